@@ -1,0 +1,31 @@
+# Third-party libraries, all from the distribution's packages.
+find_package(Threads REQUIRED)
+find_package(Boost 1.72 REQUIRED COMPONENTS filesystem thread system date_time)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(TIFF REQUIRED)
+find_package(Freetype REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+pkg_check_modules(OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
+find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Util)
+
+find_path(AGG_INCLUDE_DIR agg_basics.h PATH_SUFFIXES agg2 REQUIRED)
+find_library(AGG_LIBRARY agg REQUIRED)
+find_path(CLIPPER_INCLUDE_DIR clipper.hpp PATH_SUFFIXES polyclipping REQUIRED)
+find_library(CLIPPER_LIBRARY polyclipping REQUIRED)
+find_path(JBIG2DEC_INCLUDE_DIR jbig2.h REQUIRED)
+find_library(JBIG2DEC_LIBRARY jbig2dec REQUIRED)
+find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
+find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
+find_library(FREEIMAGEPLUS_LIBRARY freeimageplus REQUIRED)
+
+set(QVT_CEL_DEPS Boost::boost Boost::filesystem Boost::thread Boost::system Threads::Threads ${CMAKE_DL_LIBS})
+set(QVT_COS_DEPS ZLIB::ZLIB JPEG::JPEG TIFF::TIFF OpenSSL::Crypto OpenSSL::SSL
+  PkgConfig::OPENJP2 ${JBIG2DEC_LIBRARY})
+set(QVT_DAL_DEPS Boost::date_time Freetype::Freetype PkgConfig::LCMS2
+  ${AGG_LIBRARY} ${CLIPPER_LIBRARY} ${FREEIMAGE_LIBRARY} ${FREEIMAGEPLUS_LIBRARY}
+  Poco::Foundation Poco::Net Poco::NetSSL)
+include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR})
+set(QVT_ALL_EXTERNAL_DEPS ${QVT_CEL_DEPS} ${QVT_COS_DEPS} ${QVT_DAL_DEPS})

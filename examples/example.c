@@ -1,0 +1,8 @@
+/* Placeholder example: replaced as the C interface grows. */
+#include <stdio.h>
+
+int main(void)
+{
+    printf("qvt example\n");
+    return 0;
+}

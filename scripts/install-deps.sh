@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs every Debian package the library, its tests and its example need.
+# Idempotent: packages already present are left alone.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential g++ clang cmake ninja-build ccache pkg-config
+  libgtest-dev libgmock-dev
+  # libraries the code links against
+  libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-system-dev
+  libboost-date-time-dev
+  libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
+  libfreeimage-dev libfreeimageplus-dev libfreetype-dev liblcms2-dev libssl-dev
+  libagg-dev libpolyclipping-dev libopenjp2-7-dev libjbig2dec0-dev
+  # resources copied into res/
+  fonts-urw-base35 fonts-liberation2 poppler-data
+  # independent readers used by tests
+  qpdf poppler-utils mupdf-tools ghostscript
+  # a host locale with a decimal comma, to test locale-independent numbers
+  locales
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+if [ ${#missing[@]} -ne 0 ]; then
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8" >&2
+fi
