@@ -1,0 +1,71 @@
+#pragma once
+// Byte classes and token tests of the PDF lexer, name text, colour-space and
+// filter-name tests, and the PDFDocEncoding map. All functions are stateless.
+#include <cstdint>
+#include <string>
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+// A byte of a PDF name. A type of its own so that name text and ordinary text
+// cannot be mixed by accident; convert with NameConvert.
+enum class NameChar : unsigned char {};
+
+// Text of a PDF name without the leading slash and without "#xx" escapes.
+// Holds any byte except 0.
+typedef std::basic_string<NameChar> NameString;
+
+// Entry b is the UTF-16 code unit of PDFDocEncoding byte b; 0 for undefined bytes.
+extern const std::uint16_t l_PDFDocEncoding_Map[256];
+
+// Byte classes; a byte of 0x80 or above belongs to none of them.
+bool IsDelimiter(char c);
+bool IsEOL(char c);
+bool IsWhiteSpace(char c);
+bool IsDigit(char c);
+bool IsOctal(char c);
+bool IsHex(char c);
+
+// Token tests.
+bool IsBoolean(const std::string& text);
+// Alphabet only (digits, "+", "-", "."), not the shape: "1-2" and "-" pass.
+bool IsNumeric(const std::string& text);
+bool IsUnsignedInteger(const std::string& text);
+
+// Same bytes as a name; a byte 0 anywhere throws "PDL::ERR_WRONG_PARAM".
+NameString NameConvert(const std::string& text);
+std::string NameConvert(const NameString& name);
+
+// Colour-space family names; abbreviations are the inline-image short forms.
+bool IsCSName(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameDeviceGray(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameDeviceRGB(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameDeviceCMYK(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameDevice(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameGray(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameRGB(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameCMYK(const std::string& name, bool abbreviationsAllowed);
+bool IsCSNameIndexed(const std::string& name, bool abbreviationsAllowed);
+
+// Stream-filter names.
+bool IsFilterNameASCIIHex(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameASCII85(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameLZW(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameFlate(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameRunLength(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameCCITTFax(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameDCT(const std::string& name, bool abbreviationsAllowed);
+bool IsFilterNameJBIG2(const std::string& name);
+bool IsFilterNameJPX(const std::string& name);
+bool IsFilterNameCrypt(const std::string& name);
+
+// Sets code to the map entry (0 when undefined); true when defined.
+bool PDFDocEncodingDecode(unsigned char byte, char16_t& code);
+// True and sets byte when the code has a PDFDocEncoding byte. Code 0 sets byte
+// to 0 and gives false; another unmapped code leaves byte unchanged.
+bool PDFDocEncodingEncode(char16_t code, unsigned char& byte);
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

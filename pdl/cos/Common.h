@@ -1,0 +1,70 @@
+#pragma once
+// Process-wide state of the low-level PDF layer: its reference-counted start
+// and stop, the ids of the open documents, the resource directories, the
+// warning hook and the scratch buffer shared by the stream filters.
+//
+// Lock order: the layer's common lock before the buffer lock. A thread holding
+// the scratch buffer must not call the functions that take the common lock
+// (start, stop, IsInitialized, directories, resources, document ids).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "CEL/Error.h"
+#include "pdl/cos/WarningHandler.h"
+
+namespace Talvorennick {
+namespace CEL {
+class MissingResourceHandler;
+}
+
+namespace PDL {
+namespace COS {
+
+// Size of the scratch buffer when the start-up is given 0.
+const size_t kDefaultBufferSize = 52428800;
+// At most this many low-level documents are open at once.
+const size_t kMaxDocumentIDs = 100;
+
+// The first start makes the state from the arguments; later starts only count.
+// `dataDirs` needs at least one non-empty entry; an empty `tempDir` selects the
+// user's directory below the system's temporary directory. The handlers are
+// not owned and must outlive the layer. Returns the failure; never throws.
+CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+                       CEL::MissingResourceHandler* missingResourceHandler, WarningHandler* warningHandler,
+                       size_t bufferSize);
+bool IsInitialized();
+// The last stop releases everything; it is refused with "PDL::ERR_OBJECT_BUSY"
+// while documents hold ids. Returns the failure; never throws.
+CEL::Errors UnInitialize();
+
+// The resource directories of the current start, each ending in "/".
+void GetDataDirPaths(std::vector<std::wstring>& out);
+// Full path of the first copy of a resource; with `download` the caller's
+// missing-resource handler may be asked to provide it.
+std::wstring GetResourceFullPath(const std::wstring& name, bool download);
+bool GetWriteStringAsLiteralString();
+
+// The smallest free id (from 1); "PDL::ERR_NOT_ENOUGH_RESOURCES" when 100 are taken.
+std::uint32_t GetDocumentID();
+// Gives an id back; an id not handed out is ignored.
+void ReleaseDecumentID(std::uint32_t id);
+
+// Passes a non-empty list to the warning hook, if one was given.
+void ReportWarning(const CEL::Errors& warnings);
+
+// Takes the scratch buffer (waiting for another holder), grown to at least
+// `leastSize` bytes. The caller holds it until ReleaseBuffer.
+std::uint8_t* GetBuffer(size_t leastSize);
+// realloc with checked failure: a size of 0 frees and returns null; on failure
+// throws "PDL::ERR_NOT_ENOUGH_MEMORY" and the block stays valid.
+void* ReAllocateBuffer(void* block, size_t newSize);
+// For the holder: doubles the buffer; use the returned pointer from then on.
+std::uint8_t* ExtendBuffer(std::uint8_t* buffer);
+size_t GetBufferSize(std::uint8_t* buffer);
+void ReleaseBuffer(std::uint8_t* buffer);
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

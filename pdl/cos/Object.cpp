@@ -1,0 +1,370 @@
+#include "pdl/cos/Object.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+#include <unordered_set>
+
+#include "CEL/Init.h"
+#include "CEL/NumberParsing.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+// Nesting level of the recursive walk running on this thread. Copies recurse
+// through Array and Dictionary back into the Object copy constructor, so the
+// level cannot travel as an argument.
+thread_local unsigned int t_WalkDepth = 0;
+
+class WalkDepthGuard {
+public:
+    WalkDepthGuard() { ++t_WalkDepth; }
+    ~WalkDepthGuard() { --t_WalkDepth; }
+    bool TooDeep() const { return t_WalkDepth > MaxNestingDepth; }
+
+    WalkDepthGuard(const WalkDepthGuard&) = delete;
+    WalkDepthGuard& operator=(const WalkDepthGuard&) = delete;
+};
+
+std::string IntegerText(long long value)
+{
+    // Magnitude in unsigned arithmetic so that the most negative value works.
+    unsigned long long magnitude =
+        value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
+    char digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    std::string text;
+    text.reserve(count + 1);
+    if (value < 0)
+        text.push_back('-');
+    while (count > 0)
+        text.push_back(digits[--count]);
+    return text;
+}
+
+// Fixed notation with 10 decimals, trailing zeros and a bare point cut off.
+// The caller has checked that the value is finite.
+std::string RealText(double value)
+{
+    std::ostringstream stream;
+    CEL::InitStreamStdLocale(stream);
+    stream << std::fixed << std::setprecision(10) << value;
+    std::string text = stream.str();
+    const std::size_t point = text.rfind('.');
+    if (point == std::string::npos)
+        return text;
+    const std::size_t last = text.find_last_not_of('0');
+    text.erase(last == point ? point : last + 1);
+    return text;
+}
+
+// Walks one object for IsWellConstructed. The set mirrors the visited list so
+// that the membership test does not rescan the list for every object.
+bool CheckTree(const Object& object, std::vector<const Object*>& visited,
+               std::unordered_set<const Object*>& seen)
+{
+    WalkDepthGuard guard;
+    if (guard.TooDeep())
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (!seen.insert(&object).second)
+        return false;
+    const std::size_t needed = visited.size() + object.array.Size() + object.dictionary.Size() + 1;
+    if (needed > visited.capacity())
+        visited.reserve(std::max(needed, 2 * visited.capacity()));
+    visited.push_back(&object);
+    for (std::size_t i = 0; i < object.array.Size(); ++i) {
+        const ConstObjectPtr element = object.array[i];
+        if (!element)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (!CheckTree(*element, visited, seen))
+            return false;
+    }
+    for (std::size_t i = 0; i < object.dictionary.Size(); ++i) {
+        const ObjectPtr& value = object.dictionary[i].value;
+        if (!value)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (!CheckTree(*value, visited, seen))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Object::Object() : type(Keyword) {}
+
+Object::Object(const Object& source) : type(source.type), id(source.id), text(source.text)
+{
+    WalkDepthGuard guard;
+    if (guard.TooDeep())
+        PDL_THROW(ERR_INCONSISTENCY);
+    array = source.array;
+    dictionary = source.dictionary;
+}
+
+Object::Object(const ObjID& reference) : type(Reference), id(reference) {}
+
+Object::Object(bool value) : type(Boolean), text(value ? "true" : "false") {}
+
+Object::Object(long long value) : type(Numeric), text(IntegerText(value)) {}
+
+Object::Object(double value) : type(Numeric)
+{
+    // "inf" or "nan" would not read back as a number.
+    if (!std::isfinite(value))
+        PDL_THROW(ERR_WRONG_PARAM);
+    text = RealText(value);
+}
+
+Object::Object(const std::string& bytes, bool isName) : type(isName ? Name : String)
+{
+    if (isName && !IsValidName(bytes))
+        PDL_THROW(ERR_WRONG_PARAM);
+    text = bytes;
+}
+
+Object::Object(std::nullptr_t) : type(Null) {}
+
+Object::~Object() {}
+
+Object& Object::operator=(const Object& source)
+{
+    if (this == &source)
+        return *this;
+    WalkDepthGuard guard;
+    if (guard.TooDeep())
+        PDL_THROW(ERR_INCONSISTENCY);
+    // The source may be reachable only through our own members (an object
+    // nested in them): keep those alive until the copy is done.
+    COS::Array previousArray;
+    previousArray.Swap(array);
+    COS::Dictionary previousDictionary;
+    previousDictionary.Swap(dictionary);
+    Clear();
+    id = source.id;
+    type = source.type;
+    text = source.text;
+    array = source.array;
+    dictionary = source.dictionary;
+    return *this;
+}
+
+void Object::Clear() noexcept
+{
+    type = Keyword;
+    id = ObjID();
+    text.clear();
+    array.Clear();
+    dictionary.Clear();
+}
+
+// Every Make operation takes its argument before resetting: the argument may
+// be this object's own text or id, or live inside one of its members.
+
+void Object::MakeReference(const ObjID& reference)
+{
+    if (!reference.IsValid())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ObjID newId = reference;
+    Clear();
+    type = Reference;
+    id = newId;
+}
+
+void Object::MakeBoolean(bool value)
+{
+    Clear();
+    type = Boolean;
+    text = value ? "true" : "false";
+}
+
+void Object::MakeNumeric(long long value)
+{
+    std::string newText = IntegerText(value);
+    Clear();
+    type = Numeric;
+    text.swap(newText);
+}
+
+void Object::MakeNumeric(double value)
+{
+    if (!std::isfinite(value))
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::string newText = RealText(value);
+    Clear();
+    type = Numeric;
+    text.swap(newText);
+}
+
+void Object::MakeString(const std::string& bytes)
+{
+    std::string newText(bytes);
+    Clear();
+    type = String;
+    text.swap(newText);
+}
+
+void Object::MakeName(const std::string& name)
+{
+    if (!IsValidName(name))
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::string newText(name);
+    Clear();
+    type = Name;
+    text.swap(newText);
+}
+
+void Object::MakeArray() noexcept
+{
+    Clear();
+    type = Array;
+}
+
+void Object::MakeDictionary() noexcept
+{
+    Clear();
+    type = Dictionary;
+}
+
+void Object::MakeStream(const std::string& data)
+{
+    std::string newText(data);
+    Clear();
+    type = Stream;
+    text.swap(newText);
+}
+
+void Object::MakeNullObject() noexcept
+{
+    Clear();
+    type = Null;
+}
+
+bool Object::IsValidName(const std::string& name)
+{
+    return name.find('\0') == std::string::npos;
+}
+
+bool Object::ToBoolean() const
+{
+    if (type != Boolean)
+        PDL_THROW(ERR_INCONSISTENCY);
+    return text == "true";
+}
+
+std::int64_t Object::ToInt() const
+{
+    if (type != Numeric)
+        PDL_THROW(ERR_WRONG_FORMAT);
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos && text.size() < 10)
+        return CEL::Str2Int(text, true, 10);
+
+    // Integer part by hand: too long for the 32-bit parser, or cut at the point.
+    const std::size_t end = point == std::string::npos ? text.size() : point;
+    std::size_t i = 0;
+    bool negative = false;
+    if (end > 0 && (text[0] == '+' || text[0] == '-')) {
+        negative = text[0] == '-';
+        i = 1;
+    }
+    // Accumulated with the final sign so that the most negative value fits;
+    // digits beyond the 64-bit range saturate instead of overflowing.
+    const std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (; i < end; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            PDL_THROW(ERR_WRONG_FORMAT);
+        const int digit = c - '0';
+        if (negative)
+            value = value < (min + digit) / 10 ? min : value * 10 - digit;
+        else
+            value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
+}
+
+double Object::ToDouble() const
+{
+    if (type != Numeric)
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (text.find('.') != std::string::npos)
+        return CEL::Str2Double(text, true);
+    return static_cast<double>(ToInt());
+}
+
+bool Object::IsEqual(const Object& other) const
+{
+    if (type != other.type)
+        return false;
+    if (type < Keyword || type > Null)
+        PDL_THROW(ERR_INCONSISTENCY, static_cast<int>(type));
+    WalkDepthGuard guard;
+    if (guard.TooDeep())
+        PDL_THROW(ERR_INCONSISTENCY);
+
+    switch (type) {
+    case Reference:
+        return id == other.id;
+    case Boolean:
+        return ToBoolean() == other.ToBoolean();
+    case Numeric:
+        return ToInt() == other.ToInt() && ToDouble() == other.ToDouble();
+    case Array: {
+        if (array.Size() != other.array.Size())
+            return false;
+        for (std::size_t i = 0; i < array.Size(); ++i) {
+            const ConstObjectPtr mine = array[i];
+            const ConstObjectPtr theirs = other.array[i];
+            if (!mine || !theirs)
+                PDL_THROW(ERR_INCONSISTENCY);
+            if (!mine->IsEqual(*theirs))
+                return false;
+        }
+        return true;
+    }
+    case Stream:
+        if (text != other.text)
+            return false;
+        [[fallthrough]]; // the stream dictionaries compare as dictionaries
+    case Dictionary: {
+        if (dictionary.Size() != other.dictionary.Size())
+            return false;
+        for (std::size_t i = 0; i < dictionary.Size(); ++i) {
+            const COS::Dictionary::DicItem& item = dictionary[i];
+            if (!item.value)
+                PDL_THROW(ERR_INCONSISTENCY);
+            const ConstObjectPtr theirs = other.dictionary.Get(item.key);
+            if (!theirs || !item.value->IsEqual(*theirs))
+                return false;
+        }
+        return true;
+    }
+    case Null:
+        return true;
+    default: // Keyword, String, Name
+        return text == other.text;
+    }
+}
+
+bool Object::IsWellConstructed(std::vector<const Object*>& visited) const
+{
+    std::unordered_set<const Object*> seen(visited.begin(), visited.end());
+    return CheckTree(*this, visited, seen);
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

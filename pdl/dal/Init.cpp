@@ -1,0 +1,103 @@
+#include "pdl/dal/Init.h"
+
+#include <cstddef>
+#include <new>
+
+#include <FreeImage.h>
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/mutex.hpp>
+
+#include "pdl/adp/Init.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+boost::mutex l_Lock;
+std::size_t l_InitCount = 0;
+ColorSpace l_DefaultGrayCS = ColorSpace::Gray18;
+ColorSpace l_DefaultRGBCS = ColorSpace::SRGB;
+ColorSpace l_DefaultCMYKCS = ColorSpace::CMYK;
+bool l_MatchNewCSToDeviceCS = true;
+
+// The result of a start or stop for the exception in flight.
+CEL::Errors CurrentFailure(const char* function, unsigned line)
+{
+    try {
+        throw;
+    } catch (const CEL::Errors& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return CEL::Errors(PDL::GetErrorCodeString(PDL::ERR_NOT_ENOUGH_MEMORY), function, line);
+    } catch (...) {
+        return CEL::Errors(PDL::GetErrorCodeString(PDL::ERR_UNKNOWN), function, line);
+    }
+}
+
+} // namespace
+
+CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+                       CEL::MissingResourceHandler* missingResourceHandler, COS::WarningHandler* warningHandler,
+                       ColorSpace defaultGrayCS, ColorSpace defaultRGBCS, ColorSpace defaultCMYKCS,
+                       bool matchNewCSToDeviceCS) noexcept
+{
+    try {
+        boost::lock_guard<boost::mutex> lock(l_Lock);
+        if (l_InitCount > 0) {
+            ++l_InitCount;
+            return CEL::Errors();
+        }
+        CEL::Errors errors = ADP::Initialize(dataDirs, tempDir, missingResourceHandler, warningHandler);
+        if (!errors.empty())
+            return errors;
+        l_DefaultGrayCS = defaultGrayCS;
+        l_DefaultRGBCS = defaultRGBCS;
+        l_DefaultCMYKCS = defaultCMYKCS;
+        l_MatchNewCSToDeviceCS = matchNewCSToDeviceCS;
+        FreeImage_Initialise(TRUE); // local plug-ins only
+        l_InitCount = 1;
+        return CEL::Errors();
+    } catch (...) {
+        return CurrentFailure(__PRETTY_FUNCTION__, __LINE__);
+    }
+}
+
+bool IsInitialized() noexcept
+{
+    try {
+        boost::lock_guard<boost::mutex> lock(l_Lock);
+        return l_InitCount > 0;
+    } catch (...) {
+        return false;
+    }
+}
+
+CEL::Errors UnInitialize() noexcept
+{
+    try {
+        boost::lock_guard<boost::mutex> lock(l_Lock);
+        if (l_InitCount == 0)
+            PDL_THROW(PDL::ERR_NOT_INITIALIZED);
+        if (l_InitCount > 1) {
+            --l_InitCount;
+            return CEL::Errors();
+        }
+        // With documents still open the typed layer refuses; this layer then
+        // stays started, the image-file library included.
+        CEL::Errors errors = ADP::UnInitialize();
+        if (!errors.empty())
+            return errors;
+        FreeImage_DeInitialise();
+        l_InitCount = 0;
+        return CEL::Errors();
+    } catch (...) {
+        return CurrentFailure(__PRETTY_FUNCTION__, __LINE__);
+    }
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

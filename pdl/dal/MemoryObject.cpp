@@ -1,0 +1,51 @@
+#include "pdl/dal/MemoryObject.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace Talvorennick {
+namespace PDL {
+
+MemoryObject::MemoryObject(MemoryObject&& other) noexcept
+    : m_Bytes(std::exchange(other.m_Bytes, nullptr)), m_Size(std::exchange(other.m_Size, 0))
+{
+}
+
+MemoryObject& MemoryObject::operator=(MemoryObject&& other) noexcept
+{
+    if (this != &other) {
+        std::free(m_Bytes);
+        m_Bytes = std::exchange(other.m_Bytes, nullptr);
+        m_Size = std::exchange(other.m_Size, 0);
+    }
+    return *this;
+}
+
+MemoryObject::~MemoryObject()
+{
+    std::free(m_Bytes);
+}
+
+void MemoryObject::Realloc(std::size_t size, unsigned char fill)
+{
+    if (size == m_Size)
+        return;
+    if (size == 0) {
+        std::free(m_Bytes);
+        m_Bytes = nullptr;
+        m_Size = 0;
+        return;
+    }
+    void* block = m_Bytes ? std::realloc(m_Bytes, size) : std::malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    m_Bytes = static_cast<unsigned char*>(block);
+    if (size > m_Size)
+        std::memset(m_Bytes + m_Size, fill, size - m_Size);
+    m_Size = size;
+}
+
+} // namespace PDL
+} // namespace Talvorennick

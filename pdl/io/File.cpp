@@ -1,0 +1,162 @@
+#include "pdl/io/File.h"
+
+#include <cerrno>
+#include <vector>
+
+#include "CEL/Files.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/StreamTools.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace IO {
+
+namespace {
+
+// Fill bytes of a growing Resize are written in blocks of this size.
+const size_t kFillBlock = 0x10000;
+
+} // namespace
+
+File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
+{
+    if (create && readOnly)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const wchar_t* mode = create ? L"w+b" : (readOnly ? L"rb" : L"r+b");
+    m_File = CEL::FileOpen(path, mode);
+    if (!m_File) {
+        const int error = errno;
+        CEL_THROW(CEL::CErrorInfo(error), path);
+    }
+    m_ReadOnly = !create && readOnly;
+    if (!create && !FileAccess::SeekEnd(m_File, m_Length)) {
+        const int error = errno;
+        std::fclose(m_File);
+        m_File = nullptr;
+        CEL_THROW(CEL::CErrorInfo(error));
+    }
+}
+
+File::~File()
+{
+    if (m_File)
+        std::fclose(m_File);
+}
+
+char File::GetChar(std::int64_t position) const
+{
+    if (position < 0 || position >= m_Length)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!m_Window.Holds(position) && !m_Window.Refill(m_File, position))
+        CEL_THROW(CEL::CErrorInfo(errno));
+    return m_Window.At(position);
+}
+
+void File::GetChars(std::int64_t position, size_t count, std::string& out) const
+{
+    // The range is checked before the string is sized, so that a count taken
+    // from a damaged file never allocates beyond the stream.
+    if (!StreamTools::IsReadRangeValid(position, count, m_Length)) {
+        out.clear();
+        PDL_THROW(ERR_WRONG_PARAM);
+    }
+    out.assign(count, '\0');
+    GetChars(position, count, &out[0]);
+}
+
+void File::GetChars(std::int64_t position, size_t count, char* out) const
+{
+    if (!out || !StreamTools::IsReadRangeValid(position, count, m_Length))
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!FileAccess::Read(m_File, position, out, count))
+        CEL_THROW(CEL::CErrorInfo(errno));
+}
+
+std::int64_t File::GetLength() const
+{
+    return m_Length;
+}
+
+std::int64_t File::FindString(const std::string& text, std::int64_t first, std::int64_t last,
+                              Direction direction) const
+{
+    if (m_Length == -1)
+        PDL_THROW(ERR_FILE_NOT_OPEN);
+    if (!StreamTools::IsSearchValid(text, direction))
+        PDL_THROW(ERR_WRONG_PARAM);
+    return StreamTools::Search(text.size(), first, last, direction, m_Length, [&](std::int64_t p) {
+        for (size_t i = 0; i < text.size(); ++i)
+            if (GetChar(p + static_cast<std::int64_t>(i)) != text[i])
+                return false;
+        return true;
+    });
+}
+
+void File::PutChar(std::int64_t position, char c)
+{
+    if (m_ReadOnly)
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    if (position < 0 || position == INT64_MAX)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!FileAccess::Write(m_File, position, &c, 1))
+        CEL_THROW(CEL::CErrorInfo(errno));
+    m_Window.Patch(position, c);
+    if (position >= m_Length)
+        m_Length = position + 1;
+}
+
+void File::PutChars(std::int64_t position, const std::string& text)
+{
+    PutChars(position, text.data(), text.size());
+}
+
+void File::PutChars(std::int64_t position, const char* data, size_t count)
+{
+    if (m_ReadOnly)
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    if (count == 0)
+        return;
+    if (!data || position < 0 || !StreamTools::IsWriteEndRepresentable(position, count))
+        PDL_THROW(ERR_WRONG_PARAM);
+    m_Window.ClearIfTouched(position, count);
+    if (!FileAccess::Write(m_File, position, data, count))
+        CEL_THROW(CEL::CErrorInfo(errno));
+    const std::int64_t end = position + static_cast<std::int64_t>(count);
+    if (end > m_Length)
+        m_Length = end;
+}
+
+bool File::IsReadOnly() const
+{
+    return m_ReadOnly;
+}
+
+bool File::Resize(std::int64_t size, char fill)
+{
+    if (m_ReadOnly)
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    if (size < 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (size == m_Length)
+        return false;
+    if (!FileAccess::Truncate(m_File, size))
+        CEL_THROW(CEL::CErrorInfo(errno));
+    const std::int64_t oldLength = m_Length;
+    m_Length = size;
+    if (size < oldLength) {
+        m_Window.Clear();
+        return true;
+    }
+    const std::vector<char> block(kFillBlock, fill);
+    for (std::int64_t position = oldLength; position < size;) {
+        const std::int64_t left = size - position;
+        const size_t count = left < static_cast<std::int64_t>(kFillBlock) ? static_cast<size_t>(left) : kFillBlock;
+        PutChars(position, block.data(), count);
+        position += static_cast<std::int64_t>(count);
+    }
+    return true;
+}
+
+} // namespace IO
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,49 @@
+#pragma once
+// Stream over a named file on disk. Failures of the system calls are reported
+// with the system error number. The object embeds its 256 KiB read window, so
+// it is made on the heap and shared through Stream::Ptr.
+#include <cstdio>
+
+#include "pdl/io/FileWindow.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace IO {
+
+class File : public Stream {
+public:
+    // With `create` the file is created or emptied and opened for reading and
+    // writing; otherwise it must exist and is opened read-only or for update.
+    // `create` together with `readOnly` is refused.
+    File(const std::wstring& path, bool create, bool readOnly);
+    ~File() override;
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    const std::wstring& GetFilePath() const { return m_Path; }
+
+    char GetChar(std::int64_t position) const override;
+    void GetChars(std::int64_t position, size_t count, std::string& out) const override;
+    void GetChars(std::int64_t position, size_t count, char* out) const override;
+    std::int64_t GetLength() const override;
+    std::int64_t FindString(const std::string& text, std::int64_t first, std::int64_t last,
+                            Direction direction) const override;
+
+    void PutChar(std::int64_t position, char c) override;
+    void PutChars(std::int64_t position, const std::string& text) override;
+    void PutChars(std::int64_t position, const char* data, size_t count) override;
+    bool IsReadOnly() const override;
+    bool Resize(std::int64_t size, char fill) override;
+
+private:
+    std::wstring m_Path;
+    std::FILE* m_File = nullptr;
+    std::int64_t m_Length = 0;
+    bool m_ReadOnly = false;
+    mutable FileWindow m_Window;
+};
+
+} // namespace IO
+} // namespace PDL
+} // namespace Talvorennick

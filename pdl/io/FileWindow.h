@@ -1,0 +1,53 @@
+#pragma once
+// Read window and positioned file access shared by the file streams. Single
+// bytes are served from one aligned 256 KiB block of the file; block reads and
+// writes go straight to the file. The functions answer with a status and leave
+// errno set, so each stream reports failures in its own way.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+namespace Talvorennick {
+namespace PDL {
+namespace IO {
+
+class FileWindow {
+public:
+    static const std::int64_t kBlockSize = 0x40000;
+
+    bool Holds(std::int64_t position) const { return m_Start <= position && position < m_End; }
+    char At(std::int64_t position) const { return m_Block[position - m_Start]; }
+    void Clear() { m_Start = m_End = -1; }
+    // Keeps the window equal to the file after one byte was written.
+    void Patch(std::int64_t position, char c)
+    {
+        if (Holds(position))
+            m_Block[position - m_Start] = c;
+    }
+    // Empties the window when [position, position + count - 1] touches it.
+    void ClearIfTouched(std::int64_t position, size_t count);
+    // Loads the aligned block holding `position`. False (window emptied, errno
+    // set) when the seek fails or no byte can be read.
+    bool Refill(std::FILE* file, std::int64_t position);
+
+private:
+    char m_Block[kBlockSize];
+    std::int64_t m_Start = -1;
+    std::int64_t m_End = -1;
+};
+
+namespace FileAccess {
+
+// Each returns false with errno set (never 0) on failure.
+bool Seek(std::FILE* file, std::int64_t position);
+bool SeekEnd(std::FILE* file, std::int64_t& length);
+bool Read(std::FILE* file, std::int64_t position, char* out, size_t count);
+bool Write(std::FILE* file, std::int64_t position, const char* data, size_t count);
+// Flushes pending writes, then sets the file's size.
+bool Truncate(std::FILE* file, std::int64_t size);
+
+} // namespace FileAccess
+
+} // namespace IO
+} // namespace PDL
+} // namespace Talvorennick

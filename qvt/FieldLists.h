@@ -1,0 +1,108 @@
+#pragma once
+// The form fields of one kind on a document or on one page, the bodies of the
+// count, range and all functions of every field kind for documents and pages.
+// An entry is one widget of a terminal field: a radio group of three buttons is
+// three entries, a text field shown on two pages two entries. A document
+// handle lists its pages in order from page 1; a page handle its own fields.
+// Any other handle is "QVT::ErrorCode::wrongParam" (not std::bad_cast).
+//
+// The document and page handle classes are parameters: each holds the
+// document-layer object in m_Document (GetPagesNum(), GetPage(number from 1))
+// or m_Page (GetFormFields()).
+//
+// Outputs are written only on success: a page failing part-way leaves the
+// count untouched rather than holding a partial sum.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "pdl/dal/FormField.h"
+#include "qvt/Frame.h"
+#include "qvt/HandleLists.h"
+#include "qvt/Handles.h"
+
+namespace Talvorennick {
+namespace QVT {
+
+template <class DocumentHandle, class PageHandle>
+class FieldLists {
+public:
+    typedef std::vector<DAL::FormField::Ptr> Fields;
+
+    // *count = the number of matching entries.
+    static QVTError GetNumOfFields(QVTHandle handle, int* count, DAL::FormField::Type kind)
+    {
+        return QVT_CALL({
+            QVT_CHECK(handle);
+            QVT_CHECK(count);
+            std::size_t total = 0;
+            if (!Walk(handle, kind, [&](const DAL::FormField::Ptr&) { ++total; }))
+                QVT_FAIL(ErrorCode::wrongParam);
+            *count = ToInt(total, qvtFunction, __LINE__);
+        });
+    }
+
+    // handles[i] = a new field handle for matching entry first + i.
+    static QVTError GetFields(QVTHandle handle, int first, int count, QVTHandle* handles, DAL::FormField::Type kind)
+    {
+        return QVT_CALL({
+            QVT_CHECK(handle);
+            QVT_CHECK(first >= 0, first);
+            QVT_CHECK(count >= 1, count);
+            QVT_CHECK(handles);
+            Fields fields;
+            if (!Walk(handle, kind, [&](const DAL::FormField::Ptr& field) { fields.push_back(field); }))
+                QVT_FAIL(ErrorCode::wrongParam);
+            ToHandles<Fields, Field>(std::move(fields), static_cast<std::size_t>(first),
+                                     static_cast<std::size_t>(count), handles);
+        });
+    }
+
+    // *memory = a new memory object listing a new field handle per matching
+    // entry, or null when none matches.
+    static QVTError GetAllFields(QVTHandle handle, QVTMemory* memory, DAL::FormField::Type kind)
+    {
+        return QVT_CALL({
+            QVT_CHECK(handle);
+            QVT_CHECK(memory);
+            Fields fields;
+            if (!Walk(handle, kind, [&](const DAL::FormField::Ptr& field) { fields.push_back(field); }))
+                QVT_FAIL(ErrorCode::wrongParam);
+            ToMemory<Fields, Field>(std::move(fields), memory);
+        });
+    }
+
+private:
+    // Calls `onField` for each matching entry in order; false for a handle
+    // that is neither a document nor a page.
+    template <class OnField>
+    static bool Walk(QVTHandle handle, DAL::FormField::Type kind, OnField&& onField)
+    {
+        Object* object = FromHandle(handle);
+        if (const DocumentHandle* document = dynamic_cast<const DocumentHandle*>(object)) {
+            // Page numbers are 32-bit.
+            const std::uint64_t pages = std::min<std::uint64_t>(document->m_Document->GetPagesNum(), UINT32_MAX);
+            for (std::uint64_t number = 1; number <= pages; ++number)
+                WalkPage(*document->m_Document->GetPage(static_cast<std::uint32_t>(number)), kind, onField);
+            return true;
+        }
+        if (const PageHandle* page = dynamic_cast<const PageHandle*>(object)) {
+            WalkPage(*page->m_Page, kind, onField);
+            return true;
+        }
+        return false;
+    }
+
+    template <class DocumentPage, class OnField>
+    static void WalkPage(const DocumentPage& page, DAL::FormField::Type kind, OnField& onField)
+    {
+        for (const DAL::FormField::Ptr& field : page.GetFormFields())
+            if (field->GetType() == kind)
+                onField(field);
+    }
+};
+
+} // namespace QVT
+} // namespace Talvorennick

@@ -1,0 +1,47 @@
+#include "qvt/Frame.h"
+
+#include <exception>
+#include <new>
+
+namespace Talvorennick {
+namespace QVT {
+
+namespace {
+
+QVTError MakeError(const CEL::Errors& errors)
+{
+    return Release(std::unique_ptr<Error>(new Error(errors)));
+}
+
+} // namespace
+
+QVTError CurrentExceptionToError(const char* function, unsigned line) noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const CEL::Errors& e) {
+            return MakeError(e);
+        } catch (const std::exception& e) {
+            return MakeError(CEL::Errors(CEL::CPPErrorInfo(e), function, line));
+        } catch (...) {
+            return MakeError(CEL::Errors(GetErrorCodeString(ErrorCode::unknown), function, line));
+        }
+    } catch (...) {
+        // The error object itself could not be made (out of memory): a small
+        // one may still fit. Should that fail too, the process ends
+        // (noexcept), which is better than reporting success.
+        return MakeError(CEL::Errors(CEL::CPPErrorInfo(std::bad_alloc()), function, line));
+    }
+}
+
+int ToInt(std::size_t value, const char* function, unsigned line)
+{
+    if (value > static_cast<std::size_t>(INT_MAX))
+        throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ErrorCode::operationNotAvailable)), function, line,
+                          value);
+    return static_cast<int>(value);
+}
+
+} // namespace QVT
+} // namespace Talvorennick

@@ -1,0 +1,107 @@
+#pragma once
+// The shape of every C function, written once. A C function checks its
+// arguments in parameter order, casts its handles to the families it expects
+// (std::bad_cast for another family), calls the document layer and writes its
+// outputs last, so that they are written only on success. Whatever is thrown
+// becomes the returned error object: a CEL::Errors keeps its entries, a
+// standard exception becomes one entry named after its class, anything else one
+// "QVT::ErrorCode::unknown" entry. No exception leaves a C function.
+//
+//     QVTError QVTMemGetLen(QVTMemory memory, int* length)
+//     {
+//         return QVT_CALL({
+//             QVT_CHECK(memory);
+//             QVT_CHECK(length);
+//             const QVT::Memory& m = QVT::Cast<QVT::Memory>(memory);
+//             *length = QVT::ToInt(m.GetSize(), qvtFunction, __LINE__);
+//         });
+//     }
+#include <climits>
+#include <cstddef>
+#include <memory>
+
+#include "CEL/Error.h"
+#include "qvt/ErrorCodes.h"
+#include "qvt/Handles.h"
+#include "qvt/include/qvt.h"
+
+namespace Talvorennick {
+namespace QVT {
+
+// The error object for the exception in flight; call only inside a catch clause.
+QVTError CurrentExceptionToError(const char* function, unsigned line) noexcept;
+
+template <class Body>
+QVTError Run(const char* function, unsigned line, Body&& body) noexcept
+{
+    try {
+        body();
+    } catch (...) {
+        return CurrentExceptionToError(function, line);
+    }
+    return nullptr;
+}
+
+// For the few functions that report nothing: every failure is dropped.
+template <class Body>
+void RunSilently(Body&& body) noexcept
+{
+    try {
+        body();
+    } catch (...) {
+    }
+}
+
+// The family check: the object behind the handle as the family class.
+template <class Family>
+Family& Cast(QVTHandle handle)
+{
+    return dynamic_cast<Family&>(*FromHandle(handle));
+}
+
+// Hands a new handle to the caller.
+template <class Family>
+QVTHandle Release(std::unique_ptr<Family> object)
+{
+    return ToHandle(object.release());
+}
+
+// A count or length as the interface's int; beyond the int range fails with
+// "QVT::ErrorCode::operationNotAvailable" (Data1 the value), as a negative
+// number would be a wrong answer.
+int ToInt(std::size_t value, const char* function, unsigned line);
+
+} // namespace QVT
+} // namespace Talvorennick
+
+// The body of a C function that returns a QVTError. Inside the body
+// `qvtFunction` is the C function's signature text.
+#define QVT_CALL(...)                                                                              \
+    ::Talvorennick::QVT::Run(__PRETTY_FUNCTION__, __LINE__,                                        \
+                             [&, qvtFunction = __PRETTY_FUNCTION__]() { (void)qvtFunction; __VA_ARGS__ })
+
+// The body of a C function that reports nothing.
+#define QVT_CALL_SILENT(...) \
+    ::Talvorennick::QVT::RunSilently([&, qvtFunction = __PRETTY_FUNCTION__]() { (void)qvtFunction; __VA_ARGS__ })
+
+// Inside a QVT_CALL body: throws one entry with a C-layer code, the C
+// function's signature text, the line and the data values given.
+#define QVT_FAIL(code, ...)                                                                         \
+    throw ::Talvorennick::CEL::Errors(                                                              \
+        ::Talvorennick::CEL::ErrorInfo(::Talvorennick::QVT::GetErrorCodeString(code)), qvtFunction, \
+        __LINE__, ##__VA_ARGS__)
+
+// Inside a QVT_CALL body: an argument check, "QVT::ErrorCode::wrongParam" when
+// the condition is false (a pointer is tested for null).
+#define QVT_CHECK(condition, ...)                                            \
+    do {                                                                     \
+        if (!(condition))                                                    \
+            QVT_FAIL(::Talvorennick::QVT::ErrorCode::wrongParam, ##__VA_ARGS__); \
+    } while (0)
+
+// Outside C function bodies (helpers called by them): throws one entry with a
+// C-layer code and the current function's signature text.
+#define QVT_THROW(code, ...)                                                                         \
+    throw ::Talvorennick::CEL::Errors(                                                               \
+        ::Talvorennick::CEL::ErrorInfo(::Talvorennick::QVT::GetErrorCodeString(code)), __PRETTY_FUNCTION__, \
+        __LINE__, ##__VA_ARGS__)

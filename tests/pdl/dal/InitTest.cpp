@@ -1,0 +1,114 @@
+// Start-up and shut-down of the document layer.
+#include "pdl/dal/Init.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "pdl/adp/Init.h"
+#include "pdl/cos/Common.h"
+
+using namespace Talvorennick;
+namespace DAL = PDL::DAL;
+namespace ADP = PDL::ADP;
+
+namespace {
+
+const std::vector<std::wstring> kDirs{std::wstring(L"" QVT_TEST_DATA_DIR)};
+
+CEL::Errors Start(const std::vector<std::wstring>& dirs = kDirs)
+{
+    return DAL::Initialize(dirs, L"", nullptr, nullptr, DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB,
+                           DAL::ColorSpace::CMYK, true);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_Name(name)
+    {
+        const char* old = std::getenv(name);
+        m_Had = old != nullptr;
+        if (m_Had)
+            m_Old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_Had)
+            setenv(m_Name, m_Old.c_str(), 1);
+        else
+            unsetenv(m_Name);
+    }
+
+private:
+    const char* m_Name;
+    bool m_Had;
+    std::string m_Old;
+};
+
+std::string OnlyCode(const CEL::Errors& errors)
+{
+    return errors.size() == 1 ? errors[0].GetCode() : "<" + std::to_string(errors.size()) + " entries>";
+}
+
+class DalInit : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        while (DAL::IsInitialized())
+            if (!DAL::UnInitialize().empty())
+                break;
+    }
+};
+
+} // namespace
+
+TEST_F(DalInit, CountedStartsReachTheLayersBelow)
+{
+    EXPECT_EQ(OnlyCode(DAL::UnInitialize()), "PDL::ERR_NOT_INITIALIZED");
+    EXPECT_FALSE(DAL::IsInitialized());
+
+    ASSERT_TRUE(Start().empty());
+    ASSERT_TRUE(Start(std::vector<std::wstring>{}).empty()); // only counts
+    EXPECT_TRUE(ADP::IsInitialized());
+    EXPECT_TRUE(PDL::COS::IsInitialized());
+
+    EXPECT_TRUE(DAL::UnInitialize().empty());
+    EXPECT_TRUE(DAL::IsInitialized());
+    EXPECT_TRUE(DAL::UnInitialize().empty());
+    EXPECT_FALSE(DAL::IsInitialized());
+    EXPECT_FALSE(ADP::IsInitialized());
+    EXPECT_FALSE(PDL::COS::IsInitialized());
+}
+
+TEST_F(DalInit, LastStopWithAnOpenDocumentKeepsTheLayerStarted)
+{
+    ASSERT_TRUE(Start().empty());
+    ADP::RegisterDocument();
+    EXPECT_EQ(OnlyCode(DAL::UnInitialize()), "PDL::ERR_OBJECT_BUSY");
+    EXPECT_TRUE(DAL::IsInitialized());
+    EXPECT_TRUE(ADP::IsInitialized());
+
+    ADP::UnregisterDocument();
+    EXPECT_TRUE(DAL::UnInitialize().empty());
+    EXPECT_FALSE(DAL::IsInitialized());
+}
+
+TEST_F(DalInit, FailedStartLeavesTheLayerStoppedAndCanBeRetried)
+{
+    CEL::Errors errors;
+    {
+        // The temporary-file area cannot be made below a missing directory.
+        ScopedEnv tmp("TMPDIR", "/nonexistent/dal-init-test");
+        errors = Start();
+    }
+    EXPECT_FALSE(errors.empty());
+    EXPECT_FALSE(DAL::IsInitialized());
+    EXPECT_FALSE(ADP::IsInitialized());
+
+    ASSERT_TRUE(Start().empty());
+    EXPECT_TRUE(DAL::IsInitialized());
+}

@@ -1,0 +1,250 @@
+// Streams over files: named files and files of the temporary-file area.
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "CEL/Files.h"
+#include "CEL/Init.h"
+#include "IoTestSupport.h"
+#include "pdl/io/File.h"
+#include "pdl/io/FileSystem.h"
+#include "pdl/io/TempFile.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using Testing::CodeOf;
+
+namespace {
+
+const std::int64_t kWindow = 0x40000;
+
+std::string ReadWhole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWhole(const std::filesystem::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Bytes whose value depends on the position, so misplaced reads show.
+std::string Pattern(size_t size)
+{
+    std::string s(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        s[i] = static_cast<char>('A' + (i * 7 + i / 251) % 26);
+    return s;
+}
+
+class FileStreams : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(CEL::Initialize().empty());
+        InitFileSystem(m_Dir.Path().wstring());
+    }
+    void TearDown() override
+    {
+        UnInitFileSystem();
+        CEL::UnInitialize();
+    }
+
+    // Both writable file kinds over the same content, for behaviour they share.
+    std::vector<IO::Stream::Ptr> WritableFiles(const std::string& content)
+    {
+        WriteWhole(m_Dir.Path() / "named.bin", content);
+        IO::Stream::Ptr named(new IO::File(m_Dir.File("named.bin"), false, false));
+        IO::Stream::Ptr temp(new IO::TempFile(L"tst", L"bin"));
+        temp->PutChars(0, content);
+        return {named, temp};
+    }
+
+    Testing::ScratchDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(FileStreams, OpenModes)
+{
+    WriteWhole(m_Dir.Path() / "a.bin", "old content");
+
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { IO::File(m_Dir.File("a.bin"), true, true); }));
+    EXPECT_EQ("old content", ReadWhole(m_Dir.Path() / "a.bin"));
+
+    {
+        IO::File readOnly(m_Dir.File("a.bin"), false, true);
+        EXPECT_TRUE(readOnly.IsReadOnly());
+        EXPECT_EQ(11, readOnly.GetLength());
+        EXPECT_EQ(m_Dir.File("a.bin"), readOnly.GetFilePath());
+    }
+    {
+        IO::File created(m_Dir.File("a.bin"), true, false); // empties the existing file
+        EXPECT_FALSE(created.IsReadOnly());
+        EXPECT_EQ(0, created.GetLength());
+        created.PutChars(0, "new");
+    }
+    EXPECT_EQ("new", ReadWhole(m_Dir.Path() / "a.bin"));
+
+    CEL::Errors caught;
+    try {
+        IO::File(m_Dir.File("missing.bin"), false, false);
+    } catch (const CEL::Errors& errors) {
+        caught = errors;
+    }
+    ASSERT_EQ(1u, caught.size());
+    EXPECT_EQ(0u, caught[0].GetCode().rfind("STD::2", 0)) << caught[0].GetCode();
+    EXPECT_FALSE(caught[0].GetData(0).empty());
+    EXPECT_EQ(m_Dir.File("missing.bin"), caught[0].GetData(1));
+}
+
+TEST_F(FileStreams, ReadOnlyFileRefusesEveryWrite)
+{
+    WriteWhole(m_Dir.Path() / "r.bin", "abc");
+    IO::File s(m_Dir.File("r.bin"), false, true);
+    EXPECT_EQ("PDL::ERR_FILE_READ_ONLY", CodeOf([&] { s.PutChar(0, 'x'); }));
+    EXPECT_EQ("PDL::ERR_FILE_READ_ONLY", CodeOf([&] { s.PutChars(0, "x", 1); }));
+    EXPECT_EQ("PDL::ERR_FILE_READ_ONLY", CodeOf([&] { s.PutChars(0, nullptr, 0); }));
+    EXPECT_EQ("PDL::ERR_FILE_READ_ONLY", CodeOf([&] { s.Resize(3, ' '); }));
+    EXPECT_EQ("PDL::ERR_FILE_READ_ONLY", CodeOf([&] { s.Resize(-1, ' '); }));
+    EXPECT_EQ("abc", ReadWhole(m_Dir.Path() / "r.bin"));
+}
+
+TEST_F(FileStreams, WritesPastTheEndLeaveZeroGaps)
+{
+    for (const IO::Stream::Ptr& s : WritableFiles("0123456789")) {
+        s->PutChar(10 + 10, 'z');
+        EXPECT_EQ(21, s->GetLength());
+        std::string out;
+        s->GetChars(10, 11, out);
+        EXPECT_EQ(std::string(10, '\0') + "z", out);
+
+        s->PutChars(30, "tail", 4);
+        EXPECT_EQ(34, s->GetLength());
+        EXPECT_EQ('\0', s->GetChar(25));
+        EXPECT_EQ('l', s->GetChar(33));
+
+        s->PutChars(5, nullptr, 0); // a count of 0 does nothing
+        EXPECT_EQ(34, s->GetLength());
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s->PutChar(-1, 'x'); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s->PutChars(-1, "x", 1); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s->PutChars(0, nullptr, 1); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s->PutChars(INT64_MAX, "xy", 2); }));
+        EXPECT_EQ(34, s->GetLength());
+    }
+}
+
+TEST_F(FileStreams, ReadWindowFollowsWrites)
+{
+    const std::string content = Pattern(static_cast<size_t>(kWindow + 1000));
+    for (const IO::Stream::Ptr& s : WritableFiles(content)) {
+        // Loads the first window, then the second across the boundary.
+        EXPECT_EQ(content[kWindow - 1], s->GetChar(kWindow - 1));
+        EXPECT_EQ(content[kWindow], s->GetChar(kWindow));
+        EXPECT_EQ(content[10], s->GetChar(10));
+
+        s->PutChar(20, '#'); // inside the loaded window
+        EXPECT_EQ('#', s->GetChar(20));
+        s->PutChars(kWindow - 2, "%%%%", 4); // touches both windows
+        EXPECT_EQ('%', s->GetChar(kWindow - 1));
+        EXPECT_EQ('%', s->GetChar(kWindow + 1));
+        EXPECT_EQ(content[kWindow + 2], s->GetChar(kWindow + 2));
+
+        std::string out;
+        s->GetChars(18, 4, out);
+        EXPECT_EQ(content.substr(18, 2) + "#" + content.substr(21, 1), out);
+    }
+}
+
+TEST_F(FileStreams, ResizeTruncatesAndFills)
+{
+    for (const IO::Stream::Ptr& s : WritableFiles("0123456789")) {
+        EXPECT_EQ('9', s->GetChar(9)); // loads the window
+        EXPECT_FALSE(s->Resize(10, '-'));
+        EXPECT_TRUE(s->Resize(4, '-'));
+        EXPECT_EQ(4, s->GetLength());
+        // The old bytes behind the new end must not come back.
+        s->PutChar(8, 'z');
+        std::string out;
+        s->GetChars(0, 9, out);
+        EXPECT_EQ(std::string("0123\0\0\0\0z", 9), out);
+
+        EXPECT_TRUE(s->Resize(0x10000 + 20, '-'));
+        EXPECT_EQ(0x10000 + 20, s->GetLength());
+        EXPECT_EQ('z', s->GetChar(8));
+        EXPECT_EQ('-', s->GetChar(9));
+        EXPECT_EQ('-', s->GetChar(0x10000 + 19));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s->Resize(-1, '-'); }));
+    }
+}
+
+TEST_F(FileStreams, RealDocumentReadsAcrossTheWindow)
+{
+    const std::filesystem::path source = std::filesystem::path(QVT_TEST_DATA_DIR) / "pdfjs-calrgb.pdf";
+    const std::string content = ReadWhole(source);
+    ASSERT_GT(content.size(), static_cast<size_t>(kWindow));
+
+    IO::Stream::Ptr s(new IO::File(source.wstring(), false, true));
+    ASSERT_EQ(static_cast<std::int64_t>(content.size()), s->GetLength());
+    std::string byGetChar(content.size(), '\0');
+    for (std::int64_t i = 0; i < s->GetLength(); ++i)
+        byGetChar[static_cast<size_t>(i)] = s->GetChar(i);
+    EXPECT_TRUE(byGetChar == content);
+
+    const std::int64_t length = s->GetLength();
+    EXPECT_EQ(static_cast<std::int64_t>(content.rfind("startxref")),
+              s->FindString("startxref", -1, -1, IO::InputStream::Backward));
+    EXPECT_EQ(static_cast<std::int64_t>(content.rfind("%%EOF")),
+              s->FindString("%%EOF", -1, -1, IO::InputStream::Backward));
+    // The first object after the window boundary, and the last one before it.
+    EXPECT_EQ(static_cast<std::int64_t>(content.find(" obj", kWindow - 2)),
+              s->FindString(" obj", kWindow - 2, length - 1, IO::InputStream::Forward));
+    EXPECT_EQ(static_cast<std::int64_t>(content.rfind(" obj", kWindow)),
+              s->FindString(" obj", -1, kWindow, IO::InputStream::Backward));
+    std::string tail;
+    s->GetChars(length - 6, 6, tail);
+    EXPECT_EQ(content.substr(content.size() - 6), tail);
+}
+
+TEST_F(FileStreams, TempFileIsPrivateAndGoesWithItsStream)
+{
+    std::wstring path;
+    {
+        IO::Stream::Ptr s(new IO::TempFile(L"swp", L"cos"));
+        path = static_cast<IO::TempFile&>(*s).GetFilePath();
+        EXPECT_EQ(0u, path.rfind(GetTempDirPath(), 0));
+        EXPECT_NE(std::wstring::npos, path.find(L"_swp_"));
+        EXPECT_EQ(L".cos", path.substr(path.size() - 4));
+        EXPECT_FALSE(s->IsReadOnly());
+        EXPECT_EQ(0, s->GetLength());
+
+        struct stat info = {};
+        ASSERT_EQ(0, lstat(std::filesystem::path(path).c_str(), &info));
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(0600u, info.st_mode & 0777u);
+
+        IO::Stream::Ptr second(new IO::TempFile(L"swp", L"cos"));
+        EXPECT_NE(path, static_cast<IO::TempFile&>(*second).GetFilePath());
+    }
+    EXPECT_FALSE(CEL::FileDirExists(path));
+}
+
+TEST_F(FileStreams, TempFileRemovedEvenWhenAlreadyGone)
+{
+    IO::Stream::Ptr s(new IO::TempFile(L"", L""));
+    const std::wstring path = static_cast<IO::TempFile&>(*s).GetFilePath();
+    std::filesystem::remove(std::filesystem::path(path));
+    s.reset(); // the failed removal is not reported
+    EXPECT_FALSE(CEL::FileDirExists(path));
+}
+
+TEST_F(FileStreams, TempFileNeedsTheArea)
+{
+    UnInitFileSystem();
+    EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([] { IO::TempFile(L"swp", L"cos"); }));
+    InitFileSystem(m_Dir.Path().wstring());
+}
