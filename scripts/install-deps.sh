@@ -16,7 +16,9 @@ PACKAGES=(
   # resources copied into res/
   fonts-urw-base35 fonts-liberation2 poppler-data
   # independent readers used by tests
-  qpdf poppler-utils mupdf-tools ghostscript
+  qpdf poppler-utils mupdf-tools ghostscript openssl
+  # JPEG 2000 files made by opj_compress for the JPX filter tests
+  libopenjp2-tools
   # a host locale with a decimal comma, to test locale-independent numbers
   locales
 )

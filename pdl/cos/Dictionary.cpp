@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -19,7 +20,14 @@ namespace {
 // Storage grows by this many entries whenever it is full.
 const std::size_t GrowthStep = 3;
 
+// Below this size a linear scan is as fast as a hash lookup.
+const std::size_t IndexThreshold = 16;
+
 } // namespace
+
+struct Dictionary::KeyIndex {
+    std::unordered_map<std::string, std::size_t> positions;
+};
 
 Dictionary::Dictionary() : m_Size(0), m_Capacity(0) {}
 
@@ -51,6 +59,7 @@ Dictionary& Dictionary::operator=(const Dictionary& source)
     for (std::size_t i = 0; i < m_Size; ++i)
         previous.push_back(m_Items[i].value);
 
+    m_Index.reset();
     const std::size_t size = source.m_Size;
     if (m_Capacity < size) {
         std::unique_ptr<DicItem[]> storage(new DicItem[size]);
@@ -76,11 +85,29 @@ Dictionary& Dictionary::operator=(const Dictionary& source)
 
 std::size_t Dictionary::Find(const std::string& key) const
 {
-    for (std::size_t i = 0; i < m_Size; ++i) {
-        if (m_Items[i].key == key)
-            return i;
+    if (m_Size < IndexThreshold) {
+        for (std::size_t i = 0; i < m_Size; ++i) {
+            if (m_Items[i].key == key)
+                return i;
+        }
+        return m_Size;
     }
-    return m_Size;
+    if (!m_Index) {
+        std::unique_ptr<KeyIndex> index(new KeyIndex);
+        index->positions.reserve(m_Size);
+        // The first entry of a key wins, as in the linear scan.
+        for (std::size_t i = 0; i < m_Size; ++i)
+            index->positions.emplace(m_Items[i].key, i);
+        m_Index.swap(index);
+    }
+    auto found = m_Index->positions.find(key);
+    return found == m_Index->positions.end() ? m_Size : found->second;
+}
+
+void Dictionary::IndexAppended(std::size_t position)
+{
+    if (m_Index)
+        m_Index->positions.emplace(m_Items[position].key, position);
 }
 
 ObjectPtr Dictionary::Get(const std::string& key)
@@ -149,6 +176,7 @@ void Dictionary::Set(const std::string& key, ObjectPtr value)
         Grow();
     m_Items[m_Size] = std::move(item);
     ++m_Size;
+    IndexAppended(m_Size - 1);
 }
 
 void Dictionary::Erase(const std::string& key)
@@ -156,6 +184,7 @@ void Dictionary::Erase(const std::string& key)
     const std::size_t position = Find(key);
     if (position == m_Size)
         return;
+    m_Index.reset(); // positions shift
     // Released only after the entries are consistent again.
     ObjectPtr removed;
     removed.swap(m_Items[position].value);
@@ -188,6 +217,7 @@ void Dictionary::Clear()
 {
     std::unique_ptr<DicItem[]> previous;
     previous.swap(m_Items);
+    m_Index.reset();
     m_Size = 0;
     m_Capacity = 0;
 }
@@ -195,6 +225,7 @@ void Dictionary::Clear()
 void Dictionary::Swap(Dictionary& other) noexcept
 {
     m_Items.swap(other.m_Items);
+    m_Index.swap(other.m_Index);
     std::swap(m_Size, other.m_Size);
     std::swap(m_Capacity, other.m_Capacity);
 }
@@ -220,6 +251,7 @@ ObjectPtr& Dictionary::operator[](const std::string& key)
     if (m_Size == m_Capacity)
         Grow();
     m_Items[m_Size] = std::move(item);
+    IndexAppended(m_Size);
     return m_Items[m_Size++].value;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Entries of a PDF dictionary or stream dictionary, kept in insertion order.
 //
-// Lookups scan linearly and compare keys byte for byte. Checked operations keep
+// Lookups compare keys byte for byte: by a linear scan while the dictionary is
+// small, through a key index built on demand once it is large, so that
+// dictionaries of many keys (hostile files) do not cost quadratic time. Checked operations keep
 // every value non-null and never a stream (a stream is reached only through a
 // reference); a null value given to Set removes the key. The non-const
 // operator[] by key hands out the stored pointer itself; code that writes
@@ -71,8 +73,13 @@ private:
                              const std::string& name3) const;
     // Raises the capacity by 3 when it is full.
     void Grow();
+    // Records an entry just appended at position in the key index, if built.
+    void IndexAppended(std::size_t position);
+
+    struct KeyIndex;
 
     std::unique_ptr<DicItem[]> m_Items;
+    mutable std::unique_ptr<KeyIndex> m_Index; // key -> position; null until needed
     std::size_t m_Size;
     std::size_t m_Capacity;
 };

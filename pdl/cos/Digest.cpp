@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "CEL/3rd/MD5/md5.h"
+#include "pdl/cos/md5.h"
 #include "pdl/cos/sha1.h"
 
 namespace Talvorennick {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <vector>
 
+#include <unistd.h>
+
 #include "CEL/Files.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/StreamTools.h"
@@ -124,6 +126,17 @@ void File::PutChars(std::int64_t position, const char* data, size_t count)
     const std::int64_t end = position + static_cast<std::int64_t>(count);
     if (end > m_Length)
         m_Length = end;
+}
+
+void File::Flush()
+{
+    if (m_ReadOnly)
+        return;
+    errno = 0;
+    if (std::fflush(m_File) != 0 || fsync(fileno(m_File)) != 0) {
+        const int error = errno != 0 ? errno : EIO;
+        CEL_THROW(CEL::CErrorInfo(error));
+    }
 }
 
 bool File::IsReadOnly() const

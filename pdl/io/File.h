@@ -36,6 +36,11 @@ public:
     bool IsReadOnly() const override;
     bool Resize(std::int64_t size, char fill) override;
 
+    // Hands buffered writes to the system and waits until they are on the
+    // disk, so that a failed write is reported here rather than lost when
+    // the file is closed. Nothing happens for a read-only file.
+    void Flush();
+
 private:
     std::wstring m_Path;
     std::FILE* m_File = nullptr;

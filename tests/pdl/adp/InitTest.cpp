@@ -116,6 +116,11 @@ TEST_F(AdpInit, FailedLowLevelStartIsReturnedAndCanBeRetried)
     EXPECT_FALSE(ADP::IsInitialized());
     EXPECT_FALSE(PDL::COS::IsInitialized());
 
+    // The low-level layer refuses a list without a non-empty directory.
+    errors = ADP::Initialize(std::vector<std::wstring>{L""}, L"", nullptr, nullptr);
+    EXPECT_EQ(OnlyCode(errors), "PDL::ERR_WRONG_PARAM");
+    EXPECT_FALSE(ADP::IsInitialized());
+
     ASSERT_TRUE(ADP::Initialize(kDirs, L"", nullptr, nullptr).empty());
     EXPECT_TRUE(ADP::IsInitialized());
 }

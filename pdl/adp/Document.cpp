@@ -1,0 +1,313 @@
+#include "pdl/adp/Document.h"
+
+#include "CEL/Progress.h"
+#include "pdl/adp/Init.h"
+#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/TempFile.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+// Whether the low-level document carries encryption. While the low-level
+// document cannot be asked, a given handler is kept.
+template <class D>
+auto HoldsEncryption(const D& document, int) -> decltype(document.IsEncrypted())
+{
+    return document.IsEncrypted();
+}
+template <class D>
+bool HoldsEncryption(const D&, long)
+{
+    return true;
+}
+
+CEL::Errors WrongParam(const char* function, unsigned line)
+{
+    return CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_WRONG_PARAM)), function, line);
+}
+
+} // namespace
+
+Document::Document(std::size_t undoLimit)
+    : m_TimeStamp(0), m_UndoLimit(undoLimit), m_SnapshotSynchronizer(nullptr), m_RewritePending(false)
+{
+    COS::PDFFormat format;
+    format.Version = 7;
+    format.CRTStream = true;
+    format.Compressed = true;
+    const IO::Stream::Ptr file(new IO::TempFile(L"adp", L"pdf"));
+    m_COSDocument.reset(new COS::Document(file, false, format, COS::SecurityHandler::Ptr(), COS::ObjID(),
+                                          COS::ObjID(), std::string(), std::string(), undoLimit,
+                                          LowLevelOptions()));
+    m_WorkStream = file;
+    MakeEntries(nullptr);
+    RegisterDocument();
+}
+
+Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, std::size_t undoLimit,
+                   CEL::ProgressMonitor* monitor)
+    : m_TimeStamp(0), m_Stream(stream), m_UndoLimit(undoLimit), m_SnapshotSynchronizer(nullptr),
+      m_RewritePending(false)
+{
+    m_COSDocument.reset(new COS::Document(stream, false, handler, undoLimit, LowLevelOptions(), monitor));
+    m_WorkStream = stream;
+    m_WorkStreamFinished = true;
+    if (handler && HoldsEncryption(*m_COSDocument, 0)) {
+        m_SavedSecurityHandler = handler;
+        m_SecurityHandler = handler;
+    }
+    MakeEntries(monitor);
+    RegisterDocument();
+}
+
+COS::Options Document::LowLevelOptions()
+{
+    COS::Options options;
+    options.CacheObjectStreams = true;
+    options.ReuseFreeNumbers = true;
+    options.ObjectsPerStream = 200;
+    return options;
+}
+
+Document::~Document()
+{
+    try {
+        UnregisterDocument();
+    } catch (...) {
+        // A registered document always finds the layer started; nothing to
+        // report from a destructor.
+    }
+    for (Memory::ObjRepPtr& entry : m_Objects)
+        if (Memory::SwapableRef* ref = entry.GetRef())
+            Unload(*ref);
+}
+
+void Document::MakeEntries(CEL::ProgressMonitor* monitor)
+{
+    std::vector<COS::ObjID> ids;
+    m_COSDocument->GetExistingIndirectObjects(ids, 0, 0);
+    CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(ids.size()));
+    for (const COS::ObjID& id : ids) {
+        AppendEntry(Memory::ObjRepPtr(this, id));
+        ++reporter;
+    }
+    m_Catalog = GetObjectPtr(COS::ConstObjectPtr(new COS::Object(m_COSDocument->GetCatalogObjID())));
+    m_DocInfo = GetObjectPtr(COS::ConstObjectPtr(new COS::Object(m_COSDocument->GetDocInfoObjID())));
+}
+
+Document::ObjectCollection::iterator Document::AppendEntry(const Memory::ObjRepPtr& entry)
+{
+    const COS::ObjID id = entry.GetRef()->m_ObjID;
+    const ObjectCollection::iterator it = m_Objects.insert(m_Objects.end(), entry);
+    try {
+        m_Index.emplace(id, it);
+    } catch (...) {
+        m_Objects.erase(it);
+        throw;
+    }
+    return it;
+}
+
+Document::ObjectCollection::iterator Document::FindEntry(const COS::ObjID& id, PDL::ErrorCode noRecord)
+{
+    const auto found = m_Index.find(id);
+    if (found == m_Index.end())
+        return m_Objects.end();
+    if (!found->second->GetRef())
+        PDL_THROW(noRecord);
+    return found->second;
+}
+
+Document::ObjectCollection::const_iterator Document::FindEntry(const COS::ObjID& id,
+                                                               PDL::ErrorCode noRecord) const
+{
+    return const_cast<Document*>(this)->FindEntry(id, noRecord);
+}
+
+Memory::ObjRepPtr Document::GetObjectPtr(const COS::ConstObjectPtr& reference)
+{
+    if (!reference || reference->type != COS::Object::Reference)
+        return Memory::ObjRepPtr();
+    const ObjectCollection::iterator it = FindEntry(reference->id, ERR_INCONSISTENCY);
+    if (it != m_Objects.end())
+        return *it;
+    return *AppendEntry(Memory::ObjRepPtr(this, reference->id));
+}
+
+Memory::ObjRepPtr Document::GetObjectPtr(const COS::ObjID& id) const
+{
+    const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_INCONSISTENCY);
+    if (it == m_Objects.end())
+        PDL_THROW(ERR_MM_INCONSISTENCY);
+    return *it;
+}
+
+COS::ObjectPtr Document::ModifiedForm(Memory::SwapableRef& record) const
+{
+    if (!record.m_Object)
+        return m_TempStore.ReadIndirectObject(record.m_ObjID, false);
+    return SerializePinned(record);
+}
+
+void Document::DecodeStream(COS::Object& object) const
+{
+    if (object.type == COS::Object::Stream)
+        m_COSDocument->DecodeIndirectObject(object);
+}
+
+CEL::Errors Document::GetCOSObject(const COS::Object& reference, COS::ObjectPtr& out) const
+{
+    if (reference.type != COS::Object::Reference)
+        return WrongParam(__PRETTY_FUNCTION__, __LINE__);
+    const ObjectCollection::const_iterator it = FindEntry(reference.id, ERR_MM_GENERAL_FAILURE);
+    const bool modified = it != m_Objects.end() && it->GetRef()->m_Modified;
+    COS::ObjectPtr object = modified ? ModifiedForm(*it->GetRef()) : COS::ObjectPtr();
+    try {
+        if (!modified)
+            object = m_COSDocument->ReadIndirectObject(reference.id);
+        // A changed stream whose data was never read still holds it encoded.
+        DecodeStream(*object);
+    } catch (const CEL::Errors& errors) {
+        return errors;
+    }
+    out = object;
+    return CEL::Errors();
+}
+
+COS::ObjectPtr Document::GetCOSObject(const COS::ObjID& id, bool decode) const
+{
+    if (!id.IsValid())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
+    COS::ObjectPtr object;
+    if (it != m_Objects.end() && it->GetRef()->m_Modified)
+        object = ModifiedForm(*it->GetRef());
+    else
+        object = m_COSDocument->ReadIndirectObject(id);
+    if (decode)
+        DecodeStream(*object);
+    return object;
+}
+
+COS::ObjectPtr Document::GetObject(const COS::ObjID& id) const
+{
+    return GetCOSObject(id, true);
+}
+
+COS::ObjectPtr Document::ReadIndirectObject(const COS::ObjID& id) const
+{
+    return GetObject(id);
+}
+
+CEL::Errors Document::GetCOSObjectSkeleton(const COS::ObjID& id, COS::ObjectPtr& out) const
+{
+    const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_INCONSISTENCY);
+    if (it != m_Objects.end() && it->GetRef()->m_Modified)
+        out = ModifiedForm(*it->GetRef());
+    else
+        out = m_COSDocument->ReadIndirectObjectSkeleton(id);
+    return CEL::Errors();
+}
+
+CEL::Errors Document::GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPtr& out) const
+{
+    if (reference.type != COS::Object::Reference)
+        return WrongParam(__PRETTY_FUNCTION__, __LINE__);
+    return GetCOSObjectSkeleton(reference.id, out);
+}
+
+void Document::AddNewObject(const Memory::SwapablePtrBase& handle)
+{
+    if (handle.GetObjID().objNo != 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const COS::ObjID id = m_COSDocument->CreateIndirectObject();
+    DropStaleEntry(id);
+    // The list node and the index slot come first, so that a failure cannot
+    // leave an indirect record without its entry.
+    ObjectCollection node(1);
+    const ObjectCollection::iterator it = node.begin();
+    const auto slot = m_Index.emplace(id, it).first;
+    try {
+        *it = Memory::ObjRepPtr(this, id, handle);
+    } catch (...) {
+        m_Index.erase(slot);
+        throw;
+    }
+    m_Objects.splice(m_Objects.end(), node);
+    BackupObject(it->GetRef(), ObjectOperation::Added);
+}
+
+COS::ObjID Document::AddNewObject()
+{
+    const COS::ObjID id = m_COSDocument->CreateIndirectObject();
+    DropStaleEntry(id);
+    const ObjectCollection::iterator it = AppendEntry(Memory::ObjRepPtr(this, id));
+    BackupObject(it->GetRef(), ObjectOperation::Added);
+    return id;
+}
+
+void Document::DropStaleEntry(const COS::ObjID& id)
+{
+    const auto found = m_Index.find(id);
+    if (found == m_Index.end())
+        return;
+    // A reference met before the number was handed out made this entry for an
+    // object that did not exist. Nobody else holds it: it goes. Held handles
+    // would end up on a second record for one id.
+    const Memory::SwapableRef* record = found->second->GetRef();
+    if (!record || record->m_RefCount != 1 || record->m_Object || record->m_Modified)
+        PDL_THROW(ERR_MM_INCONSISTENCY);
+    m_Objects.erase(found->second);
+    m_Index.erase(found);
+}
+
+void Document::DeleteObject(const Memory::SwapablePtrBase& handle)
+{
+    if (!handle.IsIndirect() || handle.GetRef()->m_Document != this)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const COS::ObjID id = handle.GetObjID();
+    m_COSDocument->DeleteIndirectObject(id);
+
+    const ObjectCollection::iterator it = FindEntry(id, ERR_MM_INCONSISTENCY);
+    if (it == m_Objects.end())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
+    Memory::SwapableRef& record = *it->GetRef();
+    BackupObject(&record, ObjectOperation::Deleted);
+    if (record.m_Object)
+        Unload(record);
+    else if (record.m_Modified)
+        m_TempStore.DeleteIndirectObject(id);
+    record.m_Modified = false;
+}
+
+COS::PDFFormat Document::GetFormat() const
+{
+    if (!m_COSDocument)
+        PDL_THROW(ERR_FILE_NOT_OPEN);
+    return m_COSDocument->GetFormat();
+}
+
+void Document::GetID(std::string& first, std::string& second) const
+{
+    m_COSDocument->GetID(first, second);
+}
+
+void Document::Rebuild()
+{
+    m_RewritePending = true;
+}
+
+void Document::SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer)
+{
+    m_SnapshotSynchronizer = synchronizer;
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

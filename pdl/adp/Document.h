@@ -1,0 +1,409 @@
+#pragma once
+// The typed document: the typed layer's view of one low-level document. It
+// keeps one entry (a control record, Memory::ObjRepPtr) per indirect object it
+// has met, builds typed objects only when a handle first needs them, and
+// unloads objects of priority High again while more than 500 are in memory,
+// parking changed ones in its temporary store. It is also the object source
+// through which the low-level layer sees unsaved changes.
+//
+// The class is split by concern: Document.cpp (construction, entries,
+// current forms, new and deleted objects), DocumentSwap.cpp (loading and
+// unloading), DocumentUndo.cpp (change notifications, undo and redo),
+// DocumentSave.cpp and DocumentSaveRecovery.cpp (saving), DocumentTransfer.cpp
+// (copying object closures from another document).
+//
+// One thread at a time uses a document and every handle into it.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "CEL/Error.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Signature.h"
+#include "pdl/adp/Memory/ObjRepPtr.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/Memory/SwapableRef.h"
+#include "pdl/cos/DocumentOptions.h"
+#include "pdl/cos/ObjID.h"
+#include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/ObjectSource.h"
+#include "pdl/cos/SecurityHandler.h"
+#include "pdl/cos/SigStatus.h"
+#include "pdl/cos/SignatureTypes.h"
+#include "pdl/cos/TempStore.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+}
+namespace PDL {
+
+class SnapshotSynchronizer;
+
+namespace COS {
+class Document;
+class Object;
+} // namespace COS
+
+namespace ADP {
+
+class StreamData;
+
+class Document : private boost::noncopyable, public COS::ObjectSource {
+public:
+    // One entry per indirect object, in the order met. Entries stay while the
+    // document lives (only an entry that a reference made for a number not yet
+    // handed out, and that nobody holds, goes when the number is handed out);
+    // iterators stay valid.
+    typedef std::list<Memory::ObjRepPtr> ObjectCollection;
+
+    // The kind of a change recorded for undo.
+    enum class ObjectOperation : std::int32_t { Added = 0, Modified = 1, Deleted = 2 };
+
+    // One undo or redo step: which objects it touched and, where it exists
+    // nowhere else, their earlier state.
+    struct Snapshot {
+        struct Record {
+            COS::ObjID m_ID;
+            ObjectOperation m_Operation;
+        };
+        std::vector<Record> m_Records;
+        COS::TempStore m_Store;
+        COS::SecurityHandler::Ptr m_SecurityHandler;
+        bool m_RewritePending = false;
+    };
+
+    // The swap pass leaves at most this many loaded objects of priority High.
+    static constexpr std::size_t kMaxLoadedHigh = 500;
+    // The lower bound of SwapOptimal's limit.
+    static constexpr std::size_t kMinSwapOptimalLimit = 500;
+    // Loads started while others are still building their objects (a parsing
+    // constructor that reaches other indirect objects) beyond this depth fail
+    // with "PDL::ERR_PDF_STRUCTURE".
+    static constexpr std::size_t kMaxLoadNesting = 64;
+
+    // A new document on a temporary file: PDF 1.7 with compressed
+    // cross-reference streams, numbering its own catalog and information
+    // dictionary. "PDL::ERR_NOT_INITIALIZED" while the typed layer is stopped.
+    explicit Document(std::size_t undoLimit);
+    // The document of the PDF file in `stream` (damaged cross-reference data
+    // is rebuilt by scanning). The handler is kept only when the file is
+    // encrypted. `monitor` may be null; cancelling while the entries are made
+    // fails with "CEL::aborted". Errors of the low-level document pass on.
+    Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, std::size_t undoLimit,
+             CEL::ProgressMonitor* monitor);
+    // Destroys every loaded typed object, also those whose records are still
+    // shared by handles held elsewhere: such handles may only be released.
+    virtual ~Document();
+
+    // --- Entries ---
+
+    // The entry of the referenced object, appended (unloaded, clean) when the
+    // id is met for the first time; nothing is read. Not a reference: an
+    // empty entry. An invalid id: "PDL::ERR_WRONG_PARAM".
+    Memory::ObjRepPtr GetObjectPtr(const COS::ConstObjectPtr& reference);
+    // The existing entry; none: "PDL::ERR_MM_INCONSISTENCY".
+    Memory::ObjRepPtr GetObjectPtr(const COS::ObjID& id) const;
+
+    // --- Current low-level forms (changes not yet saved included) ---
+
+    // The referenced object's current form, stream data decoded. The errors of
+    // reading are returned, not thrown (the caller treats the value as
+    // absent); not a reference: "PDL::ERR_WRONG_PARAM" returned. Nothing is
+    // loaded and no entry is made.
+    CEL::Errors GetCOSObject(const COS::Object& reference, COS::ObjectPtr& out) const;
+    // The same by id, errors thrown; `decode` decodes stream data. An invalid
+    // id: "PDL::ERR_WRONG_PARAM".
+    COS::ObjectPtr GetCOSObject(const COS::ObjID& id, bool decode) const;
+    // GetCOSObject(id, true).
+    virtual COS::ObjectPtr GetObject(const COS::ObjID& id) const;
+    COS::ObjectPtr ReadIndirectObject(const COS::ObjID& id) const override;
+    // A clean object as the file has it without stream data (a stream comes
+    // with its dictionary only, and no filter runs); a changed object in its
+    // full current form. Errors of reading are thrown; the returned list holds
+    // only "PDL::ERR_WRONG_PARAM" for a non-reference. Kind checks of
+    // referenced objects use this, so that they decode nothing.
+    CEL::Errors GetCOSObjectSkeleton(const COS::ObjID& id, COS::ObjectPtr& out) const;
+    CEL::Errors GetCOSObjectSkeleton(const COS::Object& reference, COS::ObjectPtr& out) const;
+
+    // --- New and deleted objects ---
+
+    // Makes the handle's direct object indirect under a new id, modified; every
+    // handle on the record sees the id. Empty handle:
+    // "PDL::ERR_MM_GENERAL_FAILURE"; already indirect: "PDL::ERR_WRONG_PARAM".
+    void AddNewObject(const Memory::SwapablePtrBase& handle);
+    // Reserves a new id with an unloaded, clean entry.
+    COS::ObjID AddNewObject();
+    // Deletes the indirect object in the low-level document, unloads it and
+    // clears its modified flag; the entry stays, and later loads fail with
+    // "PDL::ERR_PDF_STRUCTURE". Direct: "PDL::ERR_WRONG_PARAM"; the low-level
+    // document refuses its catalog, information dictionary and structure
+    // streams with the same code.
+    void DeleteObject(const Memory::SwapablePtrBase& handle);
+
+    // --- Accessors ---
+
+    COS::PDFFormat GetFormat() const;
+    void GetID(std::string& first, std::string& second) const;
+    // The next save rewrites the whole file.
+    void Rebuild();
+    // Not owned; null removes it.
+    void SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer);
+
+    // --- Loading and unloading ---
+
+    // The current low-level form of an object about to be loaded: from the
+    // temporary store when `fromStore` (the record is modified), else from the
+    // low-level document. A stream comes with its data as stored, decrypted
+    // but not decoded, with the filter entries that describe it (StreamData
+    // decodes on first read); loading a stream runs the swap pass. The stored
+    // form stays in the store until the typed object is built from it. An
+    // invalid id: "PDL::ERR_WRONG_PARAM"; an object the low-level document
+    // does not hold (deleted, missing, a structure stream):
+    // "PDL::ERR_PDF_STRUCTURE".
+    COS::ObjectPtr LoadCOSObject(const COS::ObjID& id, bool fromStore);
+    // Unloads the least recently used unpinned objects of priority High while
+    // more than kMaxLoadedHigh are loaded.
+    void SwapOne();
+    // Unloads one loaded entry, writing a modified object into the temporary
+    // store first; the pin count is not tested. Not loaded or without record:
+    // "PDL::ERR_INCONSISTENCY". A failure leaves the object loaded.
+    void Swap(ObjectCollection::iterator entry);
+    // Bulk unloading of half the excess over max(500, pinned loaded entries);
+    // sorts the entry list for good.
+    void SwapOptimal();
+
+    // --- Undo and redo (in step with the low-level document's snapshots) ---
+
+    // Records a change of an entry's object in the open undo snapshot. No
+    // record or an invalid id: "PDL::ERR_WRONG_PARAM"; a notification that
+    // contradicts what the snapshot holds for the id (anything after Deleted,
+    // Added for a recorded id): "PDL::ERR_MM_INCONSISTENCY". While a snapshot
+    // exists every notification first tells the synchronizer, or empties the
+    // redo lists when there is none.
+    void BackupObject(const Memory::SwapableRef* entry, ObjectOperation operation);
+    // Opens a new snapshot, dropping the oldest at the undo limit; returns the
+    // number of undo steps (0, doing nothing, when the limit is 0).
+    std::size_t TakeSnapshot();
+    // Takes back the newest snapshot's changes, keeping them for Redo when
+    // asked; returns the undo steps left. None: "PDL::ERR_OBJECT_NOT_FOUND".
+    std::size_t Undo(bool keepForRedo);
+    // Replays the last undone snapshot; returns the redo steps left. None:
+    // "PDL::ERR_OBJECT_NOT_FOUND".
+    std::size_t Redo();
+    // The step counts; a count that differs from the low-level document's:
+    // "PDL::ERR_INCONSISTENCY".
+    std::size_t GetUndoSteps() const;
+    std::size_t GetRedoSteps() const;
+    // Drops every redo step, the low-level document's first.
+    void ClearRedoStack();
+
+    // --- Saving ---
+
+    // Saves into the stream the document came from (or was last saved to):
+    // an incremental update, or a full rewrite (PDF 1.7, cross-reference
+    // streams, same object numbers and file identifiers) when the security
+    // handler changed or Rebuild was asked for. Both snapshot lists end empty.
+    // A save that fails leaves the stream as it was and the document as before
+    // the save, except that the snapshots are gone. No source stream (a new
+    // document): "PDL::ERR_NOT_INITIALIZED"; a read-only source:
+    // "PDL::ERR_FILE_READ_ONLY".
+    void Save(CEL::ProgressMonitor* monitor);
+    // Saves into another stream, which becomes the document's source. The
+    // target is replaced only by a complete file. Empty target, or the
+    // document's own stream: "PDL::ERR_WRONG_PARAM"; read-only target:
+    // "PDL::ERR_FILE_READ_ONLY".
+    void SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
+    // True when a save would write something: a new document, low-level or
+    // typed changes, a changed security handler, a pending rewrite, or a
+    // revision not yet in the source stream.
+    bool IsModified() const;
+    // Encrypted now or after the next save (a current handler is set).
+    bool IsEncrypted() const;
+    // The permission flags of the current handler. None:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"; not the standard handler:
+    // std::bad_cast.
+    std::uint32_t GetPermissions() const;
+    // Sets the handler for the next save (empty: no encryption), which is
+    // then a full rewrite. False, changing nothing, for the current handler.
+    bool EncryptDecrypt(COS::SecurityHandler::Ptr handler);
+    // Validates a signature dictionary against the document's bytes. An empty
+    // handle gives the default status. With unsaved changes the signature is
+    // reported as not covering the whole file.
+    COS::SigStatus SigValidate(Memory::SwapablePtr<Dictionary_Signature> signature,
+                               CEL::ProgressMonitor* monitor) const;
+    std::vector<COS::SigCertID> SigListCertificates() const;
+    bool SigCheckCertificate(const COS::SigCertSel& selection) const;
+    // Records the signing request that the next save carries out; a request
+    // already pending: "PDL::ERR_OBJECT_ALREADY_EXISTS".
+    void SetSignParams(const COS::ObjID& signatureID, const COS::SigCertSel& selection);
+
+    // --- Copying object closures from another document ---
+
+    typedef std::unordered_set<COS::ObjID, COS::ObjID::Hasher> ObjIDSet;
+    typedef std::unordered_map<COS::ObjID, COS::ObjID, COS::ObjID::Hasher> ObjIDMap;
+
+    // Copies the roots of `source`, and every object they reach through
+    // references, into this document under new numbers; references inside the
+    // copies follow, references to excluded or missing objects become null.
+    // `result` gets this document's entry of each root's copy, in root order.
+    // No roots: "PDL::ERR_WRONG_PARAM". An object that cannot be read in the
+    // source is copied as a null object.
+    void TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+                      const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
+                      std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor);
+    // Rewrites the references inside one object of `source` in place (the
+    // object itself being a reference: "PDL::ERR_WRONG_PARAM"; a slot without
+    // value: "PDL::ERR_INCONSISTENCY"), noting the objects still to copy.
+    void EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded, ObjIDSet& pending, ObjIDSet& done,
+                          ObjIDMap& map, COS::Object& object);
+    // Replaces a source id by the id of its copy, numbering a new object at
+    // the first sight. An invalid id: "PDL::ERR_WRONG_PARAM".
+    void MapObjID(ObjIDMap& map, COS::ObjID& id);
+
+private:
+    friend class DocumentInspector;
+    friend class Memory::RefPtr;
+    friend class Memory::SwapablePtrBase;
+    friend class StreamData;
+
+    // Marks a load in progress for the life of the guard, refusing a load of an
+    // object that is already being built and loads nested too deeply.
+    class LoadGuard {
+    public:
+        LoadGuard(Document& document, const COS::ObjID& id);
+        ~LoadGuard();
+        LoadGuard(const LoadGuard&) = delete;
+        LoadGuard& operator=(const LoadGuard&) = delete;
+
+    private:
+        Document& m_Document;
+    };
+
+    // Shared by both constructors once the low-level document exists.
+    void MakeEntries(CEL::ProgressMonitor* monitor);
+    // Appends an entry (with a record) and indexes it.
+    ObjectCollection::iterator AppendEntry(const Memory::ObjRepPtr& entry);
+    ObjectCollection::iterator FindEntry(const COS::ObjID& id, PDL::ErrorCode noRecord);
+    ObjectCollection::const_iterator FindEntry(const COS::ObjID& id, PDL::ErrorCode noRecord) const;
+    // The current form of a modified entry, as serialized or stored.
+    COS::ObjectPtr ModifiedForm(Memory::SwapableRef& record) const;
+    // Removes the entry that an unheld reference made for a number the
+    // low-level document now hands out; held: "PDL::ERR_MM_INCONSISTENCY".
+    void DropStaleEntry(const COS::ObjID& id);
+    // Runs the low-level document's filter chain over a stream in place.
+    void DecodeStream(COS::Object& object) const;
+    // After a typed object was built from its stored form: the store's copy is
+    // no longer the current form.
+    void DropStoredForm(const COS::ObjID& id);
+    // Destroys the loaded typed object of a record, if any.
+    static void Unload(Memory::SwapableRef& record);
+    // SaveSerialize of a loaded object, pinned meanwhile: serializing may
+    // load other objects, and their swap pass must not unload this one.
+    static COS::ObjectPtr SerializePinned(Memory::SwapableRef& record);
+    // The options of every low-level document the typed document makes or opens.
+    static COS::Options LowLevelOptions();
+
+    // Undo helpers (DocumentUndo.cpp). The entry's current state into `store`:
+    // serialized when loaded, else copied from the temporary store.
+    void BackUpState(Memory::SwapableRef& record, COS::TempStore& store);
+    // Drops the entry's current form: the loaded object, or its stored text.
+    void UnloadEntry(Memory::SwapableRef& record);
+    // Makes the text `store` holds for the entry its current form, when there
+    // is one; the entry is unloaded and clean before.
+    void RestoreState(Memory::SwapableRef& record, COS::TempStore& store);
+
+    // Saving (DocumentSave.cpp): writes every modified object and finishes
+    // the low-level document's revision; the signing request goes out through
+    // the two arguments.
+    void SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::SigCertSel& selection,
+                     CEL::ProgressMonitor* monitor);
+    // After a finished revision: the written entries are clean, their stored
+    // copies gone, and a signed dictionary is unloaded. Never throws.
+    void MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID);
+    // Copies every object into a new PDF 1.7 document under the current
+    // handler and makes it the low-level document, working on `target`.
+    void ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signatureID, const COS::SigCertSel& selection,
+                       CEL::ProgressMonitor* monitor);
+
+    // Failure safety of saving (DocumentSaveRecovery.cpp). A save point is a
+    // state of the low-level document that a failed save goes back to: the
+    // stream it works on, whether that holds a finished file, its length and
+    // its first bytes (the only ones a save may overwrite).
+    struct SavePoint {
+        IO::Stream::Ptr m_Stream;
+        bool m_Finished = false;
+        std::int64_t m_Length = 0;
+        std::string m_Head;
+    };
+    SavePoint TakeSavePoint() const;
+    // Cuts the save point's stream back to it and replaces the low-level
+    // document by one read afresh from there (rebuilt, for a new document
+    // never finished), with the objects created and deleted since and the
+    // signing request carried over. Nothing changes when the low-level
+    // document is still at the save point. Never throws: the caller reports
+    // the failure that led here.
+    void Recover(const SavePoint& point);
+    // Has the low-level document write one revision on `work` (switched to it
+    // first when it works elsewhere); on failure recovers and empties `work`
+    // when it is not the stream the document worked on.
+    void WriteRevision(IO::Stream::Ptr work, bool encodeStreams, COS::ObjID& signatureID,
+                       COS::SigCertSel& selection, CEL::ProgressMonitor* monitor);
+    // Replaces the content of `target` by the finished file that `document`
+    // works on and moves `document` onto it. A failure puts the target's
+    // former content back; `switched` tells whether `document` had moved.
+    static void Publish(COS::Document& document, IO::Stream::Ptr target, CEL::ProgressMonitor* monitor,
+                        bool& switched);
+    // Copying (DocumentTransfer.cpp): the walk that rewrites references; the
+    // current form of an object of this (source) document as a fresh object,
+    // a null object when it cannot be read; a copy put into an entry of this
+    // (target) document, modified, its text in the temporary store.
+    class ReferenceMapper;
+    COS::ObjectPtr ReadForCopy(const COS::ObjID& id) const;
+    Memory::ObjRepPtr StoreCopy(const COS::ObjID& id, const COS::Object& object);
+
+    // Empties the low-level document's redo steps and, when it holds no
+    // change, its undo steps, which then record nothing.
+    void DropLowLevelSnapshots();
+
+    std::uint64_t m_TimeStamp;
+    ObjectCollection m_Objects;
+    IO::Stream::Ptr m_Stream;
+    boost::shared_ptr<COS::Document> m_COSDocument;
+    mutable COS::TempStore m_TempStore;
+    COS::SecurityHandler::Ptr m_SavedSecurityHandler;
+    COS::SecurityHandler::Ptr m_SecurityHandler;
+    std::size_t m_UndoLimit;
+    std::list<Snapshot> m_UndoSnapshots;
+    std::list<Snapshot> m_RedoSnapshots;
+    SnapshotSynchronizer* m_SnapshotSynchronizer;
+    bool m_RewritePending;
+    // Where each id's entry is, so that lookups need no walk over the list.
+    std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher> m_Index;
+    // Ids whose typed objects are being built, innermost last.
+    std::vector<COS::ObjID> m_Loading;
+    // The stream the low-level document works on: the source stream, or a
+    // temporary file (a new document, or after a save that could not put its
+    // finished file into the source), and whether it holds a finished file.
+    IO::Stream::Ptr m_WorkStream;
+    bool m_WorkStreamFinished = false;
+
+public:
+    // The catalog and the document information dictionary; declared last, so
+    // that they are made after the entries and released before them.
+    Memory::SwapablePtr<Dictionary_Catalog> m_Catalog;
+    Memory::SwapablePtr<Dictionary_DocumentInformation> m_DocInfo;
+};
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,355 @@
+// Saving the typed document, and the queries and settings that depend on the
+// saved state (modification, encryption, signatures).
+//
+// Nothing is written while the document is edited: a changed object lives as
+// a loaded typed object with its modified flag set, or as serialized text in
+// the temporary store. A save hands every such object to the low-level
+// document and lets it finish the file, in one of two ways:
+//  - an incremental update, appended to the file the low-level document works
+//    on: in place for Save, or on a copy that then replaces the target;
+//  - a full rewrite, when the security handler changed or Rebuild was asked
+//    for: every object is copied under its own number into a new PDF 1.7
+//    document with cross-reference streams, built in a temporary file (or in
+//    an empty target) and put in place of the target only once finished.
+// Entries count as saved only once the low-level document has finished its
+// revision. A save that fails goes back to where it started (see
+// DocumentSaveRecovery.cpp): the user's file keeps its bytes, every change
+// stays unsaved, and only the undo and redo steps are gone, as after any save.
+#include "pdl/adp/Document.h"
+
+#include "CEL/Progress.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/TempFile.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+IO::Stream::Ptr NewWorkFile()
+{
+    return IO::Stream::Ptr(new IO::TempFile(L"adp", L"pdf"));
+}
+
+// Emptying a target that received part of a file puts back the empty stream
+// it was; a failure here leaves the caller's error to be reported.
+void EmptyQuietly(const IO::Stream::Ptr& stream)
+{
+    try {
+        stream->Resize(0, 0);
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool Document::IsModified() const
+{
+    if (!m_Stream || m_COSDocument->IsModified())
+        return true;
+    for (const Memory::ObjRepPtr& entry : m_Objects)
+        if (entry.GetRef() && entry.GetRef()->m_Modified)
+            return true;
+    if (m_SecurityHandler != m_SavedSecurityHandler || m_RewritePending)
+        return true;
+    // A finished revision that could not be put into the source stream yet.
+    return m_WorkStream != m_Stream;
+}
+
+bool Document::IsEncrypted() const
+{
+    return static_cast<bool>(m_SecurityHandler);
+}
+
+std::uint32_t Document::GetPermissions() const
+{
+    if (!m_SecurityHandler)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    // The standard handler is the only kind there is; another class of
+    // handler cannot answer (std::bad_cast).
+    return dynamic_cast<const COS::StandardSecurityHandler&>(*m_SecurityHandler).GetPermissions();
+}
+
+bool Document::EncryptDecrypt(COS::SecurityHandler::Ptr handler)
+{
+    // Handlers are compared as objects: a new one with the same passwords is
+    // a change too.
+    if (handler == m_SecurityHandler)
+        return false;
+    m_SecurityHandler = handler;
+    return true;
+}
+
+COS::SigStatus Document::SigValidate(Memory::SwapablePtr<Dictionary_Signature> signature,
+                                     CEL::ProgressMonitor* monitor) const
+{
+    if (signature.IsEmpty())
+        return COS::SigStatus();
+    const COS::ConstObjectPtr dictionary = signature->SaveSerialize();
+    COS::SigStatus status = m_COSDocument->SigValidate(*dictionary, monitor);
+    // Signed bytes that match a file about to change do not cover the document.
+    if (IsModified())
+        status.coversWholeFile = false;
+    return status;
+}
+
+std::vector<COS::SigCertID> Document::SigListCertificates() const
+{
+    return m_COSDocument->SigListCertificates();
+}
+
+bool Document::SigCheckCertificate(const COS::SigCertSel& selection) const
+{
+    return m_COSDocument->SigCheckCertificate(selection);
+}
+
+void Document::SetSignParams(const COS::ObjID& signatureID, const COS::SigCertSel& selection)
+{
+    m_COSDocument->SetSignParams(signatureID, selection);
+}
+
+void Document::Save(CEL::ProgressMonitor* monitor)
+{
+    if (!m_Stream)
+        PDL_THROW(ERR_NOT_INITIALIZED);
+    if (m_Stream->IsReadOnly())
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    if (!m_COSDocument)
+        PDL_THROW(ERR_INCONSISTENCY);
+    // Taken before the steps are dropped: a failure here changes nothing.
+    SavePoint point = TakeSavePoint();
+    m_UndoSnapshots.clear();
+    m_RedoSnapshots.clear();
+
+    COS::ObjID signatureID;
+    COS::SigCertSel selection;
+    try {
+        const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
+        if (handlerChanged || m_RewritePending) {
+            m_COSDocument->GetSignParams(signatureID, selection);
+            ReWriteCOSDoc(m_Stream, signatureID, selection, monitor);
+            // A pending rewrite survives one made for a new handler, so the
+            // next save rewrites again.
+            if (handlerChanged)
+                m_SavedSecurityHandler = m_SecurityHandler;
+            else
+                m_RewritePending = false;
+        } else if (m_WorkStream == m_Stream) {
+            SaveObjects(true, signatureID, selection, monitor);
+        } else {
+            // The low-level document works on a temporary copy (a former save
+            // could not put its file in place): finish there, then publish.
+            SaveObjects(true, signatureID, selection, monitor);
+            point = TakeSavePoint();
+            bool switched = false;
+            Publish(*m_COSDocument, m_Stream, monitor, switched);
+            m_WorkStream = m_Stream;
+        }
+    } catch (...) {
+        Recover(point);
+        throw;
+    }
+    DropLowLevelSnapshots();
+}
+
+void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
+{
+    if (!target)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (target->IsReadOnly())
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    if (!m_COSDocument)
+        PDL_THROW(ERR_INCONSISTENCY);
+    // Emptying its own stream first would destroy the file being saved.
+    if (target == m_Stream || target == m_WorkStream)
+        PDL_THROW(ERR_WRONG_PARAM);
+    SavePoint point = TakeSavePoint();
+    // An empty target is written directly; one with content is replaced only
+    // by a finished file.
+    const bool direct = target->GetLength() == 0;
+    m_UndoSnapshots.clear();
+    m_RedoSnapshots.clear();
+
+    COS::ObjID signatureID;
+    COS::SigCertSel selection;
+    try {
+        const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
+        if (handlerChanged || m_RewritePending) {
+            m_COSDocument->GetSignParams(signatureID, selection);
+            ReWriteCOSDoc(target, signatureID, selection, monitor);
+            if (handlerChanged)
+                m_SavedSecurityHandler = m_SecurityHandler;
+            else
+                m_RewritePending = false;
+        } else {
+            // The current file followed by an incremental update.
+            IO::Stream::Ptr work = target;
+            if (!direct)
+                work = m_WorkStream == m_Stream ? NewWorkFile() : m_WorkStream;
+            if (work != m_WorkStream) {
+                m_COSDocument->SwitchStream(work, monitor);
+                m_WorkStream = work;
+            }
+            SaveObjects(true, signatureID, selection, monitor);
+            if (!direct) {
+                point = TakeSavePoint();
+                bool switched = false;
+                Publish(*m_COSDocument, target, monitor, switched);
+                m_WorkStream = target;
+            }
+        }
+    } catch (...) {
+        Recover(point);
+        if (direct)
+            EmptyQuietly(target);
+        throw;
+    }
+    m_Stream = target;
+    DropLowLevelSnapshots();
+}
+
+void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::SigCertSel& selection,
+                           CEL::ProgressMonitor* monitor)
+{
+    CEL::ProgressReporter progress(monitor, 0, static_cast<long long>(m_Objects.size()));
+    progress.SetAbortionEnabled(false);
+    // Entries stay modified, and stored copies stay, until the revision is
+    // finished: a failure on the way leaves every change where it was.
+    std::vector<Memory::ObjRepPtr> written;
+    long long position = 0;
+    // Serializing may add entries (at the end: they are clean) or unload
+    // others; list iterators stay valid.
+    for (ObjectCollection::iterator it = m_Objects.begin(); it != m_Objects.end(); ++it) {
+        Memory::SwapableRef* record = it->GetRef();
+        if (!record || !record->m_ObjID.IsValid())
+            PDL_THROW(ERR_MM_GENERAL_FAILURE);
+        if (record->m_Modified) {
+            const COS::ObjectPtr object = ModifiedForm(*record);
+            if (encodeStreams && object->type == COS::Object::Stream)
+                m_COSDocument->EncodeIndirectObject(*object, this, false);
+            m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
+            written.push_back(*it);
+        }
+        progress.SetProgress(++position);
+    }
+    // Finishing carries the signing request out and then forgets it.
+    m_COSDocument->GetSignParams(signatureID, selection);
+    m_COSDocument->Finalize(monitor);
+    m_WorkStreamFinished = true;
+
+    MarkSaved(written, signatureID);
+}
+
+void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID)
+{
+    // The revision is finished: nothing here may fail, or a recovery would
+    // take back a save that succeeded.
+    for (const Memory::ObjRepPtr& entry : written) {
+        Memory::SwapableRef& record = *entry.GetRef();
+        // Unloaded meanwhile, or never loaded: the file now holds its form.
+        if (!record.m_Object)
+            DropStoredForm(record.m_ObjID);
+        record.m_Modified = false;
+    }
+    if (signatureID.objNo == 0)
+        return;
+    // The signed dictionary is read again from the file, with its byte ranges
+    // and contents filled in. Every record was checked while writing.
+    for (const Memory::ObjRepPtr& entry : m_Objects) {
+        Memory::SwapableRef* record = entry.GetRef();
+        if (record && record->m_ObjID == signatureID && record->m_Object) {
+            Unload(*record);
+            break;
+        }
+    }
+}
+
+void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signatureID,
+                             const COS::SigCertSel& selection, CEL::ProgressMonitor* monitor)
+{
+    const COS::Document& current = *m_COSDocument;
+    const COS::ObjID catalogID = current.GetCatalogObjID();
+    const COS::ObjID docInfoID = current.GetDocInfoObjID();
+    std::string firstID, secondID;
+    current.GetID(firstID, secondID);
+
+    // Objects that were numbered but never given content have no form to
+    // copy; a finished save would have freed them.
+    std::vector<COS::ObjID> all;
+    current.GetExistingIndirectObjects(all, 0, 0);
+    std::vector<COS::ObjID> ids;
+    ids.reserve(all.size());
+    for (const COS::ObjID& id : all) {
+        const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
+        const bool modified = it != m_Objects.end() && it->GetRef()->m_Modified;
+        const COS::CRTEntry& entry = current.CRTGetObjEntry(id);
+        const bool written = entry.m_Container != 0 || entry.m_Position != 0;
+        if (modified || written || id == catalogID || id == docInfoID)
+            ids.push_back(id);
+    }
+
+    // The new file is finished before it replaces anything: in an empty target
+    // directly, otherwise in a temporary file first.
+    const bool direct = target->GetLength() == 0;
+    const IO::Stream::Ptr work = direct ? target : NewWorkFile();
+    std::vector<Memory::ObjRepPtr> written;
+    boost::shared_ptr<COS::Document> rewritten;
+    try {
+        COS::PDFFormat format;
+        format.Version = 7;
+        format.CRTStream = true;
+        format.Compressed = true;
+        rewritten.reset(new COS::Document(work, false, format, m_SecurityHandler, catalogID, docInfoID, firstID,
+                                          secondID, m_UndoLimit, LowLevelOptions()));
+
+        CEL::ProgressReporter progress(monitor, 0, static_cast<long long>(ids.size()));
+        progress.SetAbortionEnabled(false);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            // The new document holds the catalog and the information
+            // dictionary under their ids already.
+            if (ids[i] != catalogID && ids[i] != docInfoID)
+                rewritten->CreateIndirectObject(ids[i]);
+            progress.SetProgress(static_cast<long long>(i + 1));
+        }
+        if (signatureID.objNo != 0)
+            rewritten->SetSignParams(signatureID, selection);
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const ObjectCollection::iterator it = FindEntry(ids[i], ERR_MM_GENERAL_FAILURE);
+            const bool modified = it != m_Objects.end() && it->GetRef()->m_Modified;
+            // Changed objects in their current form, the others as the file
+            // has them (stream data still encoded).
+            const COS::ObjectPtr object = modified ? ModifiedForm(*it->GetRef()) : current.ReadIndirectObject(ids[i]);
+            if (object->type == COS::Object::Stream)
+                current.EncodeIndirectObject(*object, this, false);
+            rewritten->WriteIndirectObject(ids[i], *object);
+            if (modified)
+                written.push_back(*it);
+            progress.SetProgress(static_cast<long long>(i + 1));
+        }
+        rewritten->Finalize(monitor);
+        if (!direct) {
+            bool switched = false;
+            Publish(*rewritten, target, monitor, switched);
+        }
+    } catch (...) {
+        if (direct)
+            EmptyQuietly(target);
+        throw;
+    }
+
+    // The new low-level document replaces the old one, whose working file
+    // goes with it; every object keeps its number, so entries and handles
+    // stay valid.
+    m_COSDocument = rewritten;
+    m_WorkStream = target;
+    m_WorkStreamFinished = true;
+    MarkSaved(written, signatureID);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,165 @@
+// Loading typed objects and unloading them again.
+//
+// A typed object is built only when a handle first needs it. After each stream
+// object fetched for loading, the swap pass unloads the least recently used
+// unpinned objects of priority High while more than 500 of them are loaded;
+// objects of lower priority stay. A modified object is written into the
+// temporary store before it is destroyed and read back from there at its next
+// load; its stored form is dropped only once the typed object has been built
+// from it, so a load that fails (in the swap pass or in the parsing
+// constructor) leaves the only copy where it was.
+#include "pdl/adp/Document.h"
+
+#include <algorithm>
+
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Memory/Swapable.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+bool IsHighPriority(const Memory::SwapableRef& record)
+{
+    return record.m_Object &&
+           record.m_Object->GetSwappingPriority() == Memory::Swapable::SwappingPriority::High;
+}
+
+} // namespace
+
+Document::LoadGuard::LoadGuard(Document& document, const COS::ObjID& id) : m_Document(document)
+{
+    std::vector<COS::ObjID>& loading = document.m_Loading;
+    // An object whose parsing reaches itself, directly or through others,
+    // would be built without end.
+    if (loading.size() >= kMaxLoadNesting || std::find(loading.begin(), loading.end(), id) != loading.end())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    loading.push_back(id);
+}
+
+Document::LoadGuard::~LoadGuard()
+{
+    m_Document.m_Loading.pop_back();
+}
+
+COS::ObjectPtr Document::LoadCOSObject(const COS::ObjID& id, bool fromStore)
+{
+    if (!id.IsValid())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!m_COSDocument->CheckIfIndirectObjectExists(id))
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    // Stream data stays encoded: the typed stream decodes it when read.
+    const COS::ObjectPtr object =
+        fromStore ? m_TempStore.ReadIndirectObject(id, false) : m_COSDocument->ReadIndirectObject(id);
+    if (object->type == COS::Object::Stream)
+        SwapOne();
+    return object;
+}
+
+void Document::DropStoredForm(const COS::ObjID& id)
+{
+    try {
+        m_TempStore.DeleteIndirectObject(id);
+    } catch (...) {
+        // A copy left behind is harmless: the loaded object is the current
+        // form, and the next unload replaces the stored text.
+    }
+}
+
+void Document::Unload(Memory::SwapableRef& record)
+{
+    Memory::Swapable* object = record.m_Object;
+    record.m_Object = nullptr;
+    delete object;
+}
+
+COS::ObjectPtr Document::SerializePinned(Memory::SwapableRef& record)
+{
+    Memory::SwapablePtrBase handle;
+    handle.AssignRef(&record);
+    const Memory::AutoLockPtr pin(handle);
+    COS::ObjectPtr form = record.m_Object->SaveSerialize();
+    if (!form)
+        PDL_THROW(ERR_MM_INCONSISTENCY);
+    return form;
+}
+
+void Document::SwapOne()
+{
+    for (;;) {
+        std::size_t count = 0;
+        ObjectCollection::iterator chosen = m_Objects.end();
+        for (ObjectCollection::iterator it = m_Objects.begin(); it != m_Objects.end(); ++it) {
+            const Memory::SwapableRef* record = it->GetRef();
+            if (!record)
+                PDL_THROW(ERR_MM_INCONSISTENCY);
+            if (!IsHighPriority(*record))
+                continue;
+            ++count;
+            if (record->m_LockCount == 0 &&
+                (chosen == m_Objects.end() || record->m_TimeStamp < chosen->GetRef()->m_TimeStamp))
+                chosen = it;
+        }
+        if (count <= kMaxLoadedHigh || chosen == m_Objects.end())
+            return;
+        Swap(chosen);
+    }
+}
+
+void Document::Swap(ObjectCollection::iterator entry)
+{
+    Memory::SwapableRef* record = entry->GetRef();
+    if (!record || !record->m_Object)
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (record->m_Modified)
+        m_TempStore.WriteIndirectObject(record->m_ObjID, *SerializePinned(*record));
+    Unload(*record);
+}
+
+void Document::SwapOptimal()
+{
+    std::size_t loaded = 0;
+    std::size_t pinned = 0;
+    for (const Memory::ObjRepPtr& entry : m_Objects) {
+        const Memory::SwapableRef* record = entry.GetRef();
+        if (!record)
+            PDL_THROW(ERR_MM_INCONSISTENCY);
+        if (record->m_Object) {
+            ++loaded;
+            if (record->m_LockCount > 0)
+                ++pinned;
+        }
+    }
+    const std::size_t limit = std::max(kMinSwapOptimalLimit, pinned);
+    std::size_t toUnload = loaded > limit ? (loaded - limit) / 2 : 0;
+    if (toUnload == 0)
+        return;
+
+    m_Objects.sort(Memory::ObjRepPtr::Compare);
+    const std::size_t candidates = toUnload;
+    // Each pass starts at the front and ends at the first entry that is not
+    // loaded or is pinned, so an entry unloaded by an earlier pass also ends
+    // the later ones there.
+    for (int pass = 0; pass < 3 && toUnload > 0; ++pass) {
+        ObjectCollection::iterator it = m_Objects.begin();
+        for (std::size_t i = 0; i < candidates && toUnload > 0; ++i, ++it) {
+            const Memory::SwapableRef* record = it->GetRef();
+            if (!record->m_Object || record->m_LockCount > 0)
+                break;
+            const bool take = pass == 0 ? IsHighPriority(*record) : pass == 1 ? !record->m_Modified : true;
+            if (take) {
+                Swap(it);
+                --toUnload;
+            }
+        }
+    }
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

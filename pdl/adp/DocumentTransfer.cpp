@@ -1,0 +1,196 @@
+// Copying object closures from another typed document.
+//
+// The roots, and every object they reach through references, are copied into
+// this document under new numbers, so that the copies form a closed set here.
+// Each copy is a fresh low-level object of the source (its current form,
+// unsaved changes included, stream data decoded) whose references are
+// rewritten to the numbers of their copies; it is kept as a modified, unloaded
+// entry with its text in the temporary store, built into a typed object on
+// first use and written at the next save. References to excluded objects, and
+// to objects the source does not have, become null: callers stop the walk at
+// the page tree and the document level through the excluded objects.
+//
+// Numbers are given in the order of first sight. An id copied or waiting to be
+// copied is not entered again, so every source object is copied once and
+// cycles end.
+#include "pdl/adp/Document.h"
+
+#include "CEL/Progress.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+// A fresh object the rewrite may change in place: a serialization may share
+// values with the typed object it comes from, which must stay as it is.
+COS::ObjectPtr OwnCopy(const COS::ObjectPtr& object)
+{
+    if (!object)
+        PDL_THROW(ERR_MM_INCONSISTENCY);
+    return COS::ObjectPtr(new COS::Object(*object));
+}
+
+} // namespace
+
+// Walks one object depth-first, in the order of its entries and elements.
+class Document::ReferenceMapper {
+public:
+    ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
+                    ObjIDSet& done, ObjIDMap& map)
+        : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map)
+    {
+    }
+
+    void Walk(COS::Object& object, unsigned int depth)
+    {
+        // Objects made by the parser or copied are bounded the same way.
+        if (depth >= COS::MaxNestingDepth)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (object.type == COS::Object::Dictionary || object.type == COS::Object::Stream) {
+            for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
+                Visit(object.dictionary[i].value, depth);
+        } else if (object.type == COS::Object::Array) {
+            for (std::size_t i = 0; i < object.array.Size(); ++i)
+                Visit(object.array[i], depth);
+        }
+    }
+
+private:
+    void Visit(const COS::ObjectPtr& value, unsigned int depth)
+    {
+        if (!value)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (value->type != COS::Object::Reference) {
+            Walk(*value, depth + 1);
+            return;
+        }
+        const COS::ObjID id = value->id;
+        if (m_Excluded.count(id) || !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id)) {
+            value->MakeNullObject();
+            return;
+        }
+        if (!m_Done.count(id))
+            m_Pending.insert(id);
+        m_Target.MapObjID(m_Map, value->id);
+    }
+
+    Document& m_Target;
+    const Document& m_Source;
+    const ObjIDSet& m_Excluded;
+    ObjIDSet& m_Pending;
+    ObjIDSet& m_Done;
+    ObjIDMap& m_Map;
+};
+
+void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
+{
+    if (!id.IsValid())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ObjIDMap::const_iterator found = map.find(id);
+    if (found != map.end()) {
+        id = found->second;
+        return;
+    }
+    const COS::ObjID copy = AddNewObject();
+    map.emplace(id, copy);
+    id = copy;
+}
+
+void Document::EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
+                                ObjIDSet& done, ObjIDMap& map, COS::Object& object)
+{
+    if (object.type == COS::Object::Reference)
+        PDL_THROW(ERR_WRONG_PARAM);
+    ReferenceMapper(*this, source, excluded, pending, done, map).Walk(object, 0);
+}
+
+COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id) const
+{
+    try {
+        COS::ObjectPtr object = GetCOSObject(id, true);
+        const std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher>::const_iterator it =
+            m_Index.find(id);
+        if (it != m_Index.end() && it->second->GetRef() && it->second->GetRef()->m_Object &&
+            it->second->GetRef()->m_Modified)
+            object = OwnCopy(object);
+        return object;
+    } catch (...) {
+        // Whatever cannot be read is copied as a null object.
+        return COS::ObjectPtr(new COS::Object(nullptr));
+    }
+}
+
+Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& object)
+{
+    Memory::ObjRepPtr entry = GetObjectPtr(id);
+    // Stored before the flag is set, so that a modified entry always has a form.
+    m_TempStore.WriteIndirectObject(id, object);
+    entry.GetRef()->m_Modified = true;
+    return entry;
+}
+
+void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+                            const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
+                            std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor)
+{
+    if (roots.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    result.clear();
+    result.reserve(roots.size());
+
+    CEL::ProgressReporter progress(monitor, 0, 3);
+    progress.SetAbortionEnabled(false);
+    ObjIDSet excludedIDs, pending, done;
+    ObjIDMap map;
+    for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
+        excludedIDs.insert(handle.GetObjID());
+    progress.SetProgress(1);
+
+    {
+        CEL::ProgressReporter rootProgress(monitor, 0, static_cast<long long>(roots.size()));
+        rootProgress.SetAbortionEnabled(false);
+        // The roots are copied by this pass: references to them are not
+        // entered as pending.
+        for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
+            if (root.IsIndirect())
+                done.insert(root.GetObjID());
+        for (std::size_t i = 0; i < roots.size(); ++i) {
+            const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
+            const bool indirect = root.IsIndirect();
+            const COS::ObjectPtr object =
+                indirect ? source.ReadForCopy(root.GetObjID()) : OwnCopy(root->SaveSerialize());
+            EnumAndMapObjIDs(source, excludedIDs, pending, done, map, *object);
+            COS::ObjID id = root.GetObjID();
+            if (indirect)
+                MapObjID(map, id);
+            else
+                id = AddNewObject();
+            result.push_back(StoreCopy(id, *object));
+            rootProgress.SetProgress(static_cast<long long>(i + 1));
+        }
+    }
+    if (result.size() != roots.size())
+        PDL_THROW(ERR_INCONSISTENCY);
+    progress.SetProgress(2);
+
+    while (!pending.empty()) {
+        const COS::ObjID id = *pending.begin();
+        const COS::ObjectPtr object = source.ReadForCopy(id);
+        EnumAndMapObjIDs(source, excludedIDs, pending, done, map, *object);
+        COS::ObjID copy = id;
+        MapObjID(map, copy);
+        StoreCopy(copy, *object);
+        pending.erase(id);
+        done.insert(id);
+    }
+    progress.SetProgress(3);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,101 @@
+#include "pdl/adp/Memory/SwapablePtr.h"
+
+#include <memory>
+
+#include "pdl/adp/Document.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Memory {
+
+COS::ObjID SwapablePtrBase::GetObjID() const
+{
+    if (!m_Ref)
+        PDL_THROW(PDL::ERR_MM_GENERAL_FAILURE);
+    return m_Ref->m_ObjID;
+}
+
+bool SwapablePtrBase::IsIndirect() const
+{
+    if (!m_Ref)
+        PDL_THROW(PDL::ERR_MM_GENERAL_FAILURE);
+    return m_Ref->IsIndirect();
+}
+
+bool SwapablePtrBase::IsDirect() const
+{
+    if (!m_Ref)
+        PDL_THROW(PDL::ERR_MM_GENERAL_FAILURE);
+    return !m_Ref->IsIndirect();
+}
+
+Swapable* SwapablePtrBase::LoadObject(CreatorFunc creator) const
+{
+    if (!m_Ref || !m_Ref->IsIndirect() || m_Ref->m_Object || !m_Ref->m_Document)
+        PDL_THROW(PDL::ERR_MM_INCONSISTENCY);
+    // The record is held for the whole load: the parsing constructor may
+    // reach other objects, and with them code that releases this handle.
+    const RefPtr keep(*this);
+    SwapableRef& ref = *m_Ref;
+    Document& document = *ref.m_Document;
+    const Document::LoadGuard guard(document, ref.m_ObjID);
+
+    const bool fromStore = ref.m_Modified;
+    const COS::ConstObjectPtr object = document.LoadCOSObject(ref.m_ObjID, fromStore);
+    std::unique_ptr<Swapable> built(creator(document, object));
+    if (!built)
+        PDL_THROW(PDL::ERR_MM_INCONSISTENCY);
+    // A nested access through another handle may have built the object
+    // meanwhile; the guard refuses that, so the record is still empty here.
+    ref.m_Object = built.release();
+    if (fromStore)
+        document.DropStoredForm(ref.m_ObjID);
+    return ref.m_Object;
+}
+
+void SwapablePtrBase::OnSetNew() const
+{
+    if (!m_Ref || !m_Ref->IsIndirect() || !m_Ref->m_Document)
+        PDL_THROW(PDL::ERR_MM_INCONSISTENCY);
+    m_Ref->m_Document->BackupObject(m_Ref, Document::ObjectOperation::Modified);
+}
+
+void SwapablePtrBase::Reset(Swapable* object)
+{
+    std::unique_ptr<Swapable> owned(object);
+    ReleaseRef();
+    if (owned) {
+        const RefPtr fresh(owned.release());
+        AssignRef(fresh.GetRef());
+    }
+}
+
+void SwapablePtrBase::MarkModified(CreatorFunc creator) const
+{
+    if (!m_Ref || !m_Ref->IsIndirect())
+        return;
+    OnSetNew();
+    if (m_Ref->m_Modified)
+        return;
+    IncTimeStamp();
+    // Loaded while still clean, so that it comes from the low-level document:
+    // a clean object has no copy in the temporary store.
+    if (!m_Ref->m_Object)
+        LoadObject(creator);
+    m_Ref->m_Modified = true;
+}
+
+const Swapable* SwapablePtr<Swapable>::operator->() const
+{
+    if (!m_Ref)
+        PDL_THROW(PDL::ERR_MM_GENERAL_FAILURE);
+    IncTimeStamp();
+    return m_Ref->m_Object;
+}
+
+} // namespace Memory
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

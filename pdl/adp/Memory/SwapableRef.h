@@ -1,0 +1,57 @@
+#pragma once
+// The control record shared by every handle on one typed object.
+//
+// A direct record (id 0 0, no document) always holds its object, which it
+// owns. An indirect record (valid id, its document) holds the object only
+// while it is loaded. Where the current form of an indirect object lives:
+//   loaded                      the typed object
+//   not loaded, modified        the document's temporary store, under the id
+//   not loaded, not modified    the low-level document (the file)
+#include <cstdint>
+
+#include "pdl/cos/ObjID.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+class Document;
+
+namespace Memory {
+
+class Swapable;
+
+struct SwapableRef {
+    // Largest number of live pins on one record.
+    static constexpr std::uint16_t kMaxLocks = 65535;
+
+    SwapableRef(Swapable* object, const COS::ObjID& id, Document* document)
+        : m_RefCount(1), m_Object(object), m_TimeStamp(0), m_ObjID(id), m_Document(document), m_LockCount(0),
+          m_Modified(false)
+    {
+    }
+    SwapableRef(const SwapableRef&) = delete;
+    SwapableRef& operator=(const SwapableRef&) = delete;
+
+    bool IsIndirect() const { return m_ObjID.IsValid(); }
+
+    // Handles sharing the record.
+    std::int32_t m_RefCount;
+    // Owned; null while an indirect object is not loaded.
+    Swapable* m_Object;
+    // The document's use clock at the last access; 0 until the first.
+    std::uint64_t m_TimeStamp;
+    // (0, 0) for a direct object.
+    COS::ObjID m_ObjID;
+    // Not owned; null for a direct object. Handles may outlive the document:
+    // such records keep the dangling pointer and must only be released.
+    Document* m_Document;
+    std::uint16_t m_LockCount;
+    // Changed or added since the document was last saved.
+    bool m_Modified;
+};
+
+} // namespace Memory
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,244 @@
+#pragma once
+// Nodes of PDF name trees: /Kids (child nodes), /Names (pairs of a string
+// key and a typed value) and /Limits (the least and greatest key), taken as
+// they come: nothing is sorted, /Limits is not compared with the keys, both
+// /Kids and /Names may be present. Children and values given by reference
+// become unread handles; a subtree is read when it is first reached.
+//   Dictionary_NameTreeNode<T>           values of one class (T a handle type);
+//   Dictionary_NameTreeNode3<A, B, C>    values of one of three classes, the
+//                                        first that takes the value.
+// A child or value that no class takes keeps its place (an empty handle) and
+// is written back as it was read; the node's other entries are kept too.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "pdl/adp/ArrayReaders.h"
+#include "pdl/adp/Arrays.h"
+#include "pdl/adp/Bases.h"
+#include "pdl/adp/CreateHandle.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/Readers.h"
+#include "pdl/adp/Writers.h"
+#include "pdl/cos/Object.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+// One /Names pair of a node whose values are of one class.
+template <class T>
+struct NameTreeItem {
+    // The value class's Create, resolve off.
+    void Make(Document& document, const COS::ConstObjectPtr& value)
+    {
+        Object = CreateElement<T>(document, value, false);
+    }
+    bool NoneSet() const { return Object.IsEmpty(); }
+    COS::ObjectPtr WriteValue() const { return Serialize(Object); }
+
+    // The bytes of the key string.
+    std::string Key;
+    T Object;
+    // The value as read, while the value class did not take it.
+    COS::ConstObjectPtr m_Kept;
+};
+
+// One /Names pair of a node whose values are of one of three classes.
+template <class A, class B, class C>
+struct NameTreeItem3 {
+    NameTreeItem3() = default;
+    // The key with one alternative set, the other two empty.
+    NameTreeItem3(const std::string& key, A value) : Key(key), ObjectA(value) {}
+    NameTreeItem3(const std::string& key, B value) : Key(key), ObjectB(value) {}
+    NameTreeItem3(const std::string& key, C value) : Key(key), ObjectC(value) {}
+
+    // The first alternative that takes the value (resolve on, so that a
+    // referenced value is read to decide).
+    void Make(Document& document, const COS::ConstObjectPtr& value)
+    {
+        ObjectA = CreateElement<A>(document, value, true);
+        if (ObjectA.IsEmpty())
+            ObjectB = CreateElement<B>(document, value, true);
+        if (ObjectA.IsEmpty() && ObjectB.IsEmpty())
+            ObjectC = CreateElement<C>(document, value, true);
+    }
+    bool NoneSet() const { return ObjectA.IsEmpty() && ObjectB.IsEmpty() && ObjectC.IsEmpty(); }
+    COS::ObjectPtr WriteValue() const
+    {
+        if (!ObjectA.IsEmpty())
+            return Serialize(ObjectA);
+        if (!ObjectB.IsEmpty())
+            return Serialize(ObjectB);
+        return Serialize(ObjectC);
+    }
+
+    std::string Key;
+    A ObjectA;
+    B ObjectB;
+    C ObjectC;
+    COS::ConstObjectPtr m_Kept;
+};
+
+// The body shared by both node templates; Node is the node class itself.
+template <class Node, class ItemT>
+class NameTreeNodeBase : public DictionaryBase {
+public:
+    typedef Memory::SwapablePtr<Node> Ptr;
+    typedef ItemT Item;
+
+    NameTreeNodeBase() = default;
+    // A dictionary (an empty pointer: "PDL::ERR_WRONG_PARAM", another kind:
+    // "PDL::ERR_PDF_SYNTAX"). /Kids and /Names given by reference are read;
+    // one that reads as nothing: "PDL::ERR_OBJECT_NOT_FOUND". A /Kids or
+    // /Names that is not an array, an odd /Names count, a direct key that is
+    // not a string, and a /Limits that is not two strings:
+    // "PDL::ERR_PDF_SYNTAX". A key given by reference is read and its text
+    // taken, whatever its kind.
+    NameTreeNodeBase(Document& document, const COS::ConstObjectPtr& object)
+        : DictionaryBase(document, object, std::vector<COS::NameString>(), false, ModelledKeys())
+    {
+        if (const COS::ConstObjectPtr kids = ReadList(document, object->dictionary.Get("Kids"))) {
+            Kids.reserve(kids->array.Size());
+            for (std::size_t i = 0; i < kids->array.Size(); ++i) {
+                ArrayElement<Ptr> kid(Node::Create(document, kids->array[i], false));
+                if (kid.IsEmpty())
+                    kid.m_Kept = KeepElement(kids->array[i]);
+                Kids.push_back(kid);
+            }
+        }
+        if (const COS::ConstObjectPtr names = ReadList(document, object->dictionary.Get("Names"))) {
+            const COS::Array& pairs = names->array;
+            if (pairs.Size() % 2 != 0)
+                PDL_THROW(ERR_PDF_SYNTAX);
+            Names.reserve(pairs.Size() / 2);
+            for (std::size_t i = 0; i < pairs.Size(); i += 2) {
+                Names.push_back(Item());
+                Item& item = Names.back();
+                item.Key = ReadKey(document, pairs[i]);
+                item.Make(document, pairs[i + 1]);
+                if (item.NoneSet())
+                    item.m_Kept = KeepElement(pairs[i + 1]);
+            }
+        }
+        if (const COS::ConstObjectPtr limits = object->dictionary.Get("Limits")) {
+            GetArrayOfString(document, limits, Limits, true);
+            if (Limits.size() != 2)
+                PDL_THROW(ERR_PDF_SYNTAX);
+        }
+    }
+    ~NameTreeNodeBase() override = default;
+
+    static Ptr Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
+    {
+        return CreateHandle<Node>(document, object, resolve, COS::Object::Dictionary);
+    }
+
+    // The kept entries, then /Kids, /Names and /Limits, each only when not
+    // empty. An item with no value and nothing kept, or a Limits of another
+    // count than two, fails with "PDL::ERR_INCONSISTENCY".
+    COS::ObjectPtr SaveSerialize() const override
+    {
+        const COS::ObjectPtr object = DictionaryBase::SaveSerialize();
+        if (!Kids.empty()) {
+            COS::ObjectPtr kids(new COS::Object());
+            kids->MakeArray();
+            kids->array.Reserve(Kids.size());
+            for (const ArrayElement<Ptr>& kid : Kids)
+                kids->array.PushBack(kid.IsEmpty() ? WriteKept(kid.m_Kept) : Serialize(kid));
+            object->dictionary.Set("Kids", kids);
+        }
+        if (!Names.empty()) {
+            COS::ObjectPtr names(new COS::Object());
+            names->MakeArray();
+            names->array.Reserve(2 * Names.size());
+            for (const Item& item : Names) {
+                if (item.NoneSet() && !item.m_Kept)
+                    PDL_THROW(ERR_INCONSISTENCY);
+                names->array.PushBack(MakeString(item.Key));
+                names->array.PushBack(item.NoneSet() ? WriteKept(item.m_Kept) : item.WriteValue());
+            }
+            object->dictionary.Set("Names", names);
+        }
+        if (!Limits.empty()) {
+            if (Limits.size() != 2)
+                PDL_THROW(ERR_INCONSISTENCY);
+            object->dictionary.Set("Limits", MakeArrayOfString(Limits));
+        }
+        return object;
+    }
+
+    // Child nodes in the order of /Kids; an element may be an empty handle.
+    std::vector<ArrayElement<Ptr> > Kids;
+    std::vector<Item> Names;
+    // Empty, or the two strings of /Limits as stored.
+    std::vector<std::string> Limits;
+
+private:
+    static const SortedKeys& ModelledKeys()
+    {
+        static const SortedKeys keys = {"Kids", "Limits", "Names"};
+        return keys;
+    }
+
+    // The array under /Kids or /Names, read through a reference; empty when
+    // the key is absent.
+    static COS::ConstObjectPtr ReadList(Document& document, const COS::ConstObjectPtr& value)
+    {
+        if (!value)
+            return value;
+        const COS::ConstObjectPtr list = ReadObject(document, value, true);
+        if (!list)
+            PDL_THROW(ERR_OBJECT_NOT_FOUND);
+        if (list->type != COS::Object::Array)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return list;
+    }
+
+    static std::string ReadKey(Document& document, const COS::ConstObjectPtr& key)
+    {
+        if (key->type == COS::Object::Reference) {
+            const COS::ConstObjectPtr read = ReadObject(document, key, true);
+            if (!read)
+                PDL_THROW(ERR_OBJECT_NOT_FOUND);
+            return read->text;
+        }
+        if (key->type != COS::Object::String)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return key->text;
+    }
+};
+
+template <class T>
+class Dictionary_NameTreeNode : public NameTreeNodeBase<Dictionary_NameTreeNode<T>, NameTreeItem<T> > {
+public:
+    typedef T Value;
+
+    Dictionary_NameTreeNode() = default;
+    Dictionary_NameTreeNode(Document& document, const COS::ConstObjectPtr& object)
+        : NameTreeNodeBase<Dictionary_NameTreeNode<T>, NameTreeItem<T> >(document, object)
+    {
+    }
+    ~Dictionary_NameTreeNode() override = default;
+};
+
+template <class A, class B, class C>
+class Dictionary_NameTreeNode3
+    : public NameTreeNodeBase<Dictionary_NameTreeNode3<A, B, C>, NameTreeItem3<A, B, C> > {
+public:
+    typedef A ValueA;
+    typedef B ValueB;
+    typedef C ValueC;
+
+    Dictionary_NameTreeNode3() = default;
+    Dictionary_NameTreeNode3(Document& document, const COS::ConstObjectPtr& object)
+        : NameTreeNodeBase<Dictionary_NameTreeNode3<A, B, C>, NameTreeItem3<A, B, C> >(document, object)
+    {
+    }
+    ~Dictionary_NameTreeNode3() override = default;
+};
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

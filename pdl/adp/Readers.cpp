@@ -1,0 +1,296 @@
+#include "pdl/adp/Readers.h"
+
+#include <limits>
+#include <type_traits>
+
+#include "pdl/adp/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+// Step shared by every reader: a reference is replaced by its target. False
+// when there is no target to read (the document's errors are thrown inside
+// ReadObject when `required`).
+bool Resolve(Document& document, COS::ConstObjectPtr& object, bool required)
+{
+    if (object->type == COS::Object::Reference)
+        object = ReadObject(document, object, required);
+    return static_cast<bool>(object);
+}
+
+bool IsBookkeepingFailure(const CEL::Errors& errors)
+{
+    if (errors.empty())
+        return false;
+    const std::string code = errors.back().GetCode();
+    return code == GetErrorCodeString(ERR_MM_GENERAL_FAILURE) || code == GetErrorCodeString(ERR_MM_INCONSISTENCY);
+}
+
+} // namespace
+
+COS::ConstObjectPtr ReadObject(Document& document, COS::ConstObjectPtr object, bool required)
+{
+    if (!object || object->type != COS::Object::Reference)
+        return object;
+    COS::ObjectPtr target;
+    const CEL::Errors errors = document.GetCOSObject(*object, target);
+    if (errors.empty())
+        return target;
+    if (required)
+        throw errors;
+    return COS::ConstObjectPtr();
+}
+
+COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool required)
+{
+    if (!object || object->type != COS::Object::Reference)
+        return object;
+    COS::ObjectPtr target;
+    const CEL::Errors errors = document.GetCOSObject(*object, target);
+    if (errors.empty())
+        return target;
+    if (required)
+        throw errors;
+    return COS::ObjectPtr();
+}
+
+COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
+{
+    if (reference.type != COS::Object::Reference)
+        return COS::ConstObjectPtr();
+    try {
+        // Not decoded: a kind check must not run a stream's filters.
+        return document.GetCOSObject(reference.id, false);
+    } catch (const CEL::Errors& errors) {
+        if (IsBookkeepingFailure(errors))
+            throw;
+        return COS::ConstObjectPtr();
+    }
+}
+
+Memory::ObjRepPtr GetObjectPtr(Document& document, const COS::ConstObjectPtr& reference)
+{
+    return document.GetObjectPtr(reference);
+}
+
+bool GetBoolean(Document& document, COS::ConstObjectPtr object, bool& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Boolean) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return false;
+    }
+    value = object->ToBoolean();
+    return true;
+}
+
+template <class T>
+bool GetIntegerT(Document& document, COS::ConstObjectPtr object, T& value, bool required)
+{
+    static_assert(std::is_integral<T>::value && sizeof(T) <= sizeof(std::int64_t), "integer targets only");
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Numeric) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX, static_cast<int>(object->type));
+        return false;
+    }
+    const std::int64_t read = object->ToInt();
+    const T smallest = std::numeric_limits<T>::min();
+    const T largest = std::numeric_limits<T>::max();
+    // Compared as signed 64-bit values; an unsigned 64-bit target only loses
+    // the negative values.
+    const bool tooSmall = read < static_cast<std::int64_t>(smallest);
+    const bool tooLarge = sizeof(T) < sizeof(std::int64_t) || std::is_signed<T>::value
+                              ? read > static_cast<std::int64_t>(largest)
+                              : false;
+    if (tooSmall || tooLarge) {
+        if (required)
+            PDL_THROW(ERR_OUT_OF_RANGE, smallest, static_cast<long long>(read), largest);
+        return false;
+    }
+    value = static_cast<T>(read);
+    return true;
+}
+
+template bool GetIntegerT<signed char>(Document&, COS::ConstObjectPtr, signed char&, bool);
+template bool GetIntegerT<short>(Document&, COS::ConstObjectPtr, short&, bool);
+template bool GetIntegerT<int>(Document&, COS::ConstObjectPtr, int&, bool);
+template bool GetIntegerT<unsigned char>(Document&, COS::ConstObjectPtr, unsigned char&, bool);
+template bool GetIntegerT<unsigned short>(Document&, COS::ConstObjectPtr, unsigned short&, bool);
+template bool GetIntegerT<unsigned int>(Document&, COS::ConstObjectPtr, unsigned int&, bool);
+template bool GetIntegerT<unsigned long long>(Document&, COS::ConstObjectPtr, unsigned long long&, bool);
+template bool GetIntegerT<unsigned long>(Document&, COS::ConstObjectPtr, unsigned long&, bool);
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, signed char& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, short& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, int& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, std::int64_t& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Numeric) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX, static_cast<int>(object->type));
+        return false;
+    }
+    value = object->ToInt();
+    return true;
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, unsigned char& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, unsigned short& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, unsigned int& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, unsigned long long& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, long long& value, bool required)
+{
+    std::int64_t read = 0;
+    if (!GetInteger(document, object, read, required))
+        return false;
+    value = read;
+    return true;
+}
+
+bool GetInteger(Document& document, COS::ConstObjectPtr object, unsigned long& value, bool required)
+{
+    return GetIntegerT(document, object, value, required);
+}
+
+bool GetDouble(Document& document, COS::ConstObjectPtr object, double& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Numeric) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX, static_cast<int>(object->type));
+        return false;
+    }
+    value = object->ToDouble();
+    return true;
+}
+
+bool GetDouble(Document& document, COS::ConstObjectPtr object, float& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Numeric) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX, static_cast<int>(object->type));
+        return false;
+    }
+    const double read = object->ToDouble();
+    const double largest = std::numeric_limits<float>::max();
+    // Written so that a NaN fails too.
+    if (!(read >= -largest && read <= largest)) {
+        if (required)
+            PDL_THROW(ERR_OUT_OF_RANGE, read);
+        return false;
+    }
+    value = static_cast<float>(read);
+    return true;
+}
+
+bool GetString(Document& document, COS::ConstObjectPtr object, std::string& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::String) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return false;
+    }
+    value = object->text;
+    return true;
+}
+
+bool GetString(Document& document, COS::ConstObjectPtr object, ASCIIString& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::String) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return false;
+    }
+    try {
+        value = ASCIIConvert(object->text);
+    } catch (CEL::Errors& errors) {
+        if (!required)
+            return false;
+        PDL_ADD_BACK(errors, ERR_PDF_SYNTAX);
+        throw;
+    }
+    return true;
+}
+
+bool GetName(Document& document, COS::ConstObjectPtr object, std::string& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Name) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return false;
+    }
+    value = object->text;
+    return true;
+}
+
+bool GetName(Document& document, COS::ConstObjectPtr object, COS::NameString& value, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != COS::Object::Name) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return false;
+    }
+    try {
+        value = COS::NameConvert(object->text);
+    } catch (CEL::Errors& errors) {
+        if (!required)
+            return false;
+        PDL_ADD_BACK(errors, ERR_PDF_SYNTAX);
+        throw;
+    }
+    return true;
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

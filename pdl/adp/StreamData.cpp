@@ -1,0 +1,86 @@
+#include "pdl/adp/StreamData.h"
+
+#include "pdl/adp/Document.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/filters/FilterChain.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+// The entries that tell how stream data is encoded.
+const char* const kFilterKeys[] = {"Filter", "DecodeParms", "DecodeParams"};
+
+const PDFVersion kLatestVersion = 7;
+
+} // namespace
+
+StreamData::StreamData(const Document& document, const COS::Object& stream)
+{
+    if (stream.type != COS::Object::Stream)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    if (!stream.dictionary.Get("Filter") || stream.text.empty()) {
+        m_Data = stream.text;
+        return;
+    }
+    // Decoders read other entries too (an image's size and colour space).
+    m_Encoded.reset(new COS::Object(stream));
+    m_Decoder = document.m_COSDocument;
+}
+
+const std::string& StreamData::Get() const
+{
+    if (m_Encoded)
+        Decode();
+    return m_Data;
+}
+
+std::string& StreamData::GetForChange()
+{
+    Get();
+    return m_Data;
+}
+
+void StreamData::Set(const std::string& data)
+{
+    m_Data = data;
+    m_Encoded.reset();
+}
+
+void StreamData::Decode() const
+{
+    // A failing filter leaves its partial output in the object it works on;
+    // a copy keeps the encoded data intact for another try.
+    COS::Object work(*m_Encoded);
+    const boost::shared_ptr<const COS::Document> decoder = m_Decoder.lock();
+    if (decoder)
+        decoder->DecodeIndirectObject(work);
+    else
+        COS::Filter::DecodeFilterChain(work, nullptr, false, kLatestVersion);
+    m_Data.swap(work.text);
+    m_Encoded.reset();
+}
+
+void StreamData::Serialize(COS::Object& stream) const
+{
+    if (stream.type != COS::Object::Stream)
+        PDL_THROW(ERR_WRONG_PARAM);
+    for (const char* key : kFilterKeys)
+        stream.dictionary.Erase(key);
+    if (!m_Encoded) {
+        stream.text = m_Data;
+        return;
+    }
+    stream.text = m_Encoded->text;
+    for (const char* key : kFilterKeys)
+        if (const COS::ConstObjectPtr value = m_Encoded->dictionary.Get(key))
+            stream.dictionary.Set(key, COS::ObjectPtr(new COS::Object(*value)));
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,70 @@
+#pragma once
+// The data of a typed stream, decoded on first read.
+//
+// The typed document hands a stream to its creator with the data as stored:
+// decrypted but still encoded, with the /Filter and /DecodeParms entries that
+// describe it. StreamData keeps those bytes and runs the filter chain only
+// when someone reads the data, so that building a typed stream to look at its
+// dictionary (/Type, /Subtype, /Width) decodes nothing. The decoded bytes live
+// in the typed object and go with it when the document unloads it, so they
+// stay within the document's swap limits.
+//
+// Written back before it was read, the data keeps its encoding: Serialize
+// gives the encoded bytes with their filter entries.
+#include <string>
+
+#include <boost/weak_ptr.hpp>
+
+#include "pdl/cos/ObjectPtr.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+class Document;
+class Object;
+} // namespace COS
+
+namespace ADP {
+
+class Document;
+
+class StreamData {
+public:
+    // No data.
+    StreamData() = default;
+    // Decoded bytes.
+    explicit StreamData(const std::string& data) : m_Data(data) {}
+    // The data of a stream as the document handed it over, or of any stream
+    // object: without /Filter it counts as decoded. Not a stream:
+    // "PDL::ERR_PDF_SYNTAX".
+    StreamData(const Document& document, const COS::Object& stream);
+
+    bool IsDecoded() const { return !m_Encoded; }
+    // The decoded bytes; the first read runs the filter chain. A failure of
+    // decoding passes on and leaves the data encoded. The filter chain
+    // resolves parameters given by reference through the document's low-level
+    // document; when that document is gone such a reference fails.
+    const std::string& Get() const;
+    // Decoded bytes to be changed in place.
+    std::string& GetForChange();
+    void Set(const std::string& data);
+
+    // Puts the data into a stream object: the decoded bytes, or the encoded
+    // bytes with the filter entries that describe them, replacing the
+    // stream's data and any filter entries it had. Not a stream:
+    // "PDL::ERR_WRONG_PARAM".
+    void Serialize(COS::Object& stream) const;
+
+private:
+    void Decode() const;
+
+    // The stream as handed over, still encoded, with its whole dictionary
+    // (decoders read entries besides the filters); empty once decoded.
+    mutable COS::ObjectPtr m_Encoded;
+    mutable std::string m_Data;
+    boost::weak_ptr<const COS::Document> m_Decoder;
+};
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,388 @@
+#include "pdl/cos/Document.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <set>
+
+#include <sys/random.h>
+#include <unistd.h>
+
+#include "pdl/cos/md5.h"
+#include "pdl/cos/Common.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/FileSystem.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+const char* const kVersionTexts[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7"};
+const PDFVersion kMaxVersion = 7;
+const PDFVersion kVersion14 = 4;
+const PDFVersion kVersion15 = 5;
+const std::size_t kFileIDSize = 16;
+const std::size_t kNewDocumentReserve = 5000;
+// References followed from the catalog's /Version to a value.
+const unsigned int kMaxVersionHops = 8;
+
+// The nine bytes after the version in a new file's header: a line end and a
+// comment of four bytes above 127, which marks the file as binary.
+const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
+
+// 32 unpredictable bytes from the kernel, else an MD5 mix of time, process,
+// address and a counter. The C library's rand() is left alone.
+std::string RandomBytes(std::size_t count)
+{
+    std::string bytes(count, '\0');
+    std::size_t filled = 0;
+    while (filled < count) {
+        const ssize_t got = getrandom(&bytes[filled], count - filled, GRND_NONBLOCK);
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled == count)
+        return bytes;
+
+    static std::atomic<std::uint64_t> s_Counter(0);
+    for (std::size_t at = 0; at < count; at += 16) {
+        struct {
+            std::int64_t clock;
+            std::int64_t wall;
+            std::uint64_t counter;
+            std::int64_t pid;
+            const void* address;
+        } seed = {std::chrono::steady_clock::now().time_since_epoch().count(),
+                  std::chrono::system_clock::now().time_since_epoch().count(), s_Counter.fetch_add(1),
+                  static_cast<std::int64_t>(getpid()), &bytes};
+        md5_context context;
+        md5_init(&context);
+        md5_append(&context, reinterpret_cast<const unsigned char*>(&seed), sizeof(seed));
+        unsigned char digest[16];
+        md5_finish(&context, digest);
+        for (std::size_t i = 0; i < 16 && at + i < count; ++i)
+            bytes[at + i] = static_cast<char>(digest[i]);
+    }
+    return bytes;
+}
+
+bool IsNumber(const ConstObjectPtr& value) { return value && value->type == Object::Numeric; }
+
+} // namespace
+
+Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
+                   ObjID catalogID, ObjID docInfoID, const std::string& firstID, const std::string& secondID,
+                   std::size_t undoLimit, const Options& options)
+    : m_Strict(strict),
+      m_TrailerRead(false),
+      m_WriteFullCRT(false),
+      m_LastCRTOffset(-1),
+      m_CatalogInFile(false),
+      m_DocInfoInFile(false),
+      m_Stream(stream),
+      m_Modified(true),
+      m_Format(format),
+      m_RewriteHeader(false),
+      m_DocumentID(0),
+      m_ObjStmCount(0),
+      m_ObjStmUseCounter(0),
+      m_Options(options),
+      m_CryptVersion(0),
+      m_StmF("Identity"),
+      m_StrF("Identity"),
+      m_EFF("Identity"),
+      m_SecurityHandler(handler),
+      m_UndoLimit(undoLimit),
+      m_CRTLoading(false),
+      m_ReadNesting(0)
+{
+    m_FileID[0] = firstID;
+    m_FileID[1] = secondID;
+    if (!m_Stream || m_Stream->IsReadOnly() || m_Stream->GetLength() != 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    ResetCRTRanges();
+    m_CRTEntries.reserve(kNewDocumentReserve);
+    m_DocumentID = GetDocumentID();
+    try {
+        m_Stream->PutChars(m_Stream->GetLength(), std::string("%PDF-"));
+        m_Stream->PutChars(m_Stream->GetLength(), GetVersionStr(m_Format.Version));
+        m_Stream->PutChars(m_Stream->GetLength(), kHeaderTail, sizeof(kHeaderTail) - 1);
+
+        m_CRTEntries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, true));
+
+        if (m_FileID[0].empty() && m_FileID[1].empty())
+            GenerateFileIDs();
+        else if (m_FileID[0].size() != kFileIDSize || m_FileID[1].size() != kFileIDSize)
+            PDL_THROW(ERR_WRONG_PARAM);
+
+        if (m_SecurityHandler)
+            SetUpNewEncryption();
+
+        if (catalogID.IsValid()) {
+            CRTGetFreeEntry(catalogID);
+            m_CatalogID = catalogID;
+        } else {
+            m_CatalogID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
+        }
+        if (docInfoID.IsValid()) {
+            CRTGetFreeEntry(docInfoID);
+            m_DocInfoID = docInfoID;
+        } else {
+            m_DocInfoID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
+        }
+    } catch (...) {
+        ReleaseDocumentID();
+        throw;
+    }
+}
+
+Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr handler, std::size_t undoLimit,
+                   const Options& options, CEL::ProgressMonitor* monitor)
+    : m_Strict(strict),
+      m_TrailerRead(false),
+      m_WriteFullCRT(false),
+      m_LastCRTOffset(-1),
+      m_CatalogInFile(false),
+      m_DocInfoInFile(false),
+      m_Stream(stream),
+      m_Modified(false),
+      m_RewriteHeader(false),
+      m_DocumentID(0),
+      m_ObjStmCount(0),
+      m_ObjStmUseCounter(0),
+      m_Options(options),
+      m_CryptVersion(0),
+      m_StmF("Identity"),
+      m_StrF("Identity"),
+      m_EFF("Identity"),
+      m_SecurityHandler(handler),
+      m_UndoLimit(undoLimit),
+      m_CRTLoading(false),
+      m_ReadNesting(0)
+{
+    if (!m_Stream)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const std::int64_t length = m_Stream->GetLength();
+    if (length <= 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    ResetCRTRanges();
+    m_DocumentID = GetDocumentID();
+    try {
+        // The first "%PDF-" anywhere counts: some producers put data before it.
+        const std::int64_t header = m_Stream->FindString("%PDF-", 0, length - 1, IO::InputStream::Forward);
+        if (header < 0)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        m_RewriteHeader = header > 0;
+        std::string versionText;
+        m_Stream->GetChars(header + 5, 3, versionText);
+        if (versionText[0] != '1' || versionText[1] != '.')
+            PDL_THROW(ERR_PDF_SYNTAX);
+        const PDFVersion headerVersion = GetVersionInt(versionText);
+        m_Format.Version = headerVersion;
+
+        CRTLoad(monitor);
+
+        if (!m_CatalogID.IsValid())
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        m_CatalogInFile = true;
+
+        // The catalog's /Version counts only from a 1.4 header on.
+        PDFVersion version = headerVersion;
+        if (headerVersion >= kVersion14) {
+            ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");
+            std::set<ObjID> followed;
+            while (value && value->type == Object::Reference && followed.size() < kMaxVersionHops &&
+                   followed.insert(value->id).second)
+                value = ReadIndirectObjectInternal(value->id, false, true, false);
+            if (!value || value->type == Object::Null)
+                version = headerVersion;
+            else if (value->type == Object::Name)
+                version = std::max(GetVersionInt(value->text), headerVersion);
+            else if (m_Strict)
+                PDL_THROW(ERR_PDF_SYNTAX);
+        }
+        if (m_Format.CRTStream && version <= kVersion14)
+            version = kVersion15;
+        m_Format.Version = version;
+
+        if (m_Encrypt)
+            SetUpOpenedEncryption();
+
+        if (m_DocInfoID.IsValid())
+            m_DocInfoInFile = true;
+        else
+            m_DocInfoID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
+    } catch (...) {
+        ReleaseDocumentID();
+        throw;
+    }
+}
+
+Document::~Document()
+{
+    ReleaseDocumentID();
+}
+
+void Document::ReleaseDocumentID()
+{
+    if (m_DocumentID != 0)
+        ReleaseDecumentID(m_DocumentID);
+    m_DocumentID = 0;
+}
+
+std::string Document::GetVersionStr(PDFVersion version)
+{
+    if (version > kMaxVersion)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long>(version));
+    return kVersionTexts[version];
+}
+
+PDFVersion Document::GetVersionInt(const std::string& text)
+{
+    for (PDFVersion v = 0; v <= kMaxVersion; ++v)
+        if (text == kVersionTexts[v])
+            return v;
+    PDL_THROW(ERR_WRONG_PARAM, text);
+}
+
+void Document::GetID(std::string& first, std::string& second) const
+{
+    first = m_FileID[0];
+    second = m_FileID[1];
+}
+
+bool Document::CheckTrailerCatalog(const ConstObjectPtr& value) const
+{
+    return value && value->type == Object::Reference;
+}
+
+bool Document::CheckTrailerEncrypt(const ConstObjectPtr& value) const
+{
+    return !value || value->type == Object::Dictionary || value->type == Object::Reference;
+}
+
+bool Document::CheckTrailerInformation(const ConstObjectPtr& value) const
+{
+    return !value || value->type == Object::Reference;
+}
+
+bool Document::CheckTrailerID(const ConstObjectPtr& value) const
+{
+    if (!value)
+        return true;
+    if (value->type != Object::Array || value->array.Size() != 2)
+        return false;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const ConstObjectPtr part = value->array[i];
+        if (part->type != Object::String || part->text.size() != kFileIDSize)
+            return false;
+    }
+    return true;
+}
+
+ObjectPtr Document::CreateDefaultCatalogDict()
+{
+    ObjectPtr catalog(new Object());
+    catalog->MakeDictionary();
+    catalog->dictionary.Set("Type", ObjectPtr(new Object(std::string("Catalog"), true)));
+    return catalog;
+}
+
+ObjectPtr Document::CreateDefaultDocInfoDict()
+{
+    ObjectPtr info(new Object());
+    info->MakeDictionary();
+    info->dictionary.Set("Producer", ObjectPtr(new Object(GetLibraryNameVersionString(), false)));
+    return info;
+}
+
+void Document::GenerateFileIDs()
+{
+    const std::string bytes = RandomBytes(2 * kFileIDSize);
+    m_FileID[0] = bytes.substr(0, kFileIDSize);
+    m_FileID[1] = bytes.substr(kFileIDSize);
+}
+
+void Document::ReadCryptFilterNames(const Object& dictionary)
+{
+    const ConstObjectPtr filters = dictionary.dictionary.Get("CF");
+    if (filters) {
+        if (filters->type != Object::Dictionary)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        m_CryptFilters.reset(new Object(*filters));
+    }
+    const char* const keys[] = {"StmF", "StrF", "EFF"};
+    std::string* const targets[] = {&m_StmF, &m_StrF, &m_EFF};
+    bool haveEFF = false;
+    for (int i = 0; i < 3; ++i) {
+        const ConstObjectPtr name = dictionary.dictionary.Get(keys[i]);
+        if (!name)
+            continue;
+        if (name->type != Object::Name)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        *targets[i] = name->text;
+        haveEFF = haveEFF || i == 2;
+    }
+    if (!haveEFF)
+        m_EFF = m_StmF;
+}
+
+void Document::SetUpOpenedEncryption()
+{
+    if (!m_SecurityHandler)
+        PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
+    ConstObjectPtr dictionary = m_Encrypt;
+    if (m_Encrypt->type == Object::Reference)
+        dictionary = ReadIndirectObjectInternal(m_Encrypt->id, true, false, false);
+
+    const ConstObjectPtr v = dictionary->dictionary.Get("V");
+    if (v) {
+        if (!IsNumber(v))
+            PDL_THROW(ERR_PDF_SYNTAX);
+        const std::int64_t value = v->ToInt();
+        if (value < 1 || value > 4)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        if (m_Strict && ((value >= 3 && m_Format.Version < kVersion14) || (value == 4 && m_Format.Version < kVersion15)))
+            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
+        m_CryptVersion = static_cast<std::uint8_t>(value);
+    }
+    if (m_CryptVersion == 4) {
+        ReadCryptFilterNames(*dictionary);
+        if (m_EFF != m_StmF)
+            PDL_THROW(ERR_NOT_IMPLEMENTED);
+    }
+    m_SecurityHandler->OnDocumentOpen(*dictionary, m_Format.Version, m_FileID[0], m_FileID[1], m_CryptVersion);
+    if (m_CryptVersion != 4)
+        m_SecurityHandler->GetEncryptionKey(m_EncryptionKey);
+}
+
+void Document::SetUpNewEncryption()
+{
+    ObjectPtr dictionary(new Object());
+    dictionary->MakeDictionary();
+    m_SecurityHandler->OnDocumentCreate(*dictionary, m_Format.Version, m_FileID[0], m_FileID[1]);
+
+    const ConstObjectPtr v = dictionary->dictionary.Get("V");
+    if (!IsNumber(v))
+        PDL_THROW(ERR_INCONSISTENCY);
+    const std::int64_t value = v->ToInt();
+    if (value < 1 || value > 4)
+        PDL_THROW(ERR_INCONSISTENCY);
+    if ((value >= 3 && m_Format.Version < kVersion14) || (value == 4 && m_Format.Version < kVersion15))
+        PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
+    m_CryptVersion = static_cast<std::uint8_t>(value);
+    if (m_CryptVersion == 4)
+        ReadCryptFilterNames(*dictionary);
+    else
+        m_SecurityHandler->GetEncryptionKey(m_EncryptionKey);
+    m_Encrypt = dictionary;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,408 @@
+#pragma once
+// A PDF file at the object level: its byte stream, its cross-reference table,
+// the catalog and information ids, the file identifiers and the encryption
+// set-up. A document is either created new on an empty stream or opened from
+// an existing file, whose cross-reference data is loaded (tables, streams,
+// hybrid files, or a table rebuilt by scanning a damaged file). Objects are
+// read on demand; only decoded object streams are cached.
+//
+// The class is split by concern across files: Document.cpp (construction,
+// versions, trailer checks, encryption set-up), CRT.cpp (the table),
+// XRefSections.cpp, XRefStream.cpp and Repair.cpp (loading), ReadObject.cpp
+// (reading objects and object streams), ObjectTable.cpp (existence, creation,
+// deletion), DocumentDecrypt.cpp (per-object decryption).
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/cos/CRTEntry.h"
+#include "pdl/cos/Compression.h"
+#include "pdl/cos/DocumentOptions.h"
+#include "pdl/cos/ObjID.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/ObjectSource.h"
+#include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/SecurityHandler.h"
+#include "pdl/cos/SigStatus.h"
+#include "pdl/cos/SignatureTypes.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+}
+
+namespace PDL {
+namespace IO {
+class TempFile;
+}
+
+namespace COS {
+
+class Document : public ObjectSource, private boost::noncopyable {
+public:
+    typedef boost::shared_ptr<Document> Ptr;
+    typedef boost::shared_ptr<const Document> ConstPtr;
+
+    // Largest object number a live object may carry.
+    static constexpr ObjNo MaxObjNo = 9999999999ULL;
+    // Decoded object streams kept at most.
+    static constexpr std::size_t MaxCachedObjectStreams = 10;
+    // Reads of indirect objects nested inside one another (stream lengths,
+    // object streams, filter parameters) beyond this depth fail with
+    // "PDL::ERR_PDF_STRUCTURE".
+    static constexpr unsigned int MaxReadNesting = 16;
+
+    // One decoded object stream of the read cache; the data lives in a
+    // temporary file of its own.
+    struct ObjectStream {
+        // Object number 0 throws "PDL::ERR_WRONG_PARAM".
+        ObjectStream(ObjNo objNo, const std::string& data, std::int64_t first, std::uint64_t useStamp);
+
+        ObjNo m_ObjNo;
+        boost::shared_ptr<IO::TempFile> m_Data;
+        std::int64_t m_First;
+        std::uint64_t m_UseStamp;
+    };
+
+    // Former states of the entries changed since the snapshot was taken, at
+    // most one per object number, and the modified flag at that time.
+    struct CRTSnapshot {
+        std::vector<CRTEntry> m_Entries;
+        bool m_Modified = false;
+    };
+
+    // A new document whose stream (writable and empty) receives the header.
+    // Invalid catalog or information ids make the document number them
+    // itself; two empty identifiers make it generate both.
+    Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
+             ObjID catalogID, ObjID docInfoID, const std::string& firstID, const std::string& secondID,
+             std::size_t undoLimit, const Options& options);
+    // The document of an existing file. `monitor` may be null.
+    Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr handler, std::size_t undoLimit,
+             const Options& options, CEL::ProgressMonitor* monitor);
+    // Gives the document id back; writes nothing.
+    virtual ~Document();
+
+    // "1.0" to "1.7"; above 7: "PDL::ERR_WRONG_PARAM".
+    static std::string GetVersionStr(PDFVersion version);
+    // One of the eight version texts, else "PDL::ERR_WRONG_PARAM" with the text.
+    static PDFVersion GetVersionInt(const std::string& text);
+
+    PDFFormat GetFormat() const { return m_Format; }
+    ObjID GetCatalogObjID() const { return m_CatalogID; }
+    ObjID GetDocInfoObjID() const { return m_DocInfoID; }
+    // Both empty when the file had no usable /ID.
+    void GetID(std::string& first, std::string& second) const;
+
+    // Trailer value checks; they use no member.
+    bool CheckTrailerCatalog(const ConstObjectPtr& value) const;
+    bool CheckTrailerEncrypt(const ConstObjectPtr& value) const;
+    bool CheckTrailerInformation(const ConstObjectPtr& value) const;
+    bool CheckTrailerID(const ConstObjectPtr& value) const;
+
+    // Dictionary << /Type /Catalog >>.
+    static ObjectPtr CreateDefaultCatalogDict();
+    // Dictionary << /Producer (library name and version) >>.
+    static ObjectPtr CreateDefaultDocInfoDict();
+
+    // --- Reading objects ---
+
+    // The object as ReadIndirectObject gives it.
+    virtual ObjectPtr GetObject(const ObjID& id) const;
+    // The current object, decrypted, with its stream data; hidden objects are
+    // refused; an unreadable catalog or information dictionary comes back as
+    // a new default dictionary.
+    ObjectPtr ReadIndirectObject(const ObjID& id) const override;
+    // A reference's object; another type: "PDL::ERR_WRONG_PARAM" (type code).
+    ObjectPtr ReadIndirectObject(const Object& reference) const;
+    // As ReadIndirectObject, but a stream comes without its data.
+    ObjectPtr ReadIndirectObjectSkeleton(const ObjID& id) const;
+    ObjectPtr ReadIndirectObjectSkeleton(const Object& reference) const;
+    // The reading engine. `allowHidden` reads encryption dictionaries,
+    // cross-reference and object streams; `skeleton` skips stream data;
+    // `decrypt` decrypts an object stored directly in the file.
+    ObjectPtr ReadIndirectObjectInternal(const ObjID& id, bool allowHidden, bool skeleton, bool decrypt) const;
+    // Turns references to objects that do not exist into nulls (arrays) or
+    // removes their entries (dictionaries), recursively, in place.
+    void RemoveBrokenReferences(Object& object) const;
+
+    // Replaces a stream's data by the result of its filter chain; false when
+    // there was nothing to decode.
+    bool DecodeIndirectObject(Object& stream) const;
+    // Decrypts the strings and stream data of an object read from the file,
+    // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
+    void DecryptObjectData(Object& object, const ObjID& id) const;
+
+    // --- Object table ---
+
+    // Valid id, in-use entry with that generation, not hidden.
+    bool CheckIfIndirectObjectExists(const ObjID& id) const;
+    // A reference's id; another type: "PDL::ERR_WRONG_PARAM" (type code).
+    bool CheckIfIndirectObjectExists(const Object& reference) const;
+    // Ids of existing objects from table position `first` on, at most `count`
+    // of them (all when 0).
+    void GetExistingIndirectObjects(std::vector<ObjID>& ids, std::size_t first, std::size_t count) const;
+    ObjID CreateIndirectObject();
+    void CreateIndirectObject(const ObjID& id);
+    void DeleteIndirectObject(const ObjID& id);
+    void DeleteIndirectObject(const Object& reference);
+
+    // --- Cross-reference table ---
+
+    // Hands out a number for a new object and marks it in use.
+    ObjID CRTGetFreeEntry(bool reuse);
+    // Claims exactly `id` for a new object.
+    void CRTGetFreeEntry(const ObjID& id);
+    // The in-use entry with the id's number and generation, else
+    // "PDL::ERR_OBJECT_NOT_FOUND".
+    const CRTEntry& CRTGetObjEntry(const ObjID& id) const;
+    // Records an entry's state before a change in the current undo snapshot.
+    void BackupEntry(const CRTEntry& entry);
+    // Frees the in-use entry with this id (generation + 1).
+    void CRTFreeEntry(const ObjID& id);
+
+    // --- Signatures (DocumentSignature.cpp) ---
+
+    // Records the signature dictionary that the next save with changes signs
+    // with the selection's identity. A request already pending:
+    // "PDL::ERR_OBJECT_ALREADY_EXISTS".
+    void SetSignParams(const ObjID& signatureID, const SigCertSel& selection);
+    // The pending request; number 0 when there is none.
+    void GetSignParams(ObjID& signatureID, SigCertSel& selection) const;
+    // True when the identity's PKCS#12 file opens; every problem throws.
+    bool SigCheckCertificate(const SigCertSel& selection) const;
+    // No certificate store is offered: always "PDL::ERR_NOT_IMPLEMENTED".
+    std::vector<SigCertID> SigListCertificates() const;
+    // The bytes of the ranges, one string per range, or their SHA-1 digest.
+    // Without ranges, the encoding of the catalog and everything it
+    // references (SigObjectDigest).
+    SigHashOrData SigGetHashOrData(const SigByteRanges& ranges, SigDigestType digestType,
+                                   SigSelection selection) const;
+    // Appends a byte encoding of the object and of every object it
+    // references; an object already in `visited` is encoded as a marker.
+    void SigObjectDigest(const Object& object, SigSelection selection, std::vector<ObjID>& visited,
+                         std::string& output) const;
+    // Checks a signature dictionary against the document's bytes as they
+    // are now. `monitor` is not used.
+    SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
+
+    // --- output: table snapshots, writing, stream encoding, cross-reference
+    // sections, finishing a save (DocumentSnapshots.cpp, DocumentWrite.cpp,
+    // StreamEncoding.cpp, XRefOutput.cpp, DocumentSave.cpp) ---
+
+    // Filters that EncodeIndirectObjectInternal can put in front of a
+    // stream's own.
+    enum FilterType : std::int32_t {
+        ASCIIHex = 0,
+        ASCII85 = 1,
+        LZW = 2,
+        Flate = 3,
+        RunLength = 4,
+        CCITTFax = 5,
+        JBIG2 = 6,
+        DCT = 7,
+        JPX = 8,
+        Crypt = 9
+    };
+
+    // The entry with this number, in use or free; none:
+    // "PDL::ERR_OBJECT_NOT_FOUND".
+    CRTEntry& CRTGetEntry(ObjNo objNo);
+    // Records where an in-use object was written: at a byte offset, or at an
+    // index of an object stream. No snapshot record is made. No entry with
+    // the id, or a free one: "PDL::ERR_OBJECT_NOT_FOUND".
+    void CRTSetObjPos(const ObjID& id, std::int64_t offset);
+    void CRTSetObjContainer(const ObjID& id, ObjNo container, std::uint32_t index);
+    // Low-level undo and redo of the table and the modified flag; object
+    // contents are not touched. Each returns the number of snapshots left
+    // on its list (undo for TakeSnapshot and Undo, redo for Redo).
+    std::size_t TakeSnapshot();
+    std::size_t Undo(bool keepForRedo);
+    std::size_t Redo();
+    std::size_t GetUndoSteps() const;
+    std::size_t GetRedoSteps() const;
+    void ClearRedoStack();
+    // The document changed since it was opened or last saved.
+    bool IsModified() const;
+
+    // Appends a changed object of a save: directly or into an object stream,
+    // encrypted when a handler is set. The catalog gets /Type and /Version,
+    // the information dictionary /Producer; the pending signature dictionary
+    // is held back. An id that is not an existing object:
+    // "PDL::ERR_OBJECT_NOT_FOUND" (the number).
+    void WriteIndirectObject(const ObjID& id, const Object& object);
+    // Writes as given, directly or into the open object stream.
+    void WriteIndirectObjectInternal(const ObjID& id, const Object& object);
+    // Writes an object stream (`encrypt` true) or a cross-reference stream
+    // directly; with `encrypt` and a handler the object is encrypted in place.
+    void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
+    void CreateObjectStream();
+    // Writes and closes the open object stream, if it holds objects.
+    void FlushCompressedObjects();
+    // Encrypts the strings and stream data of an object to be written, in
+    // place. An invalid id throws "PDL::ERR_WRONG_PARAM".
+    void EncryptObjectData(Object& object, const ObjID& id) const;
+
+    Compression GetCompression() const;
+    void SetCompression(const Compression& compression);
+    // Compresses a stream by the document's policy. References in the stream
+    // dictionary are resolved through `source` (null: the document itself).
+    // `identity` marks the stream of a /V 4 document to stay unencrypted.
+    bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
+    // Puts one filter in front of the stream's filters; false when the stream
+    // has no data.
+    bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
+                                      std::uint32_t height, std::uint8_t bitsPerComponent,
+                                      const std::string& colorSpace) const;
+
+    // Brings the table into its final shape and appends one cross-reference
+    // section with its trailer. `monitor` may be null.
+    void CRTSave(CEL::ProgressMonitor* monitor);
+    // Copies the file into the empty, writable target and continues there.
+    void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
+    // Finishes the revision the save wrote: information dictionary, header,
+    // object stream, signature dictionary, cross-reference section, end of
+    // file and signature. False when there was nothing to save.
+    bool Finalize(CEL::ProgressMonitor* monitor);
+
+private:
+    struct SaveCheckpoint;
+    struct SigPlaceholders;
+
+    std::size_t FindEntryIndex(ObjNo objNo) const;
+    CRTEntry& CRTGetEntryByID(const ObjID& id);
+    // Appends "\r\n" when the stream does not end in white space.
+    void AppendLineBreak();
+    void AddHiddenObject(ObjNo objNo);
+    // Direct write: header line, object text, "endobj"; returns the offset.
+    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object);
+    // The section is a cross-reference stream.
+    bool UseCRTStream() const;
+    void CRTFillNumbering();
+    void CRTLinkFreeEntries();
+    ObjectPtr CRTBuildTrailer(bool streamForm) const;
+    void CRTWriteTable(const std::vector<std::pair<std::size_t, std::size_t>>& runs);
+    void CRTWriteStream(const ObjID& id, Object& stream,
+                        const std::vector<std::pair<std::size_t, std::size_t>>& runs);
+    void RewriteFileHeader();
+    void AppendFileTail();
+    // Steps of a signed save: the signature dictionary with placeholders,
+    // then, once the file is complete, the byte ranges and the signature.
+    void WriteSignatureDictionary(SigPlaceholders& placeholders);
+    void SignRevision(const SigPlaceholders& placeholders);
+    void SaveCheckpointTake(SaveCheckpoint& checkpoint) const;
+    void SaveCheckpointRestore(SaveCheckpoint& checkpoint);
+    // Pushes buffered bytes of a file stream to the disk; write errors throw.
+    void FlushStream();
+    // --- end of output ---
+
+    // Forgets the signing request.
+    void ClearSignParams();
+    // The ranges start at 0, reach the end of the stream and leave out one
+    // gap that holds exactly the signature value.
+    bool SigCoversWholeFile(const SigByteRanges& ranges, const std::string& contents) const;
+
+    friend class DocumentInspector;
+
+    // Positions of the loaders' entries and ranges, so that CRTAddEntry
+    // needs no walk over the table or the range list. Rebuilt on demand.
+    struct CRTAddIndex {
+        bool m_Valid = false;
+        std::unordered_map<ObjNo, std::size_t> m_Entries;
+        std::unordered_map<ObjNo, std::size_t> m_RangeByFirst;
+        std::unordered_map<ObjNo, std::size_t> m_RangeByLast;
+    };
+
+    void CRTAddEntry(const CRTEntry& entry, bool replace);
+    void RebuildCRTAddIndex();
+    void ResetCRTRanges();
+
+    void CRTLoad(CEL::ProgressMonitor* monitor);
+    std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
+    std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
+    std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
+    void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
+    // Entries a file of this length can describe at most: a reservation cap.
+    std::size_t CRTReserveCap(std::uint64_t announced, std::uint64_t bytesPerEntry) const;
+
+    void SetUpOpenedEncryption();
+    void SetUpNewEncryption();
+    // /CF, /StmF, /StrF and /EFF of a /V 4 dictionary.
+    void ReadCryptFilterNames(const Object& dictionary);
+    void GenerateFileIDs();
+    void ReleaseDocumentID();
+
+    bool IsHidden(ObjNo objNo) const;
+    // Index of the in-use entry with this id, or npos.
+    std::size_t FindObjEntry(const ObjID& id) const;
+    ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
+    ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
+    ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
+    void RemoveBrokenReferences(Object& object, unsigned int depth) const;
+
+    bool m_Strict;
+    bool m_TrailerRead;
+    bool m_WriteFullCRT;
+    std::int64_t m_LastCRTOffset;
+    std::vector<std::pair<ObjNo, ObjNo>> m_CRTRanges;
+    std::vector<CRTEntry> m_CRTEntries;
+    ObjID m_CatalogID;
+    bool m_CatalogInFile;
+    ObjectPtr m_Encrypt;
+    ObjID m_DocInfoID;
+    bool m_DocInfoInFile;
+    std::string m_FileID[2];
+    IO::Stream::Ptr m_Stream;
+    bool m_Modified;
+    PDFFormat m_Format;
+    bool m_RewriteHeader;
+    std::uint32_t m_DocumentID;
+    std::vector<ObjNo> m_HiddenObjects;
+    ObjID m_ObjStmID;
+    ObjectPtr m_ObjStm;
+    std::uint16_t m_ObjStmCount;
+    std::string m_ObjStmHeader;
+    mutable std::list<ObjectStream> m_ObjStmCache;
+    mutable std::uint64_t m_ObjStmUseCounter;
+    Options m_Options;
+    Compression m_Compression;
+    EncryptionData m_EncryptionKey;
+    std::uint8_t m_CryptVersion;
+    ObjectPtr m_CryptFilters;
+    std::string m_StmF;
+    std::string m_StrF;
+    std::string m_EFF;
+    SecurityHandler::Ptr m_SecurityHandler;
+    std::size_t m_UndoLimit;
+    std::list<CRTSnapshot> m_UndoSnapshots;
+    std::list<CRTSnapshot> m_RedoSnapshots;
+
+    // True while CRTLoad fills the table: it is then unsorted and lookups
+    // scan it; afterwards the table and m_HiddenObjects are sorted.
+    bool m_CRTLoading;
+    CRTAddIndex m_CRTAddIndex;
+    // Nesting of reads in progress, and the object streams being decoded,
+    // so that a stream reached again through its own contents is refused.
+    mutable unsigned int m_ReadNesting;
+    mutable std::vector<ObjNo> m_ObjStmsLoading;
+
+    // The signing request: the signature dictionary's id (number 0: none),
+    // the dictionary held back from WriteIndirectObject during a save, and
+    // whose identity signs. Not part of the table snapshots.
+    ObjID m_SigID;
+    Object m_SigDict;
+    SigCertSel m_SigCertSel;
+};
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,32 @@
+#pragma once
+// Plain settings records of a low-level document: how it reads and numbers
+// objects, and the format in which it is (to be) written.
+#include <cstdint>
+
+#include "pdl/cos/PDFVersion.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+struct Options {
+    // Keep up to 10 decoded object streams for later reads.
+    bool CacheObjectStreams = true;
+    // Let free object numbers be handed out again once every number up to
+    // the maximum has an entry.
+    bool ReuseFreeNumbers = true;
+    // Objects after which the writer closes the object stream it fills.
+    std::uint16_t ObjectsPerStream = 200;
+};
+
+struct PDFFormat {
+    PDFVersion Version = 7;
+    // The file uses cross-reference streams (and object streams from 1.5).
+    bool CRTStream = false;
+    // Cross-reference and object streams are Flate-compressed.
+    bool Compressed = false;
+};
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

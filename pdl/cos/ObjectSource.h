@@ -1,0 +1,24 @@
+#pragma once
+// Where indirect objects come from: the document implements it, and the syntax
+// parser uses it to resolve a stream length given as an indirect reference.
+#include "pdl/cos/ObjID.h"
+#include "pdl/cos/ObjectPtr.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+class ObjectSource {
+public:
+    // The current version of the indirect object, with its stream data read in
+    // full. Never a null pointer: an object that cannot be had throws
+    // CEL::Errors.
+    virtual ObjectPtr ReadIndirectObject(const ObjID& id) const = 0;
+
+protected:
+    ~ObjectSource() = default;
+};
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

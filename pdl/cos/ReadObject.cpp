@@ -1,0 +1,309 @@
+// Reading indirect objects: directly at their file offset, or out of the
+// object stream that holds them. Decoded object streams are kept in a small
+// cache of temporary files (least recently used goes first); parsed objects
+// are never cached. Every object handed out is cleaned of references to
+// objects that do not exist.
+//
+// Reads nest: a stream's indirect "Length", an object stream, or a filter
+// parameter given by reference is read while another read is in progress.
+// The nesting is bounded, and an object stream that is reached again while it
+// is being decoded (an object stream that contains itself, or a cycle among
+// object streams) is refused, so hostile files cannot recurse without end.
+#include "pdl/cos/Document.h"
+
+#include <algorithm>
+
+#include "CEL/Init.h"
+#include "pdl/cos/Reader.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
+#include "pdl/io/TempFile.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+const PDFVersion kVersion14 = 4;
+
+bool IsNumber(const ConstObjectPtr& object) { return object && object->type == Object::Numeric; }
+
+// True when the number object holds exactly `value`.
+bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
+{
+    if (!IsNumber(object))
+        return false;
+    const std::int64_t held = object->ToInt();
+    return held >= 0 && static_cast<std::uint64_t>(held) == value;
+}
+
+// Failures that are not about the object itself: they pass through the
+// default catalog and information dictionaries.
+bool IsResourceFailure(const CEL::Errors& errors)
+{
+    const std::string passing[] = {GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY),
+                                   CEL::GetErrorCodeString(CEL::notEnoughMemory),
+                                   CEL::GetErrorCodeString(CEL::aborted), GetErrorCodeString(ERR_FILE_IO)};
+    for (const CEL::Error& error : errors)
+        for (const std::string& code : passing)
+            if (error.GetCode() == code)
+                return true;
+    return false;
+}
+
+class Counted {
+public:
+    explicit Counted(unsigned int& counter) : m_Counter(counter) { ++m_Counter; }
+    ~Counted() { --m_Counter; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+
+private:
+    unsigned int& m_Counter;
+};
+
+class MarkedWhileLoading {
+public:
+    MarkedWhileLoading(std::vector<ObjNo>& loading, ObjNo number) : m_Loading(loading)
+    {
+        m_Loading.push_back(number);
+    }
+    ~MarkedWhileLoading() { m_Loading.pop_back(); }
+    MarkedWhileLoading(const MarkedWhileLoading&) = delete;
+    MarkedWhileLoading& operator=(const MarkedWhileLoading&) = delete;
+
+private:
+    std::vector<ObjNo>& m_Loading;
+};
+
+} // namespace
+
+Document::ObjectStream::ObjectStream(ObjNo objNo, const std::string& data, std::int64_t first,
+                                     std::uint64_t useStamp)
+    : m_ObjNo(objNo), m_First(first), m_UseStamp(useStamp)
+{
+    if (objNo == 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    m_Data.reset(new IO::TempFile(L"osm", L"cos"));
+    if (!data.empty())
+        m_Data->PutChars(0, data);
+}
+
+ObjectPtr Document::GetObject(const ObjID& id) const
+{
+    return ReadIndirectObject(id);
+}
+
+ObjectPtr Document::ReadIndirectObject(const ObjID& id) const
+{
+    return ReadWithDefault(id, false);
+}
+
+ObjectPtr Document::ReadIndirectObject(const Object& reference) const
+{
+    if (reference.type != Object::Reference)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(reference.type));
+    return ReadIndirectObject(reference.id);
+}
+
+ObjectPtr Document::ReadIndirectObjectSkeleton(const ObjID& id) const
+{
+    return ReadWithDefault(id, true);
+}
+
+ObjectPtr Document::ReadIndirectObjectSkeleton(const Object& reference) const
+{
+    if (reference.type != Object::Reference)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(reference.type));
+    return ReadIndirectObjectSkeleton(reference.id);
+}
+
+ObjectPtr Document::ReadWithDefault(const ObjID& id, bool skeleton) const
+{
+    try {
+        return ReadIndirectObjectInternal(id, false, skeleton, true);
+    } catch (const CEL::Errors& errors) {
+        if (IsResourceFailure(errors))
+            throw;
+        if (id == m_CatalogID)
+            return CreateDefaultCatalogDict();
+        if (id == m_DocInfoID)
+            return CreateDefaultDocInfoDict();
+        throw;
+    }
+}
+
+ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden, bool skeleton,
+                                               bool decrypt) const
+{
+    if (!id.IsValid())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!allowHidden && IsHidden(id.objNo))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    // A copy: nested reads may not move entries, but nothing here relies on it.
+    const CRTEntry entry = CRTGetObjEntry(id);
+
+    Counted nesting(m_ReadNesting);
+    if (m_ReadNesting > MaxReadNesting)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (entry.m_Container == 0)
+        return ReadDirectObject(entry, skeleton, decrypt);
+    return ReadCompressedObject(entry, skeleton);
+}
+
+ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const
+{
+    Reader reader(m_Stream, this, m_Format.Version, m_Strict);
+    if (entry.GetOffset() >= m_Stream->GetLength())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    reader.SetStreamPos(entry.GetOffset());
+    const ObjectPtr number = reader.Read(false, false);
+    const ObjectPtr generation = reader.Read(false, false);
+    const ObjectPtr keyword = reader.Read(false, false);
+    if (!HoldsValue(number, entry.m_ID.objNo) || !HoldsValue(generation, entry.m_ID.genNo) ||
+        keyword->text != "obj")
+        PDL_THROW(ERR_PDF_STRUCTURE);
+
+    const ObjectPtr object = reader.Read(skeleton, true);
+    RemoveBrokenReferences(*object);
+    // A skeleton stream leaves the reader before its data: "endobj" is not
+    // where the check would look, so it is not checked then.
+    if (m_Strict && !(skeleton && object->type == Object::Stream)) {
+        const ObjectPtr end = reader.TryRead(false, false);
+        if (!end || end->text != "endobj")
+            PDL_THROW(ERR_PDF_STRUCTURE);
+    }
+    if (decrypt)
+        DecryptObjectData(*object, entry.m_ID);
+    return object;
+}
+
+ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) const
+{
+    if (m_Strict && m_Format.Version <= kVersion14)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    const ObjNo container = entry.m_Container;
+
+    // Sources of the index text and the object data; the strings outlive the
+    // streams made over them.
+    std::string indexText, objectData;
+    IO::InputStream::ConstPtr indexStream, dataStream;
+    std::int64_t first = 0;
+
+    std::list<ObjectStream>::iterator cached = std::find_if(
+        m_ObjStmCache.begin(), m_ObjStmCache.end(), [container](const ObjectStream& s) { return s.m_ObjNo == container; });
+    if (m_ObjStm && container == m_ObjStmID.objNo) {
+        indexText = m_ObjStmHeader;
+        objectData = m_ObjStm->text;
+        indexStream.reset(new IO::ConstStringBuffer(indexText));
+        dataStream.reset(new IO::ConstStringBuffer(objectData));
+    } else if (cached != m_ObjStmCache.end()) {
+        cached->m_UseStamp = ++m_ObjStmUseCounter;
+        indexStream = cached->m_Data;
+        dataStream = cached->m_Data;
+        first = cached->m_First;
+    } else {
+        if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        MarkedWhileLoading loading(m_ObjStmsLoading, container);
+
+        const ObjectPtr stream = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
+        if (stream->type != Object::Stream)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        if (m_Strict) {
+            ObjectPtr type = stream->dictionary.Get("Type");
+            if (type && type->type == Object::Reference)
+                type = ReadIndirectObjectInternal(type->id, false, false, false);
+            if (!type || type->type != Object::Name || type->text != "ObjStm")
+                PDL_THROW(ERR_PDF_SYNTAX);
+        }
+        DecodeIndirectObject(*stream);
+        const ConstObjectPtr firstValue = stream->dictionary.Get("First");
+        if (!firstValue)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        first = firstValue->ToInt();
+
+        if (m_Options.CacheObjectStreams) {
+            if (m_ObjStmCache.size() >= MaxCachedObjectStreams) {
+                m_ObjStmCache.sort(
+                    [](const ObjectStream& a, const ObjectStream& b) { return a.m_UseStamp < b.m_UseStamp; });
+                m_ObjStmCache.pop_front();
+            }
+            m_ObjStmCache.push_back(ObjectStream(container, stream->text, first, ++m_ObjStmUseCounter));
+            indexStream = m_ObjStmCache.back().m_Data;
+            dataStream = m_ObjStmCache.back().m_Data;
+        } else {
+            objectData.swap(stream->text);
+            dataStream.reset(new IO::ConstStringBuffer(objectData));
+            indexStream = dataStream;
+        }
+    }
+
+    Reader indexReader(indexStream, this, m_Format.Version, m_Strict);
+    Reader objectReader(dataStream, this, m_Format.Version, m_Strict);
+    indexReader.SetStreamPos(0);
+    objectReader.SetStreamPos(0);
+
+    // Only the pair at the entry's index is examined; the pairs before it
+    // are read to get there.
+    ObjectPtr number, offset;
+    for (std::uint64_t i = 0; i <= entry.GetIndex(); ++i) {
+        number = indexReader.Read(false, false);
+        offset = indexReader.Read(false, false);
+    }
+    if (!HoldsValue(number, entry.m_ID.objNo))
+        PDL_THROW(ERR_PDF_SYNTAX);
+    if (!IsNumber(offset))
+        PDL_THROW(ERR_PDF_SYNTAX, offset->text);
+    std::int64_t position = 0;
+    if (__builtin_add_overflow(offset->ToInt(), first, &position) || position >= dataStream->GetLength())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    objectReader.SetStreamPos(position);
+    const ObjectPtr object = objectReader.Read(skeleton, false);
+    RemoveBrokenReferences(*object);
+    return object;
+}
+
+void Document::RemoveBrokenReferences(Object& object) const
+{
+    RemoveBrokenReferences(object, 1);
+}
+
+void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
+{
+    if (depth > MaxNestingDepth)
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (object.type == Object::Array) {
+        for (std::size_t i = 0; i < object.array.Size(); ++i) {
+            ObjectPtr& element = object.array[i];
+            if (element->type == Object::Reference) {
+                if (!CheckIfIndirectObjectExists(element->id))
+                    element.reset(new Object(nullptr));
+            } else if (element->type == Object::Array || element->type == Object::Dictionary ||
+                       element->type == Object::Stream) {
+                RemoveBrokenReferences(*element, depth + 1);
+            }
+        }
+    } else if (object.type == Object::Dictionary || object.type == Object::Stream) {
+        for (std::size_t i = 0; i < object.dictionary.Size();) {
+            const Dictionary::DicItem& item = object.dictionary[i];
+            const ObjectPtr value = item.value;
+            if (value->type == Object::Reference) {
+                if (!CheckIfIndirectObjectExists(value->id)) {
+                    const std::string key = item.key;
+                    object.dictionary.Erase(key);
+                    continue;
+                }
+            } else if (value->type == Object::Array || value->type == Object::Dictionary ||
+                       value->type == Object::Stream) {
+                RemoveBrokenReferences(*value, depth + 1);
+            }
+            ++i;
+        }
+    }
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,513 @@
+#include "pdl/cos/Reader.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "CEL/NumberParsing.h"
+#include "pdl/cos/CharClasses.h"
+#include "pdl/cos/ObjectSource.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+const char kEndstream[] = "endstream";
+const std::int64_t kEndstreamSize = 9;
+// Literal strings are staged in blocks of this size before they join the text.
+const size_t kStringBlockSize = 32768;
+
+// Stream lengths being resolved on this thread. A length is resolved through
+// the document, which may parse another stream and resolve its length in
+// turn; a length met again on the way is a cycle that would never end.
+struct PendingLength {
+    const ObjectSource* source;
+    ObjID id;
+};
+thread_local std::vector<PendingLength> l_PendingLengths;
+
+class PendingLengthGuard {
+public:
+    PendingLengthGuard(const ObjectSource* source, const ObjID& id) { l_PendingLengths.push_back({source, id}); }
+    ~PendingLengthGuard() { l_PendingLengths.pop_back(); }
+    PendingLengthGuard(const PendingLengthGuard&) = delete;
+    PendingLengthGuard& operator=(const PendingLengthGuard&) = delete;
+};
+
+bool IsLengthPending(const ObjectSource* source, const ObjID& id)
+{
+    for (const PendingLength& pending : l_PendingLengths)
+        if (pending.source == source && pending.id == id)
+            return true;
+    return false;
+}
+
+ObjectPtr MakeKeyword(const std::string& text)
+{
+    ObjectPtr object(new Object());
+    object->text = text;
+    return object;
+}
+
+bool IsKeyword(const Object& object, const char* text)
+{
+    return object.type == Object::Keyword && object.text == text;
+}
+
+bool IsWhiteSpaceOrDelimiter(char c)
+{
+    return IsWhiteSpace(c) || IsDelimiter(c);
+}
+
+} // namespace
+
+Reader::Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict)
+    : m_Stream(stream), m_Position(0), m_Document(document), m_Version(version), m_Strict(strict)
+{
+    if (!m_Stream)
+        PDL_THROW(ERR_WRONG_PARAM);
+}
+
+Reader::~Reader() {}
+
+void Reader::SetStreamPos(std::int64_t position)
+{
+    if (position < 0 || position >= m_Stream->GetLength())
+        PDL_THROW(ERR_OUT_OF_RANGE);
+    m_Position = position;
+}
+
+ObjectPtr Reader::Read(bool skeleton, bool foldReferences)
+{
+    const ObjectPtr object = TryRead(skeleton, foldReferences);
+    if (!object)
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    return object;
+}
+
+ObjectPtr Reader::TryRead(bool skeleton, bool foldReferences)
+{
+    try {
+        return ReadRecursively(skeleton, foldReferences, 1);
+    }
+    catch (const CEL::Errors&) {
+        throw;
+    }
+    catch (const std::bad_alloc&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    }
+    catch (...) {
+        PDL_THROW(ERR_UNKNOWN);
+    }
+}
+
+ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned int depth)
+{
+    const std::int64_t length = m_Stream->GetLength();
+    for (;;) {
+        if (m_Position >= length)
+            return ObjectPtr();
+        const char c = m_Stream->GetChar(m_Position++);
+        if (IsWhiteSpace(c))
+            continue;
+
+        if (IsDelimiter(c)) {
+            switch (c) {
+            case '%':
+                while (m_Position < length)
+                    if (IsEOL(m_Stream->GetChar(m_Position++)))
+                        break;
+                continue;
+            case '(':
+                return LiteralStringContext(skeleton);
+            case '/':
+                return NameContext();
+            case '<':
+                if (m_Stream->GetChar(m_Position) != '<')
+                    return HexStringContext(skeleton);
+                ++m_Position;
+                if (depth >= MaxNestingDepth)
+                    PDL_THROW(ERR_PDF_SYNTAX);
+                return DictonaryOrStreamContext(skeleton, depth);
+            case '>':
+                if (m_Stream->GetChar(m_Position) != '>')
+                    PDL_THROW(ERR_PDF_SYNTAX);
+                ++m_Position;
+                return MakeKeyword(">>");
+            case '[':
+                if (depth >= MaxNestingDepth)
+                    PDL_THROW(ERR_PDF_SYNTAX);
+                return ArrayContext(skeleton, depth);
+            case ']':
+                return MakeKeyword("]");
+            default: // ")", "{" and "}" between objects are skipped
+                continue;
+            }
+        }
+
+        // A bare token runs up to the white space or delimiter that ends it,
+        // which is left for the next read.
+        std::string token(1, c);
+        while (m_Position < length) {
+            const char next = m_Stream->GetChar(m_Position);
+            if (IsWhiteSpaceOrDelimiter(next))
+                break;
+            token.push_back(next);
+            ++m_Position;
+        }
+
+        if (foldReferences && IsUnsignedInteger(token) && m_Position < length &&
+            IsWhiteSpace(m_Stream->GetChar(m_Position))) {
+            ObjectPtr reference = TryFoldReference(token);
+            if (reference)
+                return reference;
+        }
+
+        ObjectPtr object(new Object());
+        if (IsBoolean(token))
+            object->type = Object::Boolean;
+        else if (IsNumeric(token))
+            object->type = Object::Numeric;
+        else if (token == "null")
+            object->type = Object::Null;
+        if (object->type != Object::Null)
+            object->text.swap(token);
+        return object;
+    }
+}
+
+ObjectPtr Reader::TryFoldReference(const std::string& number)
+{
+    const std::int64_t length = m_Stream->GetLength();
+    const std::int64_t start = m_Position;
+    std::string generation;
+    if (ReadObjectAsUnsignedInt(generation) && m_Position < length && IsWhiteSpace(m_Stream->GetChar(m_Position))) {
+        while (m_Position < length && IsWhiteSpace(m_Stream->GetChar(m_Position)))
+            ++m_Position;
+        if (length - m_Position >= 2 && m_Stream->GetChar(m_Position) == 'R' &&
+            IsWhiteSpaceOrDelimiter(m_Stream->GetChar(m_Position + 1))) {
+            Object numberObject;
+            numberObject.type = Object::Numeric;
+            numberObject.text = number;
+            const ObjID id(static_cast<ObjNo>(numberObject.ToInt()),
+                           static_cast<std::uint16_t>(CEL::Str2Int(generation, true, 10)));
+            ++m_Position;
+            return ObjectPtr(new Object(id));
+        }
+    }
+    m_Position = start;
+    return ObjectPtr();
+}
+
+bool Reader::ReadObjectAsUnsignedInt(std::string& digits)
+{
+    const std::int64_t length = m_Stream->GetLength();
+    while (m_Position < length && IsWhiteSpace(m_Stream->GetChar(m_Position)))
+        ++m_Position;
+    digits.clear();
+    while (m_Position < length && IsDigit(m_Stream->GetChar(m_Position)))
+        digits.push_back(m_Stream->GetChar(m_Position++));
+    return m_Position < length && !digits.empty() && IsWhiteSpaceOrDelimiter(m_Stream->GetChar(m_Position));
+}
+
+ObjectPtr Reader::NameContext()
+{
+    const std::int64_t length = m_Stream->GetLength();
+    std::string name;
+    while (m_Position < length) {
+        const char c = m_Stream->GetChar(m_Position);
+        if (IsWhiteSpaceOrDelimiter(c))
+            break;
+        ++m_Position;
+        if (c != '#' || m_Version < 2) {
+            name.push_back(c);
+            continue;
+        }
+        if (length - m_Position >= 2) {
+            const char high = m_Stream->GetChar(m_Position);
+            const char low = m_Stream->GetChar(m_Position + 1);
+            // Byte 0 is never accepted, so a name never holds it.
+            if (IsHex(high) && IsHex(low) && !(high == '0' && low == '0')) {
+                name.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16)));
+                m_Position += 2;
+                continue;
+            }
+        }
+        // A bad escape: the bytes after "#" are read again as plain name bytes.
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        name.push_back('#');
+    }
+    return ObjectPtr(new Object(name, true));
+}
+
+ObjectPtr Reader::LiteralStringContext(bool skeleton)
+{
+    std::string text;
+    char block[kStringBlockSize];
+    size_t used = 0;
+    auto append = [&](char c) {
+        if (skeleton)
+            return;
+        if (used == kStringBlockSize) {
+            text.append(block, used);
+            used = 0;
+        }
+        block[used++] = c;
+    };
+
+    // Running past the end throws from the stream: an unterminated string
+    // fails rather than giving a partial one.
+    unsigned long long depth = 1;
+    for (;;) {
+        const char c = m_Stream->GetChar(m_Position++);
+        switch (c) {
+        case '(':
+            ++depth;
+            append(c);
+            break;
+        case ')':
+            if (--depth == 0) {
+                text.append(block, used);
+                return ObjectPtr(new Object(text, false));
+            }
+            append(c);
+            break;
+        case '\r':
+            if (m_Stream->GetChar(m_Position) == '\n')
+                ++m_Position;
+            append('\n');
+            break;
+        case '\\': {
+            const char e = m_Stream->GetChar(m_Position++);
+            switch (e) {
+            case 'n': append('\n'); break;
+            case 'r': append('\r'); break;
+            case 't': append('\t'); break;
+            case 'b': append('\b'); break;
+            case 'f': append('\f'); break;
+            case '\r': // line continuation
+                if (m_Stream->GetChar(m_Position) == '\n')
+                    ++m_Position;
+                break;
+            case '\n':
+                break;
+            default:
+                if (IsOctal(e)) {
+                    unsigned value = static_cast<unsigned>(e - '0');
+                    for (int i = 0; i < 2; ++i) {
+                        const char next = m_Stream->GetChar(m_Position);
+                        if (!IsOctal(next))
+                            break;
+                        value = value * 8 + static_cast<unsigned>(next - '0');
+                        ++m_Position;
+                    }
+                    append(static_cast<char>(value & 0xFF));
+                }
+                else { // "(", ")", backslash, and any other byte without its backslash
+                    append(e);
+                }
+                break;
+            }
+            break;
+        }
+        default:
+            append(c);
+            break;
+        }
+    }
+}
+
+char Reader::NextNonWhiteSpace()
+{
+    for (;;) {
+        const char c = m_Stream->GetChar(m_Position++);
+        if (!IsWhiteSpace(c))
+            return c;
+    }
+}
+
+ObjectPtr Reader::HexStringContext(bool skeleton)
+{
+    std::string text;
+    for (;;) {
+        const char high = NextNonWhiteSpace();
+        if (high == '>')
+            break;
+        char low = NextNonWhiteSpace();
+        const bool last = low == '>';
+        if (last)
+            low = '0';
+        if (!skeleton)
+            text.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16) & 0xFF));
+        if (last)
+            break;
+    }
+    return ObjectPtr(new Object(text, false));
+}
+
+ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
+{
+    ObjectPtr array(new Object());
+    array->MakeArray();
+    for (;;) {
+        const ObjectPtr element = ReadRecursively(skeleton, true, depth + 1);
+        if (!element)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        if (IsKeyword(*element, "]"))
+            return array;
+        array->array.PushBack(element);
+    }
+}
+
+ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
+{
+    ObjectPtr dictionary(new Object());
+    dictionary->MakeDictionary();
+    // Room grows geometrically: the dictionary by itself adds three entries at a
+    // time, which makes a large dictionary cost quadratic time.
+    size_t room = 0;
+    for (;;) {
+        ObjectPtr key = ReadRecursively(skeleton, false, depth + 1);
+        if (!key)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        if (IsKeyword(*key, ">>"))
+            break;
+        // CMap files write "/Key value def"; the keyword in key position is dropped.
+        if (IsKeyword(*key, "def")) {
+            key = ReadRecursively(skeleton, false, depth + 1);
+            if (!key)
+                PDL_THROW(ERR_PDF_SYNTAX);
+        }
+        const ObjectPtr value = ReadRecursively(skeleton, true, depth + 1);
+        if (!value)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        if (key->type != Object::Name)
+            continue; // a key that is no name is dropped with its value
+        if (value->type == Object::Null) {
+            dictionary->dictionary.Erase(key->text);
+            continue;
+        }
+        if (dictionary->dictionary.Size() == room) {
+            room = room < 4 ? 6 : room * 2;
+            dictionary->dictionary.Reserve(room);
+        }
+        dictionary->dictionary.Set(key->text, value);
+    }
+
+    // "stream" after the dictionary, past any white space, makes it a stream.
+    const std::int64_t length = m_Stream->GetLength();
+    std::int64_t j = m_Position;
+    while (j < length && IsWhiteSpace(m_Stream->GetChar(j)))
+        ++j;
+    if (length - j >= 8) {
+        std::string keyword;
+        m_Stream->GetChars(j, 6, keyword);
+        if (keyword == "stream" && IsWhiteSpace(m_Stream->GetChar(j + 6))) {
+            m_Position = j + 6;
+            StreamContext(*dictionary, skeleton);
+        }
+    }
+    return dictionary;
+}
+
+ObjectPtr Reader::ResolveLength(const ObjectPtr& length)
+{
+    if (length->type != Object::Reference)
+        return length;
+    if (!m_Document)
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (l_PendingLengths.size() >= MaxLengthResolutionDepth || IsLengthPending(m_Document, length->id))
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    PendingLengthGuard guard(m_Document, length->id);
+    return m_Document->ReadIndirectObject(length->id);
+}
+
+void Reader::StreamContext(Object& object, bool skeleton)
+{
+    object.type = Object::Stream;
+    if (skeleton)
+        return;
+
+    ObjectPtr lengthObject = object.dictionary.Get("Length");
+    if (!lengthObject)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    lengthObject = ResolveLength(lengthObject);
+    if (!lengthObject || lengthObject->type != Object::Numeric)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    // A signed 32-bit quantity: data is limited to 2,147,483,647 bytes.
+    const std::int32_t dataLength = static_cast<std::int32_t>(lengthObject->ToInt());
+    if (dataLength < 0)
+        PDL_THROW(ERR_PDF_SYNTAX);
+
+    // The keyword "stream" ends with a line feed or a carriage return and a
+    // line feed; lenient reading accepts the usual damaged forms.
+    const std::int64_t p = m_Position;
+    const char c0 = m_Stream->GetChar(p);
+    const char c1 = m_Stream->GetChar(p + 1);
+    const char c2 = m_Stream->GetChar(p + 2);
+    std::int64_t dataStart;
+    if (c0 == '\n')
+        dataStart = p + 1;
+    else if (c0 == '\r' && c1 == '\n')
+        dataStart = p + 2;
+    else if (m_Strict)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    else if (c0 == ' ' && c1 == '\r' && c2 == '\n')
+        dataStart = p + 3;
+    else if (c0 == '\r')
+        dataStart = p + 1;
+    else if (c0 == ' ' && c1 == '\n')
+        dataStart = p + 2;
+    else
+        dataStart = p;
+
+    if (dataLength == 0) {
+        SearchEndstream(object, dataStart);
+        return;
+    }
+
+    const std::int64_t length = m_Stream->GetLength();
+    if (dataLength > length - kEndstreamSize - dataStart) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
+        SearchEndstream(object, dataStart);
+        return;
+    }
+    std::int64_t k = dataStart + dataLength;
+    for (int i = 0; i < 2 && IsEOL(m_Stream->GetChar(k)); ++i)
+        ++k;
+    bool matches = true;
+    for (std::int64_t i = 0; i < kEndstreamSize && matches; ++i)
+        matches = m_Stream->GetChar(k + i) == kEndstream[i];
+    if (!matches) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
+        SearchEndstream(object, dataStart);
+        return;
+    }
+    m_Stream->GetChars(dataStart, static_cast<size_t>(dataLength), object.text);
+    m_Position = k + kEndstreamSize;
+}
+
+void Reader::SearchEndstream(Object& object, std::int64_t dataStart)
+{
+    const std::int64_t found = m_Stream->FindString(kEndstream, dataStart, -1, IO::InputStream::Forward);
+    if (found < 0)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    // The end-of-line bytes before "endstream" are not data.
+    std::int64_t dataEnd = found;
+    for (int i = 0; i < 2 && dataEnd > 0 && IsEOL(m_Stream->GetChar(dataEnd - 1)); ++i)
+        --dataEnd;
+    object.text.clear();
+    if (dataEnd > dataStart)
+        m_Stream->GetChars(dataStart, static_cast<size_t>(dataEnd - dataStart), object.text);
+    m_Position = found + kEndstreamSize;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,86 @@
+#pragma once
+// Parser of PDF object syntax: reads one COS::Object per call from a byte
+// stream at a position the caller sets. A hand-written one-pass lexer with
+// recursive descent for arrays and dictionaries; it keeps no buffer, only its
+// position, and fetches every byte from the stream.
+#include <cstdint>
+#include <string>
+
+#include "pdl/cos/Object.h"
+#include "pdl/cos/PDFVersion.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+class ObjectSource;
+
+class Reader {
+public:
+    // Deepest nesting of arrays and dictionaries accepted, counting the
+    // objects on the path from the outermost to the innermost one: deeper
+    // input fails with "PDL::ERR_PDF_SYNTAX" instead of exhausting the stack.
+    static constexpr unsigned int MaxNestingDepth = 256;
+    // Stream lengths resolved through `document` may nest (the length of an
+    // object stream read while resolving another length); deeper chains, and
+    // any chain that comes back to a length already being resolved, fail
+    // with "PDL::ERR_PDF_STRUCTURE".
+    static constexpr unsigned int MaxLengthResolutionDepth = 4;
+
+    // `document` may be null; it is needed only for stream lengths given as
+    // references. `version` 0..7 is PDF 1.0..1.7: from 1.2 on "#" escapes a
+    // byte in names. `strict` fails on damaged name escapes and stream
+    // framing, otherwise they are repaired. A null stream throws
+    // "PDL::ERR_WRONG_PARAM".
+    Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict);
+    virtual ~Reader();
+
+    std::int64_t GetStreamPos() const { return m_Position; }
+    // Accepts 0 <= position < length, else "PDL::ERR_OUT_OF_RANGE" and the
+    // position stays.
+    void SetStreamPos(std::int64_t position);
+
+    // The next object; at the end of the input "PDL::ERR_OBJECT_NOT_FOUND".
+    // With `skeleton`, strings keep no bytes and stream data is not read (the
+    // position stays at the white-space byte after "stream").
+    // `foldReferences` makes "N G R" at this level one reference; array
+    // elements and dictionary values are always folded.
+    ObjectPtr Read(bool skeleton, bool foldReferences);
+    // As Read, but a null pointer at the end of the input.
+    ObjectPtr TryRead(bool skeleton, bool foldReferences);
+
+private:
+    // `depth` counts the objects on the path down to the one being read,
+    // that one included.
+    ObjectPtr ReadRecursively(bool skeleton, bool foldReferences, unsigned int depth);
+    ObjectPtr NameContext();
+    ObjectPtr DictonaryOrStreamContext(bool skeleton, unsigned int depth);
+    void StreamContext(Object& object, bool skeleton);
+    ObjectPtr LiteralStringContext(bool skeleton);
+    ObjectPtr HexStringContext(bool skeleton);
+    ObjectPtr ArrayContext(bool skeleton, unsigned int depth);
+    // Generation digits of a reference; false (never throws for lack of
+    // input) when there are none or the byte after them is neither white
+    // space nor a delimiter.
+    bool ReadObjectAsUnsignedInt(std::string& digits);
+    // Folds "G R" after the object number `number`; on failure the position
+    // is back where it was and the result is null.
+    ObjectPtr TryFoldReference(const std::string& number);
+    // The stream's "Length" value as a number, following a reference.
+    ObjectPtr ResolveLength(const ObjectPtr& length);
+    // Finds "endstream" from `dataStart` and takes the data before it.
+    void SearchEndstream(Object& object, std::int64_t dataStart);
+    // The next byte that is not white space; fails at the end of the input.
+    char NextNonWhiteSpace();
+
+    IO::InputStream::ConstPtr m_Stream;
+    std::int64_t m_Position;
+    const ObjectSource* m_Document;
+    PDFVersion m_Version;
+    bool m_Strict;
+};
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,215 @@
+#include "pdl/cos/Writer.h"
+
+#include <new>
+
+#include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Reader.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+std::string Decimal(unsigned long long value)
+{
+    char digits[24];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    std::string text;
+    text.reserve(count + 1);
+    while (count > 0)
+        text.push_back(digits[--count]);
+    return text;
+}
+
+} // namespace
+
+Writer::Writer(IO::Stream::Ptr stream, PDFVersion version) : m_Stream(stream), m_Position(0), m_Version(version)
+{
+    if (!m_Stream)
+        PDL_THROW(ERR_WRONG_PARAM);
+    m_Position = m_Stream->GetLength();
+}
+
+Writer::~Writer() {}
+
+void Writer::SetStreamPos(std::int64_t position)
+{
+    if (position < 0)
+        PDL_THROW(ERR_OUT_OF_RANGE);
+    m_Position = position;
+}
+
+void Writer::Write(const Object& object, Tracker* tracker)
+{
+    try {
+        WriteRecursively(object, tracker, 1);
+    }
+    catch (const CEL::Errors&) {
+        throw;
+    }
+    catch (const std::bad_alloc&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    }
+    catch (...) {
+        PDL_THROW(ERR_UNKNOWN);
+    }
+}
+
+void Writer::Put(const char* data, size_t count)
+{
+    if (count == 0)
+        return;
+    m_Stream->PutChars(m_Position, data, count);
+    m_Position += static_cast<std::int64_t>(count);
+}
+
+void Writer::Put(const std::string& piece)
+{
+    Put(piece.data(), piece.size());
+}
+
+void Writer::WriteRecursively(const Object& object, Tracker* tracker, unsigned int depth)
+{
+    // Nothing is nested deeper than the parser accepts, so that everything
+    // written reads back; this also stops an object that contains itself.
+    const bool container =
+        object.type == Object::Array || object.type == Object::Dictionary || object.type == Object::Stream;
+    if (container && depth >= Reader::MaxNestingDepth)
+        PDL_THROW(ERR_PDF_SYNTAX);
+
+    const std::int64_t start = m_Position;
+    switch (object.type) {
+    case Object::Numeric:
+        // Only digits, signs and points read back as a number; this refuses
+        // the texts of infinities and NaN.
+        if (!IsNumeric(object.text))
+            PDL_THROW(ERR_WRONG_PARAM, object.text);
+        [[fallthrough]];
+    case Object::Keyword:
+    case Object::Boolean: {
+        std::string piece;
+        piece.reserve(object.text.size() + 1);
+        piece.append(object.text).push_back(' ');
+        Put(piece);
+        break;
+    }
+    case Object::Reference:
+        Put(Decimal(object.id.objNo) + ' ' + Decimal(object.id.genNo) + " R ");
+        break;
+    case Object::String:
+        WriteString(object.text);
+        break;
+    case Object::Name:
+        WriteName(object.text);
+        break;
+    case Object::Array:
+        Put("[ ", 2);
+        for (size_t i = 0; i < object.array.Size(); ++i) {
+            const ConstObjectPtr element = object.array[i];
+            if (element)
+                WriteRecursively(*element, tracker, depth + 1);
+            else
+                Put("null ", 5);
+        }
+        Put("] ", 2);
+        break;
+    case Object::Dictionary:
+        Put("<< ", 3);
+        WriteEntries(object.dictionary, tracker, depth, false);
+        Put(">> ", 3);
+        break;
+    case Object::Stream:
+        // The true data length comes first, whatever the dictionary says.
+        Put("<< /Length " + Decimal(object.text.size()) + ' ');
+        WriteEntries(object.dictionary, tracker, depth, true);
+        Put(">> stream\n", 10);
+        Put(object.text);
+        Put("\nendstream ", 11);
+        break;
+    case Object::Null:
+        Put("null ", 5);
+        break;
+    default:
+        PDL_THROW(ERR_INCONSISTENCY, static_cast<int>(object.type));
+    }
+
+    if (tracker)
+        tracker->Track(object, start, m_Position - start - 1);
+}
+
+void Writer::WriteEntries(const Dictionary& dictionary, Tracker* tracker, unsigned int depth, bool skipLength)
+{
+    for (size_t i = 0; i < dictionary.Size(); ++i) {
+        const Dictionary::DicItem& item = dictionary[i];
+        if (!item.value)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (item.value->type == Object::Null || (skipLength && item.key == "Length"))
+            continue;
+        WriteName(item.key);
+        WriteRecursively(*item.value, tracker, depth + 1);
+    }
+}
+
+void Writer::WriteName(const std::string& name)
+{
+    static const char kHexDigits[] = "0123456789abcdef";
+    std::string piece;
+    piece.reserve(name.size() + 2);
+    piece.push_back('/');
+    for (const char c : name) {
+        if (c == '\0')
+            PDL_THROW(ERR_PDF_SYNTAX);
+        const bool escaped = IsWhiteSpace(c) || IsDelimiter(c) || (c == '#' && m_Version >= 2);
+        if (!escaped) {
+            piece.push_back(c);
+            continue;
+        }
+        // Escapes exist only from PDF 1.2 on; "#" itself is then escaped too.
+        if (m_Version < 2)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        const unsigned char byte = static_cast<unsigned char>(c);
+        piece.push_back('#');
+        piece.push_back(kHexDigits[byte >> 4]);
+        piece.push_back(kHexDigits[byte & 0x0F]);
+    }
+    piece.push_back(' ');
+    Put(piece);
+}
+
+void Writer::WriteString(const std::string& bytes)
+{
+    std::string piece;
+    piece.reserve(bytes.size() + 3);
+    piece.push_back('(');
+    for (const char c : bytes) {
+        switch (c) {
+        case '(':
+        case ')':
+        case '\\':
+            piece.push_back('\\');
+            piece.push_back(c);
+            break;
+        case '\n':
+            piece.append("\\n");
+            break;
+        case '\r':
+            piece.append("\\r");
+            break;
+        default:
+            piece.push_back(c);
+            break;
+        }
+    }
+    piece.append(") ");
+    Put(piece);
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

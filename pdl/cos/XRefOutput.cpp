@@ -1,0 +1,328 @@
+#include "pdl/cos/Document.h"
+
+// The cross-reference section that closes a save. The table is first brought
+// into its final shape: objects that were handed a number but never written
+// become free, gaps in the numbering become free entries, and the free
+// entries are linked into one list headed by entry 0. The section then lists
+// either every entry (a new file, a hybrid file, a file rebuilt by scanning)
+// or only the entries changed since the last save, in runs of consecutive
+// numbers, with /Prev pointing at the section before. It is a classic table
+// with a trailer, or a cross-reference stream whose dictionary carries the
+// trailer entries; such a stream lists itself and is never encrypted.
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CEL/Progress.h"
+#include "pdl/cos/Writer.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+typedef std::vector<std::pair<std::size_t, std::size_t>> Runs;
+
+const PDFVersion kPDF12 = 2;
+const PDFVersion kPDF15 = 5;
+// Free entries added for missing numbers at most: the larger of this and
+// four times the table. Numbers from a damaged file may leave gaps of
+// billions; those stay gaps, which end a run like an unselected entry.
+const std::uint64_t kMinGapFill = 1u << 20;
+// Largest offset a 10-digit table field holds.
+const std::int64_t kMaxTableOffset = 9999999999LL;
+const std::size_t kCopyPiece = 512;
+
+ObjectPtr Integer(std::int64_t value)
+{
+    return ObjectPtr(new Object(static_cast<long long>(value)));
+}
+
+// Bytes needed for the value, at least one.
+unsigned int FieldWidth(std::uint64_t value)
+{
+    unsigned int width = 1;
+    while (width < 8 && (value >> (8 * width)) != 0)
+        ++width;
+    return width;
+}
+
+std::uint64_t Field2(const CRTEntry& entry)
+{
+    if (entry.IsInUse() && entry.m_Container != 0)
+        return entry.m_Container;
+    return static_cast<std::uint64_t>(entry.m_Position);
+}
+
+std::uint64_t Field3(const CRTEntry& entry)
+{
+    if (entry.IsInUse() && entry.m_Container != 0)
+        return entry.GetIndex();
+    return entry.m_ID.genNo;
+}
+
+void PutBigEndian(char* out, std::uint64_t value, unsigned int width)
+{
+    for (unsigned int i = 0; i < width; ++i)
+        out[i] = static_cast<char>((value >> (8 * (width - 1 - i))) & 0xFF);
+}
+
+} // namespace
+
+bool Document::UseCRTStream() const
+{
+    if (m_Format.Version >= kPDF15 && m_Format.CRTStream)
+        return true;
+    // A classic table has no form for an object inside an object stream; a
+    // file that holds such objects is read by cross-reference stream readers
+    // only, so it keeps that form whatever its version says.
+    for (const CRTEntry& entry : m_CRTEntries)
+        if (entry.IsInUse() && entry.m_Container != 0)
+            return true;
+    return false;
+}
+
+void Document::CRTFillNumbering()
+{
+    ObjNo expected = 0;
+    std::uint64_t missing = 0;
+    for (const CRTEntry& entry : m_CRTEntries) {
+        if (entry.m_ID.objNo < expected)
+            PDL_THROW(ERR_INCONSISTENCY);
+        missing += entry.m_ID.objNo - expected;
+        expected = entry.m_ID.objNo + 1;
+    }
+    if (missing == 0 || missing > std::max<std::uint64_t>(kMinGapFill, 4 * std::uint64_t(m_CRTEntries.size())))
+        return;
+
+    std::vector<CRTEntry> filled;
+    filled.reserve(static_cast<std::size_t>(m_CRTEntries.size() + missing));
+    expected = 0;
+    for (const CRTEntry& entry : m_CRTEntries) {
+        for (; expected < entry.m_ID.objNo; ++expected)
+            filled.push_back(CRTEntry(ObjID(expected, 0), 0, 0, false, false));
+        filled.push_back(entry);
+        expected = entry.m_ID.objNo + 1;
+    }
+    m_CRTEntries.swap(filled);
+    m_CRTAddIndex.m_Valid = false;
+}
+
+void Document::CRTLinkFreeEntries()
+{
+    const std::size_t none = std::string::npos;
+    std::size_t previous = none;
+    const auto link = [this](std::size_t index, ObjNo next) {
+        CRTEntry& entry = m_CRTEntries[index];
+        if (entry.m_Position != static_cast<std::int64_t>(next) || entry.m_Container != 0) {
+            entry.m_Position = static_cast<std::int64_t>(next);
+            entry.m_Container = 0;
+            entry.SetModified();
+        }
+    };
+    for (std::size_t i = 0; i < m_CRTEntries.size(); ++i) {
+        CRTEntry& entry = m_CRTEntries[i];
+        if (entry.IsInUse())
+            continue;
+        if (previous != none) {
+            entry.SetModified();
+            link(previous, entry.m_ID.objNo);
+        }
+        previous = i;
+    }
+    if (previous != none)
+        link(previous, 0);
+}
+
+ObjectPtr Document::CRTBuildTrailer(bool streamForm) const
+{
+    ObjectPtr trailer(new Object());
+    trailer->MakeDictionary();
+    Dictionary& entries = trailer->dictionary;
+    if (streamForm)
+        entries.Set("Type", ObjectPtr(new Object(std::string("XRef"), true)));
+    if (!m_WriteFullCRT && m_LastCRTOffset != -1)
+        entries.Set("Prev", Integer(m_LastCRTOffset));
+    const ObjNo size = m_CRTEntries.empty() ? 0 : m_CRTEntries.back().m_ID.objNo + 1;
+    entries.Set("Size", Integer(static_cast<std::int64_t>(size)));
+    entries.Set("Root", ObjectPtr(new Object(m_CatalogID)));
+    if (m_Encrypt)
+        entries.Set("Encrypt", m_Encrypt);
+    entries.Set("Info", ObjectPtr(new Object(m_DocInfoID)));
+    if (!m_FileID[0].empty()) {
+        ObjectPtr ids(new Object());
+        ids->MakeArray();
+        ids->array.PushBack(ObjectPtr(new Object(m_FileID[0], false)));
+        ids->array.PushBack(ObjectPtr(new Object(m_FileID[1], false)));
+        entries.Set("ID", ids);
+    }
+    return trailer;
+}
+
+void Document::CRTWriteTable(const Runs& runs)
+{
+    const ObjectPtr trailer = CRTBuildTrailer(false);
+    m_LastCRTOffset = m_Stream->GetLength();
+
+    std::string text = "xref\r\n";
+    for (const std::pair<std::size_t, std::size_t>& run : runs) {
+        text += std::to_string(m_CRTEntries[run.first].m_ID.objNo) + " " + std::to_string(run.second) + "\r\n";
+        for (std::size_t i = run.first; i < run.first + run.second; ++i) {
+            const CRTEntry& entry = m_CRTEntries[i];
+            // UseCRTStream keeps objects inside object streams out of here.
+            if (entry.IsInUse() && entry.m_Container != 0)
+                PDL_THROW(ERR_INCONSISTENCY);
+            if (entry.m_Position < 0 || entry.m_Position > kMaxTableOffset)
+                PDL_THROW(ERR_OUT_OF_RANGE, entry.m_ID.objNo, entry.m_Position);
+            char line[24];
+            std::snprintf(line, sizeof(line), "%010lld %05u %c\r\n", static_cast<long long>(entry.m_Position),
+                          static_cast<unsigned int>(entry.m_ID.genNo), entry.IsInUse() ? 'n' : 'f');
+            text.append(line, 20);
+        }
+    }
+    text += "trailer\r\n";
+    m_Stream->PutChars(m_Stream->GetLength(), text);
+    Writer writer(m_Stream, m_Format.Version);
+    writer.Write(*trailer, nullptr);
+}
+
+void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
+{
+    stream.dictionary = CRTBuildTrailer(true)->dictionary;
+
+    std::uint64_t largest2 = 0, largest3 = 0;
+    std::size_t selected = 0;
+    for (const CRTEntry& entry : m_CRTEntries) {
+        largest2 = std::max(largest2, Field2(entry));
+        largest3 = std::max(largest3, Field3(entry));
+    }
+    for (const std::pair<std::size_t, std::size_t>& run : runs)
+        selected += run.second;
+    const unsigned int w2 = FieldWidth(largest2);
+    const unsigned int w3 = FieldWidth(largest3);
+    const std::size_t recordSize = 1 + w2 + w3;
+
+    ObjectPtr index(new Object());
+    index->MakeArray();
+    std::string& data = stream.text;
+    data.clear();
+    data.reserve(selected * recordSize);
+    char record[17];
+    for (const std::pair<std::size_t, std::size_t>& run : runs) {
+        index->array.PushBack(Integer(static_cast<std::int64_t>(m_CRTEntries[run.first].m_ID.objNo)));
+        index->array.PushBack(Integer(static_cast<std::int64_t>(run.second)));
+        for (std::size_t i = run.first; i < run.first + run.second; ++i) {
+            const CRTEntry& entry = m_CRTEntries[i];
+            record[0] = entry.NotInUse() ? 0 : (entry.m_Container != 0 ? 2 : 1);
+            PutBigEndian(record + 1, Field2(entry), w2);
+            PutBigEndian(record + 1 + w2, Field3(entry), w3);
+            data.append(record, recordSize);
+        }
+    }
+    ObjectPtr widths(new Object());
+    widths->MakeArray();
+    widths->array.PushBack(Integer(1));
+    widths->array.PushBack(Integer(w2));
+    widths->array.PushBack(Integer(w3));
+    stream.dictionary.Set("Index", index);
+    stream.dictionary.Set("W", widths);
+
+    if (m_Format.Compressed && m_Format.Version >= kPDF12)
+        EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string());
+    m_LastCRTOffset = m_Stream->GetLength();
+    WriteCRTOrObjectStream(id, stream, false);
+}
+
+void Document::CRTSave(CEL::ProgressMonitor* monitor)
+{
+    CEL::ProgressReporter progress(monitor, 0, 6);
+    progress.SetAbortionEnabled(false);
+
+    // 1. Every offset taken below is where its text starts.
+    AppendLineBreak();
+
+    // 2. The cross-reference stream lists its own entry.
+    const bool streamForm = UseCRTStream();
+    ObjID streamID;
+    Object stream;
+    if (streamForm) {
+        streamID = CRTGetFreeEntry(false);
+        stream.MakeStream(std::string());
+        CRTSetObjPos(streamID, m_Stream->GetLength());
+        AddHiddenObject(streamID.objNo);
+    }
+    ++progress;
+
+    // 3. A number handed out but never written is freed.
+    for (CRTEntry& entry : m_CRTEntries) {
+        if (entry.IsInUse() && entry.m_Container == 0 && entry.m_Position == 0) {
+            entry.ClearInUse();
+            if (entry.m_ID.genNo < 65535)
+                ++entry.m_ID.genNo;
+            entry.SetModified();
+        }
+    }
+    ++progress;
+
+    // 4. and 5.
+    CRTFillNumbering();
+    std::sort(m_CRTEntries.begin(), m_CRTEntries.end(), CRTEntry::Compare);
+    ++progress;
+    CRTLinkFreeEntries();
+    ++progress;
+
+    // 6. Runs of selected entries with consecutive numbers.
+    Runs runs;
+    for (std::size_t i = 0; i < m_CRTEntries.size(); ++i) {
+        const CRTEntry& entry = m_CRTEntries[i];
+        if (!m_WriteFullCRT && entry.NotModified())
+            continue;
+        if (!runs.empty()) {
+            std::pair<std::size_t, std::size_t>& last = runs.back();
+            const std::size_t end = last.first + last.second;
+            if (end == i && m_CRTEntries[end - 1].m_ID.objNo + 1 == entry.m_ID.objNo) {
+                ++last.second;
+                continue;
+            }
+        }
+        runs.push_back(std::make_pair(i, std::size_t(1)));
+    }
+    if (streamForm)
+        CRTWriteStream(streamID, stream, runs);
+    else
+        CRTWriteTable(runs);
+    ++progress;
+
+    // 7.
+    for (CRTEntry& entry : m_CRTEntries)
+        entry.ClearModified();
+    m_WriteFullCRT = false;
+    ++progress;
+}
+
+void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
+{
+    if (target == m_Stream)
+        return;
+    if (!target || target->GetLength() != 0 || target->IsReadOnly())
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    const std::int64_t length = m_Stream->GetLength();
+    CEL::ProgressReporter progress(monitor, 0, length);
+    progress.SetAbortionEnabled(false);
+    char piece[kCopyPiece];
+    for (std::int64_t copied = 0; copied < length;) {
+        const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(kCopyPiece, length - copied));
+        m_Stream->GetChars(copied, count, piece);
+        target->PutChars(copied, piece, count);
+        copied += static_cast<std::int64_t>(count);
+        progress.SetProgress(copied);
+    }
+    m_Stream = target;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

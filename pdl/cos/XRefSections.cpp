@@ -1,0 +1,279 @@
+// Loading the cross-reference table of an opened file: the last "startxref",
+// then the chain of sections from the newest to the oldest through "Prev".
+// Classic tables are read here, cross-reference streams in XRefStream.cpp.
+// Entries are offered without replacement, so the newest section wins for
+// every object number. When the chain cannot be read and the document is not
+// strict, the table is rebuilt by scanning (Repair.cpp).
+//
+// Table lines are read as a sequence of tokens, so any white space separates
+// the fields. The known quirks of producers are tolerated: an "n" line with
+// offset 0 (a free entry), a first subsection that starts at 1 although its
+// first line is the object-0 line, and sections without a trailer.
+#include "pdl/cos/Document.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <set>
+
+#include "CEL/Progress.h"
+#include "pdl/cos/Reader.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+// Shortest table line: "0 0 n" and one byte of white space.
+const std::uint64_t kMinTableLineSize = 6;
+
+bool IsNumber(const ConstObjectPtr& object) { return object->type == Object::Numeric; }
+
+long long SaturatingAdd(long long a, long long b)
+{
+    long long sum;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
+    return sum;
+}
+
+// Marks the table as being loaded for the duration of the load.
+class LoadingScope {
+public:
+    explicit LoadingScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~LoadingScope() { m_Flag = false; }
+    LoadingScope(const LoadingScope&) = delete;
+    LoadingScope& operator=(const LoadingScope&) = delete;
+
+private:
+    bool& m_Flag;
+};
+
+} // namespace
+
+void Document::CRTLoad(CEL::ProgressMonitor* monitor)
+{
+    {
+        LoadingScope loading(m_CRTLoading);
+        Reader reader(m_Stream, this, m_Format.Version, m_Strict);
+        const std::int64_t startxref = m_Stream->FindString("startxref", -1, -1, IO::InputStream::Backward);
+        if (startxref < 0) {
+            if (m_Strict)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            CRTLoadDamaged(monitor);
+        } else {
+            reader.SetStreamPos(startxref);
+            reader.Read(false, false);
+            const ObjectPtr value = reader.Read(false, false);
+            if (!IsNumber(value))
+                PDL_THROW(ERR_PDF_SYNTAX, value->text);
+            m_LastCRTOffset = value->ToInt();
+
+            // Each section is read once: a "Prev" that leads back to a section
+            // already read ends the chain as a failure.
+            std::set<std::int64_t> visited;
+            std::int64_t offset = m_LastCRTOffset;
+            try {
+                do {
+                    if (!visited.insert(offset).second)
+                        PDL_THROW(ERR_PDF_STRUCTURE);
+                    offset = CRTLoadNormal(offset, monitor);
+                } while (offset != -1);
+            } catch (const CEL::Errors&) {
+                m_LastCRTOffset = -1;
+                if (m_Strict)
+                    throw;
+                CRTLoadDamaged(monitor);
+            }
+        }
+
+        // Strict mode asks for the object-0 entry too; no section reader
+        // records that line, so it is added in either mode.
+        bool haveZero = false;
+        for (const CRTEntry& entry : m_CRTEntries)
+            if (entry.NotInUse() && entry.m_ID.objNo == 0 && entry.m_ID.genNo == 65535) {
+                haveZero = true;
+                break;
+            }
+        if (!haveZero)
+            m_CRTEntries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, true));
+        std::sort(m_CRTEntries.begin(), m_CRTEntries.end(), CRTEntry::Compare);
+
+        std::set<ObjNo> hidden(m_HiddenObjects.begin(), m_HiddenObjects.end());
+        for (const CRTEntry& entry : m_CRTEntries)
+            if (entry.m_Container != 0 && hidden.insert(entry.m_Container).second)
+                m_HiddenObjects.push_back(entry.m_Container);
+        std::sort(m_HiddenObjects.begin(), m_HiddenObjects.end());
+    }
+    m_CRTAddIndex = CRTAddIndex();
+}
+
+std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor)
+{
+    if (offset >= m_Stream->GetLength())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    Reader reader(m_Stream, this, m_Format.Version, m_Strict);
+    reader.SetStreamPos(offset);
+    if (reader.Read(false, false)->text != "xref")
+        return CRTLoadCRTStream(offset, monitor);
+
+    ObjNo number = 0;
+    std::int64_t lastInUseOffset = -1;
+    bool firstLine = true;
+    std::unique_ptr<CEL::ProgressReporter> reporter(new CEL::ProgressReporter(nullptr, 0, 0));
+    for (;;) {
+        const ObjectPtr t1 = reader.Read(false, false);
+        if (!IsNumber(t1)) {
+            if (t1->text == "trailer")
+                break;
+            return -1;
+        }
+        const ObjectPtr t2 = reader.Read(false, false);
+        if (!IsNumber(t2)) {
+            if (t2->text == "trailer")
+                break;
+            return -1;
+        }
+        const std::int64_t afterSecond = reader.GetStreamPos();
+        const ObjectPtr t3 = reader.Read(false, false);
+
+        if (IsNumber(t3)) {
+            // Subsection header: its count only sizes the reservation and the
+            // progress range.
+            const std::int64_t start = t1->ToInt();
+            const std::int64_t count = t2->ToInt();
+            if (count > 0) {
+                const std::size_t room = CRTReserveCap(static_cast<std::uint64_t>(count), kMinTableLineSize);
+                if (m_CRTEntries.capacity() - m_CRTEntries.size() < room)
+                    m_CRTEntries.reserve(std::max(m_CRTEntries.size() + room, 2 * m_CRTEntries.capacity()));
+            }
+            reader.SetStreamPos(afterSecond);
+            reporter.reset();
+            reporter.reset(new CEL::ProgressReporter(monitor, SaturatingAdd(start, -1),
+                                                     SaturatingAdd(start, SaturatingAdd(count, -1))));
+            number = static_cast<ObjNo>(start);
+            continue;
+        }
+
+        const std::string& keyword = t3->text;
+        const std::uint16_t generation = static_cast<std::uint16_t>(t2->ToInt());
+        // Numbers beyond the largest object number cannot be read; they get
+        // no entry.
+        const bool usable = number != 0 && number <= MaxObjNo;
+        if (keyword == "n") {
+            if (number != 0) {
+                const std::int64_t position = t1->ToInt();
+                if (position == lastInUseOffset)
+                    PDL_THROW(ERR_PDF_SYNTAX);
+                if (position != 0) {
+                    if (usable)
+                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, position, true, false), false);
+                    lastInUseOffset = position;
+                } else {
+                    if (m_Strict)
+                        PDL_THROW(ERR_PDF_SYNTAX);
+                    if (usable)
+                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, 0, false, true), false);
+                }
+            }
+        } else if (keyword == "f") {
+            if (number != 0 && firstLine && generation == 65535) {
+                // The object-0 line under a header with a wrong start: number
+                // the following lines from 1.
+                if (m_Strict)
+                    PDL_THROW(ERR_PDF_STRUCTURE);
+                number = 0;
+            } else if (usable) {
+                CRTAddEntry(CRTEntry(ObjID(number, generation), 0, t1->ToInt(), false, false), false);
+            }
+        } else if (keyword == "trailer") {
+            break;
+        } else {
+            PDL_THROW(ERR_PDF_STRUCTURE, keyword);
+        }
+        reporter->SetProgress(static_cast<long long>(std::min<ObjNo>(number, std::numeric_limits<long long>::max())));
+        ++number;
+        firstLine = false;
+    }
+
+    const ObjectPtr trailer = reader.Read(false, false);
+    std::int64_t xRefStm = -1;
+    const std::int64_t previous = CRTReadTrailerDic(*trailer, xRefStm);
+    if (xRefStm != -1) {
+        m_WriteFullCRT = true;
+        CRTLoadCRTStream(xRefStm, monitor);
+    }
+    return previous;
+}
+
+std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm)
+{
+    xRefStm = -1;
+    const Dictionary& entries = trailer.dictionary;
+    if (!m_TrailerRead) {
+        if (m_CatalogID.objNo == 0) {
+            const ConstObjectPtr root = entries.Get("Root");
+            if (root) {
+                if (!CheckTrailerCatalog(root))
+                    PDL_THROW(ERR_PDF_STRUCTURE);
+                m_CatalogID = root->id;
+            }
+        }
+        if (!m_Encrypt) {
+            const ConstObjectPtr encrypt = entries.Get("Encrypt");
+            if (encrypt) {
+                if (!CheckTrailerEncrypt(encrypt))
+                    PDL_THROW(ERR_PDF_STRUCTURE);
+                m_Encrypt.reset(new Object(*encrypt));
+                if (encrypt->type == Object::Reference &&
+                    std::find(m_HiddenObjects.begin(), m_HiddenObjects.end(), encrypt->id.objNo) ==
+                        m_HiddenObjects.end())
+                    m_HiddenObjects.push_back(encrypt->id.objNo);
+            }
+        }
+        if (m_DocInfoID.objNo == 0) {
+            const ConstObjectPtr info = entries.Get("Info");
+            if (info) {
+                if (CheckTrailerInformation(info))
+                    m_DocInfoID = info->id;
+                else if (m_Strict)
+                    PDL_THROW(ERR_PDF_STRUCTURE);
+            }
+        }
+        if (m_FileID[0].empty()) {
+            const ConstObjectPtr ids = entries.Get("ID");
+            if (ids) {
+                if (CheckTrailerID(ids)) {
+                    m_FileID[0] = ids->array[0]->text;
+                    m_FileID[1] = ids->array[1]->text;
+                } else if (m_Strict) {
+                    PDL_THROW(ERR_PDF_STRUCTURE);
+                }
+            }
+        }
+    }
+    m_TrailerRead = true;
+
+    std::int64_t previous = -1;
+    const ConstObjectPtr prev = entries.Get("Prev");
+    if (prev) {
+        if (IsNumber(prev))
+            previous = prev->ToInt();
+        else if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+    }
+    const ConstObjectPtr stm = entries.Get("XRefStm");
+    if (stm) {
+        if (IsNumber(stm))
+            xRefStm = stm->ToInt();
+        else if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+    }
+    return previous;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,46 @@
+#pragma once
+// The "ASCIIHexDecode", "ASCII85Decode" and "RunLengthDecode" filters. None
+// takes parameters. Each function replaces `data` by its result; on failure
+// it throws and leaves `data` as it was. An empty input is returned as it is
+// by all but RunLengthEncode.
+//
+// Data that cannot be decoded throws "PDL::ERR_PDF_STREAM_CORRUPTED"; decoded
+// output beyond kMaxDecodedSize (FilterFrame.h) throws
+// "PDL::ERR_NOT_ENOUGH_MEMORY".
+#include <string>
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Filter {
+
+// Two lower-case hexadecimal digits per byte, high half first; no ">" and no
+// white space.
+void ASCIIHexEncode(std::string& data);
+// White space is skipped and ">" ends the data (a pending single digit then
+// counts as if "0" followed it; without ">" it is dropped). Any other byte
+// that is not a hexadecimal digit fails, with the byte as a signed 8-bit
+// number for data.
+void ASCIIHexDecode(std::string& data);
+
+// Base-85 groups of five characters "!" to "u" per four bytes, "z" for a
+// whole group of zero bytes, a shorter last group for a partial one, and "~>"
+// at the end; no white space.
+void ASCII85Encode(std::string& data);
+// Line feed, carriage return and space are skipped; "~" ends the data.
+// Inputs of 1 or 2 bytes, other bytes outside "!" to "u" and "z", "z" inside
+// a group, a last group of one character and group values beyond 32 bits
+// fail.
+void ASCII85Decode(std::string& data);
+
+// Runs of 2 to 128 equal bytes as (257 - count, byte), other bytes as
+// literals of up to 128 bytes (count - 1, bytes), then the end byte 128.
+void RunLengthEncode(std::string& data);
+// Reads up to the end byte 128 or the end of the data. A literal cut short by
+// the end of the data, and a run length byte with no byte after it, fail.
+void RunLengthDecode(std::string& data);
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,61 @@
+#include "pdl/cos/filters/FilterFrame.h"
+
+#include "pdl/cos/Common.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/Object.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Filter {
+
+const Document* DocPtr::operator->() const
+{
+    if (!m_Document)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    return m_Document;
+}
+
+ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const Document* document)
+{
+    if (!value || value->type != Object::Reference)
+        return value;
+    return DocPtr(document)->ReadIndirectObject(*value);
+}
+
+std::int64_t GetIntParameter(const Object& parms, const std::string& key, std::int64_t defaultValue,
+                             const Document* document)
+{
+    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), document);
+    if (!value)
+        return defaultValue;
+    return value->ToInt();
+}
+
+ScratchBuffer::ScratchBuffer(size_t leastSize) : m_Data(GetBuffer(leastSize)) {}
+
+ScratchBuffer::~ScratchBuffer()
+{
+    try {
+        ReleaseBuffer(m_Data);
+    } catch (...) {
+        // Only a foreign address is refused, and m_Data is always the buffer's.
+    }
+}
+
+size_t ScratchBuffer::Size() const
+{
+    return GetBufferSize(m_Data);
+}
+
+std::uint8_t* ScratchBuffer::Extend()
+{
+    m_Data = ExtendBuffer(m_Data);
+    return m_Data;
+}
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

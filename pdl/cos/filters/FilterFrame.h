@@ -1,0 +1,78 @@
+#pragma once
+// What every stream filter shares: the guarded document pointer through which
+// parameters given as references are read, the scope guard over the
+// process-wide scratch buffer, and the bound on decoded sizes.
+//
+// A filter reads all its parameters first (reading an object may decode an
+// object stream, which takes the scratch buffer), then takes the buffer,
+// builds its output there and copies it into the caller's string with one
+// assignment. While a filter holds the buffer it reads no object and calls no
+// other filter: the buffer's lock is not recursive.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <boost/noncopyable.hpp>
+
+#include "pdl/cos/ObjectPtr.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+class Document;
+class Object;
+
+namespace Filter {
+
+// Largest output a decoding filter produces for one stream: decoding a small
+// crafted stream must not be able to exhaust memory.
+const std::uint64_t kMaxDecodedSize = std::uint64_t(1) << 31;
+
+// The document of a decoding call; null for inline images and FDF streams,
+// which have no document to resolve references through.
+class DocPtr {
+public:
+    explicit DocPtr(const Document* document) : m_Document(document) {}
+    // The document; a null one throws "PDL::ERR_PDF_SYNTAX".
+    const Document* operator->() const;
+
+private:
+    const Document* m_Document;
+};
+
+// A parameter value as a filter uses it: a reference is replaced by the
+// object the document reads for it (one level); any other value, and an empty
+// pointer, is returned as it is.
+ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const Document* document);
+
+// The integer value of `key` in the dictionary `parms` (any other kind of
+// object has no entries), read through a reference when it is one;
+// `defaultValue` when the key is absent. A value that is not a number throws
+// "PDL::ERR_WRONG_FORMAT".
+std::int64_t GetIntParameter(const Object& parms, const std::string& key, std::int64_t defaultValue,
+                             const Document* document);
+
+// Holds the scratch buffer from construction to destruction, so that every
+// way out of a filter releases it exactly once.
+class ScratchBuffer : private boost::noncopyable {
+public:
+    // Takes the buffer grown to at least `leastSize` bytes (0: its present
+    // size), waiting while another thread holds it.
+    explicit ScratchBuffer(size_t leastSize);
+    ~ScratchBuffer();
+
+    std::uint8_t* Data() const { return m_Data; }
+    size_t Size() const;
+    // Doubles the buffer, contents kept; Data() changes. On failure
+    // ("PDL::ERR_NOT_ENOUGH_MEMORY") the buffer stays as it was.
+    std::uint8_t* Extend();
+
+private:
+    std::uint8_t* m_Data;
+};
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,29 @@
+#pragma once
+// The "FlateDecode" filter: zlib-format data (RFC 1950) through zlib.
+#include <cstdint>
+#include <string>
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Filter {
+
+// Replaces `data` by its zlib-format compression at zlib's default level.
+// Z_MEM_ERROR throws "PDL::ERR_NOT_ENOUGH_MEMORY", any other zlib failure
+// "PDL::ERR_UNKNOWN"; `data` is then unchanged.
+void FlateEncode(std::string& data);
+
+// Replaces `data` by its decompression. Data that ends before the end of the
+// compressed stream gives what was decoded up to there; bytes after its end
+// are ignored. A bad header, bad block or checksum mismatch throws
+// "PDL::ERR_PDF_STREAM_CORRUPTED"; output beyond kMaxDecodedSize throws
+// "PDL::ERR_NOT_ENOUGH_MEMORY". On failure `data` is unchanged.
+void FlateDecode(std::string& data);
+
+// FlateDecode with another bound on the decoded size.
+void FlateDecodeLimited(std::string& data, std::uint64_t maxDecodedSize);
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

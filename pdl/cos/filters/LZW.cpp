@@ -1,0 +1,222 @@
+#include "pdl/cos/filters/LZW.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+#include "pdl/cos/Object.h"
+#include "pdl/cos/filters/FilterFrame.h"
+#include "pdl/cos/filters/TiffStream.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Filter {
+
+namespace {
+
+const std::int32_t kClearTable = 256;
+const std::int32_t kEndOfData = 257;
+const std::int32_t kFirstEntry = 258;
+const std::int32_t kTableSize = 4097;
+
+// Decodes LZW into a caller's block. The output goes straight into the block;
+// when it does not fit, the caller grows the block and runs the decoder again
+// from the start, so no state survives between runs but the tables' storage.
+class LZWDecoder {
+public:
+    struct Entry {
+        std::int32_t length;
+        std::int32_t prefix;
+        std::uint8_t lastByte;
+    };
+
+    LZWDecoder(const std::uint8_t* input, size_t inputLength, std::int64_t earlyChange)
+        : m_Input(input), m_InputLength(inputLength), m_InputPosition(0), m_EarlyChange(earlyChange)
+    {
+    }
+    virtual ~LZWDecoder() = default;
+
+    // Decodes from the first input byte into `output`. Returns false as soon as
+    // a byte does not fit into `capacity`; true at the end of the data, with
+    // the number of bytes in `produced`.
+    bool Run(std::uint8_t* output, size_t capacity, size_t& produced);
+
+private:
+    void ResetTable();
+    // The next code, or false when the input has too few bits left.
+    bool ReadCode(std::int32_t& code);
+    // Fills m_Sequence with the bytes of a code in the table; false when the
+    // entry chain is not consistent (cannot happen with the table built here).
+    bool ExpandEntry(std::int32_t code);
+
+    const std::uint8_t* m_Input;
+    size_t m_InputLength;
+    size_t m_InputPosition;
+    std::int64_t m_EarlyChange;
+    bool m_Ended = false;
+    // Unsigned so that the oldest bits fall off the top when bytes shift in.
+    std::uint32_t m_BitBuffer = 0;
+    std::int32_t m_BitCount = 0;
+    Entry m_Entries[kTableSize] = {};
+    std::int32_t m_NextEntry = kFirstEntry;
+    std::int32_t m_CodeWidth = 9;
+    std::int32_t m_PreviousCode = 0;
+    std::int32_t m_FirstByte = 0;
+    std::uint8_t m_Sequence[kTableSize] = {};
+    std::int32_t m_SequenceLength = 0;
+    std::int32_t m_SequenceIndex = 0;
+    bool m_AfterClear = true;
+};
+
+void LZWDecoder::ResetTable()
+{
+    m_NextEntry = kFirstEntry;
+    m_CodeWidth = 9;
+    m_SequenceLength = 0;
+    m_SequenceIndex = 0;
+    m_AfterClear = true;
+}
+
+bool LZWDecoder::ReadCode(std::int32_t& code)
+{
+    while (m_BitCount < m_CodeWidth) {
+        if (m_InputPosition >= m_InputLength)
+            return false;
+        m_BitBuffer = (m_BitBuffer << 8) | m_Input[m_InputPosition++];
+        m_BitCount += 8;
+    }
+    m_BitCount -= m_CodeWidth;
+    code = static_cast<std::int32_t>((m_BitBuffer >> m_BitCount) & ((1u << m_CodeWidth) - 1));
+    return true;
+}
+
+bool LZWDecoder::ExpandEntry(std::int32_t code)
+{
+    const std::int32_t length = m_Entries[code].length;
+    if (length < 1 || length > kTableSize)
+        return false;
+    std::int32_t current = code;
+    for (std::int32_t i = length - 1; i > 0; --i) {
+        if (current < kFirstEntry || current >= m_NextEntry)
+            return false;
+        m_Sequence[i] = m_Entries[current].lastByte;
+        current = m_Entries[current].prefix;
+    }
+    if (current > 255)
+        return false;
+    m_Sequence[0] = static_cast<std::uint8_t>(current);
+    m_SequenceLength = length;
+    return true;
+}
+
+bool LZWDecoder::Run(std::uint8_t* output, size_t capacity, size_t& produced)
+{
+    m_InputPosition = 0;
+    m_Ended = false;
+    m_BitCount = 0;
+    ResetTable();
+    produced = 0;
+
+    while (!m_Ended) {
+        std::int32_t code = 0;
+        if (!ReadCode(code) || code == kEndOfData) {
+            m_Ended = true;
+            break;
+        }
+        if (code == kClearTable) {
+            ResetTable();
+            continue;
+        }
+        if (m_NextEntry >= kTableSize)
+            ResetTable();
+
+        const std::int32_t previousLength = m_SequenceLength;
+        if (code < 256) {
+            m_Sequence[0] = static_cast<std::uint8_t>(code);
+            m_SequenceLength = 1;
+        } else if (code < m_NextEntry) {
+            if (!ExpandEntry(code)) {
+                m_Ended = true;
+                break;
+            }
+        } else if (code == m_NextEntry) {
+            // The previous sequence followed by its own first byte; it is
+            // still in m_Sequence.
+            if (previousLength >= kTableSize) {
+                m_Ended = true;
+                break;
+            }
+            m_Sequence[previousLength] = static_cast<std::uint8_t>(m_FirstByte);
+            m_SequenceLength = previousLength + 1;
+        } else {
+            m_Ended = true;
+            break;
+        }
+        m_FirstByte = m_Sequence[0];
+
+        if (m_AfterClear) {
+            m_AfterClear = false;
+        } else {
+            Entry& entry = m_Entries[m_NextEntry];
+            entry.length = previousLength + 1;
+            entry.prefix = m_PreviousCode;
+            entry.lastByte = static_cast<std::uint8_t>(m_FirstByte);
+            ++m_NextEntry;
+            // Compared this way round so that no /EarlyChange value can overflow.
+            if (m_EarlyChange == 2048 - m_NextEntry)
+                m_CodeWidth = 12;
+            else if (m_EarlyChange == 1024 - m_NextEntry)
+                m_CodeWidth = 11;
+            else if (m_EarlyChange == 512 - m_NextEntry)
+                m_CodeWidth = 10;
+        }
+        m_PreviousCode = code;
+
+        for (m_SequenceIndex = 0; m_SequenceIndex < m_SequenceLength; ++m_SequenceIndex) {
+            if (produced >= capacity)
+                return false;
+            output[produced++] = m_Sequence[m_SequenceIndex];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void LZWEncode(std::string& data)
+{
+    TiffStreamEnc bridge;
+    bridge.Encode(data);
+}
+
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const Document* document)
+{
+    std::int64_t earlyChange = 1;
+    if (parms) {
+        const ConstObjectPtr value = ResolveParameter(parms->dictionary.Get("EarlyChange"), document);
+        if (value && value->type == Object::Numeric)
+            earlyChange = value->ToInt();
+    }
+
+    ScratchBuffer buffer(0);
+    std::unique_ptr<LZWDecoder> decoder(
+        new LZWDecoder(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), earlyChange));
+    for (;;) {
+        const size_t capacity = static_cast<size_t>(std::min<std::uint64_t>(buffer.Size(), kMaxDecodedSize));
+        size_t produced = 0;
+        if (decoder->Run(buffer.Data(), capacity, produced)) {
+            data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
+            return;
+        }
+        if (capacity >= kMaxDecodedSize)
+            PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+        buffer.Extend();
+    }
+}
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,33 @@
+#pragma once
+// The "LZWDecode" filter: variable-width LZW codes, most significant bit first,
+// with a clear-table code 256 and an end-of-data code 257.
+#include <string>
+
+#include "pdl/cos/ObjectPtr.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+class Document;
+
+namespace Filter {
+
+// Replaces `data` by its LZW coding with early change (the PDF default, so the
+// stream needs no /EarlyChange), made by libtiff's coder. Empty data throws
+// "PDL::ERR_UNKNOWN"; errors of libtiff pass through.
+void LZWEncode(std::string& data);
+
+// Replaces `data` by the decoded bytes. /EarlyChange of `parms` (any integer;
+// 1 when absent or not a number) says how early the code width grows; a
+// reference is read through `document`, which may be null (then such a value
+// throws "PDL::ERR_PDF_SYNTAX"). Coded data is never rejected: decoding ends
+// at the end-of-data code, at a code not in the table yet or when the input
+// runs out. Output beyond kMaxDecodedSize throws "PDL::ERR_NOT_ENOUGH_MEMORY".
+// The predictor is not undone here. On failure `data` is unchanged.
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const Document* document);
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,58 @@
+#include "pdl/cos/filters/ScratchOutput.h"
+
+#include <cstring>
+
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Filter {
+
+ScratchOutput::ScratchOutput(size_t leastSize, std::uint64_t maxSize)
+    : m_Buffer(leastSize), m_Data(m_Buffer.Data()), m_Size(0), m_MaxSize(maxSize), m_Limit(LimitOf(m_Buffer.Size()))
+{
+}
+
+size_t ScratchOutput::LimitOf(size_t bufferSize) const
+{
+    return bufferSize < m_MaxSize ? bufferSize : static_cast<size_t>(m_MaxSize);
+}
+
+void ScratchOutput::Grow(size_t count)
+{
+    if (count > m_MaxSize - m_Size)
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    while (m_Limit - m_Size < count) {
+        const size_t before = m_Buffer.Size();
+        m_Data = m_Buffer.Extend();
+        if (m_Buffer.Size() <= before)
+            PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+        m_Limit = LimitOf(m_Buffer.Size());
+    }
+}
+
+void ScratchOutput::Put(const char* bytes, size_t count)
+{
+    Reserve(count);
+    if (count > 0)
+        std::memcpy(m_Data + m_Size, bytes, count);
+    m_Size += count;
+}
+
+void ScratchOutput::PutRepeated(std::uint8_t byte, size_t count)
+{
+    Reserve(count);
+    std::memset(m_Data + m_Size, byte, count);
+    m_Size += count;
+}
+
+void ScratchOutput::AssignTo(std::string& data) const
+{
+    data.assign(reinterpret_cast<const char*>(m_Data), m_Size);
+}
+
+} // namespace Filter
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,292 @@
+#include "pdl/cos/filters/codeckit/JB2SegmentReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace CodecKit {
+
+namespace {
+
+// Bounds on what one input may declare.
+const unsigned kMaxSegments = 1u << 16;
+const std::uint64_t kMaxReferredSegments = 1u << 16;
+const std::uint64_t kMaxReferences = 1u << 20;
+// Segment data is read in chunks of this size.
+const std::uint64_t kDataChunk = 1u << 16;
+
+const std::uint8_t kPageInformation = 48;
+const std::uint8_t kEndOfFile = 51;
+const std::uint8_t kImmediateGenericRegion = 38;
+
+std::uint32_t BigEndian32(const std::uint8_t* bytes)
+{
+    return (std::uint32_t(bytes[0]) << 24) | (std::uint32_t(bytes[1]) << 16) | (std::uint32_t(bytes[2]) << 8) |
+           bytes[3];
+}
+
+// Segment types the decoder handles; an intermediate generic region (36) it
+// reads but does not decode.
+bool IsDecodableType(std::uint8_t type)
+{
+    switch (type) {
+    case 0: case 4: case 6: case 7: case 16: case 20: case 22: case 23: case 38: case 39: case 40: case 42:
+    case 43: case 48: case 49: case 50: case 51: case 52: case 53: case 62:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsPastTheEnd(const std::uint8_t* bytes, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (bytes[i] != kEndOfFileHeader[i % sizeof kEndOfFileHeader])
+            return false;
+    return true;
+}
+
+JB2SegmentReader::JB2SegmentReader(JB2_Callback_Read read, void* readData, KitAllocator& allocator,
+                                   KitBuffer& segments, KitBuffer& pages, KitBuffer& undecodable)
+    : m_Read(read), m_ReadData(readData), m_Segments(segments), m_Pages(pages), m_Undecodable(undecodable),
+      m_Numbers(allocator), m_References(allocator)
+{
+}
+
+JB2_Error JB2SegmentReader::Fetch(size_t count, std::uint8_t*& bytes)
+{
+    const size_t start = m_Segments.Size();
+    if (!m_Segments.Resize(std::uint64_t(start) + count))
+        return JB2_ERROR_TOO_LARGE;
+    bytes = m_Segments.Data() + start;
+    if (count == 0)
+        return 0;
+    if (m_Read(bytes, static_cast<size_t>(m_Offset), count, m_ReadData) != count)
+        return JB2_ERROR_READ;
+    m_Offset += count;
+    return 0;
+}
+
+JB2_Error JB2SegmentReader::ReadAll()
+{
+    for (unsigned n = 0;; ++n) {
+        if (n == kMaxSegments)
+            return JB2_ERROR_TOO_LARGE;
+        const size_t start = m_Segments.Size();
+
+        // Segment number, flags and the first byte of the referred-to
+        // segments field.
+        std::uint8_t* head;
+        if (JB2_Error error = Fetch(6, head))
+            return error;
+        if (IsPastTheEnd(head, 6) || (head[4] & 0x3F) == kEndOfFile)
+            break;
+        const std::uint32_t number = BigEndian32(head);
+        const std::uint8_t type = head[4] & 0x3F;
+        const bool longPageAssociation = (head[4] & 0x40) != 0;
+        const std::uint8_t referredByte = head[5];
+
+        std::uint64_t referred = referredByte >> 5;
+        std::uint64_t retentionBytes = 0;
+        if (referred == 7) {
+            std::uint8_t* more;
+            if (JB2_Error error = Fetch(3, more))
+                return error;
+            if (IsPastTheEnd(more, 3)) {
+                m_Segments.Resize(start);
+                break;
+            }
+            referred = (std::uint64_t(referredByte & 0x1F) << 24) | (std::uint64_t(more[0]) << 16) |
+                       (std::uint64_t(more[1]) << 8) | more[2];
+            if (referred > kMaxReferredSegments)
+                return JB2_ERROR_FORMAT;
+            retentionBytes = (referred + 1 + 7) / 8;
+        } else if (referred > 4) {
+            return JB2_ERROR_FORMAT;
+        }
+        const std::uint64_t referredSize = number <= 256 ? 1 : number <= 65536 ? 2 : 4;
+        const std::uint64_t pageSize = longPageAssociation ? 4 : 1;
+        // Retention flags, referred-to numbers, page association and data
+        // length in one read, so that a short read cannot pass for data.
+        const size_t restSize = static_cast<size_t>(retentionBytes + referred * referredSize + pageSize + 4);
+        std::uint8_t* rest;
+        if (JB2_Error error = Fetch(restSize, rest))
+            return error;
+        if (IsPastTheEnd(rest, restSize)) {
+            m_Segments.Resize(start);
+            break;
+        }
+        const std::uint32_t page = longPageAssociation ? BigEndian32(rest + restSize - 8) : rest[restSize - 5];
+        if (!m_Numbers.Append(&number, sizeof number) ||
+            !NoteReferences(rest + retentionBytes, referred, referredSize, page))
+            return JB2_ERROR_TOO_LARGE;
+        std::uint32_t dataLength = BigEndian32(rest + restSize - 4);
+        const size_t lengthField = m_Segments.Size() - 4;
+
+        if (dataLength == 0xFFFFFFFF) {
+            if (type != kImmediateGenericRegion)
+                return JB2_ERROR_FORMAT;
+            bool truncated = false;
+            if (JB2_Error error = FetchUnknownLength(lengthField, truncated))
+                return error;
+            if (truncated)
+                return Truncated(start, page);
+            dataLength = BigEndian32(m_Segments.Data() + lengthField);
+        } else {
+            if (dataLength > kMaxKitMemory)
+                return JB2_ERROR_TOO_LARGE;
+            bool truncated = false;
+            if (JB2_Error error = FetchData(dataLength, truncated))
+                return error;
+            if (truncated)
+                return Truncated(start, page);
+        }
+        if (!Record(type, page, m_Segments.Data() + lengthField + 4, dataLength))
+            return JB2_ERROR_MEMORY;
+    }
+    return CheckReferences();
+}
+
+bool JB2SegmentReader::NoteReferences(const std::uint8_t* numbers, std::uint64_t count, std::uint64_t size,
+                                      std::uint32_t page)
+{
+    if ((m_References.Size() / 8) + count > kMaxReferences)
+        return false;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint32_t number = 0;
+        for (std::uint64_t b = 0; b < size; ++b)
+            number = (number << 8) | numbers[i * size + b];
+        const std::uint32_t pair[2] = {number, page};
+        if (!m_References.Append(pair, sizeof pair))
+            return false;
+    }
+    return true;
+}
+
+JB2_Error JB2SegmentReader::CheckReferences()
+{
+    std::uint32_t* numbers = reinterpret_cast<std::uint32_t*>(m_Numbers.Data());
+    const size_t count = m_Numbers.Size() / sizeof(std::uint32_t);
+    std::sort(numbers, numbers + count);
+    for (size_t at = 0; at + 8 <= m_References.Size(); at += 8) {
+        std::uint32_t pair[2];
+        std::memcpy(pair, m_References.Data() + at, sizeof pair);
+        if (!std::binary_search(numbers, numbers + count, pair[0]) &&
+            !m_Undecodable.Append(&pair[1], sizeof pair[1]))
+            return JB2_ERROR_MEMORY;
+    }
+    return 0;
+}
+
+JB2_Error JB2SegmentReader::FetchData(std::uint64_t length, bool& truncated)
+{
+    // In chunks, so that data that claims more than the input holds costs no
+    // more than one chunk past its end. No chunk but a whole length below
+    // four bytes is that short: a byte or two could be real.
+    for (std::uint64_t remaining = length; remaining > 0;) {
+        const std::uint64_t chunk = remaining < 2 * kDataChunk ? remaining : kDataChunk;
+        std::uint8_t* bytes;
+        if (JB2_Error error = Fetch(static_cast<size_t>(chunk), bytes))
+            return error;
+        if (chunk >= 4 && IsPastTheEnd(bytes, static_cast<size_t>(chunk))) {
+            truncated = true;
+            return 0;
+        }
+        remaining -= chunk;
+    }
+    return 0;
+}
+
+JB2_Error JB2SegmentReader::Truncated(size_t start, std::uint32_t page)
+{
+    m_Segments.Resize(start);
+    if (!m_Undecodable.Append(&page, sizeof page))
+        return JB2_ERROR_MEMORY;
+    return CheckReferences();
+}
+
+JB2_Error JB2SegmentReader::FetchUnknownLength(size_t lengthField, bool& truncated)
+{
+    // Region information (17 bytes) and the region's flags.
+    std::uint8_t* info;
+    if (JB2_Error error = Fetch(18, info))
+        return error;
+    if (IsPastTheEnd(info, 18)) {
+        truncated = true;
+        return 0;
+    }
+    const std::uint8_t flags = info[17];
+    const bool mmr = (flags & 1) != 0;
+    if (!mmr) {
+        const unsigned templateNumber = (flags >> 1) & 3;
+        const size_t atBytes = templateNumber == 0 ? ((flags & 0x10) ? 24 : 8) : 2;
+        std::uint8_t* at;
+        if (JB2_Error error = Fetch(atBytes, at))
+            return error;
+    }
+
+    // Byte by byte up to the end marker, which the coded data cannot hold.
+    // Eleven bytes equal to the end-of-file header mean the data ended
+    // before its marker.
+    const std::uint8_t first = mmr ? 0x00 : 0xFF;
+    const std::uint8_t second = mmr ? 0x00 : 0xAC;
+    std::uint8_t recent[sizeof kEndOfFileHeader] = {};
+    size_t seen = 0;
+    std::uint8_t previous = 0x01;
+    for (;;) {
+        std::uint8_t* byte;
+        if (JB2_Error error = Fetch(1, byte))
+            return error;
+        std::memmove(recent, recent + 1, sizeof recent - 1);
+        recent[sizeof recent - 1] = *byte;
+        if (++seen >= sizeof recent && std::memcmp(recent, kEndOfFileHeader, sizeof recent) == 0) {
+            truncated = true;
+            return 0;
+        }
+        if (seen > 1 && previous == first && *byte == second)
+            break;
+        previous = *byte;
+    }
+    // The row count follows the marker.
+    std::uint8_t* rows;
+    if (JB2_Error error = Fetch(4, rows))
+        return error;
+    if (IsPastTheEnd(rows, 4)) {
+        truncated = true;
+        return 0;
+    }
+    const std::uint64_t length = m_Segments.Size() - (lengthField + 4);
+    if (length >= 0xFFFFFFFF)
+        return JB2_ERROR_TOO_LARGE;
+    std::uint8_t* field = m_Segments.Data() + lengthField;
+    field[0] = static_cast<std::uint8_t>(length >> 24);
+    field[1] = static_cast<std::uint8_t>(length >> 16);
+    field[2] = static_cast<std::uint8_t>(length >> 8);
+    field[3] = static_cast<std::uint8_t>(length);
+    return 0;
+}
+
+bool JB2SegmentReader::Record(std::uint8_t type, std::uint32_t page, const std::uint8_t* data, size_t length)
+{
+    if (type == kPageInformation) {
+        JB2PageRecord record = {page, 0, 0, 0, 0};
+        if (length >= 16) {
+            record.width = BigEndian32(data);
+            record.height = BigEndian32(data + 4);
+            record.resolutionX = BigEndian32(data + 8);
+            record.resolutionY = BigEndian32(data + 12);
+        }
+        if (!m_Pages.Append(&record, sizeof record))
+            return false;
+    }
+    return IsDecodableType(type) || m_Undecodable.Append(&page, sizeof page);
+}
+
+} // namespace CodecKit
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

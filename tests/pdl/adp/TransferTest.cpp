@@ -1,0 +1,205 @@
+// Copying object closures between typed documents: a page with its
+// annotations, contents and resources stopped at the page tree, roots that
+// refer to each other or are excluded, missing and unreadable objects,
+// repeated roots, direct roots, source objects in their unsaved form (left
+// untouched), undo of a copy, and a copy saved and read by qpdf.
+#include "pdl/adp/TypedSaveSupport.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::ADP::Testing;
+using ADP::DocumentInspector;
+typedef ADP::Memory::SwapablePtr<ADP::Memory::Swapable> AnyPtr;
+typedef std::vector<AnyPtr> Handles;
+
+namespace {
+
+// Catalog 1, pages 2 with pages 3 and 7, annotation 4 pointing back at page 3,
+// contents 5 (ASCIIHex), font 6, information 8, an unreadable object 9 that
+// the font refers to.
+std::string Source()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [4 0 R] /Contents 5 0 R "
+                "/Resources << /Font << /F1 6 0 R >> >> >>")
+        .Obj(4, "<< /Type /Annot /P 3 0 R /Nested [<< /Deep [6 0 R] >>] >>")
+        .Stream(5, "/Filter /ASCIIHexDecode", "48656c6c6f>")
+        .Obj(6, "<< /Type /Font /Broken 9 0 R >>")
+        .Obj(7, "<< /Type /Page /Parent 2 0 R >>")
+        .Obj(8, "<< /Producer (test) >>")
+        .Obj(9, "<< /Unterminated [ 1 2")
+        .XRef("/Size 10 /Root 1 0 R /Info 8 0 R");
+    return pdf.Text();
+}
+
+// A dictionary whose serialization shares its values with the typed object.
+class SharingDict : public TestDict {
+public:
+    using TestDict::TestDict;
+    COS::ObjectPtr SaveSerialize() const override
+    {
+        COS::ObjectPtr object(new COS::Object());
+        object->MakeDictionary();
+        for (std::size_t i = 0; i < m_Object.dictionary.Size(); ++i)
+            object->dictionary.Set(m_Object.dictionary[i].key, m_Object.dictionary[i].value);
+        return object;
+    }
+};
+typedef ADP::Memory::SwapablePtr<SharingDict> SharingDictPtr;
+
+class Transfer : public AdpTest {
+protected:
+    void SetUp() override
+    {
+        AdpTest::SetUp();
+        m_Source = OpenBytes(Source(), 0);
+        m_Target.reset(new ADP::Document(2));
+    }
+    void TearDown() override
+    {
+        m_Source.reset();
+        m_Target.reset();
+        AdpTest::TearDown();
+    }
+
+    AnyPtr Indirect(COS::ObjNo n) { return AnyPtr(m_Source->GetObjectPtr(Ref(n))); }
+    // The document level and the page tree, as a page copy excludes them.
+    Handles PageCopyExclusions() { return {Indirect(1), Indirect(8), Indirect(2), Indirect(7)}; }
+
+    COS::ObjectPtr Copy(const COS::ObjID& id) { return m_Target->GetCOSObject(id, false); }
+    // A null dictionary value is not written, so a stored copy lacks the key.
+    static bool IsNull(const COS::ConstObjectPtr& value) { return !value || value->type == COS::Object::Null; }
+    static COS::ObjID RefAt(const COS::ConstObjectPtr& value)
+    {
+        EXPECT_TRUE(value && value->type == COS::Object::Reference);
+        return value ? value->id : COS::ObjID();
+    }
+
+    std::unique_ptr<ADP::Document> m_Source;
+    std::unique_ptr<ADP::Document> m_Target;
+};
+
+TEST_F(Transfer, APageIsCopiedWithItsClosureUpToThePageTree)
+{
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    m_Target->TransferObjs(*m_Source, PageCopyExclusions(), {Indirect(3)}, result, nullptr);
+    ASSERT_EQ(result.size(), 1u);
+    const ADP::Memory::SwapableRef& record = *result[0].GetRef();
+    EXPECT_TRUE(record.m_Modified);
+    EXPECT_FALSE(record.m_Object);
+
+    const COS::ObjectPtr page = Copy(record.m_ObjID);
+    const COS::Dictionary& entries = page->dictionary;
+    EXPECT_TRUE(IsNull(entries.Get("Parent")));
+    const COS::ObjID annotID = RefAt(entries.Get("Annots")->array[0]);
+    const COS::ObjID contentsID = RefAt(entries.Get("Contents"));
+    const COS::ObjID fontID = RefAt(entries.Get("Resources")->dictionary.Get("Font")->dictionary.Get("F1"));
+    // Numbers in the order of first sight; the root's own comes after its
+    // references, since nothing met before referred to it.
+    EXPECT_LT(annotID.objNo, contentsID.objNo);
+    EXPECT_LT(contentsID.objNo, fontID.objNo);
+    EXPECT_LT(fontID.objNo, record.m_ObjID.objNo);
+
+    // The annotation refers back to the copied page; a direct array inside a
+    // direct dictionary is rewritten too.
+    const COS::ObjectPtr annot = Copy(annotID);
+    EXPECT_EQ(RefAt(annot->dictionary.Get("P")), record.m_ObjID);
+    EXPECT_EQ(RefAt(annot->dictionary.Get("Nested")->array[0]->dictionary.Get("Deep")->array[0]), fontID);
+    // Stream data comes decoded, without its filter.
+    const COS::ObjectPtr contents = Copy(contentsID);
+    EXPECT_EQ(contents->text, "Hello");
+    EXPECT_FALSE(contents->dictionary.Get("Filter"));
+    // An object that cannot be read is there as a null object, and the
+    // reference to it refers to that object.
+    const COS::ObjID brokenID = RefAt(Copy(fontID)->dictionary.Get("Broken"));
+    EXPECT_EQ(Copy(brokenID)->type, COS::Object::Null);
+
+    // The source is not changed.
+    EXPECT_FALSE(m_Source->IsModified());
+
+    // The copy saves, and qpdf reads it.
+    BuildPages(*m_Target);
+    const std::string path = TempPath("copy.pdf");
+    m_Target->SaveTo(NewFileStream(path), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, contentsID.objNo, true), "Hello");
+}
+
+TEST_F(Transfer, RootsThatReferToEachOtherOrAreExcluded)
+{
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    Handles excluded = PageCopyExclusions();
+    excluded.push_back(Indirect(6));
+    m_Target->TransferObjs(*m_Source, excluded, {Indirect(3), Indirect(4), Indirect(6)}, result, nullptr);
+    ASSERT_EQ(result.size(), 3u);
+    const COS::ObjectPtr page = Copy(result[0].GetRef()->m_ObjID);
+    // The other root's copy, not a second one.
+    EXPECT_EQ(RefAt(page->dictionary.Get("Annots")->array[0]), result[1].GetRef()->m_ObjID);
+    EXPECT_EQ(RefAt(Copy(result[1].GetRef()->m_ObjID)->dictionary.Get("P")), result[0].GetRef()->m_ObjID);
+    // An excluded root is copied, but references to it are null.
+    EXPECT_EQ(Copy(result[2].GetRef()->m_ObjID)->dictionary.Get("Type")->text, "Font");
+    EXPECT_TRUE(IsNull(page->dictionary.Get("Resources")->dictionary.Get("Font")->dictionary.Get("F1")));
+}
+
+TEST_F(Transfer, RepeatedAndDirectRoots)
+{
+    TestDictPtr direct(new TestDict());
+    direct->m_Object.dictionary.Set("Font", COS::ObjectPtr(new COS::Object(COS::ObjID(6, 0))));
+    const AnyPtr directRoot(direct);
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    m_Target->TransferObjs(*m_Source, {}, {Indirect(6), Indirect(6), directRoot, directRoot}, result, nullptr);
+    ASSERT_EQ(result.size(), 4u);
+    // An indirect root twice: two entries of one copy; a direct one: two copies.
+    EXPECT_EQ(result[0].GetRef(), result[1].GetRef());
+    EXPECT_NE(result[2].GetRef()->m_ObjID, result[3].GetRef()->m_ObjID);
+    EXPECT_EQ(RefAt(Copy(result[2].GetRef()->m_ObjID)->dictionary.Get("Font")), result[0].GetRef()->m_ObjID);
+    EXPECT_EQ(RefAt(Copy(result[3].GetRef()->m_ObjID)->dictionary.Get("Font")), result[0].GetRef()->m_ObjID);
+    // The direct root keeps its own reference to the source's number.
+    EXPECT_EQ(direct->m_Object.dictionary.Get("Font")->id, COS::ObjID(6, 0));
+
+    std::vector<ADP::Memory::ObjRepPtr> untouched = result;
+    EXPECT_EQ(LastCode([&] { m_Target->TransferObjs(*m_Source, {}, {}, untouched, nullptr); }),
+              Code(ERR_WRONG_PARAM));
+    EXPECT_EQ(untouched.size(), 4u);
+}
+
+TEST_F(Transfer, ChangedSourceObjectsAreCopiedAsTheyAreNowAndStayAsTheyAre)
+{
+    SharingDictPtr annot = m_Source->GetObjectPtr(Ref(4));
+    annot.MarkModified();
+    annot->Set("Changed", 1);
+    annot->m_Object.dictionary.Set("Gone", Reference(COS::ObjID(99, 0)));
+    annot->m_Object.dictionary.Set("Font", Reference(COS::ObjID(6, 0)));
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    m_Target->TransferObjs(*m_Source, PageCopyExclusions(), {AnyPtr(annot)}, result, nullptr);
+    ASSERT_EQ(result.size(), 1u);
+    const COS::ObjectPtr copy = Copy(result[0].GetRef()->m_ObjID);
+    EXPECT_EQ(copy->dictionary.Get("Changed")->text, "1");
+    EXPECT_TRUE(IsNull(copy->dictionary.Get("Gone")));
+    EXPECT_EQ(Copy(RefAt(copy->dictionary.Get("Font")))->dictionary.Get("Type")->text, "Font");
+    EXPECT_EQ(Copy(RefAt(copy->dictionary.Get("P")))->dictionary.Get("Type")->text, "Page");
+    // The typed object shares the values it serialized; they still refer to
+    // the source's numbers.
+    EXPECT_EQ(annot->m_Object.dictionary.Get("P")->id, COS::ObjID(3, 0));
+    EXPECT_EQ(annot->m_Object.dictionary.Get("Font")->id, COS::ObjID(6, 0));
+    EXPECT_EQ(annot->m_Object.dictionary.Get("Gone")->type, COS::Object::Reference);
+}
+
+TEST_F(Transfer, ACopyIsUndoneWithItsSnapshot)
+{
+    EXPECT_EQ(m_Target->TakeSnapshot(), 1u);
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    m_Target->TransferObjs(*m_Source, PageCopyExclusions(), {Indirect(3)}, result, nullptr);
+    TestDictPtr page(result[0]);
+    EXPECT_EQ(page->Text("Type"), "Page");
+
+    m_Target->Undo(true);
+    EXPECT_EQ(LastCode([&] { page.operator->(); }), Code(ERR_PDF_STRUCTURE));
+    EXPECT_EQ(m_Target->GetRedoSteps(), 1u);
+    m_Target->Redo();
+    EXPECT_EQ(page->Text("Type"), "Page");
+}
+
+} // namespace

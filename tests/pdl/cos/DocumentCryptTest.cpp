@@ -1,0 +1,214 @@
+// Encrypted files end to end: files that qpdf encrypts open with the user
+// and the owner password and read like qpdf's own decryption of them; files
+// this library encrypts open in qpdf with both passwords and read back as
+// they were.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "pdl/cos/CryptoTestSupport.h"
+#include "pdl/cos/Document.h"
+#include "pdl/cos/ObjectCrypt.h"
+#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/io/File.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using COS::ObjectPtr;
+using COS::ObjID;
+using Handler = COS::StandardSecurityHandler;
+using Testing::Code;
+using Testing::CodeOf;
+using Testing::Parse;
+
+namespace {
+
+// The objects of the test file: strings at several depths, an uncompressed
+// content stream, an XMP metadata stream and a signature whose /Contents
+// stays in the clear.
+std::map<COS::ObjNo, ObjectPtr> PlainObjects()
+{
+    std::map<COS::ObjNo, ObjectPtr> objects;
+    objects[1] = Parse("<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R /AcroForm << /Fields [7 0 R] >> >>");
+    objects[2] = Parse("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    objects[3] = Parse("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [7 0 R] >>");
+    objects[4].reset(new COS::Object());
+    objects[4]->MakeStream("BT /F1 12 Tf 20 100 Td (Hello world) Tj ET");
+    objects[5] = Parse("<< /Title (Secret title) /Author (Nobody) /Subject <FEFF0041> /Keywords [(a) (bb) << /Deep "
+                       "(deep string) >>] /Empty () >>");
+    objects[6].reset(new COS::Object());
+    objects[6]->MakeStream("<?xpacket begin=''?><x:xmpmeta xmlns:x='adobe:ns:meta/'></x:xmpmeta>");
+    objects[6]->dictionary.Set("Type", Parse("/Metadata"));
+    objects[6]->dictionary.Set("Subtype", Parse("/XML"));
+    objects[7] = Parse("<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /P 3 0 R /V 8 0 R >>");
+    objects[8] = Parse("<< /Type /Sig /Filter /Adobe.PPKLite /SubFilter /adbe.pkcs7.detached /ByteRange [0 10 20 30] "
+                       "/Contents <3082000102030405060708090a0b0c0d0e0f> /M (D:20240102030405Z) /Reason (testing) >>");
+    return objects;
+}
+
+COS::Object PlainTrailer()
+{
+    return *Parse("<< /Root 1 0 R /Info 5 0 R >>");
+}
+
+boost::shared_ptr<COS::Document> OpenDocument(const std::string& path, const std::string& password,
+                                              boost::shared_ptr<Handler>* handlerOut = nullptr)
+{
+    IO::Stream::Ptr stream(new IO::File(std::wstring(path.begin(), path.end()), false, true));
+    boost::shared_ptr<Handler> handler(new Handler(password));
+    if (handlerOut)
+        *handlerOut = handler;
+    return boost::make_shared<COS::Document>(stream, false, handler, 0, COS::Options(), nullptr);
+}
+
+std::map<ObjID, std::string> ReadAll(const COS::Document& document)
+{
+    std::vector<ObjID> ids;
+    document.GetExistingIndirectObjects(ids, 0, 0);
+    std::map<ObjID, std::string> objects;
+    for (const ObjID& id : ids)
+        objects[id] = Testing::Serialize(*document.ReadIndirectObject(id));
+    return objects;
+}
+
+class DocumentCryptTest : public Testing::CryptoTest {
+protected:
+    void SetUp() override
+    {
+        Testing::CryptoTest::SetUp();
+        if (!Testing::HaveQpdf())
+            GTEST_SKIP() << "qpdf is not installed";
+        Testing::WriteFile(Path("plain.pdf"), Testing::AssemblePdf("1.6", PlainObjects(), PlainTrailer()));
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentCryptTest, FilesEncryptedByQpdfReadLikeQpdfsDecryption)
+{
+    struct Case {
+        const char* options;
+        std::uint32_t userPermissions;
+    };
+    const Case cases[] = {
+        {"40 --print=n --modify=n -- --object-streams=disable", 0x0F30},
+        {"128 --use-aes=n --print=low -- --object-streams=generate", 0x073C},
+        {"128 --use-aes=y --extract=n -- --object-streams=generate", 0x0F2C},
+        {"128 --use-aes=y --cleartext-metadata -- --object-streams=disable", 0x0F3C},
+        {"128 --use-aes=n --cleartext-metadata -- --object-streams=disable", 0x0F3C},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        const std::string encrypted = Path("enc.pdf");
+        const std::string decrypted = Path("dec.pdf");
+        ASSERT_EQ(0, Testing::Run("qpdf --allow-weak-crypto --stream-data=preserve --encrypt u o " +
+                                  std::string(c.options) + " " + Path("plain.pdf") + " " + encrypted));
+        ASSERT_EQ(0, Testing::Run("qpdf --password=u --decrypt --stream-data=preserve --object-streams=preserve " +
+                                  encrypted + " " + decrypted));
+
+        const std::map<ObjID, std::string> expected = ReadAll(*OpenDocument(decrypted, ""));
+        EXPECT_LT(6u, expected.size());
+        for (const char* password : {"u", "o"}) {
+            boost::shared_ptr<COS::Document> document;
+            boost::shared_ptr<Handler> handler;
+            ASSERT_EQ("", CodeOf([&] { document = OpenDocument(encrypted, password, &handler); })) << password;
+            const bool owner = std::string(password) == "o";
+            EXPECT_EQ(owner, handler->IsOwner());
+            EXPECT_EQ(owner ? 0x0F3Cu : c.userPermissions, handler->GetPermissions());
+            const std::map<ObjID, std::string> got = ReadAll(*document);
+            ASSERT_EQ(expected.size(), got.size());
+            for (const auto& item : expected)
+                EXPECT_EQ(item.second, got.at(item.first)) << password << " object " << item.first.objNo;
+        }
+        EXPECT_EQ(Code(ERR_PDF_WRONG_PASSWORD), CodeOf([&] { OpenDocument(encrypted, "w"); }));
+    }
+}
+
+TEST_F(DocumentCryptTest, Aes256FilesFailWithAnError)
+{
+    const std::string encrypted = Path("aes256.pdf");
+    ASSERT_EQ(0, Testing::Run("qpdf --encrypt u o 256 -- " + Path("plain.pdf") + " " + encrypted));
+    const std::string code = CodeOf([&] { OpenDocument(encrypted, "u"); });
+    EXPECT_TRUE(code == Code(ERR_PDF_SYNTAX) || code == Code(ERR_PDF_UNSUPPORTED_FEATURE)) << code;
+}
+
+// Files encrypted here, with the objects encrypted by the walker exactly as
+// a document would for its writer: qpdf recognises the user and the owner
+// password and decrypts every string and stream back.
+TEST_F(DocumentCryptTest, FilesEncryptedHereOpenInQpdf)
+{
+    struct Case {
+        const char* version;
+        PDFVersion versionNumber;
+        bool strings;
+        Handler::KeyLength length;
+    };
+    const Case cases[] = {
+        {"1.3", 3, true, Handler::Maximum},  // RC4 40 bits, revision 2
+        {"1.4", 4, true, Handler::Bits40},   // RC4 40 bits, revision 3
+        {"1.4", 4, true, Handler::Bits96},   // RC4 96 bits, revision 3
+        {"1.7", 7, true, Handler::Maximum},  // RC4 128 bits, revision 3
+        {"1.6", 6, false, Handler::Maximum}, // AES-128 for streams, revision 4
+    };
+    const std::string firstID = "0123456789abcdef";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.length));
+        Handler handler("user", "owner", 0x0F3C & ~4u, c.strings, true, true, c.length);
+        ObjectPtr dictionary(new COS::Object());
+        dictionary->MakeDictionary();
+        handler.OnDocumentCreate(*dictionary, c.versionNumber, firstID, firstID);
+
+        COS::ObjectCrypt crypt;
+        crypt.encrypted = true;
+        crypt.version = static_cast<std::uint8_t>(dictionary->dictionary.Get("V")->ToInt());
+        crypt.handler = &handler;
+        if (crypt.version == 4) {
+            crypt.cryptFilters = dictionary->dictionary.Get("CF");
+            crypt.stringFilter = dictionary->dictionary.Get("StrF")->text;
+            crypt.streamFilter = dictionary->dictionary.Get("StmF")->text;
+            crypt.embeddedFileFilter = dictionary->dictionary.Get("EFF")->text;
+        }
+        else {
+            handler.GetEncryptionKey(crypt.fileKey);
+        }
+
+        const std::map<COS::ObjNo, ObjectPtr> plain = PlainObjects();
+        std::map<COS::ObjNo, ObjectPtr> objects;
+        for (const auto& item : plain) {
+            objects[item.first].reset(new COS::Object(*item.second));
+            crypt.Encrypt(*objects[item.first], ObjID(item.first, 0));
+        }
+        objects[9] = dictionary;
+        COS::Object trailer = PlainTrailer();
+        trailer.dictionary.Set("Encrypt", Parse("9 0 R"));
+        trailer.dictionary.Set("ID", Parse("[<30313233343536373839616263646566> <30313233343536373839616263646566>]"));
+        const std::string file = Path("ours.pdf");
+        Testing::WriteFile(file, Testing::AssemblePdf(c.version, objects, trailer));
+
+        std::string show;
+        ASSERT_EQ(0, Testing::Run("qpdf --password=owner --show-encryption " + file, &show));
+        EXPECT_NE(std::string::npos, show.find("Supplied password is owner password")) << show;
+        ASSERT_EQ(0, Testing::Run("qpdf --password=user --show-encryption " + file, &show));
+        EXPECT_NE(std::string::npos, show.find("Supplied password is user password")) << show;
+        EXPECT_NE(std::string::npos, show.find("print low resolution: not allowed")) << show;
+        EXPECT_EQ(0, Testing::Run("qpdf --password=user --check " + file));
+
+        for (const auto& item : plain) {
+            const std::string number = std::to_string(item.first);
+            std::string text;
+            if (item.second->type == COS::Object::Stream) {
+                ASSERT_EQ(0, Testing::Run("qpdf --password=user --show-object=" + number + " --raw-stream-data " + file,
+                                          &text));
+                EXPECT_EQ(item.second->text, text) << "stream " << number;
+            }
+            else {
+                ASSERT_EQ(0, Testing::Run("qpdf --password=user --show-object=" + number + " " + file, &text));
+                EXPECT_TRUE(Parse(text)->IsEqual(*item.second)) << "object " << number << ": " << text;
+            }
+        }
+    }
+}

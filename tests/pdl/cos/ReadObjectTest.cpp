@@ -1,0 +1,280 @@
+// Reading indirect objects directly and out of object streams: hidden
+// objects, generations, broken references, the default catalog and
+// information dictionaries, the cache of decoded object streams, and the
+// bounds on reads that lead back to themselves.
+#include "pdl/cos/DocumentTestSupport.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::COS;
+using namespace Talvorennick::PDL::COS::Testing;
+
+namespace {
+
+class ReadObjectTest : public DocumentTest {};
+
+TEST_F(ReadObjectTest, DirectObjectsAndTheirChecks)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /Gone 19 0 R /Stale 3 0 R /Free 4 0 R /List [2 0 R 19 0 R 3 1 R] >>")
+        .Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>")
+        .Obj(3, "(three)", 1)
+        .Stream(5, "/Filter /None", "raw data")
+        .Obj(6, "7 0 R")
+        .Obj(7, "42");
+    const std::string text = pdf.Text();
+    // Object 4 is free; object 8 has an entry pointing at object 6's bytes.
+    const std::int64_t at = static_cast<std::int64_t>(text.size());
+    pdf.Raw("xref\n0 9\n" + PdfText::TableLine(0, 65535, 'f') + PdfText::TableLine(pdf.Offset(1), 0, 'n') +
+            PdfText::TableLine(pdf.Offset(2), 0, 'n') + PdfText::TableLine(pdf.Offset(3), 1, 'n') +
+            PdfText::TableLine(0, 1, 'f') + PdfText::TableLine(pdf.Offset(5), 0, 'n') +
+            PdfText::TableLine(pdf.Offset(6), 0, 'n') + PdfText::TableLine(pdf.Offset(7), 0, 'n') +
+            PdfText::TableLine(pdf.Offset(6), 0, 'n') + "trailer\n<< /Size 9 /Root 1 0 R >>\nstartxref\n" +
+            std::to_string(at) + "\n%%EOF\n");
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
+    ASSERT_NE(-1, DocumentInspector(*doc).LastCRTOffset());
+
+    const ObjectPtr catalog = doc->ReadIndirectObject(ObjID(1, 0));
+    EXPECT_TRUE(catalog->IsEqual(*Parse("<< /Type /Catalog /Pages 2 0 R /List [2 0 R null 3 1 R] >>")))
+        << "references to missing, stale and free objects are removed";
+    EXPECT_EQ(3u, catalog->dictionary.Get("List")->array.Size());
+
+    EXPECT_EQ("three", doc->ReadIndirectObject(ObjID(3, 1))->text);
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(3, 0)); }));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->ReadIndirectObject(ObjID(0, 0)); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->ReadIndirectObject(ObjID(3, 65535)); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(8, 0)); }))
+        << "the header names another object";
+
+    const ObjectPtr stream = doc->ReadIndirectObject(*Parse("5 0 R"));
+    EXPECT_EQ(Object::Stream, stream->type);
+    EXPECT_EQ("raw data", stream->text) << "reading does not decode";
+    const ObjectPtr skeleton = doc->ReadIndirectObjectSkeleton(*Parse("5 0 R"));
+    EXPECT_EQ(Object::Stream, skeleton->type);
+    EXPECT_TRUE(skeleton->text.empty());
+    EXPECT_TRUE(skeleton->dictionary.Get("Filter"));
+
+    // A whole value "7 0 R" is one reference.
+    const ObjectPtr reference = doc->GetObject(ObjID(6, 0));
+    ASSERT_EQ(Object::Reference, reference->type);
+    EXPECT_EQ(ObjID(7, 0), reference->id);
+
+    const CEL::Errors notReference = ErrorsOf([&] { doc->ReadIndirectObject(*Parse("(x)")); });
+    ASSERT_EQ(1u, notReference.size());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), notReference[0].GetCode());
+    EXPECT_EQ(L"4", notReference[0].GetData(0));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->ReadIndirectObjectSkeleton(*Parse("1")); }));
+}
+
+TEST_F(ReadObjectTest, EndobjIsCheckedOnlyWhenStrict)
+{
+    PdfText pdf;
+    pdf.Raw("").Obj(1, "<< /Type /Catalog >>");
+    // Object 2 without "endobj".
+    const std::int64_t two = static_cast<std::int64_t>(pdf.Text().size());
+    pdf.Raw("2 0 obj\n(no end)\n3 0 obj\n" + PdfText::StreamBody("", "abc") + "\nendobj\n");
+    const std::int64_t three = static_cast<std::int64_t>(pdf.Text().find("3 0 obj"));
+    const std::int64_t at = static_cast<std::int64_t>(pdf.Text().size());
+    pdf.Raw("xref\n0 4\n" + PdfText::TableLine(0, 65535, 'f') + PdfText::TableLine(pdf.Offset(1), 0, 'n') +
+            PdfText::TableLine(two, 0, 'n') + PdfText::TableLine(three, 0, 'n') +
+            "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n");
+    EXPECT_EQ("no end", OpenBytes(pdf.Text())->ReadIndirectObject(ObjID(2, 0))->text);
+    boost::shared_ptr<Document> strict = OpenBytes(pdf.Text(), true);
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { strict->ReadIndirectObject(ObjID(2, 0)); }));
+    EXPECT_EQ("abc", strict->ReadIndirectObject(ObjID(3, 0))->text);
+    EXPECT_EQ(Object::Stream, strict->ReadIndirectObjectSkeleton(ObjID(3, 0))->type)
+        << "a skeleton stream stops before its data";
+}
+
+TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog >>").Obj(2, "(not a dictionary)");
+    std::string text = pdf.Text();
+    // The table points both ids at bytes that are not their objects.
+    const std::int64_t at = static_cast<std::int64_t>(text.size());
+    text += "xref\n0 4\n" + PdfText::TableLine(0, 65535, 'f') + PdfText::TableLine(pdf.Offset(1), 0, 'n') +
+            PdfText::TableLine(pdf.Offset(2), 0, 'n') + PdfText::TableLine(pdf.Offset(1), 0, 'n') +
+            "trailer\n<< /Size 4 /Root 3 0 R /Info 9 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    // Header 1.3: the catalog is not read while opening.
+    text.replace(5, 3, "1.3");
+    boost::shared_ptr<Document> doc = OpenBytes(text);
+    EXPECT_EQ(ObjID(3, 0), doc->GetCatalogObjID());
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(3, 0))->IsEqual(*Parse("<< /Type /Catalog >>")));
+    const ObjectPtr info = doc->ReadIndirectObjectSkeleton(ObjID(9, 0));
+    ASSERT_EQ(1u, info->dictionary.Size());
+    EXPECT_TRUE(info->dictionary.Get("Producer"));
+    // Other objects get no default.
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(8, 0)); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
+
+    // From a 1.4 header on the catalog is read while opening: a broken one
+    // fails the open.
+    text.replace(5, 3, "1.4");
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(text); }));
+}
+
+// A file whose objects 10 + k live in object stream 100 + k, k < count,
+// with catalog 1 and a classic-free cross-reference stream.
+std::string ManyObjectStreams(int count)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>");
+    for (int k = 0; k < count; ++k)
+        pdf.ObjStm(100 + k, {{static_cast<ObjNo>(10 + k), "<< /K " + std::to_string(k) + " >>"}});
+    pdf.XRefStream(500, "/Size 501 /Root 1 0 R");
+    return pdf.Text();
+}
+
+TEST_F(ReadObjectTest, ObjectStreamCacheKeepsTheTenMostRecentlyUsed)
+{
+    boost::shared_ptr<Document> doc = OpenBytes(ManyObjectStreams(11));
+    DocumentInspector inspect(*doc);
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(std::to_string(k), doc->ReadIndirectObject(ObjID(10 + k, 0))->dictionary.Get("K")->text);
+    EXPECT_EQ(10u, inspect.CachedObjectStreams());
+    // Object stream 100 becomes the most recent; 101 is then the oldest.
+    doc->ReadIndirectObject(ObjID(10, 0));
+    doc->ReadIndirectObject(ObjID(20, 0));
+    std::vector<ObjNo> cached = inspect.CachedNumbers();
+    EXPECT_EQ(10u, cached.size());
+    EXPECT_EQ(0, std::count(cached.begin(), cached.end(), 101u));
+    EXPECT_EQ(1, std::count(cached.begin(), cached.end(), 100u));
+    EXPECT_EQ(1, std::count(cached.begin(), cached.end(), 110u));
+    EXPECT_EQ("1", doc->ReadIndirectObject(ObjID(11, 0))->dictionary.Get("K")->text) << "decoded again";
+    EXPECT_EQ(10u, inspect.CachedObjectStreams());
+
+    Options noCache;
+    noCache.CacheObjectStreams = false;
+    boost::shared_ptr<Document> uncached = OpenBytes(ManyObjectStreams(2), false, noCache);
+    EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
+    EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
+    EXPECT_EQ(0u, DocumentInspector(*uncached).CachedObjectStreams());
+}
+
+TEST_F(ReadObjectTest, ObjectStreamFaults)
+{
+    struct Case {
+        const char* name;
+        std::string index;      // index text of stream 6
+        std::string data;       // object data of stream 6
+        std::string extra;      // further dictionary entries
+        ErrorCode code;         // reading object 4 (index 0)
+    } cases[] = {
+        {"pair names another object", "5 0 ", "<< >>", "", ERR_PDF_SYNTAX},
+        {"offset not a number", "4 x ", "<< >>", "", ERR_PDF_SYNTAX},
+        {"offset beyond the data", "4 50 ", "<< >>", "", ERR_PDF_STRUCTURE},
+        {"empty stream", "", "", "", ERR_OUT_OF_RANGE},
+        {"no First", "4 0 ", "<< >>", "/NoFirst 1", ERR_PDF_STRUCTURE},
+    };
+    for (const Case& c : cases) {
+        PdfText pdf("1.5");
+        pdf.Obj(1, "<< /Type /Catalog >>");
+        std::string entries = "/Type /ObjStm /N 1 " + c.extra;
+        if (c.extra.empty())
+            entries += " /First " + std::to_string(c.index.size());
+        pdf.Stream(6, entries, c.index + c.data);
+        // Entry of object 4: stream 6, index 0.
+        pdf.ObjStm(7, {{4, "<< >>"}});
+        boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
+        // Point object 4 at stream 6 instead of 7.
+        for (CRTEntry& e : DocumentInspector::Entries(*doc))
+            if (e.m_ID.objNo == 4)
+                e.m_Container = 6;
+        EXPECT_EQ(Code(c.code), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); })) << c.name;
+    }
+
+    // The reading of a second object of a stream whose index has only one pair.
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}});
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
+    for (CRTEntry& e : DocumentInspector::Entries(*doc))
+        if (e.m_ID.objNo == 4)
+            e.m_Position = 1;
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
+}
+
+TEST_F(ReadObjectTest, StrictObjectStreamChecks)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}});
+    const std::string text = pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text();
+    EXPECT_EQ("four", OpenBytes(text, true)->ReadIndirectObject(ObjID(4, 0))->text);
+
+    std::string untyped = text;
+    untyped.replace(untyped.find("/Type /ObjStm"), 13, "/Type /ObjStX");
+    EXPECT_EQ("four", OpenBytes(untyped)->ReadIndirectObject(ObjID(4, 0))->text);
+    boost::shared_ptr<Document> strict = OpenBytes(untyped, true);
+    EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastCode([&] { strict->ReadIndirectObject(ObjID(4, 0)); }));
+}
+
+TEST_F(ReadObjectTest, EmptyObjectStreamIsCachedThenFails)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>").Stream(6, "/Type /ObjStm /N 1 /First 0", "");
+    pdf.ObjStm(7, {{4, "<< >>"}});
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
+    for (CRTEntry& e : DocumentInspector::Entries(*doc))
+        if (e.m_ID.objNo == 4)
+            e.m_Container = 6;
+    EXPECT_EQ(Code(ERR_OUT_OF_RANGE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
+    EXPECT_EQ((std::vector<ObjNo>{6}), DocumentInspector(*doc).CachedNumbers());
+}
+
+TEST_F(ReadObjectTest, UnwrittenObjectStreamIsReadFromMemory)
+{
+    boost::shared_ptr<Document> doc = OpenBytes(ManyObjectStreams(1));
+    ObjectPtr stream(new Object());
+    stream->MakeStream("(a) << /B 2 >>");
+    DocumentInspector::SetObjStm(*doc, ObjID(300, 0), stream, "30 0 31 4 ");
+    doc->CreateIndirectObject(ObjID(300, 0));
+    doc->CreateIndirectObject(ObjID(31, 0));
+    for (CRTEntry& e : DocumentInspector::Entries(*doc))
+        if (e.m_ID.objNo == 31) {
+            e.m_Container = 300;
+            e.m_Position = 1;
+        }
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(31, 0))->IsEqual(*Parse("<< /B 2 >>")));
+    EXPECT_EQ(0u, DocumentInspector(*doc).CachedObjectStreams());
+}
+
+TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
+{
+    // Object stream 6 holds object 4 and claims to be inside itself; object
+    // streams 7 and 8 hold each other.
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>");
+    pdf.ObjStm(6, {{4, "(four)"}});
+    pdf.ObjStm(7, {{8, "(eight)"}});
+    pdf.ObjStm(8, {{7, "(seven)"}, {9, "(nine)"}});
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(20, "/Size 21 /Root 1 0 R").Text());
+    for (CRTEntry& e : DocumentInspector::Entries(*doc)) {
+        if (e.m_ID.objNo == 6) {
+            e.m_Container = 6;
+            e.m_Position = 0;
+        }
+        if (e.m_ID.objNo == 7 || e.m_ID.objNo == 8) {
+            e.m_Container = e.m_ID.objNo == 7 ? 8 : 7;
+            e.m_Position = 0;
+        }
+    }
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(9, 0)); }));
+
+    // Stream lengths given by references that lead back to the stream.
+    PdfText lengths;
+    lengths.Obj(1, "<< /Type /Catalog >>")
+        .Obj(4, "<< /Length 4 0 R >>\nstream\nabc\nendstream")
+        .Obj(5, "<< /Length 6 0 R >>\nstream\nabc\nendstream")
+        .Obj(6, "<< /Length 5 0 R >>\nstream\nabc\nendstream")
+        .Obj(7, "<< /Length 8 0 R >>\nstream\nabc\nendstream")
+        .Obj(8, "3")
+        .XRef("/Size 9 /Root 1 0 R");
+    doc = OpenBytes(lengths.Text());
+    for (ObjNo n : {4, 5, 6})
+        EXPECT_NE("", LastCode([&] { doc->ReadIndirectObject(ObjID(n, 0)); })) << n;
+    EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(7, 0))->text) << "an ordinary indirect length";
+}
+
+} // namespace

@@ -1,0 +1,512 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pdl/cos/Reader.h"
+#include "tests/fuzz/ReaderFuzzSupport.h"
+#include "tests/pdl/cos/SameSyntax.h"
+#include "tests/pdl/cos/SyntaxTestSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace SyntaxTesting {
+namespace {
+
+::testing::AssertionResult Same(const ObjectPtr& expected, const ObjectPtr& actual)
+{
+    if (!actual)
+        return ::testing::AssertionFailure() << "no object";
+    std::string why;
+    if (!SameSyntax(*expected, *actual, why))
+        return ::testing::AssertionFailure() << why;
+    return ::testing::AssertionSuccess();
+}
+
+// Counts the searches for "endstream" made through it.
+class CountingStream : public IO::InputStream {
+public:
+    explicit CountingStream(const std::string& bytes) : m_Bytes(bytes), m_Inner(m_Bytes) {}
+    mutable int searches = 0;
+
+    char GetChar(std::int64_t position) const override { return m_Inner.GetChar(position); }
+    void GetChars(std::int64_t position, size_t count, std::string& out) const override
+    {
+        m_Inner.GetChars(position, count, out);
+    }
+    void GetChars(std::int64_t position, size_t count, char* out) const override
+    {
+        m_Inner.GetChars(position, count, out);
+    }
+    std::int64_t GetLength() const override { return m_Inner.GetLength(); }
+    std::int64_t FindString(const std::string& text, std::int64_t first, std::int64_t last,
+                            Direction direction) const override
+    {
+        ++searches;
+        return m_Inner.FindString(text, first, last, direction);
+    }
+
+private:
+    std::string m_Bytes;
+    IO::ConstStringBuffer m_Inner;
+};
+
+class ReaderTest : public SyntaxTest {};
+
+// One object read at the top level, with folding, in strict mode at PDF 1.7.
+struct TokenCase {
+    const char* input;
+    ObjectPtr expected;
+    std::int64_t endPosition;
+};
+
+TEST_F(ReaderTest, ReadsEachKindOfObject)
+{
+    const std::vector<TokenCase> cases = {
+        {"true ", Bool(true), 4},
+        {"false", Bool(false), 5},
+        {"null]", Null(), 4},
+        {"  123 ", Num("123"), 5},
+        {"-.5", Num("-.5"), 3},
+        {"1-2", Num("1-2"), 3},
+        {"007", Num("007"), 3},
+        {"1.5e3", Keyword("1.5e3"), 5},
+        {"endobj", Keyword("endobj"), 6},
+        {"] x", Keyword("]"), 1},
+        {">> x", Keyword(">>"), 2},
+        {"/Type/Page", Name("Type"), 5},
+        {"/ x", Name(""), 1},
+        {"/A;b$c", Name("A;b$c"), 6},
+        {"(abc) ", Str("abc"), 5},
+        {"<4142>", Str("AB"), 6},
+        {"[1 /A (s) [true] << >>]", Arr({Num("1"), Name("A"), Str("s"), Arr({Bool(true)}), Dict({})}), 23},
+        {"<< /A 1 /B [2] >>", Dict({{"A", Num("1")}, {"B", Arr({Num("2")})}}), 17},
+        {"% comment\r 5", Num("5"), 12},
+        {") } { 7", Num("7"), 7},
+        {"[1 % ] comment\n 2]", Arr({Num("1"), Num("2")}), 18},
+        {"[>> def]", Arr({Keyword(">>"), Keyword("def")}), 8},
+        {"[(x)) {1} }]", Arr({Str("x"), Num("1")}), 12},
+    };
+    for (const TokenCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader reader(c.input);
+        EXPECT_TRUE(Same(c.expected, reader->Read(false, true)));
+        EXPECT_EQ(c.endPosition, reader->GetStreamPos());
+    }
+}
+
+// Objects read one after another from the same bytes.
+struct SequenceCase {
+    const char* input;
+    bool fold;
+    std::vector<ObjectPtr> expected;
+};
+
+TEST_F(ReaderTest, FoldsReferencesOnlyWhenTheWholePatternHolds)
+{
+    const std::vector<SequenceCase> cases = {
+        {"[1 0 R]", true, {Arr({Ref(1, 0)})}},
+        {"1 0 R ", false, {Num("1"), Num("0"), Keyword("R")}},
+        {"1 0 R ", true, {Ref(1, 0)}},
+        {"1 0 R/x", true, {Ref(1, 0), Name("x")}},
+        {"1\n0\r\nR]", true, {Ref(1, 0), Keyword("]")}},
+        {"007 0 R ", true, {Ref(7, 0)}},
+        {"12 65534 R ", true, {Ref(12, 65534)}},
+        {"12 70000 R ", true, {Ref(12, 70000 & 0xFFFF)}},
+        // No byte after the R, nothing after the generation, no white space
+        // before the R, or an R that does not end the token.
+        {"1 0 R", true, {Num("1"), Num("0"), Keyword("R")}},
+        {"1 0   ", true, {Num("1"), Num("0")}},
+        {"12 0R ", true, {Num("12"), Keyword("0R")}},
+        {"1 0 Rx ", true, {Num("1"), Num("0"), Keyword("Rx")}},
+        {"1 0(a) R ", true, {Num("1"), Num("0"), Str("a"), Keyword("R")}},
+        {"+1 0 R ", true, {Num("+1"), Num("0"), Keyword("R")}},
+        {"1.0 0 R ", true, {Num("1.0"), Num("0"), Keyword("R")}},
+        {"<< /P 3 0 R /Q 4 >>", true, {Dict({{"P", Ref(3, 0)}, {"Q", Num("4")}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader reader(c.input);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, reader->Read(false, c.fold)));
+        EXPECT_FALSE(reader->TryRead(false, c.fold));
+    }
+}
+
+TEST_F(ReaderTest, FailedFoldLeavesThePositionAfterTheFirstToken)
+{
+    BytesReader reader("12 0 obj");
+    EXPECT_TRUE(Same(Num("12"), reader->Read(false, true)));
+    EXPECT_EQ(2, reader->GetStreamPos());
+}
+
+struct NameCase {
+    const char* input;
+    PDFVersion version;
+    bool strict;
+    const char* expected; // nullptr: fails with "PDL::ERR_PDF_SYNTAX"
+};
+
+TEST_F(ReaderTest, UnescapesNamesFromVersion12)
+{
+    const std::vector<NameCase> cases = {
+        {"/A#20B", 2, true, "A space B"},
+        {"/A#20B", 1, true, "A#20B"},
+        {"/#41", 7, true, "A"},
+        {"/a#2F#5b#5D", 7, true, "a/[]"},
+        {"/A#2", 7, true, nullptr},
+        {"/A#2", 7, false, "A#2"},
+        {"/A#00", 7, true, nullptr},
+        {"/A#00", 7, false, "A#00"},
+        {"/A#2x", 7, false, "A#2x"},
+        {"/A#", 7, false, "A#"},
+        {"/A#4", 0, true, "A#4"},
+    };
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " v" + std::to_string(c.version));
+        BytesReader reader(c.input, c.strict, c.version);
+        if (!c.expected) {
+            EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { reader->Read(false, true); }));
+            continue;
+        }
+        std::string expected = c.expected;
+        if (expected == "A space B")
+            expected = "A B";
+        EXPECT_TRUE(Same(Name(expected), reader->Read(false, true)));
+    }
+}
+
+struct StringCase {
+    std::string input;
+    std::string expected;
+};
+
+TEST_F(ReaderTest, ReadsLiteralStrings)
+{
+    const std::vector<StringCase> cases = {
+        {"(a(b)c)", "a(b)c"},
+        {"(a\\)b)", "a)b"},
+        {"(\\101\\7)", "A\x07"},
+        {"(\\0053)", std::string("\x05") + "3"},
+        {"(\\777)", "\xFF"},
+        {"(a\\q)", "aq"},
+        {"(\\n\\r\\t\\b\\f\\(\\)\\\\)", "\n\r\t\b\f()\\"},
+        {"(a\r\nb\rc\nd)", "a\nb\nc\nd"},
+        {"(a\\\r\nb\\\nc\\\rd)", "abcd"},
+        {std::string("(\0\x80\xFF)", 5), std::string("\0\x80\xFF", 3)},
+        {"()", ""},
+    };
+    for (const StringCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader reader(c.input);
+        EXPECT_TRUE(Same(Str(c.expected), reader->Read(false, true)));
+        EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), reader->GetStreamPos());
+    }
+}
+
+TEST_F(ReaderTest, LongLiteralStringKeepsEveryByte)
+{
+    std::string data;
+    for (int i = 0; i < 100000; ++i)
+        data.push_back(static_cast<char>('a' + i % 26));
+    BytesReader reader("(" + data + ")");
+    EXPECT_TRUE(Same(Str(data), reader->Read(false, true)));
+}
+
+TEST_F(ReaderTest, ReadsHexadecimalStrings)
+{
+    const std::vector<StringCase> cases = {
+        {"<41 4 2>", "AB"},
+        {"<414>", "A@"},
+        {"<A>", "\xA0"},
+        {"<>", ""},
+        {"< \n>", ""},
+        {"<6a6B>", "jk"},
+    };
+    for (const StringCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader reader(c.input);
+        EXPECT_TRUE(Same(Str(c.expected), reader->Read(false, true)));
+    }
+}
+
+struct FailureCase {
+    std::string input;
+    std::string code;
+};
+
+TEST_F(ReaderTest, SyntaxErrorsFailInBothModes)
+{
+    const std::vector<FailureCase> cases = {
+        {"<4G>", "CEL::wrongFormat"},
+        {"[1 2", Code(ERR_PDF_SYNTAX)},
+        {"<< /A 1", Code(ERR_PDF_SYNTAX)},
+        {"<< /A", Code(ERR_PDF_SYNTAX)},
+        {"<< 1", Code(ERR_PDF_SYNTAX)},
+        {"<< def", Code(ERR_PDF_SYNTAX)},
+        {"> >", Code(ERR_PDF_SYNTAX)},
+        // The stream's own out-of-range failure: input ends inside a token.
+        {">", Code(ERR_WRONG_PARAM)},
+        {"<", Code(ERR_WRONG_PARAM)},
+        {"(abc", Code(ERR_WRONG_PARAM)},
+        {"(abc\\", Code(ERR_WRONG_PARAM)},
+        {"<41", Code(ERR_WRONG_PARAM)},
+        {"<< /S << /Length 1 >> stream\nx\nendstream >>", Code(ERR_WRONG_PARAM)},
+        {"[<< /Length 1 >> stream\nx\nendstream]", Code(ERR_WRONG_PARAM)},
+    };
+    for (const FailureCase& c : cases) {
+        for (const bool strict : {true, false}) {
+            SCOPED_TRACE(c.input + (strict ? " strict" : " lenient"));
+            BytesReader reader(c.input, strict);
+            EXPECT_EQ(c.code, ErrorCodeOf([&] { reader->TryRead(false, true); }));
+        }
+    }
+}
+
+TEST_F(ReaderTest, ArraysAndDictionariesFollowTheirEntryRules)
+{
+    const std::vector<SequenceCase> cases = {
+        {"[ ] ]", true, {Arr({}), Keyword("]")}},
+        {"<< /A 1 /B null /A 2 >>", true, {Dict({{"A", Num("2")}})}},
+        {"<< /A 1 /A null >>", true, {Dict({})}},
+        {"<< 1 2 /C 3 >>", true, {Dict({{"C", Num("3")}})}},
+        {"<< (k) [1] /C 3 >>", true, {Dict({{"C", Num("3")}})}},
+        {"<< /K 1 def /L 5 >>", true, {Dict({{"K", Num("1")}, {"L", Num("5")}})}},
+        {"<< /K def >>", true, {Dict({{"K", Keyword("def")}})}},
+        {"<</A/B/C<</D 1>>>>", true, {Dict({{"A", Name("B")}, {"C", Dict({{"D", Num("1")}})}})}},
+        {"<< /A 1 >> streamx", true, {Dict({{"A", Num("1")}}), Keyword("streamx")}},
+        {"<< >>stream\n", true, {Dict({}), Keyword("stream")}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader reader(c.input);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, reader->Read(false, c.fold)));
+        EXPECT_FALSE(reader->TryRead(false, c.fold));
+    }
+}
+
+std::string Repeat(const char* text, unsigned int times)
+{
+    std::string result;
+    for (unsigned int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+std::string NestedArrays(unsigned int levels)
+{
+    return Repeat("[", levels) + Repeat("]", levels);
+}
+
+std::string NestedDictionaries(unsigned int levels)
+{
+    return Repeat("<</K ", levels - 1) + "<<>>" + Repeat(">>", levels - 1);
+}
+
+TEST_F(ReaderTest, NestingIsBounded)
+{
+    const unsigned int deepest = Reader::MaxNestingDepth - 1;
+    BytesReader arrays(NestedArrays(deepest));
+    EXPECT_EQ(Object::Array, arrays->Read(false, true)->type);
+    BytesReader dictionaries(NestedDictionaries(deepest));
+    EXPECT_EQ(Object::Dictionary, dictionaries->Read(false, true)->type);
+    BytesReader mixed(Repeat("[<</K ", deepest / 2) + "1" + Repeat(">>]", deepest / 2));
+    EXPECT_EQ(Object::Array, mixed->Read(false, true)->type);
+
+    for (const std::string& input : {NestedArrays(deepest + 1), NestedDictionaries(deepest + 1),
+                                     std::string(1000000, '['), Repeat("<</K ", 1000000)}) {
+        BytesReader reader(input);
+        EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { reader->Read(false, true); }));
+    }
+}
+
+TEST_F(ReaderTest, SkeletonKeepsStructureWithoutPayload)
+{
+    BytesReader reader("[ (abc) <4G> /N << /Length 3 >> ] << /Length 99 >> stream\r\nabc");
+    EXPECT_TRUE(Same(Arr({Str(""), Str(""), Name("N"), Dict({{"Length", Num("3")}})}), reader->Read(true, true)));
+    const ObjectPtr stream = reader->Read(true, true);
+    EXPECT_EQ(Object::Stream, stream->type);
+    EXPECT_TRUE(stream->text.empty());
+    EXPECT_EQ(57, reader->GetStreamPos()); // at the carriage return after "stream"
+}
+
+TEST_F(ReaderTest, EndOfInput)
+{
+    BytesReader reader(" \n% comment only");
+    EXPECT_FALSE(reader->TryRead(false, true));
+    reader->SetStreamPos(0);
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), ErrorCodeOf([&] { reader->Read(false, true); }));
+}
+
+TEST_F(ReaderTest, PositionStaysInsideTheStream)
+{
+    BytesReader reader("1 2");
+    EXPECT_EQ(0, reader->GetStreamPos());
+    reader->SetStreamPos(2);
+    EXPECT_TRUE(Same(Num("2"), reader->Read(false, true)));
+    for (const std::int64_t bad : {std::int64_t(-1), std::int64_t(3)}) {
+        EXPECT_EQ(Code(ERR_OUT_OF_RANGE), ErrorCodeOf([&] { reader->SetStreamPos(bad); }));
+        EXPECT_EQ(3, reader->GetStreamPos());
+    }
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              ErrorCodeOf([] { Reader reader(IO::InputStream::ConstPtr(), nullptr, 7, true); }));
+}
+
+// A stream parsed in both modes: the data, or the failure, of each.
+struct StreamCase {
+    std::string input;
+    std::string strictResult; // data, or a code text when it starts with "PDL::" or "CEL::"
+    std::string lenientResult;
+};
+
+TEST_F(ReaderTest, StreamFramingAndLength)
+{
+    const std::string syntax = Code(ERR_PDF_SYNTAX);
+    const std::string damaged = Code(ERR_PDF_OBJECT_DAMAGED);
+    const std::string structure = Code(ERR_PDF_STRUCTURE);
+    const std::vector<StreamCase> cases = {
+        {"<< /Length 5 >>\nstream\r\nhello\r\nendstream", "hello", "hello"},
+        {"<< /Length 5 >> stream\nhello\nendstream", "hello", "hello"},
+        {"<< /Length 5 >> stream\nhelloendstream", "hello", "hello"},
+        {"<< /Length 7 >> stream\nhello\r\n\r\nendstream", "hello\r\n", "hello\r\n"},
+        // Wrong or impossible lengths: searched when lenient.
+        {"<< /Length 3 >> stream\nhello\r\nendstream", damaged, "hello"},
+        {"<< /Length 9 >> stream\nhello\r\nendstream", damaged, "hello"},
+        {"<< /Length 999 >> stream\nhello\nendstream", damaged, "hello"},
+        {"<< /Length 0 >> stream\nhello\n\n\nendstream", "hello\n", "hello\n"},
+        {"<< /Length 0 >> stream\nendstream", "", ""},
+        {"<< /Length 5 >> stream\nhello", damaged, structure},
+        {"<< /Length 0 >> stream\nhello endstrea", structure, structure},
+        // Damaged framing after the keyword.
+        {"<< /Length 5 >> stream hello\nendstream", syntax, " hello"},
+        {"<< /Length 6 >> stream hello\nendstream", syntax, " hello"},
+        {"<< /Length 0 >> stream hello\nendstream", syntax, " hello"},
+        {"<< /Length 5 >> stream \r\nhello\nendstream", syntax, "hello"},
+        {"<< /Length 5 >> stream\rhello\nendstream", syntax, "hello"},
+        {"<< /Length 5 >> stream \nhello\nendstream", syntax, "hello"},
+        // The length itself.
+        {"<< >> stream\nhello\nendstream", structure, structure},
+        {"<< /Length /Five >> stream\nhello\nendstream", syntax, syntax},
+        {"<< /Length -5 >> stream\nhello\nendstream", syntax, syntax},
+        {"<< /Length 2147483648 >> stream\nhello\nendstream", syntax, syntax},
+        {"<< /Length 1-2 >> stream\nhello\nendstream", "CEL::wrongFormat", "CEL::wrongFormat"},
+        {"<< /Length 5.9 >> stream\nhello\nendstream", "hello", "hello"},
+        {"<< /Length 5 0 R >> stream\nhello\nendstream", Code(ERR_INCONSISTENCY),
+         Code(ERR_INCONSISTENCY)},
+    };
+    for (const StreamCase& c : cases) {
+        for (const bool strict : {true, false}) {
+            SCOPED_TRACE(c.input + (strict ? " strict" : " lenient"));
+            const std::string& expected = strict ? c.strictResult : c.lenientResult;
+            BytesReader reader(c.input, strict);
+            ObjectPtr object;
+            const std::string code = ErrorCodeOf([&] { object = reader->Read(false, true); });
+            if (expected.compare(0, 5, "PDL::") == 0 || expected.compare(0, 5, "CEL::") == 0) {
+                EXPECT_EQ(expected, code);
+                continue;
+            }
+            ASSERT_EQ("", code);
+            EXPECT_EQ(Object::Stream, object->type);
+            EXPECT_EQ(expected, object->text);
+            EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), reader->GetStreamPos());
+        }
+    }
+}
+
+TEST_F(ReaderTest, TrustedLengthNeedsNoSearch)
+{
+    const std::string right = "<< /Length 5 >> stream\r\nhello\r\nendstream";
+    const std::string zero = "<< /Length 0 >> stream\r\nhello\r\nendstream";
+    for (const bool trusted : {true, false}) {
+        auto counting = boost::shared_ptr<CountingStream>(new CountingStream(trusted ? right : zero));
+        Reader reader(counting, nullptr, 7, true);
+        EXPECT_EQ("hello", reader.Read(false, true)->text);
+        EXPECT_EQ(trusted ? 0 : 1, counting->searches);
+    }
+}
+
+TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
+{
+    MapSource source;
+    source.objects[ObjID(6, 0)] = "5";
+    source.objects[ObjID(7, 0)] = "/Five";
+    // Lengths of streams that lead back to themselves, directly or not.
+    source.objects[ObjID(10, 0)] = "<< /Length 10 0 R >> stream\nhello\nendstream";
+    source.objects[ObjID(11, 0)] = "<< /Length 12 0 R >> stream\nhello\nendstream";
+    source.objects[ObjID(12, 0)] = "<< /Length 11 0 R >> stream\nhello\nendstream";
+    // A long chain of streams each giving the next as its length.
+    for (ObjNo n = 20; n < 40; ++n)
+        source.objects[ObjID(n, 0)] = "<< /Length " + std::to_string(n + 1) + " 0 R >> stream\nx\nendstream";
+    source.objects[ObjID(40, 0)] = "1";
+
+    const std::vector<FailureCase> cases = {
+        {"<< /Length 6 0 R >> stream\nhello\nendstream", ""},
+        {"<< /Length 7 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 8 0 R >> stream\nhello\nendstream", Code(ERR_OBJECT_NOT_FOUND)},
+        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
+        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
+        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
+    };
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader reader(c.input, true, 7, &source);
+        ObjectPtr object;
+        EXPECT_EQ(c.code, ErrorCodeOf([&] { object = reader->Read(false, true); }));
+        if (c.code.empty()) {
+            EXPECT_EQ("hello", object->text);
+        }
+    }
+    // The object read directly is a stream whose length is itself.
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), ErrorCodeOf([&] { source.ReadIndirectObject(ObjID(10, 0)); }));
+    // Failures leave nothing behind: a good length still resolves.
+    BytesReader reader("<< /Length 6 0 R >> stream\nhello\nendstream", true, 7, &source);
+    EXPECT_EQ("hello", reader->Read(false, true)->text);
+    // The skeleton never resolves the length.
+    source.reads = 0;
+    BytesReader skeleton("<< /Length 6 0 R >> stream\nhello\nendstream", true, 7, &source);
+    EXPECT_EQ(Object::Stream, skeleton->Read(true, true)->type);
+    EXPECT_EQ(0, source.reads);
+}
+
+// Every seed of the parser's fuzz target, read in both modes as the target
+// reads it: each read gives an object or a CEL::Errors and nothing else, and
+// each object comes back unchanged from the writer's output.
+TEST_F(ReaderTest, FuzzSeedsGiveObjectsOrErrors)
+{
+    const std::string directory = QVT_TEST_DATA_DIR "/../fuzz/corpus/parser/";
+    DIR* dir = opendir(directory.c_str());
+    ASSERT_NE(nullptr, dir);
+    std::vector<std::string> names;
+    while (const dirent* entry = readdir(dir))
+        if (entry->d_name[0] != '.')
+            names.push_back(entry->d_name);
+    closedir(dir);
+    ASSERT_FALSE(names.empty());
+
+    for (const std::string& name : names) {
+        std::ifstream file(directory + name, std::ios::binary);
+        std::stringstream stream;
+        stream << file.rdbuf();
+        const std::string bytes = stream.str();
+        FuzzInput input = DecodeFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        for (const bool strict : {true, false}) {
+            SCOPED_TRACE(name + (strict ? " strict" : " lenient"));
+            input.strict = strict;
+            std::string failure;
+            EXPECT_EQ("", ErrorCodeOf([&] { failure = RunFuzzInput(input, 10000); }));
+            EXPECT_EQ("", failure);
+        }
+    }
+}
+
+} // namespace
+} // namespace SyntaxTesting
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

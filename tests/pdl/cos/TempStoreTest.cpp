@@ -1,0 +1,457 @@
+// Temporary object store: round trips, placement in the files, failures and
+// what survives them.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include <boost/make_shared.hpp>
+
+#include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/TempStore.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/FileSystem.h"
+#include "pdl/io/IoTestSupport.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using COS::ObjID;
+using COS::TempStore;
+using Testing::CodeOf;
+
+namespace {
+
+class TempStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(COS::Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr, 4096).empty());
+    }
+    void TearDown() override { EXPECT_TRUE(COS::UnInitialize().empty()); }
+
+    // The store files of this process in the temporary area.
+    static std::vector<std::filesystem::path> StoreFiles()
+    {
+        std::vector<std::filesystem::path> files;
+        for (const auto& item : std::filesystem::directory_iterator(std::filesystem::path(GetTempDirPath()))) {
+            const std::string name = item.path().filename().string();
+            if (name.find("swp") != std::string::npos && item.path().extension() == ".cos")
+                files.push_back(item.path());
+        }
+        return files;
+    }
+
+    // Content of the only store file; fails the test when there is not exactly
+    // one. Reading `flushed` through the store first brings the file's
+    // buffered bytes to disk.
+    static std::string OnlyFileContent(TempStore& store, const ObjID& flushed)
+    {
+        store.ReadIndirectObject(flushed, false);
+        const std::vector<std::filesystem::path> files = StoreFiles();
+        EXPECT_EQ(1u, files.size());
+        if (files.size() != 1)
+            return std::string();
+        std::ifstream in(files[0], std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    Testing::ScratchDir m_Res;
+    Testing::ScratchDir m_Temp;
+};
+
+COS::ObjectPtr Num(long long value) { return boost::make_shared<COS::Object>(value); }
+
+// A number whose stored text ("ddd ") is exactly `bytes` long.
+COS::Object NumberText(size_t bytes, char digit)
+{
+    COS::Object object;
+    object.type = COS::Object::Numeric;
+    object.text.assign(bytes - 1, digit);
+    return object;
+}
+
+COS::Object Stream(const std::string& data)
+{
+    COS::Object stream;
+    stream.MakeStream(data);
+    stream.dictionary.Set("Length", Num(static_cast<long long>(data.size())));
+    stream.dictionary.Set("Filter", boost::make_shared<COS::Object>("FlateDecode", true));
+    return stream;
+}
+
+std::vector<ObjID> Ids(const TempStore& store, size_t first = 0, size_t max = 0)
+{
+    std::vector<ObjID> ids;
+    store.GetExistingIndirectObjects(ids, first, max);
+    return ids;
+}
+
+std::vector<COS::ObjNo> Numbers(const TempStore& store)
+{
+    std::vector<COS::ObjNo> numbers;
+    for (const ObjID& id : Ids(store))
+        numbers.push_back(id.objNo);
+    return numbers;
+}
+
+const ObjID kA(1, 0), kB(2, 0), kC(3, 0), kD(4, 0), kE(5, 0);
+
+} // namespace
+
+TEST_F(TempStoreTest, ObjectsOfEveryKindReadBackEqual)
+{
+    COS::Object dictionary;
+    dictionary.MakeDictionary();
+    dictionary.dictionary.Set("Type", boost::make_shared<COS::Object>("Page", true));
+    dictionary.dictionary.Set("Parent", boost::make_shared<COS::Object>(ObjID(7, 2)));
+    COS::Object array;
+    array.MakeArray();
+    array.array.PushBack(Num(-3));
+    array.array.PushBack(boost::make_shared<COS::Object>(std::string("a\0)b\xff", 5), false));
+    array.array.PushBack(boost::make_shared<COS::Object>(nullptr));
+
+    const std::vector<COS::Object> objects = {
+        COS::Object(42LL),
+        COS::Object(2.5),
+        COS::Object(true),
+        COS::Object(nullptr),
+        COS::Object(std::string("bin\0\r\n(", 7), false),
+        COS::Object("A name#with space", true),
+        dictionary,
+        array,
+        Stream(std::string("x\0y endstream\n", 14)),
+        // A bare reference must not come back as its object number.
+        COS::Object(ObjID(12, 3)),
+    };
+    TempStore store;
+    for (size_t i = 0; i < objects.size(); ++i)
+        store.WriteIndirectObject(ObjID(i + 1, 0), objects[i]);
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const COS::ObjectPtr back = store.ReadIndirectObject(ObjID(i + 1, 0), false);
+        EXPECT_EQ(objects[i].type, back->type) << "object " << i + 1;
+        EXPECT_TRUE(objects[i].IsEqual(*back)) << "object " << i + 1;
+    }
+}
+
+// Stale bytes of a freed reference right after a number must not fold into it.
+TEST_F(TempStoreTest, NumberBeforeStaleReferenceTextStaysANumber)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, COS::Object(ObjID(12, 0))); // "12 0 R " at 0
+    store.WriteIndirectObject(kB, COS::Object(1LL));
+    store.DeleteIndirectObject(kA);
+    // The front of file 0 is never reused, so free the middle instead.
+    store.WriteIndirectObject(kC, COS::Object(ObjID(12, 0))); // after B
+    store.WriteIndirectObject(kD, COS::Object(1LL));
+    store.DeleteIndirectObject(kC);
+    store.WriteIndirectObject(kE, COS::Object(5LL)); // "5 " then stale "0 R "
+    ASSERT_EQ((std::vector<COS::ObjNo>{2, 5, 4}), Numbers(store));
+    const COS::ObjectPtr back = store.ReadIndirectObject(kE, false);
+    EXPECT_EQ(COS::Object::Numeric, back->type);
+    EXPECT_EQ("5", back->text);
+}
+
+TEST_F(TempStoreTest, RewriteKeepsOneEntryWithTheNewVersion)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, COS::Object(1LL));
+    store.WriteIndirectObject(kA, COS::Object(2LL));
+    EXPECT_EQ(1u, Ids(store).size());
+    EXPECT_EQ("2", store.ReadIndirectObject(kA, false)->text);
+}
+
+TEST_F(TempStoreTest, ReadWithRemoveDropsTheEntryOnlyWhenAsked)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, COS::Object(1LL));
+    EXPECT_EQ("1", store.ReadIndirectObject(kA, false)->text);
+    EXPECT_TRUE(store.CheckIfIndirectObjectExists(kA));
+    EXPECT_EQ("1", store.ReadIndirectObject(kA, true)->text);
+    EXPECT_FALSE(store.CheckIfIndirectObjectExists(kA));
+    EXPECT_EQ("PDL::ERR_OBJECT_NOT_FOUND", CodeOf([&] { store.ReadIndirectObject(kA, false); }));
+}
+
+TEST_F(TempStoreTest, StreamsKeepTheirEncodedDataAndSkeletonsHaveNone)
+{
+    const std::string encoded("x\x9c\x03\x00\x00\x00\x00\x01", 8);
+    COS::Object stream = Stream(encoded);
+    stream.dictionary.Set("Length", Num(999)); // the writer puts the true length
+    TempStore store;
+    store.WriteIndirectObject(kA, stream);
+
+    const COS::ObjectPtr skeleton = store.ReadIndirectObjectSkeleton(kA);
+    EXPECT_EQ(COS::Object::Stream, skeleton->type);
+    EXPECT_TRUE(skeleton->text.empty());
+    ASSERT_TRUE(skeleton->dictionary.Get("Length"));
+    EXPECT_EQ(static_cast<std::int64_t>(encoded.size()), skeleton->dictionary.Get("Length")->ToInt());
+    ASSERT_TRUE(skeleton->dictionary.Get("Filter"));
+    EXPECT_EQ("FlateDecode", skeleton->dictionary.Get("Filter")->text);
+    EXPECT_TRUE(store.CheckIfIndirectObjectExists(kA));
+
+    const COS::ObjectPtr full = store.ReadIndirectObject(kA, true);
+    EXPECT_EQ(encoded, full->text);
+    EXPECT_EQ("FlateDecode", full->dictionary.Get("Filter")->text);
+}
+
+TEST_F(TempStoreTest, InvalidIdsAreNotFoundOrRefused)
+{
+    TempStore store;
+    TempStore other;
+    other.WriteIndirectObject(kA, COS::Object(1LL));
+    const COS::Object value(1LL);
+    for (const ObjID& id : {ObjID(0, 0), ObjID(1, 65535), ObjID(10000000000ULL, 0)}) {
+        SCOPED_TRACE(id.objNo);
+        EXPECT_FALSE(store.CheckIfIndirectObjectExists(id));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.ReadIndirectObject(id, false); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.ReadIndirectObjectSkeleton(id); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.WriteIndirectObject(id, value); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.DeleteIndirectObject(id); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.TransferObject(other, id, false); }));
+    }
+    EXPECT_EQ("PDL::ERR_OBJECT_NOT_FOUND", CodeOf([&] { store.ReadIndirectObjectSkeleton(kB); }));
+    EXPECT_EQ("PDL::ERR_OBJECT_NOT_FOUND", CodeOf([&] { store.DeleteIndirectObject(kB); }));
+    EXPECT_EQ("PDL::ERR_OBJECT_NOT_FOUND", CodeOf([&] { store.TransferObject(other, kB, true); }));
+}
+
+TEST_F(TempStoreTest, FailedWriteKeepsTheEarlierVersion)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, COS::Object(1LL));
+
+    COS::Object empty;
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.WriteIndirectObject(kA, empty); }));
+    EXPECT_EQ("1", store.ReadIndirectObject(kA, false)->text);
+
+    // The writer refuses a number whose text is not a number.
+    COS::Object bad;
+    bad.type = COS::Object::Numeric;
+    bad.text = "nan";
+    const CEL::Errors errors = [&] {
+        try {
+            store.WriteIndirectObject(kA, bad);
+        } catch (const CEL::Errors& e) {
+            return e;
+        }
+        return CEL::Errors();
+    }();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", errors.back().GetCode());
+    EXPECT_EQ("1", store.ReadIndirectObject(kA, false)->text);
+    EXPECT_EQ(1u, Ids(store).size());
+}
+
+// A full disk is played by a file-size limit just above what the file holds.
+TEST_F(TempStoreTest, FailedFileWriteKeepsTheEarlierVersion)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, COS::Object(1LL));
+    store.WriteIndirectObject(kB, COS::Object(2LL));
+
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    const std::string code =
+        CodeOf([&] { store.WriteIndirectObject(kA, COS::Object(std::string(200000, 'x'), false)); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ("PDL::ERR_FILE_IO", code);
+    EXPECT_EQ((std::vector<COS::ObjNo>{1, 2}), Numbers(store));
+    EXPECT_EQ("1", store.ReadIndirectObject(kA, false)->text);
+    EXPECT_EQ("2", store.ReadIndirectObject(kB, false)->text);
+    // The store goes on working.
+    store.WriteIndirectObject(kA, COS::Object(3LL));
+    EXPECT_EQ("3", store.ReadIndirectObject(kA, false)->text);
+}
+
+TEST_F(TempStoreTest, FreedGapIsReusedFirstFit)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, NumberText(4, '1'));
+    store.WriteIndirectObject(kB, NumberText(8, '2'));
+    store.WriteIndirectObject(kC, NumberText(2, '3'));
+    store.DeleteIndirectObject(kB);
+
+    // Longer than the gap: goes to the end.
+    store.WriteIndirectObject(kE, NumberText(9, '5'));
+    EXPECT_EQ((std::vector<COS::ObjNo>{1, 3, 5}), Numbers(store));
+    // Exactly the gap's length: fills it.
+    store.WriteIndirectObject(kD, NumberText(8, '4'));
+    EXPECT_EQ((std::vector<COS::ObjNo>{1, 4, 3, 5}), Numbers(store));
+    EXPECT_EQ("111 4444444 3 55555555 ", OnlyFileContent(store, kD));
+}
+
+TEST_F(TempStoreTest, FrontOfFileZeroIsNotReusedWhileItHoldsEntries)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, NumberText(4, '1'));
+    store.WriteIndirectObject(kB, NumberText(4, '2'));
+    store.DeleteIndirectObject(kA);
+    store.WriteIndirectObject(kC, NumberText(2, '3'));
+    EXPECT_EQ((std::vector<COS::ObjNo>{2, 3}), Numbers(store));
+    EXPECT_EQ("111 222 3 ", OnlyFileContent(store, kC));
+}
+
+TEST_F(TempStoreTest, ClearFreesEverythingAndTheNextWriteStartsTheFile)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, NumberText(6, '1'));
+    store.WriteIndirectObject(kB, NumberText(6, '2'));
+    store.Clear();
+    EXPECT_TRUE(Ids(store).empty());
+    EXPECT_FALSE(store.CheckIfIndirectObjectExists(kA));
+    store.WriteIndirectObject(kC, NumberText(3, '3'));
+    EXPECT_EQ("33 11 22222 ", OnlyFileContent(store, kC));
+    EXPECT_EQ("33", store.ReadIndirectObject(kC, false)->text);
+}
+
+TEST_F(TempStoreTest, ListingPagesThroughEntriesInPlaceOrder)
+{
+    TempStore store;
+    for (COS::ObjNo n : {9, 3, 7, 1})
+        store.WriteIndirectObject(ObjID(n, 0), COS::Object(static_cast<long long>(n)));
+    store.DeleteIndirectObject(ObjID(3, 0));
+    store.WriteIndirectObject(ObjID(2, 5), COS::Object(2LL)); // fills the gap of 3
+
+    const struct {
+        size_t first, max;
+        std::vector<COS::ObjNo> expected;
+    } cases[] = {
+        {0, 0, {9, 2, 7, 1}},
+        {1, 2, {2, 7}},
+        {3, 0, {1}},
+        {2, std::numeric_limits<size_t>::max(), {7, 1}},
+        {4, 0, {}},
+        {std::numeric_limits<size_t>::max(), 1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        std::vector<COS::ObjNo> numbers;
+        for (const ObjID& id : Ids(store, c.first, c.max))
+            numbers.push_back(id.objNo);
+        EXPECT_EQ(c.expected, numbers);
+    }
+    EXPECT_EQ(5, Ids(store, 1, 1)[0].genNo);
+}
+
+TEST_F(TempStoreTest, TransferCopiesTheStoredBytes)
+{
+    TempStore source;
+    TempStore target;
+    const COS::Object stream = Stream(std::string("raw\0data", 8));
+    source.WriteIndirectObject(kA, stream);
+    target.WriteIndirectObject(kA, COS::Object(1LL));
+
+    target.TransferObject(source, kA, false);
+    EXPECT_TRUE(source.CheckIfIndirectObjectExists(kA));
+    EXPECT_EQ(1u, Ids(target).size());
+    const COS::ObjectPtr copied = target.ReadIndirectObject(kA, false);
+    EXPECT_TRUE(stream.IsEqual(*copied));
+    EXPECT_TRUE(source.ReadIndirectObject(kA, false)->IsEqual(*copied));
+
+    TempStore third;
+    third.TransferObject(source, kA, true);
+    EXPECT_FALSE(source.CheckIfIndirectObjectExists(kA));
+    EXPECT_TRUE(stream.IsEqual(*third.ReadIndirectObject(kA, false)));
+}
+
+TEST_F(TempStoreTest, TransferWithinOneStoreKeepsTheObject)
+{
+    TempStore store;
+    store.WriteIndirectObject(kA, NumberText(5, '1'));
+    store.WriteIndirectObject(kB, COS::Object(2LL));
+    for (bool remove : {false, true}) {
+        store.TransferObject(store, kA, remove);
+        EXPECT_EQ(2u, Ids(store).size());
+        EXPECT_EQ("1111", store.ReadIndirectObject(kA, false)->text);
+    }
+}
+
+TEST_F(TempStoreTest, CopySharesFilesUntilTheLastStoreGoes)
+{
+    std::unique_ptr<TempStore> first(new TempStore());
+    first->WriteIndirectObject(kA, COS::Object(1LL));
+    ASSERT_EQ(1u, StoreFiles().size());
+    TempStore copy(*first);
+    first.reset();
+    EXPECT_EQ(1u, StoreFiles().size());
+    EXPECT_EQ("1", copy.ReadIndirectObject(kA, false)->text);
+}
+
+TEST_F(TempStoreTest, FilesGoWithTheStore)
+{
+    {
+        TempStore store;
+        store.AddFile();
+        EXPECT_EQ(2u, StoreFiles().size());
+    }
+    EXPECT_TRUE(StoreFiles().empty());
+}
+
+TEST_F(TempStoreTest, FileIndexRangeIsNeverExceeded)
+{
+    TempStore store;
+    for (size_t i = 1; i < TempStore::kMaxFiles; ++i)
+        store.AddFile();
+    EXPECT_EQ(TempStore::kMaxFiles, StoreFiles().size());
+    EXPECT_EQ("PDL::ERR_NOT_ENOUGH_RESOURCES", CodeOf([&] { store.AddFile(); }));
+    EXPECT_EQ(TempStore::kMaxFiles, StoreFiles().size());
+    store.WriteIndirectObject(kA, COS::Object(1LL));
+    EXPECT_EQ("1", store.ReadIndirectObject(kA, false)->text);
+}
+
+// Placement near the 2 GiB end limit and across files, on entries alone.
+TEST(TempStorePlacement, Rules)
+{
+    typedef TempStore::Entry E;
+    const std::int64_t limit = TempStore::kPlacedEndLimit;
+    const std::uint64_t huge = 3ULL << 31;
+    struct Case {
+        const char* what;
+        std::vector<E> entries;
+        size_t files;
+        std::uint64_t length;
+        size_t file;
+        std::int64_t offset;
+        size_t before; // index of the entry placed in front of; entries.size() = at the end
+    } cases[] = {
+        {"empty store", {}, 1, 10, 0, 0, 0},
+        {"empty store without files", {}, 0, 10, 0, 0, 0},
+        {"file 0 holds nothing", {{kA, 1, 0, 5}}, 2, 10, 0, 0, 0},
+        {"after the last entry", {{kA, 0, 0, 5}}, 1, 10, 0, 5, 1},
+        {"ending exactly below the limit", {{kA, 0, 0, limit - 11}}, 1, 10, 0, limit - 11, 1},
+        {"ending at the limit", {{kA, 0, 0, limit - 10}}, 1, 10, 1, 0, 1},
+        {"new file even when later files are empty", {{kA, 0, 0, limit - 10}}, 5, 10, 5, 0, 1},
+        {"long text only at offset 0", {{kA, 0, 0, 5}}, 1, huge, 1, 0, 1},
+        {"after a long text at offset 0", {{kA, 0, 0, static_cast<std::int64_t>(huge)}}, 1, 1, 1, 0, 1},
+        {"exact gap", {{kA, 0, 0, 5}, {kB, 0, 15, 5}}, 1, 10, 0, 5, 1},
+        {"gap too small", {{kA, 0, 0, 5}, {kB, 0, 14, 5}}, 1, 10, 0, 19, 2},
+        {"end of a full file, next file used", {{kA, 0, 0, limit - 5}, {kB, 1, 100, 5}}, 2, 10, 1, 105, 2},
+        {"end of a file before the next", {{kA, 0, 0, 5}, {kB, 1, 0, 5}}, 2, 10, 0, 5, 1},
+        {"skipped file without entries", {{kA, 0, 0, limit - 5}, {kB, 2, 0, 5}}, 3, 10, 1, 0, 1},
+        {"beyond the last file", {{kA, 0, 0, 5}, {kB, 255, 0, limit - 5}}, 256, 10, 0, 5, 1},
+        {"beyond the last file", {{kA, 255, 0, limit - 5}}, 256, 10, 0, 0, 0},
+        {"beyond the last file", {{kA, 0, 0, limit - 5}, {kB, 1, 0, limit - 5}}, 256, 10, 256, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempStore::EntryList entries(c.entries.begin(), c.entries.end());
+        const TempStore::Place place = TempStore::FindPlace(entries, c.files, c.length);
+        EXPECT_EQ(c.file, place.fileIndex);
+        EXPECT_EQ(c.offset, place.offset);
+        EXPECT_EQ(c.before, static_cast<size_t>(std::distance(entries.begin(), place.before)));
+    }
+}

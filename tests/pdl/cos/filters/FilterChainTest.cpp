@@ -1,0 +1,185 @@
+// The filter chain without a document: list shapes of /Filter and
+// /DecodeParms, the entries it erases, names it refuses, strict mode and what
+// a failure leaves behind.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FilterTestSupport.h"
+#include "pdl/cos/filters/CCITTFax.h"
+#include "pdl/cos/filters/FilterChain.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::Testing;
+using COS::Filter::DecodeFilterChain;
+
+namespace {
+
+class FilterChainTest : public FilterTest {};
+
+// Rows of 2 bytes written with the PNG Up predictor, then compressed.
+const std::string kRows = std::string("\x02\x01\x02\x02\x01\x01", 6);
+const std::string kRowsDecoded = std::string("\x01\x02\x02\x03", 4);
+
+bool Decode(COS::Object& stream, bool strict = false, PDFVersion version = 7)
+{
+    return DecodeFilterChain(stream, nullptr, strict, version);
+}
+
+TEST_F(FilterChainTest, ListShapesOfFilterAndParametersDecodeAlike)
+{
+    const char* const dictionaries[] = {
+        "<< /Length 99 /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 2 >> >>",
+        "<< /Length 99 /Filter [ /FlateDecode ] /DecodeParms [ << /Predictor 12 /Columns 2 >> ] >>",
+        "<< /Length 99 /Filter /FlateDecode /DecodeParams << /Predictor 12 /Columns 2 >> >>",
+        "<< /Length 99 /Filter /FlateDecode /DecodeParams [ << /Predictor 12 /Columns 2 >> ] >>",
+        // /DecodeParms wins over the misspelling; both are erased.
+        "<< /Length 99 /Filter /FlateDecode /DecodeParams [ null ] /DecodeParms << /Predictor 12 /Columns 2 >> >>",
+    };
+    for (const char* dictionary : dictionaries) {
+        SCOPED_TRACE(dictionary);
+        COS::ObjectPtr stream = MakeStream(dictionary, ZlibCompress(kRows));
+        EXPECT_TRUE(Decode(*stream));
+        EXPECT_EQ(kRowsDecoded, stream->text);
+        EXPECT_EQ(1u, stream->dictionary.Size());
+        EXPECT_FALSE(stream->dictionary.Get("Filter"));
+        EXPECT_FALSE(stream->dictionary.Get("DecodeParms"));
+        EXPECT_FALSE(stream->dictionary.Get("DecodeParams"));
+        ASSERT_TRUE(stream->dictionary.Get("Length"));
+        EXPECT_EQ(99, stream->dictionary.Get("Length")->ToInt());
+    }
+}
+
+TEST_F(FilterChainTest, FiltersRunInOrderAndNullParametersMeanNone)
+{
+    // Compressed twice: the outer layer is named first.
+    COS::ObjectPtr stream = MakeStream("<< /Filter [ /FlateDecode /FlateDecode ] >>",
+                                       ZlibCompress(ZlibCompress(kRows)));
+    EXPECT_TRUE(Decode(*stream));
+    EXPECT_EQ(kRows, stream->text);
+
+    stream = MakeStream("<< /Filter [ /FlateDecode /FlateDecode ] /DecodeParms [ null << /Predictor 12 /Columns 2 >> ] >>",
+                        ZlibCompress(ZlibCompress(kRows)));
+    EXPECT_TRUE(Decode(*stream));
+    EXPECT_EQ(kRowsDecoded, stream->text);
+}
+
+TEST_F(FilterChainTest, EveryFilterOfTheListIsDispatchedByName)
+{
+    // Python's base64.a85encode and hex of zlib.compress(b"Hello, PDF world!").
+    const struct {
+        const char* dictionary;
+        std::string data;
+    } cases[] = {
+        {"<< /Filter [ /ASCII85Decode /FlateDecode ] >>", "Gb\"@rc,n)Z;$_,\\;^fsFb\"5G5!&=0NKE~>"},
+        {"<< /Filter [ /AHx /Fl ] >>", "789CF348CDC9C9D7510870715328CF2FCA4951040031F60584>"},
+        {"<< /Filter [ /RunLengthDecode /ASCIIHexDecode /FlateDecode ] >>",
+         std::string("\x32", 1) + "789CF348CDC9C9D7510870715328CF2FCA4951040031F60584>" + "\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        COS::ObjectPtr stream = MakeStream(c.dictionary, c.data);
+        EXPECT_TRUE(Decode(*stream));
+        EXPECT_EQ("Hello, PDF world!", stream->text);
+    }
+}
+
+TEST_F(FilterChainTest, ImageFiltersReadTheStreamsOwnDictionary)
+{
+    // Two rows of 16 pixels, Group 4 coded with the parameters the encoder gives.
+    const std::string rows = std::string("\x0f\xf0\xff\x00", 4);
+    std::string data = rows;
+    COS::ObjectPtr parms;
+    COS::Filter::CCITTFaxEncode(data, parms, 16, 2, 1);
+    ASSERT_TRUE(parms);
+    COS::ObjectPtr stream = MakeStream("<< /Filter /CCF /W 16 /H 2 /BPC 1 >>", data);
+    stream->dictionary.Set("DecodeParms", parms);
+    EXPECT_TRUE(Decode(*stream));
+    EXPECT_EQ(rows, stream->text);
+}
+
+TEST_F(FilterChainTest, NothingToDecode)
+{
+    COS::ObjectPtr stream = MakeStream("<< /Filter /FlateDecode >>", "");
+    EXPECT_FALSE(Decode(*stream));
+    EXPECT_TRUE(stream->dictionary.Get("Filter"));
+
+    stream = MakeStream("<< /Length 3 >>", "abc");
+    EXPECT_FALSE(Decode(*stream));
+    EXPECT_EQ("abc", stream->text);
+
+    // A /Filter that is neither a name nor an array names no filter.
+    stream = MakeStream("<< /Filter 5 /DecodeParams [ ] >>", "abc");
+    EXPECT_TRUE(Decode(*stream));
+    EXPECT_EQ("abc", stream->text);
+    EXPECT_EQ(0u, stream->dictionary.Size());
+
+    COS::ObjectPtr notStream = Parse("<< /Filter /FlateDecode >>");
+    EXPECT_EQ("PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION", CodeOf([&] { Decode(*notStream); }));
+}
+
+TEST_F(FilterChainTest, RefusedListsAndNames)
+{
+    const struct {
+        const char* dictionary;
+        bool strict;
+        PDFVersion version;
+        const char* code;
+    } cases[] = {
+        {"<< /Filter [ /FlateDecode /FlateDecode ] /DecodeParms [ null ] >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter [ /FlateDecode ] /DecodeParms [ null null ] >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter [ /FlateDecode /FlateDecode ] /DecodeParms << >> >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        // A parameter value of another kind is a list without elements.
+        {"<< /Filter /FlateDecode /DecodeParms 12 >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter 5 /DecodeParms << >> >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter [ (FlateDecode) ] >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter [ 7 0 R ] >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter /flatedecode >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter /XXX >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter /Fl >>", true, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter /Crypt >>", false, 7, "PDL::ERR_INCONSISTENCY"},
+        {"<< /Filter [ /FlateDecode /Crypt ] >>", false, 7, "PDL::ERR_INCONSISTENCY"},
+        {"<< /Filter /FlateDecode >>", true, 1, "PDL::ERR_PDF_OBJECT_DAMAGED"},
+        // References need a document.
+        {"<< /Filter 7 0 R >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter /FlateDecode /DecodeParms 7 0 R >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /Filter /FlateDecode /DecodeParms [ 7 0 R ] >>", false, 7, "PDL::ERR_PDF_SYNTAX"},
+    };
+    const std::string data = ZlibCompress(ZlibCompress("x"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        COS::ObjectPtr stream = MakeStream(c.dictionary, data);
+        const COS::Object before(*stream);
+        EXPECT_EQ(c.code, CodeOf([&] { Decode(*stream, c.strict, c.version); }));
+        EXPECT_EQ(before.dictionary.Size(), stream->dictionary.Size());
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(FilterChainTest, ShortNamesAndVersionsOutsideStrictMode)
+{
+    COS::ObjectPtr stream = MakeStream("<< /Filter /Fl >>", ZlibCompress("abc"));
+    EXPECT_TRUE(Decode(*stream));
+    EXPECT_EQ("abc", stream->text);
+
+    stream = MakeStream("<< /Filter /FlateDecode >>", ZlibCompress("abc"));
+    EXPECT_TRUE(Decode(*stream, false, 0));
+    EXPECT_EQ("abc", stream->text);
+
+    stream = MakeStream("<< /Filter /FlateDecode >>", ZlibCompress("abc"));
+    EXPECT_TRUE(Decode(*stream, true, 2));
+    EXPECT_EQ("abc", stream->text);
+}
+
+TEST_F(FilterChainTest, FailureKeepsTheLastGoodOutputAndTheEntries)
+{
+    const std::string inner = "not zlib data";
+    COS::ObjectPtr stream = MakeStream("<< /Filter [ /FlateDecode /FlateDecode ] >>", ZlibCompress(inner));
+    EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { Decode(*stream); }));
+    EXPECT_EQ(inner, stream->text);
+    EXPECT_TRUE(stream->dictionary.Get("Filter"));
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+} // namespace

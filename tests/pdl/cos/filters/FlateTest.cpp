@@ -1,0 +1,142 @@
+// Flate: zlib-format data in and out, growth of the scratch buffer, data cut
+// short, damaged data and the bound on the decoded size.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FilterTestSupport.h"
+#include "pdl/cos/filters/Flate.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::Testing;
+using COS::Filter::FlateDecode;
+using COS::Filter::FlateDecodeLimited;
+using COS::Filter::FlateEncode;
+
+namespace {
+
+class FlateTest : public FilterTest {};
+
+// zlib.compress(b"Hello, PDF world!") in Python.
+const char* const kHelloZlib = "789cf348cdc9c9d7510870715328cf2fca4951040031f60584";
+const char* const kHello = "Hello, PDF world!";
+
+TEST_F(FlateTest, DecodesDataOfAnotherEncoderAndIgnoresBytesAfterTheEnd)
+{
+    std::string data = FromHex(kHelloZlib);
+    FlateDecode(data);
+    EXPECT_EQ(kHello, data);
+
+    data = FromHex(kHelloZlib) + "\r\nendstream garbage";
+    FlateDecode(data);
+    EXPECT_EQ(kHello, data);
+}
+
+TEST_F(FlateTest, EmptyInputDecodesToEmptyAndEncodesToACompleteStream)
+{
+    std::string data;
+    FlateDecode(data);
+    EXPECT_EQ("", data);
+
+    FlateEncode(data);
+    EXPECT_EQ(FromHex("789c030000000001"), data);
+    FlateDecode(data);
+    EXPECT_EQ("", data);
+}
+
+TEST_F(FlateTest, RoundTripsMatchZlibAndGrowTheBufferAsNeeded)
+{
+    const std::string inputs[] = {std::string("a"), std::string(kHello), std::string(1, '\0'),
+                                  SampleText(200000), Noise(5000), std::string(300000, 'x')};
+    for (const std::string& input : inputs) {
+        SCOPED_TRACE(input.size());
+        std::string data = input;
+        FlateEncode(data);
+        EXPECT_EQ(ZlibCompress(input), data);
+        EXPECT_EQ(input, ZlibInflatePrefix(data));
+        FlateDecode(data);
+        EXPECT_EQ(input, data);
+    }
+    // Incompressible input larger than the buffer made the encoder grow it,
+    // and 300,000 decoded bytes made the decoder grow it further; it stays.
+    EXPECT_GE(BufferSize(), 300000u);
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// Cut anywhere, the data gives exactly what zlib itself decodes from the same
+// bytes, also where the output fills the buffer just as the input runs out
+// while more output is still pending.
+TEST_F(FlateTest, DataCutShortGivesWhatWasDecoded)
+{
+    const std::string input = SampleText(6 * kSmallBuffer + 17, 3) + std::string(5000, 'z');
+    const std::string full = ZlibCompress(input, 9);
+    ASSERT_LT(full.size(), input.size());
+    for (size_t cut = 2; cut <= full.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        // A fresh start keeps the buffer at its small size for every cut.
+        ASSERT_TRUE(COS::UnInitialize().empty());
+        ASSERT_TRUE(COS::Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr,
+                                    kSmallBuffer)
+                        .empty());
+        std::string data = full.substr(0, cut);
+        const std::string expected = ZlibInflatePrefix(data);
+        FlateDecode(data);
+        ASSERT_EQ(expected.size(), data.size());
+        ASSERT_EQ(expected, data);
+    }
+}
+
+TEST_F(FlateTest, DamagedDataFailsAndLeavesTheDataUnchanged)
+{
+    std::string badChecksum = FromHex(kHelloZlib);
+    badChecksum.back() ^= 1;
+    std::string badBlock = FromHex("789c") + std::string(16, '\xff');
+    const std::string cases[] = {
+        badChecksum,
+        badBlock,
+        // raw deflate, no zlib header
+        FromHex("f348cdc9c9d7510870715328cf2fca49510400"),
+        // a gzip member
+        FromHex("1f8b0800000000000003f348cdc9c9d7510870715328cf2fca495104007e7005f811000000"),
+        // needs a preset dictionary
+        FromHex("78bb058c01f5f300113a0a012e6e0ae5f94539298a0031f60584"),
+        std::string("not compressed at all"),
+    };
+    for (const std::string& input : cases) {
+        SCOPED_TRACE(ToHex(input));
+        std::string data = input;
+        EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { FlateDecode(data); }));
+        EXPECT_EQ(input, data);
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(FlateTest, DecodedSizeIsBounded)
+{
+    const std::string input(100000, '\0');
+    const std::string compressed = ZlibCompress(input);
+
+    std::string data = compressed;
+    FlateDecodeLimited(data, input.size());
+    EXPECT_EQ(input, data);
+
+    data = compressed;
+    EXPECT_EQ("PDL::ERR_NOT_ENOUGH_MEMORY", CodeOf([&] { FlateDecodeLimited(data, input.size() - 1); }));
+    EXPECT_EQ(compressed, data);
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(FlateTest, NeedsTheLowLevelLayer)
+{
+    ASSERT_TRUE(COS::UnInitialize().empty());
+    std::string data = FromHex(kHelloZlib);
+    EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([&] { FlateDecode(data); }));
+    EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([&] { FlateEncode(data); }));
+    EXPECT_EQ(FromHex(kHelloZlib), data);
+    ASSERT_TRUE(COS::Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr,
+                                kSmallBuffer)
+                    .empty());
+}
+
+} // namespace

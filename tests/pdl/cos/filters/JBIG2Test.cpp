@@ -1,0 +1,439 @@
+// The JBIG2 filter: our encoder's streams round-trip bit for bit and read the
+// same in poppler and MuPDF; real data, shared segments in /JBIG2Globals,
+// unknown segment lengths; the failures, each leaving the scratch buffer free.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CodecKitTestSupport.h"
+#include "pdl/cos/filters/JBIG2.h"
+#include "pdl/cos/filters/Jbig2Stream.h"
+#include "pdl/io/File.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::Testing;
+
+namespace {
+
+class JBIG2Test : public CodecKitTest {};
+
+std::string Encode(std::string rows, unsigned width, unsigned height)
+{
+    COS::ObjectPtr parms;
+    COS::Filter::JBIG2Encode(rows, parms, width, height, 1);
+    EXPECT_FALSE(parms);
+    return rows;
+}
+
+std::string Decode(std::string data, const COS::ConstObjectPtr& parms = COS::ConstObjectPtr(),
+                   const COS::Document* document = nullptr)
+{
+    COS::Filter::JBIG2Decode(data, parms, document);
+    return data;
+}
+
+// Where one segment of embedded data lies (short-form referred-to counts
+// only, which is all the data here has).
+struct Segment {
+    size_t start;
+    size_t pageAt;
+    size_t lengthAt;
+    size_t end;
+    unsigned type;
+};
+
+std::vector<Segment> Segments(const std::string& data)
+{
+    std::vector<Segment> segments;
+    size_t at = 0;
+    while (at + 11 <= data.size()) {
+        const auto byte = [&](size_t i) { return static_cast<unsigned char>(data[i]); };
+        const std::uint32_t number = (byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3);
+        Segment segment;
+        segment.start = at;
+        segment.type = byte(at + 4) & 0x3F;
+        const size_t referred = byte(at + 5) >> 5;
+        segment.pageAt = at + 6 + referred * (number <= 256 ? 1 : number <= 65536 ? 2 : 4);
+        segment.lengthAt = segment.pageAt + ((byte(at + 4) & 0x40) ? 4 : 1);
+        const std::uint32_t length = (byte(segment.lengthAt) << 24) | (byte(segment.lengthAt + 1) << 16) |
+                                     (byte(segment.lengthAt + 2) << 8) | byte(segment.lengthAt + 3);
+        segment.end = segment.lengthAt + 4 + length;
+        segments.push_back(segment);
+        at = segment.end;
+    }
+    EXPECT_EQ(data.size(), at);
+    return segments;
+}
+
+void Put32(std::string& data, size_t at, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        data[at + i] = static_cast<char>(value >> (24 - 8 * i));
+}
+
+TEST_F(JBIG2Test, EncodedImagesDecodeBitForBit)
+{
+    const struct {
+        unsigned width;
+        unsigned height;
+    } sizes[] = {{1, 1}, {7, 3}, {8, 8}, {9, 5}, {100, 100}, {257, 33}, {640, 2}, {2, 300}, {1700, 40}};
+    unsigned seed = 0;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        const std::string rows = BilevelImage(size.width, size.height, ++seed);
+        const std::string encoded = Encode(rows, size.width, size.height);
+        // A page information segment, then one immediate generic region.
+        const std::vector<Segment> segments = Segments(encoded);
+        ASSERT_EQ(2u, segments.size());
+        EXPECT_EQ(48u, segments[0].type);
+        EXPECT_EQ(38u, segments[1].type);
+        EXPECT_EQ(WhitePadding(rows, size.width, size.height), Decode(encoded));
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(JBIG2Test, PlainImagesRoundTripUnchanged)
+{
+    // Whole bytes per row: the rows come back exactly, padding included.
+    const std::string white(8 * 40, '\xFF');
+    EXPECT_EQ(white, Decode(Encode(white, 64, 40)));
+    const std::string black(8 * 40, '\0');
+    EXPECT_EQ(black, Decode(Encode(black, 64, 40)));
+    // A width of 9 takes 2 bytes a row on both sides; the 7 bits beyond the
+    // width come back white, whatever they were.
+    const std::string narrow("\x00\x00\x80\x7F\x55\x00", 6);
+    EXPECT_EQ(std::string("\x00\x7F\x80\x7F\x55\x7F", 6), Decode(Encode(narrow, 9, 3)));
+}
+
+TEST_F(JBIG2Test, EncodedStreamsReadTheSameInPopplerAndMuPDF)
+{
+    const struct {
+        unsigned width;
+        unsigned height;
+    } sizes[] = {{9, 7}, {100, 64}, {333, 90}};
+    unsigned seed = 40;
+    for (const auto& size : sizes) {
+        const std::string name = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(name);
+        const std::string rows = BilevelImage(size.width, size.height, ++seed);
+        const std::string pdf = WriteFile(name + ".pdf", ImagePdf(size.width, size.height,
+                                                                  "/ColorSpace /DeviceGray /BitsPerComponent 1 "
+                                                                  "/Filter /JBIG2Decode",
+                                                                  Encode(rows, size.width, size.height)));
+        bool ok = false;
+        RunCommand("pdfimages '" + pdf + "' '" + FilePath(name) + "' 2>&1", &ok);
+        ASSERT_TRUE(ok);
+        Pnm poppler;
+        ASSERT_TRUE(poppler.Parse(ReadFile(FilePath(name + "-000.pbm"))));
+        RunCommand("mutool draw -q -r 72 -c gray -o '" + FilePath(name + ".pgm") + "' '" + pdf + "' 1 2>&1", &ok);
+        ASSERT_TRUE(ok);
+        Pnm mupdf;
+        ASSERT_TRUE(mupdf.Parse(ReadFile(FilePath(name + ".pgm"))));
+        ASSERT_EQ(size.width, poppler.width);
+        ASSERT_EQ(size.height, poppler.height);
+        ASSERT_EQ(size.width, mupdf.width);
+        ASSERT_EQ(size.height, mupdf.height);
+        size_t differences = 0;
+        for (unsigned y = 0; y < size.height; ++y) {
+            for (unsigned x = 0; x < size.width; ++x) {
+                const unsigned white = Bit(rows, size.width, x, y);
+                // PBM: 1 is black; the page rendering: 0 black, 255 white.
+                differences += Bit(poppler.raster, size.width, x, y) == white;
+                differences += static_cast<unsigned char>(mupdf.raster[y * size.width + x]) != (white ? 255 : 0);
+            }
+        }
+        EXPECT_EQ(0u, differences);
+    }
+}
+
+// The stream of a file made elsewhere: page information, a symbol dictionary
+// and a text region, without /JBIG2Globals.
+class JBIG2CorpusTest : public JBIG2Test {
+protected:
+    void SetUp() override
+    {
+        JBIG2Test::SetUp();
+        const std::string file = DataFile("pdfjs-jbig2-symbol.pdf");
+        m_Document.reset(new COS::Document(IO::Stream::Ptr(new IO::File(std::wstring(file.begin(), file.end()),
+                                                                         false, true)),
+                                           false, COS::SecurityHandler::Ptr(), 0, COS::Options(), nullptr));
+        m_Image = m_Document->ReadIndirectObject(COS::ObjID(5, 0));
+        // The rows as poppler decodes them.
+        bool ok = false;
+        RunCommand("pdfimages '" + file + "' '" + FilePath("poppler") + "' 2>&1", &ok);
+        ASSERT_TRUE(ok);
+        Pnm poppler;
+        ASSERT_TRUE(poppler.Parse(ReadFile(FilePath("poppler-000.pbm"))));
+        m_Expected = poppler.raster;
+        for (char& c : m_Expected)
+            c = static_cast<char>(~c);
+    }
+    void TearDown() override
+    {
+        m_Image.reset();
+        m_Document.reset();
+        JBIG2Test::TearDown();
+    }
+
+    COS::Document::Ptr m_Document;
+    COS::ObjectPtr m_Image;
+    std::string m_Expected;
+};
+
+TEST_F(JBIG2CorpusTest, DecodesAsPopplerDoes)
+{
+    ASSERT_EQ(50u * 400, m_Expected.size());
+    EXPECT_TRUE(m_Expected == WhitePadding(Decode(m_Image->text), 399, 400));
+}
+
+TEST_F(JBIG2CorpusTest, SharedSegmentsInGlobalsDecodeTheSame)
+{
+    // The symbol dictionary moves into a globals stream (page 0), Flate
+    // encoded; the page keeps its information and text region.
+    const std::string data = m_Image->text;
+    const std::vector<Segment> segments = Segments(data);
+    ASSERT_EQ(3u, segments.size());
+    ASSERT_EQ(0u, segments[1].type);
+    std::string globals = data.substr(segments[1].start, segments[1].end - segments[1].start);
+    globals[segments[1].pageAt - segments[1].start] = 0;
+    const std::string page = data.substr(0, segments[1].start) + data.substr(segments[2].start);
+
+    const COS::Document::Ptr document = OpenObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [ ] /Count 0 >>",
+        StreamObject("/Filter /FlateDecode", ZlibCompress(globals)),
+        StreamObject("", globals),
+        "<< /Producer (x) >>",
+    });
+    const std::string expected = Decode(data);
+    for (const char* parms : {"<< /JBIG2Globals 3 0 R >>", "<< /JBIG2Globals 4 0 R >>"}) {
+        SCOPED_TRACE(parms);
+        EXPECT_EQ(expected, Decode(page, Parse(parms), document.get()));
+    }
+    // Without its symbols the text region cannot be decoded.
+    EXPECT_EQ("PDL::ERR_PDF_UNSUPPORTED_FEATURE|Stream contains regions", FailureOf([&] { Decode(page); }));
+
+    const struct {
+        const char* parms;
+        const COS::Document* document;
+        const char* failure;
+    } cases[] = {
+        {"<< /JBIG2Globals << /Length 0 >> >>", document.get(), "PDL::ERR_PDF_STRUCTURE"},
+        {"<< /JBIG2Globals 5 0 R >>", document.get(), "PDL::ERR_PDF_STRUCTURE"},
+        {"<< /JBIG2Globals 3 0 R >>", nullptr, "PDL::ERR_PDF_SYNTAX"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parms);
+        EXPECT_EQ(c.failure, FailureOf([&] { Decode(page, Parse(c.parms), c.document); }));
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(JBIG2Test, GlobalsThatNameGlobalsAgainAreRefused)
+{
+    // Globals whose own decoding asks for globals (here themselves): the
+    // nested request fails instead of recursing without end. Until the
+    // chain knows JBIG2Decode, it refuses the filter name instead.
+    const COS::Document::Ptr document = OpenObjects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [ ] /Count 0 >>",
+        StreamObject("/Filter /JBIG2Decode /DecodeParms << /JBIG2Globals 3 0 R >>", "abc"),
+    });
+    const std::string failure =
+        FailureOf([&] { Decode(Encode(std::string(8, '\xF0'), 8, 8), Parse("<< /JBIG2Globals 3 0 R >>"),
+                               document.get()); });
+    EXPECT_TRUE(failure == "PDL::ERR_PDF_STRUCTURE" || failure == "PDL::ERR_PDF_SYNTAX") << failure;
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(JBIG2Test, UnknownRegionLengthIsFoundByItsEndMarker)
+{
+    // An immediate generic region may give 0xFFFFFFFF as its length; its
+    // data then ends with the marker and the row count.
+    const std::string rows = BilevelImage(50, 20, 7);
+    std::string encoded = Encode(rows, 50, 20);
+    const std::vector<Segment> segments = Segments(encoded);
+    Put32(encoded, segments[1].lengthAt, 0xFFFFFFFF);
+    encoded += std::string("\0\0\0\x14", 4);
+    EXPECT_EQ(WhitePadding(rows, 50, 20), Decode(encoded));
+}
+
+TEST_F(JBIG2Test, FailuresLeaveDataAndScratchBufferAlone)
+{
+    const std::string image = Encode(BilevelImage(40, 30, 3), 40, 30);
+    const std::vector<Segment> segments = Segments(image);
+
+    // A second page: the same segments renumbered for page 2.
+    std::string second = image;
+    for (const Segment& segment : segments) {
+        second[segment.start + 3] = static_cast<char>(second[segment.start + 3] + 2);
+        second[segment.pageAt] = 2;
+    }
+    // An intermediate generic region, which is not decoded.
+    std::string intermediate = image;
+    intermediate[segments[1].start + 4] = 0x24;
+
+    const struct {
+        const char* name;
+        std::string data;
+        const char* failure;
+    } cases[] = {
+        {"empty", "", "PDL::ERR_WRONG_PARAM|0"},
+        {"two pages", image + second, "PDL::ERR_PDF_UNSUPPORTED_FEATURE|0 or more than one page|2"},
+        {"no page", image.substr(segments[1].start), "PDL::ERR_PDF_UNSUPPORTED_FEATURE|0 or more than one page|0"},
+        {"intermediate region", intermediate, "PDL::ERR_PDF_UNSUPPORTED_FEATURE|Stream contains regions"},
+        {"region cut short", image.substr(0, image.size() - 10),
+         "PDL::ERR_PDF_UNSUPPORTED_FEATURE|Stream contains regions"},
+        {"bad page information", image.substr(0, 11) + std::string(19, '\xFF') + image.substr(30),
+         "PDL::ERR_UNKNOWN|-6"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = c.data;
+        EXPECT_EQ(c.failure, FailureOf([&] { COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }));
+        EXPECT_EQ(c.data, data);
+        EXPECT_TRUE(ScratchBufferIsFree());
+    }
+}
+
+TEST_F(JBIG2Test, DecodingThatMakesNoProgressIsAbandoned)
+{
+    // A symbol dictionary whose height classes all stay empty: the decoder
+    // would loop until the class height overflows.
+    const std::string seed =
+        ReadFile(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/codeckit/jbig2-crash-empty-height-classes");
+    ASSERT_FALSE(seed.empty());
+    std::string data = seed.substr(1);
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-6", FailureOf([&] { COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }));
+    // The decoder is usable again afterwards.
+    const std::string rows = BilevelImage(24, 24, 4);
+    EXPECT_EQ(rows, Decode(Encode(rows, 24, 24)));
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(JBIG2Test, EncoderChecksItsInput)
+{
+    COS::ObjectPtr parms;
+    const struct {
+        size_t bytes;
+        unsigned width;
+        unsigned height;
+        const char* failure;
+    } cases[] = {
+        {1249, 100, 100, "PDL::ERR_PDF_OBJECT_DAMAGED"},
+        // Enough bits, but 100 rows of 13 bytes need 1300.
+        {1250, 100, 100, "PDL::ERR_WRONG_PARAM"},
+        {10, 0, 10, "PDL::ERR_WRONG_PARAM|0"},
+        {10, 10, 0, "PDL::ERR_WRONG_PARAM|0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
+        std::string data(c.bytes, '\x5A');
+        EXPECT_EQ(c.failure, FailureOf([&] { COS::Filter::JBIG2Encode(data, parms, c.width, c.height, 1); }));
+        EXPECT_EQ(std::string(c.bytes, '\x5A'), data);
+        EXPECT_TRUE(ScratchBufferIsFree());
+    }
+}
+
+TEST_F(JBIG2Test, OutputBeyondTheScratchBufferFails)
+{
+    // The buffer is not grown: a page or a stream larger than it fails.
+    const std::string rows = BilevelImage(300, 300, 9);
+    const std::string encoded = Encode(rows, 300, 300);
+    ASSERT_GT(encoded.size(), 1024u);
+    Restart(4096);
+    std::string data = encoded;
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-500", FailureOf([&] { COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }));
+    Restart(1024);
+    data = rows;
+    COS::ObjectPtr parms;
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-9", FailureOf([&] { COS::Filter::JBIG2Encode(data, parms, 300, 300, 1); }));
+    EXPECT_EQ(rows, data);
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// ------------------------------------------------------------ Jbig2Stream
+
+class Jbig2StreamTest : public JBIG2Test {
+protected:
+    Jbig2StreamTest() : m_Buffer(256, '\0') {}
+
+    COS::Filter::Jbig2Stream::OutputPtr Output()
+    {
+        return COS::Filter::Jbig2Stream::OutputPtr(new IO::MemBuffer(&m_Buffer[0], m_Buffer.size()));
+    }
+    COS::Filter::Jbig2Stream::InputPtr Input(const std::string& bytes)
+    {
+        m_Input = bytes;
+        return COS::Filter::Jbig2Stream::InputPtr(new IO::ConstStringBuffer(m_Input));
+    }
+
+    std::string m_Buffer;
+    std::string m_Input;
+};
+
+TEST_F(Jbig2StreamTest, ReadServesEndOfFileSegmentsPastTheData)
+{
+    COS::Filter::Jbig2Stream stream(Input("ABCDEFGH"), Output());
+    unsigned char bytes[16];
+    EXPECT_EQ(8u, COS::Filter::Jbig2Stream::Read(bytes, 0, 8, &stream));
+    EXPECT_EQ("ABCDEFGH", std::string(reinterpret_cast<char*>(bytes), 8));
+    // A request that passes the end is served whole from the header...
+    EXPECT_EQ(6u, COS::Filter::Jbig2Stream::Read(bytes, 4, 6, &stream));
+    EXPECT_EQ(0, std::memcmp(bytes, COS::Filter::Jbig2Stream::m_EOF, 6));
+    // ...which continues where it stopped and starts over after 11 bytes.
+    EXPECT_EQ(7u, COS::Filter::Jbig2Stream::Read(bytes, 100, 7, &stream));
+    EXPECT_EQ(0, std::memcmp(bytes, COS::Filter::Jbig2Stream::m_EOF + 6, 5));
+    EXPECT_EQ(0, std::memcmp(bytes + 5, COS::Filter::Jbig2Stream::m_EOF, 2));
+    EXPECT_EQ(0u, COS::Filter::Jbig2Stream::Read(nullptr, 0, 1, &stream));
+    EXPECT_EQ(0u, COS::Filter::Jbig2Stream::Read(bytes, 0, 1, nullptr));
+}
+
+TEST_F(Jbig2StreamTest, OutputStoresRowsOfThePageOnly)
+{
+    COS::Filter::Jbig2Stream stream(Input(Encode(std::string(2 * 4, '\x0F'), 12, 4)), Output());
+    stream.DocumentStart();
+    stream.GetProperties();
+    EXPECT_EQ(12u, stream.GetWidth());
+    EXPECT_EQ(4u, stream.GetHeight());
+    EXPECT_EQ(3800u, stream.GetDpmX());
+    unsigned char row[2] = {0xF0, 0x0F};
+    EXPECT_EQ(-23, COS::Filter::Jbig2Stream::Output(row, 0, 12, 3, &stream));
+    EXPECT_EQ(-500, COS::Filter::Jbig2Stream::Output(row, 4, 12, 1, &stream));
+    EXPECT_EQ(-500, COS::Filter::Jbig2Stream::Output(row, 0, 13, 1, &stream));
+    EXPECT_EQ(0, COS::Filter::Jbig2Stream::Output(row, 3, 12, 1, &stream));
+    EXPECT_EQ(2u, stream.GetOutputLength());
+    EXPECT_EQ(std::string("\xF0\x0F", 2), m_Buffer.substr(6, 2));
+}
+
+TEST_F(Jbig2StreamTest, StepsOutOfOrderAreInconsistent)
+{
+    const std::string inconsistent = "PDL::ERR_INCONSISTENCY";
+    {
+        COS::Filter::Jbig2Stream stream(Input("x"), Output());
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.GetProperties(); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.Decompress(); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.DocumentEnd(); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.SetWidth(8); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.Compress(); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.CompressEnd(); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.Export(); }));
+    }
+    {
+        COS::Filter::Jbig2Stream stream(Input(std::string(8, '\0')), Output());
+        stream.CompressStart();
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.CompressStart(); }));
+        EXPECT_EQ(inconsistent, FailureOf([&] { stream.Compress(); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM|0", FailureOf([&] { stream.SetDpmX(0); }));
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM|0", FailureOf([&] { stream.SetDpmY(0); }));
+        stream.SetWidth(8);
+        stream.SetHeight(8);
+        // The compressor ends in the destructor, page unfinished.
+    }
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM|0", FailureOf([&] { COS::Filter::Jbig2Stream(Input(""), Output()); }));
+}
+
+} // namespace
