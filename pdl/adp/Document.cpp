@@ -14,19 +14,6 @@ namespace ADP {
 
 namespace {
 
-// Whether the low-level document carries encryption. While the low-level
-// document cannot be asked, a given handler is kept.
-template <class D>
-auto HoldsEncryption(const D& document, int) -> decltype(document.IsEncrypted())
-{
-    return document.IsEncrypted();
-}
-template <class D>
-bool HoldsEncryption(const D&, long)
-{
-    return true;
-}
-
 CEL::Errors WrongParam(const char* function, unsigned line)
 {
     return CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_WRONG_PARAM)), function, line);
@@ -58,7 +45,7 @@ Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, st
     m_COSDocument.reset(new COS::Document(stream, false, handler, undoLimit, LowLevelOptions(), monitor));
     m_WorkStream = stream;
     m_WorkStreamFinished = true;
-    if (handler && HoldsEncryption(*m_COSDocument, 0)) {
+    if (handler && m_COSDocument->IsEncrypted()) {
         m_SavedSecurityHandler = handler;
         m_SecurityHandler = handler;
     }

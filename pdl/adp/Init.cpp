@@ -20,19 +20,6 @@ boost::mutex s_Lock;
 std::uint64_t s_InitCount = 0;
 std::uint64_t s_DocCount = 0;
 
-// The result of a start or stop for the exception in flight.
-CEL::Errors CurrentFailure(const char* function, unsigned line)
-{
-    try {
-        throw;
-    } catch (const CEL::Errors& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return CEL::Errors(PDL::GetErrorCodeString(PDL::ERR_NOT_ENOUGH_MEMORY), function, line);
-    } catch (...) {
-        return CEL::Errors(PDL::GetErrorCodeString(PDL::ERR_UNKNOWN), function, line);
-    }
-}
 
 } // namespace
 
@@ -52,7 +39,7 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
             s_InitCount = 1;
         return errors;
     } catch (...) {
-        return CurrentFailure(__PRETTY_FUNCTION__, __LINE__);
+        return PDL::CurrentStartupFailure(__PRETTY_FUNCTION__, __LINE__);
     }
 }
 
@@ -73,7 +60,7 @@ CEL::Errors UnInitialize() noexcept
             s_InitCount = 0;
         return errors;
     } catch (...) {
-        return CurrentFailure(__PRETTY_FUNCTION__, __LINE__);
+        return PDL::CurrentStartupFailure(__PRETTY_FUNCTION__, __LINE__);
     }
 }
 

@@ -47,6 +47,8 @@ class TempFile;
 
 namespace COS {
 
+struct ObjectCrypt;
+
 class Document : public ObjectSource, private boost::noncopyable {
 public:
     typedef boost::shared_ptr<Document> Ptr;
@@ -98,6 +100,8 @@ public:
     static PDFVersion GetVersionInt(const std::string& text);
 
     PDFFormat GetFormat() const { return m_Format; }
+    // Whether the file has (or a new document was given) an encryption dictionary.
+    bool IsEncrypted() const { return static_cast<bool>(m_Encrypt); }
     ObjID GetCatalogObjID() const { return m_CatalogID; }
     ObjID GetDocInfoObjID() const { return m_DocInfoID; }
     // Both empty when the file had no usable /ID.
@@ -141,6 +145,8 @@ public:
     // Decrypts the strings and stream data of an object read from the file,
     // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
     void DecryptObjectData(Object& object, const ObjID& id) const;
+    // Sets up the per-object cipher with this document's encryption state.
+    void SetUpObjectCrypt(ObjectCrypt& crypt) const;
 
     // --- Object table ---
 

@@ -9,9 +9,8 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-void Document::DecryptObjectData(Object& object, const ObjID& id) const
+void Document::SetUpObjectCrypt(ObjectCrypt& crypt) const
 {
-    ObjectCrypt crypt;
     crypt.encrypted = static_cast<bool>(m_Encrypt);
     crypt.version = m_CryptVersion;
     crypt.fileKey = m_EncryptionKey;
@@ -31,6 +30,12 @@ void Document::DecryptObjectData(Object& object, const ObjID& id) const
         const ConstObjectPtr flag = dictionary->dictionary.Get("EncryptMetadata");
         return !(flag && flag->type == Object::Boolean && !flag->ToBoolean());
     };
+}
+
+void Document::DecryptObjectData(Object& object, const ObjID& id) const
+{
+    ObjectCrypt crypt;
+    SetUpObjectCrypt(crypt);
     crypt.Decrypt(object, id);
 }
 

@@ -41,25 +41,7 @@ bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 void Document::EncryptObjectData(Object& object, const ObjID& id) const
 {
     ObjectCrypt crypt;
-    crypt.encrypted = static_cast<bool>(m_Encrypt);
-    crypt.version = m_CryptVersion;
-    crypt.fileKey = m_EncryptionKey;
-    crypt.cryptFilters = m_CryptFilters;
-    crypt.streamFilter = m_StmF;
-    crypt.stringFilter = m_StrF;
-    crypt.embeddedFileFilter = m_EFF;
-    crypt.handler = m_SecurityHandler.get();
-    crypt.strict = m_Strict;
-    crypt.source = this;
-    crypt.metadataEncrypted = [this]() {
-        ConstObjectPtr dictionary = m_Encrypt;
-        if (dictionary && dictionary->type == Object::Reference)
-            dictionary = ReadIndirectObjectInternal(dictionary->id, true, false, false);
-        if (!dictionary || dictionary->type != Object::Dictionary)
-            return true;
-        const ConstObjectPtr flag = dictionary->dictionary.Get("EncryptMetadata");
-        return !(flag && flag->type == Object::Boolean && !flag->ToBoolean());
-    };
+    SetUpObjectCrypt(crypt);
     crypt.Encrypt(object, id);
 }
 

@@ -123,9 +123,11 @@ void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion ve
                                                const std::string& /*secondID*/)
 {
     // A document opened with this handler and saved again with the same
-    // version and identifier keeps its encryption unchanged. Only an open
-    // that produced a key can be re-emitted.
-    if (m_EncryptDict && !m_Key.empty() && m_EncryptDictVersion == version && m_FileID == firstID) {
+    // identifier keeps its encryption unchanged, also when it is written as a
+    // later version (a full rewrite is always 1.7): what the opened file's
+    // version allowed, every later version allows. Only an open that produced
+    // a key can be re-emitted.
+    if (m_EncryptDict && !m_Key.empty() && version >= m_EncryptDictVersion && m_FileID == firstID) {
         dictionary = *m_EncryptDict;
         return;
     }

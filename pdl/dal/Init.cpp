@@ -23,19 +23,6 @@ ColorSpace l_DefaultRGBCS = ColorSpace::SRGB;
 ColorSpace l_DefaultCMYKCS = ColorSpace::CMYK;
 bool l_MatchNewCSToDeviceCS = true;
 
-// The result of a start or stop for the exception in flight.
-CEL::Errors CurrentFailure(const char* function, unsigned line)
-{
-    try {
-        throw;
-    } catch (const CEL::Errors& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return CEL::Errors(PDL::GetErrorCodeString(PDL::ERR_NOT_ENOUGH_MEMORY), function, line);
-    } catch (...) {
-        return CEL::Errors(PDL::GetErrorCodeString(PDL::ERR_UNKNOWN), function, line);
-    }
-}
 
 } // namespace
 
@@ -61,7 +48,7 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
         l_InitCount = 1;
         return CEL::Errors();
     } catch (...) {
-        return CurrentFailure(__PRETTY_FUNCTION__, __LINE__);
+        return PDL::CurrentStartupFailure(__PRETTY_FUNCTION__, __LINE__);
     }
 }
 
@@ -94,7 +81,7 @@ CEL::Errors UnInitialize() noexcept
         l_InitCount = 0;
         return CEL::Errors();
     } catch (...) {
-        return CurrentFailure(__PRETTY_FUNCTION__, __LINE__);
+        return PDL::CurrentStartupFailure(__PRETTY_FUNCTION__, __LINE__);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "pdl/io/ErrorCodes.h"
 
+#include <new>
+
 namespace Talvorennick {
 namespace PDL {
 
@@ -64,6 +66,19 @@ const char* GetErrorCodeString(ErrorCode code)
     if (value < 1 || value > kCodeCount)
         return "";
     return kCodeTexts[value - 1];
+}
+
+CEL::Errors CurrentStartupFailure(const char* function, unsigned line)
+{
+    try {
+        throw;
+    } catch (const CEL::Errors& e) {
+        return e;
+    } catch (const std::bad_alloc&) {
+        return CEL::Errors(GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY), function, line);
+    } catch (...) {
+        return CEL::Errors(GetErrorCodeString(ERR_UNKNOWN), function, line);
+    }
 }
 
 } // namespace PDL

@@ -58,6 +58,12 @@ enum ErrorCode {
 // The texts are static; no lock is taken.
 const char* GetErrorCodeString(ErrorCode code);
 
+// For the start-up and shut-down functions of the PDF layers, which return
+// their failure: the exception in flight as an error list. A CEL::Errors is
+// kept, out of memory becomes "PDL::ERR_NOT_ENOUGH_MEMORY", anything else
+// "PDL::ERR_UNKNOWN". Call only inside a catch clause.
+CEL::Errors CurrentStartupFailure(const char* function, unsigned line);
+
 } // namespace PDL
 } // namespace Talvorennick
 

@@ -10,6 +10,8 @@
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/filters/JBIG2.h"
+#include "pdl/cos/filters/JPX.h"
 #include "pdl/cos/filters/LZW.h"
 #include "pdl/cos/filters/Predictor.h"
 #include "pdl/io/ErrorCodes.h"
@@ -29,9 +31,7 @@ struct ChainFilter {
     void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document);
 };
 
-// Tested in this order; a filter that is not listed is an unknown name. Rows
-// for JBIG2 (first version 4), DCT and JPEG 2000 (first version 5) go after
-// CCITT fax in that order.
+// Tested in this order; a filter that is not listed is an unknown name.
 const ChainFilter l_ChainFilters[] = {
     {IsFilterNameASCIIHex, 0,
      [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::ASCIIHexDecode(data); }},
@@ -53,9 +53,17 @@ const ChainFilter l_ChainFilters[] = {
      [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document) {
          Filter::CCITTFaxDecode(data, stream, parms, document);
      }},
+    {[](const std::string& name, bool) { return IsFilterNameJBIG2(name); }, 4,
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
+         Filter::JBIG2Decode(data, parms, document);
+     }},
     {IsFilterNameDCT, 0,
      [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document) {
          Filter::DCTDecode(data, stream, parms, document);
+     }},
+    {[](const std::string& name, bool) { return IsFilterNameJPX(name); }, 5,
+     [](std::string& data, Object& stream, const ConstObjectPtr&, const Document* document) {
+         Filter::JPXDecode(data, stream, document);
      }},
 };
 

@@ -573,10 +573,6 @@ TEST_F(TypedSave, ThousandsOfChangedStreamsSaveWithBoundedMemory)
     EXPECT_EQ(QpdfObject(path, kFirst + kCount - 1, true), "changed " + std::to_string(kFirst + kCount - 1));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(TypedSave, RebuildingAnEncryptedFileKeepsItsEncryption)
 {
     // qpdf encrypts a PDF 1.7 file with AES; the corpus file is PDF 1.4 with RC4.
@@ -591,16 +587,9 @@ TEST_F(TypedSave, RebuildingAnEncryptedFileKeepsItsEncryption)
         std::unique_ptr<ADP::Document> doc =
             OpenFile(path, 0, COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("view")));
         doc->Rebuild();
+        // The rewrite is PDF 1.7; the opening handler re-emits the file's
+        // encryption dictionary for it, also for the PDF 1.4 file.
         const std::string code = LastCode([&] { doc->Save(nullptr); });
-        if (StartsWith(bytes, "%PDF-1.4") && !code.empty()) {
-            // An opening handler re-emits the file's encryption dictionary
-            // only for the version the file had, and the rewrite is PDF 1.7:
-            // the save is refused, but never at the cost of the file.
-            EXPECT_EQ(code, Code(ERR_OBJ_NOT_SUPPORTED_OPERATION));
-            EXPECT_EQ(ReadFile(path), bytes);
-            EXPECT_TRUE(doc->IsModified());
-            continue;
-        }
         EXPECT_EQ(code, "");
         EXPECT_TRUE(StartsWith(ReadFile(path), "%PDF-1.7"));
         EXPECT_TRUE(QpdfChecks(path, "view"));

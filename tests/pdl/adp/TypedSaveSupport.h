@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the tests of undo and redo, saving and copying: documents
+// Shared helpers of the tests of undo and redo, saving and copying: documents
 // over files, memory or read-only bytes with an undo depth, a small test file,
 // a dictionary whose serialization fails on demand, a counting synchronizer,
 // and qpdf as the independent reader.

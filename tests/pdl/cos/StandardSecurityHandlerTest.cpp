@@ -294,7 +294,7 @@ TEST_F(HandlerTest, EmptyUserOrOwnerPassword)
     EXPECT_FALSE(same.IsOwner());
 }
 
-TEST_F(HandlerTest, OpeningHandlerReEmitsItsDictionaryOnlyForTheSameVersionAndIdentifier)
+TEST_F(HandlerTest, OpeningHandlerReEmitsItsDictionaryForItsIdentifierAtItsVersionOrLater)
 {
     Handler writer("u", "o", 0x0F3C, false, true, true, Handler::Maximum);
     const COS::Object dictionary = Create(writer, 6);
@@ -305,7 +305,10 @@ TEST_F(HandlerTest, OpeningHandlerReEmitsItsDictionaryOnlyForTheSameVersionAndId
     const COS::Object again = Create(opening, 6);
     EXPECT_TRUE(again.IsEqual(dictionary));
     EXPECT_EQ(key, KeyOf(opening));
-    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), CodeOf([&] { Create(opening, 7); }));
+    // A full rewrite is written as 1.7: the opened dictionary still serves.
+    EXPECT_TRUE(Create(opening, 7).IsEqual(dictionary));
+    EXPECT_EQ(key, KeyOf(opening));
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), CodeOf([&] { Create(opening, 5); }));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), CodeOf([&] { Create(opening, 6, kID2); }));
 
     // A failed open keeps the dictionary but holds no key to re-emit it with.

@@ -83,8 +83,10 @@ JB2_Error JB2SegmentReader::ReadAll()
         std::uint8_t* head;
         if (JB2_Error error = Fetch(6, head))
             return error;
-        if (IsPastTheEnd(head, 6) || (head[4] & 0x3F) == kEndOfFile)
+        if (IsPastTheEnd(head, 6) || (head[4] & 0x3F) == kEndOfFile) {
+            m_Segments.Resize(start);
             break;
+        }
         const std::uint32_t number = BigEndian32(head);
         const std::uint8_t type = head[4] & 0x3F;
         const bool longPageAssociation = (head[4] & 0x40) != 0;
