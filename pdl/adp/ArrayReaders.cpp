@@ -12,16 +12,6 @@ namespace ADP {
 
 namespace {
 
-// Follows a reference once. False when there is nothing to read; otherwise
-// the caller tests the kind and size itself, so that the error carries its
-// own function text.
-bool Resolve(Document& document, COS::ConstObjectPtr& object, bool required)
-{
-    if (object->type == COS::Object::Reference)
-        object = ReadObject(document, object, required);
-    return static_cast<bool>(object);
-}
-
 bool IsArray(const COS::ConstObjectPtr& object) { return object->type == COS::Object::Array; }
 
 bool IsArrayOf(const COS::ConstObjectPtr& object, size_t count)
@@ -79,132 +69,92 @@ bool ReadBoolean(Document& document, COS::ConstObjectPtr object, bool& value, bo
     return GetBoolean(document, object, value, required);
 }
 
-} // namespace
-
-bool GetArrayOfString(Document& document, COS::ConstObjectPtr object, std::vector<std::string>& values, bool required)
+// The two shapes every array reader has: all elements into a vector, or
+// exactly `count` elements into a caller's buffer. A value that is not an
+// array (or not of that size) is absent, or "PDL::ERR_PDF_SYNTAX" when required.
+template <class T, class Read>
+bool ReadVector(Document& document, COS::ConstObjectPtr object, std::vector<T>& values, bool required, Read read)
 {
     values.clear();
-    if (!Resolve(document, object, required))
+    object = ReadObject(document, object, required);
+    if (!object)
         return false;
     if (!IsArray(object)) {
         if (required)
             PDL_THROW(ERR_PDF_SYNTAX);
         return false;
     }
-    return ReadInto(document, *object, values, required, ReadString);
+    return ReadInto(document, *object, values, required, read);
 }
 
-bool GetArrayOfString(Document& document, COS::ConstObjectPtr object, std::string* values, size_t count, bool required)
+template <class T, class Read>
+bool ReadFixed(Document& document, COS::ConstObjectPtr object, T* values, size_t count, bool required, Read read)
 {
-    if (!Resolve(document, object, required))
+    object = ReadObject(document, object, required);
+    if (!object)
         return false;
     if (!IsArrayOf(object, count)) {
         if (required)
             PDL_THROW(ERR_PDF_SYNTAX);
         return false;
     }
-    return ReadInto(document, *object, values, required, ReadString);
+    return ReadInto(document, *object, values, required, read);
+}
+
+} // namespace
+
+bool GetArrayOfString(Document& document, COS::ConstObjectPtr object, std::vector<std::string>& values, bool required)
+{
+    return ReadVector(document, object, values, required, ReadString);
+}
+
+bool GetArrayOfString(Document& document, COS::ConstObjectPtr object, std::string* values, size_t count, bool required)
+{
+    return ReadFixed(document, object, values, count, required, ReadString);
 }
 
 bool GetArrayOfName(Document& document, COS::ConstObjectPtr object, std::vector<std::string>& values, bool required)
 {
-    values.clear();
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadName<std::string>);
+    return ReadVector(document, object, values, required, ReadName<std::string>);
 }
 
 bool GetArrayOfName(Document& document, COS::ConstObjectPtr object, std::vector<COS::NameString>& values,
                     bool required)
 {
-    values.clear();
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadName<COS::NameString>);
+    return ReadVector(document, object, values, required, ReadName<COS::NameString>);
 }
 
 bool GetArrayOfName(Document& document, COS::ConstObjectPtr object, std::string* values, size_t count, bool required)
 {
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArrayOf(object, count)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadName<std::string>);
+    return ReadFixed(document, object, values, count, required, ReadName<std::string>);
 }
 
 template <class T>
 bool GetArrayOfIntegerT1(Document& document, COS::ConstObjectPtr object, typename std::vector<T>& values,
                          bool required)
 {
-    values.clear();
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadInteger<T>);
+    return ReadVector(document, object, values, required, ReadInteger<T>);
 }
 
 template <class T>
 bool GetArrayOfIntegerT2(Document& document, COS::ConstObjectPtr object, T* values, size_t count, bool required)
 {
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArrayOf(object, count)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadInteger<T>);
+    return ReadFixed(document, object, values, count, required, ReadInteger<T>);
 }
 
 template <class T>
 bool GetArrayOfDoubleT1(Document& document, COS::ConstObjectPtr object, typename std::vector<T>& values,
                         bool required)
 {
-    values.clear();
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadDouble<T>);
+    return ReadVector(document, object, values, required, ReadDouble<T>);
 }
 
+// The fixed form of reals starts from zeros.
 template <class T>
 bool GetArrayOfDoubleT2(Document& document, COS::ConstObjectPtr object, T* values, size_t count, bool required)
 {
     std::fill(values, values + count, T(0));
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    if (object->array.Size() != count) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadDouble<T>);
+    return ReadFixed(document, object, values, count, required, ReadDouble<T>);
 }
 
 #define QVT_ADP_ARRAY_OF_INTEGER(T)                                                                                \
@@ -251,32 +201,12 @@ bool GetArrayOfDouble(Document& document, COS::ConstObjectPtr object, float* val
 
 bool GetArrayOfBoolean(Document& document, COS::ConstObjectPtr object, std::vector<bool>& values, bool required)
 {
-    values.clear();
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadBoolean);
+    return ReadVector(document, object, values, required, ReadBoolean);
 }
 
 bool GetArrayOfBoolean(Document& document, COS::ConstObjectPtr object, bool* values, size_t count, bool required)
 {
-    if (!Resolve(document, object, required))
-        return false;
-    if (!IsArray(object)) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    if (object->array.Size() != count) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return ReadInto(document, *object, values, required, ReadBoolean);
+    return ReadFixed(document, object, values, count, required, ReadBoolean);
 }
 
 } // namespace ADP

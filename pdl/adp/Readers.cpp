@@ -23,6 +23,35 @@ bool Resolve(Document& document, COS::ConstObjectPtr& object, bool required)
     return static_cast<bool>(object);
 }
 
+// Resolve, then the kind: a value of another kind is absent, or
+// "PDL::ERR_PDF_SYNTAX" when required.
+bool ResolveKind(Document& document, COS::ConstObjectPtr& object, COS::Object::Type kind, bool required)
+{
+    if (!Resolve(document, object, required))
+        return false;
+    if (object->type != kind) {
+        if (required)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        return false;
+    }
+    return true;
+}
+
+// The target of a reference, read one level deep; anything else unchanged.
+template <class Ptr>
+Ptr ReadTarget(Document& document, Ptr object, bool required)
+{
+    if (!object || object->type != COS::Object::Reference)
+        return object;
+    COS::ObjectPtr target;
+    const CEL::Errors errors = document.GetCOSObject(*object, target);
+    if (errors.empty())
+        return target;
+    if (required)
+        throw errors;
+    return Ptr();
+}
+
 bool IsBookkeepingFailure(const CEL::Errors& errors)
 {
     if (errors.empty())
@@ -35,28 +64,12 @@ bool IsBookkeepingFailure(const CEL::Errors& errors)
 
 COS::ConstObjectPtr ReadObject(Document& document, COS::ConstObjectPtr object, bool required)
 {
-    if (!object || object->type != COS::Object::Reference)
-        return object;
-    COS::ObjectPtr target;
-    const CEL::Errors errors = document.GetCOSObject(*object, target);
-    if (errors.empty())
-        return target;
-    if (required)
-        throw errors;
-    return COS::ConstObjectPtr();
+    return ReadTarget(document, object, required);
 }
 
 COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool required)
 {
-    if (!object || object->type != COS::Object::Reference)
-        return object;
-    COS::ObjectPtr target;
-    const CEL::Errors errors = document.GetCOSObject(*object, target);
-    if (errors.empty())
-        return target;
-    if (required)
-        throw errors;
-    return COS::ObjectPtr();
+    return ReadTarget(document, object, required);
 }
 
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
@@ -80,13 +93,8 @@ Memory::ObjRepPtr GetObjectPtr(Document& document, const COS::ConstObjectPtr& re
 
 bool GetBoolean(Document& document, COS::ConstObjectPtr object, bool& value, bool required)
 {
-    if (!Resolve(document, object, required))
+    if (!ResolveKind(document, object, COS::Object::Boolean, required))
         return false;
-    if (object->type != COS::Object::Boolean) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
     value = object->ToBoolean();
     return true;
 }
@@ -227,26 +235,16 @@ bool GetDouble(Document& document, COS::ConstObjectPtr object, float& value, boo
 
 bool GetString(Document& document, COS::ConstObjectPtr object, std::string& value, bool required)
 {
-    if (!Resolve(document, object, required))
+    if (!ResolveKind(document, object, COS::Object::String, required))
         return false;
-    if (object->type != COS::Object::String) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
     value = object->text;
     return true;
 }
 
 bool GetString(Document& document, COS::ConstObjectPtr object, ASCIIString& value, bool required)
 {
-    if (!Resolve(document, object, required))
+    if (!ResolveKind(document, object, COS::Object::String, required))
         return false;
-    if (object->type != COS::Object::String) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
     try {
         value = ASCIIConvert(object->text);
     } catch (CEL::Errors& errors) {
@@ -260,26 +258,16 @@ bool GetString(Document& document, COS::ConstObjectPtr object, ASCIIString& valu
 
 bool GetName(Document& document, COS::ConstObjectPtr object, std::string& value, bool required)
 {
-    if (!Resolve(document, object, required))
+    if (!ResolveKind(document, object, COS::Object::Name, required))
         return false;
-    if (object->type != COS::Object::Name) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
     value = object->text;
     return true;
 }
 
 bool GetName(Document& document, COS::ConstObjectPtr object, COS::NameString& value, bool required)
 {
-    if (!Resolve(document, object, required))
+    if (!ResolveKind(document, object, COS::Object::Name, required))
         return false;
-    if (object->type != COS::Object::Name) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
     try {
         value = COS::NameConvert(object->text);
     } catch (CEL::Errors& errors) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -38,16 +39,16 @@ TEST_F(DictionaryIndexTest, LargeDictionaryStaysConsistentAcrossChanges)
 
     // Replacing keeps the position; erasing shifts later entries.
     d.Set("K5", Int(-5));
-    EXPECT_EQ(d[5].key, "K5");
+    EXPECT_EQ(std::as_const(d)[5].key, "K5");
     d.Erase("K0");
-    EXPECT_EQ(d[0].key, "K1");
+    EXPECT_EQ(std::as_const(d)[0].key, "K1");
     EXPECT_EQ(d.Get("K0"), ObjectPtr());
     EXPECT_EQ(d.Get("K5")->ToInt(), -5);
     EXPECT_EQ(d.Get("K1999")->ToInt(), 1999);
 
     // Appending after an erase, and through operator[].
     d.Set("K0", Int(7));
-    EXPECT_EQ(d[d.Size() - 1].key, "K0");
+    EXPECT_EQ(std::as_const(d)[d.Size() - 1].key, "K0");
     EXPECT_EQ(d.Get("K0")->ToInt(), 7);
     d["New"] = Int(42);
     EXPECT_EQ(d.Get("New")->ToInt(), 42);

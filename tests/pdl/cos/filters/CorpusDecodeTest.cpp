@@ -32,6 +32,8 @@
 #include "pdl/cos/Document.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/io/StringBuffer.h"
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/cos/DocumentTestSupport.h"
 
 extern char** environ;
 
@@ -40,62 +42,9 @@ using namespace Talvorennick::PDL;
 
 namespace {
 
-const std::string kCorpus = QVT_SHARED_CORPUS_DIR;
-
-// "(empty)" is the empty password, "-" none, \xHH one byte.
-struct Password {
-    bool given = false;
-    std::string bytes;
-};
-
-Password UnescapePassword(const std::string& field)
-{
-    Password password;
-    if (field == "-")
-        return password;
-    password.given = true;
-    if (field == "(empty)")
-        return password;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x') {
-            password.bytes += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
-            i += 3;
-        } else {
-            password.bytes += field[i];
-        }
-    }
-    return password;
-}
-
-struct CorpusFile {
-    std::string name;
-    Password password;
-};
-
-std::vector<CorpusFile> ListCorpus()
-{
-    std::vector<CorpusFile> files;
-    std::ifstream manifest(kCorpus + "/MANIFEST.tsv");
-    std::string line;
-    std::getline(manifest, line); // column names
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        std::string field;
-        while (std::getline(row, field, '\t'))
-            fields.push_back(field);
-        if (fields.size() < 7)
-            continue;
-        files.push_back({fields[0], UnescapePassword(fields[6])});
-    }
-    return files;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using COS::Testing::CorpusFile;
+using COS::Testing::ReadFile;
+using Password = COS::Testing::CorpusPassword;
 
 // Runs a program with its arguments as given (no shell, so passwords need no
 // quoting), its output discarded; true when it ran at all.
@@ -232,12 +181,11 @@ bool IsExpectedDifference(const std::string& file, COS::ObjNo objNo)
     return false;
 }
 
-class CorpusDecode : public ::testing::Test {
+class CorpusDecode : public COS::Testing::DocumentTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(CEL::Initialize().empty());
-        ASSERT_TRUE(COS::Initialize({L"/nonexistent-res/"}, L"", nullptr, nullptr, 0).empty());
+        COS::Testing::DocumentTest::SetUp();
         std::string pattern = (std::filesystem::temp_directory_path() / "corpusdecode-XXXXXX").string();
         ASSERT_TRUE(mkdtemp(&pattern[0]));
         m_Dir = pattern;
@@ -246,8 +194,7 @@ protected:
     {
         if (!m_Dir.empty())
             std::filesystem::remove_all(m_Dir);
-        COS::UnInitialize();
-        CEL::UnInitialize();
+        COS::Testing::DocumentTest::TearDown();
     }
 
     std::string m_Dir;
@@ -257,14 +204,14 @@ protected:
 
 TEST_F(CorpusDecode, EveryStreamQpdfDecodesDecodesToTheSameBytes)
 {
-    std::vector<CorpusFile> files = ListCorpus();
+    std::vector<CorpusFile> files = COS::Testing::ListCorpus();
     if (files.empty())
-        GTEST_SKIP() << "no corpus at " << kCorpus;
+        GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
 
     std::size_t compared = 0, filtered = 0, imageDecodes = 0;
     for (const CorpusFile& file : files) {
         SCOPED_TRACE(file.name);
-        const std::string path = kCorpus + "/" + file.name;
+        const std::string path = COS::Testing::kCorpusDir + "/" + file.name;
         std::string bytes = ReadFile(path); // the stream works on these bytes in place
         std::unique_ptr<COS::Document> document;
         try {

@@ -14,25 +14,14 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Document.h"
 #include "pdl/io/StringBuffer.h"
+#include "pdl/cos/DocumentTestSupport.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 
 namespace {
 
-class ImageChainTest : public ::testing::TestWithParam<const char*> {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(CEL::Initialize().empty());
-        ASSERT_TRUE(COS::Initialize({L"/nonexistent-res/"}, L"", nullptr, nullptr, 0).empty());
-    }
-    void TearDown() override
-    {
-        COS::UnInitialize();
-        CEL::UnInitialize();
-    }
-};
+class ImageChainTest : public COS::Testing::DocumentTest, public ::testing::WithParamInterface<const char*> {};
 
 std::int64_t IntOf(const COS::Object& stream, const char* key)
 {

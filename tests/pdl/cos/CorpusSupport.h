@@ -1,0 +1,81 @@
+#pragma once
+// The shared development corpus beside the repository (../shared/corpus), as
+// listed by its MANIFEST.tsv: file names, passwords and what is known of each
+// file. Tests over it skip when the folder is missing.
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Testing {
+
+const std::string kCorpusDir = QVT_SHARED_CORPUS_DIR;
+
+// The manifest writes "(empty)" for the empty password, "-" for none and
+// \xHH for one byte.
+struct CorpusPassword {
+    bool given = false;
+    std::string bytes;
+};
+
+inline CorpusPassword UnescapeCorpusPassword(const std::string& field)
+{
+    CorpusPassword password;
+    if (field == "-")
+        return password;
+    password.given = true;
+    if (field == "(empty)")
+        return password;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] == 'x') {
+            password.bytes += static_cast<char>(std::stoi(field.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            password.bytes += field[i];
+        }
+    }
+    return password;
+}
+
+struct CorpusFile {
+    std::string name;
+    std::string headerVersion;
+    std::string features;
+    CorpusPassword password; // the user password
+};
+
+inline std::vector<CorpusFile> ListCorpus()
+{
+    std::vector<CorpusFile> files;
+    std::ifstream manifest(kCorpusDir + "/MANIFEST.tsv");
+    std::string line;
+    std::getline(manifest, line); // column names
+    while (std::getline(manifest, line)) {
+        std::vector<std::string> fields;
+        std::stringstream row(line);
+        std::string field;
+        while (std::getline(row, field, '\t'))
+            fields.push_back(field);
+        if (fields.size() < 7)
+            continue;
+        files.push_back({fields[0], fields[3], fields[5], UnescapeCorpusPassword(fields[6])});
+    }
+    return files;
+}
+
+// The files the library is not expected to open: AES-256 (revisions 5 and 6),
+// headers of versions other than 1.x, and a file without any trailer, whose
+// catalog nothing names.
+inline bool MayFailToOpen(const CorpusFile& file)
+{
+    return file.features.find("enc=R5") != std::string::npos || file.features.find("enc=R6") != std::string::npos ||
+           file.headerVersion.compare(0, 2, "1.") != 0 || file.name == "pdfium-rebuildxref-notrailer.pdf";
+}
+
+} // namespace Testing
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick
