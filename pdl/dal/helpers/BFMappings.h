@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdl/dal/helpers/CMapRecords.h"
+#include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -36,6 +37,25 @@ public:
     std::vector<BFChar> m_Chars;
     std::vector<BFRange> m_Ranges;
 };
+
+// GetCharCodeSize of the two Unicode kinds: along the base chain, the first
+// CMap whose entries or code-space ranges know the code gives its length.
+// Empty codes: "PDL::ERR_WRONG_PARAM"; unknown: "PDL::ERR_OBJECT_NOT_FOUND".
+template <class C>
+std::size_t UnicodeCMapCodeSize(const C& cmap, const std::string& codes)
+{
+    if (codes.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::size_t length = 0;
+    if (!cmap.WalkChain([&](const C& c) {
+            length = c.m_Mappings.CodeLength(codes);
+            if (!length)
+                length = c.CodespaceLength(codes);
+            return length != 0;
+        }))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    return length;
+}
 
 } // namespace Helpers
 } // namespace DAL

@@ -10,16 +10,8 @@ namespace Helpers {
 
 void CIDToUnicodeCMap::Load(IO::Stream::Ptr stream)
 {
-    m_CodespaceRanges.clear();
-    m_Mappings.Clear();
     try {
-        CMapText::Tokens tokens(stream);
-        tokens.Seek(0);
-        CMapText::ReadUnicodeText(tokens, m_CodespaceRanges, m_Mappings, false, [this](const std::string& name) {
-            const Ptr base(new CIDToUnicodeCMap);
-            SetBaseCMap(base);
-            base->LoadStandard(name);
-        });
+        CMapText::ReadUnicodeCMap(*this, stream, false);
     } catch (CEL::Errors& errors) {
         PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
         throw;
@@ -39,31 +31,23 @@ void CIDToUnicodeCMap::LoadStandard(const std::string& registry, const std::stri
 
 std::size_t CIDToUnicodeCMap::GetCharCodeSize(const std::string& codes) const
 {
-    if (codes.empty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const CIDToUnicodeCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        if (const std::size_t length = cmap->m_Mappings.CodeLength(codes))
-            return length;
-        if (const std::size_t length = cmap->CodespaceLength(codes))
-            return length;
-    }
-    PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    return UnicodeCMapCodeSize(*this, codes);
 }
 
 void CIDToUnicodeCMap::CID2Unicode(PDL::CID cid, std::u16string& text) const
 {
     text.clear();
     const std::string code{static_cast<char>((cid >> 8) & 0xFF), static_cast<char>(cid & 0xFF)};
-    const CIDToUnicodeCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
+    const bool found = WalkChain([&](const CIDToUnicodeCMap& cmap) {
         std::size_t size = 2;
-        if (cmap->m_Mappings.Find(code, size, text))
-            return;
-        if (cmap->CodespaceLength(code))
+        if (cmap.m_Mappings.Find(code, size, text))
+            return true;
+        if (cmap.CodespaceLength(code))
             PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
-    }
-    PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+        return false;
+    });
+    if (!found)
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
 void CIDToUnicodeCMap::Unicode2CID(const std::u16string& text, std::size_t& size, PDL::CID& cid) const
@@ -73,17 +57,14 @@ void CIDToUnicodeCMap::Unicode2CID(const std::u16string& text, std::size_t& size
     if (text.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     std::string code;
-    const CIDToUnicodeCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        if (cmap->m_Mappings.FindReverse(text, size, code)) {
-            cid = static_cast<unsigned char>(code[0]) * 256u;
-            if (code.size() > 1)
-                cid += static_cast<unsigned char>(code[1]);
-            return;
-        }
+    if (!WalkChain([&](const CIDToUnicodeCMap& cmap) { return cmap.m_Mappings.FindReverse(text, size, code); })) {
+        size = 0;
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
     }
-    size = 0;
-    PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+    // The first two bytes of the code, a one-byte code as its byte times 256.
+    cid = static_cast<unsigned char>(code[0]) * 256u;
+    if (code.size() > 1)
+        cid += static_cast<unsigned char>(code[1]);
 }
 
 } // namespace Helpers

@@ -6,10 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
-
 #include "pdl/dal/helpers/BFMappings.h"
-#include "pdl/dal/helpers/BasicCMap.h"
+#include "pdl/dal/helpers/ChainedCMap.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
@@ -17,11 +15,8 @@ namespace PDL {
 namespace DAL {
 namespace Helpers {
 
-class CIDToUnicodeCMap : public BasicCMap {
+class CIDToUnicodeCMap : public ChainedCMap<CIDToUnicodeCMap> {
 public:
-    typedef boost::shared_ptr<CIDToUnicodeCMap> Ptr;
-    typedef boost::shared_ptr<const CIDToUnicodeCMap> ConstPtr;
-
     CIDToUnicodeCMap() = default;
     ~CIDToUnicodeCMap() override = default;
 
@@ -36,9 +31,6 @@ public:
     // LoadStandard of registry-ordering-UCS2.
     void LoadStandard(const std::string& registry, const std::string& ordering);
 
-    void SetBaseCMap(Ptr base) { m_Base = base; }
-    const Ptr& GetBaseCMap() const { return m_Base; }
-
     // As ToUnicodeCMap::GetCharCodeSize.
     std::size_t GetCharCodeSize(const std::string& codes) const;
     // The text of a CID. A code in a code-space range of a CMap without a
@@ -50,9 +42,6 @@ public:
     void Unicode2CID(const std::u16string& text, std::size_t& size, PDL::CID& cid) const;
 
     BFMappings m_Mappings;
-
-private:
-    Ptr m_Base;
 };
 
 } // namespace Helpers

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "pdl/cos/ObjectPtr.h"
+#include "pdl/dal/helpers/BFMappings.h"
+#include "pdl/dal/helpers/CMapRecords.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
@@ -18,10 +20,6 @@ class Reader;
 }
 namespace DAL {
 namespace Helpers {
-
-class BFMappings;
-class CSRange;
-
 namespace CMapText {
 
 // Tokens of CMap text: one object of the PDF object reader each (no
@@ -52,6 +50,23 @@ typedef std::function<void(const std::string& name)> UseCMapFunc;
 // failing the load.
 void ReadUnicodeText(Tokens& tokens, std::vector<CSRange>& codespaces, BFMappings& mappings, bool skipReversed,
                      const UseCMapFunc& useCMap);
+
+// Empties the lists of a ToUnicode or CID-to-Unicode CMap and reads the
+// text into them from its start; a "usecmap" after a name makes a new CMap
+// of the same kind the base and loads it by that name.
+template <class C>
+void ReadUnicodeCMap(C& cmap, IO::Stream::Ptr stream, bool skipReversed)
+{
+    cmap.m_CodespaceRanges.clear();
+    cmap.m_Mappings.Clear();
+    Tokens tokens(stream);
+    tokens.Seek(0);
+    ReadUnicodeText(tokens, cmap.m_CodespaceRanges, cmap.m_Mappings, skipReversed, [&cmap](const std::string& name) {
+        const typename C::Ptr base(new C);
+        cmap.SetBaseCMap(base);
+        base->LoadStandard(name);
+    });
+}
 
 // Whether a code-space, cidrange or notdefrange section goes on after the
 // pair (low, high): a pair of different lengths ends it.

@@ -11,7 +11,7 @@ namespace {
 
 // The length of the first mapping or code-space range that matches, in the
 // order cidchar, cidrange, notdefrange, code-space; 0 when none does.
-// `cid` is set for a mapping.
+// `mapped` tells a mapping, whose CID is set, from a code-space range.
 std::size_t Match(const EncodingCMap& cmap, const std::string& bytes, PDL::CID& cid, bool& mapped)
 {
     mapped = true;
@@ -30,61 +30,69 @@ std::size_t Match(const EncodingCMap& cmap, const std::string& bytes, PDL::CID& 
     return cmap.CodespaceLength(bytes);
 }
 
+// The code for the CID by this CMap's own entries: a cidchar first, then the
+// ranges, whose low code is advanced by the CID's distance from the first.
+bool Reverse(const EncodingCMap& cmap, PDL::CID cid, std::string& code)
+{
+    for (const CIDChar& entry : cmap.m_CIDChars)
+        if (entry.m_CID == cid) {
+            code = entry.m_Code;
+            return true;
+        }
+    for (const std::vector<CIDRange>* ranges : {&cmap.m_CIDRanges, &cmap.m_NotdefRanges})
+        for (const CIDRange& range : *ranges)
+            if (range.m_FirstCID <= cid && cid <= range.m_LastCID) {
+                code = range.m_Low;
+                Adjust(code, cid - range.m_FirstCID);
+                return true;
+            }
+    return false;
+}
+
 } // namespace
 
 std::size_t EncodingCMap::GetCharCodeSize(const std::string& bytes) const
 {
     if (bytes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const EncodingCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        PDL::CID cid = 0;
-        bool mapped = false;
-        if (const std::size_t length = Match(*cmap, bytes, cid, mapped))
-            return length;
-    }
-    PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    std::size_t length = 0;
+    if (!WalkChain([&](const EncodingCMap& cmap) {
+            PDL::CID cid = 0;
+            bool mapped = false;
+            length = Match(cmap, bytes, cid, mapped);
+            return length != 0;
+        }))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    return length;
 }
 
 void EncodingCMap::CharCode2CID(const std::string& bytes, std::size_t& length, PDL::CID& cid) const
 {
     if (bytes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const EncodingCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        PDL::CID found = 0;
+    const bool found = WalkChain([&](const EncodingCMap& cmap) {
+        PDL::CID mappedCID = 0;
         bool mapped = false;
-        if (const std::size_t matched = Match(*cmap, bytes, found, mapped)) {
-            length = matched;
-            if (!mapped)
-                PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
-            cid = found;
-            return;
-        }
-    }
-    PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+        const std::size_t matched = Match(cmap, bytes, mappedCID, mapped);
+        if (!matched)
+            return false;
+        length = matched;
+        // A valid code without a mapping: the bases are not asked.
+        if (!mapped)
+            PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+        cid = mappedCID;
+        return true;
+    });
+    if (!found)
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
 void EncodingCMap::CID2CharCode(PDL::CID cid, std::string& code) const
 {
     if (cid == 0)
         PDL_THROW(ERR_WRONG_PARAM);
-    const EncodingCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        for (const CIDChar& entry : cmap->m_CIDChars)
-            if (entry.m_CID == cid) {
-                code = entry.m_Code;
-                return;
-            }
-        for (const std::vector<CIDRange>* ranges : {&cmap->m_CIDRanges, &cmap->m_NotdefRanges})
-            for (const CIDRange& range : *ranges)
-                if (range.m_FirstCID <= cid && cid <= range.m_LastCID) {
-                    code = range.m_Low;
-                    Adjust(code, cid - range.m_FirstCID);
-                    return;
-                }
-    }
-    PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+    if (!WalkChain([&](const EncodingCMap& cmap) { return Reverse(cmap, cid, code); }))
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
 } // namespace Helpers

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include <boost/shared_ptr.hpp>
-
-#include "pdl/dal/helpers/BasicCMap.h"
+#include "pdl/dal/helpers/ChainedCMap.h"
 #include "pdl/dal/helpers/CMapRecords.h"
 #include "pdl/io/Stream.h"
 
@@ -27,11 +25,8 @@ class SwapablePtr;
 namespace DAL {
 namespace Helpers {
 
-class EncodingCMap : public BasicCMap {
+class EncodingCMap : public ChainedCMap<EncodingCMap> {
 public:
-    typedef boost::shared_ptr<EncodingCMap> Ptr;
-    typedef boost::shared_ptr<const EncodingCMap> ConstPtr;
-
     EncodingCMap() = default;
     ~EncodingCMap() override = default;
 
@@ -60,16 +55,10 @@ public:
     // This CMap's own writing mode; the base is not asked.
     bool IsHorWriteMode() const { return m_Horizontal; }
 
-    void SetBaseCMap(Ptr base) { m_Base = base; }
-    const Ptr& GetBaseCMap() const { return m_Base; }
-
     bool m_Horizontal = true;
     std::vector<CIDChar> m_CIDChars;
     std::vector<CIDRange> m_CIDRanges;
     std::vector<CIDRange> m_NotdefRanges;
-
-private:
-    Ptr m_Base;
 };
 
 } // namespace Helpers

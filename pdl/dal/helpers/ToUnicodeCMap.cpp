@@ -9,16 +9,7 @@ namespace Helpers {
 
 std::size_t ToUnicodeCMap::GetCharCodeSize(const std::string& codes) const
 {
-    if (codes.empty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const ToUnicodeCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        if (const std::size_t length = cmap->m_Mappings.CodeLength(codes))
-            return length;
-        if (const std::size_t length = cmap->CodespaceLength(codes))
-            return length;
-    }
-    PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    return UnicodeCMapCodeSize(*this, codes);
 }
 
 void ToUnicodeCMap::CharCode2Unicode(const std::string& codes, std::size_t& size, std::u16string& text) const
@@ -26,16 +17,18 @@ void ToUnicodeCMap::CharCode2Unicode(const std::string& codes, std::size_t& size
     text.clear();
     if (codes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const ToUnicodeCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth) {
-        if (cmap->m_Mappings.Find(codes, size, text))
-            return;
-        if (const std::size_t length = cmap->CodespaceLength(codes)) {
+    const bool found = WalkChain([&](const ToUnicodeCMap& cmap) {
+        if (cmap.m_Mappings.Find(codes, size, text))
+            return true;
+        // A valid code without a mapping: the bases are not asked.
+        if (const std::size_t length = cmap.CodespaceLength(codes)) {
             size = length;
             PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
         }
-    }
-    PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+        return false;
+    });
+    if (!found)
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
 void ToUnicodeCMap::Unicode2CharCode(const std::u16string& text, std::size_t& size, std::string& codes) const
@@ -44,11 +37,8 @@ void ToUnicodeCMap::Unicode2CharCode(const std::u16string& text, std::size_t& si
     size = 0;
     if (text.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const ToUnicodeCMap* cmap = this;
-    for (std::size_t depth = 0; cmap && depth < kMaxBaseChain; cmap = cmap->m_Base.get(), ++depth)
-        if (cmap->m_Mappings.FindReverse(text, size, codes))
-            return;
-    PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+    if (!WalkChain([&](const ToUnicodeCMap& cmap) { return cmap.m_Mappings.FindReverse(text, size, codes); }))
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
 } // namespace Helpers

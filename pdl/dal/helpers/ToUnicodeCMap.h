@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include <boost/shared_ptr.hpp>
-
 #include "pdl/dal/helpers/BFMappings.h"
-#include "pdl/dal/helpers/BasicCMap.h"
+#include "pdl/dal/helpers/ChainedCMap.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
@@ -24,11 +22,8 @@ class SwapablePtr;
 namespace DAL {
 namespace Helpers {
 
-class ToUnicodeCMap : public BasicCMap {
+class ToUnicodeCMap : public ChainedCMap<ToUnicodeCMap> {
 public:
-    typedef boost::shared_ptr<ToUnicodeCMap> Ptr;
-    typedef boost::shared_ptr<const ToUnicodeCMap> ConstPtr;
-
     ToUnicodeCMap() = default;
     ~ToUnicodeCMap() override = default;
 
@@ -47,9 +42,6 @@ public:
     // "PDL::ERR_OBJECT_NOT_FOUND".
     void LoadStandard(const std::string& name);
 
-    void SetBaseCMap(Ptr base) { m_Base = base; }
-    const Ptr& GetBaseCMap() const { return m_Base; }
-
     // The length of the code `codes` begins with. Empty: "PDL::ERR_WRONG_PARAM";
     // unknown to the whole chain: "PDL::ERR_OBJECT_NOT_FOUND".
     std::size_t GetCharCodeSize(const std::string& codes) const;
@@ -65,9 +57,6 @@ public:
     void Unicode2CharCode(const std::u16string& text, std::size_t& size, std::string& codes) const;
 
     BFMappings m_Mappings;
-
-private:
-    Ptr m_Base;
 };
 
 } // namespace Helpers

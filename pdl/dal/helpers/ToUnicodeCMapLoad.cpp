@@ -15,16 +15,8 @@ namespace Helpers {
 
 void ToUnicodeCMap::Load(IO::Stream::Ptr stream)
 {
-    m_CodespaceRanges.clear();
-    m_Mappings.Clear();
     try {
-        CMapText::Tokens tokens(stream);
-        tokens.Seek(0);
-        CMapText::ReadUnicodeText(tokens, m_CodespaceRanges, m_Mappings, true, [this](const std::string& name) {
-            const Ptr base(new ToUnicodeCMap);
-            SetBaseCMap(base);
-            base->LoadStandard(name);
-        });
+        CMapText::ReadUnicodeCMap(*this, stream, true);
     } catch (const CEL::Errors&) {
         LoadDamaged(stream);
     }

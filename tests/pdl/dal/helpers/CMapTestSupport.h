@@ -39,6 +39,13 @@ inline IO::Stream::Ptr Text(const std::string& text)
     return IO::Stream::Ptr(new IO::ConstStringBuffer(*data), [data](IO::Stream* s) { delete s; });
 }
 
+// A CMap program around the given sections.
+inline std::string Wrap(const std::string& body)
+{
+    return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n" + body +
+           "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
+}
+
 inline std::string Bytes(std::initializer_list<int> bytes)
 {
     std::string out;

@@ -16,12 +16,6 @@ using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
 
 namespace {
 
-std::string Wrap(const std::string& body)
-{
-    return "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n" + body +
-           "\nendcmap CMapName currentdict /CMap defineresource pop end end\n";
-}
-
 EncodingCMap::Ptr Loaded(const std::string& body)
 {
     const EncodingCMap::Ptr cmap(new EncodingCMap);
