@@ -43,6 +43,12 @@ struct FontInfo {
     CIDToUnicodeCMap::Ptr collection;
 };
 
+std::string Printable(const CEL::Errors& errors)
+{
+    const CEL::U8String text = CEL::ToU8(errors.Print(true));
+    return std::string(text.begin(), text.end());
+}
+
 std::string Hex(const std::string& bytes)
 {
     std::string out;
@@ -177,7 +183,7 @@ private:
             }
             info.usable = info.toUnicode || info.encoding;
         } catch (const CEL::Errors& errors) {
-            std::fprintf(stderr, "font %s: %s\n", name.c_str(), reinterpret_cast<const char*>(CEL::ToU8(errors.Print(true)).c_str()));
+            std::fprintf(stderr, "font %s: %s\n", name.c_str(), Printable(errors).c_str());
         }
         return info;
     }
@@ -314,7 +320,7 @@ int main(int argc, char** argv)
         ADP::Document document(file, COS::SecurityHandler::Ptr(), 0, nullptr);
         Dumper(document).Run();
     } catch (const CEL::Errors& errors) {
-        std::fprintf(stderr, "%s\n", reinterpret_cast<const char*>(CEL::ToU8(errors.Print(true)).c_str()));
+        std::fprintf(stderr, "%s\n", Printable(errors).c_str());
         status = 1;
     }
     ADP::UnInitialize();

@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "pdl/dal/helpers/CIDToUnicodeCMap.h"
 #include "pdl/dal/helpers/CMapTestSupport.h"
 
 using namespace Talvorennick::PDL;
@@ -235,6 +236,28 @@ TEST_F(NamedCMapFilesTest, CyclicUseCMapAmongFilesFails)
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), codes.front());
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), codes.back());
+}
+
+} // namespace
+
+namespace {
+
+// Every CMap of the resources loads, with every CMap its "usecmap" names:
+// the UCS2 collections as CID-to-Unicode CMaps, the others as encodings.
+TEST_F(EncodingCMapTest, EveryPredefinedCMapLoads)
+{
+    std::size_t loaded = 0;
+    const std::filesystem::path folder = std::filesystem::path(QVT_BUILD_DIR) / "res" / "CMaps";
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "-UCS2") == 0 && name.compare(0, 6, "Adobe-") == 0)
+            EXPECT_EQ("", LastCode([&] { CIDToUnicodeCMap().LoadStandard(name); }));
+        else
+            EXPECT_EQ("", LastCode([&] { EncodingCMap().LoadStandard(name); }));
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 200u);
 }
 
 } // namespace
