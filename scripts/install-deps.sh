@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential g++ clang cmake ninja-build ccache pkg-config
+  # generates the built-in glyph-name tables at build time
+  python3
   libgtest-dev libgmock-dev
   # libraries the code links against
   libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-system-dev
@@ -13,7 +15,7 @@ PACKAGES=(
   libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
   libfreeimage-dev libfreeimageplus-dev libfreetype-dev liblcms2-dev libssl-dev
   libagg-dev libpolyclipping-dev libopenjp2-7-dev libjbig2dec0-dev
-  # resources copied into res/
+  # resources copied into res/ (poppler-data: the predefined CMaps of res/CMaps)
   fonts-urw-base35 fonts-liberation2 poppler-data
   # independent readers used by tests
   qpdf poppler-utils mupdf-tools ghostscript openssl

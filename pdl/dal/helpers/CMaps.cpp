@@ -1,0 +1,248 @@
+#include "pdl/dal/helpers/CMaps.h"
+
+#include <set>
+
+#include "pdl/adp/ASCIIString.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+namespace {
+
+bool LastCodeIs(const CEL::Errors& errors, ErrorCode code)
+{
+    return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(code);
+}
+
+// Links `base` under `cmap` unless that would make a cycle: a base chain
+// that already leads back to `cmap` (CMaps are shared between fonts, so a
+// chain made for one font can close a loop for another) ends the walk with
+// "PDL::ERR_PDF_RESOURCE_DAMAGED".
+template <class Ptr>
+void LinkBase(const Ptr& cmap, const Ptr& base)
+{
+    std::size_t depth = 0;
+    for (auto* link = base.get(); link; link = link->GetBaseCMap().get())
+        if (link == cmap.get() || ++depth > kMaxBaseChain)
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    cmap->SetBaseCMap(base);
+}
+
+// The streams of one /UseCMap walk, by object identity: a stream met twice
+// ends the walk with "PDL::ERR_PDF_RESOURCE_DAMAGED".
+class ChainGuard {
+public:
+    void Visit(const ADP::Memory::RefPtr& stream)
+    {
+        if (!m_Seen.insert(stream.GetRef()).second || m_Seen.size() > kMaxBaseChain)
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    }
+
+private:
+    std::set<const void*> m_Seen;
+};
+
+// Finds the record with the key, else loads a new CMap and appends its
+// record; a failed load appends nothing.
+template <class Record, class Matches, class Make>
+auto FindOrMake(std::vector<Record>& records, Matches matches, Make make) -> decltype(records.front().cmap)
+{
+    for (const Record& record : records)
+        if (matches(record))
+            return record.cmap;
+    records.push_back(make());
+    return records.back().cmap;
+}
+
+} // namespace
+
+CMaps::~CMaps()
+{
+    m_EncodingCMaps.clear();
+    m_CIDToUnicodeCMaps.clear();
+    m_ToUnicodeCMaps.clear();
+}
+
+ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMap(ADP::Stream_Font_ToUnicodePtr stream)
+{
+    if (stream.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return FindOrMake(
+        m_ToUnicodeCMaps,
+        [&](const ToUnicodeCMapRecord& r) { return !r.stream.IsEmpty() && r.stream.GetRef() == stream.GetRef(); },
+        [&] {
+            const ToUnicodeCMap::Ptr cmap(new ToUnicodeCMap);
+            cmap->LoadEmbedded(stream);
+            return ToUnicodeCMapRecord{std::string(), stream, cmap};
+        });
+}
+
+ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMap(const std::string& name)
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return FindOrMake(
+        m_ToUnicodeCMaps, [&](const ToUnicodeCMapRecord& r) { return r.stream.IsEmpty() && r.name == name; },
+        [&] {
+            const ToUnicodeCMap::Ptr cmap(new ToUnicodeCMap);
+            cmap->LoadStandard(name);
+            return ToUnicodeCMapRecord{name, ADP::Stream_Font_ToUnicodePtr(), cmap};
+        });
+}
+
+ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
+{
+    if (font.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    ADP::Stream_Font_ToUnicodePtr stream = font->m_ToUnicode;
+    if (stream.IsEmpty())
+        return ToUnicodeCMap::Ptr();
+    try {
+        ChainGuard guard;
+        guard.Visit(stream);
+        const ToUnicodeCMap::Ptr result = CreateToUnicodeCMap(stream);
+        ToUnicodeCMap::Ptr current = result;
+        for (;;) {
+            const ADP::Memory::AutoLockPtr pin(stream);
+            const ADP::Stream_Font_ToUnicodePtr next = stream->m_UseCMap;
+            if (next.IsEmpty())
+                break;
+            guard.Visit(next);
+            const ToUnicodeCMap::Ptr base = CreateToUnicodeCMap(next);
+            LinkBase(current, base);
+            current = base;
+            stream = next;
+        }
+        return result;
+    } catch (const CEL::Errors& errors) {
+        if (LastCodeIs(errors, ERR_PDF_RESOURCE_DAMAGED))
+            return ToUnicodeCMap::Ptr();
+        throw;
+    }
+}
+
+EncodingCMap::Ptr CMaps::CreateEncodingCMap(const std::string& name)
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return FindOrMake(
+        m_EncodingCMaps, [&](const EncodingCMapRecord& r) { return r.stream.IsEmpty() && r.name == name; },
+        [&] {
+            const EncodingCMap::Ptr cmap(new EncodingCMap);
+            cmap->LoadStandard(name);
+            return EncodingCMapRecord{name, ADP::Stream_CMapPtr(), cmap};
+        });
+}
+
+EncodingCMap::Ptr CMaps::CreateEncodingCMap(ADP::Stream_CMapPtr stream)
+{
+    if (stream.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return FindOrMake(
+        m_EncodingCMaps,
+        [&](const EncodingCMapRecord& r) { return !r.stream.IsEmpty() && r.stream.GetRef() == stream.GetRef(); },
+        [&] {
+            const EncodingCMap::Ptr cmap(new EncodingCMap);
+            cmap->LoadEmbedded(stream);
+            return EncodingCMapRecord{std::string(), stream, cmap};
+        });
+}
+
+EncodingCMap::Ptr CMaps::CreateEncodingCMaps(ADP::Dictionary_FontPtr font)
+{
+    if (font.IsEmpty() || font->m_Subtype != ADP::Dictionary_Font::Type0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!font->m_Encoding.empty())
+        return CreateEncodingCMap(font->m_Encoding);
+    ADP::Stream_CMapPtr stream = font->m_EncodingCMap;
+    if (stream.IsEmpty())
+        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    ChainGuard guard;
+    guard.Visit(stream);
+    const EncodingCMap::Ptr result = CreateEncodingCMap(stream);
+    EncodingCMap::Ptr current = result;
+    for (;;) {
+        const ADP::Memory::AutoLockPtr pin(stream);
+        if (!stream->m_UseCMapName.IsEmpty()) {
+            LinkBase(current, CreateEncodingCMap(stream->m_UseCMapName->m_Value));
+            break;
+        }
+        const ADP::Stream_CMapPtr next = stream->m_UseCMapStream;
+        if (next.IsEmpty())
+            break;
+        guard.Visit(next);
+        const EncodingCMap::Ptr base = CreateEncodingCMap(next);
+        LinkBase(current, base);
+        current = base;
+        stream = next;
+    }
+    return result;
+}
+
+CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering)
+{
+    if (registry.empty() || ordering.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return FindOrMake(
+        m_CIDToUnicodeCMaps,
+        [&](const CIDToUnicodeCMapRecord& r) { return r.registry == registry && r.ordering == ordering; },
+        [&] {
+            const CIDToUnicodeCMap::Ptr cmap(new CIDToUnicodeCMap);
+            cmap->LoadStandard(registry, ordering);
+            return CIDToUnicodeCMapRecord{registry, ordering, cmap};
+        });
+}
+
+CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding)
+{
+    if (font.IsEmpty() || font->m_Subtype != ADP::Dictionary_Font::Type0 || !encoding)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (font->m_DescendantFonts.empty() || font->m_DescendantFonts[0].IsEmpty())
+        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    const ADP::Dictionary_CID_FontPtr descendant = font->m_DescendantFonts[0];
+    if (descendant->m_CIDSystemInfo.IsEmpty())
+        PDL_THROW(ERR_PDF_SYNTAX);
+
+    // A collection without a resource passes to the next one.
+    const auto attempt = [this](const std::string& registry, const std::string& ordering) {
+        try {
+            return CreateCIDToUnicodeCMap(registry, ordering);
+        } catch (const CEL::Errors& errors) {
+            if (LastCodeIs(errors, ERR_OBJECT_NOT_FOUND))
+                return CIDToUnicodeCMap::Ptr();
+            throw;
+        }
+    };
+
+    const std::string registry = ADP::ASCIIConvert(descendant->m_CIDSystemInfo->m_Registry);
+    const std::string ordering = ADP::ASCIIConvert(descendant->m_CIDSystemInfo->m_Ordering);
+    if (!registry.empty() && !ordering.empty())
+        if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
+            return cmap;
+
+    const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->m_FontDescriptor;
+    if (!descriptor.IsEmpty() && !descriptor->m_Lang.IsEmpty()) {
+        static const struct {
+            const char* lang;
+            const char* ordering;
+        } languages[] = {{"ja", "Japan1"}, {"ko-KP", "Korea1"}, {"ko-KR", "Korea1"}, {"zh-CN", "GB1"}};
+        const std::string lang = descriptor->m_Lang->m_Value;
+        for (const auto& language : languages)
+            if (lang == language.lang) {
+                if (const CIDToUnicodeCMap::Ptr cmap = attempt("Adobe", language.ordering))
+                    return cmap;
+                break;
+            }
+    }
+
+    return attempt(encoding->m_Registry, encoding->m_Ordering);
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,37 @@
+#pragma once
+// Runs a CMap loader over the decoded data of an embedded CMap stream (a
+// /ToUnicode stream or a Type0 font's /Encoding stream). The typed stream
+// stays pinned for the whole load, so that the data read in place is not
+// unloaded. Data that cannot be decoded, or an object that is no stream of
+// that class, is a damaged resource: its entries followed by
+// "PDL::ERR_PDF_RESOURCE_DAMAGED".
+#include <string>
+
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+template <class S, class Load>
+void LoadEmbeddedText(const ADP::Memory::SwapablePtr<S>& stream, Load load)
+{
+    const ADP::Memory::AutoLockPtr pin(stream);
+    const std::string* data = nullptr;
+    try {
+        data = &stream->m_Data.Get();
+    } catch (CEL::Errors& errors) {
+        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
+        throw;
+    }
+    load(IO::Stream::Ptr(new IO::ConstStringBuffer(*data)));
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

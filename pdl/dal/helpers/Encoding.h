@@ -1,0 +1,62 @@
+#pragma once
+// The built-in glyph-name tables: pairs of a glyph name and a 16-bit value
+// (a character code of a single-byte encoding, a code of a font charmap, or
+// a Unicode value), each wrapped in a TextEnc that answers the value of a
+// name and the name of a value. The tables are constant data generated at
+// build time from the data files in data/.
+#include <cstdint>
+#include <string>
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class TextEnc {
+public:
+    // One record. A table is {".notdef", 0}, then the named records grouped
+    // by their first byte, each group closed by the separator {null, 1},
+    // and last the terminator {null, 0}.
+    struct GlyphName {
+        const char* name;
+        std::uint16_t code;
+    };
+
+    // Keeps the table (not owned; null answers every lookup with false) and
+    // indexes the first record of each first byte.
+    explicit TextEnc(const GlyphName* table);
+
+    // The value of the first record with this name (case-sensitive); false
+    // and 0 when there is none.
+    bool GetCode(const std::string& name, unsigned short& code) const;
+    // The name of the first record with this value; false, `name` unchanged,
+    // when there is none.
+    bool GetName(unsigned short code, std::string& name) const;
+
+private:
+    const GlyphName* m_Table;
+    // Position of the first record whose name begins with the byte; -1 when
+    // none does, and always for bytes below 32 and from 128 on.
+    std::int32_t m_FirstIndex[256];
+};
+
+extern const TextEnc g_IntEncStandard;
+extern const TextEnc g_IntEncMacRoman;
+extern const TextEnc g_IntEncWinAnsi;
+extern const TextEnc g_IntEncMacExpert;
+extern const TextEnc g_IntEncSymbol;
+extern const TextEnc g_IntEncZapfDingbats;
+extern const TextEnc g_IntEncMacOS;
+extern const TextEnc g_IntEncPDF;
+extern const TextEnc g_ExtEncZapfDingbats;
+extern const TextEnc g_ExtEncSymbol;
+extern const TextEnc g_ExtEncASCIIControl;
+extern const TextEnc g_UniEncAdobe;
+extern const TextEnc g_UniEncAdditional;
+extern const TextEnc g_UniEncZapfDingbats;
+extern const TextEnc g_UniEncLucidaMath;
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
