@@ -12,6 +12,9 @@ const char* const kInlineImageName = "BI ID EI";
 
 namespace {
 
+// A null operand (never made by a reader) stays null, for the writer to report.
+ObjectPtr Copy(const ObjectPtr& operand) { return operand ? ObjectPtr(new Object(*operand)) : ObjectPtr(); }
+
 ObjectPtr Real(double value) { return ObjectPtr(new Object(value)); }
 ObjectPtr Text(const std::string& bytes, bool name) { return ObjectPtr(new Object(bytes, name)); }
 
@@ -21,7 +24,7 @@ Operator::Operator(const Operator& other) : Name(other.Name)
 {
     Operands.reserve(other.Operands.size());
     for (const ObjectPtr& operand : other.Operands)
-        Operands.push_back(ObjectPtr(new Object(*operand)));
+        Operands.push_back(Copy(operand));
 }
 
 Operator& Operator::operator=(const Operator& other)
@@ -32,7 +35,7 @@ Operator& Operator::operator=(const Operator& other)
     Operands.clear();
     Operands.reserve(other.Operands.size());
     for (const ObjectPtr& operand : other.Operands)
-        Operands.push_back(ObjectPtr(new Object(*operand)));
+        Operands.push_back(Copy(operand));
     return *this;
 }
 
