@@ -78,7 +78,7 @@ void Operator::Create(const COS::Content::Operator& op, PDFVersion version, bool
         const double tx = op.Operands[0]->ToDouble();
         const double ty = op.Operands[1]->ToDouble();
         operators.resize(2);
-        operators[0].reset(new Operator_TL(-ty));
+        operators[0].reset(new Operator_TL(0.0 - ty));
         operators[1].reset(new Operator_Td(tx, ty));
     } else if (name == "Tj") {
         CheckShorthand(op, "S");

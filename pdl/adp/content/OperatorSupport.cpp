@@ -64,7 +64,15 @@ const std::string& NameText(const COS::Object& object)
     return object.text;
 }
 
-COS::ObjectPtr RealObject(double value) { return COS::ObjectPtr(new COS::Object(value)); }
+COS::ObjectPtr RealObject(double value)
+{
+    const COS::ObjectPtr object(new COS::Object(value));
+    // A negative value that rounds to zero would read back as a positive
+    // zero: written so, content saves to the same bytes every time.
+    if (object->text == "-0")
+        object->text = "0";
+    return object;
+}
 
 void AppendReal(COS::Content::Operator& target, double value) { target.Operands.push_back(RealObject(value)); }
 

@@ -1,5 +1,6 @@
 #include "pdl/cos/content/Reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -132,8 +133,27 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
-    : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict)
+    : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict), m_Strict(strict)
 {
+}
+
+ObjectPtr Reader::ReadObject(std::int64_t length)
+{
+    for (;;) {
+        const std::int64_t start = m_ObjectReader.GetStreamPos();
+        try {
+            return m_ObjectReader.TryRead(false, false);
+        } catch (const CEL::Errors& errors) {
+            if (m_Strict || errors.empty() || errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY))
+                throw;
+            // Go on after what the parser consumed, at least one byte on, so
+            // that every failure moves forward.
+            const std::int64_t next = std::max(start + 1, m_ObjectReader.GetStreamPos());
+            if (next >= length)
+                return ObjectPtr();
+            m_ObjectReader.SetStreamPos(next);
+        }
+    }
 }
 
 void Reader::Enumerate(Consumer& consumer)
@@ -144,7 +164,7 @@ void Reader::Enumerate(Consumer& consumer)
     Operator op;
     m_ObjectReader.SetStreamPos(0);
     for (;;) {
-        const ObjectPtr object = m_ObjectReader.TryRead(false, false);
+        const ObjectPtr object = ReadObject(length);
         if (!object)
             return;
         if (object->type != Object::Keyword) {

@@ -19,8 +19,11 @@ namespace Content {
 
 class Reader : public Container {
 public:
-    // `version` and `strict` serve the object parser only. A null stream:
-    // "PDL::ERR_WRONG_PARAM".
+    // `version` and `strict` serve the object parser; outside strict mode
+    // the reader also steps over object syntax it cannot parse (a lone ">",
+    // a string left open at the end) instead of failing: the bytes of the
+    // broken token are skipped, and at the end of the data the operands
+    // still pending are dropped. A null stream: "PDL::ERR_WRONG_PARAM".
     Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict);
     virtual ~Reader() = default;
 
@@ -38,9 +41,12 @@ private:
     // Completes `op` with the image whose BI was just read; returns the
     // position after its EI.
     std::int64_t ReadInlineImage(Operator& op);
+    // The next object, or null at the end of the data.
+    ObjectPtr ReadObject(std::int64_t length);
 
     IO::InputStream::ConstPtr m_Stream;
     COS::Reader m_ObjectReader;
+    bool m_Strict;
 };
 
 } // namespace Content

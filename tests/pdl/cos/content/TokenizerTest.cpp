@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A filtered image skips an EI inside its data not preceded by white space.
         TokenCase{"BI /F /Fl ID xEI yy\nEI", "BI ID EI: << /F /Fl >> (xEI yy)"},
         TokenCase{"BI /W 1 /H 1 /IM true ID x\nEI", "BI ID EI: << /W 1 /H 1 /IM true >> (x)"},
+        // Outside strict mode broken object syntax is stepped over; a string
+        // left open runs to the end, where pending operands are dropped.
+        TokenCase{"q 1 > 2 m Q", "q: | m: 1 2 | Q:"}, TokenCase{"q 1 (open Q", "q:"},
         TokenCase{"1 BI /W 1 ID x EI", "PDL::ERR_PDF_SYNTAX"},
         TokenCase{"BI /W 1 /H 1 /BPC 8", "PDL::ERR_OBJECT_NOT_FOUND"},
         TokenCase{"BI /W 9 /H 9 /BPC 8 /CS /G ID abc", "PDL::ERR_PDF_STREAM_CORRUPTED"},
@@ -96,6 +99,11 @@ TEST_F(Tokenizer, StopsWhenTheConsumerSaysSoAndStartsOverOnEachEnumeration)
     reader.Enumerate(all);
     reader.Enumerate(all);
     EXPECT_EQ(all.operators.size(), 8u);
+}
+
+TEST_F(Tokenizer, StrictModeRefusesBrokenObjectSyntax)
+{
+    EXPECT_EQ(LastCode([] { Tokenize("q 1 > 2 m Q", true); }), Code(ERR_PDF_SYNTAX));
 }
 
 TEST_F(Tokenizer, NullStreamIsRefused)
