@@ -42,9 +42,17 @@ void CheckVersion(PDFVersion first, PDFVersion version, bool strict)
         PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
 }
 
+namespace {
+
+// Written as reals, larger magnitudes would come out without a point and
+// read back as integers, which saturate at the 64-bit range. NaN fails too.
+bool IsWritable(double value) { return std::fabs(value) < 9.2233720368547758e18; }
+
+} // namespace
+
 bool IsNumber(const COS::Object& object)
 {
-    return object.type == COS::Object::Numeric && std::isfinite(object.ToDouble());
+    return object.type == COS::Object::Numeric && IsWritable(object.ToDouble());
 }
 
 double Number(const COS::Object& object)
@@ -52,7 +60,7 @@ double Number(const COS::Object& object)
     if (object.type != COS::Object::Numeric)
         PDL_THROW(ERR_PDF_SYNTAX);
     const double value = object.ToDouble();
-    if (!std::isfinite(value))
+    if (!IsWritable(value))
         PDL_THROW(ERR_PDF_SYNTAX);
     return value;
 }
@@ -66,6 +74,8 @@ const std::string& NameText(const COS::Object& object)
 
 COS::ObjectPtr RealObject(double value)
 {
+    if (!IsWritable(value))
+        PDL_THROW(ERR_WRONG_PARAM);
     const COS::ObjectPtr object(new COS::Object(value));
     // A negative value that rounds to zero would read back as a positive
     // zero: written so, content saves to the same bytes every time.

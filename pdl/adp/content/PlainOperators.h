@@ -5,13 +5,14 @@
 //   byte for byte: "PDL::ERR_WRONG_PARAM"), the operand count
 //   ("PDL::ERR_PDF_SYNTAX"), the version gate in strict mode
 //   ("PDL::ERR_PDF_UNSUPPORTED_FEATURE"), then the kind of every operand
-//   ("PDL::ERR_PDF_SYNTAX"; a number that is not finite counts as the wrong
-//   kind) are checked, in this order, before any member is set;
+//   ("PDL::ERR_PDF_SYNTAX"; a number that is not finite or not below 2^63 in
+//   magnitude counts as the wrong kind) are checked, in this order, before any member is set;
 // - a value constructor taking its members in declaration order (all
 //   defaulted: numbers 0, names empty, matrices the identity), which checks
 //   nothing;
 // - SaveSerialize writing the members back, numbers as reals (a value that
-//   is not finite: "PDL::ERR_WRONG_PARAM") and names as names.
+//   is not finite or not below 2^63 in magnitude: "PDL::ERR_WRONG_PARAM")
+//   and names as names.
 #include <string>
 
 #include "CEL/Matrix.h"
