@@ -16,9 +16,9 @@ namespace {
 
 const std::int32_t kLastFamily = static_cast<std::int32_t>(ColorSpace::Type::DeviceN);
 
-// The device family a name stands for (short names included); false for any
-// other name.
-bool DeviceFamily(const std::string& name, ColorSpace::Type& family)
+} // namespace
+
+bool ColorSpace::DeviceFamily(const std::string& name, Type& family)
 {
     if (COS::IsCSNameDeviceGray(name, true))
         family = ColorSpace::Type::DeviceGray;
@@ -30,6 +30,8 @@ bool DeviceFamily(const std::string& name, ColorSpace::Type& family)
         return false;
     return true;
 }
+
+namespace {
 
 bool IsFamilyName(const std::string& name)
 {

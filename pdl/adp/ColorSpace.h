@@ -60,6 +60,10 @@ public:
     COS::ObjectPtr SaveSerialize() const override;
 
     Type Family;
+    // The device family a name stands for, the short names of inline
+    // images and "CalCMYK" included; false for any other name.
+    static bool DeviceFamily(const std::string& name, Type& family);
+
     // Indexed: the base space, the highest index and the lookup table, given
     // either as a stream or as the bytes of a string.
     Memory::SwapablePtr<ColorSpace> Base;

@@ -25,19 +25,6 @@ std::uint64_t Fingerprint(const std::string& bytes)
     return hash;
 }
 
-bool DeviceFamily(const std::string& name, ColorSpace::Type& family)
-{
-    if (COS::IsCSNameDeviceGray(name, true))
-        family = ColorSpace::Type::DeviceGray;
-    else if (COS::IsCSNameDeviceRGB(name, true))
-        family = ColorSpace::Type::DeviceRGB;
-    else if (COS::IsCSNameDeviceCMYK(name, true))
-        family = ColorSpace::Type::DeviceCMYK;
-    else
-        return false;
-    return true;
-}
-
 bool IsDevice(ColorSpace::Type family)
 {
     return family == ColorSpace::Type::DeviceGray || family == ColorSpace::Type::DeviceRGB ||
@@ -108,7 +95,7 @@ void Operator_BI_ID_EI::ReadColorSpace(const COS::Object& value)
 {
     ADP::ColorSpace::Type family;
     if (value.type == COS::Object::Name) {
-        if (DeviceFamily(value.text, family))
+        if (ADP::ColorSpace::DeviceFamily(value.text, family))
             ColorSpace.Reset(new ADP::ColorSpace(family));
         else
             ColorSpaceName = value.text;
@@ -120,7 +107,7 @@ void Operator_BI_ID_EI::ReadColorSpace(const COS::Object& value)
     if (array.Size() == 1) {
         if (array[0]->type != COS::Object::Name)
             PDL_THROW(ERR_PDF_SYNTAX, TypeCode(*array[0]));
-        if (!DeviceFamily(array[0]->text, family))
+        if (!ADP::ColorSpace::DeviceFamily(array[0]->text, family))
             PDL_THROW(ERR_PDF_SYNTAX, array[0]->text);
         ColorSpace.Reset(new ADP::ColorSpace(family));
         return;
@@ -136,7 +123,7 @@ void Operator_BI_ID_EI::ReadColorSpace(const COS::Object& value)
 
     if (array[1]->type != COS::Object::Name)
         PDL_THROW(ERR_PDF_SYNTAX, TypeCode(*array[1]));
-    if (!DeviceFamily(array[1]->text, family))
+    if (!ADP::ColorSpace::DeviceFamily(array[1]->text, family))
         PDL_THROW(ERR_PDF_SYNTAX, array[1]->text);
     indexed->Base.Reset(new ADP::ColorSpace(family));
 

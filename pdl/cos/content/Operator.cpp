@@ -51,8 +51,9 @@ void Operator::Reset(const char* name)
     Name = name;
 }
 
-void Operator::AppendReals(const double* values, int count)
+void Operator::MakeReals(const char* name, const double* values, int count)
 {
+    Reset(name);
     for (int i = 0; i < count; ++i)
         Operands.push_back(Real(values[i]));
 }
@@ -60,11 +61,7 @@ void Operator::AppendReals(const double* values, int count)
 void Operator::Make_q() { Reset("q"); }
 void Operator::Make_Q() { Reset("Q"); }
 
-void Operator::Make_cm(const double* m)
-{
-    Reset("cm");
-    AppendReals(m, 6);
-}
+void Operator::Make_cm(const double* m) { MakeReals("cm", m, 6); }
 
 void Operator::Make_cm(double a, double b, double c, double d, double e, double f)
 {
@@ -75,29 +72,13 @@ void Operator::Make_cm(double a, double b, double c, double d, double e, double 
 void Operator::Make_BT() { Reset("BT"); }
 void Operator::Make_ET() { Reset("ET"); }
 
-void Operator::Make_Tc(double value)
-{
-    Reset("Tc");
-    AppendReals(&value, 1);
-}
+void Operator::Make_Tc(double value) { MakeReals("Tc", &value, 1); }
 
-void Operator::Make_Tw(double value)
-{
-    Reset("Tw");
-    AppendReals(&value, 1);
-}
+void Operator::Make_Tw(double value) { MakeReals("Tw", &value, 1); }
 
-void Operator::Make_Tz(double value)
-{
-    Reset("Tz");
-    AppendReals(&value, 1);
-}
+void Operator::Make_Tz(double value) { MakeReals("Tz", &value, 1); }
 
-void Operator::Make_TL(double value)
-{
-    Reset("TL");
-    AppendReals(&value, 1);
-}
+void Operator::Make_TL(double value) { MakeReals("TL", &value, 1); }
 
 void Operator::Make_Tf(const std::string& font, double size)
 {
@@ -115,17 +96,9 @@ void Operator::Make_Tr(int mode)
     Operands.push_back(ObjectPtr(new Object(static_cast<long long>(mode))));
 }
 
-void Operator::Make_Ts(double value)
-{
-    Reset("Ts");
-    AppendReals(&value, 1);
-}
+void Operator::Make_Ts(double value) { MakeReals("Ts", &value, 1); }
 
-void Operator::Make_Tm(const double* m)
-{
-    Reset("Tm");
-    AppendReals(m, 6);
-}
+void Operator::Make_Tm(const double* m) { MakeReals("Tm", m, 6); }
 
 void Operator::Make_Tm(double a, double b, double c, double d, double e, double f)
 {

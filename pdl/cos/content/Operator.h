@@ -62,7 +62,7 @@ public:
 
 private:
     void Reset(const char* name);
-    void AppendReals(const double* values, int count);
+    void MakeReals(const char* name, const double* values, int count);
 };
 
 class Consumer {

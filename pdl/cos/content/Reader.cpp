@@ -6,6 +6,7 @@
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/content/InlineImageSyntax.h"
 #include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -14,9 +15,6 @@ namespace COS {
 namespace Content {
 
 namespace {
-
-// White space around EI; unlike the object parser's, NUL does not count.
-bool IsEIWhiteSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 // How the data of an inline image is encoded, as far as finding its end needs.
 struct ImageLayout {
@@ -78,17 +76,7 @@ ImageLayout Layout(const Dictionary& dictionary)
         ExpectedLength(dictionary, layout);
         return layout;
     }
-    ConstObjectPtr first;
-    if (filter->type == Object::Name)
-        first = filter;
-    else if (filter->type == Object::Array)
-        first = filter->array.Empty() ? ConstObjectPtr() : filter->array[0];
-    else
-        PDL_THROW(ERR_PDF_SYNTAX);
-    if (first) {
-        layout.ascii85 = IsFilterNameASCII85(first->text, true);
-        layout.ascii = layout.ascii85 || IsFilterNameASCIIHex(first->text, true);
-    }
+    FirstFilterEncoding(filter, layout.ascii, layout.ascii85);
     return layout;
 }
 

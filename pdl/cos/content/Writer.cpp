@@ -1,7 +1,7 @@
 #include "pdl/cos/content/Writer.h"
 
-#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/content/InlineImageSyntax.h"
 #include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -10,8 +10,6 @@ namespace COS {
 namespace Content {
 
 namespace {
-
-bool IsEIWhiteSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
 
 Object Keyword(const char* text)
 {
@@ -26,16 +24,9 @@ bool IsASCIIEncoded(const Dictionary& image)
     ConstObjectPtr filter = image.Get("F");
     if (!filter)
         filter = image.Get("Filter");
-    if (!filter)
-        return false;
-    ConstObjectPtr first;
-    if (filter->type == Object::Name)
-        first = filter;
-    else if (filter->type == Object::Array)
-        first = filter->array.Empty() ? ConstObjectPtr() : filter->array[0];
-    else
-        PDL_THROW(ERR_PDF_SYNTAX);
-    return first && (IsFilterNameASCIIHex(first->text, true) || IsFilterNameASCII85(first->text, true));
+    bool ascii, ascii85;
+    FirstFilterEncoding(filter, ascii, ascii85);
+    return ascii;
 }
 
 } // namespace
@@ -88,10 +79,13 @@ void Writer::WriteInlineImage(const Operator& op)
     if (IsASCIIEncoded(image)) {
         // Text data belongs to the image from the byte after ID on, white
         // space included, so the separator is written only when the data
-        // has none of its own; the same holds before EI.
+        // has none of its own; the same holds before EI. Data that ends in
+        // EI gets none either: white space after it would make that EI the
+        // end of the image, while EI directly after it does not.
         Put(!data.empty() && IsEIWhiteSpace(data.front()) ? "ID" : "ID ");
         Put(data);
-        if (data.empty() || !IsEIWhiteSpace(data.back()))
+        const bool endsInEI = data.size() >= 2 && data.compare(data.size() - 2, 2, "EI") == 0;
+        if (data.empty() || (!IsEIWhiteSpace(data.back()) && !endsInEI))
             Put("\n");
     } else {
         m_ObjectWriter.Write(Keyword("ID"), nullptr);

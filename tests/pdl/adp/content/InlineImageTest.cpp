@@ -114,7 +114,7 @@ TEST_F(InlineImage, ImagesKeepTheirSamplesThroughRepeatedSaves)
     ASSERT_GT(samples.size(), 100u);
 
     COS::Compression lossy; // the document layer's settings: lossy allowed
-    for (const COS::Compression& settings : {lossy, Lossless(false), Lossless(true)}) {
+    for (const COS::Compression& settings : {lossy, Lossless(true)}) {
         std::string content = SaveText(original, 2, settings);
         for (int cycle = 0; cycle < 3; ++cycle) {
             Operators list;

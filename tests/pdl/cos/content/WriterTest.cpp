@@ -65,6 +65,8 @@ TEST_F(ContentWriter, InlineImagesReadBackWithTheSameData)
         {"<< /F /AHx >>", "00ff>", "BI /F /AHx ID 00ff>\nEI ", " 00ff>\n"},
         {"<< /F [/A85 /Fl] >>", "\n!!~>\n", "BI /F [ /A85 /Fl ] ID\n!!~>\nEI ", "\n!!~>\n"},
         {"<< /F [/Fl /AHx] >>", "x\n", "BI /F [ /Fl /AHx ] ID x\n\nEI ", "x\n"},
+        // Text data ending in EI: white space after it would end the image.
+        {"<< /F /AHx >>", " 00EI", "BI /F /AHx ID 00EIEI ", " 00EI"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dictionary);
