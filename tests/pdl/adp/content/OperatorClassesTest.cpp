@@ -2,6 +2,8 @@
 // refuses with which error, how shorthands expand and what is written back.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pdl/adp/content/TypedContentSupport.h"
 
 using namespace Talvorennick;
@@ -37,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Numbers come back as reals of at most ten decimals.
         ClassCase{"2 0 0 2 10 20 cm", 7, false, "2 0 0 2 10 20 cm "},
         ClassCase{"0.5 2.250000000001 l", 7, false, "0.5 2.25 l "},
+        // Values that would not read back as they are written are refused.
+        ClassCase{"99999999999999999999 w", 7, false, kSyntax}, ClassCase{"-0.00000000001 w", 7, false, "0 w "},
         ClassCase{"0 0 -50 -20 re", 0, true, "0 0 -50 -20 re "}, ClassCase{"-1 w", 7, false, "-1 w "},
         ClassCase{"1 2 3 4 5 c", 7, false, kSyntax}, ClassCase{"1 2 3 /N 5 6 c", 7, false, kSyntax},
         ClassCase{"1 2 3 4 5 6 v", 7, false, kSyntax}, ClassCase{"1 S", 7, false, kSyntax},
@@ -113,6 +117,12 @@ TEST_F(AdpTest, TypedMembersHoldTheOperandsAsTheirUsersSeeThem)
     COS::Content::Operator out;
     Operator_SC(std::vector<double>()).SaveSerialize(out);
     EXPECT_EQ(COS::Testing::Describe(out), "SC:");
+    // Values that are not finite are never written.
+    EXPECT_EQ(LastCode([] {
+        COS::Content::Operator target;
+        Operator_w(std::nan("")).SaveSerialize(target);
+    }),
+              Code(ERR_WRONG_PARAM));
     // A class's checking constructor takes its own keyword only.
     EXPECT_EQ(LastCode([] { Operator_q(COS::Testing::Tokenize("Q")[0], 7, false); }), Code(ERR_WRONG_PARAM));
     EXPECT_EQ(LastCode([] { Operator_f(COS::Testing::Tokenize("f*")[0], 7, false); }), Code(ERR_WRONG_PARAM));
