@@ -37,6 +37,11 @@ bool IsUnsignedInteger(const std::string& text);
 NameString NameConvert(const std::string& text);
 std::string NameConvert(const NameString& name);
 
+// The short names of the device colour spaces in inline images.
+const char* const CS_NAME_DEVICE_GRAY_SHORT = "G";
+const char* const CS_NAME_DEVICE_RGB_SHORT = "RGB";
+const char* const CS_NAME_DEVICE_CMYK_SHORT = "CMYK";
+
 // Colour-space family names; abbreviations are the inline-image short forms.
 bool IsCSName(const std::string& name, bool abbreviationsAllowed);
 bool IsCSNameDeviceGray(const std::string& name, bool abbreviationsAllowed);

@@ -2,6 +2,7 @@
 // The shared development corpus beside the repository (../shared/corpus), as
 // listed by its MANIFEST.tsv: file names, passwords and what is known of each
 // file. Tests over it skip when the folder is missing.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,7 +13,15 @@ namespace PDL {
 namespace COS {
 namespace Testing {
 
-const std::string kCorpusDir = QVT_SHARED_CORPUS_DIR;
+// The environment variable of the same name points elsewhere, for a working
+// copy that has no corpus beside it.
+inline std::string CorpusDirectory()
+{
+    const char* directory = std::getenv("QVT_SHARED_CORPUS_DIR");
+    return directory && *directory ? directory : QVT_SHARED_CORPUS_DIR;
+}
+
+const std::string kCorpusDir = CorpusDirectory();
 
 // The manifest writes "(empty)" for the empty password, "-" for none and
 // \xHH for one byte.

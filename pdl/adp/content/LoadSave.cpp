@@ -1,0 +1,92 @@
+#include "pdl/adp/content/LoadSave.h"
+
+#include "pdl/adp/content/Reader.h"
+#include "pdl/adp/content/Writer.h"
+#include "pdl/cos/content/Decoder.h"
+#include "pdl/cos/content/Encoder.h"
+#include "pdl/cos/content/Reader.h"
+#include "pdl/cos/content/Writer.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+namespace {
+
+template <class Run>
+void Loading(Consumer& target, Run run)
+{
+    try {
+        run();
+    } catch (...) {
+        if (Operators* list = dynamic_cast<Operators*>(&target))
+            list->Incomplete = true;
+        throw;
+    }
+}
+
+void CheckComplete(Container& source)
+{
+    const Operators* list = dynamic_cast<const Operators*>(&source);
+    if (list && list->Incomplete)
+        PDL_THROW(ERR_INCONSISTENCY);
+}
+
+} // namespace
+
+void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, bool strict, Consumer& target)
+{
+    Loading(target, [&] {
+        COS::Content::Reader tokenizer(stream, version, strict);
+        Reader reader(version, strict, target);
+        COS::Content::Decoder decoder(version, strict, reader);
+        Reader::Tap tap(reader, decoder);
+        tokenizer.Enumerate(tap);
+    });
+}
+
+void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion version, bool strict,
+          Consumer& target)
+{
+    Loading(target, [&] {
+        Reader reader(version, strict, target);
+        if (!decodeInlineImages) {
+            source.Enumerate(reader);
+            return;
+        }
+        COS::Content::Decoder decoder(version, strict, reader);
+        Reader::Tap tap(reader, decoder);
+        source.Enumerate(tap);
+    });
+}
+
+void Save(Container& source, PDFVersion version, const COS::Compression& compression,
+          boost::shared_ptr<IO::Stream> stream)
+{
+    CheckComplete(source);
+    COS::Content::Writer output(stream, version);
+    COS::Content::Encoder encoder(version, compression, output);
+    Writer writer(encoder, &output);
+    source.Enumerate(writer);
+}
+
+void Save(Container& source, bool encodeInlineImages, PDFVersion version, const COS::Compression& compression,
+          COS::Content::Consumer& target)
+{
+    CheckComplete(source);
+    if (!encodeInlineImages) {
+        Writer writer(target);
+        source.Enumerate(writer);
+        return;
+    }
+    COS::Content::Encoder encoder(version, compression, target);
+    Writer writer(encoder, &target);
+    source.Enumerate(writer);
+}
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,37 @@
+#pragma once
+// The two entry points through which content is read and written: Load
+// builds the chain tokenizer, inline-image decoder, typed reader for one call
+// and runs it into a typed consumer (usually an empty Operators list); Save
+// builds typed writer, inline-image encoder, content writer and runs a
+// container through it. Every stage lives for the call only; the stages'
+// errors pass through.
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/adp/content/Operators.h"
+#include "pdl/cos/Compression.h"
+#include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/content/Operator.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+// A load that fails part-way leaves the operators before the failure in the
+// target; an Operators target is then marked Incomplete.
+void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, bool strict, Consumer& target);
+void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion version, bool strict,
+          Consumer& target);
+
+// Writes from the start of `stream`, which should be empty. An Operators
+// source marked Incomplete: "PDL::ERR_INCONSISTENCY", nothing written.
+void Save(Container& source, PDFVersion version, const COS::Compression& compression,
+          boost::shared_ptr<IO::Stream> stream);
+void Save(Container& source, bool encodeInlineImages, PDFVersion version, const COS::Compression& compression,
+          COS::Content::Consumer& target);
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

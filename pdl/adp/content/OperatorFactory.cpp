@@ -1,0 +1,122 @@
+// The factory and the copy of typed operators, both driven by the one list
+// of classes (OperatorTable.h).
+#include <string>
+#include <unordered_map>
+
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/content/OperatorSupport.h"
+#include "pdl/cos/content/Operator.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+using namespace Detail;
+
+namespace {
+
+typedef Operator* (*Maker)(const COS::Content::Operator& op, PDFVersion version, bool strict);
+
+template <class C>
+Operator* Make(const COS::Content::Operator& op, PDFVersion version, bool strict)
+{
+    return new C(op, version, strict);
+}
+
+const std::unordered_map<std::string, Maker>& Makers()
+{
+#define QVT_MAKER_ENTRY(suffix, keyword, code) {keyword, &Make<Operator_##suffix>},
+    static const std::unordered_map<std::string, Maker> makers = {
+        QVT_CONTENT_OPERATOR_CLASSES(QVT_MAKER_ENTRY)};
+#undef QVT_MAKER_ENTRY
+    return makers;
+}
+
+// Operands of a shorthand: N a number, S a string.
+void CheckShorthand(const COS::Content::Operator& op, const char* kinds)
+{
+    const std::string pattern(kinds);
+    if (op.Operands.size() != pattern.size())
+        PDL_THROW(ERR_PDF_SYNTAX);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const COS::Object& operand = *op.Operands[i];
+        if (pattern[i] == 'N' ? !IsNumber(operand) : operand.type != COS::Object::String)
+            PDL_THROW(ERR_PDF_SYNTAX);
+    }
+}
+
+Operator* ShowText(const COS::Object& text)
+{
+    Operator_TJ::Item item;
+    item.Str = text.text;
+    return new Operator_TJ(item);
+}
+
+} // namespace
+
+void Operator_Null::SaveSerialize(COS::Content::Operator& target) const { target.Clear(); }
+
+void Operator::Create(const COS::Content::Operator& op, PDFVersion version, bool strict,
+                      std::vector<std::unique_ptr<Operator>>& operators)
+{
+    if (!operators.empty())
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long>(operators.size()));
+    operators.resize(1);
+    const auto& makers = Makers();
+    const auto maker = makers.find(op.Name);
+    if (maker != makers.end()) {
+        operators[0].reset(maker->second(op, version, strict));
+        return;
+    }
+    const std::string& name = op.Name;
+    if (name == "F") {
+        operators[0].reset(new Operator_f(op, version, strict));
+    } else if (name == "TD") {
+        CheckShorthand(op, "NN");
+        const double tx = op.Operands[0]->ToDouble();
+        const double ty = op.Operands[1]->ToDouble();
+        operators.resize(2);
+        operators[0].reset(new Operator_TL(0.0 - ty));
+        operators[1].reset(new Operator_Td(tx, ty));
+    } else if (name == "Tj") {
+        CheckShorthand(op, "S");
+        operators[0].reset(ShowText(*op.Operands[0]));
+    } else if (name == "'") {
+        CheckShorthand(op, "S");
+        operators.resize(2);
+        operators[0].reset(new Operator_T_star());
+        operators[1].reset(ShowText(*op.Operands[0]));
+    } else if (name == "\"") {
+        CheckShorthand(op, "NNS");
+        operators.resize(4);
+        operators[0].reset(new Operator_Tw(op.Operands[0]->ToDouble()));
+        operators[1].reset(new Operator_Tc(op.Operands[1]->ToDouble()));
+        operators[2].reset(new Operator_T_star());
+        operators[3].reset(ShowText(*op.Operands[2]));
+    } else {
+        operators[0].reset(new Operator_Undocumented(op, version, strict));
+    }
+}
+
+Operator* Operator::Clone() const
+{
+#define QVT_CLONE_CASE(suffix, keyword, code)                                                              \
+    case OperatorType::suffix:                                                                             \
+        return new Operator_##suffix(static_cast<const Operator_##suffix&>(*this));
+    switch (Type) {
+    case OperatorType::Null:
+        return new Operator_Null(static_cast<const Operator_Null&>(*this));
+    case OperatorType::Undocumented:
+        return new Operator_Undocumented(static_cast<const Operator_Undocumented&>(*this));
+        QVT_CONTENT_OPERATOR_CLASSES(QVT_CLONE_CASE)
+    }
+#undef QVT_CLONE_CASE
+    PDL_THROW(ERR_INCONSISTENCY, static_cast<int>(Type));
+}
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

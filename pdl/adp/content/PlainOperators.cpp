@@ -1,0 +1,107 @@
+#include "pdl/adp/content/PlainOperators.h"
+
+#include <cstring>
+
+#include "pdl/adp/content/OperatorSupport.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+namespace {
+
+using namespace Detail;
+
+// `kinds` has one letter per operand: N a number, S a name. All operands are
+// checked before any member is set.
+void CheckPlain(const COS::Content::Operator& op, OperatorType type, const char* alias, const char* kinds,
+                PDFVersion first, PDFVersion version, bool strict)
+{
+    CheckKeyword(op, type, alias);
+    CheckCount(op, std::strlen(kinds));
+    CheckVersion(first, version, strict);
+    for (std::size_t i = 0; kinds[i] != '\0'; ++i) {
+        const COS::Object& operand = *op.Operands[i];
+        if (kinds[i] == 'N' ? !IsNumber(operand) : operand.type != COS::Object::Name)
+            PDL_THROW(ERR_PDF_SYNTAX);
+    }
+}
+
+void Read(const COS::Content::Operator& op, std::size_t& index, double& member)
+{
+    member = Number(*op.Operands[index++]);
+}
+
+void Read(const COS::Content::Operator& op, std::size_t& index, std::string& member)
+{
+    member = NameText(*op.Operands[index++]);
+}
+
+template <class From, class To>
+void Read(const COS::Content::Operator& op, std::size_t& index, CEL::Matrix<From, To>& member)
+{
+    Read(op, index, member.a);
+    Read(op, index, member.b);
+    Read(op, index, member.c);
+    Read(op, index, member.d);
+    Read(op, index, member.e);
+    Read(op, index, member.f);
+}
+
+void Write(COS::Content::Operator& target, double member) { AppendReal(target, member); }
+
+void Write(COS::Content::Operator& target, const std::string& member) { AppendName(target, member); }
+
+template <class From, class To>
+void Write(COS::Content::Operator& target, const CEL::Matrix<From, To>& member)
+{
+    for (double value : {member.a, member.b, member.c, member.d, member.e, member.f})
+        AppendReal(target, value);
+}
+
+} // namespace
+
+#define QVT_MEMBERS_KINDS_A(kind, name) QVT_MEMBER_KINDS_##kind QVT_MEMBERS_KINDS_B
+#define QVT_MEMBERS_KINDS_B(kind, name) QVT_MEMBER_KINDS_##kind QVT_MEMBERS_KINDS_A
+#define QVT_MEMBERS_KINDS_A_END
+#define QVT_MEMBERS_KINDS_B_END
+#define QVT_MEMBER_KINDS_NUM "N"
+#define QVT_MEMBER_KINDS_NAME "S"
+#define QVT_MEMBER_KINDS_CM "NNNNNN"
+#define QVT_MEMBER_KINDS_TM "NNNNNN"
+
+#define QVT_MEMBERS_READ_A(kind, name) Read(op, index, name); QVT_MEMBERS_READ_B
+#define QVT_MEMBERS_READ_B(kind, name) Read(op, index, name); QVT_MEMBERS_READ_A
+#define QVT_MEMBERS_READ_A_END
+#define QVT_MEMBERS_READ_B_END
+
+#define QVT_MEMBERS_WRITE_A(kind, name) Write(target, name); QVT_MEMBERS_WRITE_B
+#define QVT_MEMBERS_WRITE_B(kind, name) Write(target, name); QVT_MEMBERS_WRITE_A
+#define QVT_MEMBERS_WRITE_A_END
+#define QVT_MEMBERS_WRITE_B_END
+
+#define QVT_DEFINE_PLAIN_OPERATOR(suffix, bases, alias, gate, members)                                   \
+    Operator_##suffix::Operator_##suffix(const COS::Content::Operator& op, PDFVersion version, bool strict) \
+        : Operator(OperatorType::suffix)                                                                 \
+    {                                                                                                    \
+        CheckPlain(op, OperatorType::suffix, alias, "" QVT_MEMBERS_EACH(KINDS, members), gate, version,  \
+                   strict);                                                                              \
+        std::size_t index = 0;                                                                           \
+        (void)index;                                                                                     \
+        QVT_MEMBERS_EACH(READ, members)                                                                  \
+    }                                                                                                    \
+    void Operator_##suffix::SaveSerialize(COS::Content::Operator& target) const                          \
+    {                                                                                                    \
+        target.Clear();                                                                                  \
+        target.Name = KeywordOf(OperatorType::suffix);                                                   \
+        QVT_MEMBERS_EACH(WRITE, members)                                                                 \
+    }
+
+QVT_CONTENT_PLAIN_OPERATORS(QVT_DEFINE_PLAIN_OPERATOR)
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,143 @@
+#include "pdl/adp/content/Reader.h"
+
+#include <string>
+
+#include "pdl/adp/content/InlineImageOperator.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/content/PropertyListOperators.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+namespace {
+
+// Failures that say nothing about the content itself.
+bool IsResourceFailure(const CEL::Errors& errors)
+{
+    return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY);
+}
+
+// Clears the spelling a Tap lent for one call.
+class SpellingScope {
+public:
+    SpellingScope(const COS::Content::Operator*& spelled, bool& undecodable, const COS::Content::Operator* op,
+                  bool failed)
+        : m_Spelled(spelled), m_Undecodable(undecodable)
+    {
+        m_Spelled = op;
+        m_Undecodable = failed;
+    }
+    ~SpellingScope()
+    {
+        m_Spelled = nullptr;
+        m_Undecodable = false;
+    }
+
+private:
+    const COS::Content::Operator*& m_Spelled;
+    bool& m_Undecodable;
+};
+
+} // namespace
+
+bool Reader::Tap::Consume(const COS::Content::Operator& op)
+{
+    if (op.Name != COS::Content::kInlineImageName)
+        return m_Decoder.Consume(op);
+    m_Reader.m_Reached = false;
+    try {
+        SpellingScope scope(m_Reader.m_Spelled, m_Reader.m_Undecodable, &op, false);
+        return m_Decoder.Consume(op);
+    } catch (const CEL::Errors& errors) {
+        // Errors from behind the reader, and all errors in strict mode, are
+        // the caller's; a decoder failure outside strict mode is the image's.
+        if (m_Reader.m_Reached || m_Reader.Strict || IsResourceFailure(errors))
+            throw;
+    }
+    SpellingScope scope(m_Reader.m_Spelled, m_Reader.m_Undecodable, &op, true);
+    return m_Reader.Consume(op);
+}
+
+Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target) : Version(version), Strict(strict), Target(target)
+{
+}
+
+void Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const
+{
+    if (m_Undecodable) {
+        operators.emplace_back(new Operator_Undocumented(*m_Spelled, Version, Strict));
+        return;
+    }
+    try {
+        Operator::Create(op, Version, Strict, operators);
+    } catch (const CEL::Errors& errors) {
+        if (Strict || IsResourceFailure(errors))
+            throw;
+        operators.clear();
+        operators.emplace_back(new Operator_Undocumented(m_Spelled ? *m_Spelled : op, Version, Strict));
+        return;
+    }
+    if (m_Spelled && operators.size() == 1 && operators[0] && operators[0]->Type == OperatorType::BI_ID_EI)
+        static_cast<Operator_BI_ID_EI&>(*operators[0]).KeepSpelling(*m_Spelled);
+}
+
+void Reader::Track(Operator& op)
+{
+    switch (op.Type) {
+    case OperatorType::Undocumented:
+        if (Strict && CompatibilityDepth == 0)
+            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+        break;
+    case OperatorType::q:
+        SavedCTMs.push_back(CurrentCTM);
+        break;
+    case OperatorType::Q:
+        if (!SavedCTMs.empty()) {
+            CurrentCTM = SavedCTMs.back();
+            SavedCTMs.pop_back();
+        }
+        break;
+    case OperatorType::cm:
+        CurrentCTM = static_cast<const Operator_cm&>(op).Matrix * CurrentCTM;
+        break;
+    case OperatorType::BX:
+        ++CompatibilityDepth;
+        break;
+    case OperatorType::EX:
+        if (CompatibilityDepth > 0)
+            --CompatibilityDepth;
+        break;
+    default:
+        break;
+    }
+    if (DrawingOperator* drawing = dynamic_cast<DrawingOperator*>(&op)) {
+        drawing->CTM = DecomposedMatrixC2US(CurrentCTM.a, CurrentCTM.b, CurrentCTM.c, CurrentCTM.d, CurrentCTM.e,
+                                            CurrentCTM.f);
+        drawing->CTM.Decompose();
+    }
+}
+
+bool Reader::Consume(const COS::Content::Operator& op)
+{
+    m_Reached = true;
+    std::vector<std::unique_ptr<Operator>> operators;
+    Build(op, operators);
+    if (operators.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    bool goOn = false;
+    for (const std::unique_ptr<Operator>& typed : operators) {
+        if (!typed)
+            PDL_THROW(ERR_WRONG_PARAM);
+        Track(*typed);
+        goOn = Target.Consume(*typed) || goOn;
+    }
+    return goOn;
+}
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,96 @@
+#include "pdl/adp/content/TextShowingOperator.h"
+
+#include "pdl/adp/content/OperatorSupport.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+using namespace Detail;
+
+namespace {
+
+// Adjustments are written in thousandths of text space, against the
+// direction of writing.
+const double kToTextSpace = -0.001;
+const double kFromTextSpace = -1000.0;
+
+} // namespace
+
+std::string& Operator_TJ::Item::AsStr()
+{
+    if (IsAdjustment)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return Str;
+}
+
+const std::string& Operator_TJ::Item::AsStr() const
+{
+    if (IsAdjustment)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return Str;
+}
+
+TextSpace::Unit& Operator_TJ::Item::AsAdjTS()
+{
+    if (!IsAdjustment)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return Adjustment;
+}
+
+const TextSpace::Unit& Operator_TJ::Item::AsAdjTS() const
+{
+    if (!IsAdjustment)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return Adjustment;
+}
+
+Operator_TJ::Operator_TJ(const COS::Content::Operator& op, PDFVersion, bool) : Operator(OperatorType::TJ)
+{
+    CheckKeyword(op, OperatorType::TJ);
+    CheckCount(op, 1);
+    const COS::Object& array = *op.Operands[0];
+    if (array.type != COS::Object::Array)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    Items.reserve(array.array.Size());
+    for (std::size_t i = 0; i < array.array.Size(); ++i) {
+        const COS::Object& element = *array.array[i];
+        Item item;
+        if (element.type == COS::Object::Numeric) {
+            item.IsAdjustment = true;
+            item.Adjustment = Number(element) * kToTextSpace;
+        } else if (element.type == COS::Object::String) {
+            item.Str = element.text;
+        } else if (element.type == COS::Object::Keyword) {
+            continue;
+        } else {
+            PDL_THROW(ERR_PDF_SYNTAX);
+        }
+        Items.push_back(std::move(item));
+    }
+}
+
+Operator_TJ::Operator_TJ(const Item& item) : Operator(OperatorType::TJ), Items(1, item) {}
+
+void Operator_TJ::SaveSerialize(COS::Content::Operator& target) const
+{
+    target.Clear();
+    target.Name = KeywordOf(OperatorType::TJ);
+    const COS::ObjectPtr array(new COS::Object());
+    array->MakeArray();
+    array->array.Reserve(Items.size());
+    for (const Item& item : Items) {
+        if (item.IsAdjustment)
+            array->array.PushBack(RealObject(item.Adjustment * kFromTextSpace));
+        else
+            array->array.PushBack(COS::ObjectPtr(new COS::Object(item.Str, false)));
+    }
+    target.Operands.push_back(array);
+}
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

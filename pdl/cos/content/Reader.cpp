@@ -1,0 +1,227 @@
+#include "pdl/cos/content/Reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/content/InlineImageSyntax.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Content {
+
+namespace {
+
+// How the data of an inline image is encoded, as far as finding its end needs.
+struct ImageLayout {
+    bool ascii = false;   // ASCIIHex or ASCII85 first: the data is text
+    bool ascii85 = false; // ASCII85 first: the data ends with "~>"
+    bool hasExpected = false;
+    std::int64_t expected = 0; // bytes of an unfiltered image
+};
+
+std::uint32_t Unsigned32(const Object& number) { return static_cast<std::uint32_t>(number.ToInt()); }
+
+// The byte count of an unfiltered image, when its entries tell it.
+void ExpectedLength(const Dictionary& dictionary, ImageLayout& layout)
+{
+    const ConstObjectPtr width = dictionary.GetAny("W", "Width", "");
+    const ConstObjectPtr height = dictionary.GetAny("H", "Height", "");
+    if (!width || width->type != Object::Numeric || !height || height->type != Object::Numeric)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    const ConstObjectPtr mask = dictionary.GetAny("IM", "ImageMask", "");
+    if (mask && mask->type != Object::Boolean)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    const std::uint32_t w = Unsigned32(*width);
+    const std::uint32_t h = Unsigned32(*height);
+    std::uint32_t bitsPerRow = 0;
+    if (mask && mask->ToBoolean()) {
+        bitsPerRow = w;
+    } else {
+        const ConstObjectPtr bits = dictionary.GetAny("BPC", "BitsPerComponent", "");
+        const ConstObjectPtr space = dictionary.GetAny("CS", "ColorSpace", "");
+        if (!bits || bits->type != Object::Numeric || !space ||
+            (space->type != Object::Name && space->type != Object::Array))
+            PDL_THROW(ERR_PDF_SYNTAX);
+        std::uint32_t components = 0;
+        if (space->type == Object::Name) {
+            if (IsCSNameDeviceGray(space->text, true))
+                components = 1;
+            else if (IsCSNameDeviceRGB(space->text, true))
+                components = 3;
+            else if (IsCSNameDeviceCMYK(space->text, true))
+                components = 4;
+        } else if (space->array.Size() >= 2 && IsCSNameIndexed(space->array[0]->text, true)) {
+            components = 1;
+        }
+        if (components == 0)
+            return;
+        // 32-bit arithmetic as the size entries are 32-bit quantities; the
+        // row count then multiplies in double precision.
+        bitsPerRow = w * Unsigned32(*bits) * components;
+    }
+    layout.hasExpected = true;
+    layout.expected = static_cast<std::int64_t>(std::ceil(bitsPerRow / 8.0) * static_cast<double>(h));
+}
+
+ImageLayout Layout(const Dictionary& dictionary)
+{
+    ImageLayout layout;
+    const ConstObjectPtr filter = dictionary.GetAny("F", "Filter", "");
+    if (!filter) {
+        ExpectedLength(dictionary, layout);
+        return layout;
+    }
+    FirstFilterEncoding(filter, layout.ascii, layout.ascii85);
+    return layout;
+}
+
+// Finds the EI that ends the data starting at `dataStart`; -1 when there is
+// none. With `lengthGate` an unfiltered image of known size ends only at or
+// after its expected length, so that samples that happen to spell EI between
+// white space do not cut it short.
+std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, const ImageLayout& layout,
+                     bool lengthGate)
+{
+    const std::int64_t length = stream.GetLength();
+    std::int64_t from = dataStart;
+    for (;;) {
+        const std::int64_t e = stream.FindString("EI", from, -1, IO::InputStream::Forward);
+        if (e < 0)
+            return -1;
+        from = e + 2;
+        const std::int64_t n = e - dataStart;
+        if (layout.hasExpected && n >= layout.expected)
+            return e;
+        if (lengthGate && layout.hasExpected)
+            continue;
+        if (!layout.ascii && !IsEIWhiteSpace(stream.GetChar(e - 1)))
+            continue;
+        if (e + 2 < length && !IsEIWhiteSpace(stream.GetChar(e + 2)))
+            continue;
+        if (!layout.ascii85)
+            return e;
+        // "~>" directly before EI, or followed by one or two white-space bytes.
+        for (std::int64_t gap = 0; gap <= 2; ++gap) {
+            if (n < 2 + gap)
+                break;
+            bool white = true;
+            for (std::int64_t i = 0; i < gap; ++i)
+                white = white && IsEIWhiteSpace(stream.GetChar(e - 1 - i));
+            if (white && stream.GetChar(e - gap - 2) == '~' && stream.GetChar(e - gap - 1) == '>')
+                return e;
+        }
+    }
+}
+
+} // namespace
+
+Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
+    : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict), m_Strict(strict)
+{
+}
+
+ObjectPtr Reader::ReadObject(std::int64_t length)
+{
+    for (;;) {
+        const std::int64_t start = m_ObjectReader.GetStreamPos();
+        try {
+            return m_ObjectReader.TryRead(false, false);
+        } catch (const CEL::Errors& errors) {
+            if (m_Strict || errors.empty() || errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY))
+                throw;
+            // Go on after what the parser consumed, at least one byte on, so
+            // that every failure moves forward.
+            const std::int64_t next = std::max(start + 1, m_ObjectReader.GetStreamPos());
+            if (next >= length)
+                return ObjectPtr();
+            m_ObjectReader.SetStreamPos(next);
+        }
+    }
+}
+
+void Reader::Enumerate(Consumer& consumer)
+{
+    const std::int64_t length = m_Stream->GetLength();
+    if (length == 0)
+        return;
+    Operator op;
+    m_ObjectReader.SetStreamPos(0);
+    for (;;) {
+        const ObjectPtr object = ReadObject(length);
+        if (!object)
+            return;
+        if (object->type != Object::Keyword) {
+            op.Operands.push_back(object);
+            continue;
+        }
+        if (object->text == "BI") {
+            const std::int64_t after = ReadInlineImage(op);
+            if (after >= length) {
+                consumer.Consume(op);
+                return;
+            }
+            m_ObjectReader.SetStreamPos(after);
+        } else {
+            op.Name.swap(object->text);
+        }
+        if (!consumer.Consume(op))
+            return;
+        op.Clear();
+    }
+}
+
+std::int64_t Reader::ReadInlineImage(Operator& op)
+{
+    if (!op.Operands.empty())
+        PDL_THROW(ERR_PDF_SYNTAX);
+    op.Name = kInlineImageName;
+    const ObjectPtr image(new Object());
+    image->MakeDictionary();
+    op.Operands.push_back(image);
+
+    std::int64_t keyStart;
+    for (;;) {
+        keyStart = m_ObjectReader.GetStreamPos();
+        const ObjectPtr key = m_ObjectReader.Read(false, false);
+        if (key->text == "ID")
+            break;
+        const ObjectPtr value = m_ObjectReader.Read(false, false);
+        if (key->type == Object::Name && value->type != Object::Null)
+            image->dictionary.Set(key->text, value);
+    }
+    // The I of ID: the object read last may have been preceded by white
+    // space or comments, or spelled as a name.
+    const std::int64_t idStart = m_Stream->FindString("I", keyStart, -1, IO::InputStream::Forward);
+
+    const ImageLayout layout = Layout(image->dictionary);
+    // Text data starts right after ID; binary data after the one byte that
+    // separates it from ID, whatever that byte is.
+    const std::int64_t dataStart = idStart + (layout.ascii ? 2 : 3);
+    std::int64_t end = FindEnd(*m_Stream, dataStart, layout, true);
+    if (end < 0 && layout.hasExpected)
+        end = FindEnd(*m_Stream, dataStart, layout, false);
+    if (end < 0)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+
+    std::int64_t count = end - dataStart;
+    // One end-of-line byte before EI belongs to the syntax, not to binary data.
+    if (!layout.ascii && count > 0 && IsEIWhiteSpace(m_Stream->GetChar(end - 1)))
+        --count;
+    if (count <= 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ObjectPtr data(new Object());
+    data->type = Object::String;
+    m_Stream->GetChars(dataStart, static_cast<size_t>(count), data->text);
+    op.Operands.push_back(data);
+    return end + 2;
+}
+
+} // namespace Content
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

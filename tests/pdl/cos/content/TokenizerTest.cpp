@@ -1,0 +1,115 @@
+// The content-stream tokenizer: grouping of operands under keywords, inline
+// images (dictionary, data start, the search for EI) and its errors.
+#include <gtest/gtest.h>
+
+#include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/content/ContentTestSupport.h"
+
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::COS::Testing;
+using COS::Content::Operator;
+
+namespace {
+
+class Tokenizer : public DocumentTest {};
+
+struct TokenCase {
+    const char* content;
+    const char* expected; // Describe() of the operators, or an error code
+};
+
+class Tokens : public DocumentTest, public ::testing::WithParamInterface<TokenCase> {};
+
+TEST_P(Tokens, GroupAsExpected)
+{
+    const TokenCase& c = GetParam();
+    std::string result;
+    const std::string code = LastCode([&] { result = Describe(Tokenize(c.content)); });
+    EXPECT_EQ(code.empty() ? result : code, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, Tokens,
+    ::testing::Values(
+        TokenCase{"q 1 0 0 1 72 720 cm 0 0 m 10 10 l S Q",
+                  "q: | cm: 1 0 0 1 72 720 | m: 0 0 | l: 10 10 | S: | Q:"},
+        TokenCase{"", ""}, TokenCase{"  \r\n % only a comment\n ", ""},
+        // Operands without a keyword at the end are dropped silently.
+        TokenCase{"1 0 0 1 0 0", ""},
+        TokenCase{"[(A) -120 (B)] TJ /Span <</MCID 3>> BDC", "TJ: [ (A) -120 (B) ] | BDC: /Span << /MCID 3 >>"},
+        TokenCase{"(x) ] Tj", "]: (x) | Tj:"}, TokenCase{"bi ID EI", "bi: | ID: | EI:"},
+        TokenCase{"'", "':"},
+        // Inline images: keys as written, a null value and a key that is no
+        // name left out, data up to the white space before EI.
+        TokenCase{"BI /W 2 /H 1 /BPC 8 /CS /G /X null 7 8 ID \x01\x02\nEI Q",
+                  "BI ID EI: << /W 2 /H 1 /BPC 8 /CS /G >> (\x01\x02) | Q:"},
+        // Expected length reached: EI right after the data is accepted.
+        TokenCase{"BI /W 2 /H 1 /BPC 8 /CS /G ID abEI Q", "BI ID EI: << /W 2 /H 1 /BPC 8 /CS /G >> (ab) | Q:"},
+        // The byte after ID is skipped whatever it is; text data keeps it.
+        TokenCase{"BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 4a >\n EI", "BI ID EI: << /W 1 /H 1 /BPC 8 /CS /G /F /AHx >> ( 4a >\\n )"},
+        // ASCII85 data ends only after its end marker.
+        TokenCase{"BI /F /A85 ID 9jqo EI ^~>\nEI Q", "BI ID EI: << /F /A85 >> ( 9jqo EI ^~>\\n) | Q:"},
+        // A filtered image skips an EI inside its data not preceded by white space.
+        TokenCase{"BI /F /Fl ID xEI yy\nEI", "BI ID EI: << /F /Fl >> (xEI yy)"},
+        TokenCase{"BI /W 1 /H 1 /IM true ID x\nEI", "BI ID EI: << /W 1 /H 1 /IM true >> (x)"},
+        // Outside strict mode broken object syntax is stepped over; a string
+        // left open runs to the end, where pending operands are dropped.
+        TokenCase{"q 1 > 2 m Q", "q: | m: 1 2 | Q:"}, TokenCase{"q 1 (open Q", "q:"},
+        TokenCase{"1 BI /W 1 ID x EI", "PDL::ERR_PDF_SYNTAX"},
+        TokenCase{"BI /W 1 /H 1 /BPC 8", "PDL::ERR_OBJECT_NOT_FOUND"},
+        TokenCase{"BI /W 9 /H 9 /BPC 8 /CS /G ID abc", "PDL::ERR_PDF_STREAM_CORRUPTED"},
+        TokenCase{"BI /F 5 ID x EI", "PDL::ERR_PDF_SYNTAX"},
+        TokenCase{"BI /W 1 /BPC 8 /CS /G ID x EI", "PDL::ERR_PDF_SYNTAX"},
+        TokenCase{"BI /F /Fl ID \nEI", "PDL::ERR_WRONG_PARAM"}));
+
+TEST_F(Tokenizer, SamplesSpellingEIBeforeTheExpectedLengthStayInTheImage)
+{
+    // 100 samples whose tenth to twelfth bytes read " EI ": an unfiltered
+    // image of known size ends only once its samples are complete.
+    std::string samples(100, 'a');
+    samples.replace(9, 4, " EI ");
+    const std::vector<Operator> ops = Tokenize("BI /W 100 /H 1 /BPC 8 /CS /G ID " + samples + "\nEI Q");
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_EQ(ops[0].Operands[1]->text, samples);
+    EXPECT_EQ(ops[1].Name, "Q");
+}
+
+TEST_F(Tokenizer, ImageDeclaringMoreSamplesThanItHoldsEndsAtItsEI)
+{
+    const std::vector<Operator> ops = Tokenize("BI /W 100 /H 1 /BPC 8 /CS /G ID abc\nEI");
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0].Operands[1]->text, "abc");
+}
+
+TEST_F(Tokenizer, ImageEndingTheStreamIsHandedOverLast)
+{
+    Collector collector;
+    COS::Content::Reader(Bytes("q BI /W 1 /H 1 /BPC 8 /CS /G ID z EI"), 7, false).Enumerate(collector);
+    ASSERT_EQ(collector.operators.size(), 2u);
+    EXPECT_EQ(collector.operators[1].Operands[1]->text, "z");
+}
+
+TEST_F(Tokenizer, StopsWhenTheConsumerSaysSoAndStartsOverOnEachEnumeration)
+{
+    COS::Content::Reader reader(Bytes("q Q q Q"), 7, false);
+    Collector stopping(1);
+    reader.Enumerate(stopping);
+    EXPECT_EQ(stopping.operators.size(), 1u);
+    Collector all;
+    reader.Enumerate(all);
+    reader.Enumerate(all);
+    EXPECT_EQ(all.operators.size(), 8u);
+}
+
+TEST_F(Tokenizer, StrictModeRefusesBrokenObjectSyntax)
+{
+    EXPECT_EQ(LastCode([] { Tokenize("q 1 > 2 m Q", true); }), Code(ERR_PDF_SYNTAX));
+}
+
+TEST_F(Tokenizer, NullStreamIsRefused)
+{
+    EXPECT_EQ(LastCode([] { COS::Content::Reader(IO::InputStream::ConstPtr(), 7, false); }),
+              Code(ERR_WRONG_PARAM));
+}
+
+} // namespace
