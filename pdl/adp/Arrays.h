@@ -309,14 +309,25 @@ public:
     typedef FixedArray2Item<A, B> Item;
 
     FixedArray2() = default;
-    // An array, else "PDL::ERR_WRONG_PARAM". Each pair [a b] becomes an item
-    // when both alternatives take their element (resolve on); a pair that
-    // does not fit is no error: it becomes an item with empty handles that
-    // keeps its elements, and so does a last element without a partner.
+    // An array, else "PDL::ERR_WRONG_PARAM"; then Fill with `required` on.
     FixedArray2(Document& document, const COS::ConstObjectPtr& object) : ArrayBase(document, object)
     {
+        Fill(document, object, true);
+    }
+    ~FixedArray2() override = default;
+
+    // Appends one item per pair [a b]: an item when both alternatives take
+    // their element (resolve on); a pair that does not fit is no error: it
+    // becomes an item with empty handles that keeps its elements, and so does
+    // a last element without a partner. An empty pointer, an unreadable
+    // reference or another kind give false, the last two thrown with
+    // `required` ("PDL::ERR_PDF_SYNTAX" for the kind).
+    bool Fill(Document& document, COS::ConstObjectPtr object, bool required)
+    {
+        if (!Detail::PrepareArray(document, object, required))
+            return false;
         const COS::Array& elements = object->array;
-        this->reserve((elements.Size() + 1) / 2);
+        this->reserve(this->size() + (elements.Size() + 1) / 2);
         for (std::size_t j = 0; j < elements.Size(); j += 2) {
             Item item;
             if (j + 1 < elements.Size()) {
@@ -330,8 +341,8 @@ public:
             }
             this->push_back(item);
         }
+        return true;
     }
-    ~FixedArray2() override = default;
 
     static Memory::SwapablePtr<FixedArray2> Create(Document& document, const COS::ConstObjectPtr& object,
                                                    bool resolve)

@@ -7,6 +7,9 @@
 
 #include <string>
 
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Init.h"
 #include "pdl/adp/Memory/Swapable.h"

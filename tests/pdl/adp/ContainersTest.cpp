@@ -148,7 +148,7 @@ TEST_F(Containers, DictionariesKeepEntriesInKeyOrder)
     // A value the class does not take is kept, not dropped.
     States numbers(Doc(), Obj("<< /On 5 /Off 14 0 R >>"));
     EXPECT_EQ(numbers.Entries.size(), 1u);
-    EXPECT_EQ(Text(numbers.SaveSerialize()), "<< /On 5 /Off 14 0 R >>");
+    EXPECT_EQ(Text(numbers.SaveSerialize()), "<< /Off 14 0 R /On 5 >>");
     numbers.m_OtherEntries.Erase("On");
     EXPECT_EQ(Text(numbers.SaveSerialize()), "<< /Off 14 0 R >>");
 
