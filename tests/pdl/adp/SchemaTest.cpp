@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "pdl/adp/Schema.h"
 #include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedValuesSupport.h"
 
