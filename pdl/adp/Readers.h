@@ -37,8 +37,8 @@ class Document;
 // The object a reference names, in its current form (changes not yet saved
 // included, stream data decoded); anything that is not a reference, an empty
 // pointer included, comes back unchanged. Errors the document returns are
-// thrown as they are with `required`, else reported as a warning (a
-// reference to no object is no error) and an empty pointer is returned. One
+// thrown as they are with `required`, else reported as a warning and an
+// empty pointer is returned. One
 // level only: a reference that names a reference gives that reference.
 COS::ConstObjectPtr ReadObject(Document& document, COS::ConstObjectPtr object, bool required);
 COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool required);

@@ -95,6 +95,13 @@ TEST_F(TypedClasses, DamagedOptionalValuesLeaveTheHolderLoadable)
         if (code == "PDL::ERR_PDF_OBJECT_DAMAGED")
             reported.push_back(code);
     EXPECT_EQ(reported, expected);
+    // Unreadable references met while resolving are reported too.
+    m_Warnings.codes.clear();
+    EXPECT_FALSE(ADP::ReadObject(Doc(), Obj("99 0 R"), false));
+    EXPECT_EQ(m_Warnings.codes.size(), 1u);
+    EXPECT_TRUE(Test_Function::Create(Doc(), Obj("99 0 R"), true).IsEmpty());
+    EXPECT_EQ(m_Warnings.codes.size(), 2u);
+
     // A required value that fails still fails its holder.
     EXPECT_EQ(LastCode([&] { Test_Annotation(Doc(), Obj("<< /Subtype 5 >>")); }), "PDL::ERR_PDF_SYNTAX");
 }
