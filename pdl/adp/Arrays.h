@@ -54,10 +54,11 @@ inline COS::ObjectPtr WriteKept(const COS::ConstObjectPtr& kept)
 
 namespace Detail {
 
-// Steps shared by every Fill: follows a reference once and tests the kind.
-// False when there is nothing to read; a non-array with `required` throws
-// "PDL::ERR_PDF_SYNTAX".
-inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool required)
+// Steps shared by every container's Fill: follows a reference once and tests
+// the kind. False when there is nothing to read; another kind with `required`
+// throws "PDL::ERR_PDF_SYNTAX".
+inline bool PrepareContainer(Document& document, COS::ConstObjectPtr& object, COS::Object::Type kind,
+                             bool required)
 {
     if (!object)
         return false;
@@ -66,12 +67,17 @@ inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool r
         if (!object)
             return false;
     }
-    if (object->type != COS::Object::Array) {
+    if (object->type != kind) {
         if (required)
             PDL_THROW(ERR_PDF_SYNTAX);
         return false;
     }
     return true;
+}
+
+inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool required)
+{
+    return PrepareContainer(document, object, COS::Object::Array, required);
 }
 
 // The item for one element of an array of alternatives: every alternative

@@ -25,26 +25,6 @@ namespace ADP {
 
 namespace Detail {
 
-// Shared by every Fill: follows a reference once and tests the kind. False
-// when there is nothing to read; a non-dictionary with `required` throws
-// "PDL::ERR_PDF_SYNTAX".
-inline bool PrepareDictionary(Document& document, COS::ConstObjectPtr& object, bool required)
-{
-    if (!object)
-        return false;
-    if (object->type == COS::Object::Reference) {
-        object = ReadObject(document, object, required);
-        if (!object)
-            return false;
-    }
-    if (object->type != COS::Object::Dictionary) {
-        if (required)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return false;
-    }
-    return true;
-}
-
 // Offers the value to each alternative in turn, with its resolve flag; the
 // first handle set goes into that alternative's map. False when none took it.
 inline bool StoreFirst(const std::string&) { return false; }
@@ -91,7 +71,7 @@ public:
     // the last two thrown with `required`.
     bool Fill(Document& document, COS::ConstObjectPtr object, bool required)
     {
-        if (!Detail::PrepareDictionary(document, object, required))
+        if (!Detail::PrepareContainer(document, object, COS::Object::Dictionary, required))
             return false;
         const COS::Dictionary& entries = object->dictionary;
         for (std::size_t i = 0; i < entries.Size(); ++i) {

@@ -84,10 +84,11 @@ void SchemaBase::SetClass(DictionaryTypeGroup group, DictionaryType type)
     m_Class = type;
 }
 
-void SchemaBase::AddRow(const char* key, std::shared_ptr<const RowIO> io, Need need)
+void SchemaBase::AddRow(const char* key, const RowIO* io, Need need)
 {
+    std::shared_ptr<const RowIO> owned(io);
     AddKey(key, m_OpenGate >= 0);
-    m_Rows.push_back(Row{key, std::move(io), need, ERR_PDF_OBJECT_DAMAGED, false, false, m_OpenGate});
+    m_Rows.push_back(Row{key, std::move(owned), need, ERR_PDF_OBJECT_DAMAGED, false, false, m_OpenGate});
 }
 
 SchemaBase::Row& SchemaBase::LastRow()

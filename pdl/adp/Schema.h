@@ -21,11 +21,17 @@
 //    The base is TypedDictionary<X>, TypedStream<X> or, for objects that may
 //    be either (functions, shadings, halftones), TypedDictionaryOrStream<X>.
 //    PDL_ADP_TYPED(X) declares the default constructor, the parsing
-//    constructor, GetSchema and X::Ptr (the handle type). Give every plain
-//    member its default as its initializer: a new object has it, a parsed
-//    object keeps it when the key is absent or its value does not fit.
-//    Another class referring to X before its definition (Document.h, a
-//    /Parent) forward-declares it and holds Memory::SwapablePtr<X>.
+//    constructor, GetSchema and X::Ptr (the handle type); the names Ptr,
+//    Self, Frame, GetSchema, MakeSchema and ReadMembers are taken. Give every
+//    plain member its default as its initializer: a new object has it, a
+//    parsed object keeps it when the key is absent or its value does not
+//    fit. Members may be handles of other typed classes, plain values,
+//    sequences, std::optional, and containers by value: Array, Array2,
+//    Array3, FixedArray2 (Arrays.h), Dictionary, Dictionary2, Dictionary3
+//    (Dictionaries.h); tree nodes (NameTree.h, NumberTree.h) are held by
+//    handle. Another class referring to X before its definition (Document.h
+//    declares the catalog, information and signature classes; a /Parent)
+//    forward-declares it and holds Memory::SwapablePtr<X>.
 //
 // 2. The source file defines the schema: the rows in table order, which is
 //    the order of reading and writing.
@@ -138,8 +144,12 @@ struct Prototype<C, typename std::enable_if<std::is_default_constructible<C>::va
     template <class M>
     static bool IsDefault(const C& object, M C::*member)
     {
+        return object.*member == Instance().*member;
+    }
+    static const C& Instance()
+    {
         static const C prototype;
-        return object.*member == prototype.*member;
+        return prototype;
     }
 };
 
@@ -337,9 +347,10 @@ template <class C>
 class Schema : public SchemaBase {
 public:
     // Reads the value into the object; false when it does not fit.
-    typedef typename Detail::CustomRow<C>::ReadFunc ReadFunc;
+    typedef std::function<bool(C& object, Document& document, const COS::ConstObjectPtr& value, bool required)>
+        ReadFunc;
     // The value to write, or the empty pointer for none.
-    typedef typename Detail::CustomRow<C>::WriteFunc WriteFunc;
+    typedef std::function<COS::ObjectPtr(const C& object)> WriteFunc;
 
     Schema& Type(std::initializer_list<const char*> names, NameRule create = NameRule::AbsentOrListed,
                  NameRule parse = NameRule::AbsentOrListed)
@@ -380,7 +391,7 @@ public:
     template <class M>
     Schema& Member(const char* key, M C::*member, Need need = Need::Optional)
     {
-        AddRow(key, std::make_shared<Detail::MemberRow<C, M> >(member), need);
+        AddRow(key, new Detail::MemberRow<C, M>(member), need);
         return *this;
     }
 
@@ -389,20 +400,20 @@ public:
     {
         static_assert(std::is_same<M, E>::value || std::is_same<M, std::optional<E> >::value,
                       "an enumeration member is E or std::optional<E>");
-        AddRow(key, std::make_shared<Detail::EnumRow<C, M, K, E> >(member, map), need);
+        AddRow(key, new Detail::EnumRow<C, M, K, E>(member, map), need);
         return *this;
     }
 
     template <class... M>
     Schema& Alternatives(const char* key, M C::*... members)
     {
-        AddRow(key, std::make_shared<Detail::AlternativesRow<C, M...> >(members...), Need::Optional);
+        AddRow(key, new Detail::AlternativesRow<C, M...>(members...), Need::Optional);
         return *this;
     }
 
     Schema& Custom(const char* key, ReadFunc read, WriteFunc write, Need need = Need::Optional)
     {
-        AddRow(key, std::make_shared<Detail::CustomRow<C> >(std::move(read), std::move(write)), need);
+        AddRow(key, new Detail::CustomRow<C>(std::move(read), std::move(write)), need);
         return *this;
     }
 

@@ -89,6 +89,7 @@ protected:
     };
     struct Row {
         std::string key;
+        // Shared by copies of the schema.
         std::shared_ptr<const RowIO> io;
         Need need;
         ErrorCode missing;
@@ -102,7 +103,8 @@ protected:
     void AddNames(const char* key, std::initializer_list<const char*> names, NameRule create, NameRule parse);
     void SetClass(DictionaryTypeGroup group, DictionaryType type);
     void SetAccept(AcceptFunc accept) { m_Accept = accept; }
-    void AddRow(const char* key, std::shared_ptr<const RowIO> io, Need need);
+    // Takes ownership of `io`.
+    void AddRow(const char* key, const RowIO* io, Need need);
     // The row added last: "PDL::ERR_WRONG_PARAM" before any.
     Row& LastRow();
     // Gates the rows added from now on; the selector is the last row added

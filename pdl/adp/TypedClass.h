@@ -41,45 +41,56 @@ Memory::SwapablePtrBase CreateTyped(Document& document, const COS::ConstObjectPt
 COS::ObjectPtr WriteTyped(const SchemaBase& schema, const void* object, bool membersRead,
                           const COS::Dictionary& kept, const StreamData* data);
 
-} // namespace Detail
+// What differs between the bases a typed class stands on: the stream flag
+// of reading, the data of writing, and the accepted /Type names a new
+// dictionary notes.
+inline bool IsStreamObject(const DictionaryBase&) { return false; }
+inline bool IsStreamObject(const StreamBase&) { return true; }
+inline bool IsStreamObject(const DictionaryOrStreamBase& object) { return object.m_IsStream; }
+inline const StreamData* DataToWrite(const DictionaryBase&) { return nullptr; }
+inline const StreamData* DataToWrite(const StreamBase& object) { return &object.m_Data; }
+inline const StreamData* DataToWrite(const DictionaryOrStreamBase& object)
+{
+    return object.m_IsStream ? &object.m_Data : nullptr;
+}
+inline void NoteTypes(DictionaryBase& object, const SchemaBase& schema) { object.m_Types = schema.Types(); }
+inline void NoteTypes(CommonProperties&, const SchemaBase&) {}
 
-// The base of a typed dictionary class C (see Schema.h); C::GetSchema()
-// gives its schema (a Schema<C>, seen here as its SchemaBase).
-template <class C>
-class TypedDictionary : public DictionaryBase {
+// The body of the three bases below: Base is DictionaryBase, StreamBase or
+// DictionaryOrStreamBase; C::GetSchema() gives C's schema (a Schema<C>, seen
+// here as its SchemaBase).
+template <class C, class Base, TypedKind Kind>
+class TypedBase : public Base {
 public:
-    typedef TypedDictionary Frame;
-
     static Memory::SwapablePtr<C> Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
     {
-        return Memory::SwapablePtr<C>(Detail::CreateTyped(document, object, resolve, C::GetSchema(),
-                                                          Detail::TypedKind::Dictionary,
-                                                          &Memory::SwapablePtr<C>::Creator));
+        return Memory::SwapablePtr<C>(
+            CreateTyped(document, object, resolve, C::GetSchema(), Kind, &Memory::SwapablePtr<C>::Creator));
     }
 
-    // /Type, the other names, the members in schema order, then the kept
-    // entries in the order read.
+    // /Type, the other names, the members in schema order, the kept entries
+    // in the order read, then a stream's data.
     COS::ObjectPtr SaveSerialize() const override
     {
-        return Detail::WriteTyped(C::GetSchema(), static_cast<const C*>(this), m_MembersRead, m_OtherEntries,
-                                  nullptr);
+        return WriteTyped(C::GetSchema(), static_cast<const C*>(this), m_MembersRead, this->m_OtherEntries,
+                          DataToWrite(*this));
     }
 
 protected:
-    TypedDictionary() : DictionaryBase(C::GetSchema().Types(), true), m_MembersRead(true) {}
-    // A dictionary, else "PDL::ERR_PDF_SYNTAX"; the rest is ReadMembers'.
-    TypedDictionary(Document& document, const COS::ConstObjectPtr& object)
-        : DictionaryBase(document, object, ReadBySchema()), m_MembersRead(false)
+    TypedBase() : m_MembersRead(true) { NoteTypes(*this, C::GetSchema()); }
+    // The object's kind, else "PDL::ERR_PDF_SYNTAX"; the rest is ReadMembers'.
+    TypedBase(Document& document, const COS::ConstObjectPtr& object)
+        : Base(document, object, ReadBySchema()), m_MembersRead(false)
     {
-        m_Types = C::GetSchema().Types();
+        NoteTypes(*this, C::GetSchema());
     }
-    ~TypedDictionary() override = default;
+    ~TypedBase() override = default;
 
     // The schema's checks and rows; called by the parsing constructor's body
     // (the members exist only from then on).
     void ReadMembers(Document& document, const COS::ConstObjectPtr& object)
     {
-        C::GetSchema().Read(static_cast<C*>(this), document, object, false, m_OtherEntries);
+        C::GetSchema().Read(static_cast<C*>(this), document, object, IsStreamObject(*this), this->m_OtherEntries);
         m_MembersRead = true;
     }
 
@@ -87,79 +98,32 @@ private:
     bool m_MembersRead;
 };
 
-// The same for a typed stream class: the entries, then the data.
+} // namespace Detail
+
+// The base of a typed dictionary class C (see Schema.h).
 template <class C>
-class TypedStream : public StreamBase {
-public:
-    typedef TypedStream Frame;
-
-    static Memory::SwapablePtr<C> Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
-    {
-        return Memory::SwapablePtr<C>(Detail::CreateTyped(document, object, resolve, C::GetSchema(),
-                                                          Detail::TypedKind::Stream,
-                                                          &Memory::SwapablePtr<C>::Creator));
-    }
-
-    COS::ObjectPtr SaveSerialize() const override
-    {
-        return Detail::WriteTyped(C::GetSchema(), static_cast<const C*>(this), m_MembersRead, m_OtherEntries,
-                                  &m_Data);
-    }
-
+class TypedDictionary : public Detail::TypedBase<C, DictionaryBase, Detail::TypedKind::Dictionary> {
 protected:
-    TypedStream() : m_MembersRead(true) {}
-    TypedStream(Document& document, const COS::ConstObjectPtr& object)
-        : StreamBase(document, object, ReadBySchema()), m_MembersRead(false)
-    {
-    }
-    ~TypedStream() override = default;
+    typedef TypedDictionary Frame;
+    using Detail::TypedBase<C, DictionaryBase, Detail::TypedKind::Dictionary>::TypedBase;
+};
 
-    void ReadMembers(Document& document, const COS::ConstObjectPtr& object)
-    {
-        C::GetSchema().Read(static_cast<C*>(this), document, object, true, m_OtherEntries);
-        m_MembersRead = true;
-    }
-
-private:
-    bool m_MembersRead;
+// The same for a typed stream class.
+template <class C>
+class TypedStream : public Detail::TypedBase<C, StreamBase, Detail::TypedKind::Stream> {
+protected:
+    typedef TypedStream Frame;
+    using Detail::TypedBase<C, StreamBase, Detail::TypedKind::Stream>::TypedBase;
 };
 
 // The same for a class whose objects are a dictionary or a stream
 // (m_IsStream tells which; a new object is a dictionary until it is set).
 template <class C>
-class TypedDictionaryOrStream : public DictionaryOrStreamBase {
-public:
-    typedef TypedDictionaryOrStream Frame;
-
-    static Memory::SwapablePtr<C> Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
-    {
-        return Memory::SwapablePtr<C>(Detail::CreateTyped(document, object, resolve, C::GetSchema(),
-                                                          Detail::TypedKind::DictionaryOrStream,
-                                                          &Memory::SwapablePtr<C>::Creator));
-    }
-
-    COS::ObjectPtr SaveSerialize() const override
-    {
-        return Detail::WriteTyped(C::GetSchema(), static_cast<const C*>(this), m_MembersRead, m_OtherEntries,
-                                  m_IsStream ? &m_Data : nullptr);
-    }
-
+class TypedDictionaryOrStream
+    : public Detail::TypedBase<C, DictionaryOrStreamBase, Detail::TypedKind::DictionaryOrStream> {
 protected:
-    TypedDictionaryOrStream() : m_MembersRead(true) {}
-    TypedDictionaryOrStream(Document& document, const COS::ConstObjectPtr& object)
-        : DictionaryOrStreamBase(document, object, ReadBySchema()), m_MembersRead(false)
-    {
-    }
-    ~TypedDictionaryOrStream() override = default;
-
-    void ReadMembers(Document& document, const COS::ConstObjectPtr& object)
-    {
-        C::GetSchema().Read(static_cast<C*>(this), document, object, m_IsStream, m_OtherEntries);
-        m_MembersRead = true;
-    }
-
-private:
-    bool m_MembersRead;
+    typedef TypedDictionaryOrStream Frame;
+    using Detail::TypedBase<C, DictionaryOrStreamBase, Detail::TypedKind::DictionaryOrStream>::TypedBase;
 };
 
 } // namespace ADP
