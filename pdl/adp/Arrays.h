@@ -54,10 +54,11 @@ inline COS::ObjectPtr WriteKept(const COS::ConstObjectPtr& kept)
 
 namespace Detail {
 
-// Steps shared by every Fill: follows a reference once and tests the kind.
-// False when there is nothing to read; a non-array with `required` throws
-// "PDL::ERR_PDF_SYNTAX".
-inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool required)
+// Steps shared by every container's Fill: follows a reference once and tests
+// the kind. False when there is nothing to read; another kind with `required`
+// throws "PDL::ERR_PDF_SYNTAX".
+inline bool PrepareContainer(Document& document, COS::ConstObjectPtr& object, COS::Object::Type kind,
+                             bool required)
 {
     if (!object)
         return false;
@@ -66,12 +67,17 @@ inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool r
         if (!object)
             return false;
     }
-    if (object->type != COS::Object::Array) {
+    if (object->type != kind) {
         if (required)
             PDL_THROW(ERR_PDF_SYNTAX);
         return false;
     }
     return true;
+}
+
+inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool required)
+{
+    return PrepareContainer(document, object, COS::Object::Array, required);
 }
 
 // The item for one element of an array of alternatives: every alternative
@@ -309,14 +315,25 @@ public:
     typedef FixedArray2Item<A, B> Item;
 
     FixedArray2() = default;
-    // An array, else "PDL::ERR_WRONG_PARAM". Each pair [a b] becomes an item
-    // when both alternatives take their element (resolve on); a pair that
-    // does not fit is no error: it becomes an item with empty handles that
-    // keeps its elements, and so does a last element without a partner.
+    // An array, else "PDL::ERR_WRONG_PARAM"; then Fill with `required` on.
     FixedArray2(Document& document, const COS::ConstObjectPtr& object) : ArrayBase(document, object)
     {
+        Fill(document, object, true);
+    }
+    ~FixedArray2() override = default;
+
+    // Appends one item per pair [a b]: an item when both alternatives take
+    // their element (resolve on); a pair that does not fit is no error: it
+    // becomes an item with empty handles that keeps its elements, and so does
+    // a last element without a partner. An empty pointer, an unreadable
+    // reference or another kind give false, the last two thrown with
+    // `required` ("PDL::ERR_PDF_SYNTAX" for the kind).
+    bool Fill(Document& document, COS::ConstObjectPtr object, bool required)
+    {
+        if (!Detail::PrepareArray(document, object, required))
+            return false;
         const COS::Array& elements = object->array;
-        this->reserve((elements.Size() + 1) / 2);
+        this->reserve(this->size() + (elements.Size() + 1) / 2);
         for (std::size_t j = 0; j < elements.Size(); j += 2) {
             Item item;
             if (j + 1 < elements.Size()) {
@@ -330,8 +347,8 @@ public:
             }
             this->push_back(item);
         }
+        return true;
     }
-    ~FixedArray2() override = default;
 
     static Memory::SwapablePtr<FixedArray2> Create(Document& document, const COS::ConstObjectPtr& object,
                                                    bool resolve)

@@ -15,9 +15,6 @@ namespace {
 
 typedef Memory::Swapable::SwappingPriority Priority;
 
-// Entries that describe a stream's data; the data writes them itself.
-const SortedKeys l_StreamDataKeys = {"DL", "DecodeParms", "Filter", "Length"};
-
 bool Listed(const SortedKeys& keys, const std::string& key)
 {
     return std::binary_search(keys.begin(), keys.end(), key);
@@ -47,6 +44,12 @@ const SortedKeys& NoKeys()
 }
 
 } // namespace
+
+const SortedKeys& StreamDataKeys()
+{
+    static const SortedKeys keys = {"DL", "DecodeParms", "Filter", "Length"};
+    return keys;
+}
 
 DictionaryBase::DictionaryBase() : CommonProperties(Priority::Medium) {}
 
@@ -80,6 +83,20 @@ DictionaryBase::DictionaryBase(Document& document, const COS::ConstObjectPtr& ob
         CheckDictionaryType(document, object, m_Types, true, typeOptional);
     static const SortedKeys type = {"Type"};
     KeepEntries(object->dictionary, modelled, m_Types.empty() ? NoKeys() : type, m_OtherEntries);
+}
+
+DictionaryBase::DictionaryBase(Document& document, const COS::ConstObjectPtr& object, ReadBySchema)
+    : CommonProperties(Priority::Medium, document, object)
+{
+    if (object->type != COS::Object::Dictionary)
+        PDL_THROW(ERR_PDF_SYNTAX);
+}
+
+void DictionaryBase::WriteOtherEntries(COS::Dictionary& target) const
+{
+    for (std::size_t i = 0; i < m_OtherEntries.Size(); ++i)
+        if (!target.Get(m_OtherEntries[i].key))
+            target.Set(m_OtherEntries[i].key, COS::ObjectPtr(new COS::Object(*m_OtherEntries[i].value)));
 }
 
 void DictionaryBase::KeepEntry(const std::string& key, const COS::ConstObjectPtr& value)
@@ -119,7 +136,15 @@ StreamBase::StreamBase(Document& document, const COS::ConstObjectPtr& object, co
     if (object->type != COS::Object::Stream)
         PDL_THROW(ERR_PDF_SYNTAX);
     m_Data = StreamData(document, *object);
-    KeepEntries(object->dictionary, modelled, l_StreamDataKeys, m_OtherEntries);
+    KeepEntries(object->dictionary, modelled, StreamDataKeys(), m_OtherEntries);
+}
+
+StreamBase::StreamBase(Document& document, const COS::ConstObjectPtr& object, ReadBySchema)
+    : CommonProperties(Priority::High, document, object)
+{
+    if (object->type != COS::Object::Stream)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    m_Data = StreamData(document, *object);
 }
 
 void StreamBase::KeepEntry(const std::string& key, const COS::ConstObjectPtr& value)
@@ -133,6 +158,30 @@ COS::ObjectPtr StreamBase::SaveSerialize() const
     object->MakeStream(std::string());
     WriteEntries(m_OtherEntries, object->dictionary);
     m_Data.Serialize(*object);
+    return object;
+}
+
+DictionaryOrStreamBase::DictionaryOrStreamBase() : CommonProperties(Priority::High), m_IsStream(false) {}
+
+DictionaryOrStreamBase::DictionaryOrStreamBase(Document& document, const COS::ConstObjectPtr& object, ReadBySchema)
+    : CommonProperties(Priority::High, document, object), m_IsStream(object->type == COS::Object::Stream)
+{
+    if (object->type != COS::Object::Dictionary && !m_IsStream)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    if (m_IsStream)
+        m_Data = StreamData(document, *object);
+}
+
+COS::ObjectPtr DictionaryOrStreamBase::SaveSerialize() const
+{
+    COS::ObjectPtr object(new COS::Object());
+    if (m_IsStream)
+        object->MakeStream(std::string());
+    else
+        object->MakeDictionary();
+    WriteEntries(m_OtherEntries, object->dictionary);
+    if (m_IsStream)
+        m_Data.Serialize(*object);
     return object;
 }
 

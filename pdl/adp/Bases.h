@@ -31,6 +31,14 @@ namespace ADP {
 // Keys in ascending byte order.
 typedef std::vector<std::string> SortedKeys;
 
+// The entries that describe a stream's data (/DL, /DecodeParms, /Filter,
+// /Length); the data writes them itself.
+const SortedKeys& StreamDataKeys();
+
+// Tag of the parsing constructors that check the object's kind only and keep
+// no entry: the typed class's schema decides what is kept.
+struct ReadBySchema {};
+
 class DictionaryBase : public CommonProperties {
 public:
     DictionaryBase();
@@ -66,6 +74,11 @@ protected:
     // As the checked form above, but keys listed in `modelled` are not kept.
     DictionaryBase(Document& document, const COS::ConstObjectPtr& object, const std::vector<COS::NameString>& types,
                    bool typeOptional, const SortedKeys& modelled);
+    // A dictionary, else "PDL::ERR_PDF_SYNTAX"; nothing kept.
+    DictionaryBase(Document& document, const COS::ConstObjectPtr& object, ReadBySchema);
+    // Appends the kept entries whose keys `target` does not hold yet, in their
+    // order: what a derived class writes comes first and wins.
+    void WriteOtherEntries(COS::Dictionary& target) const;
     // The entry is modelled by the derived class: it is no longer kept.
     void ClaimEntry(const std::string& key) { m_OtherEntries.Erase(key); }
     // Keeps a copy of an entry whose value the class could not take.
@@ -102,8 +115,30 @@ public:
 protected:
     // As above, but keys listed in `modelled` are not kept either.
     StreamBase(Document& document, const COS::ConstObjectPtr& object, const SortedKeys& modelled);
+    // A stream, else "PDL::ERR_PDF_SYNTAX"; the data taken, no entry kept.
+    StreamBase(Document& document, const COS::ConstObjectPtr& object, ReadBySchema);
     void ClaimEntry(const std::string& key) { m_OtherEntries.Erase(key); }
     void KeepEntry(const std::string& key, const COS::ConstObjectPtr& value);
+};
+
+// The base of classes whose objects are a dictionary or a stream (functions,
+// shadings, halftones); priority High, as streams.
+class DictionaryOrStreamBase : public CommonProperties {
+public:
+    // A new dictionary; set m_IsStream to make it a stream.
+    DictionaryOrStreamBase();
+    // A dictionary or a stream, else "PDL::ERR_PDF_SYNTAX"; a stream's data
+    // is taken as StreamBase takes it. No entry is kept.
+    DictionaryOrStreamBase(Document& document, const COS::ConstObjectPtr& object, ReadBySchema);
+    ~DictionaryOrStreamBase() override = default;
+
+    // A new dictionary, or a stream with the data, and the kept entries.
+    COS::ObjectPtr SaveSerialize() const override;
+
+    bool m_IsStream;
+    // Used when m_IsStream.
+    StreamData m_Data;
+    COS::Dictionary m_OtherEntries;
 };
 
 class StringBase : public CommonProperties {

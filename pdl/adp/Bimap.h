@@ -37,19 +37,33 @@ public:
     // The value of a key; an unknown key: "PDL::ERR_OBJECT_NOT_FOUND".
     const B& Map(const A& key) const
     {
-        for (const std::pair<A, B>& pair : m_Pairs)
-            if (pair.first == key)
-                return pair.second;
+        if (const B* value = Find(key))
+            return *value;
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     }
 
     // The key of a value; an unknown value: "PDL::ERR_OBJECT_NOT_FOUND".
     const A& Map(const B& value) const
     {
+        if (const A* key = Find(value))
+            return *key;
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    }
+
+    // The same without an error: null when unknown.
+    const B* Find(const A& key) const
+    {
+        for (const std::pair<A, B>& pair : m_Pairs)
+            if (pair.first == key)
+                return &pair.second;
+        return nullptr;
+    }
+    const A* Find(const B& value) const
+    {
         for (const std::pair<A, B>& pair : m_Pairs)
             if (pair.second == value)
-                return pair.first;
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+                return &pair.first;
+        return nullptr;
     }
 
 private:

@@ -1,5 +1,9 @@
 #include "pdl/adp/Document.h"
 
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Signature.h"
+
 #include "CEL/Progress.h"
 #include "pdl/adp/Init.h"
 #include "pdl/adp/SnapshotSynchronizer.h"
@@ -213,8 +217,7 @@ void Document::AddNewObject(const Memory::SwapablePtrBase& handle)
 {
     if (handle.GetObjID().objNo != 0)
         PDL_THROW(ERR_WRONG_PARAM);
-    const COS::ObjID id = m_COSDocument->CreateIndirectObject();
-    DropStaleEntry(id);
+    const COS::ObjID id = NewObjectID();
     // The list node and the index slot come first, so that a failure cannot
     // leave an indirect record without its entry.
     ObjectCollection node(1);
@@ -232,26 +235,39 @@ void Document::AddNewObject(const Memory::SwapablePtrBase& handle)
 
 COS::ObjID Document::AddNewObject()
 {
-    const COS::ObjID id = m_COSDocument->CreateIndirectObject();
-    DropStaleEntry(id);
+    const COS::ObjID id = NewObjectID();
     const ObjectCollection::iterator it = AppendEntry(Memory::ObjRepPtr(this, id));
     BackupObject(it->GetRef(), ObjectOperation::Added);
     return id;
 }
 
-void Document::DropStaleEntry(const COS::ObjID& id)
+COS::ObjID Document::NewObjectID()
+{
+    // Each pass takes a new number, and only numbers of held entries are
+    // passed over: at most one pass per entry, and one more.
+    for (std::size_t pass = 0; pass <= m_Index.size(); ++pass) {
+        const COS::ObjID id = m_COSDocument->CreateIndirectObject();
+        if (DropStaleEntry(id))
+            return id;
+    }
+    PDL_THROW(ERR_MM_INCONSISTENCY);
+}
+
+bool Document::DropStaleEntry(const COS::ObjID& id)
 {
     const auto found = m_Index.find(id);
     if (found == m_Index.end())
-        return;
+        return true;
     // A reference met before the number was handed out made this entry for an
-    // object that did not exist. Nobody else holds it: it goes. Held handles
-    // would end up on a second record for one id.
+    // object that did not exist. Held by nobody else, it goes; held handles
+    // keep the number, which stays in use for them (a dangling reference in
+    // the file keeps naming what it named).
     const Memory::SwapableRef* record = found->second->GetRef();
     if (!record || record->m_RefCount != 1 || record->m_Object || record->m_Modified)
-        PDL_THROW(ERR_MM_INCONSISTENCY);
+        return false;
     m_Objects.erase(found->second);
     m_Index.erase(found);
+    return true;
 }
 
 void Document::DeleteObject(const Memory::SwapablePtrBase& handle)

@@ -25,9 +25,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_DocumentInformation.h"
-#include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/adp/Memory/ObjRepPtr.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/Memory/SwapableRef.h"
@@ -57,6 +54,11 @@ class Object;
 namespace ADP {
 
 class StreamData;
+// Declared only, so that their typed classes may include the schema, which
+// includes this header.
+class Dictionary_Catalog;
+class Dictionary_DocumentInformation;
+class Dictionary_Signature;
 
 class Document : private boost::noncopyable, public COS::ObjectSource {
 public:
@@ -138,7 +140,8 @@ public:
     // --- New and deleted objects ---
 
     // Makes the handle's direct object indirect under a new id, modified; every
-    // handle on the record sees the id. Empty handle:
+    // handle on the record sees the id. A number that a held handle already
+    // names (a dangling reference) is passed over. Empty handle:
     // "PDL::ERR_MM_GENERAL_FAILURE"; already indirect: "PDL::ERR_WRONG_PARAM".
     void AddNewObject(const Memory::SwapablePtrBase& handle);
     // Reserves a new id with an unloaded, clean entry.
@@ -297,9 +300,13 @@ private:
     ObjectCollection::const_iterator FindEntry(const COS::ObjID& id, PDL::ErrorCode noRecord) const;
     // The current form of a modified entry, as serialized or stored.
     COS::ObjectPtr ModifiedForm(Memory::SwapableRef& record) const;
+    // A number the low-level document hands out for a new object, passing
+    // over numbers that held entries already name (DropStaleEntry).
+    COS::ObjID NewObjectID();
     // Removes the entry that an unheld reference made for a number the
-    // low-level document now hands out; held: "PDL::ERR_MM_INCONSISTENCY".
-    void DropStaleEntry(const COS::ObjID& id);
+    // low-level document now hands out; false, changing nothing, when the
+    // entry is held.
+    bool DropStaleEntry(const COS::ObjID& id);
     // Runs the low-level document's filter chain over a stream in place.
     void DecodeStream(COS::Object& object) const;
     // After a typed object was built from its stored form: the store's copy is
@@ -396,6 +403,10 @@ private:
     // finished file into the source), and whether it holds a finished file.
     IO::Stream::Ptr m_WorkStream;
     bool m_WorkStreamFinished = false;
+    // Owns nothing: stream data not yet decoded holds it weakly, to reach the
+    // current low-level document (which a rewrite or a recovery replaces) for
+    // filter parameters given by reference, while this document lives.
+    boost::shared_ptr<const Document> m_Self{this, [](const Document*) {}};
 
 public:
     // The catalog and the document information dictionary; declared last, so

@@ -17,6 +17,10 @@
 // stays unsaved, and only the undo and redo steps are gone, as after any save.
 #include "pdl/adp/Document.h"
 
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Signature.h"
+
 #include "CEL/Progress.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"

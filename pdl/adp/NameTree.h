@@ -27,6 +27,56 @@ namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
+namespace Detail {
+
+// The array under /Kids, /Names or /Nums, read through a reference; empty
+// when the key is absent. One that reads as nothing:
+// "PDL::ERR_OBJECT_NOT_FOUND"; not an array: "PDL::ERR_PDF_SYNTAX".
+inline COS::ConstObjectPtr ReadTreeList(Document& document, const COS::ConstObjectPtr& value)
+{
+    if (!value)
+        return value;
+    const COS::ConstObjectPtr list = ReadObject(document, value, true);
+    if (!list)
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    if (list->type != COS::Object::Array)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    return list;
+}
+
+// The children of a node: the node class's Create, resolve off; a child it
+// does not take keeps its place and is written back as read.
+template <class Node>
+void ReadTreeKids(Document& document, const COS::ConstObjectPtr& node,
+                  std::vector<ArrayElement<Memory::SwapablePtr<Node> > >& kids)
+{
+    const COS::ConstObjectPtr list = ReadTreeList(document, node->dictionary.Get("Kids"));
+    if (!list)
+        return;
+    kids.reserve(list->array.Size());
+    for (std::size_t i = 0; i < list->array.Size(); ++i) {
+        ArrayElement<Memory::SwapablePtr<Node> > kid(Node::Create(document, list->array[i], false));
+        if (kid.IsEmpty())
+            kid.m_Kept = KeepElement(list->array[i]);
+        kids.push_back(kid);
+    }
+}
+
+template <class Node>
+void WriteTreeKids(COS::Object& object, const std::vector<ArrayElement<Memory::SwapablePtr<Node> > >& kids)
+{
+    if (kids.empty())
+        return;
+    COS::ObjectPtr list(new COS::Object());
+    list->MakeArray();
+    list->array.Reserve(kids.size());
+    for (const ArrayElement<Memory::SwapablePtr<Node> >& kid : kids)
+        list->array.PushBack(kid.IsEmpty() ? WriteKept(kid.m_Kept) : Serialize(kid));
+    object.dictionary.Set("Kids", list);
+}
+
+} // namespace Detail
+
 // One /Names pair of a node whose values are of one class.
 template <class T>
 struct NameTreeItem {
@@ -99,16 +149,8 @@ public:
     NameTreeNodeBase(Document& document, const COS::ConstObjectPtr& object)
         : DictionaryBase(document, object, std::vector<COS::NameString>(), false, ModelledKeys())
     {
-        if (const COS::ConstObjectPtr kids = ReadList(document, object->dictionary.Get("Kids"))) {
-            Kids.reserve(kids->array.Size());
-            for (std::size_t i = 0; i < kids->array.Size(); ++i) {
-                ArrayElement<Ptr> kid(Node::Create(document, kids->array[i], false));
-                if (kid.IsEmpty())
-                    kid.m_Kept = KeepElement(kids->array[i]);
-                Kids.push_back(kid);
-            }
-        }
-        if (const COS::ConstObjectPtr names = ReadList(document, object->dictionary.Get("Names"))) {
+        Detail::ReadTreeKids(document, object, Kids);
+        if (const COS::ConstObjectPtr names = Detail::ReadTreeList(document, object->dictionary.Get("Names"))) {
             const COS::Array& pairs = names->array;
             if (pairs.Size() % 2 != 0)
                 PDL_THROW(ERR_PDF_SYNTAX);
@@ -135,20 +177,14 @@ public:
         return CreateHandle<Node>(document, object, resolve, COS::Object::Dictionary);
     }
 
-    // The kept entries, then /Kids, /Names and /Limits, each only when not
-    // empty. An item with no value and nothing kept, or a Limits of another
+    // /Kids, /Names and /Limits, each only when not empty, then the kept
+    // entries. An item with no value and nothing kept, or a Limits of another
     // count than two, fails with "PDL::ERR_INCONSISTENCY".
     COS::ObjectPtr SaveSerialize() const override
     {
-        const COS::ObjectPtr object = DictionaryBase::SaveSerialize();
-        if (!Kids.empty()) {
-            COS::ObjectPtr kids(new COS::Object());
-            kids->MakeArray();
-            kids->array.Reserve(Kids.size());
-            for (const ArrayElement<Ptr>& kid : Kids)
-                kids->array.PushBack(kid.IsEmpty() ? WriteKept(kid.m_Kept) : Serialize(kid));
-            object->dictionary.Set("Kids", kids);
-        }
+        COS::ObjectPtr object(new COS::Object());
+        object->MakeDictionary();
+        Detail::WriteTreeKids(*object, Kids);
         if (!Names.empty()) {
             COS::ObjectPtr names(new COS::Object());
             names->MakeArray();
@@ -166,6 +202,7 @@ public:
                 PDL_THROW(ERR_INCONSISTENCY);
             object->dictionary.Set("Limits", MakeArrayOfString(Limits));
         }
+        WriteOtherEntries(object->dictionary);
         return object;
     }
 
@@ -180,20 +217,6 @@ private:
     {
         static const SortedKeys keys = {"Kids", "Limits", "Names"};
         return keys;
-    }
-
-    // The array under /Kids or /Names, read through a reference; empty when
-    // the key is absent.
-    static COS::ConstObjectPtr ReadList(Document& document, const COS::ConstObjectPtr& value)
-    {
-        if (!value)
-            return value;
-        const COS::ConstObjectPtr list = ReadObject(document, value, true);
-        if (!list)
-            PDL_THROW(ERR_OBJECT_NOT_FOUND);
-        if (list->type != COS::Object::Array)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        return list;
     }
 
     static std::string ReadKey(Document& document, const COS::ConstObjectPtr& key)

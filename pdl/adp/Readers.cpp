@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "pdl/adp/Document.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/io/ErrorCodes.h"
 
@@ -49,6 +50,7 @@ Ptr ReadTarget(Document& document, Ptr object, bool required)
         return target;
     if (required)
         throw errors;
+    COS::ReportWarning(errors);
     return Ptr();
 }
 
@@ -58,6 +60,19 @@ bool IsBookkeepingFailure(const CEL::Errors& errors)
         return false;
     const std::string code = errors.back().GetCode();
     return code == GetErrorCodeString(ERR_MM_GENERAL_FAILURE) || code == GetErrorCodeString(ERR_MM_INCONSISTENCY);
+}
+
+// Failures that say nothing about the file: they end what is being done.
+bool IsOwnFailure(const CEL::Errors& errors)
+{
+    for (const CEL::Error& error : errors) {
+        const std::string code = error.GetCode();
+        if (code == GetErrorCodeString(ERR_MM_GENERAL_FAILURE) || code == GetErrorCodeString(ERR_MM_INCONSISTENCY) ||
+            code == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY) ||
+            code == CEL::GetErrorCodeString(CEL::notEnoughMemory) || code == CEL::GetErrorCodeString(CEL::aborted))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -82,8 +97,18 @@ COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
     } catch (const CEL::Errors& errors) {
         if (IsBookkeepingFailure(errors))
             throw;
+        COS::ReportWarning(errors);
         return COS::ConstObjectPtr();
     }
+}
+
+void ReportDamagedValue(const CEL::Errors& errors, const std::string& key)
+{
+    if (IsOwnFailure(errors))
+        throw errors;
+    CEL::Errors warnings(errors);
+    PDL_ADD_BACK(warnings, ERR_PDF_OBJECT_DAMAGED, key);
+    COS::ReportWarning(warnings);
 }
 
 Memory::ObjRepPtr GetObjectPtr(Document& document, const COS::ConstObjectPtr& reference)

@@ -23,6 +23,9 @@
 #include "pdl/cos/ObjectPtr.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
 namespace PDL {
 namespace COS {
 class Object;
@@ -34,16 +37,23 @@ class Document;
 // The object a reference names, in its current form (changes not yet saved
 // included, stream data decoded); anything that is not a reference, an empty
 // pointer included, comes back unchanged. Errors the document returns are
-// thrown as they are with `required`, else an empty pointer is returned. One
+// thrown as they are with `required`, else reported as a warning and an
+// empty pointer is returned. One
 // level only: a reference that names a reference gives that reference.
 COS::ConstObjectPtr ReadObject(Document& document, COS::ConstObjectPtr object, bool required);
 COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool required);
 
 // The object a reference names, for a look at its kind and entries only: a
 // stream's data is not decoded. A reference that cannot be read (an invalid
-// id included) gives an empty pointer; failures of the document's own
-// bookkeeping ("PDL::ERR_MM_...") are thrown.
+// id included) gives an empty pointer, its errors reported as a warning;
+// failures of the document's own bookkeeping ("PDL::ERR_MM_...") are thrown.
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference);
+
+// Reports the errors of a value that failed to parse through the low-level
+// warning hook, with an entry "PDL::ERR_PDF_OBJECT_DAMAGED" naming its key.
+// Errors that are not about the file's data (the document's bookkeeping,
+// memory, a cancelled operation) are thrown on instead.
+void ReportDamagedValue(const CEL::Errors& errors, const std::string& key);
 
 // The document's entry (handle) for the object a reference names; nothing is
 // read.

@@ -1,76 +1,350 @@
 #pragma once
-// The typed-object pattern as data. A typed dictionary or stream class
-// declares its members and, once each, the PDF keys they live under; reading
-// (with the type checks), Create and SaveSerialize come from here, and the
-// entries the class does not model are kept and written back unchanged.
+// The typed-object pattern as data: a typed class declares its members and,
+// once each, the PDF keys they live under; reading (with the type checks),
+// Create, SaveSerialize and keeping what the class does not model come from
+// here and from the bases of TypedClass.h.
 //
-//   class Dictionary_Border : public TypedDictionary<Dictionary_Border> {
-//   public:
-//       Dictionary_Border() = default;
-//       Dictionary_Border(Document& document, const COS::ConstObjectPtr& object)
-//           : TypedDictionary(document, object) { ReadMembers(document, object); }
-//       static const Schema<Dictionary_Border>& GetSchema();
+// ---- Adding a typed class ------------------------------------------------
+// 1. The header (several small classes may share one) includes
+//    "pdl/adp/TypedClass.h" and the headers of its member types only:
 //
-//       std::optional<double> m_W;
-//       Memory::SwapablePtr<Array<Memory::SwapablePtr<Number> > > m_D;
-//   };
+//      class Dictionary_MediaOffset : public TypedDictionary<Dictionary_MediaOffset> {
+//          PDL_ADP_TYPED(Dictionary_MediaOffset)
+//          enum class Subtype { T, F, M };
 //
-//   const Schema<Dictionary_Border>& Dictionary_Border::GetSchema()
-//   {
-//       static const Schema<Dictionary_Border> schema = Schema<Dictionary_Border>()
-//           .Type({"Border"}, true)
-//           .Member("W", &Dictionary_Border::m_W)
-//           .Member("D", &Dictionary_Border::m_D);
-//       return schema;
-//   }
+//          Subtype S = Subtype::T;                       // the initial value is
+//          Memory::SwapablePtr<Dictionary_Timespan> T;   // the default
+//          Memory::SwapablePtr<Integer> F;
+//          Memory::SwapablePtr<TextString> M;
+//      };
 //
-// What the parts of a schema do:
-//   Type(names, optional)    /Type must be one of the names (absent allowed
-//                            when optional): checked strictly by the parsing
-//                            constructor, leniently by Create; written back
-//                            as the first name.
-//   Names(key, names, opt.)  the same for another key (/Subtype, /S).
-//   Classify(group, type)    Create takes only dictionaries that
-//                            GetDictionaryType puts in this class.
-//   Member(key, &C::m)       the member's type says how it is read and
-//                            written (ValueIO.h). A value that does not fit
-//                            leaves the member at its default and is kept as
-//                            read; so is a value that reads as nothing (an
-//                            empty array), until the member is given one.
-//   Member(key, &C::m, Need::Required)
-//                            the key must be there ("PDL::ERR_PDF_OBJECT_
-//                            DAMAGED") and its value fit (the reader's error,
-//                            "PDL::ERR_PDF_SYNTAX" for a typed object).
-//   Alternatives(key, &C::a, &C::b, ...)
-//                            handles of several classes; the first class
-//                            whose Create takes the value (resolve on) gets
-//                            it, the first member set is written.
-//   Custom(key, read, write) anything else, by two functions.
-// Members are written in the order declared, after /Type and the other names
-// and after the kept entries (a member set under a kept key replaces it).
-// To drop an entry the class could not read, erase it from m_OtherEntries.
-#include <algorithm>
+//    The base is TypedDictionary<X>, TypedStream<X> or, for objects that may
+//    be either (functions, shadings, halftones), TypedDictionaryOrStream<X>.
+//    PDL_ADP_TYPED(X) declares the default constructor, the parsing
+//    constructor, GetSchema and X::Ptr (the handle type); the names Ptr,
+//    Self, Frame, GetSchema, MakeSchema and ReadMembers are taken. Give every
+//    plain member its default as its initializer: a new object has it, a
+//    parsed object keeps it when the key is absent or its value does not
+//    fit. Members may be handles of other typed classes, plain values,
+//    sequences, std::optional, and containers by value: Array, Array2,
+//    Array3, FixedArray2 (Arrays.h), Dictionary, Dictionary2, Dictionary3
+//    (Dictionaries.h); tree nodes (NameTree.h, NumberTree.h) are held by
+//    handle. Another class referring to X before its definition (Document.h
+//    declares the catalog, information and signature classes; a /Parent)
+//    forward-declares it and holds Memory::SwapablePtr<X>.
+//
+// 2. The source file defines the schema: the rows in table order, which is
+//    the order of reading and writing.
+//
+//      namespace {
+//      const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype> s_SMap = {
+//          {COS::NameConvert("T"), Dictionary_MediaOffset::Subtype::T}, ...};
+//      }
+//      PDL_ADP_SCHEMA(Dictionary_MediaOffset)
+//      {
+//          return Schema<Self>()
+//              .Type({"MediaOffset"})
+//              .Member("S", &Self::S, s_SMap).Required(ERR_PDF_SYNTAX)
+//              .When("S", {"T"}).Member("T", &Self::T).Required(ERR_PDF_SYNTAX)
+//              .When("S", {"F"}).Member("F", &Self::F).Required(ERR_PDF_SYNTAX)
+//              .When("S", {"M"}).Member("M", &Self::M).Required(ERR_PDF_SYNTAX);
+//      }
+//
+//    Only that source file includes this header, so the templates below are
+//    instantiated once per class.
+//
+// ---- What a schema says ----------------------------------------------------
+//   Type(names[, create, parse])
+//                  /Type is one of the names; each NameRule (SchemaBase.h)
+//                  says how Create and the parsing constructor check it
+//                  (both AbsentOrListed unless given; Type(names, optional)
+//                  is the older form of the same). Written first: the name
+//                  read when the parser let another through, else names[0].
+//   Names(key, names[, create, parse])
+//                  the same for another fixed name (/S /S of a timespan).
+//   Classify(group, type)
+//                  Create takes only what GetDictionaryType puts in the class.
+//   Accept(function)
+//                  one more test of Create's (an entry that must be absent).
+//   Member(key, &Self::m[, Need::Required])
+//                  the member's type says how it is read and written
+//                  (ValueIO.h): plain values, handles (X::Create, resolve
+//                  off), sequences, std::optional, containers by value.
+//   Member(key, &Self::m, bimap[, Need::Required])
+//                  an enumeration (E or std::optional<E>) through a
+//                  PDL::Bimap from a name (COS::NameString keys), a string
+//                  (std::string keys) or an integer (long long keys).
+//   Alternatives(key, &Self::a, &Self::b, ...)
+//                  one entry held by one of several members, plain values and
+//                  handles mixed (a function, an array or a name): each is
+//                  offered the value in turn (handles with resolve on) and
+//                  the first that takes it keeps it. Written: the first
+//                  member, in this order, that differs from its default.
+//   Custom(key, read, write)
+//                  anything else, by two functions.
+//   When(key, {values}) ... EndWhen()
+//                  the rows between are read and written only while the
+//                  member of the row `key` (declared before) holds one of the
+//                  values (names, or integers as text: {"4", "5"}). Their
+//                  entries are kept as read while it does not. Rows of
+//                  different groups may share a key.
+// Modifiers of the row just declared:
+//   .Required(code)  the key must be there, else `code` (default
+//                  "PDL::ERR_PDF_OBJECT_DAMAGED") with the key; a value that
+//                  does not fit throws the reader's error ("PDL::ERR_PDF_
+//                  SYNTAX"), an unknown enumeration name too.
+//   .Resolve()     a handle is read with resolve on (a reference is taken
+//                  only when it leads to the class's kind).
+//   .OmitDefault() not written while the member holds its default.
+//
+// ---- What reading and writing do -----------------------------------------
+// An optional entry whose value does not fit (another kind, an unknown
+// enumeration name, a value that reads as nothing such as an empty array)
+// leaves the member at its default; so does one whose value fails to parse
+// (a broken text string, a three-number /Rect), which is also reported
+// through the low-level warning hook. Either way the value is kept as read
+// and written back in the member's place while the member holds its default.
+// Entries no row models are kept and written after the members, in the
+// order read. To drop a kept entry, erase it from m_OtherEntries.
 #include <functional>
 #include <initializer_list>
-#include <string>
-#include <vector>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
-#include "pdl/adp/Bases.h"
-#include "pdl/adp/CreateHandle.h"
-#include "pdl/adp/TypeChecks.h"
+#include "pdl/adp/Bimap.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/SchemaBase.h"
+#include "pdl/adp/TypedClass.h"
 #include "pdl/adp/ValueIO.h"
 #include "pdl/cos/CharClasses.h"
-#include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/cos/ObjectPtr.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
-enum class Need { Optional, Required };
+namespace Detail {
+
+// A new object of C, whose members hold their defaults; C without a default
+// constructor has none and its plain members count as default when
+// value-initialised.
+template <class C, class = void>
+struct Prototype {
+    template <class M>
+    static bool IsDefault(const C& object, M C::*member)
+    {
+        return object.*member == M();
+    }
+};
+template <class C>
+struct Prototype<C, typename std::enable_if<std::is_default_constructible<C>::value>::type> {
+    template <class M>
+    static bool IsDefault(const C& object, M C::*member)
+    {
+        return object.*member == Instance().*member;
+    }
+    static const C& Instance()
+    {
+        static const C prototype;
+        return prototype;
+    }
+};
+
+// Handles and containers have no default but empty.
+template <class M>
+struct IsTypedValue
+    : std::integral_constant<bool, std::is_base_of<Memory::SwapablePtrBase, M>::value ||
+                                       std::is_base_of<Memory::Swapable, M>::value> {};
+
+template <class C, class M>
+typename std::enable_if<IsTypedValue<M>::value, bool>::type MemberIsDefault(const C& object, M C::*member)
+{
+    return !ValueIO<M>::Writes(object.*member);
+}
+template <class C, class M>
+typename std::enable_if<!IsTypedValue<M>::value, bool>::type MemberIsDefault(const C& object, M C::*member)
+{
+    return Prototype<C>::IsDefault(object, member);
+}
+
+template <class C, class M>
+bool ReadMember(C& object, M C::*member, Document& document, const COS::ConstObjectPtr& value, bool required,
+                bool resolve)
+{
+    M& target = object.*member;
+    return ValueIO<M>::Read(document, value, target, required, resolve) && ValueIO<M>::Writes(target);
+}
+
+template <class C, class M>
+COS::ObjectPtr WriteMember(const C& object, M C::*member)
+{
+    const M& source = object.*member;
+    return ValueIO<M>::Writes(source) ? ValueIO<M>::Write(source) : COS::ObjectPtr();
+}
+
+template <class C, class M>
+class MemberRow : public RowIO {
+public:
+    explicit MemberRow(M C::*member) : m_Member(member) {}
+    bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
+              bool resolve) const override
+    {
+        return ReadMember(*static_cast<C*>(object), m_Member, document, value, required, resolve);
+    }
+    COS::ObjectPtr Write(const void* object) const override
+    {
+        return WriteMember(*static_cast<const C*>(object), m_Member);
+    }
+    bool IsDefault(const void* object) const override
+    {
+        return MemberIsDefault(*static_cast<const C*>(object), m_Member);
+    }
+
+private:
+    M C::*m_Member;
+};
+
+// The key of an enumeration as read and written: a name, a string or an
+// integer (bodies in Schema.cpp).
+bool ReadEnumKey(Document& document, const COS::ConstObjectPtr& value, COS::NameString& key, bool required);
+bool ReadEnumKey(Document& document, const COS::ConstObjectPtr& value, std::string& key, bool required);
+bool ReadEnumKey(Document& document, const COS::ConstObjectPtr& value, long long& key, bool required);
+COS::ObjectPtr WriteEnumKey(const COS::NameString& key);
+COS::ObjectPtr WriteEnumKey(const std::string& key);
+COS::ObjectPtr WriteEnumKey(long long key);
+// A value that fits no key of the table, or no alternative, read with
+// `required`: "PDL::ERR_PDF_SYNTAX".
+void ThrowUnfit();
+
+template <class E>
+E& EnumTarget(E& value, E*)
+{
+    return value;
+}
+template <class E>
+E& EnumTarget(std::optional<E>& value, E*)
+{
+    if (!value)
+        value = E();
+    return *value;
+}
+template <class E>
+const E* EnumSource(const E& value)
+{
+    return &value;
+}
+template <class E>
+const E* EnumSource(const std::optional<E>& value)
+{
+    return value ? &*value : nullptr;
+}
+
+// M is E or std::optional<E>.
+template <class C, class M, class K, class E>
+class EnumRow : public RowIO {
+public:
+    EnumRow(M C::*member, const Bimap<K, E>& map) : m_Member(member), m_Map(map) {}
+    bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
+              bool) const override
+    {
+        K key = K();
+        if (!ReadEnumKey(document, value, key, required))
+            return false;
+        const E* found = m_Map.Find(key);
+        if (!found) {
+            if (required)
+                ThrowUnfit();
+            return false;
+        }
+        EnumTarget(static_cast<C*>(object)->*m_Member, static_cast<E*>(nullptr)) = *found;
+        return true;
+    }
+    // A value the table does not hold: "PDL::ERR_OBJECT_NOT_FOUND".
+    COS::ObjectPtr Write(const void* object) const override
+    {
+        const E* value = EnumSource(static_cast<const C*>(object)->*m_Member);
+        return value ? WriteEnumKey(m_Map.Map(*value)) : COS::ObjectPtr();
+    }
+    bool IsDefault(const void* object) const override
+    {
+        return Prototype<C>::IsDefault(*static_cast<const C*>(object), m_Member);
+    }
+
+private:
+    M C::*m_Member;
+    // Tables are file-scope statics of the class's source file.
+    const Bimap<K, E>& m_Map;
+};
+
+template <class C, class... M>
+class AlternativesRow : public RowIO {
+public:
+    explicit AlternativesRow(M C::*... members) : m_Members(members...) {}
+    // In order; the first member that takes the value stops the others.
+    bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
+              bool) const override
+    {
+        C& target = *static_cast<C*>(object);
+        bool taken = false;
+        std::apply(
+            [&](auto... members) {
+                ((taken = taken || ReadMember(target, members, document, value, false, true)), ...);
+            },
+            m_Members);
+        if (!taken && required)
+            ThrowUnfit();
+        return taken;
+    }
+    COS::ObjectPtr Write(const void* object) const override
+    {
+        const C& source = *static_cast<const C*>(object);
+        COS::ObjectPtr written;
+        bool found = false;
+        std::apply(
+            [&](auto... members) {
+                ((found = found || (!MemberIsDefault(source, members) &&
+                                    (written = WriteMember(source, members), true))),
+                 ...);
+            },
+            m_Members);
+        return written;
+    }
+    bool IsDefault(const void* object) const override
+    {
+        const C& source = *static_cast<const C*>(object);
+        return std::apply([&](auto... members) { return (MemberIsDefault(source, members) && ...); }, m_Members);
+    }
+
+private:
+    std::tuple<M C::*...> m_Members;
+};
 
 template <class C>
-class Schema {
+class CustomRow : public RowIO {
+public:
+    typedef std::function<bool(C&, Document&, const COS::ConstObjectPtr&, bool)> ReadFunc;
+    typedef std::function<COS::ObjectPtr(const C&)> WriteFunc;
+    CustomRow(ReadFunc read, WriteFunc write) : m_Read(std::move(read)), m_Write(std::move(write)) {}
+    bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
+              bool) const override
+    {
+        return m_Read(*static_cast<C*>(object), document, value, required);
+    }
+    COS::ObjectPtr Write(const void* object) const override { return m_Write(*static_cast<const C*>(object)); }
+    bool IsDefault(const void* object) const override { return !Write(object); }
+
+private:
+    ReadFunc m_Read;
+    WriteFunc m_Write;
+};
+
+} // namespace Detail
+
+template <class C>
+class Schema : public SchemaBase {
 public:
     // Reads the value into the object; false when it does not fit.
     typedef std::function<bool(C& object, Document& document, const COS::ConstObjectPtr& value, bool required)>
@@ -78,266 +352,99 @@ public:
     // The value to write, or the empty pointer for none.
     typedef std::function<COS::ObjectPtr(const C& object)> WriteFunc;
 
-    Schema& Type(std::initializer_list<const char*> names, bool optional)
+    Schema& Type(std::initializer_list<const char*> names, NameRule create = NameRule::AbsentOrListed,
+                 NameRule parse = NameRule::AbsentOrListed)
     {
-        m_Types = NameList(names);
-        m_TypeOptional = optional;
-        AddKey("Type");
+        SetType(names, create, parse);
         return *this;
     }
+    Schema& Type(std::initializer_list<const char*> names, bool optional)
+    {
+        const NameRule rule = optional ? NameRule::AbsentOrListed : NameRule::Listed;
+        return Type(names, rule, rule);
+    }
 
+    Schema& Names(const char* key, std::initializer_list<const char*> names,
+                  NameRule create = NameRule::AbsentOrListed, NameRule parse = NameRule::AbsentOrListed)
+    {
+        AddNames(key, names, create, parse);
+        return *this;
+    }
     Schema& Names(const char* key, std::initializer_list<const char*> names, bool optional)
     {
-        m_NameChecks.push_back(NameCheck{key, NameList(names), optional});
-        AddKey(key);
-        return *this;
+        const NameRule rule = optional ? NameRule::AbsentOrListed : NameRule::Listed;
+        return Names(key, names, rule, rule);
     }
 
     Schema& Classify(DictionaryTypeGroup group, DictionaryType type)
     {
-        m_Classified = true;
-        m_Group = group;
-        m_Class = type;
+        SetClass(group, type);
+        return *this;
+    }
+
+    Schema& Accept(AcceptFunc accept)
+    {
+        SetAccept(accept);
         return *this;
     }
 
     template <class M>
     Schema& Member(const char* key, M C::*member, Need need = Need::Optional)
     {
-        const ReadFunc read = [member](C& object, Document& document, const COS::ConstObjectPtr& value,
-                                       bool required) {
-            M& target = object.*member;
-            return ValueIO<M>::Read(document, value, target, required) && ValueIO<M>::Writes(target);
-        };
-        const WriteFunc write = [member](const C& object) {
-            const M& source = object.*member;
-            return ValueIO<M>::Writes(source) ? ValueIO<M>::Write(source) : COS::ObjectPtr();
-        };
-        return Custom(key, read, write, need);
+        AddRow(key, new Detail::MemberRow<C, M>(member), need);
+        return *this;
     }
 
-    template <class... H>
-    Schema& Alternatives(const char* key, Memory::SwapablePtr<H> C::*... members)
+    template <class M, class K, class E>
+    Schema& Member(const char* key, M C::*member, const Bimap<K, E>& map, Need need = Need::Optional)
     {
-        const ReadFunc read = [members...](C& object, Document& document, const COS::ConstObjectPtr& value,
-                                           bool required) {
-            bool taken = false;
-            // In order; the first class that takes the value stops the others.
-            (void)std::initializer_list<int>{
-                (taken = taken || !(object.*members = H::Create(document, value, true)).IsEmpty(), 0)...};
-            if (!taken && required)
-                PDL_THROW(ERR_PDF_SYNTAX);
-            return taken;
-        };
-        const WriteFunc write = [members...](const C& object) {
-            COS::ObjectPtr written;
-            (void)std::initializer_list<int>{
-                (written = written || (object.*members).IsEmpty() ? written : Serialize(object.*members), 0)...};
-            return written;
-        };
-        return Custom(key, read, write);
+        static_assert(std::is_same<M, E>::value || std::is_same<M, std::optional<E> >::value,
+                      "an enumeration member is E or std::optional<E>");
+        AddRow(key, new Detail::EnumRow<C, M, K, E>(member, map), need);
+        return *this;
+    }
+
+    template <class... M>
+    Schema& Alternatives(const char* key, M C::*... members)
+    {
+        AddRow(key, new Detail::AlternativesRow<C, M...>(members...), Need::Optional);
+        return *this;
     }
 
     Schema& Custom(const char* key, ReadFunc read, WriteFunc write, Need need = Need::Optional)
     {
-        m_Members.push_back(MemberEntry{key, need, read, write});
-        AddKey(key);
+        AddRow(key, new Detail::CustomRow<C>(std::move(read), std::move(write)), need);
         return *this;
     }
 
-    // --- Used by TypedDictionary and TypedStream ---
-
-    const std::vector<COS::NameString>& Types() const { return m_Types; }
-    bool TypeOptional() const { return m_TypeOptional; }
-    // Every key the schema models, ascending.
-    const SortedKeys& Keys() const { return m_Keys; }
-
-    // Create's checks of a direct object of the right kind, or of the object
-    // a reference names: nothing is thrown for a wrong object.
-    bool Accepts(Document& document, const COS::ConstObjectPtr& object, bool checkType) const
+    Schema& When(const char* key, std::initializer_list<const char*> values)
     {
-        if (checkType && !m_Types.empty() && !CheckDictionaryType(document, object, m_Types, false, m_TypeOptional))
-            return false;
-        for (const NameCheck& check : m_NameChecks)
-            if (!CheckDictionaryNameValue(document, object, COS::NameConvert(check.key), check.names, false,
-                                          check.optional))
-                return false;
-        if (!m_Classified)
-            return true;
-        try {
-            return GetDictionaryType(document, object, m_Group) == m_Class;
-        } catch (const CEL::Errors&) {
-            // An unreadable /Subtype or /Type: not a value of this class.
-            return false;
-        }
+        OpenGate(key, values);
+        return *this;
+    }
+    Schema& EndWhen()
+    {
+        CloseGate();
+        return *this;
     }
 
-    // The parsing constructor's checks (strict) and the members. Values that
-    // do not fit go to `kept`.
-    void Read(C& target, Document& document, const COS::ConstObjectPtr& object, bool checkType,
-              COS::Dictionary& kept) const
+    Schema& Required(ErrorCode missing = ERR_PDF_OBJECT_DAMAGED)
     {
-        if (checkType && !m_Types.empty())
-            CheckDictionaryType(document, object, m_Types, true, m_TypeOptional);
-        for (const NameCheck& check : m_NameChecks)
-            CheckDictionaryNameValue(document, object, COS::NameConvert(check.key), check.names, true,
-                                     check.optional);
-        for (const MemberEntry& member : m_Members) {
-            const COS::ConstObjectPtr value = object->dictionary.Get(member.key);
-            const bool required = member.need == Need::Required;
-            if (!value) {
-                if (required)
-                    PDL_THROW(ERR_PDF_OBJECT_DAMAGED, member.key);
-                continue;
-            }
-            if (!member.read(target, document, value, required))
-                kept.Set(member.key, COS::ObjectPtr(new COS::Object(*value)));
-        }
+        Row& row = LastRow();
+        row.need = Need::Required;
+        row.missing = missing;
+        return *this;
     }
-
-    // /Type (when `writeType`), the other names, then the members.
-    void Write(const C& source, COS::Object& object, bool writeType) const
+    Schema& Resolve()
     {
-        if (writeType && !m_Types.empty())
-            object.dictionary.Set("Type", MakeName(m_Types.front()));
-        for (const NameCheck& check : m_NameChecks)
-            object.dictionary.Set(check.key, MakeName(check.names.front()));
-        for (const MemberEntry& member : m_Members)
-            if (const COS::ObjectPtr value = member.write(source))
-                object.dictionary.Set(member.key, value);
+        LastRow().resolve = true;
+        return *this;
     }
-
-private:
-    struct NameCheck {
-        std::string key;
-        std::vector<COS::NameString> names;
-        bool optional;
-    };
-    struct MemberEntry {
-        std::string key;
-        Need need;
-        ReadFunc read;
-        WriteFunc write;
-    };
-
-    static std::vector<COS::NameString> NameList(std::initializer_list<const char*> names)
+    Schema& OmitDefault()
     {
-        std::vector<COS::NameString> list;
-        for (const char* name : names)
-            list.push_back(COS::NameConvert(name));
-        if (list.empty())
-            PDL_THROW(ERR_WRONG_PARAM);
-        return list;
+        LastRow().omitDefault = true;
+        return *this;
     }
-
-    // A key named twice in one schema is a mistake of the class.
-    void AddKey(const std::string& key)
-    {
-        const SortedKeys::iterator at = std::lower_bound(m_Keys.begin(), m_Keys.end(), key);
-        if (at != m_Keys.end() && *at == key)
-            PDL_THROW(ERR_WRONG_PARAM, key);
-        m_Keys.insert(at, key);
-    }
-
-    std::vector<COS::NameString> m_Types;
-    bool m_TypeOptional = false;
-    std::vector<NameCheck> m_NameChecks;
-    bool m_Classified = false;
-    DictionaryTypeGroup m_Group = DictionaryTypeGroup::AnnotationOrField;
-    DictionaryType m_Class = DictionaryType::Unknown;
-    std::vector<MemberEntry> m_Members;
-    SortedKeys m_Keys;
-};
-
-// The base of a typed dictionary class C that declares
-// `static const Schema<C>& GetSchema()`. C's parsing constructor calls
-// ReadMembers in its body (its members exist only from then on).
-template <class C>
-class TypedDictionary : public DictionaryBase {
-public:
-    static Memory::SwapablePtr<C> Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
-    {
-        return CreateHandle<C>(document, object, resolve, [](Document& d, const COS::ConstObjectPtr& value) {
-            return value->type == COS::Object::Dictionary && C::GetSchema().Accepts(d, value, true);
-        });
-    }
-
-    // /Type, the kept entries, the other names, then the members. A parsed
-    // object whose constructor did not call ReadMembers would lose the
-    // entries its members model: "PDL::ERR_INCONSISTENCY".
-    COS::ObjectPtr SaveSerialize() const override
-    {
-        if (!m_MembersRead)
-            PDL_THROW(ERR_INCONSISTENCY);
-        const COS::ObjectPtr object = DictionaryBase::SaveSerialize();
-        C::GetSchema().Write(static_cast<const C&>(*this), *object, false);
-        return object;
-    }
-
-protected:
-    TypedDictionary() : DictionaryBase(C::GetSchema().Types(), C::GetSchema().TypeOptional()), m_MembersRead(true)
-    {
-    }
-    // A dictionary whose /Type passes (DictionaryBase); the entries no member
-    // models are kept.
-    TypedDictionary(Document& document, const COS::ConstObjectPtr& object)
-        : DictionaryBase(document, object, C::GetSchema().Types(), C::GetSchema().TypeOptional(),
-                         C::GetSchema().Keys()),
-          m_MembersRead(false)
-    {
-    }
-    ~TypedDictionary() override = default;
-
-    // The other checks of the schema, then every member.
-    void ReadMembers(Document& document, const COS::ConstObjectPtr& object)
-    {
-        C::GetSchema().Read(static_cast<C&>(*this), document, object, false, m_OtherEntries);
-        m_MembersRead = true;
-    }
-
-private:
-    bool m_MembersRead;
-};
-
-// The same for a typed stream class; /Type is checked and written like the
-// other names (a stream dictionary has no accepted-name list of its own).
-template <class C>
-class TypedStream : public StreamBase {
-public:
-    static Memory::SwapablePtr<C> Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
-    {
-        return CreateHandle<C>(document, object, resolve, [](Document& d, const COS::ConstObjectPtr& value) {
-            return value->type == COS::Object::Stream && C::GetSchema().Accepts(d, value, true);
-        });
-    }
-
-    // The kept entries and the data, then /Type, the other names and the
-    // members. Without ReadMembers: "PDL::ERR_INCONSISTENCY", as above.
-    COS::ObjectPtr SaveSerialize() const override
-    {
-        if (!m_MembersRead)
-            PDL_THROW(ERR_INCONSISTENCY);
-        const COS::ObjectPtr object = StreamBase::SaveSerialize();
-        C::GetSchema().Write(static_cast<const C&>(*this), *object, true);
-        return object;
-    }
-
-protected:
-    TypedStream() : m_MembersRead(true) {}
-    TypedStream(Document& document, const COS::ConstObjectPtr& object)
-        : StreamBase(document, object, C::GetSchema().Keys()), m_MembersRead(false)
-    {
-    }
-    ~TypedStream() override = default;
-
-    void ReadMembers(Document& document, const COS::ConstObjectPtr& object)
-    {
-        C::GetSchema().Read(static_cast<C&>(*this), document, object, true, m_OtherEntries);
-        m_MembersRead = true;
-    }
-
-private:
-    bool m_MembersRead;
 };
 
 } // namespace ADP

@@ -29,7 +29,7 @@ StreamData::StreamData(const Document& document, const COS::Object& stream)
     }
     // Decoders read other entries too (an image's size and colour space).
     m_Encoded.reset(new COS::Object(stream));
-    m_Decoder = document.m_COSDocument;
+    m_Decoder = document.m_Self;
 }
 
 const std::string& StreamData::Get() const
@@ -56,9 +56,9 @@ void StreamData::Decode() const
     // A failing filter leaves its partial output in the object it works on;
     // a copy keeps the encoded data intact for another try.
     COS::Object work(*m_Encoded);
-    const boost::shared_ptr<const COS::Document> decoder = m_Decoder.lock();
+    const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (decoder)
-        decoder->DecodeIndirectObject(work);
+        decoder->m_COSDocument->DecodeIndirectObject(work);
     else
         COS::Filter::DecodeFilterChain(work, nullptr, false, kLatestVersion);
     m_Data.swap(work.text);

@@ -20,7 +20,6 @@
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
-class Document;
 class Object;
 } // namespace COS
 
@@ -42,8 +41,9 @@ public:
     bool IsDecoded() const { return !m_Encoded; }
     // The decoded bytes; the first read runs the filter chain. A failure of
     // decoding passes on and leaves the data encoded. The filter chain
-    // resolves parameters given by reference through the document's low-level
-    // document; when that document is gone such a reference fails.
+    // resolves parameters given by reference through the typed document's
+    // current low-level document; when the typed document is gone such a
+    // reference fails.
     const std::string& Get() const;
     // Decoded bytes to be changed in place.
     std::string& GetForChange();
@@ -62,7 +62,7 @@ private:
     // (decoders read entries besides the filters); empty once decoded.
     mutable COS::ObjectPtr m_Encoded;
     mutable std::string m_Data;
-    boost::weak_ptr<const COS::Document> m_Decoder;
+    boost::weak_ptr<const Document> m_Decoder;
 };
 
 } // namespace ADP

@@ -11,10 +11,10 @@
 //                              COS::NameString, strings for std::string)
 //   std::array<V, N>           an array of exactly N numbers or booleans
 //   std::optional<V>         V, absent while unset
-//   Array, Array2, Array3, Dictionary held by value
-//                              their Fill and SaveSerialize
+//   Array, Array2, Array3, FixedArray2, Dictionary, Dictionary2,
+//   Dictionary3 held by value  their Fill and SaveSerialize
 // Read gives false when the value does not fit (`required` makes it throw
-// instead); Writes tells whether the member writes anything, and Write makes
+// instead; `resolve` is Create's for handles); Writes tells whether the member writes anything, and Write makes
 // the value (an empty handle, an unset optional, an empty sequence or
 // container write nothing).
 #include <array>
@@ -47,9 +47,10 @@ struct ValueIO;
 template <class X>
 struct ValueIO<Memory::SwapablePtr<X> > {
     typedef Memory::SwapablePtr<X> M;
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required)
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required,
+                     bool resolve = false)
     {
-        member = X::Create(document, value, false);
+        member = X::Create(document, value, resolve);
         if (member.IsEmpty() && required)
             PDL_THROW(ERR_PDF_SYNTAX);
         return !member.IsEmpty();
@@ -62,7 +63,7 @@ struct ValueIO<Memory::SwapablePtr<X> > {
 // leaves the member as it was.
 template <class M>
 struct ScalarIO {
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required)
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required, bool = false)
     {
         M read = M();
         if (!ReadValue(document, value, read, required))
@@ -138,10 +139,11 @@ struct ValueIO<COS::NameString> : ScalarIO<COS::NameString> {
 template <class V>
 struct ValueIO<std::optional<V> > {
     typedef std::optional<V> M;
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required)
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required,
+                     bool resolve = false)
     {
         V read = V();
-        if (!ValueIO<V>::Read(document, value, read, required))
+        if (!ValueIO<V>::Read(document, value, read, required, resolve))
             return false;
         member = read;
         return true;
@@ -154,7 +156,7 @@ struct ValueIO<std::optional<V> > {
 template <class V>
 struct ValueIO<std::vector<V> > {
     typedef std::vector<V> M;
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required)
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required, bool = false)
     {
         M read;
         if (!ReadArray(document, value, read, required))
@@ -213,7 +215,7 @@ private:
 template <class V, std::size_t N>
 struct ValueIO<std::array<V, N> > {
     typedef std::array<V, N> M;
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required)
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, M& member, bool required, bool = false)
     {
         M read = M();
         if (!ReadArray(document, value, read.data(), required))
@@ -254,13 +256,18 @@ private:
     static COS::ObjectPtr MakeArray(const float* values) { return MakeArrayOfDouble(values, N); }
 };
 
-// Containers held by value: filled in place (the member is still empty while
-// its owner is parsed), written when they hold anything.
+// Containers held by value: filled anew, so that a value that fails half way
+// leaves the member as it was; written when they hold anything.
 template <class Container>
 struct ContainerIO {
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, Container& member, bool required)
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, Container& member, bool required,
+                     bool = false)
     {
-        return member.Fill(document, value, required);
+        Container read;
+        if (!read.Fill(document, value, required))
+            return false;
+        member = read;
+        return true;
     }
     static bool Writes(const Container& member) { return !member.empty(); }
     static COS::ObjectPtr Write(const Container& member) { return member.SaveSerialize(); }
@@ -273,12 +280,20 @@ struct ValueIO<Array2<A, B> > : ContainerIO<Array2<A, B> > {};
 template <class A, class B, class C>
 struct ValueIO<Array3<A, B, C> > : ContainerIO<Array3<A, B, C> > {};
 
+template <class A, class B>
+struct ValueIO<FixedArray2<A, B> > : ContainerIO<FixedArray2<A, B> > {};
+
 template <class T>
 struct ValueIO<Dictionary<T> > : ContainerIO<Dictionary<T> > {
-    static bool Writes(const Dictionary<T>& member)
-    {
-        return !member.Entries.empty() || !member.m_OtherEntries.Empty();
-    }
+    static bool Writes(const Dictionary<T>& member) { return !member.Empty(); }
+};
+template <class A, class B>
+struct ValueIO<Dictionary2<A, B> > : ContainerIO<Dictionary2<A, B> > {
+    static bool Writes(const Dictionary2<A, B>& member) { return !member.Empty(); }
+};
+template <class A, class B, class C>
+struct ValueIO<Dictionary3<A, B, C> > : ContainerIO<Dictionary3<A, B, C> > {
+    static bool Writes(const Dictionary3<A, B, C>& member) { return !member.Empty(); }
 };
 
 } // namespace ADP

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Init.h"
 #include "pdl/adp/Memory/Swapable.h"
@@ -15,6 +19,7 @@
 #include "pdl/cos/Document.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 
@@ -217,7 +222,19 @@ public:
 typedef Memory::SwapablePtr<TestDict> TestDictPtr;
 typedef Memory::SwapablePtr<TestStream> TestStreamPtr;
 
-// The typed layer started for each test, with its own temporary directory.
+// Collects what the layers report through the warning hook: the code texts
+// of each list's entries, in order.
+struct WarningLog : COS::WarningHandler {
+    void OnWarnings(const CEL::Errors& warnings) override
+    {
+        for (const CEL::Error& warning : warnings)
+            codes.push_back(warning.GetCode());
+    }
+    std::vector<std::string> codes;
+};
+
+// The typed layer started for each test, with its own temporary directory and
+// a warning log.
 class AdpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -226,7 +243,7 @@ protected:
         Counters::built = 0;
         Counters::failSerialize = false;
         Counters::failParse = false;
-        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr).empty());
+        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &m_Warnings).empty());
     }
     void TearDown() override
     {
@@ -249,6 +266,7 @@ protected:
 
     PDL::Testing::ScratchDir m_Res;
     PDL::Testing::ScratchDir m_Temp;
+    WarningLog m_Warnings;
 };
 
 } // namespace Testing

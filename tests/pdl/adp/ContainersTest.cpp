@@ -6,6 +6,7 @@
 #include "pdl/adp/Arrays.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/NameTree.h"
+#include "pdl/adp/NumberTree.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Stub.h"
 #include "pdl/adp/TestTypedClasses.h"
@@ -148,7 +149,7 @@ TEST_F(Containers, DictionariesKeepEntriesInKeyOrder)
     // A value the class does not take is kept, not dropped.
     States numbers(Doc(), Obj("<< /On 5 /Off 14 0 R >>"));
     EXPECT_EQ(numbers.Entries.size(), 1u);
-    EXPECT_EQ(Text(numbers.SaveSerialize()), "<< /On 5 /Off 14 0 R >>");
+    EXPECT_EQ(Text(numbers.SaveSerialize()), "<< /Off 14 0 R /On 5 >>");
     numbers.m_OtherEntries.Erase("On");
     EXPECT_EQ(Text(numbers.SaveSerialize()), "<< /Off 14 0 R >>");
 
@@ -179,7 +180,7 @@ TEST_F(Containers, NameTreeNodes)
     // A key given by reference is read; a direct child is parsed with its parent.
     const Node direct(Doc(), Obj("<< /Kids [<< /Names [7 0 R 5] >>] /Extra 1 >>"));
     EXPECT_EQ(direct.Kids[0]->Names[0].Key, "text");
-    EXPECT_EQ(Text(direct.SaveSerialize()), "<< /Extra 1 /Kids [<< /Names [(text) 5] >>] >>");
+    EXPECT_EQ(Text(direct.SaveSerialize()), "<< /Kids [<< /Names [(text) 5] >>] /Extra 1 >>");
 
     EXPECT_EQ(LastCode([&] { Node(Doc(), Obj("<< /Names [(a)] >>")); }), "PDL::ERR_PDF_SYNTAX");
     EXPECT_EQ(LastCode([&] { Node(Doc(), Obj("<< /Names [/a 1 0 R] >>")); }), "PDL::ERR_PDF_SYNTAX");
@@ -198,6 +199,31 @@ TEST_F(Containers, NameTreeNodes)
     built.Limits.clear();
     built.Names.push_back(Node::Item{"y", SwapablePtr<ADP::Stub>(), nullptr});
     EXPECT_EQ(LastCode([&] { built.SaveSerialize(); }), "PDL::ERR_INCONSISTENCY");
+}
+
+TEST_F(Containers, NumberTreeNodes)
+{
+    typedef ADP::Dictionary_NumberTreeNode<SwapablePtr<ADP::TextString> > Node;
+    const Node leaf(Doc(), Obj("<< /Z 1 /Nums [0 (a) 2 7 0 R 4.5 /x 9] /Limits [0 4.5] >>"));
+    ASSERT_EQ(leaf.Nums.size(), 3u);
+    EXPECT_EQ(leaf.Nums[2].Key.GetAsDouble(), 4.5);
+    EXPECT_TRUE(leaf.Nums[1].Data.IsIndirect());
+    EXPECT_TRUE(leaf.Nums[2].Data.IsEmpty());
+    EXPECT_EQ(leaf.Limits.size(), 2u);
+    // What no class takes, and an odd last element, are written back.
+    EXPECT_EQ(Text(leaf.SaveSerialize()), "<< /Nums [0 (a) 2 7 0 R 4.5 /x 9] /Limits [0 4.5] /Z 1 >>");
+
+    const Node root(Doc(), Obj("<< /Kids [3 0 R << /Nums [5 0 R (b)] >> 7] >>"));
+    ASSERT_EQ(root.Kids.size(), 3u);
+    EXPECT_EQ(root.Kids[1]->Nums[0].Key.GetAsDouble(), 42); // a key given by reference
+    EXPECT_EQ(Text(root.SaveSerialize()), "<< /Kids [3 0 R << /Nums [42 (b)] >> 7] >>");
+
+    EXPECT_EQ(LastCode([&] { Node(Doc(), Obj("<< /Nums [/k (a)] >>")); }), "PDL::ERR_PDF_SYNTAX");
+    EXPECT_EQ(LastCode([&] { Node(Doc(), Obj("<< /Limits [1] >>")); }), "PDL::ERR_PDF_SYNTAX");
+    EXPECT_EQ(LastCode([&] { Node(Doc(), Obj("<< /Nums 99 0 R >>")); }), "PDL::ERR_OBJECT_NOT_FOUND");
+    Node created;
+    created.Nums.push_back(Node::Item());
+    EXPECT_EQ(LastCode([&] { created.SaveSerialize(); }), "PDL::ERR_INCONSISTENCY");
 }
 
 TEST_F(Containers, NameTreeValuesNoClassTakesCanStillBeSaved)

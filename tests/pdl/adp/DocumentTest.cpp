@@ -369,9 +369,14 @@ TEST_F(TypedDocument, ANewNumberMetEarlierByAReferenceKeepsOneRecord)
     ASSERT_EQ(object.GetObjID(), COS::ObjID(7, 0));
     EXPECT_EQ(doc->GetObjectPtr(Ref(7)).GetRef(), object.GetRef());
 
+    // A held handle keeps its number (a dangling reference in the file): the
+    // new object gets the next one, at the first try.
     const TestDictPtr held = doc->GetObjectPtr(Ref(8));
-    EXPECT_EQ(LastCode([&] { doc->AddNewObject(); }), Code(ERR_MM_INCONSISTENCY));
+    EXPECT_EQ(doc->AddNewObject(), COS::ObjID(9, 0));
     EXPECT_EQ(doc->GetObjectPtr(Ref(8)).GetRef(), held.GetRef());
+    TestDictPtr next(new TestDict());
+    doc->AddNewObject(next);
+    EXPECT_EQ(next.GetObjID(), COS::ObjID(10, 0));
 }
 
 TEST_F(TypedDocument, StandInDictionariesWriteBackWhatTheyRead)

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pdl/adp/Dictionary_Signature.h"
+#include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedSaveSupport.h"
 #include "pdl/cos/SignatureTestSupport.h"
 #include "pdl/cos/StandardSecurityHandler.h"
@@ -17,6 +18,7 @@ using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
 using ADP::DocumentInspector;
 using COS::Testing::DataFile;
+using ADP::Memory::SwapablePtr;
 
 namespace {
 
@@ -599,3 +601,71 @@ TEST_F(TypedSave, RebuildingAnEncryptedFileKeepsItsEncryption)
 }
 
 } // namespace
+
+TEST_F(TypedSave, StreamDataReadAfterARewriteStillFindsItsParameters)
+{
+    // The parameters of stream 5 are given by reference; its data is read
+    // only after the low-level document was replaced twice.
+    PdfText pdf = SmallDocument();
+    pdf.Stream(7, "/Filter /ASCIIHexDecode /DecodeParms 8 0 R", "48656c6c6f>")
+        .Obj(8, "<< >>")
+        .XRef("/Size 9 /Root 1 0 R /Info 4 0 R");
+    const std::string path = Place("parameters.pdf", pdf.Text());
+    std::unique_ptr<ADP::Document> doc = OpenFile(path);
+    TestStreamPtr stream = doc->GetObjectPtr(Reference(COS::ObjID(7, 0)));
+    ASSERT_FALSE(stream->m_Data.IsDecoded());
+    doc->Rebuild();
+    doc->Save(nullptr);
+    doc->SaveTo(NewFileStream(TempPath("copy.pdf")), nullptr);
+    EXPECT_EQ(stream->m_Data.Get(), "Hello");
+}
+
+TEST_F(TypedSave, AHeldHandleOnTheNextFreeNumberKeepsIt)
+{
+    // The file's objects end at 6: 7 is the first number a new object gets. A
+    // caller holds a handle made from a reference to it (reading the file
+    // drops such references; building or copying objects makes them).
+    const std::string path = Place("dangling.pdf", SmallDocument().Text());
+    std::unique_ptr<ADP::Document> doc = OpenFile(path);
+    const TestDictPtr held = doc->GetObjectPtr(Reference(COS::ObjID(7, 0)));
+
+    TestDictPtr added(new TestDict());
+    added->m_Object.dictionary.Set("N", COS::ObjectPtr(new COS::Object(1LL)));
+    doc->AddNewObject(added);
+    EXPECT_EQ(added.GetObjID(), COS::ObjID(8, 0));
+    EXPECT_EQ(held.GetObjID(), COS::ObjID(7, 0));
+    TestDictPtr page = FirstPage(*doc);
+    page.MarkModified();
+    page->m_Object.dictionary.Set("Extra", Reference(added.GetObjID()));
+    doc->Save(nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, 8), "<< /N 1 >>\n");
+}
+
+TEST_F(TypedSave, DamagedOptionalValuesAreWrittenBackAsRead)
+{
+    // A file specification with a broken text string and an annotation with
+    // a rectangle of three numbers, both edited and saved.
+    PdfText pdf = SmallDocument();
+    pdf.Obj(7, "<< /Type /Filespec /F (a.txt) /Desc <FEFF00> /UF (a.txt) >>")
+        .Obj(8, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 /x] /Contents (note) >>")
+        .XRef("/Size 9 /Root 1 0 R /Info 4 0 R");
+    const std::string original = Place("original.pdf", pdf.Text());
+    const std::string path = Place("damaged.pdf", pdf.Text());
+    std::unique_ptr<ADP::Document> doc = OpenFile(path);
+    SwapablePtr<Test_FileSpec> spec = doc->GetObjectPtr(Reference(COS::ObjID(7, 0)));
+    SwapablePtr<Test_Annotation> annotation = doc->GetObjectPtr(Reference(COS::ObjID(8, 0)));
+    EXPECT_TRUE(spec->m_Desc.IsEmpty());
+    EXPECT_TRUE(annotation->m_Rect.IsEmpty());
+    EXPECT_EQ(m_Warnings.codes.back(), "PDL::ERR_PDF_OBJECT_DAMAGED");
+    spec.MarkModified();
+    spec->m_F = "b.txt";
+    annotation.MarkModified();
+    annotation->m_Contents->m_Value = u"edited";
+    doc->Save(nullptr);
+
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, 7), "<< /Desc <feff00> /F (b.txt) /Type /Filespec /UF (a.txt) >>\n");
+    EXPECT_EQ(QpdfObject(path, 8), "<< /Contents (edited) /Rect [ 0 0 1 /x ] /Subtype /Text /Type /Annot >>\n");
+    EXPECT_NE(QpdfObject(original, 7).find("/Desc <feff00>"), std::string::npos);
+}

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "pdl/adp/Schema.h"
 #include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedValuesSupport.h"
 
@@ -51,12 +52,12 @@ TEST_F(Pattern, ReadsMembersAndKeepsEveryOtherEntry)
 
     annotation.m_Contents->m_Value = u"new";
     EXPECT_EQ(Text(annotation.SaveSerialize()),
-              Canon("<< /Type /Annot /PieceInfo << /App << /Private (keep me) >> >> /AF [7 0 R] /Metadata 14 0 R"
-                    " /F (not a number) /Border [0 0 1 [3 2]] /Subtype /Square /Rect [0 5 10 20] /Contents (new)"
-                    " /M (D:20050105103015Z) /C [1 0 0] >>"));
+              Canon("<< /Type /Annot /Subtype /Square /Rect [0 5 10 20] /Contents (new) /M (D:20050105103015Z)"
+                    " /F (not a number) /Border [0 0 1 [3 2]] /C [1 0 0]"
+                    " /PieceInfo << /App << /Private (keep me) >> >> /AF [7 0 R] /Metadata 14 0 R >>"));
 
-    // A member set under a key whose value was kept replaces it in place;
-    // emptying a member that was read removes its entry.
+    // A member given a value replaces what was kept under its key; emptying a
+    // member that was read removes its entry.
     annotation.m_F = 4;
     annotation.m_Contents = SwapablePtr<ADP::TextString>();
     const COS::ObjectPtr written = annotation.SaveSerialize();
@@ -87,9 +88,9 @@ TEST_F(Pattern, ChecksAreStrictWhenParsingAndQuietInCreate)
 TEST_F(Pattern, EmptyValuesStayUntilTheMemberIsGivenOne)
 {
     Test_Annotation annotation(Doc(), Obj("<< /Subtype /Line /Border [] >>"));
-    EXPECT_EQ(Text(annotation.SaveSerialize()), Canon("<< /Type /Annot /Border [] /Subtype /Line >>"));
+    EXPECT_EQ(Text(annotation.SaveSerialize()), Canon("<< /Type /Annot /Subtype /Line /Border [] >>"));
     annotation.m_Border = {0, 0, 2};
-    EXPECT_EQ(Text(annotation.SaveSerialize()), Canon("<< /Type /Annot /Border [0 0 2] /Subtype /Line >>"));
+    EXPECT_EQ(Text(annotation.SaveSerialize()), Canon("<< /Type /Annot /Subtype /Line /Border [0 0 2] >>"));
 }
 
 TEST_F(Pattern, NewObjectsAlternativesAndMembersHeldByValue)

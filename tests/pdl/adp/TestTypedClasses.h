@@ -1,7 +1,7 @@
 #pragma once
 // Typed classes made for the tests the way the classes of the typed layer's
-// other parts are made: members and their keys declared once in a
-// schema, everything else from TypedDictionary and TypedStream.
+// other parts are made: members here, their keys declared once in a schema
+// (TestTypedClasses.cpp), everything else from the typed bases.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +11,7 @@
 #include "pdl/adp/Date.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/adp/Schema.h"
+#include "pdl/adp/TypedClass.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
 
@@ -22,27 +22,7 @@ namespace Testing {
 
 // An annotation: any /Subtype but Widget.
 class Test_Annotation : public TypedDictionary<Test_Annotation> {
-public:
-    Test_Annotation() = default;
-    Test_Annotation(Document& document, const COS::ConstObjectPtr& object) : TypedDictionary(document, object)
-    {
-        ReadMembers(document, object);
-    }
-    static const Schema<Test_Annotation>& GetSchema()
-    {
-        static const Schema<Test_Annotation> schema =
-            Schema<Test_Annotation>()
-                .Type({"Annot"}, true)
-                .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation)
-                .Member("Subtype", &Test_Annotation::m_Subtype, Need::Required)
-                .Member("Rect", &Test_Annotation::m_Rect)
-                .Member("Contents", &Test_Annotation::m_Contents)
-                .Member("M", &Test_Annotation::m_M)
-                .Member("F", &Test_Annotation::m_F)
-                .Member("Border", &Test_Annotation::m_Border)
-                .Member("C", &Test_Annotation::m_C);
-        return schema;
-    }
+    PDL_ADP_TYPED(Test_Annotation)
 
     COS::NameString m_Subtype;
     Memory::SwapablePtr<Rectangle> m_Rect;
@@ -56,23 +36,7 @@ public:
 // A form field: no /Subtype, or /Subtype /Widget. Its value is a text or a
 // name.
 class Test_Field : public TypedDictionary<Test_Field> {
-public:
-    Test_Field() = default;
-    Test_Field(Document& document, const COS::ConstObjectPtr& object) : TypedDictionary(document, object)
-    {
-        ReadMembers(document, object);
-    }
-    static const Schema<Test_Field>& GetSchema()
-    {
-        static const Schema<Test_Field> schema =
-            Schema<Test_Field>()
-                .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::FormField)
-                .Member("T", &Test_Field::m_T)
-                .Member("FT", &Test_Field::m_FT)
-                .Alternatives("V", &Test_Field::m_TextValue, &Test_Field::m_NameValue)
-                .Member("Opt", &Test_Field::m_Opt);
-        return schema;
-    }
+    PDL_ADP_TYPED(Test_Field)
 
     Memory::SwapablePtr<TextString> m_T;
     std::optional<COS::NameString> m_FT;
@@ -84,21 +48,7 @@ public:
 
 // Parameters of an embedded file.
 class Test_FileParams : public TypedDictionary<Test_FileParams> {
-public:
-    Test_FileParams() = default;
-    Test_FileParams(Document& document, const COS::ConstObjectPtr& object) : TypedDictionary(document, object)
-    {
-        ReadMembers(document, object);
-    }
-    static const Schema<Test_FileParams>& GetSchema()
-    {
-        static const Schema<Test_FileParams> schema = Schema<Test_FileParams>()
-                                                          .Member("Size", &Test_FileParams::m_Size)
-                                                          .Member("CreationDate", &Test_FileParams::m_CreationDate)
-                                                          .Member("ModDate", &Test_FileParams::m_ModDate)
-                                                          .Member("CheckSum", &Test_FileParams::m_CheckSum);
-        return schema;
-    }
+    PDL_ADP_TYPED(Test_FileParams)
 
     std::optional<std::int64_t> m_Size;
     Memory::SwapablePtr<Date> m_CreationDate;
@@ -108,20 +58,7 @@ public:
 
 // An embedded file stream.
 class Test_EmbeddedFile : public TypedStream<Test_EmbeddedFile> {
-public:
-    Test_EmbeddedFile() = default;
-    Test_EmbeddedFile(Document& document, const COS::ConstObjectPtr& object) : TypedStream(document, object)
-    {
-        ReadMembers(document, object);
-    }
-    static const Schema<Test_EmbeddedFile>& GetSchema()
-    {
-        static const Schema<Test_EmbeddedFile> schema = Schema<Test_EmbeddedFile>()
-                                                            .Names("Type", {"EmbeddedFile"}, true)
-                                                            .Member("Subtype", &Test_EmbeddedFile::m_Subtype)
-                                                            .Member("Params", &Test_EmbeddedFile::m_Params);
-        return schema;
-    }
+    PDL_ADP_TYPED(Test_EmbeddedFile)
 
     std::optional<COS::NameString> m_Subtype;
     Memory::SwapablePtr<Test_FileParams> m_Params;
@@ -129,27 +66,53 @@ public:
 
 // A file specification.
 class Test_FileSpec : public TypedDictionary<Test_FileSpec> {
-public:
-    Test_FileSpec() = default;
-    Test_FileSpec(Document& document, const COS::ConstObjectPtr& object) : TypedDictionary(document, object)
-    {
-        ReadMembers(document, object);
-    }
-    static const Schema<Test_FileSpec>& GetSchema()
-    {
-        static const Schema<Test_FileSpec> schema = Schema<Test_FileSpec>()
-                                                        .Type({"Filespec", "F", "FileSpec"}, true)
-                                                        .Member("F", &Test_FileSpec::m_F)
-                                                        .Member("UF", &Test_FileSpec::m_UF)
-                                                        .Member("Desc", &Test_FileSpec::m_Desc)
-                                                        .Member("EF", &Test_FileSpec::m_EF);
-        return schema;
-    }
+    PDL_ADP_TYPED(Test_FileSpec)
 
     std::optional<std::string> m_F;
     Memory::SwapablePtr<TextString> m_UF;
     Memory::SwapablePtr<TextString> m_Desc;
     Memory::SwapablePtr<Dictionary<Memory::SwapablePtr<Test_EmbeddedFile> > > m_EF;
+};
+
+// A media offset as the classes of later parts look: eight keys, a default,
+// enumerations, a required key with its own code and a group per subtype.
+class Test_MediaOffset : public TypedDictionary<Test_MediaOffset> {
+    PDL_ADP_TYPED(Test_MediaOffset)
+    enum class Subtype { T, F, M };
+    enum class Fit { Meet, Slice };
+
+    Subtype S = Subtype::T;
+    std::uint8_t BitsPerSample = 8;
+    std::optional<Fit> Scale;
+    Memory::SwapablePtr<TextString> Desc;
+    Memory::SwapablePtr<Rectangle> Rect;
+    Memory::SwapablePtr<Number> T;
+    Memory::SwapablePtr<Integer> F;
+    Memory::SwapablePtr<TextString> M;
+};
+
+// A function: a dictionary (types 2 and 3) or a stream (type 0).
+class Test_Function : public TypedDictionaryOrStream<Test_Function> {
+    PDL_ADP_TYPED(Test_Function)
+
+    int FunctionType = 2;
+    std::vector<double> Domain;
+    std::vector<double> C0;
+    double N = 1;
+    Array<Memory::SwapablePtr<Test_Function> > Functions;
+    std::vector<unsigned> Size;
+};
+
+// A graphics state: a transfer function given as a function or a name, and
+// containers held by value.
+class Test_GState : public TypedDictionary<Test_GState> {
+    PDL_ADP_TYPED(Test_GState)
+
+    Memory::SwapablePtr<Test_Function> TR;
+    std::optional<COS::NameString> TR_Name;
+    Memory::SwapablePtr<Test_Function> BG;
+    Dictionary2<Memory::SwapablePtr<Test_Function>, Memory::SwapablePtr<Name> > Fns;
+    FixedArray2<Memory::SwapablePtr<Array<Memory::SwapablePtr<Number> > >, Memory::SwapablePtr<Number> > D;
 };
 
 } // namespace Testing
