@@ -128,12 +128,32 @@ TEST_F(DocumentCryptTest, FilesEncryptedByQpdfReadLikeQpdfsDecryption)
     }
 }
 
-TEST_F(DocumentCryptTest, Aes256FilesFailWithAnError)
+TEST_F(DocumentCryptTest, Aes256FilesAreRefusedAsUnsupported)
 {
     const std::string encrypted = Path("aes256.pdf");
     ASSERT_EQ(0, Testing::Run("qpdf --encrypt u o 256 -- " + Path("plain.pdf") + " " + encrypted));
-    const std::string code = CodeOf([&] { OpenDocument(encrypted, "u"); });
-    EXPECT_TRUE(code == Code(ERR_PDF_SYNTAX) || code == Code(ERR_PDF_UNSUPPORTED_FEATURE)) << code;
+    for (const char* password : {"u", "o", "wrong"})
+        EXPECT_EQ(Code(ERR_PDF_UNSUPPORTED_FEATURE), CodeOf([&] { OpenDocument(encrypted, password); })) << password;
+}
+
+// Producers key /EncryptMetadata false into a /V 4 file whatever its header
+// says; peers read the flag, and so must this library.
+TEST_F(DocumentCryptTest, ClearTextMetadataUnderAnOlderHeader)
+{
+    const std::string encrypted = Path("clear-metadata.pdf");
+    ASSERT_EQ(0, Testing::Run("qpdf --allow-weak-crypto --encrypt u o 128 --use-aes=n --cleartext-metadata -- " +
+                              Path("plain.pdf") + " " + encrypted));
+    std::string bytes = Testing::ReadFile(encrypted);
+    ASSERT_EQ("%PDF-1.", bytes.substr(0, 7));
+    bytes.replace(5, 3, "1.4");
+    Testing::WriteFile(encrypted, bytes);
+    for (const char* password : {"u", "o"}) {
+        boost::shared_ptr<COS::Document> document;
+        ASSERT_EQ("", CodeOf([&] { document = OpenDocument(encrypted, password); })) << password;
+        const ObjectPtr info = document->ReadIndirectObject(document->GetDocInfoObjID());
+        ASSERT_TRUE(info->dictionary.Get("Title")) << password;
+        EXPECT_EQ("Secret title", info->dictionary.Get("Title")->text) << password;
+    }
 }
 
 // Files encrypted here, with the objects encrypted by the walker exactly as

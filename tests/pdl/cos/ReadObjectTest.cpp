@@ -107,12 +107,17 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
     EXPECT_TRUE(info->dictionary.Get("Producer"));
     // Other objects get no default.
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(8, 0)); }));
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
+    // The catalog not being where the table says, the table was rebuilt by
+    // scanning, which finds no object 3.
+    EXPECT_EQ(-1, DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND),
+              LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
 
-    // From a 1.4 header on the catalog is read while opening: a broken one
-    // fails the open.
+    // From a 1.4 header on the catalog is read while opening: a missing one
+    // fails the open; in strict mode the table is kept and the header fails.
     text.replace(5, 3, "1.4");
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(text); }));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { OpenBytes(text); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(text, true); }));
 }
 
 // A file whose objects 10 + k live in object stream 100 + k, k < count,
