@@ -218,12 +218,7 @@ const DamageCase kDamageCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Built, DamagedFiles, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return TestNameOf(info.param.name); });
 
 // Damaged files of other producers and peers' test suites.
 struct CorpusCase {
@@ -270,12 +265,7 @@ const CorpusCase kCorpusCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DamagedCorpus, ::testing::ValuesIn(kCorpusCases),
-                         [](const ::testing::TestParamInfo<CorpusCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.file; *p && *p != '.'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<CorpusCase>& info) { return TestNameOf(info.param.file); });
 
 } // namespace
 
