@@ -8,7 +8,8 @@
 //
 // The class is split by concern across files: Document.cpp (construction,
 // versions, trailer checks, encryption set-up), CRT.cpp (the table),
-// XRefSections.cpp, XRefStream.cpp and Repair.cpp (loading), ReadObject.cpp
+// XRefSections.cpp, XRefStream.cpp and Repair.cpp (loading; Repair.cpp also
+// corrects a table that is wrong about where objects are), ReadObject.cpp
 // (reading objects and object streams), ObjectTable.cpp (existence, creation,
 // deletion), DocumentDecrypt.cpp (per-object decryption).
 #include <cstddef>

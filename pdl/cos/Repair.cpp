@@ -101,6 +101,13 @@ Kind KindOf(const Object& object)
     return Kind::Other;
 }
 
+// The list is unsorted while the table loads.
+void HideOnce(std::vector<ObjNo>& hidden, ObjNo number)
+{
+    if (std::find(hidden.begin(), hidden.end(), number) == hidden.end())
+        hidden.push_back(number);
+}
+
 // Object number and generation read at `position`, when "N G obj" is there.
 bool ReadHeader(Reader& reader, std::int64_t position, ObjID& id)
 {
@@ -185,6 +192,7 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 
     // The surviving definition of each number, by what it is.
     ObjectPtr lastXRef;
+    std::int64_t lastXRefOffset = -1;
     ObjID information, encryption;
     std::vector<std::pair<std::int64_t, ObjID>> catalogs;
     for (const ScannedHeader& header : headers) {
@@ -203,7 +211,11 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         }
         switch (KindOf(*object)) {
         case Kind::XRefStream:
+            // As in any table, cross-reference streams are no data: never
+            // decrypted, never written again.
+            HideOnce(m_HiddenObjects, header.id.objNo);
             lastXRef = object;
+            lastXRefOffset = header.offset;
             break;
         case Kind::ObjectStream:
             m_PendingObjectStreams.push_back(std::make_pair(header.offset, header.id));
@@ -223,6 +235,17 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     }
 
     if (trailer < 0 && lastXRef) {
+        // The skeleton read keeps no string bytes: the file identifiers need
+        // the dictionary in full.
+        try {
+            reader.SetStreamPos(lastXRefOffset);
+            for (int token = 0; token < 3; ++token)
+                reader.Read(false, false);
+            lastXRef = reader.Read(false, true);
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+        }
         CRTReadTrailerDic(*lastXRef, ignored);
         m_Format.CRTStream = true;
         if (lastXRef->dictionary.Get("Filter"))
@@ -232,8 +255,7 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         // No trailer data at all: what the objects say of themselves.
         if (!m_Encrypt && encryption.objNo != 0) {
             m_Encrypt.reset(new Object(encryption));
-            if (std::find(m_HiddenObjects.begin(), m_HiddenObjects.end(), encryption.objNo) == m_HiddenObjects.end())
-                m_HiddenObjects.push_back(encryption.objNo);
+            HideOnce(m_HiddenObjects, encryption.objNo);
         }
         if (m_DocInfoID.objNo == 0)
             m_DocInfoID = information;

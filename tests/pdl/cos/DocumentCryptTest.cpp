@@ -136,6 +136,27 @@ TEST_F(DocumentCryptTest, Aes256FilesAreRefusedAsUnsupported)
         EXPECT_EQ(Code(ERR_PDF_UNSUPPORTED_FEATURE), CodeOf([&] { OpenDocument(encrypted, password); })) << password;
 }
 
+// A damaged encrypted file whose objects live in object streams: the scan
+// finds the streams, which are read once the decryption is set up.
+TEST_F(DocumentCryptTest, ADamagedFileWithEncryptedObjectStreamsIsRepaired)
+{
+    const std::string encrypted = Path("objstm.pdf");
+    ASSERT_EQ(0, Testing::Run("qpdf --encrypt u o 128 --use-aes=y -- --object-streams=generate " + Path("plain.pdf") +
+                              " " + encrypted));
+    const std::map<ObjID, std::string> expected = ReadAll(*OpenDocument(encrypted, "u"));
+    std::string bytes = Testing::ReadFile(encrypted);
+    bytes.replace(bytes.rfind("startxref"), 9, "startXXXX");
+    Testing::WriteFile(encrypted, bytes);
+
+    boost::shared_ptr<COS::Document> document;
+    ASSERT_EQ("", CodeOf([&] { document = OpenDocument(encrypted, "u"); }));
+    const std::map<ObjID, std::string> got = ReadAll(*document);
+    for (const auto& item : expected) {
+        ASSERT_TRUE(got.count(item.first)) << item.first.objNo;
+        EXPECT_EQ(item.second, got.at(item.first)) << item.first.objNo;
+    }
+}
+
 // Producers key /EncryptMetadata false into a /V 4 file whatever its header
 // says; peers read the flag, and so must this library.
 TEST_F(DocumentCryptTest, ClearTextMetadataUnderAnOlderHeader)

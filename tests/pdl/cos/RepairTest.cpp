@@ -74,13 +74,34 @@ TEST_F(RepairTest, ObjectsInsideObjectStreamsAreIndexed)
     text += "trailer\n<< /Root 1 0 R >>\n";
     boost::shared_ptr<Document> doc = OpenBytes(text);
     // Stream 7 no longer holds a live object: like in any table, only the
-    // object streams that entries name are hidden.
-    EXPECT_EQ((std::vector<ObjID>{{1, 0}, {4, 0}, {5, 0}, {7, 0}, {8, 0}, {9, 0}}), InUse(*doc));
+    // object streams that entries name are hidden, and every cross-reference
+    // stream.
+    EXPECT_EQ((std::vector<ObjID>{{1, 0}, {4, 0}, {5, 0}, {7, 0}, {9, 0}}), InUse(*doc));
     EXPECT_EQ("four", doc->ReadIndirectObject(ObjID(4, 0))->text);
     EXPECT_EQ("five, new", doc->ReadIndirectObject(ObjID(5, 0))->text) << "the later definition wins";
     EXPECT_EQ("nine, new", doc->ReadIndirectObject(ObjID(9, 0))->text) << "the later object stream wins";
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(6, 0)); }))
         << "object streams are hidden as in any table";
+}
+
+// Without any trailer data the objects tell what they are: the catalog is
+// the last one whose /Pages leads to a page tree, the information dictionary
+// the last one with producer data and no parent (outline items have one).
+TEST_F(RepairTest, WithoutTrailerDataObjectsAreRecognised)
+{
+    const std::string text = "%PDF-1.4\n"
+                             "1 0 obj\n<< /Type /Catalog /Pages 3 0 R >>\nendobj\n"
+                             "2 0 obj\n<< /Producer (maker) /CreationDate (D:2020) >>\nendobj\n"
+                             "3 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                             "4 0 obj\n<< /Type /Catalog /Pages 9 0 R >>\nendobj\n"
+                             "5 0 obj\n<< /Title (item) /Creator (x) /Parent 6 0 R >>\nendobj\n";
+    boost::shared_ptr<Document> doc = OpenBytes(text);
+    EXPECT_EQ(ObjID(1, 0), doc->GetCatalogObjID()) << "catalog 4 leads to no page tree";
+    EXPECT_EQ(ObjID(2, 0), doc->GetDocInfoObjID());
+    EXPECT_FALSE(doc->IsEncrypted());
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
+              LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"); }))
+        << "no catalog with pages";
 }
 
 TEST_F(RepairTest, TrailerAtTheVeryEndsOfTheFile)
