@@ -101,6 +101,21 @@ Kind KindOf(const Object& object)
     return Kind::Other;
 }
 
+// The object whose header starts at `offset`; empty when it is damaged.
+ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
+{
+    try {
+        reader.SetStreamPos(offset);
+        for (int token = 0; token < 3; ++token)
+            reader.Read(false, false);
+        return reader.Read(skeleton, true);
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return ObjectPtr();
+    }
+}
+
 // The list is unsorted while the table loads.
 void HideOnce(std::vector<ObjNo>& hidden, ObjNo number)
 {
@@ -198,17 +213,9 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     for (const ScannedHeader& header : headers) {
         if (lastDefinition[header.id.objNo] != header.offset)
             continue;
-        ObjectPtr object;
-        try {
-            reader.SetStreamPos(header.offset);
-            for (int token = 0; token < 3; ++token)
-                reader.Read(false, false);
-            object = reader.Read(true, true);
-        } catch (const CEL::Errors& errors) {
-            if (!IsMissingOrDamaged(errors))
-                throw;
+        const ObjectPtr object = ReadObjectAt(reader, header.offset, true);
+        if (!object)
             continue;
-        }
         switch (KindOf(*object)) {
         case Kind::XRefStream:
             // As in any table, cross-reference streams are no data: never
@@ -237,15 +244,8 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     if (trailer < 0 && lastXRef) {
         // The skeleton read keeps no string bytes: the file identifiers need
         // the dictionary in full.
-        try {
-            reader.SetStreamPos(lastXRefOffset);
-            for (int token = 0; token < 3; ++token)
-                reader.Read(false, false);
-            lastXRef = reader.Read(false, true);
-        } catch (const CEL::Errors& errors) {
-            if (!IsMissingOrDamaged(errors))
-                throw;
-        }
+        if (const ObjectPtr full = ReadObjectAt(reader, lastXRefOffset, false))
+            lastXRef = full;
         CRTReadTrailerDic(*lastXRef, ignored);
         m_Format.CRTStream = true;
         if (lastXRef->dictionary.Get("Filter"))
