@@ -10,6 +10,7 @@
 
 #include "pdl/cos/md5.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -97,7 +98,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_SecurityHandler(handler),
       m_UndoLimit(undoLimit),
       m_CRTLoading(false),
-      m_ReadNesting(0)
+      m_ReadNesting(0),
+      m_RelocateOnRead(false)
 {
     m_FileID[0] = firstID;
     m_FileID[1] = secondID;
@@ -162,7 +164,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_SecurityHandler(handler),
       m_UndoLimit(undoLimit),
       m_CRTLoading(false),
-      m_ReadNesting(0)
+      m_ReadNesting(0),
+      m_RelocateOnRead(false)
 {
     if (!m_Stream)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -186,25 +189,27 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         m_Format.Version = headerVersion;
 
         CRTLoad(monitor);
+        // A table that reads fine can still be wrong about every offset (bytes
+        // added in front, line ends changed, offsets zeroed): then it is
+        // rebuilt by scanning.
+        if (!m_Strict && m_LastCRTOffset != -1 && m_CatalogID.IsValid() && !CatalogAndEncryptionReadable())
+            CRTReload(monitor);
 
         if (!m_CatalogID.IsValid())
             PDL_THROW(ERR_PDF_STRUCTURE);
         m_CatalogInFile = true;
 
-        // The catalog's /Version counts only from a 1.4 header on.
+        // The catalog's /Version counts only from a 1.4 header on. A repaired
+        // encrypted file may hold its catalog in an object stream not yet
+        // indexed: its version is then the header's.
         PDFVersion version = headerVersion;
         if (headerVersion >= kVersion14) {
-            ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");
-            std::set<ObjID> followed;
-            while (value && value->type == Object::Reference && followed.size() < kMaxVersionHops &&
-                   followed.insert(value->id).second)
-                value = ReadIndirectObjectInternal(value->id, false, true, false);
-            if (!value || value->type == Object::Null)
-                version = headerVersion;
-            else if (value->type == Object::Name)
-                version = std::max(GetVersionInt(value->text), headerVersion);
-            else if (m_Strict)
-                PDL_THROW(ERR_PDF_SYNTAX);
+            try {
+                version = CatalogVersion(headerVersion);
+            } catch (const CEL::Errors& errors) {
+                if (m_PendingObjectStreams.empty() || !IsMissingOrDamaged(errors))
+                    throw;
+            }
         }
         if (m_Format.CRTStream && version <= kVersion14)
             version = kVersion15;
@@ -212,6 +217,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
 
         if (m_Encrypt)
             SetUpOpenedEncryption();
+        CRTIndexPendingObjectStreams();
+        m_RelocateOnRead = !m_Strict && m_LastCRTOffset != -1;
 
         if (m_DocInfoID.IsValid())
             m_DocInfoInFile = true;
@@ -221,6 +228,22 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         ReleaseDocumentID();
         throw;
     }
+}
+
+PDFVersion Document::CatalogVersion(PDFVersion headerVersion) const
+{
+    ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");
+    std::set<ObjID> followed;
+    while (value && value->type == Object::Reference && followed.size() < kMaxVersionHops &&
+           followed.insert(value->id).second)
+        value = ReadIndirectObjectInternal(value->id, false, true, false);
+    if (!value || value->type == Object::Null)
+        return headerVersion;
+    if (value->type == Object::Name)
+        return std::max(GetVersionInt(value->text), headerVersion);
+    if (m_Strict)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    return headerVersion;
 }
 
 Document::~Document()
@@ -345,6 +368,9 @@ void Document::SetUpOpenedEncryption()
         if (!IsNumber(v))
             PDL_THROW(ERR_PDF_SYNTAX);
         const std::int64_t value = v->ToInt();
+        // /V 5 is AES-256: known, but not implemented here.
+        if (value == 5)
+            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
         if (value < 1 || value > 4)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (m_Strict && ((value >= 3 && m_Format.Version < kVersion14) || (value == 4 && m_Format.Version < kVersion15)))

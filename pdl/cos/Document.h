@@ -8,7 +8,8 @@
 //
 // The class is split by concern across files: Document.cpp (construction,
 // versions, trailer checks, encryption set-up), CRT.cpp (the table),
-// XRefSections.cpp, XRefStream.cpp and Repair.cpp (loading), ReadObject.cpp
+// XRefSections.cpp, XRefStream.cpp and Repair.cpp (loading; Repair.cpp also
+// corrects a table that is wrong about where objects are), ReadObject.cpp
 // (reading objects and object streams), ObjectTable.cpp (existence, creation,
 // deletion), DocumentDecrypt.cpp (per-object decryption).
 #include <cstddef>
@@ -336,10 +337,40 @@ private:
     std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
+    // The object-0 entry, the order by number and the hidden object streams
+    // of a loaded table.
+    void CRTFinishLoad();
+
+    // --- repair (Repair.cpp) ---
+
+    // An object header found by scanning the file.
+    struct ScannedHeader {
+        ObjID id;
+        std::int64_t offset;
+    };
+    // Every header in the file, in file order.
+    std::vector<ScannedHeader> ScanObjectHeaders(CEL::ProgressMonitor* monitor) const;
+    // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
+    // The repair for a table that read fine but whose catalog or encryption
+    // dictionary is not where it says: the chain is dropped.
+    void CRTReload(CEL::ProgressMonitor* monitor);
+    // Adds the objects inside the object streams listed in
+    // m_PendingObjectStreams; reports catalogs found there when asked.
+    void CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs);
+    // Those of an encrypted file, once its decryption is set up.
+    void CRTIndexPendingObjectStreams();
+    // The last candidate (by position) whose /Pages leads to a page tree.
+    ObjID ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const;
+    // Moves entries read from the file whose object is not at its position
+    // to the header the scan finds for the same id. Runs once.
+    void CRTRelocateObjects();
+    bool CatalogAndEncryptionReadable() const;
     // Entries a file of this length can describe at most: a reservation cap.
     std::size_t CRTReserveCap(std::uint64_t announced, std::uint64_t bytesPerEntry) const;
 
+    // The version the catalog's /Version gives with a header of 1.4 or later.
+    PDFVersion CatalogVersion(PDFVersion headerVersion) const;
     void SetUpOpenedEncryption();
     void SetUpNewEncryption();
     // /CF, /StmF, /StrF and /EFF of a /V 4 dictionary.
@@ -350,6 +381,7 @@ private:
     bool IsHidden(ObjNo objNo) const;
     // Index of the in-use entry with this id, or npos.
     std::size_t FindObjEntry(const ObjID& id) const;
+    // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
@@ -400,6 +432,11 @@ private:
     // so that a stream reached again through its own contents is refused.
     mutable unsigned int m_ReadNesting;
     mutable std::vector<ObjNo> m_ObjStmsLoading;
+    // Object streams a repair found (position, id), not yet indexed.
+    std::vector<std::pair<std::int64_t, ObjID>> m_PendingObjectStreams;
+    // A read that misses its object may correct the table once (non-strict
+    // documents whose table came from the file).
+    bool m_RelocateOnRead;
 
     // The signing request: the signature dictionary's id (number 0: none),
     // the dictionary held back from WriteIndirectObject during a save, and

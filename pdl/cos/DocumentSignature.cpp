@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -211,6 +212,24 @@ private:
     std::string& m_Output;
 };
 
+// True when two ranges that hold bytes share one; negative values count as
+// they are (they fail later, when the bytes are read).
+bool RangesOverlap(SigByteRanges ranges)
+{
+    std::sort(ranges.begin(), ranges.end());
+    std::int64_t end = std::numeric_limits<std::int64_t>::min();
+    for (const auto& range : ranges) {
+        if (range.second <= 0)
+            continue;
+        if (range.first < end)
+            return true;
+        std::int64_t last;
+        end = __builtin_add_overflow(range.first, range.second, &last) ? std::numeric_limits<std::int64_t>::max()
+                                                                       : last;
+    }
+    return false;
+}
+
 } // namespace
 
 void Document::SetSignParams(const ObjID& signatureID, const SigCertSel& selection)
@@ -408,18 +427,21 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
 
     const bool detached = subFilter == "adbe.pkcs7.detached" || subFilter == "ETSI.CAdES.detached";
     SigHashOrData pieces;
+    // Ranges that overlap sign some bytes twice: no signer produces them, so
+    // the signature is reported invalid (and not covering the file) without
+    // being checked.
+    bool overlapping = false;
     if (byteRange) {
         SigByteRanges ranges;
         ranges.reserve(byteRange->array.Size() / 2);
         for (std::size_t i = 0; i < byteRange->array.Size(); i += 2)
             ranges.emplace_back(byteRange->array[i]->ToInt(), byteRange->array[i + 1]->ToInt());
-        status.coversWholeFile = SigCoversWholeFile(ranges, contents);
-        if (detached)
-            pieces = SigGetHashOrData(ranges, SigDigestData, SigSelectionByteRanges);
-        else if (subFilter == "adbe.pkcs7.sha1")
-            pieces = SigGetHashOrData(ranges, SigDigestSHA1, SigSelectionByteRanges);
-        else
+        overlapping = RangesOverlap(ranges);
+        status.coversWholeFile = !overlapping && SigCoversWholeFile(ranges, contents);
+        if (!detached && subFilter != "adbe.pkcs7.sha1")
             PDL_THROW(ERR_NOT_IMPLEMENTED);
+        if (!overlapping)
+            pieces = SigGetHashOrData(ranges, detached ? SigDigestData : SigDigestSHA1, SigSelectionByteRanges);
     }
 
     if (name) {
@@ -435,9 +457,11 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
             t = SigStatus::DateTime();
     }
 
-    const SigBasicStatus basic = OpenSSLValidate(pieces, contents, detached, status.signTime);
-    status.invalid = basic.invalid;
-    status.certificates = basic.certificates;
+    if (!overlapping) {
+        const SigBasicStatus basic = OpenSSLValidate(pieces, contents, detached, status.signTime);
+        status.invalid = basic.invalid;
+        status.certificates = basic.certificates;
+    }
     if (m_Modified)
         status.coversWholeFile = false;
     return status;

@@ -109,12 +109,16 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object)
         m_DocInfoInFile = true;
 }
 
-void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& object)
+void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
 {
-    if (!id.IsValid() || object.type == Object::Reference)
+    if (!id.IsValid() || value.type == Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
     if (m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
+    // A bare keyword is no object value: written as one it would read back as
+    // something else ("endobj" inside an object stream). It stands for null.
+    static const Object s_Null(nullptr);
+    const Object& object = value.type == Object::Keyword ? s_Null : value;
 
     const bool compressible = m_Format.Version >= kPDF15 && m_Format.CRTStream && object.type != Object::Stream &&
                               id.genNo == 0 && id != m_CatalogID;

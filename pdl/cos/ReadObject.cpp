@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "CEL/Init.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -36,20 +37,6 @@ bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
         return false;
     const std::int64_t held = object->ToInt();
     return held >= 0 && static_cast<std::uint64_t>(held) == value;
-}
-
-// Failures that are not about the object itself: they pass through the
-// default catalog and information dictionaries.
-bool IsResourceFailure(const CEL::Errors& errors)
-{
-    const std::string passing[] = {GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY),
-                                   CEL::GetErrorCodeString(CEL::notEnoughMemory),
-                                   CEL::GetErrorCodeString(CEL::aborted), GetErrorCodeString(ERR_FILE_IO)};
-    for (const CEL::Error& error : errors)
-        for (const std::string& code : passing)
-            if (error.GetCode() == code)
-                return true;
-    return false;
 }
 
 class Counted {
@@ -124,7 +111,7 @@ ObjectPtr Document::ReadWithDefault(const ObjID& id, bool skeleton) const
     try {
         return ReadIndirectObjectInternal(id, false, skeleton, true);
     } catch (const CEL::Errors& errors) {
-        if (IsResourceFailure(errors))
+        if (!IsMissingOrDamaged(errors))
             throw;
         if (id == m_CatalogID)
             return CreateDefaultCatalogDict();
@@ -147,29 +134,52 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     Counted nesting(m_ReadNesting);
     if (m_ReadNesting > MaxReadNesting)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    if (entry.m_Container == 0)
-        return ReadDirectObject(entry, skeleton, decrypt);
-    return ReadCompressedObject(entry, skeleton);
+    if (entry.m_Container != 0)
+        return ReadCompressedObject(entry, skeleton);
+    ObjectPtr object = ReadDirectObject(entry, skeleton, decrypt);
+    if (!object && m_RelocateOnRead) {
+        // The table is wrong about this object: correct it once from a scan
+        // of the file. Documents are never const objects; reads already
+        // change the object-stream cache the same way.
+        const_cast<Document*>(this)->CRTRelocateObjects();
+        object = ReadDirectObject(CRTGetObjEntry(id), skeleton, decrypt);
+    }
+    if (!object)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return object;
 }
 
 ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const
 {
     Reader reader(m_Stream, this, m_Format.Version, m_Strict);
     if (entry.GetOffset() >= m_Stream->GetLength())
-        PDL_THROW(ERR_PDF_STRUCTURE);
+        return ObjectPtr();
     reader.SetStreamPos(entry.GetOffset());
-    const ObjectPtr number = reader.Read(false, false);
-    const ObjectPtr generation = reader.Read(false, false);
-    const ObjectPtr keyword = reader.Read(false, false);
-    if (!HoldsValue(number, entry.m_ID.objNo) || !HoldsValue(generation, entry.m_ID.genNo) ||
-        keyword->text != "obj")
-        PDL_THROW(ERR_PDF_STRUCTURE);
+    try {
+        const ObjectPtr number = reader.Read(false, false);
+        const ObjectPtr generation = reader.Read(false, false);
+        const ObjectPtr keyword = reader.Read(false, false);
+        if (!HoldsValue(number, entry.m_ID.objNo) || !HoldsValue(generation, entry.m_ID.genNo) ||
+            keyword->text != "obj")
+            return ObjectPtr();
+    } catch (const CEL::Errors& errors) {
+        // Unreadable header bytes count as a missing header only where that
+        // leads to a correction; elsewhere the reader's error stands.
+        if (!m_RelocateOnRead || !IsMissingOrDamaged(errors))
+            throw;
+        return ObjectPtr();
+    }
 
-    const ObjectPtr object = reader.Read(skeleton, true);
+    ObjectPtr object = reader.Read(skeleton, true);
+    // "N G obj endobj": nothing between the keywords is the null object, and
+    // the keyword read stands for the end already.
+    const bool empty = object->type == Object::Keyword && object->text == "endobj";
+    if (empty)
+        object.reset(new Object(nullptr));
     RemoveBrokenReferences(*object);
     // A skeleton stream leaves the reader before its data: "endobj" is not
     // where the check would look, so it is not checked then.
-    if (m_Strict && !(skeleton && object->type == Object::Stream)) {
+    if (m_Strict && !empty && !(skeleton && object->type == Object::Stream)) {
         const ObjectPtr end = reader.TryRead(false, false);
         if (!end || end->text != "endobj")
             PDL_THROW(ERR_PDF_STRUCTURE);

@@ -1,4 +1,5 @@
-// Rebuilding the cross-reference table of a damaged file by scanning it.
+// Rebuilding the cross-reference table of a damaged file by scanning it, and
+// correcting the positions of a table whose objects are not where it says.
 //
 // Every " obj" that is followed by white space or by the start of a
 // dictionary, array or name is a candidate; a backward walk then recognises
@@ -9,12 +10,27 @@
 // so the last definition wins. The trailer is the last "trailer" keyword
 // with white space on both sides; the repaired table is not chained to any
 // older section.
+//
+// What the objects still tell is used beyond that: the objects inside the
+// object streams found are indexed (an object stream counts as defined at
+// its own position, so a later definition of a number wins either way);
+// without a usable "trailer" the dictionary of the last cross-reference
+// stream stands in for it; without either, the catalog is the last one
+// whose /Pages leads to a page tree, and the information and encryption
+// dictionaries are recognised by their entries. An encrypted file's object
+// streams can be read only once its decryption is set up: they are indexed
+// then (CRTIndexPendingObjectStreams).
 #include "pdl/cos/Document.h"
+
+#include <algorithm>
+#include <unordered_map>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -46,12 +62,95 @@ std::int64_t FindHeaderStart(const IO::InputStream& stream, std::int64_t p)
     return -1;
 }
 
+bool IsName(const ConstObjectPtr& value, const char* text)
+{
+    return value && value->type == Object::Name && value->text == text;
+}
+
+bool IsString(const ConstObjectPtr& value) { return value && value->type == Object::String; }
+
+// What a dictionary or stream is, judged by its entries alone.
+enum class Kind { Other, XRefStream, ObjectStream, Catalog, Information, Encryption };
+
+Kind KindOf(const Object& object)
+{
+    const Dictionary& entries = object.dictionary;
+    const ConstObjectPtr type = entries.Get("Type");
+    if (object.type == Object::Stream) {
+        if (IsName(type, "XRef"))
+            return Kind::XRefStream;
+        if (IsName(type, "ObjStm"))
+            return Kind::ObjectStream;
+        return Kind::Other;
+    }
+    if (object.type != Object::Dictionary)
+        return Kind::Other;
+    if (IsName(type, "Catalog")) {
+        const ConstObjectPtr pages = entries.Get("Pages");
+        return pages && pages->type == Object::Reference ? Kind::Catalog : Kind::Other;
+    }
+    if (type)
+        return Kind::Other;
+    const ConstObjectPtr filter = entries.Get("Filter");
+    if (filter && filter->type == Object::Name && IsString(entries.Get("O")) && IsString(entries.Get("U")))
+        return Kind::Encryption;
+    // Outline items carry titles too, but always a parent.
+    if (!entries.Get("Parent") && (IsString(entries.Get("Producer")) || IsString(entries.Get("Creator")) ||
+                                   IsString(entries.Get("CreationDate")) || IsString(entries.Get("ModDate"))))
+        return Kind::Information;
+    return Kind::Other;
+}
+
+// The object whose header starts at `offset`; empty when it is damaged.
+ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
+{
+    try {
+        reader.SetStreamPos(offset);
+        for (int token = 0; token < 3; ++token)
+            reader.Read(false, false);
+        return reader.Read(skeleton, true);
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return ObjectPtr();
+    }
+}
+
+// The list is unsorted while the table loads.
+void HideOnce(std::vector<ObjNo>& hidden, ObjNo number)
+{
+    if (std::find(hidden.begin(), hidden.end(), number) == hidden.end())
+        hidden.push_back(number);
+}
+
+// Object number and generation read at `position`, when "N G obj" is there.
+bool ReadHeader(Reader& reader, std::int64_t position, ObjID& id)
+{
+    try {
+        reader.SetStreamPos(position);
+        const ObjectPtr number = reader.Read(false, false);
+        const ObjectPtr generation = reader.Read(false, false);
+        const ObjectPtr keyword = reader.Read(false, false);
+        if (number->type != Object::Numeric || generation->type != Object::Numeric || keyword->text != "obj")
+            return false;
+        const std::int64_t n = number->ToInt();
+        const std::int64_t g = generation->ToInt();
+        if (n < 1 || static_cast<ObjNo>(n) > Document::MaxObjNo || g < 0 || g > 65535)
+            return false;
+        id = ObjID(static_cast<ObjNo>(n), static_cast<std::uint16_t>(g));
+        return true;
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
+}
+
 } // namespace
 
-void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
+std::vector<Document::ScannedHeader> Document::ScanObjectHeaders(CEL::ProgressMonitor* monitor) const
 {
-    m_CRTEntries.clear();
-    ResetCRTRanges();
+    std::vector<ScannedHeader> headers;
     const std::int64_t length = m_Stream->GetLength();
     // The scan always tolerates damage, whatever the document's mode.
     Reader reader(m_Stream, this, m_Format.Version, false);
@@ -70,26 +169,256 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
                 const std::int64_t generation = reader.Read(false, false)->ToInt();
                 // Numbers outside 1..MaxObjNo name no object that can be read.
                 if (number >= 1 && static_cast<ObjNo>(number) <= MaxObjNo)
-                    CRTAddEntry(CRTEntry(ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)),
-                                         0, start, true, true),
-                                true);
+                    headers.push_back(
+                        {ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)), start});
             }
         }
         reporter.SetProgress(reader.GetStreamPos());
     }
+    return headers;
+}
 
+void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
+{
+    m_CRTEntries.clear();
+    ResetCRTRanges();
+    m_PendingObjectStreams.clear();
+
+    const std::vector<ScannedHeader> headers = ScanObjectHeaders(monitor);
+    std::unordered_map<ObjNo, std::int64_t> lastDefinition;
+    for (const ScannedHeader& header : headers) {
+        CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
+        lastDefinition[header.id.objNo] = header.offset;
+    }
+
+    Reader reader(m_Stream, this, m_Format.Version, false);
     std::int64_t trailer = m_Stream->FindString("trailer", -1, -1, IO::InputStream::Backward);
     while (trailer >= 0) {
         if (IsWhiteSpace(m_Stream->GetChar(trailer - 1)) && IsWhiteSpace(m_Stream->GetChar(trailer + 7)))
             break;
         trailer = trailer > 0 ? m_Stream->FindString("trailer", 0, trailer - 1, IO::InputStream::Backward) : -1;
     }
-    if (trailer < 0)
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    reader.SetStreamPos(trailer + 7);
-    const ObjectPtr dictionary = reader.Read(false, false);
     std::int64_t ignored = -1;
-    CRTReadTrailerDic(*dictionary, ignored);
+    if (trailer >= 0) {
+        reader.SetStreamPos(trailer + 7);
+        const ObjectPtr dictionary = reader.Read(false, false);
+        CRTReadTrailerDic(*dictionary, ignored);
+    }
+
+    // The surviving definition of each number, by what it is.
+    ObjectPtr lastXRef;
+    std::int64_t lastXRefOffset = -1;
+    ObjID information, encryption;
+    std::vector<std::pair<std::int64_t, ObjID>> catalogs;
+    for (const ScannedHeader& header : headers) {
+        if (lastDefinition[header.id.objNo] != header.offset)
+            continue;
+        const ObjectPtr object = ReadObjectAt(reader, header.offset, true);
+        if (!object)
+            continue;
+        switch (KindOf(*object)) {
+        case Kind::XRefStream:
+            // As in any table, cross-reference streams are no data: never
+            // decrypted, never written again.
+            HideOnce(m_HiddenObjects, header.id.objNo);
+            lastXRef = object;
+            lastXRefOffset = header.offset;
+            break;
+        case Kind::ObjectStream:
+            m_PendingObjectStreams.push_back(std::make_pair(header.offset, header.id));
+            break;
+        case Kind::Catalog:
+            catalogs.push_back(std::make_pair(header.offset, header.id));
+            break;
+        case Kind::Information:
+            information = header.id;
+            break;
+        case Kind::Encryption:
+            encryption = header.id;
+            break;
+        case Kind::Other:
+            break;
+        }
+    }
+
+    if (trailer < 0 && lastXRef) {
+        // The skeleton read keeps no string bytes: the file identifiers need
+        // the dictionary in full.
+        if (const ObjectPtr full = ReadObjectAt(reader, lastXRefOffset, false))
+            lastXRef = full;
+        CRTReadTrailerDic(*lastXRef, ignored);
+        m_Format.CRTStream = true;
+        if (lastXRef->dictionary.Get("Filter"))
+            m_Format.Compressed = true;
+    }
+    if (trailer < 0 && !lastXRef) {
+        // No trailer data at all: what the objects say of themselves.
+        if (!m_Encrypt && encryption.objNo != 0) {
+            m_Encrypt.reset(new Object(encryption));
+            HideOnce(m_HiddenObjects, encryption.objNo);
+        }
+        if (m_DocInfoID.objNo == 0)
+            m_DocInfoID = information;
+    }
+
+    // An encrypted file's object streams wait for its decryption.
+    if (!m_Encrypt) {
+        CRTIndexObjectStreams(m_CatalogID.objNo == 0 ? &catalogs : nullptr);
+        m_PendingObjectStreams.clear();
+    }
+    if (m_CatalogID.objNo == 0)
+        m_CatalogID = ChooseCatalog(catalogs);
+    if (m_CatalogID.objNo == 0)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+}
+
+ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const std::pair<std::int64_t, ObjID>& a, const std::pair<std::int64_t, ObjID>& b) {
+                         return a.first < b.first;
+                     });
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        try {
+            const ObjectPtr catalog = ReadIndirectObjectInternal(it->second, true, true, false);
+            const ConstObjectPtr pages = catalog->dictionary.Get("Pages");
+            if (!pages || pages->type != Object::Reference)
+                continue;
+            const ObjectPtr root = ReadIndirectObjectInternal(pages->id, true, true, false);
+            const ConstObjectPtr kids = root->dictionary.Get("Kids");
+            if (root->type == Object::Dictionary &&
+                (IsName(root->dictionary.Get("Type"), "Pages") || (kids && kids->type == Object::Array)))
+                return it->second;
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+        }
+    }
+    return ObjID();
+}
+
+void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs)
+{
+    struct Compressed {
+        ObjNo container;
+        std::uint32_t index;
+        std::int64_t definedAt;
+    };
+    // Everything is read before the table changes: reads look entries up.
+    std::unordered_map<ObjNo, Compressed> found;
+    std::sort(m_PendingObjectStreams.begin(), m_PendingObjectStreams.end());
+    for (const std::pair<std::int64_t, ObjID>& stream : m_PendingObjectStreams) {
+        try {
+            const ObjectPtr object = ReadIndirectObjectInternal(stream.second, true, false, true);
+            if (object->type != Object::Stream)
+                continue;
+            DecodeIndirectObject(*object);
+            const ConstObjectPtr first = object->dictionary.Get("First");
+            if (!first || first->type != Object::Numeric || object->text.empty())
+                continue;
+            const std::int64_t start = first->ToInt();
+            const IO::InputStream::ConstPtr data(new IO::ConstStringBuffer(object->text));
+            Reader index(data, this, m_Format.Version, false);
+            Reader body(data, this, m_Format.Version, false);
+            index.SetStreamPos(0);
+            // Each pair takes at least four bytes, which bounds the count.
+            for (std::uint32_t i = 0; static_cast<std::uint64_t>(i) * 4 < object->text.size(); ++i) {
+                const ObjectPtr number = index.TryRead(false, false);
+                const ObjectPtr offset = number ? index.TryRead(false, false) : ObjectPtr();
+                if (!offset || number->type != Object::Numeric || offset->type != Object::Numeric)
+                    break;
+                const std::int64_t n = number->ToInt();
+                if (n < 1 || static_cast<ObjNo>(n) > MaxObjNo || static_cast<ObjNo>(n) == stream.second.objNo)
+                    continue;
+                found[static_cast<ObjNo>(n)] = {stream.second.objNo, i, stream.first};
+                std::int64_t position = 0;
+                if (!catalogs || __builtin_add_overflow(start, offset->ToInt(), &position) || position < 0 ||
+                    position >= data->GetLength())
+                    continue;
+                body.SetStreamPos(position);
+                if (KindOf(*body.Read(true, false)) == Kind::Catalog)
+                    catalogs->push_back(std::make_pair(stream.first, ObjID(static_cast<ObjNo>(n), 0)));
+            }
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+        }
+    }
+
+    RebuildCRTAddIndex();
+    for (const std::pair<const ObjNo, Compressed>& item : found) {
+        const CRTEntry entry(ObjID(item.first, 0), item.second.container, item.second.index, true, true);
+        const auto known = m_CRTAddIndex.m_Entries.find(item.first);
+        if (known == m_CRTAddIndex.m_Entries.end()) {
+            CRTAddEntry(entry, false);
+            continue;
+        }
+        // A direct definition after the object stream is the newer one.
+        CRTEntry& existing = m_CRTEntries[known->second];
+        if (existing.m_Container == 0 && existing.m_Position > item.second.definedAt)
+            continue;
+        existing = entry;
+    }
+}
+
+void Document::CRTIndexPendingObjectStreams()
+{
+    if (m_PendingObjectStreams.empty())
+        return;
+    CRTIndexObjectStreams(nullptr);
+    m_PendingObjectStreams.clear();
+    CRTFinishLoad();
+}
+
+void Document::CRTRelocateObjects()
+{
+    m_RelocateOnRead = false;
+    std::unordered_map<ObjNo, ScannedHeader> last;
+    for (const ScannedHeader& header : ScanObjectHeaders(nullptr))
+        last[header.id.objNo] = header;
+
+    Reader reader(m_Stream, this, m_Format.Version, false);
+    // Entries as read from the file whose header is not at their position
+    // move to the last header of the same id; the next section lists them.
+    std::unordered_map<ObjNo, std::pair<std::int64_t, std::int64_t>> moved;
+    for (CRTEntry& entry : m_CRTEntries) {
+        if (entry.NotInUse() || entry.m_Container != 0 || entry.IsModified())
+            continue;
+        const auto found = last.find(entry.m_ID.objNo);
+        if (found == last.end() || found->second.id != entry.m_ID || found->second.offset == entry.m_Position)
+            continue;
+        ObjID atPosition;
+        if (ReadHeader(reader, entry.m_Position, atPosition) && atPosition == entry.m_ID)
+            continue;
+        moved[entry.m_ID.objNo] = std::make_pair(entry.m_Position, found->second.offset);
+        entry.m_Position = found->second.offset;
+        entry.SetModified();
+    }
+    // Snapshots hold former states of entries: the same entries move there.
+    for (std::list<CRTSnapshot>* snapshots : {&m_UndoSnapshots, &m_RedoSnapshots})
+        for (CRTSnapshot& snapshot : *snapshots)
+            for (CRTEntry& entry : snapshot.m_Entries) {
+                const auto it = moved.find(entry.m_ID.objNo);
+                if (it != moved.end() && entry.IsInUse() && entry.m_Container == 0 &&
+                    entry.m_Position == it->second.first)
+                    entry.m_Position = it->second.second;
+            }
+}
+
+bool Document::CatalogAndEncryptionReadable() const
+{
+    try {
+        if (ReadIndirectObjectInternal(m_CatalogID, true, true, false)->type != Object::Dictionary)
+            return false;
+        if (m_Encrypt && m_Encrypt->type == Object::Reference &&
+            ReadIndirectObjectInternal(m_Encrypt->id, true, false, false)->type != Object::Dictionary)
+            return false;
+        return true;
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
 }
 
 } // namespace COS

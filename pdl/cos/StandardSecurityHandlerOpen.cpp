@@ -137,6 +137,10 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& dictionary, PDFVersio
     if (!IsNumber(revision))
         PDL_THROW(ERR_PDF_SYNTAX);
     const std::int64_t r = revision->ToInt();
+    // AES-256 (revisions 5 and 6) is a known handler this library does not
+    // implement, not a malformed dictionary.
+    if (r == 5 || r == 6)
+        PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
     if (r < 2 || r > 4)
         PDL_THROW(ERR_PDF_SYNTAX);
     const std::uint8_t R = static_cast<std::uint8_t>(r);
@@ -151,8 +155,10 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& dictionary, PDFVersio
         m_Permissions = static_cast<std::int32_t>(static_cast<std::uint32_t>(permissions->ToInt()));
     }
 
+    // Producers write /EncryptMetadata with /V 4 whatever the header says,
+    // and key it into the digest; only the older handlers never have it.
     bool metadataEncrypted = true;
-    if (version >= 5) {
+    if (version >= 5 || V == 4) {
         const ConstObjectPtr flag = entries.Get("EncryptMetadata");
         if (flag) {
             if (flag->type != Object::Boolean)

@@ -89,24 +89,41 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
             }
         }
 
-        // Strict mode asks for the object-0 entry too; no section reader
-        // records that line, so it is added in either mode.
-        bool haveZero = false;
-        for (const CRTEntry& entry : m_CRTEntries)
-            if (entry.NotInUse() && entry.m_ID.objNo == 0 && entry.m_ID.genNo == 65535) {
-                haveZero = true;
-                break;
-            }
-        if (!haveZero)
-            m_CRTEntries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, true));
-        std::sort(m_CRTEntries.begin(), m_CRTEntries.end(), CRTEntry::Compare);
-
-        std::set<ObjNo> hidden(m_HiddenObjects.begin(), m_HiddenObjects.end());
-        for (const CRTEntry& entry : m_CRTEntries)
-            if (entry.m_Container != 0 && hidden.insert(entry.m_Container).second)
-                m_HiddenObjects.push_back(entry.m_Container);
-        std::sort(m_HiddenObjects.begin(), m_HiddenObjects.end());
+        CRTFinishLoad();
     }
+    m_CRTAddIndex = CRTAddIndex();
+}
+
+void Document::CRTReload(CEL::ProgressMonitor* monitor)
+{
+    {
+        LoadingScope loading(m_CRTLoading);
+        m_LastCRTOffset = -1;
+        CRTLoadDamaged(monitor);
+        CRTFinishLoad();
+    }
+    m_CRTAddIndex = CRTAddIndex();
+}
+
+void Document::CRTFinishLoad()
+{
+    // Strict mode asks for the object-0 entry too; no section reader records
+    // that line, so it is added in either mode.
+    bool haveZero = false;
+    for (const CRTEntry& entry : m_CRTEntries)
+        if (entry.NotInUse() && entry.m_ID.objNo == 0 && entry.m_ID.genNo == 65535) {
+            haveZero = true;
+            break;
+        }
+    if (!haveZero)
+        m_CRTEntries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, true));
+    std::sort(m_CRTEntries.begin(), m_CRTEntries.end(), CRTEntry::Compare);
+
+    std::set<ObjNo> hidden(m_HiddenObjects.begin(), m_HiddenObjects.end());
+    for (const CRTEntry& entry : m_CRTEntries)
+        if (entry.m_Container != 0 && hidden.insert(entry.m_Container).second)
+            m_HiddenObjects.push_back(entry.m_Container);
+    std::sort(m_HiddenObjects.begin(), m_HiddenObjects.end());
     m_CRTAddIndex = CRTAddIndex();
 }
 

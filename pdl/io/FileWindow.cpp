@@ -45,6 +45,12 @@ bool FileWindow::Refill(std::FILE* file, std::int64_t position)
     }
     m_Start = start;
     m_End = start + static_cast<std::int64_t>(got);
+    // The file may have shrunk since its length was taken: a position past
+    // what was read is a short read, never a byte of the unfilled block.
+    if (!Holds(position)) {
+        errno = EIO;
+        return false;
+    }
     return true;
 }
 

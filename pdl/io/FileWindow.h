@@ -26,8 +26,9 @@ public:
     }
     // Empties the window when [position, position + count - 1] touches it.
     void ClearIfTouched(std::int64_t position, size_t count);
-    // Loads the aligned block holding `position`. False (window emptied, errno
-    // set) when the seek fails or no byte can be read.
+    // Loads the aligned block holding `position`. False (errno set) when the
+    // seek fails or the byte at `position` cannot be read; the window then
+    // holds at most the bytes that were read.
     bool Refill(std::FILE* file, std::int64_t position);
 
 private:

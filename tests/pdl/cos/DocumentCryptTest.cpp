@@ -128,12 +128,53 @@ TEST_F(DocumentCryptTest, FilesEncryptedByQpdfReadLikeQpdfsDecryption)
     }
 }
 
-TEST_F(DocumentCryptTest, Aes256FilesFailWithAnError)
+TEST_F(DocumentCryptTest, Aes256FilesAreRefusedAsUnsupported)
 {
     const std::string encrypted = Path("aes256.pdf");
     ASSERT_EQ(0, Testing::Run("qpdf --encrypt u o 256 -- " + Path("plain.pdf") + " " + encrypted));
-    const std::string code = CodeOf([&] { OpenDocument(encrypted, "u"); });
-    EXPECT_TRUE(code == Code(ERR_PDF_SYNTAX) || code == Code(ERR_PDF_UNSUPPORTED_FEATURE)) << code;
+    for (const char* password : {"u", "o", "wrong"})
+        EXPECT_EQ(Code(ERR_PDF_UNSUPPORTED_FEATURE), CodeOf([&] { OpenDocument(encrypted, password); })) << password;
+}
+
+// A damaged encrypted file whose objects live in object streams: the scan
+// finds the streams, which are read once the decryption is set up.
+TEST_F(DocumentCryptTest, ADamagedFileWithEncryptedObjectStreamsIsRepaired)
+{
+    const std::string encrypted = Path("objstm.pdf");
+    ASSERT_EQ(0, Testing::Run("qpdf --encrypt u o 128 --use-aes=y -- --object-streams=generate " + Path("plain.pdf") +
+                              " " + encrypted));
+    const std::map<ObjID, std::string> expected = ReadAll(*OpenDocument(encrypted, "u"));
+    std::string bytes = Testing::ReadFile(encrypted);
+    bytes.replace(bytes.rfind("startxref"), 9, "startXXXX");
+    Testing::WriteFile(encrypted, bytes);
+
+    boost::shared_ptr<COS::Document> document;
+    ASSERT_EQ("", CodeOf([&] { document = OpenDocument(encrypted, "u"); }));
+    const std::map<ObjID, std::string> got = ReadAll(*document);
+    for (const auto& item : expected) {
+        ASSERT_TRUE(got.count(item.first)) << item.first.objNo;
+        EXPECT_EQ(item.second, got.at(item.first)) << item.first.objNo;
+    }
+}
+
+// Producers key /EncryptMetadata false into a /V 4 file whatever its header
+// says; peers read the flag, and so must this library.
+TEST_F(DocumentCryptTest, ClearTextMetadataUnderAnOlderHeader)
+{
+    const std::string encrypted = Path("clear-metadata.pdf");
+    ASSERT_EQ(0, Testing::Run("qpdf --allow-weak-crypto --encrypt u o 128 --use-aes=n --cleartext-metadata -- " +
+                              Path("plain.pdf") + " " + encrypted));
+    std::string bytes = Testing::ReadFile(encrypted);
+    ASSERT_EQ("%PDF-1.", bytes.substr(0, 7));
+    bytes.replace(5, 3, "1.4");
+    Testing::WriteFile(encrypted, bytes);
+    for (const char* password : {"u", "o"}) {
+        boost::shared_ptr<COS::Document> document;
+        ASSERT_EQ("", CodeOf([&] { document = OpenDocument(encrypted, password); })) << password;
+        const ObjectPtr info = document->ReadIndirectObject(document->GetDocInfoObjID());
+        ASSERT_TRUE(info->dictionary.Get("Title")) << password;
+        EXPECT_EQ("Secret title", info->dictionary.Get("Title")->text) << password;
+    }
 }
 
 // Files encrypted here, with the objects encrypted by the walker exactly as

@@ -379,6 +379,31 @@ TEST_F(DocumentSignatureTest, WholeFileMeansTheRangesLeaveOutExactlyTheSignature
     }
 }
 
+// Ranges that share bytes come only from a crafted file: the signature is
+// invalid (and covers nothing), whatever the bytes signed.
+TEST_F(DocumentSignatureTest, OverlappingRangesMakeAnInvalidSignature)
+{
+    typedef SignedPdf::RangeRule Rule;
+    const struct {
+        const char* what;
+        Rule rule;
+        std::size_t pairs;
+    } cases[] = {
+        {"more bytes than the file", [](std::int64_t c, std::int64_t l, std::int64_t n) { return SigByteRanges{{0, c + l + 10}, {c + l, n - c - l}}; }, 2},
+        {"a range inside another", [](std::int64_t c, std::int64_t l, std::int64_t n) { return SigByteRanges{{0, c}, {c + l, n - c - l}, {10, 5}}; }, 3},
+    };
+    const SigExtCert identity = PKI().Identity("signer.p12");
+    const std::size_t size = static_cast<std::size_t>(OpenSSLEstimate(identity));
+    for (const auto& c : cases) {
+        const SignedPdf pdf = SignedPdf::Make(EngineSigner(identity), size, "adbe.pkcs7.detached", c.rule, c.pairs);
+        SigStatus status;
+        EXPECT_EQ("", LastCode([&] { status = Validate(pdf.bytes); })) << c.what;
+        EXPECT_TRUE(status.invalid) << c.what;
+        EXPECT_FALSE(status.coversWholeFile) << c.what;
+        EXPECT_EQ(L"Test Signer", status.signerName) << c.what;
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace COS

@@ -5,6 +5,7 @@
 // access to qpdf as an independent reader.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -96,6 +97,16 @@ protected:
 };
 
 inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
+
+// A test name made of a text: letters and digits kept, anything else "_",
+// and nothing from the first dot on (a file's extension).
+inline std::string TestNameOf(const char* text)
+{
+    std::string name;
+    for (const char* p = text; *p && *p != '.'; ++p)
+        name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return name;
+}
 
 // Code text of the last entry thrown, "" when nothing is thrown.
 template <class Callable>

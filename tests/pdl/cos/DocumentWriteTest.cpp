@@ -113,6 +113,36 @@ TEST_F(WriteTest, OnlyEligibleObjectsGoIntoObjectStreams)
     }
 }
 
+// A bare keyword is no value (the parser hands out "endobj" for an empty
+// object): written as one, an object stream would misread it and what follows.
+TEST_F(WriteTest, AKeywordIsWrittenAsNull)
+{
+    boost::shared_ptr<Document> doc = New(Format(7, true, true));
+    WriteOnePage(*doc);
+    Object endobj;
+    endobj.text = "endobj";
+    const ObjID compressed = doc->CreateIndirectObject();
+    const ObjID empty = doc->CreateIndirectObject();
+    const ObjID after = doc->CreateIndirectObject();
+    const ObjID direct(50, 1);
+    doc->CreateIndirectObject(direct);
+    doc->WriteIndirectObject(compressed, endobj);
+    doc->WriteIndirectObject(empty, Object());
+    doc->WriteIndirectObject(after, *Parse("(after)"));
+    doc->WriteIndirectObject(direct, endobj);
+    ASSERT_TRUE(doc->Finalize(nullptr));
+
+    for (const ObjID& id : {compressed, empty, direct})
+        EXPECT_EQ(Object::Null, Reread(id)->type) << id.objNo;
+    EXPECT_EQ("after", Reread(after)->text);
+    if (HaveQpdf()) {
+        PeerReaders peer(*m_Bytes);
+        std::string output;
+        EXPECT_EQ(0, peer.QpdfCheck(&output)) << output;
+        EXPECT_EQ("null", peer.QpdfObject(std::to_string(compressed.objNo)));
+    }
+}
+
 TEST_F(WriteTest, AnObjectStreamHoldsItsObjectsWithTheirOffsets)
 {
     boost::shared_ptr<Document> doc = New(Format(7, true, false));

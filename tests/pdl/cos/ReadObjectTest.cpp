@@ -107,12 +107,80 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
     EXPECT_TRUE(info->dictionary.Get("Producer"));
     // Other objects get no default.
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(8, 0)); }));
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
+    // The catalog not being where the table says, the table was rebuilt by
+    // scanning, which finds no object 3.
+    EXPECT_EQ(-1, DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND),
+              LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
 
-    // From a 1.4 header on the catalog is read while opening: a broken one
-    // fails the open.
+    // From a 1.4 header on the catalog is read while opening: a missing one
+    // fails the open; in strict mode the table is kept and the header fails.
     text.replace(5, 3, "1.4");
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(text); }));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { OpenBytes(text); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(text, true); }));
+}
+
+// The defaults stand in for missing or damaged objects only: a read error of
+// the file (here: it shrank after opening) passes through, as with any
+// other object.
+TEST_F(ReadObjectTest, ReadErrorsOfTheFileAreNotReplacedByDefaults)
+{
+    // Information and catalog each in a 256 KiB block of their own, which the
+    // open does not read.
+    const std::string padding(300000, ' ');
+    PdfText pdf("1.3");
+    pdf.Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>").Stream(5, "", padding);
+    pdf.Obj(3, "<< /Producer (test) >>").Stream(6, "", padding);
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Stream(7, "", padding);
+    pdf.XRef("/Size 8 /Root 1 0 R /Info 3 0 R");
+    PDL::Testing::ScratchDir dir;
+    const std::filesystem::path path = dir.Path() / "shrinking.pdf";
+    WriteFile(path.string(), pdf.Text());
+    const IO::Stream::Ptr file(new IO::File(path.wstring(), false, true));
+    const boost::shared_ptr<Document> doc(new Document(file, false, SecurityHandler::Ptr(), 0, Options(), nullptr));
+
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(pdf.Offset(3)) + 5);
+    const std::string code = LastCode([&] { doc->ReadIndirectObject(ObjID(3, 0)); });
+    EXPECT_EQ(0u, code.find("STD::")) << code;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(pdf.Offset(1)) + 5);
+    EXPECT_EQ(0u, LastCode([&] { doc->ReadIndirectObject(ObjID(1, 0)); }).find("STD::"));
+}
+
+// "N G obj endobj" holds nothing: the null object, in either mode.
+TEST_F(ReadObjectTest, AnEmptyObjectIsNull)
+{
+    PdfText pdf = SimpleDocument();
+    std::string& text = pdf.Text();
+    // Object 4's value blanked in place, so every offset stays right.
+    const std::size_t value = static_cast<std::size_t>(pdf.Offset(4)) + 8;
+    const std::size_t end = text.find("endobj", value);
+    text.replace(value, end - value, std::string(end - value, ' '));
+    for (bool strict : {false, true}) {
+        const boost::shared_ptr<Document> doc = OpenBytes(text, strict);
+        EXPECT_EQ(Object::Null, doc->ReadIndirectObjectInternal(ObjID(4, 0), false, false, true)->type) << strict;
+    }
+}
+
+// A table that is wrong about some objects only: the first read that misses
+// its object corrects the table from a scan; strict mode keeps the error.
+TEST_F(ReadObjectTest, AnObjectNotWhereTheTableSaysIsFoundByScanning)
+{
+    PdfText pdf = SimpleDocument();
+    std::string& text = pdf.Text();
+    const std::string line = PdfText::TableLine(pdf.Offset(3), 0, 'n');
+    const std::size_t at = text.find(line);
+    ASSERT_NE(std::string::npos, at);
+    text.replace(at, line.size(), PdfText::TableLine(pdf.Offset(3) + 4, 0, 'n'));
+
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
+              LastCode([&] { OpenBytes(text, true)->ReadIndirectObject(ObjID(3, 0)); }));
+    const boost::shared_ptr<Document> doc = OpenBytes(text);
+    EXPECT_NE(-1, DocumentInspector(*doc).LastCRTOffset()) << "the table read fine";
+    EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(ObjID(3, 0))->type);
+    const CRTEntry& entry = doc->CRTGetObjEntry(ObjID(3, 0));
+    EXPECT_EQ(pdf.Offset(3), entry.GetOffset());
+    EXPECT_TRUE(entry.IsModified()) << "the next section lists the corrected entry";
+    EXPECT_EQ(pdf.Offset(2), doc->CRTGetObjEntry(ObjID(2, 0)).GetOffset());
 }
 
 // A file whose objects 10 + k live in object stream 100 + k, k < count,

@@ -63,16 +63,45 @@ TEST_F(RepairTest, LaterDefinitionsWinAndOnlyTheLastUsableTrailerCounts)
     EXPECT_TRUE(doc->ReadIndirectObject(ObjID(2, 0))->dictionary.Get("Producer")) << "the default information";
 }
 
-TEST_F(RepairTest, ObjectsInsideObjectStreamsAreLostTheStreamsStay)
+TEST_F(RepairTest, ObjectsInsideObjectStreamsAreIndexed)
 {
     PdfText pdf("1.5");
-    pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}}).XRefStream(8, "/Size 9 /Root 1 0 R");
+    pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}, {5, "(five, old)"}}).Obj(5, "(five, new)");
+    pdf.ObjStm(7, {{9, "(nine, old)"}}).ObjStm(10, {{9, "(nine, new)"}});
+    pdf.XRefStream(8, "/Size 11 /Root 1 0 R");
     std::string text = pdf.Text();
     text.replace(text.rfind("startxref"), 9, "startxreF");
     text += "trailer\n<< /Root 1 0 R >>\n";
     boost::shared_ptr<Document> doc = OpenBytes(text);
-    EXPECT_EQ((std::vector<ObjID>{{1, 0}, {6, 0}, {8, 0}}), InUse(*doc));
-    EXPECT_EQ(Object::Stream, doc->ReadIndirectObject(ObjID(6, 0))->type);
+    // Stream 7 no longer holds a live object: like in any table, only the
+    // object streams that entries name are hidden, and every cross-reference
+    // stream.
+    EXPECT_EQ((std::vector<ObjID>{{1, 0}, {4, 0}, {5, 0}, {7, 0}, {9, 0}}), InUse(*doc));
+    EXPECT_EQ("four", doc->ReadIndirectObject(ObjID(4, 0))->text);
+    EXPECT_EQ("five, new", doc->ReadIndirectObject(ObjID(5, 0))->text) << "the later definition wins";
+    EXPECT_EQ("nine, new", doc->ReadIndirectObject(ObjID(9, 0))->text) << "the later object stream wins";
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(6, 0)); }))
+        << "object streams are hidden as in any table";
+}
+
+// Without any trailer data the objects tell what they are: the catalog is
+// the last one whose /Pages leads to a page tree, the information dictionary
+// the last one with producer data and no parent (outline items have one).
+TEST_F(RepairTest, WithoutTrailerDataObjectsAreRecognised)
+{
+    const std::string text = "%PDF-1.4\n"
+                             "1 0 obj\n<< /Type /Catalog /Pages 3 0 R >>\nendobj\n"
+                             "2 0 obj\n<< /Producer (maker) /CreationDate (D:2020) >>\nendobj\n"
+                             "3 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                             "4 0 obj\n<< /Type /Catalog /Pages 9 0 R >>\nendobj\n"
+                             "5 0 obj\n<< /Title (item) /Creator (x) /Parent 6 0 R >>\nendobj\n";
+    boost::shared_ptr<Document> doc = OpenBytes(text);
+    EXPECT_EQ(ObjID(1, 0), doc->GetCatalogObjID()) << "catalog 4 leads to no page tree";
+    EXPECT_EQ(ObjID(2, 0), doc->GetDocInfoObjID());
+    EXPECT_FALSE(doc->IsEncrypted());
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
+              LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"); }))
+        << "no catalog with pages";
 }
 
 TEST_F(RepairTest, TrailerAtTheVeryEndsOfTheFile)
@@ -204,16 +233,13 @@ const DamageCase kDamageCases[] = {
     {"newest table cut short", UpdatedFile, CutInsideNewestTable, "", false, "old"},
     {"last object cut short", UpdatedFile, CutInsideLastObject, "", false, "old"},
     {"Prev into the middle of an object", UpdatedFile, PrevIntoGarbage, "", true, "new"},
-    {"no trailer and no startxref", UpdatedFile, AllKeywordsGone, "PDL::ERR_PDF_STRUCTURE", true, ""},
+    // The catalog is the dictionary of /Type /Catalog whose /Pages leads to
+    // a page tree.
+    {"no trailer and no startxref", UpdatedFile, AllKeywordsGone, "", true, "new"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Built, DamagedFiles, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<DamageCase>& info) { return TestNameOf(info.param.name); });
 
 // Damaged files of other producers and peers' test suites.
 struct CorpusCase {
@@ -247,7 +273,9 @@ const CorpusCase kCorpusCases[] = {
     // Every header of every update is found, also those qpdf's own
     // reconstruction drops (it reports 95).
     {"qpdf-append-xref-loop.pdf", "", true, 107},
-    {"pdfium-rebuildxref-notrailer.pdf", "PDL::ERR_PDF_STRUCTURE", true, 0},
+    // No trailer at all: the catalog is found by its type (mutool agrees;
+    // qpdf gives up).
+    {"pdfium-rebuildxref-notrailer.pdf", "", true, 6},
     {"qpdf-bad-xref-entry.pdf", "", false, 7},
     {"qpdf-zero-offset.pdf", "", false, 6},
     {"pdfjs-xref-command-missing.pdf", "", true, 5},
@@ -258,12 +286,7 @@ const CorpusCase kCorpusCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DamagedCorpus, ::testing::ValuesIn(kCorpusCases),
-                         [](const ::testing::TestParamInfo<CorpusCase>& info) {
-                             std::string name;
-                             for (const char* p = info.param.file; *p && *p != '.'; ++p)
-                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<CorpusCase>& info) { return TestNameOf(info.param.file); });
 
 } // namespace
 

@@ -337,8 +337,9 @@ TEST_F(HandlerTest, OpenChecksTheDictionary)
         {"Length", "136", Code(ERR_PDF_SYNTAX)},
         {"Length", "/L", Code(ERR_PDF_SYNTAX)},
         {"R", "", Code(ERR_PDF_STRUCTURE)},
-        {"R", "5", Code(ERR_PDF_SYNTAX)},
-        {"R", "6", Code(ERR_PDF_SYNTAX)},
+        {"R", "5", Code(ERR_PDF_UNSUPPORTED_FEATURE)}, // AES-256: known, not implemented
+        {"R", "6", Code(ERR_PDF_UNSUPPORTED_FEATURE)},
+        {"R", "7", Code(ERR_PDF_SYNTAX)},
         {"R", "/Three", Code(ERR_PDF_SYNTAX)},
         {"O", "", Code(ERR_PDF_STRUCTURE)},
         {"O", "<" + std::string(96, '0') + ">", Code(ERR_PDF_SYNTAX)},

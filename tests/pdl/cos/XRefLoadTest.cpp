@@ -374,13 +374,14 @@ TEST_F(XRefLoadTest, DamagedStreamSectionsFailOrRepairWithoutHanging)
         {"no Size", {"/W [1 2 1] /Index [1 2]", good}},
     };
     for (const Case& c : cases) {
-        // Only cross-reference streams and no trailer: the scan cannot help.
-        EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(StreamFile(c.section)); })) << c.name;
         EXPECT_NE("", LastCode([&] { OpenBytes(StreamFile(c.section), true); })) << c.name;
-        // With a trailer keyword in the file the scan recovers the objects.
-        boost::shared_ptr<Document> doc = OpenBytes(StreamFile(c.section, true));
-        EXPECT_TRUE(XRefLoadTest::Repaired(*doc)) << c.name;
-        EXPECT_EQ("2", XRefLoadTest::Text(*doc, 2)) << c.name;
+        // The scan recovers the objects, with a trailer keyword in the file
+        // or with the stream's dictionary standing in for it.
+        for (bool trailer : {false, true}) {
+            boost::shared_ptr<Document> doc = OpenBytes(StreamFile(c.section, trailer));
+            EXPECT_TRUE(XRefLoadTest::Repaired(*doc)) << c.name;
+            EXPECT_EQ("2", XRefLoadTest::Text(*doc, 2)) << c.name;
+        }
     }
     EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastCode([&] { OpenBytes(StreamFile(cases[1].section), true); }));
 }

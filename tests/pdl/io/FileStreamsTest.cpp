@@ -160,6 +160,24 @@ TEST_F(FileStreams, ReadWindowFollowsWrites)
     }
 }
 
+// A file cut short by someone else after it was opened: bytes past its new
+// end fail as a block read there fails, never as bytes of an unfilled window.
+TEST_F(FileStreams, AFileThatShrankFailsReadsPastItsNewEnd)
+{
+    const std::string content = Pattern(100000);
+    const std::filesystem::path path = m_Dir.Path() / "shrinking.bin";
+    WriteWhole(path, content);
+    IO::File file(m_Dir.File("shrinking.bin"), false, true);
+    std::filesystem::resize_file(path, 1000);
+
+    EXPECT_EQ(content[10], file.GetChar(10)) << "what is still there reads";
+    std::string out;
+    const std::string blockCode = CodeOf([&] { file.GetChars(50000, 1, out); });
+    EXPECT_EQ(0u, blockCode.find("STD::")) << blockCode;
+    EXPECT_EQ(blockCode, CodeOf([&] { file.GetChar(50000); })) << "after a refill of the window";
+    EXPECT_EQ(content[999], file.GetChar(999));
+}
+
 TEST_F(FileStreams, ResizeTruncatesAndFills)
 {
     for (const IO::Stream::Ptr& s : WritableFiles("0123456789")) {
