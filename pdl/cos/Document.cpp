@@ -70,8 +70,6 @@ std::string RandomBytes(std::size_t count)
     return bytes;
 }
 
-bool IsNumber(const ConstObjectPtr& value) { return value && value->type == Object::Numeric; }
-
 } // namespace
 
 Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
@@ -79,50 +77,38 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
                    std::size_t undoLimit, const Options& options)
     : m_Strict(strict),
       m_TrailerRead(false),
-      m_WriteFullCRT(false),
-      m_LastCRTOffset(-1),
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
-      m_Modified(true),
       m_Format(format),
       m_RewriteHeader(false),
       m_DocumentID(0),
-      m_ObjStmCount(0),
-      m_ObjStmUseCounter(0),
       m_Options(options),
-      m_CryptVersion(0),
-      m_StmF("Identity"),
-      m_StrF("Identity"),
-      m_EFF("Identity"),
-      m_SecurityHandler(handler),
-      m_UndoLimit(undoLimit),
-      m_CRTLoading(false),
-      m_ReadNesting(0),
-      m_RelocateOnRead(false)
+      m_Snapshots(undoLimit, true),
+      m_Encryption(handler),
+      m_ReadNesting(0)
 {
     m_FileID[0] = firstID;
     m_FileID[1] = secondID;
     if (!m_Stream || m_Stream->IsReadOnly() || m_Stream->GetLength() != 0)
         PDL_THROW(ERR_WRONG_PARAM);
 
-    ResetCRTRanges();
-    m_CRTEntries.reserve(kNewDocumentReserve);
+    m_CRT.Reserve(kNewDocumentReserve);
     m_DocumentID = GetDocumentID();
     try {
         m_Stream->PutChars(m_Stream->GetLength(), std::string("%PDF-"));
         m_Stream->PutChars(m_Stream->GetLength(), GetVersionStr(m_Format.Version));
         m_Stream->PutChars(m_Stream->GetLength(), kHeaderTail, sizeof(kHeaderTail) - 1);
 
-        m_CRTEntries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, true));
+        m_CRT.AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
 
         if (m_FileID[0].empty() && m_FileID[1].empty())
             GenerateFileIDs();
         else if (m_FileID[0].size() != kFileIDSize || m_FileID[1].size() != kFileIDSize)
             PDL_THROW(ERR_WRONG_PARAM);
 
-        if (m_SecurityHandler)
-            SetUpNewEncryption();
+        if (m_Encryption.GetHandler())
+            m_Encryption.SetUpNew(m_Format.Version, m_FileID[0], m_FileID[1]);
 
         if (catalogID.IsValid()) {
             CRTGetFreeEntry(catalogID);
@@ -146,26 +132,15 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
                    const Options& options, CEL::ProgressMonitor* monitor)
     : m_Strict(strict),
       m_TrailerRead(false),
-      m_WriteFullCRT(false),
-      m_LastCRTOffset(-1),
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
-      m_Modified(false),
       m_RewriteHeader(false),
       m_DocumentID(0),
-      m_ObjStmCount(0),
-      m_ObjStmUseCounter(0),
       m_Options(options),
-      m_CryptVersion(0),
-      m_StmF("Identity"),
-      m_StrF("Identity"),
-      m_EFF("Identity"),
-      m_SecurityHandler(handler),
-      m_UndoLimit(undoLimit),
-      m_CRTLoading(false),
-      m_ReadNesting(0),
-      m_RelocateOnRead(false)
+      m_Snapshots(undoLimit, false),
+      m_Encryption(handler),
+      m_ReadNesting(0)
 {
     if (!m_Stream)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -173,7 +148,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
     if (length <= 0)
         PDL_THROW(ERR_WRONG_PARAM);
 
-    ResetCRTRanges();
     m_DocumentID = GetDocumentID();
     try {
         // The first "%PDF-" anywhere counts: some producers put data before it.
@@ -192,7 +166,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         // A table that reads fine can still be wrong about every offset (bytes
         // added in front, line ends changed, offsets zeroed): then it is
         // rebuilt by scanning.
-        if (!m_Strict && m_LastCRTOffset != -1 && m_CatalogID.IsValid() && !CatalogAndEncryptionReadable())
+        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_CatalogID.IsValid() && !CatalogAndEncryptionReadable())
             CRTReload(monitor);
 
         if (!m_CatalogID.IsValid())
@@ -215,10 +189,10 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             version = kVersion15;
         m_Format.Version = version;
 
-        if (m_Encrypt)
+        if (m_Encryption.IsEncrypted())
             SetUpOpenedEncryption();
         CRTIndexPendingObjectStreams();
-        m_RelocateOnRead = !m_Strict && m_LastCRTOffset != -1;
+        m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
 
         if (m_DocInfoID.IsValid())
             m_DocInfoInFile = true;
@@ -331,82 +305,14 @@ void Document::GenerateFileIDs()
     m_FileID[1] = bytes.substr(kFileIDSize);
 }
 
-void Document::ReadCryptFilterNames(const Object& dictionary)
-{
-    const ConstObjectPtr filters = dictionary.dictionary.Get("CF");
-    if (filters) {
-        if (filters->type != Object::Dictionary)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        m_CryptFilters.reset(new Object(*filters));
-    }
-    const char* const keys[] = {"StmF", "StrF", "EFF"};
-    std::string* const targets[] = {&m_StmF, &m_StrF, &m_EFF};
-    bool haveEFF = false;
-    for (int i = 0; i < 3; ++i) {
-        const ConstObjectPtr name = dictionary.dictionary.Get(keys[i]);
-        if (!name)
-            continue;
-        if (name->type != Object::Name)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        *targets[i] = name->text;
-        haveEFF = haveEFF || i == 2;
-    }
-    if (!haveEFF)
-        m_EFF = m_StmF;
-}
-
 void Document::SetUpOpenedEncryption()
 {
-    if (!m_SecurityHandler)
+    if (!m_Encryption.GetHandler())
         PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
-    ConstObjectPtr dictionary = m_Encrypt;
-    if (m_Encrypt->type == Object::Reference)
-        dictionary = ReadIndirectObjectInternal(m_Encrypt->id, true, false, false);
-
-    const ConstObjectPtr v = dictionary->dictionary.Get("V");
-    if (v) {
-        if (!IsNumber(v))
-            PDL_THROW(ERR_PDF_SYNTAX);
-        const std::int64_t value = v->ToInt();
-        // /V 5 is AES-256: known, but not implemented here.
-        if (value == 5)
-            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
-        if (value < 1 || value > 4)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        if (m_Strict && ((value >= 3 && m_Format.Version < kVersion14) || (value == 4 && m_Format.Version < kVersion15)))
-            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
-        m_CryptVersion = static_cast<std::uint8_t>(value);
-    }
-    if (m_CryptVersion == 4) {
-        ReadCryptFilterNames(*dictionary);
-        if (m_EFF != m_StmF)
-            PDL_THROW(ERR_NOT_IMPLEMENTED);
-    }
-    m_SecurityHandler->OnDocumentOpen(*dictionary, m_Format.Version, m_FileID[0], m_FileID[1], m_CryptVersion);
-    if (m_CryptVersion != 4)
-        m_SecurityHandler->GetEncryptionKey(m_EncryptionKey);
-}
-
-void Document::SetUpNewEncryption()
-{
-    ObjectPtr dictionary(new Object());
-    dictionary->MakeDictionary();
-    m_SecurityHandler->OnDocumentCreate(*dictionary, m_Format.Version, m_FileID[0], m_FileID[1]);
-
-    const ConstObjectPtr v = dictionary->dictionary.Get("V");
-    if (!IsNumber(v))
-        PDL_THROW(ERR_INCONSISTENCY);
-    const std::int64_t value = v->ToInt();
-    if (value < 1 || value > 4)
-        PDL_THROW(ERR_INCONSISTENCY);
-    if ((value >= 3 && m_Format.Version < kVersion14) || (value == 4 && m_Format.Version < kVersion15))
-        PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
-    m_CryptVersion = static_cast<std::uint8_t>(value);
-    if (m_CryptVersion == 4)
-        ReadCryptFilterNames(*dictionary);
-    else
-        m_SecurityHandler->GetEncryptionKey(m_EncryptionKey);
-    m_Encrypt = dictionary;
+    ConstObjectPtr dictionary = m_Encryption.GetDictionary();
+    if (dictionary->type == Object::Reference)
+        dictionary = ReadIndirectObjectInternal(dictionary->id, true, false, false);
+    m_Encryption.SetUpOpened(*dictionary, m_Format.Version, m_Strict, m_FileID[0], m_FileID[1]);
 }
 
 } // namespace COS

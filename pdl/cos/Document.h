@@ -6,17 +6,18 @@
 // hybrid files, or a table rebuilt by scanning a damaged file). Objects are
 // read on demand; only decoded object streams are cached.
 //
-// The class is split by concern across files: Document.cpp (construction,
-// versions, trailer checks, encryption set-up), CRT.cpp (the table),
-// XRefSections.cpp, XRefStream.cpp and Repair.cpp (loading; Repair.cpp also
-// corrects a table that is wrong about where objects are), ReadObject.cpp
-// (reading objects and object streams), ObjectTable.cpp (existence, creation,
-// deletion), DocumentDecrypt.cpp (per-object decryption).
+// The state lives in components that own it: the cross-reference table
+// (CrossRefTable), its change history (CRTSnapshots), the object-stream cache
+// (ObjectStreamCache), the object writer with the object stream it fills
+// (ObjectWriter), the encryption set-up (EncryptionState) and the signing
+// request (SignRequest). The document ties them together: Document.cpp
+// (construction, versions, trailer checks), XRefSections.cpp, XRefStream.cpp
+// and Repair.cpp (loading), ReadObject.cpp (reading objects), ObjectTable.cpp
+// (the table operations), DocumentWrite.cpp, StreamEncoding.cpp,
+// XRefOutput.cpp and DocumentSave.cpp (saving), DocumentSignature.cpp.
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,15 +25,21 @@
 #include <boost/shared_ptr.hpp>
 
 #include "pdl/cos/CRTEntry.h"
+#include "pdl/cos/CRTSnapshots.h"
 #include "pdl/cos/Compression.h"
+#include "pdl/cos/CrossRefTable.h"
 #include "pdl/cos/DocumentOptions.h"
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/EncryptionState.h"
 #include "pdl/cos/ObjectPtr.h"
 #include "pdl/cos/ObjectSource.h"
+#include "pdl/cos/ObjectStreamCache.h"
+#include "pdl/cos/ObjectWriter.h"
 #include "pdl/cos/PDFVersion.h"
 #include "pdl/cos/SecurityHandler.h"
 #include "pdl/cos/SigStatus.h"
+#include "pdl/cos/SignRequest.h"
 #include "pdl/cos/SignatureTypes.h"
 #include "pdl/io/Stream.h"
 
@@ -42,10 +49,6 @@ class ProgressMonitor;
 }
 
 namespace PDL {
-namespace IO {
-class TempFile;
-}
-
 namespace COS {
 
 struct ObjectCrypt;
@@ -56,32 +59,13 @@ public:
     typedef boost::shared_ptr<const Document> ConstPtr;
 
     // Largest object number a live object may carry.
-    static constexpr ObjNo MaxObjNo = 9999999999ULL;
+    static constexpr ObjNo MaxObjNo = CrossRefTable::MaxObjNo;
     // Decoded object streams kept at most.
-    static constexpr std::size_t MaxCachedObjectStreams = 10;
+    static constexpr std::size_t MaxCachedObjectStreams = ObjectStreamCache::MaxStreams;
     // Reads of indirect objects nested inside one another (stream lengths,
     // object streams, filter parameters) beyond this depth fail with
     // "PDL::ERR_PDF_STRUCTURE".
     static constexpr unsigned int MaxReadNesting = 16;
-
-    // One decoded object stream of the read cache; the data lives in a
-    // temporary file of its own.
-    struct ObjectStream {
-        // Object number 0 throws "PDL::ERR_WRONG_PARAM".
-        ObjectStream(ObjNo objNo, const std::string& data, std::int64_t first, std::uint64_t useStamp);
-
-        ObjNo m_ObjNo;
-        boost::shared_ptr<IO::TempFile> m_Data;
-        std::int64_t m_First;
-        std::uint64_t m_UseStamp;
-    };
-
-    // Former states of the entries changed since the snapshot was taken, at
-    // most one per object number, and the modified flag at that time.
-    struct CRTSnapshot {
-        std::vector<CRTEntry> m_Entries;
-        bool m_Modified = false;
-    };
 
     // A new document whose stream (writable and empty) receives the header.
     // Invalid catalog or information ids make the document number them
@@ -102,11 +86,25 @@ public:
 
     PDFFormat GetFormat() const { return m_Format; }
     // Whether the file has (or a new document was given) an encryption dictionary.
-    bool IsEncrypted() const { return static_cast<bool>(m_Encrypt); }
+    bool IsEncrypted() const { return m_Encryption.IsEncrypted(); }
     ObjID GetCatalogObjID() const { return m_CatalogID; }
     ObjID GetDocInfoObjID() const { return m_DocInfoID; }
     // Both empty when the file had no usable /ID.
     void GetID(std::string& first, std::string& second) const;
+    // The catalog and the information dictionary are in the file (read from
+    // it, or written since).
+    bool IsCatalogInFile() const { return m_CatalogInFile; }
+    bool IsDocInfoInFile() const { return m_DocInfoInFile; }
+    // The next save writes a header at offset 0: the file's own lies later.
+    bool GetRewriteHeader() const { return m_RewriteHeader; }
+
+    // The components, for inspection.
+    const CrossRefTable& GetCRT() const { return m_CRT; }
+    const CRTSnapshots& GetSnapshots() const { return m_Snapshots; }
+    const ObjectStreamCache& GetObjectStreamCache() const { return m_ObjectStreams; }
+    const ObjectWriter& GetObjectWriter() const { return m_Writer; }
+    const EncryptionState& GetEncryption() const { return m_Encryption; }
+    const SignRequest& GetSignRequest() const { return m_SignRequest; }
 
     // Trailer value checks; they use no member.
     bool CheckTrailerCatalog(const ConstObjectPtr& value) const;
@@ -285,71 +283,33 @@ private:
     struct SaveCheckpoint;
     struct SigPlaceholders;
 
-    std::size_t FindEntryIndex(ObjNo objNo) const;
-    CRTEntry& CRTGetEntryByID(const ObjID& id);
-    // Appends "\r\n" when the stream does not end in white space.
-    void AppendLineBreak();
-    void AddHiddenObject(ObjNo objNo);
     // Direct write: header line, object text, "endobj"; returns the offset.
     std::int64_t AppendIndirectObject(const ObjID& id, const Object& object);
     // The section is a cross-reference stream.
     bool UseCRTStream() const;
-    void CRTFillNumbering();
-    void CRTLinkFreeEntries();
     ObjectPtr CRTBuildTrailer(bool streamForm) const;
-    void CRTWriteTable(const std::vector<std::pair<std::size_t, std::size_t>>& runs);
-    void CRTWriteStream(const ObjID& id, Object& stream,
-                        const std::vector<std::pair<std::size_t, std::size_t>>& runs);
+    void CRTWriteTable(const CrossRefTable::Runs& runs);
+    void CRTWriteStream(const ObjID& id, Object& stream, const CrossRefTable::Runs& runs);
     void RewriteFileHeader();
     void AppendFileTail();
     // Steps of a signed save: the signature dictionary with placeholders,
     // then, once the file is complete, the byte ranges and the signature.
     void WriteSignatureDictionary(SigPlaceholders& placeholders);
     void SignRevision(const SigPlaceholders& placeholders);
-    void SaveCheckpointTake(SaveCheckpoint& checkpoint) const;
-    void SaveCheckpointRestore(SaveCheckpoint& checkpoint);
     // Pushes buffered bytes of a file stream to the disk; write errors throw.
     void FlushStream();
-    // --- end of output ---
 
-    // Forgets the signing request.
-    void ClearSignParams();
     // The ranges start at 0, reach the end of the stream and leave out one
     // gap that holds exactly the signature value.
     bool SigCoversWholeFile(const SigByteRanges& ranges, const std::string& contents) const;
 
-    friend class DocumentInspector;
-
-    // Positions of the loaders' entries and ranges, so that CRTAddEntry
-    // needs no walk over the table or the range list. Rebuilt on demand.
-    struct CRTAddIndex {
-        bool m_Valid = false;
-        std::unordered_map<ObjNo, std::size_t> m_Entries;
-        std::unordered_map<ObjNo, std::size_t> m_RangeByFirst;
-        std::unordered_map<ObjNo, std::size_t> m_RangeByLast;
-    };
+    // --- loading (XRefSections.cpp, XRefStream.cpp, Repair.cpp) ---
 
     void CRTAddEntry(const CRTEntry& entry, bool replace);
-    void RebuildCRTAddIndex();
-    void ResetCRTRanges();
-
     void CRTLoad(CEL::ProgressMonitor* monitor);
     std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
-    // The object-0 entry, the order by number and the hidden object streams
-    // of a loaded table.
-    void CRTFinishLoad();
-
-    // --- repair (Repair.cpp) ---
-
-    // An object header found by scanning the file.
-    struct ScannedHeader {
-        ObjID id;
-        std::int64_t offset;
-    };
-    // Every header in the file, in file order.
-    std::vector<ScannedHeader> ScanObjectHeaders(CEL::ProgressMonitor* monitor) const;
     // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
     // The repair for a table that read fine but whose catalog or encryption
@@ -366,21 +326,13 @@ private:
     // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
     bool CatalogAndEncryptionReadable() const;
-    // Entries a file of this length can describe at most: a reservation cap.
-    std::size_t CRTReserveCap(std::uint64_t announced, std::uint64_t bytesPerEntry) const;
 
     // The version the catalog's /Version gives with a header of 1.4 or later.
     PDFVersion CatalogVersion(PDFVersion headerVersion) const;
     void SetUpOpenedEncryption();
-    void SetUpNewEncryption();
-    // /CF, /StmF, /StrF and /EFF of a /V 4 dictionary.
-    void ReadCryptFilterNames(const Object& dictionary);
     void GenerateFileIDs();
     void ReleaseDocumentID();
 
-    bool IsHidden(ObjNo objNo) const;
-    // Index of the in-use entry with this id, or npos.
-    std::size_t FindObjEntry(const ObjID& id) const;
     // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
@@ -389,61 +341,31 @@ private:
 
     bool m_Strict;
     bool m_TrailerRead;
-    bool m_WriteFullCRT;
-    std::int64_t m_LastCRTOffset;
-    std::vector<std::pair<ObjNo, ObjNo>> m_CRTRanges;
-    std::vector<CRTEntry> m_CRTEntries;
     ObjID m_CatalogID;
     bool m_CatalogInFile;
-    ObjectPtr m_Encrypt;
     ObjID m_DocInfoID;
     bool m_DocInfoInFile;
     std::string m_FileID[2];
     IO::Stream::Ptr m_Stream;
-    bool m_Modified;
     PDFFormat m_Format;
     bool m_RewriteHeader;
     std::uint32_t m_DocumentID;
-    std::vector<ObjNo> m_HiddenObjects;
-    ObjID m_ObjStmID;
-    ObjectPtr m_ObjStm;
-    std::uint16_t m_ObjStmCount;
-    std::string m_ObjStmHeader;
-    mutable std::list<ObjectStream> m_ObjStmCache;
-    mutable std::uint64_t m_ObjStmUseCounter;
     Options m_Options;
     Compression m_Compression;
-    EncryptionData m_EncryptionKey;
-    std::uint8_t m_CryptVersion;
-    ObjectPtr m_CryptFilters;
-    std::string m_StmF;
-    std::string m_StrF;
-    std::string m_EFF;
-    SecurityHandler::Ptr m_SecurityHandler;
-    std::size_t m_UndoLimit;
-    std::list<CRTSnapshot> m_UndoSnapshots;
-    std::list<CRTSnapshot> m_RedoSnapshots;
 
-    // True while CRTLoad fills the table: it is then unsorted and lookups
-    // scan it; afterwards the table and m_HiddenObjects are sorted.
-    bool m_CRTLoading;
-    CRTAddIndex m_CRTAddIndex;
+    CrossRefTable m_CRT;
+    CRTSnapshots m_Snapshots;
+    EncryptionState m_Encryption;
+    ObjectWriter m_Writer;
+    mutable ObjectStreamCache m_ObjectStreams;
+    SignRequest m_SignRequest;
+
     // Nesting of reads in progress, and the object streams being decoded,
     // so that a stream reached again through its own contents is refused.
     mutable unsigned int m_ReadNesting;
     mutable std::vector<ObjNo> m_ObjStmsLoading;
     // Object streams a repair found (position, id), not yet indexed.
     std::vector<std::pair<std::int64_t, ObjID>> m_PendingObjectStreams;
-    // A read that misses its object may correct the table once (non-strict
-    // documents whose table came from the file).
-    bool m_RelocateOnRead;
-
-    // The signing request: the signature dictionary's id (number 0: none),
-    // the dictionary held back from WriteIndirectObject during a save, and
-    // whose identity signs. Not part of the table snapshots.
-    ObjID m_SigID;
-    Object m_SigDict;
-    SigCertSel m_SigCertSel;
 };
 
 } // namespace COS

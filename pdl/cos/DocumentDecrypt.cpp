@@ -1,9 +1,7 @@
 #include "pdl/cos/Document.h"
 
-// Per-object decryption of the low-level document: the walker of
-// ObjectCrypt.h over the document's encryption state.
-
-#include "pdl/cos/ObjectCrypt.h"
+// Per-object encryption and decryption of the low-level document, through
+// its encryption state.
 
 namespace Talvorennick {
 namespace PDL {
@@ -11,32 +9,17 @@ namespace COS {
 
 void Document::SetUpObjectCrypt(ObjectCrypt& crypt) const
 {
-    crypt.encrypted = static_cast<bool>(m_Encrypt);
-    crypt.version = m_CryptVersion;
-    crypt.fileKey = m_EncryptionKey;
-    crypt.cryptFilters = m_CryptFilters;
-    crypt.streamFilter = m_StmF;
-    crypt.stringFilter = m_StrF;
-    crypt.embeddedFileFilter = m_EFF;
-    crypt.handler = m_SecurityHandler.get();
-    crypt.strict = m_Strict;
-    crypt.source = this;
-    crypt.metadataEncrypted = [this]() {
-        ConstObjectPtr dictionary = m_Encrypt;
-        if (dictionary && dictionary->type == Object::Reference)
-            dictionary = ReadIndirectObjectInternal(dictionary->id, true, false, false);
-        if (!dictionary || dictionary->type != Object::Dictionary)
-            return true;
-        const ConstObjectPtr flag = dictionary->dictionary.Get("EncryptMetadata");
-        return !(flag && flag->type == Object::Boolean && !flag->ToBoolean());
-    };
+    m_Encryption.Configure(crypt, m_Strict, this);
 }
 
 void Document::DecryptObjectData(Object& object, const ObjID& id) const
 {
-    ObjectCrypt crypt;
-    SetUpObjectCrypt(crypt);
-    crypt.Decrypt(object, id);
+    m_Encryption.Decrypt(object, id, m_Strict, this);
+}
+
+void Document::EncryptObjectData(Object& object, const ObjID& id) const
+{
+    m_Encryption.Encrypt(object, id, m_Strict, this);
 }
 
 } // namespace COS

@@ -118,43 +118,18 @@ struct Document::SigPlaceholders {
     std::size_t size = 0;
 };
 
+// The stream's length, the table and its history before a signed save, to
+// go back to should signing fail.
 struct Document::SaveCheckpoint {
-    std::int64_t length = 0;
-    std::vector<CRTEntry> entries;
-    std::vector<ObjNo> hidden;
-    std::int64_t lastCRTOffset = -1;
-    bool writeFullCRT = false;
-    std::list<CRTSnapshot> undo;
-    std::list<CRTSnapshot> redo;
-};
-
-void Document::SaveCheckpointTake(SaveCheckpoint& checkpoint) const
-{
-    checkpoint.length = m_Stream->GetLength();
-    checkpoint.entries = m_CRTEntries;
-    checkpoint.hidden = m_HiddenObjects;
-    checkpoint.lastCRTOffset = m_LastCRTOffset;
-    checkpoint.writeFullCRT = m_WriteFullCRT;
-    checkpoint.undo = m_UndoSnapshots;
-    checkpoint.redo = m_RedoSnapshots;
-}
-
-void Document::SaveCheckpointRestore(SaveCheckpoint& checkpoint)
-{
-    try {
-        if (m_Stream->GetLength() > checkpoint.length)
-            m_Stream->Resize(checkpoint.length, '\0');
-    } catch (...) {
-        // The original failure is what the caller needs to see.
+    SaveCheckpoint(std::int64_t length, const CrossRefTable& table, const CRTSnapshots& snapshots)
+        : length(length), table(table), snapshots(snapshots)
+    {
     }
-    m_CRTEntries.swap(checkpoint.entries);
-    m_HiddenObjects.swap(checkpoint.hidden);
-    m_LastCRTOffset = checkpoint.lastCRTOffset;
-    m_WriteFullCRT = checkpoint.writeFullCRT;
-    m_UndoSnapshots.swap(checkpoint.undo);
-    m_RedoSnapshots.swap(checkpoint.redo);
-    m_CRTAddIndex.m_Valid = false;
-}
+
+    std::int64_t length;
+    CrossRefTable table;
+    CRTSnapshots snapshots;
+};
 
 void Document::RewriteFileHeader()
 {
@@ -170,7 +145,7 @@ void Document::RewriteFileHeader()
 
 void Document::AppendFileTail()
 {
-    const std::string tail = "\r\nstartxref " + std::to_string(m_LastCRTOffset) + "\r\n%%EOF\r\n";
+    const std::string tail = "\r\nstartxref " + std::to_string(m_CRT.GetLastOffset()) + "\r\n%%EOF\r\n";
     m_Stream->PutChars(m_Stream->GetLength(), tail);
 }
 
@@ -182,8 +157,9 @@ void Document::FlushStream()
 
 void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
 {
-    const SigExtCert& identity = m_SigCertSel.second;
-    Object dictionary(m_SigDict);
+    const SigExtCert& identity = m_SignRequest.GetSelection().second;
+    const ObjID& signatureID = m_SignRequest.GetID();
+    Object dictionary(m_SignRequest.GetDictionary());
     Dictionary& entries = dictionary.dictionary;
     entries.Set("Filter", Name("Adobe.PPKLite"));
     entries.Set("SubFilter", Name("adbe.pkcs7.detached"));
@@ -203,8 +179,8 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     // /Contents takes its place in the order now and its value after the
     // other strings are encrypted: the placeholder is filled in place later.
     entries.Set("Contents", ObjectPtr(new Object(nullptr)));
-    if (m_SecurityHandler)
-        EncryptObjectData(dictionary, m_SigID);
+    if (m_Encryption.GetHandler())
+        EncryptObjectData(dictionary, signatureID);
 
     const std::uint64_t estimate = OpenSSLEstimate(identity);
     if (estimate == 0 || estimate > std::string().max_size() / 4)
@@ -215,9 +191,10 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     entries.Set("Contents", contents.object);
     placeholders.tracked.push_back(contents);
 
-    AppendLineBreak();
+    ObjectWriter::AppendLineBreak(*m_Stream);
     const std::int64_t position = m_Stream->GetLength();
-    m_Stream->PutChars(position, std::to_string(m_SigID.objNo) + " " + std::to_string(m_SigID.genNo) + " obj\r\n");
+    m_Stream->PutChars(position,
+                       std::to_string(signatureID.objNo) + " " + std::to_string(signatureID.genNo) + " obj\r\n");
     PositionTracker tracker(placeholders.tracked);
     Writer writer(m_Stream, m_Format.Version);
     writer.Write(dictionary, &tracker);
@@ -231,7 +208,7 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     if (placeholders.tracked[3].start <= position ||
         placeholders.tracked[3].length != static_cast<std::int64_t>(2 * placeholders.size + 2))
         PDL_THROW(ERR_INCONSISTENCY);
-    CRTSetObjPos(m_SigID, position);
+    CRTSetObjPos(signatureID, position);
 }
 
 void Document::SignRevision(const SigPlaceholders& placeholders)
@@ -257,7 +234,7 @@ void Document::SignRevision(const SigPlaceholders& placeholders)
 
     const SigByteRanges ranges = {{0, c}, {c + l, n - (c + l)}};
     const SigHashOrData signedBytes = SigGetHashOrData(ranges, SigDigestData, SigSelectionByteRanges);
-    const std::string signature = OpenSSLSign(signedBytes, m_SigCertSel.second, placeholders.size);
+    const std::string signature = OpenSSLSign(signedBytes, m_SignRequest.GetSelection().second, placeholders.size);
     if (signature.size() != placeholders.size)
         PDL_THROW(ERR_INCONSISTENCY, signature.size(), placeholders.size);
     m_Stream->PutChars(c, "<" + HexText(signature) + "> ");
@@ -265,7 +242,7 @@ void Document::SignRevision(const SigPlaceholders& placeholders)
 
 bool Document::Finalize(CEL::ProgressMonitor* monitor)
 {
-    if (!m_Modified)
+    if (!m_Snapshots.IsModified())
         return false;
     if (m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
@@ -287,16 +264,15 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
     FlushCompressedObjects();
     ++progress;
 
-    if (m_SigID.objNo == 0) {
+    if (!m_SignRequest.IsPending()) {
         CRTSave(monitor);
         ++progress;
         AppendFileTail();
         FlushStream();
     } else {
-        if (m_SigDict.type != Object::Dictionary)
+        if (m_SignRequest.GetDictionary().type != Object::Dictionary)
             PDL_THROW(ERR_INCONSISTENCY);
-        SaveCheckpoint checkpoint;
-        SaveCheckpointTake(checkpoint);
+        SaveCheckpoint checkpoint(m_Stream->GetLength(), m_CRT, m_Snapshots);
         try {
             SigPlaceholders placeholders;
             WriteSignatureDictionary(placeholders);
@@ -306,16 +282,21 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
             SignRevision(placeholders);
             FlushStream();
         } catch (...) {
-            SaveCheckpointRestore(checkpoint);
+            try {
+                if (m_Stream->GetLength() > checkpoint.length)
+                    m_Stream->Resize(checkpoint.length, '\0');
+            } catch (...) {
+                // The original failure is what the caller needs to see.
+            }
+            m_CRT = checkpoint.table;
+            m_Snapshots = checkpoint.snapshots;
             throw;
         }
-        ClearSignParams();
+        m_SignRequest.Clear();
     }
 
-    m_Modified = false;
+    m_Snapshots.Saved();
     ++progress;
-    m_UndoSnapshots.clear();
-    m_RedoSnapshots.clear();
     ++progress;
     return true;
 }

@@ -234,23 +234,13 @@ bool RangesOverlap(SigByteRanges ranges)
 
 void Document::SetSignParams(const ObjID& signatureID, const SigCertSel& selection)
 {
-    if (m_SigID.objNo != 0)
-        PDL_THROW(ERR_OBJECT_ALREADY_EXISTS);
-    m_SigID = signatureID;
-    m_SigCertSel = selection;
+    m_SignRequest.Set(signatureID, selection);
 }
 
 void Document::GetSignParams(ObjID& signatureID, SigCertSel& selection) const
 {
-    signatureID = m_SigID;
-    selection = m_SigCertSel;
-}
-
-void Document::ClearSignParams()
-{
-    m_SigID = ObjID();
-    m_SigDict = Object();
-    m_SigCertSel = SigCertSel();
+    signatureID = m_SignRequest.GetID();
+    selection = m_SignRequest.GetSelection();
 }
 
 bool Document::SigCheckCertificate(const SigCertSel& selection) const
@@ -462,7 +452,7 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
         status.invalid = basic.invalid;
         status.certificates = basic.certificates;
     }
-    if (m_Modified)
+    if (m_Snapshots.IsModified())
         status.coversWholeFile = false;
     return status;
 }

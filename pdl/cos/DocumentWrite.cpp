@@ -8,17 +8,10 @@
 // copies: the caller's object is never changed. An entry of the object table
 // is changed only after the object's text is complete.
 
-#include <algorithm>
 #include <memory>
 
-#include <boost/make_shared.hpp>
-
-#include "pdl/cos/CharClasses.h"
-#include "pdl/cos/ObjectCrypt.h"
-#include "pdl/cos/Writer.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
-#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -27,9 +20,6 @@ namespace COS {
 namespace {
 
 const PDFVersion kPDF15 = 5;
-const char kObjEnd[] = "\r\nendobj\r\n";
-// Room reserved for the text of an object bound for an object stream.
-const std::size_t kObjectTextReserve = 100000;
 
 bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 {
@@ -38,37 +28,9 @@ bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 
 } // namespace
 
-void Document::EncryptObjectData(Object& object, const ObjID& id) const
-{
-    ObjectCrypt crypt;
-    SetUpObjectCrypt(crypt);
-    crypt.Encrypt(object, id);
-}
-
-void Document::AppendLineBreak()
-{
-    const std::int64_t length = m_Stream->GetLength();
-    if (length > 0 && !IsWhiteSpace(m_Stream->GetChar(length - 1)))
-        m_Stream->PutChars(length, "\r\n", 2);
-}
-
-void Document::AddHiddenObject(ObjNo objNo)
-{
-    const std::vector<ObjNo>::iterator it = std::lower_bound(m_HiddenObjects.begin(), m_HiddenObjects.end(), objNo);
-    if (it == m_HiddenObjects.end() || *it != objNo)
-        m_HiddenObjects.insert(it, objNo);
-}
-
 std::int64_t Document::AppendIndirectObject(const ObjID& id, const Object& object)
 {
-    AppendLineBreak();
-    const std::int64_t position = m_Stream->GetLength();
-    const std::string header = std::to_string(id.objNo) + " " + std::to_string(id.genNo) + " obj\r\n";
-    m_Stream->PutChars(position, header);
-    Writer writer(m_Stream, m_Format.Version);
-    writer.Write(object, nullptr);
-    m_Stream->PutChars(m_Stream->GetLength(), kObjEnd, sizeof(kObjEnd) - 1);
-    return position;
+    return ObjectWriter::Append(*m_Stream, id, object, m_Format.Version);
 }
 
 void Document::WriteIndirectObject(const ObjID& id, const Object& object)
@@ -98,8 +60,8 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object)
     }
     const Object& written = copy ? *copy : object;
 
-    if (m_SigID.objNo != 0 && id == m_SigID) {
-        m_SigDict = written;
+    if (m_SignRequest.Holds(id)) {
+        m_SignRequest.HoldBack(written);
         return;
     }
     WriteIndirectObjectInternal(id, written);
@@ -123,29 +85,22 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
     const bool compressible = m_Format.Version >= kPDF15 && m_Format.CRTStream && object.type != Object::Stream &&
                               id.genNo == 0 && id != m_CatalogID;
     if (compressible) {
-        if (!m_ObjStm)
+        if (!m_Writer.IsOpen())
             CreateObjectStream();
         // The text is complete before the stream takes it, so a failure
         // leaves the open object stream as it was.
-        std::string text;
-        text.reserve(kObjectTextReserve);
-        Writer writer(boost::make_shared<IO::StringBuffer>(text), m_Format.Version);
-        writer.SetStreamPos(0);
-        writer.Write(object, nullptr);
-
-        CRTSetObjContainer(id, m_ObjStmID.objNo, m_ObjStmCount);
-        m_ObjStmHeader += std::to_string(id.objNo) + " " + std::to_string(m_ObjStm->text.size()) + " ";
-        m_ObjStm->text += text;
-        ++m_ObjStmCount;
-        m_Modified = true;
+        const std::string text = ObjectWriter::Serialize(object, m_Format.Version);
+        CRTSetObjContainer(id, m_Writer.GetStreamID().objNo, m_Writer.GetCount());
+        m_Writer.Add(id.objNo, text);
+        m_Snapshots.SetModified();
         // The index is 16 bits wide whatever the option says.
-        if (m_ObjStmCount == m_Options.ObjectsPerStream || m_ObjStmCount == UINT16_MAX)
+        if (m_Writer.GetCount() == m_Options.ObjectsPerStream || m_Writer.GetCount() == UINT16_MAX)
             FlushCompressedObjects();
         return;
     }
 
     std::int64_t position;
-    if (m_SecurityHandler) {
+    if (m_Encryption.GetHandler()) {
         Object encrypted(object);
         EncryptObjectData(encrypted, id);
         position = AppendIndirectObject(id, encrypted);
@@ -153,7 +108,7 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
         position = AppendIndirectObject(id, object);
     }
     CRTSetObjPos(id, position);
-    m_Modified = true;
+    m_Snapshots.SetModified();
 }
 
 void Document::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt)
@@ -162,28 +117,21 @@ void Document::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encr
         PDL_THROW(ERR_WRONG_PARAM);
     if (m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
-    if (encrypt && m_SecurityHandler)
+    if (encrypt && m_Encryption.GetHandler())
         EncryptObjectData(object, id);
     const std::int64_t position = AppendIndirectObject(id, object);
     CRTSetObjPos(id, position);
-    m_Modified = true;
+    m_Snapshots.SetModified();
 }
 
 void Document::CreateObjectStream()
 {
     const ObjID id = CRTGetFreeEntry(false);
     try {
-        ObjectPtr stream(new Object());
-        stream->MakeStream(std::string());
-        stream->dictionary.Set("Type", ObjectPtr(new Object(std::string("ObjStm"), true)));
-        AddHiddenObject(id.objNo);
-        m_ObjStmID = id;
-        m_ObjStm = stream;
-        m_ObjStmCount = 0;
-        m_ObjStmHeader.clear();
+        m_CRT.Hide(id.objNo);
+        m_Writer.Open(id);
     } catch (...) {
-        m_ObjStm.reset();
-        m_ObjStmID = ObjID();
+        m_Writer.Close();
         try {
             CRTFreeEntry(id);
         } catch (...) {
@@ -194,24 +142,16 @@ void Document::CreateObjectStream()
 
 void Document::FlushCompressedObjects()
 {
-    if (!m_ObjStm || m_ObjStmHeader.empty())
+    if (!m_Writer.IsOpen() || m_Writer.GetCount() == 0)
         return;
 
     // The stream is finished in a copy: should writing fail, the open object
     // stream still holds its objects and the next attempt writes them.
-    Object stream;
-    stream.MakeStream(m_ObjStmHeader + m_ObjStm->text);
-    stream.dictionary = m_ObjStm->dictionary;
-    stream.dictionary.Set("N", ObjectPtr(new Object(static_cast<long long>(m_ObjStmCount))));
-    stream.dictionary.Set("First", ObjectPtr(new Object(static_cast<long long>(m_ObjStmHeader.size()))));
+    Object stream = m_Writer.Finish();
     if (m_Format.Compressed)
         EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string());
-    WriteCRTOrObjectStream(m_ObjStmID, stream, true);
-
-    m_ObjStmID = ObjID();
-    m_ObjStm.reset();
-    m_ObjStmCount = 0;
-    m_ObjStmHeader.clear();
+    WriteCRTOrObjectStream(m_Writer.GetStreamID(), stream, true);
+    m_Writer.Close();
 }
 
 } // namespace COS

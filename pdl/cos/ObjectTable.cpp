@@ -4,8 +4,6 @@
 // cross-reference streams, object streams) count as absent throughout.
 #include "pdl/cos/Document.h"
 
-#include <algorithm>
-
 #include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -14,9 +12,7 @@ namespace COS {
 
 bool Document::CheckIfIndirectObjectExists(const ObjID& id) const
 {
-    if (!id.IsValid())
-        return false;
-    return FindObjEntry(id) != std::string::npos && !IsHidden(id.objNo);
+    return m_CRT.Exists(id);
 }
 
 bool Document::CheckIfIndirectObjectExists(const Object& reference) const
@@ -28,41 +24,30 @@ bool Document::CheckIfIndirectObjectExists(const Object& reference) const
 
 void Document::GetExistingIndirectObjects(std::vector<ObjID>& ids, std::size_t first, std::size_t count) const
 {
-    ids.clear();
-    if (first >= m_CRTEntries.size())
-        return;
-    const std::size_t limit = count == 0 ? m_CRTEntries.size() : count;
-    ids.reserve(std::min(limit, m_CRTEntries.size() - first));
-    for (std::size_t i = first; i < m_CRTEntries.size() && ids.size() < limit; ++i) {
-        const CRTEntry& entry = m_CRTEntries[i];
-        // A damaged file can give an in-use entry generation 65535, which no
-        // object may carry: such an id does not exist and is not listed.
-        if (entry.IsInUse() && entry.m_ID.IsValid() && !IsHidden(entry.m_ID.objNo))
-            ids.push_back(entry.m_ID);
-    }
+    m_CRT.GetExisting(ids, first, count);
 }
 
 ObjID Document::CreateIndirectObject()
 {
     const ObjID id = CRTGetFreeEntry(true);
-    m_Modified = true;
+    m_Snapshots.SetModified();
     return id;
 }
 
 void Document::CreateIndirectObject(const ObjID& id)
 {
     CRTGetFreeEntry(id);
-    m_Modified = true;
+    m_Snapshots.SetModified();
 }
 
 void Document::DeleteIndirectObject(const ObjID& id)
 {
     if (!id.IsValid() || id == m_CatalogID || id == m_DocInfoID)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (IsHidden(id.objNo))
+    if (m_CRT.IsHidden(id.objNo))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     CRTFreeEntry(id);
-    m_Modified = true;
+    m_Snapshots.SetModified();
 }
 
 void Document::DeleteIndirectObject(const Object& reference)

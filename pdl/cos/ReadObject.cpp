@@ -1,7 +1,6 @@
 // Reading indirect objects: directly at their file offset, or out of the
 // object stream that holds them. Decoded object streams are kept in a small
-// cache of temporary files (least recently used goes first); parsed objects
-// are never cached. Every object handed out is cleaned of references to
+// cache (ObjectStreamCache.h); parsed objects are never cached. Every object handed out is cleaned of references to
 // objects that do not exist.
 //
 // Reads nest: a stream's indirect "Length", an object stream, or a filter
@@ -17,8 +16,6 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/ErrorCodes.h"
-#include "pdl/io/StringBuffer.h"
-#include "pdl/io/TempFile.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -65,17 +62,6 @@ private:
 };
 
 } // namespace
-
-Document::ObjectStream::ObjectStream(ObjNo objNo, const std::string& data, std::int64_t first,
-                                     std::uint64_t useStamp)
-    : m_ObjNo(objNo), m_First(first), m_UseStamp(useStamp)
-{
-    if (objNo == 0)
-        PDL_THROW(ERR_WRONG_PARAM);
-    m_Data.reset(new IO::TempFile(L"osm", L"cos"));
-    if (!data.empty())
-        m_Data->PutChars(0, data);
-}
 
 ObjectPtr Document::GetObject(const ObjID& id) const
 {
@@ -126,7 +112,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
 {
     if (!id.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!allowHidden && IsHidden(id.objNo))
+    if (!allowHidden && m_CRT.IsHidden(id.objNo))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     // A copy: nested reads may not move entries, but nothing here relies on it.
     const CRTEntry entry = CRTGetObjEntry(id);
@@ -137,7 +123,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     if (entry.m_Container != 0)
         return ReadCompressedObject(entry, skeleton);
     ObjectPtr object = ReadDirectObject(entry, skeleton, decrypt);
-    if (!object && m_RelocateOnRead) {
+    if (!object && m_CRT.GetRelocateOnRead()) {
         // The table is wrong about this object: correct it once from a scan
         // of the file. Documents are never const objects; reads already
         // change the object-stream cache the same way.
@@ -165,7 +151,7 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     } catch (const CEL::Errors& errors) {
         // Unreadable header bytes count as a missing header only where that
         // leads to a correction; elsewhere the reader's error stands.
-        if (!m_RelocateOnRead || !IsMissingOrDamaged(errors))
+        if (!m_CRT.GetRelocateOnRead() || !IsMissingOrDamaged(errors))
             throw;
         return ObjectPtr();
     }
@@ -185,7 +171,7 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
             PDL_THROW(ERR_PDF_STRUCTURE);
     }
     if (decrypt)
-        DecryptObjectData(*object, entry.m_ID);
+        m_Encryption.Decrypt(*object, entry.m_ID, m_Strict, this);
     return object;
 }
 
@@ -195,82 +181,36 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
         PDL_THROW(ERR_PDF_STRUCTURE);
     const ObjNo container = entry.m_Container;
 
-    // Sources of the index text and the object data; the strings outlive the
-    // streams made over them.
-    std::string indexText, objectData;
-    IO::InputStream::ConstPtr indexStream, dataStream;
-    std::int64_t first = 0;
-
-    std::list<ObjectStream>::iterator cached = std::find_if(
-        m_ObjStmCache.begin(), m_ObjStmCache.end(), [container](const ObjectStream& s) { return s.m_ObjNo == container; });
-    if (m_ObjStm && container == m_ObjStmID.objNo) {
-        indexText = m_ObjStmHeader;
-        objectData = m_ObjStm->text;
-        indexStream.reset(new IO::ConstStringBuffer(indexText));
-        dataStream.reset(new IO::ConstStringBuffer(objectData));
-    } else if (cached != m_ObjStmCache.end()) {
-        cached->m_UseStamp = ++m_ObjStmUseCounter;
-        indexStream = cached->m_Data;
-        dataStream = cached->m_Data;
-        first = cached->m_First;
+    ObjectPtr object;
+    if (m_Writer.IsOpen() && container == m_Writer.GetStreamID().objNo) {
+        object = m_Writer.ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
     } else {
-        if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
-            PDL_THROW(ERR_PDF_STRUCTURE);
-        MarkedWhileLoading loading(m_ObjStmsLoading, container);
+        DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(container);
+        if (!stream) {
+            if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            MarkedWhileLoading loading(m_ObjStmsLoading, container);
 
-        const ObjectPtr stream = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
-        if (stream->type != Object::Stream)
-            PDL_THROW(ERR_PDF_STRUCTURE);
-        if (m_Strict) {
-            ObjectPtr type = stream->dictionary.Get("Type");
-            if (type && type->type == Object::Reference)
-                type = ReadIndirectObjectInternal(type->id, false, false, false);
-            if (!type || type->type != Object::Name || type->text != "ObjStm")
-                PDL_THROW(ERR_PDF_SYNTAX);
-        }
-        DecodeIndirectObject(*stream);
-        const ConstObjectPtr firstValue = stream->dictionary.Get("First");
-        if (!firstValue)
-            PDL_THROW(ERR_PDF_STRUCTURE);
-        first = firstValue->ToInt();
-
-        if (m_Options.CacheObjectStreams) {
-            if (m_ObjStmCache.size() >= MaxCachedObjectStreams) {
-                m_ObjStmCache.sort(
-                    [](const ObjectStream& a, const ObjectStream& b) { return a.m_UseStamp < b.m_UseStamp; });
-                m_ObjStmCache.pop_front();
+            const ObjectPtr decoded = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
+            if (decoded->type != Object::Stream)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            if (m_Strict) {
+                ObjectPtr type = decoded->dictionary.Get("Type");
+                if (type && type->type == Object::Reference)
+                    type = ReadIndirectObjectInternal(type->id, false, false, false);
+                if (!type || type->type != Object::Name || type->text != "ObjStm")
+                    PDL_THROW(ERR_PDF_SYNTAX);
             }
-            m_ObjStmCache.push_back(ObjectStream(container, stream->text, first, ++m_ObjStmUseCounter));
-            indexStream = m_ObjStmCache.back().m_Data;
-            dataStream = m_ObjStmCache.back().m_Data;
-        } else {
-            objectData.swap(stream->text);
-            dataStream.reset(new IO::ConstStringBuffer(objectData));
-            indexStream = dataStream;
+            DecodeIndirectObject(*decoded);
+            const ConstObjectPtr first = decoded->dictionary.Get("First");
+            if (!first)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            stream.reset(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
+            if (m_Options.CacheObjectStreams)
+                m_ObjectStreams.Add(stream);
         }
+        object = stream->ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
     }
-
-    Reader indexReader(indexStream, this, m_Format.Version, m_Strict);
-    Reader objectReader(dataStream, this, m_Format.Version, m_Strict);
-    indexReader.SetStreamPos(0);
-    objectReader.SetStreamPos(0);
-
-    // Only the pair at the entry's index is examined; the pairs before it
-    // are read to get there.
-    ObjectPtr number, offset;
-    for (std::uint64_t i = 0; i <= entry.GetIndex(); ++i) {
-        number = indexReader.Read(false, false);
-        offset = indexReader.Read(false, false);
-    }
-    if (!HoldsValue(number, entry.m_ID.objNo))
-        PDL_THROW(ERR_PDF_SYNTAX);
-    if (!IsNumber(offset))
-        PDL_THROW(ERR_PDF_SYNTAX, offset->text);
-    std::int64_t position = 0;
-    if (__builtin_add_overflow(offset->ToInt(), first, &position) || position >= dataStream->GetLength())
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    objectReader.SetStreamPos(position);
-    const ObjectPtr object = objectReader.Read(skeleton, false);
     RemoveBrokenReferences(*object);
     return object;
 }
@@ -288,7 +228,7 @@ void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
         for (std::size_t i = 0; i < object.array.Size(); ++i) {
             ObjectPtr& element = object.array[i];
             if (element->type == Object::Reference) {
-                if (!CheckIfIndirectObjectExists(element->id))
+                if (!m_CRT.Exists(element->id))
                     element.reset(new Object(nullptr));
             } else if (element->type == Object::Array || element->type == Object::Dictionary ||
                        element->type == Object::Stream) {
@@ -300,7 +240,7 @@ void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
             const Dictionary::DicItem& item = object.dictionary[i];
             const ObjectPtr value = item.value;
             if (value->type == Object::Reference) {
-                if (!CheckIfIndirectObjectExists(value->id)) {
+                if (!m_CRT.Exists(value->id)) {
                     const std::string key = item.key;
                     object.dictionary.Erase(key);
                     continue;

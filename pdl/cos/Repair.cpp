@@ -1,11 +1,7 @@
 // Rebuilding the cross-reference table of a damaged file by scanning it, and
 // correcting the positions of a table whose objects are not where it says.
 //
-// Every " obj" that is followed by white space or by the start of a
-// dictionary, array or name is a candidate; a backward walk then recognises
-// "<number> <generation> obj" in front of it:
-//   state 0 (start) -digit-> 1 (generation) -space-> 2 -digit-> 3 (number),
-// and the header starts after the first byte in state 3 that is not a digit.
+// Every object header the scan finds (HeaderScan.cpp) gives an entry.
 // Headers found later in the file replace earlier ones for the same number,
 // so the last definition wins. The trailer is the last "trailer" keyword
 // with white space on both sides; the repaired table is not chained to any
@@ -28,6 +24,7 @@
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/HeaderScan.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -37,30 +34,6 @@ namespace PDL {
 namespace COS {
 
 namespace {
-
-// Start of the object header whose "obj" follows the white space at `p`, or
-// -1 when the bytes before it are not "<digits> <digits> ".
-std::int64_t FindHeaderStart(const IO::InputStream& stream, std::int64_t p)
-{
-    int state = 0;
-    for (std::int64_t q = p - 1; q >= 0; --q) {
-        const char c = stream.GetChar(q);
-        if (IsWhiteSpace(c)) {
-            if (state == 1)
-                state = 2;
-            else if (state == 3)
-                return q + 1;
-        } else if (IsDigit(c)) {
-            if (state == 0)
-                state = 1;
-            else if (state == 2)
-                state = 3;
-        } else {
-            return state == 3 ? q + 1 : -1;
-        }
-    }
-    return -1;
-}
 
 bool IsName(const ConstObjectPtr& value, const char* text)
 {
@@ -116,75 +89,14 @@ ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
     }
 }
 
-// The list is unsorted while the table loads.
-void HideOnce(std::vector<ObjNo>& hidden, ObjNo number)
-{
-    if (std::find(hidden.begin(), hidden.end(), number) == hidden.end())
-        hidden.push_back(number);
-}
-
-// Object number and generation read at `position`, when "N G obj" is there.
-bool ReadHeader(Reader& reader, std::int64_t position, ObjID& id)
-{
-    try {
-        reader.SetStreamPos(position);
-        const ObjectPtr number = reader.Read(false, false);
-        const ObjectPtr generation = reader.Read(false, false);
-        const ObjectPtr keyword = reader.Read(false, false);
-        if (number->type != Object::Numeric || generation->type != Object::Numeric || keyword->text != "obj")
-            return false;
-        const std::int64_t n = number->ToInt();
-        const std::int64_t g = generation->ToInt();
-        if (n < 1 || static_cast<ObjNo>(n) > Document::MaxObjNo || g < 0 || g > 65535)
-            return false;
-        id = ObjID(static_cast<ObjNo>(n), static_cast<std::uint16_t>(g));
-        return true;
-    } catch (const CEL::Errors& errors) {
-        if (!IsMissingOrDamaged(errors))
-            throw;
-        return false;
-    }
-}
-
 } // namespace
-
-std::vector<Document::ScannedHeader> Document::ScanObjectHeaders(CEL::ProgressMonitor* monitor) const
-{
-    std::vector<ScannedHeader> headers;
-    const std::int64_t length = m_Stream->GetLength();
-    // The scan always tolerates damage, whatever the document's mode.
-    Reader reader(m_Stream, this, m_Format.Version, false);
-    CEL::ProgressReporter reporter(monitor, 0, length - 5);
-
-    for (std::int64_t p = 0; p + 6 <= length; ++p) {
-        if (IsWhiteSpace(m_Stream->GetChar(p)) && m_Stream->GetChar(p + 1) == 'o' &&
-            m_Stream->GetChar(p + 2) == 'b' && m_Stream->GetChar(p + 3) == 'j') {
-            const char next = m_Stream->GetChar(p + 4);
-            if (IsWhiteSpace(next) || next == '<' || next == '[' || next == '/') {
-                const std::int64_t start = FindHeaderStart(*m_Stream, p);
-                if (start < 0)
-                    continue;
-                reader.SetStreamPos(start);
-                const std::int64_t number = reader.Read(false, false)->ToInt();
-                const std::int64_t generation = reader.Read(false, false)->ToInt();
-                // Numbers outside 1..MaxObjNo name no object that can be read.
-                if (number >= 1 && static_cast<ObjNo>(number) <= MaxObjNo)
-                    headers.push_back(
-                        {ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)), start});
-            }
-        }
-        reporter.SetProgress(reader.GetStreamPos());
-    }
-    return headers;
-}
 
 void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 {
-    m_CRTEntries.clear();
-    ResetCRTRanges();
+    m_CRT.Clear();
     m_PendingObjectStreams.clear();
 
-    const std::vector<ScannedHeader> headers = ScanObjectHeaders(monitor);
+    const std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, m_Format.Version, monitor);
     std::unordered_map<ObjNo, std::int64_t> lastDefinition;
     for (const ScannedHeader& header : headers) {
         CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
@@ -220,7 +132,7 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         case Kind::XRefStream:
             // As in any table, cross-reference streams are no data: never
             // decrypted, never written again.
-            HideOnce(m_HiddenObjects, header.id.objNo);
+            m_CRT.Hide(header.id.objNo);
             lastXRef = object;
             lastXRefOffset = header.offset;
             break;
@@ -253,16 +165,16 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     }
     if (trailer < 0 && !lastXRef) {
         // No trailer data at all: what the objects say of themselves.
-        if (!m_Encrypt && encryption.objNo != 0) {
-            m_Encrypt.reset(new Object(encryption));
-            HideOnce(m_HiddenObjects, encryption.objNo);
+        if (!m_Encryption.IsEncrypted() && encryption.objNo != 0) {
+            m_Encryption.SetDictionary(ObjectPtr(new Object(encryption)));
+            m_CRT.Hide(encryption.objNo);
         }
         if (m_DocInfoID.objNo == 0)
             m_DocInfoID = information;
     }
 
     // An encrypted file's object streams wait for its decryption.
-    if (!m_Encrypt) {
+    if (!m_Encryption.IsEncrypted()) {
         CRTIndexObjectStreams(m_CatalogID.objNo == 0 ? &catalogs : nullptr);
         m_PendingObjectStreams.clear();
     }
@@ -345,19 +257,17 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
         }
     }
 
-    RebuildCRTAddIndex();
     for (const std::pair<const ObjNo, Compressed>& item : found) {
         const CRTEntry entry(ObjID(item.first, 0), item.second.container, item.second.index, true, true);
-        const auto known = m_CRTAddIndex.m_Entries.find(item.first);
-        if (known == m_CRTAddIndex.m_Entries.end()) {
+        CRTEntry* existing = m_CRT.FindAdded(item.first);
+        if (!existing) {
             CRTAddEntry(entry, false);
             continue;
         }
         // A direct definition after the object stream is the newer one.
-        CRTEntry& existing = m_CRTEntries[known->second];
-        if (existing.m_Container == 0 && existing.m_Position > item.second.definedAt)
+        if (existing->m_Container == 0 && existing->m_Position > item.second.definedAt)
             continue;
-        existing = entry;
+        *existing = entry;
     }
 }
 
@@ -367,42 +277,12 @@ void Document::CRTIndexPendingObjectStreams()
         return;
     CRTIndexObjectStreams(nullptr);
     m_PendingObjectStreams.clear();
-    CRTFinishLoad();
+    m_CRT.FinishLoad();
 }
 
 void Document::CRTRelocateObjects()
 {
-    m_RelocateOnRead = false;
-    std::unordered_map<ObjNo, ScannedHeader> last;
-    for (const ScannedHeader& header : ScanObjectHeaders(nullptr))
-        last[header.id.objNo] = header;
-
-    Reader reader(m_Stream, this, m_Format.Version, false);
-    // Entries as read from the file whose header is not at their position
-    // move to the last header of the same id; the next section lists them.
-    std::unordered_map<ObjNo, std::pair<std::int64_t, std::int64_t>> moved;
-    for (CRTEntry& entry : m_CRTEntries) {
-        if (entry.NotInUse() || entry.m_Container != 0 || entry.IsModified())
-            continue;
-        const auto found = last.find(entry.m_ID.objNo);
-        if (found == last.end() || found->second.id != entry.m_ID || found->second.offset == entry.m_Position)
-            continue;
-        ObjID atPosition;
-        if (ReadHeader(reader, entry.m_Position, atPosition) && atPosition == entry.m_ID)
-            continue;
-        moved[entry.m_ID.objNo] = std::make_pair(entry.m_Position, found->second.offset);
-        entry.m_Position = found->second.offset;
-        entry.SetModified();
-    }
-    // Snapshots hold former states of entries: the same entries move there.
-    for (std::list<CRTSnapshot>* snapshots : {&m_UndoSnapshots, &m_RedoSnapshots})
-        for (CRTSnapshot& snapshot : *snapshots)
-            for (CRTEntry& entry : snapshot.m_Entries) {
-                const auto it = moved.find(entry.m_ID.objNo);
-                if (it != moved.end() && entry.IsInUse() && entry.m_Container == 0 &&
-                    entry.m_Position == it->second.first)
-                    entry.m_Position = it->second.second;
-            }
+    m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version, m_Snapshots);
 }
 
 bool Document::CatalogAndEncryptionReadable() const
@@ -410,8 +290,9 @@ bool Document::CatalogAndEncryptionReadable() const
     try {
         if (ReadIndirectObjectInternal(m_CatalogID, true, true, false)->type != Object::Dictionary)
             return false;
-        if (m_Encrypt && m_Encrypt->type == Object::Reference &&
-            ReadIndirectObjectInternal(m_Encrypt->id, true, false, false)->type != Object::Dictionary)
+        const ConstObjectPtr& encrypt = m_Encryption.GetDictionary();
+        if (encrypt && encrypt->type == Object::Reference &&
+            ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
             return false;
         return true;
     } catch (const CEL::Errors& errors) {

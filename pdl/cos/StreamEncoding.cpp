@@ -203,7 +203,7 @@ bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, 
         const bool encoded = EncodeIndirectObjectInternal(stream, ASCII85, false, 0, 0, 0, std::string());
         result = result && encoded;
     }
-    if (identity && m_SecurityHandler && m_CryptVersion == 4) {
+    if (identity && m_Encryption.GetHandler() && m_Encryption.GetVersion() == 4) {
         const bool marked = EncodeIndirectObjectInternal(stream, Crypt, false, 0, 0, 0, std::string());
         result = result && marked;
     }
@@ -257,7 +257,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
         break;
     case Crypt:
         name = FILTER_NAME_CRYPT;
-        allowed = version >= kPDF15 && m_SecurityHandler && m_CryptVersion == 4;
+        allowed = version >= kPDF15 && m_Encryption.GetHandler() && m_Encryption.GetVersion() == 4;
         break;
     default:
         allowed = false;

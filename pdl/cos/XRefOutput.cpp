@@ -14,7 +14,6 @@
 #include <cstdio>
 
 #include "CEL/Progress.h"
-#include "pdl/cos/Writer.h"
 #include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -23,14 +22,10 @@ namespace COS {
 
 namespace {
 
-typedef std::vector<std::pair<std::size_t, std::size_t>> Runs;
+typedef CrossRefTable::Runs Runs;
 
 const PDFVersion kPDF12 = 2;
 const PDFVersion kPDF15 = 5;
-// Free entries added for missing numbers at most: the larger of this and
-// four times the table. Numbers from a damaged file may leave gaps of
-// billions; those stay gaps, which end a run like an unselected entry.
-const std::uint64_t kMinGapFill = 1u << 20;
 // Largest offset a 10-digit table field holds.
 const std::int64_t kMaxTableOffset = 9999999999LL;
 const std::size_t kCopyPiece = 512;
@@ -73,67 +68,10 @@ void PutBigEndian(char* out, std::uint64_t value, unsigned int width)
 
 bool Document::UseCRTStream() const
 {
-    if (m_Format.Version >= kPDF15 && m_Format.CRTStream)
-        return true;
     // A classic table has no form for an object inside an object stream; a
     // file that holds such objects is read by cross-reference stream readers
     // only, so it keeps that form whatever its version says.
-    for (const CRTEntry& entry : m_CRTEntries)
-        if (entry.IsInUse() && entry.m_Container != 0)
-            return true;
-    return false;
-}
-
-void Document::CRTFillNumbering()
-{
-    ObjNo expected = 0;
-    std::uint64_t missing = 0;
-    for (const CRTEntry& entry : m_CRTEntries) {
-        if (entry.m_ID.objNo < expected)
-            PDL_THROW(ERR_INCONSISTENCY);
-        missing += entry.m_ID.objNo - expected;
-        expected = entry.m_ID.objNo + 1;
-    }
-    if (missing == 0 || missing > std::max<std::uint64_t>(kMinGapFill, 4 * std::uint64_t(m_CRTEntries.size())))
-        return;
-
-    std::vector<CRTEntry> filled;
-    filled.reserve(static_cast<std::size_t>(m_CRTEntries.size() + missing));
-    expected = 0;
-    for (const CRTEntry& entry : m_CRTEntries) {
-        for (; expected < entry.m_ID.objNo; ++expected)
-            filled.push_back(CRTEntry(ObjID(expected, 0), 0, 0, false, false));
-        filled.push_back(entry);
-        expected = entry.m_ID.objNo + 1;
-    }
-    m_CRTEntries.swap(filled);
-    m_CRTAddIndex.m_Valid = false;
-}
-
-void Document::CRTLinkFreeEntries()
-{
-    const std::size_t none = std::string::npos;
-    std::size_t previous = none;
-    const auto link = [this](std::size_t index, ObjNo next) {
-        CRTEntry& entry = m_CRTEntries[index];
-        if (entry.m_Position != static_cast<std::int64_t>(next) || entry.m_Container != 0) {
-            entry.m_Position = static_cast<std::int64_t>(next);
-            entry.m_Container = 0;
-            entry.SetModified();
-        }
-    };
-    for (std::size_t i = 0; i < m_CRTEntries.size(); ++i) {
-        CRTEntry& entry = m_CRTEntries[i];
-        if (entry.IsInUse())
-            continue;
-        if (previous != none) {
-            entry.SetModified();
-            link(previous, entry.m_ID.objNo);
-        }
-        previous = i;
-    }
-    if (previous != none)
-        link(previous, 0);
+    return (m_Format.Version >= kPDF15 && m_Format.CRTStream) || m_CRT.HasCompressedEntries();
 }
 
 ObjectPtr Document::CRTBuildTrailer(bool streamForm) const
@@ -143,13 +81,14 @@ ObjectPtr Document::CRTBuildTrailer(bool streamForm) const
     Dictionary& entries = trailer->dictionary;
     if (streamForm)
         entries.Set("Type", ObjectPtr(new Object(std::string("XRef"), true)));
-    if (!m_WriteFullCRT && m_LastCRTOffset != -1)
-        entries.Set("Prev", Integer(m_LastCRTOffset));
-    const ObjNo size = m_CRTEntries.empty() ? 0 : m_CRTEntries.back().m_ID.objNo + 1;
+    if (!m_CRT.GetWriteFull() && m_CRT.GetLastOffset() != -1)
+        entries.Set("Prev", Integer(m_CRT.GetLastOffset()));
+    const std::vector<CRTEntry>& table = m_CRT.Entries();
+    const ObjNo size = table.empty() ? 0 : table.back().m_ID.objNo + 1;
     entries.Set("Size", Integer(static_cast<std::int64_t>(size)));
     entries.Set("Root", ObjectPtr(new Object(m_CatalogID)));
-    if (m_Encrypt)
-        entries.Set("Encrypt", m_Encrypt);
+    if (m_Encryption.IsEncrypted())
+        entries.Set("Encrypt", m_Encryption.GetDictionary());
     entries.Set("Info", ObjectPtr(new Object(m_DocInfoID)));
     if (!m_FileID[0].empty()) {
         ObjectPtr ids(new Object());
@@ -164,13 +103,14 @@ ObjectPtr Document::CRTBuildTrailer(bool streamForm) const
 void Document::CRTWriteTable(const Runs& runs)
 {
     const ObjectPtr trailer = CRTBuildTrailer(false);
-    m_LastCRTOffset = m_Stream->GetLength();
+    const std::vector<CRTEntry>& table = m_CRT.Entries();
+    const std::int64_t offset = m_Stream->GetLength();
 
     std::string text = "xref\r\n";
     for (const std::pair<std::size_t, std::size_t>& run : runs) {
-        text += std::to_string(m_CRTEntries[run.first].m_ID.objNo) + " " + std::to_string(run.second) + "\r\n";
+        text += std::to_string(table[run.first].m_ID.objNo) + " " + std::to_string(run.second) + "\r\n";
         for (std::size_t i = run.first; i < run.first + run.second; ++i) {
-            const CRTEntry& entry = m_CRTEntries[i];
+            const CRTEntry& entry = table[i];
             // UseCRTStream keeps objects inside object streams out of here.
             if (entry.IsInUse() && entry.m_Container != 0)
                 PDL_THROW(ERR_INCONSISTENCY);
@@ -183,18 +123,19 @@ void Document::CRTWriteTable(const Runs& runs)
         }
     }
     text += "trailer\r\n";
-    m_Stream->PutChars(m_Stream->GetLength(), text);
-    Writer writer(m_Stream, m_Format.Version);
-    writer.Write(*trailer, nullptr);
+    text += ObjectWriter::Serialize(*trailer, m_Format.Version);
+    m_Stream->PutChars(offset, text);
+    m_CRT.SetLastOffset(offset);
 }
 
 void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
 {
     stream.dictionary = CRTBuildTrailer(true)->dictionary;
 
+    const std::vector<CRTEntry>& table = m_CRT.Entries();
     std::uint64_t largest2 = 0, largest3 = 0;
     std::size_t selected = 0;
-    for (const CRTEntry& entry : m_CRTEntries) {
+    for (const CRTEntry& entry : table) {
         largest2 = std::max(largest2, Field2(entry));
         largest3 = std::max(largest3, Field3(entry));
     }
@@ -211,10 +152,10 @@ void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
     data.reserve(selected * recordSize);
     char record[17];
     for (const std::pair<std::size_t, std::size_t>& run : runs) {
-        index->array.PushBack(Integer(static_cast<std::int64_t>(m_CRTEntries[run.first].m_ID.objNo)));
+        index->array.PushBack(Integer(static_cast<std::int64_t>(table[run.first].m_ID.objNo)));
         index->array.PushBack(Integer(static_cast<std::int64_t>(run.second)));
         for (std::size_t i = run.first; i < run.first + run.second; ++i) {
-            const CRTEntry& entry = m_CRTEntries[i];
+            const CRTEntry& entry = table[i];
             record[0] = entry.NotInUse() ? 0 : (entry.m_Container != 0 ? 2 : 1);
             PutBigEndian(record + 1, Field2(entry), w2);
             PutBigEndian(record + 1 + w2, Field3(entry), w3);
@@ -231,7 +172,7 @@ void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
 
     if (m_Format.Compressed && m_Format.Version >= kPDF12)
         EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string());
-    m_LastCRTOffset = m_Stream->GetLength();
+    m_CRT.SetLastOffset(m_Stream->GetLength());
     WriteCRTOrObjectStream(id, stream, false);
 }
 
@@ -241,7 +182,7 @@ void Document::CRTSave(CEL::ProgressMonitor* monitor)
     progress.SetAbortionEnabled(false);
 
     // 1. Every offset taken below is where its text starts.
-    AppendLineBreak();
+    ObjectWriter::AppendLineBreak(*m_Stream);
 
     // 2. The cross-reference stream lists its own entry.
     const bool streamForm = UseCRTStream();
@@ -251,44 +192,22 @@ void Document::CRTSave(CEL::ProgressMonitor* monitor)
         streamID = CRTGetFreeEntry(false);
         stream.MakeStream(std::string());
         CRTSetObjPos(streamID, m_Stream->GetLength());
-        AddHiddenObject(streamID.objNo);
+        m_CRT.Hide(streamID.objNo);
     }
     ++progress;
 
     // 3. A number handed out but never written is freed.
-    for (CRTEntry& entry : m_CRTEntries) {
-        if (entry.IsInUse() && entry.m_Container == 0 && entry.m_Position == 0) {
-            entry.ClearInUse();
-            if (entry.m_ID.genNo < 65535)
-                ++entry.m_ID.genNo;
-            entry.SetModified();
-        }
-    }
+    m_CRT.FreeUnwritten();
     ++progress;
 
     // 4. and 5.
-    CRTFillNumbering();
-    std::sort(m_CRTEntries.begin(), m_CRTEntries.end(), CRTEntry::Compare);
+    m_CRT.FillNumbering();
     ++progress;
-    CRTLinkFreeEntries();
+    m_CRT.LinkFreeEntries();
     ++progress;
 
     // 6. Runs of selected entries with consecutive numbers.
-    Runs runs;
-    for (std::size_t i = 0; i < m_CRTEntries.size(); ++i) {
-        const CRTEntry& entry = m_CRTEntries[i];
-        if (!m_WriteFullCRT && entry.NotModified())
-            continue;
-        if (!runs.empty()) {
-            std::pair<std::size_t, std::size_t>& last = runs.back();
-            const std::size_t end = last.first + last.second;
-            if (end == i && m_CRTEntries[end - 1].m_ID.objNo + 1 == entry.m_ID.objNo) {
-                ++last.second;
-                continue;
-            }
-        }
-        runs.push_back(std::make_pair(i, std::size_t(1)));
-    }
+    const Runs runs = m_CRT.SelectRuns(m_CRT.GetWriteFull());
     if (streamForm)
         CRTWriteStream(streamID, stream, runs);
     else
@@ -296,9 +215,8 @@ void Document::CRTSave(CEL::ProgressMonitor* monitor)
     ++progress;
 
     // 7.
-    for (CRTEntry& entry : m_CRTEntries)
-        entry.ClearModified();
-    m_WriteFullCRT = false;
+    m_CRT.ClearModified();
+    m_CRT.SetWriteFull(false);
     ++progress;
 }
 

@@ -42,13 +42,13 @@ long long SaturatingAdd(long long a, long long b)
 // Marks the table as being loaded for the duration of the load.
 class LoadingScope {
 public:
-    explicit LoadingScope(bool& flag) : m_Flag(flag) { m_Flag = true; }
-    ~LoadingScope() { m_Flag = false; }
+    explicit LoadingScope(CrossRefTable& table) : m_Table(table) { m_Table.BeginLoad(); }
+    ~LoadingScope() { m_Table.EndLoad(); }
     LoadingScope(const LoadingScope&) = delete;
     LoadingScope& operator=(const LoadingScope&) = delete;
 
 private:
-    bool& m_Flag;
+    CrossRefTable& m_Table;
 };
 
 } // namespace
@@ -56,7 +56,7 @@ private:
 void Document::CRTLoad(CEL::ProgressMonitor* monitor)
 {
     {
-        LoadingScope loading(m_CRTLoading);
+        LoadingScope loading(m_CRT);
         Reader reader(m_Stream, this, m_Format.Version, m_Strict);
         const std::int64_t startxref = m_Stream->FindString("startxref", -1, -1, IO::InputStream::Backward);
         if (startxref < 0) {
@@ -69,12 +69,12 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
             const ObjectPtr value = reader.Read(false, false);
             if (!IsNumber(value))
                 PDL_THROW(ERR_PDF_SYNTAX, value->text);
-            m_LastCRTOffset = value->ToInt();
+            m_CRT.SetLastOffset(value->ToInt());
 
             // Each section is read once: a "Prev" that leads back to a section
             // already read ends the chain as a failure.
             std::set<std::int64_t> visited;
-            std::int64_t offset = m_LastCRTOffset;
+            std::int64_t offset = m_CRT.GetLastOffset();
             try {
                 do {
                     if (!visited.insert(offset).second)
@@ -82,49 +82,23 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
                     offset = CRTLoadNormal(offset, monitor);
                 } while (offset != -1);
             } catch (const CEL::Errors&) {
-                m_LastCRTOffset = -1;
+                m_CRT.SetLastOffset(-1);
                 if (m_Strict)
                     throw;
                 CRTLoadDamaged(monitor);
             }
         }
 
-        CRTFinishLoad();
+        m_CRT.FinishLoad();
     }
-    m_CRTAddIndex = CRTAddIndex();
 }
 
 void Document::CRTReload(CEL::ProgressMonitor* monitor)
 {
-    {
-        LoadingScope loading(m_CRTLoading);
-        m_LastCRTOffset = -1;
-        CRTLoadDamaged(monitor);
-        CRTFinishLoad();
-    }
-    m_CRTAddIndex = CRTAddIndex();
-}
-
-void Document::CRTFinishLoad()
-{
-    // Strict mode asks for the object-0 entry too; no section reader records
-    // that line, so it is added in either mode.
-    bool haveZero = false;
-    for (const CRTEntry& entry : m_CRTEntries)
-        if (entry.NotInUse() && entry.m_ID.objNo == 0 && entry.m_ID.genNo == 65535) {
-            haveZero = true;
-            break;
-        }
-    if (!haveZero)
-        m_CRTEntries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, true));
-    std::sort(m_CRTEntries.begin(), m_CRTEntries.end(), CRTEntry::Compare);
-
-    std::set<ObjNo> hidden(m_HiddenObjects.begin(), m_HiddenObjects.end());
-    for (const CRTEntry& entry : m_CRTEntries)
-        if (entry.m_Container != 0 && hidden.insert(entry.m_Container).second)
-            m_HiddenObjects.push_back(entry.m_Container);
-    std::sort(m_HiddenObjects.begin(), m_HiddenObjects.end());
-    m_CRTAddIndex = CRTAddIndex();
+    LoadingScope loading(m_CRT);
+    m_CRT.SetLastOffset(-1);
+    CRTLoadDamaged(monitor);
+    m_CRT.FinishLoad();
 }
 
 std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor)
@@ -161,11 +135,8 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
             // progress range.
             const std::int64_t start = t1->ToInt();
             const std::int64_t count = t2->ToInt();
-            if (count > 0) {
-                const std::size_t room = CRTReserveCap(static_cast<std::uint64_t>(count), kMinTableLineSize);
-                if (m_CRTEntries.capacity() - m_CRTEntries.size() < room)
-                    m_CRTEntries.reserve(std::max(m_CRTEntries.size() + room, 2 * m_CRTEntries.capacity()));
-            }
+            if (count > 0)
+                m_CRT.ReserveAnnounced(static_cast<std::uint64_t>(count), kMinTableLineSize, m_Stream->GetLength());
             reader.SetStreamPos(afterSecond);
             reporter.reset();
             reporter.reset(new CEL::ProgressReporter(monitor, SaturatingAdd(start, -1),
@@ -219,7 +190,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
     std::int64_t xRefStm = -1;
     const std::int64_t previous = CRTReadTrailerDic(*trailer, xRefStm);
     if (xRefStm != -1) {
-        m_WriteFullCRT = true;
+        m_CRT.SetWriteFull(true);
         CRTLoadCRTStream(xRefStm, monitor);
     }
     return previous;
@@ -238,16 +209,14 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xR
                 m_CatalogID = root->id;
             }
         }
-        if (!m_Encrypt) {
+        if (!m_Encryption.IsEncrypted()) {
             const ConstObjectPtr encrypt = entries.Get("Encrypt");
             if (encrypt) {
                 if (!CheckTrailerEncrypt(encrypt))
                     PDL_THROW(ERR_PDF_STRUCTURE);
-                m_Encrypt.reset(new Object(*encrypt));
-                if (encrypt->type == Object::Reference &&
-                    std::find(m_HiddenObjects.begin(), m_HiddenObjects.end(), encrypt->id.objNo) ==
-                        m_HiddenObjects.end())
-                    m_HiddenObjects.push_back(encrypt->id.objNo);
+                m_Encryption.SetDictionary(ObjectPtr(new Object(*encrypt)));
+                if (encrypt->type == Object::Reference)
+                    m_CRT.Hide(encrypt->id.objNo);
             }
         }
         if (m_DocInfoID.objNo == 0) {

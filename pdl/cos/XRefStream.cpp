@@ -50,9 +50,7 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
         PDL_THROW(ERR_PDF_STRUCTURE);
 
     m_Format.CRTStream = true;
-    const ObjNo streamNumber = static_cast<ObjNo>(number->ToInt());
-    if (std::find(m_HiddenObjects.begin(), m_HiddenObjects.end(), streamNumber) == m_HiddenObjects.end())
-        m_HiddenObjects.push_back(streamNumber);
+    m_CRT.Hide(static_cast<ObjNo>(number->ToInt()));
 
     const ObjectPtr stream = reader.Read(false, false);
     if (stream->type != Object::Stream)
@@ -117,9 +115,7 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     for (const std::pair<std::int64_t, std::uint32_t>& pair : pairs) {
         // The data backs the count; the reservation is also kept within what
         // the file itself could hold.
-        const std::size_t room = CRTReserveCap(pair.second, 1);
-        if (m_CRTEntries.capacity() - m_CRTEntries.size() < room)
-            m_CRTEntries.reserve(std::max(m_CRTEntries.size() + room, 2 * m_CRTEntries.capacity()));
+        m_CRT.ReserveAnnounced(pair.second, 1, m_Stream->GetLength());
         for (std::uint32_t k = 0; k < pair.second; ++k) {
             const std::uint64_t type = widths[0] == 0 ? 1 : ReadField(data, at, widths[0]);
             const std::uint64_t field2 = ReadField(data, at, widths[1]);

@@ -243,7 +243,7 @@ TEST_P(DamagedVariants, OpenWithEveryPageThatSurvives)
         boost::shared_ptr<Document> strict;
         LastCode([&] { strict = OpenBytes(bytes, true, Options(), handler); });
         if (strict)
-            EXPECT_NE(-1, DocumentInspector(*strict).LastCRTOffset());
+            EXPECT_NE(-1, strict->GetCRT().GetLastOffset());
     }
 }
 

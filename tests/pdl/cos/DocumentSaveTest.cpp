@@ -80,7 +80,7 @@ TEST_F(SaveTest, AnIncrementalUpdateKeepsTheFileAsItsPrefix)
     m_Bytes.reset(new std::string(original));
     boost::shared_ptr<Document> doc = OpenWritable(m_Bytes, SecurityHandler::Ptr(), 5);
     ASSERT_FALSE(doc->GetFormat().CRTStream);
-    const std::int64_t previous = DocumentInspector(*doc).LastCRTOffset();
+    const std::int64_t previous = doc->GetCRT().GetLastOffset();
 
     const ObjectPtr catalog = doc->ReadIndirectObject(doc->GetCatalogObjID());
     const ObjectPtr pages = doc->ReadIndirectObject(catalog->dictionary.Get("Pages")->id);
@@ -101,7 +101,7 @@ TEST_F(SaveTest, AnIncrementalUpdateKeepsTheFileAsItsPrefix)
 
     // The next save points back at this one.
     const std::string first = *m_Bytes;
-    const std::int64_t firstSection = DocumentInspector(*doc).LastCRTOffset();
+    const std::int64_t firstSection = doc->GetCRT().GetLastOffset();
     const ObjID added = doc->CreateIndirectObject();
     doc->WriteIndirectObject(added, *Parse("(added)"));
     changed->dictionary.Set("Rotate", ObjectPtr(new Object(180LL)));
@@ -159,7 +159,7 @@ TEST_F(SaveTest, AnUnchangedSaveWritesNothing)
     for (const std::string& file : {corpus, ours}) {
         m_Bytes.reset(new std::string(file));
         boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
-        EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->IsModified());
         EXPECT_FALSE(doc->Finalize(nullptr));
         EXPECT_EQ(file, *m_Bytes) << "byte for byte";
     }
@@ -189,12 +189,12 @@ TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)
     const std::string original = pdf.Text();
     m_Bytes.reset(new std::string(original));
     boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
-    ASSERT_TRUE(DocumentInspector(*doc).RewriteHeader());
+    ASSERT_TRUE(doc->GetRewriteHeader());
     doc->WriteIndirectObject(ObjID(3, 0), *Parse("<< /Title (T) >>"));
     ASSERT_TRUE(doc->Finalize(nullptr));
     EXPECT_EQ(std::string("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n", 17), m_Bytes->substr(0, 17));
     EXPECT_EQ(original.substr(17), m_Bytes->substr(17, original.size() - 17)) << "only the first 17 bytes change";
-    EXPECT_FALSE(DocumentInspector(*doc).RewriteHeader());
+    EXPECT_FALSE(doc->GetRewriteHeader());
     ExpectClean(*m_Bytes);
 
     const std::string once = *m_Bytes;
@@ -208,17 +208,17 @@ TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)
     ASSERT_EQ(" %PDF-1.4", shortPrefix.substr(0, 9));
     m_Bytes.reset(new std::string(shortPrefix));
     boost::shared_ptr<Document> shifted = OpenWritable(m_Bytes);
-    ASSERT_TRUE(DocumentInspector(*shifted).RewriteHeader());
+    ASSERT_TRUE(shifted->GetRewriteHeader());
     ObjectPtr catalog = shifted->ReadIndirectObject(shifted->GetCatalogObjID());
     shifted->WriteIndirectObject(shifted->GetCatalogObjID(), *catalog);
     ASSERT_TRUE(shifted->Finalize(nullptr));
     EXPECT_EQ(shortPrefix, m_Bytes->substr(0, shortPrefix.size()));
-    EXPECT_FALSE(DocumentInspector(*shifted).RewriteHeader());
+    EXPECT_FALSE(shifted->GetRewriteHeader());
     // qpdf counts offsets from the header, so it repairs this file as it
     // repairs the original; our own reader takes the update.
     EXPECT_EQ(PeerReaders(shortPrefix).QpdfCheck(), PeerReaders(*m_Bytes).QpdfCheck());
     boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
-    EXPECT_EQ(DocumentInspector(*shifted).LastCRTOffset(), DocumentInspector(*reopened).LastCRTOffset());
+    EXPECT_EQ(shifted->GetCRT().GetLastOffset(), reopened->GetCRT().GetLastOffset());
     EXPECT_EQ("1.4", reopened->ReadIndirectObject(reopened->GetCatalogObjID())->dictionary.Get("Version")->text);
 }
 

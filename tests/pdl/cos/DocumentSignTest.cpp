@@ -113,7 +113,7 @@ TEST_F(SignOnSaveTest, TheSignatureCoversTheWholeFileButItsOwnValue)
                                                                         "/adbe.pkcs7.detached /ByteRange [ 0 ";
         EXPECT_EQ(header, m_Bytes->substr(static_cast<std::size_t>(position), header.size()));
         const std::size_t end = m_Bytes->find("\r\nendobj\r\n", static_cast<std::size_t>(position)) + 10;
-        EXPECT_EQ(static_cast<std::int64_t>(end), DocumentInspector(*doc).LastCRTOffset());
+        EXPECT_EQ(static_cast<std::int64_t>(end), doc->GetCRT().GetLastOffset());
 
         const Placement placement = ReadPlacement(*m_Bytes);
         const std::int64_t c = placement.contentsStart;
@@ -260,14 +260,14 @@ TEST_F(SignOnSaveTest, AFailedSigningLeavesNoRevisionBehind)
     doc->WriteIndirectObject(field, *widget);
     doc->SetSignParams(m_Signature, Selection());
     doc->WriteIndirectObject(m_Signature, *Parse("<< /Type /Sig >>"));
-    const std::int64_t lastSection = DocumentInspector(*doc).LastCRTOffset();
+    const std::int64_t lastSection = doc->GetCRT().GetLastOffset();
 
     stream->m_FailOverwrites = true;
     EXPECT_EQ(Code(ERR_FILE_IO), LastCode([&] { doc->Finalize(nullptr); }));
     EXPECT_EQ(original, m_Bytes->substr(0, original.size()));
     EXPECT_EQ(original.rfind("startxref"), m_Bytes->rfind("startxref")) << "no new section stays";
     EXPECT_EQ(std::string::npos, m_Bytes->find("/ByteRange"));
-    EXPECT_EQ(lastSection, DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(lastSection, doc->GetCRT().GetLastOffset());
     EXPECT_TRUE(doc->CRTGetEntry(m_Signature.objNo).IsInUse());
     EXPECT_EQ(0, doc->CRTGetEntry(m_Signature.objNo).GetOffset()) << "the signature dictionary is not in the file";
     EXPECT_EQ(m_Bytes->size() - 10, m_Bytes->rfind("\r\nendobj\r\n")) << "the update's objects end the file";

@@ -31,7 +31,7 @@ SigStatus Validate(const std::string& bytes, bool modified = false)
 {
     const boost::shared_ptr<Document> document = OpenBytes(bytes);
     if (modified)
-        DocumentInspector::SetModified(*document, true);
+        document->CreateIndirectObject();
     return document->SigValidate(*SignatureOf(*document), nullptr);
 }
 

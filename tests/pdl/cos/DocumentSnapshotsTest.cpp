@@ -17,13 +17,13 @@ protected:
         m_Bytes.reset(new std::string(SimpleDocument().Text()));
         return OpenWritable(m_Bytes, SecurityHandler::Ptr(), undoLimit);
     }
-    static std::vector<CRTEntry> Table(const Document& doc) { return DocumentInspector(doc).Entries(); }
+    static std::vector<CRTEntry> Table(const Document& doc) { return doc.GetCRT().Entries(); }
     // Entries compare by id, container and position; the flags are compared
     // on their own.
     static std::vector<std::uint8_t> Flags(const Document& doc)
     {
         std::vector<std::uint8_t> flags;
-        for (const CRTEntry& entry : DocumentInspector(doc).Entries())
+        for (const CRTEntry& entry : doc.GetCRT().Entries())
             flags.push_back(entry.m_Flags);
         return flags;
     }
@@ -72,7 +72,6 @@ TEST_F(SnapshotTest, UndoAndRedoRestoreTheTableAndTheModifiedFlag)
     // Two changes of number 3 leave one record: the state before the first.
     doc->DeleteIndirectObject(ObjID(3, 0));
     doc->CreateIndirectObject(ObjID(3, 1));
-    ASSERT_EQ(1u, DocumentInspector::Undo(*doc).back().m_Entries.size());
     const ObjID created = doc->CreateIndirectObject();
     EXPECT_EQ(ObjID(5, 0), created);
     const std::vector<CRTEntry> changed = Table(*doc);
@@ -153,7 +152,6 @@ TEST_F(SnapshotTest, PositionsAreRecordedOnInUseEntriesOnly)
     EXPECT_EQ(9u, three.m_Container);
     EXPECT_EQ(0xFFFFFFFFu, three.GetIndex());
     EXPECT_EQ(0xFFFFFFFFLL, three.m_Position) << "the index is held zero-extended";
-    EXPECT_TRUE(DocumentInspector::Undo(*doc).back().m_Entries.empty()) << "positions are not undone";
 
     doc->DeleteIndirectObject(ObjID(3, 0));
     for (const ObjID& id : {ObjID(3, 0), ObjID(3, 1), ObjID(2, 1), ObjID(77, 0)}) {

@@ -12,6 +12,29 @@ using namespace Talvorennick::PDL::COS::Testing;
 
 namespace {
 
+// A loaded table: in-use entries for `used`, free ones (with their
+// generations) for `freed`, entry 0 always.
+CrossRefTable MakeTable(const std::vector<ObjNo>& used, const std::map<ObjNo, std::uint16_t>& freed = {})
+{
+    CrossRefTable table;
+    table.BeginLoad();
+    for (ObjNo n : used)
+        table.AddEntry(CRTEntry(ObjID(n, 0), 0, 100 + static_cast<std::int64_t>(n), true, false), false);
+    for (const auto& f : freed)
+        table.AddEntry(CRTEntry(ObjID(f.first, f.second), 0, 0, false, false), false);
+    table.FinishLoad();
+    table.EndLoad();
+    return table;
+}
+
+std::vector<ObjNo> Numbers(const CrossRefTable& table)
+{
+    std::vector<ObjNo> numbers;
+    for (const CRTEntry& e : table.Entries())
+        numbers.push_back(e.m_ID.objNo);
+    return numbers;
+}
+
 class TableTest : public DocumentTest {
 protected:
     void SetUp() override
@@ -27,32 +50,10 @@ protected:
         DocumentTest::TearDown();
     }
 
-    // Replaces the table: in-use entries for `used`, free ones (with their
-    // generations) for `freed`, entry 0 always.
-    void SetTable(const std::vector<ObjNo>& used, const std::map<ObjNo, std::uint16_t>& freed = {})
-    {
-        std::vector<CRTEntry>& entries = DocumentInspector::Entries(*m_Doc);
-        entries.clear();
-        entries.push_back(CRTEntry(ObjID(0, 65535), 0, 0, false, false));
-        std::map<ObjNo, CRTEntry> sorted;
-        for (ObjNo n : used)
-            sorted.emplace(n, CRTEntry(ObjID(n, 0), 0, 100 + static_cast<std::int64_t>(n), true, false));
-        for (const auto& f : freed)
-            sorted.emplace(f.first, CRTEntry(ObjID(f.first, f.second), 0, 0, false, false));
-        for (const auto& e : sorted)
-            entries.push_back(e.second);
-    }
-    std::vector<ObjNo> Numbers() const
-    {
-        std::vector<ObjNo> numbers;
-        for (const CRTEntry& e : DocumentInspector(*m_Doc).Entries())
-            numbers.push_back(e.m_ID.objNo);
-        return numbers;
-    }
-
     std::string m_Bytes;
     IO::Stream::Ptr m_Stream;
     boost::shared_ptr<Document> m_Doc;
+    CRTSnapshots m_History{0, false};
 };
 
 TEST(CRTEntryTest, PositionIsOffsetOrIndexAndFlagsTakeNoPartInEquality)
@@ -82,107 +83,124 @@ TEST(CRTEntryTest, PositionIsOffsetOrIndexAndFlagsTakeNoPartInEquality)
 
 TEST_F(TableTest, FreeNumbersFillTheFirstGapFirst)
 {
-    SetTable({});
-    EXPECT_EQ(ObjID(1, 0), m_Doc->CRTGetFreeEntry(false));
-    EXPECT_EQ(ObjID(2, 0), m_Doc->CRTGetFreeEntry(false));
+    EXPECT_EQ(ObjID(3, 0), m_Doc->CRTGetFreeEntry(false)) << "after the catalog and the information dictionary";
+    EXPECT_EQ(ObjID(4, 0), m_Doc->CRTGetFreeEntry(false));
 
-    SetTable({1, 2, 5});
-    EXPECT_EQ(ObjID(3, 0), m_Doc->CRTGetFreeEntry(true));
-    EXPECT_EQ((std::vector<ObjNo>{0, 1, 2, 3, 5}), Numbers());
-    EXPECT_EQ(ObjID(4, 0), m_Doc->CRTGetFreeEntry(true));
-    EXPECT_EQ(ObjID(6, 0), m_Doc->CRTGetFreeEntry(true));
-    const CRTEntry& created = m_Doc->CRTGetObjEntry(ObjID(3, 0));
+    CrossRefTable table = MakeTable({1, 2, 5});
+    EXPECT_EQ(ObjID(3, 0), table.GetFreeEntry(true, m_History));
+    EXPECT_EQ((std::vector<ObjNo>{0, 1, 2, 3, 5}), Numbers(table));
+    EXPECT_EQ(ObjID(4, 0), table.GetFreeEntry(true, m_History));
+    EXPECT_EQ(ObjID(6, 0), table.GetFreeEntry(true, m_History));
+    const CRTEntry& created = table.GetObjEntry(ObjID(3, 0));
     EXPECT_TRUE(created.IsInUse());
     EXPECT_TRUE(created.IsModified());
     EXPECT_EQ(0, created.GetOffset());
     EXPECT_EQ(0u, created.m_Container);
 
     // A free number is not a gap.
-    SetTable({1}, {{2, 1}});
-    EXPECT_EQ(ObjID(3, 0), m_Doc->CRTGetFreeEntry(true));
+    table = MakeTable({1}, {{2, 1}});
+    EXPECT_EQ(ObjID(3, 0), table.GetFreeEntry(true, m_History));
 
     // A missing number comes before any free entry, and a last number at the
     // maximum alone does not make the table full.
-    SetTable({1, 2, 3, 4, 5, 6, Document::MaxObjNo}, {{7, 3}});
-    EXPECT_EQ(ObjID(8, 0), m_Doc->CRTGetFreeEntry(true));
+    table = MakeTable({1, 2, 3, 4, 5, 6, Document::MaxObjNo}, {{7, 3}});
+    EXPECT_EQ(ObjID(8, 0), table.GetFreeEntry(true, m_History));
 }
 
 TEST_F(TableTest, ClaimingAnId)
 {
-    SetTable({4, 9}, {{5, 1}});
-    m_Doc->CRTGetFreeEntry(ObjID(5, 2));
-    EXPECT_EQ(ObjID(5, 2), m_Doc->CRTGetObjEntry(ObjID(5, 2)).m_ID);
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { m_Doc->CRTGetFreeEntry(ObjID(5, 3)); })) << "in use";
+    CrossRefTable table = MakeTable({4, 9}, {{5, 1}});
+    table.GetFreeEntry(ObjID(5, 2), m_History);
+    EXPECT_EQ(ObjID(5, 2), table.GetObjEntry(ObjID(5, 2)).m_ID);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { table.GetFreeEntry(ObjID(5, 3), m_History); })) << "in use";
 
-    SetTable({4, 9}, {{5, 3}});
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { m_Doc->CRTGetFreeEntry(ObjID(5, 2)); })) << "older generation";
-    EXPECT_EQ((std::vector<ObjNo>{0, 4, 5, 9}), Numbers()) << "a failure leaves the table";
+    table = MakeTable({4, 9}, {{5, 3}});
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { table.GetFreeEntry(ObjID(5, 2), m_History); }))
+        << "older generation";
+    EXPECT_EQ((std::vector<ObjNo>{0, 4, 5, 9}), Numbers(table)) << "a failure leaves the table";
 
-    SetTable({4, 9});
-    m_Doc->CRTGetFreeEntry(ObjID(5, 0));
-    EXPECT_EQ((std::vector<ObjNo>{0, 4, 5, 9}), Numbers());
-    m_Doc->CRTGetFreeEntry(ObjID(12, 7));
-    EXPECT_EQ((std::vector<ObjNo>{0, 4, 5, 9, 12}), Numbers());
-    EXPECT_TRUE(m_Doc->CheckIfIndirectObjectExists(ObjID(12, 7)));
+    table = MakeTable({4, 9});
+    table.GetFreeEntry(ObjID(5, 0), m_History);
+    EXPECT_EQ((std::vector<ObjNo>{0, 4, 5, 9}), Numbers(table));
+    table.GetFreeEntry(ObjID(12, 7), m_History);
+    EXPECT_EQ((std::vector<ObjNo>{0, 4, 5, 9, 12}), Numbers(table));
+    EXPECT_TRUE(table.Exists(ObjID(12, 7)));
 
     for (const ObjID& bad : {ObjID(0, 0), ObjID(Document::MaxObjNo + 1, 0), ObjID(3, 65535)})
         EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { m_Doc->CRTGetFreeEntry(bad); })) << bad.objNo;
 }
 
-TEST_F(TableTest, AddEntryKeepsTheFirstUnlessReplacingAndTracksRanges)
+TEST_F(TableTest, AddEntryKeepsTheFirstUnlessReplacing)
 {
-    DocumentInspector::Entries(*m_Doc).clear();
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(3, 0), 0, 30, true, false), false);
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(4, 0), 0, 40, true, false), false);
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(2, 0), 0, 20, true, false), false);
-    EXPECT_EQ((std::vector<ObjNo>{3, 4, 2}), Numbers());
-    const std::vector<std::pair<ObjNo, ObjNo>> expected = {{0, 0}, {2, 4}};
-    EXPECT_EQ(expected, DocumentInspector(*m_Doc).Ranges());
+    CrossRefTable table;
+    table.BeginLoad();
+    table.AddEntry(CRTEntry(ObjID(3, 0), 0, 30, true, false), false);
+    table.AddEntry(CRTEntry(ObjID(4, 0), 0, 40, true, false), false);
+    table.AddEntry(CRTEntry(ObjID(2, 0), 0, 20, true, false), false);
+    EXPECT_EQ((std::vector<ObjNo>{3, 4, 2}), Numbers(table)) << "in file order while loading";
+    EXPECT_EQ(20, table.GetObjEntry(ObjID(2, 0)).GetOffset());
 
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(12, 0), 0, 120, true, false), false);
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(12, 5), 0, 999, false, true), false);
-    const CRTEntry& kept = DocumentInspector(*m_Doc).Entries().back();
+    table.AddEntry(CRTEntry(ObjID(12, 0), 0, 120, true, false), false);
+    table.AddEntry(CRTEntry(ObjID(12, 5), 0, 999, false, true), false);
+    const CRTEntry& kept = table.Entries().back();
     EXPECT_EQ(ObjID(12, 0), kept.m_ID);
     EXPECT_EQ(120, kept.GetOffset());
 
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(12, 5), 0, 999, false, true), true);
-    const CRTEntry& replaced = DocumentInspector(*m_Doc).Entries().back();
+    table.AddEntry(CRTEntry(ObjID(12, 5), 0, 999, false, true), true);
+    const CRTEntry& replaced = table.Entries().back();
     EXPECT_EQ(ObjID(12, 5), replaced.m_ID);
     EXPECT_EQ(999, replaced.GetOffset());
     EXPECT_TRUE(replaced.IsInUse()) << "flags of the first entry stay";
     EXPECT_TRUE(replaced.NotModified());
-    EXPECT_EQ(4u, DocumentInspector(*m_Doc).Entries().size());
+    EXPECT_EQ(4u, table.Size());
 
-    // 1 touches both {0, 0} and {2, 4}; the first range in the list grows.
-    DocumentInspector::AddEntry(*m_Doc, CRTEntry(ObjID(1, 0), 0, 10, true, false), false);
-    const std::vector<std::pair<ObjNo, ObjNo>> grown = {{0, 1}, {2, 4}, {12, 12}};
-    EXPECT_EQ(grown, DocumentInspector(*m_Doc).Ranges());
+    // Numbers far beyond the table and numbers next to them are told apart.
+    table.AddEntry(CRTEntry(ObjID(Document::MaxObjNo, 0), 0, 7, true, false), false);
+    table.AddEntry(CRTEntry(ObjID(Document::MaxObjNo - 1, 0), 0, 8, true, false), false);
+    table.AddEntry(CRTEntry(ObjID(Document::MaxObjNo, 0), 0, 9, true, false), false);
+    EXPECT_EQ(6u, table.Size());
+    EXPECT_EQ(7, table.FindAdded(Document::MaxObjNo)->GetOffset());
+
+    table.FinishLoad();
+    table.EndLoad();
+    EXPECT_EQ((std::vector<ObjNo>{0, 2, 3, 4, 12, Document::MaxObjNo - 1, Document::MaxObjNo}), Numbers(table));
+    EXPECT_EQ(999, table.GetObjEntry(ObjID(12, 5)).GetOffset()) << "found by binary search once sorted";
 }
 
 TEST_F(TableTest, ChangesAreRecordedForUndoWithTheFirstStateWinning)
 {
-    SetTable({1, 2, 3});
-    DocumentInspector::SetModified(*m_Doc, false);
-    m_Doc->CRTGetFreeEntry(false);
-    EXPECT_TRUE(DocumentInspector(*m_Doc).Modified()) << "recording marks the document modified";
+    CrossRefTable table = MakeTable({1, 2, 3});
+    CRTSnapshots history(5, false);
+    table.GetFreeEntry(false, history);
+    EXPECT_TRUE(history.IsModified()) << "recording marks the document modified";
+    EXPECT_EQ(0u, history.GetUndoSteps());
 
-    std::list<Document::CRTSnapshot>& undo = DocumentInspector::Undo(*m_Doc);
-    undo.push_back(Document::CRTSnapshot());
-    const ObjID id = m_Doc->CRTGetFreeEntry(false);
-    ASSERT_EQ(1u, undo.back().m_Entries.size());
-    EXPECT_EQ(CRTEntry(id, 0, 0, false, false), undo.back().m_Entries[0]);
-    EXPECT_TRUE(undo.back().m_Entries[0].NotInUse());
+    ASSERT_EQ(1u, history.Take());
+    const ObjID id = table.GetFreeEntry(false, history);
+    table.FreeEntry(ObjID(3, 0), history);
+    history.Record(CRTEntry(ObjID(3, 7), 0, 1, true, false));
+    EXPECT_EQ(ObjID(3, 1), table.GetEntry(3).m_ID);
 
-    m_Doc->DeleteIndirectObject(ObjID(3, 0));
-    m_Doc->BackupEntry(CRTEntry(ObjID(3, 7), 0, 1, true, false));
-    ASSERT_EQ(2u, undo.back().m_Entries.size());
-    EXPECT_EQ(ObjID(3, 0), undo.back().m_Entries[1].m_ID) << "the state before the first change is kept";
-    EXPECT_TRUE(undo.back().m_Entries[1].IsInUse());
+    EXPECT_EQ(0u, history.Undo(table, true));
+    EXPECT_EQ(CRTEntry(id, 0, 0, false, false), table.GetEntry(id.objNo)) << "a new number becomes free again";
+    EXPECT_TRUE(table.GetEntry(id.objNo).NotInUse());
+    EXPECT_TRUE(table.GetEntry(id.objNo).NotModified());
+    const CRTEntry& three = table.GetEntry(3);
+    EXPECT_EQ(ObjID(3, 0), three.m_ID) << "the state before the first change is kept";
+    EXPECT_TRUE(three.IsInUse());
+    EXPECT_EQ(103, three.GetOffset());
+    EXPECT_TRUE(history.IsModified()) << "modified when the snapshot was taken";
+
+    EXPECT_EQ(0u, history.Redo(table));
+    EXPECT_EQ(ObjID(3, 1), table.GetEntry(3).m_ID);
+    EXPECT_TRUE(table.GetEntry(id.objNo).IsInUse());
 }
 
 TEST_F(TableTest, ExistenceListingCreationAndDeletion)
 {
-    SetTable({1, 2, 3, 4, 6});
+    // The catalog (1) and the information dictionary (2), then 3, 4 and 6.
+    for (ObjNo n : {3, 4, 6})
+        m_Doc->CreateIndirectObject(ObjID(n, 0));
     for (const ObjID& bad : {ObjID(0, 0), ObjID(Document::MaxObjNo + 1, 0), ObjID(3, 65535), ObjID(3, 1)})
         EXPECT_FALSE(m_Doc->CheckIfIndirectObjectExists(bad)) << bad.objNo << " " << bad.genNo;
     EXPECT_TRUE(m_Doc->CheckIfIndirectObjectExists(*Parse("3 0 R")));
@@ -208,7 +226,7 @@ TEST_F(TableTest, ExistenceListingCreationAndDeletion)
 
     m_Doc->DeleteIndirectObject(*Parse("4 0 R"));
     EXPECT_FALSE(m_Doc->CheckIfIndirectObjectExists(ObjID(4, 0)));
-    const CRTEntry& freed = DocumentInspector(*m_Doc).Entries()[4];
+    const CRTEntry& freed = m_Doc->GetCRT().Entries()[4];
     EXPECT_EQ(ObjID(4, 1), freed.m_ID);
     EXPECT_TRUE(freed.NotInUse());
     EXPECT_TRUE(freed.IsModified());
@@ -247,7 +265,7 @@ TEST_F(HiddenNumbersTest, NumbersOfHiddenObjectsAreNotHandedOut)
     text.replace(index, original.size(), "/Index [0 2 4 1 6 1 ]");
 
     boost::shared_ptr<Document> doc = OpenBytes(text);
-    EXPECT_EQ((std::vector<ObjNo>{6, 7}), DocumentInspector(*doc).Hidden());
+    EXPECT_EQ((std::vector<ObjNo>{6, 7}), doc->GetCRT().Hidden());
     EXPECT_EQ(ObjID(2, 0), doc->GetDocInfoObjID());
     EXPECT_EQ(ObjID(3, 0), doc->CreateIndirectObject());
     EXPECT_EQ(ObjID(5, 0), doc->CreateIndirectObject());

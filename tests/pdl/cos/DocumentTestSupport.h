@@ -1,8 +1,7 @@
 #pragma once
 // Shared helpers of the low-level document tests: the layer started per test,
-// a reader of the document's private state, a builder of small PDF files
-// whose offsets, lengths and cross-reference sections it computes itself, and
-// access to qpdf as an independent reader.
+// a builder of small PDF files whose offsets, lengths and cross-reference
+// sections it computes itself, and access to qpdf as an independent reader.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -30,53 +29,6 @@
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
-
-// Private state of a document, for the tests only.
-class DocumentInspector {
-public:
-    explicit DocumentInspector(const Document& document) : m_Doc(document) {}
-
-    const std::vector<CRTEntry>& Entries() const { return m_Doc.m_CRTEntries; }
-    const std::vector<std::pair<ObjNo, ObjNo>>& Ranges() const { return m_Doc.m_CRTRanges; }
-    const std::vector<ObjNo>& Hidden() const { return m_Doc.m_HiddenObjects; }
-    std::int64_t LastCRTOffset() const { return m_Doc.m_LastCRTOffset; }
-    bool Modified() const { return m_Doc.m_Modified; }
-    bool RewriteHeader() const { return m_Doc.m_RewriteHeader; }
-    bool WriteFullCRT() const { return m_Doc.m_WriteFullCRT; }
-    bool CatalogInFile() const { return m_Doc.m_CatalogInFile; }
-    bool DocInfoInFile() const { return m_Doc.m_DocInfoInFile; }
-    std::uint32_t DocumentID() const { return m_Doc.m_DocumentID; }
-    std::size_t CachedObjectStreams() const { return m_Doc.m_ObjStmCache.size(); }
-    std::vector<ObjNo> CachedNumbers() const
-    {
-        std::vector<ObjNo> numbers;
-        for (const Document::ObjectStream& s : m_Doc.m_ObjStmCache)
-            numbers.push_back(s.m_ObjNo);
-        return numbers;
-    }
-    std::uint8_t CryptVersion() const { return m_Doc.m_CryptVersion; }
-    const ObjectPtr& Encrypt() const { return m_Doc.m_Encrypt; }
-    std::string StmF() const { return m_Doc.m_StmF; }
-    std::string StrF() const { return m_Doc.m_StrF; }
-    std::string EFF() const { return m_Doc.m_EFF; }
-    const EncryptionData& Key() const { return m_Doc.m_EncryptionKey; }
-
-    // Mutable access for the table tests.
-    static std::vector<CRTEntry>& Entries(Document& d) { return d.m_CRTEntries; }
-    static std::list<Document::CRTSnapshot>& Undo(Document& d) { return d.m_UndoSnapshots; }
-    static void AddEntry(Document& d, const CRTEntry& e, bool replace) { d.CRTAddEntry(e, replace); }
-    static void SetLoading(Document& d, bool loading) { d.m_CRTLoading = loading; }
-    static void SetModified(Document& d, bool modified) { d.m_Modified = modified; }
-    static void SetObjStm(Document& d, const ObjID& id, const ObjectPtr& stream, const std::string& header)
-    {
-        d.m_ObjStmID = id;
-        d.m_ObjStm = stream;
-        d.m_ObjStmHeader = header;
-    }
-
-private:
-    const Document& m_Doc;
-};
 
 // Readable ids in test failures.
 inline void PrintTo(const ObjID& id, std::ostream* out) { *out << id.objNo << " " << id.genNo; }
@@ -222,6 +174,15 @@ public:
                       "/Type /ObjStm /N " + std::to_string(objects.size()) + " /First " +
                           std::to_string(index.size()) + " " + extraEntries,
                       index + body);
+    }
+
+    // Lists `number` in the next cross-reference stream as the object at
+    // `index` of object stream `container`, whatever was added for it.
+    PdfText& Compressed(ObjNo number, ObjNo container, std::uint32_t index)
+    {
+        m_Compressed[number] = std::make_pair(container, index);
+        m_Pending.insert(number);
+        return *this;
     }
 
     // A classic table of the objects added since the last section, its

@@ -199,10 +199,10 @@ TEST_F(WriteTest, ThePendingSignatureDictionaryIsHeldBack)
     const ObjID signature = doc->CreateIndirectObject();
     doc->SetSignParams(signature, SigCertSel());
     const std::string before = *m_Bytes;
-    const std::vector<CRTEntry> table = DocumentInspector(*doc).Entries();
+    const std::vector<CRTEntry> table = doc->GetCRT().Entries();
     doc->WriteIndirectObject(signature, *Parse("<< /Type /Sig >>"));
     EXPECT_EQ(before, *m_Bytes);
-    EXPECT_EQ(table, DocumentInspector(*doc).Entries());
+    EXPECT_EQ(table, doc->GetCRT().Entries());
     EXPECT_EQ(0, doc->CRTGetEntry(signature.objNo).GetOffset());
 }
 

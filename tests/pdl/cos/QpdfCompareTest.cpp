@@ -86,7 +86,7 @@ std::vector<ObjID> Existing(const Document& doc)
 {
     std::vector<ObjID> ids;
     doc.GetExistingIndirectObjects(ids, 0, 0);
-    if (!DocumentInspector(doc).DocInfoInFile())
+    if (!doc.IsDocInfoInFile())
         ids.erase(std::remove(ids.begin(), ids.end(), doc.GetDocInfoObjID()), ids.end());
     return ids;
 }
@@ -177,7 +177,7 @@ protected:
         ASSERT_FALSE(expected.empty()) << path;
         boost::shared_ptr<Document> doc;
         ASSERT_EQ("", LastCode([&] { doc = OpenBytes(ReadFile(path)); })) << path;
-        EXPECT_NE(-1, DocumentInspector(*doc).LastCRTOffset()) << path << " opened without repair";
+        EXPECT_NE(-1, doc->GetCRT().GetLastOffset()) << path << " opened without repair";
         ExpectSameObjects(*doc, expected, true, path);
     }
 
@@ -224,7 +224,7 @@ TEST_F(QpdfCompareTest, HybridFile)
 {
     CompareFile(DataFile("qpdf-hybrid-xref.pdf"));
     boost::shared_ptr<Document> doc = OpenBytes(ReadFile(DataFile("qpdf-hybrid-xref.pdf")));
-    EXPECT_TRUE(DocumentInspector(*doc).WriteFullCRT());
+    EXPECT_TRUE(doc->GetCRT().GetWriteFull());
 }
 
 TEST_F(QpdfCompareTest, DamagedFilesYieldTheirObjectsByRepair)
@@ -256,7 +256,7 @@ TEST_F(QpdfCompareTest, DamagedFilesYieldTheirObjectsByRepair)
         for (const auto& d : damaged) {
             boost::shared_ptr<Document> doc;
             ASSERT_EQ("", LastCode([&] { doc = OpenBytes(d.bytes); })) << d.name;
-            EXPECT_EQ(-1, DocumentInspector(*doc).LastCRTOffset()) << d.name;
+            EXPECT_EQ(-1, doc->GetCRT().GetLastOffset()) << d.name;
             ExpectSameObjects(*doc, expected, false, d.name);
         }
     }

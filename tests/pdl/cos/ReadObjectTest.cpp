@@ -4,6 +4,8 @@
 // bounds on reads that lead back to themselves.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include "pdl/io/StringBuffer.h"
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::COS;
@@ -32,7 +34,7 @@ TEST_F(ReadObjectTest, DirectObjectsAndTheirChecks)
             PdfText::TableLine(pdf.Offset(6), 0, 'n') + "trailer\n<< /Size 9 /Root 1 0 R >>\nstartxref\n" +
             std::to_string(at) + "\n%%EOF\n");
     boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
-    ASSERT_NE(-1, DocumentInspector(*doc).LastCRTOffset());
+    ASSERT_NE(-1, doc->GetCRT().GetLastOffset());
 
     const ObjectPtr catalog = doc->ReadIndirectObject(ObjID(1, 0));
     EXPECT_TRUE(catalog->IsEqual(*Parse("<< /Type /Catalog /Pages 2 0 R /List [2 0 R null 3 1 R] >>")))
@@ -109,7 +111,7 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(8, 0)); }));
     // The catalog not being where the table says, the table was rebuilt by
     // scanning, which finds no object 3.
-    EXPECT_EQ(-1, DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(-1, doc->GetCRT().GetLastOffset());
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND),
               LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
 
@@ -175,7 +177,7 @@ TEST_F(ReadObjectTest, AnObjectNotWhereTheTableSaysIsFoundByScanning)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
               LastCode([&] { OpenBytes(text, true)->ReadIndirectObject(ObjID(3, 0)); }));
     const boost::shared_ptr<Document> doc = OpenBytes(text);
-    EXPECT_NE(-1, DocumentInspector(*doc).LastCRTOffset()) << "the table read fine";
+    EXPECT_NE(-1, doc->GetCRT().GetLastOffset()) << "the table read fine";
     EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(ObjID(3, 0))->type);
     const CRTEntry& entry = doc->CRTGetObjEntry(ObjID(3, 0));
     EXPECT_EQ(pdf.Offset(3), entry.GetOffset());
@@ -198,27 +200,26 @@ std::string ManyObjectStreams(int count)
 TEST_F(ReadObjectTest, ObjectStreamCacheKeepsTheTenMostRecentlyUsed)
 {
     boost::shared_ptr<Document> doc = OpenBytes(ManyObjectStreams(11));
-    DocumentInspector inspect(*doc);
-    for (int k = 0; k < 10; ++k)
+        for (int k = 0; k < 10; ++k)
         EXPECT_EQ(std::to_string(k), doc->ReadIndirectObject(ObjID(10 + k, 0))->dictionary.Get("K")->text);
-    EXPECT_EQ(10u, inspect.CachedObjectStreams());
+    EXPECT_EQ(10u, doc->GetObjectStreamCache().Size());
     // Object stream 100 becomes the most recent; 101 is then the oldest.
     doc->ReadIndirectObject(ObjID(10, 0));
     doc->ReadIndirectObject(ObjID(20, 0));
-    std::vector<ObjNo> cached = inspect.CachedNumbers();
+    std::vector<ObjNo> cached = doc->GetObjectStreamCache().Numbers();
     EXPECT_EQ(10u, cached.size());
     EXPECT_EQ(0, std::count(cached.begin(), cached.end(), 101u));
     EXPECT_EQ(1, std::count(cached.begin(), cached.end(), 100u));
     EXPECT_EQ(1, std::count(cached.begin(), cached.end(), 110u));
     EXPECT_EQ("1", doc->ReadIndirectObject(ObjID(11, 0))->dictionary.Get("K")->text) << "decoded again";
-    EXPECT_EQ(10u, inspect.CachedObjectStreams());
+    EXPECT_EQ(10u, doc->GetObjectStreamCache().Size());
 
     Options noCache;
     noCache.CacheObjectStreams = false;
     boost::shared_ptr<Document> uncached = OpenBytes(ManyObjectStreams(2), false, noCache);
     EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
     EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
-    EXPECT_EQ(0u, DocumentInspector(*uncached).CachedObjectStreams());
+    EXPECT_EQ(0u, uncached->GetObjectStreamCache().Size());
 }
 
 TEST_F(ReadObjectTest, ObjectStreamFaults)
@@ -244,22 +245,15 @@ TEST_F(ReadObjectTest, ObjectStreamFaults)
             entries += " /First " + std::to_string(c.index.size());
         pdf.Stream(6, entries, c.index + c.data);
         // Entry of object 4: stream 6, index 0.
-        pdf.ObjStm(7, {{4, "<< >>"}});
+        pdf.ObjStm(7, {{4, "<< >>"}}).Compressed(4, 6, 0);
         boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
-        // Point object 4 at stream 6 instead of 7.
-        for (CRTEntry& e : DocumentInspector::Entries(*doc))
-            if (e.m_ID.objNo == 4)
-                e.m_Container = 6;
         EXPECT_EQ(Code(c.code), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); })) << c.name;
     }
 
     // The reading of a second object of a stream whose index has only one pair.
     PdfText pdf("1.5");
-    pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}});
+    pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}}).Compressed(4, 6, 1);
     boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
-    for (CRTEntry& e : DocumentInspector::Entries(*doc))
-        if (e.m_ID.objNo == 4)
-            e.m_Position = 1;
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
 }
 
@@ -281,30 +275,27 @@ TEST_F(ReadObjectTest, EmptyObjectStreamIsCachedThenFails)
 {
     PdfText pdf("1.5");
     pdf.Obj(1, "<< /Type /Catalog >>").Stream(6, "/Type /ObjStm /N 1 /First 0", "");
-    pdf.ObjStm(7, {{4, "<< >>"}});
+    pdf.ObjStm(7, {{4, "<< >>"}}).Compressed(4, 6, 0);
     boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
-    for (CRTEntry& e : DocumentInspector::Entries(*doc))
-        if (e.m_ID.objNo == 4)
-            e.m_Container = 6;
     EXPECT_EQ(Code(ERR_OUT_OF_RANGE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
-    EXPECT_EQ((std::vector<ObjNo>{6}), DocumentInspector(*doc).CachedNumbers());
+    EXPECT_EQ((std::vector<ObjNo>{6}), doc->GetObjectStreamCache().Numbers());
 }
 
 TEST_F(ReadObjectTest, UnwrittenObjectStreamIsReadFromMemory)
 {
-    boost::shared_ptr<Document> doc = OpenBytes(ManyObjectStreams(1));
-    ObjectPtr stream(new Object());
-    stream->MakeStream("(a) << /B 2 >>");
-    DocumentInspector::SetObjStm(*doc, ObjID(300, 0), stream, "30 0 31 4 ");
-    doc->CreateIndirectObject(ObjID(300, 0));
-    doc->CreateIndirectObject(ObjID(31, 0));
-    for (CRTEntry& e : DocumentInspector::Entries(*doc))
-        if (e.m_ID.objNo == 31) {
-            e.m_Container = 300;
-            e.m_Position = 1;
-        }
-    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(31, 0))->IsEqual(*Parse("<< /B 2 >>")));
-    EXPECT_EQ(0u, DocumentInspector(*doc).CachedObjectStreams());
+    std::string bytes = ManyObjectStreams(1);
+    boost::shared_ptr<Document> doc(new Document(IO::Stream::Ptr(new IO::StringBuffer(bytes)), false,
+                                                 SecurityHandler::Ptr(), 0, Options(), nullptr));
+    const ObjID a = doc->CreateIndirectObject();
+    const ObjID b = doc->CreateIndirectObject();
+    doc->WriteIndirectObject(a, *Parse("(a)"));
+    doc->WriteIndirectObject(b, *Parse("<< /B 2 >>"));
+    ASSERT_TRUE(doc->GetObjectWriter().IsOpen());
+    EXPECT_EQ(doc->GetObjectWriter().GetStreamID().objNo, doc->CRTGetObjEntry(b).m_Container);
+    EXPECT_EQ(1u, doc->CRTGetObjEntry(b).GetIndex());
+    EXPECT_TRUE(doc->ReadIndirectObject(b)->IsEqual(*Parse("<< /B 2 >>")));
+    EXPECT_EQ("a", doc->ReadIndirectObject(a)->text);
+    EXPECT_EQ(0u, doc->GetObjectStreamCache().Size());
 }
 
 TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
@@ -316,17 +307,8 @@ TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
     pdf.ObjStm(6, {{4, "(four)"}});
     pdf.ObjStm(7, {{8, "(eight)"}});
     pdf.ObjStm(8, {{7, "(seven)"}, {9, "(nine)"}});
+    pdf.Compressed(6, 6, 0).Compressed(7, 8, 0).Compressed(8, 7, 0);
     boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(20, "/Size 21 /Root 1 0 R").Text());
-    for (CRTEntry& e : DocumentInspector::Entries(*doc)) {
-        if (e.m_ID.objNo == 6) {
-            e.m_Container = 6;
-            e.m_Position = 0;
-        }
-        if (e.m_ID.objNo == 7 || e.m_ID.objNo == 8) {
-            e.m_Container = e.m_ID.objNo == 7 ? 8 : 7;
-            e.m_Position = 0;
-        }
-    }
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(9, 0)); }));
 

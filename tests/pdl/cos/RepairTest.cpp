@@ -15,7 +15,7 @@ protected:
     {
         std::vector<ObjID> ids;
         doc.GetExistingIndirectObjects(ids, 0, 0);
-        if (!DocumentInspector(doc).DocInfoInFile())
+        if (!doc.IsDocInfoInFile())
             ids.erase(std::remove(ids.begin(), ids.end(), doc.GetDocInfoObjID()), ids.end());
         return ids;
     }
@@ -33,11 +33,10 @@ TEST_F(RepairTest, FileWithoutCrossReferenceDataIsScanned)
                              "%7 0 obj\n(behind a comment sign)\nendobj\n"
                              "trailer\n<< /Root 1 0 R /Size 8 >>\n";
     boost::shared_ptr<Document> doc = OpenBytes(text);
-    DocumentInspector inspect(*doc);
-    EXPECT_EQ(-1, inspect.LastCRTOffset());
+        EXPECT_EQ(-1, doc->GetCRT().GetLastOffset());
     EXPECT_EQ(ObjID(1, 0), doc->GetCatalogObjID());
     EXPECT_EQ((std::vector<ObjID>{{1, 0}, {2, 0}, {3, 2}, {6, 0}, {7, 0}}), InUse(*doc));
-    for (const CRTEntry& e : inspect.Entries())
+    for (const CRTEntry& e : doc->GetCRT().Entries())
         EXPECT_TRUE(e.IsModified()) << e.m_ID.objNo;
     EXPECT_EQ("dict right after obj", doc->ReadIndirectObject(ObjID(2, 0))->dictionary.Get("V")->text);
     EXPECT_EQ(2u, doc->ReadIndirectObject(ObjID(3, 2))->array.Size());
@@ -208,7 +207,7 @@ TEST_P(DamagedFiles, OpenAsExpected)
     EXPECT_EQ(c.expectedError, LastCode([&] { doc = OpenBytes(bytes); }));
     if (!doc)
         return;
-    EXPECT_EQ(c.repaired, DocumentInspector(*doc).LastCRTOffset() == -1);
+    EXPECT_EQ(c.repaired, doc->GetCRT().GetLastOffset() == -1);
     EXPECT_EQ(ObjID(1, 0), doc->GetCatalogObjID());
     EXPECT_EQ(c.textOfObject2, doc->ReadIndirectObject(ObjID(2, 0))->dictionary.Get("V")->text);
     EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(ObjID(3, 0))->type);
@@ -258,7 +257,7 @@ TEST_P(DamagedCorpus, OpenAsExpected)
     EXPECT_EQ(c.expectedError, LastCode([&] { doc = OpenBytes(ReadFile(DataFile(c.file))); }));
     if (!doc)
         return;
-    EXPECT_EQ(c.repaired, DocumentInspector(*doc).LastCRTOffset() == -1);
+    EXPECT_EQ(c.repaired, doc->GetCRT().GetLastOffset() == -1);
     const std::vector<ObjID> ids = InUse(*doc);
     if (c.objects) {
         EXPECT_EQ(c.objects, ids.size());

@@ -371,7 +371,7 @@ TEST_F(EncodingTest, AnIdentityMarkedStreamIsWrittenUnencrypted)
         "user", "owner", StandardSecurityHandler::PermissionMask, false, true, true, StandardSecurityHandler::Bits128));
     m_Bytes.reset(new std::string());
     boost::shared_ptr<Document> doc = NewDocument(m_Bytes, Format(6, false, false), handler);
-    ASSERT_EQ(4, DocumentInspector(*doc).CryptVersion());
+    ASSERT_EQ(4, doc->GetEncryption().GetVersion());
 
     const std::string content = "BT /F1 12 Tf (Hello) Tj ET";
     ObjectPtr stream = Stream("", content);

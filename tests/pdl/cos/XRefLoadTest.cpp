@@ -22,19 +22,19 @@ protected:
     static std::vector<ObjID> InUse(const Document& doc)
     {
         std::vector<ObjID> ids;
-        for (const CRTEntry& e : DocumentInspector(doc).Entries())
-            if (e.IsInUse() && (DocumentInspector(doc).DocInfoInFile() || e.m_ID != doc.GetDocInfoObjID()))
+        for (const CRTEntry& e : doc.GetCRT().Entries())
+            if (e.IsInUse() && (doc.IsDocInfoInFile() || e.m_ID != doc.GetDocInfoObjID()))
                 ids.push_back(e.m_ID);
         return ids;
     }
     static const CRTEntry* Entry(const Document& doc, ObjNo number)
     {
-        for (const CRTEntry& e : DocumentInspector(doc).Entries())
+        for (const CRTEntry& e : doc.GetCRT().Entries())
             if (e.m_ID.objNo == number)
                 return &e;
         return nullptr;
     }
-    static bool Repaired(const Document& doc) { return DocumentInspector(doc).LastCRTOffset() == -1; }
+    static bool Repaired(const Document& doc) { return doc.GetCRT().GetLastOffset() == -1; }
     static std::string Text(const Document& doc, ObjNo number, std::uint16_t generation = 0)
     {
         return doc.ReadIndirectObject(ObjID(number, generation))->dictionary.Get("V")->text;
@@ -61,7 +61,7 @@ TEST_F(XRefLoadTest, IncrementalUpdatesNewestSectionWins)
 
     boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
     EXPECT_FALSE(Repaired(*doc));
-    EXPECT_EQ(pdf.LastSection(), DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(pdf.LastSection(), doc->GetCRT().GetLastOffset());
     EXPECT_EQ(ObjID(5, 0), doc->GetCatalogObjID()) << "the newest trailer";
     std::string first, second;
     doc->GetID(first, second);
@@ -72,7 +72,7 @@ TEST_F(XRefLoadTest, IncrementalUpdatesNewestSectionWins)
     EXPECT_EQ("four", Text(*doc, 4));
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(3, 0)); }));
 
-    const std::vector<CRTEntry>& entries = DocumentInspector(*doc).Entries();
+    const std::vector<CRTEntry>& entries = doc->GetCRT().Entries();
     EXPECT_TRUE(std::is_sorted(entries.begin(), entries.end(), CRTEntry::Compare));
     EXPECT_EQ(CRTEntry(ObjID(0, 65535), 0, 0, false, false), entries.front());
 }
@@ -225,7 +225,7 @@ TEST_F(XRefLoadTest, HostileSubsectionCountsOnlyBoundTheReservation)
         boost::shared_ptr<Document> doc = OpenBytes(copy.Text());
         EXPECT_FALSE(Repaired(*doc)) << count;
         EXPECT_EQ("2", Text(*doc, 2)) << count;
-        EXPECT_LT(DocumentInspector(*doc).Entries().capacity(), 100000u) << count;
+    EXPECT_LT(doc->GetCRT().Entries().capacity(), 100000u) << count;
     }
     // Starts beyond the largest object number give no entries.
     PdfText huge = pdf;
@@ -236,7 +236,7 @@ TEST_F(XRefLoadTest, HostileSubsectionCountsOnlyBoundTheReservation)
               "/Size 3 /Root 1 0 R");
     boost::shared_ptr<Document> doc = OpenBytes(huge.Text());
     EXPECT_FALSE(Repaired(*doc));
-    for (const CRTEntry& e : DocumentInspector(*doc).Entries())
+    for (const CRTEntry& e : doc->GetCRT().Entries())
         EXPECT_LE(e.m_ID.objNo, Document::MaxObjNo);
 }
 
@@ -250,7 +250,7 @@ TEST_F(XRefLoadTest, CrossReferenceStreams)
     boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
     EXPECT_FALSE(Repaired(*doc));
     EXPECT_TRUE(doc->GetFormat().CRTStream);
-    EXPECT_EQ((std::vector<ObjNo>{6, 7}), DocumentInspector(*doc).Hidden());
+    EXPECT_EQ((std::vector<ObjNo>{6, 7}), doc->GetCRT().Hidden());
     ASSERT_TRUE(Entry(*doc, 4));
     EXPECT_EQ(6u, Entry(*doc, 4)->m_Container);
     EXPECT_EQ(0u, Entry(*doc, 4)->GetIndex());
@@ -313,7 +313,7 @@ TEST_F(XRefLoadTest, StreamLayouts)
     boost::shared_ptr<Document> doc = OpenBytes(StreamFile(
         {"/Size 3 /W [1 2 1]", Row(0, 0, 2, 255, 1) + Row(1, o1, 2, 0, 1) + Row(1, o2, 2, 0, 1)}));
     EXPECT_EQ((std::vector<ObjID>{{1, 0}, {2, 0}}), XRefLoadTest::InUse(*doc));
-    EXPECT_EQ(ObjID(0, 65535), DocumentInspector(*doc).Entries()[0].m_ID);
+    EXPECT_EQ(ObjID(0, 65535), doc->GetCRT().Entries()[0].m_ID);
 
     // /Index [1 1 2 1]: pairs run on through the data.
     doc = OpenBytes(StreamFile({"/Size 3 /W [1 2 1] /Index [1 1 2 1]", Row(1, o1, 2, 0, 1) + Row(1, o2, 2, 0, 1)}));
@@ -403,13 +403,12 @@ TEST_F(XRefLoadTest, HybridFileTableLinesWin)
             std::to_string(at) + "\n%%EOF\n");
 
     boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
-    DocumentInspector inspect(*doc);
-    EXPECT_FALSE(Repaired(*doc)) << "the stream's own /Prev is not followed";
-    EXPECT_TRUE(inspect.WriteFullCRT());
+        EXPECT_FALSE(Repaired(*doc)) << "the stream's own /Prev is not followed";
+    EXPECT_TRUE(doc->GetCRT().GetWriteFull());
     EXPECT_EQ("table", Text(*doc, 2));
     EXPECT_EQ("four", Text(*doc, 4));
     EXPECT_EQ(5u, Entry(*doc, 4)->m_Container);
-    EXPECT_EQ((std::vector<ObjNo>{5, 6}), inspect.Hidden());
+    EXPECT_EQ((std::vector<ObjNo>{5, 6}), doc->GetCRT().Hidden());
     EXPECT_TRUE(doc->GetFormat().CRTStream);
     EXPECT_EQ(5u, doc->GetFormat().Version);
 }

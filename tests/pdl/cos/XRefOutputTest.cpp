@@ -45,13 +45,13 @@ TEST_F(XRefTest, ANewClassicFileGetsOneCompleteTable)
                                  Line(doc->CRTGetEntry(3).GetOffset(), 0, 'n') +
                                  "trailer\r\n<< /Size 4 /Root 1 0 R /Info 2 0 R /ID [ (";
     EXPECT_EQ(expected, m_Bytes->substr(xref, expected.size()));
-    EXPECT_EQ(static_cast<std::int64_t>(xref), DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(static_cast<std::int64_t>(xref), doc->GetCRT().GetLastOffset());
     const std::string tail = "\r\nstartxref " + std::to_string(xref) + "\r\n%%EOF\r\n";
     EXPECT_EQ(tail, m_Bytes->substr(m_Bytes->size() - tail.size()));
     const ObjectPtr trailer = LastTrailer(*m_Bytes);
     EXPECT_EQ(first, trailer->dictionary.Get("ID")->array[0]->text);
     EXPECT_EQ(second, trailer->dictionary.Get("ID")->array[1]->text);
-    for (const CRTEntry& entry : DocumentInspector(*doc).Entries())
+    for (const CRTEntry& entry : doc->GetCRT().Entries())
         EXPECT_TRUE(entry.NotModified());
     EXPECT_FALSE(doc->IsModified());
     EXPECT_FALSE(doc->Finalize(nullptr)) << "nothing left to save";
@@ -68,7 +68,7 @@ TEST_F(XRefTest, ACrossReferenceStreamListsItselfWithTheNarrowestFields)
 
     // The information dictionary went into an object stream: number 4. The
     // cross-reference stream is number 5.
-    const std::int64_t at = DocumentInspector(*doc).LastCRTOffset();
+    const std::int64_t at = doc->GetCRT().GetLastOffset();
     ASSERT_EQ("5 0 obj\r\n<< /Length ", m_Bytes->substr(static_cast<std::size_t>(at), 20));
     boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
     const ObjectPtr xref = reopened->ReadIndirectObjectInternal(ObjID(5, 0), true, false, false);
@@ -156,7 +156,7 @@ TEST_F(XRefTest, NumbersNeverWrittenAreFreedAndGapsJoinTheFreeList)
     const std::string expected = "xref\r\n0 1\r\n" + Line(3, 65535, 'f') + "3 3\r\n" + Line(4, 1, 'f') +
                                  Line(0, 0, 'f') + Line(doc->CRTGetEntry(5).GetOffset(), 0, 'n') + "trailer\r\n";
     EXPECT_EQ(expected, LastSection(*m_Bytes).substr(0, expected.size()));
-    const std::vector<CRTEntry>& table = DocumentInspector(*doc).Entries();
+    const std::vector<CRTEntry>& table = doc->GetCRT().Entries();
     ASSERT_EQ(6u, table.size());
     for (std::size_t i = 0; i < table.size(); ++i)
         EXPECT_EQ(i, table[i].m_ID.objNo);
@@ -179,7 +179,7 @@ TEST_F(XRefTest, HybridAndRebuiltFilesGetACompleteSectionWithoutPrev)
         bool prev = false;
         if (doc->GetFormat().CRTStream) {
             boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
-            const std::int64_t at = DocumentInspector(*reopened).LastCRTOffset();
+            const std::int64_t at = reopened->GetCRT().GetLastOffset();
             const ObjNo number = std::stoull(m_Bytes->substr(static_cast<std::size_t>(at), 20));
             const ObjectPtr xref = reopened->ReadIndirectObjectInternal(ObjID(number, 0), true, false, false);
             ASSERT_TRUE(xref->dictionary.Get("Index")) << name;
@@ -195,7 +195,7 @@ TEST_F(XRefTest, HybridAndRebuiltFilesGetACompleteSectionWithoutPrev)
             EXPECT_EQ(section.find("trailer"), section.find("\r\n", 6) + 2 + 20 * listed) << "one subsection";
         }
         EXPECT_FALSE(prev) << name;
-        EXPECT_EQ(DocumentInspector(*doc).Entries().size(), listed) << name << ": every entry is listed";
+    EXPECT_EQ(doc->GetCRT().Entries().size(), listed) << name << ": every entry is listed";
 
         // The old file's cross-reference stream keeps its entry, as the
         // file gave it, but is no structure object of the new section: it
@@ -203,7 +203,7 @@ TEST_F(XRefTest, HybridAndRebuiltFilesGetACompleteSectionWithoutPrev)
         boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
         std::vector<ObjID> after;
         reopened->GetExistingIndirectObjects(after, 0, 0);
-        const std::vector<ObjNo> oldStructure = DocumentInspector(*doc).Hidden();
+        const std::vector<ObjNo> oldStructure = doc->GetCRT().Hidden();
         after.erase(std::remove_if(after.begin(), after.end(),
                                    [&](const ObjID& id) {
                                        return std::find(oldStructure.begin(), oldStructure.end(), id.objNo) !=
@@ -229,22 +229,19 @@ TEST_F(XRefTest, ASectionAfterEOFWithoutLineBreakStartsOnItsOwnLine)
     doc->CreateIndirectObject();
     ASSERT_TRUE(doc->Finalize(nullptr));
     EXPECT_EQ("\r\nxref\r\n", m_Bytes->substr(file.size(), 8));
-    EXPECT_EQ(static_cast<std::int64_t>(file.size() + 2), DocumentInspector(*doc).LastCRTOffset());
+    EXPECT_EQ(static_cast<std::int64_t>(file.size() + 2), doc->GetCRT().GetLastOffset());
 }
 
 TEST_F(XRefTest, ATableOutOfOrderIsRefused)
 {
-    m_Bytes.reset(new std::string(SimpleDocument().Text()));
-    boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
-    std::vector<CRTEntry>& entries = DocumentInspector::Entries(*doc);
-    std::swap(entries[2], entries[3]);
-    DocumentInspector::SetModified(*doc, true);
-    const std::size_t before = m_Bytes->size();
-    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { doc->CRTSave(nullptr); }));
-    EXPECT_EQ(std::string::npos, m_Bytes->find("xref\r\n", before));
-
-    entries[3] = entries[2];
-    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { doc->CRTSave(nullptr); })) << "a number twice";
+    // Left in file order: the loading was never finished.
+    CrossRefTable table;
+    table.BeginLoad();
+    for (ObjNo n : {0, 1, 3, 2})
+        table.AddEntry(CRTEntry(ObjID(n, 0), 0, 10 + static_cast<std::int64_t>(n), n != 0, false), false);
+    table.EndLoad();
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { table.FillNumbering(); }));
+    EXPECT_EQ(4u, table.Size());
 }
 
 TEST_F(XRefTest, AHugeObjectNumberFromTheFileDoesNotFillBillionsOfEntries)
@@ -257,7 +254,7 @@ TEST_F(XRefTest, AHugeObjectNumberFromTheFileDoesNotFillBillionsOfEntries)
     ASSERT_TRUE(doc->CheckIfIndirectObjectExists(ObjID(9999999999ULL, 0)));
     doc->WriteIndirectObject(ObjID(9999999999ULL, 0), *Parse("(near)"));
     ASSERT_TRUE(doc->Finalize(nullptr));
-    EXPECT_GT(10u, DocumentInspector(*doc).Entries().size());
+    EXPECT_GT(10u, doc->GetCRT().Entries().size());
     EXPECT_EQ(10000000000LL, LastTrailer(*m_Bytes)->dictionary.Get("Size")->ToInt());
 
     boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);

@@ -1,0 +1,180 @@
+#include "pdl/cos/ObjectStreamCache.h"
+
+#include <algorithm>
+
+#include "pdl/cos/Reader.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
+#include "pdl/io/TempFile.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+bool IsNumber(const ConstObjectPtr& object) { return object && object->type == Object::Numeric; }
+
+// A stream over shared bytes that keeps them alive as long as any reader
+// holds the stream, even when the cache lets them go meanwhile.
+IO::InputStream::ConstPtr SharedBuffer(const boost::shared_ptr<const std::string>& bytes)
+{
+    return IO::InputStream::ConstPtr(new IO::ConstStringBuffer(*bytes),
+                                     [bytes](const IO::InputStream* stream) { delete stream; });
+}
+
+class Parsing {
+public:
+    explicit Parsing(bool& flag) : m_Flag(flag) { m_Flag = true; }
+    ~Parsing() { m_Flag = false; }
+    Parsing(const Parsing&) = delete;
+    Parsing& operator=(const Parsing&) = delete;
+
+private:
+    bool& m_Flag;
+};
+
+} // namespace
+
+DecodedObjectStream::DecodedObjectStream(ObjNo objNo, std::string data, std::int64_t first)
+    : m_ObjNo(objNo), m_First(first), m_Length(static_cast<std::int64_t>(data.size()))
+{
+    if (objNo == 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    m_Bytes.reset(new std::string(std::move(data)));
+    m_Data = SharedBuffer(m_Bytes);
+}
+
+void DecodedObjectStream::Spill()
+{
+    if (!m_Bytes)
+        return;
+    const boost::shared_ptr<IO::TempFile> file(new IO::TempFile(L"osm", L"cos"));
+    if (!m_Bytes->empty())
+        file->PutChars(0, *m_Bytes);
+    m_Data = file;
+    m_Bytes.reset();
+}
+
+DecodedObjectStream::Pair DecodedObjectStream::ReadPair(Reader& reader)
+{
+    const std::int64_t start = reader.GetStreamPos();
+    const ObjectPtr number = reader.Read(false, false);
+    const ObjectPtr offset = reader.Read(false, false);
+    Pair pair = {0, 0, start, false};
+    if (IsNumber(number) && IsNumber(offset)) {
+        try {
+            pair.number = number->ToInt();
+            pair.offset = offset->ToInt();
+            pair.clean = true;
+        } catch (const CEL::Errors&) {
+        }
+    }
+    return pair;
+}
+
+DecodedObjectStream::Pair DecodedObjectStream::FindPair(std::uint32_t index, const ObjectSource* source,
+                                                        PDFVersion version, bool strict)
+{
+    if (index < m_Pairs.size())
+        return m_Pairs[index];
+    // A pair that cannot be read stops the parse where it is: asking for it
+    // again reads it again and fails the same way. Reading a token may read
+    // other objects (a stream's indirect length); one of those reaching back
+    // into this index while it is parsed is refused.
+    if (m_Parsing)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    Parsing parsing(m_Parsing);
+    Reader reader(m_Data, source, version, strict);
+    reader.SetStreamPos(m_ParsedTo);
+    while (m_Pairs.size() <= index && m_Pairs.size() < kMaxPairs) {
+        m_Pairs.push_back(ReadPair(reader));
+        m_ParsedTo = reader.GetStreamPos();
+    }
+    if (index < m_Pairs.size())
+        return m_Pairs[index];
+    // Beyond what is kept, the pairs are walked again for each read: no
+    // real object stream holds that many objects.
+    for (std::uint64_t skipped = m_Pairs.size(); skipped < index; ++skipped)
+        ReadPair(reader);
+    return ReadPair(reader);
+}
+
+ObjectPtr DecodedObjectStream::ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source,
+                                          PDFVersion version, bool strict)
+{
+    Reader reader(m_Data, source, version, strict);
+    reader.SetStreamPos(0);
+    const Pair pair = FindPair(entry.GetIndex(), source, version, strict);
+
+    std::int64_t offset = 0;
+    if (pair.clean) {
+        if (pair.number < 0 || static_cast<ObjNo>(pair.number) != entry.m_ID.objNo)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        offset = pair.offset;
+    } else {
+        reader.SetStreamPos(pair.start);
+        const ObjectPtr number = reader.Read(false, false);
+        const ObjectPtr value = reader.Read(false, false);
+        if (!IsNumber(number) || number->ToInt() < 0 || static_cast<ObjNo>(number->ToInt()) != entry.m_ID.objNo)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        if (!IsNumber(value))
+            PDL_THROW(ERR_PDF_SYNTAX, value->text);
+        offset = value->ToInt();
+    }
+    std::int64_t position = 0;
+    if (__builtin_add_overflow(offset, m_First, &position) || position >= m_Length)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    reader.SetStreamPos(position);
+    return reader.Read(skeleton, false);
+}
+
+DecodedObjectStream::Ptr ObjectStreamCache::Find(ObjNo objNo)
+{
+    for (std::list<DecodedObjectStream::Ptr>::iterator it = m_Streams.begin(); it != m_Streams.end(); ++it) {
+        if ((*it)->GetObjNo() == objNo) {
+            m_Streams.splice(m_Streams.end(), m_Streams, it);
+            return m_Streams.back();
+        }
+    }
+    return DecodedObjectStream::Ptr();
+}
+
+void ObjectStreamCache::Add(const DecodedObjectStream::Ptr& stream)
+{
+    if (m_Streams.size() >= MaxStreams)
+        m_Streams.pop_front();
+    const std::uint64_t size = static_cast<std::uint64_t>(stream->GetLength());
+    std::uint64_t inMemory = BytesInMemory();
+    for (std::list<DecodedObjectStream::Ptr>::iterator it = m_Streams.begin();
+         it != m_Streams.end() && inMemory + size > m_MemoryBound; ++it) {
+        if ((*it)->IsInMemory()) {
+            inMemory -= static_cast<std::uint64_t>((*it)->GetLength());
+            (*it)->Spill();
+        }
+    }
+    if (inMemory + size > m_MemoryBound)
+        stream->Spill();
+    m_Streams.push_back(stream);
+}
+
+std::vector<ObjNo> ObjectStreamCache::Numbers() const
+{
+    std::vector<ObjNo> numbers;
+    for (const DecodedObjectStream::Ptr& stream : m_Streams)
+        numbers.push_back(stream->GetObjNo());
+    return numbers;
+}
+
+std::uint64_t ObjectStreamCache::BytesInMemory() const
+{
+    std::uint64_t bytes = 0;
+    for (const DecodedObjectStream::Ptr& stream : m_Streams)
+        if (stream->IsInMemory())
+            bytes += static_cast<std::uint64_t>(stream->GetLength());
+    return bytes;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,116 @@
+#pragma once
+// Decoded object streams kept for later reads. Each stream's index of
+// (object number, offset) pairs is parsed once, as far as reads have needed
+// it, so reading every object of a stream costs one pass over its index
+// whatever the stream's size. The decoded data stays in memory up to a byte
+// bound over all streams; beyond it the least recently used streams move to
+// temporary files. At most MaxStreams streams are kept; the least recently
+// used one goes first.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/cos/CRTEntry.h"
+#include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/PDFVersion.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+class ObjectSource;
+class Reader;
+
+// One decoded object stream: its data, whose first object starts at "First",
+// and its index, which precedes that.
+class DecodedObjectStream {
+public:
+    typedef boost::shared_ptr<DecodedObjectStream> Ptr;
+
+    // Object number 0 throws "PDL::ERR_WRONG_PARAM".
+    DecodedObjectStream(ObjNo objNo, std::string data, std::int64_t first);
+    DecodedObjectStream(const DecodedObjectStream&) = delete;
+    DecodedObjectStream& operator=(const DecodedObjectStream&) = delete;
+
+    ObjNo GetObjNo() const { return m_ObjNo; }
+    std::int64_t GetFirst() const { return m_First; }
+    std::int64_t GetLength() const { return m_Length; }
+    bool IsInMemory() const { return static_cast<bool>(m_Bytes); }
+    // Moves the data into a temporary file of its own.
+    void Spill();
+
+    // The object the entry places at its index: the index pair there must
+    // name the entry's object number ("PDL::ERR_PDF_SYNTAX"; an offset that
+    // is no number carries its text), and the object must start inside the
+    // data ("PDL::ERR_PDF_STRUCTURE"). An index that ends before the pair:
+    // "PDL::ERR_OBJECT_NOT_FOUND"; empty data: "PDL::ERR_OUT_OF_RANGE".
+    // References are not folded at the top level; the object is returned as
+    // read, neither cleaned nor decrypted.
+    ObjectPtr ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source, PDFVersion version,
+                         bool strict);
+
+private:
+    struct Pair {
+        std::int64_t number;
+        std::int64_t offset;
+        // Where the pair's first token starts in the data.
+        std::int64_t start;
+        // Both tokens are numbers with an integer value; other pairs are
+        // read again when asked for, to report them exactly.
+        bool clean;
+    };
+
+    // Index pairs kept at most; pairs beyond are read again for each read.
+    static constexpr std::size_t kMaxPairs = std::size_t(1) << 20;
+
+    static Pair ReadPair(Reader& reader);
+    // The pair at `index`, extending the parsed index up to it.
+    Pair FindPair(std::uint32_t index, const ObjectSource* source, PDFVersion version, bool strict);
+
+    ObjNo m_ObjNo;
+    std::int64_t m_First;
+    std::int64_t m_Length;
+    // The data while it is in memory; readers share it.
+    boost::shared_ptr<const std::string> m_Bytes;
+    IO::InputStream::ConstPtr m_Data;
+    std::vector<Pair> m_Pairs;
+    // Where the next pair of the index starts.
+    std::int64_t m_ParsedTo = 0;
+    bool m_Parsing = false;
+};
+
+class ObjectStreamCache {
+public:
+    // Decoded object streams kept at most.
+    static constexpr std::size_t MaxStreams = 10;
+    // Decoded bytes kept in memory over all streams, by default.
+    static constexpr std::uint64_t DefaultMemoryBound = std::uint64_t(8) << 20;
+
+    explicit ObjectStreamCache(std::uint64_t memoryBound = DefaultMemoryBound) : m_MemoryBound(memoryBound) {}
+
+    // The stream with this number, stamped as used now; null when none.
+    DecodedObjectStream::Ptr Find(ObjNo objNo);
+    // Keeps a stream, dropping the least recently used one when MaxStreams
+    // are kept, and moving the data of the least recently used ones to
+    // temporary files while the memory bound would be passed.
+    void Add(const DecodedObjectStream::Ptr& stream);
+
+    std::size_t Size() const { return m_Streams.size(); }
+    // Numbers of the kept streams, least recently used first.
+    std::vector<ObjNo> Numbers() const;
+    std::uint64_t BytesInMemory() const;
+
+private:
+    std::uint64_t m_MemoryBound;
+    // Least recently used first.
+    std::list<DecodedObjectStream::Ptr> m_Streams;
+};
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,59 @@
+#pragma once
+// Writing indirect objects at the end of a stream, and the object stream
+// being filled during a save. An object's text is serialised in memory and
+// appended with one write: "N G obj", the text, "endobj", after a line break
+// when the stream does not end in white space. The open object stream
+// collects texts and their (number, offset) pairs until it is finished.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pdl/cos/CRTEntry.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/PDFVersion.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+class ObjectSource;
+
+class ObjectWriter {
+public:
+    // The object's text as the syntax writer makes it for `version`.
+    static std::string Serialize(const Object& object, PDFVersion version);
+    // Appends "\r\n" when the stream does not end in white space.
+    static void AppendLineBreak(IO::Stream& stream);
+    // Appends the object as an indirect object; returns where its header
+    // starts.
+    static std::int64_t Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version);
+
+    // --- the open object stream ---
+
+    bool IsOpen() const { return m_ID.objNo != 0; }
+    const ObjID& GetStreamID() const { return m_ID; }
+    std::uint32_t GetCount() const { return static_cast<std::uint32_t>(m_Pairs.size()); }
+    // Opens an empty object stream under `id`.
+    void Open(const ObjID& id);
+    void Close();
+    // Adds an object's text; returns its index in the stream.
+    std::uint32_t Add(ObjNo objNo, const std::string& text);
+    // The stream to write: /Type /ObjStm, /N and /First, its data the
+    // index of numbers and offsets followed by the texts.
+    Object Finish() const;
+    // The object the entry places at its index of the open stream, read
+    // from memory; errors as an object stream read from the file gives them.
+    ObjectPtr ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source, PDFVersion version,
+                         bool strict) const;
+
+private:
+    ObjID m_ID;
+    std::string m_Data;
+    std::vector<std::pair<ObjNo, std::int64_t>> m_Pairs;
+};
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick
