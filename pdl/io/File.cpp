@@ -41,14 +41,35 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
 
 File::~File()
 {
-    if (m_File)
-        std::fclose(m_File);
+    if (!m_File)
+        return;
+    try {
+        WritePending();
+    } catch (...) {
+        // A destructor cannot report it; callers that must know call Flush.
+    }
+    std::fclose(m_File);
+}
+
+void File::WritePending() const
+{
+    if (m_Pending.empty())
+        return;
+    const std::int64_t start = m_Length - static_cast<std::int64_t>(m_Pending.size());
+    if (!FileAccess::Write(m_File, start, m_Pending.data(), m_Pending.size()))
+        CEL_THROW(CEL::CErrorInfo(errno));
+    m_Pending.clear();
 }
 
 char File::GetChar(std::int64_t position) const
 {
     if (position < 0 || position >= m_Length)
         PDL_THROW(ERR_WRONG_PARAM);
+    const std::int64_t onDisk = m_Length - static_cast<std::int64_t>(m_Pending.size());
+    if (position >= onDisk)
+        return m_Pending[static_cast<size_t>(position - onDisk)];
+    if (m_LastKnown && position == m_Length - 1)
+        return m_LastByte;
     if (!m_Window.Holds(position) && !m_Window.Refill(m_File, position))
         CEL_THROW(CEL::CErrorInfo(errno));
     return m_Window.At(position);
@@ -70,6 +91,8 @@ void File::GetChars(std::int64_t position, size_t count, char* out) const
 {
     if (!out || !StreamTools::IsReadRangeValid(position, count, m_Length))
         PDL_THROW(ERR_WRONG_PARAM);
+    if (position + static_cast<std::int64_t>(count) > m_Length - static_cast<std::int64_t>(m_Pending.size()))
+        WritePending();
     if (!FileAccess::Read(m_File, position, out, count))
         CEL_THROW(CEL::CErrorInfo(errno));
 }
@@ -100,11 +123,7 @@ void File::PutChar(std::int64_t position, char c)
         PDL_THROW(ERR_FILE_READ_ONLY);
     if (position < 0 || position == INT64_MAX)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!FileAccess::Write(m_File, position, &c, 1))
-        CEL_THROW(CEL::CErrorInfo(errno));
-    m_Window.Patch(position, c);
-    if (position >= m_Length)
-        m_Length = position + 1;
+    PutChars(position, &c, 1);
 }
 
 void File::PutChars(std::int64_t position, const std::string& text)
@@ -120,18 +139,39 @@ void File::PutChars(std::int64_t position, const char* data, size_t count)
         return;
     if (!data || position < 0 || !StreamTools::IsWriteEndRepresentable(position, count))
         PDL_THROW(ERR_WRONG_PARAM);
+    if (position == m_Length && m_Pending.size() + count <= kAppendLimit) {
+        // The read window ends at the file's bytes, before this.
+        m_Pending.append(data, count);
+        m_Length += static_cast<std::int64_t>(count);
+    } else {
+        WriteThrough(position, data, count);
+    }
+    // m_Length > position here: the write reached the last byte or not.
+    const std::int64_t last = m_Length - 1;
+    if (last - position < static_cast<std::int64_t>(count)) {
+        m_LastByte = data[last - position];
+        m_LastKnown = true;
+    }
+}
+
+void File::WriteThrough(std::int64_t position, const char* data, size_t count)
+{
+    WritePending();
     m_Window.ClearIfTouched(position, count);
     if (!FileAccess::Write(m_File, position, data, count))
         CEL_THROW(CEL::CErrorInfo(errno));
     const std::int64_t end = position + static_cast<std::int64_t>(count);
-    if (end > m_Length)
+    if (end > m_Length) {
         m_Length = end;
+        m_LastKnown = false;
+    }
 }
 
 void File::Flush()
 {
     if (m_ReadOnly)
         return;
+    WritePending();
     errno = 0;
     if (std::fflush(m_File) != 0 || fsync(fileno(m_File)) != 0) {
         const int error = errno != 0 ? errno : EIO;
@@ -152,6 +192,8 @@ bool File::Resize(std::int64_t size, char fill)
         PDL_THROW(ERR_WRONG_PARAM);
     if (size == m_Length)
         return false;
+    WritePending();
+    m_LastKnown = false;
     if (!FileAccess::Truncate(m_File, size))
         CEL_THROW(CEL::CErrorInfo(errno));
     const std::int64_t oldLength = m_Length;

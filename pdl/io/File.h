@@ -2,7 +2,16 @@
 // Stream over a named file on disk. Failures of the system calls are reported
 // with the system error number. The object embeds its 256 KiB read window, so
 // it is made on the heap and shared through Stream::Ptr.
+//
+// Writes that append at the end of the stream are collected in an append
+// buffer and handed to the file in large blocks, so that writing a document
+// piece by piece costs few seeks and system calls; the bytes collected, and
+// the last byte written, are read from memory. The buffer goes to the file
+// before any other write, a block read that reaches it, a resize, Flush and
+// the destructor. A failure to write it is reported by the call that hands
+// it over, with the bytes kept for the next attempt.
 #include <cstdio>
+#include <string>
 
 #include "pdl/io/FileWindow.h"
 #include "pdl/io/Stream.h"
@@ -41,10 +50,28 @@ public:
     // the file is closed. Nothing happens for a read-only file.
     void Flush();
 
+    // Bytes waiting in the append buffer.
+    size_t GetPendingSize() const { return m_Pending.size(); }
+
 private:
+    // Appended bytes collected at most before they go to the file.
+    static const size_t kAppendLimit = 0x40000;
+
+    // Hands the append buffer to the file.
+    void WritePending() const;
+    // Writes straight to the file, after the append buffer.
+    void WriteThrough(std::int64_t position, const char* data, size_t count);
+
     std::wstring m_Path;
     std::FILE* m_File = nullptr;
     std::int64_t m_Length = 0;
+    // The file's bytes end at m_Length - m_Pending.size(); the rest wait here.
+    mutable std::string m_Pending;
+    // The byte at m_Length - 1 when m_LastKnown: kept from the last write
+    // that ended the stream, so that a writer that checks how the stream
+    // ends reads nothing back from the file.
+    char m_LastByte = 0;
+    bool m_LastKnown = false;
     bool m_ReadOnly = false;
     mutable FileWindow m_Window;
 };

@@ -228,6 +228,59 @@ TEST_F(FileStreams, RealDocumentReadsAcrossTheWindow)
     EXPECT_EQ(content.substr(content.size() - 6), tail);
 }
 
+// Appends wait in memory and reach the file in blocks: every read, write and
+// resize sees them where they belong, and the file holds them after Flush or
+// once the stream is gone.
+TEST_F(FileStreams, AppendedBytesAreSeenBeforeTheyReachTheFile)
+{
+    const std::filesystem::path path = m_Dir.Path() / "appended.bin";
+    std::string expected = "head";
+    {
+        IO::File file(m_Dir.File("appended.bin"), true, false);
+        file.PutChars(0, "head", 4);
+        EXPECT_EQ(4u, file.GetPendingSize());
+        EXPECT_EQ("", ReadWhole(path));
+        EXPECT_EQ('d', file.GetChar(3));
+        std::string out;
+        file.GetChars(1, 3, out);
+        EXPECT_EQ("ead", out);
+        EXPECT_EQ(0u, file.GetPendingSize()) << "a block read hands the buffer over first";
+
+        file.PutChars(4, "-tail", 5);
+        file.PutChar(0, 'H'); // a write elsewhere goes after the buffer
+        expected = "Head-tail";
+        EXPECT_EQ('H', file.GetChar(0));
+        EXPECT_EQ('l', file.GetChar(8));
+
+        // More than the buffer holds, in pieces and in one write.
+        const std::string pieces = Pattern(static_cast<size_t>(kWindow + 100));
+        for (size_t at = 0; at < pieces.size(); at += 1000)
+            file.PutChars(file.GetLength(), pieces.substr(at, 1000));
+        const std::string block = Pattern(static_cast<size_t>(2 * kWindow));
+        file.PutChars(file.GetLength(), block);
+        file.PutChars(file.GetLength(), "end", 3);
+        expected += pieces + block + "end";
+        ASSERT_EQ(static_cast<std::int64_t>(expected.size()), file.GetLength());
+        EXPECT_EQ('e', file.GetChar(file.GetLength() - 3));
+        EXPECT_EQ(expected[9 + 5000], file.GetChar(9 + 5000));
+
+        // A write over the last byte changes what the stream ends with.
+        file.Flush();
+        EXPECT_EQ(expected, ReadWhole(path));
+        file.PutChars(file.GetLength() - 2, "ND", 2);
+        expected.replace(expected.size() - 2, 2, "ND");
+        EXPECT_EQ('D', file.GetChar(file.GetLength() - 1));
+
+        file.PutChars(file.GetLength(), "cut", 3);
+        EXPECT_TRUE(file.Resize(file.GetLength() - 4, ' '));
+        expected = expected.substr(0, expected.size() - 1);
+        EXPECT_EQ('N', file.GetChar(file.GetLength() - 1));
+        file.PutChars(file.GetLength(), "!", 1);
+        expected += "!";
+    }
+    EXPECT_TRUE(ReadWhole(path) == expected) << "the destructor hands the buffer over";
+}
+
 TEST_F(FileStreams, TempFileIsPrivateAndGoesWithItsStream)
 {
     std::wstring path;
