@@ -37,7 +37,7 @@ inline std::string RunJbig2FuzzInput(std::string data)
     } catch (const CEL::Errors&) {
     }
     try {
-        Filter::JBIG2Decode(data, ConstObjectPtr(), nullptr);
+        Filter::JBIG2Decode(data, ConstObjectPtr(), nullptr, false, 7);
     } catch (const CEL::Errors&) {
         return "";
     }

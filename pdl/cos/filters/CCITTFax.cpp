@@ -24,22 +24,22 @@ void Complement(std::string& data)
         c = static_cast<char>(~static_cast<unsigned char>(c));
 }
 
-std::int64_t GetInt(const Object& parms, const char* key, std::int64_t defaultValue, const Document* document)
+std::int64_t GetInt(const Object& parms, const char* key, std::int64_t defaultValue, const ObjectSource* source)
 {
-    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), document);
+    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), source);
     return value ? value->ToInt() : defaultValue;
 }
 
-bool GetBool(const Object& parms, const char* key, bool defaultValue, const Document* document)
+bool GetBool(const Object& parms, const char* key, bool defaultValue, const ObjectSource* source)
 {
-    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), document);
+    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), source);
     return value ? value->ToBoolean() : defaultValue;
 }
 
 // "Width"/"W" or "Height"/"H" of the image: required, a number, at least 1.
-std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const Document* document)
+std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
 {
-    const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), document);
+    const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), source);
     if (!value)
         PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
     if (value->type != Object::Numeric)
@@ -127,7 +127,7 @@ void CCITTFaxEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, st
     parms = result;
 }
 
-void CCITTFaxDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const Document* document)
+void CCITTFaxDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
 {
     std::int64_t k = 0;
     bool endOfLine = false;
@@ -137,19 +137,19 @@ void CCITTFaxDecode(std::string& data, const Object& stream, const ConstObjectPt
     bool endOfBlock = true;
     bool blackIs1 = false;
     if (parms) {
-        k = GetInt(*parms, "K", k, document);
-        endOfLine = GetBool(*parms, "EndOfLine", endOfLine, document);
-        encodedByteAlign = GetBool(*parms, "EncodedByteAlign", encodedByteAlign, document);
-        columns = GetInt(*parms, "Columns", columns, document);
-        rows = GetInt(*parms, "Rows", rows, document);
-        endOfBlock = GetBool(*parms, "EndOfBlock", endOfBlock, document);
-        blackIs1 = GetBool(*parms, "BlackIs1", blackIs1, document);
+        k = GetInt(*parms, "K", k, source);
+        endOfLine = GetBool(*parms, "EndOfLine", endOfLine, source);
+        encodedByteAlign = GetBool(*parms, "EncodedByteAlign", encodedByteAlign, source);
+        columns = GetInt(*parms, "Columns", columns, source);
+        rows = GetInt(*parms, "Rows", rows, source);
+        endOfBlock = GetBool(*parms, "EndOfBlock", endOfBlock, source);
+        blackIs1 = GetBool(*parms, "BlackIs1", blackIs1, source);
     }
 
-    const std::int64_t width = GetDimension(stream, "Width", "W", document);
-    const std::int64_t height = GetDimension(stream, "Height", "H", document);
+    const std::int64_t width = GetDimension(stream, "Width", "W", source);
+    const std::int64_t height = GetDimension(stream, "Height", "H", source);
     bool oneBit = false;
-    if (const ConstObjectPtr bpc = ResolveParameter(stream.dictionary.GetAny("BitsPerComponent", "BPC", ""), document)) {
+    if (const ConstObjectPtr bpc = ResolveParameter(stream.dictionary.GetAny("BitsPerComponent", "BPC", ""), source)) {
         if (bpc->type != Object::Numeric)
             PDL_THROW(ERR_PDF_SYNTAX, static_cast<int>(bpc->type));
         const std::int64_t value = bpc->ToInt();
@@ -158,7 +158,7 @@ void CCITTFaxDecode(std::string& data, const Object& stream, const ConstObjectPt
         oneBit = true;
     }
     bool imageMask = false;
-    if (const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), document)) {
+    if (const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), source)) {
         if (mask->type != Object::Boolean)
             PDL_THROW(ERR_PDF_SYNTAX, static_cast<int>(mask->type));
         imageMask = mask->ToBoolean();

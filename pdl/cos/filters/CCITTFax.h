@@ -10,7 +10,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 class Object;
 
 namespace Filter {
@@ -26,7 +26,7 @@ void CCITTFaxEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, st
 // Replaces `data` by its decoded rows of ceil(/Columns / 8) bytes, 0 bits
 // black unless /BlackIs1. The parameters come from `parms` (null: defaults),
 // the image size from the stream's own dictionary under the full or the short
-// key names; references are read through `document`, which may be null (then
+// key names; references are read through `source`, which may be null (then
 // such a value throws "PDL::ERR_PDF_SYNTAX"). libtiff decodes first; when it
 // fails, the library's own decoder gives exactly Height × ceil(Width / 8)
 // bytes whatever the data holds.
@@ -39,7 +39,7 @@ void CCITTFaxEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, st
 // Height beyond 2^32-1: "PDL::ERR_PDF_STREAM_CORRUPTED"; an output beyond kMaxDecodedSize:
 // "PDL::ERR_NOT_ENOUGH_MEMORY". On failure `data` is unchanged.
 void CCITTFaxDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms,
-                    const Document* document);
+                    const ObjectSource* source);
 
 } // namespace Filter
 } // namespace COS

@@ -234,9 +234,9 @@ void ReadRows(DecodeJob& job)
 }
 
 // "Width"/"W" or "Height"/"H" of the image: required, a number, at least 1.
-std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const Document* document)
+std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
 {
-    const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), document);
+    const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), source);
     if (!value)
         PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
     if (value->type != Object::Numeric)
@@ -249,10 +249,10 @@ std::int64_t GetDimension(const Object& stream, const char* key, const char* sho
 
 // Precision the JPEG must have by the image keys: 8 for BitsPerComponent 8,
 // 1 for an image mask (which libjpeg cannot give).
-int ExpectedPrecision(const Object& stream, const Document* document)
+int ExpectedPrecision(const Object& stream, const ObjectSource* source)
 {
     int precision = 0;
-    const ConstObjectPtr bpc = ResolveParameter(stream.dictionary.GetAny("BitsPerComponent", "BPC", ""), document);
+    const ConstObjectPtr bpc = ResolveParameter(stream.dictionary.GetAny("BitsPerComponent", "BPC", ""), source);
     if (bpc) {
         if (bpc->type != Object::Numeric)
             PDL_THROW(ERR_PDF_SYNTAX);
@@ -260,7 +260,7 @@ int ExpectedPrecision(const Object& stream, const Document* document)
             PDL_THROW(ERR_IMG_UNRECOGNIZED_FORMAT);
         precision = 8;
     }
-    const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), document);
+    const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), source);
     if (mask) {
         if (mask->type != Object::Boolean)
             PDL_THROW(ERR_PDF_SYNTAX);
@@ -316,11 +316,11 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
     data.assign(reinterpret_cast<const char*>(buffer.Data()), job.produced);
 }
 
-void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const Document* document)
+void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
 {
-    const std::int64_t width = GetDimension(stream, "Width", "W", document);
-    const std::int64_t height = GetDimension(stream, "Height", "H", document);
-    const int precision = ExpectedPrecision(stream, document);
+    const std::int64_t width = GetDimension(stream, "Width", "W", source);
+    const std::int64_t height = GetDimension(stream, "Height", "H", source);
+    const int precision = ExpectedPrecision(stream, source);
 
     DecodeJob job(data);
     if (!Guarded(job, ReadHeader))
@@ -342,7 +342,7 @@ void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& pa
     if (!Guarded(job, StartDecompress))
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     if (parms) {
-        const ConstObjectPtr transform = ResolveParameter(parms->dictionary.Get("ColorTransform"), document);
+        const ConstObjectPtr transform = ResolveParameter(parms->dictionary.Get("ColorTransform"), source);
         if (transform && transform->type != Object::Numeric)
             PDL_THROW(ERR_PDF_SYNTAX);
     }

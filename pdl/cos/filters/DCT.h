@@ -10,7 +10,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 class Object;
 
 namespace Filter {
@@ -38,7 +38,7 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
 // gray, 3 RGB converted from YCbCr, 4 CMYK as stored, YCCK converted).
 // The image keys come from the stream's own dictionary under the full or the
 // short names; /ColorTransform in `parms` (null: none) must be a number and
-// changes nothing. References are read through `document`, which may be null
+// changes nothing. References are read through `source`, which may be null
 // (then such a value throws "PDL::ERR_PDF_SYNTAX").
 //
 // Width or Height missing or below 1: "PDL::ERR_PDF_OBJECT_DAMAGED"; an image
@@ -49,7 +49,7 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
 // samples beyond kMaxDecodedSize: "PDL::ERR_NOT_ENOUGH_MEMORY". Damage that
 // libjpeg steps over (such as truncated data) still gives the whole image.
 // On failure `data` is unchanged.
-void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const Document* document);
+void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source);
 
 } // namespace Filter
 } // namespace COS

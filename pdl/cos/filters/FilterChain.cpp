@@ -28,42 +28,42 @@ namespace {
 struct ChainFilter {
     bool (*matches)(const std::string& name, bool abbreviationsAllowed);
     PDFVersion firstVersion;
-    void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document);
+    void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
+                   PDFVersion version);
 };
 
 // Tested in this order; a filter that is not listed is an unknown name.
 const ChainFilter l_ChainFilters[] = {
     {IsFilterNameASCIIHex, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::ASCIIHexDecode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion) { Filter::ASCIIHexDecode(data); }},
     {IsFilterNameASCII85, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::ASCII85Decode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion) { Filter::ASCII85Decode(data); }},
     {IsFilterNameLZW, 0,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
-         Filter::LZWDecode(data, parms, document);
-         Filter::PredictorDecode(data, parms, document);
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
+         Filter::LZWDecode(data, parms, source);
+         Filter::PredictorDecode(data, parms, source);
      }},
     {IsFilterNameFlate, 2,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
          Filter::FlateDecode(data);
-         Filter::PredictorDecode(data, parms, document);
+         Filter::PredictorDecode(data, parms, source);
      }},
     {IsFilterNameRunLength, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::RunLengthDecode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion) { Filter::RunLengthDecode(data); }},
     {IsFilterNameCCITTFax, 0,
-     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document) {
-         Filter::CCITTFaxDecode(data, stream, parms, document);
+     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
+         Filter::CCITTFaxDecode(data, stream, parms, source);
      }},
     {[](const std::string& name, bool) { return IsFilterNameJBIG2(name); }, 4,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
-         Filter::JBIG2Decode(data, parms, document);
-     }},
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
+        PDFVersion version) { Filter::JBIG2Decode(data, parms, source, strict, version); }},
     {IsFilterNameDCT, 0,
-     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document) {
-         Filter::DCTDecode(data, stream, parms, document);
+     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
+         Filter::DCTDecode(data, stream, parms, source);
      }},
     {[](const std::string& name, bool) { return IsFilterNameJPX(name); }, 5,
-     [](std::string& data, Object& stream, const ConstObjectPtr&, const Document* document) {
-         Filter::JPXDecode(data, stream, document);
+     [](std::string& data, Object& stream, const ConstObjectPtr&, const ObjectSource* source, bool, PDFVersion) {
+         Filter::JPXDecode(data, stream, source);
      }},
 };
 
@@ -83,14 +83,14 @@ Array AsList(const ConstObjectPtr& value, Object::Type single)
 
 namespace Filter {
 
-bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PDFVersion version)
+bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version)
 {
     if (stream.type != Object::Stream)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (stream.text.empty())
         return false;
 
-    const ConstObjectPtr filterValue = ResolveParameter(stream.dictionary.Get("Filter"), document);
+    const ConstObjectPtr filterValue = ResolveParameter(stream.dictionary.Get("Filter"), source);
     if (!filterValue)
         return false;
     const Array filters = AsList(filterValue, Object::Name);
@@ -101,7 +101,7 @@ bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PD
         parmsValue = stream.dictionary.Get("DecodeParams");
     Array parmsList;
     if (parmsValue) {
-        parmsList = AsList(ResolveParameter(parmsValue, document), Object::Dictionary);
+        parmsList = AsList(ResolveParameter(parmsValue, source), Object::Dictionary);
     } else {
         for (size_t j = 0; j < count; ++j)
             parmsList.PushBack(ObjectPtr(new Object(nullptr)));
@@ -113,7 +113,7 @@ bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PD
         const ConstObjectPtr name = filters[j];
         if (name->type != Object::Name)
             PDL_THROW(ERR_PDF_SYNTAX);
-        ConstObjectPtr parms = ResolveParameter(parmsList[j], document);
+        ConstObjectPtr parms = ResolveParameter(parmsList[j], source);
         if (parms->type == Object::Null)
             parms.reset();
 
@@ -131,7 +131,7 @@ bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PD
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        found->decode(stream.text, stream, parms, document);
+        found->decode(stream.text, stream, parms, source, strict, version);
     }
 
     stream.dictionary.Erase("Filter");

@@ -6,7 +6,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 class Object;
 
 namespace Filter {
@@ -14,7 +14,7 @@ namespace Filter {
 // Runs the decoding function of each filter in /Filter over the stream's data,
 // in order, with the matching entry of /DecodeParms (or "DecodeParams"), then
 // erases /Filter, /DecodeParms and /DecodeParams; /Length stays. False, with
-// nothing changed, for empty data or no /Filter. `document` resolves
+// nothing changed, for empty data or no /Filter. `source` resolves
 // references and may be null; `strict` refuses the short filter names and the
 // filters that `version` does not have yet.
 //
@@ -24,7 +24,7 @@ namespace Filter {
 // "PDL::ERR_PDF_OBJECT_DAMAGED". "Crypt": "PDL::ERR_INCONSISTENCY" (decryption
 // removes it before). On failure the data holds the output of the last filter
 // that succeeded and the dictionary keeps its filter entries.
-bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PDFVersion version);
+bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version);
 
 } // namespace Filter
 } // namespace COS

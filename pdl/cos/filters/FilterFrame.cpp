@@ -1,7 +1,7 @@
 #include "pdl/cos/filters/FilterFrame.h"
 
 #include "pdl/cos/Common.h"
-#include "pdl/cos/Document.h"
+#include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/Object.h"
 #include "pdl/io/ErrorCodes.h"
 
@@ -10,24 +10,24 @@ namespace PDL {
 namespace COS {
 namespace Filter {
 
-const Document* DocPtr::operator->() const
+const ObjectSource* SourcePtr::operator->() const
 {
-    if (!m_Document)
+    if (!m_Source)
         PDL_THROW(ERR_PDF_SYNTAX);
-    return m_Document;
+    return m_Source;
 }
 
-ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const Document* document)
+ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const ObjectSource* source)
 {
     if (!value || value->type != Object::Reference)
         return value;
-    return DocPtr(document)->ReadIndirectObject(*value);
+    return SourcePtr(source)->ReadIndirectObject(value->id);
 }
 
 std::int64_t GetIntParameter(const Object& parms, const std::string& key, std::int64_t defaultValue,
-                             const Document* document)
+                             const ObjectSource* source)
 {
-    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), document);
+    const ConstObjectPtr value = ResolveParameter(parms.dictionary.Get(key), source);
     if (!value)
         return defaultValue;
     return value->ToInt();

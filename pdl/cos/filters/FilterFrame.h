@@ -1,5 +1,5 @@
 #pragma once
-// What every stream filter shares: the guarded document pointer through which
+// What every stream filter shares: the guarded source pointer through which
 // parameters given as references are read, the scope guard over the
 // process-wide scratch buffer, and the bound on decoded sizes.
 //
@@ -20,7 +20,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 class Object;
 
 namespace Filter {
@@ -29,29 +29,29 @@ namespace Filter {
 // crafted stream must not be able to exhaust memory.
 const std::uint64_t kMaxDecodedSize = std::uint64_t(1) << 31;
 
-// The document of a decoding call; null for inline images and FDF streams,
-// which have no document to resolve references through.
-class DocPtr {
+// Where a decoding call reads the objects that parameters refer to; null for
+// inline images and FDF streams, which have no objects to refer to.
+class SourcePtr {
 public:
-    explicit DocPtr(const Document* document) : m_Document(document) {}
-    // The document; a null one throws "PDL::ERR_PDF_SYNTAX".
-    const Document* operator->() const;
+    explicit SourcePtr(const ObjectSource* source) : m_Source(source) {}
+    // The source; a null one throws "PDL::ERR_PDF_SYNTAX".
+    const ObjectSource* operator->() const;
 
 private:
-    const Document* m_Document;
+    const ObjectSource* m_Source;
 };
 
 // A parameter value as a filter uses it: a reference is replaced by the
-// object the document reads for it (one level); any other value, and an empty
+// object the source reads for it (one level); any other value, and an empty
 // pointer, is returned as it is.
-ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const Document* document);
+ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const ObjectSource* source);
 
 // The integer value of `key` in the dictionary `parms` (any other kind of
 // object has no entries), read through a reference when it is one;
 // `defaultValue` when the key is absent. A value that is not a number throws
 // "PDL::ERR_WRONG_FORMAT".
 std::int64_t GetIntParameter(const Object& parms, const std::string& key, std::int64_t defaultValue,
-                             const Document* document);
+                             const ObjectSource* source);
 
 // Holds the scratch buffer from construction to destruction, so that every
 // way out of a filter releases it exactly once.

@@ -1,6 +1,7 @@
 #include "pdl/cos/filters/JBIG2.h"
 
-#include "pdl/cos/Document.h"
+#include "pdl/cos/ObjectSource.h"
+#include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/Jbig2Stream.h"
@@ -27,15 +28,15 @@ public:
 
 // The decoded bytes of the /JBIG2Globals stream, read before the scratch
 // buffer is taken: decoding it may take the buffer itself.
-std::string ReadGlobals(const Object& reference, const Document* document)
+std::string ReadGlobals(const Object& reference, const ObjectSource* source, bool strict, PDFVersion version)
 {
     if (reference.type != Object::Reference || l_DecodingGlobals)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    const ObjectPtr globals = DocPtr(document)->ReadIndirectObject(reference);
+    const ObjectPtr globals = SourcePtr(source)->ReadIndirectObject(reference.id);
     if (!globals || globals->type != Object::Stream)
         PDL_THROW(ERR_PDF_STRUCTURE);
     GlobalsScope scope;
-    DocPtr(document)->DecodeIndirectObject(*globals);
+    DecodeFilterChain(*globals, source, strict, version);
     return globals->text;
 }
 
@@ -49,11 +50,12 @@ void AssignOutput(std::string& data, const ScratchBuffer& buffer, std::uint64_t 
 
 } // namespace
 
-void JBIG2Decode(std::string& data, const ConstObjectPtr& parms, const Document* document)
+void JBIG2Decode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
+                 PDFVersion version)
 {
     if (parms) {
         if (const ConstObjectPtr reference = parms->dictionary.Get("JBIG2Globals"))
-            data.insert(0, ReadGlobals(*reference, document));
+            data.insert(0, ReadGlobals(*reference, source, strict, version));
     }
 
     ScratchBuffer buffer(0);

@@ -7,30 +7,33 @@
 #include <string>
 
 #include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/PDFVersion.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 
 namespace Filter {
 
 // Replaces `data`, the page's segments, by its decoded rows. The shared
 // segments of a /JBIG2Globals stream in `parms` (may be empty) go in front of
-// them; that stream is read and decoded through `document`, which may be null
-// when there are no globals.
+// them; that stream is read through `source`, which may be null when there
+// are no globals, and decoded as the filter chain decodes with `strict` and
+// `version`.
 //
 // /JBIG2Globals not a reference, or not to a stream, or named again while a
 // globals stream is decoded: "PDL::ERR_PDF_STRUCTURE"; a reference with no
-// document: "PDL::ERR_PDF_SYNTAX". Empty data: "PDL::ERR_WRONG_PARAM". Not
+// source: "PDL::ERR_PDF_SYNTAX". Empty data: "PDL::ERR_WRONG_PARAM". Not
 // exactly one page: "PDL::ERR_PDF_UNSUPPORTED_FEATURE" ("0 or more than one
 // page", the count); a page with regions the kit cannot decode:
 // "PDL::ERR_PDF_UNSUPPORTED_FEATURE" ("Stream contains regions"). A failure of
 // the kit, a page larger than the scratch buffer included: "PDL::ERR_UNKNOWN"
 // with the kit's result. On failure `data` is unchanged, except that decoded
 // globals may already stand in front of it.
-void JBIG2Decode(std::string& data, const ConstObjectPtr& parms, const Document* document);
+void JBIG2Decode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
+                 PDFVersion version);
 
 // Replaces `data`, `height` rows of a 1-bit image `width` pixels wide, by a
 // lossless JBIG2 stream of one page (no globals; `parms` stays unchanged),

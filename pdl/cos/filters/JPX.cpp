@@ -16,9 +16,9 @@ namespace Filter {
 namespace {
 
 // "Width"/"W" or "Height"/"H": required, a number, at least 1.
-std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const Document* document)
+std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
 {
-    const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), document);
+    const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), source);
     if (!value)
         PDL_THROW(ERR_IMG_UNRECOGNIZED_FORMAT);
     if (value->type != Object::Numeric)
@@ -45,19 +45,19 @@ void AssignOutput(std::string& data, const ScratchBuffer& buffer, std::uint64_t 
 
 } // namespace
 
-void JPXDecode(std::string& data, Object& stream, const Document* document)
+void JPXDecode(std::string& data, Object& stream, const ObjectSource* source)
 {
-    const std::int64_t width = GetDimension(stream, "Width", "W", document);
-    const std::int64_t height = GetDimension(stream, "Height", "H", document);
+    const std::int64_t width = GetDimension(stream, "Width", "W", source);
+    const std::int64_t height = GetDimension(stream, "Height", "H", source);
     bool imageMask = false;
-    if (const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), document)) {
+    if (const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), source)) {
         if (mask->type != Object::Boolean)
             PDL_THROW(ERR_PDF_SYNTAX);
         imageMask = mask->ToBoolean();
     }
     const bool softMask = static_cast<bool>(stream.dictionary.Get("SMask"));
     std::int64_t softMaskInData = 0;
-    if (const ConstObjectPtr value = ResolveParameter(stream.dictionary.Get("SMaskInData"), document)) {
+    if (const ConstObjectPtr value = ResolveParameter(stream.dictionary.Get("SMaskInData"), source)) {
         if (value->type != Object::Numeric)
             PDL_THROW(ERR_NOT_IMPLEMENTED);
         softMaskInData = value->ToInt();

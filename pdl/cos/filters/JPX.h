@@ -12,14 +12,14 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 class Object;
 
 namespace Filter {
 
 // Replaces `data` by the decoded samples of every component. The image keys
 // come from the stream's dictionary under the full or the short name;
-// references are read through `document`, which may be null (then such a key
+// references are read through `source`, which may be null (then such a key
 // throws "PDL::ERR_PDF_SYNTAX"). Unless "ImageMask" is true, the dictionary
 // gains "ColorSpace" from the image when it has none, and "BitsPerComponent"
 // becomes the depth of the samples.
@@ -35,7 +35,7 @@ namespace Filter {
 // colour the library cannot name when "ColorSpace" is missing:
 // "PDL::ERR_IMG_UNRECOGNIZED_FORMAT" (the kit's number) after `data` was
 // replaced; any other failure leaves `data` and the dictionary unchanged.
-void JPXDecode(std::string& data, Object& stream, const Document* document);
+void JPXDecode(std::string& data, Object& stream, const ObjectSource* source);
 
 // Replaces `data`, samples in PDF layout, by a JP2 file. The colour space
 // name gives the components: gray, RGB and CMYK names, device or calibrated,

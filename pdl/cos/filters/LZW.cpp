@@ -191,11 +191,11 @@ void LZWEncode(std::string& data)
     bridge.Encode(data);
 }
 
-void LZWDecode(std::string& data, const ConstObjectPtr& parms, const Document* document)
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source)
 {
     std::int64_t earlyChange = 1;
     if (parms) {
-        const ConstObjectPtr value = ResolveParameter(parms->dictionary.Get("EarlyChange"), document);
+        const ConstObjectPtr value = ResolveParameter(parms->dictionary.Get("EarlyChange"), source);
         if (value && value->type == Object::Numeric)
             earlyChange = value->ToInt();
     }

@@ -9,7 +9,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 
 namespace Filter {
 
@@ -20,12 +20,12 @@ void LZWEncode(std::string& data);
 
 // Replaces `data` by the decoded bytes. /EarlyChange of `parms` (any integer;
 // 1 when absent or not a number) says how early the code width grows; a
-// reference is read through `document`, which may be null (then such a value
+// reference is read through `source`, which may be null (then such a value
 // throws "PDL::ERR_PDF_SYNTAX"). Coded data is never rejected: decoding ends
 // at the end-of-data code, at a code not in the table yet or when the input
 // runs out. Output beyond kMaxDecodedSize throws "PDL::ERR_NOT_ENOUGH_MEMORY".
 // The predictor is not undone here. On failure `data` is unchanged.
-void LZWDecode(std::string& data, const ConstObjectPtr& parms, const Document* document);
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source);
 
 } // namespace Filter
 } // namespace COS

@@ -40,22 +40,22 @@ std::uint64_t BitsToBytes(std::uint64_t bits)
 
 // Reads and checks the parameters in the order that decides which failure is
 // reported first; false for no predictor.
-bool ReadLayout(const Object& parms, const Document* document, RowLayout& layout)
+bool ReadLayout(const Object& parms, const ObjectSource* source, RowLayout& layout)
 {
-    layout.predictor = GetIntParameter(parms, "Predictor", 1, document);
+    layout.predictor = GetIntParameter(parms, "Predictor", 1, source);
     if (layout.predictor == 1)
         return false;
     if (layout.predictor != 2 && (layout.predictor < 10 || layout.predictor > 15))
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
 
-    const std::int64_t colors = GetIntParameter(parms, "Colors", 1, document);
+    const std::int64_t colors = GetIntParameter(parms, "Colors", 1, source);
     if (colors < 1)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    const std::int64_t bitsPerComponent = GetIntParameter(parms, "BitsPerComponent", 8, document);
+    const std::int64_t bitsPerComponent = GetIntParameter(parms, "BitsPerComponent", 8, source);
     if (bitsPerComponent != 1 && bitsPerComponent != 2 && bitsPerComponent != 4 && bitsPerComponent != 8 &&
         bitsPerComponent != 16)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    const std::int64_t columns = GetIntParameter(parms, "Columns", 1, document);
+    const std::int64_t columns = GetIntParameter(parms, "Columns", 1, source);
     if (columns < 1)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
 
@@ -182,12 +182,12 @@ void TIFFDecode(std::string& data, const RowLayout& layout)
 
 } // namespace
 
-void PredictorDecode(std::string& data, const ConstObjectPtr& parms, const Document* document)
+void PredictorDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source)
 {
     if (!parms)
         return;
     RowLayout layout;
-    if (!ReadLayout(*parms, document, layout))
+    if (!ReadLayout(*parms, source, layout))
         return;
     if (layout.predictor == 2)
         TIFFDecode(data, layout);

@@ -12,18 +12,18 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-class Document;
+class ObjectSource;
 
 namespace Filter {
 
 // Undoes the predictor that `parms` names, in place; an empty `parms` or
-// /Predictor 1 leaves `data` as it is. `document` resolves parameters given
+// /Predictor 1 leaves `data` as it is. `source` resolves parameters given
 // as references and may be null (then such a parameter throws
 // "PDL::ERR_PDF_SYNTAX"). An unknown /Predictor, /Colors or /Columns below 1,
 // /BitsPerComponent other than 1, 2, 4, 8 or 16, row sizes beyond 64 bits and
 // a row tag above 4 under /Predictor 15 throw "PDL::ERR_PDF_STREAM_CORRUPTED";
 // rows before the failing one may then be restored already.
-void PredictorDecode(std::string& data, const ConstObjectPtr& parms, const Document* document);
+void PredictorDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source);
 
 // Writes no predictor: `data` and `parms` stay as they are, so encoders
 // produce LZW and Flate data without one.

@@ -119,7 +119,7 @@ TEST_P(PolicyTest, FiltersFollowTheSettingsTheVersionAndTheImage)
     Object decoded(*Parse(Text(stream)));
     const std::string filter = Text(decoded.dictionary.Get("Filter"));
     if (filter == "/JBIG2Decode") {
-        Filter::JBIG2Decode(decoded.text, ConstObjectPtr(), doc.get());
+        Filter::JBIG2Decode(decoded.text, ConstObjectPtr(), doc.get(), false, 7);
     } else if (filter == "/JPXDecode") {
         Filter::JPXDecode(decoded.text, decoded, doc.get());
     } else {

@@ -37,7 +37,7 @@ TEST_F(CodecKitFuzzSeeds, EverySeedHoldsTheTargetsChecks)
                 if (bytes[0] & 1)
                     COS::Filter::JPXDecode(data, *image, nullptr);
                 else
-                    COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr);
+                    COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr, false, 7);
             });
             // A JPEG 2000 seed reaches the size check, which 1 × 1 fails.
             EXPECT_EQ(bytes[0] & 1 ? "PDL::ERR_PDF_OBJECT_DAMAGED" : "", failure);

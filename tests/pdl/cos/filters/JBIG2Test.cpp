@@ -28,10 +28,18 @@ std::string Encode(std::string rows, unsigned width, unsigned height)
     return rows;
 }
 
+const PDFVersion kPDF17 = 7;
+
+// Decodes without globals or objects to read.
+void DecodeInPlace(std::string& data)
+{
+    COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr, false, kPDF17);
+}
+
 std::string Decode(std::string data, const COS::ConstObjectPtr& parms = COS::ConstObjectPtr(),
                    const COS::Document* document = nullptr)
 {
-    COS::Filter::JBIG2Decode(data, parms, document);
+    COS::Filter::JBIG2Decode(data, parms, document, false, kPDF17);
     return data;
 }
 
@@ -293,7 +301,7 @@ TEST_F(JBIG2Test, FailuresLeaveDataAndScratchBufferAlone)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string data = c.data;
-        EXPECT_EQ(c.failure, FailureOf([&] { COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }));
+        EXPECT_EQ(c.failure, FailureOf([&] { DecodeInPlace(data); }));
         EXPECT_EQ(c.data, data);
         EXPECT_TRUE(ScratchBufferIsFree());
     }
@@ -307,7 +315,7 @@ TEST_F(JBIG2Test, DecodingThatMakesNoProgressIsAbandoned)
         ReadFile(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/codeckit/jbig2-crash-empty-height-classes");
     ASSERT_FALSE(seed.empty());
     std::string data = seed.substr(1);
-    EXPECT_EQ("PDL::ERR_UNKNOWN|-6", FailureOf([&] { COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }));
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-6", FailureOf([&] { DecodeInPlace(data); }));
     // The decoder is usable again afterwards.
     const std::string rows = BilevelImage(24, 24, 4);
     EXPECT_EQ(rows, Decode(Encode(rows, 24, 24)));
@@ -346,7 +354,7 @@ TEST_F(JBIG2Test, OutputBeyondTheScratchBufferFails)
     ASSERT_GT(encoded.size(), 1024u);
     Restart(4096);
     std::string data = encoded;
-    EXPECT_EQ("PDL::ERR_UNKNOWN|-500", FailureOf([&] { COS::Filter::JBIG2Decode(data, COS::ConstObjectPtr(), nullptr); }));
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-500", FailureOf([&] { DecodeInPlace(data); }));
     Restart(1024);
     data = rows;
     COS::ObjectPtr parms;
