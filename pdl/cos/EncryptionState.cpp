@@ -126,7 +126,8 @@ void EncryptionState::Configure(ObjectCrypt& crypt, bool strict, const ObjectSou
     crypt.metadataEncrypted = [encryptMetadata]() { return encryptMetadata; };
 }
 
-void EncryptionState::Decrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const
+void EncryptionState::Apply(Object& object, const ObjID& id, bool strict, const ObjectSource* source,
+                            void (ObjectCrypt::*step)(Object&, const ObjID&) const) const
 {
     if (!m_Encrypt) {
         if (!id.IsValid())
@@ -135,19 +136,17 @@ void EncryptionState::Decrypt(Object& object, const ObjID& id, bool strict, cons
     }
     ObjectCrypt crypt;
     Configure(crypt, strict, source);
-    crypt.Decrypt(object, id);
+    (crypt.*step)(object, id);
+}
+
+void EncryptionState::Decrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const
+{
+    Apply(object, id, strict, source, &ObjectCrypt::Decrypt);
 }
 
 void EncryptionState::Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const
 {
-    if (!m_Encrypt) {
-        if (!id.IsValid())
-            PDL_THROW(ERR_WRONG_PARAM);
-        return;
-    }
-    ObjectCrypt crypt;
-    Configure(crypt, strict, source);
-    crypt.Encrypt(object, id);
+    Apply(object, id, strict, source, &ObjectCrypt::Encrypt);
 }
 
 } // namespace COS

@@ -61,6 +61,10 @@ public:
     void Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const;
 
 private:
+    // Runs one step of the walker over the object; without encryption only
+    // the id is checked.
+    void Apply(Object& object, const ObjID& id, bool strict, const ObjectSource* source,
+               void (ObjectCrypt::*step)(Object&, const ObjID&) const) const;
     // /CF, /StmF, /StrF and /EFF of a /V 4 dictionary.
     void ReadCryptFilterNames(const Object& dictionary);
     void ReadMetadataFlag(const Object& dictionary);
