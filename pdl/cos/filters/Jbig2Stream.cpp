@@ -102,6 +102,13 @@ void Jbig2Stream::Decompress()
 {
     if (!m_Document)
         PDL_THROW(ERR_INCONSISTENCY);
+    // A page whose rows cannot all be stored fails in Output; the kit decodes
+    // the page only when asked for its rows, so such a page is refused as
+    // Output would refuse it, before it is decoded.
+    std::uint64_t pageBytes;
+    if (__builtin_mul_overflow(RowBytes(m_Width), m_Height, &pageBytes) ||
+        pageBytes > static_cast<std::uint64_t>(m_Output->GetLength()))
+        PDL_THROW(ERR_UNKNOWN, static_cast<long long>(kCannotStore));
     const JB2_Error result = JB2_Document_Decompress_Page(m_Document, 1, 1, 0, 0, 0, 0, Output, this);
     if (result != 0)
         PDL_THROW(ERR_UNKNOWN, static_cast<long long>(result));

@@ -44,6 +44,8 @@ public:
     // Exactly one page, selected, its size and resolution kept; every region
     // must be decodable.
     void GetProperties();
+    // A page whose rows the output cannot hold all fails as Output would
+    // fail it (-500), before the kit decodes it.
     void Decompress();
     void DocumentEnd();
 
