@@ -62,6 +62,13 @@ void Jbig2Stream::DocumentStart()
         m_Document = nullptr;
         PDL_THROW(ERR_UNKNOWN, static_cast<long long>(result));
     }
+    // What the output can take bounds what a decode may use.
+    if (m_Output->GetLength() > 0) {
+        const JB2_Error capacity = JB2_Document_Set_Property(m_Document, JB2_PROP_OUTPUT_CAPACITY,
+                                                             static_cast<std::uint64_t>(m_Output->GetLength()));
+        if (capacity != 0)
+            PDL_THROW(ERR_UNKNOWN, static_cast<long long>(capacity));
+    }
 }
 
 void Jbig2Stream::GetProperties()

@@ -55,7 +55,12 @@ enum {
     JB2_PROP_PAGE_HEIGHT = 12,
     JB2_PROP_PAGE_RES_X = 13, /* dots per metre */
     JB2_PROP_PAGE_RES_Y = 14,
-    JB2_PROP_PAGE_DECODABLE = 70 /* nonzero when every region of the page can be decoded */
+    JB2_PROP_PAGE_DECODABLE = 70, /* nonzero when every region of the page can be decoded */
+    /* Set only: the bytes of a page the caller can take. A decode then holds
+     * memory in proportion to that rather than to the page's declared size,
+     * so that a page declared far larger than the caller takes, striped or
+     * not, fails early. */
+    JB2_PROP_OUTPUT_CAPACITY = 80
 };
 
 /* Compression properties (JB2_Compress_Set_Property). */
@@ -86,6 +91,7 @@ JB2_Error JB2_Document_Start(JB2_Handle_Document* document, JB2_Callback_Malloc 
                              JB2_Callback_Free freeCallback, void* freeData, JB2_Callback_Read readCallback,
                              void* readData, JB2_Callback_Message messageCallback, void* messageData);
 JB2_Error JB2_Document_Get_Property(JB2_Handle_Document document, uint64_t key, uint64_t* value);
+JB2_Error JB2_Document_Set_Property(JB2_Handle_Document document, uint64_t key, uint64_t value);
 /* Selects a page by 0-based index. Its regions are decoded when first
  * needed: by JB2_Document_Decompress_Page, or by a query of the size of a
  * striped page (one whose height its end-of-stripe segments tell); a page

@@ -48,8 +48,11 @@ struct JB2_Document_Struct {
     {
         if (!decoded) {
             decoded = true;
+            // Pages larger than the caller can take need not be decoded
+            // whole: the budget derives from what it can take.
+            const std::uint64_t bytes = outputCapacity && outputCapacity < pageBytes ? outputCapacity : pageBytes;
             decodeResult = decoder.Decode(segments.Data(), reinterpret_cast<const JB2Piece*>(pieces.Data()),
-                                          pieces.Size() / sizeof(JB2Piece), selected, budget);
+                                          pieces.Size() / sizeof(JB2Piece), selected, JB2BudgetFor(bytes, inputBytes));
         }
         return decodeResult;
     }
@@ -75,7 +78,11 @@ struct JB2_Document_Struct {
     KitBuffer exported;
     KitBuffer row;
     JB2Decoder decoder;
-    JB2Budget budget = {0, 0, 0};
+    // What the budget of a decode derives from: the bytes of the pages and
+    // of the input, and of a page the caller can take (0: not said).
+    std::uint64_t pageBytes = 0;
+    std::uint64_t inputBytes = 0;
+    std::uint64_t outputCapacity = 0;
     std::uint64_t selected = kNoPage;
     // Whether the selected page was decoded (its result is kept).
     bool decoded = false;
@@ -143,7 +150,8 @@ JB2_Error JB2_Document_Start(JB2_Handle_Document* document, JB2_Callback_Malloc 
         JB2SegmentReader reader(readCallback, readData, created->allocator, created->segments, created->pages,
                                 created->undecodable, created->pieces);
         error = reader.ReadAll();
-        created->budget = reader.Budget();
+        created->pageBytes = reader.PageBytes();
+        created->inputBytes = reader.InputBytes();
     }
     if (error != 0) {
         DeleteDocument(created, freeCallback, freeData);
@@ -192,6 +200,16 @@ JB2_Error JB2_Document_Get_Property(JB2_Handle_Document document, uint64_t key, 
     default:
         return JB2_ERROR_INVALID_PARAMETER;
     }
+}
+
+JB2_Error JB2_Document_Set_Property(JB2_Handle_Document document, uint64_t key, uint64_t value)
+{
+    if (!document)
+        return JB2_ERROR_INVALID_HANDLE;
+    if (key != JB2_PROP_OUTPUT_CAPACITY || value == 0)
+        return JB2_ERROR_INVALID_PARAMETER;
+    document->outputCapacity = value;
+    return 0;
 }
 
 JB2_Error JB2_Document_Set_Page(JB2_Handle_Document document, uint64_t index)

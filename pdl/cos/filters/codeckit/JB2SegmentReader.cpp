@@ -145,9 +145,9 @@ std::uint64_t JB2SegmentReader::PageBytes() const
     return Add(m_KnownBytes, Multiply(m_StripedRowBytes, m_StripedRows));
 }
 
-JB2Budget JB2SegmentReader::Budget() const
+JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes)
 {
-    std::uint64_t memory = Add(kAllowance, Add(Multiply(kPageFactor, PageBytes()), Multiply(kInputFactor, m_Offset)));
+    std::uint64_t memory = Add(kAllowance, Add(Multiply(kPageFactor, pageBytes), Multiply(kInputFactor, inputBytes)));
     if (memory > kMaxKitMemory)
         memory = kMaxKitMemory;
     const std::uint64_t work = Multiply(kWorkFactor, memory);

@@ -38,6 +38,9 @@ struct JB2Budget {
     std::uint64_t messages;
 };
 
+// The bounds of decoding pages of `pageBytes` from an input of `inputBytes`.
+JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes);
+
 // One segment as the decoder is fed it: where it ends among the bytes read,
 // and the bytes the decoder may allocate while it decodes it, in proportion
 // to its own data for a symbol or pattern dictionary (whose bitmaps its data
@@ -66,8 +69,10 @@ public:
     // (JB2_ERROR_TOO_LARGE), or a read the callback could not serve.
     JB2_Error ReadAll();
 
-    // The bounds of decoding what was read, once ReadAll has succeeded.
-    JB2Budget Budget() const;
+    // Bytes of the pages read (those of unknown height to their last end of
+    // stripe) and of the input, once ReadAll has succeeded.
+    std::uint64_t PageBytes() const;
+    std::uint64_t InputBytes() const { return m_Offset; }
 
 private:
     // Reads `count` bytes at the current offset to the end of `m_Segments`.
@@ -97,7 +102,6 @@ private:
     // Pixels of every page, those of unknown height counted to their last
     // end-of-stripe row.
     std::uint64_t PageArea() const;
-    std::uint64_t PageBytes() const;
 
     JB2_Callback_Read m_Read;
     void* m_ReadData;

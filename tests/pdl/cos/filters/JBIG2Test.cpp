@@ -388,6 +388,49 @@ TEST_F(JBIG2Test, SymbolsLargerThanTheirDataHoldAreRefusedWithinAFewPages)
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 
+TEST_F(JBIG2Test, PagesFarLargerThanTheOutputTakesFailEarly)
+{
+    // A striped page 8,000,000 pixels wide whose one stripe ends at row 399:
+    // 400 MB that no output here takes. Its height is only known once it is
+    // decoded, so the decode is held to memory in proportion to what the
+    // output takes instead.
+    const auto segment = [](unsigned number, unsigned type, const std::string& data) {
+        std::string bytes(11, '\0');
+        Put32(bytes, 0, number);
+        bytes[4] = static_cast<char>(type);
+        bytes[6] = 1;
+        Put32(bytes, 7, static_cast<std::uint32_t>(data.size()));
+        return bytes + data;
+    };
+    std::string pageInformation(19, '\0');
+    Put32(pageInformation, 0, 8000000);
+    Put32(pageInformation, 4, 0xFFFFFFFF);
+    pageInformation[17] = '\x81'; // striped, stripes of up to 400 rows
+    pageInformation[18] = '\x90';
+    std::string endOfStripe(4, '\0');
+    Put32(endOfStripe, 0, 399);
+    const std::string data = segment(0, 48, pageInformation) + segment(1, 50, endOfStripe) + segment(2, 49, "");
+
+    MemoryMeter meter;
+    char unused = 0;
+    COS::Filter::Jbig2Stream input(COS::Filter::Jbig2Stream::InputPtr(new IO::ConstStringBuffer(data)),
+                                   COS::Filter::Jbig2Stream::OutputPtr(new IO::MemBuffer(&unused, 1)));
+    JB2_Handle_Document document = nullptr;
+    ASSERT_EQ(0, JB2_Document_Start(&document, MemoryMeter::Malloc, &meter, MemoryMeter::Free, &meter,
+                                    COS::Filter::Jbig2Stream::Read, &input, nullptr, nullptr));
+    EXPECT_EQ(0, JB2_Document_Set_Property(document, JB2_PROP_OUTPUT_CAPACITY, 1 << 20));
+    ASSERT_EQ(0, JB2_Document_Set_Page(document, 0));
+    std::uint64_t height = 0;
+    EXPECT_EQ(JB2_ERROR_TOO_LARGE, JB2_Document_Get_Property(document, JB2_PROP_PAGE_HEIGHT, &height));
+    EXPECT_EQ(0, JB2_Document_End(&document));
+    EXPECT_LT(meter.peak, 4u << 20);
+
+    // Through the filter, with the scratch buffer as the output.
+    std::string copy = data;
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-10", FailureOf([&] { COS::Filter::JBIG2Decode(copy, COS::ConstObjectPtr(), nullptr); }));
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
 TEST_F(JBIG2Test, RegionsThatDeclareFarMoreThanTheirPageAreRefusedBeforeDecoding)
 {
     // Region segments may decode or compose up to eight times their page's
