@@ -16,6 +16,10 @@ const std::uint64_t kMaxReferredSegments = 1u << 16;
 const std::uint64_t kMaxReferences = 1u << 20;
 // Segment data is read in chunks of this size.
 const std::uint64_t kDataChunk = 1u << 16;
+// Pattern dictionaries whose pattern size is kept (a page has one or a few);
+// a halftone region that refers to none of them counts the largest pattern.
+const size_t kMaxPatterns = 1024;
+const std::uint64_t kLargestPatternArea = 255 * 255;
 
 const std::uint8_t kSymbolDictionary = 0;
 const std::uint8_t kPatternDictionary = 16;
@@ -367,14 +371,14 @@ bool JB2SegmentReader::NoteArea(std::uint8_t type, std::uint32_t number, const s
     } else if (type == kPatternDictionary && length >= 3) {
         // Flags, then the pattern's width and height.
         const std::uint32_t entry[2] = {number, std::uint32_t(data[1]) * data[2]};
-        return m_Patterns.Append(entry, sizeof entry);
+        return m_Patterns.Size() >= kMaxPatterns * sizeof entry || m_Patterns.Append(entry, sizeof entry);
     } else if (IsRegion(type) && length >= 17) {
         const std::uint64_t area = Multiply(BigEndian32(data), BigEndian32(data + 4));
         m_RegionArea = Add(m_RegionArea, area);
         // A halftone region composes a pattern at each cell of its grid
         // (after the flags: grid width and height).
         if ((type == 22 || type == 23) && length >= 26 && referred) {
-            std::uint64_t patternArea = 0;
+            std::uint64_t patternArea = kLargestPatternArea;
             for (size_t at = 0; at + 8 <= m_Patterns.Size(); at += 8) {
                 std::uint32_t entry[2];
                 std::memcpy(entry, m_Patterns.Data() + at, sizeof entry);
