@@ -28,44 +28,106 @@ namespace {
 struct ChainFilter {
     bool (*matches)(const std::string& name, bool abbreviationsAllowed);
     PDFVersion firstVersion;
-    void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document);
+    void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document,
+                   const Filter::OutputBound& bound);
 };
 
 // Tested in this order; a filter that is not listed is an unknown name.
 const ChainFilter l_ChainFilters[] = {
     {IsFilterNameASCIIHex, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::ASCIIHexDecode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const Document*, const Filter::OutputBound&) {
+         Filter::ASCIIHexDecode(data);
+     }},
     {IsFilterNameASCII85, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::ASCII85Decode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const Document*, const Filter::OutputBound&) {
+         Filter::ASCII85Decode(data);
+     }},
     {IsFilterNameLZW, 0,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
-         Filter::LZWDecode(data, parms, document);
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document,
+        const Filter::OutputBound& bound) {
+         Filter::LZWDecode(data, parms, document, bound);
          Filter::PredictorDecode(data, parms, document);
      }},
     {IsFilterNameFlate, 2,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
-         Filter::FlateDecode(data);
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document,
+        const Filter::OutputBound& bound) {
+         Filter::FlateDecodeLimited(data, bound);
          Filter::PredictorDecode(data, parms, document);
      }},
     {IsFilterNameRunLength, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const Document*) { Filter::RunLengthDecode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const Document*, const Filter::OutputBound& bound) {
+         Filter::RunLengthDecode(data, bound);
+     }},
     {IsFilterNameCCITTFax, 0,
-     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document) {
+     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document,
+        const Filter::OutputBound&) {
          Filter::CCITTFaxDecode(data, stream, parms, document);
      }},
     {[](const std::string& name, bool) { return IsFilterNameJBIG2(name); }, 4,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document) {
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const Document* document,
+        const Filter::OutputBound&) {
          Filter::JBIG2Decode(data, parms, document);
      }},
     {IsFilterNameDCT, 0,
-     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document) {
+     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const Document* document,
+        const Filter::OutputBound&) {
          Filter::DCTDecode(data, stream, parms, document);
      }},
     {[](const std::string& name, bool) { return IsFilterNameJPX(name); }, 5,
-     [](std::string& data, Object& stream, const ConstObjectPtr&, const Document* document) {
+     [](std::string& data, Object& stream, const ConstObjectPtr&, const Document* document,
+        const Filter::OutputBound&) {
          Filter::JPXDecode(data, stream, document);
      }},
 };
+
+// Bits per pixel of an image stream at most: 1 for a mask; else its depth
+// (16 when not given as one of 1 to 16) times the components of a device
+// colour space, or 32, the most any colour space has.
+std::uint64_t MostBitsPerPixel(const Object& stream, const Document* document)
+{
+    const ConstObjectPtr mask = Filter::ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), document);
+    if (mask && mask->type == Object::Boolean && mask->ToBoolean())
+        return 1;
+    std::uint64_t depth = 16;
+    const ConstObjectPtr bits = Filter::ResolveParameter(stream.dictionary.GetAny("BitsPerComponent", "BPC", ""), document);
+    if (bits && bits->type == Object::Numeric && bits->ToInt() >= 1 && bits->ToInt() <= 16)
+        depth = static_cast<std::uint64_t>(bits->ToInt());
+    std::uint64_t components = 32;
+    const ConstObjectPtr space = Filter::ResolveParameter(stream.dictionary.GetAny("ColorSpace", "CS", ""), document);
+    if (space && space->type == Object::Name) {
+        if (IsCSNameGray(space->text, true))
+            components = 1;
+        else if (IsCSNameRGB(space->text, true))
+            components = 3;
+        else if (IsCSNameCMYK(space->text, true))
+            components = 4;
+    }
+    return depth * components;
+}
+
+// The bound on the output of every filter of an image stream's chain: the
+// image's rows at their largest depth (with a predictor's tag byte each),
+// twice over, and an allowance for the headers of a coded image that the
+// filters before the last one produce. Decoding more than that from a small
+// stream is what makes a decompression bomb, and none of it could be shown.
+// A stream that is no image, or has no usable size, has the general bound.
+Filter::OutputBound ImageOutputBound(const Object& stream, const Document* document)
+{
+    const std::uint64_t kAllowance = std::uint64_t(1) << 20;
+    const ConstObjectPtr subtype = Filter::ResolveParameter(stream.dictionary.Get("Subtype"), document);
+    if (!subtype || subtype->type != Object::Name || subtype->text != "Image")
+        return Filter::OutputBound();
+    const ConstObjectPtr width = Filter::ResolveParameter(stream.dictionary.GetAny("Width", "W", ""), document);
+    const ConstObjectPtr height = Filter::ResolveParameter(stream.dictionary.GetAny("Height", "H", ""), document);
+    if (!width || !height || width->type != Object::Numeric || height->type != Object::Numeric ||
+        width->ToInt() < 1 || height->ToInt() < 1)
+        return Filter::OutputBound();
+    unsigned __int128 rowBits = static_cast<unsigned __int128>(width->ToInt()) * MostBitsPerPixel(stream, document);
+    const unsigned __int128 size = 2 * ((rowBits + 7) / 8 + 1) * static_cast<std::uint64_t>(height->ToInt()) + kAllowance;
+    if (size >= Filter::kMaxDecodedSize)
+        return Filter::OutputBound();
+    return Filter::OutputBound(static_cast<std::uint64_t>(size), true);
+}
 
 // The list form of /Filter or /DecodeParms: the array itself, or a list made
 // of the one value (`single` tells which kinds are taken as one element).
@@ -108,6 +170,7 @@ bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PD
     }
     if (parmsList.Size() != count)
         PDL_THROW(ERR_PDF_SYNTAX);
+    const Filter::OutputBound bound = ImageOutputBound(stream, document);
 
     for (size_t j = 0; j < count; ++j) {
         const ConstObjectPtr name = filters[j];
@@ -131,7 +194,7 @@ bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PD
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        found->decode(stream.text, stream, parms, document);
+        found->decode(stream.text, stream, parms, document, bound);
     }
 
     stream.dictionary.Erase("Filter");

@@ -17,6 +17,13 @@ const Document* DocPtr::operator->() const
     return m_Document;
 }
 
+void OutputBound::Fail() const
+{
+    if (image)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+}
+
 ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const Document* document)
 {
     if (!value || value->type != Object::Reference)
