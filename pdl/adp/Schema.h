@@ -62,14 +62,18 @@
 //                  read when the parser let another through, else names[0].
 //   Names(key, names[, create, parse])
 //                  the same for another fixed name (/S /S of a timespan).
-//   Classify(group, type)
-//                  Create takes only what GetDictionaryType puts in the class.
+//   Classify(group, type[, code])
+//                  Create takes only what GetDictionaryType puts in the class;
+//                  with `code` the parsing constructor refuses anything else
+//                  with it.
 //   Accept(function)
 //                  one more test of Create's (an entry that must be absent).
 //   Member(key, &Self::m[, Need::Required])
 //                  the member's type says how it is read and written
 //                  (ValueIO.h): plain values, handles (X::Create, resolve
 //                  off), sequences, std::optional, containers by value.
+//   Member(key, &Self::m, AsName[, Need::Required])
+//                  a std::string member holding a name.
 //   Member(key, &Self::m, bimap[, Need::Required])
 //                  an enumeration (E or std::optional<E>) through a
 //                  PDL::Bimap from a name (COS::NameString keys), a string
@@ -279,6 +283,35 @@ private:
     const Bimap<K, E>& m_Map;
 };
 
+bool ReadNameText(Document& document, const COS::ConstObjectPtr& value, std::string& text, bool required);
+COS::ObjectPtr WriteNameText(const std::string& text);
+
+template <class C>
+class NameTextRow : public RowIO {
+public:
+    explicit NameTextRow(std::string C::*member) : m_Member(member) {}
+    bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
+              bool) const override
+    {
+        std::string text;
+        if (!ReadNameText(document, value, text, required))
+            return false;
+        static_cast<C*>(object)->*m_Member = text;
+        return true;
+    }
+    COS::ObjectPtr Write(const void* object) const override
+    {
+        return WriteNameText(static_cast<const C*>(object)->*m_Member);
+    }
+    bool IsDefault(const void* object) const override
+    {
+        return Prototype<C>::IsDefault(*static_cast<const C*>(object), m_Member);
+    }
+
+private:
+    std::string C::*m_Member;
+};
+
 template <class C, class... M>
 class AlternativesRow : public RowIO {
 public:
@@ -381,6 +414,12 @@ public:
         SetClass(group, type);
         return *this;
     }
+    Schema& Classify(DictionaryTypeGroup group, DictionaryType type, ErrorCode parse)
+    {
+        SetClass(group, type);
+        SetClassError(parse);
+        return *this;
+    }
 
     Schema& Accept(AcceptFunc accept)
     {
@@ -392,6 +431,12 @@ public:
     Schema& Member(const char* key, M C::*member, Need need = Need::Optional)
     {
         AddRow(key, new Detail::MemberRow<C, M>(member), need);
+        return *this;
+    }
+
+    Schema& Member(const char* key, std::string C::*member, NameText, Need need = Need::Optional)
+    {
+        AddRow(key, new Detail::NameTextRow<C>(member), need);
         return *this;
     }
 

@@ -27,6 +27,11 @@ class Document;
 
 enum class Need { Optional, Required };
 
+// Tag of a std::string member that holds a name (/BaseFont): read with the
+// name reader, written as a name.
+struct NameText {};
+constexpr NameText AsName{};
+
 // How a name under /Type (or another key) is checked:
 //   Any             not looked at;
 //   AbsentOrListed  absent, or one of the names;
@@ -102,6 +107,8 @@ protected:
     void SetType(std::initializer_list<const char*> names, NameRule create, NameRule parse);
     void AddNames(const char* key, std::initializer_list<const char*> names, NameRule create, NameRule parse);
     void SetClass(DictionaryTypeGroup group, DictionaryType type);
+    // The parsing constructor refuses another class with `code`.
+    void SetClassError(ErrorCode code);
     void SetAccept(AcceptFunc accept) { m_Accept = accept; }
     // Takes ownership of `io`.
     void AddRow(const char* key, const RowIO* io, Need need);
@@ -124,6 +131,8 @@ private:
     bool m_Classified = false;
     DictionaryTypeGroup m_Group = DictionaryTypeGroup::AnnotationOrField;
     DictionaryType m_Class = DictionaryType::Unknown;
+    bool m_ClassParsed = false;
+    ErrorCode m_ClassError = ERR_INCONSISTENCY;
     AcceptFunc m_Accept = nullptr;
     std::vector<Row> m_Rows;
     std::vector<Gate> m_Gates;
