@@ -41,8 +41,9 @@ namespace {
 typedef Dictionary_Catalog::PageLayout PageLayout;
 typedef Dictionary_Catalog::PageMode PageMode;
 
+// The defaults are not listed: they write nothing, and a file that names
+// them explicitly gets its entry back as read.
 const Bimap<COS::NameString, PageLayout> s_PageLayouts = {
-    {COS::NameConvert("SinglePage"), PageLayout::SinglePage},
     {COS::NameConvert("OneColumn"), PageLayout::OneColumn},
     {COS::NameConvert("TwoColumnLeft"), PageLayout::TwoColumnLeft},
     {COS::NameConvert("TwoColumnRight"), PageLayout::TwoColumnRight},
@@ -50,7 +51,6 @@ const Bimap<COS::NameString, PageLayout> s_PageLayouts = {
     {COS::NameConvert("TwoPageRight"), PageLayout::TwoPageRight}};
 
 const Bimap<COS::NameString, PageMode> s_PageModes = {
-    {COS::NameConvert("UseNone"), PageMode::UseNone},
     {COS::NameConvert("UseOutlines"), PageMode::UseOutlines},
     {COS::NameConvert("UseThumbs"), PageMode::UseThumbs},
     {COS::NameConvert("FullScreen"), PageMode::FullScreen},
