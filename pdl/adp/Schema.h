@@ -266,11 +266,12 @@ public:
         EnumTarget(static_cast<C*>(object)->*m_Member, static_cast<E*>(nullptr)) = *found;
         return true;
     }
-    // A value the table does not hold: "PDL::ERR_OBJECT_NOT_FOUND".
+    // A value the table does not hold (a caller's cast) writes nothing.
     COS::ObjectPtr Write(const void* object) const override
     {
         const E* value = EnumSource(static_cast<const C*>(object)->*m_Member);
-        return value ? WriteEnumKey(m_Map.Map(*value)) : COS::ObjectPtr();
+        const K* key = value ? m_Map.Find(*value) : nullptr;
+        return key ? WriteEnumKey(*key) : COS::ObjectPtr();
     }
     bool IsDefault(const void* object) const override
     {

@@ -1,6 +1,7 @@
 #pragma once
-// A metadata stream (/Type /Metadata /Subtype /XML); its data is the XML
-// packet.
+// A metadata stream: an XML packet as the stream's data, under /Type
+// /Metadata and /Subtype /XML (both required). The packet is carried as
+// bytes, not parsed.
 #include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {

@@ -61,7 +61,7 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 // The first page of a document, found through its catalog.
 TestDictPtr FirstPage(ADP::Document& doc)
 {
-    TestDictPtr pages = doc.GetObjectPtr(doc.m_Catalog->m_Dictionary.dictionary.Get("Pages"));
+    TestDictPtr pages = doc.GetObjectPtr(doc.m_Catalog->Pages.GetObjID());
     return TestDictPtr(doc.GetObjectPtr(pages->m_Object.dictionary.Get("Kids")->array[0]));
 }
 
