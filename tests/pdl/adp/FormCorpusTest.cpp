@@ -195,8 +195,12 @@ ADP::Dictionary_InteractiveForm::Ptr FormOf(ADP::Document& doc)
 
 TEST_F(FormCorpus, FieldsEqualQpdfFormListing)
 {
+    std::size_t listed = 0;
+    // qpdf lists the fields whose widgets a page's /Annots holds: the signed
+    // pdf.js file, whose widget no page lists, shows none there.
     for (const char* name : {"qpdf-field-types.pdf", "pdfium-combobox-form.pdf", "pdfium-two-signatures.pdf",
-                             "pdfium-docmdp.pdf"}) {
+                             "pdfium-docmdp.pdf", "pdfjs-annotation-highlight.pdf",
+                             "pdfjs-annotation-freetext.pdf", "pdfjs-scribus-large.pdf", "pdfium-linearized.pdf"}) {
         SCOPED_TRACE(name);
         const std::unique_ptr<ADP::Document> doc = OpenBytes(ReadFile(CorpusPath(name)), 0);
         const ADP::Dictionary_InteractiveForm::Ptr form = FormOf(*doc);
@@ -209,7 +213,7 @@ TEST_F(FormCorpus, FieldsEqualQpdfFormListing)
         for (const auto& root : form->Fields)
             WalkFields(root, "", start, visited, ours);
         const std::map<std::string, Listed> theirs = QpdfFields(CorpusPath(name));
-        ASSERT_FALSE(theirs.empty());
+        listed += theirs.size();
         EXPECT_EQ(ours, theirs);
         // The form and every field node write back what they read.
         const COS::ObjectPtr written = form->SaveSerialize();
@@ -225,6 +229,7 @@ TEST_F(FormCorpus, FieldsEqualQpdfFormListing)
             EXPECT_EQ(Differences(*field->SaveSerialize(), *original), expected);
         }
     }
+    EXPECT_GE(listed, 10u);
 }
 
 TEST_F(FormCorpus, SavedValueLeavesTheWidgetAlone)
@@ -284,7 +289,8 @@ TEST_F(FormCorpus, OptionalContentAndStructureRoundTripWithTheirReferences)
     const std::string layered = TempPath("layered.pdf");
     Qpdf("--force-version=1.7 " + CorpusPath("pdfassoc-pdf20-utf8.pdf") + " " + layered);
     for (const std::string& path :
-         {layered, CorpusPath("pdfium-tagged-table.pdf"), CorpusPath("qpdf-field-types.pdf")}) {
+         {layered, CorpusPath("pdfium-tagged-table.pdf"), CorpusPath("qpdf-field-types.pdf"),
+          CorpusPath("pdfjs-annotation-highlight.pdf"), CorpusPath("pdfjs-annotation-freetext.pdf")}) {
         SCOPED_TRACE(path);
         try {
         const std::unique_ptr<ADP::Document> doc = OpenBytes(ReadFile(path), 0);
