@@ -8,7 +8,10 @@ namespace ADP {
 
 PDL_ADP_SCHEMA(Dictionary_MarkInformation)
 {
-    return Schema<Self>();
+    return Schema<Self>()
+        .Member("Marked", &Self::Marked)
+        .Member("UserProperties", &Self::UserProperties)
+        .Member("Suspects", &Self::Suspects);
 }
 
 } // namespace ADP

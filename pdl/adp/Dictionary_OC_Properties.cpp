@@ -1,5 +1,7 @@
 #include "pdl/adp/Dictionary_OC_Properties.h"
 
+#include "pdl/adp/Dictionary_OC_Configuration.h"
+#include "pdl/adp/Dictionary_OC_Group.h"
 #include "pdl/adp/Schema.h"
 
 namespace Talvorennick {
@@ -8,7 +10,7 @@ namespace ADP {
 
 PDL_ADP_SCHEMA(Dictionary_OC_Properties)
 {
-    return Schema<Self>();
+    return Schema<Self>().Member("OCGs", &Self::OCGs).Member("D", &Self::D).Member("Configs", &Self::Configs);
 }
 
 } // namespace ADP

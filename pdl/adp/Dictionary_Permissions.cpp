@@ -1,5 +1,6 @@
 #include "pdl/adp/Dictionary_Permissions.h"
 
+#include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/adp/Schema.h"
 
 namespace Talvorennick {
@@ -8,7 +9,7 @@ namespace ADP {
 
 PDL_ADP_SCHEMA(Dictionary_Permissions)
 {
-    return Schema<Self>();
+    return Schema<Self>().Member("DocMDP", &Self::DocMDP).Member("UR", &Self::UR).Member("UR3", &Self::UR3);
 }
 
 } // namespace ADP

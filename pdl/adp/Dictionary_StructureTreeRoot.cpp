@@ -1,5 +1,7 @@
 #include "pdl/adp/Dictionary_StructureTreeRoot.h"
 
+#include "pdl/adp/Dictionary_StructureElement.h"
+#include "pdl/adp/Dictionary_UserProperty.h"
 #include "pdl/adp/Schema.h"
 
 namespace Talvorennick {
@@ -8,7 +10,11 @@ namespace ADP {
 
 PDL_ADP_SCHEMA(Dictionary_StructureTreeRoot)
 {
-    return Schema<Self>().Type({"StructTreeRoot"}, NameRule::Listed, NameRule::Listed);
+    return Schema<Self>()
+        .Type({"StructTreeRoot"}, NameRule::Listed, NameRule::Listed)
+        .Alternatives("K", &Self::K_Element, &Self::K_Array)
+        .Member("ParentTreeNextKey", &Self::ParentTreeNextKey)
+        .Member("ClassMap", &Self::ClassMap);
 }
 
 } // namespace ADP
