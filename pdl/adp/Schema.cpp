@@ -191,13 +191,13 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
         read.push_back(row.key);
         const COS::ConstObjectPtr value = entries.Get(row.key);
         if (!value) {
-            if (row.need == Need::Required)
+            if (row.need == Need::Required || row.need == Need::Present)
                 PDL_THROW(row.missing, row.key);
             continue;
         }
         bool taken = false;
-        if (row.need == Need::Required) {
-            taken = row.io->Read(target, document, value, true, row.resolve);
+        if (row.need != Need::Optional) {
+            taken = row.io->Read(target, document, value, row.need != Need::Present, row.resolve);
         } else {
             try {
                 taken = row.io->Read(target, document, value, false, row.resolve);

@@ -93,6 +93,11 @@
 //                  "PDL::ERR_PDF_OBJECT_DAMAGED") with the key; a value that
 //                  does not fit throws the reader's error ("PDL::ERR_PDF_
 //                  SYNTAX"), an unknown enumeration name too.
+//   .Present(code) the key must be there, else `code` (as Required); a
+//                  value of another kind is no error: kept as read, the
+//                  member at its default.
+//   .Strict()      the key may be absent; a value that does not fit throws
+//                  as under Required.
 //   .Resolve()     a handle is read with resolve on (a reference is taken
 //                  only when it leads to the class's kind).
 //   .OmitDefault() not written while the member holds its default.
@@ -433,6 +438,18 @@ public:
         Row& row = LastRow();
         row.need = Need::Required;
         row.missing = missing;
+        return *this;
+    }
+    Schema& Present(ErrorCode missing = ERR_PDF_OBJECT_DAMAGED)
+    {
+        Row& row = LastRow();
+        row.need = Need::Present;
+        row.missing = missing;
+        return *this;
+    }
+    Schema& Strict()
+    {
+        LastRow().need = Need::Strict;
         return *this;
     }
     Schema& Resolve()
