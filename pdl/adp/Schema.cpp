@@ -314,6 +314,9 @@ COS::ObjectPtr WriteEnumKey(const std::string& key) { return MakeString(key); }
 COS::ObjectPtr WriteEnumKey(long long key) { return MakeInteger(key); }
 
 void ThrowUnfit() { PDL_THROW(ERR_PDF_SYNTAX); }
+void ThrowUnfit(const COS::NameString& key) { PDL_THROW(ERR_PDF_SYNTAX, COS::NameConvert(key)); }
+void ThrowUnfit(const std::string& key) { PDL_THROW(ERR_PDF_SYNTAX, key); }
+void ThrowUnfit(long long) { ThrowUnfit(); }
 
 } // namespace Detail
 

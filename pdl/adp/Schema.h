@@ -221,8 +221,12 @@ COS::ObjectPtr WriteEnumKey(const COS::NameString& key);
 COS::ObjectPtr WriteEnumKey(const std::string& key);
 COS::ObjectPtr WriteEnumKey(long long key);
 // A value that fits no key of the table, or no alternative, read with
-// `required`: "PDL::ERR_PDF_SYNTAX".
+// `required`: "PDL::ERR_PDF_SYNTAX"; a name or string outside the table is
+// the entry's data text.
 void ThrowUnfit();
+void ThrowUnfit(const COS::NameString& key);
+void ThrowUnfit(const std::string& key);
+void ThrowUnfit(long long key);
 
 template <class E>
 E& EnumTarget(E& value, E*)
@@ -261,7 +265,7 @@ public:
         const E* found = m_Map.Find(key);
         if (!found) {
             if (required)
-                ThrowUnfit();
+                ThrowUnfit(key);
             return false;
         }
         EnumTarget(static_cast<C*>(object)->*m_Member, static_cast<E*>(nullptr)) = *found;

@@ -83,6 +83,14 @@ TEST_F(MoviesAndSounds, ActivationPlayModes)
     } cases[] = {{"<< >>", Mode::Once}, {"<< /Mode /Open >>", Mode::Open}, {"<< /Mode /Palindrome >>", Mode::Palindrome}};
     for (const auto& c : cases)
         EXPECT_EQ(Dictionary_MovieActivation(Doc(), Obj(c.read)).PlayMode, c.mode) << c.read;
+    // A name outside the table is named in the error; the sound's encoding likewise.
+    const CEL::Errors mode = ErrorsOf([&] { Dictionary_MovieActivation(Doc(), Obj("<< /Mode /repeat >>")); });
+    ASSERT_FALSE(mode.empty());
+    EXPECT_EQ(mode.back().GetData(0), L"repeat");
+    const CEL::Errors encoding = ErrorsOf([&] { Stream_Sound(Doc(), StreamObj("/R 8000 /E /mulaw", "")); });
+    ASSERT_FALSE(encoding.empty());
+    EXPECT_EQ(encoding.back().GetCode(), "PDL::ERR_PDF_SYNTAX");
+    EXPECT_EQ(encoding.back().GetData(0), L"mulaw");
 
     Dictionary_MovieActivation made;
     made.Rate = SwapablePtr<ADP::Number>(new ADP::Number(1.5));
