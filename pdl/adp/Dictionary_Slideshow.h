@@ -1,18 +1,24 @@
 #pragma once
-// A slideshow dictionary of an alternate presentation.
-// Its entries are kept as read and written back unchanged until its members
-// are modelled.
+// A slideshow of an alternate presentation: its type names and first
+// resource. The resources name tree is kept as read.
 #include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
+class ByteString;
+class Name;
+
 class Dictionary_Slideshow : public TypedDictionary<Dictionary_Slideshow> {
     PDL_ADP_TYPED(Dictionary_Slideshow)
+
+    Memory::SwapablePtr<Name> Type;
+    Memory::SwapablePtr<Name> Subtype;
+    Memory::SwapablePtr<ByteString> StartResource;
 };
 
-typedef Dictionary_Slideshow::Ptr Dictionary_SlideshowPtr;
+typedef Memory::SwapablePtr<Dictionary_Slideshow> Dictionary_SlideshowPtr;
 
 } // namespace ADP
 } // namespace PDL

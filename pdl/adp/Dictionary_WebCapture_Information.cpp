@@ -1,6 +1,9 @@
 #include "pdl/adp/Dictionary_WebCapture_Information.h"
 
+#include "pdl/adp/Arrays.h"
+#include "pdl/adp/Dictionary_WebCapture_Command.h"
 #include "pdl/adp/Schema.h"
+#include "pdl/adp/Values.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -8,7 +11,9 @@ namespace ADP {
 
 PDL_ADP_SCHEMA(Dictionary_WebCapture_Information)
 {
-    return Schema<Self>();
+    return Schema<Self>()
+        .Member("V", &Self::V)
+        .Member("C", &Self::C);
 }
 
 } // namespace ADP

@@ -199,13 +199,13 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
         read.push_back(row.key);
         const COS::ConstObjectPtr value = entries.Get(row.key);
         if (!value) {
-            if (row.need == Need::Required)
+            if (row.need == Need::Required || row.need == Need::Present)
                 PDL_THROW(row.missing, row.key);
             continue;
         }
         bool taken = false;
-        if (row.need == Need::Required) {
-            taken = row.io->Read(target, document, value, true, row.resolve);
+        if (row.need != Need::Optional) {
+            taken = row.io->Read(target, document, value, row.need != Need::Present, row.resolve);
         } else {
             try {
                 taken = row.io->Read(target, document, value, false, row.resolve);
@@ -322,6 +322,9 @@ COS::ObjectPtr WriteEnumKey(const std::string& key) { return MakeString(key); }
 COS::ObjectPtr WriteEnumKey(long long key) { return MakeInteger(key); }
 
 void ThrowUnfit() { PDL_THROW(ERR_PDF_SYNTAX); }
+void ThrowUnfit(const COS::NameString& key) { PDL_THROW(ERR_PDF_SYNTAX, COS::NameConvert(key)); }
+void ThrowUnfit(const std::string& key) { PDL_THROW(ERR_PDF_SYNTAX, key); }
+void ThrowUnfit(long long) { ThrowUnfit(); }
 
 bool ReadNameText(Document& document, const COS::ConstObjectPtr& value, std::string& text, bool required)
 {

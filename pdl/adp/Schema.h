@@ -97,6 +97,11 @@
 //                  "PDL::ERR_PDF_OBJECT_DAMAGED") with the key; a value that
 //                  does not fit throws the reader's error ("PDL::ERR_PDF_
 //                  SYNTAX"), an unknown enumeration name too.
+//   .Present(code) the key must be there, else `code` (as Required); a
+//                  value of another kind is no error: kept as read, the
+//                  member at its default.
+//   .Strict()      the key may be absent; a value that does not fit throws
+//                  as under Required.
 //   .Resolve()     a handle is read with resolve on (a reference is taken
 //                  only when it leads to the class's kind).
 //   .OmitDefault() not written while the member holds its default.
@@ -220,8 +225,12 @@ COS::ObjectPtr WriteEnumKey(const COS::NameString& key);
 COS::ObjectPtr WriteEnumKey(const std::string& key);
 COS::ObjectPtr WriteEnumKey(long long key);
 // A value that fits no key of the table, or no alternative, read with
-// `required`: "PDL::ERR_PDF_SYNTAX".
+// `required`: "PDL::ERR_PDF_SYNTAX"; a name or string outside the table is
+// the entry's data text.
 void ThrowUnfit();
+void ThrowUnfit(const COS::NameString& key);
+void ThrowUnfit(const std::string& key);
+void ThrowUnfit(long long key);
 
 template <class E>
 E& EnumTarget(E& value, E*)
@@ -260,7 +269,7 @@ public:
         const E* found = m_Map.Find(key);
         if (!found) {
             if (required)
-                ThrowUnfit();
+                ThrowUnfit(key);
             return false;
         }
         EnumTarget(static_cast<C*>(object)->*m_Member, static_cast<E*>(nullptr)) = *found;
@@ -479,6 +488,18 @@ public:
         Row& row = LastRow();
         row.need = Need::Required;
         row.missing = missing;
+        return *this;
+    }
+    Schema& Present(ErrorCode missing = ERR_PDF_OBJECT_DAMAGED)
+    {
+        Row& row = LastRow();
+        row.need = Need::Present;
+        row.missing = missing;
+        return *this;
+    }
+    Schema& Strict()
+    {
+        LastRow().need = Need::Strict;
         return *this;
     }
     Schema& Resolve()

@@ -25,7 +25,14 @@ namespace ADP {
 
 class Document;
 
-enum class Need { Optional, Required };
+// Whether a row's key must be there, and what a value that does not fit does:
+//   Optional  may be absent; a value that does not fit, or fails to parse,
+//             is kept as read and reported through the warning hook;
+//   Required  must be there; a value that does not fit throws;
+//   Present   must be there; a value of another kind is kept as read, the
+//             errors of parsing a direct value pass on;
+//   Strict    may be absent; a value that does not fit throws.
+enum class Need { Optional, Required, Present, Strict };
 
 // Tag of a std::string member that holds a name (/BaseFont): read with the
 // name reader, written as a name.
