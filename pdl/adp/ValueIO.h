@@ -4,7 +4,8 @@
 //   Memory::SwapablePtr<X>     X::Create (resolve off); written as a
 //                              reference, or in full when direct
 //   bool, integers, double, float, std::string (a byte string),
-//   ASCIIString, COS::NameString (a name)
+//   ASCIIString, COS::NameString (a name), std::u16string (a text
+//   string, decoded)
 //                              the readers of Readers.h and the writers of
 //                              Writers.h
 //   std::vector of those       an array of any length (names for
@@ -33,6 +34,7 @@
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/TextCodecs.h"
 #include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -129,6 +131,24 @@ struct ValueIO<std::string> : ScalarIO<std::string> {
 template <>
 struct ValueIO<ASCIIString> : ScalarIO<ASCIIString> {
     static COS::ObjectPtr Write(const ASCIIString& member) { return MakeString(member); }
+};
+
+// A text string held decoded (PDFDocEncoding, or UTF-16BE after its byte
+// order mark); written encoded the same way; empty writes nothing.
+template <>
+struct ValueIO<std::u16string> {
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, std::u16string& member, bool required,
+                     bool = false)
+    {
+        std::string bytes;
+        std::u16string text;
+        if (!GetString(document, value, bytes, required) || !COS::TextStringDecode(bytes, text, required))
+            return false;
+        member.swap(text);
+        return true;
+    }
+    static bool Writes(const std::u16string& member) { return !member.empty(); }
+    static COS::ObjectPtr Write(const std::u16string& member) { return MakeString(COS::TextStringEncode(member)); }
 };
 
 template <>

@@ -1,0 +1,16 @@
+#include "pdl/adp/Dictionary_Measure.h"
+
+#include "pdl/adp/Schema.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+PDL_ADP_SCHEMA(Dictionary_Measure)
+{
+    return Schema<Self>().Type({"Measure"});
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick
