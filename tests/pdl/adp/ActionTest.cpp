@@ -225,6 +225,8 @@ TEST_F(ActionTest, AURIThatIsNot7BitTextIsAWarning)
     EXPECT_TRUE(eightBit.URI_URI.empty());
     ASSERT_FALSE(m_Warnings.codes.empty());
     EXPECT_EQ(m_Warnings.codes.back(), "PDL::ERR_PDF_OBJECT_DAMAGED");
+    // Its bytes are written back as they were.
+    EXPECT_EQ(Text(eightBit.SaveSerialize()->dictionary.Get("URI")), Canon("<68E9>"));
     m_Warnings.codes.clear();
 
     const Action plain(Doc(), Obj("<< /S /URI /URI (https://example.org/) >>"));
