@@ -58,7 +58,7 @@ Dictionary_Font::Dictionary_Font(Document& document, const COS::ConstObjectPtr& 
 const Schema<Dictionary_Font>& Dictionary_Font::GetSchema()
 {
     static const Schema<Dictionary_Font> schema = Schema<Dictionary_Font>()
-                                                      .Type({"Font"}, true)
+                                                      .Type({"Font"}, NameRule::Listed, NameRule::AbsentOrListed)
                                                       .Custom("Subtype", ReadSubtype, WriteSubtype)
                                                       .Custom("Encoding", ReadEncoding, WriteEncoding)
                                                       .Member("ToUnicode", &Dictionary_Font::m_ToUnicode)

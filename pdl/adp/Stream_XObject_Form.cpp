@@ -30,7 +30,15 @@ bool ReadBBox(Stream_XObject_Form& form, Document& document, const COS::ConstObj
     return true;
 }
 
-COS::ObjectPtr WriteBBox(const Stream_XObject_Form& form) { return MakeArrayOfDouble(form.BBox.data(), 4); }
+// Always written, zeros included, unless a box that could not be read is
+// kept: that one is written back instead.
+COS::ObjectPtr WriteBBox(const Stream_XObject_Form& form)
+{
+    static const std::array<double, 4> unset = {0, 0, 0, 0};
+    if (form.BBox == unset && form.m_OtherEntries.Get("BBox"))
+        return COS::ObjectPtr();
+    return MakeArrayOfDouble(form.BBox.data(), 4);
+}
 
 } // namespace
 
