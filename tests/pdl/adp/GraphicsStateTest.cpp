@@ -25,26 +25,11 @@ class GraphicsStates : public GraphicsTest {};
 
 typedef Dictionary_GraphicsStateParameter GState;
 
-struct Case {
-    const char* object;
-    const char* written; // or the error code
-};
-
-template <class C>
-void CheckAll(ADP::Document& document, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.object);
-        const std::string expected = std::string(c.written).compare(0, 5, "PDL::") ? Canon(c.written) : c.written;
-        EXPECT_EQ(Written<C>(document, c.object), expected);
-    }
-}
-
 } // namespace
 
 TEST_F(GraphicsStates, ReadAndWrittenBack)
 {
-    CheckAll<GState>(
+    CheckWritten<GState>(
         Doc(),
         {
             {"<< /CA 0.5 /ca 0.5 >>", "<< /Type /ExtGState /CA 0.5 /ca 0.5 >>"},
@@ -133,7 +118,7 @@ TEST_F(GraphicsStates, OpacityStateOfGeneratedAppearances)
 TEST_F(GraphicsStates, SoftMasks)
 {
     typedef ADP::Dictionary_SoftMask Mask;
-    CheckAll<Mask>(Doc(), {
+    CheckWritten<Mask>(Doc(), {
                               {"<< /S /Luminosity /G 24 0 R /BC [0 0 0] /TR /Identity >>",
                                "<< /Type /Mask /S /Luminosity /G 24 0 R /BC [0 0 0] /TR /Identity >>"},
                               {"<< /S /Alpha /G 5 /TR [1] >>", "<< /Type /Mask /S /Alpha /G 5 /TR [1] >>"},
@@ -155,7 +140,7 @@ TEST_F(GraphicsStates, SoftMasks)
 TEST_F(GraphicsStates, GroupAttributes)
 {
     typedef ADP::Dictionary_GroupAttributes Group;
-    CheckAll<Group>(Doc(), {
+    CheckWritten<Group>(Doc(), {
                                {"<< /S /Transparency >>", "<< /Type /Group /S /Transparency >>"},
                                {"<< /S /Transparency /CS /DeviceRGB /I true /K 1 >>",
                                 "<< /Type /Group /S /Transparency /CS /DeviceRGB /I true /K 1 >>"},
@@ -181,7 +166,7 @@ TEST_F(GraphicsStates, GroupAttributes)
 TEST_F(GraphicsStates, Halftones)
 {
     typedef ADP::Halftone Halftone;
-    CheckAll<Halftone>(Doc(), {
+    CheckWritten<Halftone>(Doc(), {
                                   {"<< /HalftoneType 5 /HalftoneName (ht) /Default 39 0 R /Cyan 39 0 R >>",
                                    "<< /Type /Halftone /HalftoneType 5 /HalftoneName (ht) /Default 39 0 R"
                                    " /Cyan 39 0 R >>"},

@@ -126,6 +126,23 @@ std::string Written(Document& document, const std::string& object)
     return Written<C>(document, Obj(object));
 }
 
+// An object as text and what a class writes back for it (compared as
+// compact text), or the code it fails with.
+struct WrittenCase {
+    const char* object;
+    const char* written;
+};
+
+template <class C>
+void CheckWritten(Document& document, std::initializer_list<WrittenCase> cases)
+{
+    for (const WrittenCase& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::string expected = std::string(c.written).compare(0, 5, "PDL::") ? Canon(c.written) : c.written;
+        EXPECT_EQ(Written<C>(document, c.object), expected);
+    }
+}
+
 } // namespace Testing
 } // namespace ADP
 } // namespace PDL

@@ -22,26 +22,11 @@ namespace {
 
 class OPI : public GraphicsTest {};
 
-struct Case {
-    const char* object;
-    const char* written; // or the error code
-};
-
-template <class C>
-void CheckAll(ADP::Document& document, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.object);
-        const std::string expected = std::string(c.written).compare(0, 5, "PDL::") ? Canon(c.written) : c.written;
-        EXPECT_EQ(Written<C>(document, c.object), expected);
-    }
-}
-
 } // namespace
 
 TEST_F(OPI, DictionariesOfBothVersions)
 {
-    CheckAll<Dictionary_OPI_1_3>(
+    CheckWritten<Dictionary_OPI_1_3>(
         Doc(),
         {
             {"<< >>", "<< >>"},
@@ -58,7 +43,7 @@ TEST_F(OPI, DictionariesOfBothVersions)
             {"<< /CropRect [0 0 10] >>", "<< /CropRect [0 0 10] >>"},
             {"[]", "PDL::ERR_PDF_SYNTAX"},
         });
-    CheckAll<Dictionary_OPI_2_0>(
+    CheckWritten<Dictionary_OPI_2_0>(
         Doc(),
         {
             {"<< >>", "<< >>"},
@@ -85,7 +70,7 @@ TEST_F(OPI, DictionariesOfBothVersions)
 
 TEST_F(OPI, VersionDictionary)
 {
-    CheckAll<Dictionary_OPI_Version>(
+    CheckWritten<Dictionary_OPI_Version>(
         Doc(),
         {
             {"<< /2.0 << /Version 2 >> /1.3 27 0 R >>", "<< /1.3 27 0 R /2.0 << /Version 2 >> >>"},
@@ -100,7 +85,7 @@ TEST_F(OPI, VersionDictionary)
 TEST_F(OPI, OutputIntents)
 {
     EXPECT_EQ(Text(Dictionary_PDF_X_OutputIntent().SaveSerialize()), Canon("<< /OutputConditionIdentifier () >>"));
-    CheckAll<Dictionary_PDF_X_OutputIntent>(
+    CheckWritten<Dictionary_PDF_X_OutputIntent>(
         Doc(),
         {
             {"<< /DestOutputProfile 33 0 R /OutputConditionIdentifier (FOGRA39) /S /GTS_PDFA1 /Type /OutputIntent"

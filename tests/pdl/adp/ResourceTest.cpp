@@ -27,27 +27,12 @@ namespace {
 
 class Resources : public GraphicsTest {};
 
-struct Case {
-    const char* object;
-    const char* written; // or the error code
-};
-
-template <class C>
-void CheckAll(ADP::Document& document, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.object);
-        const std::string expected = std::string(c.written).compare(0, 5, "PDL::") ? Canon(c.written) : c.written;
-        EXPECT_EQ(Written<C>(document, c.object), expected);
-    }
-}
-
 } // namespace
 
 TEST_F(Resources, CategoriesReadAndWrittenBack)
 {
     EXPECT_EQ(Text(Dictionary_Resource().SaveSerialize()), Canon("<< /ProcSet [/PDF /Text /ImageB /ImageC /ImageI] >>"));
-    CheckAll<Dictionary_Resource>(
+    CheckWritten<Dictionary_Resource>(
         Doc(),
         {
             {"<< >>", "<< >>"},
@@ -215,7 +200,7 @@ TEST_F(Resources, TilingPatterns)
 TEST_F(Resources, ShadingPatterns)
 {
     typedef ADP::Dictionary_Pattern_Type2 ShadingPattern;
-    CheckAll<ShadingPattern>(
+    CheckWritten<ShadingPattern>(
         Doc(), {
                    {"<< /PatternType 2 >>", "<< /Type /Pattern /PatternType 2 >>"},
                    {"<< /Type /Pattern /PatternType 2 /Shading 34 0 R /Matrix [1 0 0 1 5 5] /ExtGState 27 0 R >>",
