@@ -1,5 +1,6 @@
 #include "pdl/cos/filters/FilterChain.h"
 
+#include <atomic>
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
@@ -145,6 +146,14 @@ Array AsList(const ConstObjectPtr& value, Object::Type single)
 
 namespace Filter {
 
+namespace {
+
+std::atomic<std::uint64_t> l_DecodedChains(0);
+
+} // namespace
+
+std::uint64_t DecodedFilterChains() { return l_DecodedChains.load(); }
+
 bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PDFVersion version)
 {
     if (stream.type != Object::Stream)
@@ -157,6 +166,7 @@ bool DecodeFilterChain(Object& stream, const Document* document, bool strict, PD
         return false;
     const Array filters = AsList(filterValue, Object::Name);
     const size_t count = filters.Size();
+    ++l_DecodedChains;
 
     ConstObjectPtr parmsValue = stream.dictionary.Get("DecodeParms");
     if (!parmsValue)
