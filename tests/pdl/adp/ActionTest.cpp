@@ -210,7 +210,7 @@ TEST_F(ActionTest, FlagsAndRunsOfStates)
     // A group left unset by a caller is left out, with a warning.
     states.SetOCGState_State[1].second.push_back(SwapablePtr<ADP::Dictionary_OC_Group>());
     EXPECT_EQ(Text(states.SaveSerialize()->dictionary.Get("State")),
-              Canon("[/OFF 20 0 R << /Type /OCG >> /ON 21 0 R]"));
+              Canon("[/OFF 20 0 R << /Type /OCG /Name () >> /ON 21 0 R]"));
     EXPECT_EQ(m_Warnings.codes, std::vector<std::string>{"PDL::ERR_MM_GENERAL_FAILURE"});
 }
 

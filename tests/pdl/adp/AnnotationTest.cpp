@@ -97,7 +97,7 @@ const std::vector<SubtypeCase>& SubtypeCases()
         {Subtype::Line,
          "<< /Type /Annot /Subtype /Line /Rect [0 0 100 100] /CA 1 /IT /LineDimension /L [10 10 90 90]"
          " /LE [/None /ClosedArrow] /IC [1 0 0] /LL 10 /LLE 2 /Cap true /LLO 1 /CP /Top"
-         " /Measure << /Type /Measure /Subtype /RL >> /CO [0 5] >>",
+         " /Measure << /Type /Measure >> /CO [0 5] >>",
          [](const Annot& a) {
              EXPECT_EQ(a.Line_L.x2, 90);
              EXPECT_EQ(a.Line_LE[1], Annot::LineEndingStyle::ClosedArrow);

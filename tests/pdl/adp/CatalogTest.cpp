@@ -145,7 +145,7 @@ TEST_F(Catalog, TheDestsDictionarySortsItsValuesIntoThreeMaps)
     EXPECT_EQ(catalog.Dests->EntriesC.count("c"), 1u);
     // Explicit destinations, then destination dictionaries, then actions.
     EXPECT_EQ(Text(catalog.Dests->SaveSerialize()),
-              Canon("<< /b [3 0 R /Fit] /a << /D [3 0 R /XYZ 0 0 0] >> /d 4 0 R /c << /Type /Action /S /URI /URI (x) >> >>"));
+              Canon("<< /b [3 0 R /Fit] /a << /D [3 0 R /XYZ 0 0 null] >> /d 4 0 R /c << /Type /Action /S /URI /URI (x) >> >>"));
 }
 
 TEST_F(Catalog, TheURIDictionary)

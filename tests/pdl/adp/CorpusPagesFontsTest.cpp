@@ -410,6 +410,15 @@ bool Holds(const COS::Object& ours, const COS::Object& qpdf, const QpdfView& vie
     case COS::Object::Array:
         if (ours.array.Size() != qpdf.array.Size())
             return fail("length " + std::to_string(ours.array.Size()) + " for " + std::to_string(qpdf.array.Size()));
+        // A procedure set is a set of names, written in a fixed order.
+        if (path.size() >= 8 && path.compare(path.size() - 8, 8, "/ProcSet") == 0) {
+            std::multiset<std::string> a, b;
+            for (std::size_t i = 0; i < qpdf.array.Size(); ++i) {
+                a.insert(ours.array[i]->text);
+                b.insert(qpdf.array[i]->text);
+            }
+            return a == b || fail("another set of names");
+        }
         for (std::size_t i = 0; i < qpdf.array.Size(); ++i)
             if (!Holds(*ours.array[i], *qpdf.array[i], view, why, path + "[" + std::to_string(i) + "]"))
                 return false;

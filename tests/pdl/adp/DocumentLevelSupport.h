@@ -29,15 +29,6 @@ std::string WrittenBack(Document& document, const std::string& text)
     return code.empty() ? written : code;
 }
 
-// A stream object with the dictionary given as text and the data.
-inline COS::ConstObjectPtr StreamObj(const std::string& dictionary, const std::string& data)
-{
-    const COS::ObjectPtr stream(new COS::Object());
-    stream->MakeStream(data);
-    stream->dictionary = Obj(dictionary)->dictionary;
-    return stream;
-}
-
 // A one-page file whose catalog holds the entries given besides /Type and
 // /Pages, with the objects given (number, text) after the page (object 3).
 inline std::string OnePageFile(const std::string& catalogEntries,

@@ -186,9 +186,15 @@ std::string Differences(const COS::Object& written, const COS::Object& read)
     return out;
 }
 
+// The catalog's dictionary as the file holds it.
+COS::ConstObjectPtr CatalogObject(ADP::Document& doc)
+{
+    return doc.GetCOSObject(doc.m_Catalog.GetObjID(), false);
+}
+
 ADP::Dictionary_InteractiveForm::Ptr FormOf(ADP::Document& doc)
 {
-    return ADP::Dictionary_InteractiveForm::Create(doc, doc.m_Catalog->m_Dictionary.dictionary.Get("AcroForm"), true);
+    return ADP::Dictionary_InteractiveForm::Create(doc, CatalogObject(doc)->dictionary.Get("AcroForm"), true);
 }
 
 } // namespace
@@ -217,7 +223,7 @@ TEST_F(FormCorpus, FieldsEqualQpdfFormListing)
         EXPECT_EQ(ours, theirs);
         // The form and every field node write back what they read.
         const COS::ObjectPtr written = form->SaveSerialize();
-        EXPECT_TRUE(written->IsEqual(*ADP::ReadObject(*doc, doc->m_Catalog->m_Dictionary.dictionary.Get("AcroForm"),
+        EXPECT_TRUE(written->IsEqual(*ADP::ReadObject(*doc, CatalogObject(*doc)->dictionary.Get("AcroForm"),
                                                       true)));
         for (COS::ObjNo number : visited) {
             SCOPED_TRACE(number);
@@ -294,7 +300,8 @@ TEST_F(FormCorpus, OptionalContentAndStructureRoundTripWithTheirReferences)
         SCOPED_TRACE(path);
         try {
         const std::unique_ptr<ADP::Document> doc = OpenBytes(ReadFile(path), 0);
-        const COS::Dictionary& catalog = doc->m_Catalog->m_Dictionary.dictionary;
+        const COS::ConstObjectPtr catalogObject = CatalogObject(*doc);
+        const COS::Dictionary& catalog = catalogObject->dictionary;
         // Compares what a typed object writes with the object it was read
         // from; a /Type the file left out is written.
         const auto same = [&](const COS::ObjectPtr& written, const COS::ConstObjectPtr& value) {

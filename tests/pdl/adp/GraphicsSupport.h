@@ -101,15 +101,6 @@ protected:
     std::unique_ptr<Document> m_Doc;
 };
 
-// A direct stream: the dictionary from text (without << >>) and the data.
-inline COS::ConstObjectPtr StreamObj(const std::string& entries, const std::string& data)
-{
-    COS::ObjectPtr stream(new COS::Object());
-    stream->MakeStream(data);
-    stream->dictionary = Obj("<< " + entries + " >>")->dictionary;
-    return stream;
-}
-
 // What C writes back for the object it parses, as compact text, or the code
 // of the last error entry thrown.
 template <class C>

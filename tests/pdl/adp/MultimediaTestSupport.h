@@ -160,15 +160,6 @@ protected:
     }
 };
 
-// A stream object with the entries and data given.
-inline COS::ObjectPtr StreamObj(const std::string& entries, const std::string& data)
-{
-    COS::ObjectPtr stream(new COS::Object());
-    stream->MakeStream(data);
-    stream->dictionary = Obj("<< " + entries + " >>")->dictionary;
-    return stream;
-}
-
 } // namespace Testing
 } // namespace ADP
 } // namespace PDL

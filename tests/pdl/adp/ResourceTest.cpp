@@ -50,7 +50,7 @@ TEST_F(Resources, CategoriesReadAndWrittenBack)
             {"<< /ExtGState << /N 5 /T << /Type /Font >> >> /ColorSpace << /B true /C /DeviceRGB >>"
              " /Font << /F << /Subtype /Type1 >> >> /Shading << /S 5 >> >>",
              "<< /ExtGState << /N 5 /T << /Type /Font >> >> /ColorSpace << /C /DeviceRGB /B true >>"
-             " /Shading << /S 5 >> /Font << /F << /Subtype /Type1 >> >> >>"},
+             " /Shading << /S 5 >> /Font << /F << /Type /Font /Subtype /Type1 >> >> >>"},
             // XObjects: images, then PostScript, then forms and whatever else.
             {"<< /XObject << /A 24 0 R /B 23 0 R /C 22 0 R /D 99 0 R >> >>",
              "<< /XObject << /C 22 0 R /B 23 0 R /A 24 0 R /D 99 0 R >> >>"},

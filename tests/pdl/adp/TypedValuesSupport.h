@@ -83,6 +83,17 @@ protected:
 // One object from PDF text; "5 0 R" is a reference.
 inline COS::ConstObjectPtr Obj(const std::string& text) { return COS::Testing::Parse(text); }
 
+// A direct stream with the data given; its dictionary from text, with or
+// without the enclosing << >>.
+inline COS::ObjectPtr StreamObj(const std::string& entries, const std::string& data)
+{
+    COS::ObjectPtr stream(new COS::Object());
+    stream->MakeStream(data);
+    const bool enclosed = entries.compare(0, 2, "<<") == 0;
+    stream->dictionary = Obj(enclosed ? entries : "<< " + entries + " >>")->dictionary;
+    return stream;
+}
+
 // A compact text of an object for comparisons: "[1 (a) /N 5 0 R]",
 // "<< /K 1 >>" (entries in their order), strings with bytes outside the
 // printable range as \xHH, a stream as its dictionary and "stream(data)".
