@@ -229,6 +229,13 @@ TEST_F(FormCorpus, FieldsEqualQpdfFormListing)
             SCOPED_TRACE(number);
             const Field::Ptr field = doc->GetObjectPtr(Ref(number));
             const COS::ObjectPtr original = doc->GetCOSObject(COS::ObjID(number, 0), false);
+            // Appearance characteristics without /R are written with /R 0.
+            const COS::ConstObjectPtr mk = original->dictionary.Get("MK");
+            if (mk && mk->type == COS::Object::Dictionary && !mk->dictionary.Get("R")) {
+                const COS::ObjectPtr rotated(new COS::Object(*mk));
+                rotated->dictionary.Set("R", COS::ObjectPtr(new COS::Object(*Obj("0"))));
+                original->dictionary.Set("MK", rotated);
+            }
             // A widget gets the /H it stands for when it has none.
             const std::string expected =
                 field->Subtype == 1 && !original->dictionary.Get("H") ? " +H /I" : std::string();
