@@ -122,6 +122,7 @@ template <class T>
 class Array : public ArrayBase, public std::vector<ArrayElement<T> > {
 public:
     typedef ArrayElement<T> Element;
+    typedef Memory::SwapablePtr<Array> Ptr;
 
     Array() = default;
     // An array, else "PDL::ERR_WRONG_PARAM"; then Fill with `required` on.

@@ -68,7 +68,9 @@ public:
     // (a key met again replaces the earlier handle); an entry that none takes
     // is kept and written back unchanged. True when a dictionary was read;
     // an empty pointer, an unreadable reference or another kind give false,
-    // the last two thrown with `required`.
+    // the last two thrown with `required`. A direct value that fails to parse
+    // is thrown with `required`; without, it is kept as read and reported as
+    // a warning, and the other entries are read.
     bool Fill(Document& document, COS::ConstObjectPtr object, bool required)
     {
         if (!Detail::PrepareContainer(document, object, COS::Object::Dictionary, required))
@@ -76,7 +78,7 @@ public:
         const COS::Dictionary& entries = object->dictionary;
         for (std::size_t i = 0; i < entries.Size(); ++i) {
             const COS::Dictionary::DicItem& item = entries[i];
-            if (static_cast<Derived*>(this)->Store(document, item.key, item.value))
+            if (StoreEntry(document, item, required))
                 ClaimEntry(item.key);
             else
                 KeepEntry(item.key, item.value);
@@ -89,6 +91,20 @@ public:
         return CreateHandle<Derived>(document, object, resolve, COS::Object::Dictionary);
     }
 
+private:
+    bool StoreEntry(Document& document, const COS::Dictionary::DicItem& item, bool required)
+    {
+        if (required)
+            return static_cast<Derived*>(this)->Store(document, item.key, item.value);
+        try {
+            return static_cast<Derived*>(this)->Store(document, item.key, item.value);
+        } catch (const CEL::Errors& errors) {
+            ReportDamagedValue(errors, item.key);
+            return false;
+        }
+    }
+
+public:
     // Each map's entries in key order, one map after the other (a key in two
     // maps is written once, with the later map's value), then the kept
     // entries; an empty handle writes nothing.

@@ -1,25 +1,61 @@
 #pragma once
-// A CIDFont, the descendant of a Type0 font.
-#include "pdl/adp/Dictionary_CID_SystemInfo.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
-#include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Schema.h"
+// A CIDFont, the descendant of a Type0 font: its glyph metrics for horizontal
+// (/DW, /W) and vertical (/DW2, /W2) writing and the CID-to-glyph map of an
+// embedded TrueType program.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
-class Dictionary_CID_Font : public TypedDictionary<Dictionary_CID_Font> {
-public:
-    Dictionary_CID_Font() = default;
-    Dictionary_CID_Font(Document& document, const COS::ConstObjectPtr& object);
-    static const Schema<Dictionary_CID_Font>& GetSchema();
+class Dictionary_CID_SystemInfo;
+class Dictionary_FontDescriptor;
+class Name;
+class Stream;
 
-    Dictionary_CID_SystemInfoPtr m_CIDSystemInfo;
-    Dictionary_FontDescriptorPtr m_FontDescriptor;
+class Dictionary_CID_Font : public TypedDictionary<Dictionary_CID_Font> {
+    PDL_ADP_TYPED(Dictionary_CID_Font)
+    enum class Subtype : std::uint32_t { CIDFontType0 = 0, CIDFontType2 = 1 };
+
+    // The width of the CIDs First to Last, in thousandths of text space.
+    struct W {
+        std::uint32_t First;
+        std::uint32_t Last;
+        double Width;
+        // By First only.
+        static bool Compare(const W& left, const W& right) { return left.First < right.First; }
+    };
+    // The vertical metrics of the CIDs First to Last.
+    struct W2 {
+        std::uint32_t First;
+        std::uint32_t Last;
+        double W1y;
+        double Vx;
+        double Vy;
+        static bool Compare(const W2& left, const W2& right) { return left.First < right.First; }
+    };
+
+    Subtype subtype = Subtype::CIDFontType0;
+    std::string BaseFont;
+    Memory::SwapablePtr<Dictionary_CID_SystemInfo> CIDSystemInfo;
+    Memory::SwapablePtr<Dictionary_FontDescriptor> FontDescriptor;
+    double DW = 1000;
+    // Sorted by First when read; records may overlap.
+    std::vector<W> w;
+    // vy, then w1y.
+    std::array<double, 2> DW2 = {{880, -1000}};
+    std::vector<W2> w2;
+    // /CIDToGIDMap as a stream or as a name (/Identity).
+    Memory::SwapablePtr<Stream> CIDToGIDMapStream;
+    Memory::SwapablePtr<Name> CIDToGIDMap;
 };
 
-typedef Memory::SwapablePtr<Dictionary_CID_Font> Dictionary_CID_FontPtr;
+typedef Dictionary_CID_Font::Ptr Dictionary_CID_FontPtr;
 
 } // namespace ADP
 } // namespace PDL

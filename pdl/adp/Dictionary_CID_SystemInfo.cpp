@@ -1,23 +1,17 @@
 #include "pdl/adp/Dictionary_CID_SystemInfo.h"
 
+#include "pdl/adp/Schema.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
-Dictionary_CID_SystemInfo::Dictionary_CID_SystemInfo(Document& document, const COS::ConstObjectPtr& object)
-    : TypedDictionary(document, object)
+PDL_ADP_SCHEMA(Dictionary_CID_SystemInfo)
 {
-    ReadMembers(document, object);
-}
-
-const Schema<Dictionary_CID_SystemInfo>& Dictionary_CID_SystemInfo::GetSchema()
-{
-    static const Schema<Dictionary_CID_SystemInfo> schema =
-        Schema<Dictionary_CID_SystemInfo>()
-            .Member("Registry", &Dictionary_CID_SystemInfo::m_Registry)
-            .Member("Ordering", &Dictionary_CID_SystemInfo::m_Ordering)
-            .Member("Supplement", &Dictionary_CID_SystemInfo::m_Supplement);
-    return schema;
+    return Schema<Self>()
+        .Member("Registry", &Self::Registry).Required(ERR_PDF_STRUCTURE)
+        .Member("Ordering", &Self::Ordering).Required(ERR_PDF_STRUCTURE)
+        .Member("Supplement", &Self::Supplement).Required(ERR_PDF_STRUCTURE);
 }
 
 } // namespace ADP

@@ -1,27 +1,22 @@
 #pragma once
-// The character collection of a CIDFont or CMap (/Registry, /Ordering).
-#include <optional>
-
+// The character collection of a CIDFont or an embedded CMap.
+#include "pdl/adp/TypedClass.h"
+#include <cstdint>
 #include "pdl/adp/ASCIIString.h"
-#include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Schema.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
 class Dictionary_CID_SystemInfo : public TypedDictionary<Dictionary_CID_SystemInfo> {
-public:
-    Dictionary_CID_SystemInfo() = default;
-    Dictionary_CID_SystemInfo(Document& document, const COS::ConstObjectPtr& object);
-    static const Schema<Dictionary_CID_SystemInfo>& GetSchema();
+    PDL_ADP_TYPED(Dictionary_CID_SystemInfo)
 
-    ASCIIString m_Registry;
-    ASCIIString m_Ordering;
-    std::optional<std::int32_t> m_Supplement;
+    ASCIIString Registry;
+    ASCIIString Ordering;
+    std::uint32_t Supplement = 0;
 };
 
-typedef Memory::SwapablePtr<Dictionary_CID_SystemInfo> Dictionary_CID_SystemInfoPtr;
+typedef Dictionary_CID_SystemInfo::Ptr Dictionary_CID_SystemInfoPtr;
 
 } // namespace ADP
 } // namespace PDL

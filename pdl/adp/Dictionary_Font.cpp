@@ -1,69 +1,169 @@
 #include "pdl/adp/Dictionary_Font.h"
 
+#include <algorithm>
+
+#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/adp/Dictionary_Encoding.h"
+#include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Schema.h"
+#include "pdl/adp/Stream_CMap.h"
+#include "pdl/adp/Stream_Font_ToUnicode.h"
+#include "pdl/adp/Streams.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
 namespace {
 
-const char* const l_SubtypeNames[] = {"Type1", "MMType1", "TrueType", "Type3", "Type0"};
+typedef Dictionary_Font::Subtype Subtype;
 
-bool ReadSubtype(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
+const Bimap<COS::NameString, Subtype> s_Subtypes = {{COS::NameConvert("Type1"), Subtype::Type1},
+                                                    {COS::NameConvert("MMType1"), Subtype::MMType1},
+                                                    {COS::NameConvert("TrueType"), Subtype::TrueType},
+                                                    {COS::NameConvert("Type3"), Subtype::Type3},
+                                                    {COS::NameConvert("Type0"), Subtype::Type0}};
+
+// The empty name is read as TrueType; another unknown name fails with
+// "PDL::ERR_PDF_OBJECT_DAMAGED".
+bool ReadSubtype(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
-    std::string name;
-    if (!GetName(document, value, name, false))
+    COS::NameString name;
+    if (!GetName(document, value, name, required))
         return false;
-    for (std::uint32_t i = 0; i < sizeof(l_SubtypeNames) / sizeof(l_SubtypeNames[0]); ++i)
-        if (name == l_SubtypeNames[i]) {
-            font.m_Subtype = i;
-            return true;
-        }
-    PDL_THROW(ERR_PDF_OBJECT_DAMAGED, name);
+    if (name.empty()) {
+        font.subtype = Subtype::TrueType;
+        return true;
+    }
+    const Subtype* subtype = s_Subtypes.Find(name);
+    if (!subtype)
+        PDL_THROW(ERR_PDF_OBJECT_DAMAGED, COS::NameConvert(name));
+    font.subtype = *subtype;
+    return true;
 }
 
 COS::ObjectPtr WriteSubtype(const Dictionary_Font& font)
 {
-    return font.m_Subtype < sizeof(l_SubtypeNames) / sizeof(l_SubtypeNames[0])
-               ? MakeName(std::string(l_SubtypeNames[font.m_Subtype]))
-               : COS::ObjectPtr();
+    const COS::NameString* name = s_Subtypes.Find(font.subtype);
+    return name ? MakeName(*name) : COS::ObjectPtr();
 }
 
-// A name, or a CMap stream; anything else (an encoding dictionary) is kept.
+// A name, an embedded CMap or an encoding dictionary, each in its member.
 bool ReadEncoding(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     std::string name;
     if (GetName(document, value, name, false)) {
-        font.m_Encoding = name;
+        font.Encoding = name;
         return true;
     }
-    font.m_EncodingCMap = Stream_CMap::Create(document, value, true);
-    return !font.m_EncodingCMap.IsEmpty();
+    font.EncodingCMap = Stream_CMap::Create(document, value, true);
+    if (!font.EncodingCMap.IsEmpty())
+        return true;
+    font.EncodingDictionary = Dictionary_Encoding::Create(document, value, true);
+    return !font.EncodingDictionary.IsEmpty();
 }
 
+// The CMap before the dictionary before the name.
 COS::ObjectPtr WriteEncoding(const Dictionary_Font& font)
 {
-    if (!font.m_Encoding.empty())
-        return MakeName(font.m_Encoding);
-    return font.m_EncodingCMap.IsEmpty() ? COS::ObjectPtr() : Serialize(font.m_EncodingCMap);
+    if (!font.EncodingCMap.IsEmpty())
+        return Serialize(font.EncodingCMap);
+    if (!font.EncodingDictionary.IsEmpty())
+        return Serialize(font.EncodingDictionary);
+    return font.Encoding.empty() ? COS::ObjectPtr() : MakeName(font.Encoding);
+}
+
+// FirstChar, LastChar and Widths go together: none while there are no
+// widths, modelled or kept as read. A code at its initial value gives way to
+// the value kept as read in its place.
+bool HasWidths(const Dictionary_Font& font) { return !font.Widths.empty() || font.m_OtherEntries.Get("Widths"); }
+
+COS::ObjectPtr WriteCode(const Dictionary_Font& font, std::uint8_t code, std::uint8_t initial, const char* key)
+{
+    if (!HasWidths(font) || (code == initial && font.m_OtherEntries.Get(key)))
+        return COS::ObjectPtr();
+    return MakeInteger(code);
+}
+
+COS::ObjectPtr WriteFirstChar(const Dictionary_Font& font) { return WriteCode(font, font.FirstChar, 0, "FirstChar"); }
+
+COS::ObjectPtr WriteLastChar(const Dictionary_Font& font) { return WriteCode(font, font.LastChar, 255, "LastChar"); }
+
+bool ReadFirstChar(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    return GetInteger(document, value, font.FirstChar, false);
+}
+
+bool ReadLastChar(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    return GetInteger(document, value, font.LastChar, false);
+}
+
+// An array of exactly one CIDFont.
+bool ReadDescendants(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    const COS::ConstObjectPtr array = ReadObject(document, value, false);
+    if (!array || array->type != COS::Object::Array || array->array.Size() != 1)
+        return false;
+    const Dictionary_CID_FontPtr descendant = Dictionary_CID_Font::Create(document, array->array[0], false);
+    if (descendant.IsEmpty())
+        return false;
+    font.DescendantFonts.assign(1, descendant);
+    return true;
+}
+
+COS::ObjectPtr WriteDescendants(const Dictionary_Font& font)
+{
+    if (font.DescendantFonts.size() != 1)
+        return COS::ObjectPtr();
+    COS::ObjectPtr array(new COS::Object());
+    array->MakeArray();
+    array->array.PushBack(Serialize(font.DescendantFonts.front()));
+    return array;
+}
+
+// Four numbers, the corners ordered.
+bool ReadFontBBox(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    double box[4];
+    if (!GetArrayOfDouble(document, value, box, 4, false))
+        return false;
+    font.FontBBox = {{std::min(box[0], box[2]), std::min(box[1], box[3]), std::max(box[0], box[2]),
+                      std::max(box[1], box[3])}};
+    return true;
+}
+
+// Always written; a box at its initial value gives way to one kept as read.
+COS::ObjectPtr WriteFontBBox(const Dictionary_Font& font)
+{
+    if (font.FontBBox == std::array<double, 4>{{0, 0, 0, 0}} && font.m_OtherEntries.Get("FontBBox"))
+        return COS::ObjectPtr();
+    return MakeArrayOfDouble(font.FontBBox.data(), 4);
 }
 
 } // namespace
 
-Dictionary_Font::Dictionary_Font(Document& document, const COS::ConstObjectPtr& object)
-    : TypedDictionary(document, object)
+PDL_ADP_SCHEMA(Dictionary_Font)
 {
-    ReadMembers(document, object);
-}
-
-const Schema<Dictionary_Font>& Dictionary_Font::GetSchema()
-{
-    static const Schema<Dictionary_Font> schema = Schema<Dictionary_Font>()
-                                                      .Type({"Font"}, true)
-                                                      .Custom("Subtype", ReadSubtype, WriteSubtype)
-                                                      .Custom("Encoding", ReadEncoding, WriteEncoding)
-                                                      .Member("ToUnicode", &Dictionary_Font::m_ToUnicode)
-                                                      .Member("DescendantFonts", &Dictionary_Font::m_DescendantFonts);
-    return schema;
+    return Schema<Self>()
+        .Type({"Font"}, NameRule::AbsentOrListed, NameRule::Any)
+        .Custom("Subtype", ReadSubtype, WriteSubtype, Need::Required)
+        .Member("BaseFont", &Self::BaseFont, AsName).OmitDefault()
+        .Custom("Encoding", ReadEncoding, WriteEncoding)
+        .Member("ToUnicode", &Self::ToUnicode)
+        .Member("Name", &Self::Name, AsName).OmitDefault()
+        .Custom("FirstChar", ReadFirstChar, WriteFirstChar)
+        .Custom("LastChar", ReadLastChar, WriteLastChar)
+        .Member("Widths", &Self::Widths)
+        .Member("FontDescriptor", &Self::FontDescriptor)
+        .Custom("DescendantFonts", ReadDescendants, WriteDescendants)
+        .When("Subtype", {"Type3"})
+        .Custom("FontBBox", ReadFontBBox, WriteFontBBox)
+        .Member("FontMatrix", &Self::FontMatrix)
+        .EndWhen()
+        .Member("CharProcs", &Self::CharProcs)
+        .Member("Resources", &Self::Resources);
 }
 
 } // namespace ADP

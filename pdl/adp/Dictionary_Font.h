@@ -1,38 +1,58 @@
 #pragma once
-// A font dictionary of any subtype.
+// A font dictionary of any kind: Type 1, multiple master, TrueType, Type 3 and
+// composite (Type 0). Every entry any of them uses is a member; nothing checks
+// that an entry belongs to the subtype.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "pdl/adp/Arrays.h"
-#include "pdl/adp/Dictionary_CID_Font.h"
-#include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Schema.h"
-#include "pdl/adp/Stream_CMap.h"
-#include "pdl/adp/Stream_Font_ToUnicode.h"
+#include "pdl/adp/Dictionaries.h"
+#include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
+class Dictionary_CID_Font;
+class Dictionary_Encoding;
+class Dictionary_FontDescriptor;
+class Dictionary_Resource;
+class Stream;
+class Stream_CMap;
+class Stream_Font_ToUnicode;
+
 class Dictionary_Font : public TypedDictionary<Dictionary_Font> {
-public:
-    enum Subtype : std::uint32_t { Type1 = 0, MMType1 = 1, TrueType = 2, Type3 = 3, Type0 = 4 };
+    PDL_ADP_TYPED(Dictionary_Font)
+    enum class Subtype : std::uint32_t { Type1 = 0, MMType1 = 1, TrueType = 2, Type3 = 3, Type0 = 4 };
 
-    Dictionary_Font() = default;
-    // Another /Subtype than the five: "PDL::ERR_PDF_OBJECT_DAMAGED".
-    Dictionary_Font(Document& document, const COS::ConstObjectPtr& object);
-    static const Schema<Dictionary_Font>& GetSchema();
-
-    std::uint32_t m_Subtype = Type1;
-    // /Encoding as a name (empty when absent or not a name), or as a CMap
-    // stream.
-    std::string m_Encoding;
-    Stream_CMapPtr m_EncodingCMap;
-    Stream_Font_ToUnicodePtr m_ToUnicode;
-    Array<Dictionary_CID_FontPtr> m_DescendantFonts;
+    Subtype subtype = Subtype::Type1;
+    std::string BaseFont;
+    // /Encoding as a name: a predefined encoding of a simple font, a
+    // predefined CMap of a Type0 font.
+    std::string Encoding;
+    Memory::SwapablePtr<Stream_Font_ToUnicode> ToUnicode;
+    std::string Name;
+    std::uint8_t FirstChar = 0;
+    std::uint8_t LastChar = 255;
+    // As read; nothing relates their number to FirstChar and LastChar.
+    std::vector<double> Widths;
+    Memory::SwapablePtr<Dictionary_FontDescriptor> FontDescriptor;
+    // /Encoding as a dictionary, or as an embedded CMap (Type0 fonts).
+    Memory::SwapablePtr<Dictionary_Encoding> EncodingDictionary;
+    Memory::SwapablePtr<Stream_CMap> EncodingCMap;
+    // One CIDFont when read from a well-formed Type0 font.
+    std::vector<Memory::SwapablePtr<Dictionary_CID_Font> > DescendantFonts;
+    // Type 3: lower-left x, y and upper-right x, y, ordered when read.
+    std::array<double, 4> FontBBox = {{0, 0, 0, 0}};
+    // Type 3: a b c d e f; all zero, not the identity, until read.
+    std::array<double, 6> FontMatrix = {{0, 0, 0, 0, 0, 0}};
+    // Type 3: the glyph procedures by name (CharProcs.Entries).
+    Dictionary<Memory::SwapablePtr<Stream> > CharProcs;
+    Memory::SwapablePtr<Dictionary_Resource> Resources;
 };
 
-typedef Memory::SwapablePtr<Dictionary_Font> Dictionary_FontPtr;
+typedef Dictionary_Font::Ptr Dictionary_FontPtr;
 
 } // namespace ADP
 } // namespace PDL

@@ -9,8 +9,15 @@
 //                                        first that takes the value.
 // A child or value that no class takes keeps its place (an empty handle) and
 // is written back as it was read; the node's other entries are kept too.
+//
+// WalkTree visits the nodes of a whole tree (name or number tree) once each,
+// so that a file whose /Kids loop back ends the walk instead of the stack;
+// CollectNames gives the pairs of a name tree in the order of its leaves.
 #include <cstddef>
+#include <set>
 #include <string>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "pdl/adp/ArrayReaders.h"
@@ -83,14 +90,14 @@ struct NameTreeItem {
     // The value class's Create, resolve off.
     void Make(Document& document, const COS::ConstObjectPtr& value)
     {
-        Object = CreateElement<T>(document, value, false);
+        Data = CreateElement<T>(document, value, false);
     }
-    bool NoneSet() const { return Object.IsEmpty(); }
-    COS::ObjectPtr WriteValue() const { return Serialize(Object); }
+    bool NoneSet() const { return Data.IsEmpty(); }
+    COS::ObjectPtr WriteValue() const { return Serialize(Data); }
 
     // The bytes of the key string.
     std::string Key;
-    T Object;
+    T Data;
     // The value as read, while the value class did not take it.
     COS::ConstObjectPtr m_Kept;
 };
@@ -100,34 +107,34 @@ template <class A, class B, class C>
 struct NameTreeItem3 {
     NameTreeItem3() = default;
     // The key with one alternative set, the other two empty.
-    NameTreeItem3(const std::string& key, A value) : Key(key), ObjectA(value) {}
-    NameTreeItem3(const std::string& key, B value) : Key(key), ObjectB(value) {}
-    NameTreeItem3(const std::string& key, C value) : Key(key), ObjectC(value) {}
+    NameTreeItem3(const std::string& key, A value) : Key(key), DataA(value) {}
+    NameTreeItem3(const std::string& key, B value) : Key(key), DataB(value) {}
+    NameTreeItem3(const std::string& key, C value) : Key(key), DataC(value) {}
 
     // The first alternative that takes the value (resolve on, so that a
     // referenced value is read to decide).
     void Make(Document& document, const COS::ConstObjectPtr& value)
     {
-        ObjectA = CreateElement<A>(document, value, true);
-        if (ObjectA.IsEmpty())
-            ObjectB = CreateElement<B>(document, value, true);
-        if (ObjectA.IsEmpty() && ObjectB.IsEmpty())
-            ObjectC = CreateElement<C>(document, value, true);
+        DataA = CreateElement<A>(document, value, true);
+        if (DataA.IsEmpty())
+            DataB = CreateElement<B>(document, value, true);
+        if (DataA.IsEmpty() && DataB.IsEmpty())
+            DataC = CreateElement<C>(document, value, true);
     }
-    bool NoneSet() const { return ObjectA.IsEmpty() && ObjectB.IsEmpty() && ObjectC.IsEmpty(); }
+    bool NoneSet() const { return DataA.IsEmpty() && DataB.IsEmpty() && DataC.IsEmpty(); }
     COS::ObjectPtr WriteValue() const
     {
-        if (!ObjectA.IsEmpty())
-            return Serialize(ObjectA);
-        if (!ObjectB.IsEmpty())
-            return Serialize(ObjectB);
-        return Serialize(ObjectC);
+        if (!DataA.IsEmpty())
+            return Serialize(DataA);
+        if (!DataB.IsEmpty())
+            return Serialize(DataB);
+        return Serialize(DataC);
     }
 
     std::string Key;
-    A ObjectA;
-    B ObjectB;
-    C ObjectC;
+    A DataA;
+    B DataB;
+    C DataC;
     COS::ConstObjectPtr m_Kept;
 };
 
@@ -261,6 +268,61 @@ public:
     }
     ~Dictionary_NameTreeNode3() override = default;
 };
+
+// Visits every node of the tree below `root` once, depth first in /Kids
+// order, each node before its kids: `visit(node)` gets the loaded node. A kid
+// met again (a loop through /Kids, or a node listed twice) and an empty kid
+// are passed over; a kid that fails to load is reported as a warning and
+// passed over. The walk keeps its own stack, so a deep tree costs no
+// recursion. Errors of loading the root pass on.
+template <class Node, class Visit>
+void WalkTree(const Memory::SwapablePtr<Node>& root, Visit&& visit)
+{
+    if (root.IsEmpty())
+        return;
+    std::set<const void*> seen;
+    std::vector<std::pair<Memory::SwapablePtr<Node>, std::size_t> > stack;
+    stack.emplace_back(root, 0);
+    seen.insert(root.GetRef());
+    visit(*stack.back().first.operator->());
+    while (!stack.empty()) {
+        Memory::SwapablePtr<Node> node = stack.back().first;
+        const std::size_t next = stack.back().second++;
+        if (next >= node->Kids.size()) {
+            stack.pop_back();
+            continue;
+        }
+        Memory::SwapablePtr<Node> kid = node->Kids[next];
+        if (kid.IsEmpty() || !seen.insert(kid.GetRef()).second)
+            continue;
+        const Node* loaded = nullptr;
+        try {
+            loaded = kid.operator->();
+        } catch (const CEL::Errors& errors) {
+            ReportDamagedValue(errors, "Kids");
+            continue;
+        } catch (const std::bad_cast&) {
+            // The object is already in use as another class: not a node.
+            continue;
+        }
+        visit(*loaded);
+        stack.emplace_back(kid, 0);
+    }
+}
+
+// The pairs of a name tree in walk order: the /Names of every node that has
+// no kids (a node with kids is an intermediate node; its /Names are not
+// searched).
+template <class Node>
+std::vector<typename Node::Item> CollectNames(const Memory::SwapablePtr<Node>& root)
+{
+    std::vector<typename Node::Item> items;
+    WalkTree(root, [&](const Node& node) {
+        if (node.Kids.empty())
+            items.insert(items.end(), node.Names.begin(), node.Names.end());
+    });
+    return items;
+}
 
 } // namespace ADP
 } // namespace PDL

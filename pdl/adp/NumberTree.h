@@ -134,6 +134,20 @@ private:
     }
 };
 
+// The pairs of a number tree in walk order (WalkTree, NameTree.h): the /Nums
+// of every node that has no kids.
+template <class T>
+std::vector<typename Dictionary_NumberTreeNode<T>::Item> CollectNums(
+    const Memory::SwapablePtr<Dictionary_NumberTreeNode<T> >& root)
+{
+    std::vector<typename Dictionary_NumberTreeNode<T>::Item> items;
+    WalkTree(root, [&](const Dictionary_NumberTreeNode<T>& node) {
+        if (node.Kids.empty())
+            items.insert(items.end(), node.Nums.begin(), node.Nums.end());
+    });
+    return items;
+}
+
 } // namespace ADP
 } // namespace PDL
 } // namespace Talvorennick

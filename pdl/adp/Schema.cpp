@@ -84,6 +84,12 @@ void SchemaBase::SetClass(DictionaryTypeGroup group, DictionaryType type)
     m_Class = type;
 }
 
+void SchemaBase::SetClassError(ErrorCode code)
+{
+    m_ClassParsed = true;
+    m_ClassError = code;
+}
+
 void SchemaBase::AddRow(const char* key, const RowIO* io, Need need)
 {
     std::shared_ptr<const RowIO> owned(io);
@@ -171,6 +177,8 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
                       COS::Dictionary& kept) const
 {
     const COS::Dictionary& entries = object->dictionary;
+    if (m_ClassParsed && GetDictionaryType(document, object, m_Group) != m_Class)
+        PDL_THROW(m_ClassError);
     // Modelled keys whose entries are kept as read.
     std::vector<std::string> keep;
     if (!m_Types.empty() && !NameParsed(document, object, "Type", m_Types, m_TypeParse))
@@ -191,13 +199,13 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
         read.push_back(row.key);
         const COS::ConstObjectPtr value = entries.Get(row.key);
         if (!value) {
-            if (row.need == Need::Required)
+            if (row.need == Need::Required || row.need == Need::Present)
                 PDL_THROW(row.missing, row.key);
             continue;
         }
         bool taken = false;
-        if (row.need == Need::Required) {
-            taken = row.io->Read(target, document, value, true, row.resolve);
+        if (row.need != Need::Optional) {
+            taken = row.io->Read(target, document, value, row.need != Need::Present, row.resolve);
         } else {
             try {
                 taken = row.io->Read(target, document, value, false, row.resolve);
@@ -314,6 +322,16 @@ COS::ObjectPtr WriteEnumKey(const std::string& key) { return MakeString(key); }
 COS::ObjectPtr WriteEnumKey(long long key) { return MakeInteger(key); }
 
 void ThrowUnfit() { PDL_THROW(ERR_PDF_SYNTAX); }
+void ThrowUnfit(const COS::NameString& key) { PDL_THROW(ERR_PDF_SYNTAX, COS::NameConvert(key)); }
+void ThrowUnfit(const std::string& key) { PDL_THROW(ERR_PDF_SYNTAX, key); }
+void ThrowUnfit(long long) { ThrowUnfit(); }
+
+bool ReadNameText(Document& document, const COS::ConstObjectPtr& value, std::string& text, bool required)
+{
+    return GetName(document, value, text, required);
+}
+
+COS::ObjectPtr WriteNameText(const std::string& text) { return MakeName(text); }
 
 } // namespace Detail
 

@@ -62,14 +62,18 @@
 //                  read when the parser let another through, else names[0].
 //   Names(key, names[, create, parse])
 //                  the same for another fixed name (/S /S of a timespan).
-//   Classify(group, type)
-//                  Create takes only what GetDictionaryType puts in the class.
+//   Classify(group, type[, code])
+//                  Create takes only what GetDictionaryType puts in the class;
+//                  with `code` the parsing constructor refuses anything else
+//                  with it.
 //   Accept(function)
 //                  one more test of Create's (an entry that must be absent).
 //   Member(key, &Self::m[, Need::Required])
 //                  the member's type says how it is read and written
 //                  (ValueIO.h): plain values, handles (X::Create, resolve
 //                  off), sequences, std::optional, containers by value.
+//   Member(key, &Self::m, AsName[, Need::Required])
+//                  a std::string member holding a name.
 //   Member(key, &Self::m, bimap[, Need::Required])
 //                  an enumeration (E or std::optional<E>) through a
 //                  PDL::Bimap from a name (COS::NameString keys), a string
@@ -80,8 +84,14 @@
 //                  offered the value in turn (handles with resolve on) and
 //                  the first that takes it keeps it. Written: the first
 //                  member, in this order, that differs from its default.
-//   Custom(key, read, write)
-//                  anything else, by two functions.
+//   In(&Self::group, &Group::m)
+//                  in place of &Self::m in Member and Alternatives: a member
+//                  of a member structure (a subtype's entries held together).
+//   Custom(key, read, write[, isDefault])
+//                  anything else, by two functions. Without isDefault the
+//                  member is at its default while write gives nothing; with
+//                  it, a default that writes something (a value always
+//                  written) still gives way to the entry kept as read.
 //   When(key, {values}) ... EndWhen()
 //                  the rows between are read and written only while the
 //                  member of the row `key` (declared before) holds one of the
@@ -93,6 +103,11 @@
 //                  "PDL::ERR_PDF_OBJECT_DAMAGED") with the key; a value that
 //                  does not fit throws the reader's error ("PDL::ERR_PDF_
 //                  SYNTAX"), an unknown enumeration name too.
+//   .Present(code) the key must be there, else `code` (as Required); a
+//                  value of another kind is no error: kept as read, the
+//                  member at its default.
+//   .Strict()      the key may be absent; a value that does not fit throws
+//                  as under Required.
 //   .Resolve()     a handle is read with resolve on (a reference is taken
 //                  only when it leads to the class's kind).
 //   .OmitDefault() not written while the member holds its default.
@@ -126,25 +141,75 @@ namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
+// A member of one of the class's member structures (entries held together,
+// such as an annotation's markup entries): In(&Self::markup, &Markup::T).
+// Rows take it wherever they take a member.
+template <class C, class S, class M>
+struct InGroup {
+    S C::*group;
+    M S::*member;
+};
+template <class C, class S, class M>
+InGroup<C, S, M> In(S C::*group, M S::*member)
+{
+    return InGroup<C, S, M>{group, member};
+}
+
 namespace Detail {
+
+// Where a row's member is: a member pointer or an InGroup path. Member<P> is
+// its type; At reaches it in an object.
+template <class P>
+struct PathOf;
+template <class C, class M>
+struct PathOf<M C::*> {
+    typedef M Member;
+};
+template <class C, class S, class M>
+struct PathOf<InGroup<C, S, M> > {
+    typedef M Member;
+};
+template <class P>
+using Member = typename PathOf<P>::Member;
+
+template <class C, class M>
+M& At(C& object, M C::*member)
+{
+    return object.*member;
+}
+template <class C, class M>
+const M& At(const C& object, M C::*member)
+{
+    return object.*member;
+}
+template <class C, class S, class M>
+M& At(C& object, const InGroup<C, S, M>& path)
+{
+    return (object.*path.group).*path.member;
+}
+template <class C, class S, class M>
+const M& At(const C& object, const InGroup<C, S, M>& path)
+{
+    return (object.*path.group).*path.member;
+}
 
 // A new object of C, whose members hold their defaults; C without a default
 // constructor has none and its plain members count as default when
 // value-initialised.
 template <class C, class = void>
 struct Prototype {
-    template <class M>
-    static bool IsDefault(const C& object, M C::*member)
+    template <class P>
+    static bool IsDefault(const C& object, const P& path)
     {
-        return object.*member == M();
+        return At(object, path) == Member<P>();
     }
 };
 template <class C>
 struct Prototype<C, typename std::enable_if<std::is_default_constructible<C>::value>::type> {
-    template <class M>
-    static bool IsDefault(const C& object, M C::*member)
+    template <class P>
+    static bool IsDefault(const C& object, const P& path)
     {
-        return object.*member == Instance().*member;
+        return At(object, path) == At(Instance(), path);
     }
     static const C& Instance()
     {
@@ -159,52 +224,54 @@ struct IsTypedValue
     : std::integral_constant<bool, std::is_base_of<Memory::SwapablePtrBase, M>::value ||
                                        std::is_base_of<Memory::Swapable, M>::value> {};
 
-template <class C, class M>
-typename std::enable_if<IsTypedValue<M>::value, bool>::type MemberIsDefault(const C& object, M C::*member)
+template <class C, class P>
+typename std::enable_if<IsTypedValue<Member<P> >::value, bool>::type MemberIsDefault(const C& object, const P& path)
 {
-    return !ValueIO<M>::Writes(object.*member);
+    return !ValueIO<Member<P> >::Writes(At(object, path));
 }
-template <class C, class M>
-typename std::enable_if<!IsTypedValue<M>::value, bool>::type MemberIsDefault(const C& object, M C::*member)
+template <class C, class P>
+typename std::enable_if<!IsTypedValue<Member<P> >::value, bool>::type MemberIsDefault(const C& object,
+                                                                                     const P& path)
 {
-    return Prototype<C>::IsDefault(object, member);
+    return Prototype<C>::IsDefault(object, path);
 }
 
-template <class C, class M>
-bool ReadMember(C& object, M C::*member, Document& document, const COS::ConstObjectPtr& value, bool required,
+template <class C, class P>
+bool ReadMember(C& object, const P& path, Document& document, const COS::ConstObjectPtr& value, bool required,
                 bool resolve)
 {
-    M& target = object.*member;
-    return ValueIO<M>::Read(document, value, target, required, resolve) && ValueIO<M>::Writes(target);
+    Member<P>& target = At(object, path);
+    return ValueIO<Member<P> >::Read(document, value, target, required, resolve) &&
+           ValueIO<Member<P> >::Writes(target);
 }
 
-template <class C, class M>
-COS::ObjectPtr WriteMember(const C& object, M C::*member)
+template <class C, class P>
+COS::ObjectPtr WriteMember(const C& object, const P& path)
 {
-    const M& source = object.*member;
-    return ValueIO<M>::Writes(source) ? ValueIO<M>::Write(source) : COS::ObjectPtr();
+    const Member<P>& source = At(object, path);
+    return ValueIO<Member<P> >::Writes(source) ? ValueIO<Member<P> >::Write(source) : COS::ObjectPtr();
 }
 
-template <class C, class M>
+template <class C, class P>
 class MemberRow : public RowIO {
 public:
-    explicit MemberRow(M C::*member) : m_Member(member) {}
+    explicit MemberRow(const P& path) : m_Path(path) {}
     bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
               bool resolve) const override
     {
-        return ReadMember(*static_cast<C*>(object), m_Member, document, value, required, resolve);
+        return ReadMember(*static_cast<C*>(object), m_Path, document, value, required, resolve);
     }
     COS::ObjectPtr Write(const void* object) const override
     {
-        return WriteMember(*static_cast<const C*>(object), m_Member);
+        return WriteMember(*static_cast<const C*>(object), m_Path);
     }
     bool IsDefault(const void* object) const override
     {
-        return MemberIsDefault(*static_cast<const C*>(object), m_Member);
+        return MemberIsDefault(*static_cast<const C*>(object), m_Path);
     }
 
 private:
-    M C::*m_Member;
+    P m_Path;
 };
 
 // The key of an enumeration as read and written: a name, a string or an
@@ -216,8 +283,12 @@ COS::ObjectPtr WriteEnumKey(const COS::NameString& key);
 COS::ObjectPtr WriteEnumKey(const std::string& key);
 COS::ObjectPtr WriteEnumKey(long long key);
 // A value that fits no key of the table, or no alternative, read with
-// `required`: "PDL::ERR_PDF_SYNTAX".
+// `required`: "PDL::ERR_PDF_SYNTAX"; a name or string outside the table is
+// the entry's data text.
 void ThrowUnfit();
+void ThrowUnfit(const COS::NameString& key);
+void ThrowUnfit(const std::string& key);
+void ThrowUnfit(long long key);
 
 template <class E>
 E& EnumTarget(E& value, E*)
@@ -242,11 +313,11 @@ const E* EnumSource(const std::optional<E>& value)
     return value ? &*value : nullptr;
 }
 
-// M is E or std::optional<E>.
-template <class C, class M, class K, class E>
+// The member (path P) is E or std::optional<E>.
+template <class C, class P, class K, class E>
 class EnumRow : public RowIO {
 public:
-    EnumRow(M C::*member, const Bimap<K, E>& map) : m_Member(member), m_Map(map) {}
+    EnumRow(const P& path, const Bimap<K, E>& map) : m_Path(path), m_Map(map) {}
     bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
               bool) const override
     {
@@ -256,17 +327,49 @@ public:
         const E* found = m_Map.Find(key);
         if (!found) {
             if (required)
-                ThrowUnfit();
+                ThrowUnfit(key);
             return false;
         }
-        EnumTarget(static_cast<C*>(object)->*m_Member, static_cast<E*>(nullptr)) = *found;
+        EnumTarget(At(*static_cast<C*>(object), m_Path), static_cast<E*>(nullptr)) = *found;
         return true;
     }
-    // A value the table does not hold: "PDL::ERR_OBJECT_NOT_FOUND".
+    // A value the table does not hold (a caller's cast) writes nothing.
     COS::ObjectPtr Write(const void* object) const override
     {
-        const E* value = EnumSource(static_cast<const C*>(object)->*m_Member);
-        return value ? WriteEnumKey(m_Map.Map(*value)) : COS::ObjectPtr();
+        const E* value = EnumSource(At(*static_cast<const C*>(object), m_Path));
+        const K* key = value ? m_Map.Find(*value) : nullptr;
+        return key ? WriteEnumKey(*key) : COS::ObjectPtr();
+    }
+    bool IsDefault(const void* object) const override
+    {
+        return Prototype<C>::IsDefault(*static_cast<const C*>(object), m_Path);
+    }
+
+private:
+    P m_Path;
+    // Tables are file-scope statics of the class's source file.
+    const Bimap<K, E>& m_Map;
+};
+
+bool ReadNameText(Document& document, const COS::ConstObjectPtr& value, std::string& text, bool required);
+COS::ObjectPtr WriteNameText(const std::string& text);
+
+template <class C>
+class NameTextRow : public RowIO {
+public:
+    explicit NameTextRow(std::string C::*member) : m_Member(member) {}
+    bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
+              bool) const override
+    {
+        std::string text;
+        if (!ReadNameText(document, value, text, required))
+            return false;
+        static_cast<C*>(object)->*m_Member = text;
+        return true;
+    }
+    COS::ObjectPtr Write(const void* object) const override
+    {
+        return WriteNameText(static_cast<const C*>(object)->*m_Member);
     }
     bool IsDefault(const void* object) const override
     {
@@ -274,15 +377,13 @@ public:
     }
 
 private:
-    M C::*m_Member;
-    // Tables are file-scope statics of the class's source file.
-    const Bimap<K, E>& m_Map;
+    std::string C::*m_Member;
 };
 
-template <class C, class... M>
+template <class C, class... P>
 class AlternativesRow : public RowIO {
 public:
-    explicit AlternativesRow(M C::*... members) : m_Members(members...) {}
+    explicit AlternativesRow(const P&... paths) : m_Paths(paths...) {}
     // In order; the first member that takes the value stops the others.
     bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
               bool) const override
@@ -290,10 +391,10 @@ public:
         C& target = *static_cast<C*>(object);
         bool taken = false;
         std::apply(
-            [&](auto... members) {
-                ((taken = taken || ReadMember(target, members, document, value, false, true)), ...);
+            [&](const auto&... paths) {
+                ((taken = taken || ReadMember(target, paths, document, value, false, true)), ...);
             },
-            m_Members);
+            m_Paths);
         if (!taken && required)
             ThrowUnfit();
         return taken;
@@ -304,22 +405,22 @@ public:
         COS::ObjectPtr written;
         bool found = false;
         std::apply(
-            [&](auto... members) {
-                ((found = found || (!MemberIsDefault(source, members) &&
-                                    (written = WriteMember(source, members), true))),
+            [&](const auto&... paths) {
+                ((found = found ||
+                          (!MemberIsDefault(source, paths) && (written = WriteMember(source, paths), true))),
                  ...);
             },
-            m_Members);
+            m_Paths);
         return written;
     }
     bool IsDefault(const void* object) const override
     {
         const C& source = *static_cast<const C*>(object);
-        return std::apply([&](auto... members) { return (MemberIsDefault(source, members) && ...); }, m_Members);
+        return std::apply([&](const auto&... paths) { return (MemberIsDefault(source, paths) && ...); }, m_Paths);
     }
 
 private:
-    std::tuple<M C::*...> m_Members;
+    std::tuple<P...> m_Paths;
 };
 
 template <class C>
@@ -327,18 +428,26 @@ class CustomRow : public RowIO {
 public:
     typedef std::function<bool(C&, Document&, const COS::ConstObjectPtr&, bool)> ReadFunc;
     typedef std::function<COS::ObjectPtr(const C&)> WriteFunc;
-    CustomRow(ReadFunc read, WriteFunc write) : m_Read(std::move(read)), m_Write(std::move(write)) {}
+    typedef std::function<bool(const C&)> DefaultFunc;
+    CustomRow(ReadFunc read, WriteFunc write, DefaultFunc isDefault)
+        : m_Read(std::move(read)), m_Write(std::move(write)), m_IsDefault(std::move(isDefault))
+    {
+    }
     bool Read(void* object, Document& document, const COS::ConstObjectPtr& value, bool required,
               bool) const override
     {
         return m_Read(*static_cast<C*>(object), document, value, required);
     }
     COS::ObjectPtr Write(const void* object) const override { return m_Write(*static_cast<const C*>(object)); }
-    bool IsDefault(const void* object) const override { return !Write(object); }
+    bool IsDefault(const void* object) const override
+    {
+        return m_IsDefault ? m_IsDefault(*static_cast<const C*>(object)) : !Write(object);
+    }
 
 private:
     ReadFunc m_Read;
     WriteFunc m_Write;
+    DefaultFunc m_IsDefault;
 };
 
 } // namespace Detail
@@ -381,6 +490,12 @@ public:
         SetClass(group, type);
         return *this;
     }
+    Schema& Classify(DictionaryTypeGroup group, DictionaryType type, ErrorCode parse)
+    {
+        SetClass(group, type);
+        SetClassError(parse);
+        return *this;
+    }
 
     Schema& Accept(AcceptFunc accept)
     {
@@ -391,7 +506,19 @@ public:
     template <class M>
     Schema& Member(const char* key, M C::*member, Need need = Need::Optional)
     {
-        AddRow(key, new Detail::MemberRow<C, M>(member), need);
+        AddRow(key, new Detail::MemberRow<C, M C::*>(member), need);
+        return *this;
+    }
+    template <class S, class M>
+    Schema& Member(const char* key, InGroup<C, S, M> path, Need need = Need::Optional)
+    {
+        AddRow(key, new Detail::MemberRow<C, InGroup<C, S, M> >(path), need);
+        return *this;
+    }
+
+    Schema& Member(const char* key, std::string C::*member, NameText, Need need = Need::Optional)
+    {
+        AddRow(key, new Detail::NameTextRow<C>(member), need);
         return *this;
     }
 
@@ -400,20 +527,38 @@ public:
     {
         static_assert(std::is_same<M, E>::value || std::is_same<M, std::optional<E> >::value,
                       "an enumeration member is E or std::optional<E>");
-        AddRow(key, new Detail::EnumRow<C, M, K, E>(member, map), need);
+        AddRow(key, new Detail::EnumRow<C, M C::*, K, E>(member, map), need);
+        return *this;
+    }
+    template <class S, class M, class K, class E>
+    Schema& Member(const char* key, InGroup<C, S, M> path, const Bimap<K, E>& map, Need need = Need::Optional)
+    {
+        static_assert(std::is_same<M, E>::value || std::is_same<M, std::optional<E> >::value,
+                      "an enumeration member is E or std::optional<E>");
+        AddRow(key, new Detail::EnumRow<C, InGroup<C, S, M>, K, E>(path, map), need);
         return *this;
     }
 
-    template <class... M>
-    Schema& Alternatives(const char* key, M C::*... members)
+    // Each path is a member pointer of C or an InGroup path.
+    template <class... P>
+    Schema& Alternatives(const char* key, P... paths)
     {
-        AddRow(key, new Detail::AlternativesRow<C, M...>(members...), Need::Optional);
+        AddRow(key, new Detail::AlternativesRow<C, P...>(paths...), Need::Optional);
         return *this;
     }
 
     Schema& Custom(const char* key, ReadFunc read, WriteFunc write, Need need = Need::Optional)
     {
-        AddRow(key, new Detail::CustomRow<C>(std::move(read), std::move(write)), need);
+        AddRow(key, new Detail::CustomRow<C>(std::move(read), std::move(write), nullptr), need);
+        return *this;
+    }
+    // Whether the object holds the default; the default is written while no
+    // entry was kept.
+    typedef std::function<bool(const C& object)> DefaultFunc;
+    Schema& Custom(const char* key, ReadFunc read, WriteFunc write, DefaultFunc isDefault,
+                   Need need = Need::Optional)
+    {
+        AddRow(key, new Detail::CustomRow<C>(std::move(read), std::move(write), std::move(isDefault)), need);
         return *this;
     }
 
@@ -433,6 +578,18 @@ public:
         Row& row = LastRow();
         row.need = Need::Required;
         row.missing = missing;
+        return *this;
+    }
+    Schema& Present(ErrorCode missing = ERR_PDF_OBJECT_DAMAGED)
+    {
+        Row& row = LastRow();
+        row.need = Need::Present;
+        row.missing = missing;
+        return *this;
+    }
+    Schema& Strict()
+    {
+        LastRow().need = Need::Strict;
         return *this;
     }
     Schema& Resolve()

@@ -25,7 +25,19 @@ namespace ADP {
 
 class Document;
 
-enum class Need { Optional, Required };
+// Whether a row's key must be there, and what a value that does not fit does:
+//   Optional  may be absent; a value that does not fit, or fails to parse,
+//             is kept as read and reported through the warning hook;
+//   Required  must be there; a value that does not fit throws;
+//   Present   must be there; a value of another kind is kept as read, the
+//             errors of parsing a direct value pass on;
+//   Strict    may be absent; a value that does not fit throws.
+enum class Need { Optional, Required, Present, Strict };
+
+// Tag of a std::string member that holds a name (/BaseFont): read with the
+// name reader, written as a name.
+struct NameText {};
+constexpr NameText AsName{};
 
 // How a name under /Type (or another key) is checked:
 //   Any             not looked at;
@@ -102,6 +114,8 @@ protected:
     void SetType(std::initializer_list<const char*> names, NameRule create, NameRule parse);
     void AddNames(const char* key, std::initializer_list<const char*> names, NameRule create, NameRule parse);
     void SetClass(DictionaryTypeGroup group, DictionaryType type);
+    // The parsing constructor refuses another class with `code`.
+    void SetClassError(ErrorCode code);
     void SetAccept(AcceptFunc accept) { m_Accept = accept; }
     // Takes ownership of `io`.
     void AddRow(const char* key, const RowIO* io, Need need);
@@ -124,6 +138,8 @@ private:
     bool m_Classified = false;
     DictionaryTypeGroup m_Group = DictionaryTypeGroup::AnnotationOrField;
     DictionaryType m_Class = DictionaryType::Unknown;
+    bool m_ClassParsed = false;
+    ErrorCode m_ClassError = ERR_INCONSISTENCY;
     AcceptFunc m_Accept = nullptr;
     std::vector<Row> m_Rows;
     std::vector<Gate> m_Gates;

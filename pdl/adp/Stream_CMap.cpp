@@ -1,24 +1,29 @@
 #include "pdl/adp/Stream_CMap.h"
 
+#include "pdl/adp/Dictionary_CID_SystemInfo.h"
+#include "pdl/adp/Schema.h"
+#include "pdl/adp/Values.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
-Stream_CMap::Stream_CMap(Document& document, const COS::ConstObjectPtr& object) : TypedStream(document, object)
-{
-    ReadMembers(document, object);
-}
+namespace {
 
-const Schema<Stream_CMap>& Stream_CMap::GetSchema()
+const Bimap<long long, Stream_CMap::WMode> s_WModes = {{0, Stream_CMap::WMode::Horizontal},
+                                                       {1, Stream_CMap::WMode::Vertical}};
+
+} // namespace
+
+PDL_ADP_SCHEMA(Stream_CMap)
 {
-    static const Schema<Stream_CMap> schema =
-        Schema<Stream_CMap>()
-            .Names("Type", {"CMap"}, true)
-            .Member("CMapName", &Stream_CMap::m_CMapName)
-            .Member("CIDSystemInfo", &Stream_CMap::m_CIDSystemInfo)
-            .Member("WMode", &Stream_CMap::m_WMode)
-            .Alternatives("UseCMap", &Stream_CMap::m_UseCMapName, &Stream_CMap::m_UseCMapStream);
-    return schema;
+    return Schema<Self>()
+        .Type({"CMap"}, NameRule::Listed, NameRule::Listed)
+        .Member("CMapName", &Self::CMapName, AsName).Required(ERR_PDF_SYNTAX)
+        .Member("CIDSystemInfo", &Self::CIDSystemInfo).Required(ERR_PDF_SYNTAX)
+        .Member("WMode", &Self::wMode, s_WModes).OmitDefault()
+        // The stream wins when both are set.
+        .Alternatives("UseCMap", &Self::UseCMapStream, &Self::UseCMap);
 }
 
 } // namespace ADP

@@ -1,21 +1,16 @@
 #include "pdl/adp/Stream_Font_ToUnicode.h"
 
+#include "pdl/adp/Schema.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
-Stream_Font_ToUnicode::Stream_Font_ToUnicode(Document& document, const COS::ConstObjectPtr& object)
-    : TypedStream(document, object)
+PDL_ADP_SCHEMA(Stream_Font_ToUnicode)
 {
-    ReadMembers(document, object);
-}
-
-const Schema<Stream_Font_ToUnicode>& Stream_Font_ToUnicode::GetSchema()
-{
-    static const Schema<Stream_Font_ToUnicode> schema = Schema<Stream_Font_ToUnicode>()
-                                                            .Names("Type", {"CMap"}, true)
-                                                            .Member("UseCMap", &Stream_Font_ToUnicode::m_UseCMap);
-    return schema;
+    return Schema<Self>()
+        .Type({"CMap"})
+        .Member("UseCMap", &Self::UseCMap).Resolve();
 }
 
 } // namespace ADP

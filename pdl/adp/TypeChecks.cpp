@@ -145,10 +145,9 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr object,
             return entries.Get("Contents") ? DictionaryType::Page : DictionaryType::PageTreeNode;
         return DictionaryType::Unknown;
     }
-    const COS::ConstObjectPtr types = entries.Get("Types");
-    if (types && types->type == COS::Object::Name && types->text == "Pages")
-        return entries.Get("Kids") ? DictionaryType::PageTreeNode : DictionaryType::Unknown;
-    return DictionaryType::Unknown;
+    // Without /Type, as other readers do: a node has /Kids, anything else is
+    // a page.
+    return entries.Get("Kids") ? DictionaryType::PageTreeNode : DictionaryType::Page;
 }
 
 } // namespace ADP

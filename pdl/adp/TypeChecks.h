@@ -54,8 +54,8 @@ bool CheckDictionaryType(Document& document, const COS::ConstObjectPtr& object,
 // Group AnnotationOrField: no /Subtype or /Subtype Widget is a FormField,
 // any other /Subtype an Annotation. Group PageTree: /Type Page is a Page
 // unless it holds a direct non-empty /Kids array; /Type Pages is a
-// PageTreeNode unless it has /Contents; without /Type, a direct /Types Pages
-// with /Kids is a PageTreeNode; anything else is Unknown. The values' texts
+// PageTreeNode unless it has /Contents; without /Type, a dictionary with
+// /Kids is a PageTreeNode and any other a Page; another /Type is Unknown. The values' texts
 // are compared whatever their kind. Another group, or an empty object:
 // "PDL::ERR_WRONG_PARAM"; a /Subtype or /Type reference that cannot be read
 // throws the read's errors.

@@ -7,9 +7,14 @@
 //   ASCIIString, COS::NameString (a name)
 //                              the readers of Readers.h and the writers of
 //                              Writers.h
+//   std::u16string, TextString held by value
+//                              a text string, decoded (PDFDocEncoding or
+//                              UTF-16BE) and written encoded; empty text
+//                              writes nothing
 //   std::vector of those       an array of any length (names for
 //                              COS::NameString, strings for std::string)
-//   std::array<V, N>           an array of exactly N numbers or booleans
+//   std::array<V, N>           an array of exactly N numbers, booleans or
+//                              strings
 //   std::optional<V>         V, absent while unset
 //   Array, Array2, Array3, FixedArray2, Dictionary, Dictionary2,
 //   Dictionary3 held by value  their Fill and SaveSerialize
@@ -30,6 +35,7 @@
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/Readers.h"
+#include "pdl/adp/Strings.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
@@ -134,6 +140,39 @@ struct ValueIO<ASCIIString> : ScalarIO<ASCIIString> {
 template <>
 struct ValueIO<COS::NameString> : ScalarIO<COS::NameString> {
     static COS::ObjectPtr Write(const COS::NameString& member) { return MakeName(member); }
+};
+
+// Text strings held by value. A string that does not decode (UTF-16 of odd
+// length) does not fit, so it is kept as read.
+template <>
+struct ValueIO<std::u16string> {
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, std::u16string& member, bool required,
+                     bool = false)
+    {
+        TextString read;
+        if (!read.Fill(document, value, required))
+            return false;
+        member.swap(read.m_Value);
+        return true;
+    }
+    static bool Writes(const std::u16string& member) { return !member.empty(); }
+    static COS::ObjectPtr Write(const std::u16string& member)
+    {
+        TextString text;
+        text.m_Value = member;
+        return text.SaveSerialize();
+    }
+};
+
+template <>
+struct ValueIO<TextString> {
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, TextString& member, bool required,
+                     bool = false)
+    {
+        return ValueIO<std::u16string>::Read(document, value, member.m_Value, required);
+    }
+    static bool Writes(const TextString& member) { return !member.m_Value.empty(); }
+    static COS::ObjectPtr Write(const TextString& member) { return member.SaveSerialize(); }
 };
 
 template <class V>
@@ -245,6 +284,10 @@ private:
     {
         return GetArrayOfDouble(d, v, t, N, r);
     }
+    static bool ReadArray(Document& d, const COS::ConstObjectPtr& v, std::string* t, bool r)
+    {
+        return GetArrayOfString(d, v, t, N, r);
+    }
 
     template <class T>
     static typename std::enable_if<std::is_integral<T>::value, COS::ObjectPtr>::type MakeArray(const T* values)
@@ -254,6 +297,7 @@ private:
     static COS::ObjectPtr MakeArray(const bool* values) { return MakeArrayOfBoolean(values, N); }
     static COS::ObjectPtr MakeArray(const double* values) { return MakeArrayOfDouble(values, N); }
     static COS::ObjectPtr MakeArray(const float* values) { return MakeArrayOfDouble(values, N); }
+    static COS::ObjectPtr MakeArray(const std::string* values) { return MakeArrayOfString(values, N); }
 };
 
 // Containers held by value: filled anew, so that a value that fails half way

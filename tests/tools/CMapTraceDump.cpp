@@ -163,7 +163,7 @@ private:
                 return info;
             // The base name of a Type0 font is its descendant's.
             COS::ConstObjectPtr dictionary = Resolve(reference);
-            if (font->m_Subtype == ADP::Dictionary_Font::Type0) {
+            if (font->subtype == ADP::Dictionary_Font::Subtype::Type0) {
                 const COS::ConstObjectPtr descendants = Resolve(dictionary->dictionary.Get("DescendantFonts"));
                 if (descendants && descendants->type == COS::Object::Array && descendants->array.Size() > 0)
                     dictionary = Resolve(descendants->array[0]);
@@ -174,7 +174,7 @@ private:
                     : COS::ConstObjectPtr();
             info.name = base ? base->text : std::string();
             info.toUnicode = m_CMaps.CreateToUnicodeCMaps(font);
-            if (font->m_Subtype == ADP::Dictionary_Font::Type0) {
+            if (font->subtype == ADP::Dictionary_Font::Subtype::Type0) {
                 info.encoding = m_CMaps.CreateEncodingCMaps(font);
                 try {
                     info.collection = m_CMaps.CreateCIDToUnicodeCMaps(font, info.encoding);

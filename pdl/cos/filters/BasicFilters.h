@@ -9,6 +9,8 @@
 // "PDL::ERR_NOT_ENOUGH_MEMORY".
 #include <string>
 
+#include "pdl/cos/filters/FilterFrame.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
@@ -39,6 +41,8 @@ void RunLengthEncode(std::string& data);
 // Reads up to the end byte 128 or the end of the data. A literal cut short by
 // the end of the data, and a run length byte with no byte after it, fail.
 void RunLengthDecode(std::string& data);
+// The same with another bound on the output, which throws its error.
+void RunLengthDecode(std::string& data, const OutputBound& bound);
 
 } // namespace Filter
 } // namespace COS

@@ -1,5 +1,6 @@
 #include "pdl/cos/filters/FilterChain.h"
 
+#include <atomic>
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
@@ -28,44 +29,95 @@ namespace {
 struct ChainFilter {
     bool (*matches)(const std::string& name, bool abbreviationsAllowed);
     PDFVersion firstVersion;
-    void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
-                   PDFVersion version);
+    void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source,
+                   bool strict, PDFVersion version, const Filter::OutputBound& bound);
 };
 
 // Tested in this order; a filter that is not listed is an unknown name.
 const ChainFilter l_ChainFilters[] = {
     {IsFilterNameASCIIHex, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion) { Filter::ASCIIHexDecode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
+        const Filter::OutputBound&) { Filter::ASCIIHexDecode(data); }},
     {IsFilterNameASCII85, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion) { Filter::ASCII85Decode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
+        const Filter::OutputBound&) { Filter::ASCII85Decode(data); }},
     {IsFilterNameLZW, 0,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
-         Filter::LZWDecode(data, parms, source);
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
+        const Filter::OutputBound& bound) {
+         Filter::LZWDecode(data, parms, source, bound);
          Filter::PredictorDecode(data, parms, source);
      }},
     {IsFilterNameFlate, 2,
-     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
-         Filter::FlateDecode(data);
+     [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
+        const Filter::OutputBound& bound) {
+         Filter::FlateDecodeLimited(data, bound);
          Filter::PredictorDecode(data, parms, source);
      }},
     {IsFilterNameRunLength, 0,
-     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion) { Filter::RunLengthDecode(data); }},
+     [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
+        const Filter::OutputBound& bound) { Filter::RunLengthDecode(data, bound); }},
     {IsFilterNameCCITTFax, 0,
-     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
-         Filter::CCITTFaxDecode(data, stream, parms, source);
-     }},
+     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
+        const Filter::OutputBound&) { Filter::CCITTFaxDecode(data, stream, parms, source); }},
     {[](const std::string& name, bool) { return IsFilterNameJBIG2(name); }, 4,
      [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
-        PDFVersion version) { Filter::JBIG2Decode(data, parms, source, strict, version); }},
+        PDFVersion version, const Filter::OutputBound&) { Filter::JBIG2Decode(data, parms, source, strict, version); }},
     {IsFilterNameDCT, 0,
-     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion) {
-         Filter::DCTDecode(data, stream, parms, source);
-     }},
+     [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
+        const Filter::OutputBound&) { Filter::DCTDecode(data, stream, parms, source); }},
     {[](const std::string& name, bool) { return IsFilterNameJPX(name); }, 5,
-     [](std::string& data, Object& stream, const ConstObjectPtr&, const ObjectSource* source, bool, PDFVersion) {
-         Filter::JPXDecode(data, stream, source);
-     }},
+     [](std::string& data, Object& stream, const ConstObjectPtr&, const ObjectSource* source, bool, PDFVersion,
+        const Filter::OutputBound&) { Filter::JPXDecode(data, stream, source); }},
 };
+
+// Bits per pixel of an image stream at most: 1 for a mask; else its depth
+// (16 when not given as one of 1 to 16) times the components of a device
+// colour space, or 32, the most any colour space has.
+std::uint64_t MostBitsPerPixel(const Object& stream, const ObjectSource* source)
+{
+    const ConstObjectPtr mask = Filter::ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), source);
+    if (mask && mask->type == Object::Boolean && mask->ToBoolean())
+        return 1;
+    std::uint64_t depth = 16;
+    const ConstObjectPtr bits = Filter::ResolveParameter(stream.dictionary.GetAny("BitsPerComponent", "BPC", ""), source);
+    if (bits && bits->type == Object::Numeric && bits->ToInt() >= 1 && bits->ToInt() <= 16)
+        depth = static_cast<std::uint64_t>(bits->ToInt());
+    std::uint64_t components = 32;
+    const ConstObjectPtr space = Filter::ResolveParameter(stream.dictionary.GetAny("ColorSpace", "CS", ""), source);
+    if (space && space->type == Object::Name) {
+        if (IsCSNameGray(space->text, true))
+            components = 1;
+        else if (IsCSNameRGB(space->text, true))
+            components = 3;
+        else if (IsCSNameCMYK(space->text, true))
+            components = 4;
+    }
+    return depth * components;
+}
+
+// The bound on the output of every filter of an image stream's chain: the
+// image's rows at their largest depth (with a predictor's tag byte each),
+// twice over, and an allowance for the headers of a coded image that the
+// filters before the last one produce. Decoding more than that from a small
+// stream is what makes a decompression bomb, and none of it could be shown.
+// A stream that is no image, or has no usable size, has the general bound.
+Filter::OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
+{
+    const std::uint64_t kAllowance = std::uint64_t(1) << 20;
+    const ConstObjectPtr subtype = Filter::ResolveParameter(stream.dictionary.Get("Subtype"), source);
+    if (!subtype || subtype->type != Object::Name || subtype->text != "Image")
+        return Filter::OutputBound();
+    const ConstObjectPtr width = Filter::ResolveParameter(stream.dictionary.GetAny("Width", "W", ""), source);
+    const ConstObjectPtr height = Filter::ResolveParameter(stream.dictionary.GetAny("Height", "H", ""), source);
+    if (!width || !height || width->type != Object::Numeric || height->type != Object::Numeric ||
+        width->ToInt() < 1 || height->ToInt() < 1)
+        return Filter::OutputBound();
+    unsigned __int128 rowBits = static_cast<unsigned __int128>(width->ToInt()) * MostBitsPerPixel(stream, source);
+    const unsigned __int128 size = 2 * ((rowBits + 7) / 8 + 1) * static_cast<std::uint64_t>(height->ToInt()) + kAllowance;
+    if (size >= Filter::kMaxDecodedSize)
+        return Filter::OutputBound();
+    return Filter::OutputBound(static_cast<std::uint64_t>(size), true);
+}
 
 // The list form of /Filter or /DecodeParms: the array itself, or a list made
 // of the one value (`single` tells which kinds are taken as one element).
@@ -83,6 +135,14 @@ Array AsList(const ConstObjectPtr& value, Object::Type single)
 
 namespace Filter {
 
+namespace {
+
+std::atomic<std::uint64_t> l_DecodedChains(0);
+
+} // namespace
+
+std::uint64_t DecodedFilterChains() { return l_DecodedChains.load(); }
+
 bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version)
 {
     if (stream.type != Object::Stream)
@@ -95,6 +155,7 @@ bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, 
         return false;
     const Array filters = AsList(filterValue, Object::Name);
     const size_t count = filters.Size();
+    ++l_DecodedChains;
 
     ConstObjectPtr parmsValue = stream.dictionary.Get("DecodeParms");
     if (!parmsValue)
@@ -108,6 +169,7 @@ bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, 
     }
     if (parmsList.Size() != count)
         PDL_THROW(ERR_PDF_SYNTAX);
+    const Filter::OutputBound bound = ImageOutputBound(stream, source);
 
     for (size_t j = 0; j < count; ++j) {
         const ConstObjectPtr name = filters[j];
@@ -131,7 +193,7 @@ bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, 
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        found->decode(stream.text, stream, parms, source, strict, version);
+        found->decode(stream.text, stream, parms, source, strict, version, bound);
     }
 
     stream.dictionary.Erase("Filter");

@@ -1,5 +1,7 @@
 #pragma once
 // Decoding of a stream through the whole list of filters its dictionary names.
+#include <cstdint>
+
 #include "pdl/cos/PDFVersion.h"
 
 namespace Talvorennick {
@@ -25,6 +27,10 @@ namespace Filter {
 // removes it before). On failure the data holds the output of the last filter
 // that succeeded and the dictionary keeps its filter entries.
 bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version);
+
+// How many filter chains have run over stream data in this process, so that
+// callers can show that reading an object's dictionary decodes nothing.
+std::uint64_t DecodedFilterChains();
 
 } // namespace Filter
 } // namespace COS

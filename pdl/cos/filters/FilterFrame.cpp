@@ -17,6 +17,13 @@ const ObjectSource* SourcePtr::operator->() const
     return m_Source;
 }
 
+void OutputBound::Fail() const
+{
+    if (image)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+}
+
 ConstObjectPtr ResolveParameter(const ConstObjectPtr& value, const ObjectSource* source)
 {
     if (!value || value->type != Object::Reference)

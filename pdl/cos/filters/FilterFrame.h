@@ -29,6 +29,19 @@ namespace Filter {
 // crafted stream must not be able to exhaust memory.
 const std::uint64_t kMaxDecodedSize = std::uint64_t(1) << 31;
 
+// A bound on the output of one decoding call: kMaxDecodedSize, past which the
+// output is more than the library decodes ("PDL::ERR_NOT_ENOUGH_MEMORY"), or
+// the bound of an image stream's chain, past which the data is more than its
+// image can hold ("PDL::ERR_PDF_STREAM_CORRUPTED").
+struct OutputBound {
+    OutputBound(std::uint64_t size = kMaxDecodedSize, bool image = false) : size(size), image(image) {}
+    // Throws the error of an output beyond the bound.
+    [[noreturn]] void Fail() const;
+
+    std::uint64_t size;
+    bool image;
+};
+
 // Where a decoding call reads the objects that parameters refer to; null for
 // inline images and FDF streams, which have no objects to refer to.
 class SourcePtr {

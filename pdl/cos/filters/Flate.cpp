@@ -62,11 +62,12 @@ void FlateEncode(std::string& data)
 
 void FlateDecode(std::string& data)
 {
-    FlateDecodeLimited(data, kMaxDecodedSize);
+    FlateDecodeLimited(data, OutputBound());
 }
 
-void FlateDecodeLimited(std::string& data, std::uint64_t maxDecodedSize)
+void FlateDecodeLimited(std::string& data, const OutputBound& bound)
 {
+    const std::uint64_t maxDecodedSize = bound.size;
     ScratchBuffer buffer(0);
 
     // zlib counts input in 32 bits: longer data is handed over in pieces.
@@ -104,7 +105,7 @@ void FlateDecodeLimited(std::string& data, std::uint64_t maxDecodedSize)
         const int result = inflate(&stream, Z_FULL_FLUSH);
         produced += offered - stream.avail_out;
         if (produced > maxDecodedSize)
-            PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+            bound.Fail();
         if (result == Z_STREAM_END || result == Z_BUF_ERROR)
             break;
         if (result != Z_OK)

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "pdl/cos/filters/FilterFrame.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
@@ -20,8 +22,8 @@ void FlateEncode(std::string& data);
 // "PDL::ERR_NOT_ENOUGH_MEMORY". On failure `data` is unchanged.
 void FlateDecode(std::string& data);
 
-// FlateDecode with another bound on the decoded size.
-void FlateDecodeLimited(std::string& data, std::uint64_t maxDecodedSize);
+// FlateDecode with another bound on the decoded size, which throws its error.
+void FlateDecodeLimited(std::string& data, const OutputBound& bound);
 
 } // namespace Filter
 } // namespace COS

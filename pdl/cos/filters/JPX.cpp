@@ -70,6 +70,7 @@ void JPXDecode(std::string& data, Object& stream, const ObjectSource* source)
     ScratchBuffer buffer(0);
     JpxStream jpx(IO::Stream::Ptr(new IO::ConstStringBuffer(data)), OutputOver(buffer));
     jpx.DecompressStart();
+    jpx.SetExpectedSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
     jpx.SetDecompProperties();
     jpx.GetProperties();
     if (jpx.GetWidth() != static_cast<std::uint64_t>(width) || jpx.GetHeight() != static_cast<std::uint64_t>(height))

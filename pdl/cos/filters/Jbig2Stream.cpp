@@ -62,6 +62,13 @@ void Jbig2Stream::DocumentStart()
         m_Document = nullptr;
         PDL_THROW(ERR_UNKNOWN, static_cast<long long>(result));
     }
+    // What the output can take bounds what a decode may use.
+    if (m_Output->GetLength() > 0) {
+        const JB2_Error capacity = JB2_Document_Set_Property(m_Document, JB2_PROP_OUTPUT_CAPACITY,
+                                                             static_cast<std::uint64_t>(m_Output->GetLength()));
+        if (capacity != 0)
+            PDL_THROW(ERR_UNKNOWN, static_cast<long long>(capacity));
+    }
 }
 
 void Jbig2Stream::GetProperties()
@@ -102,6 +109,13 @@ void Jbig2Stream::Decompress()
 {
     if (!m_Document)
         PDL_THROW(ERR_INCONSISTENCY);
+    // A page whose rows cannot all be stored fails in Output; the kit decodes
+    // the page only when asked for its rows, so such a page is refused as
+    // Output would refuse it, before it is decoded.
+    std::uint64_t pageBytes;
+    if (__builtin_mul_overflow(RowBytes(m_Width), m_Height, &pageBytes) ||
+        pageBytes > static_cast<std::uint64_t>(m_Output->GetLength()))
+        PDL_THROW(ERR_UNKNOWN, static_cast<long long>(kCannotStore));
     const JB2_Error result = JB2_Document_Decompress_Page(m_Document, 1, 1, 0, 0, 0, 0, Output, this);
     if (result != 0)
         PDL_THROW(ERR_UNKNOWN, static_cast<long long>(result));

@@ -40,10 +40,14 @@ public:
     Jbig2Stream(const InputPtr& input, const OutputPtr& output);
     ~Jbig2Stream();
 
+    // Also tells the kit how much of a page the output takes, which bounds
+    // the memory of the decode.
     void DocumentStart();
     // Exactly one page, selected, its size and resolution kept; every region
     // must be decodable.
     void GetProperties();
+    // A page whose rows the output cannot hold all fails as Output would
+    // fail it (-500), before the kit decodes it.
     void Decompress();
     void DocumentEnd();
 

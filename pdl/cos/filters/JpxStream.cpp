@@ -42,7 +42,8 @@ std::int64_t CallbackValue(Callback callback)
 JpxStream::JpxStream(const IO::Stream::Ptr& input, const IO::Stream::Ptr& output)
     : m_Compressor(nullptr), m_Decompressor(nullptr), m_Width(0), m_Height(0), m_SamplesPerPixel(0),
       m_BitsPerSample(0), m_ColorSpace(0), m_FileFormat(JP2_FORMAT_JP2), m_Quality(90), m_Tiling(0),
-      m_Progression(0), m_Palette(nullptr), m_Reduce(0), m_ExpandPalette(1), m_Input(input), m_Output(output),
+      m_Progression(0), m_Palette(nullptr), m_Reduce(0), m_ExpandPalette(1), m_ExpectedWidth(0),
+      m_ExpectedHeight(0), m_Input(input), m_Output(output),
       m_OutputLength(0)
 {
 }
@@ -236,6 +237,13 @@ void JpxStream::SetDecompProperties()
     SetDecompressProperty(JP2_PROP_REDUCE, static_cast<std::int64_t>(m_Reduce));
     SetDecompressProperty(JP2_PROP_EXPAND_PALETTE, static_cast<std::int64_t>(m_ExpandPalette));
     SetDecompressProperty(JP2_PROP_CONVERT_COLOR, 1);
+    // What the output can hold: samples that cannot fit are not decoded.
+    if (m_Output && m_Output->GetLength() > 0)
+        SetDecompressProperty(JP2_PROP_OUTPUT_CAPACITY, m_Output->GetLength());
+    if (m_ExpectedWidth)
+        SetDecompressProperty(JP2_PROP_WIDTH, static_cast<std::int64_t>(m_ExpectedWidth));
+    if (m_ExpectedHeight)
+        SetDecompressProperty(JP2_PROP_HEIGHT, static_cast<std::int64_t>(m_ExpectedHeight));
 }
 
 void JpxStream::GetProperties()

@@ -49,6 +49,16 @@ public:
 
     // Decompression, in this order.
     void DecompressStart();
+    // The size the image must have, 0 for any; set before
+    // SetDecompProperties, which hands it to the kit so that an image of
+    // another size is not decoded (its header still gives its size).
+    void SetExpectedSize(std::uint64_t width, std::uint64_t height)
+    {
+        m_ExpectedWidth = width;
+        m_ExpectedHeight = height;
+    }
+    // Also hands the kit the output's size, so that samples that cannot fit
+    // are not decoded.
     void SetDecompProperties();
     // A palette image: "PDL::ERR_PDF_UNSUPPORTED_FEATURE".
     void GetProperties();
@@ -109,6 +119,8 @@ private:
     JP2_Palette* m_Palette;
     std::uint64_t m_Reduce;
     std::uint64_t m_ExpandPalette;
+    std::uint64_t m_ExpectedWidth;
+    std::uint64_t m_ExpectedHeight;
     IO::Stream::Ptr m_Input;
     IO::Stream::Ptr m_Output;
     std::uint64_t m_OutputLength;

@@ -193,6 +193,11 @@ void LZWEncode(std::string& data)
 
 void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source)
 {
+    LZWDecode(data, parms, source, OutputBound());
+}
+
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound)
+{
     std::int64_t earlyChange = 1;
     if (parms) {
         const ConstObjectPtr value = ResolveParameter(parms->dictionary.Get("EarlyChange"), source);
@@ -204,14 +209,17 @@ void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSourc
     std::unique_ptr<LZWDecoder> decoder(
         new LZWDecoder(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), earlyChange));
     for (;;) {
-        const size_t capacity = static_cast<size_t>(std::min<std::uint64_t>(buffer.Size(), kMaxDecodedSize));
+        // One byte beyond the bound tells output that passes it from output
+        // that ends there.
+        const std::uint64_t room = bound.size < kMaxDecodedSize ? bound.size + 1 : bound.size;
+        const size_t capacity = static_cast<size_t>(std::min<std::uint64_t>(buffer.Size(), room));
         size_t produced = 0;
-        if (decoder->Run(buffer.Data(), capacity, produced)) {
+        if (decoder->Run(buffer.Data(), capacity, produced) && produced <= bound.size) {
             data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
             return;
         }
-        if (capacity >= kMaxDecodedSize)
-            PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+        if (capacity >= room)
+            bound.Fail();
         buffer.Extend();
     }
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/filters/FilterFrame.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -26,6 +27,8 @@ void LZWEncode(std::string& data);
 // runs out. Output beyond kMaxDecodedSize throws "PDL::ERR_NOT_ENOUGH_MEMORY".
 // The predictor is not undone here. On failure `data` is unchanged.
 void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source);
+// The same with another bound on the output, which throws its error.
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound);
 
 } // namespace Filter
 } // namespace COS

@@ -52,7 +52,12 @@ void RunLengthEncode(std::string& data)
 
 void RunLengthDecode(std::string& data)
 {
-    ScratchOutput output(0, kMaxDecodedSize);
+    RunLengthDecode(data, OutputBound());
+}
+
+void RunLengthDecode(std::string& data, const OutputBound& bound)
+{
+    ScratchOutput output(0, bound);
     const size_t n = data.size();
     size_t i = 0;
     while (i < n) {

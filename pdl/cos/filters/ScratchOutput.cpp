@@ -9,20 +9,20 @@ namespace PDL {
 namespace COS {
 namespace Filter {
 
-ScratchOutput::ScratchOutput(size_t leastSize, std::uint64_t maxSize)
-    : m_Buffer(leastSize), m_Data(m_Buffer.Data()), m_Size(0), m_MaxSize(maxSize), m_Limit(LimitOf(m_Buffer.Size()))
+ScratchOutput::ScratchOutput(size_t leastSize, const OutputBound& bound)
+    : m_Buffer(leastSize), m_Data(m_Buffer.Data()), m_Size(0), m_Bound(bound), m_Limit(LimitOf(m_Buffer.Size()))
 {
 }
 
 size_t ScratchOutput::LimitOf(size_t bufferSize) const
 {
-    return bufferSize < m_MaxSize ? bufferSize : static_cast<size_t>(m_MaxSize);
+    return bufferSize < m_Bound.size ? bufferSize : static_cast<size_t>(m_Bound.size);
 }
 
 void ScratchOutput::Grow(size_t count)
 {
-    if (count > m_MaxSize - m_Size)
-        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    if (count > m_Bound.size - m_Size)
+        m_Bound.Fail();
     while (m_Limit - m_Size < count) {
         const size_t before = m_Buffer.Size();
         m_Data = m_Buffer.Extend();

@@ -18,9 +18,9 @@ namespace Filter {
 class ScratchOutput : private boost::noncopyable {
 public:
     // Takes the scratch buffer grown to at least `leastSize` bytes (0: its
-    // present size). More than `maxSize` bytes in all throws
-    // "PDL::ERR_NOT_ENOUGH_MEMORY".
-    ScratchOutput(size_t leastSize, std::uint64_t maxSize);
+    // present size). More than `bound` allows in all throws its error; a
+    // buffer that cannot grow "PDL::ERR_NOT_ENOUGH_MEMORY".
+    ScratchOutput(size_t leastSize, const OutputBound& bound);
 
     // Makes room for `count` more bytes.
     void Reserve(size_t count)
@@ -48,7 +48,7 @@ private:
     ScratchBuffer m_Buffer;
     std::uint8_t* m_Data;
     size_t m_Size;
-    std::uint64_t m_MaxSize;
+    OutputBound m_Bound;
     // Bytes the output may hold without growing the buffer: never beyond
     // the buffer's size nor the bound.
     size_t m_Limit;

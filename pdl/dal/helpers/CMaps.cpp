@@ -3,7 +3,11 @@
 #include <set>
 
 #include "pdl/adp/ASCIIString.h"
+#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/adp/Dictionary_CID_SystemInfo.h"
+#include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Values.h"
 #include "pdl/io/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -98,7 +102,7 @@ ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    ADP::Stream_Font_ToUnicodePtr stream = font->m_ToUnicode;
+    ADP::Stream_Font_ToUnicodePtr stream = font->ToUnicode;
     if (stream.IsEmpty())
         return ToUnicodeCMap::Ptr();
     try {
@@ -108,7 +112,7 @@ ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
         ToUnicodeCMap::Ptr current = result;
         for (;;) {
             const ADP::Memory::AutoLockPtr pin(stream);
-            const ADP::Stream_Font_ToUnicodePtr next = stream->m_UseCMap;
+            const ADP::Stream_Font_ToUnicodePtr next = stream->UseCMap;
             if (next.IsEmpty())
                 break;
             guard.Visit(next);
@@ -154,11 +158,11 @@ EncodingCMap::Ptr CMaps::CreateEncodingCMap(ADP::Stream_CMapPtr stream)
 
 EncodingCMap::Ptr CMaps::CreateEncodingCMaps(ADP::Dictionary_FontPtr font)
 {
-    if (font.IsEmpty() || font->m_Subtype != ADP::Dictionary_Font::Type0)
+    if (font.IsEmpty() || font->subtype != ADP::Dictionary_Font::Subtype::Type0)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!font->m_Encoding.empty())
-        return CreateEncodingCMap(font->m_Encoding);
-    ADP::Stream_CMapPtr stream = font->m_EncodingCMap;
+    if (!font->Encoding.empty())
+        return CreateEncodingCMap(font->Encoding);
+    ADP::Stream_CMapPtr stream = font->EncodingCMap;
     if (stream.IsEmpty())
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
     ChainGuard guard;
@@ -167,11 +171,11 @@ EncodingCMap::Ptr CMaps::CreateEncodingCMaps(ADP::Dictionary_FontPtr font)
     EncodingCMap::Ptr current = result;
     for (;;) {
         const ADP::Memory::AutoLockPtr pin(stream);
-        if (!stream->m_UseCMapName.IsEmpty()) {
-            LinkBase(current, CreateEncodingCMap(stream->m_UseCMapName->m_Value));
+        if (!stream->UseCMap.IsEmpty()) {
+            LinkBase(current, CreateEncodingCMap(stream->UseCMap->m_Value));
             break;
         }
-        const ADP::Stream_CMapPtr next = stream->m_UseCMapStream;
+        const ADP::Stream_CMapPtr next = stream->UseCMapStream;
         if (next.IsEmpty())
             break;
         guard.Visit(next);
@@ -199,12 +203,12 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMap(const std::string& registry,
 
 CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding)
 {
-    if (font.IsEmpty() || font->m_Subtype != ADP::Dictionary_Font::Type0 || !encoding)
+    if (font.IsEmpty() || font->subtype != ADP::Dictionary_Font::Subtype::Type0 || !encoding)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (font->m_DescendantFonts.empty() || font->m_DescendantFonts[0].IsEmpty())
+    if (font->DescendantFonts.empty() || font->DescendantFonts[0].IsEmpty())
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-    const ADP::Dictionary_CID_FontPtr descendant = font->m_DescendantFonts[0];
-    if (descendant->m_CIDSystemInfo.IsEmpty())
+    const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts[0];
+    if (descendant->CIDSystemInfo.IsEmpty())
         PDL_THROW(ERR_PDF_SYNTAX);
 
     // A collection without a resource passes to the next one.
@@ -218,19 +222,19 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
         }
     };
 
-    const std::string registry = ADP::ASCIIConvert(descendant->m_CIDSystemInfo->m_Registry);
-    const std::string ordering = ADP::ASCIIConvert(descendant->m_CIDSystemInfo->m_Ordering);
+    const std::string registry = ADP::ASCIIConvert(descendant->CIDSystemInfo->Registry);
+    const std::string ordering = ADP::ASCIIConvert(descendant->CIDSystemInfo->Ordering);
     if (!registry.empty() && !ordering.empty())
         if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
             return cmap;
 
-    const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->m_FontDescriptor;
-    if (!descriptor.IsEmpty() && !descriptor->m_Lang.IsEmpty()) {
+    const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->FontDescriptor;
+    if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty()) {
         static const struct {
             const char* lang;
             const char* ordering;
         } languages[] = {{"ja", "Japan1"}, {"ko-KP", "Korea1"}, {"ko-KR", "Korea1"}, {"zh-CN", "GB1"}};
-        const std::string lang = descriptor->m_Lang->m_Value;
+        const std::string lang = descriptor->Lang->m_Value;
         for (const auto& language : languages)
             if (lang == language.lang) {
                 if (const CIDToUnicodeCMap::Ptr cmap = attempt("Adobe", language.ordering))

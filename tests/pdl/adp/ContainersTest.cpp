@@ -169,7 +169,7 @@ TEST_F(Containers, NameTreeNodes)
     const Node leaf(Doc(), Obj("<< /Names [(a) 1 0 R (b) 2 0 R] /Limits [(a) (b)] >>"));
     ASSERT_EQ(leaf.Names.size(), 2u);
     EXPECT_EQ(leaf.Names[1].Key, "b");
-    EXPECT_FALSE(leaf.Names[1].Object.GetRef()->m_Object);
+    EXPECT_FALSE(leaf.Names[1].Data.GetRef()->m_Object);
     EXPECT_EQ(Text(leaf.SaveSerialize()), "<< /Names [(a) 1 0 R (b) 2 0 R] /Limits [(a) (b)] >>");
 
     const Node inner(Doc(), Obj("<< /Limits [(a) (b)] /Kids [3 0 R null] >>"));
@@ -231,23 +231,23 @@ TEST_F(Containers, NameTreeValuesNoClassTakesCanStillBeSaved)
     typedef ADP::Dictionary_NameTreeNode<SwapablePtr<ADP::Array<NumberPtr> > > Node;
     const Node node(Doc(), Obj("<< /Names [(a) null (b) [1 /XYZ 0 0 1] (c) /NameNotAllowedHere] >>"));
     ASSERT_EQ(node.Names.size(), 3u);
-    EXPECT_TRUE(node.Names[0].Object.IsEmpty());
-    EXPECT_FALSE(node.Names[1].Object.IsEmpty());
-    EXPECT_TRUE(node.Names[1].Object->at(1).IsEmpty()); // /XYZ is no number
+    EXPECT_TRUE(node.Names[0].Data.IsEmpty());
+    EXPECT_FALSE(node.Names[1].Data.IsEmpty());
+    EXPECT_TRUE(node.Names[1].Data->at(1).IsEmpty()); // /XYZ is no number
     EXPECT_EQ(Text(node.SaveSerialize()), "<< /Names [(a) null (b) [1 /XYZ 0 0 1] (c) /NameNotAllowedHere] >>");
 
     // Three value classes: the first that takes the value.
     typedef ADP::Dictionary_NameTreeNode3<SwapablePtr<ADP::Array<NumberPtr> >, TextPtr, SwapablePtr<ADP::Stub> >
         Node3;
     const Node3 three(Doc(), Obj("<< /Names [(a) [1] (b) 7 0 R (c) 8 0 R] >>"));
-    EXPECT_FALSE(three.Names[0].ObjectA.IsEmpty());
-    EXPECT_TRUE(three.Names[1].ObjectA.IsEmpty());
-    EXPECT_FALSE(three.Names[1].ObjectB.IsEmpty());
-    EXPECT_FALSE(three.Names[2].ObjectC.IsEmpty());
+    EXPECT_FALSE(three.Names[0].DataA.IsEmpty());
+    EXPECT_TRUE(three.Names[1].DataA.IsEmpty());
+    EXPECT_FALSE(three.Names[1].DataB.IsEmpty());
+    EXPECT_FALSE(three.Names[2].DataC.IsEmpty());
     EXPECT_EQ(Text(three.SaveSerialize()), "<< /Names [(a) [1] (b) 7 0 R (c) 8 0 R] >>");
     const Node3::Item item("k", TextPtr(new ADP::TextString()));
-    EXPECT_TRUE(item.ObjectA.IsEmpty() && item.ObjectC.IsEmpty());
-    EXPECT_FALSE(item.ObjectB.IsEmpty());
+    EXPECT_TRUE(item.DataA.IsEmpty() && item.DataC.IsEmpty());
+    EXPECT_FALSE(item.DataB.IsEmpty());
 }
 
 TEST_F(Containers, DirectNestingIsBounded)

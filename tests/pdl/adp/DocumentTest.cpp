@@ -91,7 +91,7 @@ TEST_F(TypedDocument, NewDocumentHasAnEntryPerLowLevelObject)
     EXPECT_FALSE(DocumentInspector::Source(doc));
     EXPECT_EQ(doc.GetFormat().Version, 7u);
     EXPECT_TRUE(doc.GetFormat().CRTStream);
-    EXPECT_EQ(doc.m_Catalog->m_Dictionary.dictionary.Get("Type")->text, "Catalog");
+    EXPECT_TRUE(doc.m_Catalog->Pages.IsEmpty()); // a new catalog has no page tree yet
 
     std::string first, second;
     doc.GetID(first, second);
@@ -133,7 +133,7 @@ TEST_F(TypedDocument, OpenedFilesGetUnloadedEntriesForTheirObjects)
         EXPECT_EQ(std::vector<COS::ObjID>(entries.begin(), entries.begin() + low.size()), low);
         EXPECT_EQ(DocumentInspector::Loaded(*doc, false), 0u);
         EXPECT_TRUE(DocumentInspector::Source(*doc));
-        EXPECT_EQ(doc->m_Catalog->m_Dictionary.dictionary.Get("Type")->text, "Catalog");
+        EXPECT_FALSE(doc->m_Catalog->Pages.IsEmpty());
         EXPECT_EQ(DocumentInspector::Loaded(*doc, false), 1u);
     }
 }
@@ -150,7 +150,7 @@ TEST_F(TypedDocument, ObjectStreamsAreReadButNeverEntries)
         return s;
     }();
     // qpdf renumbers; find the page tree through the catalog.
-    TestDictPtr pages = doc->GetObjectPtr(doc->m_Catalog->m_Dictionary.dictionary.Get("Pages"));
+    TestDictPtr pages = doc->GetObjectPtr(doc->m_Catalog->Pages.GetObjID());
     EXPECT_EQ(pages->Text("Type"), "Pages");
 
     // Every other number of the file is an object stream or the
@@ -319,7 +319,7 @@ TEST_F(TypedDocument, DeletedObjectsKeepTheirEntryButNoLongerLoad)
     EXPECT_EQ(LastCode([&] { doc->DeleteObject(TestDictPtr(new TestDict())); }), Code(ERR_WRONG_PARAM));
     EXPECT_EQ(LastCode([&] { doc->DeleteObject(TestDictPtr()); }), Code(ERR_MM_GENERAL_FAILURE));
     EXPECT_EQ(LastCode([&] { doc->DeleteObject(doc->m_Catalog); }), Code(ERR_WRONG_PARAM));
-    EXPECT_EQ(doc->m_Catalog->m_Dictionary.dictionary.Get("Type")->text, "Catalog");
+    EXPECT_FALSE(doc->m_Catalog->Pages.IsEmpty());
 
     TestDictPtr page = doc->GetObjectPtr(Ref(3));
     page.MarkModified();

@@ -101,8 +101,8 @@ protected:
     // The root of the /EmbeddedFiles tree of a document.
     static SwapablePtr<FileTree> Root(ADP::Document& document)
     {
-        const COS::Object& catalog = document.m_Catalog->m_Dictionary;
-        const COS::ConstObjectPtr names = ADP::ReadObject(document, catalog.dictionary.Get("Names"), true);
+        const COS::ConstObjectPtr catalog = document.GetCOSObject(document.m_Catalog.GetObjID(), false);
+        const COS::ConstObjectPtr names = ADP::ReadObject(document, catalog->dictionary.Get("Names"), true);
         return FileTree::Create(document, names->dictionary.Get("EmbeddedFiles"), false);
     }
 
@@ -126,7 +126,7 @@ TEST_F(RealFile, NameTreeFileSpecificationsAndDatesRead)
         EXPECT_EQ(kid->Limits[1], kid->Names.back().Key);
         for (const auto& item : kid->Names) {
             keys.insert(item.Key);
-            const FileSpecPtr& spec = item.Object;
+            const FileSpecPtr& spec = item.Data;
             ASSERT_FALSE(spec.IsEmpty()) << item.Key;
             EXPECT_EQ(spec->m_UF->m_Value, std::u16string(item.Key.begin(), item.Key.end()));
             const auto file = spec->m_EF->Entries.at("F");
@@ -156,7 +156,7 @@ TEST_F(RealFile, AnEditKeepsEveryOtherKeyAndQpdfReadsTheUpdate)
     COS::ObjectPtr original;
     {
         std::unique_ptr<ADP::Document> document = Open(m_Bytes);
-        FileSpecPtr spec = Root(*document)->Kids.front()->Names.front().Object;
+        FileSpecPtr spec = Root(*document)->Kids.front()->Names.front().Data;
         ASSERT_TRUE(spec.IsIndirect());
         id = spec.GetObjID();
         original = document->GetCOSObject(id, false);
@@ -188,7 +188,7 @@ TEST_F(RealFile, AnEditKeepsEveryOtherKeyAndQpdfReadsTheUpdate)
 
     // Our reader sees the edit through the typed class.
     std::unique_ptr<ADP::Document> reread = Open(updated);
-    const FileSpecPtr spec = Root(*reread)->Kids.front()->Names.front().Object;
+    const FileSpecPtr spec = Root(*reread)->Kids.front()->Names.front().Data;
     EXPECT_EQ(spec->m_Desc->m_Value, u"edited \u4E2D");
     EXPECT_EQ(spec->m_EF->Entries.count("F"), 1u);
 }

@@ -61,7 +61,7 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 // The first page of a document, found through its catalog.
 TestDictPtr FirstPage(ADP::Document& doc)
 {
-    TestDictPtr pages = doc.GetObjectPtr(doc.m_Catalog->m_Dictionary.dictionary.Get("Pages"));
+    TestDictPtr pages = doc.GetObjectPtr(doc.m_Catalog->Pages.GetObjID());
     return TestDictPtr(doc.GetObjectPtr(pages->m_Object.dictionary.Get("Kids")->array[0]));
 }
 
@@ -508,7 +508,6 @@ TEST_F(TypedSave, SigningSavesAndValidates)
             doc->Rebuild();
 
         ADP::Dictionary_SignaturePtr signature(new ADP::Dictionary_Signature());
-        signature->m_Dictionary.dictionary.Set("Type", COS::ObjectPtr(new COS::Object(std::string("Sig"), true)));
         doc->AddNewObject(signature);
         COS::SigCertSel selection;
         selection.second = pki.Identity("signer.p12");
@@ -520,11 +519,13 @@ TEST_F(TypedSave, SigningSavesAndValidates)
 
         // Read again from the file: the byte ranges and the contents are filled.
         EXPECT_FALSE(signature.GetRef()->m_Object);
-        const COS::ConstObjectPtr ranges = signature->m_Dictionary.dictionary.Get("ByteRange");
-        ASSERT_TRUE(ranges);
-        ASSERT_EQ(ranges->array.Size(), 4u);
-        EXPECT_EQ(ranges->array[3]->ToInt() + ranges->array[2]->ToInt(),
-                  static_cast<long long>(ReadFile(path).size()));
+        const auto ranges = signature->ByteRange;
+        ASSERT_EQ(ranges.size(), 2u);
+        EXPECT_EQ(ranges[0].first, 0u);
+        EXPECT_EQ(ranges[1].first + ranges[1].second, ReadFile(path).size());
+        EXPECT_EQ(signature->Filter, "Adobe.PPKLite");
+        EXPECT_EQ(signature->SubFilter, "adbe.pkcs7.detached");
+        EXPECT_FALSE(signature->Contents.empty());
         EXPECT_TRUE(QpdfChecks(path));
 
         COS::SigStatus status = doc->SigValidate(signature, nullptr);

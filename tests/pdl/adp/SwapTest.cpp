@@ -127,7 +127,7 @@ TEST_F(Swapping, OnlyStreamLoadsStartThePassAndOnlyHighObjectsCount)
     }
     EXPECT_EQ(LoadedHigh(), 501u + kHighDicts);
     // Lower priorities are never unloaded, however many there are.
-    m_Doc->m_Catalog->m_Dictionary.dictionary.Get("Type");
+    m_Doc->m_Catalog->Pages.IsEmpty();
     TestDictPtr pages = m_Doc->GetObjectPtr(Ref(2));
     pages->Text("Type");
 

@@ -18,6 +18,9 @@ const Bimap<COS::NameString, Test_MediaOffset::Subtype> s_Subtypes = {
 const Bimap<COS::NameString, Test_MediaOffset::Fit> s_Fits = {{COS::NameConvert("Meet"), Test_MediaOffset::Fit::Meet},
                                                                {COS::NameConvert("Slice"), Test_MediaOffset::Fit::Slice}};
 
+const Bimap<COS::NameString, Test_Grouped::Kind> s_Kinds = {{COS::NameConvert("A"), Test_Grouped::Kind::A},
+                                                             {COS::NameConvert("B"), Test_Grouped::Kind::B}};
+
 } // namespace
 
 PDL_ADP_SCHEMA(Test_Annotation)
@@ -102,6 +105,22 @@ PDL_ADP_SCHEMA(Test_GState)
         .Member("BG", &Self::BG).Resolve()
         .Member("Fns", &Self::Fns)
         .Member("D", &Self::D);
+}
+
+PDL_ADP_SCHEMA(Test_Grouped)
+{
+    return Schema<Self>()
+        .Member("Title", In(&Self::group, &Group::Title))
+        .Member("Kind", In(&Self::group, &Group::kind), s_Kinds)
+        .OmitDefault()
+        .Alternatives("Count", In(&Self::group, &Group::Count_Name), In(&Self::group, &Group::Count))
+        .Custom(
+            "Always",
+            [](Self& object, Document& document, const COS::ConstObjectPtr& value, bool required) {
+                return GetInteger(document, value, object.Always, required);
+            },
+            [](const Self& object) { return MakeInteger(object.Always); },
+            [](const Self& object) { return object.Always == 0; });
 }
 
 } // namespace Testing

@@ -115,6 +115,22 @@ class Test_GState : public TypedDictionary<Test_GState> {
     FixedArray2<Memory::SwapablePtr<Array<Memory::SwapablePtr<Number> > >, Memory::SwapablePtr<Number> > D;
 };
 
+// Entries held together in a member structure, text held decoded, and a
+// value that a custom row always writes.
+class Test_Grouped : public TypedDictionary<Test_Grouped> {
+    PDL_ADP_TYPED(Test_Grouped)
+    enum class Kind { A, B };
+    struct Group {
+        std::u16string Title;
+        Kind kind = Kind::A;
+        Memory::SwapablePtr<Integer> Count;
+        Memory::SwapablePtr<Name> Count_Name;
+    };
+
+    Group group;
+    int Always = 0;
+};
+
 } // namespace Testing
 } // namespace ADP
 } // namespace PDL

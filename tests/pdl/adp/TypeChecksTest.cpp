@@ -126,10 +126,11 @@ TEST_F(TypeChecks, ClassificationByGroup)
         {tree, "<< /Type /Pages /Contents 14 0 R >>", DictionaryType::Page},
         {tree, "<< /Type /Pages >>", DictionaryType::PageTreeNode},
         {tree, "<< /Type /Catalog >>", DictionaryType::Unknown},
-        {tree, "<< /Types /Pages /Kids 9 0 R >>", DictionaryType::PageTreeNode},
-        {tree, "<< /Types /Pages >>", DictionaryType::Unknown},
-        {tree, "<< /Kids [] >>", DictionaryType::Unknown},
-        {tree, "<< /Types 8 0 R /Kids [] >>", DictionaryType::Unknown},
+        // Without /Type, /Kids alone tells a node from a page.
+        {tree, "<< /Kids 9 0 R >>", DictionaryType::PageTreeNode},
+        {tree, "<< /Kids [] >>", DictionaryType::PageTreeNode},
+        {tree, "<< /Contents 14 0 R /MediaBox [0 0 1 1] >>", DictionaryType::Page},
+        {tree, "<< >>", DictionaryType::Page},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dictionary);

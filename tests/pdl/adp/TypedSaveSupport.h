@@ -116,7 +116,7 @@ inline void BuildPages(Document& doc)
     t.Set("Kids", kids);
     t.Set("Count", COS::ObjectPtr(new COS::Object(1LL)));
     doc.m_Catalog.MarkModified();
-    doc.m_Catalog->m_Dictionary.dictionary.Set("Pages", Reference(pages.GetObjID()));
+    doc.m_Catalog->Pages = doc.GetObjectPtr(pages.GetObjID());
 }
 
 // qpdf's output for the arguments; `ok` tells whether it exited with 0 (no

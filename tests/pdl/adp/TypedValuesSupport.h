@@ -33,14 +33,11 @@ enum TargetObject : COS::ObjNo {
     kMissing = 99        // not in the file
 };
 
-inline std::string TargetFile()
+// The objects of the list above but kRefToNumber (an object that is only a
+// reference, which qpdf does not read), added to a file under construction.
+inline PdfText& AddTargetObjects(PdfText& pdf)
 {
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>")
-        .Obj(4, "<< /Producer (test) >>")
-        .Obj(kNumber, "42")
+    return pdf.Obj(kNumber, "42")
         .Obj(kReal, "2.5")
         .Obj(kString, "(text)")
         .Obj(kName, "/Name")
@@ -48,11 +45,19 @@ inline std::string TargetFile()
         .Obj(kDictionary, "<< /Type /Catalog >>")
         .Obj(kBoolean, "true")
         .Obj(kNull, "null")
-        .Obj(kRefToNumber, "5 0 R")
         .Stream(kStream, "", "data")
         .Obj(kDate, "(D:20050105103015+01'00')")
-        .Obj(kLenientDate, "(Monday, January 5, 2005)")
-        .XRef("/Size 17 /Root 1 0 R /Info 4 0 R");
+        .Obj(kLenientDate, "(Monday, January 5, 2005)");
+}
+
+inline std::string TargetFile()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>")
+        .Obj(4, "<< /Producer (test) >>");
+    AddTargetObjects(pdf).Obj(kRefToNumber, "5 0 R").XRef("/Size 17 /Root 1 0 R /Info 4 0 R");
     return pdf.Text();
 }
 
@@ -77,6 +82,17 @@ protected:
 
 // One object from PDF text; "5 0 R" is a reference.
 inline COS::ConstObjectPtr Obj(const std::string& text) { return COS::Testing::Parse(text); }
+
+// A direct stream with the data given; its dictionary from text, with or
+// without the enclosing << >>.
+inline COS::ObjectPtr StreamObj(const std::string& entries, const std::string& data)
+{
+    COS::ObjectPtr stream(new COS::Object());
+    stream->MakeStream(data);
+    const bool enclosed = entries.compare(0, 2, "<<") == 0;
+    stream->dictionary = Obj(enclosed ? entries : "<< " + entries + " >>")->dictionary;
+    return stream;
+}
 
 // A compact text of an object for comparisons: "[1 (a) /N 5 0 R]",
 // "<< /K 1 >>" (entries in their order), strings with bytes outside the

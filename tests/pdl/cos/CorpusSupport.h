@@ -2,11 +2,17 @@
 // The shared development corpus beside the repository (../shared/corpus), as
 // listed by its MANIFEST.tsv: file names, passwords and what is known of each
 // file. Tests over it skip when the folder is missing.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace Talvorennick {
 namespace PDL {
@@ -82,6 +88,28 @@ inline bool MayFailToOpen(const CorpusFile& file)
 {
     return file.features.find("enc=R5") != std::string::npos || file.features.find("enc=R6") != std::string::npos ||
            file.headerVersion.compare(0, 2, "1.") != 0 || file.name == "pdfium-rebuildxref-notrailer.pdf";
+}
+
+// Runs a program with its arguments as given (no shell, so passwords need no
+// quoting), its output discarded; true when it ran at all.
+inline bool RunProgram(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid;
+    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status);
 }
 
 } // namespace Testing

@@ -55,7 +55,12 @@ enum {
     JB2_PROP_PAGE_HEIGHT = 12,
     JB2_PROP_PAGE_RES_X = 13, /* dots per metre */
     JB2_PROP_PAGE_RES_Y = 14,
-    JB2_PROP_PAGE_DECODABLE = 70 /* nonzero when every region of the page can be decoded */
+    JB2_PROP_PAGE_DECODABLE = 70, /* nonzero when every region of the page can be decoded */
+    /* Set only: the bytes of a page the caller can take. A decode then holds
+     * memory in proportion to that rather than to the page's declared size,
+     * so that a page declared far larger than the caller takes, striped or
+     * not, fails early. */
+    JB2_PROP_OUTPUT_CAPACITY = 80
 };
 
 /* Compression properties (JB2_Compress_Set_Property). */
@@ -86,8 +91,15 @@ JB2_Error JB2_Document_Start(JB2_Handle_Document* document, JB2_Callback_Malloc 
                              JB2_Callback_Free freeCallback, void* freeData, JB2_Callback_Read readCallback,
                              void* readData, JB2_Callback_Message messageCallback, void* messageData);
 JB2_Error JB2_Document_Get_Property(JB2_Handle_Document document, uint64_t key, uint64_t* value);
-/* Selects a page by 0-based index; its regions are decoded here, unless one
- * of them cannot be (JB2_PROP_PAGE_DECODABLE then reads 0). */
+JB2_Error JB2_Document_Set_Property(JB2_Handle_Document document, uint64_t key, uint64_t value);
+/* Selects a page by 0-based index. Its regions are decoded when first
+ * needed: by JB2_Document_Decompress_Page, or by a query of the size of a
+ * striped page (one whose height its end-of-stripe segments tell); a page
+ * with a region that cannot be decoded is not (JB2_PROP_PAGE_DECODABLE then
+ * reads 0). A decode may use memory and work in proportion to the size of
+ * the pages and of the input; one that asks for more fails with
+ * JB2_ERROR_TOO_LARGE, as do region segments that declare far more area than
+ * their pages have. */
 JB2_Error JB2_Document_Set_Page(JB2_Handle_Document document, uint64_t index);
 /* Hands every row of the selected page to `output`. Only the whole page at
  * its own size is offered: scale factors 1 and 1, rectangle (0, 0, 0, 0). */

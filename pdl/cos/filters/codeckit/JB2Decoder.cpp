@@ -15,9 +15,6 @@ namespace CodecKit {
 
 namespace {
 
-// More messages than a sound page of many symbols gives.
-const std::uint64_t kMaxMessages = 1000000;
-
 // jbig2dec's allocator record and its decoder; jbig2dec hands back the
 // address of `base`, the first member.
 struct HookRecord {
@@ -52,7 +49,11 @@ JB2Decoder::JB2Decoder(KitAllocator& allocator) : m_Allocator(&allocator)
 void* JB2Decoder::Allocate(size_t size)
 {
     if (size > kMaxKitMemory)
-        return nullptr;
+        return Refuse();
+    const std::uint64_t cost = KitAllocator::kHeader + sizeof(Block) + std::uint64_t(size);
+    std::uint64_t& spent = m_PieceWork ? m_PieceSpent : m_Spent;
+    if (m_Held + cost > m_Budget.memory || spent + cost > (m_PieceWork ? m_PieceWork : m_Budget.work))
+        return Refuse();
     Block* block = static_cast<Block*>(m_Allocator->Allocate(sizeof(Block) + size));
     if (!block)
         return nullptr;
@@ -62,7 +63,17 @@ void* JB2Decoder::Allocate(size_t size)
     if (m_Blocks)
         m_Blocks->previous = block;
     m_Blocks = block;
+    m_Held += cost;
+    spent += cost;
     return block + 1;
+}
+
+void* JB2Decoder::Refuse()
+{
+    m_OverBudget = true;
+    if (m_Decoding)
+        std::longjmp(m_Abandon, 1);
+    return nullptr;
 }
 
 void JB2Decoder::Free(void* memory)
@@ -76,6 +87,7 @@ void JB2Decoder::Free(void* memory)
         m_Blocks = block->next;
     if (block->next)
         block->next->previous = block->previous;
+    m_Held -= KitAllocator::kHeader + sizeof(Block) + block->size;
     m_Allocator->Free(block);
 }
 
@@ -105,13 +117,16 @@ void JB2Decoder::FreeAllBlocks()
 void JB2Decoder::Message(void* decoder)
 {
     JB2Decoder* self = static_cast<JB2Decoder*>(decoder);
-    if (self->m_Decoding && ++self->m_Messages > kMaxMessages)
+    if (self->m_Decoding && ++self->m_Messages > self->m_Budget.messages)
         std::longjmp(self->m_Abandon, 1);
 }
 
-int JB2Decoder::RunDecoder(const std::uint8_t* segments, size_t size)
+int JB2Decoder::RunDecoder(const std::uint8_t* segments, const JB2Piece* pieces, size_t pieceCount)
 {
+    m_Spent = 0;
+    m_PieceWork = 0;
     m_Messages = 0;
+    m_OverBudget = false;
     m_Decoding = true;
     if (setjmp(m_Abandon) != 0) {
         // jbig2dec was left in the middle: its state is dropped unread.
@@ -123,22 +138,38 @@ int JB2Decoder::RunDecoder(const std::uint8_t* segments, size_t size)
     }
     m_Context = jbig2_ctx_new(reinterpret_cast<Jbig2Allocator*>(m_Hooks), JBIG2_OPTIONS_EMBEDDED, nullptr,
                               ReportMessage, this);
-    int result = -1;
-    if (m_Context && jbig2_data_in(m_Context, segments, size) >= 0) {
-        // Embedded data may end without an end-of-page segment.
-        jbig2_complete_page(m_Context);
-        result = 0;
+    if (!m_Context) {
+        m_Decoding = false;
+        return -1;
     }
+    // One segment at a time, each with the budget of its kind.
+    std::uint64_t begin = 0;
+    for (size_t i = 0; i < pieceCount; ++i) {
+        m_PieceWork = pieces[i].work;
+        m_PieceSpent = 0;
+        const int fed = jbig2_data_in(m_Context, segments + begin, static_cast<size_t>(pieces[i].end - begin));
+        m_PieceWork = 0;
+        if (fed < 0) {
+            m_Decoding = false;
+            return -1;
+        }
+        begin = pieces[i].end;
+    }
+    // Embedded data may end without an end-of-page segment.
+    jbig2_complete_page(m_Context);
     m_Decoding = false;
-    return result;
+    return 0;
 }
 
-JB2_Error JB2Decoder::Decode(const std::uint8_t* segments, size_t size, std::uint64_t index)
+JB2_Error JB2Decoder::Decode(const std::uint8_t* segments, const JB2Piece* pieces, size_t pieceCount,
+                             std::uint64_t index, const JB2Budget& budget)
 {
     Release();
-    if (RunDecoder(segments, size) != 0) {
+    m_Budget = budget;
+    if (RunDecoder(segments, pieces, pieceCount) != 0 || m_OverBudget) {
+        const bool overBudget = m_OverBudget;
         Release();
-        return JB2_ERROR_DECODE;
+        return overBudget ? JB2_ERROR_TOO_LARGE : JB2_ERROR_DECODE;
     }
     for (std::uint64_t page = 0; page <= index; ++page) {
         Jbig2Image* image = jbig2_page_out(m_Context);

@@ -3,12 +3,17 @@
 // page segments from one input) decoded into page images, with every block
 // of jbig2dec's memory taken from the kit's allocator.
 //
-// jbig2dec 0.19 can spend minutes on crafted data (a symbol dictionary whose
-// height classes stay empty loops until its height overflows), reporting a
-// message each round. A decode that passes a bound on the messages is
-// abandoned: control leaves jbig2dec by longjmp from its message callback,
-// which is safe since jbig2dec is C and holds nothing but memory, and every
-// block it held is freed here.
+// jbig2dec 0.19 can spend minutes on crafted data: a symbol dictionary whose
+// height classes stay empty loops until its height overflows, reporting a
+// message each round; one that declares symbols far larger than its data
+// holds decodes them all from the padding past its end. A decode is held to
+// a budget derived from the size of its pages (JB2Budget): the memory it
+// holds, the bytes it allocates over the whole run (every bitmap it decodes
+// is allocated, so this bounds the area decoded) and the messages it
+// reports. A decode that passes one is abandoned at once: control leaves
+// jbig2dec by longjmp from the allocation or message callback, which is safe
+// since jbig2dec is C and holds nothing but memory, and every block it held
+// is freed here.
 #include <cstddef>
 #include <cstdint>
 #include <csetjmp>
@@ -16,6 +21,7 @@
 #include <boost/noncopyable.hpp>
 
 #include "pdl/cos/filters/codeckit/JB2.h"
+#include "pdl/cos/filters/codeckit/JB2SegmentReader.h"
 #include "pdl/cos/filters/codeckit/KitMemory.h"
 
 struct _Jbig2Ctx;
@@ -31,10 +37,12 @@ public:
     explicit JB2Decoder(KitAllocator& allocator);
     ~JB2Decoder() { Release(); }
 
-    // Decodes `segments` and keeps the page of 0-based `index`: 0, or
-    // JB2_ERROR_DECODE (the data does not decode, or decoding was abandoned),
-    // JB2_ERROR_MEMORY.
-    JB2_Error Decode(const std::uint8_t* segments, size_t size, std::uint64_t index);
+    // Decodes `segments`, fed to jbig2dec piece by piece (`pieceCount`
+    // JB2Piece records), within `budget`, and keeps the page of 0-based
+    // `index`: 0, or JB2_ERROR_DECODE (the data does not decode, or passed
+    // the bound on messages), JB2_ERROR_TOO_LARGE (it passed the budget).
+    JB2_Error Decode(const std::uint8_t* segments, const JB2Piece* pieces, size_t pieceCount, std::uint64_t index,
+                     const JB2Budget& budget);
     void Release();
 
     bool HasPage() const { return m_Page != nullptr; }
@@ -59,12 +67,14 @@ private:
 
     // The decode proper, in a frame that holds no object with a destructor,
     // so that longjmp may leave it.
-    int RunDecoder(const std::uint8_t* segments, size_t size);
+    int RunDecoder(const std::uint8_t* segments, const JB2Piece* pieces, size_t pieceCount);
     void FreeAllBlocks();
 
     void* Allocate(size_t size);
     void Free(void* block);
     void* Reallocate(void* block, size_t size);
+    // Null, or leaves a running decode: the budget would be passed.
+    void* Refuse();
 
     // jbig2dec's allocator record with a pointer back to the decoder, built
     // in the .cpp file that knows its type.
@@ -73,8 +83,16 @@ private:
     Block* m_Blocks = nullptr;
     _Jbig2Ctx* m_Context = nullptr;
     _Jbig2Image* m_Page = nullptr;
+    JB2Budget m_Budget = {0, 0, 0};
+    std::uint64_t m_Held = 0;
+    // Bytes allocated over the segments that draw on the pages; over the
+    // dictionary being decoded, and what it may allocate (0: no dictionary).
+    std::uint64_t m_Spent = 0;
+    std::uint64_t m_PieceSpent = 0;
+    std::uint64_t m_PieceWork = 0;
     std::uint64_t m_Messages = 0;
     bool m_Decoding = false;
+    bool m_OverBudget = false;
     std::jmp_buf m_Abandon;
 };
 

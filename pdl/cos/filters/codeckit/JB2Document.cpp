@@ -17,6 +17,9 @@ namespace {
 typedef CallbackAllocator<JB2_Callback_Malloc, JB2_Callback_Free, void*> JB2Allocator;
 
 const std::uint64_t kNoPage = ~std::uint64_t(0);
+// The height a page information segment gives a striped page whose height
+// its end-of-stripe segments tell.
+const std::uint32_t kUnknownHeight = 0xFFFFFFFF;
 // Exported bytes go to the Write callback in chunks of at most this size.
 const size_t kWriteChunk = 1 << 20;
 
@@ -26,8 +29,8 @@ struct JB2_Document_Struct {
     JB2_Document_Struct(JB2_Callback_Malloc mallocCallback, void* mallocData, JB2_Callback_Free freeCallback,
                         void* freeData)
         : freeCallback(freeCallback), freeData(freeData), allocator(mallocCallback, mallocData, freeCallback, freeData),
-          segments(allocator), pages(allocator), undecodable(allocator), exported(allocator), row(allocator),
-          decoder(allocator)
+          segments(allocator), pages(allocator), undecodable(allocator), pieces(allocator), exported(allocator),
+          row(allocator), decoder(allocator)
     {
     }
 
@@ -37,6 +40,21 @@ struct JB2_Document_Struct {
         JB2PageRecord record;
         std::memcpy(&record, pages.Data() + index * sizeof record, sizeof record);
         return record;
+    }
+    // The selected page is decoded once, when it is first needed, so that
+    // selecting a page costs nothing and a caller can refuse a page by its
+    // size before it is decoded.
+    JB2_Error DecodeSelected()
+    {
+        if (!decoded) {
+            decoded = true;
+            // Pages larger than the caller can take need not be decoded
+            // whole: the budget derives from what it can take.
+            const std::uint64_t bytes = outputCapacity && outputCapacity < pageBytes ? outputCapacity : pageBytes;
+            decodeResult = decoder.Decode(segments.Data(), reinterpret_cast<const JB2Piece*>(pieces.Data()),
+                                          pieces.Size() / sizeof(JB2Piece), selected, JB2BudgetFor(bytes, inputBytes));
+        }
+        return decodeResult;
     }
     bool IsDecodable(std::uint32_t pageNumber) const
     {
@@ -56,10 +74,19 @@ struct JB2_Document_Struct {
     KitBuffer segments;
     KitBuffer pages;
     KitBuffer undecodable;
+    KitBuffer pieces;
     KitBuffer exported;
     KitBuffer row;
     JB2Decoder decoder;
+    // What the budget of a decode derives from: the bytes of the pages and
+    // of the input, and of a page the caller can take (0: not said).
+    std::uint64_t pageBytes = 0;
+    std::uint64_t inputBytes = 0;
+    std::uint64_t outputCapacity = 0;
     std::uint64_t selected = kNoPage;
+    // Whether the selected page was decoded (its result is kept).
+    bool decoded = false;
+    JB2_Error decodeResult = 0;
     bool forExport = false;
 };
 
@@ -121,8 +148,10 @@ JB2_Error JB2_Document_Start(JB2_Handle_Document* document, JB2_Callback_Malloc 
     {
         // The reader's own buffers go back to the document's allocator first.
         JB2SegmentReader reader(readCallback, readData, created->allocator, created->segments, created->pages,
-                                created->undecodable);
+                                created->undecodable, created->pieces);
         error = reader.ReadAll();
+        created->pageBytes = reader.PageBytes();
+        created->inputBytes = reader.InputBytes();
     }
     if (error != 0) {
         DeleteDocument(created, freeCallback, freeData);
@@ -144,15 +173,20 @@ JB2_Error JB2_Document_Get_Property(JB2_Handle_Document document, uint64_t key, 
     }
     if (document->selected == kNoPage)
         return JB2_ERROR_NO_PAGE;
-    // The decoded image tells the height of a striped page; a page that is
-    // not decoded has the size its information segment gives.
+    // The decoded image tells the height of a striped page, which is decoded
+    // for it; any other page has the size its information segment gives.
     const JB2PageRecord page = document->Page(document->selected);
     switch (key) {
     case JB2_PROP_PAGE_WIDTH:
-        *value = document->decoder.HasPage() ? document->decoder.Width() : page.width;
-        return 0;
     case JB2_PROP_PAGE_HEIGHT:
-        *value = document->decoder.HasPage() ? document->decoder.Height() : page.height;
+        if (page.height == kUnknownHeight && document->IsDecodable(page.number)) {
+            if (JB2_Error error = document->DecodeSelected())
+                return error;
+        }
+        if (document->decoder.HasPage())
+            *value = key == JB2_PROP_PAGE_WIDTH ? document->decoder.Width() : document->decoder.Height();
+        else
+            *value = key == JB2_PROP_PAGE_WIDTH ? page.width : page.height;
         return 0;
     case JB2_PROP_PAGE_RES_X:
         *value = page.resolutionX;
@@ -168,6 +202,16 @@ JB2_Error JB2_Document_Get_Property(JB2_Handle_Document document, uint64_t key, 
     }
 }
 
+JB2_Error JB2_Document_Set_Property(JB2_Handle_Document document, uint64_t key, uint64_t value)
+{
+    if (!document)
+        return JB2_ERROR_INVALID_HANDLE;
+    if (key != JB2_PROP_OUTPUT_CAPACITY || value == 0)
+        return JB2_ERROR_INVALID_PARAMETER;
+    document->outputCapacity = value;
+    return 0;
+}
+
 JB2_Error JB2_Document_Set_Page(JB2_Handle_Document document, uint64_t index)
 {
     if (!document)
@@ -179,11 +223,7 @@ JB2_Error JB2_Document_Set_Page(JB2_Handle_Document document, uint64_t index)
     if (document->selected == index)
         return 0;
     document->decoder.Release();
-    document->selected = kNoPage;
-    if (document->IsDecodable(document->Page(index).number)) {
-        if (JB2_Error error = document->decoder.Decode(document->segments.Data(), document->segments.Size(), index))
-            return error;
-    }
+    document->decoded = false;
     document->selected = index;
     return 0;
 }
@@ -200,6 +240,10 @@ JB2_Error JB2_Document_Decompress_Page(JB2_Handle_Document document, uint64_t sc
         return JB2_ERROR_UNSUPPORTED;
     if (document->selected == kNoPage)
         return JB2_ERROR_NO_PAGE;
+    if (document->IsDecodable(document->Page(document->selected).number)) {
+        if (JB2_Error error = document->DecodeSelected())
+            return error;
+    }
     const JB2Decoder& page = document->decoder;
     if (!page.HasPage())
         return JB2_ERROR_UNSUPPORTED;

@@ -16,10 +16,64 @@ const std::uint64_t kMaxReferredSegments = 1u << 16;
 const std::uint64_t kMaxReferences = 1u << 20;
 // Segment data is read in chunks of this size.
 const std::uint64_t kDataChunk = 1u << 16;
+// Pattern dictionaries whose pattern size is kept (a page has one or a few);
+// a halftone region that refers to none of them counts the largest pattern.
+const size_t kMaxPatterns = 1024;
+const std::uint64_t kLargestPatternArea = 255 * 255;
 
+const std::uint8_t kSymbolDictionary = 0;
+const std::uint8_t kPatternDictionary = 16;
 const std::uint8_t kPageInformation = 48;
+const std::uint8_t kEndOfStripe = 50;
 const std::uint8_t kEndOfFile = 51;
 const std::uint8_t kImmediateGenericRegion = 38;
+
+// Regions may together decode or compose this many times their pages' area,
+// and this many pixels beyond it (small pages with small regions).
+const std::uint64_t kAreaFactor = 4;
+const std::uint64_t kAreaSlack = std::uint64_t(1) << 20;
+// Memory a decode may hold: this many times its pages' bytes and its input's
+// bytes (symbol dictionaries, the decoder's copy of the input), and a fixed
+// allowance for the decoder's own tables; never beyond the kit's bound. The
+// bytes it may allocate over the segments that draw on the pages are a
+// multiple of that; over a dictionary, the allowance and a multiple of the
+// dictionary's own data (a sound one codes its symbols in a fraction of
+// their bytes).
+const std::uint64_t kPageFactor = 3;
+const std::uint64_t kInputFactor = 32;
+const std::uint64_t kAllowance = std::uint64_t(1) << 18;
+const std::uint64_t kWorkFactor = 2;
+const std::uint64_t kDictionaryFactor = 64;
+// jbig2dec reports a few messages per segment and per symbol; one for every
+// this many bytes of work, and a fixed number, is more than a sound page
+// gives.
+const std::uint64_t kBytesPerMessage = 64;
+const std::uint64_t kMessageSlack = 10000;
+
+std::uint64_t Add(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t sum;
+    return __builtin_add_overflow(a, b, &sum) ? ~std::uint64_t(0) : sum;
+}
+
+std::uint64_t Multiply(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t product;
+    return __builtin_mul_overflow(a, b, &product) ? ~std::uint64_t(0) : product;
+}
+
+// The region segments: text (4, 6, 7), halftone (20, 22, 23), generic (36,
+// 38, 39) and refinement (40, 42, 43); each begins with its region
+// information: width, height, x, y, flags.
+bool IsRegion(std::uint8_t type)
+{
+    switch (type) {
+    case 4: case 6: case 7: case 20: case 22: case 23: case 36: case 38: case 39: case 40: case 42: case 43:
+        return true;
+    default:
+        return false;
+    }
+}
 
 std::uint32_t BigEndian32(const std::uint8_t* bytes)
 {
@@ -51,9 +105,10 @@ bool IsPastTheEnd(const std::uint8_t* bytes, size_t count)
 }
 
 JB2SegmentReader::JB2SegmentReader(JB2_Callback_Read read, void* readData, KitAllocator& allocator,
-                                   KitBuffer& segments, KitBuffer& pages, KitBuffer& undecodable)
+                                   KitBuffer& segments, KitBuffer& pages, KitBuffer& undecodable,
+                                   KitBuffer& pieces)
     : m_Read(read), m_ReadData(readData), m_Segments(segments), m_Pages(pages), m_Undecodable(undecodable),
-      m_Numbers(allocator), m_References(allocator)
+      m_Pieces(pieces), m_Numbers(allocator), m_References(allocator), m_Patterns(allocator)
 {
 }
 
@@ -72,6 +127,38 @@ JB2_Error JB2SegmentReader::Fetch(size_t count, std::uint8_t*& bytes)
 }
 
 JB2_Error JB2SegmentReader::ReadAll()
+{
+    if (JB2_Error error = ReadSegments())
+        return error;
+    if (JB2_Error error = CheckReferences())
+        return error;
+    // Checked before anything is decoded: what the regions declare must fit
+    // the pages they are drawn on.
+    if (m_RegionArea > Add(kAreaSlack, Multiply(kAreaFactor, PageArea())))
+        return JB2_ERROR_TOO_LARGE;
+    return 0;
+}
+
+std::uint64_t JB2SegmentReader::PageArea() const
+{
+    return Add(m_KnownArea, Multiply(m_StripedWidth, m_StripedRows));
+}
+
+std::uint64_t JB2SegmentReader::PageBytes() const
+{
+    return Add(m_KnownBytes, Multiply(m_StripedRowBytes, m_StripedRows));
+}
+
+JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes)
+{
+    std::uint64_t memory = Add(kAllowance, Add(Multiply(kPageFactor, pageBytes), Multiply(kInputFactor, inputBytes)));
+    if (memory > kMaxKitMemory)
+        memory = kMaxKitMemory;
+    const std::uint64_t work = Multiply(kWorkFactor, memory);
+    return JB2Budget{memory, work, kMessageSlack + work / kBytesPerMessage};
+}
+
+JB2_Error JB2SegmentReader::ReadSegments()
 {
     for (unsigned n = 0;; ++n) {
         if (n == kMaxSegments)
@@ -123,6 +210,9 @@ JB2_Error JB2SegmentReader::ReadAll()
             break;
         }
         const std::uint32_t page = longPageAssociation ? BigEndian32(rest + restSize - 8) : rest[restSize - 5];
+        std::uint32_t firstReferred = 0;
+        for (std::uint64_t b = 0; b < referredSize && referred > 0; ++b)
+            firstReferred = (firstReferred << 8) | rest[retentionBytes + b];
         if (!m_Numbers.Append(&number, sizeof number) ||
             !NoteReferences(rest + retentionBytes, referred, referredSize, page))
             return JB2_ERROR_TOO_LARGE;
@@ -147,10 +237,11 @@ JB2_Error JB2SegmentReader::ReadAll()
             if (truncated)
                 return Truncated(start, page);
         }
-        if (!Record(type, page, m_Segments.Data() + lengthField + 4, dataLength))
+        if (!Record(type, number, page, m_Segments.Data() + lengthField + 4, dataLength,
+                    referred > 0 ? &firstReferred : nullptr))
             return JB2_ERROR_MEMORY;
     }
-    return CheckReferences();
+    return 0;
 }
 
 bool JB2SegmentReader::NoteReferences(const std::uint8_t* numbers, std::uint64_t count, std::uint64_t size,
@@ -206,9 +297,7 @@ JB2_Error JB2SegmentReader::FetchData(std::uint64_t length, bool& truncated)
 JB2_Error JB2SegmentReader::Truncated(size_t start, std::uint32_t page)
 {
     m_Segments.Resize(start);
-    if (!m_Undecodable.Append(&page, sizeof page))
-        return JB2_ERROR_MEMORY;
-    return CheckReferences();
+    return m_Undecodable.Append(&page, sizeof page) ? 0 : JB2_ERROR_MEMORY;
 }
 
 JB2_Error JB2SegmentReader::FetchUnknownLength(size_t lengthField, bool& truncated)
@@ -272,8 +361,61 @@ JB2_Error JB2SegmentReader::FetchUnknownLength(size_t lengthField, bool& truncat
     return 0;
 }
 
-bool JB2SegmentReader::Record(std::uint8_t type, std::uint32_t page, const std::uint8_t* data, size_t length)
+bool JB2SegmentReader::NoteArea(std::uint8_t type, std::uint32_t number, const std::uint8_t* data, size_t length,
+                                const std::uint32_t* referred)
 {
+    if (type == kEndOfStripe && length >= 4) {
+        const std::uint64_t rows = std::uint64_t(BigEndian32(data)) + 1;
+        if (rows > m_StripedRows)
+            m_StripedRows = rows;
+    } else if (type == kPatternDictionary && length >= 3) {
+        // Flags, then the pattern's width and height.
+        const std::uint32_t entry[2] = {number, std::uint32_t(data[1]) * data[2]};
+        return m_Patterns.Size() >= kMaxPatterns * sizeof entry || m_Patterns.Append(entry, sizeof entry);
+    } else if (IsRegion(type) && length >= 17) {
+        const std::uint64_t area = Multiply(BigEndian32(data), BigEndian32(data + 4));
+        m_RegionArea = Add(m_RegionArea, area);
+        // A halftone region composes a pattern at each cell of its grid
+        // (after the flags: grid width and height).
+        if ((type == 22 || type == 23) && length >= 26 && referred) {
+            std::uint64_t patternArea = kLargestPatternArea;
+            for (size_t at = 0; at + 8 <= m_Patterns.Size(); at += 8) {
+                std::uint32_t entry[2];
+                std::memcpy(entry, m_Patterns.Data() + at, sizeof entry);
+                if (entry[0] == *referred)
+                    patternArea = entry[1];
+            }
+            const std::uint64_t cells = Multiply(BigEndian32(data + 18), BigEndian32(data + 22));
+            m_RegionArea = Add(m_RegionArea, Multiply(cells, patternArea));
+        }
+        // A text region places each of its symbol instances (after the
+        // flags, the Huffman table selection and the refinement pixels where
+        // the flags have them).
+        if (type == 4 || type == 6 || type == 7) {
+            size_t at = 19;
+            if (length >= at) {
+                const std::uint16_t flags = static_cast<std::uint16_t>((data[17] << 8) | data[18]);
+                if (flags & 1)
+                    at += 2;
+                if ((flags & 2) && !(flags & 0x8000))
+                    at += 4;
+                if (length >= at + 4)
+                    m_RegionArea = Add(m_RegionArea, BigEndian32(data + at));
+            }
+        }
+    }
+    return true;
+}
+
+bool JB2SegmentReader::Record(std::uint8_t type, std::uint32_t number, std::uint32_t page, const std::uint8_t* data,
+                              size_t length, const std::uint32_t* referred)
+{
+    if (!NoteArea(type, number, data, length, referred))
+        return false;
+    const bool dictionary = type == kSymbolDictionary || type == kPatternDictionary;
+    const JB2Piece piece = {m_Segments.Size(), dictionary ? Add(kAllowance, Multiply(kDictionaryFactor, length)) : 0};
+    if (!m_Pieces.Append(&piece, sizeof piece))
+        return false;
     if (type == kPageInformation) {
         JB2PageRecord record = {page, 0, 0, 0, 0};
         if (length >= 16) {
@@ -281,6 +423,14 @@ bool JB2SegmentReader::Record(std::uint8_t type, std::uint32_t page, const std::
             record.height = BigEndian32(data + 4);
             record.resolutionX = BigEndian32(data + 8);
             record.resolutionY = BigEndian32(data + 12);
+            const std::uint64_t rowBytes = (std::uint64_t(record.width) + 7) / 8;
+            if (record.height == 0xFFFFFFFF) {
+                m_StripedWidth = Add(m_StripedWidth, record.width);
+                m_StripedRowBytes = Add(m_StripedRowBytes, rowBytes);
+            } else {
+                m_KnownArea = Add(m_KnownArea, Multiply(record.width, record.height));
+                m_KnownBytes = Add(m_KnownBytes, Multiply(rowBytes, record.height));
+            }
         }
         if (!m_Pages.Append(&record, sizeof record))
             return false;

@@ -27,6 +27,29 @@ struct JB2PageRecord {
     std::uint32_t resolutionY;
 };
 
+// What a decode of the segments read may use, derived from the size of their
+// pages and of the input: the bytes jbig2dec may hold at once, the bytes it
+// may allocate over the segments that draw on the pages, which bounds the
+// area it decodes there (every region and page bitmap is allocated), and the
+// messages it may report.
+struct JB2Budget {
+    std::uint64_t memory;
+    std::uint64_t work;
+    std::uint64_t messages;
+};
+
+// The bounds of decoding pages of `pageBytes` from an input of `inputBytes`.
+JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes);
+
+// One segment as the decoder is fed it: where it ends among the bytes read,
+// and the bytes the decoder may allocate while it decodes it, in proportion
+// to its own data for a symbol or pattern dictionary (whose bitmaps its data
+// codes), 0 for any other (which draws on the pages' budget).
+struct JB2Piece {
+    std::uint64_t end;
+    std::uint64_t work;
+};
+
 // The end-of-file segment header the Read callback supplies past the end:
 // segment 0x7FFFFFFF, type 51, no referred-to segments, page 0, no data.
 const std::uint8_t kEndOfFileHeader[11] = {0x7F, 0xFF, 0xFF, 0xFF, 0x33, 0, 0, 0, 0, 0, 0};
@@ -37,13 +60,19 @@ public:
     // JB2PageRecord per page information segment; `undecodable` the page
     // association (uint32) of every segment that cannot be decoded: of a type
     // the decoder does not decode, cut short, or referring to a segment that
-    // is not there.
+    // is not there; `pieces` a JB2Piece per segment kept.
     JB2SegmentReader(JB2_Callback_Read read, void* readData, KitAllocator& allocator, KitBuffer& segments,
-                     KitBuffer& pages, KitBuffer& undecodable);
+                     KitBuffer& pages, KitBuffer& undecodable, KitBuffer& pieces);
 
     // 0, or a JB2_ERROR_ code: a malformed header, a segment beyond the
-    // kit's bound, or a read the callback could not serve.
+    // kit's bound, regions that declare far more area than their pages have
+    // (JB2_ERROR_TOO_LARGE), or a read the callback could not serve.
     JB2_Error ReadAll();
+
+    // Bytes of the pages read (those of unknown height to their last end of
+    // stripe) and of the input, once ReadAll has succeeded.
+    std::uint64_t PageBytes() const;
+    std::uint64_t InputBytes() const { return m_Offset; }
 
 private:
     // Reads `count` bytes at the current offset to the end of `m_Segments`.
@@ -62,19 +91,41 @@ private:
     bool NoteReferences(const std::uint8_t* numbers, std::uint64_t count, std::uint64_t size, std::uint32_t page);
     // Every page with a segment that refers to a segment not read is marked.
     JB2_Error CheckReferences();
-    // False when memory runs out.
-    bool Record(std::uint8_t type, std::uint32_t page, const std::uint8_t* data, size_t length);
+    JB2_Error ReadSegments();
+    // False when memory runs out. `referred` is the first referred-to
+    // segment's number, if there is one.
+    bool Record(std::uint8_t type, std::uint32_t number, std::uint32_t page, const std::uint8_t* data,
+                size_t length, const std::uint32_t* referred);
+    // Adds what a segment's header declares to the areas below.
+    bool NoteArea(std::uint8_t type, std::uint32_t number, const std::uint8_t* data, size_t length,
+                  const std::uint32_t* referred);
+    // Pixels of every page, those of unknown height counted to their last
+    // end-of-stripe row.
+    std::uint64_t PageArea() const;
 
     JB2_Callback_Read m_Read;
     void* m_ReadData;
     KitBuffer& m_Segments;
     KitBuffer& m_Pages;
     KitBuffer& m_Undecodable;
+    KitBuffer& m_Pieces;
     // Numbers of the segments read (uint32), and (referred-to number, page
     // of the referring segment) pairs.
     KitBuffer m_Numbers;
     KitBuffer m_References;
+    // (segment number, pattern area) of each pattern dictionary.
+    KitBuffer m_Patterns;
     std::uint64_t m_Offset = 0;
+    // Sums over the page information segments: pixels and bytes of the pages
+    // of known height; width in pixels and in bytes of the others.
+    std::uint64_t m_KnownArea = 0;
+    std::uint64_t m_KnownBytes = 0;
+    std::uint64_t m_StripedWidth = 0;
+    std::uint64_t m_StripedRowBytes = 0;
+    // Rows up to the last end of stripe.
+    std::uint64_t m_StripedRows = 0;
+    // Pixels the region segments declare they decode or compose.
+    std::uint64_t m_RegionArea = 0;
 };
 
 // True when `bytes` are the start of the repeated end-of-file header.

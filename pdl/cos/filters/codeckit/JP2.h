@@ -51,7 +51,10 @@ enum {
 };
 
 /* Image properties, read by JP2_Decompress_GetProp and set by
- * JP2_Compress_SetProp. */
+ * JP2_Compress_SetProp. JP2_Decompress_SetProp takes the width and height as
+ * the size the caller expects: an image of another size is then described
+ * from its header alone (JP2_Decompress_Image fails with JP2_ERROR_FORMAT),
+ * so that a stream cannot make the kit decode more than its caller's image. */
 enum {
     JP2_PROP_WIDTH = 1,
     JP2_PROP_HEIGHT = 2,
@@ -76,13 +79,16 @@ enum {
     JP2_PROP_TILING = 71       /* 0: one tile */
 };
 
-/* Decoding only; each offers one value, the one given. */
+/* Decoding only; the first three offer one value, the one given. */
 enum {
     JP2_PROP_REDUCE = 16,         /* 0: full resolution */
     JP2_PROP_EXPAND_PALETTE = 21, /* 1: palette indices become colours */
     JP2_PROP_CONVERT_COLOR = 25,  /* 1: sYCC becomes RGB, subsampled components are upsampled */
     JP2_PROP_OUTPUT = 50,         /* JP2_Callback_Output */
-    JP2_PROP_OUTPUT_DATA = 51
+    JP2_PROP_OUTPUT_DATA = 51,
+    /* The bytes the Output callback can store: an image whose samples
+     * cannot fit is not decoded (JP2_ERROR_TOO_LARGE when it is queried). */
+    JP2_PROP_OUTPUT_CAPACITY = 52
 };
 
 enum { JP2_FORMAT_CODESTREAM = 1, JP2_FORMAT_JP2 = 2 };
@@ -116,7 +122,9 @@ JP2_Error JP2_Compress_Image(JP2_Compress_Handle compressor);
 /* Releases the compressor; never fails for a valid handle. */
 JP2_Error JP2_Compress_End(JP2_Compress_Handle compressor);
 
-/* Reads the whole input and its header. */
+/* Reads the whole input and its header. A header that declares far more
+ * tiles or packets than the image has pixels, or an image whose samples pass
+ * the kit's bound, fails with JP2_ERROR_TOO_LARGE. */
 JP2_Error JP2_Decompress_Start(JP2_Decompress_Handle* decompressor, JP2_Callback_Malloc mallocCallback,
                                int64_t mallocData, JP2_Callback_Free freeCallback, int64_t freeData,
                                JP2_Callback_Read readCallback, int64_t readData);

@@ -11,6 +11,7 @@
 
 #include <openjpeg.h>
 
+#include "pdl/cos/filters/codeckit/JP2Header.h"
 #include "pdl/cos/filters/codeckit/JP2Samples.h"
 #include "pdl/cos/filters/codeckit/KitMemory.h"
 
@@ -21,6 +22,11 @@ namespace {
 typedef CallbackAllocator<JP2_Callback_Malloc, JP2_Callback_Free, std::int64_t> JP2Allocator;
 
 const std::uint64_t kFirstReadSize = 1 << 16;
+// Packets the headers may declare (each packet of each layer, resolution,
+// component and precinct is read, with or without data): this many, and one
+// per this many pixels.
+const std::uint64_t kPacketSlack = std::uint64_t(1) << 16;
+const std::uint64_t kPixelsPerPacket = 1;
 const std::uint64_t kLargestReadSize = 1 << 24;
 const unsigned kLargestCodedBits = 31;
 
@@ -68,6 +74,14 @@ struct JP2_Decompress_Struct {
 
     JP2_Error ReadInput(JP2_Callback_Read read, std::int64_t readData);
     JP2_Error ReadHeader();
+    // Refuses headers that declare far more tiles or packets than the image
+    // has pixels.
+    JP2_Error CheckWork(std::uint64_t pixels);
+    // The image as its header describes it, for an image that is not decoded.
+    JP2_Error DescribeHeader();
+    // The fewest bytes the samples of an image without a palette can take
+    // once decoded: every component at the depth of the shallowest.
+    std::uint64_t LeastOutputBytes() const;
     JP2_Error Decode();
     JP2_Error Describe();
     // Component c's sample for pixel (x, y) of the image, unsigned.
@@ -83,6 +97,15 @@ struct JP2_Decompress_Struct {
     opj_image_t* image = nullptr;
     bool decoded = false;
     JP2_Error decodeResult = 0;
+    // The size the caller expects, 0 when it named none; an image of
+    // another size is described from its header and not decoded.
+    std::uint64_t expectedWidth = 0;
+    std::uint64_t expectedHeight = 0;
+    bool headerOnly = false;
+    // The bytes the Output callback can store, 0 when not named; an image
+    // whose samples cannot fit is not decoded.
+    std::uint64_t outputCapacity = 0;
+    bool palette = false;
 
     JP2_Callback_Output output = nullptr;
     std::int64_t outputData = 0;
@@ -167,6 +190,19 @@ JP2_Error JP2_Decompress_Struct::ReadHeader()
     else
         return JP2_ERROR_FORMAT;
 
+    // What OpenJPEG would refuse only after setting up every tile, or decode
+    // beyond the kit's bound, is refused from the SIZ segment first.
+    palette = format == OPJ_CODEC_JP2 && HasPalette(input.Data(), input.Size());
+    JP2Siz siz;
+    if (ReadSiz(input.Data(), input.Size(), siz)) {
+        std::uint64_t bytes;
+        if (__builtin_mul_overflow(siz.width, siz.height, &bytes) ||
+            __builtin_mul_overflow(bytes, (siz.components + 4) * 4, &bytes) || bytes > kMaxImageSampleBytes)
+            return JP2_ERROR_TOO_LARGE;
+        if (JP2_Error error = CheckTiles(siz.tiles, siz.width * siz.height))
+            return error;
+    }
+
     codec = opj_create_decompress(format);
     if (!codec)
         return JP2_ERROR_MEMORY;
@@ -199,7 +235,44 @@ JP2_Error JP2_Decompress_Struct::ReadHeader()
     if (__builtin_mul_overflow(pixels, (std::uint64_t(image->numcomps) + 4) * 4, &bytes) ||
         bytes > kMaxImageSampleBytes)
         return JP2_ERROR_TOO_LARGE;
-    return 0;
+    return CheckWork(pixels);
+}
+
+JP2_Error JP2_Decompress_Struct::CheckWork(std::uint64_t pixels)
+{
+    opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
+    if (!info)
+        return JP2_ERROR_MEMORY;
+    JP2_Error result = 0;
+    const std::uint64_t tiles = std::uint64_t(info->tw) * info->th;
+    const opj_tile_info_v2_t& tile = info->m_default_tile_info;
+    if (CheckTiles(tiles, pixels) != 0) {
+        result = JP2_ERROR_TOO_LARGE;
+    } else if (tile.tccp_info) {
+        // Packets of one tile: layers × the precincts of every resolution of
+        // every component, at the tile's full size.
+        const std::uint64_t tileWidth = info->tdx < image->x1 - image->x0 ? info->tdx : image->x1 - image->x0;
+        const std::uint64_t tileHeight = info->tdy < image->y1 - image->y0 ? info->tdy : image->y1 - image->y0;
+        std::uint64_t precincts = 0;
+        for (std::uint32_t c = 0; c < info->nbcomps; ++c) {
+            const opj_tccp_info_t& tccp = tile.tccp_info[c];
+            for (std::uint32_t r = 0; r < tccp.numresolutions && r < OPJ_J2K_MAXRLVLS; ++r) {
+                const unsigned level = tccp.numresolutions - 1 - r;
+                const std::uint64_t width = level < 64 ? ((tileWidth + (std::uint64_t(1) << level) - 1) >> level) : 1;
+                const std::uint64_t height =
+                    level < 64 ? ((tileHeight + (std::uint64_t(1) << level) - 1) >> level) : 1;
+                const unsigned pw = tccp.prcw[r] < 63 ? tccp.prcw[r] : 63;
+                const unsigned ph = tccp.prch[r] < 63 ? tccp.prch[r] : 63;
+                precincts += (((width + (std::uint64_t(1) << pw) - 1) >> pw) + 1) *
+                             (((height + (std::uint64_t(1) << ph) - 1) >> ph) + 1);
+            }
+        }
+        unsigned __int128 packets = static_cast<unsigned __int128>(precincts) * tile.numlayers * tiles;
+        if (packets > kPacketSlack + pixels / kPixelsPerPacket)
+            result = JP2_ERROR_TOO_LARGE;
+    }
+    opj_destroy_cstr_info(&info);
+    return result;
 }
 
 JP2_Error JP2_Decompress_Struct::Decode()
@@ -207,6 +280,18 @@ JP2_Error JP2_Decompress_Struct::Decode()
     if (decoded)
         return decodeResult;
     decoded = true;
+    if ((expectedWidth && expectedWidth != image->x1 - image->x0) ||
+        (expectedHeight && expectedHeight != image->y1 - image->y0)) {
+        headerOnly = true;
+        decodeResult = DescribeHeader();
+        ReleaseCodec();
+        return decodeResult;
+    }
+    if (outputCapacity && !palette && LeastOutputBytes() > outputCapacity) {
+        decodeResult = JP2_ERROR_TOO_LARGE;
+        ReleaseCodec();
+        return decodeResult;
+    }
     if (!opj_decode(codec, stream, image) || !opj_end_decompress(codec, stream))
         decodeResult = JP2_ERROR_DECODE;
     else
@@ -292,6 +377,38 @@ JP2_Error JP2_Decompress_Struct::Describe()
     return 0;
 }
 
+std::uint64_t JP2_Decompress_Struct::LeastOutputBytes() const
+{
+    unsigned smallest = kLargestCodedBits;
+    for (std::uint32_t c = 0; c < image->numcomps; ++c)
+        if (image->comps[c].prec > 0 && image->comps[c].prec < smallest)
+            smallest = image->comps[c].prec;
+    SampleLayout least;
+    if (!least.Set(image->x1 - image->x0, image->y1 - image->y0, image->numcomps, DeliveredBits(smallest)))
+        return 0;
+    return least.rowBytes * least.height;
+}
+
+JP2_Error JP2_Decompress_Struct::DescribeHeader()
+{
+    unsigned largest = 0;
+    for (std::uint32_t c = 0; c < image->numcomps; ++c) {
+        if (image->comps[c].prec == 0 || image->comps[c].prec > kLargestCodedBits)
+            return JP2_ERROR_FORMAT;
+        if (image->comps[c].prec > largest)
+            largest = image->comps[c].prec;
+    }
+    codedBits = largest;
+    colorSpace = image->numcomps <= 2 ? JP2_COLORSPACE_GRAY
+                 : image->numcomps == 3 ? JP2_COLORSPACE_RGB
+                 : image->numcomps == 4 ? JP2_COLORSPACE_CMYK
+                                        : JP2_COLORSPACE_UNKNOWN;
+    if (!layout.Set(image->x1 - image->x0, image->y1 - image->y0, image->numcomps, DeliveredBits(largest)))
+        return JP2_ERROR_TOO_LARGE;
+    return channelDefinitions.Resize(std::uint64_t(image->numcomps) * sizeof(JP2_Channel_Def)) ? 0
+                                                                                              : JP2_ERROR_MEMORY;
+}
+
 std::uint32_t JP2_Decompress_Struct::Sample(unsigned c, std::uint64_t x, std::uint64_t y) const
 {
     const opj_image_comp_t& comp = image->comps[c];
@@ -367,6 +484,18 @@ JP2_Error JP2_Decompress_SetProp(JP2_Decompress_Handle decompressor, int64_t pro
     case JP2_PROP_OUTPUT_DATA:
         decompressor->outputData = value;
         return 0;
+    case JP2_PROP_OUTPUT_CAPACITY:
+        if (value <= 0 || decompressor->decoded)
+            return JP2_ERROR_INVALID_PARAMETER;
+        decompressor->outputCapacity = static_cast<std::uint64_t>(value);
+        return 0;
+    case JP2_PROP_WIDTH:
+    case JP2_PROP_HEIGHT:
+        if (value <= 0 || decompressor->decoded)
+            return JP2_ERROR_INVALID_PARAMETER;
+        (property == JP2_PROP_WIDTH ? decompressor->expectedWidth : decompressor->expectedHeight) =
+            static_cast<std::uint64_t>(value);
+        return 0;
     default:
         return JP2_ERROR_INVALID_PARAMETER;
     }
@@ -435,6 +564,8 @@ JP2_Error JP2_Decompress_Image(JP2_Decompress_Handle decompressor)
         return JP2_ERROR_INVALID_HANDLE;
     if (JP2_Error error = decompressor->Decode())
         return error;
+    if (decompressor->headerOnly)
+        return JP2_ERROR_FORMAT;
     if (!decompressor->output)
         return JP2_ERROR_ORDER;
 

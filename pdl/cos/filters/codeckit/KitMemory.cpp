@@ -7,14 +7,6 @@ namespace PDL {
 namespace COS {
 namespace CodecKit {
 
-namespace {
-
-// The header keeps the block's size and keeps the caller's data aligned as
-// malloc's would be.
-const size_t kHeader = alignof(std::max_align_t) > 16 ? alignof(std::max_align_t) : 16;
-
-} // namespace
-
 size_t KitAllocator::SizeOf(const void* block)
 {
     size_t size;

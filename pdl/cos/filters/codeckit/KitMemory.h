@@ -19,6 +19,10 @@ const std::uint64_t kMaxKitMemory = std::uint64_t(1) << 29;
 
 class KitAllocator : private boost::noncopyable {
 public:
+    // Bytes each block takes beyond its size: the header that keeps its size
+    // and keeps the caller's data aligned as malloc's would be.
+    static constexpr size_t kHeader = alignof(std::max_align_t) > 16 ? alignof(std::max_align_t) : 16;
+
     virtual ~KitAllocator() {}
 
     // Null when the callback fails or the bound would be passed; a size of 0

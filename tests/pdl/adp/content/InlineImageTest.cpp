@@ -167,7 +167,7 @@ TEST_F(InlineImage, ColorSpaceReadsDeviceAndIndexedForms)
         {"/Indexed", "PDL::ERR_PDF_SYNTAX"},
         {"/Unknown", "PDL::ERR_PDF_SYNTAX"},
         {"(G)", "PDL::ERR_PDF_SYNTAX"},
-        {"[/CalRGB << >>]", "PDL::ERR_NOT_IMPLEMENTED"},
+        {"[/CalRGB << >>]", "PDL::ERR_PDF_SYNTAX"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.object);

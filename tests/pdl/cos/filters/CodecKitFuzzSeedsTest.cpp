@@ -1,5 +1,5 @@
 // Replays the seed corpus of the JBIG2 and JPEG 2000 fuzz target; every seed
-// but the cut-short ones decodes.
+// but the cut-short and refused ones decodes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,8 +29,10 @@ TEST_F(CodecKitFuzzSeeds, EverySeedHoldsTheTargetsChecks)
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ("", COS::Testing::RunCodecKitFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                           bytes.size()));
-        // The seeds made from valid images decode.
-        if (name.find("crash") == std::string::npos && name.find("cut") == std::string::npos) {
+        // The seeds made from valid images decode; those named for a crash,
+        // a cut or a refusal (data that asks for more than its image) need not.
+        if (name.find("crash") == std::string::npos && name.find("cut") == std::string::npos &&
+            name.find("refused") == std::string::npos) {
             std::string data = bytes.substr(1);
             COS::ObjectPtr image = Testing::Parse("<< /Width 1 /Height 1 >>");
             const std::string failure = Testing::FailureOf([&] {

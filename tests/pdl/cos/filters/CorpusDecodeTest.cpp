@@ -6,10 +6,7 @@
 // error, never crash.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -35,8 +32,6 @@
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
 
-extern char** environ;
-
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 
@@ -45,28 +40,6 @@ namespace {
 using COS::Testing::CorpusFile;
 using COS::Testing::ReadFile;
 using Password = COS::Testing::CorpusPassword;
-
-// Runs a program with its arguments as given (no shell, so passwords need no
-// quoting), its output discarded; true when it ran at all.
-bool Run(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return false;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status);
-}
 
 // What qpdf says about one stream: the file holding its data, and whether
 // that data is decoded (the filters are then gone from the dictionary shown).
@@ -86,7 +59,7 @@ std::map<COS::ObjNo, QpdfStream> QpdfDecode(const std::string& file, const Passw
     args.push_back(file);
     args.push_back(dir + "/out.json");
     std::map<COS::ObjNo, QpdfStream> streams;
-    if (!Run(args) || !std::filesystem::exists(dir + "/out.json"))
+    if (!COS::Testing::RunProgram(args) || !std::filesystem::exists(dir + "/out.json"))
         return streams;
     boost::property_tree::ptree root;
     try {

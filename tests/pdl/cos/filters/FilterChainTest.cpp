@@ -7,7 +7,9 @@
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/filters/CCITTFax.h"
+#include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/FilterChain.h"
+#include "pdl/cos/filters/LZW.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -180,6 +182,45 @@ TEST_F(FilterChainTest, FailureKeepsTheLastGoodOutputAndTheEntries)
     EXPECT_EQ(inner, stream->text);
     EXPECT_TRUE(stream->dictionary.Get("Filter"));
     EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// An image's filters may produce what its rows hold at their largest depth,
+// twice over, and 1 MiB for the headers of a coded image; more from a small
+// stream is a decompression bomb whose bytes no image could show.
+TEST_F(FilterChainTest, ImageFiltersStopAtWhatTheImageCanHold)
+{
+    const std::string bomb(3u << 20, '\0');
+    std::string lzw = bomb;
+    COS::Filter::LZWEncode(lzw);
+    std::string runLength = bomb;
+    COS::Filter::RunLengthEncode(runLength);
+    const struct {
+        const char* filter;
+        std::string data;
+    } cases[] = {{"/FlateDecode", ZlibCompress(bomb)}, {"/LZWDecode", lzw}, {"/RunLengthDecode", runLength}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filter);
+        const std::string filter = std::string("/Filter ") + c.filter;
+        // 3 MiB is beyond 2 × (1 + 1) × 4 bytes and the allowance, also for
+        // a colour space whose components are not known.
+        for (const char* image : {"/Subtype /Image /Width 1 /Height 4 /BitsPerComponent 8 /ColorSpace /DeviceGray",
+                                  "/Subtype /Image /Width 1 /Height 4 /ColorSpace [ /ICCBased 9 0 R ]",
+                                  "/Subtype /Image /W 1 /H 4 /IM true"}) {
+            SCOPED_TRACE(image);
+            COS::ObjectPtr stream = MakeStream("<< " + filter + " " + image + " >>", c.data);
+            EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { Decode(*stream); }));
+            EXPECT_EQ(c.data, stream->text);
+            EXPECT_TRUE(ScratchBufferIsFree());
+        }
+        // Rows that hold the output, and streams that are no image, decode.
+        for (const char* fits : {"/Subtype /Image /Width 1024 /Height 1024 /BitsPerComponent 8 /ColorSpace /DeviceRGB",
+                                 "/Subtype /Form /Width 1 /Height 1", "/Width 1 /Height 1"}) {
+            SCOPED_TRACE(fits);
+            COS::ObjectPtr stream = MakeStream("<< " + filter + " " + std::string(fits) + " >>", c.data);
+            EXPECT_TRUE(Decode(*stream));
+            EXPECT_EQ(bomb, stream->text);
+        }
+    }
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 // unknown segment lengths; the failures, each leaving the scratch buffer free.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -319,6 +323,156 @@ TEST_F(JBIG2Test, DecodingThatMakesNoProgressIsAbandoned)
     // The decoder is usable again afterwards.
     const std::string rows = BilevelImage(24, 24, 4);
     EXPECT_EQ(rows, Decode(Encode(rows, 24, 24)));
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// The kit's memory, counted through its allocation callbacks.
+struct MemoryMeter {
+    size_t held = 0;
+    size_t peak = 0;
+
+    static void* Malloc(size_t size, void* meter)
+    {
+        MemoryMeter& self = *static_cast<MemoryMeter*>(meter);
+        void* block = std::malloc(size + 16);
+        if (!block)
+            return nullptr;
+        std::memcpy(block, &size, sizeof size);
+        self.held += size;
+        self.peak = std::max(self.peak, self.held);
+        return static_cast<char*>(block) + 16;
+    }
+    static JB2_Error Free(void* block, void* meter)
+    {
+        if (!block)
+            return 0;
+        size_t size;
+        std::memcpy(&size, static_cast<char*>(block) - 16, sizeof size);
+        static_cast<MemoryMeter*>(meter)->held -= size;
+        std::free(static_cast<char*>(block) - 16);
+        return 0;
+    }
+};
+
+JB2_Error Discard(unsigned char*, std::uint64_t, std::uint64_t, std::uint64_t, void*)
+{
+    return 0;
+}
+
+std::string CorpusSeed(const std::string& name)
+{
+    std::ifstream file(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/codeckit/" + name, std::ios::binary);
+    const std::string seed((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(seed.empty()) << name;
+    return seed.empty() ? seed : seed.substr(1);
+}
+
+TEST_F(JBIG2Test, SymbolsLargerThanTheirDataHoldAreRefusedWithinAFewPages)
+{
+    // A symbol dictionary of 406 bytes whose coded data, read on past its
+    // end, declares symbols far larger than it could hold: jbig2dec alone
+    // decodes them for seconds and hundreds of megabytes. Its page is made
+    // the size of a fax page.
+    std::string data = CorpusSeed("jbig2-refused-symbols-beyond-data");
+    ASSERT_GT(data.size(), 19u);
+    Put32(data, 11, 1728);
+    Put32(data, 15, 2200);
+    const size_t pageBytes = 1728 / 8 * 2200;
+
+    MemoryMeter meter;
+    char unused = 0;
+    COS::Filter::Jbig2Stream input(COS::Filter::Jbig2Stream::InputPtr(new IO::ConstStringBuffer(data)),
+                                   COS::Filter::Jbig2Stream::OutputPtr(new IO::MemBuffer(&unused, 1)));
+    JB2_Handle_Document document = nullptr;
+    ASSERT_EQ(0, JB2_Document_Start(&document, MemoryMeter::Malloc, &meter, MemoryMeter::Free, &meter,
+                                    COS::Filter::Jbig2Stream::Read, &input, nullptr, nullptr));
+    ASSERT_EQ(0, JB2_Document_Set_Page(document, 0));
+    EXPECT_EQ(JB2_ERROR_TOO_LARGE, JB2_Document_Decompress_Page(document, 1, 1, 0, 0, 0, 0, Discard, nullptr));
+    EXPECT_EQ(0, JB2_Document_End(&document));
+    EXPECT_LT(meter.peak, 5 * pageBytes);
+    EXPECT_EQ(0u, meter.held);
+
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-10", FailureOf([&] { DecodeInPlace(data); }));
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(JBIG2Test, PagesFarLargerThanTheOutputTakesFailEarly)
+{
+    // A striped page 8,000,000 pixels wide whose one stripe ends at row 399:
+    // 400 MB that no output here takes. Its height is only known once it is
+    // decoded, so the decode is held to memory in proportion to what the
+    // output takes instead.
+    const auto segment = [](unsigned number, unsigned type, const std::string& data) {
+        std::string bytes(11, '\0');
+        Put32(bytes, 0, number);
+        bytes[4] = static_cast<char>(type);
+        bytes[6] = 1;
+        Put32(bytes, 7, static_cast<std::uint32_t>(data.size()));
+        return bytes + data;
+    };
+    std::string pageInformation(19, '\0');
+    Put32(pageInformation, 0, 8000000);
+    Put32(pageInformation, 4, 0xFFFFFFFF);
+    pageInformation[17] = '\x81'; // striped, stripes of up to 400 rows
+    pageInformation[18] = '\x90';
+    std::string endOfStripe(4, '\0');
+    Put32(endOfStripe, 0, 399);
+    const std::string data = segment(0, 48, pageInformation) + segment(1, 50, endOfStripe) + segment(2, 49, "");
+
+    MemoryMeter meter;
+    char unused = 0;
+    COS::Filter::Jbig2Stream input(COS::Filter::Jbig2Stream::InputPtr(new IO::ConstStringBuffer(data)),
+                                   COS::Filter::Jbig2Stream::OutputPtr(new IO::MemBuffer(&unused, 1)));
+    JB2_Handle_Document document = nullptr;
+    ASSERT_EQ(0, JB2_Document_Start(&document, MemoryMeter::Malloc, &meter, MemoryMeter::Free, &meter,
+                                    COS::Filter::Jbig2Stream::Read, &input, nullptr, nullptr));
+    EXPECT_EQ(0, JB2_Document_Set_Property(document, JB2_PROP_OUTPUT_CAPACITY, 1 << 20));
+    ASSERT_EQ(0, JB2_Document_Set_Page(document, 0));
+    std::uint64_t height = 0;
+    EXPECT_EQ(JB2_ERROR_TOO_LARGE, JB2_Document_Get_Property(document, JB2_PROP_PAGE_HEIGHT, &height));
+    EXPECT_EQ(0, JB2_Document_End(&document));
+    EXPECT_LT(meter.peak, 4u << 20);
+
+    // Through the filter, with the scratch buffer as the output.
+    std::string copy = data;
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-10", FailureOf([&] { DecodeInPlace(copy); }));
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(JBIG2Test, RegionsThatDeclareFarMoreThanTheirPageAreRefusedBeforeDecoding)
+{
+    // Region segments may decode or compose up to eight times their page's
+    // area (and a megapixel more); what they declare is checked when the
+    // document is opened, before anything is decoded.
+    const struct {
+        const char* seed;
+        unsigned type;
+        size_t at; // in the segment's data
+        std::uint32_t value;
+    } cases[] = {
+        // A generic region (32 × 16 page) of 32 × 2^16 rows.
+        {"jbig2-generic-32x16", 38, 4, 1u << 16},
+        // A text region (399 × 400 page) placing 2^24 symbols.
+        {"jbig2-symbols-text-region", 7, 19, 1u << 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.seed);
+        const std::string seed = CorpusSeed(c.seed);
+        std::string data = seed;
+        size_t dataAt = 0;
+        for (const Segment& segment : Segments(seed))
+            if (segment.type == c.type)
+                dataAt = segment.lengthAt + 4;
+        ASSERT_NE(0u, dataAt);
+        Put32(data, dataAt + c.at, c.value);
+
+        char unused = 0;
+        COS::Filter::Jbig2Stream stream(COS::Filter::Jbig2Stream::InputPtr(new IO::ConstStringBuffer(data)),
+                                        COS::Filter::Jbig2Stream::OutputPtr(new IO::MemBuffer(&unused, 1)));
+        EXPECT_EQ("PDL::ERR_UNKNOWN|-10", FailureOf([&] { stream.DocumentStart(); }));
+        // Unchanged, the seed decodes.
+        EXPECT_EQ("", FailureOf([&] { Decode(seed); }));
+    }
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 

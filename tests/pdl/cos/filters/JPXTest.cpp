@@ -599,6 +599,19 @@ TEST_F(JPXTest, DataThatIsNotJpeg2000OrDoesNotFitFails)
 {
     const std::string samples = Samples(64, 64, 3, 8, 2);
     const std::string coded = Encode(samples, 64, 64, 8, "DeviceRGB");
+    // Headers that declare far more tiles or packets than the image has
+    // pixels are refused before anything is decoded: tiles of 1 × 1 pixel
+    // (SIZ), 65535 quality layers (COD).
+    const auto patched = [&](const char* marker, size_t at, const std::string& bytes) {
+        std::string data = coded;
+        const size_t found = data.find(marker);
+        EXPECT_NE(std::string::npos, found) << marker;
+        for (size_t i = 0; found != std::string::npos && i < bytes.size(); ++i)
+            data[found + at + i] = bytes[i];
+        return data;
+    };
+    const std::string tinyTiles = patched("\xFF\x51", 22, std::string("\0\0\0\1\0\0\0\1", 8));
+    const std::string manyLayers = patched("\xFF\x52", 6, "\xFF\xFF");
     const struct {
         const char* name;
         std::string data;
@@ -608,6 +621,8 @@ TEST_F(JPXTest, DataThatIsNotJpeg2000OrDoesNotFitFails)
         {"empty", "", "PDL::ERR_UNKNOWN|-5"},
         {"header only", coded.substr(0, 60), "PDL::ERR_UNKNOWN|-5"},
         {"cut short", coded.substr(0, coded.size() / 3), "PDL::ERR_UNKNOWN|-6"},
+        {"1 x 1 tiles", tinyTiles, "PDL::ERR_UNKNOWN|-10"},
+        {"65535 layers", manyLayers, "PDL::ERR_UNKNOWN|-10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -617,11 +632,12 @@ TEST_F(JPXTest, DataThatIsNotJpeg2000OrDoesNotFitFails)
         EXPECT_TRUE(data == c.data);
     }
 
-    // The scratch buffer is not grown: samples or a code larger than it fail.
+    // The scratch buffer is not grown: samples or a code larger than it fail,
+    // samples before the image is decoded.
     Restart(4096);
     COS::ObjectPtr image = Parse(DictionaryFor(64, 64));
     std::string data = coded;
-    EXPECT_EQ("PDL::ERR_UNKNOWN|-100", FailureOf([&] { COS::Filter::JPXDecode(data, *image, nullptr); }));
+    EXPECT_EQ("PDL::ERR_UNKNOWN|-10", FailureOf([&] { COS::Filter::JPXDecode(data, *image, nullptr); }));
     EXPECT_TRUE(data == coded);
     data = samples;
     COS::Object unused;

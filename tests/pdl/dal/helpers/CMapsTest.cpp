@@ -110,7 +110,7 @@ TEST_F(CMapsTest, DamagedToUnicodeLeavesTheFontWithoutOne)
         EXPECT_FALSE(f.m_CMaps.CreateToUnicodeCMaps(f.Font(font))) << font;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     // The CMaps made before the cycle showed stay stored, without a loop.
-    const ToUnicodeCMap::Ptr twelve = f.m_CMaps.CreateToUnicodeCMap(f.Font(5)->m_ToUnicode);
+    const ToUnicodeCMap::Ptr twelve = f.m_CMaps.CreateToUnicodeCMap(f.Font(5)->ToUnicode);
     ASSERT_TRUE(twelve->GetBaseCMap());
     EXPECT_FALSE(twelve->GetBaseCMap()->GetBaseCMap());
 }
@@ -126,12 +126,13 @@ TEST_F(CMapsTest, EncodingCMapsOfType0Fonts)
         .Obj(8, "<< /Type /Font /Subtype /Type0 /Encoding 5 >>")
         .Obj(9, "<< /Type /Font /Subtype /Type1 /Encoding /Identity-H >>")
         // The dictionary form of the CIDSystemInfo, common in real files.
-        .Stream(10, "/Type /CMap /UseCMap 11 0 R",
+        .Stream(10, "/Type /CMap /CMapName /Test-10 /CIDSystemInfo 14 0 R /UseCMap 11 0 R",
                 "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >> def\n"
                 "begincmap 1 begincidchar <0041> 7 endcidchar endcmap")
-        .Stream(11, "/Type /CMap /UseCMap /Identity-H", "begincmap endcmap")
-        .Stream(12, "/Type /CMap /UseCMap 13 0 R", "begincmap endcmap")
-        .Stream(13, "/Type /CMap /UseCMap 12 0 R", "begincmap endcmap");
+        .Stream(11, "/Type /CMap /CMapName /Test-11 /CIDSystemInfo 14 0 R /UseCMap /Identity-H", "begincmap endcmap")
+        .Stream(12, "/Type /CMap /CMapName /Test-12 /CIDSystemInfo 14 0 R /UseCMap 13 0 R", "begincmap endcmap")
+        .Stream(13, "/Type /CMap /CMapName /Test-13 /CIDSystemInfo 14 0 R /UseCMap 12 0 R", "begincmap endcmap")
+        .Obj(14, "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 2 >>");
     Fixture f(pdf);
     const EncodingCMap::Ptr identity = f.m_CMaps.CreateEncodingCMaps(f.Font(3));
     EXPECT_EQ(identity, f.m_CMaps.CreateEncodingCMaps(f.Font(4)));
@@ -158,8 +159,8 @@ TEST_F(CMapsTest, EncodingCMapsOfType0Fonts)
 std::string Type0(const std::string& systemInfo, const std::string& lang, const std::string& encoding)
 {
     return "<< /Type /Font /Subtype /Type0 /Encoding /" + encoding +
-           " /DescendantFonts [ << /Type /Font /Subtype /CIDFontType2 /CIDSystemInfo " + systemInfo +
-           " /FontDescriptor << /Type /FontDescriptor /Lang /" + lang + " >> >> ] >>";
+           " /DescendantFonts [ << /Type /Font /Subtype /CIDFontType2 /BaseFont /Test /CIDSystemInfo " + systemInfo +
+           " /FontDescriptor << /Type /FontDescriptor /Flags 4 /Lang /" + lang + " >> >> ] >>";
 }
 
 class CIDToUnicodeChoiceTest : public PrivateResourcesTest {};
@@ -167,10 +168,10 @@ class CIDToUnicodeChoiceTest : public PrivateResourcesTest {};
 TEST_F(CIDToUnicodeChoiceTest, CollectionsAreTriedInTurn)
 {
     PdfText pdf;
-    pdf.Obj(3, Type0("<< /Registry (Adobe) /Ordering (Japan1) >>", "ja", "Identity-H"))
-        .Obj(4, Type0("<< /Registry (Adobe) /Ordering (Korea1) >>", "ja", "Identity-H"))
-        .Obj(5, Type0("<< /Registry (Adobe) /Ordering (GB1) >>", "ja", "Identity-H"))
-        .Obj(6, Type0("<< /Registry (Adobe) /Ordering (CNS1) >>", "ko-KR", "Identity-H"));
+    pdf.Obj(3, Type0("<< /Registry (Adobe) /Ordering (Japan1) /Supplement 0 >>", "ja", "Identity-H"))
+        .Obj(4, Type0("<< /Registry (Adobe) /Ordering (Korea1) /Supplement 0 >>", "ja", "Identity-H"))
+        .Obj(5, Type0("<< /Registry (Adobe) /Ordering (GB1) /Supplement 0 >>", "ja", "Identity-H"))
+        .Obj(6, Type0("<< /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >>", "ko-KR", "Identity-H"));
     Fixture f(pdf);
     const EncodingCMap::ConstPtr identity = f.m_CMaps.CreateEncodingCMap("Identity-H");
 

@@ -1,0 +1,618 @@
+#include "pdl/adp/Dictionary_Annotation.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "pdl/adp/Date.h"
+#include "pdl/adp/Destination.h"
+#include "pdl/adp/Dictionary_3D_Activation.h"
+#include "pdl/adp/Dictionary_3D_AnnotationsMarkupExternalData.h"
+#include "pdl/adp/Dictionary_3D_Reference.h"
+#include "pdl/adp/Dictionary_3D_View.h"
+#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/Dictionary_AdditionalActions.h"
+#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/Dictionary_BorderStyle.h"
+#include "pdl/adp/Dictionary_FileSpecification.h"
+#include "pdl/adp/Dictionary_FixedPrint.h"
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/Dictionary_Measure.h"
+#include "pdl/adp/Dictionary_Movie.h"
+#include "pdl/adp/Dictionary_MovieActivation.h"
+#include "pdl/adp/Dictionary_OC_Group.h"
+#include "pdl/adp/Dictionary_OC_Membership.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/NumberArrays.h"
+#include "pdl/adp/Rectangle.h"
+#include "pdl/adp/Schema.h"
+#include "pdl/adp/Stream_Sound.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/adp/Strings.h"
+#include "pdl/adp/Stub.h"
+#include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+typedef Dictionary_Annotation Self;
+typedef Self::Subtype Subtype;
+typedef Self::LineEndingStyle Ending;
+
+COS::NameString N(const char* name) { return COS::NameConvert(name); }
+
+const Bimap<COS::NameString, Subtype> s_SubtypeMap = {
+    {N("Text"), Subtype::Text},
+    {N("Link"), Subtype::Link},
+    {N("FreeText"), Subtype::FreeText},
+    {N("Line"), Subtype::Line},
+    {N("Square"), Subtype::Square},
+    {N("Circle"), Subtype::Circle},
+    {N("Polygon"), Subtype::Polygon},
+    {N("PolyLine"), Subtype::PolyLine},
+    {N("Highlight"), Subtype::Highlight},
+    {N("Underline"), Subtype::Underline},
+    {N("Squiggly"), Subtype::Squiggly},
+    {N("StrikeOut"), Subtype::StrikeOut},
+    {N("Stamp"), Subtype::Stamp},
+    {N("Caret"), Subtype::Caret},
+    {N("Ink"), Subtype::Ink},
+    {N("Popup"), Subtype::Popup},
+    {N("FileAttachment"), Subtype::FileAttachment},
+    {N("Sound"), Subtype::Sound},
+    {N("Movie"), Subtype::Movie},
+    {N("Screen"), Subtype::Screen},
+    {N("PrinterMark"), Subtype::PrinterMark},
+    {N("TrapNet"), Subtype::TrapNet},
+    {N("Watermark"), Subtype::Watermark},
+    {N("3D"), Subtype::ThreeD}};
+
+const Bimap<COS::NameString, Ending> s_LineEndingStyleMap = {
+    {N("Square"), Ending::Square},         {N("Circle"), Ending::Circle},
+    {N("Diamond"), Ending::Diamond},       {N("OpenArrow"), Ending::OpenArrow},
+    {N("ClosedArrow"), Ending::ClosedArrow}, {N("None"), Ending::None},
+    {N("Butt"), Ending::Butt},             {N("ROpenArrow"), Ending::ROpenArrow},
+    {N("RClosedArrow"), Ending::RClosedArrow}, {N("Slash"), Ending::Slash}};
+
+const Bimap<COS::NameString, Self::Markup::RT> s_MarkupRTMap = {{N("R"), Self::Markup::RT::R},
+                                                                 {N("Group"), Self::Markup::RT::Group}};
+const Bimap<COS::NameString, Self::Link::H> s_LinkHMap = {
+    {N("N"), Self::Link::H::N}, {N("I"), Self::Link::H::I}, {N("O"), Self::Link::H::O}, {N("P"), Self::Link::H::P}};
+const Bimap<long long, Self::FreeText::Q> s_FreeTextQMap = {{0, Self::FreeText::Q::LeftJustified},
+                                                            {1, Self::FreeText::Q::Centered},
+                                                            {2, Self::FreeText::Q::RightJustified}};
+const Bimap<COS::NameString, Self::Line::CP> s_LineCPMap = {{N("Inline"), Self::Line::CP::Inline},
+                                                            {N("Top"), Self::Line::CP::Top}};
+const Bimap<COS::NameString, Self::Caret::Sy> s_CaretSyMap = {{N("P"), Self::Caret::Sy::P},
+                                                              {N("None"), Self::Caret::Sy::None}};
+
+// Gate values: the subtypes with markup entries, and those whose intent is
+// checked (with the intents each allows).
+#define QVT_MARKUP_SUBTYPES                                                                                        \
+    {"Text", "FreeText", "Line", "Square", "Circle", "Polygon", "PolyLine", "Highlight", "Underline", "Squiggly", \
+     "StrikeOut", "Stamp", "Caret", "Ink", "FileAttachment", "Sound"}
+
+struct IntentRule {
+    Subtype subtype;
+    std::vector<const COS::NameString*> allowed;
+};
+
+const std::vector<IntentRule>& IntentRules()
+{
+    static const std::vector<IntentRule> rules = {
+        {Subtype::FreeText, {&Self::FreeText::IT::freeTextCallout, &Self::FreeText::IT::freeTextTypeWriter}},
+        {Subtype::Line, {&Self::Line::IT::lineArrow, &Self::Line::IT::lineDimension}},
+        {Subtype::Polygon,
+         {&Self::PolygonAndPolyLine::IT::polygonCloud, &Self::PolygonAndPolyLine::IT::polygonDimension}},
+        {Subtype::PolyLine, {&Self::PolygonAndPolyLine::IT::polyLineDimension}}};
+    return rules;
+}
+
+// --- Common entries ---
+
+// Any four numbers, normalised; anything else stays as read.
+bool ReadRect(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    double corners[4];
+    if (!GetArrayOfDouble(document, value, corners, 4, false))
+        return false;
+    annotation.Rect = RectAltUS(corners[0], corners[1], corners[2], corners[3]);
+    return true;
+}
+
+COS::ObjectPtr WriteRect(const Self& annotation)
+{
+    const RectAltUS& rect = annotation.Rect;
+    const double corners[4] = {rect.x1, rect.y1, rect.x2, rect.y2};
+    return WriteNumbers(corners, 4);
+}
+
+// A date sets both members, any other text only the text.
+bool ReadModified(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    annotation.M = Date::Create(document, value, true);
+    annotation.M_String = TextString::Create(document, value, true);
+    return !annotation.M.IsEmpty() || !annotation.M_String.IsEmpty();
+}
+
+COS::ObjectPtr WriteModified(const Self& annotation)
+{
+    if (!annotation.M_String.IsEmpty())
+        return Serialize(annotation.M_String);
+    return annotation.M.IsEmpty() ? COS::ObjectPtr() : Serialize(annotation.M);
+}
+
+// [radius radius width] or [radius radius width [dash]], given directly;
+// anything else stays as read.
+bool ReadBorder(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    if (value->type != COS::Object::Array)
+        return false;
+    const COS::Array& items = value->array;
+    if (items.Size() != 3 && items.Size() != 4)
+        return false;
+    std::vector<double> dash;
+    if (items.Size() == 4 && !GetArrayOfDouble(document, items[3], dash, false))
+        return false;
+    std::array<double, 3> border;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (!GetDouble(document, items[i], border[i], false))
+            return false;
+    annotation.Border = border;
+    annotation.Border_Dash.swap(dash);
+    return true;
+}
+
+COS::ObjectPtr WriteBorder(const Self& annotation)
+{
+    const std::array<double, 3>& border = annotation.Border;
+    if (border[0] == 0 && border[1] == 0 && border[2] == 1.0 && annotation.Border_Dash.empty())
+        return COS::ObjectPtr();
+    COS::ObjectPtr array = WriteNumbers(border.data(), border.size());
+    if (!annotation.Border_Dash.empty())
+        array->array.PushBack(WriteNumbers(annotation.Border_Dash));
+    return array;
+}
+
+// --- Markup entries ---
+
+// An intent naming the subtype itself is none; FreeText, Line, Polygon and
+// PolyLine take only their own intents ("PDL::ERR_PDF_SYNTAX" with the
+// name), FreeText also "FreeTextTypewriter", held as "FreeTextTypeWriter".
+bool ReadIntent(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool required)
+{
+    COS::NameString intent;
+    if (!GetName(document, value, intent, required))
+        return false;
+    if (const COS::NameString* own = s_SubtypeMap.Find(annotation.subtype))
+        if (intent == *own)
+            intent.clear();
+    if (annotation.subtype == Subtype::FreeText && intent == N("FreeTextTypewriter"))
+        intent = Self::FreeText::IT::freeTextTypeWriter;
+    for (const IntentRule& rule : IntentRules()) {
+        if (intent.empty() || rule.subtype != annotation.subtype)
+            continue;
+        bool allowed = false;
+        for (const COS::NameString* name : rule.allowed)
+            allowed = allowed || intent == *name;
+        if (!allowed)
+            PDL_THROW(ERR_PDF_SYNTAX, COS::NameConvert(intent));
+    }
+    annotation.markup.IT.swap(intent);
+    return true;
+}
+
+COS::ObjectPtr WriteIntent(const Self& annotation)
+{
+    return annotation.markup.IT.empty() ? COS::ObjectPtr() : MakeName(annotation.markup.IT);
+}
+
+// --- Subtype entries ---
+
+// The rows of a list of points (a callout line, vertices) held at `path`,
+// taking from `fewest` to `most` points.
+template <class P>
+Schema<Self>& Points(Schema<Self>& schema, const char* key, P path, std::size_t fewest, std::size_t most)
+{
+    return schema.Custom(
+        key,
+        [path, fewest, most](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+            std::vector<PointUS> points;
+            ReadPoints(document, value, points, true);
+            if (points.size() < fewest || points.size() > most)
+                PDL_THROW(ERR_PDF_SYNTAX, static_cast<unsigned long>(points.size() * 2));
+            Detail::At(annotation, path).swap(points);
+            return true;
+        },
+        [path](const Self& annotation) { return WritePoints(Detail::At(annotation, path)); });
+}
+
+// The rows of quadrilaterals held at `path`; `empty` tells whether an empty
+// array is taken.
+template <class P>
+Schema<Self>& Quadrilaterals(Schema<Self>& schema, P path, bool empty)
+{
+    return schema.Custom(
+        "QuadPoints",
+        [path, empty](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+            std::vector<QuadrilateralUS> quads;
+            ReadQuadrilaterals(document, value, quads, true);
+            if (quads.empty() && !empty)
+                PDL_THROW(ERR_PDF_SYNTAX, 0ul);
+            Detail::At(annotation, path).swap(quads);
+            return true;
+        },
+        [path](const Self& annotation) { return WriteQuadrilaterals(Detail::At(annotation, path)); });
+}
+
+// The rows of a pair of line endings held at `path`: two known names, else
+// the entry stays as read.
+template <class P>
+Schema<Self>& EndingPair(Schema<Self>& schema, P path)
+{
+    return schema.Custom(
+        "LE",
+        [path](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+            std::vector<COS::NameString> names;
+            if (!GetArrayOfName(document, value, names, false) || names.size() != 2)
+                return false;
+            const Ending* start = s_LineEndingStyleMap.Find(names[0]);
+            const Ending* end = s_LineEndingStyleMap.Find(names[1]);
+            if (!start || !end)
+                return false;
+            Detail::At(annotation, path) = {{*start, *end}};
+            return true;
+        },
+        [path](const Self& annotation) {
+            const Self::LineEndings& endings = Detail::At(annotation, path);
+            if (endings[0] == Ending::None && endings[1] == Ending::None)
+                return COS::ObjectPtr();
+            COS::ObjectPtr array(new COS::Object());
+            array->MakeArray();
+            for (Ending ending : endings)
+                array->array.PushBack(MakeName(s_LineEndingStyleMap.Map(ending)));
+            return array;
+        });
+}
+
+bool ReadLine(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    std::vector<double> numbers;
+    GetArrayOfDouble(document, value, numbers, true);
+    if (numbers.size() != 4)
+        PDL_THROW(ERR_PDF_SYNTAX, static_cast<unsigned long>(numbers.size()));
+    annotation.Line_L = SegmentUS(numbers[0], numbers[1], numbers[2], numbers[3]);
+    return true;
+}
+
+bool LineIsDefault(const Self& annotation)
+{
+    const SegmentUS& line = annotation.Line_L;
+    return line.x1 == 0 && line.y1 == 0 && line.x2 == 0 && line.y2 == 0;
+}
+
+// Paths of an even count of at least two numbers; other arrays of numbers are
+// passed over, and a list without any path fails.
+bool ReadInkList(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    const COS::ConstObjectPtr list = ReadObject(document, value, true);
+    if (!list || list->type != COS::Object::Array || list->array.Size() == 0)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    std::vector<std::vector<PointUS> > paths;
+    for (std::size_t i = 0; i < list->array.Size(); ++i) {
+        std::vector<double> numbers;
+        GetArrayOfDouble(document, list->array[i], numbers, true);
+        if (numbers.empty() || numbers.size() % 2 != 0)
+            continue;
+        std::vector<PointUS> path;
+        for (std::size_t j = 0; j < numbers.size(); j += 2)
+            path.emplace_back(numbers[j], numbers[j + 1]);
+        paths.push_back(std::move(path));
+    }
+    if (paths.empty())
+        PDL_THROW(ERR_PDF_SYNTAX);
+    annotation.Ink_InkList.swap(paths);
+    return true;
+}
+
+// A path without points is left out, with a warning.
+COS::ObjectPtr WriteInkList(const Self& annotation)
+{
+    COS::ObjectPtr array(new COS::Object());
+    array->MakeArray();
+    for (const std::vector<PointUS>& path : annotation.Ink_InkList) {
+        if (path.empty()) {
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_WRONG_PARAM, std::string("InkList"));
+            COS::ReportWarning(warning);
+            continue;
+        }
+        array->array.PushBack(WritePoints(path));
+    }
+    return array;
+}
+
+// A name, or a string taken as a name.
+bool ReadAttachmentIcon(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    COS::NameString name;
+    std::string text;
+    if (GetName(document, value, name, false))
+        annotation.fileAttachment.Name.swap(name);
+    else if (GetString(document, value, text, false))
+        annotation.fileAttachment.Name = COS::NameConvert(text);
+    else
+        return false;
+    return true;
+}
+
+COS::ObjectPtr WriteAttachmentIcon(const Self& annotation)
+{
+    const COS::NameString& name = annotation.fileAttachment.Name;
+    return name.empty() || name == Self::FileAttachment::Name::pushPin ? COS::ObjectPtr() : MakeName(name);
+}
+
+} // namespace
+
+bool Dictionary_Annotation::IsMarkup(Subtype subtype)
+{
+    const std::uint32_t value = static_cast<std::uint32_t>(subtype);
+    return value - 2 < 13 || value == 0 || value == 16 || value == 17;
+}
+
+Dictionary_Annotation::Dictionary_Annotation(Document& document, const COS::ConstObjectPtr& object)
+    : TypedDictionary(document, object)
+{
+    if (GetDictionaryType(document, object, DictionaryTypeGroup::AnnotationOrField) != DictionaryType::Annotation)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    ReadMembers(document, object);
+}
+
+// Rows read in this order and written in it; the entries of a subtype's group
+// only while `subtype` is that subtype. Where one key takes several kinds the
+// members are listed last to first: reading gives the value to the member of
+// its kind, writing takes the last member set.
+PDL_ADP_SCHEMA(Dictionary_Annotation)
+{
+    Schema<Self> schema;
+    schema.Type({"Annot"})
+        .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation)
+        .Member("Subtype", &Self::subtype, s_SubtypeMap)
+        .Custom("Rect", ReadRect, WriteRect, [](const Self& a) { return a.Rect == RectAltUS(); })
+        .Required()
+        .Member("Contents", &Self::Contents)
+        .Member("P", &Self::P)
+        .Member("NM", &Self::NM)
+        .Custom("M", ReadModified, WriteModified)
+        .Member("F", &Self::f)
+        .OmitDefault()
+        .Member("AP", &Self::AP)
+        .Member("AS", &Self::AS)
+        .Custom("Border", ReadBorder, WriteBorder)
+        .Member("BS", &Self::BS)
+        .Member("C", &Self::C)
+        .Member("StructParent", &Self::StructParent)
+        .Alternatives("OC", &Self::OC_Membership, &Self::OC)
+        // Markup entries. A free-text annotation's own rich text is written in
+        // place of the markup one when it is set.
+        .When("Subtype", QVT_MARKUP_SUBTYPES)
+        .Member("T", In(&Self::markup, &Markup::T))
+        .Member("Popup", In(&Self::markup, &Markup::Popup))
+        .Member("CA", In(&Self::markup, &Markup::CA))
+        .When("Subtype", {"FreeText"})
+        .Alternatives("RC", In(&Self::freeText, &FreeText::RC_Stream), In(&Self::freeText, &FreeText::RC))
+        .When("Subtype", QVT_MARKUP_SUBTYPES)
+        .Alternatives("RC", In(&Self::markup, &Markup::RC_Stream), In(&Self::markup, &Markup::RC))
+        .Member("CreationDate", In(&Self::markup, &Markup::CreationDate))
+        .Member("IRT", In(&Self::markup, &Markup::IRT))
+        .Member("Subj", In(&Self::markup, &Markup::Subj))
+        .Member("RT", In(&Self::markup, &Markup::rt), s_MarkupRTMap)
+        .OmitDefault()
+        .Custom("IT", ReadIntent, WriteIntent)
+        .Member("ExData", In(&Self::markup, &Markup::ExData))
+        // The groups of the subtypes.
+        .When("Subtype", {"Text"})
+        .Member("Open", &Self::Text_Open)
+        .OmitDefault()
+        .Member("Name", &Self::Text_Name)
+        .OmitDefault()
+        .Member("State", &Self::Text_State)
+        .Member("StateModel", &Self::Text_StateModel)
+        .When("Subtype", {"Link"})
+        .Member("A", In(&Self::link, &Link::A))
+        .Resolve()
+        .Alternatives("Dest", In(&Self::link, &Link::Dest_ByteString), In(&Self::link, &Link::Dest_Name),
+                      In(&Self::link, &Link::Dest))
+        .Member("H", In(&Self::link, &Link::h), s_LinkHMap)
+        .OmitDefault()
+        .Member("PA", In(&Self::link, &Link::PA));
+    Quadrilaterals(schema, In(&Self::link, &Link::QuadPoints), true)
+        .When("Subtype", {"FreeText"})
+        .Member("DA", In(&Self::freeText, &FreeText::DA))
+        .Member("Q", In(&Self::freeText, &FreeText::q), s_FreeTextQMap)
+        .OmitDefault()
+        .Member("DS", In(&Self::freeText, &FreeText::DS));
+    Points(schema, "CL", In(&Self::freeText, &FreeText::CL), 2, 3)
+        .Member("BE", In(&Self::freeText, &FreeText::BE))
+        .Member("RD", In(&Self::freeText, &FreeText::RD))
+        .Member("LE", In(&Self::freeText, &FreeText::LE), s_LineEndingStyleMap)
+        .OmitDefault()
+        .When("Subtype", {"Line"})
+        .Custom(
+            "L", ReadLine,
+            [](const Self& a) {
+                const double numbers[4] = {a.Line_L.x1, a.Line_L.y1, a.Line_L.x2, a.Line_L.y2};
+                return WriteNumbers(numbers, 4);
+            },
+            LineIsDefault);
+    EndingPair(schema, &Self::Line_LE)
+        .Member("IC", &Self::Line_IC)
+        .Member("LL", &Self::Line_LL)
+        .OmitDefault()
+        .Member("LLE", &Self::Line_LLE)
+        .OmitDefault()
+        .Member("Cap", &Self::Line_Cap)
+        .OmitDefault()
+        .Member("LLO", &Self::Line_LLO)
+        .Member("CP", &Self::Line_CP, s_LineCPMap)
+        .OmitDefault()
+        .Member("Measure", &Self::Line_Measure)
+        .Member("CO", &Self::Line_CO)
+        .When("Subtype", {"Square"})
+        .Member("IC", &Self::Square_IC)
+        .Member("BE", &Self::Square_BE)
+        .Member("RD", &Self::Square_RD)
+        .When("Subtype", {"Circle"})
+        .Member("IC", &Self::Circle_IC)
+        .Member("BE", &Self::Circle_BE)
+        .Member("RD", &Self::Circle_RD);
+    for (PolygonAndPolyLine Self::*shape : {&Self::polygon, &Self::polyLine}) {
+        schema.When("Subtype", {shape == &Self::polygon ? "Polygon" : "PolyLine"});
+        Points(schema, "Vertices", In(shape, &PolygonAndPolyLine::Vertices), 1, SIZE_MAX);
+        EndingPair(schema, In(shape, &PolygonAndPolyLine::LE))
+            .Member("IC", In(shape, &PolygonAndPolyLine::IC))
+            .Member("BE", In(shape, &PolygonAndPolyLine::BE))
+            .Member("Measure", In(shape, &PolygonAndPolyLine::Measure));
+    }
+    schema.When("Subtype", {"Highlight", "Underline", "Squiggly", "StrikeOut"});
+    Quadrilaterals(schema, &Self::TextMarkup_QuadPoints, false)
+        .When("Subtype", {"Stamp"})
+        .Member("Name", &Self::Stamp_Name)
+        .OmitDefault()
+        .Member("Rotate", &Self::Stamp_Rotate)
+        .OmitDefault()
+        .When("Subtype", {"Caret"})
+        .Member("RD", &Self::Caret_RD)
+        .Member("Sy", &Self::Caret_Sy, s_CaretSyMap)
+        .OmitDefault()
+        .When("Subtype", {"Ink"})
+        .Custom("InkList", ReadInkList, WriteInkList, [](const Self& a) { return a.Ink_InkList.empty(); })
+        .Required(ERR_PDF_STRUCTURE)
+        .When("Subtype", {"Popup"})
+        .Member("Parent", &Self::Popup_Parent)
+        .Member("Open", &Self::Popup_Open)
+        .OmitDefault()
+        .When("Subtype", {"FileAttachment"})
+        .Member("FS", In(&Self::fileAttachment, &FileAttachment::FS))
+        .Custom("Name", ReadAttachmentIcon, WriteAttachmentIcon)
+        .When("Subtype", {"Sound"})
+        .Member("Sound", In(&Self::sound, &Sound::Sound))
+        .Member("Name", In(&Self::sound, &Sound::Name))
+        .OmitDefault()
+        .When("Subtype", {"Movie"})
+        .Member("T", &Self::Movie_T)
+        .Member("Movie", &Self::Movie_Movie)
+        .Alternatives("A", &Self::Movie_A_Activation, &Self::Movie_A)
+        .When("Subtype", {"Screen"})
+        .Member("T", &Self::Screen_T)
+        .Member("MK", &Self::Screen_MK)
+        .Member("A", &Self::Screen_A)
+        .Member("AA", &Self::Screen_AA)
+        .When("Subtype", {"PrinterMark"})
+        .Member("MN", &Self::PrinterMark_MN)
+        .When("Subtype", {"TrapNet"})
+        .Member("LastModified", &Self::TrapNet_LastModified)
+        .Member("Version", &Self::TrapNet_Version)
+        .Member("AnnotStates", &Self::TrapNet_AnnotStates)
+        .Member("FontFauxing", &Self::TrapNet_FontFauxing)
+        .When("Subtype", {"Watermark"})
+        .Member("FixedPrint", &Self::Watermark_FixedPrint)
+        .When("Subtype", {"3D"})
+        .Alternatives("3DD", In(&Self::threeD, &ThreeD::ThreeDD_Reference), In(&Self::threeD, &ThreeD::ThreeDD))
+        .Alternatives("3DV", In(&Self::threeD, &ThreeD::ThreeDV_View), In(&Self::threeD, &ThreeD::ThreeDV_Name),
+                      In(&Self::threeD, &ThreeD::ThreeDV_Stream), In(&Self::threeD, &ThreeD::ThreeDV))
+        .Member("3DA", In(&Self::threeD, &ThreeD::ThreeDA))
+        .Member("3DI", In(&Self::threeD, &ThreeD::ThreeDI))
+        .Member("3DB", In(&Self::threeD, &ThreeD::ThreeDB));
+    return schema;
+}
+
+// --- Name constants ---
+
+#define QVT_NAME(scope, constant, text) const COS::NameString Dictionary_Annotation::scope::constant = N(text);
+#define QVT_TEXT(scope, constant, text) const std::u16string Dictionary_Annotation::scope::constant = u"" text;
+
+QVT_NAME(Text::Name, comment, "Comment")
+QVT_NAME(Text::Name, help, "Help")
+QVT_NAME(Text::Name, insert, "Insert")
+QVT_NAME(Text::Name, key, "Key")
+QVT_NAME(Text::Name, newParagraph, "NewParagraph")
+QVT_NAME(Text::Name, note, "Note")
+QVT_NAME(Text::Name, paragraph, "Paragraph")
+QVT_NAME(Text::Name, check, "Check")
+QVT_NAME(Text::Name, checkmark, "Checkmark")
+QVT_NAME(Text::Name, circle, "Circle")
+QVT_NAME(Text::Name, cross, "Cross")
+QVT_NAME(Text::Name, crossHairs, "CrossHairs")
+QVT_NAME(Text::Name, rightArrow, "RightArrow")
+QVT_NAME(Text::Name, rightPointer, "RightPointer")
+QVT_NAME(Text::Name, star, "Star")
+QVT_NAME(Text::Name, upArrow, "UpArrow")
+QVT_NAME(Text::Name, upLeftArrow, "UpLeftArrow")
+QVT_TEXT(Text::State, marked, "Marked")
+QVT_TEXT(Text::State, unmarked, "Unmarked")
+QVT_TEXT(Text::State, accepted, "Accepted")
+QVT_TEXT(Text::State, rejected, "Rejected")
+QVT_TEXT(Text::State, cancelled, "Cancelled")
+QVT_TEXT(Text::State, completed, "Completed")
+QVT_TEXT(Text::State, none, "None")
+QVT_TEXT(Text::StateModel, marked, "Marked")
+QVT_TEXT(Text::StateModel, review, "Review")
+QVT_NAME(FreeText::IT, freeTextCallout, "FreeTextCallout")
+QVT_NAME(FreeText::IT, freeTextTypeWriter, "FreeTextTypeWriter")
+QVT_NAME(Line::IT, lineArrow, "LineArrow")
+QVT_NAME(Line::IT, lineDimension, "LineDimension")
+QVT_NAME(PolygonAndPolyLine::IT, polygonCloud, "PolygonCloud")
+QVT_NAME(PolygonAndPolyLine::IT, polygonDimension, "PolygonDimension")
+QVT_NAME(PolygonAndPolyLine::IT, polyLineDimension, "PolyLineDimension")
+QVT_NAME(Stamp::Name, approved, "Approved")
+QVT_NAME(Stamp::Name, asIs, "AsIs")
+QVT_NAME(Stamp::Name, confidential, "Confidential")
+QVT_NAME(Stamp::Name, departmental, "Departmental")
+QVT_NAME(Stamp::Name, draft, "Draft")
+QVT_NAME(Stamp::Name, experimental, "Experimental")
+QVT_NAME(Stamp::Name, expired, "Expired")
+QVT_NAME(Stamp::Name, final, "Final")
+QVT_NAME(Stamp::Name, forComment, "ForComment")
+QVT_NAME(Stamp::Name, forPublicRelease, "ForPublicRelease")
+QVT_NAME(Stamp::Name, notApproved, "NotApproved")
+QVT_NAME(Stamp::Name, notForPublicRelease, "NotForPublicRelease")
+QVT_NAME(Stamp::Name, sold, "Sold")
+QVT_NAME(Stamp::Name, topSecret, "TopSecret")
+QVT_NAME(Stamp::Name, sbApproved, "SBApproved")
+QVT_NAME(Stamp::Name, sbCompleted, "SBCompleted")
+QVT_NAME(Stamp::Name, sbConfidential, "SBConfidential")
+QVT_NAME(Stamp::Name, sbDraft, "SBDraft")
+QVT_NAME(Stamp::Name, sbFinal, "SBFinal")
+QVT_NAME(Stamp::Name, sbForComment, "SBForComment")
+QVT_NAME(Stamp::Name, sbForPublicRelease, "SBForPublicRelease")
+QVT_NAME(Stamp::Name, sbInformationOnly, "SBInformationOnly")
+QVT_NAME(Stamp::Name, sbNotApproved, "SBNotApproved")
+QVT_NAME(Stamp::Name, sbNotForPublicRelease, "SBNotForPublicRelease")
+QVT_NAME(Stamp::Name, sbPreliminaryResults, "SBPreliminaryResults")
+QVT_NAME(Stamp::Name, sbVoid, "SBVoid")
+QVT_NAME(Stamp::Name, sbRejected, "SBRejected")
+QVT_NAME(Stamp::Name, shAccepted, "SHAccepted")
+QVT_NAME(Stamp::Name, shInitialHere, "SHInitialHere")
+QVT_NAME(Stamp::Name, shSignHere, "SHSignHere")
+QVT_NAME(Stamp::Name, shWitness, "SHWitness")
+QVT_NAME(FileAttachment::Name, graph, "Graph")
+QVT_NAME(FileAttachment::Name, paperclip, "Paperclip")
+QVT_NAME(FileAttachment::Name, pushPin, "PushPin")
+QVT_NAME(FileAttachment::Name, tag, "Tag")
+QVT_NAME(Sound::Name, speaker, "Speaker")
+QVT_NAME(Sound::Name, mic, "Mic")
+
+#undef QVT_NAME
+#undef QVT_TEXT
+#undef QVT_MARKUP_SUBTYPES
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

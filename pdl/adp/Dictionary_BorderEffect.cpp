@@ -1,0 +1,23 @@
+#include "pdl/adp/Dictionary_BorderEffect.h"
+
+#include "pdl/adp/Schema.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+const Bimap<COS::NameString, Dictionary_BorderEffect::S> s_SMap = {
+    {COS::NameConvert("S"), Dictionary_BorderEffect::S::S}, {COS::NameConvert("C"), Dictionary_BorderEffect::S::C}};
+
+} // namespace
+
+PDL_ADP_SCHEMA(Dictionary_BorderEffect)
+{
+    return Schema<Self>().Member("S", &Self::s, s_SMap).OmitDefault().Member("I", &Self::I).OmitDefault();
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,45 @@
+#include "pdl/adp/Dictionary_BorderStyle.h"
+
+#include "pdl/adp/NumberArrays.h"
+#include "pdl/adp/Schema.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+typedef Dictionary_BorderStyle::S Style;
+
+const Bimap<COS::NameString, Style> s_SMap = {
+    {COS::NameConvert("S"), Style::S}, {COS::NameConvert("D"), Style::D}, {COS::NameConvert("B"), Style::B},
+    {COS::NameConvert("I"), Style::I}, {COS::NameConvert("U"), Style::U}};
+
+bool IsDefaultDash(const Dictionary_BorderStyle& border) { return border.D.size() == 1 && border.D[0] == 3.0; }
+
+} // namespace
+
+PDL_ADP_SCHEMA(Dictionary_BorderStyle)
+{
+    return Schema<Self>()
+        .Type({"Border"})
+        .Member("W", &Self::W)
+        .OmitDefault()
+        .Member("S", &Self::s, s_SMap)
+        .OmitDefault()
+        .Custom(
+            "D",
+            [](Self& border, Document& document, const COS::ConstObjectPtr& value, bool required) {
+                std::vector<double> dash;
+                if (!GetArrayOfDouble(document, value, dash, required))
+                    return false;
+                border.D.swap(dash);
+                return true;
+            },
+            [](const Self& border) { return IsDefaultDash(border) ? COS::ObjectPtr() : WriteNumbers(border.D); },
+            IsDefaultDash);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,139 @@
+#include "pdl/adp/Dictionary_Catalog.h"
+
+#include "pdl/adp/Array_VarskSysFonts.h"
+#include "pdl/adp/Bimap.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Destination.h"
+#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/Dictionary_AdditionalActions.h"
+#include "pdl/adp/Dictionary_Collection.h"
+#include "pdl/adp/Dictionary_Destination.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
+#include "pdl/adp/Dictionary_LegalAttestation.h"
+#include "pdl/adp/Dictionary_MarkInformation.h"
+#include "pdl/adp/Dictionary_Name.h"
+#include "pdl/adp/Dictionary_OC_Properties.h"
+#include "pdl/adp/Dictionary_Outline.h"
+#include "pdl/adp/Dictionary_PDF_X_OutputIntent.h"
+#include "pdl/adp/Dictionary_PageLabel.h"
+#include "pdl/adp/Dictionary_PagePiece.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
+#include "pdl/adp/Dictionary_Permissions.h"
+#include "pdl/adp/Dictionary_Requirement.h"
+#include "pdl/adp/Dictionary_StructureTreeRoot.h"
+#include "pdl/adp/Dictionary_Thread.h"
+#include "pdl/adp/Dictionary_URI.h"
+#include "pdl/adp/Dictionary_VarskStdFonts.h"
+#include "pdl/adp/Dictionary_ViewerPreferences.h"
+#include "pdl/adp/Dictionary_WebCapture_Information.h"
+#include "pdl/adp/NumberTree.h"
+#include "pdl/adp/Schema.h"
+#include "pdl/adp/Stream_Metadata.h"
+#include "pdl/adp/Strings.h"
+#include "pdl/adp/Values.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+typedef Dictionary_Catalog::PageLayout PageLayout;
+typedef Dictionary_Catalog::PageMode PageMode;
+
+// The defaults are not listed: they write nothing, and a file that names
+// them explicitly gets its entry back as read.
+const Bimap<COS::NameString, PageLayout> s_PageLayouts = {
+    {COS::NameConvert("OneColumn"), PageLayout::OneColumn},
+    {COS::NameConvert("TwoColumnLeft"), PageLayout::TwoColumnLeft},
+    {COS::NameConvert("TwoColumnRight"), PageLayout::TwoColumnRight},
+    {COS::NameConvert("TwoPageLeft"), PageLayout::TwoPageLeft},
+    {COS::NameConvert("TwoPageRight"), PageLayout::TwoPageRight}};
+
+const Bimap<COS::NameString, PageMode> s_PageModes = {
+    {COS::NameConvert("UseOutlines"), PageMode::UseOutlines},
+    {COS::NameConvert("UseThumbs"), PageMode::UseThumbs},
+    {COS::NameConvert("FullScreen"), PageMode::FullScreen},
+    {COS::NameConvert("UseOC"), PageMode::UseOC},
+    {COS::NameConvert("UseAttachments"), PageMode::UseAttachments}};
+
+// Without /Type a dictionary is taken for a catalog by its /Pages.
+bool NamedOrHasPages(Document&, const COS::ConstObjectPtr& object)
+{
+    return object->dictionary.Get("Type") || object->dictionary.Get("Pages");
+}
+
+// Each form reads the value for itself, the references among them read to
+// tell the kinds apart.
+bool ReadOpenAction(Dictionary_Catalog& catalog, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    decltype(catalog.OpenAction) read;
+    read.Dest = Destination::Create(document, value, true);
+    read.DestName = Name::Create(document, value, true);
+    read.DestString = ByteString::Create(document, value, true);
+    read.DestDictionary = Dictionary_Destination::Create(document, value, true);
+    read.Action = Dictionary_Action::Create(document, value, true);
+    if (read.Dest.IsEmpty() && read.DestName.IsEmpty() && read.DestString.IsEmpty() &&
+        read.DestDictionary.IsEmpty() && read.Action.IsEmpty())
+        return false;
+    catalog.OpenAction = read;
+    return true;
+}
+
+COS::ObjectPtr WriteOpenAction(const Dictionary_Catalog& catalog)
+{
+    const Memory::SwapablePtrBase* forms[] = {&catalog.OpenAction.Action, &catalog.OpenAction.DestDictionary,
+                                              &catalog.OpenAction.DestString, &catalog.OpenAction.DestName,
+                                              &catalog.OpenAction.Dest};
+    for (const Memory::SwapablePtrBase* form : forms)
+        if (!form->IsEmpty())
+            return Serialize(*form);
+    return COS::ObjectPtr();
+}
+
+} // namespace
+
+PDL_ADP_SCHEMA(Dictionary_Catalog)
+{
+    return Schema<Self>()
+        .Type({"Catalog"})
+        .Accept(&NamedOrHasPages)
+        .Member("Version", &Self::Version)
+        .Member("Pages", &Self::Pages)
+        .Member("PageLabels", &Self::PageLabels)
+        .Member("Names", &Self::Names)
+        .Member("Dests", &Self::Dests)
+        .Member("ViewerPreferences", &Self::ViewerPreferences)
+        .Member("PageLayout", &Self::pageLayout, s_PageLayouts)
+        .OmitDefault()
+        .Member("PageMode", &Self::pageMode, s_PageModes)
+        .OmitDefault()
+        .Member("Outlines", &Self::Outlines)
+        .Member("Threads", &Self::Threads)
+        .Custom("OpenAction", &ReadOpenAction, &WriteOpenAction)
+        .Member("AA", &Self::AA)
+        .Member("URI", &Self::URI)
+        .Member("AcroForm", &Self::AcroForm)
+        .Member("Metadata", &Self::Metadata)
+        .Member("StructTreeRoot", &Self::StructTreeRoot)
+        .Member("MarkInfo", &Self::MarkInfo)
+        .Member("Lang", &Self::Lang)
+        .Member("SpiderInfo", &Self::SpiderInfo)
+        .Member("OutputIntents", &Self::OutputIntents)
+        .Member("PieceInfo", &Self::PieceInfo)
+        .Member("OCProperties", &Self::OCProperties)
+        .Member("Perms", &Self::Perms)
+        .Member("Legal", &Self::Legal)
+        .Member("Requirements", &Self::Requirements)
+        .Member("Collection", &Self::Collection)
+        .Member("NeedsRendering", &Self::NeedsRendering)
+        .Member("VarskStdFonts", &Self::VarskStdFonts)
+        .Member("VarskSysFonts", &Self::VarskSysFonts)
+        .Member("DefaultGray", &Self::DefaultGray)
+        .Member("DefaultRGB", &Self::DefaultRGB)
+        .Member("DefaultCMYK", &Self::DefaultCMYK);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,33 @@
+#include "pdl/adp/Dictionary_GroupAttributes.h"
+
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/GraphicsRows.h"
+#include "pdl/adp/Values.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype> s_Subtypes = {
+    {COS::NameConvert("Transparency"), Dictionary_GroupAttributes::Subtype::transparency}};
+
+} // namespace
+
+PDL_ADP_SCHEMA(Dictionary_GroupAttributes)
+{
+    using namespace Rows;
+    return Schema<Self>()
+        .Type({"Group"})
+        .Custom("S", ReadNameEnum(&Self::S, s_Subtypes), WriteEnum(&Self::S, s_Subtypes)).Required(ERR_PDF_SYNTAX)
+        .When("S", {"Transparency"})
+        .Member("CS", &Self::CS).Resolve()
+        .Member("I", &Self::I)
+        .Member("K", &Self::K)
+        .EndWhen();
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

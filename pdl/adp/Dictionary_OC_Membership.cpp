@@ -1,0 +1,33 @@
+#include "pdl/adp/Dictionary_OC_Membership.h"
+
+#include "pdl/adp/Bimap.h"
+#include "pdl/adp/Dictionary_OC_Group.h"
+#include "pdl/adp/Schema.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+typedef Dictionary_OC_Membership::VisibilityPolicy Policy;
+
+const Bimap<COS::NameString, Policy> s_PMap = {{COS::NameConvert("AllOn"), Policy::AllOn},
+                                               {COS::NameConvert("AnyOn"), Policy::AnyOn},
+                                               {COS::NameConvert("AnyOff"), Policy::AnyOff},
+                                               {COS::NameConvert("AllOff"), Policy::AllOff}};
+
+} // namespace
+
+PDL_ADP_SCHEMA(Dictionary_OC_Membership)
+{
+    return Schema<Self>()
+        .Type({"OCMD"}, NameRule::Listed, NameRule::Listed)
+        .Alternatives("OCGs", &Self::OCGs_Group, &Self::OCGs_Array)
+        .Member("P", &Self::P, s_PMap).OmitDefault()
+        .Member("VE", &Self::VE);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

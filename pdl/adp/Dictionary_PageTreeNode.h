@@ -1,0 +1,39 @@
+#pragma once
+// A node of the page tree: its parent, its kids (nodes and pages, in page
+// order), its page count as stored, and the inheritable attributes it carries
+// itself. Nothing is inherited or recounted here.
+#include <cstdint>
+
+#include "pdl/adp/Arrays.h"
+#include "pdl/adp/TypedClass.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+class Dictionary_Page;
+class Dictionary_Resource;
+class Integer;
+class Rectangle;
+
+class Dictionary_PageTreeNode : public TypedDictionary<Dictionary_PageTreeNode> {
+    PDL_ADP_TYPED(Dictionary_PageTreeNode)
+    // Each kid has its node handle (ObjectA) or its page handle (ObjectB) set,
+    // or neither when it is neither.
+    typedef Array2<Memory::SwapablePtr<Dictionary_PageTreeNode>, Memory::SwapablePtr<Dictionary_Page> > KidsArray;
+
+    Memory::SwapablePtr<Dictionary_PageTreeNode> Parent;
+    KidsArray Kids;
+    // A hint only: the kids decide the pages.
+    std::uint32_t Count = 0;
+    Memory::SwapablePtr<Dictionary_Resource> Resources;
+    Memory::SwapablePtr<Rectangle> MediaBox;
+    Memory::SwapablePtr<Rectangle> CropBox;
+    Memory::SwapablePtr<Integer> Rotate;
+};
+
+typedef Dictionary_PageTreeNode::Ptr Dictionary_PageTreeNodePtr;
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

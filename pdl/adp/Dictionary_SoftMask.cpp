@@ -1,0 +1,33 @@
+#include "pdl/adp/Dictionary_SoftMask.h"
+
+#include "pdl/adp/Function.h"
+#include "pdl/adp/GraphicsRows.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Values.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+const Bimap<COS::NameString, Dictionary_SoftMask::Subtype> s_Subtypes = {
+    {COS::NameConvert("Alpha"), Dictionary_SoftMask::Subtype::alpha},
+    {COS::NameConvert("Luminosity"), Dictionary_SoftMask::Subtype::luminosity}};
+
+} // namespace
+
+PDL_ADP_SCHEMA(Dictionary_SoftMask)
+{
+    using namespace Rows;
+    return Schema<Self>()
+        .Type({"Mask"})
+        .Custom("S", ReadNameEnum(&Self::S, s_Subtypes), WriteEnum(&Self::S, s_Subtypes)).Required(ERR_PDF_SYNTAX)
+        .Custom("G", ReadHandle(&Self::G, false), WriteHandle(&Self::G)).Required(ERR_PDF_SYNTAX)
+        .Member("BC", &Self::BC)
+        .Alternatives("TR", &Self::TRName, &Self::TR);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,31 @@
+#include "pdl/adp/Dictionary_Target.h"
+
+#include "pdl/adp/Schema.h"
+#include "pdl/adp/Strings.h"
+#include "pdl/adp/Values.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace {
+
+const Bimap<COS::NameString, Dictionary_Target::R> s_RMap = {{COS::NameConvert("P"), Dictionary_Target::R::P},
+                                                              {COS::NameConvert("C"), Dictionary_Target::R::C}};
+
+} // namespace
+
+// Where one key takes two kinds, the second member wins when both are set.
+PDL_ADP_SCHEMA(Dictionary_Target)
+{
+    return Schema<Self>()
+        .Member("R", &Self::r, s_RMap)
+        .Member("N", &Self::N)
+        .Alternatives("P", &Self::P_String, &Self::P)
+        .Alternatives("A", &Self::A_String, &Self::A)
+        .Member("T", &Self::T);
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick
