@@ -396,6 +396,34 @@ void CrossRefTable::AddEntry(const CRTEntry& entry, bool replace)
     SetAddedSlot(entry.m_ID.objNo, m_Entries.size());
 }
 
+void CrossRefTable::AddEntries(const std::vector<CRTEntry>& entries)
+{
+    if (!m_SlotsValid)
+        RebuildSlots();
+    Reserve(entries.size());
+    // The slot table is grown once for the numbers it will hold; numbers
+    // beyond it take the general way.
+    const std::size_t dense = std::max(kDenseSlots, 2 * (m_Entries.size() + entries.size()));
+    ObjNo top = 0;
+    for (const CRTEntry& entry : entries)
+        if (entry.m_ID.objNo < dense)
+            top = std::max(top, entry.m_ID.objNo);
+    if (!entries.empty() && top >= m_Slots.size())
+        m_Slots.resize(static_cast<std::size_t>(std::max<ObjNo>(top + 1, 2 * m_Slots.size())), 0);
+    const std::size_t maxDenseSlot = std::numeric_limits<std::uint32_t>::max();
+    for (const CRTEntry& entry : entries) {
+        const ObjNo number = entry.m_ID.objNo;
+        if (number >= m_Slots.size() || m_Entries.size() >= maxDenseSlot) {
+            AddEntry(entry, false);
+            continue;
+        }
+        if (m_Slots[number] != 0 || (!m_FarSlots.empty() && m_FarSlots.count(number) != 0))
+            continue;
+        m_Entries.push_back(entry);
+        m_Slots[number] = static_cast<std::uint32_t>(m_Entries.size());
+    }
+}
+
 CRTEntry* CrossRefTable::FindAdded(ObjNo objNo)
 {
     if (!m_SlotsValid)
@@ -427,9 +455,14 @@ void CrossRefTable::FinishLoad()
         m_SlotsValid = false;
     }
 
+    // The entries of one object stream mostly follow each other: each run
+    // of them adds its container once.
+    ObjNo previous = 0;
     for (const CRTEntry& entry : m_Entries)
-        if (entry.m_Container != 0)
+        if (entry.m_Container != 0 && entry.m_Container != previous) {
             m_Hidden.push_back(entry.m_Container);
+            previous = entry.m_Container;
+        }
     std::sort(m_Hidden.begin(), m_Hidden.end());
     m_Hidden.erase(std::unique(m_Hidden.begin(), m_Hidden.end()), m_Hidden.end());
 }

@@ -97,6 +97,8 @@ public:
     // entry; with `replace` its generation and position become the new
     // entry's.
     void AddEntry(const CRTEntry& entry, bool replace);
+    // AddEntry without `replace` for each entry in turn: a section's run.
+    void AddEntries(const std::vector<CRTEntry>& entries);
     // The entry added for the number; null when none.
     CRTEntry* FindAdded(ObjNo objNo);
     // Adds the object-0 entry when missing, sorts by number where needed and

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -21,6 +22,26 @@ IO::InputStream::ConstPtr SharedBuffer(const boost::shared_ptr<const std::string
 {
     return IO::InputStream::ConstPtr(new IO::ConstStringBuffer(*bytes),
                                      [bytes](const IO::InputStream* stream) { delete stream; });
+}
+
+// Digits a number of the fast index scan has at most: beyond that its value
+// might not fit, and the reader decides.
+const std::size_t kMaxScannedDigits = 18;
+
+// Reads an unsigned integer token at `at` (white space before it skipped),
+// as the reader would take it: digits ended by white space, a delimiter or
+// the end of the data. False for any other token, which the reader reads.
+bool ScanInteger(const std::string& bytes, std::size_t& at, std::int64_t& value)
+{
+    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
+        ++at;
+    const std::size_t start = at;
+    value = 0;
+    while (at < bytes.size() && IsDigit(bytes[at]) && at - start < kMaxScannedDigits) {
+        value = value * 10 + (bytes[at] - '0');
+        ++at;
+    }
+    return at > start && (at == bytes.size() || IsWhiteSpace(bytes[at]) || IsDelimiter(bytes[at]));
 }
 
 class Parsing {
@@ -73,6 +94,20 @@ DecodedObjectStream::Pair DecodedObjectStream::ReadPair(Reader& reader)
     return pair;
 }
 
+bool DecodedObjectStream::ScanPair(const std::string& bytes, std::int64_t from, Pair& pair, std::int64_t& end)
+{
+    if (from < 0)
+        return false;
+    std::size_t at = static_cast<std::size_t>(from);
+    std::int64_t number = 0;
+    std::int64_t offset = 0;
+    if (!ScanInteger(bytes, at, number) || !ScanInteger(bytes, at, offset))
+        return false;
+    pair = Pair{number, offset, from, true};
+    end = static_cast<std::int64_t>(at);
+    return true;
+}
+
 DecodedObjectStream::Pair DecodedObjectStream::FindPair(std::uint32_t index, const ObjectSource* source,
                                                         PDFVersion version, bool strict)
 {
@@ -86,15 +121,24 @@ DecodedObjectStream::Pair DecodedObjectStream::FindPair(std::uint32_t index, con
         PDL_THROW(ERR_PDF_STRUCTURE);
     Parsing parsing(m_Parsing);
     Reader reader(m_Data, source, version, strict);
-    reader.SetStreamPos(m_ParsedTo);
     while (m_Pairs.size() <= index && m_Pairs.size() < kMaxPairs) {
-        m_Pairs.push_back(ReadPair(reader));
-        m_ParsedTo = reader.GetStreamPos();
+        // Plain integers, what writers put there, are scanned directly in
+        // memory; every other token goes through the reader.
+        Pair pair;
+        std::int64_t end = 0;
+        if (!m_Bytes || !ScanPair(*m_Bytes, m_ParsedTo, pair, end)) {
+            reader.SetStreamPos(m_ParsedTo);
+            pair = ReadPair(reader);
+            end = reader.GetStreamPos();
+        }
+        m_Pairs.push_back(pair);
+        m_ParsedTo = end;
     }
     if (index < m_Pairs.size())
         return m_Pairs[index];
     // Beyond what is kept, the pairs are walked again for each read: no
     // real object stream holds that many objects.
+    reader.SetStreamPos(m_ParsedTo);
     for (std::uint64_t skipped = m_Pairs.size(); skipped < index; ++skipped)
         ReadPair(reader);
     return ReadPair(reader);

@@ -69,6 +69,10 @@ private:
     static constexpr std::size_t kMaxPairs = std::size_t(1) << 20;
 
     static Pair ReadPair(Reader& reader);
+    // The pair at `from` in `bytes` when both its tokens are plain unsigned
+    // integers, read as ReadPair reads them; `end` is where the pair ends.
+    // False for any other pair.
+    static bool ScanPair(const std::string& bytes, std::int64_t from, Pair& pair, std::int64_t& end);
     // The pair at `index`, extending the parsed index up to it.
     Pair FindPair(std::uint32_t index, const ObjectSource* source, PDFVersion version, bool strict);
 

@@ -112,6 +112,12 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
 
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(total));
     std::uint64_t at = 0;
+    // A subsection's entries go into the table in runs of a bounded size, so
+    // that the run stays in the cache. A failure in the middle fails the
+    // whole load, which drops the table.
+    const std::size_t kRunSize = 1024;
+    std::vector<CRTEntry> run;
+    run.reserve(kRunSize);
     for (const std::pair<std::int64_t, std::uint32_t>& pair : pairs) {
         // The data backs the count; the reservation is also kept within what
         // the file itself could hold.
@@ -127,33 +133,37 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
             switch (type) {
             case 0:
                 if (usable)
-                    CRTAddEntry(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0, 0, false, false), false);
+                    run.push_back(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0, 0, false, false));
                 break;
             case 1:
                 if (n == 0)
                     break;
                 if (field2 != 0) {
                     if (usable)
-                        CRTAddEntry(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0,
-                                             static_cast<std::int64_t>(field2), true, false),
-                                    false);
+                        run.push_back(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0,
+                                               static_cast<std::int64_t>(field2), true, false));
                 } else {
                     if (m_Strict)
                         PDL_THROW(ERR_PDF_SYNTAX);
                     if (usable)
-                        CRTAddEntry(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0, 0, false, true),
-                                    false);
+                        run.push_back(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0, 0, false, true));
                 }
                 break;
             case 2:
                 if (usable)
-                    CRTAddEntry(CRTEntry(ObjID(n, 0), field2, static_cast<std::int64_t>(field3), true, false), false);
+                    run.push_back(CRTEntry(ObjID(n, 0), field2, static_cast<std::int64_t>(field3), true, false));
                 break;
             default:
                 PDL_THROW(ERR_PDF_SYNTAX);
             }
             ++reporter;
+            if (run.size() == kRunSize) {
+                m_CRT.AddEntries(run);
+                run.clear();
+            }
         }
+        m_CRT.AddEntries(run);
+        run.clear();
     }
     return previous;
 }

@@ -167,6 +167,45 @@ TEST_F(TableTest, AddEntryKeepsTheFirstUnlessReplacing)
     EXPECT_EQ(999, table.GetObjEntry(ObjID(12, 5)).GetOffset()) << "found by binary search once sorted";
 }
 
+TEST_F(TableTest, AddingARunAtOnceKeepsWhatAddingEachEntryKeeps)
+{
+    // Numbers already added (one of them far beyond the slot table when it
+    // came), repeated within the run, far beyond the table, and enough
+    // entries that the slot table grows past the far one.
+    const std::vector<ObjNo> before = {5, 70000, Document::MaxObjNo};
+    std::vector<CRTEntry> run;
+    for (ObjNo n = 1; n <= 40000; ++n)
+        run.push_back(CRTEntry(ObjID(n, 0), n % 3 == 0 ? 7 : 0, 1000 + static_cast<std::int64_t>(n), true, false));
+    for (ObjNo n : {ObjNo(5), ObjNo(70000), ObjNo(40000), Document::MaxObjNo, ObjNo(123456789)})
+        run.push_back(CRTEntry(ObjID(n, 1), 0, 9, false, false));
+
+    CrossRefTable each, together;
+    for (CrossRefTable* table : {&each, &together}) {
+        table->BeginLoad();
+        for (ObjNo n : before)
+            table->AddEntry(CRTEntry(ObjID(n, 0), 0, static_cast<std::int64_t>(n % 1000), true, false), false);
+    }
+    for (const CRTEntry& entry : run)
+        each.AddEntry(entry, false);
+    together.AddEntries(run);
+
+    ASSERT_EQ(each.Size(), together.Size());
+    for (std::size_t i = 0; i < each.Size(); ++i) {
+        const CRTEntry& a = each.Entries()[i];
+        const CRTEntry& b = together.Entries()[i];
+        ASSERT_TRUE(a == b && a.m_Flags == b.m_Flags) << i;
+    }
+    EXPECT_EQ(static_cast<std::int64_t>(70000 % 1000), together.FindAdded(70000)->GetOffset());
+    EXPECT_EQ(9, together.FindAdded(123456789)->GetOffset());
+
+    // Runs of one container, and the container coming back later, hide it once.
+    together.AddEntry(CRTEntry(ObjID(40001, 0), 8, 0, true, false), false);
+    together.AddEntry(CRTEntry(ObjID(40002, 0), 7, 1, true, false), false);
+    together.FinishLoad();
+    together.EndLoad();
+    EXPECT_EQ((std::vector<ObjNo>{7, 8}), together.Hidden());
+}
+
 TEST_F(TableTest, ChangesAreRecordedForUndoWithTheFirstStateWinning)
 {
     CrossRefTable table = MakeTable({1, 2, 3});

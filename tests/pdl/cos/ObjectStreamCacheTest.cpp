@@ -72,6 +72,35 @@ TEST_F(ObjectStreamTest, IndexFaults)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([] { DecodedObjectStream(0, "", 0); }));
 }
 
+TEST_F(ObjectStreamTest, IndexTokensReadTheSameInMemoryAndSpilled)
+{
+    // Plain integers (leading zeros, and a delimiter right after one,
+    // included) are scanned directly in memory; other forms (a comment, a
+    // point, a number too long to scan) go through the reader, as everything
+    // does once the stream is spilled. Both ways read the same objects.
+    const std::string index = "20 0\n%note 1 1\n21 2 22 4 23 6.0 0024 08 25 0000000000000000000010 26 12[";
+    const std::string body = "0 1 2 3 4 5 6 ";
+    const struct {
+        ObjNo number;
+        std::uint32_t at;
+        long long value;
+    } cases[] = {{20, 0, 0}, {21, 1, 1}, {22, 2, 2}, {23, 3, 3}, {24, 4, 4}, {25, 5, 5}, {26, 6, 6}};
+    for (const bool spilled : {false, true}) {
+        SCOPED_TRACE(spilled ? "spilled" : "in memory");
+        DecodedObjectStream stream(5, index + " " + body, static_cast<std::int64_t>(index.size() + 1));
+        if (spilled)
+            stream.Spill();
+        // Backwards, so that the whole index is parsed by the first read.
+        for (auto c = std::rbegin(cases); c != std::rend(cases); ++c) {
+            ObjectPtr object;
+            ASSERT_EQ("", LastCode([&] {
+                object = stream.ReadObject(InStream(c->number, 5, c->at), false, nullptr, kPDF17, false);
+            })) << c->number;
+            EXPECT_EQ(c->value, object->ToInt()) << c->number;
+        }
+    }
+}
+
 TEST_F(ObjectStreamTest, CacheKeepsTheRecentlyUsedAndSpillsBeyondItsMemoryBound)
 {
     const std::uint64_t size = static_cast<std::uint64_t>(Squares(1, 100)->GetLength());
