@@ -1,0 +1,40 @@
+#pragma once
+// Helpers shared by the colour conversions: profiles of calibrated and Lab
+// spaces, the values of no colour and of "All" tints, and the test for
+// DeviceN spaces made only of process colourants.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/colors/Lcms.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class ColorSpace;
+} // namespace ADP
+
+namespace DAL {
+
+// New profiles of a CalGray, CalRGB or Lab space; the caller closes them.
+// Little CMS makes none: "PDL::ERR_WRONG_PARAM".
+LcmsProfile CreateProfile_CalGray(const ADP::ColorSpace& space);
+LcmsProfile CreateProfile_CalRGB(const ADP::ColorSpace& space);
+LcmsProfile CreateProfile_CalLab(const ADP::ColorSpace& space);
+
+// The component value of no colour: 1 for gray and RGB targets, 0 for CMYK.
+// A target outside 1 to 6: "PDL::ERR_INCONSISTENCY".
+double GetNone(ColorSpace target);
+void GetNone(ColorSpace target, double* output, std::size_t count);
+// Each tint t as the target's colour of a Separation "All": 1 - t per gray or
+// RGB component, t per CMYK component; no clamping.
+void GetTint(ColorSpace target, const double* tints, std::uint32_t count, double* output);
+// True when every name is Cyan, Magenta, Yellow or Black; the positions give
+// each name's CMYK component (emptied when false).
+bool GetCMYKColorants(const std::vector<std::string>& names, std::vector<int>& positions);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
