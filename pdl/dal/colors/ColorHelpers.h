@@ -2,6 +2,7 @@
 // Helpers shared by the colour conversions: profiles of calibrated and Lab
 // spaces, the values of no colour and of "All" tints, and the test for
 // DeviceN spaces made only of process colourants.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,6 +18,18 @@ class ColorSpace;
 } // namespace ADP
 
 namespace DAL {
+
+// Base and alternate spaces nest, and a file can make them lead back to
+// themselves: conversions refuse deeper nesting ("PDL::ERR_PDF_STRUCTURE").
+const unsigned kMaxColorNesting = 8;
+// DeviceN spaces have at most this many colourants.
+const std::size_t kMaxColorants = 32;
+
+// min(hi, max(lo, v)): NaN becomes lo.
+inline double ClampTo(double v, double lo, double hi)
+{
+    return std::min(hi, std::max(lo, v));
+}
 
 // New profiles of a CalGray, CalRGB or Lab space; the caller closes them.
 // Little CMS makes none: "PDL::ERR_WRONG_PARAM".

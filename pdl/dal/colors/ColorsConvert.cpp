@@ -23,17 +23,6 @@ namespace {
 
 typedef ADP::ColorSpace::Type Family;
 
-// Base and alternate spaces nest; a file can make them lead back to
-// themselves. Deeper nesting than this is refused.
-const unsigned kMaxNesting = 8;
-// DeviceN spaces have at most this many colourants.
-const std::size_t kMaxColorants = 32;
-
-double Clamp(double v, double lo, double hi)
-{
-    return std::min(hi, std::max(lo, v));
-}
-
 } // namespace
 
 LcmsProfileRef Colors::CalProfile(const ADP::ColorSpace& space) const
@@ -98,7 +87,7 @@ void Colors::Transform(const LcmsProfileRef& source, const double* input, ColorS
     GetColors(m_Transforms, 1, source, input, targetProfile, output.data());
     const double divisor = GetColorModel(target) == ColorModel::CMYK ? 100.0 : 1.0;
     for (double& v : output)
-        v = Clamp(v / divisor, 0.0, 1.0);
+        v = ClampTo(v / divisor, 0.0, 1.0);
 }
 
 bool Colors::ConvertColor(const ADP::ColorSpacePtr& cs, const std::vector<double>& input, ColorSpace target,
@@ -114,7 +103,7 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
     output.clear();
     if (cs.IsEmpty() || input.empty())
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (depth > kMaxNesting)
+    if (depth > kMaxColorNesting)
         PDL_THROW(PDL::ERR_PDF_STRUCTURE);
     const std::size_t nIn = GetCompNum(cs);
     const std::size_t nOut = GetCompNum(target);
@@ -149,7 +138,7 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
         return;
     case Family::Lab: {
         const std::array<double, 4>& r = space.LabParams.Range;
-        const double lab[3] = {input[0], Clamp(input[1], r[0], r[1]), Clamp(input[2], r[2], r[3])};
+        const double lab[3] = {input[0], ClampTo(input[1], r[0], r[1]), ClampTo(input[2], r[2], r[3])};
         Transform(CalProfile(space), lab, target, output);
         return;
     }
@@ -163,7 +152,7 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
             double values[4];
             for (std::size_t j = 0; j < n; ++j) {
                 // A Range of the wrong length (left empty when read) clamps nothing.
-                values[j] = stream.Range.size() >= 2 * n ? Clamp(input[j], stream.Range[2 * j], stream.Range[2 * j + 1])
+                values[j] = stream.Range.size() >= 2 * n ? ClampTo(input[j], stream.Range[2 * j], stream.Range[2 * j + 1])
                                                          : input[j];
                 if (n == 4)
                     values[j] *= 100;
@@ -188,7 +177,7 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
             space.LookupStream.IsEmpty() ? space.LookupString : space.LookupStream->m_Data.Get();
         // The index is taken whole and kept within [0, hival]; NaN reads entry 0.
         const double x = input[0];
-        const double index = std::isnan(x) ? 0.0 : Clamp(std::floor(x), 0.0, space.HiVal);
+        const double index = std::isnan(x) ? 0.0 : ClampTo(std::floor(x), 0.0, space.HiVal);
         const std::size_t entry = static_cast<std::size_t>(index);
         if ((entry + 1) * m > table.size())
             PDL_THROW(PDL::ERR_PDF_STRUCTURE, x);

@@ -21,14 +21,6 @@ namespace {
 
 typedef ADP::ColorSpace::Type Family;
 
-const unsigned kMaxNesting = 8;
-const std::size_t kMaxColorants = 32;
-
-double Clamp(double v, double lo, double hi)
-{
-    return std::min(hi, std::max(lo, v));
-}
-
 } // namespace
 
 void Colors::GetColorArray(std::uint32_t count, const LcmsProfileRef& source, const double* input, ColorSpace target,
@@ -45,7 +37,7 @@ void Colors::GetColorArray(std::uint32_t count, const LcmsProfileRef& source, co
     GetColors(m_Transforms, pixels, source, input, targetProfile, output);
     const double divisor = GetColorModel(target) == ColorModel::CMYK ? 100.0 : 1.0;
     for (std::size_t i = 0; i < static_cast<std::size_t>(pixels) * outComps; ++i)
-        output[i] = Clamp(output[i] / divisor, 0.0, 1.0);
+        output[i] = ClampTo(output[i] / divisor, 0.0, 1.0);
 }
 
 bool Colors::ConvertColor(const ADP::ColorSpacePtr& cs, const double* input, std::uint32_t count, ColorSpace target,
@@ -61,7 +53,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
 {
     if (cs.IsEmpty() || !input || !output)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (depth > kMaxNesting)
+    if (depth > kMaxColorNesting)
         PDL_THROW(PDL::ERR_PDF_STRUCTURE);
     const std::uint32_t nIn = GetCompNum(cs);
     const std::uint32_t nOut = GetCompNum(target);
@@ -105,8 +97,8 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
         const std::array<double, 4>& r = space.LabParams.Range;
         std::vector<double> lab(input, input + count);
         for (std::size_t i = 0; i < count; i += 3) {
-            lab[i + 1] = Clamp(lab[i + 1], r[0], r[1]);
-            lab[i + 2] = Clamp(lab[i + 2], r[2], r[3]);
+            lab[i + 1] = ClampTo(lab[i + 1], r[0], r[1]);
+            lab[i + 2] = ClampTo(lab[i + 2], r[2], r[3]);
         }
         GetColorArray(count, CalProfile(space), lab.data(), target, output);
         return;
@@ -118,7 +110,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
         std::vector<double> clamped(input, input + count);
         if (stream.Range.size() >= 2 * nIn)
             for (std::size_t i = 0; i < count; ++i)
-                clamped[i] = Clamp(clamped[i], stream.Range[2 * (i % nIn)], stream.Range[2 * (i % nIn) + 1]);
+                clamped[i] = ClampTo(clamped[i], stream.Range[2 * (i % nIn)], stream.Range[2 * (i % nIn) + 1]);
         const LcmsProfileRef profile = ICCProfile(space.ICCStream);
         if (profile) {
             if (nIn == 4)
@@ -148,7 +140,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
             // Whole indexes within [0, hival]; NaN reads entry 0.
             const double x = input[i];
             const std::size_t entry =
-                static_cast<std::size_t>(std::isnan(x) ? 0.0 : Clamp(std::floor(x), 0.0, space.HiVal));
+                static_cast<std::size_t>(std::isnan(x) ? 0.0 : ClampTo(std::floor(x), 0.0, space.HiVal));
             if ((entry + 1) * m > table.size())
                 PDL_THROW(PDL::ERR_PDF_STRUCTURE, x);
             for (std::size_t k = 0; k < m; ++k)
