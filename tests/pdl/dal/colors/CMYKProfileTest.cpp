@@ -2,36 +2,13 @@
 // white takes no ink, black takes K alone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
-namespace {
+#include "pdl/dal/colors/ColorTestSupport.h"
 
-std::string ProfilePath() { return (std::filesystem::path(QVT_BUILD_DIR) / "res" / "ICCs" / "ISOcoated_v2_bas.ICC").string(); }
-
-// The values transicc prints for one input line.
-std::vector<double> Transicc(const std::string& flags, const std::string& input)
-{
-    const std::string command = "echo '" + input + "' | transicc -n -c0 " + flags;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return {};
-    std::string text;
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe))
-        text += buffer;
-    pclose(pipe);
-    std::istringstream in(text);
-    std::vector<double> values;
-    for (double v; in >> v;)
-        values.push_back(v);
-    return values;
-}
-
-} // namespace
+using namespace Talvorennick::PDL::DAL::ColorTesting;
 
 TEST(CMYKProfile, NeutralAxisIsBlackInkOnly)
 {

@@ -5,7 +5,10 @@
 // made from PDF text, and the code texts of a caught error list.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,8 @@
 #include "pdl/adp/Function.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/Init.h"
+#include "pdl/dal/colors/Colors.h"
+#include "pdl/dal/functions/Functions.h"
 #include "pdl/io/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 
@@ -57,6 +62,29 @@ std::wstring LastData(Callable&& callable)
         return errors.empty() ? std::wstring() : errors.back().GetData(0);
     }
     return std::wstring();
+}
+
+// The generated CMYK profile of the build.
+inline std::string ProfilePath()
+{
+    return (std::filesystem::path(QVT_BUILD_DIR) / "res" / "ICCs" / "ISOcoated_v2_bas.ICC").string();
+}
+
+// The values transicc (Little CMS's own tool) prints for one input line.
+inline std::vector<double> Transicc(const std::string& flags, const std::string& input)
+{
+    FILE* pipe = popen(("echo '" + input + "' | transicc -n -c0 " + flags + " 2>/dev/null").c_str(), "r");
+    std::string text;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        text += buffer;
+    if (pipe)
+        pclose(pipe);
+    std::istringstream in(text);
+    std::vector<double> values;
+    for (double v; in >> v;)
+        values.push_back(v);
+    return values;
 }
 
 inline std::wstring BuildResources() { return (std::filesystem::path(QVT_BUILD_DIR) / "res").wstring(); }
@@ -112,6 +140,24 @@ protected:
     Testing::ScratchDir m_Temp;
     std::unique_ptr<ADP::Document> m_Doc;
     bool m_Started = false;
+};
+
+// The same with a colour management object over the document.
+class ColorsTest : public DalTest {
+protected:
+    void SetUp() override
+    {
+        DalTest::SetUp();
+        m_Colors.reset(new Colors(*m_Doc, m_Functions));
+    }
+    void TearDown() override
+    {
+        m_Colors.reset();
+        DalTest::TearDown();
+    }
+
+    Functions m_Functions;
+    std::unique_ptr<Colors> m_Colors;
 };
 
 } // namespace ColorTesting

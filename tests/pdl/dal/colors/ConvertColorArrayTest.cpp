@@ -13,18 +13,8 @@ using Kind = ADP::ColorSpace::Type;
 
 namespace {
 
-class ConvertRun : public DalTest {
+class ConvertRun : public ColorsTest {
 protected:
-    void SetUp() override
-    {
-        DalTest::SetUp();
-        m_Colors.reset(new Colors(*m_Doc, m_Functions));
-    }
-    void TearDown() override
-    {
-        m_Colors.reset();
-        DalTest::TearDown();
-    }
     // The run converted into a buffer of `capacity` values preset to -1.
     std::vector<double> Run(const ADP::ColorSpacePtr& cs, const std::vector<double>& in, ColorSpace target,
                             std::uint32_t capacity)
@@ -34,8 +24,6 @@ protected:
                                ADP::FunctionPtr(), ADP::FunctionPtr());
         return out;
     }
-    DAL::Functions m_Functions;
-    std::unique_ptr<Colors> m_Colors;
 };
 
 } // namespace

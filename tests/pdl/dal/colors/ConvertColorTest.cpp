@@ -20,18 +20,8 @@ using Kind = ADP::ColorSpace::Type;
 
 namespace {
 
-class ConvertColor : public DalTest {
+class ConvertColor : public ColorsTest {
 protected:
-    void SetUp() override
-    {
-        DalTest::SetUp();
-        m_Colors.reset(new Colors(*m_Doc, m_Functions));
-    }
-    void TearDown() override
-    {
-        m_Colors.reset();
-        DalTest::TearDown();
-    }
     std::vector<double> Convert(const ADP::ColorSpacePtr& cs, const std::vector<double>& in, ColorSpace target)
     {
         std::vector<double> out{-7};
@@ -61,28 +51,7 @@ protected:
             EXPECT_LE(v, 1.0);
         }
     }
-
-    DAL::Functions m_Functions;
-    std::unique_ptr<Colors> m_Colors;
 };
-
-std::string ProfilePath() { return (std::filesystem::path(QVT_BUILD_DIR) / "res" / "ICCs" / "ISOcoated_v2_bas.ICC").string(); }
-
-std::vector<double> Transicc(const std::string& flags, const std::string& input)
-{
-    FILE* pipe = popen(("echo '" + input + "' | transicc -n -c0 " + flags).c_str(), "r");
-    std::string text;
-    char buffer[256];
-    while (pipe && fgets(buffer, sizeof buffer, pipe))
-        text += buffer;
-    if (pipe)
-        pclose(pipe);
-    std::istringstream in(text);
-    std::vector<double> values;
-    for (double v; in >> v;)
-        values.push_back(v);
-    return values;
-}
 
 } // namespace
 
