@@ -37,6 +37,16 @@ LcmsProfile CreateProfile_CalGray(const ADP::ColorSpace& space);
 LcmsProfile CreateProfile_CalRGB(const ADP::ColorSpace& space);
 LcmsProfile CreateProfile_CalLab(const ADP::ColorSpace& space);
 
+// One colour from a profile into Lab (L* 0 to 100, a* and b* signed), and
+// into an ICC profile's N components (gray and RGB clamped to 0 to 1, CMYK
+// ink divided by 100 and clamped, Lab as it comes). Each makes its own
+// transform. Null profile or input, N of 0 or other than the ICC profile's
+// channel count, no transform: "PDL::ERR_WRONG_PARAM".
+void GetLABColor(LcmsProfile source, const double* input, LcmsProfile lab, std::vector<double>& output,
+                 std::uint32_t intent);
+void GetIccColor(LcmsProfile source, const double* input, LcmsProfile icc, std::vector<double>& output, int n,
+                 std::uint32_t intent);
+
 // The component value of no colour: 1 for gray and RGB targets, 0 for CMYK.
 // A target outside 1 to 6: "PDL::ERR_INCONSISTENCY".
 double GetNone(ColorSpace target);

@@ -2,6 +2,7 @@
 // The colour management of one document: the nine Little CMS profiles of the
 // target and default colour spaces, the component counts and initial colours
 // of typed colour spaces, and the colour spaces new content is written in.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -9,6 +10,11 @@
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/colors/Lcms.h"
+
+namespace boost {
+template <class T>
+class shared_array;
+} // namespace boost
 
 namespace Talvorennick {
 namespace PDL {
@@ -97,6 +103,49 @@ public:
                       const ADP::Memory::SwapablePtr<ADP::Function>& ucr,
                       const ADP::Memory::SwapablePtr<ADP::Function>& bg) const;
 
+    // A colour given in a target space into the components of a Device,
+    // calibrated, Lab or ICCBased space (ICC CMYK ink on 0 to 1, Lab on its
+    // own scale). Indexed, Pattern, Separation or DeviceN: "PDL::ERR_WRONG_PARAM"
+    // (the family); an input of another length than the source's components:
+    // "PDL::ERR_WRONG_PARAM" (its length).
+    bool ConvertColor(ColorSpace source, const std::vector<double>& input,
+                      const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs, std::vector<double>& output,
+                      const ADP::Memory::SwapablePtr<ADP::Function>& ucr,
+                      const ADP::Memory::SwapablePtr<ADP::Function>& bg) const;
+
+    // The rectangle of `cols` x `rows` pixels at (`x`, `y`) of a `width` x
+    // `height` image of packed samples (`bpc` 1, 2, 4, 8 or 16 bits, rows
+    // `stride` bytes apart in `samplesSize` bytes, optionally one alpha
+    // channel last) into packed pixels of the target (`outBpc` 8 or 16 bits,
+    // rows `outStride` bytes apart in `outSize` bytes). `cache` keeps the
+    // lookup table of images of few source values for the caller's later
+    // calls on the same image. Failures inside rows are collected and thrown
+    // after the last row; the rows that converted keep their pixels.
+    bool ConvertImage(std::uint32_t width, std::uint32_t height, std::uint32_t x, std::uint32_t cols, std::uint32_t y,
+                      std::uint32_t rows, const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs, bool alpha,
+                      const std::vector<double>& decode, std::uint8_t bpc, std::int32_t stride,
+                      const std::uint8_t* samples, std::size_t samplesSize, ColorSpace target, bool outAlpha,
+                      std::uint8_t outBpc, std::int32_t outStride, std::uint8_t* out, std::size_t outSize,
+                      const ADP::Memory::SwapablePtr<ADP::Function>& ucr,
+                      const ADP::Memory::SwapablePtr<ADP::Function>& bg,
+                      boost::shared_array<std::uint8_t>& cache) const;
+    // The whole image.
+    bool ConvertImage(std::uint32_t width, std::uint32_t height, const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs,
+                      bool alpha, const std::vector<double>& decode, std::uint8_t bpc, std::int32_t stride,
+                      const std::uint8_t* samples, std::size_t samplesSize, ColorSpace target, bool outAlpha,
+                      std::uint8_t outBpc, std::int32_t outStride, std::uint8_t* out, std::size_t outSize,
+                      const ADP::Memory::SwapablePtr<ADP::Function>& ucr,
+                      const ADP::Memory::SwapablePtr<ADP::Function>& bg,
+                      boost::shared_array<std::uint8_t>& cache) const;
+    // One packed row of `cols` pixels at their least row sizes; any `x` but
+    // 0 fails with "PDL::ERR_WRONG_PARAM".
+    bool ConvertImageRow(std::uint32_t x, std::uint32_t cols, const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs,
+                         bool alpha, const std::vector<double>& decode, std::uint8_t bpc, const std::uint8_t* samples,
+                         std::size_t samplesSize, ColorSpace target, bool outAlpha, std::uint8_t outBpc,
+                         std::uint8_t* out, std::size_t outSize, const ADP::Memory::SwapablePtr<ADP::Function>& ucr,
+                         const ADP::Memory::SwapablePtr<ADP::Function>& bg,
+                         boost::shared_array<std::uint8_t>& cache) const;
+
 protected:
     ADP::Document& m_Document;
     Functions& m_Functions;
@@ -137,6 +186,19 @@ protected:
     // profile, clamped to 0 to 1 (CMYK output divided by 100).
     void GetColorArray(std::uint32_t count, const LcmsProfileRef& source, const double* input, ColorSpace target,
                        double* output) const;
+
+    void ConvertColorInto(ColorSpace source, const std::vector<double>& input,
+                          const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs, std::vector<double>& output,
+                          unsigned depth) const;
+
+    struct ImageJob;
+    void ConvertImageIn(const ImageJob& job, unsigned depth) const;
+    // The colour-transform roads of an image: the lookup table when its
+    // source values are few, else a transform row by row.
+    void ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& source, std::uint32_t comps,
+                               const std::vector<double>& decode, const std::vector<double>& clip) const;
+    void ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const;
+    void ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const;
 
     mutable TransformCache m_Transforms;
     struct ProfileCache;
