@@ -89,6 +89,18 @@ void GetTint(ColorSpace target, const double* tints, std::uint32_t count, double
             *output++ = model == ColorModel::CMYK ? tints[i] : 1 - tints[i];
 }
 
+TintSpace GetTintSpace(const ADP::ColorSpace& space)
+{
+    TintSpace tints;
+    tints.separation = space.Family == ADP::ColorSpace::Type::Separation;
+    tints.names = tints.separation ? std::vector<std::string>{space.ColorantName} : space.DeviceNParams.Names;
+    if (!tints.separation && (tints.names.empty() || tints.names.size() > kMaxColorants))
+        PDL_THROW(PDL::ERR_PDF_STRUCTURE, static_cast<unsigned long long>(tints.names.size()));
+    tints.alternate = tints.separation ? &space.AlternateSpace : &space.DeviceNParams.AlternateSpace;
+    tints.tint = tints.separation ? &space.TintTransform : &space.DeviceNParams.TintTransform;
+    return tints;
+}
+
 bool GetCMYKColorants(const std::vector<std::string>& names, std::vector<int>& positions)
 {
     positions.clear();

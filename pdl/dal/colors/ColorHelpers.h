@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/colors/Lcms.h"
 
@@ -15,6 +16,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 class ColorSpace;
+class Function;
 } // namespace ADP
 
 namespace DAL {
@@ -54,6 +56,23 @@ void GetNone(ColorSpace target, double* output, std::size_t count);
 // Each tint t as the target's colour of a Separation "All": 1 - t per gray or
 // RGB component, t per CMYK component; no clamping.
 void GetTint(ColorSpace target, const double* tints, std::uint32_t count, double* output);
+// The colourants, alternate space and tint transform of a Separation or
+// DeviceN space (pointers into the space). A DeviceN of no colourants or more
+// than kMaxColorants: "PDL::ERR_PDF_STRUCTURE" (the count).
+struct TintSpace {
+    bool separation;
+    std::vector<std::string> names;
+    const ADP::Memory::SwapablePtr<ADP::ColorSpace>* alternate;
+    const ADP::Memory::SwapablePtr<ADP::Function>* tint;
+
+    bool IsAll() const { return separation && names[0] == "All"; }
+    bool IsNone() const
+    {
+        return std::all_of(names.begin(), names.end(), [](const std::string& name) { return name == "None"; });
+    }
+};
+TintSpace GetTintSpace(const ADP::ColorSpace& space);
+
 // True when every name is Cyan, Magenta, Yellow or Black; the positions give
 // each name's CMYK component (emptied when false).
 bool GetCMYKColorants(const std::vector<std::string>& names, std::vector<int>& positions);

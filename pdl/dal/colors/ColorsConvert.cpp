@@ -189,20 +189,17 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
     }
     case Family::Separation:
     case Family::DeviceN: {
-        const bool separation = space.Family == Family::Separation;
-        const std::vector<std::string> names =
-            separation ? std::vector<std::string>{space.ColorantName} : space.DeviceNParams.Names;
-        if (!separation && (names.empty() || names.size() > kMaxColorants))
-            PDL_THROW(PDL::ERR_PDF_STRUCTURE, static_cast<unsigned long long>(names.size()));
-        const ADP::ColorSpacePtr& alternate = separation ? space.AlternateSpace : space.DeviceNParams.AlternateSpace;
-        const ADP::FunctionPtr& tint = separation ? space.TintTransform : space.DeviceNParams.TintTransform;
-        if (separation && names[0] == "All") {
+        const TintSpace tints = GetTintSpace(space);
+        const std::vector<std::string>& names = tints.names;
+        const ADP::ColorSpacePtr& alternate = *tints.alternate;
+        const ADP::FunctionPtr& tint = *tints.tint;
+        if (tints.IsAll()) {
             output.resize(nOut);
             GetTint(target, input.data(), 1, output.data());
             return;
         }
         std::vector<int> positions;
-        if (!separation && !alternate.IsEmpty() && alternate->Family == Family::DeviceCMYK &&
+        if (!tints.separation && !alternate.IsEmpty() && alternate->Family == Family::DeviceCMYK &&
             GetCMYKColorants(names, positions)) {
             std::vector<double> cmyk(4, 0.0);
             for (std::size_t i = 0; i < names.size(); ++i)
@@ -210,7 +207,7 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
             ConvertColorIn(alternate, cmyk, target, output, depth + 1);
             return;
         }
-        if (std::all_of(names.begin(), names.end(), [](const std::string& n) { return n == "None"; })) {
+        if (tints.IsNone()) {
             output.assign(nOut, GetNone(target));
             return;
         }

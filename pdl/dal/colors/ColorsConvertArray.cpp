@@ -154,19 +154,16 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
     }
     case Family::Separation:
     case Family::DeviceN: {
-        const bool separation = space.Family == Family::Separation;
-        const std::vector<std::string> names =
-            separation ? std::vector<std::string>{space.ColorantName} : space.DeviceNParams.Names;
-        if (!separation && names.size() > kMaxColorants)
-            PDL_THROW(PDL::ERR_PDF_STRUCTURE, static_cast<unsigned long long>(names.size()));
-        const ADP::ColorSpacePtr& alternate = separation ? space.AlternateSpace : space.DeviceNParams.AlternateSpace;
-        const ADP::FunctionPtr& tint = separation ? space.TintTransform : space.DeviceNParams.TintTransform;
-        if (separation && names[0] == "All") {
+        const TintSpace tints = GetTintSpace(space);
+        const std::vector<std::string>& names = tints.names;
+        const ADP::ColorSpacePtr& alternate = *tints.alternate;
+        const ADP::FunctionPtr& tint = *tints.tint;
+        if (tints.IsAll()) {
             GetTint(target, input, count, output);
             return;
         }
         std::vector<int> positions;
-        if (!separation && !alternate.IsEmpty() && alternate->Family == Family::DeviceCMYK &&
+        if (!tints.separation && !alternate.IsEmpty() && alternate->Family == Family::DeviceCMYK &&
             GetCMYKColorants(names, positions)) {
             std::vector<double> cmyk(static_cast<std::size_t>(n) * 4, 0.0);
             for (std::size_t i = 0; i < n; ++i)
@@ -176,7 +173,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
                          depth + 1);
             return;
         }
-        if (std::all_of(names.begin(), names.end(), [](const std::string& name) { return name == "None"; })) {
+        if (tints.IsNone()) {
             GetNone(target, output, static_cast<std::size_t>(n) * nOut);
             return;
         }

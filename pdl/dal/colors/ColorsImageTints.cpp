@@ -72,13 +72,10 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
     // Tints are colour values only; a source alpha is not modelled.
     if (job.alpha)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    const bool separation = space.Family == Family::Separation;
-    const std::vector<std::string> names =
-        separation ? std::vector<std::string>{space.ColorantName} : space.DeviceNParams.Names;
-    if (!separation && (names.empty() || names.size() > kMaxColorants))
-        PDL_THROW(PDL::ERR_PDF_STRUCTURE, static_cast<unsigned long long>(names.size()));
-    const ADP::ColorSpacePtr& alternate = separation ? space.AlternateSpace : space.DeviceNParams.AlternateSpace;
-    const ADP::FunctionPtr& tint = separation ? space.TintTransform : space.DeviceNParams.TintTransform;
+    const TintSpace tints = GetTintSpace(space);
+    const std::vector<std::string>& names = tints.names;
+    const ADP::ColorSpacePtr& alternate = *tints.alternate;
+    const ADP::FunctionPtr& tint = *tints.tint;
     const std::uint32_t nIn = job.NIn(), nOut = job.NOut(), cols = job.cols;
 
     // The row's tints through the caller's decode array.
@@ -122,7 +119,7 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
         ConvertImageIn(nested, depth + 1);
     };
 
-    if (separation && names[0] == "All") {
+    if (tints.IsAll()) {
         ConvertRows(job.rows, [&](std::uint32_t r) {
             std::vector<double> tints, colours(static_cast<std::size_t>(job.outComps) * cols);
             readRow(r, tints);
@@ -132,7 +129,7 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
         return;
     }
     std::vector<int> positions;
-    if (!separation && !alternate.IsEmpty() && alternate->Family == Family::DeviceCMYK &&
+    if (!tints.separation && !alternate.IsEmpty() && alternate->Family == Family::DeviceCMYK &&
         GetCMYKColorants(names, positions)) {
         ConvertRows(job.rows, [&](std::uint32_t r) {
             std::vector<double> values, cmyk(static_cast<std::size_t>(cols) * 4, 0.0);
@@ -144,7 +141,7 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
         });
         return;
     }
-    if (std::all_of(names.begin(), names.end(), [](const std::string& name) { return name == "None"; })) {
+    if (tints.IsNone()) {
         ConvertRows(job.rows, [&](std::uint32_t r) {
             std::vector<double> colours(static_cast<std::size_t>(job.outComps) * cols);
             GetNone(job.target, colours.data(), colours.size());
