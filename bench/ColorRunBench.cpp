@@ -1,7 +1,8 @@
 // Times a run of single-colour conversions, as a page of many colour
 // operators makes them: DeviceCMYK, DeviceRGB, CalRGB and Separation
-// colours into sRGB, one ConvertColor call each.
-//   build-bench/bin/bench_color_run [count] [resource dir]
+// colours into sRGB, one ConvertColor call each; then the same count of
+// colours as one run, and a 1000 x 1000 DeviceCMYK image into sRGB.
+//   build-bench/bin/bench_color_run [count] [resource dir] [image side, 0: none]
 // The resource dir defaults to the build's res/ (it needs ICCs/).
 #include <chrono>
 #include <cstdio>
@@ -9,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <boost/shared_array.hpp>
 
 #include "CEL/Error.h"
 #include "pdl/adp/ColorSpace.h"
@@ -24,7 +27,8 @@ using namespace Talvorennick::PDL;
 int main(int argc, char** argv)
 {
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const std::string res = argc > 2 ? argv[2] : std::string(QVT_BENCH_RES_DIR);
+    const std::string res = argc > 2 && *argv[2] ? argv[2] : std::string(QVT_BENCH_RES_DIR);
+    const int imageSide = argc > 3 ? std::atoi(argv[3]) : 1000;
     const CEL::Errors started = DAL::Initialize({std::wstring(res.begin(), res.end())}, L"", nullptr, nullptr,
                                                 DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB,
                                                 DAL::ColorSpace::CMYK, true);
@@ -65,6 +69,32 @@ int main(int argc, char** argv)
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             std::printf("%-11s %d colours: %.1f ms (%.2f us each)\n", run.name, count, ms, 1000 * ms / count);
+        }
+        {
+            std::vector<double> in(4 * static_cast<std::size_t>(count)), out(3 * static_cast<std::size_t>(count));
+            for (std::size_t i = 0; i < in.size(); ++i)
+                in[i] = (i * 7 % 101) / 100.0;
+            const auto start = std::chrono::steady_clock::now();
+            colors.ConvertColor(cmyk, in.data(), static_cast<std::uint32_t>(in.size()), DAL::ColorSpace::SRGB,
+                                out.data(), static_cast<std::uint32_t>(out.size()), ADP::FunctionPtr(),
+                                ADP::FunctionPtr());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%-11s %d colours as one run: %.1f ms\n", "DeviceCMYK", count, ms);
+        }
+        if (imageSide > 0) {
+            const std::uint32_t side = static_cast<std::uint32_t>(imageSide);
+            std::vector<std::uint8_t> samples(4 * side * side), pixels(3 * side * side);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] = static_cast<std::uint8_t>(i * 7 % 251);
+            boost::shared_array<std::uint8_t> cache;
+            const auto start = std::chrono::steady_clock::now();
+            colors.ConvertImage(side, side, cmyk, false, {}, 8, 4 * side, samples.data(), samples.size(),
+                                DAL::ColorSpace::SRGB, false, 8, 3 * side, pixels.data(), pixels.size(),
+                                ADP::FunctionPtr(), ADP::FunctionPtr(), cache);
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%-11s %u x %u image: %.1f ms\n", "DeviceCMYK", side, side, ms);
         }
     } catch (const CEL::Errors& errors) {
         std::fprintf(stderr, "%ls\n", errors.Print(true).c_str());
