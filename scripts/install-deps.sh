@@ -19,6 +19,8 @@ PACKAGES=(
   fonts-urw-base35 fonts-liberation2 poppler-data
   # independent readers used by tests
   qpdf poppler-utils mupdf-tools ghostscript openssl
+  # transicc, the independent check of the generated CMYK profile
+  liblcms2-utils
   # JPEG 2000 files made by opj_compress for the JPX filter tests
   libopenjp2-tools
   # a host locale with a decimal comma, to test locale-independent numbers

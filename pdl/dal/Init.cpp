@@ -52,6 +52,30 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
     }
 }
 
+ColorSpace GetDefaultGrayCS()
+{
+    boost::lock_guard<boost::mutex> lock(l_Lock);
+    return l_DefaultGrayCS;
+}
+
+ColorSpace GetDefaultRGBCS()
+{
+    boost::lock_guard<boost::mutex> lock(l_Lock);
+    return l_DefaultRGBCS;
+}
+
+ColorSpace GetDefaultCMYKCS()
+{
+    boost::lock_guard<boost::mutex> lock(l_Lock);
+    return l_DefaultCMYKCS;
+}
+
+bool MatchNewCSToDeviceCS()
+{
+    boost::lock_guard<boost::mutex> lock(l_Lock);
+    return l_MatchNewCSToDeviceCS;
+}
+
 bool IsInitialized() noexcept
 {
     try {

@@ -1,8 +1,15 @@
 #pragma once
-// The target colour spaces of the document layer.
-
+// The target colour spaces of the document layer and their colour models.
 namespace Talvorennick {
 namespace PDL {
+namespace ADP {
+class ColorSpace;
+namespace Memory {
+template <class T>
+class SwapablePtr;
+} // namespace Memory
+} // namespace ADP
+
 namespace DAL {
 
 enum class ColorSpace : int {
@@ -13,6 +20,18 @@ enum class ColorSpace : int {
     AppleRGB = 5,
     CMYK = 6      // ISO Coated v2
 };
+
+enum class ColorModel : int { Gray = 20, RGB = 30, CMYK = 40 };
+
+// 20 for 1 and 2, 30 for 3 to 5, 40 for 6; any other value:
+// "PDL::ERR_INCONSISTENCY" with the value.
+ColorModel GetColorModel(ColorSpace cs);
+
+// The target space that best shows a typed colour space; true when it is the
+// space itself (the Device families). Pattern:
+// "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"; an empty handle or a family above
+// 10: "PDL::ERR_WRONG_PARAM".
+bool GetBestCSMatch(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs, ColorSpace& match);
 
 } // namespace DAL
 } // namespace PDL

@@ -1,0 +1,283 @@
+// Conversion of rectangles of image samples: the checks, the same-space
+// rescale, and the lookup-table and transform roads through profiles.
+#include <lcms2.h>
+
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Function.h"
+#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/dal/colors/ColorHelpers.h"
+#include "pdl/dal/colors/Colors.h"
+#include "pdl/dal/colors/ImageJob.h"
+#include "pdl/dal/colors/SampleTables.h"
+#include "pdl/dal/helpers/Samples.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ADP::ColorSpace::Type Family;
+
+bool ValidDepth(std::uint32_t bits)
+{
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
+
+} // namespace
+
+std::vector<double> WithAlphaPair(std::vector<double> pairs, bool alpha, const std::vector<double>& decode,
+                                  std::uint32_t comps, bool ordered)
+{
+    if (!alpha)
+        return pairs;
+    double lo = 0, hi = 1;
+    if (decode.size() >= 2 * static_cast<std::size_t>(comps) + 2) {
+        lo = decode[2 * comps];
+        hi = decode[2 * comps + 1];
+    }
+    if (ordered && lo > hi)
+        std::swap(lo, hi);
+    pairs.push_back(lo);
+    pairs.push_back(hi);
+    return pairs;
+}
+
+bool Colors::ConvertImage(std::uint32_t width, std::uint32_t height, std::uint32_t x, std::uint32_t cols,
+                          std::uint32_t y, std::uint32_t rows, const ADP::ColorSpacePtr& cs, bool alpha,
+                          const std::vector<double>& decode, std::uint8_t bpc, std::int32_t stride,
+                          const std::uint8_t* samples, std::size_t samplesSize, ColorSpace target, bool outAlpha,
+                          std::uint8_t outBpc, std::int32_t outStride, std::uint8_t* out, std::size_t outSize,
+                          const ADP::FunctionPtr& ucr, const ADP::FunctionPtr& bg,
+                          boost::shared_array<std::uint8_t>& cache) const
+{
+    const ImageJob job{width,  height,      x,      cols,       y,        rows,      cs,     alpha,
+                       decode, bpc,         stride, samples,    samplesSize, target, outAlpha, outBpc,
+                       outStride, out,      outSize, &cache};
+    ConvertImageIn(job, 0);
+    return true;
+}
+
+bool Colors::ConvertImage(std::uint32_t width, std::uint32_t height, const ADP::ColorSpacePtr& cs, bool alpha,
+                          const std::vector<double>& decode, std::uint8_t bpc, std::int32_t stride,
+                          const std::uint8_t* samples, std::size_t samplesSize, ColorSpace target, bool outAlpha,
+                          std::uint8_t outBpc, std::int32_t outStride, std::uint8_t* out, std::size_t outSize,
+                          const ADP::FunctionPtr& ucr, const ADP::FunctionPtr& bg,
+                          boost::shared_array<std::uint8_t>& cache) const
+{
+    return ConvertImage(width, height, 0, width, 0, height, cs, alpha, decode, bpc, stride, samples, samplesSize,
+                        target, outAlpha, outBpc, outStride, out, outSize, ucr, bg, cache);
+}
+
+bool Colors::ConvertImageRow(std::uint32_t x, std::uint32_t cols, const ADP::ColorSpacePtr& cs, bool alpha,
+                             const std::vector<double>& decode, std::uint8_t bpc, const std::uint8_t* samples,
+                             std::size_t samplesSize, ColorSpace target, bool outAlpha, std::uint8_t outBpc,
+                             std::uint8_t* out, std::size_t outSize, const ADP::FunctionPtr& ucr,
+                             const ADP::FunctionPtr& bg, boost::shared_array<std::uint8_t>& cache) const
+{
+    if (cs.IsEmpty())
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    const std::int32_t stride = Helpers::CalcMinStride(cols, GetCompNum(cs), bpc);
+    const std::int32_t outStride = Helpers::CalcMinStride(cols, GetCompNum(target), outBpc);
+    return ConvertImage(cols, 1, x, cols, 0, 1, cs, alpha, decode, bpc, stride, samples, samplesSize, target,
+                        outAlpha, outBpc, outStride, out, outSize, ucr, bg, cache);
+}
+
+void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
+{
+    if (given.cs.IsEmpty())
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    ImageJob job = given;
+    job.comps = GetCompNum(job.cs);
+    job.outComps = GetCompNum(job.target);
+    if (job.outComps == 0)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(job.target));
+    const std::uint32_t nIn = job.NIn(), nOut = job.NOut();
+    if (!job.decode.empty() && job.decode.size() != 2 * static_cast<std::size_t>(nIn))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<unsigned long long>(job.decode.size()));
+    if (!ValidDepth(job.bpc))
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (job.height == 0 || job.width == 0 || !job.samples)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (job.cols == 0 || static_cast<std::uint64_t>(job.x) + job.cols > job.width)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (job.rows == 0 || static_cast<std::uint64_t>(job.y) + job.rows > job.height)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (!job.out)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (job.outBpc != 8 && job.outBpc != 16)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, job.outBpc);
+    // A space of no components (an ICC stream of N 0) has no samples to read.
+    if (job.comps == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    const std::uint64_t outRow = static_cast<std::uint64_t>(Helpers::CalcMinStride(job.cols, nOut, job.outBpc));
+    if (outRow * job.rows > job.outSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
+    if (job.outStride < 0 || static_cast<std::uint64_t>(job.outStride) < outRow)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, job.outStride);
+    if (static_cast<std::uint64_t>(job.outStride) * job.rows > job.outSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
+    // The source must hold every row of the rectangle.
+    const std::uint64_t inRow = static_cast<std::uint64_t>(Helpers::CalcMinStride(job.width, nIn, job.bpc));
+    if (job.stride < 0 || static_cast<std::uint64_t>(job.stride) < inRow)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, job.stride);
+    if ((static_cast<std::uint64_t>(job.y) + job.rows - 1) * static_cast<std::uint64_t>(job.stride) + inRow >
+        job.samplesSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.samplesSize));
+    if (depth > kMaxColorNesting)
+        PDL_THROW(PDL::ERR_PDF_STRUCTURE);
+
+    const ADP::ColorSpace& space = *job.cs.operator->();
+    switch (space.Family) {
+    case Family::DeviceGray:
+    case Family::DeviceRGB:
+    case Family::DeviceCMYK: {
+        const bool gray = space.Family == Family::DeviceGray, rgb = space.Family == Family::DeviceRGB;
+        const bool same = gray  ? job.target == m_DefaultGrayCS
+                          : rgb ? job.target == m_DefaultRGBCS
+                                : job.target == ColorSpace::CMYK && m_DefaultCMYKCS == ColorSpace::CMYK;
+        if (same && job.alpha == job.outAlpha) {
+            Helpers::SamplesIntToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, nIn, job.decode,
+                                     job.bpc, job.stride, job.samples, job.samplesSize, job.outBpc, job.outStride,
+                                     job.out, job.outSize);
+            return;
+        }
+        if (gray || rgb) {
+            ConvertImageByProfile(job, gray ? m_DefaultGrayProfile.Ref() : m_DefaultRGBProfile.Ref(), job.comps,
+                                  job.decode, {});
+            return;
+        }
+        // CMYK ink is read on Little CMS's scale of 0 to 100.
+        std::vector<double> pairs(8);
+        for (std::size_t i = 0; i < 8; ++i)
+            pairs[i] = (job.decode.empty() ? static_cast<double>(i % 2) : job.decode[i]) * 100;
+        ConvertImageByProfile(job, m_DefaultCMYKProfile.Ref(), 4, WithAlphaPair(pairs, job.alpha, job.decode, 4, false),
+                              {});
+        return;
+    }
+    case Family::CalGray:
+    case Family::CalRGB:
+        ConvertImageByProfile(job, CalProfile(space), job.comps, job.decode, {});
+        return;
+    case Family::Lab: {
+        const std::array<double, 4>& r = space.LabParams.Range;
+        const std::vector<double> pairs{0, 100, r[0], r[1], r[2], r[3]};
+        const std::vector<double> clip = WithAlphaPair(pairs, job.alpha, job.decode, 3, true);
+        ConvertImageByProfile(job, CalProfile(space), 3,
+                              job.decode.empty() ? WithAlphaPair(pairs, job.alpha, job.decode, 3, false) : job.decode,
+                              clip);
+        return;
+    }
+    case Family::ICCBased: {
+        const ADP::Stream_ICC_Profile& stream = *space.ICCStream.operator->();
+        const std::uint32_t n = stream.N;
+        if (n == 0 || n > 4)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, n);
+        const LcmsProfileRef profile = ICCProfile(space.ICCStream);
+        if (profile) {
+            // The stream's Range (0 to 1 when it was of the wrong length), on
+            // the ink scale of 0 to 100 for CMYK profiles.
+            std::vector<double> pairs = stream.Range;
+            if (pairs.size() != 2 * static_cast<std::size_t>(n)) {
+                pairs.assign(2 * static_cast<std::size_t>(n), 0.0);
+                for (std::size_t i = 1; i < pairs.size(); i += 2)
+                    pairs[i] = 1.0;
+            }
+            if (ProfileChannels(profile.get()) == 4)
+                for (double& v : pairs)
+                    v *= 100;
+            ConvertImageByProfile(job, profile, n, WithAlphaPair(pairs, job.alpha, job.decode, n, false),
+                                  WithAlphaPair(pairs, job.alpha, job.decode, n, true));
+            return;
+        }
+        ImageJob nested = job;
+        if (!stream.Alternate.IsEmpty()) {
+            nested.cs = stream.Alternate;
+        } else {
+            if (n == 2)
+                PDL_THROW(PDL::ERR_WRONG_PARAM, n);
+            nested.cs = ADP::ColorSpacePtr(new ADP::ColorSpace(n == 1   ? Family::DeviceGray
+                                                               : n == 3 ? Family::DeviceRGB
+                                                                        : Family::DeviceCMYK));
+        }
+        ConvertImageIn(nested, depth + 1);
+        return;
+    }
+    case Family::Indexed:
+        ConvertImageIndexed(job, space, depth);
+        return;
+    case Family::Separation:
+    case Family::DeviceN:
+        ConvertImageTints(job, space, depth);
+        return;
+    case Family::Pattern:
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    }
+    PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(space.Family));
+}
+
+void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& source, std::uint32_t comps,
+                                   const std::vector<double>& decode, const std::vector<double>& clip) const
+{
+    const LcmsProfileRef& target = TargetProfileRef(job.target);
+    if (ProfileChannels(source.get()) != comps)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    const bool cmykOut = job.outComps == 4;
+    std::vector<double> outRanges;
+    if (cmykOut)
+        outRanges = {0, 100, 0, 100, 0, 100, 0, 100};
+    if (cmykOut && job.outAlpha)
+        outRanges.insert(outRanges.end(), {0.0, 1.0});
+
+    // Few source values: convert each once into a table and copy entries.
+    // Tables hold 8-bit colours only; alpha and 16-bit output take the
+    // transform.
+    if (!job.alpha && !job.outAlpha && job.outBpc == 8 && comps * job.bpc <= 8) {
+        const SampleTableJob table{job.width, job.height,      job.x,      job.cols,      job.y,
+                                   job.rows,  job.bpc,         job.stride, job.samples,   job.samplesSize,
+                                   job.target, job.outStride,  job.out,    job.outSize};
+        if (comps == 1)
+            CachingSamplesOneComp(table, decode, clip, *job.cache, m_Transforms, source, target, outRanges);
+        else if (comps == 3)
+            CachingSamplesThreeComp(table, decode, clip, *job.cache, m_Transforms, source, target, outRanges);
+        else
+            CachingSamplesFourComp(table, decode, clip, *job.cache, m_Transforms, source, target, outRanges);
+        return;
+    }
+
+    const LcmsTransformRef transform =
+        m_Transforms.Get(source, GetLCMSFormat(source.get(), false), target, GetLCMSFormat(target.get(), false));
+    const std::uint32_t nIn = job.NIn(), nOut = job.NOut(), cols = job.cols;
+    ConvertRows(job.rows, [&](std::uint32_t r) {
+        std::size_t inSize = 0, outSize = 0;
+        const std::uint8_t* in = job.SourceRow(r, inSize);
+        std::uint8_t* out = job.OutRow(r, outSize);
+        std::vector<double> values(static_cast<std::size_t>(nIn) * cols);
+        Helpers::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, decode, clip, job.bpc, job.stride, in,
+                                    inSize, values.data(), cols);
+        std::vector<double> colours;
+        if (job.alpha) {
+            colours.resize(static_cast<std::size_t>(comps) * cols);
+            for (std::size_t i = 0; i < cols; ++i)
+                std::copy_n(values.begin() + i * nIn, comps, colours.begin() + i * comps);
+        }
+        std::vector<double> results(static_cast<std::size_t>(job.outComps) * cols);
+        cmsDoTransform(transform.get(), job.alpha ? colours.data() : values.data(), results.data(), cols);
+        if (job.outAlpha) {
+            // The source's alpha, or opaque.
+            std::vector<double> withAlpha(static_cast<std::size_t>(nOut) * cols);
+            for (std::size_t i = 0; i < cols; ++i) {
+                std::copy_n(results.begin() + i * job.outComps, job.outComps, withAlpha.begin() + i * nOut);
+                withAlpha[i * nOut + job.outComps] = job.alpha ? values[i * nIn + comps] : 1.0;
+            }
+            results.swap(withAlpha);
+        }
+        Helpers::SamplesDoubleToInt(cols, 1, nOut, outRanges, results.data(), job.outBpc, job.outStride, out,
+                                    outSize);
+    });
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,76 @@
+#pragma once
+// The Little CMS helpers every colour conversion uses: pixel formats of
+// profiles, shared profile and transform handles, and the transform cache.
+//
+// Transforms are made once per (source profile, source format, target
+// profile, target format) and kept by the colour management of a document,
+// so that a page of many colour operators does not pay for a transform per
+// colour. They are made without Little CMS's one-pixel cache, so one
+// transform serves concurrent callers.
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/mutex.hpp>
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+typedef void* LcmsProfile;
+typedef void* LcmsTransform;
+// A profile or transform handle closed when the last share goes.
+typedef boost::shared_ptr<void> LcmsProfileRef;
+typedef boost::shared_ptr<void> LcmsTransformRef;
+
+// Takes ownership of a profile handle (null gives an empty reference).
+LcmsProfileRef ShareProfile(LcmsProfile profile);
+
+// The double-precision pixel format of a profile's colour space (gray, RGB,
+// CMYK, Lab), with one extra channel when asked. Null:
+// "PDL::ERR_WRONG_PARAM"; another colour space: "PDL::ERR_WRONG_PARAM" with
+// its signature.
+std::uint32_t GetLCMSFormat(LcmsProfile profile, bool extraChannel);
+
+// The number of channels of a profile's colour space (gray 1, RGB and Lab
+// 3, CMYK 4), 0 for any other.
+unsigned ProfileChannels(LcmsProfile profile);
+
+// Transforms made once and kept, at most kLimit of them; when full, the
+// cache starts again (handles already given out stay valid).
+class TransformCache {
+public:
+    static const std::size_t kLimit = 256;
+
+    TransformCache() = default;
+    TransformCache(const TransformCache&) = delete;
+    TransformCache& operator=(const TransformCache&) = delete;
+
+    // Relative colorimetric, no flags but the disabled pixel cache. The
+    // profiles are kept with the entry, so their addresses are not reused
+    // while it lives. Null profile: "PDL::ERR_WRONG_PARAM"; a transform
+    // Little CMS cannot make: "PDL::ERR_WRONG_PARAM".
+    LcmsTransformRef Get(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
+                         std::uint32_t outFormat);
+
+private:
+    typedef std::tuple<const void*, std::uint32_t, const void*, std::uint32_t> Key;
+    struct Entry {
+        LcmsProfileRef source, target;
+        LcmsTransformRef transform;
+    };
+    boost::mutex m_Lock;
+    std::map<Key, Entry> m_Entries;
+};
+
+// Converts `count` pixels between two profiles through one transform of the
+// cache (formats from GetLCMSFormat, no extra channel). Null pointers:
+// "PDL::ERR_WRONG_PARAM".
+void GetColors(TransformCache& cache, std::uint32_t count, const LcmsProfileRef& source, const double* input,
+               const LcmsProfileRef& target, double* output);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,295 @@
+// Rectangles of image samples of every colour-space family into packed
+// pixels of the target spaces: the checks, the roads, the lookup table and
+// the errors of single rows.
+#include "pdl/dal/colors/Colors.h"
+
+#include <cmath>
+
+#include <boost/shared_array.hpp>
+
+#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/dal/colors/ColorTestSupport.h"
+#include "pdl/dal/helpers/Samples.h"
+
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::DAL::ColorTesting;
+using DAL::ColorSpace;
+using DAL::Colors;
+using Kind = ADP::ColorSpace::Type;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+class ConvertImage : public ColorsTest {
+protected:
+    // The image of `height` rows packed one after another, converted whole.
+    Bytes Convert(const ADP::ColorSpacePtr& cs, std::uint32_t width, std::uint32_t height, const Bytes& samples,
+                  std::uint8_t bpc, ColorSpace target, const std::vector<double>& decode = {}, bool alpha = false,
+                  bool outAlpha = false, std::uint8_t outBpc = 8)
+    {
+        const std::uint32_t nOut = Colors::GetCompNum(target) + (outAlpha ? 1 : 0);
+        const std::int32_t outStride = DAL::Helpers::CalcMinStride(width, nOut, outBpc);
+        Bytes out(static_cast<std::size_t>(outStride) * height, 0xEE);
+        m_Colors->ConvertImage(width, height, cs, alpha, decode, bpc,
+                               static_cast<std::int32_t>(samples.size() / height), samples.data(), samples.size(),
+                               target, outAlpha, outBpc, outStride, out.data(), out.size(), ADP::FunctionPtr(),
+                               ADP::FunctionPtr(), m_Cache);
+        return out;
+    }
+    Bytes Convert(const std::string& cs, std::uint32_t width, const Bytes& samples, std::uint8_t bpc,
+                  ColorSpace target, const std::vector<double>& decode = {})
+    {
+        return Convert(Space(cs), width, 1, samples, bpc, target, decode);
+    }
+    // A single colour of the space as 8-bit target values.
+    Bytes Single(const ADP::ColorSpacePtr& cs, const std::vector<double>& in, ColorSpace target)
+    {
+        std::vector<double> values;
+        m_Colors->ConvertColor(cs, in, target, values, ADP::FunctionPtr(), ADP::FunctionPtr());
+        Bytes bytes;
+        for (double v : values)
+            bytes.push_back(static_cast<std::uint8_t>(std::floor(v * 255 + 0.5)));
+        return bytes;
+    }
+    static void ExpectNear(const Bytes& expected, const Bytes& actual, int tolerance = 1)
+    {
+        ASSERT_EQ(expected.size(), actual.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(expected[i], actual[i], tolerance) << "at " << i;
+    }
+    ADP::ColorSpacePtr ICC(std::uint8_t n, const std::string& data, const ADP::ColorSpacePtr& alternate)
+    {
+        ADP::Stream_ICC_ProfilePtr stream(new ADP::Stream_ICC_Profile());
+        stream->N = n;
+        stream->m_Data.Set(data);
+        stream->Alternate = alternate;
+        stream->Range.assign(2 * n, 0.0);
+        for (std::size_t i = 1; i < stream->Range.size(); i += 2)
+            stream->Range[i] = 1.0;
+        ADP::ColorSpacePtr space = NewSpace(Kind::ICCBased);
+        space->ICCStream = stream;
+        return space;
+    }
+
+    boost::shared_array<std::uint8_t> m_Cache;
+};
+
+} // namespace
+
+TEST_F(ConvertImage, RefusesBadArguments)
+{
+    const ADP::ColorSpacePtr gray = NewSpace(Kind::DeviceGray);
+    const Bytes samples(16, 0x80);
+    Bytes out(16, 0xEE);
+    struct Case {
+        const char* what;
+        std::uint32_t width, x, cols;
+        std::vector<double> decode;
+        bool alpha;
+        std::uint8_t bpc, outBpc;
+        std::size_t samplesSize, outSize;
+        std::int32_t stride;
+        ErrorCode code;
+        const wchar_t* data;
+    };
+    const Case cases[] = {
+        {"3 bits", 4, 0, 4, {}, false, 3, 8, 16, 16, 4, ERR_WRONG_PARAM, L""},
+        {"output of 4 bits", 4, 0, 4, {}, false, 8, 4, 16, 16, 4, ERR_WRONG_PARAM, L"4"},
+        {"decode of 3 values", 4, 0, 4, {0, 1, 0}, false, 8, 8, 16, 16, 4, ERR_WRONG_PARAM, L"3"},
+        {"rectangle past the row", 4, 1, 4, {}, false, 8, 8, 16, 16, 4, ERR_WRONG_PARAM, L""},
+        {"no columns", 4, 0, 0, {}, false, 8, 8, 16, 16, 4, ERR_WRONG_PARAM, L""},
+        {"output a byte short", 4, 0, 4, {}, false, 8, 8, 16, 15, 4, ERR_SMALL_BUFFER, L"15"},
+        {"stride below a row", 4, 0, 4, {}, false, 8, 8, 16, 16, 3, ERR_WRONG_PARAM, L"3"},
+        {"samples a byte short", 4, 0, 4, {}, false, 8, 8, 15, 16, 4, ERR_SMALL_BUFFER, L"15"},
+        {"alpha row longer than its samples", 4, 0, 4, {0, 1, 0, 1}, true, 8, 8, 16, 16, 4, ERR_WRONG_PARAM, L"4"},
+    };
+    for (const Case& c : cases) {
+        auto call = [&] {
+            m_Colors->ConvertImage(c.width, 4, c.x, c.cols, 0, 4, gray, c.alpha, c.decode, c.bpc, c.stride,
+                                   samples.data(), c.samplesSize, ColorSpace::Gray18, false, c.outBpc, 4, out.data(),
+                                   c.outSize, ADP::FunctionPtr(), ADP::FunctionPtr(), m_Cache);
+        };
+        EXPECT_EQ(Code(c.code), LastCode(call)) << c.what;
+        EXPECT_EQ(c.data, LastData(call)) << c.what;
+        EXPECT_EQ(Bytes(16, 0xEE), out) << c.what;
+    }
+    // A row starts at its first pixel.
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
+                  m_Colors->ConvertImageRow(1, 4, gray, false, {}, 8, samples.data(), samples.size(),
+                                            ColorSpace::Gray18, false, 8, out.data(), out.size(), ADP::FunctionPtr(),
+                                            ADP::FunctionPtr(), m_Cache);
+              }));
+    m_Colors->ConvertImageRow(0, 4, gray, false, {}, 8, samples.data(), samples.size(), ColorSpace::Gray18, false, 8,
+                              out.data(), out.size(), ADP::FunctionPtr(), ADP::FunctionPtr(), m_Cache);
+    EXPECT_EQ(Bytes(4, 0x80), Bytes(out.begin(), out.begin() + 4));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Convert(NewSpace(Kind::Pattern), 1, 1, {0}, 8, ColorSpace::SRGB); }));
+}
+
+TEST_F(ConvertImage, DeviceSpaces)
+{
+    const ADP::ColorSpacePtr gray = NewSpace(Kind::DeviceGray);
+    // In its own default space a gray image is only rescaled.
+    EXPECT_EQ((Bytes{0x00, 0x40, 0xFF}), Convert(gray, 3, 1, {0x00, 0x40, 0xFF}, 8, ColorSpace::Gray18));
+    EXPECT_EQ((Bytes{0x00, 0x55, 0xAA}), Convert(gray, 3, 1, {0x1B}, 2, ColorSpace::Gray18));
+    EXPECT_FALSE(m_Cache);
+    // Into another gray: the table of 256 values, each as its single colour.
+    Bytes ramp(256);
+    for (int i = 0; i < 256; ++i)
+        ramp[i] = static_cast<std::uint8_t>(i);
+    const Bytes gray22 = Convert(gray, 256, 1, ramp, 8, ColorSpace::Gray22);
+    EXPECT_TRUE(m_Cache);
+    for (int i = 0; i < 256; i += 51)
+        ExpectNear(Single(gray, {i / 255.0}, ColorSpace::Gray22), Bytes{gray22[i]});
+    // 16-bit samples are transformed row by row.
+    m_Cache.reset();
+    const Bytes wide = Convert(gray, 2, 1, {0x40, 0x00, 0xC0, 0x00}, 16, ColorSpace::Gray22);
+    EXPECT_FALSE(m_Cache);
+    ExpectNear(Single(gray, {0x4000 / 65535.0}, ColorSpace::Gray22), Bytes{wide[0]});
+    ExpectNear(Single(gray, {0xC000 / 65535.0}, ColorSpace::Gray22), Bytes{wide[1]});
+
+    // 2-bit RGB: a table of 64 entries; the pixel (1, 2, 3) reads entry 27.
+    const ADP::ColorSpacePtr rgb = NewSpace(Kind::DeviceRGB);
+    const Bytes adobe = Convert(rgb, 2, 1, {0x6C, 0x00}, 2, ColorSpace::AdobeRGB);
+    EXPECT_TRUE(m_Cache);
+    ExpectNear(Single(rgb, {1 / 3.0, 2 / 3.0, 1}, ColorSpace::AdobeRGB), Bytes(adobe.begin(), adobe.begin() + 3));
+    ExpectNear(Single(rgb, {0, 0, 0}, ColorSpace::AdobeRGB), Bytes(adobe.begin() + 3, adobe.end()));
+    // At 4 bits the transform road gives the same colours.
+    m_Cache.reset();
+    ExpectNear(adobe, Convert(rgb, 2, 1, {0x5A, 0xF0, 0x00}, 4, ColorSpace::AdobeRGB));
+    EXPECT_FALSE(m_Cache);
+
+    // CMYK into the CMYK target is copied; a decode array of 1 0 inverts it.
+    const ADP::ColorSpacePtr cmyk = NewSpace(Kind::DeviceCMYK);
+    EXPECT_EQ((Bytes{0, 64, 128, 255}), Convert(cmyk, 1, 1, {0, 64, 128, 255}, 8, ColorSpace::CMYK));
+    EXPECT_EQ((Bytes{255, 191, 127, 0}),
+              Convert(cmyk, 1, 1, {0, 64, 128, 255}, 8, ColorSpace::CMYK, {1, 0, 1, 0, 1, 0, 1, 0}));
+    // Into sRGB through the profile, at 8 and 16 output bits.
+    const Bytes srgb = Convert(cmyk, 1, 1, {26, 51, 77, 102}, 8, ColorSpace::SRGB);
+    ExpectNear(Single(cmyk, {26 / 255.0, 51 / 255.0, 77 / 255.0, 102 / 255.0}, ColorSpace::SRGB), srgb);
+    const Bytes srgb16 = Convert(cmyk, 1, 1, {26, 51, 77, 102}, 8, ColorSpace::SRGB, {}, false, false, 16);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(srgb[i], srgb16[2 * i], 1) << i;
+    // The ink of the CMYK target comes back from Little CMS's 0 to 100.
+    const Bytes ink = Convert(rgb, 1, 1, {255, 255, 255}, 8, ColorSpace::CMYK);
+    EXPECT_EQ(Bytes(4, 0), ink);
+}
+
+TEST_F(ConvertImage, LookupTableFitsTheImage)
+{
+    const ADP::ColorSpacePtr gray = NewSpace(Kind::DeviceGray);
+    const Bytes first = Convert(gray, 1, 1, {0x40}, 8, ColorSpace::Gray22);
+    // A table of the same shape is used as it is, decode array or not.
+    EXPECT_EQ(first, Convert(gray, 1, 1, {0x40}, 8, ColorSpace::Gray22, {1, 0}));
+    // A table of another shape (one component of 8 bits, here four of 2)
+    // is built again instead of being read past its end.
+    const ADP::ColorSpacePtr cmyk = NewSpace(Kind::DeviceCMYK);
+    const Bytes table = Convert(cmyk, 1, 1, {0xFF}, 2, ColorSpace::SRGB);
+    m_Cache.reset();
+    EXPECT_EQ(table, Convert(cmyk, 1, 1, {0xFF}, 2, ColorSpace::SRGB));
+    ExpectNear(Single(cmyk, {1, 1, 1, 1}, ColorSpace::SRGB), table);
+}
+
+TEST_F(ConvertImage, SeparationAndDeviceN)
+{
+    const std::string all = "[/Separation /All /DeviceGray << /FunctionType 2 /Domain [0 1] /N 1 >>]";
+    EXPECT_EQ((Bytes{191}), Convert(all, 1, {64}, 8, ColorSpace::Gray18));
+    EXPECT_EQ((Bytes{64, 64, 64, 64}), Convert(all, 1, {64}, 8, ColorSpace::CMYK));
+    const std::string none = "[/Separation /None /DeviceGray << /FunctionType 2 /Domain [0 1] /N 1 >>]";
+    EXPECT_EQ((Bytes{255, 255, 255}), Convert(none, 1, {64}, 8, ColorSpace::SRGB));
+    EXPECT_EQ((Bytes{0, 0, 0, 0}), Convert(none, 1, {64}, 8, ColorSpace::CMYK));
+
+    // A 1-bit spot image keeps the tint its transform gives (not 0 or 1).
+    const std::string half = "[/Separation /Spot /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0.5] /N 1 >>]";
+    EXPECT_EQ((Bytes{255, 128}), Convert(half, 2, {0x40}, 1, ColorSpace::Gray18));
+    // Through a calculator into DeviceCMYK, as its single colours.
+    ADP::ColorSpacePtr spot = NewSpace(Kind::Separation);
+    spot->ColorantName = "Spot";
+    spot->AlternateSpace = NewSpace(Kind::DeviceCMYK);
+    spot->TintTransform = Calculator("[0 1]", "[0 1 0 1 0 1 0 1]", "{ dup 0.5 mul exch 0 exch 0 exch }");
+    ExpectNear(Single(spot, {0.8}, ColorSpace::SRGB), Convert(spot, 1, 1, {204}, 8, ColorSpace::SRGB));
+    spot->TintTransform = Calculator("[0 1 0 1]", "[0 1 0 1 0 1 0 1]", "{ pop 0 0 0 }");
+    Bytes untouched(3, 0xEE);
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { untouched = Convert(spot, 1, 1, {204}, 8, ColorSpace::SRGB); }));
+
+    // Process colourants over DeviceCMYK are the CMYK image itself.
+    const Bytes samples{10, 20, 30, 40, 200, 150, 100, 50};
+    const std::string process =
+        "[/DeviceN [/Cyan /Magenta /Yellow /Black] /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0] /N 1 >>]";
+    EXPECT_EQ(Convert(NewSpace(Kind::DeviceCMYK), 2, 1, samples, 8, ColorSpace::SRGB),
+              Convert(Space(process), 2, 1, samples, 8, ColorSpace::SRGB));
+    const std::string blackCyan = "[/DeviceN [/Black /Cyan] /DeviceCMYK << /FunctionType 2 /Domain [0 1] /N 1 >>]";
+    EXPECT_EQ((Bytes{20, 0, 0, 10}), Convert(blackCyan, 1, {10, 20}, 8, ColorSpace::CMYK));
+}
+
+TEST_F(ConvertImage, Indexed)
+{
+    const std::string indexed = "[/Indexed /DeviceRGB 3 <000000 336699 ccff00 ffffff>]";
+    // 2-bit indexes 0 1 2 3; a palette shorter than hival + 1 entries is refused.
+    EXPECT_EQ((Bytes{0x00, 0x00, 0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF, 0x00, 0xFF, 0xFF, 0xFF}),
+              Convert(indexed, 4, {0x1B}, 2, ColorSpace::SRGB));
+    // Indexes past hival take the last entry.
+    EXPECT_EQ((Bytes{0xFF, 0xFF, 0xFF}), Convert(indexed, 1, {9}, 8, ColorSpace::SRGB));
+    const std::string shortTable = "[/Indexed /DeviceRGB 3 <000000 336699 ccff00 ffff>]";
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Convert(shortTable, 1, {0}, 8, ColorSpace::SRGB); }));
+    EXPECT_EQ(L"4", LastData([&] { Convert(shortTable, 1, {0}, 8, ColorSpace::SRGB); }));
+    EXPECT_EQ(L"16", LastData([&] { Convert(indexed, 1, {0, 1}, 16, ColorSpace::SRGB); }));
+    // The palette is converted through its base space.
+    const Bytes adobe = Convert(indexed, 1, {1}, 8, ColorSpace::AdobeRGB);
+    ExpectNear(Single(Space(indexed), {1}, ColorSpace::AdobeRGB), adobe);
+}
+
+TEST_F(ConvertImage, ICCBasedAndLab)
+{
+    // Data that is no profile: the Alternate, or the device space of N.
+    const Bytes samples{10, 120, 250};
+    const std::vector<double> decode{1, 0, 0, 1, 0, 1};
+    const ADP::ColorSpacePtr rgb = NewSpace(Kind::DeviceRGB);
+    EXPECT_EQ(Convert(rgb, 1, 1, samples, 8, ColorSpace::AdobeRGB, decode),
+              Convert(ICC(3, "no profile", rgb), 1, 1, samples, 8, ColorSpace::AdobeRGB, decode));
+    EXPECT_EQ(Convert(rgb, 1, 1, samples, 8, ColorSpace::AdobeRGB),
+              Convert(ICC(3, "no profile", ADP::ColorSpacePtr()), 1, 1, samples, 8, ColorSpace::AdobeRGB));
+    EXPECT_EQ(L"2", LastData([&] { Convert(ICC(2, "", ADP::ColorSpacePtr()), 1, 1, {1, 2}, 8, ColorSpace::SRGB); }));
+    // The CMYK profile as an ICC stream gives what DeviceCMYK gives.
+    const std::string profile = COS::Testing::ReadFile(ProfilePath());
+    const Bytes ink{26, 51, 77, 102};
+    EXPECT_EQ(Convert(NewSpace(Kind::DeviceCMYK), 1, 1, ink, 8, ColorSpace::SRGB),
+              Convert(ICC(4, profile, ADP::ColorSpacePtr()), 1, 1, ink, 8, ColorSpace::SRGB));
+    // A profile of four channels under N 3 is not used for three samples.
+    EXPECT_EQ(Convert(rgb, 1, 1, samples, 8, ColorSpace::SRGB),
+              Convert(ICC(3, profile, ADP::ColorSpacePtr()), 1, 1, samples, 8, ColorSpace::SRGB));
+
+    // Lab samples read as L* 0 to 100 and the Range.
+    const std::string lab = "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-100 100 -50 60] >>]";
+    ExpectNear(Single(Space(lab), {100, -100, 60}, ColorSpace::SRGB), Convert(lab, 1, {255, 0, 255}, 8, ColorSpace::SRGB));
+}
+
+TEST_F(ConvertImage, FailingRowsAreCollected)
+{
+    // The tint transform divides by the integer tint: rows of tint 0 fail.
+    ADP::ColorSpacePtr spot = NewSpace(Kind::Separation);
+    spot->ColorantName = "Spot";
+    spot->AlternateSpace = NewSpace(Kind::DeviceGray);
+    spot->TintTransform = Calculator("[0 1]", "[0 1]", "{ 255 mul cvi 255 exch idiv 255 div }");
+    const Bytes samples{255, 255, 0, 255};
+    Bytes out(4, 0xEE);
+    const std::vector<std::string> codes = Codes([&] {
+        m_Colors->ConvertImage(1, 4, spot, false, {}, 8, 1, samples.data(), samples.size(), ColorSpace::Gray18,
+                               false, 8, 1, out.data(), out.size(), ADP::FunctionPtr(), ADP::FunctionPtr(), m_Cache);
+    });
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(Code(ERR_PS_UNDEFINED_RESULT), codes.front());
+    EXPECT_EQ((Bytes{1, 1, 0xEE, 1}), out);
+}
+
+TEST_F(ConvertImage, AlphaChannel)
+{
+    // Same space: the alpha channel is rescaled with the colours.
+    const ADP::ColorSpacePtr rgb = NewSpace(Kind::DeviceRGB);
+    EXPECT_EQ((Bytes{1, 2, 3, 0x80}), Convert(rgb, 1, 1, {1, 2, 3, 0x80}, 8, ColorSpace::SRGB, {}, true, true));
+    // Through a transform the colours convert and the alpha is copied.
+    const Bytes cmyk = Convert(rgb, 1, 1, {255, 255, 255, 0x80}, 8, ColorSpace::CMYK, {}, true, true);
+    EXPECT_EQ((Bytes{0, 0, 0, 0, 0x80}), cmyk);
+    // Without a source alpha the output is opaque.
+    EXPECT_EQ((Bytes{255, 255}), Convert(NewSpace(Kind::DeviceGray), 1, 1, {255}, 8, ColorSpace::Gray22, {}, false, true));
+}
