@@ -49,7 +49,7 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size
 // [1 0]), palette as [/Indexed /DeviceRGB hival lookup], RGB or CMYK at the
 // bitmap's depth, unencoded, top row first. Alpha (32-bit RGBA, 16-bit RGBA,
 // or a palette or gray bitmap with a transparency table) becomes an 8-bit
-// (16-bit for 16-bit RGBA) DeviceGray soft mask. 16-bit gray, RGB and RGBA
+// DeviceGray soft mask. 16-bit gray, RGB and RGBA
 // give 16 bits per component. The soft mask or the lookup stream is added
 // to the document before the image. Other image types or depths:
 // "PDL::ERR_NOT_IMPLEMENTED" with the type or depth; inconsistent bitmaps:

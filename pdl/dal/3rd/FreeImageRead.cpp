@@ -57,19 +57,24 @@ ADP::Stream_XObject_ImagePtr AddSoftMask(ADP::Document& document, std::uint32_t 
 }
 
 // 16-bit samples of the library (native order) to big-endian PDF samples;
-// the fourth of every four values goes to `alpha` when given.
+// the fourth of every four values goes to `alpha`, when given, as its high
+// byte: an 8-bit soft mask is what every viewer draws alike.
 void CopyWide(const Layout& from, std::uint32_t values, std::uint32_t kept, std::string& data, std::string* alpha)
 {
     const std::uint64_t row = static_cast<std::uint64_t>(from.width) * kept * 2;
     for (std::uint32_t r = 0; r < from.height; ++r) {
         const std::uint8_t* in = from.Row(r);
         char* out = &data[r * row];
-        char* a = alpha ? &(*alpha)[static_cast<std::uint64_t>(r) * from.width * 2] : nullptr;
+        char* a = alpha ? &(*alpha)[static_cast<std::uint64_t>(r) * from.width] : nullptr;
         for (std::uint32_t p = 0; p < from.width; ++p) {
             for (std::uint32_t k = 0; k < values; ++k) {
                 std::uint16_t v;
                 std::memcpy(&v, in + (static_cast<std::uint64_t>(p) * values + k) * 2, 2);
-                char* to = k < kept ? out + (static_cast<std::uint64_t>(p) * kept + k) * 2 : a + p * 2ull;
+                if (k >= kept) {
+                    a[p] = static_cast<char>(v >> 8);
+                    continue;
+                }
+                char* to = out + (static_cast<std::uint64_t>(p) * kept + k) * 2;
                 to[0] = static_cast<char>(v >> 8);
                 to[1] = static_cast<char>(v);
             }
@@ -176,12 +181,9 @@ ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document,
     const std::uint64_t row = static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, bits));
     std::string data(row * height, '\0');
     std::string mask;
-    std::uint8_t maskBits = 8;
     if (wide) {
-        if (type == FIT_RGBA16) {
-            mask.assign(static_cast<std::uint64_t>(width) * height * 2, '\0');
-            maskBits = 16;
-        }
+        if (type == FIT_RGBA16)
+            mask.assign(static_cast<std::uint64_t>(width) * height, '\0');
         CopyWide(from, type == FIT_RGBA16 ? 4 : components, components, data, mask.empty() ? nullptr : &mask);
     } else if (alpha) {
         mask.assign(static_cast<std::uint64_t>(width) * height, '\0');
@@ -233,7 +235,7 @@ ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document,
         result->ColorSpace = colors.CreateColorSpace(space);
     }
     if (!mask.empty())
-        result->SMask = AddSoftMask(document, width, height, maskBits, std::move(mask));
+        result->SMask = AddSoftMask(document, width, height, 8, std::move(mask));
     document.AddNewObject(result);
     return result;
 }

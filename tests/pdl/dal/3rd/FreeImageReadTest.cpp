@@ -200,14 +200,14 @@ TEST_F(FreeImageRead, TransparentPalettesAndSixteenBits)
     EXPECT_EQ(16, wide->BitsPerComponent);
     EXPECT_EQ(Family::DeviceRGB, wide->ColorSpace->Family);
     EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 6, 0xFF, 0xFF, 0x80, 0, 0, 1}), AsBytes(Data(wide)));
-    // 16-bit RGBA: a 16-bit soft mask.
+    // 16-bit RGBA: an 8-bit soft mask.
     Bitmap rgba16(FreeImage_AllocateT(FIT_RGBA16, 1, 1));
     *reinterpret_cast<FIRGBA16*>(rgba16.Top(0)) = FIRGBA16{0x1122, 0x3344, 0x5566, 0x7788};
     const ADP::Stream_XObject_ImagePtr alpha16 = Read(rgba16, FIF_PNG, "rgba16.png");
     EXPECT_EQ((Bytes{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}), AsBytes(Data(alpha16)));
     ASSERT_FALSE(alpha16->SMask.IsEmpty());
-    EXPECT_EQ(16, alpha16->SMask->BitsPerComponent);
-    EXPECT_EQ((Bytes{0x77, 0x88}), AsBytes(Data(alpha16->SMask)));
+    EXPECT_EQ(8, alpha16->SMask->BitsPerComponent);
+    EXPECT_EQ((Bytes{0x77}), AsBytes(Data(alpha16->SMask)));
     // 16-bit gray.
     Bitmap gray16(FreeImage_AllocateT(FIT_UINT16, 1, 1));
     *reinterpret_cast<WORD*>(gray16.Top(0)) = 0xABCD;
@@ -280,6 +280,71 @@ TEST_F(FreeImageRead, SavedDocumentGivesBackThePixels)
             EXPECT_EQ(src[FI_RGBA_BLUE], got[FI_RGBA_BLUE]);
             EXPECT_EQ(src[FI_RGBA_ALPHA], alpha.Top(y)[x]);
         }
+}
+
+// A palette PNG with transparency and 16-bit PNGs, placed on a page ten
+// device pixels per image pixel: pdftoppm shows the source over white at the
+// centre of each image pixel.
+TEST_F(FreeImageRead, PagesRenderLikeTheSource)
+{
+    struct Case {
+        const char* name;
+        Bitmap bitmap;
+        unsigned imageNumber; // after the lookup stream and soft mask it needs
+    };
+    Bitmap pal(FreeImage_Allocate(4, 2, 8));
+    for (unsigned i = 0; i < 256; ++i)
+        FreeImage_GetPalette(pal.dib)[i] = RGBQUAD{static_cast<BYTE>(i), 40, static_cast<BYTE>(255 - i), 0};
+    BYTE table[3] = {0, 128, 255};
+    FreeImage_SetTransparencyTable(pal.dib, table, 3);
+    for (unsigned y = 0; y < 2; ++y)
+        for (unsigned x = 0; x < 4; ++x)
+            pal.Top(y)[x] = static_cast<BYTE>(x + 2 * y);
+    Bitmap rgb16(FreeImage_AllocateT(FIT_RGB16, 4, 2));
+    Bitmap rgba16(FreeImage_AllocateT(FIT_RGBA16, 4, 2));
+    for (unsigned y = 0; y < 2; ++y)
+        for (unsigned x = 0; x < 4; ++x) {
+            const WORD r = static_cast<WORD>(x * 0x4000 + 0x1234), g = static_cast<WORD>(y * 0x8000 + 0x0F0F);
+            reinterpret_cast<FIRGB16*>(rgb16.Top(y))[x] = FIRGB16{r, g, 0xC000};
+            reinterpret_cast<FIRGBA16*>(rgba16.Top(y))[x] = FIRGBA16{r, g, 0xC000, static_cast<WORD>(x * 0x5555)};
+        }
+    Case cases[] = {{"palette", std::move(pal), 8}, {"rgb16", std::move(rgb16), 6}, {"rgba16", std::move(rgba16), 7}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 16-bit samples need PDF 1.5.
+        COS::Testing::PdfText pdf("1.5");
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 20] /Contents 4 0 R "
+                    "/Resources << /XObject << /Im0 " + std::to_string(c.imageNumber) + " 0 R >> >> >>")
+            .Stream(4, "", "q 40 0 0 20 0 0 cm /Im0 Do Q")
+            .XRef("/Size 5 /Root 1 0 R");
+        std::unique_ptr<ADP::Document> document = ADP::Testing::OpenBytes(pdf.Text());
+        Colors colors(*document, m_Functions);
+        const ADP::Stream_XObject_ImagePtr image =
+            FI::CreateImageADP(Save(c.bitmap, FIF_PNG, std::string(c.name) + ".png"), *document, colors);
+        ASSERT_EQ(c.imageNumber, image.GetObjID().objNo);
+        const std::filesystem::path file = m_Temp.Path() / (std::string(c.name) + ".pdf");
+        std::ofstream(file, std::ios::binary) << ADP::Testing::SaveBytes(*document);
+        const std::string prefix = (m_Temp.Path() / c.name).string();
+        COS::Testing::RunCommand("pdftoppm -r 72 -png -singlefile " + file.string() + " " + prefix);
+        Bitmap page(FreeImage_Load(FIF_PNG, (prefix + ".png").c_str(), 0));
+        ASSERT_TRUE(page.dib);
+        ASSERT_EQ(40u, FreeImage_GetWidth(page.dib));
+        fipImage source;
+        source = FreeImage_Clone(c.bitmap.dib);
+        ASSERT_TRUE(source.convertTo32Bits());
+        Bitmap shown(FreeImage_ConvertTo24Bits(page.dib));
+        for (unsigned y = 0; y < 2; ++y)
+            for (unsigned x = 0; x < 4; ++x) {
+                const BYTE* s = source.getScanLine(1 - y) + 4 * x;
+                const BYTE* p = shown.Top(10 * y + 5) + 3 * (10 * x + 5);
+                for (int channel : {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE}) {
+                    const double a = s[FI_RGBA_ALPHA] / 255.0;
+                    EXPECT_NEAR(a * s[channel] + (1 - a) * 255, p[channel], 2.5) << x << "," << y;
+                }
+            }
+    }
 }
 
 TEST(CopyFlipChannelsRows, PairsOfBitCounts)
