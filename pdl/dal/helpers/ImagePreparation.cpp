@@ -15,13 +15,6 @@ using namespace Raster;
 
 namespace {
 
-unsigned long long Size(std::size_t size) { return static_cast<unsigned long long>(size); }
-
-bool Outside(std::uint32_t start, std::uint32_t length, std::uint32_t total)
-{
-    return length == 0 || static_cast<std::uint64_t>(start) + length > total;
-}
-
 // The identity decode arrays of 1, 3 and 4 channels, compared exactly.
 bool IsIdentity(const std::vector<double>& decode)
 {
@@ -42,7 +35,7 @@ void ResampleAndDecodeImage(std::uint32_t width, std::uint32_t height, std::uint
     if (channels == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (!decode.empty() && decode.size() != 2u * channels)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, Size(decode.size()));
+        PDL_THROW(PDL::ERR_WRONG_PARAM, SizeData(decode.size()));
     if (!ValidDepth(bits))
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (height == 0 || width == 0 || !source)
@@ -57,7 +50,7 @@ void ResampleAndDecodeImage(std::uint32_t width, std::uint32_t height, std::uint
         PDL_THROW(PDL::ERR_WRONG_PARAM, destinationBits);
     if (static_cast<std::uint64_t>(h) * (static_cast<std::uint64_t>(destinationChannels) * w * destinationBits / 8) >
         destinationSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(destinationSize));
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, SizeData(destinationSize));
     if (channels != 1 && channels != 3 && channels != 4)
         PDL_THROW(PDL::ERR_INCONSISTENCY, channels);
     SamplesIntToInt(width, height, x, w, y, h, channels, IsIdentity(decode) ? std::vector<double>() : decode, bits,
@@ -80,36 +73,13 @@ void GenerateColorKeyMask(std::uint32_t width, std::uint32_t height, std::uint32
                           const std::vector<std::uint16_t>& key, std::uint8_t maskBits, std::int32_t maskStride,
                           std::uint8_t* mask, std::size_t maskSize)
 {
-    if (width == 0)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (height == 0)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (Outside(x, w, width))
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (Outside(y, h, height))
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    CheckRegion(width, height, x, w, y, h);
     if (channels == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (!ValidDepth(bits))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
-    const std::uint64_t row = MinRow(width, channels, bits);
-    if (ShortStride(stride, row))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, stride);
-    if (!source)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (SourceNeed(y, h, stride, row) > sourceSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(sourceSize));
+    CheckSource(width, y, h, channels, bits, stride, source, sourceSize);
     if (key.size() != 2u * channels)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, Size(key.size()), channels);
-    if (!ValidDepth(maskBits))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, maskBits);
-    const std::uint64_t maskRow = MinRow(w, 1, maskBits);
-    if (ShortStride(maskStride, maskRow))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, maskStride);
-    if (!mask)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (TargetNeed(h, maskStride, maskRow) > maskSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(maskSize));
+        PDL_THROW(PDL::ERR_WRONG_PARAM, SizeData(key.size()), channels);
+    CheckTarget(w, h, 1, maskBits, maskStride, mask, maskSize);
     const std::uint32_t largest = MaxLevel(bits);
     for (std::uint16_t value : key)
         if (value > largest)
@@ -159,9 +129,9 @@ void DecodeAndDeblend(std::uint32_t width, std::uint32_t height, std::uint8_t ch
     if (channels == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (!decode.empty() && decode.size() != 2u * channels)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, Size(decode.size()), channels);
+        PDL_THROW(PDL::ERR_WRONG_PARAM, SizeData(decode.size()), channels);
     if (matte.size() != channels)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, Size(matte.size()), channels);
+        PDL_THROW(PDL::ERR_WRONG_PARAM, SizeData(matte.size()), channels);
     for (double m : matte)
         if (!(m >= 0 && m <= 1))
             PDL_THROW(PDL::ERR_WRONG_PARAM);
@@ -171,24 +141,24 @@ void DecodeAndDeblend(std::uint32_t width, std::uint32_t height, std::uint8_t ch
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     const std::uint64_t row = MinRow(width, channels, bits);
     if (row * height > samplesSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(samplesSize));
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, SizeData(samplesSize));
     if (maskWidth != width)
         PDL_THROW(PDL::ERR_WRONG_PARAM, maskWidth, width);
     if (maskHeight != height)
         PDL_THROW(PDL::ERR_WRONG_PARAM, maskHeight, height);
     if (!maskDecode.empty() && maskDecode.size() != 2)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, Size(maskDecode.size()));
+        PDL_THROW(PDL::ERR_WRONG_PARAM, SizeData(maskDecode.size()));
     if (!ValidDepth(maskBits))
         PDL_THROW(PDL::ERR_WRONG_PARAM, maskBits);
     if (!maskSamples)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     const std::uint64_t maskRow = MinRow(width, 1, maskBits);
     if (maskRow * height > maskSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(maskSize));
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, SizeData(maskSize));
     if (!destination)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (row * height > destinationSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(destinationSize));
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, SizeData(destinationSize));
 
     const double levels = MaxLevel(bits);
     std::vector<double> lo(channels), scale(channels), low(channels), high(channels);

@@ -20,6 +20,15 @@ inline bool ValidDepth(std::uint32_t bits)
 
 inline std::uint32_t MaxLevel(std::uint32_t bits) { return (1u << bits) - 1; }
 
+// A buffer size as error data.
+inline unsigned long long SizeData(std::size_t size) { return static_cast<unsigned long long>(size); }
+
+// An empty run, or one past `total` (summed without wrap-around).
+inline bool Outside(std::uint32_t start, std::uint32_t length, std::uint32_t total)
+{
+    return length == 0 || static_cast<std::uint64_t>(start) + length > total;
+}
+
 // Bytes of a packed row, in 64 bits so that no width overflows it.
 inline std::uint64_t MinRow(std::uint64_t width, std::uint64_t channels, std::uint64_t bits)
 {
@@ -48,6 +57,19 @@ inline std::uint64_t TargetNeed(std::uint32_t rows, std::int32_t stride, std::ui
     const std::uint64_t all = Magnitude(stride) * rows;
     return all > row ? all : row;
 }
+
+// The rectangle, in the order the converters test it: zero width, zero
+// height, the columns, the rows: "PDL::ERR_WRONG_PARAM".
+void CheckRegion(std::uint32_t width, std::uint32_t height, std::uint32_t x, std::uint32_t cols, std::uint32_t y,
+                 std::uint32_t rows);
+// Depth, stride, buffer and the source rows y to y + rows - 1: a depth (data),
+// a short stride (data) or a null source: "PDL::ERR_WRONG_PARAM"; a short
+// source: "PDL::ERR_SMALL_BUFFER" with its size.
+void CheckSource(std::uint32_t width, std::uint32_t y, std::uint32_t rows, std::uint32_t channels,
+                 std::uint32_t bits, std::int32_t stride, const std::uint8_t* source, std::size_t sourceSize);
+// The same for a target of `rows` rows of `cols` pixels.
+void CheckTarget(std::uint32_t cols, std::uint32_t rows, std::uint32_t channels, std::uint32_t bits,
+                 std::int32_t stride, const std::uint8_t* target, std::size_t size);
 
 template <unsigned B>
 inline std::uint32_t ReadAt(const std::uint8_t* row, std::uint64_t index)

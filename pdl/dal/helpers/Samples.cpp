@@ -16,22 +16,6 @@ using namespace Raster;
 
 namespace {
 
-unsigned long long Size(std::size_t size) { return static_cast<unsigned long long>(size); }
-
-// The rectangle, in the order every converter tests it.
-void CheckRegion(std::uint32_t width, std::uint32_t height, std::uint32_t x, std::uint32_t cols, std::uint32_t y,
-                 std::uint32_t rows)
-{
-    if (width == 0)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (height == 0)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (cols == 0 || static_cast<std::uint64_t>(x) + cols > width)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (rows == 0 || static_cast<std::uint64_t>(y) + rows > height)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-}
-
 void CheckChannels(std::uint32_t channels)
 {
     if (channels == 0 || channels > 255)
@@ -41,36 +25,7 @@ void CheckChannels(std::uint32_t channels)
 void CheckPairs(const std::vector<double>& pairs, std::uint32_t channels)
 {
     if (!pairs.empty() && pairs.size() != 2 * static_cast<std::size_t>(channels))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, Size(pairs.size()));
-}
-
-// Depth, stride, buffer and the source rows the rectangle reads.
-void CheckSource(std::uint32_t width, std::uint32_t y, std::uint32_t rows, std::uint32_t channels,
-                 std::uint32_t bits, std::int32_t stride, const std::uint8_t* source, std::size_t sourceSize)
-{
-    if (!ValidDepth(bits))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
-    const std::uint64_t row = MinRow(width, channels, bits);
-    if (ShortStride(stride, row))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, stride);
-    if (!source)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (SourceNeed(y, rows, stride, row) > sourceSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(sourceSize));
-}
-
-void CheckTarget(std::uint32_t cols, std::uint32_t rows, std::uint32_t channels, std::uint32_t bits,
-                 std::int32_t stride, const std::uint8_t* target, std::size_t size)
-{
-    if (!ValidDepth(bits))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
-    const std::uint64_t row = MinRow(cols, channels, bits);
-    if (ShortStride(stride, row))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, stride);
-    if (!target)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (TargetNeed(rows, stride, row) > size)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(size));
+        PDL_THROW(PDL::ERR_WRONG_PARAM, SizeData(pairs.size()));
 }
 
 struct Walk {
@@ -244,7 +199,7 @@ void SamplesIntToDouble(std::uint32_t width, std::uint32_t height, std::uint32_t
     if (!values)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (static_cast<std::uint64_t>(cols) * rows * channels > count)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(count));
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, SizeData(count));
 
     const double smax = MaxLevel(bits);
     std::vector<double> lo(channels, 0.0), slope(channels, 1.0 / smax);
@@ -283,7 +238,7 @@ void SamplesDoubleToInt(std::uint32_t cols, std::uint32_t rows, std::uint32_t ch
     if (!values)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (static_cast<std::uint64_t>(cols) * rows * channels > count)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, Size(count));
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, SizeData(count));
     CheckTarget(cols, rows, channels, bits, stride, destination, size);
 
     const double tmax = MaxLevel(bits);
