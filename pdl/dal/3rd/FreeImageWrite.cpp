@@ -312,7 +312,9 @@ PDL::MemoryObject Rescale(std::uint32_t width, std::uint32_t stride, std::uint32
                          image.accessPixels());
     if (components == 1)
         SetGrayPalette(image, 8);
-    if (!image.rescale(newWidth, newHeight, smooth ? FILTER_BICUBIC : FILTER_BOX))
+    // The copy out reads the rescaled rows at the same depth.
+    if (!image.rescale(newWidth, newHeight, smooth ? FILTER_BICUBIC : FILTER_BOX) ||
+        image.getBitsPerPixel() != pixelBits)
         PDL_THROW(PDL::ERR_UNKNOWN);
     PDL::MemoryObject result;
     result.Realloc(static_cast<std::size_t>(static_cast<std::uint64_t>(newStride) * newHeight), 0);

@@ -111,6 +111,10 @@ TEST_F(FreeImageRead, RgbaBecomesRgbWithSoftMask)
     const ADP::Stream_XObject_ImagePtr plain = Read(opaque, FIF_PNG, "opaque.bmp");
     EXPECT_TRUE(plain->SMask.IsEmpty());
     EXPECT_EQ(3u, Data(plain).size());
+    // A path outside ASCII reaches the library as UTF-8.
+    ASSERT_TRUE(FreeImage_Save(FIF_PNG, opaque.dib, (m_Temp.Path() / "bild-\xC3\xA4.png").string().c_str(), 0));
+    const std::wstring wide = m_Temp.Path().wstring() + L"/bild-\u00E4.png";
+    EXPECT_EQ(3u, Data(FI::CreateImageADP(wide, *m_Doc, *m_Colors)).size());
 }
 
 TEST_F(FreeImageRead, PalettesGraysAndDepths)

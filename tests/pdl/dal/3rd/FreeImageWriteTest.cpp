@@ -142,6 +142,9 @@ TEST_F(FreeImageWrite, PathsNeverOverwrite)
     const std::filesystem::path upper = m_Temp.Path() / "new.PNG";
     FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), upper.wstring());
     EXPECT_EQ(FIF_PNG, FreeImage_GetFileType(upper.string().c_str(), 0));
+    // A path outside ASCII is written under its UTF-8 name.
+    FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), m_Temp.Path().wstring() + L"/neu-\u00E4.tif");
+    EXPECT_EQ(FIF_TIFF, FreeImage_GetFileType((m_Temp.Path() / "neu-\xC3\xA4.tif").string().c_str(), 0));
     const std::filesystem::path unknown = m_Temp.Path() / "new.xyz";
     EXPECT_EQ("PDL::ERR_UNKNOWN", ThrownBy([&] {
                   FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), unknown.wstring());
