@@ -1,0 +1,283 @@
+#include "pdl/dal/3rd/FreeImage.h"
+
+#include <FreeImagePlus.h>
+
+#include <cstring>
+#include <string>
+
+#include "CEL/Files.h"
+#include "CEL/TextConversion.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Document.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/dal/colors/Colors.h"
+#include "pdl/dal/helpers/Samples.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace _3rd {
+namespace FreeImage {
+
+namespace {
+
+typedef ADP::ColorSpace::Type Family;
+
+unsigned long long Big(std::uint64_t v) { return static_cast<unsigned long long>(v); }
+
+// Samples from the bitmap's rows (bottom-up) into packed PDF rows (top row
+// first).
+struct Layout {
+    std::uint32_t width, height, scan;
+    const std::uint8_t* pixels;
+    const std::uint8_t* Row(std::uint32_t r) const
+    {
+        return pixels + static_cast<std::uint64_t>(height - 1 - r) * scan;
+    }
+};
+
+ADP::Stream_XObject_ImagePtr NewImage(std::uint32_t width, std::uint32_t height, std::uint8_t bits)
+{
+    ADP::Stream_XObject_ImagePtr image(new ADP::Stream_XObject_Image());
+    image->Width = width;
+    image->Height = height;
+    image->BitsPerComponent = bits;
+    return image;
+}
+
+// A DeviceGray soft mask of `bits` bits holding `data`, added to the document.
+ADP::Stream_XObject_ImagePtr AddSoftMask(ADP::Document& document, std::uint32_t width, std::uint32_t height,
+                                         std::uint8_t bits, std::string data)
+{
+    ADP::Stream_XObject_ImagePtr mask = NewImage(width, height, bits);
+    mask->ColorSpace = ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceGray));
+    mask->m_Data.Set(data);
+    document.AddNewObject(mask);
+    return mask;
+}
+
+// 16-bit samples of the library (native order) to big-endian PDF samples;
+// the fourth of every four values goes to `alpha`, when given, as its high
+// byte: an 8-bit soft mask is what every viewer draws alike.
+void CopyWide(const Layout& from, std::uint32_t values, std::uint32_t kept, std::string& data, std::string* alpha)
+{
+    const std::uint64_t row = static_cast<std::uint64_t>(from.width) * kept * 2;
+    for (std::uint32_t r = 0; r < from.height; ++r) {
+        const std::uint8_t* in = from.Row(r);
+        char* out = &data[r * row];
+        char* a = alpha ? &(*alpha)[static_cast<std::uint64_t>(r) * from.width] : nullptr;
+        for (std::uint32_t p = 0; p < from.width; ++p) {
+            for (std::uint32_t k = 0; k < values; ++k) {
+                std::uint16_t v;
+                std::memcpy(&v, in + (static_cast<std::uint64_t>(p) * values + k) * 2, 2);
+                if (k >= kept) {
+                    a[p] = static_cast<char>(v >> 8);
+                    continue;
+                }
+                char* to = out + (static_cast<std::uint64_t>(p) * kept + k) * 2;
+                to[0] = static_cast<char>(v >> 8);
+                to[1] = static_cast<char>(v);
+            }
+        }
+    }
+}
+
+// The alpha of each pixel of a palette or gray bitmap from its transparency
+// table; indexes past the table are opaque.
+std::string TableAlpha(const Layout& from, std::uint32_t bits, const std::uint8_t* table, std::uint32_t count)
+{
+    std::string alpha(static_cast<std::size_t>(from.width) * from.height, '\xFF');
+    for (std::uint32_t r = 0; r < from.height; ++r) {
+        const std::uint8_t* in = from.Row(r);
+        for (std::uint32_t p = 0; p < from.width; ++p) {
+            const std::uint64_t bit = static_cast<std::uint64_t>(p) * bits;
+            const std::uint32_t index = (in[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
+            if (index < count)
+                alpha[static_cast<std::uint64_t>(r) * from.width + p] = static_cast<char>(table[index]);
+        }
+    }
+    return alpha;
+}
+
+} // namespace
+
+void Init() { FreeImage_Initialise(TRUE); }
+
+void UnInit() { FreeImage_DeInitialise(); }
+
+ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Document& document,
+                                            const DAL::Colors& colors)
+{
+    if (!CEL::FileDirExists(path))
+        PDL_THROW(PDL::ERR_FILE_OPEN);
+    fipImage image;
+    if (!image.load(CEL::ToU8Sys(path).c_str(), 0))
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    return FIToImage(image, document, colors);
+}
+
+ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size_t length, ADP::Document& document,
+                                            const DAL::Colors& colors)
+{
+    // The library's memory reader counts in 32 bits.
+    if (!bytes || length == 0 || length >= (std::uint64_t(1) << 32))
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    fipMemoryIO memory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length));
+    fipImage image;
+    if (memory.getFileType() == FIF_UNKNOWN || !image.loadFromMemory(memory, 0))
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    return FIToImage(image, document, colors);
+}
+
+ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document, const DAL::Colors& colors)
+{
+    const FREE_IMAGE_TYPE type = image.getImageType();
+    const bool wide = type == FIT_UINT16 || type == FIT_RGB16 || type == FIT_RGBA16;
+    if (type != FIT_BITMAP && !wide)
+        PDL_THROW(PDL::ERR_NOT_IMPLEMENTED, static_cast<int>(type));
+    const std::uint32_t width = image.getWidth(), height = image.getHeight(), scan = image.getScanWidth();
+    const std::uint32_t bpp = image.getBitsPerPixel();
+    const std::uint64_t memory = image.getImageMemorySize();
+    if (memory < static_cast<std::uint64_t>(height) * (static_cast<std::uint64_t>(width) * bpp / 8))
+        PDL_THROW(PDL::ERR_INCONSISTENCY, Big(memory), width, bpp, height);
+    if (width == 0 || height == 0)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, width, height);
+    if (memory < static_cast<std::uint64_t>(scan) * height)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, Big(memory), scan, height);
+    if (scan == 0)
+        PDL_THROW(PDL::ERR_INCONSISTENCY);
+    const FREE_IMAGE_COLOR_TYPE colorType = image.getColorType();
+    const bool alpha = colorType == FIC_RGBALPHA;
+    // Palette and gray bitmaps with a transparency table (palette PNGs and
+    // GIFs with transparency) take their alpha from the table.
+    const std::uint32_t tableCount = bpp <= 8 && image.isTransparent() ? image.getTransparencyCount() : 0;
+    const std::uint8_t* table = tableCount ? image.getTransparencyTable() : nullptr;
+    if (bpp <= 8 ? (image.isTransparent() && !table) : image.isTransparent() != alpha)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType));
+    if (!wide && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
+        PDL_THROW(PDL::ERR_NOT_IMPLEMENTED, bpp);
+
+    std::uint8_t components = 1, bits = 8;
+    if (wide) {
+        components = type == FIT_UINT16 ? 1 : 3;
+        bits = 16;
+    } else if (bpp <= 8) {
+        bits = static_cast<std::uint8_t>(bpp);
+    } else {
+        components = bpp == 32 && colorType == FIC_CMYK ? 4 : 3;
+    }
+    const bool agrees = colorType == FIC_MINISWHITE || colorType == FIC_MINISBLACK || colorType == FIC_PALETTE
+                            ? components == 1
+                            : (colorType == FIC_CMYK ? components == 4 : components == 3);
+    if (!agrees)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType), components);
+    const Layout from{width, height, scan, image.accessPixels()};
+    if (!from.pixels)
+        PDL_THROW(PDL::ERR_INCONSISTENCY);
+
+    ADP::Stream_XObject_ImagePtr result = NewImage(width, height, bits);
+    if (colorType == FIC_MINISWHITE)
+        result->Decode = {1, 0};
+    const std::uint64_t row = static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, bits));
+    std::string data(row * height, '\0');
+    std::string mask;
+    if (wide) {
+        if (type == FIT_RGBA16)
+            mask.assign(static_cast<std::uint64_t>(width) * height, '\0');
+        CopyWide(from, type == FIT_RGBA16 ? 4 : components, components, data, mask.empty() ? nullptr : &mask);
+    } else if (alpha) {
+        mask.assign(static_cast<std::uint64_t>(width) * height, '\0');
+        for (std::uint32_t r = 0; r < height; ++r) {
+            const std::uint8_t* in = from.Row(r);
+            char* out = &data[r * row];
+            char* a = &mask[static_cast<std::uint64_t>(r) * width];
+            for (std::uint32_t p = 0; p < width; ++p, in += 4) {
+                out[3 * p] = static_cast<char>(in[FI_RGBA_RED]);
+                out[3 * p + 1] = static_cast<char>(in[FI_RGBA_GREEN]);
+                out[3 * p + 2] = static_cast<char>(in[FI_RGBA_BLUE]);
+                a[p] = static_cast<char>(in[FI_RGBA_ALPHA]);
+            }
+        }
+    } else {
+        CopyFlipChannelsRows(width, scan, height, static_cast<std::uint8_t>(bpp), from.pixels,
+                             static_cast<std::uint32_t>(row), static_cast<std::uint8_t>(components * bits),
+                             reinterpret_cast<std::uint8_t*>(&data[0]));
+        if (table)
+            mask = TableAlpha(from, bpp, table, tableCount);
+    }
+    result->m_Data.Set(data);
+
+    if (colorType == FIC_PALETTE) {
+        const RGBQUAD* palette = image.getPalette();
+        if (!palette)
+            PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType));
+        const std::uint32_t entries = 1u << bits;
+        if (image.getPaletteSize() != 4 * entries)
+            PDL_THROW(PDL::ERR_INCONSISTENCY, image.getPaletteSize(), bits, components);
+        ADP::ColorSpacePtr indexed(new ADP::ColorSpace(Family::Indexed));
+        indexed->Base = ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceRGB));
+        indexed->HiVal = static_cast<std::uint8_t>(entries - 1);
+        std::string lookup(3 * entries, '\0');
+        for (std::uint32_t i = 0; i < entries; ++i) {
+            lookup[3 * i] = static_cast<char>(palette[i].rgbRed);
+            lookup[3 * i + 1] = static_cast<char>(palette[i].rgbGreen);
+            lookup[3 * i + 2] = static_cast<char>(palette[i].rgbBlue);
+        }
+        ADP::Memory::SwapablePtr<ADP::Stream> stream(new ADP::Stream());
+        stream->m_Data.Set(lookup);
+        document.AddNewObject(stream);
+        indexed->LookupStream = stream;
+        result->ColorSpace = indexed;
+    } else {
+        const DAL::ColorSpace space = components == 1 ? DAL::ColorSpace::Gray18
+                                      : components == 3 ? DAL::ColorSpace::SRGB
+                                                        : DAL::ColorSpace::CMYK;
+        result->ColorSpace = colors.CreateColorSpace(space);
+    }
+    if (!mask.empty())
+        result->SMask = AddSoftMask(document, width, height, 8, std::move(mask));
+    document.AddNewObject(result);
+    return result;
+}
+
+void CopyFlipChannelsRows(std::uint32_t width, std::uint32_t sourceStride, std::uint32_t rows,
+                          std::uint8_t sourceBits, const std::uint8_t* source, std::uint32_t destinationStride,
+                          std::uint8_t destinationBits, std::uint8_t* destination)
+{
+    const bool same = sourceBits == destinationBits && sourceBits < 24;
+    const bool colour = (sourceBits == 24 || sourceBits == 32) && (destinationBits == 24 || destinationBits == 32);
+    if (!same && !colour)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, sourceBits, destinationBits);
+    if (colour) {
+        if (static_cast<std::uint64_t>(width) * (sourceBits / 8) > sourceStride)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, sourceStride);
+        if (static_cast<std::uint64_t>(width) * (destinationBits / 8) > destinationStride)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, destinationStride);
+    }
+    const std::uint32_t in = sourceBits / 8, out = destinationBits / 8;
+    for (std::uint32_t j = 0; j < rows; ++j) {
+        const std::uint8_t* from = source + static_cast<std::uint64_t>(rows - 1 - j) * sourceStride;
+        std::uint8_t* to = destination + static_cast<std::uint64_t>(j) * destinationStride;
+        if (same) {
+            std::memcpy(to, from, sourceStride < destinationStride ? sourceStride : destinationStride);
+            continue;
+        }
+        for (std::uint32_t p = 0; p < width; ++p, from += in, to += out) {
+            if (in == 4 && out == 4) {
+                to[0] = from[3];
+                to[1] = from[2];
+                to[2] = from[1];
+                to[3] = from[0];
+            } else {
+                to[0] = from[2];
+                to[1] = from[1];
+                to[2] = from[0];
+            }
+        }
+    }
+}
+
+} // namespace FreeImage
+} // namespace _3rd
+} // namespace PDL
+} // namespace Talvorennick

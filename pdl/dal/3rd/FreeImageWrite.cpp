@@ -1,0 +1,329 @@
+#include "pdl/dal/3rd/FreeImage.h"
+
+#include <FreeImagePlus.h>
+
+#include <cstring>
+#include <vector>
+
+#include "CEL/Files.h"
+#include "CEL/TextConversion.h"
+#include "pdl/dal/helpers/Samples.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace _3rd {
+namespace FreeImage {
+
+namespace {
+
+// The library's format of each BitmapFormat, by name.
+const FREE_IMAGE_FORMAT kFormats[] = {FIF_BMP,    FIF_ICO,    FIF_JPEG, FIF_JNG,  FIF_PBM,  FIF_PBMRAW,
+                                      FIF_PGM,    FIF_PGMRAW, FIF_PNG,  FIF_PPM,  FIF_PPMRAW, FIF_TARGA,
+                                      FIF_TIFF,   FIF_WBMP,   FIF_XPM,  FIF_GIF,  FIF_HDR,  FIF_EXR,
+                                      FIF_J2K,    FIF_JP2,    FIF_PFM,  FIF_WEBP, FIF_JXR};
+
+bool IsGray(DAL::ColorSpace cs) { return cs == DAL::ColorSpace::Gray18 || cs == DAL::ColorSpace::Gray22; }
+bool IsRGB(DAL::ColorSpace cs)
+{
+    return cs == DAL::ColorSpace::SRGB || cs == DAL::ColorSpace::AdobeRGB || cs == DAL::ColorSpace::AppleRGB;
+}
+
+// Copies 16-bit big-endian samples into the library's native words, rows
+// reversed; `values` samples per pixel.
+void CopyWideRows(std::uint32_t width, std::uint32_t stride, std::uint32_t height, std::uint32_t values,
+                  const std::uint8_t* samples, fipImage& image)
+{
+    for (std::uint32_t r = 0; r < height; ++r) {
+        const std::uint8_t* in = samples + static_cast<std::uint64_t>(r) * stride;
+        WORD* out = reinterpret_cast<WORD*>(image.getScanLine(height - 1 - r));
+        for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(width) * values; ++i)
+            out[i] = static_cast<WORD>((in[2 * i] << 8) | in[2 * i + 1]);
+    }
+}
+
+void SetGrayPalette(fipImage& image, std::uint32_t bits)
+{
+    RGBQUAD* palette = image.getPalette();
+    const std::uint32_t levels = 1u << bits;
+    for (std::uint32_t i = 0; palette && i < levels; ++i) {
+        const BYTE level = static_cast<BYTE>(i * 255 / (levels - 1));
+        palette[i] = RGBQUAD{level, level, level, 0};
+    }
+}
+
+// A bitmap the format can hold: 16-bit types reduced to 8 bits per channel
+// for formats without a 16-bit form.
+void FitFormat(fipImage& image, FREE_IMAGE_FORMAT format)
+{
+    const FREE_IMAGE_TYPE type = image.getImageType();
+    if (type == FIT_BITMAP || FreeImage_FIFSupportsExportType(format, type))
+        return;
+    const bool ok = type == FIT_UINT16 ? image.convertTo8Bits()
+                    : type == FIT_RGBA16 ? image.convertTo32Bits()
+                                         : image.convertTo24Bits();
+    if (!ok)
+        PDL_THROW(PDL::ERR_UNKNOWN);
+}
+
+std::vector<std::uint8_t> SaveToBytes(fipImage& image, FREE_IMAGE_FORMAT format)
+{
+    FitFormat(image, format);
+    fipMemoryIO memory;
+    if (!image.saveToMemory(format, memory, 0))
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    if (!memory.acquire(&data, &size))
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    return std::vector<std::uint8_t>(data, data + size);
+}
+
+// Splits interleaved alpha off an RGB raster of `bits` (8 or 16) bits.
+void SplitAlpha(std::uint32_t width, std::uint32_t height, std::uint8_t bits, const std::uint8_t* samples,
+                std::vector<std::uint8_t>& colour, std::vector<std::uint8_t>& alpha)
+{
+    const std::uint32_t bytes = bits / 8;
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;
+    colour.resize(pixels * 3 * bytes);
+    alpha.resize(pixels * bytes);
+    for (std::uint64_t p = 0; p < pixels; ++p) {
+        std::memcpy(&colour[p * 3 * bytes], samples + p * 4 * bytes, 3 * bytes);
+        std::memcpy(&alpha[p * bytes], samples + p * 4 * bytes + 3 * bytes, bytes);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
+                                    DAL::ColorSpace colorSpace, std::uint8_t bits, const std::uint8_t* samples,
+                                    std::uint32_t alphaWidth, std::uint32_t alphaStride, std::uint32_t alphaHeight,
+                                    bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples)
+{
+    if (width == 0 || stride == 0 || height == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, width, stride, height);
+    if (!samples)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    const bool withAlpha = alphaSamples != nullptr;
+    if (withAlpha) {
+        if (bits != 8 && bits != 16)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
+        if (alphaWidth == 0 || alphaStride == 0 || alphaHeight == 0)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, alphaWidth, alphaStride, alphaHeight);
+        const bool wideAlpha = bits == 16 && alphaBits == 16 && alphaWidth == width && alphaHeight == height;
+        if (alphaBits != 1 && alphaBits != 2 && alphaBits != 4 && alphaBits != 8 && !wideAlpha)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, alphaBits);
+    } else {
+        if (bits != 1 && bits != 4 && bits != 8 && bits != 16)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
+        if (alphaWidth != 0 || alphaStride != 0 || alphaHeight != 0)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, alphaWidth, alphaStride, alphaHeight);
+    }
+    const bool rgb = IsRGB(colorSpace);
+    if (rgb && bits != 8 && bits != 16)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
+    if (!rgb && !IsGray(colorSpace))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<int>(colorSpace));
+    const std::uint32_t components = rgb ? 3 : 1;
+    if (stride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, bits)))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, stride, width);
+
+    std::shared_ptr<fipImage> image;
+    if (bits == 16) {
+        // 16-bit samples keep their depth (gray, RGB, or RGBA with a 16-bit plane).
+        const bool wideAlpha = withAlpha && alphaBits == 16;
+        if (withAlpha && (!rgb || !wideAlpha))
+            PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
+        const FREE_IMAGE_TYPE type = !rgb ? FIT_UINT16 : wideAlpha ? FIT_RGBA16 : FIT_RGB16;
+        image = std::make_shared<fipImage>(type, width, height, !rgb ? 16 : wideAlpha ? 64 : 48);
+        if (!image->isValid())
+            throw std::bad_alloc();
+        if (!wideAlpha) {
+            CopyWideRows(width, stride, height, components, samples, *image);
+            return image;
+        }
+        if (alphaStride < 2ull * width)
+            PDL_THROW(PDL::ERR_WRONG_PARAM, alphaStride, alphaWidth);
+        for (std::uint32_t r = 0; r < height; ++r) {
+            const std::uint8_t* in = samples + static_cast<std::uint64_t>(r) * stride;
+            const std::uint8_t* a = alphaSamples + static_cast<std::uint64_t>(r) * alphaStride;
+            FIRGBA16* out = reinterpret_cast<FIRGBA16*>(image->getScanLine(height - 1 - r));
+            for (std::uint32_t p = 0; p < width; ++p, in += 6, a += 2)
+                out[p] = FIRGBA16{static_cast<WORD>((in[0] << 8) | in[1]), static_cast<WORD>((in[2] << 8) | in[3]),
+                                  static_cast<WORD>((in[4] << 8) | in[5]), static_cast<WORD>((a[0] << 8) | a[1])};
+        }
+        return image;
+    }
+
+    const std::uint32_t bpp = rgb ? (withAlpha ? 32 : 24) : bits;
+    image = std::make_shared<fipImage>(FIT_BITMAP, width, height, bpp);
+    if (!image->isValid())
+        throw std::bad_alloc();
+    CopyFlipChannelsRows(width, stride, height, static_cast<std::uint8_t>(rgb ? 24 : bits), samples,
+                         image->getScanWidth(), static_cast<std::uint8_t>(bpp), image->accessPixels());
+    if (!rgb)
+        SetGrayPalette(*image, bits);
+    if (!withAlpha)
+        return image;
+
+    if (alphaStride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(alphaWidth, 1, alphaBits)))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, alphaStride, alphaWidth);
+    fipImage plane(FIT_BITMAP, alphaWidth, alphaHeight, alphaBits == 2 ? 8 : alphaBits);
+    if (!plane.isValid())
+        throw std::bad_alloc();
+    if (alphaBits == 2) {
+        // The library has no 2-bit bitmaps: levels spread to 8 bits.
+        const std::vector<double> none;
+        std::vector<std::uint8_t> wide(static_cast<std::uint64_t>(alphaWidth) * alphaHeight);
+        DAL::Helpers::SamplesIntToInt(alphaWidth, alphaHeight, 0, alphaWidth, 0, alphaHeight, 1, none, 2,
+                                      static_cast<std::int32_t>(alphaStride), alphaSamples,
+                                      static_cast<std::uint64_t>(alphaStride) * alphaHeight, 8,
+                                      static_cast<std::int32_t>(alphaWidth), wide.data(), wide.size());
+        CopyFlipChannelsRows(alphaWidth, alphaWidth, alphaHeight, 8, wide.data(), plane.getScanWidth(), 8,
+                             plane.accessPixels());
+        SetGrayPalette(plane, 8);
+    } else {
+        CopyFlipChannelsRows(alphaWidth, alphaStride, alphaHeight, alphaBits, alphaSamples, plane.getScanWidth(),
+                             alphaBits, plane.accessPixels());
+        SetGrayPalette(plane, alphaBits);
+    }
+    if (alphaWidth != width || alphaHeight != height) {
+        if (alphaBits != 8 && alphaBits != 2 && !plane.convertTo8Bits())
+            PDL_THROW(PDL::ERR_UNKNOWN);
+        if (!plane.rescale(width, height, smooth ? FILTER_BICUBIC : FILTER_BOX))
+            PDL_THROW(PDL::ERR_UNKNOWN);
+    }
+    if (plane.getBitsPerPixel() != 8 && !plane.convertTo8Bits())
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    if (!image->setChannel(plane, FICC_ALPHA))
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    return image;
+}
+
+PDL::MemoryObject SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
+                            DAL::ColorSpace colorSpace, std::uint8_t bits, const std::uint8_t* samples,
+                            std::uint32_t alphaWidth, std::uint32_t alphaStride, std::uint32_t alphaHeight,
+                            bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples,
+                            DAL::BitmapFormat format)
+{
+    std::shared_ptr<fipImage> image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth,
+                                                alphaStride, alphaHeight, smooth, alphaBits, alphaSamples);
+    const int value = static_cast<int>(format);
+    if (value < 0 || value > 22)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, value);
+    const std::vector<std::uint8_t> bytes = SaveToBytes(*image, kFormats[value]);
+    PDL::MemoryObject result;
+    result.Realloc(bytes.size(), 0);
+    if (!bytes.empty())
+        std::memcpy(result.GetBytes(), bytes.data(), bytes.size());
+    return result;
+}
+
+void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, DAL::ColorSpace colorSpace,
+               std::uint8_t bits, const std::uint8_t* samples, std::uint32_t alphaWidth, std::uint32_t alphaStride,
+               std::uint32_t alphaHeight, bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples,
+               const std::wstring& path)
+{
+    if (path.empty())
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (CEL::FileDirExists(path))
+        PDL_THROW(PDL::ERR_FILE_SAVE);
+    std::shared_ptr<fipImage> image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth,
+                                                alphaStride, alphaHeight, smooth, alphaBits, alphaSamples);
+    // The format by the text after the last dot (or the whole path), as the
+    // library names its formats and extensions.
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(CEL::ToU8Sys(path).c_str());
+    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format))
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    const std::vector<std::uint8_t> bytes = SaveToBytes(*image, format);
+    // Written to a file created exclusively: a file that appeared meanwhile
+    // is not overwritten either.
+    try {
+        CEL::FileWriteContent(path, bytes.data(), bytes.size());
+    } catch (const CEL::Errors&) {
+        PDL_THROW(PDL::ERR_FILE_SAVE);
+    }
+}
+
+void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, DAL::ColorSpace colorSpace,
+               bool alpha, std::uint8_t bits, const std::uint8_t* samples, const std::wstring& path)
+{
+    if (!alpha)
+        return SaveImage(width, stride, height, colorSpace, bits, samples, 0, 0, 0, false, 0, nullptr, path);
+    if (path.empty())
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (CEL::FileDirExists(path))
+        PDL_THROW(PDL::ERR_FILE_SAVE);
+    if (!IsRGB(colorSpace) || (bits != 8 && bits != 16))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<int>(colorSpace), bits);
+    if (stride != static_cast<std::uint64_t>(width) * 4 * (bits / 8))
+        PDL_THROW(PDL::ERR_INCONSISTENCY, stride, width);
+    if (!samples || height == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    std::vector<std::uint8_t> colour, plane;
+    SplitAlpha(width, height, bits, samples, colour, plane);
+    const std::uint32_t bytes = bits / 8;
+    SaveImage(width, 3 * bytes * width, height, colorSpace, bits, colour.data(), width, bytes * width, height,
+              false, bits, plane.data(), path);
+}
+
+PDL::MemoryObject SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
+                            DAL::ColorSpace colorSpace, bool alpha, std::uint8_t bits, const std::uint8_t* samples,
+                            DAL::BitmapFormat format)
+{
+    if (!alpha)
+        return SaveImage(width, stride, height, colorSpace, bits, samples, 0, 0, 0, false, 0, nullptr, format);
+    if (!IsRGB(colorSpace) || (bits != 8 && bits != 16))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<int>(colorSpace), bits);
+    if (stride != static_cast<std::uint64_t>(width) * 4 * (bits / 8))
+        PDL_THROW(PDL::ERR_INCONSISTENCY, stride, width);
+    if (!samples || height == 0 || width == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    std::vector<std::uint8_t> colour, plane;
+    SplitAlpha(width, height, bits, samples, colour, plane);
+    const std::uint32_t bytes = bits / 8;
+    return SaveImage(width, 3 * bytes * width, height, colorSpace, bits, colour.data(), width, bytes * width, height,
+                     false, bits, plane.data(), format);
+}
+
+PDL::MemoryObject Rescale(std::uint32_t width, std::uint32_t stride, std::uint32_t height, std::uint8_t bits,
+                          std::uint8_t components, const std::uint8_t* samples, std::uint32_t newWidth,
+                          std::uint32_t newStride, std::uint32_t newHeight, bool smooth)
+{
+    if (width == 0 || stride == 0 || height == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, width, stride, height);
+    if (bits != 8)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
+    if (components != 1 && components != 3 && components != 4)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, components);
+    if (!samples)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (newWidth == 0 || newHeight == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, newWidth, newHeight);
+    if (stride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, 8)))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, stride, width, components, 8);
+    if (newStride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(newWidth, components, 8)))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, newStride, newWidth, components, 8);
+    const std::uint8_t pixelBits = static_cast<std::uint8_t>(8 * components);
+    fipImage image(FIT_BITMAP, width, height, pixelBits);
+    if (!image.isValid())
+        throw std::bad_alloc();
+    CopyFlipChannelsRows(width, stride, height, pixelBits, samples, image.getScanWidth(), pixelBits,
+                         image.accessPixels());
+    if (components == 1)
+        SetGrayPalette(image, 8);
+    // The copy out reads the rescaled rows at the same depth.
+    if (!image.rescale(newWidth, newHeight, smooth ? FILTER_BICUBIC : FILTER_BOX) ||
+        image.getBitsPerPixel() != pixelBits)
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    PDL::MemoryObject result;
+    result.Realloc(static_cast<std::size_t>(static_cast<std::uint64_t>(newStride) * newHeight), 0);
+    CopyFlipChannelsRows(newWidth, image.getScanWidth(), newHeight, pixelBits, image.accessPixels(), newStride,
+                         pixelBits, result.GetBytes());
+    return result;
+}
+
+} // namespace FreeImage
+} // namespace _3rd
+} // namespace PDL
+} // namespace Talvorennick
