@@ -255,7 +255,7 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         std::uint8_t* out = job.OutRow(r, outSize);
         std::vector<double> values(static_cast<std::size_t>(nIn) * cols);
         Helpers::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, decode, clip, job.bpc, job.stride, in,
-                                    inSize, values.data(), cols);
+                                    inSize, values.data(), values.size());
         std::vector<double> colours;
         if (job.alpha) {
             colours.resize(static_cast<std::size_t>(comps) * cols);

@@ -84,7 +84,7 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
         const std::uint8_t* in = job.SourceRow(r, size);
         values.resize(static_cast<std::size_t>(nIn) * cols);
         Helpers::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, job.decode, {}, job.bpc, job.stride, in,
-                                    size, values.data(), cols);
+                                    size, values.data(), values.size());
     };
     // Colours of the target (outComps per pixel) written with opaque alpha.
     auto writeRow = [&](std::uint32_t r, const std::vector<double>& colours) {

@@ -44,7 +44,7 @@ boost::shared_array<std::uint8_t> BuildTable(std::uint32_t c, std::uint32_t bpc,
     std::vector<double> values(list.size());
     Helpers::SamplesIntToDouble(entries, 1, 0, entries, 0, 1, c, decode, clip, 8,
                                 static_cast<std::int32_t>(list.size()), list.data(), list.size(), values.data(),
-                                entries);
+                                values.size());
     std::vector<double> results(static_cast<std::size_t>(entries) * t);
     GetColors(transforms, entries, source, values.data(), target, results.data());
     const std::size_t size = static_cast<std::size_t>(entries) * t;
