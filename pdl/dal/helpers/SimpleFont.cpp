@@ -56,6 +56,63 @@ void WarnUnknownEncoding(const std::string& name)
     COS::ReportWarning(warning);
 }
 
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The value of `count` hex digits at `at`; false when one is not a digit.
+bool HexValue(const std::string& name, std::size_t at, std::size_t count, std::uint32_t& value)
+{
+    value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        const int digit = HexDigit(name[i]);
+        if (digit < 0)
+            return false;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return true;
+}
+
+bool IsSurrogate(std::uint32_t value) { return value >= 0xD800 && value <= 0xDFFF; }
+
+// Glyph names that spell their Unicode value: "uni" and groups of four hex
+// digits (one unit each), or "u" and four to six hex digits (one scalar
+// value). Any other name, or a surrogate value, gives nothing.
+bool UnicodeOfValueName(const std::string& name, std::u16string& text)
+{
+    text.clear();
+    if (name.size() >= 7 && name.compare(0, 3, "uni") == 0 && (name.size() - 3) % 4 == 0) {
+        for (std::size_t at = 3; at < name.size(); at += 4) {
+            std::uint32_t unit = 0;
+            if (!HexValue(name, at, 4, unit) || IsSurrogate(unit)) {
+                text.clear();
+                return false;
+            }
+            text += static_cast<char16_t>(unit);
+        }
+        return true;
+    }
+    std::uint32_t value = 0;
+    if (name.size() < 5 || name.size() > 7 || name[0] != 'u' || !HexValue(name, 1, name.size() - 1, value) ||
+        IsSurrogate(value) || value > 0x10FFFF)
+        return false;
+    if (value < 0x10000) {
+        text.assign(1, static_cast<char16_t>(value));
+    } else {
+        value -= 0x10000;
+        text += static_cast<char16_t>(0xD800 + (value >> 10));
+        text += static_cast<char16_t>(0xDC00 + (value & 0x3FF));
+    }
+    return true;
+}
+
 bool LastCodeIs(const CEL::Errors& errors, ErrorCode code)
 {
     return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(code);
@@ -194,6 +251,8 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
             if (table && table->GetCode(name, unit))
                 return std::u16string(1, static_cast<char16_t>(unit));
         }
+        if (UnicodeOfValueName(name, text))
+            return text;
         if (cNumberNames && name.size() == 5 && name[0] == 'C') {
             unsigned value = 0;
             for (std::size_t i = 1; i < 5; ++i) {

@@ -69,9 +69,10 @@ protected:
     // PDFDocEncoding names codes only for TrueType fonts.
     const TextEnc* BaseTable(bool pdfDocNames) const;
     bool HasZapfDingbatsName() const;
-    // The ToUnicode text of the code, else the text of the glyph name,
-    // else the code itself (not for ".notdef"). `cNumberNames`: a Type 1
-    // rule, a name C followed by four decimal digits gives that number.
+    // The ToUnicode text of the code, else the text of the glyph name (the
+    // glyph lists, then a "uniXXXX" or "uXXXX[XX]" name's own value), else
+    // the code itself (not for ".notdef"). `cNumberNames`: a Type 1 rule, a
+    // name C followed by four decimal digits gives that number.
     std::u16string UnicodeOf(unsigned code, const std::string& name, bool cNumberNames) const;
 
     EncodingKind m_EncodingKind = EncodingKind::BuiltIn;

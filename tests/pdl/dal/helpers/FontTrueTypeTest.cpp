@@ -58,8 +58,9 @@ TEST_F(FontTrueTypeTest, NonSymbolicWinAnsiGoesThroughGlyphNamesToUnicode)
         EXPECT_EQ(Glyph(c.unicode), font->GetGID(code)) << c.code;
         EXPECT_NE(0u, font->GetGID(code)) << c.code;
         EXPECT_EQ(std::u16string(1, static_cast<char16_t>(c.unicode)), font->GetU16Codes(code)) << c.code;
-        if (c.code != 0x42)
+        if (c.code != 0x42) {
             EXPECT_NEAR(Advance(font->GetGID(code)), font->GetWidth(code), 1e-12) << c.code;
+        }
     }
     EXPECT_DOUBLE_EQ(0.25, font->GetWidth("B"));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetCharName("A"); }));

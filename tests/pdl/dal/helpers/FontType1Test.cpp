@@ -46,8 +46,9 @@ TEST_F(FontType1Test, WinAnsiNamesBulletsAndDifferences)
         const std::string code = Byte(c.code);
         EXPECT_EQ(c.name, font->GetCharName(code)) << c.code;
         EXPECT_EQ(c.text, font->GetU16Codes(code)) << c.code;
-        if (c.width >= 0)
+        if (c.width >= 0) {
             EXPECT_NEAR(c.width, font->GetWidth(code), 1e-9) << c.code;
+        }
     }
     EXPECT_EQ(0u, font->GetGID("B"));
     EXPECT_NE(0u, font->GetGID("A"));
@@ -71,6 +72,27 @@ TEST_F(FontType1Test, CNumberNamesAndOneOddNameLoseNothingElse)
     // Six characters: not such a name; the code itself.
     EXPECT_EQ(u"C", font->GetU16Codes("C"));
     EXPECT_EQ(u"Dx", font->GetU16Codes("Dx"));
+}
+
+// Names that no glyph list knows but that spell their Unicode value.
+TEST_F(FontType1Test, UniAndUNamesGiveTheirValue)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
+               "[65 /uni20AC /uni00660069 /u1F600 /u00e9 /uniD800 /uni12 /uniXYZW /u110000 /u12 /uni00410042C] >> >>");
+    Fixture f(pdf);
+    const auto font = f.Make<FontType1>(3, kSansType1);
+    const struct {
+        char code;
+        std::u16string text;
+    } cases[] = {
+        {'A', u"\u20AC"}, {'B', u"fi"}, {'C', u"\xD83D\xDE00"}, {'D', u"\u00E9"},
+        // Surrogates, wrong lengths, non-hex digits and values past U+10FFFF:
+        // the code itself.
+        {'E', u"E"}, {'F', u"F"}, {'G', u"G"}, {'H', u"H"}, {'I', u"I"}, {'J', u"J"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, font->GetU16Codes(std::string(1, c.code))) << c.code;
 }
 
 TEST_F(FontType1Test, EmbeddedProgramsNameTheirOwnGlyphs)
