@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 
 #include "pdl/dal/helpers/FontTestSupport.h"
+#include "pdl/io/File.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -86,6 +87,31 @@ TEST_F(FontTrueTypeTest, FontsWithoutEncodingUseTheCodesInTheMacCmap)
     EXPECT_EQ(u"\u00E9", f.Make<FontTrueType>(3, L"/nonexistent/never-opened.ttf")->GetU16Codes(Byte(0x8E)));
     // Not symbolic and not encoded: no name, the code itself.
     EXPECT_EQ(u"\u008E", f.Make<FontTrueType>(4, L"/nonexistent/never-opened.ttf")->GetU16Codes(Byte(0x8E)));
+}
+
+// Ghostscript's subset of Liberation Serif, symbolic and without /Encoding,
+// has a (3,0) cmap at 0xF000 + code and a (1,0) one: the (3,0) one wins.
+TEST_F(FontTrueTypeTest, SymbolicFontsReachGlyphsThroughTheF000Range)
+{
+    const std::string path = std::string(QVT_TEST_DATA_DIR) + "/gs-liberation-symbolic-truetype.pdf";
+    IO::Stream::Ptr file(new IO::File(std::wstring(path.begin(), path.end()), false, true));
+    ADP::Document document(file, COS::SecurityHandler::Ptr(), 0, nullptr);
+    const COS::ConstObjectPtr reference(new COS::Object(COS::ObjID(7, 0)));
+    const ADP::Dictionary_FontPtr dictionary = ADP::Dictionary_Font::Create(document, reference, true);
+    boost::shared_ptr<std::uint64_t> counter(new std::uint64_t(0));
+    CMaps cmaps;
+    FontTrueType font(counter, cmaps, dictionary, m_Library, "substitute", L"/nonexistent/never-opened.ttf");
+    ASSERT_TRUE(font.IsFlagSet(BasicFont::Symbolic));
+    const FreeType::Face::Ptr face = font.GetFace();
+    ASSERT_TRUE(face->CharmapEncodingIs(Cmap::MSSymbol));
+    for (unsigned code : {0x43u, 0x61u, 0xE9u, 0x80u}) {
+        EXPECT_NE(0u, font.GetGID(Byte(code))) << code;
+        EXPECT_EQ(face->GetGID(0xF000 + code), font.GetGID(Byte(code))) << code;
+    }
+    // A code the cmap lacks falls back to the glyph of 0xB7 (here none).
+    EXPECT_EQ(face->GetGID(0xF0B7), font.GetGID(Byte(0x01)));
+    // The text comes from the ToUnicode CMap.
+    EXPECT_EQ(u"\u20AC", font.GetU16Codes(Byte(0x80)));
 }
 
 } // namespace
