@@ -1,7 +1,8 @@
 #pragma once
 // The glyphs that the pages of a document show, as the font models see
 // them: for each shown code, its page, the font's base name, the code, the
-// text and the width. Each font is built once, as the font cache would build
+// text and the width (for a vertical font, the vertical displacement, which
+// is negative downwards). Each font is built once, as the font cache would build
 // it; an unembedded font gets a font of Debian's font packages in its place
 // (the URW fonts for the standard 14, else DejaVu Sans).
 #include <cstdint>
@@ -25,6 +26,7 @@ struct ShownGlyph {
     int page = 0;
     std::string font;
     bool embedded = false;
+    bool horizontal = true;
     std::string code;
     std::u16string text;
     double width = 0;
@@ -127,6 +129,7 @@ private:
             glyph.page = m_Page;
             glyph.font = model.name;
             glyph.embedded = model.font->IsEmbedded();
+            glyph.horizontal = model.font->IsHorWriteMode();
             std::size_t length = 1;
             try {
                 length = model.font->GetU16Code(rest, glyph.text);

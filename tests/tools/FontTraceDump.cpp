@@ -1,6 +1,6 @@
 // Prints, for every glyph that the pages of a PDF show, what the font
 // models give for its code, one glyph a line:
-// "<page>\t<font>\t<embedded 0|1>\t<hex code>\t<UTF-16 units in hex>\t<width>".
+// "<page>\t<font>\t<embedded 0|1>\t<hex code>\t<UTF-16 units in hex>\t<width>\t<horizontal 0|1>".
 // scripts/compare-font-trace.py sets this beside `mutool draw -F trace`.
 //
 // Usage: font_trace_dump <resource-dir> <file.pdf>
@@ -30,8 +30,9 @@ int main(int argc, char** argv)
         for (const std::string& failure : walker.failures)
             std::fprintf(stderr, "font %s\n", failure.c_str());
         for (const Tools::ShownGlyph& glyph : walker.glyphs)
-            std::printf("%d\t%s\t%d\t%s\t%s\t%.6f\n", glyph.page, glyph.font.c_str(), glyph.embedded ? 1 : 0,
-                        Tools::Hex(glyph.code).c_str(), Tools::Hex16(glyph.text).c_str(), glyph.width);
+            std::printf("%d\t%s\t%d\t%s\t%s\t%.6f\t%d\n", glyph.page, glyph.font.c_str(), glyph.embedded ? 1 : 0,
+                        Tools::Hex(glyph.code).c_str(), Tools::Hex16(glyph.text).c_str(), glyph.width,
+                        glyph.horizontal ? 1 : 0);
     } catch (const CEL::Errors& errors) {
         std::fprintf(stderr, "%s\n", Tools::Printable(errors).c_str());
         status = 1;

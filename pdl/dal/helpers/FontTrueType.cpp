@@ -43,15 +43,8 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
     SelectCmap(symbolic, encoded);
 
     for (unsigned code = 0; code < 256; ++code) {
-        std::string name;
-        const auto difference = differences.find(static_cast<std::uint8_t>(code));
-        if (difference != differences.end())
-            name = difference->second;
-        else if (base)
-            base->GetName(static_cast<unsigned short>(code), name);
-        if (name.empty() && code >= 33 && m_EncodingKind == Kind::WinAnsi)
-            name = "bullet";
-        else if (name.empty() && encoded)
+        std::string name = GlyphNameOf(code, differences, base);
+        if (name.empty() && encoded)
             g_IntEncStandard.GetName(static_cast<unsigned short>(code), name);
 
         FreeType::GID gid = 0;

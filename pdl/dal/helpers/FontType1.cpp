@@ -43,14 +43,7 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     SelectCharmap(symbolic);
 
     for (unsigned code = 0; code < 256; ++code) {
-        std::string name;
-        const auto difference = differences.find(static_cast<std::uint8_t>(code));
-        if (difference != differences.end())
-            name = difference->second;
-        else if (base)
-            base->GetName(static_cast<unsigned short>(code), name);
-        if (name.empty() && code >= 33 && m_EncodingKind == Kind::WinAnsi)
-            name = "bullet";
+        std::string name = GlyphNameOf(code, differences, base);
 
         FreeType::GID gid = 0;
         if (name != ".notdef") {

@@ -61,14 +61,7 @@ FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     // never changed, and each stream is parsed once.
     std::map<std::string, ProcPtr> parsed;
     for (unsigned code = 0; code < 256; ++code) {
-        std::string name;
-        const auto difference = differences.find(static_cast<std::uint8_t>(code));
-        if (difference != differences.end())
-            name = difference->second;
-        else if (base)
-            base->GetName(static_cast<unsigned short>(code), name);
-        if (name.empty() && code >= 33 && m_EncodingKind == EncodingKind::WinAnsi)
-            name = "bullet";
+        std::string name = GlyphNameOf(code, differences, base);
 
         double w = missingWidth;
         if (!inputs.widths.empty() && inputs.firstChar <= code && code <= inputs.lastChar &&

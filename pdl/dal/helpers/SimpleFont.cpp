@@ -224,6 +224,20 @@ const TextEnc* SimpleFont::BaseTable(bool pdfDocNames) const
     return nullptr;
 }
 
+std::string SimpleFont::GlyphNameOf(unsigned code, const std::map<std::uint8_t, std::string>& differences,
+                                    const TextEnc* base) const
+{
+    std::string name;
+    const auto difference = differences.find(static_cast<std::uint8_t>(code));
+    if (difference != differences.end())
+        name = difference->second;
+    else if (base)
+        base->GetName(static_cast<unsigned short>(code), name);
+    if (name.empty() && code >= 33 && m_EncodingKind == Kind::WinAnsi)
+        name = "bullet";
+    return name;
+}
+
 std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, bool cNumberNames) const
 {
     std::u16string text;

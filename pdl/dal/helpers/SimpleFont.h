@@ -69,6 +69,10 @@ protected:
     // PDFDocEncoding names codes only for TrueType fonts.
     const TextEnc* BaseTable(bool pdfDocNames) const;
     bool HasZapfDingbatsName() const;
+    // The glyph name of a code: /Differences, else the base table, else
+    // "bullet" for a code from 33 up under WinAnsiEncoding; may be empty.
+    std::string GlyphNameOf(unsigned code, const std::map<std::uint8_t, std::string>& differences,
+                            const TextEnc* base) const;
     // The ToUnicode text of the code, else the text of the glyph name (the
     // glyph lists, then a "uniXXXX" or "uXXXX[XX]" name's own value), else
     // the code itself (not for ".notdef"). `cNumberNames`: a Type 1 rule, a

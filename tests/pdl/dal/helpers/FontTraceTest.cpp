@@ -157,7 +157,8 @@ protected:
             if (glyph.text != list[at].text)
                 differences.push_back(where + ": text " + Tools::Hex16(glyph.text) + ", mutool " +
                                       Tools::Hex16(list[at].text));
-            if (glyph.embedded && std::fabs(glyph.width - list[at].advance) > 0.001)
+            const double advance = glyph.horizontal ? glyph.width : -glyph.width;
+            if (glyph.embedded && std::fabs(advance - list[at].advance) > 0.001)
                 differences.push_back(where + ": width " + std::to_string(glyph.width) + ", mutool " +
                                       std::to_string(list[at].advance));
         }
