@@ -12,66 +12,19 @@ annotation appearances, which the dump does not walk; its extra glyphs are
 not counted. Prints one line per file and the total; -v lists mismatches.
 """
 import difflib
-import html
 import os
-import re
-import subprocess
 import sys
 from collections import defaultdict
 
-SPAN = re.compile(r'<span font="([^"]*)"')
-GLYPH = re.compile(r'<g unicode="([^"]*)"(?: glyph="([^"]*)")?')
-PAGE = re.compile(r"<page ")
-
-
-def mutool_glyphs(path):
-    """{page: {font: [text, ...]}}; an entry without a glyph (or with glyph
-    -1) continues the text of the glyph before it (several characters for
-    one glyph, such as a ligature)."""
-    out = subprocess.run(["mutool", "draw", "-F", "trace", "-o", "-", path], capture_output=True,
-                         text=True, errors="replace").stdout
-    pages = defaultdict(lambda: defaultdict(list))
-    page, font = 0, None
-    for line in out.split("\n"):
-        if PAGE.search(line):
-            page += 1
-            continue
-        m = SPAN.search(line)
-        if m:
-            font = html.unescape(m.group(1))
-            continue
-        m = GLYPH.search(line)
-        if m and font is not None:
-            text = html.unescape(m.group(1))
-            glyphs = pages[page][font]
-            if m.group(2) in (None, "-1") and glyphs:
-                glyphs[-1] += text
-            else:
-                glyphs.append(text)
-    return pages
-
-
-def utf16_text(units):
-    data = b"".join(int(u, 16).to_bytes(2, "big") for u in units.split())
-    return data.decode("utf-16-be", errors="replace")
+from mutool_trace import dump_lines, mutool_glyphs, pdf_files, strip_subset, utf16_text
 
 
 def our_glyphs(dump, resources, path):
-    out = subprocess.run([dump, resources, path], capture_output=True, text=True, errors="replace",
-                         env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout
     pages = defaultdict(lambda: defaultdict(list))
-    for line in out.split("\n"):
-        if not line:
-            continue
+    for line in dump_lines(dump, resources, path):
         page, font, code, units = line.split("\t")
         pages[int(page)][font].append((code, None if units == "-" else utf16_text(units)))
     return pages
-
-
-def strip_subset(name):
-    """The name without a subset prefix; mutool calls a font without a base
-    name (a Type 3 font) "Unnamed-T3"."""
-    return re.sub(r"^[A-Z]{6}\+", "", name) or "Unnamed-T3"
 
 
 def compare(dump, resources, path, verbose):
@@ -81,7 +34,7 @@ def compare(dump, resources, path, verbose):
     for page, fonts in ours.items():
         by_name = defaultdict(list)
         for font, glyphs in theirs.get(page, {}).items():
-            by_name[strip_subset(font)] += glyphs
+            by_name[strip_subset(font)] += [text for text, _ in glyphs]
         for font, glyphs in fonts.items():
             other = by_name.get(strip_subset(font), [])
             mine = [text if text is not None else "\0unmapped" for _, text in glyphs]
@@ -107,12 +60,7 @@ def main():
     build = args[0]
     dump = os.path.join(build, "bin", "cmap_trace_dump")
     resources = os.path.join(build, "res")
-    files = []
-    for arg in args[1:]:
-        if os.path.isdir(arg):
-            files += sorted(os.path.join(arg, f) for f in os.listdir(arg) if f.endswith(".pdf"))
-        else:
-            files.append(arg)
+    files = pdf_files(args[1:])
     all_total = all_matched = all_unmapped = 0
     for path in files:
         total, matched, unmapped = compare(dump, resources, path, verbose)

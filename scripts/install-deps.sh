@@ -17,6 +17,8 @@ PACKAGES=(
   libagg-dev libpolyclipping-dev libopenjp2-7-dev libjbig2dec0-dev
   # resources copied into res/ (poppler-data: the predefined CMaps of res/CMaps)
   fonts-urw-base35 fonts-liberation2 poppler-data
+  # DejaVu Sans: the font tests' stand-in for unembedded fonts and a CID font
+  fonts-dejavu-core
   # independent readers used by tests
   qpdf poppler-utils mupdf-tools ghostscript openssl
   # transicc, the independent check of the generated CMYK profile

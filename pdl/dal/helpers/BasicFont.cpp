@@ -1,0 +1,310 @@
+#include "pdl/dal/helpers/BasicFont.h"
+
+#include <algorithm>
+
+#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Rectangle.h"
+#include "pdl/adp/Stream_FontFile.h"
+#include "pdl/adp/Values.h"
+#include "pdl/dal/helpers/CMaps.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/File.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+namespace {
+
+typedef ADP::Dictionary_Font::Subtype Subtype;
+
+struct Ligature {
+    std::uint16_t code;
+    const char16_t* letters;
+};
+
+const Ligature l_SingleToMultMap[] = {
+    {0xFB00, u"ff"}, {0xFB01, u"fi"}, {0xFB02, u"fl"}, {0xFB03, u"ffi"}, {0xFB04, u"ffl"}, {0xFB06, u"st"},
+};
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+bool IsSymbolName(const std::string& name) { return Contains(name, "ZapfDingbats") || Contains(name, "Symbol"); }
+
+// The descriptor's program for the subtype: Type 1 /FontFile, TrueType and
+// CIDFonts /FontFile2, then /FontFile3 for all three; Type 3 has none.
+ADP::Stream_FontFilePtr ProgramOf(const ADP::Dictionary_FontDescriptorPtr& descriptor, Subtype subtype)
+{
+    switch (subtype) {
+    case Subtype::Type1:
+    case Subtype::MMType1:
+        return descriptor->FontFile.IsEmpty() ? descriptor->FontFile3 : descriptor->FontFile;
+    case Subtype::TrueType:
+    case Subtype::Type0:
+        return descriptor->FontFile2.IsEmpty() ? descriptor->FontFile3 : descriptor->FontFile2;
+    case Subtype::Type3:
+        break;
+    }
+    return ADP::Stream_FontFilePtr();
+}
+
+} // namespace
+
+BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+                     FreeType::Library::Ptr library, const std::string& systemFontName,
+                     const std::wstring& systemFontPath)
+    : m_Font(font), m_UseCounter(useCounter), m_Library(library), m_SystemFontName(systemFontName),
+      m_SystemFontPath(systemFontPath)
+{
+    if (!m_UseCounter || m_Font.IsEmpty() || !m_Library)
+        PDL_THROW(ERR_WRONG_PARAM);
+    UpdateTimeStamp();
+    const ADP::Memory::AutoLockPtr pin(m_Font);
+
+    if (m_Font->subtype == Subtype::Type0) {
+        const auto& descendants = m_Font->DescendantFonts;
+        if (descendants.size() != 1 || descendants.front().IsEmpty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+        const ADP::Memory::AutoLockPtr descendantPin(descendants.front());
+        m_Descriptor = descendants.front()->FontDescriptor;
+    } else {
+        m_Descriptor = m_Font->FontDescriptor;
+    }
+
+    OpenEmbeddedProgram();
+    if (m_Font->subtype != Subtype::Type3 && !m_Face)
+        OpenSystemFont();
+
+    m_BaseFontName = GetBaseFontName(m_Font);
+    if (m_BaseFontName.empty() && m_FaceFromEmbedded)
+        m_BaseFontName = m_Face->GetPostScriptName();
+    if (m_BaseFontName.empty())
+        m_BaseFontName = "Times-Roman";
+
+    m_ToUnicode = cmaps.CreateToUnicodeCMaps(m_Font);
+}
+
+BasicFont::~BasicFont() = default;
+
+FreeType::Face::Ptr BasicFont::OpenFace(const std::string& bytes) const
+{
+    const boost::shared_ptr<std::string> owned(new std::string(bytes));
+    FreeType::Face* face = new FreeType::Face(m_Library, owned->data(), owned->size());
+    // The bytes go with the last copy of the face, never before it.
+    return FreeType::Face::Ptr(face, [owned](FreeType::Face* f) { delete f; });
+}
+
+void BasicFont::OpenEmbeddedProgram()
+{
+    if (m_Descriptor.IsEmpty())
+        return;
+    const ADP::Memory::AutoLockPtr pin(m_Descriptor);
+    const ADP::Stream_FontFilePtr program = ProgramOf(m_Descriptor, m_Font->subtype);
+    if (program.IsEmpty())
+        return;
+    m_Embedded = true;
+    try {
+        const ADP::Memory::AutoLockPtr programPin(program);
+        m_Face = OpenFace(program->m_Data.Get());
+        m_FaceFromEmbedded = true;
+    } catch (const CEL::Errors&) {
+        // A program that does not decode or open: the installed font serves.
+        m_Face.reset();
+    }
+}
+
+void BasicFont::OpenSystemFont()
+{
+    std::string bytes;
+    {
+        IO::File file(m_SystemFontPath, false, true);
+        const std::int64_t length = file.GetLength();
+        if (length <= 0)
+            PDL_THROW(ERR_WRONG_PARAM);
+        file.GetChars(0, static_cast<std::size_t>(length), bytes);
+    }
+    m_Face = OpenFace(bytes);
+    if (!m_Face->SetCharmap(FreeType::Face::Encoding::Unicode))
+        m_Face->SetCharmap(FreeType::Face::Encoding::Any);
+}
+
+void BasicFont::UpdateTimeStamp() const { m_Stamp = ++*m_UseCounter; }
+
+int BasicFont::GetFontType() const
+{
+    UpdateTimeStamp();
+    const ADP::Memory::AutoLockPtr pin(m_Font);
+    return static_cast<int>(m_Font->subtype);
+}
+
+std::string BasicFont::GetBaseFontName() const
+{
+    UpdateTimeStamp();
+    return m_BaseFontName;
+}
+
+std::string BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr font)
+{
+    if (font.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ADP::Memory::AutoLockPtr pin(font);
+    if (font->subtype == Subtype::Type0) {
+        if (font->DescendantFonts.empty() || font->DescendantFonts.front().IsEmpty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+        const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts.front();
+        const ADP::Memory::AutoLockPtr descendantPin(descendant);
+        if (!descendant->BaseFont.empty())
+            return descendant->BaseFont;
+        if (!descendant->FontDescriptor.IsEmpty()) {
+            const ADP::Memory::AutoLockPtr descriptorPin(descendant->FontDescriptor);
+            if (!descendant->FontDescriptor->FontName.empty())
+                return descendant->FontDescriptor->FontName;
+        }
+        return font->BaseFont;
+    }
+    if (!font->BaseFont.empty())
+        return font->BaseFont;
+    if (!font->FontDescriptor.IsEmpty()) {
+        const ADP::Memory::AutoLockPtr descriptorPin(font->FontDescriptor);
+        return font->FontDescriptor->FontName;
+    }
+    return std::string();
+}
+
+bool BasicFont::IsFlagSet(std::uint32_t flag) const
+{
+    UpdateTimeStamp();
+    const bool described = !m_Descriptor.IsEmpty();
+    std::uint32_t flags = 0;
+    if (described) {
+        const ADP::Memory::AutoLockPtr pin(m_Descriptor);
+        flags = m_Descriptor->Flags;
+    }
+    const std::string& name = m_BaseFontName;
+    switch (flag) {
+    case FixedPitch:
+        if (described)
+            return (flags & FixedPitch) != 0;
+        return Contains(name, "Courier") || Contains(name, "Terminal") || Contains(name, "Console") ||
+               Contains(name, "Consolas") || Contains(name, "Fixed");
+    case Symbolic:
+        // The Symbolic bit itself is never read: a descriptor that sets
+        // neither bit counts as symbolic.
+        if (IsSymbolName(name))
+            return true;
+        return described && (flags & Nonsymbolic) == 0;
+    case Nonsymbolic:
+        if (IsSymbolName(name))
+            return false;
+        return described && (flags & Nonsymbolic) != 0;
+    case Italic:
+        if (described)
+            return (flags & Italic) != 0;
+        return Contains(name, "Italic") || Contains(name, "Oblique");
+    case Serif:
+    case Script:
+    case AllCap:
+    case SmallCap:
+    case ForceBold:
+        return described && (flags & flag) != 0;
+    default:
+        PDL_THROW(ERR_WRONG_PARAM, flag);
+    }
+}
+
+bool BasicFont::GetBoundingBox(RectAltTS& box) const
+{
+    if (m_Face) {
+        try {
+            box = m_Face->GetBoundingBox();
+            return true;
+        } catch (const CEL::Errors&) {
+        }
+    }
+    if (m_Descriptor.IsEmpty())
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    const ADP::Memory::AutoLockPtr pin(m_Descriptor);
+    const ADP::Memory::SwapablePtr<ADP::Rectangle> fontBox = m_Descriptor->FontBBox;
+    if (fontBox.IsEmpty())
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    const ADP::Memory::AutoLockPtr boxPin(fontBox);
+    box = RectAltTS(fontBox->m_LowerLeftX.GetAsDouble() / 1000, fontBox->m_LowerLeftY.GetAsDouble() / 1000,
+                    fontBox->m_UpperRightX.GetAsDouble() / 1000, fontBox->m_UpperRightY.GetAsDouble() / 1000);
+    if (!(box.x1 < box.x2) || !(box.y1 < box.y2))
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return false;
+}
+
+void BasicFont::GetSystemFontMatch(std::string& name, std::wstring& path) const
+{
+    UpdateTimeStamp();
+    name = m_SystemFontName;
+    path = m_SystemFontPath;
+}
+
+std::string BasicFont::GetCharName(const std::string&) const { PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION); }
+
+boost::shared_ptr<const ADP::Content::Operators> BasicFont::GetCharProc(const std::string&) const
+{
+    PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+}
+
+std::u16string BasicFont::GetU16Codes(std::string codes) const
+{
+    std::u16string text;
+    std::u16string piece;
+    while (!codes.empty()) {
+        const std::size_t used = GetU16Code(codes, piece);
+        // At least one byte per step, so that the walk always ends.
+        codes.erase(0, std::max<std::size_t>(used, 1));
+        text += piece;
+    }
+    return text;
+}
+
+std::string BasicFont::GetCharCodes(std::u16string text) const
+{
+    std::string codes;
+    std::string piece;
+    while (!text.empty()) {
+        const std::size_t used = GetCharCode(text, piece);
+        text.erase(0, std::max<std::size_t>(used, 1));
+        codes += piece;
+    }
+    return codes;
+}
+
+bool BasicFont::UnicodeMultipleToSingle(const std::u16string& text, std::uint16_t& code)
+{
+    if (text.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    code = 0;
+    for (const Ligature& ligature : l_SingleToMultMap) {
+        if (text == ligature.letters) {
+            code = ligature.code;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BasicFont::UnicodeSingleToMultiple(std::uint16_t code, std::u16string& text)
+{
+    if (code == 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    text.clear();
+    for (const Ligature& ligature : l_SingleToMultMap) {
+        if (ligature.code == code) {
+            text = ligature.letters;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

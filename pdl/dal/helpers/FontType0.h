@@ -1,0 +1,48 @@
+#pragma once
+// The font model of composite (Type 0) fonts: an encoding CMap turns codes
+// of one or more bytes into CIDs of the one descendant CIDFont, whose /W,
+// /DW, /W2, /DW2 and /CIDToGIDMap give widths and glyphs. Text comes from
+// /ToUnicode, else from the character collection's CID-to-Unicode CMap,
+// else from the CID itself.
+#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/helpers/CIDToUnicodeCMap.h"
+#include "pdl/dal/helpers/EncodingCMap.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class FontType0 : public BasicFont {
+public:
+    // The arguments of BasicFont. /DescendantFonts without exactly one set
+    // entry: "PDL::ERR_PDF_RESOURCE_DAMAGED"; CMap failures pass on.
+    FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+              FreeType::Library::Ptr library, const std::string& systemFontName,
+              const std::wstring& systemFontPath);
+    ~FontType0() override;
+
+    std::size_t GetCharCodeSize(const std::string& codes) const override;
+    std::size_t GetU16Code(const std::string& codes, std::u16string& text) const override;
+    std::size_t GetCharCode(const std::u16string& text, std::string& codes) const override;
+    // The width, or for vertical writing the vertical displacement.
+    double GetWidth(const std::string& codes) const override;
+    bool IsHorWriteMode() const override;
+    FreeType::Face::Ptr GetFace() const override;
+    FreeType::GID GetGID(const std::string& codes) const override;
+
+private:
+    PDL::CID CIDOf(const std::string& codes) const;
+    // The glyph of a text's single Unicode value in the substitute face.
+    FreeType::GID GlyphOfText(const std::u16string& text) const;
+
+    ADP::Dictionary_CID_FontPtr m_Descendant;
+    EncodingCMap::Ptr m_EncodingCMap;
+    CIDToUnicodeCMap::Ptr m_CIDToUnicodeCMap;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,188 @@
+#include "pdl/freetype/Face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "CEL/Files.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/File.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace FreeType {
+
+namespace {
+
+bool IsKnownKind(Face::Encoding encoding)
+{
+    const std::int32_t value = static_cast<std::int32_t>(encoding);
+    return value >= 0 && value <= 6;
+}
+
+bool IsOfKind(const FT_CharMap charmap, Face::Encoding encoding)
+{
+    switch (encoding) {
+    case Face::Encoding::Any:
+        return true;
+    case Face::Encoding::Unicode:
+        return charmap->encoding == FT_ENCODING_UNICODE;
+    case Face::Encoding::AdobeStandard:
+        return charmap->encoding == FT_ENCODING_ADOBE_STANDARD;
+    case Face::Encoding::AdobeCustom:
+        return charmap->encoding == FT_ENCODING_ADOBE_CUSTOM;
+    case Face::Encoding::MacRoman:
+        return charmap->platform_id == 1 && charmap->encoding_id == 0;
+    case Face::Encoding::MSSymbol:
+        return charmap->platform_id == 3 && charmap->encoding_id == 0;
+    case Face::Encoding::MSUnicode:
+        return charmap->platform_id == 3 && charmap->encoding_id == 1;
+    }
+    return false;
+}
+
+} // namespace
+
+Face::Face(Library::ConstPtr library, const char* data, std::size_t size) : m_Library(library)
+{
+    if (size == 0 || data == nullptr || !m_Library)
+        PDL_THROW(ERR_WRONG_PARAM);
+    Open(data, size);
+}
+
+Face::Face(Library::ConstPtr library, const std::wstring& path) : m_Library(library)
+{
+    if (!m_Library || path.empty() || !CEL::FileDirExists(path))
+        PDL_THROW(ERR_WRONG_PARAM);
+    {
+        IO::File file(path, false, true);
+        const std::int64_t length = file.GetLength();
+        if (length > 0)
+            file.GetChars(0, static_cast<std::size_t>(length), m_Bytes);
+    }
+    // An empty file reaches FreeType, which refuses it with its own error.
+    Open(m_Bytes.data(), m_Bytes.size());
+}
+
+void Face::Open(const char* data, std::size_t size)
+{
+    FT_Face handle = nullptr;
+    const FT_Error error = FT_New_Memory_Face(m_Library->GetHandle(), reinterpret_cast<const FT_Byte*>(data),
+                                              static_cast<FT_Long>(size), 0, &handle);
+    if (error != 0)
+        PDL_THROW(ERR_UNKNOWN, static_cast<int>(error));
+    m_Handle = handle;
+}
+
+Face::~Face()
+{
+    FT_Done_Face(m_Handle);
+    m_Handle = nullptr;
+}
+
+std::string Face::GetPostScriptName() const
+{
+    const char* name = FT_Get_Postscript_Name(m_Handle);
+    return name ? std::string(name) : std::string();
+}
+
+std::int32_t Face::GetCharmapsNum() const { return m_Handle->num_charmaps; }
+
+std::int32_t Face::GetCharmapNo() const
+{
+    if (m_Handle->charmap == nullptr)
+        return -1;
+    for (FT_Int i = 0; i < m_Handle->num_charmaps; ++i)
+        if (m_Handle->charmaps[i] == m_Handle->charmap)
+            return i;
+    PDL_THROW(ERR_INCONSISTENCY);
+}
+
+bool Face::CharmapEncodingIs(Encoding encoding) const
+{
+    if (m_Handle->charmap == nullptr)
+        return false;
+    if (!IsKnownKind(encoding))
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::int32_t>(encoding));
+    return IsOfKind(m_Handle->charmap, encoding);
+}
+
+bool Face::SetCharmapNo(std::int32_t index)
+{
+    if (index >= m_Handle->num_charmaps)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (index < 0) {
+        // FreeType offers no call that clears the selection.
+        m_Handle->charmap = nullptr;
+        return true;
+    }
+    return FT_Set_Charmap(m_Handle, m_Handle->charmaps[index]) == 0;
+}
+
+bool Face::SetCharmap(Encoding encoding)
+{
+    if (!IsKnownKind(encoding))
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::int32_t>(encoding));
+    for (FT_Int i = 0; i < m_Handle->num_charmaps; ++i) {
+        const FT_CharMap charmap = m_Handle->charmaps[i];
+        if (encoding == Encoding::Any) {
+            if (FT_Set_Charmap(m_Handle, charmap) == 0)
+                return true;
+        } else if (IsOfKind(charmap, encoding)) {
+            return FT_Set_Charmap(m_Handle, charmap) == 0;
+        }
+    }
+    return false;
+}
+
+GID Face::GetGID(const std::string& name) const
+{
+    // FreeType reads the name up to its first NUL; a name with one inside
+    // names no glyph.
+    if (name.find('\0') != std::string::npos)
+        return 0;
+    return FT_Get_Name_Index(m_Handle, name.c_str());
+}
+
+GID Face::GetGID(unsigned long code) const
+{
+    if (m_Handle->charmap == nullptr)
+        return 0;
+    return FT_Get_Char_Index(m_Handle, code);
+}
+
+std::string Face::GetGlyphName(GID gid) const
+{
+    if (gid == 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    char buffer[1024];
+    if (FT_Get_Glyph_Name(m_Handle, gid, buffer, sizeof buffer) != 0)
+        return std::string();
+    buffer[sizeof buffer - 1] = '\0';
+    return std::string(buffer);
+}
+
+double Face::GetGlyphHorAdvance(GID gid, std::int32_t loadFlags) const
+{
+    const FT_Error error = FT_Load_Glyph(m_Handle, gid, loadFlags);
+    if (m_Handle->glyph == nullptr)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (error != 0 || m_Handle->units_per_EM == 0)
+        return 0;
+    return static_cast<double>(m_Handle->glyph->advance.x) / m_Handle->units_per_EM;
+}
+
+RectAltTS Face::GetBoundingBox() const
+{
+    if (m_Handle->units_per_EM == 0)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    const double units = m_Handle->units_per_EM;
+    const FT_BBox& box = m_Handle->bbox;
+    const RectAltTS result(box.xMin / units, box.yMin / units, box.xMax / units, box.yMax / units);
+    if (!(result.x1 < result.x2) || !(result.y1 < result.y2))
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return result;
+}
+
+} // namespace FreeType
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,89 @@
+#pragma once
+// One face of a font program, always opened from bytes in memory: the
+// caller's (which must outlive the face) or the whole file read from a path
+// (owned by the face). Refusals that are ordinary answers are results: a
+// charmap FreeType refuses is false, a missing name the empty string, an
+// unknown glyph the glyph index 0.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "CEL/Geometry.h"
+#include "pdl/freetype/Library.h"
+
+struct FT_FaceRec_;
+
+namespace Talvorennick {
+namespace PDL {
+namespace FreeType {
+
+typedef std::uint32_t GID;
+
+class Face : private boost::noncopyable {
+public:
+    typedef boost::shared_ptr<Face> Ptr;
+
+    // Kinds of charmap: 1 to 3 by FreeType's encoding tag, 4 to 6 by the
+    // platform and encoding ids of the 'cmap' subtable.
+    enum class Encoding : std::int32_t {
+        Any = 0,
+        Unicode = 1,
+        AdobeStandard = 2,
+        AdobeCustom = 3,
+        MacRoman = 4,
+        MSSymbol = 5,
+        MSUnicode = 6
+    };
+
+    // Face 0 over the caller's bytes, not copied. Null data, no bytes or no
+    // library: "PDL::ERR_WRONG_PARAM"; bytes FreeType cannot open:
+    // "PDL::ERR_UNKNOWN" with FreeType's error number.
+    Face(Library::ConstPtr library, const char* data, std::size_t size);
+    // Face 0 of the whole file read into the face. No library, an empty path
+    // or nothing at the path: "PDL::ERR_WRONG_PARAM"; the file's own errors
+    // pass on; then as above.
+    Face(Library::ConstPtr library, const std::wstring& path);
+    virtual ~Face();
+
+    FT_FaceRec_* GetHandle() const { return m_Handle; }
+    std::string GetPostScriptName() const;
+
+    std::int32_t GetCharmapsNum() const;
+    // Position of the active charmap, -1 when none is active.
+    std::int32_t GetCharmapNo() const;
+    // False when no charmap is active, whatever the kind.
+    bool CharmapEncodingIs(Encoding encoding) const;
+    // A negative position clears the selection (and is true).
+    bool SetCharmapNo(std::int32_t index);
+    // The first charmap of the kind; Any: the first one FreeType accepts.
+    bool SetCharmap(Encoding encoding);
+
+    // By glyph name; 0 when the face has none of that name.
+    GID GetGID(const std::string& name) const;
+    // By character code in the active charmap; 0 when unmapped or when no
+    // charmap is active.
+    GID GetGID(unsigned long code) const;
+    // Empty when the face stores no names. Glyph 0: "PDL::ERR_WRONG_PARAM".
+    std::string GetGlyphName(GID gid) const;
+    // The advance in ems after loading the glyph with the FreeType load
+    // flags; 0 for a glyph FreeType cannot load and for a face without units
+    // per em (bitmap-only faces).
+    double GetGlyphHorAdvance(GID gid, std::int32_t loadFlags) const;
+    // The font bounding box in ems, ordered. Empty, or a face without units
+    // per em: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    RectAltTS GetBoundingBox() const;
+
+private:
+    void Open(const char* data, std::size_t size);
+
+    Library::ConstPtr m_Library;
+    FT_FaceRec_* m_Handle = nullptr;
+    std::string m_Bytes;
+};
+
+} // namespace FreeType
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,94 @@
+// Type 3 fonts: widths and the bounding box through /FontMatrix, glyph
+// procedures parsed once, and damage that costs one glyph only.
+#include "pdl/dal/helpers/FontType3.h"
+
+#include <gtest/gtest.h>
+
+#include "pdl/adp/content/Operators.h"
+#include "pdl/dal/helpers/FontTestSupport.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
+using CMapTesting::Code;
+using CMapTesting::LastCode;
+using COS::Testing::PdfText;
+
+namespace {
+
+class FontType3Test : public CMapTesting::CMapTest {};
+
+const char kProcs[] = "/CharProcs << /square 10 0 R /triangle 11 0 R /broken 12 0 R >> ";
+
+TEST_F(FontType3Test, WidthsThroughTheFontMatrix)
+{
+    struct Case {
+        const char* matrix;
+        double width;
+        double negative; // of the /Widths entry -250
+    };
+    const Case cases[] = {
+        {"[0.001 0 0 0.001 0 0]", 0.5, 0.25},
+        {"[0.001 0 0.0002 0.001 0 0]", 0.5002, 0.2502},
+        {"[-0.001 0 0 0.001 0 0]", 0.5, 0.25},
+        {"[0.001 0 0 0.001 7 9]", 0.5, 0.25},
+    };
+    PdfText pdf;
+    COS::ObjNo number = 20;
+    for (const Case& c : cases)
+        pdf.Obj(number++, std::string("<< /Type /Font /Subtype /Type3 ") + kProcs + "/FontMatrix " + c.matrix +
+                              " /FontBBox [0 0 750 750] /FirstChar 65 /LastChar 66 /Widths [500 -250] "
+                              "/Encoding << /Differences [65 /square /triangle] >> >>");
+    pdf.Obj(30, std::string("<< /Type /Font /Subtype /Type3 ") + kProcs + "/FirstChar 65 /LastChar 65 /Widths [500] >>")
+        .Stream(10, "", "0 0 m 750 0 l 750 750 l 0 750 l f")
+        .Stream(11, "", "0 0 m 750 0 l 375 750 l f")
+        .Stream(12, "/Filter /FlateDecode", "not deflated data");
+    Fixture f(pdf);
+    number = 20;
+    for (const Case& c : cases) {
+        const auto font = f.Make<FontType3>(number++);
+        EXPECT_NEAR(c.width, font->GetWidth("A"), 1e-12) << c.matrix;
+        // A negative width costs nothing but its own sign.
+        EXPECT_NEAR(c.negative, font->GetWidth("B"), 1e-12) << c.matrix;
+    }
+    const auto noMatrix = f.Make<FontType3>(30);
+    EXPECT_EQ(0.0, noMatrix->GetWidth("A"));
+    RectAltTS box;
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { noMatrix->GetBoundingBox(box); }));
+    EXPECT_FALSE(f.Make<FontType3>(20)->GetBoundingBox(box));
+    EXPECT_DOUBLE_EQ(0.75, box.x2);
+    EXPECT_DOUBLE_EQ(0.75, box.y2);
+    EXPECT_DOUBLE_EQ(0, box.x1);
+}
+
+TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
+{
+    PdfText pdf;
+    pdf.Obj(3, std::string("<< /Type /Font /Subtype /Type3 ") + kProcs +
+                   "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] /FirstChar 65 /LastChar 68 "
+                   "/Widths [750 750 750 750] /Resources << /Font << /F0 3 0 R >> >> "
+                   "/Encoding << /Differences [65 /square /triangle /broken /square] >> >>")
+        .Obj(4, "<< /Type /Font /Subtype /Type3 /CharProcs << >> /FontMatrix [0.001 0 0 0.001 0 0] >>")
+        .Stream(10, "", "0 0 m 750 0 l 750 750 l 0 750 l f")
+        .Stream(11, "", "/F0 12 Tf 0 0 m 750 0 l 375 750 l f")
+        .Stream(12, "/Filter /FlateDecode", "not deflated data");
+    Fixture f(pdf);
+    const auto font = f.Make<FontType3>(3);
+    EXPECT_EQ(5u, font->GetCharProc("A")->size());
+    EXPECT_EQ(5u, font->GetCharProc("Bxyz")->size());
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("C"); }));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("E"); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { font->GetCharProc(""); }));
+    EXPECT_EQ(font->GetCharProc("A"), font->GetCharProc("D"));
+    EXPECT_EQ(u"D", font->GetU16Codes("D"));
+    EXPECT_DOUBLE_EQ(0.75, font->GetWidth("C"));
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetGID("A"); }));
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetFace(); }));
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetCharName("A"); }));
+    EXPECT_FALSE(font->IsEmbedded());
+
+    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.Make<FontType3>(4); }));
+}
+
+} // namespace

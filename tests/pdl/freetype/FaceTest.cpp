@@ -1,0 +1,167 @@
+// The FreeType face and library wrappers over Debian's fonts: opening from
+// memory and from files, charmap selection and the save/restore pair,
+// glyph lookups by code and by name, advances and bounding boxes.
+#include "pdl/freetype/Face.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/IoTestSupport.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using FreeType::Face;
+using FreeType::Library;
+using PDL::Testing::ScratchDir;
+
+namespace {
+
+const std::wstring kSans = L"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+const std::wstring kType1 = L"/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+
+std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
+
+// The code text and first data text of the one entry thrown.
+template <class Callable>
+std::pair<std::string, std::wstring> Failure(Callable&& callable)
+{
+    try {
+        callable();
+    } catch (const CEL::Errors& errors) {
+        return {errors.back().GetCode(), errors.back().GetData(0)};
+    }
+    return {};
+}
+
+std::string ReadFile(const std::wstring& path)
+{
+    std::ifstream file(std::string(path.begin(), path.end()), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A bitmap-only font: FreeType gives it no units per em.
+const char kBitmapFont[] = "STARTFONT 2.1\n"
+                           "FONT -misc-test-medium-r-normal--8-80-75-75-c-80-iso10646-1\n"
+                           "SIZE 8 75 75\n"
+                           "FONTBOUNDINGBOX 8 8 0 0\n"
+                           "STARTPROPERTIES 2\nFONT_ASCENT 8\nFONT_DESCENT 0\nENDPROPERTIES\n"
+                           "CHARS 1\n"
+                           "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\nBBX 8 8 0 0\nBITMAP\n"
+                           "FF\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nENDCHAR\n"
+                           "ENDFONT\n";
+
+class FaceTest : public ::testing::Test {
+protected:
+    Library::Ptr m_Library{new Library};
+};
+
+TEST_F(FaceTest, RefusesMissingArgumentsAndUnreadableBytes)
+{
+    const char byte = 0;
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face(m_Library, nullptr, 10); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face(m_Library, &byte, 0); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face(Library::ConstPtr(), &byte, 1); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face(m_Library, std::wstring()); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face(m_Library, L"/nonexistent/font.ttf"); }).first);
+
+    ScratchDir dir;
+    std::ofstream(dir.Path() / "text.ttf") << std::string(4096, 'x');
+    std::ofstream(dir.Path() / "empty.ttf");
+    // FreeType's "unknown file format" is 2.
+    EXPECT_EQ(std::make_pair(Code(ERR_UNKNOWN), std::wstring(L"2")),
+              Failure([&] { Face(m_Library, dir.File("text.ttf")); }));
+    EXPECT_EQ(Code(ERR_UNKNOWN), Failure([&] { Face(m_Library, dir.File("empty.ttf")); }).first);
+}
+
+TEST_F(FaceTest, AnswersGlyphQuestionsFromMemoryAndFromAFile)
+{
+    const std::string bytes = ReadFile(kSans);
+    ASSERT_FALSE(bytes.empty());
+    Face fromMemory(m_Library, bytes.data(), bytes.size());
+    Face fromFile(m_Library, kSans);
+    for (Face* face : {&fromMemory, &fromFile}) {
+        EXPECT_EQ("LiberationSans", face->GetPostScriptName());
+        ASSERT_TRUE(face->SetCharmap(Face::Encoding::MSUnicode));
+        EXPECT_TRUE(face->CharmapEncodingIs(Face::Encoding::Unicode));
+        const FreeType::GID a = face->GetGID(0x41ul);
+        EXPECT_NE(0u, a);
+        EXPECT_EQ(a, face->GetGID(std::string("A")));
+        EXPECT_EQ("A", face->GetGlyphName(a));
+        EXPECT_EQ(0u, face->GetGID(std::string("no-such-glyph")));
+        // 1366 font units of 2048 per em.
+        EXPECT_NEAR(1366.0 / 2048, face->GetGlyphHorAdvance(a, 1), 1e-12);
+        const RectAltTS box = face->GetBoundingBox();
+        EXPECT_LT(box.x1, 0);
+        EXPECT_LT(box.y1, 0);
+        EXPECT_GT(box.x2, 1);
+        EXPECT_GT(box.y2, 0.9);
+    }
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { fromFile.GetGlyphName(0); }).first);
+}
+
+TEST_F(FaceTest, CharmapSelectionCanBeSavedClearedAndRestored)
+{
+    Face face(m_Library, kSans);
+    const std::int32_t count = face.GetCharmapsNum();
+    ASSERT_GE(count, 2);
+    ASSERT_TRUE(face.SetCharmap(Face::Encoding::MacRoman));
+    const std::int32_t mac = face.GetCharmapNo();
+    EXPECT_TRUE(face.CharmapEncodingIs(Face::Encoding::MacRoman));
+    EXPECT_FALSE(face.CharmapEncodingIs(Face::Encoding::MSUnicode));
+    // Mac Roman 0x8E is e acute.
+    const FreeType::GID eacute = face.GetGID(0x8Eul);
+    EXPECT_EQ("eacute", face.GetGlyphName(eacute));
+
+    EXPECT_TRUE(face.SetCharmapNo(-1));
+    EXPECT_EQ(-1, face.GetCharmapNo());
+    EXPECT_EQ(0u, face.GetGID(0x41ul));
+    EXPECT_FALSE(face.CharmapEncodingIs(Face::Encoding::Any));
+    EXPECT_FALSE(face.CharmapEncodingIs(static_cast<Face::Encoding>(7)));
+
+    EXPECT_TRUE(face.SetCharmapNo(mac));
+    EXPECT_EQ(mac, face.GetCharmapNo());
+    EXPECT_EQ(eacute, face.GetGID(0x8Eul));
+    EXPECT_EQ(std::make_pair(Code(ERR_WRONG_PARAM), std::wstring(L"7")),
+              Failure([&] { face.CharmapEncodingIs(static_cast<Face::Encoding>(7)); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { face.SetCharmapNo(count); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { face.SetCharmap(static_cast<Face::Encoding>(7)); }).first);
+    EXPECT_FALSE(face.SetCharmap(Face::Encoding::MSSymbol));
+    EXPECT_EQ(mac, face.GetCharmapNo());
+}
+
+TEST_F(FaceTest, Type1ProgramsHaveAdobeCharmapsAndGlyphNames)
+{
+    Face face(m_Library, kType1);
+    EXPECT_EQ("NimbusSans-Regular", face.GetPostScriptName());
+    ASSERT_TRUE(face.SetCharmap(Face::Encoding::AdobeStandard));
+    // StandardEncoding 0xAE is fi.
+    const FreeType::GID fi = face.GetGID(0xAEul);
+    EXPECT_NE(0u, fi);
+    EXPECT_EQ(fi, face.GetGID(std::string("fi")));
+    EXPECT_EQ("fi", face.GetGlyphName(fi));
+    EXPECT_NEAR(0.5, face.GetGlyphHorAdvance(fi, 1), 0.01);
+}
+
+TEST_F(FaceTest, ABitmapFaceHasNoWidthsAndNoBoundingBox)
+{
+    Face face(m_Library, kBitmapFont, sizeof kBitmapFont - 1);
+    ASSERT_TRUE(face.SetCharmap(Face::Encoding::Any));
+    const FreeType::GID a = face.GetGID(0x41ul);
+    EXPECT_NE(0u, a);
+    EXPECT_EQ(0.0, face.GetGlyphHorAdvance(a, 1));
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), Failure([&] { face.GetBoundingBox(); }).first);
+}
+
+TEST_F(FaceTest, AFaceKeepsItsLibraryAlive)
+{
+    Face::Ptr face(new Face(m_Library, kSans));
+    m_Library.reset();
+    ASSERT_TRUE(face->SetCharmap(Face::Encoding::Unicode));
+    EXPECT_NE(0u, face->GetGID(0x42ul));
+    face.reset();
+}
+
+} // namespace
