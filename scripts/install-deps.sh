@@ -15,7 +15,8 @@ PACKAGES=(
   libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
   libfreeimage-dev libfreeimageplus-dev libfreetype-dev liblcms2-dev libssl-dev
   libagg-dev libpolyclipping-dev libopenjp2-7-dev libjbig2dec0-dev
-  # resources copied into res/ (poppler-data: the predefined CMaps of res/CMaps)
+  # resources copied into res/ at build time (fonts-liberation2 and fonts-urw-base35:
+  # the faces of res/Fonts; poppler-data: the predefined CMaps of res/CMaps)
   fonts-urw-base35 fonts-liberation2 poppler-data
   # DejaVu Sans: the font tests' stand-in for unembedded fonts and a CID font
   fonts-dejavu-core

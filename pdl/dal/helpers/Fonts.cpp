@@ -1,0 +1,97 @@
+#include "pdl/dal/helpers/Fonts.h"
+
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/dal/helpers/FontCollector.h"
+#include "pdl/dal/helpers/FontTrueType.h"
+#include "pdl/dal/helpers/FontType0.h"
+#include "pdl/dal/helpers/FontType1.h"
+#include "pdl/dal/helpers/FontType3.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+Fonts::Fonts() : m_UseCounter(new std::uint64_t(0))
+{
+    m_Library.reset(new FreeType::Library);
+    m_Fonts.reserve(kCapacity);
+    m_Collector = FontCollector::Instance();
+}
+
+Fonts::~Fonts()
+{
+    // Newest first, while the CMap factory the models were given still lives.
+    while (!m_Fonts.empty())
+        m_Fonts.pop_back();
+}
+
+BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
+{
+    for (const Entry& entry : m_Fonts) {
+        if (!font.IsEmpty() && entry.font.GetRef() == font.GetRef())
+            return entry.model;
+    }
+    if (m_Fonts.size() >= kCapacity)
+        EvictOne();
+
+    std::string name;
+    std::wstring path;
+    m_Collector->GetFontMapping(font, name, path);
+
+    typedef ADP::Dictionary_Font::Subtype Subtype;
+    Subtype subtype;
+    {
+        const ADP::Memory::AutoLockPtr pin(font);
+        subtype = font->subtype;
+    }
+    BasicFont::Ptr model;
+    switch (subtype) {
+    case Subtype::Type1:
+    case Subtype::MMType1:
+        model.reset(new FontType1(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        break;
+    case Subtype::TrueType:
+        model.reset(new FontTrueType(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        break;
+    case Subtype::Type3:
+        model.reset(new FontType3(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        break;
+    case Subtype::Type0:
+        model.reset(new FontType0(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        break;
+    default:
+        PDL_THROW(ERR_INCONSISTENCY);
+    }
+    m_Fonts.push_back(Entry{font, model});
+    return model;
+}
+
+void Fonts::EvictOne()
+{
+    auto victim = m_Fonts.end();
+    for (auto it = m_Fonts.begin(); it != m_Fonts.end(); ++it) {
+        if (it->model.use_count() != 1)
+            continue;
+        if (victim == m_Fonts.end() || it->model->GetTimeStamp() < victim->model->GetTimeStamp())
+            victim = it;
+    }
+    if (victim != m_Fonts.end())
+        m_Fonts.erase(victim);
+}
+
+std::vector<BasicFont::Ptr> Fonts::GetCachedFonts() const
+{
+    std::vector<BasicFont::Ptr> models;
+    for (const Entry& entry : m_Fonts)
+        models.push_back(entry.model);
+    return models;
+}
+
+void Fonts::GetSystemFonts(SystemFontList& fonts) const { m_Collector->GetSystemFonts(fonts); }
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

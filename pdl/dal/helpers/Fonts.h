@@ -1,0 +1,74 @@
+#pragma once
+// The per-document font cache: the font model of each font dictionary,
+// built on first request and kept for reuse. At most ten models are kept
+// while callers hold none of them; when full, a new request drops the least
+// recently used model that nothing but the cache holds. A model in use is
+// never dropped, so the cache may grow past ten while callers hold models.
+//
+// The models share the cache's use clock, CMap factory and FreeType library;
+// their installed substitute comes from the process-wide font index.
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/helpers/CMaps.h"
+#include "pdl/freetype/Library.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class Fonts : private boost::noncopyable {
+public:
+    struct FontRecord;
+    class FontCollector;
+
+    typedef std::vector<std::pair<std::string, std::wstring> > SystemFontList;
+
+    // Takes the installed-font index, building it on the first cache of the
+    // process. FreeType failing to start: "PDL::ERR_UNKNOWN".
+    Fonts();
+    virtual ~Fonts();
+
+    // The model of the font dictionary (by object identity), never empty.
+    // An empty handle: "PDL::ERR_WRONG_PARAM"; a subtype outside Type1 to
+    // Type0: "PDL::ERR_INCONSISTENCY"; errors of the matching and of the
+    // model pass on, and nothing is added.
+    BasicFont::Ptr CacheFont(ADP::Dictionary_FontPtr font);
+
+    // One (name, file path) pair per installed font, in index order.
+    void GetSystemFonts(SystemFontList& fonts) const;
+
+    // The models kept, in order of insertion.
+    std::vector<BasicFont::Ptr> GetCachedFonts() const;
+
+    static const std::size_t kCapacity = 10;
+
+private:
+    // A model and the handle it was built from: the key, compared by the
+    // object it refers to.
+    struct Entry {
+        ADP::Dictionary_FontPtr font;
+        BasicFont::Ptr model;
+    };
+
+    void EvictOne();
+
+    FreeType::Library::Ptr m_Library;
+    std::vector<Entry> m_Fonts;
+    boost::shared_ptr<FontCollector> m_Collector;
+    CMaps m_CMaps;
+    boost::shared_ptr<std::uint64_t> m_UseCounter;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
