@@ -11,6 +11,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/cos/Compression.h"
@@ -194,31 +195,12 @@ void Content::CalcCTMCache(ADP::Content::Operators::const_iterator position) con
 {
     if (position == OperatorList.end())
         PDL_THROW(ERR_WRONG_PARAM);
-    ADP::Content::DrawingOperator* drawing = dynamic_cast<ADP::Content::DrawingOperator*>(*position);
-    if (!drawing)
+    if (!dynamic_cast<ADP::Content::DrawingOperator*>(*position))
         return;
-    MatrixC2US current;
-    std::vector<MatrixC2US> saved;
-    for (ADP::Content::Operators::const_iterator it = OperatorList.begin(); it != position; ++it) {
-        switch ((*it)->Type) {
-        case OperatorType::q:
-            saved.push_back(current);
-            break;
-        case OperatorType::Q:
-            if (!saved.empty()) {
-                current = saved.back();
-                saved.pop_back();
-            }
-            break;
-        case OperatorType::cm:
-            current = static_cast<const ADP::Content::Operator_cm&>(**it).Matrix * current;
-            break;
-        default:
-            break;
-        }
-    }
-    drawing->CTM = DecomposedMatrixC2US(current.a, current.b, current.c, current.d, current.e, current.f);
-    drawing->CTM.Decompose();
+    ADP::Content::CTMTracker tracker;
+    for (ADP::Content::Operators::const_iterator it = OperatorList.begin(); it != position; ++it)
+        tracker.Follow(**it);
+    tracker.Stamp(**position);
 }
 
 bool Content::OptimizeOnLoadOnePass()

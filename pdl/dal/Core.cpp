@@ -46,14 +46,15 @@ Core::AutoContentRelease::~AutoContentRelease()
     }
 }
 
-Core::Core(const DocumentOptions& options) : Options(options), DocumentADP(options.UndoSteps)
+Core::Core(const DocumentOptions& options)
+    : Options(options), DocumentADP(options.UndoSteps), Colors(DocumentADP, Functions)
 {
     Attach();
 }
 
 Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options,
            CEL::ProgressMonitor* monitor)
-    : Options(options), DocumentADP(stream, handler, options.UndoSteps, monitor)
+    : Options(options), DocumentADP(stream, handler, options.UndoSteps, monitor), Colors(DocumentADP, Functions)
 {
     Attach();
     try {
@@ -246,7 +247,8 @@ bool Core::TryLock()
 
 void Core::Unlock()
 {
-    if (m_LockDepth == 0 || m_LockOwner.load() != std::this_thread::get_id())
+    // The owner first: another thread's depth is not ours to read.
+    if (m_LockOwner.load() != std::this_thread::get_id() || m_LockDepth == 0)
         PDL_THROW(ERR_INCONSISTENCY);
     if (--m_LockDepth == 0)
         m_LockOwner = std::thread::id();

@@ -19,6 +19,9 @@
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
+#include "pdl/dal/colors/Colors.h"
+#include "pdl/dal/functions/Functions.h"
+#include "pdl/dal/helpers/Fonts.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -115,6 +118,10 @@ public:
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> Catalog;
     ADP::Memory::SwapablePtr<ADP::Dictionary_DocumentInformation> Info;
     std::vector<Content::Ptr> ContentCache;
+    Helpers::Fonts Fonts;
+    DAL::Functions Functions;
+    // Built over DocumentADP and Functions.
+    DAL::Colors Colors;
     PagesADP PageList;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;

@@ -57,8 +57,9 @@ TEST_F(ContentHistoryTest, WithoutSnapshotsEditsAreNotRecorded)
 {
     for (std::size_t depth : {0, 3}) {
         Content& c = Make("q Q", depth);
-        if (depth == 0)
+        if (depth == 0) {
             EXPECT_EQ(0u, c.TakeSnapshot());
+        }
         c.EraseOperator(At(0));
         c.InsertOperator(At(1), ParseOne("1 w"));
         EXPECT_TRUE(c.IsModified());

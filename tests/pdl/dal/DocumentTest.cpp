@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "CEL/Progress.h"
 #include "pdl/adp/Arrays.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
@@ -12,6 +13,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 
 namespace Talvorennick {
@@ -49,6 +51,25 @@ std::string InfoOf(const std::string& path)
         return "no /Info: " + trailer;
     return Qpdf("--show-object=" + trailer.substr(at + 6, trailer.find(' ', at + 6) - at - 6) + " " + path);
 }
+
+// Records the ranges shown; asks to cancel once a range of `cancelAt`
+// steps was shown.
+class PagesMonitor : public CEL::ProgressMonitor {
+public:
+    explicit PagesMonitor(long long cancelAt) : m_CancelAt(cancelAt) {}
+    bool Show(long long& first, long long& last) override
+    {
+        m_Seen = m_Seen || (first == 0 && last == m_CancelAt);
+        return true;
+    }
+    void SetProgress(long long) override {}
+    void Hide() override {}
+    bool Abort() override { return m_Seen; }
+
+private:
+    const long long m_CancelAt;
+    bool m_Seen = false;
+};
 
 class DocumentTest : public DalTest {};
 
@@ -156,9 +177,11 @@ TEST_F(DocumentTest, AnEditedFileKeepsEveryOtherObject)
         const std::set<std::string> edited = {"1", "2", "13"};
         const std::vector<std::string> before = ObjectNumbers(original);
         EXPECT_EQ(before, ObjectNumbers(path));
-        for (const std::string& number : before)
-            if (!edited.count(number))
+        for (const std::string& number : before) {
+            if (!edited.count(number)) {
                 EXPECT_EQ(Shown(original, number), Shown(path, number)) << number;
+            }
+        }
         const std::string info = Qpdf("--show-object=1 " + path);
         EXPECT_NE(std::string::npos, info.find("/Title (Edited)")) << info;
         EXPECT_NE(std::string::npos, info.find("/ModDate (D:")) << info;
@@ -183,6 +206,43 @@ TEST_F(DocumentTest, AFileWithoutInformationSavesAfterAnEdit)
     EXPECT_NE(std::string::npos, info.find("/Title (Now with information)")) << info;
     EXPECT_NE(std::string::npos, info.find("/ModDate (D:")) << info;
     EXPECT_EQ("30\n", Qpdf("--show-npages " + path));
+}
+
+// Opening decrypts with the security handler given, and a cancel request
+// while the pages are collected fails the open.
+TEST_F(DocumentTest, OpeningTakesASecurityHandlerAndAMonitor)
+{
+    const std::string encrypted = FilePath("encrypted.pdf");
+    WriteFile(encrypted, ReadFile(Data("qpdf-enc-R3-rc4-128.pdf")));
+    const std::string pages = Qpdf("--password=view --show-npages " + encrypted);
+    Document::Ptr doc(new Document(FileStream(encrypted), boost::make_shared<COS::StandardSecurityHandler>("view"),
+                                   DocumentOptions(), nullptr));
+    EXPECT_EQ(pages, std::to_string(doc->GetCore()->PageList.size()) + "\n");
+    doc->SetTitle(u"Decrypted");
+    const std::string copy = FilePath("copy.pdf");
+    doc->SaveTo(FileStream(copy, true), nullptr);
+    doc.reset();
+    EXPECT_NE(std::string::npos, Qpdf("--password=view --json " + copy).find("Decrypted"));
+
+    const std::string many = FilePath("many.pdf");
+    {
+        PdfText pdf;
+        std::string kids;
+        for (int i = 0; i < 20; ++i)
+            kids += std::to_string(10 + i) + " 0 R ";
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count 20 >>");
+        for (int i = 0; i < 20; ++i)
+            pdf.Obj(10 + i, "<< /Type /Page /Parent 2 0 R >>");
+        pdf.XRef("/Size 30 /Root 1 0 R");
+        WriteFile(many, pdf.Text());
+    }
+    PagesMonitor cancelling(20);
+    EXPECT_EQ("CEL::aborted", LastCode([&] {
+                  Document(FileStream(many), COS::SecurityHandler::Ptr(), DocumentOptions(), &cancelling);
+              }));
+    PagesMonitor patient(-1);
+    Document opened(FileStream(many), COS::SecurityHandler::Ptr(), DocumentOptions(), &patient);
+    EXPECT_EQ(20u, opened.GetCore()->PageList.size());
 }
 
 } // namespace
