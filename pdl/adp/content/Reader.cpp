@@ -91,18 +91,6 @@ void Reader::Track(Operator& op)
         if (Strict && CompatibilityDepth == 0)
             PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
         break;
-    case OperatorType::q:
-        SavedCTMs.push_back(CurrentCTM);
-        break;
-    case OperatorType::Q:
-        if (!SavedCTMs.empty()) {
-            CurrentCTM = SavedCTMs.back();
-            SavedCTMs.pop_back();
-        }
-        break;
-    case OperatorType::cm:
-        CurrentCTM = static_cast<const Operator_cm&>(op).Matrix * CurrentCTM;
-        break;
     case OperatorType::BX:
         ++CompatibilityDepth;
         break;
@@ -113,11 +101,8 @@ void Reader::Track(Operator& op)
     default:
         break;
     }
-    if (DrawingOperator* drawing = dynamic_cast<DrawingOperator*>(&op)) {
-        drawing->CTM = DecomposedMatrixC2US(CurrentCTM.a, CurrentCTM.b, CurrentCTM.c, CurrentCTM.d, CurrentCTM.e,
-                                            CurrentCTM.f);
-        drawing->CTM.Decompose();
-    }
+    CTM.Follow(op);
+    CTM.Stamp(op);
 }
 
 bool Reader::Consume(const COS::Content::Operator& op)

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "CEL/Matrix.h"
+#include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/PDFVersion.h"
 #include "pdl/cos/content/Operator.h"
@@ -50,9 +50,7 @@ public:
     const PDFVersion Version;
     const bool Strict;
     std::int32_t CompatibilityDepth = 0;
-    MatrixC2US CurrentCTM;
-    // Saved by q, most recent last.
-    std::vector<MatrixC2US> SavedCTMs;
+    CTMTracker CTM;
     Content::Consumer& Target;
 
 private:
