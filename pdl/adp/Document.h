@@ -156,6 +156,9 @@ public:
     // --- Accessors ---
 
     COS::PDFFormat GetFormat() const;
+    // The stream Save writes into: the source, or the last SaveTo target;
+    // null for a new document not yet saved to a target.
+    const IO::Stream::Ptr& GetStream() const { return m_Stream; }
     void GetID(std::string& first, std::string& second) const;
     // The next save rewrites the whole file.
     void Rebuild();

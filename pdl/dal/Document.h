@@ -1,9 +1,24 @@
 #pragma once
-// The document of the document layer. The C interface holds it through a
-// shared pointer and touches nothing else of it.
+// The document of the document layer: created with one empty page or opened
+// from a stream, saved in place or into a new stream, with its snapshots,
+// its lock and its information and metadata. The C interface holds it
+// through a shared pointer; every object made from it holds its core.
+#include <cstddef>
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/cos/SecurityHandler.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/Date.h"
+#include "pdl/dal/DocumentOptions.h"
+#include "pdl/io/Stream.h"
+
 namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+}
 namespace PDL {
 namespace DAL {
 
@@ -12,12 +27,76 @@ public:
     typedef boost::shared_ptr<Document> Ptr;
     typedef boost::shared_ptr<const Document> ConstPtr;
 
+    // A new PDF 1.7 document with one empty page of DefPageWidth by
+    // DefPageHeight points; it has no stream of its own until SaveTo.
+    explicit Document(const DocumentOptions& options);
+    // The document of the PDF file in `stream`, which becomes its own
+    // stream. `monitor` may be null; cancelling fails with "CEL::aborted".
+    Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options,
+             CEL::ProgressMonitor* monitor);
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
-    ~Document() = default;
+    virtual ~Document() = default;
 
-protected:
-    Document() = default;
+    void InitDefPageDimensions();
+    Core::Ptr GetCore() const { return DocCore; }
+    bool IsModified() const;
+
+    // Saves into the document's own stream; a modified document first gets
+    // /ModDate. Fails before anything changes when the document has no
+    // stream of its own ("PDL::ERR_NOT_INITIALIZED") or a read-only one
+    // ("PDL::ERR_FILE_READ_ONLY").
+    void Save(CEL::ProgressMonitor* monitor);
+    // Writes the complete document into `target` (empty and writable, else
+    // "PDL::ERR_WRONG_PARAM" before anything changes), on which the document
+    // continues.
+    void SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
+
+    // The callers' lock: recursive, never taken by the library.
+    void Lock();
+    bool TryLock();
+    void Unlock();
+
+    // Snapshots of the whole document.
+    std::size_t TakeSnapshot();
+    std::size_t Undo(bool keepForRedo);
+    std::size_t GetUndoSteps() const;
+    std::size_t Redo();
+    std::size_t GetRedoSteps() const;
+
+    // --- Information and metadata ---
+
+    // An empty text removes the entry. Writing marks the dictionary modified
+    // even when the text is the same.
+    std::u16string GetTitle() const;
+    std::u16string GetAuthor() const;
+    std::u16string GetSubject() const;
+    std::u16string GetKeywords() const;
+    std::u16string GetCreator() const;
+    void SetTitle(const std::u16string& text);
+    void SetAuthor(const std::u16string& text);
+    void SetSubject(const std::u16string& text);
+    void SetKeywords(const std::u16string& text);
+    void SetCreator(const std::u16string& text);
+    // No usable date of that kind: "PDL::ERR_OBJECT_NOT_FOUND".
+    Date GetCreationDate() const;
+    Date GetModDate() const;
+    ADP::Dictionary_DocumentInformation::Trapped GetTrapped() const;
+    // The XMP packet as bytes; empty without a metadata stream.
+    void GetMetadata(std::string& xmp) const;
+    // An empty packet removes the metadata stream; the same bytes change
+    // nothing.
+    void SetMetadata(const std::string& xmp) const;
+
+    Core::Ptr DocCore;
+    double DefPageWidth = 612;
+    double DefPageHeight = 792;
+
+private:
+    void SetModDate();
+    ADP::Memory::SwapablePtr<ADP::Dictionary_DocumentInformation> InfoHandle() const;
+    std::u16string GetText(ADP::TextString ADP::Dictionary_DocumentInformation::*member) const;
+    void SetText(ADP::TextString ADP::Dictionary_DocumentInformation::*member, const std::u16string& text);
 };
 
 } // namespace DAL

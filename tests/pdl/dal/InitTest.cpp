@@ -112,3 +112,22 @@ TEST_F(DalInit, FailedStartLeavesTheLayerStoppedAndCanBeRetried)
     ASSERT_TRUE(Start().empty());
     EXPECT_TRUE(DAL::IsInitialized());
 }
+
+TEST_F(DalInit, TheFirstStartSetsTheColourSettingsAndTheLastStopKeepsThem)
+{
+    const std::vector<std::wstring> dirs = kDirs;
+    ASSERT_TRUE(DAL::Initialize(dirs, L"", nullptr, nullptr, DAL::ColorSpace::Gray22, DAL::ColorSpace::AdobeRGB,
+                                DAL::ColorSpace::CMYK, false)
+                    .empty());
+    ASSERT_TRUE(Start().empty());
+    EXPECT_EQ(DAL::ColorSpace::Gray22, DAL::GetDefaultGrayCS());
+    EXPECT_EQ(DAL::ColorSpace::AdobeRGB, DAL::GetDefaultRGBCS());
+    EXPECT_EQ(DAL::ColorSpace::CMYK, DAL::GetDefaultCMYKCS());
+    EXPECT_FALSE(DAL::MatchNewCSToDeviceCS());
+    EXPECT_TRUE(DAL::UnInitialize().empty());
+    EXPECT_TRUE(DAL::UnInitialize().empty());
+    EXPECT_EQ(DAL::ColorSpace::AdobeRGB, DAL::GetDefaultRGBCS());
+    ASSERT_TRUE(Start().empty());
+    EXPECT_EQ(DAL::ColorSpace::SRGB, DAL::GetDefaultRGBCS());
+    EXPECT_TRUE(DAL::MatchNewCSToDeviceCS());
+}

@@ -1,0 +1,260 @@
+#include "pdl/dal/Content.h"
+
+#include <vector>
+
+#include <boost/make_shared.hpp>
+
+#include "pdl/adp/Arrays.h"
+#include "pdl/adp/Date.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Document.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/cos/Compression.h"
+#include "pdl/dal/Date.h"
+#include "pdl/io/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using ADP::Content::Operator;
+using ADP::Content::OperatorType;
+
+typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
+
+// The decoded bytes of a stream, read while it is pinned.
+std::string StreamBytes(const StreamHandle& stream)
+{
+    ADP::Memory::AutoLockPtr pin(stream);
+    return stream->m_Data.Get();
+}
+
+// Inline images are written with lossless compression only: the list holds
+// them decoded, and a lossy encoder would degrade an image at every save.
+COS::Compression InlineImageCompression()
+{
+    COS::Compression compression;
+    compression.m_ImageMode = 0;
+    compression.m_ImageQuality = COS::Compression::QualityHighest;
+    compression.m_NoBilevelCompression = 0;
+    compression.m_ASCII85 = false;
+    return compression;
+}
+
+bool IsTextStateOrPositioning(const Operator& op)
+{
+    switch (op.Type) {
+    case OperatorType::Td:
+    case OperatorType::Tm:
+    case OperatorType::T_star:
+        return true;
+    default:
+        return op.IsTextStateOperator();
+    }
+}
+
+} // namespace
+
+Content::Snapshot::~Snapshot()
+{
+    for (Record& record : Records)
+        delete record.Saved;
+}
+
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps)
+    : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
+{
+    if (PageADP.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    Load();
+}
+
+Content::Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps)
+    : FormADP(form), DocumentADP(document), MaxUndoSteps(undoSteps)
+{
+    if (FormADP.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    Load();
+}
+
+Content::~Content()
+{
+    try {
+        Save();
+    } catch (...) {
+        // Nothing can be reported from here; the core saves a content before
+        // it lets it go, so this only runs for contents already written.
+    }
+}
+
+void Content::Load()
+{
+    std::string text;
+    if (!PageADP.IsEmpty()) {
+        ADP::Memory::AutoLockPtr pin(PageADP);
+        PageHandle page = PageADP;
+        if (!page->Contents.IsEmpty()) {
+            text = StreamBytes(page->Contents);
+        } else if (!page->ContentsArray.IsEmpty()) {
+            // Every stream is preceded by a space, so that a token never runs
+            // on from one stream into the next.
+            const ADP::Memory::SwapablePtr<ADP::Array<StreamHandle> > array = page->ContentsArray;
+            ADP::Memory::AutoLockPtr pinArray(array);
+            for (const StreamHandle& element : *array.operator->()) {
+                if (element.IsEmpty())
+                    continue;
+                text += ' ';
+                text += StreamBytes(element);
+            }
+        } else {
+            return;
+        }
+    } else {
+        ADP::Memory::AutoLockPtr pin(FormADP);
+        text = FormADP->m_Data.Get();
+    }
+    ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
+                       OperatorList);
+}
+
+bool Content::HasNonEmptySnapshots() const
+{
+    for (const Snapshot& snapshot : UndoStack)
+        if (!snapshot.Records.empty())
+            return true;
+    for (const Snapshot& snapshot : RedoStack)
+        if (!snapshot.Records.empty())
+            return true;
+    return false;
+}
+
+void Content::Save()
+{
+    UndoStack.clear();
+    RedoStack.clear();
+    if (!Modified || Abandoned)
+        return;
+    if (!PageADP.IsEmpty())
+        WritePage();
+    else if (!FormADP.IsEmpty())
+        WriteForm();
+    Modified = false;
+}
+
+namespace {
+
+// The list as content-stream text; written before anything is changed, so
+// that a failure leaves the page or form as it was.
+std::string WriteOperators(ADP::Content::Operators& operators, PDFVersion version)
+{
+    std::string text;
+    ADP::Content::Save(operators, version, InlineImageCompression(), boost::make_shared<IO::StringBuffer>(text));
+    return text;
+}
+
+} // namespace
+
+void Content::WritePage()
+{
+    const std::string text = WriteOperators(OperatorList, DocumentADP.GetFormat().Version);
+    PageHandle page = PageADP;
+    page.MarkModified();
+    ADP::Memory::AutoLockPtr pin(page);
+    page->ContentsArray = ADP::Memory::SwapablePtr<ADP::Array<StreamHandle> >();
+    StreamHandle stream = page->Contents;
+    if (!stream.IsEmpty() && stream.IsIndirect()) {
+        stream.MarkModified();
+    } else {
+        stream = StreamHandle(new ADP::Stream());
+        DocumentADP.AddNewObject(stream);
+        page->Contents = stream;
+    }
+    page->LastModified = Date::GetCurrent();
+    ADP::Memory::AutoLockPtr pinStream(stream);
+    stream->m_Data.Set(text);
+}
+
+void Content::WriteForm()
+{
+    const std::string text = WriteOperators(OperatorList, DocumentADP.GetFormat().Version);
+    FormHandle form = FormADP;
+    form.MarkModified();
+    ADP::Memory::AutoLockPtr pin(form);
+    form->m_Data.Set(text);
+}
+
+void Content::CalcCTMCache(ADP::Content::Operators::const_iterator position) const
+{
+    if (position == OperatorList.end())
+        PDL_THROW(ERR_WRONG_PARAM);
+    ADP::Content::DrawingOperator* drawing = dynamic_cast<ADP::Content::DrawingOperator*>(*position);
+    if (!drawing)
+        return;
+    MatrixC2US current;
+    std::vector<MatrixC2US> saved;
+    for (ADP::Content::Operators::const_iterator it = OperatorList.begin(); it != position; ++it) {
+        switch ((*it)->Type) {
+        case OperatorType::q:
+            saved.push_back(current);
+            break;
+        case OperatorType::Q:
+            if (!saved.empty()) {
+                current = saved.back();
+                saved.pop_back();
+            }
+            break;
+        case OperatorType::cm:
+            current = static_cast<const ADP::Content::Operator_cm&>(**it).Matrix * current;
+            break;
+        default:
+            break;
+        }
+    }
+    drawing->CTM = DecomposedMatrixC2US(current.a, current.b, current.c, current.d, current.e, current.f);
+    drawing->CTM.Decompose();
+}
+
+bool Content::OptimizeOnLoadOnePass()
+{
+    if (OperatorList.size() < 2)
+        return false;
+    bool removed = false;
+    bool textFollows = false;
+    // Backwards, never examining the first operator.
+    ADP::Content::Operators::iterator it = OperatorList.end();
+    --it;
+    while (it != OperatorList.begin()) {
+        Operator* op = *it;
+        ADP::Content::Operators::iterator previous = it;
+        --previous;
+        if (op->Type == OperatorType::Q) {
+            textFollows = false;
+        } else if (op->IsTextShowingOperator()) {
+            textFollows = true;
+        } else if (!textFollows && IsTextStateOrPositioning(*op)) {
+            OperatorList.erase(it);
+            delete op;
+            removed = true;
+        }
+        it = previous;
+    }
+    return removed;
+}
+
+bool Content::OptimizeOnLoad()
+{
+    while (OptimizeOnLoadOnePass()) {
+    }
+    return false;
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

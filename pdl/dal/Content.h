@@ -1,0 +1,172 @@
+#pragma once
+// The editable content of one page or form XObject: its content stream as a
+// list of typed operators, with its own undo and redo history and the
+// knowledge of where the list is written back.
+//
+// Editing never removes a node of the list: an erased operator, and an
+// inserted one whose insertion is undone, become a Null operator in place,
+// so iterators held by tokens and history records stay valid for the life of
+// the content. Only OptimizeOnLoad removes nodes.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <set>
+#include <string>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/content/Operators.h"
+
+namespace Talvorennick {
+namespace PDL {
+class SnapshotSynchronizer;
+namespace ADP {
+class ColorSpace;
+class Dictionary_Font;
+class Dictionary_GraphicsStateParameter;
+class Dictionary_Page;
+class Dictionary_Resource;
+class Document;
+class Stream_XObject_Form;
+class Stream_XObject_Image;
+} // namespace ADP
+namespace DAL {
+
+class Content : private boost::noncopyable {
+public:
+    typedef boost::shared_ptr<Content> Ptr;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
+
+    enum class ContentOperation : std::int32_t { Insert = 0, Replace = 1, Erase = 2 };
+
+    // One step of the history.
+    struct Snapshot : private boost::noncopyable {
+        struct Record {
+            ContentOperation Operation;
+            // Owned. Undo list: the operator before the first change in this
+            // step (Replace, Erase). Redo list: the operator redo puts back
+            // (Insert, Replace). Null otherwise.
+            ADP::Content::Operator* Saved;
+            ADP::Content::Operators::iterator Position;
+        };
+        Snapshot(bool modified, bool abandoned) : Modified(modified), Abandoned(abandoned) {}
+        ~Snapshot();
+        // In the order first recorded; at most one per list position.
+        std::list<Record> Records;
+        bool Modified;
+        bool Abandoned;
+    };
+
+    // Load the content of the page or form. An empty handle:
+    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on.
+    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps);
+    Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
+    // Writes the list back; a failure cannot be reported here. The document
+    // core saves a content before it lets it go, so that no edit is lost
+    // silently.
+    virtual ~Content();
+
+    // Drops the history; writes the list back when it changed and the
+    // content is not abandoned. A failure leaves Modified set.
+    void Save();
+    // Not owned; null detaches.
+    void SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer) { Synchronizer = synchronizer; }
+    bool IsModified() const { return Modified; }
+    // Some step of either history holds a recorded change.
+    bool HasNonEmptySnapshots() const;
+    // The list is never written back (the page and its content are deleted).
+    void Abandon() { Abandoned = true; }
+
+    // Recomputes the cached matrix of the drawing operator at the position
+    // from the q, Q and cm operators before it. The end: "PDL::ERR_WRONG_PARAM".
+    void CalcCTMCache(ADP::Content::Operators::const_iterator position) const;
+    // Removes text state and positioning operators that no text-showing
+    // operator follows before the next Q; true when it removed something.
+    // Only while nobody holds iterators into the list. Records nothing.
+    bool OptimizeOnLoadOnePass();
+    // Repeats the pass until it removes nothing; returns false.
+    bool OptimizeOnLoad();
+
+    // --- Editing (every change of the list goes through these) ---
+
+    // Inserts before the position; the content owns the operator. A Null or
+    // Undocumented operator: "PDL::ERR_WRONG_PARAM" (it stays inserted).
+    ADP::Content::Operators::iterator InsertOperator(const ADP::Content::Operators::iterator& position,
+                                                     ADP::Content::Operator* op);
+    // Records the coming change of the operator at the position. Call with
+    // Replace before changing an operator in place. A Null or Undocumented
+    // operator there: "PDL::ERR_WRONG_PARAM"; a record that contradicts the
+    // change: "PDL::ERR_INCONSISTENCY".
+    void BackupOperator(const ADP::Content::Operators::iterator& position, ContentOperation operation);
+    // Puts the operator (owned from now on, also when the call fails) in
+    // place of the one at the position, carrying its cached matrices over. A
+    // failure leaves the list as it was.
+    void ReplaceOperator(const ADP::Content::Operators::iterator& position, ADP::Content::Operator* op);
+    // Puts a Null operator in place of the one at the position.
+    void EraseOperator(const ADP::Content::Operators::iterator& position);
+
+    // --- Own history, stepped by the document core ---
+
+    // Returns the steps in the undo list afterwards; 0 when snapshots are off.
+    std::size_t TakeSnapshot();
+    // Returns the steps left in the undo list.
+    std::size_t Undo(bool keepForRedo);
+    // Returns the steps left in the redo list.
+    std::size_t Redo();
+    std::size_t GetUndoSteps() const { return UndoStack.size(); }
+    std::size_t GetRedoSteps() const { return RedoStack.size(); }
+    void ClearRedoStack() { RedoStack.clear(); }
+
+    // --- Resources ---
+
+    // A form's own /Resources; a page's own, else the nearest ancestor's.
+    // Empty when there is none.
+    ResourcesHandle GetResources() const;
+    // Appends every resource name in use, nested forms' included (each form
+    // entered once).
+    static void GetNamesList(const ResourcesHandle& resources, std::list<std::string>& names);
+    // `name` holds the prefix ("RES" when empty) and receives the first free
+    // name of the prefix and a decimal number. Empty resources:
+    // "PDL::ERR_WRONG_PARAM"; none free: "PDL::ERR_NOT_ENOUGH_RESOURCES".
+    static void GenerateUniqueName(const ResourcesHandle& resources, std::string& name);
+    // The object's name in the content's resources; when it is not there
+    // the page or form gets its own copy of the resources with the object
+    // added under a new name. An empty handle: "PDL::ERR_WRONG_PARAM".
+    std::string AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::Dictionary_Font>& font);
+    std::string AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+    std::string AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& colorSpace);
+    std::string AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state);
+
+    // Exactly one is set.
+    PageHandle PageADP;
+    FormHandle FormADP;
+    ADP::Content::Operators OperatorList;
+
+private:
+    void Load();
+    void WriteBack();
+    void WritePage();
+    void WriteForm();
+    bool IsRecording() const { return !UndoStack.empty(); }
+    // Makes the page or form the owner of a fresh copy of its resources and
+    // returns the copy.
+    ResourcesHandle OwnResources(const ResourcesHandle& found);
+    template <class Handle, class Category>
+    std::string AddResource(const Handle& handle, Category category, const char* prefix);
+
+    ADP::Document& DocumentADP;
+    bool Modified = false;
+    bool Abandoned = false;
+    const std::size_t MaxUndoSteps;
+    std::list<Snapshot> UndoStack;
+    std::list<Snapshot> RedoStack;
+    SnapshotSynchronizer* Synchronizer = nullptr;
+};
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,203 @@
+// Editing the operator list of a content and the content's own undo and
+// redo history. Within one step a list position has at most one record,
+// which says how to get from the state at the step's start to the current
+// one: Insert (no operator was there), Replace (the saved operator was
+// there), Erase (the saved operator was there; a Null operator is there now).
+#include "pdl/dal/Content.h"
+
+#include <memory>
+
+#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/content/Operator.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using ADP::Content::DrawingOperator;
+using ADP::Content::Operator;
+using ADP::Content::OperatorType;
+using ADP::Content::TextDrawingOperator;
+
+bool IsPlaceholder(const Operator& op)
+{
+    return op.Type == OperatorType::Null || op.Type == OperatorType::Undocumented;
+}
+
+} // namespace
+
+ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Operators::iterator& position,
+                                                          Operator* op)
+{
+    std::unique_ptr<Operator> owned(op);
+    Modified = true;
+    const ADP::Content::Operators::iterator inserted = OperatorList.insert(position, owned.get());
+    owned.release();
+    if (dynamic_cast<DrawingOperator*>(op))
+        CalcCTMCache(inserted);
+    BackupOperator(inserted, ContentOperation::Insert);
+    return inserted;
+}
+
+void Content::BackupOperator(const ADP::Content::Operators::iterator& position, ContentOperation operation)
+{
+    Modified = true;
+    if (position == OperatorList.end() || IsPlaceholder(**position))
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!IsRecording())
+        return;
+    if (Synchronizer)
+        Synchronizer->OnStateChange();
+    else
+        RedoStack.clear();
+    Snapshot& current = UndoStack.back();
+    for (std::list<Snapshot::Record>::iterator record = current.Records.begin(); record != current.Records.end();
+         ++record) {
+        if (record->Position != position)
+            continue;
+        if (record->Operation == ContentOperation::Erase || operation == ContentOperation::Insert)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (operation == ContentOperation::Erase) {
+            if (record->Operation == ContentOperation::Insert) {
+                current.Records.erase(record);
+            } else {
+                record->Operation = ContentOperation::Erase;
+            }
+        }
+        return;
+    }
+    std::unique_ptr<Operator> copy;
+    if (operation != ContentOperation::Insert)
+        copy.reset((*position)->Clone());
+    current.Records.push_back(Snapshot::Record{operation, copy.get(), position});
+    copy.release();
+}
+
+void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position, Operator* op)
+{
+    std::unique_ptr<Operator> owned(op);
+    Modified = true;
+    if (position == OperatorList.end())
+        PDL_THROW(ERR_WRONG_PARAM);
+    Operator* old = *position;
+    const DrawingOperator* oldDrawing = dynamic_cast<const DrawingOperator*>(old);
+    const TextDrawingOperator* oldText = dynamic_cast<const TextDrawingOperator*>(old);
+    const DecomposedMatrixC2US ctm = oldDrawing ? oldDrawing->CTM : DecomposedMatrixC2US();
+    const DecomposedMatrixUTS2US tmctm = oldText ? oldText->TMCTM : DecomposedMatrixUTS2US();
+    const bool tmctmValid = oldText && oldText->TMCTMValid;
+    BackupOperator(position, ContentOperation::Replace);
+    delete old;
+    *position = owned.release();
+    if (DrawingOperator* drawing = dynamic_cast<DrawingOperator*>(op)) {
+        if (oldDrawing)
+            drawing->CTM = ctm;
+        else
+            CalcCTMCache(position);
+    }
+    if (TextDrawingOperator* text = dynamic_cast<TextDrawingOperator*>(op)) {
+        if (oldText) {
+            text->TMCTM = tmctm;
+            text->TMCTMValid = tmctmValid;
+        }
+    }
+}
+
+void Content::EraseOperator(const ADP::Content::Operators::iterator& position)
+{
+    Modified = true;
+    std::unique_ptr<Operator> null(new ADP::Content::Operator_Null());
+    BackupOperator(position, ContentOperation::Erase);
+    delete *position;
+    *position = null.release();
+}
+
+std::size_t Content::TakeSnapshot()
+{
+    if (MaxUndoSteps == 0)
+        return 0;
+    RedoStack.clear();
+    if (UndoStack.size() >= MaxUndoSteps)
+        UndoStack.pop_front();
+    UndoStack.emplace_back(Modified, Abandoned);
+    return UndoStack.size();
+}
+
+std::size_t Content::Undo(bool keepForRedo)
+{
+    if (UndoStack.empty())
+        UndoStack.emplace_back(false, false);
+    Snapshot* redo = nullptr;
+    if (keepForRedo) {
+        RedoStack.emplace_back(Modified, Abandoned);
+        redo = &RedoStack.back();
+    }
+    Snapshot& step = UndoStack.back();
+    for (Snapshot::Record& record : step.Records) {
+        Operator*& slot = *record.Position;
+        Operator* present = slot;
+        switch (record.Operation) {
+        case ContentOperation::Insert:
+            slot = new ADP::Content::Operator_Null();
+            break;
+        case ContentOperation::Replace:
+        case ContentOperation::Erase:
+            slot = record.Saved;
+            record.Saved = nullptr;
+            break;
+        }
+        if (record.Operation == ContentOperation::Erase) {
+            delete present;
+            if (redo)
+                redo->Records.push_back(Snapshot::Record{ContentOperation::Erase, nullptr, record.Position});
+        } else if (redo) {
+            redo->Records.push_back(Snapshot::Record{record.Operation, present, record.Position});
+        } else {
+            delete present;
+        }
+    }
+    Modified = step.Modified;
+    Abandoned = step.Abandoned;
+    UndoStack.pop_back();
+    return UndoStack.size();
+}
+
+std::size_t Content::Redo()
+{
+    if (RedoStack.empty())
+        RedoStack.emplace_back(Modified, Abandoned);
+    UndoStack.emplace_back(Modified, Abandoned);
+    Snapshot& undo = UndoStack.back();
+    Snapshot& step = RedoStack.back();
+    for (Snapshot::Record& record : step.Records) {
+        Operator*& slot = *record.Position;
+        Operator* present = slot;
+        switch (record.Operation) {
+        case ContentOperation::Insert:
+            slot = record.Saved;
+            record.Saved = nullptr;
+            delete present;
+            undo.Records.push_back(Snapshot::Record{ContentOperation::Insert, nullptr, record.Position});
+            break;
+        case ContentOperation::Replace:
+            slot = record.Saved;
+            record.Saved = nullptr;
+            undo.Records.push_back(Snapshot::Record{ContentOperation::Replace, present, record.Position});
+            break;
+        case ContentOperation::Erase:
+            slot = new ADP::Content::Operator_Null();
+            undo.Records.push_back(Snapshot::Record{ContentOperation::Erase, present, record.Position});
+            break;
+        }
+    }
+    Modified = step.Modified;
+    Abandoned = step.Abandoned;
+    RedoStack.pop_back();
+    return RedoStack.size();
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

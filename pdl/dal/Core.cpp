@@ -1,0 +1,302 @@
+#include "pdl/dal/Core.h"
+
+#include <algorithm>
+#include <exception>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
+
+#include "CEL/Progress.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+// The page list is reserved to the root's /Count, but no further than this:
+// the count comes from the file.
+const std::size_t kMaxPageReservation = 1u << 16;
+// Contents kept cached whatever holds them.
+const std::size_t kContentCacheSize = 10;
+
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> NodeHandle;
+
+} // namespace
+
+Core::AutoContentRelease::AutoContentRelease(const Ptr& core) : m_Core(core)
+{
+    if (!m_Core)
+        PDL_THROW(ERR_WRONG_PARAM);
+}
+
+Core::AutoContentRelease::~AutoContentRelease()
+{
+    try {
+        m_Core->ReleaseUnrefContent();
+    } catch (...) {
+        // A content whose write-back failed stays cached and modified; the
+        // next save of the document reports the failure.
+    }
+}
+
+Core::Core(const DocumentOptions& options) : Options(options), DocumentADP(options.UndoSteps)
+{
+    Attach();
+}
+
+Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options,
+           CEL::ProgressMonitor* monitor)
+    : Options(options), DocumentADP(stream, handler, options.UndoSteps, monitor)
+{
+    Attach();
+    try {
+        NodeHandle root = Catalog->Pages;
+        if (root.IsEmpty())
+            return;
+        const std::uint32_t count = root->Count;
+        CEL::ProgressReporter reporter(monitor, 0, count);
+        PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
+        CollectPages(root, PageList, reporter);
+    } catch (...) {
+        DocumentADP.SetSnapshotSynchronizer(nullptr);
+        throw;
+    }
+}
+
+void Core::Attach()
+{
+    Catalog = DocumentADP.m_Catalog;
+    Info = DocumentADP.m_DocInfo;
+    DocumentADP.SetSnapshotSynchronizer(this);
+}
+
+Core::~Core()
+{
+    // The typed document goes with the core, so nothing written back now
+    // would last; and a content still held elsewhere must never reach back
+    // into either.
+    for (const Content::Ptr& content : ContentCache) {
+        content->SetSnapshotSynchronizer(nullptr);
+        content->Abandon();
+    }
+    DocumentADP.SetSnapshotSynchronizer(nullptr);
+}
+
+bool Core::IsModified() const
+{
+    if (DocumentADP.IsModified())
+        return true;
+    for (const Content::Ptr& content : ContentCache)
+        if (content->IsModified())
+            return true;
+    return false;
+}
+
+void Core::CheckSave() const
+{
+    const IO::Stream::Ptr& stream = DocumentADP.GetStream();
+    if (!stream)
+        PDL_THROW(ERR_NOT_INITIALIZED);
+    if (stream->IsReadOnly())
+        PDL_THROW(ERR_FILE_READ_ONLY);
+}
+
+void Core::CheckSaveTo(const IO::Stream::Ptr& target)
+{
+    if (!target || target->IsReadOnly() || target->GetLength() != 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+}
+
+void Core::WriteContents(CEL::ProgressMonitor* monitor)
+{
+    UndoPageLists.clear();
+    RedoPageLists.clear();
+    CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(ContentCache.size()));
+    reporter.SetAbortionEnabled(false);
+    for (const Content::Ptr& content : ContentCache) {
+        content->Save();
+        ++reporter;
+    }
+    ReleaseUnrefContent();
+}
+
+void Core::Save(CEL::ProgressMonitor* monitor)
+{
+    CheckSave();
+    WriteContents(monitor);
+    DocumentADP.Save(monitor);
+}
+
+void Core::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
+{
+    CheckSaveTo(target);
+    WriteContents(monitor);
+    DocumentADP.SaveTo(target, monitor);
+}
+
+namespace {
+
+template <class Handle>
+Content::Ptr FindContent(const std::vector<Content::Ptr>& cache, const Handle& handle)
+{
+    for (const Content::Ptr& content : cache) {
+        if (content->PageADP.IsEmpty() != std::is_same<Handle, Content::FormHandle>::value)
+            continue;
+        const ADP::Memory::SwapablePtrBase& own =
+            content->PageADP.IsEmpty() ? static_cast<const ADP::Memory::SwapablePtrBase&>(content->FormADP)
+                                       : static_cast<const ADP::Memory::SwapablePtrBase&>(content->PageADP);
+        if (own.GetRef() == handle.GetRef())
+            return content;
+    }
+    return Content::Ptr();
+}
+
+} // namespace
+
+template <class Handle>
+static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle)
+{
+    if (handle.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (Content::Ptr found = FindContent(core.ContentCache, handle))
+        return found;
+    Content::Ptr content(new Content(core.DocumentADP, handle, core.Options.UndoSteps));
+    core.ContentCache.push_back(content);
+    content->SetSnapshotSynchronizer(&core);
+    // Undoing the document's existing steps brings the content back to its
+    // state at this moment.
+    if (core.DocumentADP.GetUndoSteps() > 0)
+        content->TakeSnapshot();
+    return content;
+}
+
+Content::Ptr Core::GetContent(const PageHandle& page)
+{
+    return GetOrMakeContent(*this, page);
+}
+
+Content::Ptr Core::GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)
+{
+    return GetOrMakeContent(*this, form);
+}
+
+bool Core::ContentExists(const PageHandle& page) const
+{
+    if (page.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return static_cast<bool>(FindContent(ContentCache, page));
+}
+
+bool Core::ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const
+{
+    if (form.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return static_cast<bool>(FindContent(ContentCache, form));
+}
+
+void Core::ReleaseUnrefContent()
+{
+    std::exception_ptr failure;
+    std::vector<Content::Ptr>::iterator it = ContentCache.begin();
+    while (ContentCache.size() > kContentCacheSize && it != ContentCache.end()) {
+        Content& content = **it;
+        if (!it->unique() || content.HasNonEmptySnapshots()) {
+            ++it;
+            continue;
+        }
+        // Written back here, where a failure can be reported, rather than
+        // in the content's end, where it would be lost.
+        try {
+            content.Save();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+            ++it;
+            continue;
+        }
+        content.SetSnapshotSynchronizer(nullptr);
+        it = ContentCache.erase(it);
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Core::Lock()
+{
+    Mutex.lock();
+    if (m_LockDepth++ == 0)
+        m_LockOwner = std::this_thread::get_id();
+}
+
+bool Core::TryLock()
+{
+    if (!Mutex.try_lock())
+        return false;
+    if (m_LockDepth++ == 0)
+        m_LockOwner = std::this_thread::get_id();
+    return true;
+}
+
+void Core::Unlock()
+{
+    if (m_LockDepth == 0 || m_LockOwner.load() != std::this_thread::get_id())
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (--m_LockDepth == 0)
+        m_LockOwner = std::thread::id();
+    Mutex.unlock();
+}
+
+void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
+{
+    if (root.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    // Depth first without recursion, so that a deep tree cannot exhaust the
+    // stack; a node met twice (a loop, or a node shared by two parents)
+    // would repeat pages without end or without bound.
+    struct Level {
+        NodeHandle Node;
+        std::vector<ADP::Dictionary_PageTreeNode::KidsArray::Item> Kids;
+        std::size_t Next;
+    };
+    std::unordered_set<const void*> visited;
+    std::vector<Level> path;
+    auto enter = [&](const NodeHandle& node, const NodeHandle& parent) {
+        if (!visited.insert(node.GetRef()).second) {
+            const COS::ObjID id = parent.IsEmpty() ? node.GetObjID() : parent.GetObjID();
+            PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+        }
+        NodeHandle held = node;
+        const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
+        path.push_back(Level{node, {kids.begin(), kids.end()}, 0});
+    };
+    enter(root, NodeHandle());
+    while (!path.empty()) {
+        Level& level = path.back();
+        if (level.Next == level.Kids.size()) {
+            path.pop_back();
+            continue;
+        }
+        const ADP::Dictionary_PageTreeNode::KidsArray::Item kid = level.Kids[level.Next++];
+        if (!kid.ObjectA.IsEmpty()) {
+            const NodeHandle parent = level.Node;
+            enter(kid.ObjectA, parent);
+        } else if (!kid.ObjectB.IsEmpty()) {
+            pages.push_back(kid.ObjectB);
+            reporter.SetProgress(static_cast<long long>(pages.size()));
+        } else {
+            const COS::ObjID id = level.Node.GetObjID();
+            PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+        }
+    }
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

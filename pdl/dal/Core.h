@@ -1,0 +1,142 @@
+#pragma once
+// The state one open document shares with every document-layer object made
+// from it: the typed document, the catalog and information handles, the flat
+// page list, the cache of editable contents, the page-list copies of undo and
+// redo and a lock offered to callers. The other classes of the layer read
+// and change the members directly.
+#include <atomic>
+#include <cstddef>
+#include <list>
+#include <thread>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/recursive_mutex.hpp>
+
+#include "pdl/adp/Document.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/dal/Content.h"
+#include "pdl/dal/DocumentOptions.h"
+
+namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+class ProgressReporter;
+} // namespace CEL
+namespace PDL {
+namespace ADP {
+class Dictionary_Catalog;
+class Dictionary_DocumentInformation;
+class Dictionary_Page;
+class Dictionary_PageTreeNode;
+class Stream_XObject_Form;
+} // namespace ADP
+namespace DAL {
+
+class Core : public SnapshotSynchronizer, private boost::noncopyable {
+public:
+    typedef boost::shared_ptr<Core> Ptr;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
+    typedef std::vector<PageHandle> PagesADP;
+
+    // Holds a core; its end trims the core's content cache. Held by the
+    // objects that use a content for a while (editors, tokens).
+    class AutoContentRelease : private boost::noncopyable {
+    public:
+        // A null core: "PDL::ERR_WRONG_PARAM".
+        explicit AutoContentRelease(const Ptr& core);
+        ~AutoContentRelease();
+        const Ptr& GetCore() const { return m_Core; }
+
+    private:
+        Ptr m_Core;
+    };
+
+    // A new empty typed document; the page list stays empty until the
+    // document adds its first page.
+    explicit Core(const DocumentOptions& options);
+    // The document of the PDF file in `stream`, its pages collected with
+    // progress (cancelling fails with "CEL::aborted").
+    Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options,
+         CEL::ProgressMonitor* monitor);
+    // Cached contents are detached and never written back: the typed
+    // document goes with the core.
+    virtual ~Core();
+
+    // The typed document or a cached content has changes.
+    bool IsModified() const;
+    // Fails as Save would, before anything is changed: no stream of its own
+    // yet (a new document): "PDL::ERR_NOT_INITIALIZED"; a read-only stream:
+    // "PDL::ERR_FILE_READ_ONLY".
+    void CheckSave() const;
+    // Fails as SaveTo would, before anything is changed: a null, read-only or
+    // non-empty target: "PDL::ERR_WRONG_PARAM".
+    static void CheckSaveTo(const IO::Stream::Ptr& target);
+    // Drops the undo and redo history, writes every cached content back and
+    // saves the typed document into its own stream.
+    void Save(CEL::ProgressMonitor* monitor);
+    // The same into `target`, which becomes the document's stream.
+    void SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
+
+    // The cached content of the page or form, made on first request. An
+    // empty handle: "PDL::ERR_WRONG_PARAM".
+    Content::Ptr GetContent(const PageHandle& page);
+    Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
+    bool ContentExists(const PageHandle& page) const;
+    bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
+    // Drops, from the front, cached contents that nobody else holds and that
+    // hold no recorded change, while eleven or more are cached. Each is
+    // written back first; one whose write-back fails stays cached, and the
+    // first failure is thrown once the walk is done.
+    void ReleaseUnrefContent();
+
+    // --- Snapshots of the page list, the typed document and every content ---
+
+    std::size_t TakeSnapshot();
+    std::size_t Undo(bool keepForRedo);
+    std::size_t Redo();
+    std::size_t GetUndoSteps() const;
+    std::size_t GetRedoSteps() const;
+    // A change was recorded: the whole redo history ends.
+    void OnStateChange() override;
+
+    // --- The callers' lock (recursive; never taken by the library) ---
+
+    void Lock();
+    bool TryLock();
+    // Not held by the calling thread: "PDL::ERR_INCONSISTENCY".
+    void Unlock();
+
+    boost::recursive_mutex Mutex;
+    const DocumentOptions Options;
+    ADP::Document DocumentADP;
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> Catalog;
+    ADP::Memory::SwapablePtr<ADP::Dictionary_DocumentInformation> Info;
+    std::vector<Content::Ptr> ContentCache;
+    PagesADP PageList;
+    std::list<PagesADP> UndoPageLists;
+    std::list<PagesADP> RedoPageLists;
+
+private:
+    void Attach();
+    // Drops the page-list copies, writes every cached content back and trims
+    // the cache; cancelling is off.
+    void WriteContents(CEL::ProgressMonitor* monitor);
+
+    // Who holds Mutex, and how often; changed only by the holder.
+    std::atomic<std::thread::id> m_LockOwner{};
+    std::size_t m_LockDepth = 0;
+};
+
+// Appends the pages under `node` in depth-first Kids order, reporting the
+// length of the list. An empty handle: "PDL::ERR_WRONG_PARAM"; a kid that is
+// neither a node nor a page, or a node met a second time: "PDL::ERR_PDF_STRUCTURE"
+// with the object number and generation of the node that holds it.
+void CollectPages(const ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>& node, Core::PagesADP& pages,
+                  CEL::ProgressReporter& reporter);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

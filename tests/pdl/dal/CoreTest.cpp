@@ -1,0 +1,202 @@
+// The document core: the page list, the content cache and the callers' lock.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/DalTestSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+// `count` pages under one node (objects 10 and up), each drawing "q Q".
+std::string ManyPages(int count)
+{
+    PdfText pdf;
+    std::string kids;
+    for (int i = 0; i < count; ++i)
+        kids += std::to_string(10 + 2 * i) + " 0 R ";
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>")
+        .Obj(3, "<< /Producer (test) >>");
+    for (int i = 0; i < count; ++i)
+        pdf.Obj(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Contents " +
+                                std::to_string(11 + 2 * i) + " 0 R >>")
+            .Stream(11 + 2 * i, "", "q Q");
+    pdf.XRef("/Size " + std::to_string(10 + 2 * count) + " /Root 1 0 R /Info 3 0 R");
+    return pdf.Text();
+}
+
+class CoreTest : public DalTest {
+protected:
+    void TearDown() override
+    {
+        m_Doc.reset();
+        DalTest::TearDown();
+    }
+    Core& Open(const std::string& bytes, std::size_t undoSteps = 0)
+    {
+        m_Doc = OpenBytes(bytes, undoSteps);
+        return *m_Doc->DocCore;
+    }
+    // The object numbers of the page list.
+    std::string PageNumbers()
+    {
+        std::string numbers;
+        for (const Core::PageHandle& page : m_Doc->DocCore->PageList)
+            numbers += (numbers.empty() ? "" : " ") + std::to_string(page.GetObjID().objNo);
+        return numbers;
+    }
+
+    Document::Ptr m_Doc;
+};
+
+TEST_F(CoreTest, OneContentPerPage)
+{
+    Core& core = Open(ManyPages(2));
+    const Core::PageHandle page = core.PageList.at(0);
+    EXPECT_FALSE(core.ContentExists(page));
+    const Content::Ptr content = core.GetContent(page);
+    EXPECT_TRUE(core.ContentExists(page));
+    EXPECT_EQ(content, core.GetContent(page));
+    EXPECT_FALSE(core.ContentExists(core.PageList.at(1)));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.GetContent(Core::PageHandle()); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.ContentExists(Core::PageHandle()); }));
+}
+
+TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
+{
+    Core& core = Open(ManyPages(13), 2);
+    Content::Ptr first = core.GetContent(core.PageList[0]);
+    for (std::size_t i = 1; i < 10; ++i)
+        core.GetContent(core.PageList[i]);
+    core.ReleaseUnrefContent();
+    EXPECT_EQ(10u, core.ContentCache.size());
+
+    core.TakeSnapshot();
+    core.GetContent(core.PageList[10]);
+    // Page 3's content holds a recorded change: it stays although unused.
+    Content::Ptr changed = core.GetContent(core.PageList[2]);
+    changed->ReplaceOperator(changed->OperatorList.begin(), ParseOne("1 w"));
+    changed.reset();
+    core.GetContent(core.PageList[11]);
+    core.ReleaseUnrefContent();
+    ASSERT_EQ(10u, core.ContentCache.size());
+    EXPECT_EQ(first, core.ContentCache[0]);
+    EXPECT_TRUE(core.ContentExists(core.PageList[2]));
+    EXPECT_FALSE(core.ContentExists(core.PageList[1]));
+    EXPECT_FALSE(core.ContentExists(core.PageList[3]));
+}
+
+// A content the cache lets go is written back first; a write-back that
+// fails keeps it cached, and the document's save reports the failure.
+TEST_F(CoreTest, ADroppedContentKeepsItsEdits)
+{
+    Core& core = Open(ManyPages(12));
+    for (std::size_t i = 0; i < 11; ++i) {
+        Content::Ptr content = core.GetContent(core.PageList[i]);
+        content->EraseOperator(content->OperatorList.begin());
+    }
+    Content* const failing = core.ContentCache[0].get();
+    failing->OperatorList.Incomplete = true;
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { core.ReleaseUnrefContent(); }));
+    ASSERT_EQ(10u, core.ContentCache.size());
+    EXPECT_EQ(failing, core.ContentCache[0].get());
+    EXPECT_TRUE(failing->IsModified());
+    EXPECT_FALSE(core.ContentExists(core.PageList[1]));
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { m_Doc->Save(nullptr); }));
+
+    failing->OperatorList.Incomplete = false;
+    m_Doc->Save(nullptr);
+    const std::string path = FilePath("in.pdf");
+    EXPECT_TRUE(QpdfChecks(path));
+    for (const char* page : {"11", "13"})
+        EXPECT_EQ("Q", Compact(Qpdf(std::string("--show-object=") + page + " --filtered-stream-data " + path)));
+}
+
+TEST_F(CoreTest, AnEditedContentMakesTheDocumentModified)
+{
+    Core& core = Open(ManyPages(1));
+    EXPECT_FALSE(core.IsModified());
+    Content::Ptr content = core.GetContent(core.PageList[0]);
+    EXPECT_FALSE(core.IsModified());
+    content->EraseOperator(content->OperatorList.begin());
+    EXPECT_TRUE(core.IsModified());
+    EXPECT_FALSE(core.DocumentADP.IsModified());
+}
+
+TEST_F(CoreTest, PagesAreCollectedDepthFirstWhateverCountSays)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 7 0 R] /Count 9 >>")
+        .Obj(4, "<< /Type /Pages /Parent 2 0 R /Kids [] /Count 0 >>")
+        .Obj(5, "<< /Type /Page /Parent 2 0 R >>")
+        .Obj(6, "<< /Type /Page /Parent 3 0 R >>")
+        .Obj(7, "<< /Type /Page /Parent 3 0 R >>")
+        .XRef("/Size 8 /Root 1 0 R");
+    Open(pdf.Text());
+    EXPECT_EQ("6 7 5", PageNumbers());
+}
+
+TEST_F(CoreTest, ABrokenPageTreeFailsNamingTheNode)
+{
+    const struct {
+        const char* Name;
+        const char* Kids3;
+    } cases[] = {
+        {"a kid of another kind", "[5 0 R 4 0 R]"},
+        {"a loop back to the root", "[5 0 R 2 0 R]"},
+        {"a node met twice", "[3 0 R]"},
+    };
+    for (const auto& c : cases) {
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, std::string("<< /Type /Pages /Parent 2 0 R /Kids ") + c.Kids3 + " /Count 1 >>")
+            .Obj(4, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>")
+            .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
+            .XRef("/Size 6 /Root 1 0 R");
+        try {
+            Open(pdf.Text());
+            ADD_FAILURE() << c.Name;
+        } catch (const CEL::Errors& errors) {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode()) << c.Name;
+            EXPECT_EQ(L"3", errors.back().GetData(0)) << c.Name;
+            EXPECT_EQ(L"0", errors.back().GetData(1)) << c.Name;
+        }
+    }
+}
+
+TEST_F(CoreTest, TheLockIsRecursiveAndRefusesOtherThreads)
+{
+    Core& core = Open(ManyPages(1));
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { core.Unlock(); }));
+    EXPECT_TRUE(core.TryLock());
+    core.Lock();
+    EXPECT_FALSE(std::async(std::launch::async, [&] { return core.TryLock(); }).get());
+    EXPECT_EQ(Code(ERR_INCONSISTENCY),
+              std::async(std::launch::async, [&] { return LastCode([&] { core.Unlock(); }); }).get());
+    core.Unlock();
+    EXPECT_FALSE(std::async(std::launch::async, [&] { return core.TryLock(); }).get());
+    core.Unlock();
+    EXPECT_TRUE(std::async(std::launch::async, [&] {
+                    const bool taken = core.TryLock();
+                    if (taken)
+                        core.Unlock();
+                    return taken;
+                }).get());
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
