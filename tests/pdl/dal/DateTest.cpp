@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DalTestSupport.h"
 #include "pdl/adp/Date.h"
 #include "pdl/adp/Init.h"
 #include "pdl/cos/Object.h"
@@ -307,6 +308,29 @@ TEST_F(DateTest, CurrentDateCarriesTheHostOffsetIntoTheWrittenPdfDate)
         EXPECT_EQ(0, now.GetOffsetMinutes());
         EXPECT_EQ('Z', now.ToString().back());
     }
+}
+
+// A document saved under that zone: /ModDate carries the offset in the file
+// and reads back as the same date.
+class DocumentDateTest : public DAL::Testing::DalTest {
+};
+
+TEST_F(DocumentDateTest, ModDateOfASavedDocumentCarriesTheHostOffset)
+{
+    ScopedTimeZone zone("UTC+3:30");
+    const DAL::Document::Ptr doc = NewDocument();
+    doc->SetTitle(u"t");
+    const std::string path = FilePath("dated.pdf");
+    doc->SaveTo(FileStream(path, true), nullptr);
+    const DAL::Date saved = doc->GetModDate();
+    EXPECT_EQ(-3, saved.GetOffsetHours());
+    EXPECT_EQ(30, saved.GetOffsetMinutes());
+    const std::string plain = DAL::Testing::Qpdf("--qdf --object-streams=disable " + path + " -");
+    const std::size_t modDate = plain.find("/ModDate (D:");
+    ASSERT_NE(std::string::npos, modDate) << plain;
+    EXPECT_EQ("-03'30')", plain.substr(plain.find(')', modDate) - 7, 8));
+    const DAL::Document::Ptr again = OpenBytes(PDL::COS::Testing::ReadFile(path), 0, "again.pdf");
+    EXPECT_TRUE(saved == again->GetModDate());
 }
 
 } // namespace

@@ -203,6 +203,7 @@ TEST_F(DocumentNamedDestsTest, OtherReadersSeeTheSameNamesBeforeAndAfterASave)
     for (const auto& entry : doc->GetNamedDests())
         ours[entry.first] = std::to_string(entry.second.first->GetPageNo());
     EXPECT_EQ(expected, ours);
+    EXPECT_EQ(expected, PdfinfoDests(FilePath("in.pdf")));
 
     // pdfinfo lists destinations to page objects only, so "n" names the
     // third page by its dictionary and "num" by number.
