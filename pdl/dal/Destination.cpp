@@ -25,17 +25,6 @@ bool SameNumber(double a, double b)
     return std::isnan(a) ? std::isnan(b) : (!std::isnan(b) && a == b);
 }
 
-D::FitType FitOf(bool horizontal, bool bounding)
-{
-    return static_cast<D::FitType>((horizontal ? 2 : 3) + 4 * (bounding ? 1 : 0));
-}
-
-void CheckZoom(double zoom)
-{
-    if (zoom < 0)
-        PDL_THROW(ERR_WRONG_PARAM, zoom);
-}
-
 } // namespace
 
 Destination::Destination(CorePtr core, bool remote, std::uint32_t pageNo)
@@ -90,18 +79,12 @@ Destination::Destination(bool remote, ADP::Memory::SwapablePtr<ADP::ByteString> 
 Destination::Destination(CorePtr core, bool remote, std::uint32_t pageNo, double left, double top, double zoom)
     : Destination(core, remote, pageNo)
 {
-    CheckZoom(zoom);
-    m_Left = left;
-    m_Top = top;
-    m_Zoom = zoom;
+    SetXYZ(left, top, zoom);
 }
 
 Destination::Destination(PagePtr page, double left, double top, double zoom) : Destination(page)
 {
-    CheckZoom(zoom);
-    m_Left = left;
-    m_Top = top;
-    m_Zoom = zoom;
+    SetXYZ(left, top, zoom);
 }
 
 Destination::Destination(CorePtr core, bool remote, std::uint32_t pageNo, bool bounding)
@@ -119,30 +102,42 @@ Destination::Destination(CorePtr core, bool remote, std::uint32_t pageNo, double
                          bool bounding)
     : Destination(core, remote, pageNo)
 {
-    m_Type = FitOf(horizontal, bounding);
-    (horizontal ? m_Top : m_Left) = value;
+    SetFit(value, horizontal, bounding);
 }
 
 Destination::Destination(PagePtr page, double value, bool horizontal, bool bounding) : Destination(page)
 {
-    m_Type = FitOf(horizontal, bounding);
-    (horizontal ? m_Top : m_Left) = value;
+    SetFit(value, horizontal, bounding);
 }
 
 Destination::Destination(CorePtr core, bool remote, std::uint32_t pageNo, double left, double bottom, double right,
                          double top)
     : Destination(core, remote, pageNo)
 {
-    if (std::isnan(left) || std::isnan(bottom) || std::isnan(right) || std::isnan(top))
-        PDL_THROW(ERR_WRONG_PARAM);
-    m_Type = D::FitR;
-    m_Left = left;
-    m_Bottom = bottom;
-    m_Right = right;
-    m_Top = top;
+    SetFitR(left, bottom, right, top);
 }
 
 Destination::Destination(PagePtr page, double left, double bottom, double right, double top) : Destination(page)
+{
+    SetFitR(left, bottom, right, top);
+}
+
+void Destination::SetXYZ(double left, double top, double zoom)
+{
+    if (zoom < 0)
+        PDL_THROW(ERR_WRONG_PARAM, zoom);
+    m_Left = left;
+    m_Top = top;
+    m_Zoom = zoom;
+}
+
+void Destination::SetFit(double value, bool horizontal, bool bounding)
+{
+    m_Type = static_cast<D::FitType>((horizontal ? 2 : 3) + 4 * (bounding ? 1 : 0));
+    (horizontal ? m_Top : m_Left) = value;
+}
+
+void Destination::SetFitR(double left, double bottom, double right, double top)
 {
     if (std::isnan(left) || std::isnan(bottom) || std::isnan(right) || std::isnan(top))
         PDL_THROW(ERR_WRONG_PARAM);

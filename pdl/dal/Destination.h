@@ -95,6 +95,10 @@ public:
 private:
     Destination(CorePtr core, bool remote, std::uint32_t pageNo);
     Destination(PagePtr page);
+    // The fit type's numbers; a zoom below 0 or a FitR number NOT_SET is refused.
+    void SetXYZ(double left, double top, double zoom);
+    void SetFit(double value, bool horizontal, bool bounding);
+    void SetFitR(double left, double bottom, double right, double top);
     double Number(double value, bool applies) const;
 
     CorePtr m_Core;

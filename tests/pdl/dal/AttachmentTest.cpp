@@ -29,17 +29,6 @@ namespace {
 
 using namespace Testing;
 
-template <class Callable>
-std::string CodeOf(Callable&& callable)
-{
-    try {
-        callable();
-    } catch (const CEL::Errors& errors) {
-        return errors.empty() ? std::string("(empty)") : errors.back().GetCode();
-    }
-    return std::string();
-}
-
 std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
 
 // One page, no attachments.
@@ -159,15 +148,15 @@ TEST_F(AttachmentTest, StreamsAndNamesAreChosenInTheirOrder)
     std::setlocale(LC_CTYPE, locale.c_str());
     // The data's length, not /Params /Size; /Params without /ModDate is refused.
     EXPECT_EQ(5u, fonly->GetStreamSize());
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), CodeOf([&] { fonly->GetModDate(); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { fonly->GetModDate(); }));
 
     const Attachment::Ptr dos = Of(doc, "dos");
     const std::string notFound = Code(ERR_OBJECT_NOT_FOUND);
-    EXPECT_EQ(notFound, CodeOf([&] { dos->GetName(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { dos->GetStream(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { dos->GetStreamSize(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { dos->GetModDate(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { dos->Export(Wide(FilePath("dos.txt"))); }));
+    EXPECT_EQ(notFound, LastCode([&] { dos->GetName(); }));
+    EXPECT_EQ(notFound, LastCode([&] { dos->GetStream(); }));
+    EXPECT_EQ(notFound, LastCode([&] { dos->GetStreamSize(); }));
+    EXPECT_EQ(notFound, LastCode([&] { dos->GetModDate(); }));
+    EXPECT_EQ(notFound, LastCode([&] { dos->Export(Wide(FilePath("dos.txt"))); }));
     EXPECT_FALSE(CEL::FileDirExists(Wide(FilePath("dos.txt"))));
 }
 
@@ -197,25 +186,25 @@ TEST_F(AttachmentTest, DatesExportsAndRemovedEntries)
         EXPECT_EQ(Wide(taken), errors.back().GetData(0));
     }
     EXPECT_EQ("mine", ReadFile(taken));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), CodeOf([&] { twice->Export(L""); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { twice->Export(L""); }));
     Of(doc, "plain")->Export(Wide(FilePath("empty.txt")));
     EXPECT_EQ("", ReadFile(FilePath("empty.txt")));
 
-    EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), CodeOf([&] { twice->SetStream("x"); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), CodeOf([&] { Attachment("", core); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), CodeOf([&] { Attachment("k", Core::Ptr()); }));
+    EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { twice->SetStream("x"); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Attachment("", core); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Attachment("k", Core::Ptr()); }));
 
     // Removed from the tree after it was made: every operation misses it.
     NameTreeRemoveEmbeddedFile(core->Catalog, "twice");
     const std::string notFound = Code(ERR_OBJECT_NOT_FOUND);
     const std::uint8_t byte = 1;
     std::string data;
-    EXPECT_EQ(notFound, CodeOf([&] { twice->GetName(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { twice->GetDescription(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { twice->GetStream(data); }));
-    EXPECT_EQ(notFound, CodeOf([&] { twice->GetModDate(); }));
-    EXPECT_EQ(notFound, CodeOf([&] { twice->SetStream(&byte, 1); }));
-    EXPECT_EQ(notFound, CodeOf([&] { twice->Export(Wide(FilePath("gone.txt"))); }));
+    EXPECT_EQ(notFound, LastCode([&] { twice->GetName(); }));
+    EXPECT_EQ(notFound, LastCode([&] { twice->GetDescription(); }));
+    EXPECT_EQ(notFound, LastCode([&] { twice->GetStream(data); }));
+    EXPECT_EQ(notFound, LastCode([&] { twice->GetModDate(); }));
+    EXPECT_EQ(notFound, LastCode([&] { twice->SetStream(&byte, 1); }));
+    EXPECT_EQ(notFound, LastCode([&] { twice->Export(Wide(FilePath("gone.txt"))); }));
     EXPECT_FALSE(CEL::FileDirExists(Wide(FilePath("gone.txt"))));
 }
 
@@ -228,7 +217,7 @@ TEST_F(AttachmentTest, TheMediaTypeOfAnEmbeddedFile)
     file.SetMIMEMediaType("application/pdf");
     EXPECT_EQ("application/pdf", spec->EF->F->Subtype->m_Value);
     EXPECT_TRUE(spec->EF->UF->Subtype.IsEmpty());
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), CodeOf([&] { file.SetMIMEMediaType(std::string("a\0b", 3)); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { file.SetMIMEMediaType(std::string("a\0b", 3)); }));
     EXPECT_EQ("application/pdf", spec->EF->F->Subtype->m_Value);
 
     const std::string saved = FilePath("saved.pdf");
@@ -239,9 +228,9 @@ TEST_F(AttachmentTest, TheMediaTypeOfAnEmbeddedFile)
     file.SetMIMEMediaType("");
     EXPECT_EQ("", spec->EF->F->Subtype->m_Value);
     const std::string notFound = Code(ERR_OBJECT_NOT_FOUND);
-    EXPECT_EQ(notFound, CodeOf([&] { EmbeddedFile(FileSpecPtr(), core).SetMIMEMediaType("a"); }));
+    EXPECT_EQ(notFound, LastCode([&] { EmbeddedFile(FileSpecPtr(), core).SetMIMEMediaType("a"); }));
     EXPECT_EQ(notFound,
-              CodeOf([&] { EmbeddedFile(FileSpecPtr(new ADP::Dictionary_FileSpecification()), core).SetMIMEMediaType("a"); }));
+              LastCode([&] { EmbeddedFile(FileSpecPtr(new ADP::Dictionary_FileSpecification()), core).SetMIMEMediaType("a"); }));
 }
 
 } // namespace

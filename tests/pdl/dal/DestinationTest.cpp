@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DalTestSupport.h"
+#include "LastError.h"
 #include "pdl/adp/Destination.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
@@ -44,20 +45,6 @@ std::string Syntax(const ADP::Memory::Swapable& typed)
     while (!tidy.empty() && tidy.back() == ' ')
         tidy.pop_back();
     return tidy;
-}
-
-// The last entry of what the call throws, or an entry of code "" when it
-// throws nothing.
-template <class Callable>
-CEL::Error Failure(Callable&& callable)
-{
-    try {
-        callable();
-    } catch (const CEL::Errors& errors) {
-        if (!errors.empty())
-            return errors.back();
-    }
-    return CEL::Error(CEL::ErrorInfo(""), "", 0);
 }
 
 // Three pages (objects 10 to 12) and a page dictionary outside the tree (13);
@@ -129,7 +116,7 @@ TEST_F(DestinationTest, ExplicitDestinationsAreWrittenAsTheirArrays)
 TEST_F(DestinationTest, ConstructorsRefuseWhatCannotBeADestination)
 {
     const Page::Ptr none;
-    const auto refused = [](const std::function<void()>& make) { return Failure(make).GetCode(); };
+    const auto refused = [](const std::function<void()>& make) { return LastError(make).GetCode(); };
     const std::string wrong = Code(ERR_WRONG_PARAM);
     // Page number 0 for every core-based explicit form, a null page for every page-based one.
     EXPECT_EQ(wrong, refused([&] { Destination(m_Core, false, 0, 1.0, 1.0, 1.0); }));
@@ -143,7 +130,7 @@ TEST_F(DestinationTest, ConstructorsRefuseWhatCannotBeADestination)
     // Every FitR number is needed; only a zoom below 0 is refused.
     EXPECT_EQ(wrong, refused([&] { Destination(m_Core, false, 1, 1.0, kNotSet, 3.0, 4.0); }));
     EXPECT_EQ(wrong, refused([&] { Destination(PageOf(1), 1.0, 2.0, 3.0, kNotSet); }));
-    const CEL::Error zoom = Failure([&] { Destination(m_Core, false, 3, 1.0, 1.0, -0.5); });
+    const CEL::Error zoom = LastError([&] { Destination(m_Core, false, 3, 1.0, 1.0, -0.5); });
     EXPECT_EQ(wrong, zoom.GetCode());
     EXPECT_EQ(L"-0.5", zoom.GetData(0));
     EXPECT_EQ(wrong, refused([&] { Destination(PageOf(1), 1.0, 1.0, -0.5); }));
@@ -162,21 +149,21 @@ TEST_F(DestinationTest, QueriesAnswerOnlyForTheirKindAndFitType)
     const Destination fitBV(m_Core, false, 2, 40.0, false, true);
     EXPECT_EQ(D::FitBV, fitBV.GetType());
     EXPECT_EQ(40, fitBV.GetLeft());
-    EXPECT_EQ(refused, Failure([&] { fitBV.GetTop(); }).GetCode());
-    EXPECT_EQ(refused, Failure([&] { fitBV.GetZoom(); }).GetCode());
-    EXPECT_EQ(refused, Failure([&] { fitBV.GetName(); }).GetCode());
-    EXPECT_EQ(refused, Failure([&] { fitBV.MakeADPObjectN(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { fitBV.GetTop(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { fitBV.GetZoom(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { fitBV.GetName(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { fitBV.MakeADPObjectN(); }).GetCode());
     const Destination xyz(m_Core, false, 1, kNotSet, 7.0, 0.0);
     EXPECT_TRUE(std::isnan(xyz.GetLeft()));
     EXPECT_EQ(7, xyz.GetTop());
-    EXPECT_EQ(refused, Failure([&] { xyz.GetRight(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { xyz.GetRight(); }).GetCode());
 
     const Destination::Ptr name = Named("n", true);
     EXPECT_EQ("n", name->GetName());
     EXPECT_EQ("", name->GetString());
-    EXPECT_EQ(refused, Failure([&] { name->GetType(); }).GetCode());
-    EXPECT_EQ(refused, Failure([&] { name->MakeADPObjectD(); }).GetCode());
-    EXPECT_EQ(refused, Failure([&] { name->MakeADPObjectS(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { name->GetType(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { name->MakeADPObjectD(); }).GetCode());
+    EXPECT_EQ(refused, LastError([&] { name->MakeADPObjectS(); }).GetCode());
     EXPECT_EQ("/n", Syntax(*name->MakeADPObjectN().operator->()));
     EXPECT_EQ("(s)", Syntax(*Named("s", false)->MakeADPObjectS().operator->()));
 }
@@ -185,7 +172,7 @@ TEST_F(DestinationTest, PagesByNumberAndByDictionary)
 {
     const Destination tooFar(m_Core, false, 12, false);
     EXPECT_EQ(12u, tooFar.GetPageNo());
-    const CEL::Error missing = Failure([&] { tooFar.GetPage(); });
+    const CEL::Error missing = LastError([&] { tooFar.GetPage(); });
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), missing.GetCode());
     EXPECT_EQ(L"12", missing.GetData(0));
     EXPECT_EQ(L"3", missing.GetData(1));
@@ -200,7 +187,7 @@ TEST_F(DestinationTest, PagesByNumberAndByDictionary)
     // A page dictionary outside the page list has a page but no number.
     const Destination orphan(Orphan(), true);
     EXPECT_EQ(13u, orphan.GetPage()->GetPageADP().GetObjID().objNo);
-    const CEL::Error inconsistent = Failure([&] { orphan.GetPageNo(); });
+    const CEL::Error inconsistent = LastError([&] { orphan.GetPageNo(); });
     EXPECT_EQ(Code(ERR_INCONSISTENCY), inconsistent.GetCode());
     EXPECT_EQ(L"13", inconsistent.GetData(0));
 
@@ -210,7 +197,7 @@ TEST_F(DestinationTest, PagesByNumberAndByDictionary)
     typed->PageNo = 5;
     const Destination remote(true, typed, m_Core);
     EXPECT_EQ(5u, remote.GetPageNo());
-    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), Failure([&] { remote.GetPage(); }).GetCode());
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastError([&] { remote.GetPage(); }).GetCode());
     EXPECT_EQ("[4 /XYZ null null null]", Syntax(*remote.MakeADPObjectD().operator->()));
 }
 
@@ -221,7 +208,7 @@ TEST_F(DestinationTest, NamesResolveOneLevelThroughTheTables)
     const Destination::Ptr old = Named("old", true);
     EXPECT_EQ(2u, old->GetPageNo());
     EXPECT_EQ(500, old->GetTop());
-    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), Failure([&] { old->GetType(); }).GetCode());
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastError([&] { old->GetType(); }).GetCode());
     EXPECT_EQ(D::FitH, old->GetNamedDestination()->GetType());
     const Destination::Ptr str = Named("str", false);
     EXPECT_EQ(3u, str->GetPageNo());
@@ -243,19 +230,19 @@ TEST_F(DestinationTest, NamesResolveOneLevelThroughTheTables)
     };
     for (const auto& f : failures) {
         const std::string text = f.Dest->GetName() + f.Dest->GetString();
-        EXPECT_EQ(Code(f.Code), Failure([&] { f.Dest->GetPageNo(); }).GetCode()) << text;
-        EXPECT_EQ(Code(f.Code), Failure([&] { f.Dest->GetNamedDestination(); }).GetCode()) << text;
+        EXPECT_EQ(Code(f.Code), LastError([&] { f.Dest->GetPageNo(); }).GetCode()) << text;
+        EXPECT_EQ(Code(f.Code), LastError([&] { f.Dest->GetNamedDestination(); }).GetCode()) << text;
     }
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Destination(m_Core, false, 1, false).GetNamedDestination(); }).GetCode());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastError([&] { Destination(m_Core, false, 1, false).GetNamedDestination(); }).GetCode());
 
     // Remote names are not resolved; an empty typed name has no page.
     const Destination::Ptr remote = Named("old", true, true);
-    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), Failure([&] { remote->GetNamedDestination(); }).GetCode());
-    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), Failure([&] { remote->GetPageNo(); }).GetCode());
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastError([&] { remote->GetNamedDestination(); }).GetCode());
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastError([&] { remote->GetPageNo(); }).GetCode());
     const Destination empty(false, ADP::Memory::SwapablePtr<ADP::Name>(new ADP::Name("")), m_Core);
     EXPECT_FALSE(empty.GetPage());
     EXPECT_EQ(0u, empty.GetPageNo());
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { empty.GetLeft(); }).GetCode());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastError([&] { empty.GetLeft(); }).GetCode());
 }
 
 // A link by PDF name keeps its target after a write moved the catalog's

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "DalTestSupport.h"
+#include "LastError.h"
 #include "pdl/adp/Destination.h"
 #include "pdl/adp/Dictionary_Action.h"
 #include "pdl/dal/Action.h"
@@ -24,18 +25,6 @@ namespace {
 
 using namespace Testing;
 typedef ADP::Destination D;
-
-template <class Callable>
-CEL::Error Failure(Callable&& callable)
-{
-    try {
-        callable();
-    } catch (const CEL::Errors& errors) {
-        if (!errors.empty())
-            return errors.back();
-    }
-    return CEL::Error(CEL::ErrorInfo(""), "", 0);
-}
 
 // Three pages (10 to 12). The catalog's /Dests: a and both; the tree: both
 // (a go-to action there), t and, unless left out, uri.
@@ -72,10 +61,10 @@ TEST_F(DocumentNamedDestsTest, ADocumentWithoutNamedDestinations)
     const Document::Ptr doc = OpenBytes(Fixture(false));
     EXPECT_TRUE(doc->GetNamedDestsNames().empty());
     EXPECT_TRUE(doc->GetNamedDests().empty());
-    const CEL::Error missing = Failure([&] { doc->GetNamedDest("a"); });
+    const CEL::Error missing = LastError([&] { doc->GetNamedDest("a"); });
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), missing.GetCode());
     EXPECT_EQ(L"a", missing.GetData(0));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { doc->GetNamedDest(""); }).GetCode());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastError([&] { doc->GetNamedDest(""); }).GetCode());
 }
 
 TEST_F(DocumentNamedDestsTest, BothTablesAreReadAndADestinationWinsOverAnAction)
@@ -91,13 +80,13 @@ TEST_F(DocumentNamedDestsTest, BothTablesAreReadAndADestinationWinsOverAnAction)
     EXPECT_FALSE(both.first->IsRemote());
 
     // The URI action fails the calls that convert it, not the listing.
-    for (const CEL::Error& error : {Failure([&] { doc->GetNamedDest("uri"); }), Failure([&] { doc->GetNamedDests(); })}) {
+    for (const CEL::Error& error : {LastError([&] { doc->GetNamedDest("uri"); }), LastError([&] { doc->GetNamedDests(); })}) {
         EXPECT_EQ(Code(ERR_PDF_STRUCTURE), error.GetCode());
         EXPECT_EQ(L"uri", error.GetData(0));
         EXPECT_EQ(L"5", error.GetData(1));
     }
     // Nor can it be changed by name.
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), Failure([&] { doc->SetNamedDest("uri", Action::Ptr()); }).GetCode());
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastError([&] { doc->SetNamedDest("uri", Action::Ptr()); }).GetCode());
 
     const Document::Ptr noUri = OpenBytes(Fixture(true, false), 0, "nouri.pdf");
     const std::map<std::string, Document::NamedDest> all = noUri->GetNamedDests();
@@ -129,7 +118,7 @@ TEST_F(DocumentNamedDestsTest, SettersStoreLocalExplicitDestinationsAndActions)
     const Document::Ptr withUri = OpenBytes(Fixture(), 0, "uri.pdf");
     const Core::Ptr uriCore = withUri->GetCore();
     withUri->SetNamedDest("uri2", Action::Create(NamesDestsGet(uriCore->Catalog).at("uri").second, uriCore));
-    EXPECT_EQ(L"5", Failure([&] { withUri->GetNamedDest("uri2"); }).GetData(1));
+    EXPECT_EQ(L"5", LastError([&] { withUri->GetNamedDest("uri2"); }).GetData(1));
     EXPECT_EQ((std::set<std::string>{"a", "both", "t", "uri", "uri2"}), withUri->GetNamedDestsNames());
 
     // Refused values change nothing; empty pointers remove.
@@ -137,11 +126,11 @@ TEST_F(DocumentNamedDestsTest, SettersStoreLocalExplicitDestinationsAndActions)
     const Destination::Ptr refused[] = {Destination::Ptr(new Destination(core, false, "t", true)),
                                         Destination::Ptr(new Destination(core, true, 2, false))};
     for (const Destination::Ptr& value : refused) {
-        const CEL::Error error = Failure([&] { doc->SetNamedDest("x", value); });
+        const CEL::Error error = LastError([&] { doc->SetNamedDest("x", value); });
         EXPECT_EQ(Code(ERR_WRONG_PARAM), error.GetCode());
         EXPECT_EQ(L"x", error.GetData(0));
     }
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { doc->SetNamedDest("", Fit(doc, 1)); }).GetCode());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastError([&] { doc->SetNamedDest("", Fit(doc, 1)); }).GetCode());
     EXPECT_EQ(before, doc->GetNamedDestsNames());
     doc->SetNamedDest("h", Destination::Ptr());
     doc->SetNamedDest("act", Action::Ptr());
@@ -157,7 +146,7 @@ TEST_F(DocumentNamedDestsTest, TheWholeTableIsCheckedBeforeItIsReplaced)
     table["a"] = Document::NamedDest(Fit(doc, 3), Action::Ptr(new GoToAction(Fit(doc, 1))));
     table["b"] = Document::NamedDest(Fit(doc, 2), Action::Ptr());
     table["z"] = Document::NamedDest();
-    const CEL::Error error = Failure([&] { doc->SetNamedDests(table); });
+    const CEL::Error error = LastError([&] { doc->SetNamedDests(table); });
     EXPECT_EQ(Code(ERR_WRONG_PARAM), error.GetCode());
     EXPECT_EQ(L"z", error.GetData(0));
     EXPECT_EQ(before, doc->GetNamedDestsNames());
