@@ -32,6 +32,9 @@ Destination::Destination(CorePtr core, bool remote, std::uint32_t pageNo)
 {
     if (pageNo == 0)
         PDL_THROW(ERR_WRONG_PARAM);
+    // A local destination resolves pages and names through its core.
+    if (!remote && !core)
+        PDL_THROW(ERR_WRONG_PARAM);
 }
 
 Destination::Destination(PagePtr page)
@@ -65,6 +68,9 @@ Destination::Destination(bool remote, ADP::Memory::SwapablePtr<ADP::Name> name, 
 {
     if (name.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
+    // A local destination resolves pages and names through its core.
+    if (!remote && !core)
+        PDL_THROW(ERR_WRONG_PARAM);
     m_Name = name->m_Value;
 }
 
@@ -72,6 +78,9 @@ Destination::Destination(bool remote, ADP::Memory::SwapablePtr<ADP::ByteString> 
     : m_Core(remote ? CorePtr() : core), m_Explicit(false), m_Remote(remote)
 {
     if (string.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    // A local destination resolves pages and names through its core.
+    if (!remote && !core)
         PDL_THROW(ERR_WRONG_PARAM);
     m_String = string->m_Value;
 }
@@ -152,6 +161,9 @@ Destination::Destination(CorePtr core, bool remote, const std::string& text, boo
     : m_Core(remote ? CorePtr() : core), m_Explicit(false), m_Remote(remote)
 {
     if (text.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    // A local destination resolves pages and names through its core.
+    if (!remote && !core)
         PDL_THROW(ERR_WRONG_PARAM);
     (asName ? m_Name : m_String) = text;
 }

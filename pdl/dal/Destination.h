@@ -34,6 +34,7 @@ public:
 
     // From typed objects. An empty handle, or (first form) a null core:
     // "PDL::ERR_WRONG_PARAM". A remote destination keeps no page dictionary.
+    // Every form refuses a null core for a local destination.
     Destination(bool remote, ADP::DestinationPtr destination, CorePtr core);
     Destination(bool remote, ADP::Memory::SwapablePtr<ADP::Name> name, CorePtr core);
     Destination(bool remote, ADP::Memory::SwapablePtr<ADP::ByteString> string, CorePtr core);

@@ -30,6 +30,10 @@ public:
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     const PageHandle& GetPageADP() const { return m_Page; }
 
+protected:
+    // Empty, for stand-ins in tests of the layers above.
+    Page() = default;
+
 private:
     boost::shared_ptr<Core> m_Core;
     PageHandle m_Page;

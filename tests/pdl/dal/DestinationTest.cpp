@@ -141,6 +141,11 @@ TEST_F(DestinationTest, ConstructorsRefuseWhatCannotBeADestination)
     EXPECT_EQ(wrong, refused([&] { Destination(false, ADP::Memory::SwapablePtr<ADP::Name>(), m_Core); }));
     EXPECT_EQ(wrong, refused([&] { Destination(false, ADP::Memory::SwapablePtr<ADP::ByteString>(), m_Core); }));
     EXPECT_EQ(wrong, refused([&] { Destination(m_Core, false, "", true); }));
+    // A local destination needs the core it resolves pages and names through.
+    EXPECT_EQ(wrong, refused([&] { Destination(Core::Ptr(), false, 1, false); }));
+    EXPECT_EQ(wrong, refused([&] { Destination(Core::Ptr(), false, "n", true); }));
+    EXPECT_EQ(wrong, refused([&] { Destination(false, ADP::Memory::SwapablePtr<ADP::Name>(new ADP::Name("n")), Core::Ptr()); }));
+    EXPECT_EQ(3u, Destination(Core::Ptr(), true, 3, false).GetPageNo());
 }
 
 TEST_F(DestinationTest, QueriesAnswerOnlyForTheirKindAndFitType)
