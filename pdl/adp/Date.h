@@ -57,6 +57,8 @@ private:
     void SetDefault();
 };
 
+typedef Memory::SwapablePtr<Date> DatePtr;
+
 } // namespace ADP
 } // namespace PDL
 } // namespace Talvorennick

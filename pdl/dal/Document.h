@@ -4,7 +4,10 @@
 // its lock and its information and metadata. The C interface holds it
 // through a shared pointer; every object made from it holds its core.
 #include <cstddef>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 
 #include <boost/shared_ptr.hpp>
 
@@ -21,6 +24,9 @@ class ProgressMonitor;
 }
 namespace PDL {
 namespace DAL {
+
+class Action;
+class Destination;
 
 class Document {
 public:
@@ -87,6 +93,25 @@ public:
     // An empty packet removes the metadata stream; the same bytes change
     // nothing.
     void SetMetadata(const std::string& xmp) const;
+
+    // --- Named destinations ---
+
+    // A value holds a local explicit destination or a go-to action.
+    typedef std::pair<boost::shared_ptr<Destination>, boost::shared_ptr<Action> > NamedDest;
+    // Every name of the catalog's /Dests and of the /Names /Dests tree.
+    std::set<std::string> GetNamedDestsNames() const;
+    // An empty name: "PDL::ERR_WRONG_PARAM"; in neither table:
+    // "PDL::ERR_OBJECT_NOT_FOUND" with the name; an action other than go-to:
+    // "PDL::ERR_PDF_STRUCTURE" with the name and the action type.
+    NamedDest GetNamedDest(const std::string& name) const;
+    // Sets the name, or removes it with an empty pointer. A named or remote
+    // destination: "PDL::ERR_WRONG_PARAM" with the name.
+    void SetNamedDest(const std::string& name, const boost::shared_ptr<Destination> destination);
+    void SetNamedDest(const std::string& name, const boost::shared_ptr<Action> action);
+    std::map<std::string, NamedDest> GetNamedDests() const;
+    // Replaces the whole table (a destination wins over an action of the same
+    // entry); every entry is checked before anything changes.
+    void SetNamedDests(const std::map<std::string, NamedDest>& table);
 
     Core::Ptr DocCore;
     double DefPageWidth = 612;

@@ -141,13 +141,13 @@ TEST_F(DocumentTest, ModDateIsSetOnlyWhenTheDocumentChanged)
     const Date before = Date::GetCurrent();
     doc->Save(nullptr);
     const Date saved = doc->GetModDate();
-    EXPECT_GE(saved.Year, before.Year);
-    EXPECT_EQ(before.OffsetHours, saved.OffsetHours);
+    EXPECT_GE(saved.m_Year, before.m_Year);
+    EXPECT_EQ(before.m_OffsetHours, saved.m_OffsetHours);
     EXPECT_FALSE(doc->IsModified());
     doc->Save(nullptr);
     const Date again = doc->GetModDate();
-    EXPECT_EQ(saved.Second, again.Second);
-    EXPECT_EQ(saved.Minute, again.Minute);
+    EXPECT_EQ(saved.m_Second, again.m_Second);
+    EXPECT_EQ(saved.m_Minute, again.m_Minute);
     EXPECT_TRUE(QpdfChecks(FilePath("in.pdf")));
 }
 

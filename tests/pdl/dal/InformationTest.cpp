@@ -100,10 +100,10 @@ TEST_F(InformationTest, DatesAndTrappedState)
             continue;
         }
         const Date date = doc->GetCreationDate();
-        EXPECT_EQ(2024, date.Year);
-        EXPECT_EQ(5, date.Second);
-        EXPECT_EQ(1, date.OffsetHours);
-        EXPECT_EQ(30, date.OffsetMinutes);
+        EXPECT_EQ(2024, date.m_Year);
+        EXPECT_EQ(5, date.m_Second);
+        EXPECT_EQ(1, date.m_OffsetHours);
+        EXPECT_EQ(30, date.m_OffsetMinutes);
     }
 }
 

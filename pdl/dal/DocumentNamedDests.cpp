@@ -1,0 +1,101 @@
+// The document's named destinations: the document layer's values over the
+// core's tables.
+#include "pdl/dal/Document.h"
+
+#include "pdl/adp/Destination.h"
+#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/dal/Action.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/Destination.h"
+#include "pdl/dal/NamedDestinationTables.h"
+#include "pdl/io/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+Document::NamedDest ToValue(const std::string& name, const NamedDestValue& typed, const Core::Ptr& core)
+{
+    if (!typed.first.IsEmpty())
+        return Document::NamedDest(Destination::Ptr(new Destination(false, typed.first, core)), Action::Ptr());
+    const Action::Ptr action = Action::Create(typed.second, core);
+    if (action->GetType() != 0)
+        PDL_THROW(ERR_PDF_STRUCTURE, name, action->GetType());
+    return Document::NamedDest(Destination::Ptr(), action);
+}
+
+// A stored destination is local and explicit.
+ADP::DestinationPtr ToTyped(const std::string& name, const Destination::Ptr& destination)
+{
+    if (destination->IsNamed())
+        PDL_THROW(ERR_WRONG_PARAM, name);
+    if (destination->IsRemote())
+        PDL_THROW(ERR_WRONG_PARAM, name);
+    return destination->MakeADPObjectD();
+}
+
+} // namespace
+
+std::set<std::string> Document::GetNamedDestsNames() const
+{
+    return NamesDestsGetNames(DocCore->Catalog);
+}
+
+std::map<std::string, Document::NamedDest> Document::GetNamedDests() const
+{
+    std::map<std::string, NamedDest> result;
+    for (const auto& entry : NamesDestsGet(DocCore->Catalog))
+        result.emplace_hint(result.end(), entry.first, ToValue(entry.first, entry.second, DocCore));
+    return result;
+}
+
+Document::NamedDest Document::GetNamedDest(const std::string& name) const
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const NamedDestTable table = NamesDestsGet(DocCore->Catalog);
+    const auto entry = table.find(name);
+    if (entry == table.end())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND, name);
+    return ToValue(name, entry->second, DocCore);
+}
+
+void Document::SetNamedDest(const std::string& name, const Destination::Ptr destination)
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    NamedDestValue value;
+    if (destination)
+        value.first = ToTyped(name, destination);
+    NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, name, value);
+}
+
+void Document::SetNamedDest(const std::string& name, const Action::Ptr action)
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    NamedDestValue value;
+    if (action)
+        value.second = action->MakeADPObject();
+    NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, name, value);
+}
+
+void Document::SetNamedDests(const std::map<std::string, NamedDest>& table)
+{
+    NamedDestTable typed;
+    for (const auto& entry : table) {
+        if (entry.second.first)
+            typed[entry.first].first = ToTyped(entry.first, entry.second.first);
+        else if (entry.second.second)
+            typed[entry.first].second = entry.second.second->MakeADPObject();
+        else
+            PDL_THROW(ERR_WRONG_PARAM, entry.first);
+    }
+    NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, typed);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
