@@ -1,7 +1,8 @@
 // Every graphics resource reachable from the pages of every corpus file
-// reads, is marked modified and is written back; the saved file passes
-// qpdf's check and its first page renders to the same pixels in two
-// renderers; every image reads the properties qpdf reads.
+// reads, is marked modified and is written back holding every key qpdf's
+// JSON shows, with the same value; the saved file passes qpdf's check and
+// its first pages render to the same pixels in two renderers; every image
+// reads the properties qpdf reads.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,12 +28,15 @@
 #include "pdl/adp/Dictionary_SoftMask.h"
 #include "pdl/adp/Function.h"
 #include "pdl/adp/Halftone.h"
+#include "pdl/adp/QpdfCompare.h"
+#include "pdl/adp/RenderingSupport.h"
 #include "pdl/adp/Shading.h"
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/adp/Stream_Pattern_Type1.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/adp/Stream_XObject_PostScript.h"
+#include "pdl/adp/TypedValuesSupport.h"
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
@@ -182,6 +186,8 @@ public:
     std::vector<std::string> failures;
     // The properties of each image read, by object number.
     std::map<COS::ObjNo, ReadImage> images;
+    // Each object as its class writes it back.
+    std::map<COS::ObjID, COS::ObjectPtr> written;
 
     template <class T>
     void Follow(Memory::SwapablePtr<T>& handle)
@@ -201,6 +207,8 @@ public:
             if constexpr (std::is_same<T, Stream_XObject_Image>::value)
                 if (indirect)
                     images[handle.GetObjID().objNo] = Describe(*handle.operator->());
+            if (indirect)
+                written[handle.GetObjID()] = handle->SaveSerialize();
         } catch (const CEL::Errors& e) {
             failures.push_back(std::to_string(indirect ? handle.GetObjID().objNo : 0) + ": " +
                                CEL::ToStr(e.Print(true), '?'));
@@ -344,28 +352,43 @@ COS::ConstObjectPtr PageResources(Document& document, const COS::ObjectPtr& page
     return COS::ConstObjectPtr();
 }
 
+// Entries the classes leave out when they hold their default.
+bool OmittedGraphicsDefault(const std::string& key, const COS::Object& dictionary, const COS::Object& value)
+{
+    const auto is = [&](const std::vector<double>& numbers) {
+        if (value.type != COS::Object::Array || value.array.Size() != numbers.size())
+            return false;
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            if (value.array[i]->type != COS::Object::Numeric || value.array[i]->ToDouble() != numbers[i])
+                return false;
+        return true;
+    };
+    const auto isFalse = [](const COS::Object& flag) {
+        return flag.type == COS::Object::Boolean && !flag.ToBoolean();
+    };
+    if (key == "Matrix")
+        return is({1, 0, 0, 1, 0, 0});
+    if (key == "ImageMask" || key == "Interpolate")
+        return isFalse(value);
+    if (key == "Extend")
+        return value.type == COS::Object::Array && value.array.Size() == 2 && isFalse(*value.array[0]) &&
+               isFalse(*value.array[1]);
+    if (key == "Domain" && dictionary.dictionary.Get("ShadingType"))
+        return is({0, 1}) || is({0, 1, 0, 1});
+    return false;
+}
+
+// Pages drawn per file by each renderer.
+const unsigned kPixelPages = 10;
+
 const std::set<std::string> kPlainSaveDiffers = {"qpdf-append-xref-loop.pdf", "qpdf-pages-loop.pdf",
                                                  "pdfjs-poppler-90-0-fuzzed.pdf"};
 
 class GraphicsCorpus : public AdpTest {
 protected:
-    bool HaveTools()
+    std::string Pixels(const std::string& pdf, const std::string& tag, std::size_t* pages = nullptr)
     {
-        bool mutool = false, pdftoppm = false;
-        RunCommand("mutool -v >/dev/null 2>&1", &mutool);
-        RunCommand("pdftoppm -v >/dev/null 2>&1", &pdftoppm);
-        return mutool && pdftoppm && COS::Testing::HaveQpdf();
-    }
-    // Pixels of the first page at 72 dpi, by both renderers.
-    std::string Pixels(const std::string& pdf, const std::string& tag)
-    {
-        const std::string base = TempPath(tag);
-        RunCommand("mutool draw -q -r 72 -o '" + base + "-mu-%d.pnm' '" + pdf + "' 1 >/dev/null 2>&1");
-        RunCommand("pdftoppm -r 72 -l 1 '" + pdf + "' '" + base + "-pp' >/dev/null 2>&1");
-        const std::string pixels = RunCommand("cd '" + m_Temp.Path().string() + "' && cat " + tag + "-mu-*.pnm " +
-                                              tag + "-pp*.ppm 2>/dev/null");
-        RunCommand("rm -f '" + m_Temp.Path().string() + "'/*.p?m");
-        return pixels;
+        return ADP::Testing::Pixels(m_Temp.Path().string(), pdf, tag, kPixelPages, pages);
     }
 };
 
@@ -374,8 +397,8 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
     const std::vector<CorpusFile> files = COS::Testing::ListCorpus();
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
-    const bool tools = HaveTools();
-    std::size_t objects = 0, rendered = 0, compared = 0;
+    const bool tools = HaveRenderers();
+    std::size_t objects = 0, rendered = 0, pages = 0, compared = 0, held = 0, heldDirect = 0, readerDiffers = 0;
     for (const CorpusFile& file : files) {
         if (COS::Testing::MayFailToOpen(file))
             continue;
@@ -383,9 +406,39 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
         const std::string original = COS::Testing::ReadFile(COS::Testing::kCorpusDir + "/" + file.name);
         std::string saved;
         std::map<COS::ObjNo, ReadImage> images;
+        const std::string json = tools ? RunQpdfJson(file, " --json-key=qpdf") : std::string();
+        QpdfView view;
+        try {
+            view = ReadQpdfJson(json);
+        } catch (const std::exception&) {
+            view = QpdfView();
+        }
+        // Compares what a class wrote with qpdf's value, and with what our
+        // reader read where the two differ.
+        const auto compare = [&](const COS::Object& written, const COS::ConstObjectPtr& read,
+                                 const COS::ConstObjectPtr& expected, const std::string& what, std::size_t& count) {
+            if (!expected)
+                return;
+            std::string why;
+            switch (CompareWithQpdf(written, read, *expected, view, why, OmittedGraphicsDefault)) {
+            case Comparison::Holds:
+                ++count;
+                break;
+            case Comparison::ReaderDiffers:
+                ++readerDiffers;
+                break;
+            case Comparison::Differs:
+                ADD_FAILURE() << what << " " << why << "\nours: " << Text(written) << "\nqpdf: " << Text(expected);
+            }
+        };
+        const auto qpdfObject = [&](const COS::ObjID& id) {
+            const auto found = view.objects.find(id);
+            return found == view.objects.end() ? COS::ConstObjectPtr() : COS::ConstObjectPtr(found->second.value);
+        };
         try {
             std::unique_ptr<Document> document = OpenBytes(original, file.password.bytes);
             ResourceWalker walker;
+            std::set<COS::ObjID> directSeen;
             for (const PageContent& page : PageContents(*document)) {
                 COS::ObjectPtr holder;
                 const COS::ConstObjectPtr value = PageResources(*document, page.reference, holder);
@@ -401,8 +454,16 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
                 walker.Follow(resources);
                 TestDictPtr node(document->GetObjectPtr(holder));
                 node.MarkModified();
-                node->m_Object.dictionary.Set("Resources", resources->SaveSerialize());
+                const COS::ObjectPtr written = resources->SaveSerialize();
+                node->m_Object.dictionary.Set("Resources", written);
+                const COS::ConstObjectPtr expected = qpdfObject(holder->id);
+                if (expected && expected->type == COS::Object::Dictionary && directSeen.insert(holder->id).second)
+                    compare(*written, value, expected->dictionary.Get("Resources"),
+                            "resources of " + std::to_string(holder->id.objNo), heldDirect);
             }
+            for (const auto& entry : walker.written)
+                compare(*entry.second, document->GetCOSObject(entry.first, false), qpdfObject(entry.first),
+                        "object " + std::to_string(entry.first.objNo), held);
             for (const std::string& failure : walker.failures)
                 ADD_FAILURE() << failure;
             objects += walker.objects;
@@ -412,18 +473,8 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
             ADD_FAILURE() << CEL::ToStr(e.Print(true), '?');
             continue;
         }
-        // Encrypted files are written encrypted: the tools would need the
-        // password, which our reader checks below instead.
-        EXPECT_NO_THROW(OpenBytes(saved, file.password.bytes));
-        if (!tools || file.features.find("enc=") != std::string::npos)
-            continue;
-        const std::string originalPath = TempPath("original.pdf"), savedPath = TempPath("saved.pdf");
-        std::ofstream(originalPath, std::ios::binary) << original;
-        std::ofstream(savedPath, std::ios::binary) << saved;
         // Image properties as qpdf reads them from the original.
-        const QpdfImages qpdf(images.empty() ? std::string()
-                                             : RunCommand("qpdf --json=2 --json-key=qpdf '" + originalPath +
-                                                          "' 2>/dev/null"));
+        const QpdfImages qpdf(images.empty() ? std::string() : json);
         for (const auto& image : images) {
             bool withBits = false;
             const std::string expected = qpdf.Describe(image.first, withBits);
@@ -433,6 +484,14 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
                 << "image " << image.first;
             ++compared;
         }
+        // Encrypted files are written encrypted: the tools would need the
+        // password, which our reader checks below instead.
+        EXPECT_NO_THROW(OpenBytes(saved, file.password.bytes));
+        if (!tools || file.features.find("enc=") != std::string::npos)
+            continue;
+        const std::string originalPath = TempPath("original.pdf"), savedPath = TempPath("saved.pdf");
+        std::ofstream(originalPath, std::ios::binary) << original;
+        std::ofstream(savedPath, std::ios::binary) << saved;
         // Damaged files whose plain save already differs from the original
         // (in its check or its pixels) are held to that save instead.
         const bool plain = kPlainSaveDiffers.count(file.name) != 0;
@@ -443,15 +502,22 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
             EXPECT_EQ(check, RunCommand("qpdf --check '" + originalPath + "' >/dev/null 2>&1; echo $?"));
         else
             EXPECT_TRUE(check == "0\n" || check == "3\n") << check;
-        const std::string expected = Pixels(originalPath, "a");
+        std::size_t drawn = 0;
+        const std::string expected = Pixels(originalPath, "a", &drawn);
         if (expected.empty())
             continue;
         ++rendered;
+        pages += drawn;
         EXPECT_TRUE(Pixels(savedPath, "b") == expected);
     }
     EXPECT_GT(objects, 500u);
-    std::cout << objects << " graphics resource objects written back, " << compared
-              << " images compared with qpdf, " << rendered << " files rendered\n";
+    if (tools) {
+        EXPECT_GT(held, 500u);
+    }
+    std::cout << objects << " graphics resource objects written back; " << held << " of them and " << heldDirect
+              << " direct resource dictionaries hold qpdf's values, " << readerDiffers
+              << " are read otherwise by our reader; " << compared << " images compared with qpdf; " << rendered
+              << " files rendered (" << pages << " pages)\n";
 }
 
 } // namespace

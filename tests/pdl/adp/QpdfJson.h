@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/Object.h"
 
@@ -294,6 +296,26 @@ inline QpdfView ReadQpdfJson(const std::string& json)
         }
     });
     return view;
+}
+
+// A text quoted for the shell.
+inline std::string ShellQuote(const std::string& text)
+{
+    std::string out = "'";
+    for (const char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The output of `qpdf --json` with further options (" --json-key=qpdf") for a
+// corpus file opened with its password; empty when qpdf writes none.
+inline std::string RunQpdfJson(const COS::Testing::CorpusFile& file, const std::string& options)
+{
+    std::string command = "qpdf --json=2" + options;
+    if (file.password.given)
+        command += " --password=" + ShellQuote(file.password.bytes);
+    return COS::Testing::RunCommand(command + " " + ShellQuote(COS::Testing::kCorpusDir + "/" + file.name) +
+                                    " 2>/dev/null");
 }
 
 } // namespace Testing

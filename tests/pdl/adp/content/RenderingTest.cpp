@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "CEL/TextConversion.h"
+#include "pdl/adp/RenderingSupport.h"
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/adp/content/TypedContentSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
@@ -22,28 +23,16 @@ namespace {
 
 class Rendering : public AdpTest {
 protected:
-    bool HaveTools()
-    {
-        bool mutool = false, pdftoppm = false;
-        RunCommand("mutool -v >/dev/null 2>&1", &mutool);
-        RunCommand("pdftoppm -v >/dev/null 2>&1", &pdftoppm);
-        return mutool && pdftoppm && COS::Testing::HaveQpdf();
-    }
     void Check(const char* name);
-    // Pixels of every page at 72 dpi, by both renderers.
     std::string Pixels(const std::string& pdf, const std::string& tag)
     {
-        const std::string base = TempPath(tag);
-        RunCommand("mutool draw -q -r 72 -o '" + base + "-mu-%d.pnm' '" + pdf + "' >/dev/null 2>&1");
-        RunCommand("pdftoppm -r 72 '" + pdf + "' '" + base + "-pp' >/dev/null 2>&1");
-        return RunCommand("cd '" + m_Temp.Path().string() + "' && cat " + tag + "-mu-*.pnm " + tag +
-                          "-pp*.ppm 2>/dev/null");
+        return ADP::Testing::Pixels(m_Temp.Path().string(), pdf, tag);
     }
 };
 
 TEST_F(Rendering, ResavedContentRendersPixelIdentical)
 {
-    if (!HaveTools())
+    if (!HaveRenderers())
         GTEST_SKIP() << "mutool, pdftoppm or qpdf missing";
     for (const char* name : {"qpdf-inline-images.pdf", "pdfassoc-inline-image-abbreviations.pdf",
                              "pdfjs-radial-gradients.pdf", "pdfjs-type3-font.pdf", "pypdf-google-doc.pdf"}) {
@@ -81,7 +70,6 @@ void Rendering::Check(const char* name)
         EXPECT_TRUE(Pixels(resavedPath, "b") == expected);
         const std::string check = RunCommand("qpdf --check '" + resavedPath + "' >/dev/null 2>&1; echo $?");
         EXPECT_TRUE(check == "0\n" || check == "3\n") << check;
-        RunCommand("rm -f '" + m_Temp.Path().string() + "'/*.p?m");
 
         // The content written back loads to the same content again.
         std::unique_ptr<ADP::Document> again = OpenBytes(resaved);
