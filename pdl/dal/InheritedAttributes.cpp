@@ -30,6 +30,18 @@ ADP::Memory::SwapablePtr<T> FromNodes(PageNodePtr node, ADP::Memory::SwapablePtr
     return ADP::Memory::SwapablePtr<T>();
 }
 
+// The page's own member, else `fromNode` started at the page's parent.
+template <class T>
+ADP::Memory::SwapablePtr<T> FromPage(const PageADPPtr& page, ADP::Memory::SwapablePtr<T> ADP::Dictionary_Page::*member,
+                                     ADP::Memory::SwapablePtr<T> (*fromNode)(const PageNodePtr&))
+{
+    PageADPPtr held = page;
+    ADP::Dictionary_Page* own = held.operator->();
+    if (!(own->*member).IsEmpty())
+        return own->*member;
+    return fromNode(own->Parent);
+}
+
 ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
 {
     return ADP::Memory::SwapablePtr<ADP::Rectangle>(new ADP::Rectangle(0.0, 0.0, 612.0, 792.0));
@@ -39,10 +51,7 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page)
 {
-    PageADPPtr held = page;
-    if (!held->Resources.IsEmpty())
-        return held->Resources;
-    return GetInheritedElement_Resource(held->Parent);
+    return FromPage(page, &ADP::Dictionary_Page::Resources, &GetInheritedElement_Resource);
 }
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageNodePtr& node)
@@ -52,10 +61,7 @@ ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(
 
 ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_MediaBox(const PageADPPtr& page)
 {
-    PageADPPtr held = page;
-    if (!held->MediaBox.IsEmpty())
-        return held->MediaBox;
-    return GetInheritedElement_MediaBox(held->Parent);
+    return FromPage(page, &ADP::Dictionary_Page::MediaBox, &GetInheritedElement_MediaBox);
 }
 
 ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_MediaBox(const PageNodePtr& node)
@@ -66,10 +72,7 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_MediaBox(const Page
 
 ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_CropBox(const PageADPPtr& page)
 {
-    PageADPPtr held = page;
-    if (!held->CropBox.IsEmpty())
-        return held->CropBox;
-    return GetInheritedElement_CropBox(held->Parent);
+    return FromPage(page, &ADP::Dictionary_Page::CropBox, &GetInheritedElement_CropBox);
 }
 
 ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_CropBox(const PageNodePtr& node)
@@ -79,10 +82,7 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_CropBox(const PageN
 
 ADP::Memory::SwapablePtr<ADP::Integer> GetInheritedElement_Rotate(const PageADPPtr& page)
 {
-    PageADPPtr held = page;
-    if (!held->Rotate.IsEmpty())
-        return held->Rotate;
-    return GetInheritedElement_Rotate(held->Parent);
+    return FromPage(page, &ADP::Dictionary_Page::Rotate, &GetInheritedElement_Rotate);
 }
 
 ADP::Memory::SwapablePtr<ADP::Integer> GetInheritedElement_Rotate(const PageNodePtr& node)

@@ -12,16 +12,7 @@ namespace DAL {
 namespace Testing {
 namespace {
 
-class CopyPagesTest : public DalTest {
-protected:
-    std::string SaveChecked(Document& doc, const std::string& name)
-    {
-        const std::string path = FilePath(name);
-        doc.SaveTo(FileStream(path, true), nullptr);
-        EXPECT_TRUE(QpdfChecks(path));
-        return path;
-    }
-};
+class CopyPagesTest : public PageTreeTestBase {};
 
 // Lines of `pdfimages -list` without the page and image numbers and the
 // object numbers: type, size, colour, bits, encoding and stream length.

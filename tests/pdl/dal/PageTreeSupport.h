@@ -152,6 +152,18 @@ inline std::vector<std::string> PageFacts(const std::string& path)
 // A new page as PageFacts reads it.
 inline std::string BlankFacts() { return "rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:"; }
 
+class PageTreeTestBase : public DalTest {
+protected:
+    // Saves into a new file of the scratch folder and checks it with qpdf.
+    std::string SaveChecked(Document& doc, const std::string& name)
+    {
+        const std::string path = FilePath(name);
+        doc.SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        return path;
+    }
+};
+
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

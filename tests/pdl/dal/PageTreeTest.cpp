@@ -43,16 +43,8 @@ long long OutlineCount(Document& doc)
     return root->Count.IsEmpty() ? 0 : ADP::Memory::SwapablePtr<ADP::Integer>(root->Count)->m_Value;
 }
 
-class PageTreeTest : public DalTest {
+class PageTreeTest : public PageTreeTestBase {
 protected:
-    // Saves into a new file and checks it with qpdf.
-    std::string SaveChecked(Document& doc, const std::string& name)
-    {
-        const std::string path = FilePath(name);
-        doc.SaveTo(FileStream(path, true), nullptr);
-        EXPECT_TRUE(QpdfChecks(path));
-        return path;
-    }
 
     std::vector<std::string> FixtureFacts()
     {
