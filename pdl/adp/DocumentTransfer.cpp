@@ -3,7 +3,8 @@
 // The roots, and every object they reach through references, are copied into
 // this document under new numbers, so that the copies form a closed set here.
 // Each copy is a fresh low-level object of the source (its current form,
-// unsaved changes included, stream data decoded) whose references are
+// unsaved changes included, stream data decoded except images and data of
+// the JPEG, JPEG 2000, JBIG2 and CCITT codecs, kept as encoded) whose references are
 // rewritten to the numbers of their copies; it is kept as a modified, unloaded
 // entry with its text in the temporary store, built into a typed object on
 // first use and written at the next save. References to excluded objects, and
@@ -33,6 +34,33 @@ COS::ObjectPtr OwnCopy(const COS::ObjectPtr& object)
     if (!object)
         PDL_THROW(ERR_MM_INCONSISTENCY);
     return COS::ObjectPtr(new COS::Object(*object));
+}
+
+// Images, and data of the image codecs wherever it is, are copied as they
+// are encoded: decoding would lose the compression (a JPEG would come back as
+// raw samples, to be compressed anew by the writer's choice) or fail outright.
+bool KeepsEncoded(const COS::Object& object)
+{
+    if (object.type != COS::Object::Stream)
+        return false;
+    const COS::ConstObjectPtr subtype = object.dictionary.Get("Subtype");
+    if (subtype && subtype->type == COS::Object::Name && subtype->text == "Image")
+        return true;
+    const COS::ConstObjectPtr filter = object.dictionary.Get("Filter");
+    if (!filter)
+        return false;
+    auto isImageCodec = [](const COS::ConstObjectPtr& name) {
+        return name && name->type == COS::Object::Name &&
+               (name->text == "DCTDecode" || name->text == "JPXDecode" || name->text == "JBIG2Decode" ||
+                name->text == "CCITTFaxDecode" || name->text == "DCT" || name->text == "CCF");
+    };
+    if (filter->type == COS::Object::Array) {
+        for (std::size_t i = 0; i < filter->array.Size(); ++i)
+            if (isImageCodec(filter->array[i]))
+                return true;
+        return false;
+    }
+    return isImageCodec(filter);
 }
 
 } // namespace
@@ -112,7 +140,9 @@ void Document::EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded
 COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id) const
 {
     try {
-        COS::ObjectPtr object = GetCOSObject(id, true);
+        COS::ObjectPtr object = GetCOSObject(id, false);
+        if (!KeepsEncoded(*object))
+            DecodeStream(*object);
         const std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher>::const_iterator it =
             m_Index.find(id);
         if (it != m_Index.end() && it->second->GetRef() && it->second->GetRef()->m_Object &&

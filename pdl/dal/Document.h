@@ -4,18 +4,22 @@
 // its lock and its information and metadata. The C interface holds it
 // through a shared pointer; every object made from it holds its core.
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/cos/SecurityHandler.h"
+#include "pdl/cos/SignatureTypes.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/DocumentOptions.h"
+#include "pdl/dal/Page.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
@@ -112,6 +116,55 @@ public:
     // Replaces the whole table (a destination wins over an action of the same
     // entry); every entry is checked before anything changes.
     void SetNamedDests(const std::map<std::string, NamedDest>& table);
+
+    // --- Pages (1-based numbers; the page list and the page tree change
+    // together, every /Count kept equal to the pages below it) ---
+
+    std::uint32_t GetPagesNum() const;
+    // n = 0 or beyond the count: "PDL::ERR_WRONG_PARAM" with n and the count.
+    Page::Ptr GetPage(const std::uint32_t n) const;
+    std::vector<Page::Ptr> GetPages() const;
+    void GetPages(std::vector<Page::Ptr>& pages) const;
+    // A new empty page of the default size that becomes page n (1 to
+    // count + 1, else "PDL::ERR_OUT_OF_RANGE" with n).
+    Page::Ptr AddPage(const std::uint32_t n);
+    // Removes page n with its annotations and the outline items that lead to
+    // it; with `deep` also its content streams and the XObjects of its own
+    // resources that nothing else in the document still uses (the next save
+    // then rewrites the file). The only page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    void DeletePage(const std::uint32_t n, const bool deep);
+    // Page `from` becomes page `to`, keeping the attributes it inherited.
+    void MovePage(const std::uint32_t from, const std::uint32_t to);
+    // Removes `node` when its /Kids is empty, then each ancestor so emptied.
+    void DeleteEmptyNodes(ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> node);
+
+    // Copies the listed pages of `source` (1-based, any order, duplicates
+    // allowed; the source may be this document) so that the first copy
+    // becomes page `position`; the copies keep the source's order. Each copy
+    // takes exactly what its page reaches, and the attributes it inherited.
+    // Cancelling is honoured until the copying begins.
+    void CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
+                       CEL::ProgressMonitor* monitor);
+
+    // --- Identifiers, encryption and permissions ---
+
+    // The two file identifiers as held. A PDF 1.0 document:
+    // "PDL::ERR_PDF_INCOMPATIBLE_VERSION".
+    void GetID(std::string& first, std::string& second) const;
+    // The handler the next save encrypts with (empty: none); true when it
+    // changed. Settings the save could not write fail here, before any change.
+    bool Encrypt(COS::SecurityHandler::Ptr handler);
+    bool Decrypt();
+    // Whether the next save encrypts.
+    bool IsEncrypted();
+    // 0xF3C for an owner, else /P & 0xF3F; no handler for the next save:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    std::uint32_t GetPermissions() const;
+    // Not provided: "PDL::ERR_NOT_IMPLEMENTED".
+    std::vector<COS::SigCertID> SigListCertificates() const;
+    // True when the PKCS#12 file opens with its password; every other outcome
+    // fails.
+    bool SigCheckCertificate(const COS::SigCertSel& certificate) const;
 
     Core::Ptr DocCore;
     double DefPageWidth = 612;

@@ -1,0 +1,328 @@
+// Deleting a page: its annotations, the outline items that lead to it, its
+// place in the tree and the list, and in deep mode its contents and
+// XObjects. Objects are deleted only when nothing left in the document
+// reaches them, so that what other pages, forms or annotations share stays.
+#include <algorithm>
+#include <unordered_set>
+
+#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Outline.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
+#include "pdl/adp/Values.h"
+#include "pdl/cos/Object.h"
+#include "pdl/dal/DestinationPages.h"
+#include "pdl/dal/Document.h"
+#include "pdl/dal/PageTree.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Outline> OutlinePtr;
+typedef std::unordered_set<COS::ObjID, COS::ObjID::Hasher> IDSet;
+
+// Outline levels followed at most; deeper items are left as they are.
+const unsigned kMaxOutlineDepth = 256;
+// Form XObjects followed at most inside one another.
+const unsigned kMaxFormDepth = 64;
+
+// The low-level form of an object without stream data; null when it cannot
+// be read.
+COS::ConstObjectPtr Skeleton(const ADP::Document& document, const COS::ObjID& id)
+{
+    try {
+        COS::ObjectPtr object;
+        if (document.GetCOSObjectSkeleton(id, object).empty())
+            return object;
+    } catch (const CEL::Errors&) {
+    }
+    return COS::ConstObjectPtr();
+}
+
+COS::ConstObjectPtr Resolve(const ADP::Document& document, const COS::ConstObjectPtr& value)
+{
+    if (value && value->type == COS::Object::Reference)
+        return Skeleton(document, value->id);
+    return value;
+}
+
+bool IsDictionary(const COS::ConstObjectPtr& object)
+{
+    return object && (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream);
+}
+
+long long CountOf(OutlinePtr& item)
+{
+    if (item->Count.IsEmpty())
+        return 0;
+    return ADP::Memory::SwapablePtr<ADP::Integer>(item->Count)->m_Value;
+}
+
+void SetCount(OutlinePtr& item, long long value, bool keep)
+{
+    item.MarkModified();
+    item->Count = keep ? ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(value))
+                       : ADP::Memory::SwapablePtr<ADP::Integer>();
+}
+
+// Removes, below an outline dictionary, the leaves that lead to one page;
+// items whose destination does not resolve (actions, unknown names) stay.
+class OutlineCleaner {
+public:
+    OutlineCleaner(const DestinationPages& pages, std::uint32_t pageNo) : m_Pages(pages), m_PageNo(pageNo) {}
+
+    void Clean(OutlinePtr parent, unsigned depth)
+    {
+        if (depth > kMaxOutlineDepth)
+            return;
+        OutlinePtr previous;
+        OutlinePtr child = parent->First;
+        while (!child.IsEmpty() && m_Visited.insert(child.GetRef()).second) {
+            const OutlinePtr next = child->Next;
+            if (!child->First.IsEmpty())
+                Clean(child, depth + 1);
+            if (child->First.IsEmpty() && m_Pages.PageOfOutlineItem(child) == m_PageNo) {
+                Unlink(parent, previous, child, next);
+            } else {
+                previous = child;
+            }
+            child = next;
+        }
+    }
+
+private:
+    static void Unlink(OutlinePtr& parent, OutlinePtr& previous, OutlinePtr& child, const OutlinePtr& next)
+    {
+        if (previous.IsEmpty()) {
+            parent.MarkModified();
+            parent->First = next;
+        } else {
+            previous.MarkModified();
+            previous->Next = next;
+        }
+        if (next.IsEmpty()) {
+            parent.MarkModified();
+            parent->Last = previous;
+        } else {
+            OutlinePtr following = next;
+            following.MarkModified();
+            following->Prev = previous;
+        }
+        // The entries that leave the view: the item, and its open children.
+        const long long removed = 1 + std::max(0LL, CountOf(child));
+        OutlinePtr node = parent;
+        std::unordered_set<const void*> seen;
+        while (!node.IsEmpty() && seen.insert(node.GetRef()).second) {
+            const long long count = CountOf(node);
+            const bool root = node->Parent.IsEmpty();
+            const bool empty = node->First.IsEmpty();
+            if (count > 0) {
+                SetCount(node, std::max(0LL, count - removed), !empty || root);
+            } else if (count < 0) {
+                // A closed item hides its children from the levels above.
+                SetCount(node, std::min(0LL, count + removed), !empty);
+                break;
+            } else {
+                if (empty && !root && !node->Count.IsEmpty())
+                    SetCount(node, 0, false);
+                break;
+            }
+            if (root)
+                break;
+            const OutlinePtr up = node->Parent;
+            node = up;
+        }
+    }
+
+    const DestinationPages& m_Pages;
+    const std::uint32_t m_PageNo;
+    std::unordered_set<const void*> m_Visited;
+};
+
+// The XObjects named in a resource dictionary, and through form XObjects the
+// ones they name, as ids.
+void CollectXObjects(const ADP::Document& document, const COS::ConstObjectPtr& resources, IDSet& out,
+                     unsigned depth)
+{
+    if (depth > kMaxFormDepth)
+        return;
+    const COS::ConstObjectPtr dictionary = Resolve(document, resources);
+    if (!IsDictionary(dictionary))
+        return;
+    const COS::ConstObjectPtr xobjects = Resolve(document, dictionary->dictionary.Get("XObject"));
+    if (!IsDictionary(xobjects))
+        return;
+    for (std::size_t i = 0; i < xobjects->dictionary.Size(); ++i) {
+        const COS::ConstObjectPtr value = xobjects->dictionary[i].value;
+        if (!value || value->type != COS::Object::Reference || !out.insert(value->id).second)
+            continue;
+        const COS::ConstObjectPtr xobject = Skeleton(document, value->id);
+        if (!IsDictionary(xobject))
+            continue;
+        const COS::ConstObjectPtr subtype = xobject->dictionary.Get("Subtype");
+        if (subtype && subtype->type == COS::Object::Name && subtype->text == "Form")
+            CollectXObjects(document, xobject->dictionary.Get("Resources"), out, depth + 1);
+    }
+}
+
+// The page's content streams (and an indirect /Contents array) and the
+// XObjects of its own resources.
+IDSet DeepCandidates(const ADP::Document& document, const COS::ObjID& pageID)
+{
+    IDSet candidates;
+    const COS::ConstObjectPtr page = Skeleton(document, pageID);
+    if (!IsDictionary(page))
+        return candidates;
+    const COS::ConstObjectPtr contents = page->dictionary.Get("Contents");
+    if (contents && contents->type == COS::Object::Reference)
+        candidates.insert(contents->id);
+    const COS::ConstObjectPtr resolved = Resolve(document, contents);
+    if (resolved && resolved->type == COS::Object::Array)
+        for (std::size_t i = 0; i < resolved->array.Size(); ++i)
+            if (resolved->array[i] && resolved->array[i]->type == COS::Object::Reference)
+                candidates.insert(resolved->array[i]->id);
+    CollectXObjects(document, page->dictionary.Get("Resources"), candidates, 0);
+    return candidates;
+}
+
+// Removes from `candidates` every object still reached from the catalog or
+// the information dictionary, not passing through `barrier` (the deleted
+// page, which named destinations may still name).
+void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+                   IDSet& candidates)
+{
+    IDSet seen{barrier};
+    std::vector<COS::ConstObjectPtr> stack;
+    auto reach = [&](const COS::ObjID& id) {
+        if (!id.IsValid() || !seen.insert(id).second)
+            return;
+        candidates.erase(id);
+        if (const COS::ConstObjectPtr object = Skeleton(document, id))
+            stack.push_back(object);
+    };
+    for (const COS::ObjID& id : roots)
+        reach(id);
+    while (!stack.empty() && !candidates.empty()) {
+        const COS::ConstObjectPtr object = stack.back();
+        stack.pop_back();
+        if (object->type == COS::Object::Reference) {
+            reach(object->id);
+        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
+            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
+                if (object->dictionary[i].value)
+                    stack.push_back(object->dictionary[i].value);
+        } else if (object->type == COS::Object::Array) {
+            for (std::size_t i = 0; i < object->array.Size(); ++i)
+                if (object->array[i])
+                    stack.push_back(object->array[i]);
+        }
+    }
+}
+
+// The page's annotations (widgets excepted: their fields stay in the form)
+// and the pop-ups they name.
+IDSet PageAnnotations(const ADP::Document& document, PageADPPtr& page)
+{
+    IDSet annotations;
+    if (page->Annots.IsEmpty())
+        return annotations;
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
+    std::vector<ADP::Dictionary_Page::AnnotsArray::Item> items;
+    try {
+        items.assign(annots->begin(), annots->end());
+    } catch (const CEL::Errors&) {
+        // An /Annots that cannot be read leaves its annotations in the store.
+        return annotations;
+    }
+    for (const ADP::Dictionary_Page::AnnotsArray::Item& item : items) {
+        if (item.ObjectB.IsEmpty() || !item.ObjectB.IsIndirect())
+            continue;
+        annotations.insert(item.ObjectB.GetObjID());
+        const COS::ConstObjectPtr annotation = Skeleton(document, item.ObjectB.GetObjID());
+        const COS::ConstObjectPtr popup = IsDictionary(annotation) ? annotation->dictionary.Get("Popup") : nullptr;
+        if (popup && popup->type == COS::Object::Reference)
+            annotations.insert(popup->id);
+    }
+    return annotations;
+}
+
+void DeleteIDs(ADP::Document& document, const IDSet& ids)
+{
+    for (const COS::ObjID& id : ids) {
+        try {
+            document.DeleteObject(ADP::Memory::SwapablePtr<ADP::Memory::Swapable>(document.GetObjectPtr(id)));
+        } catch (const CEL::Errors&) {
+            // Left in the store, referred to by nothing that was kept.
+        }
+    }
+}
+
+} // namespace
+
+void Document::DeletePage(const std::uint32_t n, const bool deep)
+{
+    Core& core = *DocCore;
+    if (core.Catalog.IsEmpty())
+        PDL_THROW(ERR_INCONSISTENCY);
+    const std::uint32_t count = GetPagesNum();
+    if (n == 0 || n > count)
+        PDL_THROW(ERR_OUT_OF_RANGE, n);
+    if (count == 1)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    PageADPPtr page = core.PageList[n - 1];
+    if (page->Parent.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    const PageNodePtr parent = page->Parent;
+    PageTreeAncestors(parent);
+    ADP::Document& typed = core.DocumentADP;
+    const COS::ObjID pageID = page.IsIndirect() ? page.GetObjID() : COS::ObjID();
+    const IDSet candidates = deep && page.IsIndirect() ? DeepCandidates(typed, pageID) : IDSet();
+
+    DeleteIDs(typed, PageAnnotations(typed, page));
+
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
+    if (!catalog->Outlines.IsEmpty()) {
+        // A damaged outline ends the clean-up where it is met; the page is
+        // deleted all the same.
+        try {
+            const DestinationPages pages(core);
+            OutlineCleaner(pages, n).Clean(catalog->Outlines, 0);
+        } catch (const CEL::Errors&) {
+        }
+    }
+
+    const std::size_t place = FindPageKid(parent, page);
+    if (place != kNoKid) {
+        PageNodePtr node = parent;
+        node.MarkModified();
+        node->Kids.erase(node->Kids.begin() + static_cast<std::ptrdiff_t>(place));
+        UpdatePageTreeCounts(DocCore, -1, parent, PageNodePtr());
+        DeleteEmptyNodes(parent);
+    }
+    core.PageList.erase(core.PageList.begin() + (n - 1));
+
+    // A cached content of the page would be written back into a deleted
+    // dictionary at the next save.
+    if (core.ContentExists(page))
+        core.GetContent(page)->Abandon();
+    if (deep) {
+        IDSet unused = candidates;
+        std::vector<COS::ObjID> roots{catalog.GetObjID()};
+        if (!core.Info.IsEmpty() && core.Info.IsIndirect())
+            roots.push_back(core.Info.GetObjID());
+        DropReachable(typed, roots, pageID, unused);
+        DeleteIDs(typed, unused);
+        typed.Rebuild();
+    }
+    if (page.IsIndirect())
+        typed.DeleteObject(page);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

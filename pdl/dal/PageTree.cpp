@@ -1,0 +1,148 @@
+#include "pdl/dal/PageTree.h"
+
+#include <unordered_set>
+
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+void Recount(PageNodePtr& node)
+{
+    try {
+        node->Count = GetPagesCount(node);
+    } catch (const CEL::Errors&) {
+        // A node whose kids cannot be counted gets no negative count.
+        node->Count = 0;
+    }
+}
+
+} // namespace
+
+void UpdatePageTreeCounts(const Core::Ptr core, const std::int32_t delta, const PageNodePtr from,
+                          const PageNodePtr to)
+{
+    if (!core || from.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (delta == 0)
+        return;
+    std::unordered_set<const void*> visited;
+    PageNodePtr node = from;
+    while (!node.IsEmpty() && node.GetRef() != to.GetRef() && visited.insert(node.GetRef()).second) {
+        node.MarkModified();
+        if (delta > 0) {
+            node->Count += static_cast<std::uint32_t>(delta);
+        } else {
+            const std::uint32_t decrease = static_cast<std::uint32_t>(-static_cast<std::int64_t>(delta));
+            if (node->Count < decrease)
+                Recount(node);
+            else
+                node->Count -= decrease;
+        }
+        const PageNodePtr parent = node->Parent;
+        node = parent;
+    }
+}
+
+std::uint32_t GetPagesCount(const PageNodePtr node)
+{
+    if (node.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::unordered_set<const void*> visited;
+    std::vector<PageNodePtr> stack{node};
+    visited.insert(node.GetRef());
+    std::uint64_t count = 0;
+    while (!stack.empty()) {
+        PageNodePtr current = stack.back();
+        stack.pop_back();
+        const COS::ObjID id = current.IsIndirect() ? current.GetObjID() : COS::ObjID();
+        for (const ADP::Dictionary_PageTreeNode::KidsArray::Item& kid : current->Kids) {
+            if (!kid.ObjectA.IsEmpty()) {
+                if (!visited.insert(kid.ObjectA.GetRef()).second)
+                    PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+                stack.push_back(kid.ObjectA);
+            } else if (!kid.ObjectB.IsEmpty()) {
+                ++count;
+            } else {
+                PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            }
+        }
+    }
+    if (count > UINT32_MAX)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return static_cast<std::uint32_t>(count);
+}
+
+std::vector<PageNodePtr> PageTreeAncestors(const PageNodePtr& node)
+{
+    std::vector<PageNodePtr> chain;
+    std::unordered_set<const void*> visited;
+    PageNodePtr current = node;
+    while (!current.IsEmpty()) {
+        if (!visited.insert(current.GetRef()).second)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        chain.push_back(current);
+        const PageNodePtr parent = current->Parent;
+        current = parent;
+    }
+    return chain;
+}
+
+std::size_t FindPageKid(const PageNodePtr& node, const PageADPPtr& page)
+{
+    PageNodePtr held = node;
+    const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (!kids[i].ObjectB.IsEmpty() && kids[i].ObjectB.GetRef() == page.GetRef())
+            return i;
+    return kNoKid;
+}
+
+std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid)
+{
+    PageNodePtr held = node;
+    const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
+    for (std::size_t i = 0; i < kids.size(); ++i)
+        if (!kids[i].ObjectA.IsEmpty() && kids[i].ObjectA.GetRef() == kid.GetRef())
+            return i;
+    return kNoKid;
+}
+
+PageNodePtr CheckedParent(const PageADPPtr& page)
+{
+    PageADPPtr held = page;
+    const PageNodePtr parent = held->Parent;
+    if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return parent;
+}
+
+PageTreePlace InsertionPlace(Core& core, std::uint32_t n)
+{
+    const Core::PagesADP& list = core.PageList;
+    const std::size_t count = list.size();
+    PageTreePlace place;
+    if (count == 0) {
+        if (core.Catalog.IsEmpty())
+            PDL_THROW(ERR_INCONSISTENCY);
+        place.Parent = core.Catalog->Pages;
+        if (place.Parent.IsEmpty())
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        place.Position = place.Parent->Kids.size();
+    } else {
+        const PageADPPtr neighbour = list[n <= count ? n - 1 : count - 1];
+        place.Parent = CheckedParent(neighbour);
+        place.Position = FindPageKid(place.Parent, neighbour) + (n <= count ? 0 : 1);
+    }
+    PageTreeAncestors(place.Parent);
+    return place;
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

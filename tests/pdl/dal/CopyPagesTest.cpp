@@ -1,0 +1,139 @@
+// Copying pages between documents: exactly the pages' closure is copied,
+// inherited attributes become the copies' own, and images keep their bytes
+// and filter.
+#include <gtest/gtest.h>
+
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/dal/PageTreeSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+class CopyPagesTest : public PageTreeTestBase {};
+
+// Lines of `pdfimages -list` without the page and image numbers and the
+// object numbers: type, size, colour, bits, encoding and stream length.
+std::vector<std::string> ImageRows(const std::string& path)
+{
+    std::vector<std::string> rows;
+    std::istringstream lines(RunCommand("pdfimages -list " + path + " 2>&1"));
+    std::string line;
+    for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
+    }
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> f;
+        std::string field;
+        while (fields >> field)
+            f.push_back(field);
+        if (f.size() < 16)
+            continue;
+        rows.push_back(f[2] + " " + f[3] + "x" + f[4] + " " + f[5] + " " + f[7] + " " + f[8] + " " + f[14]);
+    }
+    return rows;
+}
+
+TEST_F(CopyPagesTest, CopiesTakeTheirInheritedAttributesAndKeepTheSourceOrder)
+{
+    Document::Ptr source = OpenBytes(TreeFixture(), 0, "source.pdf");
+    const std::vector<std::string> facts = PageFacts(FilePath("source.pdf"));
+    // Saved, so that the source starts unmodified.
+    source->SaveTo(FileStream(FilePath("source-saved.pdf"), true), nullptr);
+    ASSERT_FALSE(source->IsModified());
+    Document::Ptr doc = NewDocument();
+    // Listed out of order and twice: pages 1 and 4 once each, in that order,
+    // before the new document's own page.
+    doc->CopyPagesFrom(*source, {4, 1, 4}, 1, nullptr);
+    ASSERT_EQ(3u, doc->GetPagesNum());
+    ASSERT_TRUE(TreeConsistent(*doc));
+    // Page 1 carries the rotation, crop box and media box it inherited.
+    PageADPPtr first = doc->GetCore()->PageList[0];
+    EXPECT_FALSE(first->Rotate.IsEmpty());
+    EXPECT_FALSE(first->CropBox.IsEmpty());
+    EXPECT_FALSE(first->Resources.IsEmpty());
+    const std::string path = SaveChecked(*doc, "copied.pdf");
+    EXPECT_EQ((std::vector<std::string>{facts[0], facts[3], BlankFacts()}), PageFacts(path));
+    EXPECT_FALSE(source->IsModified());
+}
+
+TEST_F(CopyPagesTest, OnlyTheClosureOfThePagesIsCopied)
+{
+    Document::Ptr source = OpenBytes(TreeFixture(), 0, "source.pdf");
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {3}, 2, nullptr);
+    const std::string path = SaveChecked(*doc, "closure.pdf");
+    // Every object uncompressed, streams included.
+    const std::string qdf = FilePath("closure-qdf.pdf");
+    Qpdf("--qdf --object-streams=disable " + path + " " + qdf);
+    const std::string text = ReadFile(qdf);
+    // Page 3's content, resources, font and image came; page 2's form, the
+    // other pages' contents, the outline and the source's nodes did not.
+    for (const char* present : {"(Shared)", "/Helvetica", "/Subtype /Image"})
+        EXPECT_NE(std::string::npos, text.find(present)) << present;
+    for (const char* absent : {"/Subtype /Form", "(One)", "(Four)", "/Outlines", "(To two)", "/Rotate 90"})
+        EXPECT_EQ(std::string::npos, text.find(absent)) << absent;
+    EXPECT_EQ("2", Compact(Qpdf("--show-npages " + path)));
+}
+
+TEST_F(CopyPagesTest, Refusals)
+{
+    Document::Ptr source = OpenBytes(TreeFixture(), 0, "source.pdf");
+    Document::Ptr doc = NewDocument();
+    struct Case {
+        std::vector<std::uint32_t> pages;
+        std::uint32_t position;
+    };
+    for (const Case& c : {Case{{}, 1}, Case{{1}, 0}, Case{{1}, 3}, Case{{0, 2}, 1}, Case{{2, 5}, 1}}) {
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->CopyPagesFrom(*source, c.pages, c.position, nullptr); }));
+    }
+    EXPECT_EQ(1u, doc->GetPagesNum());
+}
+
+TEST_F(CopyPagesTest, CopyingIntoTheSameDocumentMakesIndependentCopies)
+{
+    Document::Ptr doc = OpenBytes(TreeFixture());
+    doc->CopyPagesFrom(*doc, {2, 3}, 5, nullptr);
+    ASSERT_EQ(6u, doc->GetPagesNum());
+    ASSERT_TRUE(TreeConsistent(*doc));
+    WriteFile(FilePath("fixture.pdf"), TreeFixture());
+    std::vector<std::string> expected = PageFacts(FilePath("fixture.pdf"));
+    expected.push_back(expected[1]);
+    expected.push_back(expected[2]);
+    EXPECT_EQ(expected, PageFacts(SaveChecked(*doc, "self.pdf")));
+}
+
+// JPEG images keep their bytes and filter; the copied pages render as the
+// source's do.
+TEST_F(CopyPagesTest, CorpusImagesKeepTheirEncoding)
+{
+    const std::string source = COS::Testing::kCorpusDir + "/qpdf-image-streams.pdf";
+    if (ReadFile(source).empty())
+        GTEST_SKIP() << "no corpus";
+    DocumentOptions options;
+    Document::Ptr from(new Document(FileStream(source, false, true), COS::SecurityHandler::Ptr(), options, nullptr));
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*from, {2, 5, 8, 9}, 1, nullptr);
+    doc->DeletePage(5, false);
+    const std::string path = SaveChecked(*doc, "images.pdf");
+    const std::vector<std::string> all = ImageRows(source);
+    ASSERT_EQ(9u, all.size());
+    EXPECT_EQ((std::vector<std::string>{all[1], all[4], all[7], all[8]}), ImageRows(path));
+    for (const int page : {1, 3}) {
+        const int from_page = page == 1 ? 2 : 8;
+        const std::string a = RunCommand("pdftoppm -r 20 -f " + std::to_string(from_page) + " -l " +
+                                         std::to_string(from_page) + " " + source + " 2>/dev/null");
+        const std::string b = RunCommand("pdftoppm -r 20 -f " + std::to_string(page) + " -l " +
+                                         std::to_string(page) + " " + path + " 2>/dev/null");
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, b) << "page " << page;
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
