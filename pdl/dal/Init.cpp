@@ -109,30 +109,6 @@ CEL::Errors UnInitialize() noexcept
     }
 }
 
-ColorSpace GetDefaultGrayCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_DefaultGrayCS;
-}
-
-ColorSpace GetDefaultRGBCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_DefaultRGBCS;
-}
-
-ColorSpace GetDefaultCMYKCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_DefaultCMYKCS;
-}
-
-bool MatchNewCSToDeviceCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_MatchNewCSToDeviceCS;
-}
-
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

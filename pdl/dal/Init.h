@@ -37,14 +37,6 @@ bool MatchNewCSToDeviceCS();
 // open; the layer then stays started and usable. Returns the failure; never throws.
 CEL::Errors UnInitialize() noexcept;
 
-// The colour settings of the first successful start (kept after the last
-// stop): the default gray, RGB and CMYK colour spaces, and whether a new
-// colour space equal to its family's default is written as the Device space.
-ColorSpace GetDefaultGrayCS();
-ColorSpace GetDefaultRGBCS();
-ColorSpace GetDefaultCMYKCS();
-bool MatchNewCSToDeviceCS();
-
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick
