@@ -2,6 +2,7 @@
 // Shared helpers of the document-layer tests: the layer started per test,
 // documents over files in a scratch folder, operator lists written as text,
 // and qpdf as the independent reader.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,11 +36,14 @@ class DalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr,
+        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, nullptr,
                                ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, true)
                         .empty());
     }
     void TearDown() override { EXPECT_TRUE(UnInitialize().empty()); }
+
+    // The build's resources: colour management needs the CMYK profile.
+    static std::wstring Resources() { return (std::filesystem::path(QVT_BUILD_DIR) / "res").wstring(); }
 
     std::string FilePath(const std::string& name) const { return (m_Files.Path() / name).string(); }
 
@@ -67,7 +71,6 @@ protected:
         return Document::Ptr(new Document(options));
     }
 
-    PDL::Testing::ScratchDir m_Res;
     PDL::Testing::ScratchDir m_Temp;
     PDL::Testing::ScratchDir m_Files;
 };

@@ -20,9 +20,9 @@ ADP::ColorSpacePtr Space(Family family)
     return ADP::ColorSpacePtr(new ADP::ColorSpace(family));
 }
 
-class ColorsTest : public DalTest {};
+class CoreColorsTest : public DalTest {};
 
-TEST_F(ColorsTest, ComponentCounts)
+TEST_F(CoreColorsTest, ComponentCounts)
 {
     const struct {
         Family Kind;
@@ -49,11 +49,11 @@ TEST_F(ColorsTest, ComponentCounts)
 
 // Started with gray 1.8, sRGB and CMYK as defaults: new spaces for these are
 // the Device spaces while they are to match them, calibrated spaces otherwise.
-TEST_F(ColorsTest, NewSpacesMatchTheDeviceSpacesOfTheDefaults)
+TEST_F(CoreColorsTest, NewSpacesMatchTheDeviceSpacesOfTheDefaults)
 {
     for (bool match : {true, false}) {
         ASSERT_TRUE(UnInitialize().empty());
-        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr,
+        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, nullptr,
                                ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, match)
                         .empty());
         Document::Ptr doc = NewDocument();
