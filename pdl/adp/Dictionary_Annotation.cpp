@@ -366,14 +366,6 @@ bool Dictionary_Annotation::IsMarkup(Subtype subtype)
     return value - 2 < 13 || value == 0 || value == 16 || value == 17;
 }
 
-Dictionary_Annotation::Dictionary_Annotation(Document& document, const COS::ConstObjectPtr& object)
-    : TypedDictionary(document, object)
-{
-    if (GetDictionaryType(document, object, DictionaryTypeGroup::AnnotationOrField) != DictionaryType::Annotation)
-        PDL_THROW(ERR_PDF_SYNTAX);
-    ReadMembers(document, object);
-}
-
 // Rows read in this order and written in it; the entries of a subtype's group
 // only while `subtype` is that subtype. Where one key takes several kinds the
 // members are listed last to first: reading gives the value to the member of
@@ -382,7 +374,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
 {
     Schema<Self> schema;
     schema.Type({"Annot"})
-        .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation)
+        .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation, ERR_PDF_SYNTAX)
         .Member("Subtype", &Self::subtype, s_SubtypeMap)
         .Custom("Rect", ReadRect, WriteRect, [](const Self& a) { return a.Rect == RectAltUS(); })
         .Required()

@@ -56,23 +56,13 @@ class TextString;
 template <class T>
 class Array;
 
+// Parsing takes a dictionary with a /Subtype other than /Widget, else
+// "PDL::ERR_PDF_SYNTAX"; /Type, when present, is /Annot
+// ("PDL::ERR_PDF_SYNTAX"); /Rect is required ("PDL::ERR_PDF_OBJECT_DAMAGED"),
+// and so is an ink annotation's /InkList ("PDL::ERR_PDF_STRUCTURE").
 class Dictionary_Annotation : public TypedDictionary<Dictionary_Annotation> {
-public:
-    typedef Memory::SwapablePtr<Dictionary_Annotation> Ptr;
-    Dictionary_Annotation() = default;
-    // A dictionary with a /Subtype other than /Widget, else
-    // "PDL::ERR_PDF_SYNTAX"; /Type, when present, is /Annot
-    // ("PDL::ERR_PDF_SYNTAX"); /Rect is required ("PDL::ERR_PDF_OBJECT_
-    // DAMAGED"), and so is an ink annotation's /InkList
-    // ("PDL::ERR_PDF_STRUCTURE").
-    Dictionary_Annotation(Document& document, const COS::ConstObjectPtr& object);
-    static const SchemaBase& GetSchema();
+    PDL_ADP_TYPED(Dictionary_Annotation)
 
-private:
-    typedef Dictionary_Annotation Self;
-    static Schema<Dictionary_Annotation> MakeSchema();
-
-public:
     enum class Subtype : std::uint32_t {
         Text = 0,
         Link = 1,
