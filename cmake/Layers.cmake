@@ -1,10 +1,14 @@
-# qvt_layer(name dir lower-layer external-deps)
-# Builds every source under <dir> into the object library qvt_<name>_obj and the
+# qvt_layer(name dir lower-layer external-deps [FLAT])
+# Builds every source under <dir> (only those directly in it with FLAT) into the object library qvt_<name>_obj and the
 # static library qvt_<name> (linked to the layer below), and records the objects
 # for the shared library.
 set(QVT_ALL_OBJECTS "")
 function(qvt_layer name dir lower deps)
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+  set(glob GLOB_RECURSE)
+  if("FLAT" IN_LIST ARGN)
+    set(glob GLOB)
+  endif()
+  file(${glob} srcs CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_SOURCE_DIR}/${dir}/*.c)
   if(NOT srcs)
     set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

@@ -1,6 +1,6 @@
 #include "qvt/ErrorCodes.h"
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace QVT {

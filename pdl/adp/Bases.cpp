@@ -5,7 +5,7 @@
 #include "pdl/adp/TypeChecks.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

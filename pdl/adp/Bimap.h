@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -17,7 +17,7 @@
 #include "pdl/adp/Readers.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -9,7 +9,7 @@
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/TempFile.h"
 
 namespace Talvorennick {

@@ -25,7 +25,7 @@
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/StandardSecurityHandler.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/TempFile.h"
 
 namespace Talvorennick {

@@ -21,7 +21,7 @@
 #include <iterator>
 
 #include "pdl/cos/Document.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"
 

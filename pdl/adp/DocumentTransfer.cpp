@@ -19,7 +19,7 @@
 #include "CEL/Progress.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

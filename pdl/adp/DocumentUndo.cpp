@@ -16,7 +16,7 @@
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -7,7 +7,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "pdl/cos/Common.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -3,7 +3,7 @@
 #include "pdl/adp/ArrayReaders.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -6,7 +6,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -13,7 +13,7 @@
 #include "pdl/adp/TypeChecks.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterChain.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

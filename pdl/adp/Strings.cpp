@@ -4,7 +4,7 @@
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/TextCodecs.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,7 +2,7 @@
 
 #include "pdl/adp/Readers.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -39,7 +39,7 @@
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -6,7 +6,7 @@
 #include "pdl/adp/CreateHandle.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,7 +1,7 @@
 #include "pdl/cos/CRTSnapshots.h"
 
 #include "pdl/cos/CrossRefTable.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -12,7 +12,7 @@
 #include "CEL/DataDirs.h"
 #include "CEL/Files.h"
 #include "CEL/Init.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
 namespace Talvorennick {

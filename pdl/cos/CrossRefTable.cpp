@@ -7,7 +7,7 @@
 #include "pdl/cos/CRTSnapshots.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/DamageErrors.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

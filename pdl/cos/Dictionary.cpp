@@ -9,7 +9,7 @@
 #include <boost/make_shared.hpp>
 
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

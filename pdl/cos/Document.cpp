@@ -11,7 +11,7 @@
 #include "pdl/cos/md5.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
 namespace Talvorennick {

@@ -18,7 +18,7 @@
 #include "pdl/cos/OpenSSL.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/Writer.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {

@@ -19,7 +19,7 @@
 #include "pdl/cos/OpenSSL.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/TextCodecs.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
 namespace Talvorennick {

@@ -3,7 +3,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ObjectCrypt.h"
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

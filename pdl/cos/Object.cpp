@@ -9,7 +9,7 @@
 
 #include "CEL/Init.h"
 #include "CEL/NumberParsing.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

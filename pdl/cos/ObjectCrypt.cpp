@@ -4,7 +4,7 @@
 #include "pdl/cos/ObjectEncryption.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -18,7 +18,7 @@
 #include "pdl/cos/rc4.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

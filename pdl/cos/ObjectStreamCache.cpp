@@ -4,7 +4,7 @@
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Reader.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 #include "pdl/io/TempFile.h"
 

@@ -4,7 +4,7 @@
 // cross-reference streams, object streams) count as absent throughout.
 #include "pdl/cos/Document.h"
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

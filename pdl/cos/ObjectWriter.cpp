@@ -5,7 +5,7 @@
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/Writer.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

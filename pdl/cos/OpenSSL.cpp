@@ -37,7 +37,7 @@
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 // Throws the entry of the earliest error queued on this thread.
 #define QVT_OPENSSL_THROW()                                                                            \

@@ -15,7 +15,7 @@
 #include "pdl/cos/md5.h"
 #include "pdl/cos/rc4.h"
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -26,7 +26,7 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/HeaderScan.h"
 #include "pdl/cos/Reader.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

@@ -12,7 +12,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/PasswordAlgorithms.h"
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

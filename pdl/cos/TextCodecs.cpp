@@ -5,7 +5,7 @@
 
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -14,7 +14,7 @@
 #include <cstdio>
 
 #include "CEL/Progress.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -15,7 +15,7 @@
 
 #include "CEL/Progress.h"
 #include "pdl/cos/Reader.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -6,7 +6,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Destination.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

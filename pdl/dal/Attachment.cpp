@@ -14,7 +14,7 @@
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/EmbeddedFileTree.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

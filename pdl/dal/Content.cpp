@@ -16,7 +16,7 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/cos/Compression.h"
 #include "pdl/dal/Date.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

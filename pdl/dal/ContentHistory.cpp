@@ -9,7 +9,7 @@
 
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/adp/content/Operator.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -18,7 +18,7 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/dal/Resources.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

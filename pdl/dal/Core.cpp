@@ -12,7 +12,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

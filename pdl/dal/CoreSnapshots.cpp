@@ -4,7 +4,7 @@
 // more steps than the typed document (one cached later holds fewer).
 #include "pdl/dal/Core.h"
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -10,7 +10,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/NamedDestinationTables.h"
 #include "pdl/dal/Page.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -8,7 +8,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

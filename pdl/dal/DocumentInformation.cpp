@@ -5,7 +5,7 @@
 #include "pdl/adp/Date.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Stream_Metadata.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -8,7 +8,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/NamedDestinationTables.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -5,7 +5,7 @@
 #include "pdl/adp/Stream_File.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -8,7 +8,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/NameTree.h"
 #include "pdl/dal/NameTreeWalks.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -8,7 +8,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include "pdl/adp/Init.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

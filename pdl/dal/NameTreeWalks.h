@@ -19,7 +19,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/NameTree.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -11,7 +11,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/NameTreeWalks.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,7 +2,7 @@
 
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

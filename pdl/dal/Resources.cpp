@@ -5,7 +5,7 @@
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_GraphicsStateParameter.h"
 #include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 #include FT_FREETYPE_H
 
 #include "CEL/Files.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "CEL/Files.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StreamTools.h"
 
 namespace Talvorennick {

@@ -6,7 +6,7 @@
 #include "CEL/Init.h"
 #include "CEL/TempDir.h"
 #include "CEL/TextConversion.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StreamTools.h"
 
 namespace Talvorennick {

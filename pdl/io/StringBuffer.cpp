@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StreamTools.h"
 
 namespace Talvorennick {

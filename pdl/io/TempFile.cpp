@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CEL/Files.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 #include "pdl/io/StreamTools.h"
 

@@ -15,7 +15,7 @@
 #include "pdl/dal/helpers/CIDToUnicodeCMap.h"
 #include "pdl/dal/helpers/EncodingCMap.h"
 #include "pdl/dal/helpers/ToUnicodeCMap.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

@@ -14,7 +14,7 @@
 #include "pdl/cos/filters/JPX.h"
 #include "pdl/cos/filters/Jbig2Stream.h"
 #include "pdl/cos/filters/JpxStream.h"
-#include "pdl/cos/filters/codeckit/JP2Header.h"
+#include "pdl/codeckit/JP2Header.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
 

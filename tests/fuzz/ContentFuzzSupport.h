@@ -10,7 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include "pdl/adp/content/LoadSave.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

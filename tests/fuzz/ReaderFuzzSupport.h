@@ -11,7 +11,7 @@
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/Writer.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 #include "tests/pdl/cos/SameSyntax.h"
 

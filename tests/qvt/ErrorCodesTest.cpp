@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 using namespace Talvorennick;
 

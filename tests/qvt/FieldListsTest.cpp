@@ -11,7 +11,7 @@
 
 #include "CEL/Error.h"
 #include "QvtTestSupport.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 using namespace Talvorennick;
 using QvtTest::Owned;

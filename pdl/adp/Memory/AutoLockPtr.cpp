@@ -1,7 +1,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

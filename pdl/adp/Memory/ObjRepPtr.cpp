@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

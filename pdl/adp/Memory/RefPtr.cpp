@@ -4,7 +4,7 @@
 
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/Swapable.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

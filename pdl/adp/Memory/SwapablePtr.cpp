@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "pdl/adp/Document.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

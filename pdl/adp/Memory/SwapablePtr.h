@@ -16,7 +16,7 @@
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/ObjectPtr.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,7 +1,7 @@
 #include "pdl/adp/content/ColorOperators.h"
 
 #include "pdl/adp/content/OperatorSupport.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

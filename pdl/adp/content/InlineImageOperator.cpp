@@ -3,7 +3,7 @@
 #include "pdl/adp/content/OperatorSupport.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/filters/FilterNames.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

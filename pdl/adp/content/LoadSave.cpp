@@ -6,7 +6,7 @@
 #include "pdl/cos/content/Encoder.h"
 #include "pdl/cos/content/Reader.h"
 #include "pdl/cos/content/Writer.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

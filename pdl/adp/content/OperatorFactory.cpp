@@ -6,7 +6,7 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/OperatorSupport.h"
 #include "pdl/cos/content/Operator.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

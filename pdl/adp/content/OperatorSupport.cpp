@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

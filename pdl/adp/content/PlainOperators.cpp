@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "pdl/adp/content/OperatorSupport.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -5,7 +5,7 @@
 #include "pdl/adp/content/InlineImageOperator.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/PropertyListOperators.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,7 +1,7 @@
 #include "pdl/cos/content/Operator.h"
 
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

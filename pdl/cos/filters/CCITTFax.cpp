@@ -7,7 +7,7 @@
 #include "pdl/cos/filters/CCITTFaxFallback.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/TiffStream.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "pdl/cos/filters/FilterFrame.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

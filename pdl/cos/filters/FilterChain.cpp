@@ -15,7 +15,7 @@
 #include "pdl/cos/filters/JPX.h"
 #include "pdl/cos/filters/LZW.h"
 #include "pdl/cos/filters/Predictor.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -3,7 +3,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/Object.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -6,7 +6,7 @@
 #include <zlib.h>
 
 #include "pdl/cos/filters/FilterFrame.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -5,7 +5,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/Jbig2Stream.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/JpxStream.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
 

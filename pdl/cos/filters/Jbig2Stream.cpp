@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

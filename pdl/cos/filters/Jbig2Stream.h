@@ -17,7 +17,7 @@
 #include <boost/scoped_array.hpp>
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/cos/filters/codeckit/JB2.h"
+#include "pdl/codeckit/JB2.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "pdl/cos/CharClasses.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -14,7 +14,7 @@
 
 #include <boost/noncopyable.hpp>
 
-#include "pdl/cos/filters/codeckit/JP2.h"
+#include "pdl/codeckit/JP2.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {

@@ -9,7 +9,7 @@
 #include <fcntl.h>
 #include <tiffio.h>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -12,7 +12,7 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/Samples.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

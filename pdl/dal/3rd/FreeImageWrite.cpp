@@ -8,7 +8,7 @@
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "pdl/dal/helpers/Samples.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -3,7 +3,7 @@
 #include <lcms2.h>
 
 #include "pdl/adp/ColorSpace.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

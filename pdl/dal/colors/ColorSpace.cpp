@@ -2,7 +2,7 @@
 
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/dal/Init.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

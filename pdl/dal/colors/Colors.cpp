@@ -10,7 +10,7 @@
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Init.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/dal/colors/ProfileCache.h"
 #include "pdl/io/File.h"
 

@@ -13,7 +13,7 @@
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/colors/ProfileCache.h"
 #include "pdl/dal/functions/Functions.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -10,7 +10,7 @@
 #include "pdl/dal/colors/ImageJob.h"
 #include "pdl/dal/functions/Functions.h"
 #include "pdl/dal/helpers/Samples.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -7,7 +7,7 @@
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorHelpers.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -12,7 +12,7 @@
 #include "CEL/Error.h"
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

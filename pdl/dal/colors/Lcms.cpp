@@ -4,7 +4,7 @@
 
 #include <boost/thread/lock_guard.hpp>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

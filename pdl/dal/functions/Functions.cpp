@@ -9,7 +9,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/functions/PSCalculator.h"
 #include "pdl/dal/helpers/ReadBits.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

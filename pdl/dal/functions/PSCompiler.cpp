@@ -4,7 +4,7 @@
 
 #include "CEL/NumberParsing.h"
 #include "pdl/dal/functions/PSCalculator.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

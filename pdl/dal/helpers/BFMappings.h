@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "pdl/dal/helpers/CMapRecords.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

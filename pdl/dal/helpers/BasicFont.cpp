@@ -8,7 +8,7 @@
 #include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/helpers/CMaps.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {

@@ -1,7 +1,7 @@
 #include "pdl/dal/helpers/CIDToUnicodeCMap.h"
 
 #include "pdl/dal/helpers/CMapText.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

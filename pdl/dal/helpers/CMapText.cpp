@@ -10,7 +10,7 @@
 #include "pdl/cos/Reader.h"
 #include "pdl/dal/helpers/BFMappings.h"
 #include "pdl/dal/helpers/CMapRecords.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/MemBuffer.h"
 

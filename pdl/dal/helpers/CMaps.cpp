@@ -8,7 +8,7 @@
 #include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -9,7 +9,7 @@
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

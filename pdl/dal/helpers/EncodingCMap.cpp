@@ -1,6 +1,6 @@
 #include "pdl/dal/helpers/EncodingCMap.h"
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

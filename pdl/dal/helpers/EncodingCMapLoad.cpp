@@ -7,7 +7,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/dal/helpers/CMapText.h"
 #include "pdl/dal/helpers/EmbeddedCMapText.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

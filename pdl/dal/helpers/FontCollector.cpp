@@ -12,7 +12,7 @@
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
 #include "pdl/freetype/Face.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

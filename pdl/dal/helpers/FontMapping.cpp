@@ -12,7 +12,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/helpers/BasicFont.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

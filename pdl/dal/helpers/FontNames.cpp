@@ -5,7 +5,7 @@
 // after them.
 #include "pdl/dal/helpers/FontCollector.h"
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -3,7 +3,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/helpers/CMaps.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/helpers/Encoding.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -9,7 +9,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/helpers/Encoding.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

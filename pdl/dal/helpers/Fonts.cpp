@@ -6,7 +6,7 @@
 #include "pdl/dal/helpers/FontType0.h"
 #include "pdl/dal/helpers/FontType1.h"
 #include "pdl/dal/helpers/FontType3.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

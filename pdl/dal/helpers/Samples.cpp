@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "pdl/dal/helpers/SampleRaster.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

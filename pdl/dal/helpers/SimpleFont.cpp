@@ -6,7 +6,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/helpers/Encoding.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

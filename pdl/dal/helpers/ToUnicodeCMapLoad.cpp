@@ -6,7 +6,7 @@
 #include "pdl/adp/Stream_Font_ToUnicode.h"
 #include "pdl/dal/helpers/CMapText.h"
 #include "pdl/dal/helpers/EmbeddedCMapText.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

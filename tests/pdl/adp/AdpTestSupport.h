@@ -20,7 +20,7 @@
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/WarningHandler.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 
 namespace Talvorennick {

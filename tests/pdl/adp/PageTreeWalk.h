@@ -12,7 +12,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Document.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {

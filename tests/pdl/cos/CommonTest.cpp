@@ -11,7 +11,7 @@
 #include "CEL/DataDirs.h"
 #include "CEL/Init.h"
 #include "pdl/cos/Common.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 #include "pdl/io/IoTestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/Writer.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 #include "pdl/io/StringBuffer.h"
 

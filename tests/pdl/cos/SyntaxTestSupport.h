@@ -13,7 +13,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/Reader.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

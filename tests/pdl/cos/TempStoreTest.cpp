@@ -19,7 +19,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/TempStore.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 #include "pdl/io/IoTestSupport.h"
 

@@ -17,7 +17,7 @@
 #include "pdl/adp/Init.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/TextCodecs.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 
 using namespace Talvorennick;

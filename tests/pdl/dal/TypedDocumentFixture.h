@@ -15,7 +15,7 @@
 #include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/QpdfJson.h"
 #include "pdl/cos/DocumentTestSupport.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/IoTestSupport.h"
 #include "pdl/io/StringBuffer.h"

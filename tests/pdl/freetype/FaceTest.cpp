@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 
 using namespace Talvorennick;

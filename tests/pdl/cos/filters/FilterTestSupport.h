@@ -14,7 +14,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/Reader.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 #include "pdl/io/StringBuffer.h"
 

@@ -20,7 +20,7 @@
 #include "pdl/dal/Init.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 
 namespace Talvorennick {

@@ -14,7 +14,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/adp/Init.h"
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 #include "pdl/io/StringBuffer.h"
 

@@ -1,4 +1,4 @@
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/KitMemory.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 
 #include <boost/noncopyable.hpp>
 
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/KitMemory.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,11 +1,11 @@
 // JBIG2 compression of the codec kit: one page, coded losslessly as a
 // generic region while its rows arrive, becomes a document that exports the
 // page as a stream to embed in PDF.
-#include "pdl/cos/filters/codeckit/JB2.h"
+#include "pdl/codeckit/JB2.h"
 
-#include "pdl/cos/filters/codeckit/JB2GenericEncoder.h"
-#include "pdl/cos/filters/codeckit/JB2Internal.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JB2GenericEncoder.h"
+#include "pdl/codeckit/JB2Internal.h"
+#include "pdl/codeckit/KitMemory.h"
 
 using namespace Talvorennick::PDL::COS::CodecKit;
 

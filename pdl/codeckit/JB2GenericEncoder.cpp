@@ -1,4 +1,4 @@
-#include "pdl/cos/filters/codeckit/JB2GenericEncoder.h"
+#include "pdl/codeckit/JB2GenericEncoder.h"
 
 #include <cstring>
 

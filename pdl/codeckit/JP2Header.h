@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pdl/cos/filters/codeckit/JP2.h"
+#include "pdl/codeckit/JP2.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,4 +1,4 @@
-#include "pdl/cos/filters/codeckit/JP2Header.h"
+#include "pdl/codeckit/JP2Header.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "pdl/cos/filters/codeckit/JB2Decoder.h"
+#include "pdl/codeckit/JB2Decoder.h"
 
 #include <cstring>
 #include <new>

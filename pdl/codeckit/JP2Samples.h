@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pdl/cos/filters/codeckit/JP2.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JP2.h"
+#include "pdl/codeckit/KitMemory.h"
 
 namespace Talvorennick {
 namespace PDL {

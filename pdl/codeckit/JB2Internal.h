@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pdl/cos/filters/codeckit/JB2.h"
+#include "pdl/codeckit/JB2.h"
 
 namespace Talvorennick {
 namespace PDL {

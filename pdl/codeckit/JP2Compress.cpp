@@ -5,14 +5,14 @@
 // 100 is lossless: the reversible 5/3 wavelet and colour transform with no
 // rate limit. Lower qualities use the irreversible 9/7 wavelet with a target
 // PSNR that rises with the quality.
-#include "pdl/cos/filters/codeckit/JP2.h"
+#include "pdl/codeckit/JP2.h"
 
 #include <cstring>
 
 #include <openjpeg.h>
 
-#include "pdl/cos/filters/codeckit/JP2Samples.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JP2Samples.h"
+#include "pdl/codeckit/KitMemory.h"
 
 using namespace Talvorennick::PDL::COS::CodecKit;
 

@@ -1,14 +1,14 @@
 // JBIG2 documents of the codec kit: the segments are read through the Read
 // callback (JB2SegmentReader) and decoded by jbig2dec (JB2Decoder); a
 // compressed page is held as the bytes it exports.
-#include "pdl/cos/filters/codeckit/JB2.h"
+#include "pdl/codeckit/JB2.h"
 
 #include <cstring>
 
-#include "pdl/cos/filters/codeckit/JB2Decoder.h"
-#include "pdl/cos/filters/codeckit/JB2Internal.h"
-#include "pdl/cos/filters/codeckit/JB2SegmentReader.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JB2Decoder.h"
+#include "pdl/codeckit/JB2Internal.h"
+#include "pdl/codeckit/JB2SegmentReader.h"
+#include "pdl/codeckit/KitMemory.h"
 
 using namespace Talvorennick::PDL::COS::CodecKit;
 

@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pdl/cos/filters/codeckit/JB2.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JB2.h"
+#include "pdl/codeckit/KitMemory.h"
 
 namespace Talvorennick {
 namespace PDL {

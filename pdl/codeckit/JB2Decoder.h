@@ -20,9 +20,9 @@
 
 #include <boost/noncopyable.hpp>
 
-#include "pdl/cos/filters/codeckit/JB2.h"
-#include "pdl/cos/filters/codeckit/JB2SegmentReader.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JB2.h"
+#include "pdl/codeckit/JB2SegmentReader.h"
+#include "pdl/codeckit/KitMemory.h"
 
 struct _Jbig2Ctx;
 struct _Jbig2Image;

@@ -1,4 +1,4 @@
-#include "pdl/cos/filters/codeckit/JB2SegmentReader.h"
+#include "pdl/codeckit/JB2SegmentReader.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "pdl/io/ErrorCodes.h"
+#include "pdl/ErrorCodes.h"
 
 #include <cstring>
 #include <set>

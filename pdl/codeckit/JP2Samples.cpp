@@ -1,4 +1,4 @@
-#include "pdl/cos/filters/codeckit/JP2Samples.h"
+#include "pdl/codeckit/JP2Samples.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -5,15 +5,15 @@
 // resolution are upsampled, sYCC becomes RGB, signed samples are offset, and
 // every depth is delivered as one that PDF image data has (1, 2, 4, 8, 16),
 // the next one up, scaled, so that no sample is cut.
-#include "pdl/cos/filters/codeckit/JP2.h"
+#include "pdl/codeckit/JP2.h"
 
 #include <cstring>
 
 #include <openjpeg.h>
 
-#include "pdl/cos/filters/codeckit/JP2Header.h"
-#include "pdl/cos/filters/codeckit/JP2Samples.h"
-#include "pdl/cos/filters/codeckit/KitMemory.h"
+#include "pdl/codeckit/JP2Header.h"
+#include "pdl/codeckit/JP2Samples.h"
+#include "pdl/codeckit/KitMemory.h"
 
 using namespace Talvorennick::PDL::COS::CodecKit;
 
