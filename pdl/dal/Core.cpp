@@ -133,6 +133,7 @@ void Core::Save(CEL::ProgressMonitor* monitor)
     CheckSave();
     WriteContents(monitor);
     DocumentADP.Save(monitor);
+    SignaturePending = false;
 }
 
 void Core::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
@@ -140,6 +141,7 @@ void Core::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
     CheckSaveTo(target);
     WriteContents(monitor);
     DocumentADP.SaveTo(target, monitor);
+    SignaturePending = false;
 }
 
 namespace {

@@ -6,8 +6,10 @@
 // and change the members directly.
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -32,17 +34,28 @@ namespace PDL {
 namespace ADP {
 class Dictionary_Catalog;
 class Dictionary_DocumentInformation;
+class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
 class Dictionary_PageTreeNode;
 class Stream_XObject_Form;
 } // namespace ADP
 namespace DAL {
 
+enum class FormFieldDicType : std::uint32_t;
+
 class Core : public SnapshotSynchronizer, private boost::noncopyable {
 public:
     typedef boost::shared_ptr<Core> Ptr;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
     typedef std::vector<PageHandle> PagesADP;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> FieldHandle;
+
+    // One widget of a page with its terminal field (the same dictionary for
+    // a widget merged with its field).
+    struct FieldWidgetPair {
+        FieldHandle Field;
+        FieldHandle Widget;
+    };
 
     // Holds a core; its end trims the core's content cache. Held by the
     // objects that use a content for a while (editors, tokens).
@@ -95,6 +108,21 @@ public:
     // first failure is thrown once the walk is done.
     void ReleaseUnrefContent();
 
+    // --- The interactive form (FormFieldWalks.cpp) ---
+
+    // Every terminal field of the form, in /Fields order; empty without a
+    // form. The errors of EnumTerminalFormChildFields.
+    void EnumTerminalFormFields(std::vector<std::pair<FieldHandle, FormFieldDicType> >& fields) const;
+    // The page's /Annots entries read as form-field dictionaries, in order.
+    // An empty page: "PDL::ERR_WRONG_PARAM".
+    std::vector<FieldHandle> EnumWidgets(const PageHandle& page) const;
+    // Each widget of the page with its terminal field; empty without a form.
+    // A widget no terminal field of the form reaches: "PDL::ERR_PDF_STRUCTURE".
+    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page) const;
+    // Appends the field to the form's /Fields, making the form first when
+    // the catalog has none. The field itself is not changed.
+    void AddFieldToAcroForm(const FieldHandle& field);
+
     // --- Snapshots of the page list, the typed document and every content ---
 
     std::size_t TakeSnapshot();
@@ -123,6 +151,9 @@ public:
     // Built over DocumentADP and Functions.
     DAL::Colors Colors;
     PagesADP PageList;
+    // A signing request waits for the next save: set when a field is signed,
+    // cleared by a save that succeeds (which fulfils the request).
+    bool SignaturePending = false;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;
 

@@ -4,6 +4,8 @@
 // share its state through the core and compare equal. A page object keeps
 // the core, and with it the document, alive.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -17,6 +19,7 @@ class Dictionary_Page;
 namespace DAL {
 
 class Core;
+class FormField;
 
 class Page {
 public:
@@ -41,6 +44,15 @@ public:
     std::uint32_t GetPageNo() const;
     // The page's /UserUnit as read, 1.0 when absent.
     double GetUserUnit() const;
+
+    // One new form-field object per widget of the page that belongs to a
+    // terminal field of the form, in /Annots order; empty without a form. A
+    // widget whose terminal field is not in the form: "PDL::ERR_PDF_STRUCTURE";
+    // a field without a field type: "PDL::ERR_WRONG_PARAM".
+    std::vector<boost::shared_ptr<FormField> > GetFormFields() const;
+    // Whether a terminal field with a widget on this page has the partial
+    // name `name` (its /T, else the nearest ancestor's).
+    bool FormFieldNameExists(const std::u16string& name) const;
 
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     const PageHandle& GetPageADP() const { return m_PageADP; }

@@ -1,0 +1,257 @@
+#include "pdl/dal/FormFieldWalks.h"
+
+#include <unordered_set>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/dal/Core.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ADP::Dictionary_InteractiveForm_FieldPtr FieldPtr;
+typedef std::unordered_set<const void*> Visited;
+
+// Deeper trees than this are not forms anyone makes; the bound keeps the
+// recursion off the end of the stack.
+const std::size_t MaxFieldDepth = 256;
+
+bool SameNode(const FieldPtr& a, const FieldPtr& b) { return a.GetRef() == b.GetRef(); }
+
+// Marks the node as met; a node met before, or a tree deeper than the bound,
+// is a broken tree.
+void Enter(const FieldPtr& field, Visited& visited, std::size_t depth)
+{
+    if (depth > MaxFieldDepth || !visited.insert(field.GetRef()).second)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+}
+
+// The kind of a field reached by a walk; an empty handle is refused.
+FormFieldDicType CheckedKind(const FieldPtr& field)
+{
+    if (field.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return GetFormFieldDicType(field);
+}
+
+void ChildFields(const FieldPtr& field, FormFieldList& fields, Visited& visited, std::size_t depth)
+{
+    const FormFieldDicType kind = CheckedKind(field);
+    Enter(field, visited, depth);
+    if (kind == FormFieldDicType::MergedWidget) {
+        fields.emplace_back(field, kind);
+        return;
+    }
+    if (kind == FormFieldDicType::BareWidget)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const std::vector<FieldPtr> kids = FormFieldKids(field);
+    if (kids.empty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
+        for (const FieldPtr& kid : kids)
+            ChildFields(kid, fields, visited, depth + 1);
+        return;
+    }
+    for (const FieldPtr& kid : kids)
+        if (GetFormFieldDicType(kid) != FormFieldDicType::BareWidget)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+    fields.emplace_back(field, FormFieldDicType::NoWidget);
+}
+
+void ChildWidgets(const FieldPtr& field, FormFieldList& widgets, Visited& visited, std::size_t depth)
+{
+    const FormFieldDicType kind = CheckedKind(field);
+    Enter(field, visited, depth);
+    if (kind == FormFieldDicType::MergedWidget) {
+        widgets.emplace_back(field, kind);
+        return;
+    }
+    if (kind == FormFieldDicType::BareWidget)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const std::vector<FieldPtr> kids = FormFieldKids(field);
+    if (kids.empty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
+        for (const FieldPtr& kid : kids)
+            ChildWidgets(kid, widgets, visited, depth + 1);
+        return;
+    }
+    for (const FieldPtr& kid : kids) {
+        if (GetFormFieldDicType(kid) != FormFieldDicType::BareWidget)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        Enter(kid, visited, depth + 1);
+        widgets.emplace_back(kid, FormFieldDicType::BareWidget);
+    }
+}
+
+ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
+{
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
+    return catalog->AcroForm;
+}
+
+} // namespace
+
+std::vector<FieldPtr> FormFieldKids(const FieldPtr& field)
+{
+    std::vector<FieldPtr> kids;
+    for (const FieldPtr& kid : field->Kids)
+        if (!kid.IsEmpty())
+            kids.push_back(kid);
+    return kids;
+}
+
+bool AnyFormFieldAncestor(const FieldPtr& field,
+                          const std::function<bool(const ADP::Dictionary_InteractiveForm_Field&)>& visit)
+{
+    Visited visited;
+    for (FieldPtr node = field; !node.IsEmpty() && visited.insert(node.GetRef()).second;) {
+        const FieldPtr current = node;
+        if (visit(*current.operator->()))
+            return true;
+        node = current->Parent;
+    }
+    return false;
+}
+
+bool FormFieldEntriesMissing(const FieldPtr& field)
+{
+    if (field.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ADP::Dictionary_InteractiveForm_Field& f = *field.operator->();
+    const bool hasFT = f.FT != ADP::Dictionary_InteractiveForm_Field::FieldType::None;
+    if (!hasFT && f.Parent.IsEmpty())
+        return true;
+    if (hasFT)
+        return false;
+    const bool any = !f.Kids.empty() || !f.T.IsEmpty() || !f.TU.IsEmpty() || !f.TM.IsEmpty() || !f.Ff.IsEmpty() ||
+                     !f.V.IsEmpty() || !f.V_String.IsEmpty() || !f.V_Array.IsEmpty() || !f.V_Signature.IsEmpty() ||
+                     !f.DV.IsEmpty() || !f.DV_String.IsEmpty() || !f.DV_Array.IsEmpty() ||
+                     !f.DV_Signature.IsEmpty() || !f.DA.IsEmpty() || !f.Q.IsEmpty() || !f.DS.IsEmpty() ||
+                     !f.RV.IsEmpty() || !f.RV_Stream.IsEmpty() || !f.Opt.IsEmpty() || !f.MaxLen.IsEmpty() ||
+                     !f.TI.IsEmpty() || !f.I.IsEmpty() || !f.Lock.IsEmpty() || !f.SV.IsEmpty();
+    return !any;
+}
+
+FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
+{
+    const FieldPtr self = field;
+    if (self->Subtype == 0)
+        return FormFieldDicType::NoWidget;
+    if (FormFieldEntriesMissing(self))
+        return FormFieldDicType::BareWidget;
+    const FieldPtr parent = self->Parent;
+    if (parent.IsEmpty())
+        return FormFieldDicType::MergedWidget;
+    for (const FieldPtr& kid : FormFieldKids(parent))
+        if (!SameNode(kid, self) && FormFieldEntriesMissing(kid))
+            return FormFieldDicType::BareWidget;
+    return FormFieldDicType::MergedWidget;
+}
+
+void EnumTerminalFormChildFields(const FieldPtr& field, FormFieldList& fields)
+{
+    Visited visited;
+    ChildFields(field, fields, visited, 0);
+}
+
+void EnumTerminalFormChildWidgets(const FieldPtr& field, FormFieldList& widgets)
+{
+    Visited visited;
+    ChildWidgets(field, widgets, visited, 0);
+}
+
+void Core::EnumTerminalFormFields(FormFieldList& fields) const
+{
+    fields.clear();
+    const ADP::Dictionary_InteractiveFormPtr form = FormOf(*this);
+    if (form.IsEmpty())
+        return;
+    const std::vector<FieldPtr> roots(form->Fields.begin(), form->Fields.end());
+    for (const FieldPtr& root : roots)
+        if (!root.IsEmpty())
+            EnumTerminalFormChildFields(root, fields);
+}
+
+std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
+{
+    if (page.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::vector<FieldPtr> widgets;
+    const PageHandle self = page;
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = self->Annots;
+    if (annots.IsEmpty())
+        return widgets;
+    for (const ADP::Dictionary_Page::AnnotsArray::Item& item : *annots.operator->())
+        if (!item.ObjectA.IsEmpty())
+            widgets.push_back(item.ObjectA);
+    return widgets;
+}
+
+std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page) const
+{
+    std::vector<FieldWidgetPair> pairs;
+    if (FormOf(*this).IsEmpty())
+        return pairs;
+    FormFieldList fields;
+    EnumTerminalFormFields(fields);
+    const std::vector<FieldPtr> widgets = EnumWidgets(page);
+    pairs.reserve(widgets.size());
+    for (const FieldPtr& widget : widgets) {
+        switch (GetFormFieldDicType(widget)) {
+        case FormFieldDicType::MergedWidget:
+            pairs.push_back({widget, widget});
+            break;
+        case FormFieldDicType::BareWidget: {
+            const FieldPtr* owner = nullptr;
+            for (const auto& entry : fields) {
+                if (entry.second != FormFieldDicType::NoWidget)
+                    continue;
+                for (const FieldPtr& kid : FormFieldKids(entry.first))
+                    if (SameNode(kid, widget)) {
+                        owner = &entry.first;
+                        break;
+                    }
+                if (owner)
+                    break;
+            }
+            if (!owner)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            pairs.push_back({*owner, widget});
+            break;
+        }
+        default:
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        }
+    }
+    return pairs;
+}
+
+void Core::AddFieldToAcroForm(const FieldHandle& field)
+{
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = Catalog;
+    ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
+    if (form.IsEmpty()) {
+        catalog.MarkModified();
+        form = ADP::Dictionary_InteractiveFormPtr(new ADP::Dictionary_InteractiveForm());
+        DocumentADP.AddNewObject(form);
+        catalog->AcroForm = form;
+    } else if (form.IsIndirect()) {
+        form.MarkModified();
+    } else {
+        // Held inside the catalog: the catalog carries the change.
+        catalog.MarkModified();
+        form = catalog->AcroForm;
+    }
+    form->Fields.push_back(field);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
