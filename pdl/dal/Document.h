@@ -31,6 +31,8 @@ namespace DAL {
 
 class Action;
 class Destination;
+class Image;
+class Signature;
 
 class Document {
 public:
@@ -165,6 +167,21 @@ public:
     // True when the PKCS#12 file opens with its password; every other outcome
     // fails.
     bool SigCheckCertificate(const COS::SigCertSel& certificate) const;
+
+    // --- Signing (DocumentSigning.cpp) ---
+
+    // The signed signature fields, one entry per widget, in page and /Annots
+    // order. Cancelling fails with "CEL::aborted"; a one-page document
+    // reports nothing.
+    std::vector<boost::shared_ptr<Signature> > SigGetSignatures(CEL::ProgressMonitor* monitor) const;
+    // A new signature field on page `pageNo` at `rect`, named "Signature" and
+    // the first number no field of the form uses, signed with `certificate`
+    // by the next save. Checked before anything changes: the page number
+    // ("PDL::ERR_WRONG_PARAM" with the number and the count), the
+    // certificate (as SigCheckCertificate) and a signature already waiting
+    // for the save ("PDL::ERR_OBJECT_ALREADY_EXISTS").
+    boost::shared_ptr<Signature> Sign(const boost::shared_ptr<const Image>& image, std::uint32_t pageNo,
+                                      const PDL::RectAltUS& rect, const COS::SigCertSel& certificate);
 
     Core::Ptr DocCore;
     double DefPageWidth = 612;
