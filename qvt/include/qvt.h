@@ -167,6 +167,81 @@ QVT_API QVTError QVTMemGetLen(QVTMemory memory, int* length);
  */
 QVT_API QVTError QVTMemGetBytes(QVTMemory memory, const unsigned char** bytes);
 
+/* ---- Documents: signing ------------------------------------------------ */
+
+/* A signature field; every handle of this family is a field handle. */
+typedef QVTHandle QVTSignatureField;
+
+/*
+ * *count = the number of signed signature fields, one per widget, over every
+ * page. `callback` (may be NULL) reports progress for documents of more than
+ * one page; cancelling fails with 1014.
+ */
+QVT_API QVTError QVTDocGetNumOfSignatures(QVTDocument document, int* count, QVTMonitor callback, void* userData);
+
+/*
+ * signatures[i] = a new handle for each signed signature field, in the order
+ * counted by QVTDocGetNumOfSignatures; the array must hold that many. None:
+ * error 2 with data 0, the array untouched.
+ */
+QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* signatures, QVTMonitor callback,
+                                     void* userData);
+
+/*
+ * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
+ * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
+ * the password (an "OpenSSL::" entry) fails instead.
+ */
+QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
+                                        QVTBool* valid);
+
+/*
+ * Adds a signature field "Signature<n>" (n the first number no field of the
+ * form uses) to page `pageNo` (from 1) at the rectangle with corners (x1, y1)
+ * and (x2, y2) in any order, and has the next save sign it with the PKCS#12
+ * file at `path` and `password`. `bitmap` may be NULL; *signature, when the
+ * pointer is not NULL, = a new handle for the field. The certificate and a
+ * signature already waiting for a save (3007) are checked before the field is
+ * made.
+ */
+QVT_API QVTError QVTDocSign(QVTDocument document, QVTPDFBitmap bitmap, int pageNo, double x1, double y1, double x2,
+                            double y2, const char* path, const char* password, QVTSignatureField* signature);
+
+/* ---- Documents: form-field lists ----------------------------------------- */
+/*
+ * An entry is one widget of a terminal field, page by page from page 1 and in
+ * each page's annotation order. Indexes are 0-based. The count, range and all
+ * functions of one kind also take a page handle (its fields alone); any other
+ * handle is error 2. A range beyond the list is error 2 with the first index,
+ * the count and the number of entries; the array is then untouched. An empty
+ * list gives a NULL memory object.
+ */
+QVT_API QVTError QVTDocGetNumOfFields(QVTDocument document, int* count);
+QVT_API QVTError QVTDocGetFields(QVTDocument document, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllFields(QVTDocument document, QVTMemory* memory);
+
+QVT_API QVTError QVTDocGetNumOfTextBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetTextBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllTextBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfComboBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetComboBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllComboBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfListBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetListBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllListBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfCheckBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetCheckBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllCheckBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfRadioButtonFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetRadioButtonFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllRadioButtonFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfPushButtonFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetPushButtonFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllPushButtonFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfSignatureFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetSignatureFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory* memory);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,6 +13,54 @@
  * return. */
 int QvtHeaderCheckRun(void);
 
+/* The signing and form-field-list functions refuse a null document. */
+static int SigningAndFieldListsRefuseNull(void)
+{
+    QVTError errors[28];
+    QVTMemory memory = NULL;
+    QVTField field = NULL;
+    QVTBool flag = 0;
+    int count = 0;
+    int i;
+
+    errors[0] = QVTDocGetNumOfSignatures(NULL, &count, NULL, NULL);
+    errors[1] = QVTDocGetSignatures(NULL, &field, NULL, NULL);
+    errors[2] = QVTDocCheckCertificate(NULL, "x.p12", NULL, &flag);
+    errors[3] = QVTDocSign(NULL, NULL, 1, 0, 0, 1, 1, "x.p12", NULL, NULL);
+    errors[4] = QVTDocGetNumOfFields(NULL, &count);
+    errors[5] = QVTDocGetFields(NULL, 0, 1, &field);
+    errors[6] = QVTDocGetAllFields(NULL, &memory);
+    errors[7] = QVTDocGetNumOfTextBoxFields(NULL, &count);
+    errors[8] = QVTDocGetTextBoxFields(NULL, 0, 1, &field);
+    errors[9] = QVTDocGetAllTextBoxFields(NULL, &memory);
+    errors[10] = QVTDocGetNumOfComboBoxFields(NULL, &count);
+    errors[11] = QVTDocGetComboBoxFields(NULL, 0, 1, &field);
+    errors[12] = QVTDocGetAllComboBoxFields(NULL, &memory);
+    errors[13] = QVTDocGetNumOfListBoxFields(NULL, &count);
+    errors[14] = QVTDocGetListBoxFields(NULL, 0, 1, &field);
+    errors[15] = QVTDocGetAllListBoxFields(NULL, &memory);
+    errors[16] = QVTDocGetNumOfCheckBoxFields(NULL, &count);
+    errors[17] = QVTDocGetCheckBoxFields(NULL, 0, 1, &field);
+    errors[18] = QVTDocGetAllCheckBoxFields(NULL, &memory);
+    errors[19] = QVTDocGetNumOfRadioButtonFields(NULL, &count);
+    errors[20] = QVTDocGetRadioButtonFields(NULL, 0, 1, &field);
+    errors[21] = QVTDocGetAllRadioButtonFields(NULL, &memory);
+    errors[22] = QVTDocGetNumOfPushButtonFields(NULL, &count);
+    errors[23] = QVTDocGetPushButtonFields(NULL, 0, 1, &field);
+    errors[24] = QVTDocGetAllPushButtonFields(NULL, &memory);
+    errors[25] = QVTDocGetNumOfSignatureFields(NULL, &count);
+    errors[26] = QVTDocGetSignatureFields(NULL, 0, 1, &field);
+    errors[27] = QVTDocGetAllSignatureFields(NULL, &memory);
+    for (i = 0; i < 28; ++i) {
+        QVTErrorCode code = -1;
+        QVTErrGetCode(errors[i], 0, &code);
+        QVTCloseHandle(errors[i]);
+        if (code != 2)
+            return i + 1;
+    }
+    return 0;
+}
+
 int QvtHeaderCheckRun(void)
 {
     QVTError error;
@@ -72,6 +120,9 @@ int QvtHeaderCheckRun(void)
     QVTCloseHandle(error);
     QVTCloseHandle(text);
     QVTCloseHandle(second);
+
+    if (SigningAndFieldListsRefuseNull() != 0)
+        return 12;
 
     QVTUninitialize();
     QVTUninitialize();
