@@ -40,12 +40,16 @@ FormFieldDicType CheckedKind(const FieldPtr& field)
     return GetFormFieldDicType(field);
 }
 
-void ChildFields(const FieldPtr& field, FormFieldList& fields, Visited& visited, std::size_t depth)
+// Appends the terminal fields at or below `field`, or with `widgets` their
+// widgets. A field whose kids are widgets is checked whole before it is
+// listed; its widgets are listed one by one, those before a kid of another
+// kind staying in the list.
+void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& visited, std::size_t depth)
 {
     const FormFieldDicType kind = CheckedKind(field);
     Enter(field, visited, depth);
     if (kind == FormFieldDicType::MergedWidget) {
-        fields.emplace_back(field, kind);
+        list.emplace_back(field, kind);
         return;
     }
     if (kind == FormFieldDicType::BareWidget)
@@ -55,39 +59,19 @@ void ChildFields(const FieldPtr& field, FormFieldList& fields, Visited& visited,
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
         for (const FieldPtr& kid : kids)
-            ChildFields(kid, fields, visited, depth + 1);
-        return;
-    }
-    for (const FieldPtr& kid : kids)
-        if (GetFormFieldDicType(kid) != FormFieldDicType::BareWidget)
-            PDL_THROW(ERR_PDF_STRUCTURE);
-    fields.emplace_back(field, FormFieldDicType::NoWidget);
-}
-
-void ChildWidgets(const FieldPtr& field, FormFieldList& widgets, Visited& visited, std::size_t depth)
-{
-    const FormFieldDicType kind = CheckedKind(field);
-    Enter(field, visited, depth);
-    if (kind == FormFieldDicType::MergedWidget) {
-        widgets.emplace_back(field, kind);
-        return;
-    }
-    if (kind == FormFieldDicType::BareWidget)
-        PDL_THROW(ERR_WRONG_PARAM);
-    const std::vector<FieldPtr> kids = FormFieldKids(field);
-    if (kids.empty())
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    if (GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
-        for (const FieldPtr& kid : kids)
-            ChildWidgets(kid, widgets, visited, depth + 1);
+            Walk(kid, list, widgets, visited, depth + 1);
         return;
     }
     for (const FieldPtr& kid : kids) {
         if (GetFormFieldDicType(kid) != FormFieldDicType::BareWidget)
             PDL_THROW(ERR_PDF_STRUCTURE);
-        Enter(kid, visited, depth + 1);
-        widgets.emplace_back(kid, FormFieldDicType::BareWidget);
+        if (widgets) {
+            Enter(kid, visited, depth + 1);
+            list.emplace_back(kid, FormFieldDicType::BareWidget);
+        }
     }
+    if (!widgets)
+        list.emplace_back(field, FormFieldDicType::NoWidget);
 }
 
 ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
@@ -158,13 +142,13 @@ FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
 void EnumTerminalFormChildFields(const FieldPtr& field, FormFieldList& fields)
 {
     Visited visited;
-    ChildFields(field, fields, visited, 0);
+    Walk(field, fields, false, visited, 0);
 }
 
 void EnumTerminalFormChildWidgets(const FieldPtr& field, FormFieldList& widgets)
 {
     Visited visited;
-    ChildWidgets(field, widgets, visited, 0);
+    Walk(field, widgets, true, visited, 0);
 }
 
 void Core::EnumTerminalFormFields(FormFieldList& fields) const
