@@ -23,6 +23,7 @@
 #include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/QpdfJson.h"
 #include "pdl/adp/Stream_File.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/Attachment.h"
 #include "pdl/dal/EmbeddedFile.h"
 #include "pdl/dal/EmbeddedFileTree.h"
@@ -101,8 +102,32 @@ std::string ThreeEntries()
     return pdf.Text();
 }
 
+// The keys qpdf lists ("key -> n,g" lines), in its order.
+std::vector<std::string> QpdfKeys(const std::string& path)
+{
+    bool ok = false;
+    const std::string listed = Qpdf("--list-attachments " + path, &ok);
+    EXPECT_TRUE(ok) << listed;
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    for (std::size_t end; (end = listed.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string line = listed.substr(start, end - start);
+        const std::size_t arrow = line.rfind(" -> ");
+        if (arrow != std::string::npos)
+            keys.push_back(line.substr(0, arrow));
+    }
+    return keys;
+}
+
 class DocumentAttachmentsTest : public DalTest {
 protected:
+    static std::vector<std::string> Keys(const Document::Ptr& doc)
+    {
+        std::vector<std::string> keys;
+        std::vector<FileSpecPtr> values;
+        NameTreeGetEmbeddedFilesADP(doc->GetCore()->Catalog, keys, values);
+        return keys;
+    }
     static std::vector<std::string> Names(const Document::Ptr& doc)
     {
         std::vector<Attachment::Ptr> attachments;
@@ -144,13 +169,13 @@ TEST_F(DocumentAttachmentsTest, AttachByPathAsQpdfReadsIt)
     EXPECT_EQ((std::vector<std::string>{"b.txt", "report.txt"}), Names(doc));
 
     const std::string path = Save(doc, "attached.pdf");
-    bool ok = false;
-    const std::string listed = Qpdf("--list-attachments " + path, &ok);
-    ASSERT_TRUE(ok) << listed;
     // The entry name keeps what stands before ':'; /F does not.
-    EXPECT_EQ(0u, listed.find("a:b.txt -> ")) << listed;
-    EXPECT_NE(std::string::npos, listed.find("\nreport.txt -> ")) << listed;
+    EXPECT_EQ((std::vector<std::string>{"a:b.txt", "report.txt"}), QpdfKeys(path));
+    EXPECT_EQ(Keys(doc), QpdfKeys(path));
     EXPECT_EQ(bytes, Qpdf("--show-attachment=report.txt " + path));
+    const std::string json = Qpdf("--json=2 --json-key=attachments " + path);
+    EXPECT_NE(std::string::npos, json.find("\"preferredname\": \"b.txt\"")) << json;
+    EXPECT_NE(std::string::npos, json.find("\"preferredname\": \"report.txt\"")) << json;
 
     const ADP::Testing::QpdfView view = ADP::Testing::ReadQpdfJson(Qpdf("--json=2 --json-key=qpdf " + path));
     // The failed second attach left its file specification unreferenced.
@@ -212,13 +237,7 @@ TEST_F(DocumentAttachmentsTest, AttachFromMemoryAndRemoveByItsName)
 TEST_F(DocumentAttachmentsTest, RemovalMatchesFileSpecificationNames)
 {
     const Document::Ptr doc = OpenBytes(ThreeEntries());
-    const Core::Ptr core = doc->GetCore();
-    auto keys = [&] {
-        std::vector<std::string> names;
-        std::vector<FileSpecPtr> values;
-        NameTreeGetEmbeddedFilesADP(core->Catalog, names, values);
-        return names;
-    };
+    auto keys = [&] { return Keys(doc); };
     doc->RemoveAttachment(L"same.txt");
     EXPECT_EQ((std::vector<std::string>{"other", "u.txt"}), keys());
     // "u.txt" is a key, but only the entry whose /UF holds it goes.
@@ -228,6 +247,35 @@ TEST_F(DocumentAttachmentsTest, RemovalMatchesFileSpecificationNames)
     doc->RemoveAttachment(L"x.txt");
     EXPECT_TRUE(keys().empty());
     Save(doc, "none-left.pdf");
+}
+
+// Files of other producers: the list is qpdf's, before and after a change.
+TEST_F(DocumentAttachmentsTest, CorpusFilesListAsQpdfListsThem)
+{
+    for (const char* name : {"pypdf-with-attachment.pdf", "pdfjs-attachment-libreoffice.pdf"}) {
+        const std::string source = COS::Testing::kCorpusDir + "/" + name;
+        const std::string bytes = ReadFile(source);
+        if (bytes.empty())
+            GTEST_SKIP() << "no corpus";
+        const Document::Ptr doc = OpenBytes(bytes, 0, name);
+        const std::vector<std::string> before = QpdfKeys(source);
+        ASSERT_FALSE(before.empty()) << name;
+        EXPECT_EQ(before, Keys(doc)) << name;
+        std::vector<Attachment::Ptr> attachments;
+        doc->GetAttachments(attachments);
+        EXPECT_EQ(before.size(), attachments.size());
+
+        doc->AddAttachment("added.txt", "new");
+        const std::string added = Save(doc, std::string("added-") + name);
+        EXPECT_EQ(Keys(doc), QpdfKeys(added)) << name;
+        EXPECT_EQ(before.size() + 1, QpdfKeys(added).size());
+        EXPECT_EQ("new", Qpdf("--show-attachment=added.txt " + added));
+
+        doc->RemoveAttachment(attachments[0]->GetName());
+        const std::string removed = Save(doc, std::string("removed-") + name);
+        EXPECT_EQ(Keys(doc), QpdfKeys(removed)) << name;
+        EXPECT_EQ(before.size(), QpdfKeys(removed).size());
+    }
 }
 
 // A file that may be read but not written is attached.
