@@ -30,9 +30,11 @@ namespace PDL {
 namespace DAL {
 
 class Action;
+class Attachment;
 class Destination;
 class Image;
 class Signature;
+class EmbeddedFile;
 
 class Document {
 public:
@@ -182,6 +184,27 @@ public:
     // for the save ("PDL::ERR_OBJECT_ALREADY_EXISTS").
     boost::shared_ptr<Signature> Sign(const boost::shared_ptr<const Image>& image, std::uint32_t pageNo,
                                       const PDL::RectAltUS& rect, const COS::SigCertSel& certificate);
+
+    // --- Attachments and embedded files ---
+
+    // The entries of /Names /EmbeddedFiles in tree order (the vector is
+    // emptied first). No catalog: "PDL::ERR_INCONSISTENCY".
+    void GetAttachments(std::vector<boost::shared_ptr<Attachment> >& attachments) const;
+    // Embeds the file's bytes (the file is only read) under the path's last
+    // component; /F and /UF hold the file name. A name already in the tree:
+    // "PDL::ERR_OBJECT_ALREADY_EXISTS", the new objects left unreferenced.
+    void AddAttachment(const std::wstring& path);
+    // `data` under `name`, the file specification direct in the tree.
+    void AddAttachment(const std::string& name, const std::string& data);
+    // Unlinks every entry whose file specification has `name` in /UF, else
+    // in /F, /Mac or /Unix; the objects stay. No match changes nothing.
+    void RemoveAttachment(const std::wstring& name);
+    // A file specification and its stream as new objects, outside the tree.
+    boost::shared_ptr<EmbeddedFile> AddEmbeddedFile(const std::wstring& path);
+    // Deletes the file specification object (not its stream). Null:
+    // "PDL::ERR_WRONG_PARAM"; no file specification, or not an object of
+    // this document: "PDL::ERR_OBJECT_NOT_FOUND".
+    void RemoveEmbeddedFile(const boost::shared_ptr<EmbeddedFile> file);
 
     Core::Ptr DocCore;
     double DefPageWidth = 612;

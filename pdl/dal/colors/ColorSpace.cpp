@@ -24,6 +24,31 @@ ColorModel GetColorModel(ColorSpace cs)
     PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(cs));
 }
 
+namespace {
+
+ADP::ColorSpace::Type FamilyOf(const ADP::ColorSpacePtr& cs)
+{
+    if (cs.IsEmpty())
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    return cs->Family;
+}
+
+} // namespace
+
+bool IsDeviceColorSpace(const ADP::ColorSpacePtr& cs)
+{
+    const ADP::ColorSpace::Type family = FamilyOf(cs);
+    return family == ADP::ColorSpace::Type::DeviceGray || family == ADP::ColorSpace::Type::DeviceRGB ||
+           family == ADP::ColorSpace::Type::DeviceCMYK;
+}
+
+bool IsSpecialColorSpace(const ADP::ColorSpacePtr& cs)
+{
+    const ADP::ColorSpace::Type family = FamilyOf(cs);
+    return family == ADP::ColorSpace::Type::Indexed || family == ADP::ColorSpace::Type::Pattern ||
+           family == ADP::ColorSpace::Type::Separation || family == ADP::ColorSpace::Type::DeviceN;
+}
+
 bool GetBestCSMatch(const ADP::ColorSpacePtr& cs, ColorSpace& match)
 {
     if (cs.IsEmpty())
@@ -46,6 +71,8 @@ bool GetBestCSMatch(const ADP::ColorSpacePtr& cs, ColorSpace& match)
     case Type::Indexed: {
         // A base that leads back to an Indexed space is refused by the
         // family checks of the base: a chain of Indexed spaces is not PDF.
+        if (space->Base.IsEmpty())
+            PDL_THROW(PDL::ERR_WRONG_PARAM);
         const ADP::ColorSpace* base = space->Base.operator->();
         if (base->Family == Type::Indexed)
             PDL_THROW(PDL::ERR_PDF_STRUCTURE);

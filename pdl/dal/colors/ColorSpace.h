@@ -27,10 +27,16 @@ enum class ColorModel : int { Gray = 20, RGB = 30, CMYK = 40 };
 // "PDL::ERR_INCONSISTENCY" with the value.
 ColorModel GetColorModel(ColorSpace cs);
 
+// DeviceGray, DeviceRGB or DeviceCMYK; and Indexed, Pattern, Separation or
+// DeviceN. An empty handle: "PDL::ERR_WRONG_PARAM".
+bool IsDeviceColorSpace(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs);
+bool IsSpecialColorSpace(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs);
+
 // The target space that best shows a typed colour space; true when it is the
 // space itself (the Device families). Pattern:
 // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"; an empty handle or a family above
-// 10: "PDL::ERR_WRONG_PARAM".
+// 10: "PDL::ERR_WRONG_PARAM"; so is an Indexed space without its base. The
+// match is written only on success.
 bool GetBestCSMatch(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs, ColorSpace& match);
 
 } // namespace DAL
