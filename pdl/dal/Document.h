@@ -31,6 +31,7 @@ namespace DAL {
 
 class Action;
 class Destination;
+class Outline;
 
 class Document {
 public:
@@ -145,6 +146,32 @@ public:
     // Cancelling is honoured until the copying begins.
     void CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
                        CEL::ProgressMonitor* monitor);
+
+    // --- Outline (top level) and open action ---
+
+    // 0 without /Outlines.
+    std::size_t GetOutlineNum() const;
+    // The item at a 0-based index; no /Outlines: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"
+    // (as for RemoveOutline, IsOutlinesOpen and SetOutlinesOpen).
+    boost::shared_ptr<Outline> GetOutline(std::size_t index) const;
+    void GetOutlines(std::vector<boost::shared_ptr<Outline> >& items) const;
+    // A new top-level item at `position` (the count appends); creates
+    // /Outlines when absent.
+    boost::shared_ptr<Outline> InsertOutline(std::size_t position, const std::wstring& title,
+                                             boost::shared_ptr<Destination> destination);
+    // Unlinks the item; /Outlines goes when no item is left.
+    void RemoveOutline(std::size_t index);
+    bool IsOutlinesOpen() const;
+    void SetOutlinesOpen(bool open);
+
+    // At most one member set; none when the document has no open action.
+    typedef std::pair<boost::shared_ptr<Destination>, boost::shared_ptr<Action> > OpenAction;
+    OpenAction GetOpenAction() const;
+    // A local destination (written as an array, a name or a string) or an
+    // action; a null pointer removes the open action. A remote destination:
+    // "PDL::ERR_WRONG_PARAM". Nothing changes on failure.
+    void SetOpenAction(boost::shared_ptr<Destination> destination);
+    void SetOpenAction(boost::shared_ptr<Action> action);
 
     // --- Identifiers, encryption and permissions ---
 
