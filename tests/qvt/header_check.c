@@ -26,6 +26,8 @@ int QvtHeaderCheckRun(void)
     int count = -1;
     int line = -1;
     int length = -1;
+    QVTDestination destination = NULL;
+    QVTAction action = NULL;
 
     if (QVTInitialize() != NULL)
         return 1;
@@ -72,6 +74,16 @@ int QvtHeaderCheckRun(void)
     QVTCloseHandle(error);
     QVTCloseHandle(text);
     QVTCloseHandle(second);
+
+    /* The open action refuses a NULL document. */
+    error = QVTDocGetOpenAction(NULL, &destination, &action);
+    if (error == NULL || destination != NULL || action != NULL)
+        return 12;
+    QVTCloseHandle(error);
+    error = QVTDocSetOpenAction(NULL, NULL, NULL);
+    if (error == NULL)
+        return 13;
+    QVTCloseHandle(error);
 
     QVTUninitialize();
     QVTUninitialize();
