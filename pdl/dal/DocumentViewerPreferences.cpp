@@ -60,6 +60,16 @@ void Set(const Core& core, T Prefs::*member, const T& value, const T& absent)
     prefs.operator->()->*member = value;
 }
 
+template <class T>
+void SetInCatalog(const Core& core, T ADP::Dictionary_Catalog::*member, const T& value)
+{
+    CatalogPtr catalog = CatalogOf(core);
+    if (catalog.operator->()->*member == value)
+        return;
+    catalog.MarkModified();
+    catalog.operator->()->*member = value;
+}
+
 bool FullScreen(const Core& core)
 {
     const CatalogPtr catalog = CatalogOf(core);
@@ -156,34 +166,15 @@ void Document::SetNumCopies(std::uint32_t count)
     Set(*DocCore, &Prefs::NumCopies, static_cast<std::uint8_t>(count), std::uint8_t(1));
 }
 
-ADP::Dictionary_Catalog::PageLayout Document::GetPageLayout() const
-{
-    const CatalogPtr catalog = CatalogOf(*DocCore);
-    return catalog->pageLayout;
-}
-
+ADP::Dictionary_Catalog::PageLayout Document::GetPageLayout() const { return CatalogOf(*DocCore)->pageLayout; }
 void Document::SetPageLayout(ADP::Dictionary_Catalog::PageLayout value)
 {
-    CatalogPtr catalog = CatalogOf(*DocCore);
-    if (catalog->pageLayout == value)
-        return;
-    catalog.MarkModified();
-    catalog->pageLayout = value;
+    SetInCatalog(*DocCore, &ADP::Dictionary_Catalog::pageLayout, value);
 }
-
-ADP::Dictionary_Catalog::PageMode Document::GetPageMode() const
-{
-    const CatalogPtr catalog = CatalogOf(*DocCore);
-    return catalog->pageMode;
-}
-
+ADP::Dictionary_Catalog::PageMode Document::GetPageMode() const { return CatalogOf(*DocCore)->pageMode; }
 void Document::SetPageMode(ADP::Dictionary_Catalog::PageMode value)
 {
-    CatalogPtr catalog = CatalogOf(*DocCore);
-    if (catalog->pageMode == value)
-        return;
-    catalog.MarkModified();
-    catalog->pageMode = value;
+    SetInCatalog(*DocCore, &ADP::Dictionary_Catalog::pageMode, value);
 }
 
 } // namespace DAL
