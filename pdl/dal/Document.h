@@ -13,7 +13,9 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_ViewerPreferences.h"
 #include "pdl/cos/SecurityHandler.h"
 #include "pdl/cos/SignatureTypes.h"
 #include "pdl/dal/Core.h"
@@ -35,6 +37,7 @@ class Destination;
 class Image;
 class Signature;
 class EmbeddedFile;
+class Outline;
 
 class Document {
 public:
@@ -149,6 +152,83 @@ public:
     // Cancelling is honoured until the copying begins.
     void CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
                        CEL::ProgressMonitor* monitor);
+
+    // --- Outline (top level) and open action ---
+
+    // 0 without /Outlines.
+    std::size_t GetOutlineNum() const;
+    // The item at a 0-based index; no /Outlines: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"
+    // (as for RemoveOutline, IsOutlinesOpen and SetOutlinesOpen).
+    boost::shared_ptr<Outline> GetOutline(std::size_t index) const;
+    void GetOutlines(std::vector<boost::shared_ptr<Outline> >& items) const;
+    // A new top-level item at `position` (the count appends); creates
+    // /Outlines when absent.
+    boost::shared_ptr<Outline> InsertOutline(std::size_t position, const std::wstring& title,
+                                             boost::shared_ptr<Destination> destination);
+    // Unlinks the item; /Outlines goes when no item is left.
+    void RemoveOutline(std::size_t index);
+    bool IsOutlinesOpen() const;
+    void SetOutlinesOpen(bool open);
+
+    // At most one member set; none when the document has no open action.
+    typedef std::pair<boost::shared_ptr<Destination>, boost::shared_ptr<Action> > OpenAction;
+    OpenAction GetOpenAction() const;
+    // A local destination (written as an array, a name or a string) or an
+    // action; a null pointer removes the open action. A remote destination:
+    // "PDL::ERR_WRONG_PARAM". Nothing changes on failure.
+    void SetOpenAction(boost::shared_ptr<Destination> destination);
+    void SetOpenAction(boost::shared_ptr<Action> action);
+
+    // --- Viewer preferences, page layout and page mode ---
+    // A getter answers the default when the catalog has no viewer
+    // preferences; a setter that changes a value creates them (inside the
+    // catalog) and marks what the next save must write again. No catalog:
+    // "PDL::ERR_INCONSISTENCY".
+
+    typedef ADP::Dictionary_ViewerPreferences ViewerPreferences;
+    bool GetHideToolbar() const;
+    void SetHideToolbar(bool value);
+    bool GetHideMenubar() const;
+    void SetHideMenubar(bool value);
+    bool GetHideWindowUI() const;
+    void SetHideWindowUI(bool value);
+    bool GetFitWindow() const;
+    void SetFitWindow(bool value);
+    bool GetCenterWindow() const;
+    void SetCenterWindow(bool value);
+    bool GetDisplayDocTitle() const;
+    void SetDisplayDocTitle(bool value);
+    // UseNone unless the page mode is FullScreen; setting it otherwise:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    ViewerPreferences::NonFullScreenPageMode GetNonFullScreenPageMode() const;
+    void SetNonFullScreenPageMode(ViewerPreferences::NonFullScreenPageMode value);
+    ViewerPreferences::Direction GetDirection() const;
+    void SetDirection(ViewerPreferences::Direction value);
+    ViewerPreferences::Boundary GetViewArea() const;
+    void SetViewArea(ViewerPreferences::Boundary value);
+    ViewerPreferences::Boundary GetViewClip() const;
+    void SetViewClip(ViewerPreferences::Boundary value);
+    ViewerPreferences::Boundary GetPrintArea() const;
+    void SetPrintArea(ViewerPreferences::Boundary value);
+    ViewerPreferences::Boundary GetPrintClip() const;
+    void SetPrintClip(ViewerPreferences::Boundary value);
+    ViewerPreferences::PrintScaling GetPrintScaling() const;
+    void SetPrintScaling(ViewerPreferences::PrintScaling value);
+    ViewerPreferences::Duplex GetDuplex() const;
+    void SetDuplex(ViewerPreferences::Duplex value);
+    ViewerPreferences::PickTrayByPDFSize GetPickTrayByPDFSize() const;
+    void SetPickTrayByPDFSize(ViewerPreferences::PickTrayByPDFSize value);
+    // Pairs of first and last page; the getter empties `range` first. An odd
+    // number of elements: "PDL::ERR_WRONG_PARAM".
+    void GetPrintPageRange(std::vector<std::uint32_t>& range) const;
+    void SetPrintPageRange(const std::vector<std::uint32_t>& range);
+    // 1 to 5, else "PDL::ERR_OUT_OF_RANGE" with the count.
+    std::uint32_t GetNumCopies() const;
+    void SetNumCopies(std::uint32_t count);
+    ADP::Dictionary_Catalog::PageLayout GetPageLayout() const;
+    void SetPageLayout(ADP::Dictionary_Catalog::PageLayout value);
+    ADP::Dictionary_Catalog::PageMode GetPageMode() const;
+    void SetPageMode(ADP::Dictionary_Catalog::PageMode value);
 
     // --- Identifiers, encryption and permissions ---
 

@@ -3,6 +3,7 @@
 // XObjects. Objects are deleted only when nothing left in the document
 // reaches them, so that what other pages, forms or annotations share stays.
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 #include "pdl/adp/Dictionary_Annotation.h"
@@ -13,8 +14,10 @@
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Object.h"
-#include "pdl/dal/DestinationPages.h"
+#include "pdl/dal/Action.h"
+#include "pdl/dal/Destination.h"
 #include "pdl/dal/Document.h"
+#include "pdl/dal/Outline.h"
 #include "pdl/dal/PageTree.h"
 
 namespace Talvorennick {
@@ -70,11 +73,33 @@ void SetCount(OutlinePtr& item, long long value, bool keep)
                        : ADP::Memory::SwapablePtr<ADP::Integer>();
 }
 
+// Whether an outline item leads to the page: by its /Dest, or by the
+// destination of a go-to action. An item with another action, or whose
+// destination does not resolve (a page not in the list, an unknown name, a
+// damaged table), does not.
+bool LeadsTo(const Core::Ptr& core, const OutlinePtr& item, const void* page)
+{
+    try {
+        Destination::Ptr destination = Outline(item, core).GetDestination();
+        if (!destination) {
+            OutlinePtr held = item;
+            const Action::Ptr action = Action::Create(held->A, core);
+            if (const boost::shared_ptr<GoToAction> goTo = boost::dynamic_pointer_cast<GoToAction>(action))
+                destination = goTo->GetDestination();
+        }
+        const Page::Ptr target = destination ? destination->GetPage() : Page::Ptr();
+        return target && target->GetPageADP().GetRef() == page;
+    } catch (const CEL::Errors&) {
+    } catch (const std::exception&) {
+    }
+    return false;
+}
+
 // Removes, below an outline dictionary, the leaves that lead to one page;
 // items whose destination does not resolve (actions, unknown names) stay.
 class OutlineCleaner {
 public:
-    OutlineCleaner(const DestinationPages& pages, std::uint32_t pageNo) : m_Pages(pages), m_PageNo(pageNo) {}
+    OutlineCleaner(Core::Ptr core, const void* page) : m_Core(std::move(core)), m_Page(page) {}
 
     void Clean(OutlinePtr parent, unsigned depth)
     {
@@ -86,7 +111,7 @@ public:
             const OutlinePtr next = child->Next;
             if (!child->First.IsEmpty())
                 Clean(child, depth + 1);
-            if (child->First.IsEmpty() && m_Pages.PageOfOutlineItem(child) == m_PageNo) {
+            if (child->First.IsEmpty() && LeadsTo(m_Core, child, m_Page)) {
                 Unlink(parent, previous, child, next);
             } else {
                 previous = child;
@@ -139,8 +164,8 @@ private:
         }
     }
 
-    const DestinationPages& m_Pages;
-    const std::uint32_t m_PageNo;
+    const Core::Ptr m_Core;
+    const void* const m_Page;
     std::unordered_set<const void*> m_Visited;
 };
 
@@ -290,8 +315,7 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
         // A damaged outline ends the clean-up where it is met; the page is
         // deleted all the same.
         try {
-            const DestinationPages pages(core);
-            OutlineCleaner(pages, n).Clean(catalog->Outlines, 0);
+            OutlineCleaner(DocCore, page.GetRef()).Clean(catalog->Outlines, 0);
         } catch (const CEL::Errors&) {
         }
     }

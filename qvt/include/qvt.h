@@ -242,6 +242,24 @@ QVT_API QVTError QVTDocGetNumOfSignatureFields(QVTHandle documentOrPage, int* co
 QVT_API QVTError QVTDocGetSignatureFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
 QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory* memory);
 
+/* ---- Document open action ---------------------------------------------- */
+
+/*
+ * Reads what a viewer shows when the document opens: *destination or *action
+ * receives a new handle (owned by the caller), the other NULL; both are NULL
+ * when the document has no open action. Errors: 2 for a NULL argument, 4001
+ * for a handle that is not a document.
+ */
+QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* destination, QVTAction* action);
+
+/*
+ * Sets the open action to the destination or to the action (at most one of
+ * them); both NULL removes it. Errors: 2 for a NULL document or for both
+ * given, 4001 for a handle of another kind, 3008 for a destination in another
+ * document.
+ */
+QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
+
 #ifdef __cplusplus
 }
 #endif

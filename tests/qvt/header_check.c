@@ -74,6 +74,8 @@ int QvtHeaderCheckRun(void)
     int count = -1;
     int line = -1;
     int length = -1;
+    QVTDestination destination = NULL;
+    QVTAction action = NULL;
 
     if (QVTInitialize() != NULL)
         return 1;
@@ -123,6 +125,15 @@ int QvtHeaderCheckRun(void)
 
     if (SigningAndFieldListsRefuseNull() != 0)
         return 12;
+    /* The open action refuses a NULL document. */
+    error = QVTDocGetOpenAction(NULL, &destination, &action);
+    if (error == NULL || destination != NULL || action != NULL)
+        return 13;
+    QVTCloseHandle(error);
+    error = QVTDocSetOpenAction(NULL, NULL, NULL);
+    if (error == NULL)
+        return 14;
+    QVTCloseHandle(error);
 
     QVTUninitialize();
     QVTUninitialize();

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "pdl/adp/Destination.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Outline.h"
 #include "pdl/adp/Dictionary_Page.h"
@@ -148,6 +149,25 @@ TEST_F(PageTreeTest, DeletingAPageKeepsOutlineItemsThatDoNotLeadToIt)
     // The annotation and its pop-up went with the page.
     EXPECT_EQ(std::string::npos, Qpdf("--show-object=60 " + path).find("/Text"));
     EXPECT_EQ(std::string::npos, Qpdf("--show-object=61 " + path).find("/Popup"));
+}
+
+TEST_F(PageTreeTest, AnItemThatCannotBeResolvedNeverStopsADeletion)
+{
+    Document::Ptr doc = OpenBytes(TreeFixture());
+    // "Lost" loses its destination: an item with neither /Dest nor /A; "To
+    // three" leads to a page dictionary that is not in the page list.
+    std::vector<OutlinePtr> items;
+    CatalogPtr catalog = doc->GetCore()->Catalog;
+    ADP::WalkOutline(catalog->Outlines, [&](const OutlinePtr& item, std::size_t) { items.push_back(item); });
+    ASSERT_EQ(7u, items.size());
+    OutlinePtr lost = items[6];
+    lost->DestString = ADP::Memory::SwapablePtr<ADP::ByteString>();
+    OutlinePtr three = items[3];
+    ADP::Memory::SwapablePtr<ADP::Destination> target = three->Dest;
+    target->Page = ADP::Memory::SwapablePtr<ADP::Dictionary_Page>(new ADP::Dictionary_Page());
+    doc->DeletePage(2, false);
+    EXPECT_EQ((std::vector<std::string>{"Link", "To three", "Lost"}), Titles(*doc));
+    EXPECT_EQ(3u, doc->GetPagesNum());
 }
 
 TEST_F(PageTreeTest, DeletingTheLastPageOfANodeRemovesEmptiedNodes)
