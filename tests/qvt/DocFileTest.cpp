@@ -111,12 +111,7 @@ TEST_F(DocFile, NullCreatorRecordsNone)
 TEST_F(DocFile, SavingToAnExistingPathIsRefusedAndOverwritesNothing)
 {
     Owned document = Open(PotatoFile());
-    const std::string existing = Scratch("existing.pdf");
-    {
-        std::FILE* file = std::fopen(existing.c_str(), "wb");
-        std::fputs("keep me", file);
-        std::fclose(file);
-    }
+    const std::string existing = WriteScratch("existing.pdf", "keep me");
     for (const std::string& path : {existing, m_Dir}) {
         const Outcome outcome = Take(QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr));
         EXPECT_EQ(outcome.code, 2) << path;
@@ -148,12 +143,9 @@ TEST_F(DocFile, ReadOnlyDocumentSavesOnlyToANewTarget)
 TEST_F(DocFile, MemoryDocumentRefusesSaveInPlaceUntilSavedToAFile)
 {
     std::string bytes = ReadFile(PotatoFile());
-    QVTDocument raw = nullptr;
-    ASSERT_EQ(Failure(QVTDocOpenFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                           static_cast<int>(bytes.size()), 0, 0, 0, nullptr, &raw, nullptr,
-                                           nullptr)),
-              "");
-    Owned document(raw);
+    Owned document = OpenBytes(bytes);
+    QVTDocument raw = document.get();
+    ASSERT_NE(raw, nullptr);
     // The caller's buffer is no longer used.
     std::memset(&bytes[0], 0, bytes.size());
     bytes.clear();
@@ -168,16 +160,8 @@ TEST_F(DocFile, MemoryDocumentRefusesSaveInPlaceUntilSavedToAFile)
     for (int i = 0; i < 2; ++i) {
         QVTMemory memory = nullptr;
         ASSERT_EQ(Failure(QVTDocSaveToMemory(raw, &memory, nullptr, nullptr)), "");
-        Owned owned(memory);
-        const unsigned char* data = nullptr;
-        int length = 0;
-        ASSERT_EQ(Failure(QVTMemGetBytes(memory, &data)), "");
-        ASSERT_EQ(Failure(QVTMemGetLen(memory, &length)), "");
-        saved.emplace_back(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length));
-        const std::string path = Scratch("memory" + std::to_string(i) + ".pdf");
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(data, 1, static_cast<std::size_t>(length), file);
-        std::fclose(file);
+        saved.push_back(TakeBytes(memory));
+        const std::string path = WriteScratch("memory" + std::to_string(i) + ".pdf", saved.back());
         EXPECT_TRUE(QpdfAccepts(path));
         EXPECT_EQ(QpdfPages(path), 30);
         EXPECT_EQ(Take(QVTDocSave(raw, nullptr, nullptr)).code, 8);
@@ -185,13 +169,8 @@ TEST_F(DocFile, MemoryDocumentRefusesSaveInPlaceUntilSavedToAFile)
     EXPECT_EQ(saved[0].compare(0, 5, "%PDF-"), 0);
 
     // Reopening the saved bytes gives the same document.
-    QVTDocument reopened = nullptr;
-    ASSERT_EQ(Failure(QVTDocOpenFromMemory(reinterpret_cast<const unsigned char*>(saved[1].data()),
-                                           static_cast<int>(saved[1].size()), 1, 0, 0, nullptr, &reopened, nullptr,
-                                           nullptr)),
-              "");
-    Owned second(reopened);
-    EXPECT_EQ(Pages(reopened), 30);
+    Owned second = OpenBytes(saved[1], 1);
+    EXPECT_EQ(Pages(second.get()), 30);
 
     const std::string path = SaveCopy(raw, "from-memory.pdf");
     QVTPage page = nullptr;
@@ -209,13 +188,9 @@ TEST_F(DocFile, PageHandleOutlivesItsMemoryDocument)
     for (const bool saveToMemoryFirst : {false, true}) {
         QVTPage page = nullptr;
         {
-            std::string bytes = ReadFile(PotatoFile());
-            QVTDocument raw = nullptr;
-            ASSERT_EQ(Failure(QVTDocOpenFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                   static_cast<int>(bytes.size()), 0, 0, 0, nullptr, &raw, nullptr,
-                                                   nullptr)),
-                      "");
-            Owned document(raw);
+            Owned document = OpenBytes(ReadFile(PotatoFile()));
+            QVTDocument raw = document.get();
+            ASSERT_NE(raw, nullptr);
             if (saveToMemoryFirst) {
                 QVTMemory memory = nullptr;
                 ASSERT_EQ(Failure(QVTDocSaveToMemory(raw, &memory, nullptr, nullptr)), "");
@@ -259,28 +234,18 @@ TEST_F(DocFile, MissingFileAndWrongPasswordFail)
 // its owner password, and counts the pages qpdf counts.
 TEST_F(DocFile, EncryptedCorpusFilesOpenWithEitherPassword)
 {
-    std::ifstream manifest(Testing::kCorpusDir + "/MANIFEST.tsv");
-    if (!manifest)
+    const std::vector<Testing::CorpusFile> files = Testing::ListCorpus();
+    if (files.empty())
         GTEST_SKIP() << "no corpus at " << Testing::kCorpusDir;
-    std::string line;
-    std::getline(manifest, line);
     int opened = 0;
-    while (std::getline(manifest, line)) {
-        std::vector<std::string> fields;
-        std::stringstream row(line);
-        std::string field;
-        while (std::getline(row, field, '\t'))
-            fields.push_back(field);
-        if (fields.size() < 9 || fields[5].find("enc=R") == std::string::npos ||
-            fields[5].find("enc=R5") != std::string::npos || fields[5].find("enc=R6") != std::string::npos)
+    for (const Testing::CorpusFile& file : files) {
+        if (file.features.find("enc=R") == std::string::npos || Testing::MayFailToOpen(file))
             continue;
-        const std::string path = Testing::kCorpusDir + "/" + fields[0];
-        for (const std::string& column : {fields[6], fields[7]}) {
-            const Testing::CorpusPassword password = Testing::UnescapeCorpusPassword(column);
-            Owned document = Open(path, password.bytes.c_str());
+        for (const Testing::CorpusPassword& password : {file.password, file.ownerPassword}) {
+            Owned document = Open(Testing::kCorpusDir + "/" + file.name, password.bytes.c_str());
             if (!document)
                 continue;
-            EXPECT_EQ(Pages(document.get()), std::atoi(fields[8].c_str())) << fields[0];
+            EXPECT_EQ(Pages(document.get()), file.qpdfPages) << file.name;
             ++opened;
         }
     }

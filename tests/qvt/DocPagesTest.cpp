@@ -32,15 +32,7 @@ protected:
     {
         QVTMemory memory = nullptr;
         EXPECT_EQ(Failure(QVTDocSaveToMemory(document, &memory, nullptr, nullptr)), "");
-        Owned owned(memory);
-        const unsigned char* bytes = nullptr;
-        int length = 0;
-        QVTMemGetBytes(memory, &bytes);
-        QVTMemGetLen(memory, &length);
-        const std::string path = Scratch("shown" + std::to_string(m_Copies++) + ".pdf");
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes, 1, static_cast<std::size_t>(length), file);
-        std::fclose(file);
+        const std::string path = WriteScratch("shown" + std::to_string(m_Copies++) + ".pdf", TakeBytes(memory));
         EXPECT_TRUE(QpdfAccepts(path));
         EXPECT_EQ(QpdfPages(path), Pages(document));
         std::vector<int> shown;

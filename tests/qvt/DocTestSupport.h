@@ -154,6 +154,36 @@ protected:
         return Owned(document);
     }
 
+    // Opens a copy of `bytes`; the caller's string may go right after.
+    static Owned OpenBytes(const std::string& bytes, QVTBool readOnly = 0)
+    {
+        QVTDocument document = nullptr;
+        EXPECT_EQ(Failure(QVTDocOpenFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), readOnly, 0, 0, nullptr, &document,
+                                               nullptr, nullptr)),
+                  "");
+        return Owned(document);
+    }
+
+    // The bytes of a memory object, which it closes.
+    static std::string TakeBytes(QVTMemory memory)
+    {
+        Owned owned(memory);
+        const unsigned char* bytes = nullptr;
+        int length = 0;
+        EXPECT_EQ(Failure(QVTMemGetBytes(memory, &bytes)), "");
+        EXPECT_EQ(Failure(QVTMemGetLen(memory, &length)), "");
+        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
+    }
+
+    // A new file in the scratch folder; returns its path.
+    std::string WriteScratch(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = Scratch(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
     static int Pages(QVTDocument document)
     {
         int count = -1;
