@@ -1,8 +1,16 @@
 /*
- * Starts the library, shows how an error object is read (a second start is
- * refused), and stops the library again.
+ * Opens a PDF, prints its page count and information, and saves a copy.
+ *
+ *     qvt-example [input.pdf [copy.pdf]]
+ *
+ * Without an input the example first creates its own sample, a two-page
+ * document with a title and an author, in a new folder under /tmp. The copy
+ * goes to copy.pdf when given (an existing file is never overwritten), else
+ * into that new folder.
  */
+#define _DEFAULT_SOURCE /* mkdtemp */
 #include <stdio.h>
+#include <stdlib.h>
 #include <wchar.h>
 
 #include "qvt.h"
@@ -29,23 +37,116 @@ static void PrintError(QVTError error)
     QVTCloseHandle(error);
 }
 
-int main(void)
+/* Prints one information entry; an empty entry has no string. */
+static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QVTDocument, QVTString*))
 {
+    QVTString text = NULL;
+    const wchar_t* chars = NULL;
+    QVTError error = get(document, &text);
+    if (error) {
+        PrintError(error);
+        return 0;
+    }
+    QVTStrGetChars(text, &chars);
+    printf("  %-9s %ls\n", name, chars ? chars : L"(none)");
+    QVTCloseHandle(text);
+    return 1;
+}
+
+/* Creates the sample document at `path`. */
+static QVTError CreateSample(const char* path)
+{
+    QVTDocument document = NULL;
+    QVTPage page = NULL;
+    QVTError error = QVTDocCreate(L"qvt-example", 0, 0, &document);
+    if (!error)
+        error = QVTDocSetTitle(document, L"A sample made by qvt-example");
+    if (!error)
+        error = QVTDocSetAuthor(document, L"The qvt library");
+    if (!error)
+        error = QVTDocCreatePage(document, 2, &page);
+    QVTCloseHandle(page);
+    if (!error)
+        error = QVTDocSaveToFile(document, path, NULL, NULL);
+    QVTCloseHandle(document);
+    return error;
+}
+
+static int Run(const char* input, const char* copy)
+{
+    QVTDocument document = NULL;
+    QVTError error = QVTDocOpenFromFile(input, 1, 0, 0, NULL, &document, NULL, NULL);
+    int pages = 0;
+    int ok;
+
+    if (error) {
+        printf("%s did not open:\n", input);
+        PrintError(error);
+        return 0;
+    }
+    error = QVTDocGetNumOfPages(document, &pages);
+    ok = !error;
+    if (ok) {
+        printf("%s: %d page%s\n", input, pages, pages == 1 ? "" : "s");
+        ok = PrintEntry(document, "Title:", QVTDocGetTitle) && PrintEntry(document, "Author:", QVTDocGetAuthor) &&
+             PrintEntry(document, "Subject:", QVTDocGetSubject) &&
+             PrintEntry(document, "Keywords:", QVTDocGetKeywords) && PrintEntry(document, "Creator:", QVTDocGetCreator);
+    } else {
+        PrintError(error);
+    }
+    if (ok) {
+        error = QVTDocSaveToFile(document, copy, NULL, NULL);
+        if (error) {
+            printf("the copy was not saved:\n");
+            PrintError(error);
+            ok = 0;
+        } else {
+            printf("saved a copy as %s\n", copy);
+        }
+    }
+    QVTCloseHandle(document);
+    return ok;
+}
+
+int main(int argc, char** argv)
+{
+    char folder[] = "/tmp/qvt-example-XXXXXX";
+    char sample[sizeof folder + 16];
+    char copy[4096];
+    const char* input = argc > 1 ? argv[1] : NULL;
+    int ok;
     QVTError error = QVTInitialize();
+
     if (error) {
         printf("the library did not start:\n");
         PrintError(error);
         return 1;
     }
-    printf("the library started\n");
-
-    error = QVTInitialize();
-    if (error) {
-        printf("a second start is refused:\n");
-        PrintError(error);
+    if (!input || argc < 3) {
+        if (!mkdtemp(folder)) {
+            perror("mkdtemp");
+            QVTUninitialize();
+            return 1;
+        }
     }
+    if (!input) {
+        snprintf(sample, sizeof sample, "%s/sample.pdf", folder);
+        error = CreateSample(sample);
+        if (error) {
+            printf("the sample was not created:\n");
+            PrintError(error);
+            QVTUninitialize();
+            return 1;
+        }
+        printf("created the sample %s\n", sample);
+        input = sample;
+    }
+    if (argc > 2)
+        snprintf(copy, sizeof copy, "%s", argv[2]);
+    else
+        snprintf(copy, sizeof copy, "%s/copy.pdf", folder);
 
+    ok = Run(input, copy);
     QVTUninitialize();
-    printf("the library stopped\n");
-    return 0;
+    return ok ? 0 : 1;
 }

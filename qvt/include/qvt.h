@@ -260,6 +260,193 @@ QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* desti
  */
 QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
 
+/* ---- Documents: creating, opening and saving ---------------------------- */
+/*
+ * Document handles belong to the caller, who closes each with QVTCloseHandle.
+ * Closing a document handle releases only its share: pages and other objects
+ * taken from the document stay usable, also for a document held in memory.
+ * The undo depth is the number of snapshots kept (0 switches them off).
+ * Progress callbacks may be NULL; they are called only during the call they
+ * are given to. Every function returns NULL on success; on failure nothing is
+ * written through its out parameters. Errors common to all: 2 for a NULL
+ * handle or out pointer (checked in parameter order), 4001 ("std::bad_cast")
+ * for a handle that is not a document.
+ */
+
+/*
+ * *document = a new document with one empty page of 612 by 792 points. A
+ * non-NULL creator is recorded as the document's creator. The document has
+ * no file until it is saved with QVTDocSaveToFile or QVTDocSaveToMemory.
+ * Errors: 2 for an undo depth below 0 (data: the depth); 3012 before
+ * QVTInitialize.
+ */
+QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool textAsBlocks, QVTDocument* document);
+
+/*
+ * *document = the PDF file at `path` (UTF-8), opened for reading only when
+ * readOnly is non-zero, else for reading and writing. `password` (NULL for
+ * the empty one) opens an encrypted file, as its user or owner password.
+ * Cancelling through the callback fails with 1014. Errors: 2 for a NULL
+ * path or an undo depth below 0 (data: the depth); 1006 for a path that is
+ * not UTF-8; the system's error for a file that cannot be opened in that
+ * mode; 3026 for a wrong password; another 3xxx code for a damaged file;
+ * 3012 before QVTInitialize.
+ */
+QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
+                                    const char* password, QVTDocument* document, QVTMonitor callback,
+                                    void* userData);
+
+/*
+ * As QVTDocOpenFromFile, for `size` bytes at `data`. The bytes are copied:
+ * the caller may free them when the call returns. The document lives in
+ * memory: QVTDocSave refuses it until it is saved to a file. Errors as
+ * QVTDocOpenFromFile, and 2 for NULL data or a size below 1 (data: the size).
+ */
+QVT_API QVTError QVTDocOpenFromMemory(const unsigned char* data, int size, QVTBool readOnly, int undoDepth,
+                                      QVTBool textAsBlocks, const char* password, QVTDocument* document,
+                                      QVTMonitor callback, void* userData);
+
+/* *modified = 1 when the document has unsaved changes, else 0. */
+QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
+
+/*
+ * Saves the changes into the file the document lives on; drops every undo
+ * and redo step. Saving cannot be cancelled. Errors: 8 for a document that
+ * lives in memory (opened from memory or last saved to memory); 3041 for a
+ * document opened read-only; 3012 for one created and never saved to a file.
+ */
+QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* userData);
+
+/*
+ * Writes the complete document into a new file at `path` (UTF-8), on which
+ * the document then continues (QVTDocSave writes there from now on); drops
+ * every undo and redo step. Errors: 2 when anything already exists at the
+ * path (data: the path), which is never overwritten; 1006 for a path that is
+ * not UTF-8; the system's error when the file cannot be created. A failed
+ * save may leave the new file behind.
+ */
+QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMonitor callback,
+                                  void* userData);
+
+/*
+ * *memory = a new memory object (owned by the caller) holding the complete
+ * document as a PDF file. The document then lives in memory on its own copy
+ * of these bytes: QVTDocSave refuses it. Drops every undo and redo step.
+ */
+QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVTMonitor callback, void* userData);
+
+/* ---- Documents: pages ------------------------------------------------- */
+/*
+ * Page numbers are 1-based. A page handle belongs to the caller (close it
+ * with QVTCloseHandle); it denotes the page itself, not its position, and
+ * stays usable after the document handle is closed. Every call returns new
+ * handles, also for pages returned before.
+ */
+
+/* *count = the number of pages. */
+QVT_API QVTError QVTDocGetNumOfPages(QVTDocument document, int* count);
+
+/*
+ * pages[0 .. count-1] = new handles for pages first to first+count-1. The
+ * array is filled completely or left as it was. Errors: 2 for first or
+ * count below 1 (data: that value), a NULL array, or a run past the last
+ * page (data: first-1, count, the number of pages).
+ */
+QVT_API QVTError QVTDocGetPages(QVTDocument document, int first, int count, QVTPage* pages);
+
+/*
+ * *memory = a new memory object whose bytes are one new page handle per
+ * page, in page order, each as wide as a pointer; NULL for a document
+ * without pages. The caller closes the memory object and every handle in it.
+ */
+QVT_API QVTError QVTDocGetAllPages(QVTDocument document, QVTMemory* memory);
+
+/*
+ * Inserts an empty page of 612 by 792 points that becomes page `position`
+ * (1 to the page count + 1); *page = a new handle for it. Errors: 2 for a
+ * position below 1 (data: the position); 3004 above the count + 1.
+ */
+QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* page);
+
+/*
+ * Deletes pages first to first+count-1 with their annotations and the
+ * outline items that lead to them; a non-zero `deep` also removes their
+ * contents and the images and forms that only they use. A document keeps at
+ * least one page. Errors: 2 for first or count below 1 (data: that value), a
+ * run past the last page (data: first, count) or a count equal to the number
+ * of pages (data: count). Pages are deleted one by one: after a failure in
+ * the document layer the ones already deleted stay deleted.
+ */
+QVT_API QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool deep);
+
+/*
+ * Moves `count` pages starting at `first` so that, in their order, they
+ * start at `target` when it lies before `first`, and end at `target` when it
+ * lies after the run. Errors: 2 for first, count or target below 1 (data:
+ * that value); 3004 for a number past the last page (data: that number).
+ * Pages are moved one by one: after a failure the ones already moved stay.
+ */
+QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int target);
+
+/*
+ * Copies pages firstPage to firstPage+pageCount-1 of `source` into `target`
+ * (which may be the same document) so that the first copy becomes page
+ * `position` (the target's page count + 1 appends). Each copy takes along
+ * everything its page uses. The callback reports 14, 29, 43, 57, 71, 86 and
+ * 100; cancelling at the first report fails with 1014 and changes nothing,
+ * later the copy completes. Errors: 2 for a NULL document or a number below
+ * 1 (data: that number); 3008 for a position past the target's count + 1
+ * (data: the position) or a run past the source's last page (data: the last
+ * page number of the run).
+ */
+QVT_API QVTError QVTDocCopyPages(QVTDocument source, int firstPage, int pageCount, QVTDocument target, int position,
+                                 QVTMonitor monitor, void* userData);
+
+/* ---- Documents: snapshots, undo and redo -------------------------------- */
+/*
+ * A snapshot records the document's state; at most the undo depth given
+ * when the document was created or opened are kept (the oldest is dropped),
+ * and a depth of 0 records nothing. Every save drops all steps.
+ */
+
+/* Records the current state as an undo step; empties the redo steps. */
+QVT_API QVTError QVTDocTakeSnapshot(QVTDocument document);
+
+/*
+ * Returns the document to its last snapshot; with a non-zero keepForRedo the
+ * state left becomes a redo step. Errors: 3005 without an undo step.
+ */
+QVT_API QVTError QVTDocUndo(QVTDocument document, QVTBool keepForRedo);
+
+/* *count = the number of undo steps. */
+QVT_API QVTError QVTDocGetNumOfUndoSteps(QVTDocument document, int* count);
+
+/* Returns to the state the last undo kept. Errors: 3005 without a redo step. */
+QVT_API QVTError QVTDocRedo(QVTDocument document);
+
+/* *count = the number of redo steps. */
+QVT_API QVTError QVTDocGetNumOfRedoSteps(QVTDocument document, int* count);
+
+/* ---- Documents: information --------------------------------------------- */
+/*
+ * Readers: *text = a new string handle (owned by the caller), or NULL when
+ * the entry is empty or missing. Errors: 1006 for stored text that is not
+ * valid UTF-16; 3xxx for a damaged information dictionary.
+ * Writers: `text` is NUL-terminated wide text; NULL or "" clears the entry.
+ * Errors: 1006 for a surrogate code or a value above 0x10FFFF, and nothing
+ * changes.
+ */
+QVT_API QVTError QVTDocGetTitle(QVTDocument document, QVTString* title);
+QVT_API QVTError QVTDocSetTitle(QVTDocument document, const wchar_t* title);
+QVT_API QVTError QVTDocGetAuthor(QVTDocument document, QVTString* author);
+QVT_API QVTError QVTDocSetAuthor(QVTDocument document, const wchar_t* author);
+QVT_API QVTError QVTDocGetSubject(QVTDocument document, QVTString* subject);
+QVT_API QVTError QVTDocSetSubject(QVTDocument document, const wchar_t* subject);
+QVT_API QVTError QVTDocGetKeywords(QVTDocument document, QVTString* keywords);
+QVT_API QVTError QVTDocSetKeywords(QVTDocument document, const wchar_t* keywords);
+/* The creator is recorded by QVTDocCreate; it has no writer. */
+QVT_API QVTError QVTDocGetCreator(QVTDocument document, QVTString* creator);
+
 #ifdef __cplusplus
 }
 #endif

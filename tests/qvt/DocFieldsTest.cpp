@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DocTestSupport.h"
+#include "DocHandleTestSupport.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 const int WrongParam = 2;
 
-class QvtDocFields : public QvtTest::DocTest {
+class QvtDocFields : public QvtTest::DocHandleTest {
 protected:
     QVTDocument Form() { return Open(PDL::COS::Testing::ReadFile(PDL::COS::Testing::DataFile("qpdf-field-types.pdf"))); }
     QVTDocument Empty()

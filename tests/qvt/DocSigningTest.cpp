@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "DocTestSupport.h"
+#include "DocHandleTestSupport.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/cos/SignatureTestSupport.h"
 #include "pdl/dal/FormField.h"
@@ -33,11 +33,11 @@ std::string TwoPages()
     return pdf.Text();
 }
 
-class QvtDocSigning : public QvtTest::DocTest {
+class QvtDocSigning : public QvtTest::DocHandleTest {
 protected:
     void SetUp() override
     {
-        DocTest::SetUp();
+        DocHandleTest::SetUp();
         ASSERT_TRUE(TestPKI::Get().Ready()) << "the openssl command line could not make the test PKI";
         m_Doc = Open(TwoPages());
     }

@@ -1,62 +1,205 @@
 #pragma once
-// Documents for the tests of the document functions: the library started per
-// test, documents opened from files of a scratch folder and handed out as
-// document handles.
-#include <gtest/gtest.h>
+// Shared pieces of the document tests of the C interface: a started library
+// with a scratch folder, result checks, and the outside readers (qpdf,
+// pdftotext) that judge what we write.
+#include <stdlib.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <boost/shared_ptr.hpp>
+#include <gtest/gtest.h>
 
 #include "QvtTestSupport.h"
-#include "pdl/cos/DocumentTestSupport.h"
-#include "pdl/dal/Document.h"
-#include "pdl/io/File.h"
-#include "pdl/io/IoTestSupport.h"
-#include "qvt/Frame.h"
-#include "qvt/Handles.h"
+#include "qvt/include/qvt.h"
 
 namespace QvtTest {
 
+// The description of a failed call (closing its error object), or "" for success.
+inline std::string Failure(QVTError error)
+{
+    if (!error)
+        return "";
+    Owned owned(error);
+    const std::wstring text = Description(error, true);
+    return std::string(text.begin(), text.end());
+}
+
+// The code and data values of a failed call's last entry, which it closes.
+struct Outcome {
+    int code = 0;
+    int entries = 0;
+    std::wstring data[4];
+};
+
+inline Outcome Take(QVTError error)
+{
+    Outcome outcome;
+    if (!error)
+        return outcome;
+    Owned owned(error);
+    outcome.entries = Count(error);
+    const int last = outcome.entries - 1;
+    outcome.code = Code(error, last);
+    for (int i = 0; i < 4; ++i)
+        outcome.data[i] = Data(error, last, i);
+    return outcome;
+}
+
+// stdout of a shell command.
+inline std::string Shell(const std::string& command)
+{
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    if (!pipe)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0)
+        out.append(buffer, n);
+    return out;
+}
+
+inline std::string Quote(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+inline int QpdfPages(const std::string& path, const std::string& password = "")
+{
+    const std::string pw = password.empty() ? "" : " --password=" + Quote(password);
+    return std::atoi(Shell("qpdf" + pw + " --show-npages " + Quote(path) + " 2>/dev/null").c_str());
+}
+
+// True when qpdf finds no error (warnings allowed).
+inline bool QpdfAccepts(const std::string& path)
+{
+    const std::string out = Shell("qpdf --check " + Quote(path) + " >/dev/null 2>&1; echo $?");
+    return out == "0\n" || out == "3\n";
+}
+
+// The value pdfinfo shows for a field ("Title", "Creator", ...); "" when absent.
+inline std::string PdfInfo(const std::string& path, const std::string& field)
+{
+    std::stringstream lines(Shell("pdfinfo " + Quote(path) + " 2>/dev/null"));
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, field.size() + 1, field + ":") != 0)
+            continue;
+        const std::size_t begin = line.find_first_not_of(' ', field.size() + 1);
+        return begin == std::string::npos ? "" : line.substr(begin);
+    }
+    return "";
+}
+
+// The text of each page as pdftotext reads it, trimmed.
+inline std::vector<std::string> PageTexts(const std::string& path)
+{
+    const std::string all = Shell("pdftotext -q " + Quote(path) + " - 2>/dev/null");
+    std::vector<std::string> pages;
+    std::stringstream stream(all);
+    std::string page;
+    while (std::getline(stream, page, '\f')) {
+        const std::size_t begin = page.find_first_not_of(" \n");
+        const std::size_t end = page.find_last_not_of(" \n");
+        pages.push_back(begin == std::string::npos ? "" : page.substr(begin, end - begin + 1));
+    }
+    return pages;
+}
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline std::string TestData(const std::string& name)
+{
+    return std::string(QVT_TEST_DATA_DIR) + "/" + name;
+}
+
+// A 30-page file whose page n shows "Potato n-1".
+inline std::string PotatoFile()
+{
+    return TestData("qpdf-page-labels-and-outlines.pdf");
+}
+
 class DocTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(QVTInitialize(), nullptr); }
+    void SetUp() override
+    {
+        ASSERT_EQ(Failure(QVTInitialize()), "");
+        char pattern[] = "/tmp/qvt-doc-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Dir = pattern;
+    }
     void TearDown() override
     {
-        m_Handles.clear();
         QVTUninitialize();
+        Shell("rm -rf " + Quote(m_Dir));
     }
 
-    std::string FilePath(const std::string& name) const { return (m_Files.Path() / name).string(); }
+    std::string Scratch(const std::string& name) const { return m_Dir + "/" + name; }
 
-    // The document of `bytes`, written to a file of the scratch folder and
-    // opened from it for update; the handle is closed at the end of the test.
-    QVTDocument Open(const std::string& bytes, const std::string& name = "doc.pdf")
+    Owned Open(const std::string& path, const char* password = nullptr, QVTBool readOnly = 1, int undoDepth = 0)
     {
-        using namespace Talvorennick;
-        PDL::COS::Testing::WriteFile(FilePath(name), bytes);
-        const std::string path = FilePath(name);
-        PDL::IO::Stream::Ptr stream(new PDL::IO::File(std::wstring(path.begin(), path.end()), false, false));
-        boost::shared_ptr<PDL::DAL::Document> document(
-            new PDL::DAL::Document(stream, PDL::COS::SecurityHandler::Ptr(), PDL::DAL::DocumentOptions(), nullptr));
-        return Keep(QVT::Release(std::unique_ptr<QVT::Document>(new QVT::Document(nullptr, document))));
+        QVTDocument document = nullptr;
+        const std::string failure =
+            Failure(QVTDocOpenFromFile(path.c_str(), readOnly, undoDepth, 0, password, &document, nullptr, nullptr));
+        EXPECT_EQ(failure, "") << path;
+        return Owned(document);
     }
 
-    static Talvorennick::PDL::DAL::Document& Doc(QVTDocument document)
+    // Opens a copy of `bytes`; the caller's string may go right after.
+    static Owned OpenBytes(const std::string& bytes, QVTBool readOnly = 0)
     {
-        return *Talvorennick::QVT::Cast<Talvorennick::QVT::Document>(document).m_Document;
+        QVTDocument document = nullptr;
+        EXPECT_EQ(Failure(QVTDocOpenFromMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                               static_cast<int>(bytes.size()), readOnly, 0, 0, nullptr, &document,
+                                               nullptr, nullptr)),
+                  "");
+        return Owned(document);
     }
 
-    QVTHandle Keep(QVTHandle handle)
+    // The bytes of a memory object, which it closes.
+    static std::string TakeBytes(QVTMemory memory)
     {
-        m_Handles.emplace_back(handle);
-        return handle;
+        Owned owned(memory);
+        const unsigned char* bytes = nullptr;
+        int length = 0;
+        EXPECT_EQ(Failure(QVTMemGetBytes(memory, &bytes)), "");
+        EXPECT_EQ(Failure(QVTMemGetLen(memory, &length)), "");
+        return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
     }
 
-    Talvorennick::PDL::Testing::ScratchDir m_Files;
-    std::vector<Owned> m_Handles;
+    // A new file in the scratch folder; returns its path.
+    std::string WriteScratch(const std::string& name, const std::string& bytes) const
+    {
+        const std::string path = Scratch(name);
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+
+    static int Pages(QVTDocument document)
+    {
+        int count = -1;
+        EXPECT_EQ(Failure(QVTDocGetNumOfPages(document, &count)), "");
+        return count;
+    }
+
+    // Saves to a new file in the scratch folder and returns its path.
+    std::string SaveCopy(QVTDocument document, const std::string& name)
+    {
+        const std::string path = Scratch(name);
+        EXPECT_EQ(Failure(QVTDocSaveToFile(document, path.c_str(), nullptr, nullptr)), "");
+        return path;
+    }
+
+    std::string m_Dir;
 };
 
 } // namespace QvtTest

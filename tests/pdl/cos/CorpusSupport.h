@@ -60,6 +60,8 @@ struct CorpusFile {
     std::string headerVersion;
     std::string features;
     CorpusPassword password; // the user password
+    CorpusPassword ownerPassword;
+    int qpdfPages = -1; // as qpdf counts them; -1 when unknown
 };
 
 inline std::vector<CorpusFile> ListCorpus()
@@ -76,7 +78,16 @@ inline std::vector<CorpusFile> ListCorpus()
             fields.push_back(field);
         if (fields.size() < 7)
             continue;
-        files.push_back({fields[0], fields[3], fields[5], UnescapeCorpusPassword(fields[6])});
+        CorpusFile file;
+        file.name = fields[0];
+        file.headerVersion = fields[3];
+        file.features = fields[5];
+        file.password = UnescapeCorpusPassword(fields[6]);
+        if (fields.size() > 8) {
+            file.ownerPassword = UnescapeCorpusPassword(fields[7]);
+            file.qpdfPages = std::atoi(fields[8].c_str());
+        }
+        files.push_back(file);
     }
     return files;
 }

@@ -1,0 +1,126 @@
+// The pages of a document through the C interface: counting, fetching,
+// creating, deleting, moving and copying them. Page numbers are 1-based.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pdl/dal/Document.h"
+#include "pdl/dal/Page.h"
+#include "qvt/Frame.h"
+#include "qvt/HandleLists.h"
+#include "qvt/ProgressMonitor.h"
+
+using namespace Talvorennick;
+namespace DAL = PDL::DAL;
+
+QVTError QVTDocGetNumOfPages(QVTDocument document, int* count)
+{
+    return QVT_CALL({
+        QVT_CHECK(document);
+        QVT_CHECK(count);
+        const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
+        *count = QVT::ToInt(handle.m_Document->GetPagesNum(), qvtFunction, __LINE__);
+    });
+}
+
+QVTError QVTDocGetPages(QVTDocument document, int first, int count, QVTPage* pages)
+{
+    return QVT_CALL({
+        QVT_CHECK(document);
+        QVT_CHECK(first >= 1, first);
+        QVT_CHECK(count >= 1, count);
+        QVT_CHECK(pages);
+        const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
+        QVT::ToHandles<std::vector<DAL::Page::Ptr>, QVT::Page>(handle.m_Document->GetPages(),
+                                                               static_cast<std::size_t>(first - 1),
+                                                               static_cast<std::size_t>(count), pages);
+    });
+}
+
+QVTError QVTDocGetAllPages(QVTDocument document, QVTMemory* memory)
+{
+    return QVT_CALL({
+        QVT_CHECK(document);
+        QVT_CHECK(memory);
+        const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
+        QVT::ToMemory<std::vector<DAL::Page::Ptr>, QVT::Page>(handle.m_Document->GetPages(), memory);
+    });
+}
+
+QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* page)
+{
+    return QVT_CALL({
+        QVT_CHECK(document);
+        QVT_CHECK(position >= 1, position);
+        QVT_CHECK(page);
+        const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
+        DAL::Page::Ptr added = handle.m_Document->AddPage(static_cast<std::uint32_t>(position));
+        std::unique_ptr<QVT::Page> created(new QVT::Page(std::move(added)));
+        *page = QVT::Release(std::move(created));
+    });
+}
+
+QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool deep)
+{
+    return QVT_CALL({
+        QVT_CHECK(document);
+        QVT_CHECK(first >= 1, first);
+        QVT_CHECK(count >= 1, count);
+        const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
+        const std::int64_t pagesNum = handle.m_Document->GetPagesNum();
+        QVT_CHECK(std::int64_t(first) - 1 + count <= pagesNum, first, count);
+        // A document keeps at least one page.
+        QVT_CHECK(count != pagesNum, count);
+        // Each deletion moves the following pages one place forward.
+        for (int i = 0; i < count; ++i)
+            handle.m_Document->DeletePage(static_cast<std::uint32_t>(first), deep != 0);
+    });
+}
+
+QVTError QVTDocMovePages(QVTDocument document, int first, int count, int target)
+{
+    return QVT_CALL({
+        QVT_CHECK(document);
+        QVT_CHECK(first >= 1, first);
+        QVT_CHECK(count >= 1, count);
+        QVT_CHECK(target >= 1, target);
+        const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
+        // Moving forward, the next page to move is always at `first`; moving
+        // back, it follows the one just moved, as does its target.
+        const std::uint32_t step = target < first ? 1 : 0;
+        std::uint32_t from = static_cast<std::uint32_t>(first);
+        std::uint32_t to = static_cast<std::uint32_t>(target);
+        for (int i = 0; i < count; ++i, from += step, to += step)
+            handle.m_Document->MovePage(from, to);
+    });
+}
+
+QVTError QVTDocCopyPages(QVTDocument source, int firstPage, int pageCount, QVTDocument target, int position,
+                         QVTMonitor monitor, void* userData)
+{
+    return QVT_CALL({
+        QVT_CHECK(source);
+        QVT_CHECK(firstPage >= 1, firstPage);
+        QVT_CHECK(pageCount >= 1, pageCount);
+        QVT_CHECK(target);
+        QVT_CHECK(position >= 1, position);
+        const QVT::Document& from = QVT::Cast<QVT::Document>(source);
+        const QVT::Document& to = QVT::Cast<QVT::Document>(target);
+        // Both are positive ints, so the last number fits in 32 bits. A range
+        // past the source's last page fails below on its last number alone:
+        // its first and last stand for it, so that a count near INT_MAX
+        // allocates nothing.
+        const std::uint32_t last = static_cast<std::uint32_t>(firstPage) + static_cast<std::uint32_t>(pageCount - 1);
+        std::vector<std::uint32_t> pages;
+        if (last > from.m_Document->GetPagesNum()) {
+            pages = {static_cast<std::uint32_t>(firstPage), last};
+        } else {
+            pages.reserve(static_cast<std::size_t>(pageCount));
+            for (std::uint32_t n = static_cast<std::uint32_t>(firstPage); n <= last; ++n)
+                pages.push_back(n);
+        }
+        const std::unique_ptr<QVT::ProgressMonitor> adapter = QVT::ProgressMonitor::Create(monitor, userData);
+        to.m_Document->CopyPagesFrom(*from.m_Document, std::move(pages), static_cast<std::uint32_t>(position),
+                                     adapter.get());
+    });
+}

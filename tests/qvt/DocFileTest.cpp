@@ -1,0 +1,253 @@
+// Creating, opening and saving documents through the C interface, judged by
+// qpdf and pdfinfo.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/Page.h"
+#include "qvt/Handles.h"
+
+using namespace QvtTest;
+namespace Testing = Talvorennick::PDL::COS::Testing;
+
+namespace {
+
+class DocFile : public DocTest {};
+
+int Cancel(void* calls, int, int)
+{
+    ++*static_cast<int*>(calls);
+    return 1;
+}
+
+} // namespace
+
+TEST_F(DocFile, ArgumentsAreCheckedInOrderWithTheirValues)
+{
+    QVTDocument document = nullptr;
+    QVTBool flag = 0;
+    QVTMemory memory = nullptr;
+    const unsigned char byte = 0;
+    struct Case {
+        const char* what;
+        QVTError error;
+        int code;
+        const wchar_t* data0;
+    };
+    Owned wrongFamily(QVTInitialize()); // an error object, not a document
+    const Case cases[] = {
+        {"create: depth first", QVTDocCreate(nullptr, -1, 0, nullptr), 2, L"-1"},
+        {"create: null out", QVTDocCreate(nullptr, 0, 0, nullptr), 2, L"<null>"},
+        {"open: null path first", QVTDocOpenFromFile(nullptr, 1, -1, 0, nullptr, &document, nullptr, nullptr), 2,
+         L"<null>"},
+        {"open: depth", QVTDocOpenFromFile("x.pdf", 1, -3, 0, nullptr, &document, nullptr, nullptr), 2, L"-3"},
+        {"open: null out", QVTDocOpenFromFile("x.pdf", 1, 0, 0, nullptr, nullptr, nullptr, nullptr), 2, L"<null>"},
+        {"memory: null data", QVTDocOpenFromMemory(nullptr, 5, 1, 0, 0, nullptr, &document, nullptr, nullptr), 2,
+         L"<null>"},
+        {"memory: size 0", QVTDocOpenFromMemory(&byte, 0, 1, 0, 0, nullptr, &document, nullptr, nullptr), 2, L"0"},
+        {"memory: depth", QVTDocOpenFromMemory(&byte, 1, 1, -2, 0, nullptr, &document, nullptr, nullptr), 2, L"-2"},
+        {"modified: null document", QVTDocIsModified(nullptr, &flag), 2, L"<null>"},
+        {"save: null document", QVTDocSave(nullptr, nullptr, nullptr), 2, L"<null>"},
+        {"save to file: null path", QVTDocSaveToFile(wrongFamily.get(), nullptr, nullptr, nullptr), 2, L"<null>"},
+        {"save to memory: null out", QVTDocSaveToMemory(wrongFamily.get(), nullptr, nullptr, nullptr), 2, L"<null>"},
+        {"modified: wrong family", QVTDocIsModified(wrongFamily.get(), &flag), 4001, L"<null>"},
+        {"save to memory: wrong family", QVTDocSaveToMemory(wrongFamily.get(), &memory, nullptr, nullptr), 4001,
+         L"<null>"},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = Take(c.error);
+        EXPECT_EQ(outcome.entries, 1) << c.what;
+        EXPECT_EQ(outcome.code, c.code) << c.what;
+        EXPECT_EQ(outcome.data[0], c.data0) << c.what;
+    }
+    EXPECT_EQ(document, nullptr);
+    EXPECT_EQ(memory, nullptr);
+}
+
+TEST_F(DocFile, CreatedDocumentIsKeptOnlyThroughANewFile)
+{
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(L"qvt tests \u00e9", 2, 0, &raw)), "");
+    Owned document(raw);
+    EXPECT_EQ(Pages(raw), 1);
+
+    // No file of its own yet.
+    EXPECT_EQ(Take(QVTDocSave(raw, nullptr, nullptr)).code, 3012);
+
+    const std::string path = SaveCopy(raw, "created.pdf");
+    EXPECT_TRUE(QpdfAccepts(path));
+    EXPECT_EQ(QpdfPages(path), 1);
+    EXPECT_EQ(PdfInfo(path, "Creator"), "qvt tests \xc3\xa9");
+
+    // Now it lives on that file and saves in place.
+    QVTPage page = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreatePage(raw, 2, &page)), "");
+    QVTCloseHandle(page);
+    QVTBool modified = 0;
+    ASSERT_EQ(Failure(QVTDocIsModified(raw, &modified)), "");
+    EXPECT_EQ(modified, 1);
+    ASSERT_EQ(Failure(QVTDocSave(raw, nullptr, nullptr)), "");
+    EXPECT_TRUE(QpdfAccepts(path));
+    EXPECT_EQ(QpdfPages(path), 2);
+}
+
+TEST_F(DocFile, NullCreatorRecordsNone)
+{
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 1, &raw)), "");
+    Owned document(raw);
+    QVTString creator = reinterpret_cast<QVTString>(1);
+    ASSERT_EQ(Failure(QVTDocGetCreator(raw, &creator)), "");
+    EXPECT_EQ(creator, nullptr);
+}
+
+TEST_F(DocFile, SavingToAnExistingPathIsRefusedAndOverwritesNothing)
+{
+    Owned document = Open(PotatoFile());
+    const std::string existing = WriteScratch("existing.pdf", "keep me");
+    for (const std::string& path : {existing, m_Dir}) {
+        const Outcome outcome = Take(QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr));
+        EXPECT_EQ(outcome.code, 2) << path;
+        EXPECT_EQ(outcome.data[0], std::wstring(path.begin(), path.end()));
+    }
+    EXPECT_EQ(ReadFile(existing), "keep me");
+    // An empty path fails below, as the common library's wrong parameter.
+    EXPECT_EQ(Take(QVTDocSaveToFile(document.get(), "", nullptr, nullptr)).code, 1001);
+}
+
+TEST_F(DocFile, ReadOnlyDocumentSavesOnlyToANewTarget)
+{
+    {
+        Owned unchanged = Open(TestData("pypdf-minimal-document.pdf"));
+        QVTBool modified = 1;
+        ASSERT_EQ(Failure(QVTDocIsModified(unchanged.get(), &modified)), "");
+        EXPECT_EQ(modified, 0);
+    }
+    Owned document = Open(PotatoFile(), nullptr, 1);
+    EXPECT_EQ(Take(QVTDocSave(document.get(), nullptr, nullptr)).code, 3041);
+    const std::string copy = SaveCopy(document.get(), "copy.pdf");
+    EXPECT_TRUE(QpdfAccepts(copy));
+    EXPECT_EQ(QpdfPages(copy), 30);
+    EXPECT_EQ(PageTexts(copy)[29], "Potato 29");
+    // The document continues on the copy, writable.
+    EXPECT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+}
+
+TEST_F(DocFile, MemoryDocumentRefusesSaveInPlaceUntilSavedToAFile)
+{
+    std::string bytes = ReadFile(PotatoFile());
+    Owned document = OpenBytes(bytes);
+    QVTDocument raw = document.get();
+    ASSERT_NE(raw, nullptr);
+    // The caller's buffer is no longer used.
+    std::memset(&bytes[0], 0, bytes.size());
+    bytes.clear();
+    bytes.shrink_to_fit();
+
+    const Outcome refused = Take(QVTDocSave(raw, nullptr, nullptr));
+    EXPECT_EQ(refused.code, 8);
+    EXPECT_EQ(refused.data[0], L"<null>");
+
+    // Two saves to memory give two complete files; the document stays in memory.
+    std::vector<std::string> saved;
+    for (int i = 0; i < 2; ++i) {
+        QVTMemory memory = nullptr;
+        ASSERT_EQ(Failure(QVTDocSaveToMemory(raw, &memory, nullptr, nullptr)), "");
+        saved.push_back(TakeBytes(memory));
+        const std::string path = WriteScratch("memory" + std::to_string(i) + ".pdf", saved.back());
+        EXPECT_TRUE(QpdfAccepts(path));
+        EXPECT_EQ(QpdfPages(path), 30);
+        EXPECT_EQ(Take(QVTDocSave(raw, nullptr, nullptr)).code, 8);
+    }
+    EXPECT_EQ(saved[0].compare(0, 5, "%PDF-"), 0);
+
+    // Reopening the saved bytes gives the same document.
+    Owned second = OpenBytes(saved[1], 1);
+    EXPECT_EQ(Pages(second.get()), 30);
+
+    const std::string path = SaveCopy(raw, "from-memory.pdf");
+    QVTPage page = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreatePage(raw, 31, &page)), "");
+    QVTCloseHandle(page);
+    ASSERT_EQ(Failure(QVTDocSave(raw, nullptr, nullptr)), "");
+    EXPECT_TRUE(QpdfAccepts(path));
+    EXPECT_EQ(QpdfPages(path), 31);
+}
+
+// The memory copy lives as long as the stream over it: a page handle outlives
+// its document handle and still reads its content from memory (ASan watches).
+TEST_F(DocFile, PageHandleOutlivesItsMemoryDocument)
+{
+    for (const bool saveToMemoryFirst : {false, true}) {
+        QVTPage page = nullptr;
+        {
+            Owned document = OpenBytes(ReadFile(PotatoFile()));
+            QVTDocument raw = document.get();
+            ASSERT_NE(raw, nullptr);
+            if (saveToMemoryFirst) {
+                QVTMemory memory = nullptr;
+                ASSERT_EQ(Failure(QVTDocSaveToMemory(raw, &memory, nullptr, nullptr)), "");
+                QVTCloseHandle(memory);
+            }
+            ASSERT_EQ(Failure(QVTDocGetPages(raw, 7, 1, &page)), "");
+        }
+        Owned owned(page);
+        auto& handle = dynamic_cast<Talvorennick::QVT::Page&>(*Talvorennick::QVT::FromHandle(page));
+        EXPECT_EQ(handle.m_Page->GetPageNo(), 7u);
+        // Reads and parses the page's content stream from the memory copy.
+        EXPECT_TRUE(handle.m_Page->GetCore()->GetContent(handle.m_Page->GetPageADP()));
+    }
+}
+
+TEST_F(DocFile, CancellingStopsTheOpening)
+{
+    int calls = 0;
+    QVTDocument document = nullptr;
+    const Outcome outcome =
+        Take(QVTDocOpenFromFile(PotatoFile().c_str(), 1, 0, 0, nullptr, &document, &Cancel, &calls));
+    EXPECT_EQ(outcome.code, 1014);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(document, nullptr);
+}
+
+TEST_F(DocFile, MissingFileAndWrongPasswordFail)
+{
+    QVTDocument document = nullptr;
+    const std::string missing = Scratch("missing.pdf");
+    EXPECT_NE(Take(QVTDocOpenFromFile(missing.c_str(), 1, 0, 0, nullptr, &document, nullptr, nullptr)).code, 0);
+    EXPECT_EQ(Take(QVTDocOpenFromFile(TestData("qpdf-enc-R3-rc4-128.pdf").c_str(), 1, 0, 0, "wrong", &document,
+                                      nullptr, nullptr))
+                  .code,
+              3026);
+    EXPECT_EQ(Take(QVTDocOpenFromFile("\xff\xfe.pdf", 1, 0, 0, nullptr, &document, nullptr, nullptr)).code, 1006);
+    EXPECT_EQ(document, nullptr);
+}
+
+// Every encrypted corpus file the library reads opens with its user and with
+// its owner password, and counts the pages qpdf counts.
+TEST_F(DocFile, EncryptedCorpusFilesOpenWithEitherPassword)
+{
+    const std::vector<Testing::CorpusFile> files = Testing::ListCorpus();
+    if (files.empty())
+        GTEST_SKIP() << "no corpus at " << Testing::kCorpusDir;
+    int opened = 0;
+    for (const Testing::CorpusFile& file : files) {
+        if (file.features.find("enc=R") == std::string::npos || Testing::MayFailToOpen(file))
+            continue;
+        for (const Testing::CorpusPassword& password : {file.password, file.ownerPassword}) {
+            Owned document = Open(Testing::kCorpusDir + "/" + file.name, password.bytes.c_str());
+            if (!document)
+                continue;
+            EXPECT_EQ(Pages(document.get()), file.qpdfPages) << file.name;
+            ++opened;
+        }
+    }
+    EXPECT_GE(opened, 16);
+}
