@@ -447,6 +447,72 @@ QVT_API QVTError QVTDocSetKeywords(QVTDocument document, const wchar_t* keywords
 /* The creator is recorded by QVTDocCreate; it has no writer. */
 QVT_API QVTError QVTDocGetCreator(QVTDocument document, QVTString* creator);
 
+/* ---- Document security: identifiers, encryption and permissions -------- */
+/*
+ * Permission bits (an int of which the lowest eight bits are used), each a
+ * permission of the standard password security handler: 1 print, 2 modify
+ * the contents, 4 copy or extract text and graphics, 8 add or modify
+ * annotations and fill in form fields, 16 fill in existing form fields, 32
+ * extract for accessibility, 64 assemble the document, 128 print at full
+ * quality. In the file they are /P bits 3 to 6 (values 1 to 8) and 9 to 12
+ * (values 16 to 128).
+ *
+ * Each function returns NULL on success. Errors common to all: 2 for a NULL
+ * argument named below, 4001 for a handle that is not a document.
+ */
+
+/*
+ * Copies the document's two file identifiers into `firstID` and `secondID`,
+ * caller buffers of 16 bytes each. A document without identifiers, or with
+ * identifiers of another length, fills both with zero bytes and succeeds.
+ * Errors: 2 for a NULL document or buffer; 3025 for a PDF 1.0 document (the
+ * buffers are not written).
+ */
+QVT_API QVTError QVTDocGetID(QVTDocument document, unsigned char* firstID, unsigned char* secondID);
+
+/*
+ * *encrypted = 1 when the next save writes the document encrypted, else 0.
+ * This follows QVTDocEncrypt and QVTDocDecrypt at once, before any save.
+ * Errors: 2 for a NULL document or output.
+ */
+QVT_API QVTError QVTDocIsEncrypted(QVTDocument document, QVTBool* encrypted);
+
+/*
+ * *permissions = the permission bits (above) that the document's security
+ * handler grants: 255 for a document that will be saved unencrypted and for
+ * one opened with the owner password or encrypted by QVTDocEncrypt; the
+ * file's permissions for one opened with the user password.
+ * Errors: 2 for a NULL document or output.
+ */
+QVT_API QVTError QVTDocGetPermissions(QVTDocument document, int* permissions);
+
+/*
+ * The next save (a full rewrite) encrypts the document with the standard
+ * password security handler; nothing is written now and QVTDocIsModified
+ * then reports 1. Passwords are bytes (UTF-8 or Latin-1), at most 32 each,
+ * none below 0x20 nor from 0x7F to 0x9F; the user password may be NULL or
+ * empty (anyone opens the file), the owner password not NULL but empty (the
+ * user password then stands in for it), yet not both empty. `permissions`:
+ * the bits above granted to a user; higher bits are ignored. With both
+ * switches non-zero, strings and streams are encrypted with RC4 and a 128-bit
+ * key; with one of them, AES with a 128-bit key encrypts that class of data
+ * and the other stays plain. `encryptStreams` also decides for embedded
+ * files. The library copies the passwords and wipes its copies when done.
+ * Errors: 2 for a NULL document or owner password; 3008 for a password that
+ * is too long (data: its length) or holds a refused byte (data: the byte's
+ * position, counted from 0), for two empty passwords and for both switches
+ * 0; the document keeps its former choice then.
+ */
+QVT_API QVTError QVTDocEncrypt(QVTDocument document, const char* ownerPassword, const char* userPassword,
+                               int permissions, QVTBool encryptStrings, QVTBool encryptStreams);
+
+/*
+ * The next save writes the document unencrypted. For a document that is not
+ * encrypted nothing changes and the call succeeds.
+ * Errors: 2 for a NULL document.
+ */
+QVT_API QVTError QVTDocDecrypt(QVTDocument document);
+
 #ifdef __cplusplus
 }
 #endif
