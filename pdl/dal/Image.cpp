@@ -26,6 +26,10 @@ bool IsDevice(const ADP::ColorSpace& space)
            space.Family == Family::DeviceCMYK;
 }
 
+bool IsRGB(ColorSpace cs) { return GetColorModel(cs) == ColorModel::RGB; }
+
+} // namespace
+
 // The colour space names another typed object (a profile stream, a base,
 // alternate or underlying space, a lookup stream, a tint transform, DeviceN
 // attributes).
@@ -36,10 +40,6 @@ bool RefersToObjects(const ADP::ColorSpace& space)
            !space.DeviceNParams.AlternateSpace.IsEmpty() || !space.DeviceNParams.TintTransform.IsEmpty() ||
            !space.DeviceNParams.Attributes.IsEmpty();
 }
-
-bool IsRGB(ColorSpace cs) { return GetColorModel(cs) == ColorModel::RGB; }
-
-} // namespace
 
 Image::Image(boost::shared_ptr<Core> core, const Image& source)
     : m_Held(source.m_Held), m_Core(std::move(core)), m_ImageADP(source.m_ImageADP), m_Width(source.m_Width),

@@ -24,6 +24,11 @@ namespace DAL {
 
 class Core;
 
+// The colour space names another typed object (a profile stream, a base,
+// alternate or underlying space, a lookup stream, a tint transform, DeviceN
+// attributes).
+bool RefersToObjects(const ADP::ColorSpace& space);
+
 class Image {
 public:
     typedef boost::shared_ptr<Image> Ptr;
@@ -87,6 +92,8 @@ public:
     MemoryObject Export(BitmapFormat format) const;
 
 private:
+    friend class Document;
+
     // The decoded samples in `target` (same model as GetColorSpace).
     MemoryObject Samples(ColorSpace target) const;
     ColorSpace ExportColorSpace() const;
