@@ -70,6 +70,23 @@ int QvtHeaderCheckRun(void)
     if (error == NULL || bytes != NULL)
         return 11;
     QVTCloseHandle(error);
+
+    /* Document bitmaps: NULL arguments give error objects. */
+    {
+        QVTPDFBitmap bitmap = NULL;
+        error = QVTDocAddBitmapFromFile(NULL, NULL, &bitmap);
+        if (error == NULL || bitmap != NULL)
+            return 12;
+        QVTCloseHandle(error);
+        error = QVTDocAddBitmapFromMemory(NULL, 1, NULL, 0, 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0, 0, 0, NULL, 0, &bitmap);
+        if (error == NULL || bitmap != NULL)
+            return 13;
+        QVTCloseHandle(error);
+        error = QVTDocDeletePDFBitmap(NULL, NULL);
+        if (error == NULL)
+            return 14;
+        QVTCloseHandle(error);
+    }
     QVTCloseHandle(text);
     QVTCloseHandle(second);
 
