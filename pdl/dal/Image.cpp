@@ -231,28 +231,39 @@ ColorSpace Image::ExportColorSpace() const
     return IsRGB(cs) ? ColorSpace::SRGB : cs;
 }
 
+namespace {
+
+// What an exported file is written from, but the samples.
+struct Raster {
+    ColorSpace cs;
+    bool alpha;
+    std::uint8_t bits;
+    std::uint32_t width, stride, height;
+};
+
+Raster ExportRaster(const Image& image, ColorSpace cs)
+{
+    const bool alpha = image.HasMask();
+    const std::uint8_t bits = image.GetBPC();
+    const std::uint32_t width = image.GetWidth();
+    const std::int32_t stride = Helpers::CalcMinStride(width, Colors::GetCompNum(cs) + (alpha ? 1 : 0), bits);
+    return Raster{cs, alpha, bits, width, static_cast<std::uint32_t>(stride), image.GetHeight()};
+}
+
+} // namespace
+
 void Image::Export(const std::wstring& path) const
 {
-    const ColorSpace cs = ExportColorSpace();
-    const bool alpha = HasMask();
-    const std::uint8_t bits = GetBPC();
-    const std::uint32_t width = GetWidth();
-    const std::int32_t stride = Helpers::CalcMinStride(width, Colors::GetCompNum(cs) + (alpha ? 1 : 0), bits);
-    const MemoryObject samples = Samples(cs);
-    _3rd::FreeImage::SaveImage(width, static_cast<std::uint32_t>(stride), GetHeight(), cs, alpha, bits,
-                               samples.GetBytes(), path);
+    const Raster r = ExportRaster(*this, ExportColorSpace());
+    const MemoryObject samples = Samples(r.cs);
+    _3rd::FreeImage::SaveImage(r.width, r.stride, r.height, r.cs, r.alpha, r.bits, samples.GetBytes(), path);
 }
 
 MemoryObject Image::Export(BitmapFormat format) const
 {
-    const ColorSpace cs = ExportColorSpace();
-    const bool alpha = HasMask();
-    const std::uint8_t bits = GetBPC();
-    const std::uint32_t width = GetWidth();
-    const std::int32_t stride = Helpers::CalcMinStride(width, Colors::GetCompNum(cs) + (alpha ? 1 : 0), bits);
-    const MemoryObject samples = Samples(cs);
-    return _3rd::FreeImage::SaveImage(width, static_cast<std::uint32_t>(stride), GetHeight(), cs, alpha, bits,
-                                      samples.GetBytes(), format);
+    const Raster r = ExportRaster(*this, ExportColorSpace());
+    const MemoryObject samples = Samples(r.cs);
+    return _3rd::FreeImage::SaveImage(r.width, r.stride, r.height, r.cs, r.alpha, r.bits, samples.GetBytes(), format);
 }
 
 } // namespace DAL
