@@ -296,6 +296,13 @@ COS::PDFFormat Document::GetFormat() const
     return m_COSDocument->GetFormat();
 }
 
+void Document::RaiseVersion(PDFVersion version)
+{
+    if (!m_COSDocument)
+        PDL_THROW(ERR_FILE_NOT_OPEN);
+    m_COSDocument->RaiseVersion(version);
+}
+
 void Document::GetID(std::string& first, std::string& second) const
 {
     m_COSDocument->GetID(first, second);

@@ -156,6 +156,8 @@ public:
     // --- Accessors ---
 
     COS::PDFFormat GetFormat() const;
+    // The next save writes at least this version.
+    void RaiseVersion(PDFVersion version);
     // The stream Save writes into: the source, or the last SaveTo target;
     // null for a new document not yet saved to a target.
     const IO::Stream::Ptr& GetStream() const { return m_Stream; }

@@ -85,6 +85,13 @@ public:
     static PDFVersion GetVersionInt(const std::string& text);
 
     PDFFormat GetFormat() const { return m_Format; }
+    // Raises the version the next save writes (header and catalog) to at
+    // least `version`; a lower one changes nothing.
+    void RaiseVersion(PDFVersion version)
+    {
+        if (version > m_Format.Version)
+            m_Format.Version = version;
+    }
     // Whether the file has (or a new document was given) an encryption dictionary.
     bool IsEncrypted() const { return m_Encryption.IsEncrypted(); }
     ObjID GetCatalogObjID() const { return m_CatalogID; }

@@ -21,6 +21,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/DocumentOptions.h"
+#include "pdl/dal/Image.h"
 #include "pdl/dal/Page.h"
 #include "pdl/io/Stream.h"
 
@@ -229,6 +230,38 @@ public:
     void SetPageLayout(ADP::Dictionary_Catalog::PageLayout value);
     ADP::Dictionary_Catalog::PageMode GetPageMode() const;
     void SetPageMode(ADP::Dictionary_Catalog::PageMode value);
+
+    // --- Images ---
+
+    // An image file (by path or in memory) as a new image XObject of the
+    // document. An empty path: "PDL::ERR_WRONG_PARAM"; nothing there:
+    // "PDL::ERR_WRONG_PARAM" with the path; null or empty bytes:
+    // "PDL::ERR_WRONG_PARAM" with both truths; then the errors of reading
+    // the file.
+    Image::Ptr AddImage(const std::wstring& path);
+    Image::Ptr AddImage(const std::uint8_t* bytes, std::size_t length);
+    // Packed samples of `colorSpace` (rows of the least row size, `stride`
+    // bytes apart in `samplesSize` bytes), with an optional alpha plane of
+    // its own size that becomes the soft mask (null samples and zero sizes
+    // for none). Zero sizes or null samples: "PDL::ERR_WRONG_PARAM" (width,
+    // stride, height, or the alpha's); bits not 1, 2, 4, 8, 16:
+    // "PDL::ERR_WRONG_PARAM" (the bits); a stride shorter than a row:
+    // "PDL::ERR_WRONG_PARAM" (stride, row); a buffer shorter than its rows:
+    // "PDL::ERR_SMALL_BUFFER" (its size, the bytes needed). A 16-bit image
+    // raises the document to PDF 1.5.
+    Image::Ptr AddImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, ColorSpace colorSpace,
+                        std::uint8_t bits, const std::uint8_t* samples, std::size_t samplesSize,
+                        std::uint32_t alphaWidth, std::uint32_t alphaStride, std::uint32_t alphaHeight,
+                        std::uint8_t alphaBits, const std::uint8_t* alphaSamples, std::size_t alphaSize);
+    // Deletes the image's XObject; pages that use it keep their reference.
+    // Null or of another document: "PDL::ERR_WRONG_PARAM"; an inline image:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"; no XObject: "PDL::ERR_OBJECT_NOT_FOUND".
+    void DeleteImage(const Image::Ptr image);
+    // An image of `source` as an image of this document: the XObject (or an
+    // inline image's colour space) copied with what it reaches, encoded
+    // image data kept as encoded; /Alternates, /StructParent, /OPI and
+    // /Metadata held as indirect objects become null.
+    Image::Ptr CopyImageFrom(const Document& source, const Image& image);
 
     // --- Identifiers, encryption and permissions ---
 

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <new>
 
-#include <FreeImage.h>
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 
 #include "pdl/adp/Init.h"
+#include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -44,7 +44,7 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
         l_DefaultRGBCS = defaultRGBCS;
         l_DefaultCMYKCS = defaultCMYKCS;
         l_MatchNewCSToDeviceCS = matchNewCSToDeviceCS;
-        FreeImage_Initialise(TRUE); // local plug-ins only
+        _3rd::FreeImage::Init();
         l_InitCount = 1;
         return CEL::Errors();
     } catch (...) {
@@ -101,7 +101,7 @@ CEL::Errors UnInitialize() noexcept
         CEL::Errors errors = ADP::UnInitialize();
         if (!errors.empty())
             return errors;
-        FreeImage_DeInitialise();
+        _3rd::FreeImage::UnInit();
         l_InitCount = 0;
         return CEL::Errors();
     } catch (...) {

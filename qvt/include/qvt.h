@@ -513,6 +513,51 @@ QVT_API QVTError QVTDocEncrypt(QVTDocument document, const char* ownerPassword, 
  */
 QVT_API QVTError QVTDocDecrypt(QVTDocument document);
 
+/* ---- Document bitmaps ---------------------------------------------------- */
+
+/*
+ * *bitmap = a new handle for an image read from the image file at `path`
+ * (UTF-8, any format the image library reads), added to the document as a
+ * new image XObject that no page uses yet. The caller closes the handle;
+ * closing it leaves the image in the document. Errors: 2 for a NULL path or
+ * bitmap, 3008 for an empty path or nothing at the path, 3015 for a file the
+ * image library cannot read (a folder too), 3002 for an image kind it does
+ * not convert, 1006 for a path that is not UTF-8, 4001 for a handle that is
+ * not a document (also a NULL document).
+ */
+QVT_API QVTError QVTDocAddBitmapFromFile(QVTDocument document, const QVTPathChar* path, QVTPDFBitmap* bitmap);
+
+/*
+ * *bitmap = a new handle for an image added to the document. With
+ * isImageFile non-zero `data` holds the dataLength bytes of an image file and
+ * the other parameters are ignored. Otherwise `data` holds height rows of
+ * packed samples, `stride` bytes apart (never read beyond dataLength), of
+ * colorModel 0 (gray; colorSpace 0 gamma 1.8, 1 gamma 2.2) or 1 (RGB;
+ * colorSpace 2 sRGB, 3 Adobe RGB (1998), 4 Apple RGB) at bitsPerComponent 1,
+ * 2, 4, 8 or 16; `alpha`, when not NULL, holds an alpha plane of its own
+ * size and depth (alphaLength bytes) that becomes the image's soft mask.
+ * `reserved` is not used. The caller owns `data` and `alpha`; they are copied.
+ * Errors: 2 for a NULL document, data or bitmap and for sizes below 1 or
+ * depths above 16 (data: the value), also for a colour pair not listed;
+ * 3008 for depths other than 1, 2, 4, 8, 16 or a stride shorter than a row;
+ * 3009 for buffers shorter than their rows; 3015 for image bytes the image
+ * library cannot read; 4001 for a handle that is not a document.
+ */
+QVT_API QVTError QVTDocAddBitmapFromMemory(QVTDocument document, QVTBool isImageFile, const unsigned char* data,
+                                           int dataLength, int width, int stride, int height, int colorModel,
+                                           int colorSpace, int bitsPerComponent, const unsigned char* alpha,
+                                           int alphaLength, int alphaWidth, int alphaStride, int alphaHeight,
+                                           int alphaBitsPerComponent, const unsigned char* reserved,
+                                           int reservedLength, QVTPDFBitmap* bitmap);
+
+/*
+ * Deletes the bitmap's image XObject from the document; pages that draw it
+ * keep their reference. The bitmap handle stays open: the caller still closes
+ * it. Errors: 2 for a NULL argument, 3008 for an image of another document,
+ * 3010 for an inline image, 4001 for handles of other families.
+ */
+QVT_API QVTError QVTDocDeletePDFBitmap(QVTDocument document, QVTPDFBitmap bitmap);
+
 #ifdef __cplusplus
 }
 #endif

@@ -120,19 +120,36 @@ int QvtHeaderCheckRun(void)
     if (error == NULL || bytes != NULL)
         return 11;
     QVTCloseHandle(error);
+
+    /* Document bitmaps: NULL arguments give error objects. */
+    {
+        QVTPDFBitmap bitmap = NULL;
+        error = QVTDocAddBitmapFromFile(NULL, NULL, &bitmap);
+        if (error == NULL || bitmap != NULL)
+            return 12;
+        QVTCloseHandle(error);
+        error = QVTDocAddBitmapFromMemory(NULL, 1, NULL, 0, 0, 0, 0, 0, 0, 0, NULL, 0, 0, 0, 0, 0, NULL, 0, &bitmap);
+        if (error == NULL || bitmap != NULL)
+            return 13;
+        QVTCloseHandle(error);
+        error = QVTDocDeletePDFBitmap(NULL, NULL);
+        if (error == NULL)
+            return 14;
+        QVTCloseHandle(error);
+    }
     QVTCloseHandle(text);
     QVTCloseHandle(second);
 
     if (SigningAndFieldListsRefuseNull() != 0)
-        return 12;
+        return 15;
     /* The open action refuses a NULL document. */
     error = QVTDocGetOpenAction(NULL, &destination, &action);
     if (error == NULL || destination != NULL || action != NULL)
-        return 13;
+        return 16;
     QVTCloseHandle(error);
     error = QVTDocSetOpenAction(NULL, NULL, NULL);
     if (error == NULL)
-        return 14;
+        return 17;
     QVTCloseHandle(error);
 
     QVTUninitialize();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <boost/shared_ptr.hpp>
+
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/dal/BitmapFormat.h"
 #include "pdl/dal/MemoryObject.h"
@@ -23,6 +25,7 @@ class Document;
 } // namespace ADP
 namespace DAL {
 class Colors;
+class Core;
 } // namespace DAL
 namespace _3rd {
 namespace FreeImage {
@@ -44,6 +47,12 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Docum
 // not readable: "PDL::ERR_WRONG_FORMAT".
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size_t length, ADP::Document& document,
                                             const DAL::Colors& colors);
+
+// The same for the typed document and colour management of a document's
+// core (null: "PDL::ERR_WRONG_PARAM").
+ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, boost::shared_ptr<DAL::Core> core);
+ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size_t length,
+                                            boost::shared_ptr<DAL::Core> core);
 
 // A loaded bitmap as an image XObject: gray (min-is-white with Decode
 // [1 0]), palette as [/Indexed /DeviceRGB hival lookup], RGB or CMYK at the

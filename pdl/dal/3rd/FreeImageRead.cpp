@@ -10,6 +10,7 @@
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/dal/Core.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/Samples.h"
 #include "pdl/ErrorCodes.h"
@@ -127,6 +128,21 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size
     if (memory.getFileType() == FIF_UNKNOWN || !image.loadFromMemory(memory, 0))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
     return FIToImage(image, document, colors);
+}
+
+ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, boost::shared_ptr<DAL::Core> core)
+{
+    if (!core)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    return CreateImageADP(path, core->DocumentADP, core->Colors);
+}
+
+ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size_t length,
+                                            boost::shared_ptr<DAL::Core> core)
+{
+    if (!core)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    return CreateImageADP(bytes, length, core->DocumentADP, core->Colors);
 }
 
 ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document, const DAL::Colors& colors)

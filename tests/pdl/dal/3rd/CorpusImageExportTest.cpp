@@ -1,5 +1,5 @@
-// The samples of gray and RGB images of corpus files, written as PNG, give
-// the pixels pdfimages -png gives for the same images.
+// Gray and RGB images of corpus files, exported as PNG through the document
+// image, give the pixels pdfimages -png gives for the same images.
 #include <FreeImage.h>
 
 #include <gtest/gtest.h>
@@ -13,15 +13,13 @@
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
-#include "pdl/dal/3rd/FreeImage.h"
-#include "pdl/dal/colors/ColorTestSupport.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/Image.h"
 
 using namespace Talvorennick::PDL;
-namespace FI = Talvorennick::PDL::_3rd::FreeImage;
 
 // The document layer started, for opening documents.
-using CorpusImageExport = DAL::ColorTesting::DalTest;
+using CorpusImageExport = DAL::Testing::DalTest;
 
 TEST_F(CorpusImageExport, PngEqualsPdfimages)
 {
@@ -29,13 +27,10 @@ TEST_F(CorpusImageExport, PngEqualsPdfimages)
         const char* file;
         COS::ObjNo object;
         int number; // in pdfimages' list
-        bool gray;
     };
-    const Case cases[] = {{"pdfium-tagged-table.pdf", 6, 0, false},
-                          {"pdfjs-blendmode.pdf", 24, 0, false},
-                          {"pdfjs-blendmode.pdf", 26, 2, false},
-                          {"qpdf-inline-images.pdf", 6, 1, true}};
-    FI::Init();
+    const Case cases[] = {{"pdfium-tagged-table.pdf", 6, 0},
+                          {"qpdf-inline-images.pdf", 6, 1},
+                          {"qpdf-inline-images.pdf", 8, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         const std::filesystem::path path = std::filesystem::path(COS::Testing::kCorpusDir) / c.file;
@@ -43,17 +38,12 @@ TEST_F(CorpusImageExport, PngEqualsPdfimages)
             GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
         std::ifstream in(path, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::unique_ptr<ADP::Document> document = ADP::Testing::OpenBytes(bytes);
-        const ADP::Stream_XObject_ImagePtr image =
-            ADP::Stream_XObject_Image::Create(*document, ADP::Testing::Ref(c.object), true);
-        ASSERT_FALSE(image.IsEmpty());
-        ASSERT_EQ(8, image->BitsPerComponent);
-        const std::string& samples = image->m_Data.Get();
-        const std::uint32_t stride = static_cast<std::uint32_t>(DAL::Helpers::CalcMinStride(image->Width, c.gray ? 1 : 3, 8));
-        ASSERT_GE(samples.size(), static_cast<std::size_t>(stride) * image->Height);
-        const MemoryObject png =
-            FI::SaveImage(image->Width, stride, image->Height, c.gray ? DAL::ColorSpace::Gray18 : DAL::ColorSpace::SRGB, false, 8,
-                          reinterpret_cast<const std::uint8_t*>(samples.data()), DAL::BitmapFormat::PNG);
+        DAL::Document::Ptr document = OpenBytes(bytes);
+        const DAL::Core::Ptr core = document->GetCore();
+        const DAL::Image image(core, ADP::Stream_XObject_Image::Create(core->DocumentADP,
+                                                                       ADP::Testing::Ref(c.object), true));
+        ASSERT_EQ(8, image.GetBPC());
+        const MemoryObject png = image.Export(DAL::BitmapFormat::PNG);
 
         const std::string prefix = (m_Temp.Path() / "x").string();
         COS::Testing::RunCommand("pdfimages -png -f 1 -l 1 " + path.string() + " " + prefix);
@@ -77,5 +67,4 @@ TEST_F(CorpusImageExport, PngEqualsPdfimages)
         for (const auto& entry : std::filesystem::directory_iterator(m_Temp.Path()))
             std::filesystem::remove(entry.path());
     }
-    FI::UnInit();
 }
