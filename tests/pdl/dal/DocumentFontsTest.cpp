@@ -8,6 +8,7 @@
 
 #include "pdl/adp/Array_VarskSysFonts.h"
 #include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_Encoding.h"
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_VarskStdFonts.h"
 #include "pdl/cos/CorpusSupport.h"
@@ -34,12 +35,13 @@ std::string Font1(const std::string& base, const std::string& extra = "")
 // Page 1 names /F2 (obj 5), /F1 (obj 6), a direct font and form 7, which
 // names font 8 and itself; page 2 names font 6 again; page 3 has no
 // resources. The catalog keeps Courier (9) and Helvetica (10) as standard
-// fonts, Courier's key first.
+// fonts, Courier's key first, and records font 12, another Helvetica with
+// /Differences, as added from a file.
 std::string Fixture()
 {
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /VarskStdFonts << /Type /VarskStdFonts /Courier 9 0 R"
-               " /Helvetica 10 0 R >> >>")
+               " /Helvetica 10 0 R >> /VarskSysFonts [[(Helvetica) (/fonts/h.pfb) false 12 0 R 0]] >>")
         .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 11 0 R] /Count 3 >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F2 5 0 R"
                 " /F1 6 0 R /D " + Font1("Times-Roman") + " >> /XObject << /X1 7 0 R >> >> >>")
@@ -52,7 +54,8 @@ std::string Fixture()
         .Obj(9, Font1("Courier", "/Encoding /WinAnsiEncoding"))
         .Obj(10, Font1("Helvetica", "/Encoding /WinAnsiEncoding"))
         .Obj(11, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>")
-        .XRef("/Size 12 /Root 1 0 R /ID [<00ab" + std::string(28, '0') + "> <01ff" + std::string(28, '0') + ">]");
+        .Obj(12, Font1("Helvetica", "/Encoding << /Differences [65 /B] >>"))
+        .XRef("/Size 13 /Root 1 0 R /ID [<00ab" + std::string(28, '0') + "> <01ff" + std::string(28, '0') + ">]");
     return pdf.Text();
 }
 
@@ -82,11 +85,12 @@ protected:
 TEST_F(DocumentFonts, ListOrderPagesThenStandardThenFiles)
 {
     Document::Ptr doc = OpenBytes(Fixture());
-    EXPECT_EQ((std::vector<std::string>{"6:Times-Bold", "5:Helvetica", "8:Symbol", "10:Helvetica", "9:Courier"}),
+    EXPECT_EQ((std::vector<std::string>{"6:Times-Bold", "5:Helvetica", "8:Symbol", "10:Helvetica", "9:Courier",
+                                        "12:Helvetica"}),
               Names(List(doc)));
     Font::Ptr added = doc->AddFont(ResFont("LiberationSans-Regular.ttf"), false);
     const std::vector<Font::Ptr> fonts = List(doc);
-    ASSERT_EQ(6u, fonts.size());
+    ASSERT_EQ(7u, fonts.size());
     EXPECT_TRUE(*fonts.back() == *added);
 }
 
@@ -98,6 +102,7 @@ TEST_F(DocumentFonts, FontHandleAnswers)
     EXPECT_FALSE(fonts[1]->IsStandard());
     EXPECT_TRUE(fonts[3]->IsStandard());
     EXPECT_EQ(-1, fonts[1]->GetRefCount());
+    EXPECT_EQ(0, fonts[5]->GetRefCount());
 
     Font byValue(doc->DocCore, StandardFont::Helvetica);
     EXPECT_EQ(0, byValue.GetFontType());
@@ -176,11 +181,11 @@ TEST_F(DocumentFonts, DeletingOnlyUnusedAddedFonts)
     // The catalog's Helvetica is the library's and unused: deleted, and a
     // new request makes a new one.
     doc->DeleteFont(fonts[3]);
-    EXPECT_EQ(4u, List(doc).size());
+    EXPECT_EQ(5u, List(doc).size());
     EXPECT_FALSE(*fonts[3] == *doc->AddStandardFont(StandardFont::Helvetica));
     Font::Ptr file = doc->AddFont(ResFont("LiberationSans-Regular.ttf"), false);
     doc->DeleteFont(file);
-    EXPECT_EQ(0u, SysItems(doc));
+    EXPECT_EQ(1u, SysItems(doc));
     EXPECT_FALSE(*file == *doc->AddFont(ResFont("LiberationSans-Regular.ttf"), false));
     const std::string path = FilePath("deleted.pdf");
     doc->SaveTo(FileStream(path, true), nullptr);
@@ -190,10 +195,6 @@ TEST_F(DocumentFonts, DeletingOnlyUnusedAddedFonts)
 TEST_F(DocumentFonts, CopyingFonts)
 {
     Document::Ptr source = OpenBytes(Fixture());
-    // A second Helvetica of the same name with other /Differences.
-    ADP::Dictionary_FontPtr twin(new ADP::Dictionary_Font());
-    twin->BaseFont = "Helvetica";
-    source->DocCore->DocumentADP.AddNewObject(twin);
     const std::vector<Font::Ptr> fonts = List(source);
     Document::Ptr target = NewDocument();
 
@@ -216,9 +217,13 @@ TEST_F(DocumentFonts, CopyingFonts)
     EXPECT_EQ(L"{00000000000000ab" + zeros + L"}{00000001000000ff" + zeros + L"}{5 0}", item.Path);
     EXPECT_TRUE(target->DocCore->Catalog->VarskSysFonts.IsDirect());
 
-    // Same /BaseFont, another object: another copy.
-    Font::Ptr other = target->CopyFontFrom(*source, Font(source->DocCore, twin));
+    // Same /BaseFont, another object with its own /Differences: another copy
+    // that keeps them.
+    Font::Ptr other = target->CopyFontFrom(*source, *fonts[5]);
     EXPECT_FALSE(*other == *helvetica);
+    EXPECT_TRUE(helvetica->GetFontADP()->EncodingDictionary.IsEmpty());
+    ASSERT_FALSE(other->GetFontADP()->EncodingDictionary.IsEmpty());
+    EXPECT_FALSE(other->GetFontADP()->EncodingDictionary->Differences.IsEmpty());
     // The catalog's own Helvetica is copied like any other font.
     Font::Ptr standard = target->CopyFontFrom(*source, *fonts[3]);
     EXPECT_FALSE(*standard == *helvetica);

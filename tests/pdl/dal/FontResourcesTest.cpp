@@ -17,6 +17,7 @@
 #include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FontProgram.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/StandardFont.h"
 
@@ -243,6 +244,63 @@ TEST_F(FontResources, ProgramsAreEmbeddedAsWhatTheyAre)
     bool ok = false;
     RunCommand("pdftoppm -r 10 -png " + FilePath("kinds.pdf") + " " + FilePath("page") + " 2>&1", &ok);
     EXPECT_TRUE(ok);
+}
+
+// The PFA form of a PFB file: its clear-text segments as they are, its
+// binary segments as lines of hex.
+std::string ToPfa(const std::string& pfb)
+{
+    std::string pfa;
+    std::size_t at = 0;
+    while (at + 6 <= pfb.size() && pfb[at + 1] != 3) {
+        const std::size_t length = static_cast<std::uint8_t>(pfb[at + 2]) |
+                                   static_cast<std::uint8_t>(pfb[at + 3]) << 8 |
+                                   static_cast<std::uint8_t>(pfb[at + 4]) << 16 |
+                                   static_cast<std::size_t>(static_cast<std::uint8_t>(pfb[at + 5])) << 24;
+        const std::string segment = pfb.substr(at + 6, length);
+        if (pfb[at + 1] == 1) {
+            pfa += segment;
+        } else {
+            static const char digits[] = "0123456789abcdef";
+            for (std::size_t i = 0; i < segment.size(); ++i) {
+                pfa += digits[static_cast<std::uint8_t>(segment[i]) >> 4];
+                pfa += digits[static_cast<std::uint8_t>(segment[i]) & 15];
+                if (i % 32 == 31)
+                    pfa += '\n';
+            }
+            pfa += '\n';
+        }
+        at += 6 + length;
+    }
+    return pfa;
+}
+
+TEST_F(FontResources, Type1ProgramsFromPfbAndPfaAgree)
+{
+    Document::Ptr doc = NewDocument();
+    Core& core = *doc->DocCore;
+    const std::string pfb = ReadFile(std::filesystem::path(ResFont("NimbusSansNarrow-Bold.pfb")).string());
+    const std::string pfa = ToPfa(pfb);
+    ADP::Stream_FontFilePtr fromPfb =
+        core.AddFontResADP(reinterpret_cast<const std::uint8_t*>(pfb.data()), pfb.size(), true)
+            ->FontDescriptor->FontFile;
+    ADP::Stream_FontFilePtr fromPfa =
+        core.AddFontResADP(reinterpret_cast<const std::uint8_t*>(pfa.data()), pfa.size(), true)
+            ->FontDescriptor->FontFile;
+    ASSERT_FALSE(fromPfb.IsEmpty());
+    ASSERT_FALSE(fromPfa.IsEmpty());
+    EXPECT_EQ(fromPfb->Length2->m_Value, fromPfa->Length2->m_Value);
+    const std::string binary = fromPfb->m_Data.Get().substr(static_cast<std::size_t>(fromPfb->Length1->m_Value),
+                                                           static_cast<std::size_t>(fromPfb->Length2->m_Value));
+    EXPECT_EQ(binary, fromPfa->m_Data.Get().substr(static_cast<std::size_t>(fromPfa->Length1->m_Value),
+                                                   static_cast<std::size_t>(fromPfa->Length2->m_Value)));
+    // The trailer of zeros and cleartomark stays clear text.
+    EXPECT_NE(std::string::npos, fromPfa->m_Data.Get().find("cleartomark", static_cast<std::size_t>(
+                                                                fromPfa->Length1->m_Value + fromPfa->Length2->m_Value)));
+    // Segment tables running past the end, and hex that is not: damaged.
+    for (const std::string& broken : {pfb.substr(0, 200), std::string("\x80\x01\xff\xff\xff\x7f%!"),
+                                       pfa.substr(0, pfa.find("eexec") + 6) + "zz", std::string("%!PS no eexec")})
+        EXPECT_EQ(Code(ERR_RESOURCE_DAMAGED), LastCode([&] { SplitType1Program(broken); })) << broken.size();
 }
 
 TEST_F(FontResources, FontsFromMemory)
