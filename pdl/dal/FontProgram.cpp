@@ -8,6 +8,7 @@
 #include FT_FONT_FORMATS_H
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/cos/filters/BasicFilters.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -55,17 +56,6 @@ Type1Program JoinSegments(const std::string& bytes)
     return program;
 }
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f'; }
 
 // A PFA file: clear text through "eexec" and its line end, hex of the
@@ -93,24 +83,16 @@ Type1Program DecodeHex(const std::string& bytes)
         }
     }
     Type1Program program;
-    program.Data = bytes.substr(0, clear);
-    program.Length1 = clear;
-    int high = -1;
-    for (std::size_t at = clear; at < trailer; ++at) {
-        if (IsSpace(bytes[at]))
-            continue;
-        const int value = HexValue(bytes[at]);
-        if (value < 0)
-            PDL_THROW(ERR_RESOURCE_DAMAGED, static_cast<std::uint64_t>(at));
-        if (high < 0) {
-            high = value;
-        } else {
-            program.Data += static_cast<char>(high * 16 + value);
-            high = -1;
-        }
-    }
-    if (high >= 0 || program.Data.size() == clear)
+    std::string binary = bytes.substr(clear, trailer - clear);
+    try {
+        COS::Filter::ASCIIHexDecode(binary);
+    } catch (const CEL::Errors&) {
         PDL_THROW(ERR_RESOURCE_DAMAGED);
+    }
+    if (binary.empty())
+        PDL_THROW(ERR_RESOURCE_DAMAGED);
+    program.Data = bytes.substr(0, clear) + binary;
+    program.Length1 = clear;
     program.Length2 = program.Data.size() - clear;
     program.Data.append(bytes, trailer, std::string::npos);
     program.Length3 = bytes.size() - trailer;

@@ -13,6 +13,7 @@
 #include "pdl/adp/Dictionary_VarskStdFonts.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FontFilesSupport.h"
 #include "pdl/dal/Font.h"
 #include "pdl/dal/LastError.h"
 
@@ -21,11 +22,6 @@ namespace PDL {
 namespace DAL {
 namespace Testing {
 namespace {
-
-std::wstring ResFont(const std::string& name)
-{
-    return (std::filesystem::path(QVT_BUILD_DIR) / "res" / "Fonts" / name).wstring();
-}
 
 std::string Font1(const std::string& base, const std::string& extra = "")
 {
@@ -255,25 +251,13 @@ std::string RowOf(const std::string& name, const std::string& embedded, int code
 // are Type0 fonts).
 std::vector<std::string> PdfFontsRows(const std::string& path)
 {
-    std::istringstream lines(RunCommand("pdffonts " + path + " 2>/dev/null"));
     std::vector<std::string> rows;
-    std::string line;
-    for (int skip = 0; skip < 2 && std::getline(lines, line); ++skip) {
-    }
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> fields;
-        std::string word;
-        while (words >> word)
-            fields.push_back(word);
-        if (fields.size() < 8)
-            continue;
-        const std::string type = line.substr(37, 17);
-        const int code = type.compare(0, 3, "CID") == 0        ? 4
-                         : type.compare(0, 6, "Type 3") == 0   ? 3
-                         : type.compare(0, 8, "TrueType") == 0 ? 2
-                                                                : 0;
-        rows.push_back(RowOf(fields[0], fields[fields.size() - 5], code));
+    for (const PdfFontsRow& row : PdfFonts(path)) {
+        const int code = row.type.compare(0, 3, "CID") == 0        ? 4
+                         : row.type.compare(0, 6, "Type 3") == 0   ? 3
+                         : row.type.compare(0, 8, "TrueType") == 0 ? 2
+                                                                    : 0;
+        rows.push_back(RowOf(row.name, row.embedded, code));
     }
     std::sort(rows.begin(), rows.end());
     return rows;

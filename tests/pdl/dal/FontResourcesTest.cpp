@@ -17,6 +17,7 @@
 #include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FontFilesSupport.h"
 #include "pdl/dal/FontProgram.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/StandardFont.h"
@@ -27,11 +28,6 @@ namespace DAL {
 namespace Testing {
 namespace {
 
-std::wstring ResFont(const std::string& name)
-{
-    return (std::filesystem::path(QVT_BUILD_DIR) / "res" / "Fonts" / name).wstring();
-}
-
 const char* const kOpenTypeCFF = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
 
 double Value(const ADP::Memory::SwapablePtr<ADP::Number>& number)
@@ -41,28 +37,11 @@ double Value(const ADP::Memory::SwapablePtr<ADP::Number>& number)
 
 // The type, encoding and embedded columns of pdffonts' row for the font,
 // e.g. "TrueType WinAnsi yes"; empty when it has none.
-std::string Row(const std::string& listed, const std::string& name)
+std::string Row(const std::string& path, const std::string& name)
 {
-    std::istringstream lines(listed);
-    std::string line;
-    while (std::getline(lines, line)) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word != name)
-            continue;
-        // Types may have two words ("Type 1", "Type 1C (OT)"): the row ends
-        // with emb sub uni num gen.
-        std::vector<std::string> rest;
-        while (words >> word)
-            rest.push_back(word);
-        if (rest.size() < 7)
-            return line;
-        std::string type;
-        for (std::size_t i = 0; i + 6 < rest.size(); ++i)
-            type += (type.empty() ? "" : " ") + rest[i];
-        return type + " " + rest[rest.size() - 6] + " " + rest[rest.size() - 5];
-    }
+    for (const PdfFontsRow& row : PdfFonts(path))
+        if (row.name == name)
+            return row.type + " " + row.encoding + " " + row.embedded;
     return std::string();
 }
 
@@ -88,10 +67,10 @@ protected:
         ADP::Array_VarskSysFontsPtr array = Catalog(doc)->VarskSysFonts;
         return array.IsEmpty() ? 0 : array->Items.size();
     }
-    // pdffonts' table of a saved copy, after qpdf --check accepts it. The
+    // The path of a saved copy that qpdf --check accepts. The
     // fonts are named in page 1's resources first: pdffonts lists only
     // fonts that pages use.
-    std::string SaveAndList(const Document::Ptr& doc, const std::string& name,
+    std::string SaveChecked(const Document::Ptr& doc, const std::string& name,
                             const std::vector<ADP::Dictionary_FontPtr>& fonts = {})
     {
         for (const ADP::Dictionary_FontPtr& font : fonts)
@@ -99,7 +78,7 @@ protected:
         const std::string path = FilePath(name);
         doc->SaveTo(FileStream(path, true), nullptr);
         EXPECT_TRUE(QpdfChecks(path));
-        return RunCommand("pdffonts " + path + " 2>&1");
+        return path;
     }
 };
 
@@ -151,12 +130,12 @@ TEST_F(FontResources, SharedStandardFontsAreMadeOnce)
     EXPECT_EQ(first.GetRef(), second.GetRef());
     EXPECT_EQ(first.GetObjID(), second.GetObjID());
     ADP::Dictionary_FontPtr zapf = core.AddStdFontResADP(StandardFont::ZapfDingbats);
-    const std::string listed = SaveAndList(doc, "std.pdf", {first, zapf});
-    EXPECT_EQ("Type 1 WinAnsi no", Row(listed, "Helvetica")) << listed;
-    EXPECT_EQ("Type 1 ZapfDingbats no", Row(listed, "ZapfDingbats")) << listed;
+    const std::string saved = SaveChecked(doc, "std.pdf", {first, zapf});
+    EXPECT_EQ("Type 1 WinAnsi no", Row(saved, "Helvetica")) << RunCommand("pdffonts " + saved);
+    EXPECT_EQ("Type 1 ZapfDingbats no", Row(saved, "ZapfDingbats")) << RunCommand("pdffonts " + saved);
     // The second request added no object: as many as with one request.
     Document::Ptr once = NewDocument();
-    SaveAndList(once, "once.pdf",
+    SaveChecked(once, "once.pdf",
                 {once->DocCore->AddStdFontResADP(StandardFont::Helvetica),
                  once->DocCore->AddStdFontResADP(StandardFont::ZapfDingbats)});
     EXPECT_EQ(Xref(FilePath("once.pdf")), Xref(FilePath("std.pdf")));
@@ -194,8 +173,8 @@ TEST_F(FontResources, TrueTypeFileMetricsAndEmbedding)
     EXPECT_TRUE(item.Embedded);
     EXPECT_EQ(0, item.RefCount);
 
-    const std::string listed = SaveAndList(doc, "tt.pdf", {font});
-    EXPECT_EQ("TrueType WinAnsi yes", Row(listed, "LiberationSans")) << listed;
+    const std::string saved = SaveChecked(doc, "tt.pdf", {font});
+    EXPECT_EQ("TrueType WinAnsi yes", Row(saved, "LiberationSans")) << RunCommand("pdffonts " + saved);
 }
 
 TEST_F(FontResources, StyleFlagsAndItalicAngle)
@@ -235,11 +214,11 @@ TEST_F(FontResources, ProgramsAreEmbeddedAsWhatTheyAre)
         EXPECT_EQ("OpenType", program->Subtype->m_Value);
         fonts.push_back(otf);
     }
-    const std::string listed = SaveAndList(doc, "kinds.pdf", fonts);
-    EXPECT_EQ("Type 1 WinAnsi yes", Row(listed, "NimbusSansNarrow-Regular")) << listed;
+    const std::string saved = SaveChecked(doc, "kinds.pdf", fonts);
+    EXPECT_EQ("Type 1 WinAnsi yes", Row(saved, "NimbusSansNarrow-Regular")) << RunCommand("pdffonts " + saved);
     if (fonts.size() > 1)
-        EXPECT_EQ("Type 1C (OT) WinAnsi yes", Row(listed, "NimbusSans-Regular")) << listed;
-    EXPECT_EQ(std::string::npos, listed.find("Error")) << listed;
+        EXPECT_EQ("Type 1C (OT) WinAnsi yes", Row(saved, "NimbusSans-Regular")) << RunCommand("pdffonts " + saved);
+    EXPECT_EQ(std::string::npos, RunCommand("pdffonts " + saved + " 2>&1").find("Error"));
     // Every embedded program renders.
     bool ok = false;
     RunCommand("pdftoppm -r 10 -png " + FilePath("kinds.pdf") + " " + FilePath("page") + " 2>&1", &ok);
@@ -338,8 +317,8 @@ TEST_F(FontResources, FailedAddsLeaveTheDocumentAlone)
         EXPECT_EQ(Code(ERR_RESOURCE_DAMAGED), LastCode([&] { core.AddFontResADP(ResFont(name), true); }));
     EXPECT_EQ(0u, SysItems(doc));
     // As many objects as a document that tried nothing.
-    SaveAndList(doc, "after.pdf");
-    SaveAndList(NewDocument(), "plain.pdf");
+    SaveChecked(doc, "after.pdf");
+    SaveChecked(NewDocument(), "plain.pdf");
     EXPECT_EQ(Xref(FilePath("plain.pdf")), Xref(FilePath("after.pdf")));
 }
 
@@ -384,7 +363,7 @@ TEST_F(FontResources, DeletingRemovesEveryItemAndTheStandardEntry)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.DelFontResADP(ADP::Dictionary_FontPtr()); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM),
               LastCode([&] { core.DelFontResADP(core.CreateStdFontADP(StandardFont::Courier, true)); }));
-    SaveAndList(doc, "deleted.pdf");
+    SaveChecked(doc, "deleted.pdf");
 }
 
 } // namespace
