@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
+#include "pdl/dal/StandardFont.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"
 #include "pdl/dal/helpers/Fonts.h"
@@ -140,6 +142,32 @@ public:
     // Not held by the calling thread: "PDL::ERR_INCONSISTENCY".
     void Unlock();
 
+    // --- Font resources ---
+
+    // A new font dictionary of the standard font (/Type1, its /BaseFont and,
+    // but for Symbol and ZapfDingbats, its /Encoding), indirect unless
+    // `direct`. Not in the table: by value "PDL::ERR_WRONG_PARAM" with the
+    // value, by short name "PDL::ERR_PDF_STRUCTURE" with the name.
+    ADP::Dictionary_FontPtr CreateStdFontADP(StandardFont font, bool direct);
+    ADP::Dictionary_FontPtr CreateStdFontADP(const std::string& shortName, bool direct);
+    // The document's one dictionary of the standard font, kept in the
+    // catalog's VarskStdFonts (made first, even for a value outside 0 to 13,
+    // which then fails with "PDL::ERR_WRONG_PARAM").
+    ADP::Dictionary_FontPtr AddStdFontResADP(StandardFont font);
+    // A new font (dictionary, descriptor, widths of codes 0 to 255 in
+    // WinAnsiEncoding and, with `embed`, the whole program) from a font file,
+    // recorded in the catalog's VarskSysFonts under the path. Nothing is
+    // added when it fails: no such file "PDL::ERR_WRONG_PARAM"; FreeType
+    // refusing the file "PDL::ERR_UNKNOWN"; no PostScript name, or no glyph
+    // for 'X' or 'l', "PDL::ERR_RESOURCE_DAMAGED".
+    ADP::Dictionary_FontPtr AddFontResADP(const std::wstring& path, bool embed);
+    // The same from the caller's bytes (read during the call only), not
+    // recorded. Null data or no bytes: "PDL::ERR_WRONG_PARAM" with both.
+    ADP::Dictionary_FontPtr AddFontResADP(const std::uint8_t* data, std::size_t size, bool embed);
+    // Removes the font's VarskSysFonts items and VarskStdFonts entry and
+    // deletes its dictionary. Empty or direct: "PDL::ERR_WRONG_PARAM".
+    void DelFontResADP(ADP::Dictionary_FontPtr font);
+
     boost::recursive_mutex Mutex;
     const DocumentOptions Options;
     ADP::Document DocumentADP;
@@ -156,6 +184,9 @@ public:
     bool SignaturePending = false;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;
+    // Fonts added from memory while the document is open: with the recorded
+    // fonts, the only ones the document's font deletion accepts.
+    std::vector<ADP::Dictionary_FontPtr> MemoryFonts;
 
 private:
     void Attach();
@@ -174,6 +205,14 @@ private:
 // with the object number and generation of the node that holds it.
 void CollectPages(const ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>& node, Core::PagesADP& pages,
                   CEL::ProgressReporter& reporter);
+
+// The use count of a font added from a file: the first VarskSysFonts item of
+// the font. -1, changing nothing, for a direct dictionary or a font without
+// an item; an empty handle: "PDL::ERR_WRONG_PARAM". A negative stored count
+// reads as 0; Inc sets it to at least 1, Dec never below 0.
+std::int64_t GetSysFontRefCount(Core& core, const ADP::Dictionary_FontPtr& font);
+std::int64_t IncSysFontRefCount(Core& core, const ADP::Dictionary_FontPtr& font);
+std::int64_t DecSysFontRefCount(Core& core, const ADP::Dictionary_FontPtr& font);
 
 } // namespace DAL
 } // namespace PDL

@@ -23,6 +23,8 @@
 #include "pdl/dal/DocumentOptions.h"
 #include "pdl/dal/Image.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/StandardFont.h"
+#include "pdl/dal/helpers/Fonts.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
@@ -39,6 +41,8 @@ class Image;
 class Signature;
 class EmbeddedFile;
 class Outline;
+
+class Font;
 
 class Document {
 public:
@@ -318,6 +322,40 @@ public:
     // "PDL::ERR_WRONG_PARAM"; no file specification, or not an object of
     // this document: "PDL::ERR_OBJECT_NOT_FOUND".
     void RemoveEmbeddedFile(const boost::shared_ptr<EmbeddedFile> file);
+
+    // --- Fonts ---
+
+    // Each font once, at its first place: the indirect fonts of the pages'
+    // own resources and, depth first, of the forms they name (page order,
+    // resource-name order), then the document's standard fonts in table
+    // order, then its fonts added from files in the order added. An empty
+    // page handle: "PDL::ERR_INCONSISTENCY".
+    void GetDocumentFonts(std::vector<boost::shared_ptr<Font> >& fonts) const;
+    // (name, file path) of each installed font, in the index's order.
+    void GetSystemFonts(Helpers::Fonts::SystemFontList& fonts) const;
+    // The document's one dictionary of the standard font. Outside 0 to 13:
+    // "PDL::ERR_WRONG_PARAM".
+    boost::shared_ptr<Font> AddStandardFont(StandardFont font);
+    // The last font recorded under that PostScript name and flag, else the
+    // first installed font of that name added from its file; neither:
+    // "PDL::ERR_OBJECT_NOT_FOUND" with the name.
+    boost::shared_ptr<Font> AddSystemFont(const std::string& name, bool embed);
+    // The font recorded for the same path text and flag, else a new one.
+    boost::shared_ptr<Font> AddFont(const std::wstring& path, bool embed);
+    // Always a new font; the bytes are read during the call only.
+    boost::shared_ptr<Font> AddFont(const unsigned char* data, unsigned long size, bool embed);
+    // Deletes a font the library added (recorded, standard or from memory)
+    // that no page uses. Null, a standard font by value, a direct dictionary
+    // or a font of another document: "PDL::ERR_WRONG_PARAM"; used by a page
+    // or a form it draws: "PDL::ERR_OBJECT_BUSY"; brought by the file:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" (both with the object number).
+    void DeleteFont(boost::shared_ptr<Font> font);
+    // The font of `source` made usable here: a standard font by value stays
+    // one; a dictionary is copied with all it refers to, once per source
+    // object (recorded in VarskSysFonts under the source's identifiers and
+    // the object's number). A font of another document than `source`:
+    // "PDL::ERR_WRONG_PARAM".
+    boost::shared_ptr<Font> CopyFontFrom(const Document& source, const Font& font);
 
     Core::Ptr DocCore;
     double DefPageWidth = 612;

@@ -558,6 +558,69 @@ QVT_API QVTError QVTDocAddBitmapFromMemory(QVTDocument document, QVTBool isImage
  */
 QVT_API QVTError QVTDocDeletePDFBitmap(QVTDocument document, QVTPDFBitmap bitmap);
 
+/* ---- Document fonts ------------------------------------------------------ */
+/*
+ * The font list of a document, built anew on each call: for each page in
+ * page order the fonts its own resources name (in resource-name order, then,
+ * depth first, those of the forms they name), then the standard fonts added
+ * with QVTDocAddFontStandard in standard-font order, then the fonts added from
+ * files in the order added; each font once. A font added from memory joins the
+ * list only once page content uses it. Indexes are 0-based.
+ *
+ * Every font handle returned is new and owned by the caller, who closes it
+ * with QVTCloseHandle; closing it never removes the font from the document,
+ * and it stays usable after the document handle is closed. On failure no
+ * handle is returned and the output is left as it was. Errors common to all:
+ * 2 (wrongParam) for a NULL document or output pointer, 4001 (std::bad_cast)
+ * for a handle of another family.
+ */
+
+/* *count = the number of fonts in the document's font list. */
+QVT_API QVTError QVTDocGetNumOfFonts(QVTDocument document, int* count);
+
+/* *font = the font at `index`. Errors: 2 with the index and the count for an
+ * index below 0 or not below the count. */
+QVT_API QVTError QVTDocGetPDFFont(QVTDocument document, int index, QVTPDFFont* font);
+
+/*
+ * *font = the document's font for the standard font `number`: 0 Times-Roman,
+ * 1 Times-Bold, 2 Times-Italic, 3 Times-BoldItalic, 4 Helvetica,
+ * 5 Helvetica-Bold, 6 Helvetica-Oblique, 7 Helvetica-BoldOblique, 8 Courier,
+ * 9 Courier-Bold, 10 Courier-Oblique, 11 Courier-BoldOblique, 12 Symbol,
+ * 13 ZapfDingbats. The same number twice names the same font. Errors: 2 with
+ * the number outside 0 to 13.
+ */
+QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFFont* font);
+
+/*
+ * *font = a font made from the font file at `path` (UTF-8), its program
+ * embedded whole when `embed` is non-zero. The same path text with the same
+ * flag names the same font. Errors: 2 for a NULL path; 1006 (CEL::wrongFormat)
+ * for a path that is not UTF-8; 3008 for a path where no file is; 3001 for a
+ * file that is no font; 3017 for a font without a PostScript name or without
+ * glyphs for 'X' and 'l'.
+ */
+QVT_API QVTError QVTDocAddFontFromFile(QVTDocument document, const QVTPathChar* path, QVTBool embed,
+                                       QVTPDFFont* font);
+
+/*
+ * *font = a new font made from the `size` bytes of a font file at `data`,
+ * read during the call only; every call makes a new font. Errors: 2 for NULL
+ * data and, with the size, for a size below 1; 3001 and 3017 as above.
+ */
+QVT_API QVTError QVTDocAddFontFromMemory(QVTDocument document, const unsigned char* data, int size, QVTBool embed,
+                                         QVTPDFFont* font);
+
+/*
+ * Deletes `font` from the document; the handle stays the caller's to close.
+ * Only fonts added through the library (a standard font, a font file, font
+ * bytes, a copied font) that no page uses can be deleted. Errors: 2 for a
+ * NULL font; 3008 for a standard font named only by its number or a font of
+ * another document; 3014 (ERR_OBJECT_BUSY) for a font a page still uses;
+ * 3010 for a font the file itself brought.
+ */
+QVT_API QVTError QVTDocDeletePDFFont(QVTDocument document, QVTPDFFont font);
+
 #ifdef __cplusplus
 }
 #endif
