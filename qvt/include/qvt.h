@@ -167,100 +167,7 @@ QVT_API QVTError QVTMemGetLen(QVTMemory memory, int* length);
  */
 QVT_API QVTError QVTMemGetBytes(QVTMemory memory, const unsigned char** bytes);
 
-/* ---- Documents: signing ------------------------------------------------ */
-
-/* A signature field; every handle of this family is a field handle. */
-typedef QVTHandle QVTSignatureField;
-
-/*
- * *count = the number of signed signature fields, one per widget, over every
- * page. `callback` (may be NULL) reports progress for documents of more than
- * one page; cancelling fails with 1014.
- */
-QVT_API QVTError QVTDocGetNumOfSignatures(QVTDocument document, int* count, QVTMonitor callback, void* userData);
-
-/*
- * signatures[i] = a new handle for each signed signature field, in the order
- * counted by QVTDocGetNumOfSignatures; the array must hold that many. None:
- * error 2 with data 0, the array untouched.
- */
-QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* signatures, QVTMonitor callback,
-                                     void* userData);
-
-/*
- * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
- * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
- * the password (an "OpenSSL::" entry) fails instead.
- */
-QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
-                                        QVTBool* valid);
-
-/*
- * Adds a signature field "Signature<n>" (n the first number no field of the
- * form uses) to page `pageNo` (from 1) at the rectangle with corners (x1, y1)
- * and (x2, y2) in any order, and has the next save sign it with the PKCS#12
- * file at `path` and `password`. `bitmap` may be NULL; *signature, when the
- * pointer is not NULL, = a new handle for the field. The certificate and a
- * signature already waiting for a save (3007) are checked before the field is
- * made.
- */
-QVT_API QVTError QVTDocSign(QVTDocument document, QVTPDFBitmap bitmap, int pageNo, double x1, double y1, double x2,
-                            double y2, const char* path, const char* password, QVTSignatureField* signature);
-
-/* ---- Documents: form-field lists ----------------------------------------- */
-/*
- * An entry is one widget of a terminal field, page by page from page 1 and in
- * each page's annotation order. Indexes are 0-based. The count, range and all
- * functions of one kind also take a page handle (its fields alone); any other
- * handle is error 2. A range beyond the list is error 2 with the first index,
- * the count and the number of entries; the array is then untouched. An empty
- * list gives a NULL memory object.
- */
-QVT_API QVTError QVTDocGetNumOfFields(QVTDocument document, int* count);
-QVT_API QVTError QVTDocGetFields(QVTDocument document, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllFields(QVTDocument document, QVTMemory* memory);
-
-QVT_API QVTError QVTDocGetNumOfTextBoxFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetTextBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllTextBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
-QVT_API QVTError QVTDocGetNumOfComboBoxFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetComboBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllComboBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
-QVT_API QVTError QVTDocGetNumOfListBoxFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetListBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllListBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
-QVT_API QVTError QVTDocGetNumOfCheckBoxFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetCheckBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllCheckBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
-QVT_API QVTError QVTDocGetNumOfRadioButtonFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetRadioButtonFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllRadioButtonFields(QVTHandle documentOrPage, QVTMemory* memory);
-QVT_API QVTError QVTDocGetNumOfPushButtonFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetPushButtonFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllPushButtonFields(QVTHandle documentOrPage, QVTMemory* memory);
-QVT_API QVTError QVTDocGetNumOfSignatureFields(QVTHandle documentOrPage, int* count);
-QVT_API QVTError QVTDocGetSignatureFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
-QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory* memory);
-
-/* ---- Document open action ---------------------------------------------- */
-
-/*
- * Reads what a viewer shows when the document opens: *destination or *action
- * receives a new handle (owned by the caller), the other NULL; both are NULL
- * when the document has no open action. Errors: 2 for a NULL argument, 4001
- * for a handle that is not a document.
- */
-QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* destination, QVTAction* action);
-
-/*
- * Sets the open action to the destination or to the action (at most one of
- * them); both NULL removes it. Errors: 2 for a NULL document or for both
- * given, 4001 for a handle of another kind, 3008 for a destination in another
- * document.
- */
-QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
-
-/* ---- Documents: creating, opening and saving ---------------------------- */
+/* ---- Documents: creating, opening and saving --------------------------- */
 /*
  * Document handles belong to the caller, who closes each with QVTCloseHandle.
  * Closing a document handle releases only its share: pages and other objects
@@ -335,7 +242,7 @@ QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path,
  */
 QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVTMonitor callback, void* userData);
 
-/* ---- Documents: pages ------------------------------------------------- */
+/* ---- Documents: pages -------------------------------------------------- */
 /*
  * Page numbers are 1-based. A page handle belongs to the caller (close it
  * with QVTCloseHandle); it denotes the page itself, not its position, and
@@ -402,7 +309,7 @@ QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int
 QVT_API QVTError QVTDocCopyPages(QVTDocument source, int firstPage, int pageCount, QVTDocument target, int position,
                                  QVTMonitor monitor, void* userData);
 
-/* ---- Documents: snapshots, undo and redo -------------------------------- */
+/* ---- Documents: snapshots, undo and redo ------------------------------- */
 /*
  * A snapshot records the document's state; at most the undo depth given
  * when the document was created or opened are kept (the oldest is dropped),
@@ -427,7 +334,7 @@ QVT_API QVTError QVTDocRedo(QVTDocument document);
 /* *count = the number of redo steps. */
 QVT_API QVTError QVTDocGetNumOfRedoSteps(QVTDocument document, int* count);
 
-/* ---- Documents: information --------------------------------------------- */
+/* ---- Documents: information -------------------------------------------- */
 /*
  * Readers: *text = a new string handle (owned by the caller), or NULL when
  * the entry is empty or missing. Errors: 1006 for stored text that is not
@@ -447,7 +354,7 @@ QVT_API QVTError QVTDocSetKeywords(QVTDocument document, const wchar_t* keywords
 /* The creator is recorded by QVTDocCreate; it has no writer. */
 QVT_API QVTError QVTDocGetCreator(QVTDocument document, QVTString* creator);
 
-/* ---- Document security: identifiers, encryption and permissions -------- */
+/* ---- Documents: identifiers, encryption and permissions ---------------- */
 /*
  * Permission bits (an int of which the lowest eight bits are used), each a
  * permission of the standard password security handler: 1 print, 2 modify
@@ -513,7 +420,82 @@ QVT_API QVTError QVTDocEncrypt(QVTDocument document, const char* ownerPassword, 
  */
 QVT_API QVTError QVTDocDecrypt(QVTDocument document);
 
-/* ---- Document bitmaps ---------------------------------------------------- */
+/* ---- Documents: signing ------------------------------------------------ */
+
+/* A signature field; every handle of this family is a field handle. */
+typedef QVTHandle QVTSignatureField;
+
+/*
+ * *count = the number of signed signature fields, one per widget, over every
+ * page. `callback` (may be NULL) reports progress for documents of more than
+ * one page; cancelling fails with 1014.
+ */
+QVT_API QVTError QVTDocGetNumOfSignatures(QVTDocument document, int* count, QVTMonitor callback, void* userData);
+
+/*
+ * signatures[i] = a new handle for each signed signature field, in the order
+ * counted by QVTDocGetNumOfSignatures; the array must hold that many. None:
+ * error 2 with data 0, the array untouched.
+ */
+QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* signatures, QVTMonitor callback,
+                                     void* userData);
+
+/*
+ * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
+ * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
+ * the password (an "OpenSSL::" entry) fails instead.
+ */
+QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
+                                        QVTBool* valid);
+
+/*
+ * Adds a signature field "Signature<n>" (n the first number no field of the
+ * form uses) to page `pageNo` (from 1) at the rectangle with corners (x1, y1)
+ * and (x2, y2) in any order, and has the next save sign it with the PKCS#12
+ * file at `path` and `password`. `bitmap` may be NULL; *signature, when the
+ * pointer is not NULL, = a new handle for the field. The certificate and a
+ * signature already waiting for a save (3007) are checked before the field is
+ * made.
+ */
+QVT_API QVTError QVTDocSign(QVTDocument document, QVTPDFBitmap bitmap, int pageNo, double x1, double y1, double x2,
+                            double y2, const char* path, const char* password, QVTSignatureField* signature);
+
+/* ---- Documents: form-field lists --------------------------------------- */
+/*
+ * An entry is one widget of a terminal field, page by page from page 1 and in
+ * each page's annotation order. Indexes are 0-based. The count, range and all
+ * functions of one kind also take a page handle (its fields alone); any other
+ * handle is error 2. A range beyond the list is error 2 with the first index,
+ * the count and the number of entries; the array is then untouched. An empty
+ * list gives a NULL memory object.
+ */
+QVT_API QVTError QVTDocGetNumOfFields(QVTDocument document, int* count);
+QVT_API QVTError QVTDocGetFields(QVTDocument document, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllFields(QVTDocument document, QVTMemory* memory);
+
+QVT_API QVTError QVTDocGetNumOfTextBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetTextBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllTextBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfComboBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetComboBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllComboBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfListBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetListBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllListBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfCheckBoxFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetCheckBoxFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllCheckBoxFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfRadioButtonFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetRadioButtonFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllRadioButtonFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfPushButtonFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetPushButtonFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllPushButtonFields(QVTHandle documentOrPage, QVTMemory* memory);
+QVT_API QVTError QVTDocGetNumOfSignatureFields(QVTHandle documentOrPage, int* count);
+QVT_API QVTError QVTDocGetSignatureFields(QVTHandle documentOrPage, int first, int count, QVTField* fields);
+QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory* memory);
+
+/* ---- Documents: bitmaps ------------------------------------------------ */
 
 /*
  * *bitmap = a new handle for an image read from the image file at `path`
@@ -558,7 +540,7 @@ QVT_API QVTError QVTDocAddBitmapFromMemory(QVTDocument document, QVTBool isImage
  */
 QVT_API QVTError QVTDocDeletePDFBitmap(QVTDocument document, QVTPDFBitmap bitmap);
 
-/* ---- Document fonts ------------------------------------------------------ */
+/* ---- Documents: fonts -------------------------------------------------- */
 /*
  * The font list of a document, built anew on each call: for each page in
  * page order the fonts its own resources name (in resource-name order, then,
@@ -620,6 +602,24 @@ QVT_API QVTError QVTDocAddFontFromMemory(QVTDocument document, const unsigned ch
  * 3010 for a font the file itself brought.
  */
 QVT_API QVTError QVTDocDeletePDFFont(QVTDocument document, QVTPDFFont font);
+
+/* ---- Documents: open action -------------------------------------------- */
+
+/*
+ * Reads what a viewer shows when the document opens: *destination or *action
+ * receives a new handle (owned by the caller), the other NULL; both are NULL
+ * when the document has no open action. Errors: 2 for a NULL argument, 4001
+ * for a handle that is not a document.
+ */
+QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* destination, QVTAction* action);
+
+/*
+ * Sets the open action to the destination or to the action (at most one of
+ * them); both NULL removes it. Errors: 2 for a NULL document or for both
+ * given, 4001 for a handle of another kind, 3008 for a destination in another
+ * document.
+ */
+QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
 
 #ifdef __cplusplus
 }
