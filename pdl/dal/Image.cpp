@@ -2,11 +2,13 @@
 
 #include <cstring>
 
+#include <boost/optional.hpp>
 #include <boost/shared_array.hpp>
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/MaskBitmap.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/ImagePreparation.h"
 #include "pdl/dal/helpers/Samples.h"
@@ -220,9 +222,44 @@ MemoryObject Image::Samples(ColorSpace target) const
                                 ADP::Memory::SwapablePtr<ADP::Function>(), cache);
     if (!HasMask())
         return converted;
-    // The opacities come from the document's mask builder, which this layer
-    // does not have yet.
-    PDL_THROW(PDL::ERR_NOT_IMPLEMENTED);
+
+    if (outComponents != 3)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<unsigned>(outComponents));
+    // The opacities, scaled to the image's size, become the fourth byte of
+    // every pixel. The masks stay pinned: the plane may point into the soft
+    // mask's data.
+    boost::optional<ADP::Memory::AutoLockPtr> maskPin, softMaskPin;
+    if (!m_ImageADP->Mask.IsEmpty())
+        maskPin.emplace(m_ImageADP->Mask);
+    if (!m_ImageADP->SMask.IsEmpty())
+        softMaskPin.emplace(m_ImageADP->SMask);
+    std::uint32_t maskWidth = 0, maskHeight = 0;
+    std::uint8_t maskBits = 0;
+    std::int32_t maskStride = 0;
+    MemoryObject plane;
+    const std::uint8_t* opacities = nullptr;
+    GenerateMaskBitmap(m_ImageADP, outBits, true, maskWidth, maskBits, maskStride, maskHeight, plane, opacities);
+    if (maskWidth != width || maskHeight != height || maskBits != outBits)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<unsigned>(maskWidth != width),
+                  static_cast<unsigned>(maskHeight != height), static_cast<unsigned>(maskBits != outBits));
+    if (maskBits != 8)
+        PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<unsigned>(maskBits));
+
+    const std::int32_t rgbaStride = Helpers::CalcMinStride(width, 4, 8);
+    MemoryObject rgba;
+    rgba.Realloc(static_cast<std::uint64_t>(rgbaStride) * height, 0);
+    const std::uint8_t* rgb = converted.GetBytes();
+    std::uint8_t* out = rgba.GetBytes();
+    for (std::uint32_t j = 0; j < height; ++j) {
+        const std::uint8_t* rgbRow = rgb + static_cast<std::uint64_t>(j) * outStride;
+        const std::uint8_t* alphaRow = opacities + static_cast<std::uint64_t>(j) * maskStride;
+        std::uint8_t* outRow = out + static_cast<std::uint64_t>(j) * rgbaStride;
+        for (std::uint32_t k = 0; k < width; ++k) {
+            std::memcpy(outRow + 4 * static_cast<std::uint64_t>(k), rgbRow + 3 * static_cast<std::uint64_t>(k), 3);
+            outRow[4 * static_cast<std::uint64_t>(k) + 3] = alphaRow[k];
+        }
+    }
+    return rgba;
 }
 
 ColorSpace Image::ExportColorSpace() const

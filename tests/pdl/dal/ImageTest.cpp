@@ -148,6 +148,31 @@ TEST_F(ImageTest, DecodedDepthsAndColourSpaces)
     EXPECT_EQ(8, wrapped.GetBPC());
 }
 
+TEST_F(ImageTest, MaskedImagesCarryTheirOpacitiesAsAlpha)
+{
+    // The soft mask's values become the fourth byte of every pixel.
+    ADP::Stream_XObject_ImagePtr soft = XObject(2, 1, "/DeviceRGB", 8, std::string(6, '\0'));
+    soft->SMask = XObject(2, 1, "/DeviceGray", 8, std::string("\x00\xFF", 2));
+    const MemoryObject rgba = Image(m_Core, soft).GetSamples();
+    ASSERT_EQ(8u, rgba.GetSize());
+    EXPECT_EQ(0x00, rgba.GetBytes()[3]);
+    EXPECT_EQ(0xFF, rgba.GetBytes()[7]);
+    // A soft mask of another size is scaled to the image's.
+    ADP::Stream_XObject_ImagePtr scaled = XObject(4, 2, "/DeviceGray", 8, std::string(8, '\x80'));
+    scaled->SMask = XObject(1, 1, "/DeviceGray", 8, std::string("\xFF", 1));
+    const MemoryObject big = Image(m_Core, scaled).GetSamples();
+    ASSERT_EQ(32u, big.GetSize());
+    for (std::size_t i = 3; i < big.GetSize(); i += 4)
+        EXPECT_EQ(0xFF, big.GetBytes()[i]) << i;
+    // A colour key hides the pixels whose samples fall in its ranges.
+    ADP::Stream_XObject_ImagePtr keyed = XObject(2, 1, "/DeviceGray", 8, std::string("\x10\x90", 2));
+    keyed->MaskArray = {0, 0x20};
+    const MemoryObject key = Image(m_Core, keyed).GetSamples();
+    ASSERT_EQ(8u, key.GetSize());
+    EXPECT_EQ(0x00, key.GetBytes()[3]);
+    EXPECT_EQ(0xFF, key.GetBytes()[7]);
+}
+
 TEST_F(ImageTest, ImageDataIsNeverReadPastItsEnd)
 {
     const Image::Ptr held = Held(2, 2, "/DeviceRGB", 8, std::string(11, 'x'));
