@@ -98,6 +98,20 @@ TEST_F(DocFile, CreatedDocumentIsKeptOnlyThroughANewFile)
     EXPECT_EQ(QpdfPages(path), 2);
 }
 
+TEST_F(DocFile, ASavedFileIsCompleteOnDiskBeforeTheDocumentCloses)
+{
+    // A second save of an unchanged document into a new file writes nothing
+    // of its own: the copied bytes must still reach the disk at once.
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(L"qvt tests", 0, 0, &raw)), "");
+    Owned document(raw);
+    const std::string first = SaveCopy(raw, "first.pdf");
+    const std::string second = SaveCopy(raw, "second.pdf");
+    EXPECT_EQ(ReadFile(second), ReadFile(first));
+    EXPECT_TRUE(QpdfAccepts(second));
+    EXPECT_EQ(QpdfPages(second), 1);
+}
+
 TEST_F(DocFile, NullCreatorRecordsNone)
 {
     QVTDocument raw = nullptr;
