@@ -72,6 +72,9 @@ Signature::Ptr Document::Sign(const boost::shared_ptr<const Image>& image, std::
     SigCheckCertificate(certificate);
     if (DocCore->SignaturePending)
         PDL_THROW(ERR_OBJECT_ALREADY_EXISTS);
+    // The appearance draws the image as an XObject of this document.
+    if (image && (image->IsInline() || image->GetCore() != DocCore))
+        PDL_THROW(ERR_WRONG_PARAM);
 
     const Page::Ptr page(new Page(DocCore, DocCore->PageList[pageNo - 1]));
     // The page's own widgets must lead to fields of the form.

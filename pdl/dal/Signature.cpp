@@ -1,5 +1,9 @@
 #include "pdl/dal/Signature.h"
 
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_Annotation.h"
@@ -7,10 +11,12 @@
 #include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormFieldWalks.h"
+#include "pdl/dal/Image.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -50,13 +56,33 @@ void SetFormFlag(Core& core, std::uint32_t flag)
     FormForChange(core)->SigFlags |= flag;
 }
 
-// The widget's normal appearance: an empty form of the rectangle's size.
-// Drawing the signer's image into it waits for the image objects.
-void MakeAppearance(Core& core, FieldHandle& widget)
+// A number for content: fixed point, no exponent, whatever the locale.
+std::string ContentNumber(double value)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(4) << value;
+    std::string out = text.str();
+    out.erase(out.find_last_not_of('0') + 1);
+    if (!out.empty() && out.back() == '.')
+        out.pop_back();
+    return out == "-0" ? "0" : out;
+}
+
+// The widget's normal appearance: a form of the rectangle's size, showing
+// the signer's image stretched over it when there is one.
+void MakeAppearance(Core& core, FieldHandle& widget, const boost::shared_ptr<const Image>& image = {})
 {
     ADP::Stream_XObject_FormPtr normal(new ADP::Stream_XObject_Form());
     const PDL::RectAltUS rect = widget->Rect;
-    normal->BBox = {0, 0, rect.x2 - rect.x1, rect.y2 - rect.y1};
+    const double width = rect.x2 - rect.x1, height = rect.y2 - rect.y1;
+    normal->BBox = {0, 0, width, height};
+    if (image) {
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources(new ADP::Dictionary_Resource());
+        resources->XObject.EntriesA["Im0"] = image->GetImageADP();
+        normal->Resources = resources;
+        normal->m_Data.Set("q " + ContentNumber(width) + " 0 0 " + ContentNumber(height) + " 0 0 cm /Im0 Do Q");
+    }
     core.DocumentADP.AddNewObject(normal);
     ADP::Dictionary_AppearancePtr appearance(new ADP::Dictionary_Appearance());
     appearance->N = normal;
@@ -126,7 +152,6 @@ bool Signature::HasValue() const
 
 void Signature::Sign(const boost::shared_ptr<const Image>& image, const COS::SigCertSel& certificate)
 {
-    (void)image;
     if (HasValue())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     Core& core = *GetCore();
@@ -141,7 +166,7 @@ void Signature::Sign(const boost::shared_ptr<const Image>& image, const COS::Sig
     field->V_Signature = value;
     FieldHandle widget = GetWidgetADP();
     widget.MarkModified();
-    MakeAppearance(core, widget);
+    MakeAppearance(core, widget, image);
     SetFormFlag(core, AppendOnly);
     core.DocumentADP.SetSignParams(value.GetObjID(), certificate);
     core.SignaturePending = true;

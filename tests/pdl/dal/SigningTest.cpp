@@ -4,12 +4,16 @@
 #include <string>
 
 #include "CEL/Progress.h"
+#include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/cos/SignatureTestSupport.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/Image.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/Signature.h"
 
@@ -125,6 +129,34 @@ TEST_F(Signing, ASignedSaveIsValidAndTheFieldIsListedAtOnce)
     EXPECT_NE(report.find("Signature is Valid"), std::string::npos) << report;
     EXPECT_TRUE(QpdfChecks(FilePath("doc.pdf")));
     EXPECT_EQ(m_Doc->SigGetSignatures(nullptr).size(), 1u);
+}
+
+TEST_F(Signing, TheSignersImageFillsTheAppearance)
+{
+    NewSaved(1);
+    const std::uint8_t red[] = {0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00};
+    const Image::Ptr image = m_Doc->AddImage(2, 6, 1, ColorSpace::SRGB, 8, red, sizeof red, 0, 0, 0, 0, nullptr, 0);
+    // Only an image XObject of this document can be drawn: others are
+    // refused before a field is made.
+    const Document::Ptr other = NewDocument();
+    const Image::Ptr foreign =
+        other->AddImage(2, 6, 1, ColorSpace::SRGB, 8, red, sizeof red, 0, 0, 0, 0, nullptr, 0);
+    EXPECT_EQ(LastCode([&] { m_Doc->Sign(foreign, 1, PDL::RectAltUS(50, 60, 250, 110), Certificate()); }),
+              Code(ERR_WRONG_PARAM));
+    EXPECT_EQ(FieldCount(), 0u);
+
+    const Signature::Ptr signature = m_Doc->Sign(image, 1, PDL::RectAltUS(50, 60, 250, 110.5), Certificate());
+    {
+        const FormField::FieldHandle widget = signature->GetWidgetADP();
+        const ADP::Stream_XObject_FormPtr normal = widget->AP->N;
+        EXPECT_EQ(normal->m_Data.Get(), "q 200 0 0 50.5 0 0 cm /Im0 Do Q");
+        EXPECT_TRUE(normal->Resources->XObject.EntriesA.at("Im0").GetRef() == image->GetImageADP().GetRef());
+    }
+    m_Doc->Save(nullptr);
+    const std::string report = PdfSig();
+    EXPECT_NE(report.find("Signature is Valid"), std::string::npos) << report;
+    EXPECT_NE(report.find("Total document signed"), std::string::npos) << report;
+    EXPECT_TRUE(QpdfChecks(FilePath("doc.pdf")));
 }
 
 TEST_F(Signing, ASecondSignatureOnAnotherPageGetsItsOwnName)
