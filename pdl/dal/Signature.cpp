@@ -1,9 +1,5 @@
 #include "pdl/dal/Signature.h"
 
-#include <iomanip>
-#include <locale>
-#include <sstream>
-
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_Annotation.h"
@@ -14,6 +10,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/cos/Object.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/Image.h"
@@ -56,19 +53,6 @@ void SetFormFlag(Core& core, std::uint32_t flag)
     FormForChange(core)->SigFlags |= flag;
 }
 
-// A number for content: fixed point, no exponent, whatever the locale.
-std::string ContentNumber(double value)
-{
-    std::ostringstream text;
-    text.imbue(std::locale::classic());
-    text << std::fixed << std::setprecision(4) << value;
-    std::string out = text.str();
-    out.erase(out.find_last_not_of('0') + 1);
-    if (!out.empty() && out.back() == '.')
-        out.pop_back();
-    return out == "-0" ? "0" : out;
-}
-
 // The widget's normal appearance: a form of the rectangle's size, showing
 // the signer's image stretched over it when there is one.
 void MakeAppearance(Core& core, FieldHandle& widget, const boost::shared_ptr<const Image>& image = {})
@@ -81,7 +65,7 @@ void MakeAppearance(Core& core, FieldHandle& widget, const boost::shared_ptr<con
         ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources(new ADP::Dictionary_Resource());
         resources->XObject.EntriesA["Im0"] = image->GetImageADP();
         normal->Resources = resources;
-        normal->m_Data.Set("q " + ContentNumber(width) + " 0 0 " + ContentNumber(height) + " 0 0 cm /Im0 Do Q");
+        normal->m_Data.Set("q " + COS::Object(width).text + " 0 0 " + COS::Object(height).text + " 0 0 cm /Im0 Do Q");
     }
     core.DocumentADP.AddNewObject(normal);
     ADP::Dictionary_AppearancePtr appearance(new ADP::Dictionary_Appearance());
