@@ -1,6 +1,11 @@
 #include "pdl/dal/colors/Colors.h"
 
 #include <array>
+#include <memory>
+#include <string>
+
+#include <boost/thread/lock_guard.hpp>
+#include <boost/thread/mutex.hpp>
 
 #include <lcms2.h>
 
@@ -32,16 +37,30 @@ const std::array<double, 9> kNewMatrices[3] = {
     {0.5767309, 0.2973769, 0.0270343, 0.185554, 0.6273491, 0.0706872, 0.1881852, 0.0752741, 0.9911085},
     {0.4497288, 0.2446525, 0.0251848, 0.3162486, 0.6720283, 0.1411824, 0.1844926, 0.0833192, 0.9224628}};
 
-// The bytes of the CMYK profile file; a failed lookup or open gets
-// "PDL::ERR_MISSING_RESOURCE" appended, with the file name when asked.
-std::string ReadCMYKProfileFile(bool nameAsData)
+// The bytes of the CMYK profile file, read once per process: every
+// document's CMYK profile and every ICC colour space written for CMYK are
+// made from them. The lookup runs on each call, so that the resource folders
+// of the current start-up hold; the bytes are read again only when it finds
+// another file. A failed lookup or open gets "PDL::ERR_MISSING_RESOURCE"
+// appended, with the file name when asked.
+std::shared_ptr<const std::string> ReadCMYKProfileFile(bool nameAsData)
 {
+    static boost::mutex lock;
+    static std::wstring cachedPath;
+    static std::shared_ptr<const std::string> cached;
     try {
         const std::wstring name = CEL::DirAddDelimiter(L"ICCs") + std::wstring(kCMYKProfileName, kCMYKProfileName + sizeof(kCMYKProfileName) - 1);
-        IO::File file(COS::GetResourceFullPath(name, false), false, true);
-        std::string bytes;
-        file.GetChars(0, static_cast<std::size_t>(file.GetLength()), bytes);
-        return bytes;
+        const std::wstring path = COS::GetResourceFullPath(name, false);
+        // Held while reading, so that documents opened at once read the file once.
+        boost::lock_guard<boost::mutex> guard(lock);
+        if (cached && path == cachedPath)
+            return cached;
+        IO::File file(path, false, true);
+        std::shared_ptr<std::string> bytes = std::make_shared<std::string>();
+        file.GetChars(0, static_cast<std::size_t>(file.GetLength()), *bytes);
+        cachedPath = path;
+        cached = std::move(bytes);
+        return cached;
     } catch (CEL::Errors& errors) {
         if (nameAsData)
             PDL_ADD_BACK(errors, PDL::ERR_MISSING_RESOURCE, std::string(kCMYKProfileName));
@@ -101,8 +120,8 @@ double InitialInRange(double lo, double hi)
 
 LcmsProfile CreateProfile_CMYKISOcoated_v2_bas()
 {
-    const std::string bytes = ReadCMYKProfileFile(false);
-    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
+    const std::shared_ptr<const std::string> bytes = ReadCMYKProfileFile(false);
+    cmsHPROFILE profile = cmsOpenProfileFromMem(bytes->data(), static_cast<cmsUInt32Number>(bytes->size()));
     if (!profile)
         PDL_THROW(PDL::ERR_RESOURCE_DAMAGED);
     return profile;
@@ -122,29 +141,13 @@ Colors::Colors(ADP::Document& document, Functions& functions)
       m_DefaultCMYKCS(GetDefaultCMYKCS()),
       m_Profiles(new ProfileCache())
 {
-    // The members close what was built when a later step throws.
     if (m_DefaultGrayCS != ColorSpace::Gray18 && m_DefaultGrayCS != ColorSpace::Gray22)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(m_DefaultGrayCS));
-    m_DefaultGrayProfile.Set(GrayProfile(m_DefaultGrayCS == ColorSpace::Gray18 ? 1.8 : 2.2));
-    m_Gray18Profile.Set(GrayProfile(1.8));
-    m_Gray22Profile.Set(GrayProfile(2.2));
-    if (!m_DefaultGrayProfile.Get() || !m_Gray18Profile.Get() || !m_Gray22Profile.Get())
-        PDL_THROW(PDL::ERR_UNKNOWN);
-
     if (m_DefaultRGBCS != ColorSpace::SRGB && m_DefaultRGBCS != ColorSpace::AdobeRGB &&
         m_DefaultRGBCS != ColorSpace::AppleRGB)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(m_DefaultRGBCS));
-    m_DefaultRGBProfile.Set(TargetRGBProfile(m_DefaultRGBCS));
-    m_SRGBProfile.Set(TargetRGBProfile(ColorSpace::SRGB));
-    m_AdobeRGBProfile.Set(TargetRGBProfile(ColorSpace::AdobeRGB));
-    m_AppleRGBProfile.Set(TargetRGBProfile(ColorSpace::AppleRGB));
-    if (!m_DefaultRGBProfile.Get() || !m_SRGBProfile.Get() || !m_AdobeRGBProfile.Get() || !m_AppleRGBProfile.Get())
-        PDL_THROW(PDL::ERR_UNKNOWN);
-
     if (m_DefaultCMYKCS != ColorSpace::CMYK)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(m_DefaultCMYKCS));
-    m_DefaultCMYKProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());
-    m_CMYKProfile.Set(CreateProfile_CMYKISOcoated_v2_bas());
 }
 
 Colors::~Colors()
@@ -160,6 +163,38 @@ Colors::~Colors()
     m_DefaultGrayProfile.Close();
 }
 
+const LcmsProfileRef& Colors::ProfileRef(Profile& slot) const
+{
+    boost::lock_guard<boost::mutex> lock(m_ProfileLock);
+    if (slot.Get())
+        return slot.Ref();
+    if (&slot == &m_DefaultCMYKProfile || &slot == &m_CMYKProfile) {
+        const LcmsProfileRef cmyk = ShareProfile(CreateProfile_CMYKISOcoated_v2_bas());
+        m_DefaultCMYKProfile.Share(cmyk);
+        m_CMYKProfile.Share(cmyk);
+        return slot.Ref();
+    }
+    cmsHPROFILE made = nullptr;
+    if (&slot == &m_DefaultGrayProfile)
+        made = GrayProfile(m_DefaultGrayCS == ColorSpace::Gray18 ? 1.8 : 2.2);
+    else if (&slot == &m_Gray18Profile)
+        made = GrayProfile(1.8);
+    else if (&slot == &m_Gray22Profile)
+        made = GrayProfile(2.2);
+    else if (&slot == &m_DefaultRGBProfile)
+        made = TargetRGBProfile(m_DefaultRGBCS);
+    else if (&slot == &m_SRGBProfile)
+        made = TargetRGBProfile(ColorSpace::SRGB);
+    else if (&slot == &m_AdobeRGBProfile)
+        made = TargetRGBProfile(ColorSpace::AdobeRGB);
+    else if (&slot == &m_AppleRGBProfile)
+        made = TargetRGBProfile(ColorSpace::AppleRGB);
+    if (!made)
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    slot.Set(made);
+    return slot.Ref();
+}
+
 LcmsProfile Colors::TargetProfile(ColorSpace cs) const
 {
     return TargetProfileRef(cs).get();
@@ -170,17 +205,17 @@ const LcmsProfileRef& Colors::TargetProfileRef(ColorSpace cs) const
     static const LcmsProfileRef none;
     switch (cs) {
     case ColorSpace::Gray18:
-        return m_Gray18Profile.Ref();
+        return ProfileRef(m_Gray18Profile);
     case ColorSpace::Gray22:
-        return m_Gray22Profile.Ref();
+        return ProfileRef(m_Gray22Profile);
     case ColorSpace::SRGB:
-        return m_SRGBProfile.Ref();
+        return ProfileRef(m_SRGBProfile);
     case ColorSpace::AdobeRGB:
-        return m_AdobeRGBProfile.Ref();
+        return ProfileRef(m_AdobeRGBProfile);
     case ColorSpace::AppleRGB:
-        return m_AppleRGBProfile.Ref();
+        return ProfileRef(m_AppleRGBProfile);
     case ColorSpace::CMYK:
-        return m_CMYKProfile.Ref();
+        return ProfileRef(m_CMYKProfile);
     }
     return none;
 }
@@ -297,7 +332,7 @@ ADP::ColorSpacePtr Colors::CreateColorSpace(ColorSpace cs) const
         if (matchDevice && m_DefaultCMYKCS == ColorSpace::CMYK)
             return ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceCMYK));
         ADP::Stream_ICC_ProfilePtr stream(new ADP::Stream_ICC_Profile());
-        stream->m_Data.Set(ReadCMYKProfileFile(true));
+        stream->m_Data.Set(*ReadCMYKProfileFile(true));
         stream->N = 4;
         stream->Alternate = ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceCMYK));
         stream->Range.clear();
@@ -341,7 +376,7 @@ bool Colors::IsEqualCS(ColorSpace cs, const ADP::ColorSpacePtr& space)
         if (stream->N != 4 || !stream->Range.empty() || stream->Alternate.IsEmpty() ||
             stream->Alternate->Family != Family::DeviceCMYK)
             return false;
-        return stream->m_Data.Get() == ReadCMYKProfileFile(true);
+        return stream->m_Data.Get() == *ReadCMYKProfileFile(true);
     }
     }
     PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<int>(cs));

@@ -2,10 +2,16 @@
 // The colour management of one document: the nine Little CMS profiles of the
 // target and default colour spaces, the component counts and initial colours
 // of typed colour spaces, and the colour spaces new content is written in.
+//
+// The profiles are made on first use, not when the document opens: most
+// documents are opened without converting a colour, and the CMYK profile
+// alone is a file of megabytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include <boost/thread/mutex.hpp>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
@@ -30,7 +36,8 @@ namespace DAL {
 class Functions;
 
 // The CMYK profile file "ISOcoated_v2_bas.ICC" of the resource folder
-// "ICCs", opened; the caller closes it. Not found or not opened: the error
+// "ICCs", opened; the caller closes it. The file's bytes are read once per
+// process (and resource path) and kept. Not found or not opened: the error
 // with "PDL::ERR_MISSING_RESOURCE" appended; not a profile:
 // "PDL::ERR_RESOURCE_DAMAGED".
 LcmsProfile CreateProfile_CMYKISOcoated_v2_bas();
@@ -48,6 +55,8 @@ public:
         void Close() { m_Ref.reset(); }
         // Closes the handle held, then keeps `handle`.
         void Set(LcmsProfile handle);
+        // Lets go of the handle held, then shares `ref`.
+        void Share(const LcmsProfileRef& ref) { m_Ref = ref; }
         LcmsProfile Get() const { return m_Ref.get(); }
         const LcmsProfileRef& Ref() const { return m_Ref; }
 
@@ -55,10 +64,12 @@ public:
         LcmsProfileRef m_Ref;
     };
 
-    // Reads the start-up default spaces and builds the nine profiles. A
-    // default outside its model: "PDL::ERR_INCONSISTENCY" (the value); a
-    // gray or RGB profile Little CMS cannot make: "PDL::ERR_UNKNOWN"; the
-    // CMYK profile's errors as CreateProfile_CMYKISOcoated_v2_bas.
+    // Reads and checks the start-up default spaces; a default outside its
+    // model: "PDL::ERR_INCONSISTENCY" (the value). The profiles are made by
+    // the first operation that needs them, which then fails when one cannot
+    // be made: a gray or RGB profile Little CMS cannot make:
+    // "PDL::ERR_UNKNOWN"; the CMYK profile's errors as
+    // CreateProfile_CMYKISOcoated_v2_bas.
     Colors(ADP::Document& document, Functions& functions);
     virtual ~Colors();
     Colors(const Colors&) = delete;
@@ -152,17 +163,31 @@ protected:
     ColorSpace m_DefaultGrayCS;
     ColorSpace m_DefaultRGBCS;
     ColorSpace m_DefaultCMYKCS;
-    Profile m_DefaultGrayProfile;
-    Profile m_Gray18Profile;
-    Profile m_Gray22Profile;
-    Profile m_DefaultRGBProfile;
-    Profile m_SRGBProfile;
-    Profile m_AdobeRGBProfile;
-    Profile m_AppleRGBProfile;
-    Profile m_DefaultCMYKProfile;
-    Profile m_CMYKProfile;
+    // Empty until first used (ProfileRef). The default and the working CMYK
+    // profile share one handle: both are the same file, and neither is
+    // changed once made.
+    mutable Profile m_DefaultGrayProfile;
+    mutable Profile m_Gray18Profile;
+    mutable Profile m_Gray22Profile;
+    mutable Profile m_DefaultRGBProfile;
+    mutable Profile m_SRGBProfile;
+    mutable Profile m_AdobeRGBProfile;
+    mutable Profile m_AppleRGBProfile;
+    mutable Profile m_DefaultCMYKProfile;
+    mutable Profile m_CMYKProfile;
+    // Guards the making of the profiles; a profile once made stays as it is
+    // until the destructor.
+    mutable boost::mutex m_ProfileLock;
 
-    // The target profile of a value 1 to 6, null for any other.
+    // The profile of a slot, made on first request (the errors of its
+    // recipe; nothing is kept when it fails).
+    const LcmsProfileRef& ProfileRef(Profile& slot) const;
+    const LcmsProfileRef& DefaultGrayProfile() const { return ProfileRef(m_DefaultGrayProfile); }
+    const LcmsProfileRef& DefaultRGBProfile() const { return ProfileRef(m_DefaultRGBProfile); }
+    const LcmsProfileRef& DefaultCMYKProfile() const { return ProfileRef(m_DefaultCMYKProfile); }
+
+    // The target profile of a value 1 to 6, made on first request; null for
+    // any other value.
     LcmsProfile TargetProfile(ColorSpace cs) const;
     const LcmsProfileRef& TargetProfileRef(ColorSpace cs) const;
 

@@ -115,13 +115,13 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
         if (target == m_DefaultGrayCS)
             output = input;
         else
-            Transform(m_DefaultGrayProfile.Ref(), input.data(), target, output);
+            Transform(DefaultGrayProfile(), input.data(), target, output);
         return;
     case Family::DeviceRGB:
         if (target == m_DefaultRGBCS)
             output = input;
         else
-            Transform(m_DefaultRGBProfile.Ref(), input.data(), target, output);
+            Transform(DefaultRGBProfile(), input.data(), target, output);
         return;
     case Family::DeviceCMYK: {
         if (target == ColorSpace::CMYK && m_DefaultCMYKCS == ColorSpace::CMYK) {
@@ -129,7 +129,7 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
             return;
         }
         const double ink[4] = {input[0] * 100, input[1] * 100, input[2] * 100, input[3] * 100};
-        Transform(m_DefaultCMYKProfile.Ref(), ink, target, output);
+        Transform(DefaultCMYKProfile(), ink, target, output);
         return;
     }
     case Family::CalGray:

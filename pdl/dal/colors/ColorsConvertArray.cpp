@@ -75,7 +75,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
         if (target == (gray ? m_DefaultGrayCS : m_DefaultRGBCS))
             std::copy(input, input + count, output);
         else
-            GetColorArray(count, gray ? m_DefaultGrayProfile.Ref() : m_DefaultRGBProfile.Ref(), input, target, output);
+            GetColorArray(count, gray ? DefaultGrayProfile() : DefaultRGBProfile(), input, target, output);
         return;
     }
     case Family::DeviceCMYK: {
@@ -86,7 +86,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
         std::vector<double> ink(input, input + count);
         for (double& v : ink)
             v *= 100;
-        GetColorArray(count, m_DefaultCMYKProfile.Ref(), ink.data(), target, output);
+        GetColorArray(count, DefaultCMYKProfile(), ink.data(), target, output);
         return;
     }
     case Family::CalGray:

@@ -144,7 +144,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
             return;
         }
         if (gray || rgb) {
-            ConvertImageByProfile(job, gray ? m_DefaultGrayProfile.Ref() : m_DefaultRGBProfile.Ref(), job.comps,
+            ConvertImageByProfile(job, gray ? DefaultGrayProfile() : DefaultRGBProfile(), job.comps,
                                   job.decode, {});
             return;
         }
@@ -152,7 +152,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
         std::vector<double> pairs(8);
         for (std::size_t i = 0; i < 8; ++i)
             pairs[i] = (job.decode.empty() ? static_cast<double>(i % 2) : job.decode[i]) * 100;
-        ConvertImageByProfile(job, m_DefaultCMYKProfile.Ref(), 4, WithAlphaPair(pairs, job.alpha, job.decode, 4, false),
+        ConvertImageByProfile(job, DefaultCMYKProfile(), 4, WithAlphaPair(pairs, job.alpha, job.decode, 4, false),
                               {});
         return;
     }

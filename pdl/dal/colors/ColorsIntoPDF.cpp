@@ -127,7 +127,7 @@ void Colors::ConvertColorInto(ColorSpace source, const std::vector<double>& inpu
             output = input;
             return;
         }
-        toDevice(gray ? m_DefaultGrayProfile.Ref() : rgb ? m_DefaultRGBProfile.Ref() : m_DefaultCMYKProfile.Ref());
+        toDevice(gray ? DefaultGrayProfile() : rgb ? DefaultRGBProfile() : DefaultCMYKProfile());
         return;
     }
     case Family::CalGray:

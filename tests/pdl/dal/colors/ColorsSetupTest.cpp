@@ -2,6 +2,10 @@
 // component counts, initial colours and the colour spaces of new content.
 #include "pdl/dal/colors/Colors.h"
 
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
@@ -47,12 +51,82 @@ TEST_F(ColorsSetup, ConstructionChecksTheStartUpSpaces)
         EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { Colors(*m_Doc, m_Functions); }));
         EXPECT_EQ(b.data, LastData([&] { Colors(*m_Doc, m_Functions); }));
     }
-    // Without the profile file no colour management, and so no document, is made.
+    // The profiles are made on first use, so construction does not need the
+    // profile file.
     Start(ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, true, m_Temp.Path().wstring());
-    const std::vector<std::string> codes = Codes([&] { Colors(*m_Doc, m_Functions); });
-    ASSERT_EQ(2u, codes.size());
-    EXPECT_EQ("CEL::externalResourceNotFound", codes[0]);
-    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), codes[1]);
+    EXPECT_NO_THROW(Colors(*m_Doc, m_Functions));
+}
+
+TEST_F(ColorsSetup, TheCMYKProfileFailsAtEachUseThatNeedsIt)
+{
+    Start(ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, false, m_Temp.Path().wstring());
+    Colors colors(*m_Doc, m_Functions);
+    std::vector<double> out;
+    auto convert = [&](const char* space, const std::vector<double>& in, ColorSpace target) {
+        colors.ConvertColor(Space(space), in, target, out, ADP::FunctionPtr(), ADP::FunctionPtr());
+    };
+    EXPECT_NO_THROW(convert("/DeviceRGB", {1, 0, 0}, ColorSpace::Gray22));
+    // Nothing is kept from a failure: the next use fails the same way.
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<std::string> codes = Codes([&] { convert("/DeviceCMYK", {0, 0, 0, 1}, ColorSpace::SRGB); });
+        ASSERT_EQ(2u, codes.size());
+        EXPECT_EQ("CEL::externalResourceNotFound", codes[0]);
+        EXPECT_EQ(Code(ERR_MISSING_RESOURCE), codes[1]);
+    }
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { convert("/DeviceRGB", {1, 0, 0}, ColorSpace::CMYK); }));
+    EXPECT_EQ(L"ISOcoated_v2_bas.ICC", LastData([&] { colors.CreateColorSpace(ColorSpace::CMYK); }));
+
+    // The bytes kept from the build's profile do not stand in for the file
+    // of another resource folder.
+    Start(ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, false);
+    Colors good(*m_Doc, m_Functions);
+    EXPECT_NO_THROW(good.ConvertColor(Space("/DeviceCMYK"), {0, 0, 0, 1}, ColorSpace::SRGB, out, ADP::FunctionPtr(),
+                                      ADP::FunctionPtr()));
+    std::filesystem::create_directories(m_Temp.Path() / "ICCs");
+    COS::Testing::WriteFile((m_Temp.Path() / "ICCs" / "ISOcoated_v2_bas.ICC").string(), "not a profile");
+    Start(ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, false, m_Temp.Path().wstring());
+    Colors damaged(*m_Doc, m_Functions);
+    EXPECT_EQ(Code(ERR_RESOURCE_DAMAGED), LastCode([&] {
+                  damaged.ConvertColor(Space("/DeviceCMYK"), {0, 0, 0, 1}, ColorSpace::SRGB, out, ADP::FunctionPtr(),
+                                       ADP::FunctionPtr());
+              }));
+    EXPECT_EQ("not a profile", damaged.CreateColorSpace(ColorSpace::CMYK)->ICCStream->m_Data.Get());
+}
+
+TEST_F(ColorsSetup, DocumentsOnTwoThreadsMakeTheirCMYKProfilesAtOnce)
+{
+    // Each document's first CMYK conversion, on its own thread, gives the
+    // colours of one document converting alone.
+    const std::vector<double> ink = {0.1, 0.2, 0.3, 0.4}, red = {1, 0, 0};
+    std::vector<double> toRGB, toCMYK;
+    {
+        Colors alone(*m_Doc, m_Functions);
+        alone.ConvertColor(Space("/DeviceCMYK"), ink, ColorSpace::SRGB, toRGB, ADP::FunctionPtr(), ADP::FunctionPtr());
+        alone.ConvertColor(Space("/DeviceRGB"), red, ColorSpace::CMYK, toCMYK, ADP::FunctionPtr(), ADP::FunctionPtr());
+    }
+    for (int round = 0; round < 4; ++round) {
+        ADP::Document doc1(0), doc2(0);
+        DAL::Functions functions1, functions2;
+        Colors colors1(doc1, functions1), colors2(doc2, functions2);
+        std::atomic<int> ready{0};
+        auto run = [&](Colors* colors, std::vector<double>* rgb, std::vector<double>* cmyk) {
+            // The spaces are the thread's own, as a document's objects would be.
+            const ADP::ColorSpacePtr cmykSpace = NewSpace(Kind::DeviceCMYK), rgbSpace = NewSpace(Kind::DeviceRGB);
+            ++ready;
+            while (ready < 2) {
+            }
+            colors->ConvertColor(cmykSpace, ink, ColorSpace::SRGB, *rgb, ADP::FunctionPtr(), ADP::FunctionPtr());
+            colors->ConvertColor(rgbSpace, red, ColorSpace::CMYK, *cmyk, ADP::FunctionPtr(), ADP::FunctionPtr());
+        };
+        std::vector<double> rgb1, rgb2, cmyk1, cmyk2;
+        std::thread first(run, &colors1, &rgb1, &cmyk1), second(run, &colors2, &rgb2, &cmyk2);
+        first.join();
+        second.join();
+        EXPECT_EQ(toRGB, rgb1);
+        EXPECT_EQ(toRGB, rgb2);
+        EXPECT_EQ(toCMYK, cmyk1);
+        EXPECT_EQ(toCMYK, cmyk2);
+    }
 }
 
 TEST_F(ColorsSetup, ComponentCountsAndInitialColours)
