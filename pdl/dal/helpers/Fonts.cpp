@@ -15,9 +15,7 @@ namespace Helpers {
 
 Fonts::Fonts() : m_UseCounter(new std::uint64_t(0))
 {
-    m_Library.reset(new FreeType::Library);
     m_Fonts.reserve(kCapacity);
-    m_Collector = FontCollector::Instance();
 }
 
 Fonts::~Fonts()
@@ -38,7 +36,8 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
 
     std::string name;
     std::wstring path;
-    m_Collector->GetFontMapping(font, name, path);
+    Collector().GetFontMapping(font, name, path);
+    const FreeType::Library::Ptr& library = Library();
 
     typedef ADP::Dictionary_Font::Subtype Subtype;
     Subtype subtype;
@@ -50,16 +49,16 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     switch (subtype) {
     case Subtype::Type1:
     case Subtype::MMType1:
-        model.reset(new FontType1(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        model.reset(new FontType1(m_UseCounter, m_CMaps, font, library, name, path));
         break;
     case Subtype::TrueType:
-        model.reset(new FontTrueType(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        model.reset(new FontTrueType(m_UseCounter, m_CMaps, font, library, name, path));
         break;
     case Subtype::Type3:
-        model.reset(new FontType3(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        model.reset(new FontType3(m_UseCounter, m_CMaps, font, library, name, path));
         break;
     case Subtype::Type0:
-        model.reset(new FontType0(m_UseCounter, m_CMaps, font, m_Library, name, path));
+        model.reset(new FontType0(m_UseCounter, m_CMaps, font, library, name, path));
         break;
     default:
         PDL_THROW(ERR_INCONSISTENCY);
@@ -89,7 +88,22 @@ std::vector<BasicFont::Ptr> Fonts::GetCachedFonts() const
     return models;
 }
 
-void Fonts::GetSystemFonts(SystemFontList& fonts) const { m_Collector->GetSystemFonts(fonts); }
+void Fonts::GetSystemFonts(SystemFontList& fonts) const { Collector().GetSystemFonts(fonts); }
+
+Fonts::FontCollector& Fonts::Collector() const
+{
+    // Kept only once taken: a failure is met again by the next request.
+    if (!m_Collector)
+        m_Collector = FontCollector::Instance();
+    return *m_Collector;
+}
+
+const FreeType::Library::Ptr& Fonts::Library()
+{
+    if (!m_Library)
+        m_Library.reset(new FreeType::Library);
+    return m_Library;
+}
 
 } // namespace Helpers
 } // namespace DAL

@@ -6,7 +6,9 @@
 // never dropped, so the cache may grow past ten while callers hold models.
 //
 // The models share the cache's use clock, CMap factory and FreeType library;
-// their installed substitute comes from the process-wide font index.
+// their installed substitute comes from the process-wide font index. The
+// library and the index are taken by the first request that needs them, not
+// when the document opens: building the index opens every installed font.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -32,18 +34,22 @@ public:
 
     typedef std::vector<std::pair<std::string, std::wstring> > SystemFontList;
 
-    // Takes the installed-font index, building it on the first cache of the
-    // process. FreeType failing to start: "PDL::ERR_UNKNOWN".
+    // An empty cache; neither the FreeType library nor the installed-font
+    // index is taken yet.
     Fonts();
     virtual ~Fonts();
 
     // The model of the font dictionary (by object identity), never empty.
-    // An empty handle: "PDL::ERR_WRONG_PARAM"; a subtype outside Type1 to
-    // Type0: "PDL::ERR_INCONSISTENCY"; errors of the matching and of the
-    // model pass on, and nothing is added.
+    // The first one takes the installed-font index (building it on the first
+    // cache of the process, whose errors pass on) and the FreeType library
+    // (failing to start: "PDL::ERR_UNKNOWN"). An empty handle:
+    // "PDL::ERR_WRONG_PARAM"; a subtype outside Type1 to Type0:
+    // "PDL::ERR_INCONSISTENCY"; errors of the matching and of the model pass
+    // on, and nothing is added.
     BasicFont::Ptr CacheFont(ADP::Dictionary_FontPtr font);
 
-    // One (name, file path) pair per installed font, in index order.
+    // One (name, file path) pair per installed font, in index order; takes
+    // the index as CacheFont does.
     void GetSystemFonts(SystemFontList& fonts) const;
 
     // The models kept, in order of insertion.
@@ -60,10 +66,13 @@ private:
     };
 
     void EvictOne();
+    // The installed-font index and the FreeType library, taken on first use.
+    FontCollector& Collector() const;
+    const FreeType::Library::Ptr& Library();
 
     FreeType::Library::Ptr m_Library;
     std::vector<Entry> m_Fonts;
-    boost::shared_ptr<FontCollector> m_Collector;
+    mutable boost::shared_ptr<FontCollector> m_Collector;
     CMaps m_CMaps;
     boost::shared_ptr<std::uint64_t> m_UseCounter;
 };
