@@ -17,15 +17,16 @@ find_path(CLIPPER_INCLUDE_DIR clipper.hpp PATH_SUFFIXES polyclipping REQUIRED)
 find_library(CLIPPER_LIBRARY polyclipping REQUIRED)
 find_path(JBIG2DEC_INCLUDE_DIR jbig2.h REQUIRED)
 find_library(JBIG2DEC_LIBRARY jbig2dec REQUIRED)
+# FreeImage is opened at run time (dlopen) by the image bridge: only its
+# header is needed to build the library; the tests link it to make images.
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
-find_library(FREEIMAGEPLUS_LIBRARY freeimageplus REQUIRED)
 
 set(QVT_CEL_DEPS Boost::boost Boost::filesystem Boost::thread Boost::system Threads::Threads ${CMAKE_DL_LIBS})
 set(QVT_CODECKIT_DEPS PkgConfig::OPENJP2 ${JBIG2DEC_LIBRARY})
 set(QVT_COS_DEPS ZLIB::ZLIB JPEG::JPEG TIFF::TIFF OpenSSL::Crypto OpenSSL::SSL)
 set(QVT_DAL_DEPS Boost::date_time Freetype::Freetype PkgConfig::LCMS2
-  ${AGG_LIBRARY} ${CLIPPER_LIBRARY} ${FREEIMAGE_LIBRARY} ${FREEIMAGEPLUS_LIBRARY}
+  ${AGG_LIBRARY} ${CLIPPER_LIBRARY}
   Poco::Foundation Poco::Net Poco::NetSSL)
 include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR})
 set(QVT_ALL_EXTERNAL_DEPS ${QVT_CEL_DEPS} ${QVT_CODECKIT_DEPS} ${QVT_COS_DEPS} ${QVT_DAL_DEPS})

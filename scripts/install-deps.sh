@@ -13,7 +13,7 @@ PACKAGES=(
   libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-system-dev
   libboost-date-time-dev
   libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
-  libfreeimage-dev libfreeimageplus-dev libfreetype-dev liblcms2-dev libssl-dev
+  libfreeimage-dev libfreetype-dev liblcms2-dev libssl-dev
   libagg-dev libpolyclipping-dev libopenjp2-7-dev libjbig2dec0-dev
   # resources copied into res/ at build time (fonts-liberation2 and fonts-urw-base35:
   # the faces of res/Fonts; poppler-data: the predefined CMaps of res/CMaps)

@@ -4,7 +4,8 @@
 // is read and back when it is written. Built once from its list, which may
 // repeat neither a key nor a value; only read afterwards, so any number of
 // threads may look up at once. Lookups scan the pairs in order (the tables
-// hold a few dozen at most).
+// hold a few dozen at most). A table is a function's local static, built on
+// its first use rather than when the library is loaded.
 #include <initializer_list>
 #include <utility>
 #include <vector>

@@ -30,35 +30,47 @@ typedef Dictionary_Action::S Kind;
 typedef Dictionary_Action::SetOCGState::StateName StateName;
 typedef Dictionary_Action::StateRun StateRun;
 
-const Bimap<COS::NameString, Kind> s_SMap = {
-    {COS::NameConvert("GoTo"), Kind::GoTo},
-    {COS::NameConvert("GoToR"), Kind::GoToR},
-    {COS::NameConvert("GoToE"), Kind::GoToE},
-    {COS::NameConvert("Launch"), Kind::Launch},
-    {COS::NameConvert("Thread"), Kind::Thread},
-    {COS::NameConvert("URI"), Kind::URI},
-    {COS::NameConvert("Sound"), Kind::Sound},
-    {COS::NameConvert("Movie"), Kind::Movie},
-    {COS::NameConvert("Hide"), Kind::Hide},
-    {COS::NameConvert("Named"), Kind::Named},
-    {COS::NameConvert("SubmitForm"), Kind::SubmitForm},
-    {COS::NameConvert("ResetForm"), Kind::ResetForm},
-    {COS::NameConvert("ImportData"), Kind::ImportData},
-    {COS::NameConvert("JavaScript"), Kind::JavaScript},
-    {COS::NameConvert("SetOCGState"), Kind::SetOCGState},
-    {COS::NameConvert("Rendition"), Kind::Rendition},
-    {COS::NameConvert("Trans"), Kind::Trans},
-    {COS::NameConvert("GoTo3DView"), Kind::GoTo3DView}};
+const Bimap<COS::NameString, Kind>& SMap()
+{
+    static const Bimap<COS::NameString, Kind> table = {
+        {COS::NameConvert("GoTo"), Kind::GoTo},
+        {COS::NameConvert("GoToR"), Kind::GoToR},
+        {COS::NameConvert("GoToE"), Kind::GoToE},
+        {COS::NameConvert("Launch"), Kind::Launch},
+        {COS::NameConvert("Thread"), Kind::Thread},
+        {COS::NameConvert("URI"), Kind::URI},
+        {COS::NameConvert("Sound"), Kind::Sound},
+        {COS::NameConvert("Movie"), Kind::Movie},
+        {COS::NameConvert("Hide"), Kind::Hide},
+        {COS::NameConvert("Named"), Kind::Named},
+        {COS::NameConvert("SubmitForm"), Kind::SubmitForm},
+        {COS::NameConvert("ResetForm"), Kind::ResetForm},
+        {COS::NameConvert("ImportData"), Kind::ImportData},
+        {COS::NameConvert("JavaScript"), Kind::JavaScript},
+        {COS::NameConvert("SetOCGState"), Kind::SetOCGState},
+        {COS::NameConvert("Rendition"), Kind::Rendition},
+        {COS::NameConvert("Trans"), Kind::Trans},
+        {COS::NameConvert("GoTo3DView"), Kind::GoTo3DView}};
+    return table;
+}
 
-const Bimap<COS::NameString, Dictionary_Action::MovieOperation> s_MovieOperationMap = {
-    {COS::NameConvert("Play"), Dictionary_Action::MovieOperation::Play},
-    {COS::NameConvert("Stop"), Dictionary_Action::MovieOperation::Stop},
-    {COS::NameConvert("Pause"), Dictionary_Action::MovieOperation::Pause},
-    {COS::NameConvert("Resume"), Dictionary_Action::MovieOperation::Resume}};
+const Bimap<COS::NameString, Dictionary_Action::MovieOperation>& MovieOperationMap()
+{
+    static const Bimap<COS::NameString, Dictionary_Action::MovieOperation> table = {
+        {COS::NameConvert("Play"), Dictionary_Action::MovieOperation::Play},
+        {COS::NameConvert("Stop"), Dictionary_Action::MovieOperation::Stop},
+        {COS::NameConvert("Pause"), Dictionary_Action::MovieOperation::Pause},
+        {COS::NameConvert("Resume"), Dictionary_Action::MovieOperation::Resume}};
+    return table;
+}
 
-const Bimap<COS::NameString, StateName> s_StateNameMap = {{COS::NameConvert("ON"), StateName::ON},
-                                                          {COS::NameConvert("OFF"), StateName::OFF},
-                                                          {COS::NameConvert("Toggle"), StateName::Toggle}};
+const Bimap<COS::NameString, StateName>& StateNameMap()
+{
+    static const Bimap<COS::NameString, StateName> table = {{COS::NameConvert("ON"), StateName::ON},
+                                                            {COS::NameConvert("OFF"), StateName::OFF},
+                                                            {COS::NameConvert("Toggle"), StateName::Toggle}};
+    return table;
+}
 
 typedef Dictionary_Action Self;
 
@@ -119,7 +131,7 @@ bool ReadStates(Self& action, Document& document, const COS::ConstObjectPtr& val
     for (std::size_t i = 0; i < elements.Size();) {
         const COS::ConstObjectPtr& start = elements[i];
         const StateName* name =
-            start->type == COS::Object::Name ? s_StateNameMap.Find(COS::NameConvert(start->text)) : nullptr;
+            start->type == COS::Object::Name ? StateNameMap().Find(COS::NameConvert(start->text)) : nullptr;
         if (!name)
             PDL_THROW(ERR_PDF_SYNTAX);
         StateRun run(*name, {});
@@ -145,7 +157,7 @@ COS::ObjectPtr WriteStates(const Self& action)
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
     for (const StateRun& run : action.SetOCGState_State) {
-        if (const COS::NameString* name = s_StateNameMap.Find(run.first))
+        if (const COS::NameString* name = StateNameMap().Find(run.first))
             array->array.PushBack(MakeName(*name));
         for (const Memory::SwapablePtr<Dictionary_OC_Group>& group : run.second) {
             if (group.IsEmpty()) {
@@ -180,7 +192,7 @@ PDL_ADP_SCHEMA(Dictionary_Action)
 {
     Schema<Self> schema;
     schema.Type({"Action"})
-        .Member("S", &Self::s, s_SMap)
+        .Member("S", &Self::s, SMap())
         .Required(ERR_PDF_SYNTAX)
         .Alternatives("Next", &Self::Next_Array, &Self::Next)
         .When("S", {"GoTo"})
@@ -235,7 +247,7 @@ PDL_ADP_SCHEMA(Dictionary_Action)
         .When("S", {"Movie"})
         .Member("Annotation", &Self::Movie_Annotation)
         .Member("T", &Self::Movie_T)
-        .Member("Operation", &Self::Movie_Operation, s_MovieOperationMap)
+        .Member("Operation", &Self::Movie_Operation, MovieOperationMap())
         .OmitDefault()
         .When("S", {"Hide"})
         .Alternatives("T", In(&Self::hide, &Hide::T_Array), In(&Self::hide, &Hide::T_TextString),

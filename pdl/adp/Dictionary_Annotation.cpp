@@ -47,50 +47,78 @@ typedef Self::LineEndingStyle Ending;
 
 COS::NameString N(const char* name) { return COS::NameConvert(name); }
 
-const Bimap<COS::NameString, Subtype> s_SubtypeMap = {
-    {N("Text"), Subtype::Text},
-    {N("Link"), Subtype::Link},
-    {N("FreeText"), Subtype::FreeText},
-    {N("Line"), Subtype::Line},
-    {N("Square"), Subtype::Square},
-    {N("Circle"), Subtype::Circle},
-    {N("Polygon"), Subtype::Polygon},
-    {N("PolyLine"), Subtype::PolyLine},
-    {N("Highlight"), Subtype::Highlight},
-    {N("Underline"), Subtype::Underline},
-    {N("Squiggly"), Subtype::Squiggly},
-    {N("StrikeOut"), Subtype::StrikeOut},
-    {N("Stamp"), Subtype::Stamp},
-    {N("Caret"), Subtype::Caret},
-    {N("Ink"), Subtype::Ink},
-    {N("Popup"), Subtype::Popup},
-    {N("FileAttachment"), Subtype::FileAttachment},
-    {N("Sound"), Subtype::Sound},
-    {N("Movie"), Subtype::Movie},
-    {N("Screen"), Subtype::Screen},
-    {N("PrinterMark"), Subtype::PrinterMark},
-    {N("TrapNet"), Subtype::TrapNet},
-    {N("Watermark"), Subtype::Watermark},
-    {N("3D"), Subtype::ThreeD}};
+const Bimap<COS::NameString, Subtype>& SubtypeMap()
+{
+    static const Bimap<COS::NameString, Subtype> table = {
+        {N("Text"), Subtype::Text},
+        {N("Link"), Subtype::Link},
+        {N("FreeText"), Subtype::FreeText},
+        {N("Line"), Subtype::Line},
+        {N("Square"), Subtype::Square},
+        {N("Circle"), Subtype::Circle},
+        {N("Polygon"), Subtype::Polygon},
+        {N("PolyLine"), Subtype::PolyLine},
+        {N("Highlight"), Subtype::Highlight},
+        {N("Underline"), Subtype::Underline},
+        {N("Squiggly"), Subtype::Squiggly},
+        {N("StrikeOut"), Subtype::StrikeOut},
+        {N("Stamp"), Subtype::Stamp},
+        {N("Caret"), Subtype::Caret},
+        {N("Ink"), Subtype::Ink},
+        {N("Popup"), Subtype::Popup},
+        {N("FileAttachment"), Subtype::FileAttachment},
+        {N("Sound"), Subtype::Sound},
+        {N("Movie"), Subtype::Movie},
+        {N("Screen"), Subtype::Screen},
+        {N("PrinterMark"), Subtype::PrinterMark},
+        {N("TrapNet"), Subtype::TrapNet},
+        {N("Watermark"), Subtype::Watermark},
+        {N("3D"), Subtype::ThreeD}};
+    return table;
+}
 
-const Bimap<COS::NameString, Ending> s_LineEndingStyleMap = {
-    {N("Square"), Ending::Square},         {N("Circle"), Ending::Circle},
-    {N("Diamond"), Ending::Diamond},       {N("OpenArrow"), Ending::OpenArrow},
-    {N("ClosedArrow"), Ending::ClosedArrow}, {N("None"), Ending::None},
-    {N("Butt"), Ending::Butt},             {N("ROpenArrow"), Ending::ROpenArrow},
-    {N("RClosedArrow"), Ending::RClosedArrow}, {N("Slash"), Ending::Slash}};
+const Bimap<COS::NameString, Ending>& LineEndingStyleMap()
+{
+    static const Bimap<COS::NameString, Ending> table = {
+        {N("Square"), Ending::Square},         {N("Circle"), Ending::Circle},
+        {N("Diamond"), Ending::Diamond},       {N("OpenArrow"), Ending::OpenArrow},
+        {N("ClosedArrow"), Ending::ClosedArrow}, {N("None"), Ending::None},
+        {N("Butt"), Ending::Butt},             {N("ROpenArrow"), Ending::ROpenArrow},
+        {N("RClosedArrow"), Ending::RClosedArrow}, {N("Slash"), Ending::Slash}};
+    return table;
+}
 
-const Bimap<COS::NameString, Self::Markup::RT> s_MarkupRTMap = {{N("R"), Self::Markup::RT::R},
-                                                                 {N("Group"), Self::Markup::RT::Group}};
-const Bimap<COS::NameString, Self::Link::H> s_LinkHMap = {
-    {N("N"), Self::Link::H::N}, {N("I"), Self::Link::H::I}, {N("O"), Self::Link::H::O}, {N("P"), Self::Link::H::P}};
-const Bimap<long long, Self::FreeText::Q> s_FreeTextQMap = {{0, Self::FreeText::Q::LeftJustified},
-                                                            {1, Self::FreeText::Q::Centered},
-                                                            {2, Self::FreeText::Q::RightJustified}};
-const Bimap<COS::NameString, Self::Line::CP> s_LineCPMap = {{N("Inline"), Self::Line::CP::Inline},
-                                                            {N("Top"), Self::Line::CP::Top}};
-const Bimap<COS::NameString, Self::Caret::Sy> s_CaretSyMap = {{N("P"), Self::Caret::Sy::P},
-                                                              {N("None"), Self::Caret::Sy::None}};
+const Bimap<COS::NameString, Self::Markup::RT>& MarkupRTMap()
+{
+    static const Bimap<COS::NameString, Self::Markup::RT> table = {{N("R"), Self::Markup::RT::R},
+                                                                    {N("Group"), Self::Markup::RT::Group}};
+    return table;
+}
+const Bimap<COS::NameString, Self::Link::H>& LinkHMap()
+{
+    static const Bimap<COS::NameString, Self::Link::H> table = {
+        {N("N"), Self::Link::H::N}, {N("I"), Self::Link::H::I}, {N("O"), Self::Link::H::O}, {N("P"), Self::Link::H::P}};
+    return table;
+}
+const Bimap<long long, Self::FreeText::Q>& FreeTextQMap()
+{
+    static const Bimap<long long, Self::FreeText::Q> table = {{0, Self::FreeText::Q::LeftJustified},
+                                                              {1, Self::FreeText::Q::Centered},
+                                                              {2, Self::FreeText::Q::RightJustified}};
+    return table;
+}
+const Bimap<COS::NameString, Self::Line::CP>& LineCPMap()
+{
+    static const Bimap<COS::NameString, Self::Line::CP> table = {{N("Inline"), Self::Line::CP::Inline},
+                                                                 {N("Top"), Self::Line::CP::Top}};
+    return table;
+}
+const Bimap<COS::NameString, Self::Caret::Sy>& CaretSyMap()
+{
+    static const Bimap<COS::NameString, Self::Caret::Sy> table = {{N("P"), Self::Caret::Sy::P},
+                                                                  {N("None"), Self::Caret::Sy::None}};
+    return table;
+}
 
 // Gate values: the subtypes with markup entries, and those whose intent is
 // checked (with the intents each allows).
@@ -190,7 +218,7 @@ bool ReadIntent(Self& annotation, Document& document, const COS::ConstObjectPtr&
     COS::NameString intent;
     if (!GetName(document, value, intent, required))
         return false;
-    if (const COS::NameString* own = s_SubtypeMap.Find(annotation.subtype))
+    if (const COS::NameString* own = SubtypeMap().Find(annotation.subtype))
         if (intent == *own)
             intent.clear();
     if (annotation.subtype == Subtype::FreeText && intent == N("FreeTextTypewriter"))
@@ -262,8 +290,8 @@ Schema<Self>& EndingPair(Schema<Self>& schema, P path)
             std::vector<COS::NameString> names;
             if (!GetArrayOfName(document, value, names, false) || names.size() != 2)
                 return false;
-            const Ending* start = s_LineEndingStyleMap.Find(names[0]);
-            const Ending* end = s_LineEndingStyleMap.Find(names[1]);
+            const Ending* start = LineEndingStyleMap().Find(names[0]);
+            const Ending* end = LineEndingStyleMap().Find(names[1]);
             if (!start || !end)
                 return false;
             Detail::At(annotation, path) = {{*start, *end}};
@@ -276,7 +304,7 @@ Schema<Self>& EndingPair(Schema<Self>& schema, P path)
             COS::ObjectPtr array(new COS::Object());
             array->MakeArray();
             for (Ending ending : endings)
-                array->array.PushBack(MakeName(s_LineEndingStyleMap.Map(ending)));
+                array->array.PushBack(MakeName(LineEndingStyleMap().Map(ending)));
             return array;
         });
 }
@@ -375,7 +403,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
     Schema<Self> schema;
     schema.Type({"Annot"})
         .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation, ERR_PDF_SYNTAX)
-        .Member("Subtype", &Self::subtype, s_SubtypeMap)
+        .Member("Subtype", &Self::subtype, SubtypeMap())
         .Custom("Rect", ReadRect, WriteRect, [](const Self& a) { return a.Rect == RectAltUS(); })
         .Required()
         .Member("Contents", &Self::Contents)
@@ -404,7 +432,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Member("CreationDate", In(&Self::markup, &Markup::CreationDate))
         .Member("IRT", In(&Self::markup, &Markup::IRT))
         .Member("Subj", In(&Self::markup, &Markup::Subj))
-        .Member("RT", In(&Self::markup, &Markup::rt), s_MarkupRTMap)
+        .Member("RT", In(&Self::markup, &Markup::rt), MarkupRTMap())
         .OmitDefault()
         .Custom("IT", ReadIntent, WriteIntent)
         .Member("ExData", In(&Self::markup, &Markup::ExData))
@@ -421,19 +449,19 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Resolve()
         .Alternatives("Dest", In(&Self::link, &Link::Dest_ByteString), In(&Self::link, &Link::Dest_Name),
                       In(&Self::link, &Link::Dest))
-        .Member("H", In(&Self::link, &Link::h), s_LinkHMap)
+        .Member("H", In(&Self::link, &Link::h), LinkHMap())
         .OmitDefault()
         .Member("PA", In(&Self::link, &Link::PA));
     Quadrilaterals(schema, In(&Self::link, &Link::QuadPoints), true)
         .When("Subtype", {"FreeText"})
         .Member("DA", In(&Self::freeText, &FreeText::DA))
-        .Member("Q", In(&Self::freeText, &FreeText::q), s_FreeTextQMap)
+        .Member("Q", In(&Self::freeText, &FreeText::q), FreeTextQMap())
         .OmitDefault()
         .Member("DS", In(&Self::freeText, &FreeText::DS));
     Points(schema, "CL", In(&Self::freeText, &FreeText::CL), 2, 3)
         .Member("BE", In(&Self::freeText, &FreeText::BE))
         .Member("RD", In(&Self::freeText, &FreeText::RD))
-        .Member("LE", In(&Self::freeText, &FreeText::LE), s_LineEndingStyleMap)
+        .Member("LE", In(&Self::freeText, &FreeText::LE), LineEndingStyleMap())
         .OmitDefault()
         .When("Subtype", {"Line"})
         .Custom(
@@ -452,7 +480,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Member("Cap", &Self::Line_Cap)
         .OmitDefault()
         .Member("LLO", &Self::Line_LLO)
-        .Member("CP", &Self::Line_CP, s_LineCPMap)
+        .Member("CP", &Self::Line_CP, LineCPMap())
         .OmitDefault()
         .Member("Measure", &Self::Line_Measure)
         .Member("CO", &Self::Line_CO)
@@ -481,7 +509,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .OmitDefault()
         .When("Subtype", {"Caret"})
         .Member("RD", &Self::Caret_RD)
-        .Member("Sy", &Self::Caret_Sy, s_CaretSyMap)
+        .Member("Sy", &Self::Caret_Sy, CaretSyMap())
         .OmitDefault()
         .When("Subtype", {"Ink"})
         .Custom("InkList", ReadInkList, WriteInkList, [](const Self& a) { return a.Ink_InkList.empty(); })

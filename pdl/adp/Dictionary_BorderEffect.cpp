@@ -8,14 +8,18 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_BorderEffect::S> s_SMap = {
-    {COS::NameConvert("S"), Dictionary_BorderEffect::S::S}, {COS::NameConvert("C"), Dictionary_BorderEffect::S::C}};
+const Bimap<COS::NameString, Dictionary_BorderEffect::S>& SMap()
+{
+    static const Bimap<COS::NameString, Dictionary_BorderEffect::S> table = {
+        {COS::NameConvert("S"), Dictionary_BorderEffect::S::S}, {COS::NameConvert("C"), Dictionary_BorderEffect::S::C}};
+    return table;
+}
 
 } // namespace
 
 PDL_ADP_SCHEMA(Dictionary_BorderEffect)
 {
-    return Schema<Self>().Member("S", &Self::s, s_SMap).OmitDefault().Member("I", &Self::I).OmitDefault();
+    return Schema<Self>().Member("S", &Self::s, SMap()).OmitDefault().Member("I", &Self::I).OmitDefault();
 }
 
 } // namespace ADP

@@ -11,9 +11,13 @@ namespace {
 
 typedef Dictionary_BorderStyle::S Style;
 
-const Bimap<COS::NameString, Style> s_SMap = {
-    {COS::NameConvert("S"), Style::S}, {COS::NameConvert("D"), Style::D}, {COS::NameConvert("B"), Style::B},
-    {COS::NameConvert("I"), Style::I}, {COS::NameConvert("U"), Style::U}};
+const Bimap<COS::NameString, Style>& SMap()
+{
+    static const Bimap<COS::NameString, Style> table = {
+        {COS::NameConvert("S"), Style::S}, {COS::NameConvert("D"), Style::D}, {COS::NameConvert("B"), Style::B},
+        {COS::NameConvert("I"), Style::I}, {COS::NameConvert("U"), Style::U}};
+    return table;
+}
 
 bool IsDefaultDash(const Dictionary_BorderStyle& border) { return border.D.size() == 1 && border.D[0] == 3.0; }
 
@@ -25,7 +29,7 @@ PDL_ADP_SCHEMA(Dictionary_BorderStyle)
         .Type({"Border"})
         .Member("W", &Self::W)
         .OmitDefault()
-        .Member("S", &Self::s, s_SMap)
+        .Member("S", &Self::s, SMap())
         .OmitDefault()
         .Custom(
             "D",

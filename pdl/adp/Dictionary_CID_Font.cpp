@@ -18,9 +18,13 @@ namespace {
 typedef Dictionary_CID_Font::W W;
 typedef Dictionary_CID_Font::W2 W2;
 
-const Bimap<COS::NameString, Dictionary_CID_Font::Subtype> s_Subtypes = {
-    {COS::NameConvert("CIDFontType0"), Dictionary_CID_Font::Subtype::CIDFontType0},
-    {COS::NameConvert("CIDFontType2"), Dictionary_CID_Font::Subtype::CIDFontType2}};
+const Bimap<COS::NameString, Dictionary_CID_Font::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_CID_Font::Subtype> table = {
+        {COS::NameConvert("CIDFontType0"), Dictionary_CID_Font::Subtype::CIDFontType0},
+        {COS::NameConvert("CIDFontType2"), Dictionary_CID_Font::Subtype::CIDFontType2}};
+    return table;
+}
 
 // The numbers a record holds for each CID: /W one width, /W2 w1y, vx, vy.
 template <class R>
@@ -171,7 +175,7 @@ PDL_ADP_SCHEMA(Dictionary_CID_Font)
 {
     return Schema<Self>()
         .Type({"Font"}, NameRule::Listed, NameRule::Listed)
-        .Member("Subtype", &Self::subtype, s_Subtypes).Required(ERR_PDF_SYNTAX)
+        .Member("Subtype", &Self::subtype, Subtypes()).Required(ERR_PDF_SYNTAX)
         .Member("BaseFont", &Self::BaseFont, AsName).Required(ERR_PDF_SYNTAX)
         .Member("CIDSystemInfo", &Self::CIDSystemInfo)
         .Member("FontDescriptor", &Self::FontDescriptor)

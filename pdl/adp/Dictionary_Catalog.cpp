@@ -43,19 +43,27 @@ typedef Dictionary_Catalog::PageMode PageMode;
 
 // The defaults are not listed: they write nothing, and a file that names
 // them explicitly gets its entry back as read.
-const Bimap<COS::NameString, PageLayout> s_PageLayouts = {
-    {COS::NameConvert("OneColumn"), PageLayout::OneColumn},
-    {COS::NameConvert("TwoColumnLeft"), PageLayout::TwoColumnLeft},
-    {COS::NameConvert("TwoColumnRight"), PageLayout::TwoColumnRight},
-    {COS::NameConvert("TwoPageLeft"), PageLayout::TwoPageLeft},
-    {COS::NameConvert("TwoPageRight"), PageLayout::TwoPageRight}};
+const Bimap<COS::NameString, PageLayout>& PageLayouts()
+{
+    static const Bimap<COS::NameString, PageLayout> table = {
+        {COS::NameConvert("OneColumn"), PageLayout::OneColumn},
+        {COS::NameConvert("TwoColumnLeft"), PageLayout::TwoColumnLeft},
+        {COS::NameConvert("TwoColumnRight"), PageLayout::TwoColumnRight},
+        {COS::NameConvert("TwoPageLeft"), PageLayout::TwoPageLeft},
+        {COS::NameConvert("TwoPageRight"), PageLayout::TwoPageRight}};
+    return table;
+}
 
-const Bimap<COS::NameString, PageMode> s_PageModes = {
-    {COS::NameConvert("UseOutlines"), PageMode::UseOutlines},
-    {COS::NameConvert("UseThumbs"), PageMode::UseThumbs},
-    {COS::NameConvert("FullScreen"), PageMode::FullScreen},
-    {COS::NameConvert("UseOC"), PageMode::UseOC},
-    {COS::NameConvert("UseAttachments"), PageMode::UseAttachments}};
+const Bimap<COS::NameString, PageMode>& PageModes()
+{
+    static const Bimap<COS::NameString, PageMode> table = {
+        {COS::NameConvert("UseOutlines"), PageMode::UseOutlines},
+        {COS::NameConvert("UseThumbs"), PageMode::UseThumbs},
+        {COS::NameConvert("FullScreen"), PageMode::FullScreen},
+        {COS::NameConvert("UseOC"), PageMode::UseOC},
+        {COS::NameConvert("UseAttachments"), PageMode::UseAttachments}};
+    return table;
+}
 
 // Without /Type a dictionary is taken for a catalog by its /Pages.
 bool NamedOrHasPages(Document&, const COS::ConstObjectPtr& object)
@@ -104,9 +112,9 @@ PDL_ADP_SCHEMA(Dictionary_Catalog)
         .Member("Names", &Self::Names)
         .Member("Dests", &Self::Dests)
         .Member("ViewerPreferences", &Self::ViewerPreferences)
-        .Member("PageLayout", &Self::pageLayout, s_PageLayouts)
+        .Member("PageLayout", &Self::pageLayout, PageLayouts())
         .OmitDefault()
-        .Member("PageMode", &Self::pageMode, s_PageModes)
+        .Member("PageMode", &Self::pageMode, PageModes())
         .OmitDefault()
         .Member("Outlines", &Self::Outlines)
         .Member("Threads", &Self::Threads)

@@ -14,8 +14,12 @@ typedef Dictionary_DocumentInformation::Trapped Trapped;
 
 // /Unknown is not listed: the default writes nothing, and a file's /Unknown
 // is kept as read.
-const Bimap<COS::NameString, Trapped> s_Trapped = {{COS::NameConvert("True"), Trapped::True},
-                                                   {COS::NameConvert("False"), Trapped::False}};
+const Bimap<COS::NameString, Trapped>& TrappedNames()
+{
+    static const Bimap<COS::NameString, Trapped> table = {{COS::NameConvert("True"), Trapped::True},
+                                                          {COS::NameConvert("False"), Trapped::False}};
+    return table;
+}
 
 } // namespace
 
@@ -30,7 +34,7 @@ PDL_ADP_SCHEMA(Dictionary_DocumentInformation)
         .Member("Producer", &Self::Producer)
         .Member("CreationDate", &Self::CreationDate)
         .Member("ModDate", &Self::ModDate)
-        .Member("Trapped", &Self::trapped, s_Trapped)
+        .Member("Trapped", &Self::trapped, TrappedNames())
         .OmitDefault();
 }
 

@@ -19,11 +19,15 @@ namespace {
 
 typedef Dictionary_Font::Subtype Subtype;
 
-const Bimap<COS::NameString, Subtype> s_Subtypes = {{COS::NameConvert("Type1"), Subtype::Type1},
-                                                    {COS::NameConvert("MMType1"), Subtype::MMType1},
-                                                    {COS::NameConvert("TrueType"), Subtype::TrueType},
-                                                    {COS::NameConvert("Type3"), Subtype::Type3},
-                                                    {COS::NameConvert("Type0"), Subtype::Type0}};
+const Bimap<COS::NameString, Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Subtype> table = {{COS::NameConvert("Type1"), Subtype::Type1},
+                                                          {COS::NameConvert("MMType1"), Subtype::MMType1},
+                                                          {COS::NameConvert("TrueType"), Subtype::TrueType},
+                                                          {COS::NameConvert("Type3"), Subtype::Type3},
+                                                          {COS::NameConvert("Type0"), Subtype::Type0}};
+    return table;
+}
 
 // The empty name is read as TrueType; another unknown name fails with
 // "PDL::ERR_PDF_OBJECT_DAMAGED".
@@ -36,7 +40,7 @@ bool ReadSubtype(Dictionary_Font& font, Document& document, const COS::ConstObje
         font.subtype = Subtype::TrueType;
         return true;
     }
-    const Subtype* subtype = s_Subtypes.Find(name);
+    const Subtype* subtype = Subtypes().Find(name);
     if (!subtype)
         PDL_THROW(ERR_PDF_OBJECT_DAMAGED, COS::NameConvert(name));
     font.subtype = *subtype;
@@ -45,7 +49,7 @@ bool ReadSubtype(Dictionary_Font& font, Document& document, const COS::ConstObje
 
 COS::ObjectPtr WriteSubtype(const Dictionary_Font& font)
 {
-    const COS::NameString* name = s_Subtypes.Find(font.subtype);
+    const COS::NameString* name = Subtypes().Find(font.subtype);
     return name ? MakeName(*name) : COS::ObjectPtr();
 }
 

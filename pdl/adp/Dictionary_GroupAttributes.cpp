@@ -10,8 +10,12 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype> s_Subtypes = {
-    {COS::NameConvert("Transparency"), Dictionary_GroupAttributes::Subtype::transparency}};
+const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype> table = {
+        {COS::NameConvert("Transparency"), Dictionary_GroupAttributes::Subtype::transparency}};
+    return table;
+}
 
 } // namespace
 
@@ -20,7 +24,7 @@ PDL_ADP_SCHEMA(Dictionary_GroupAttributes)
     using namespace Rows;
     return Schema<Self>()
         .Type({"Group"})
-        .Custom("S", ReadNameEnum(&Self::S, s_Subtypes), WriteEnum(&Self::S, s_Subtypes)).Required(ERR_PDF_SYNTAX)
+        .Custom("S", ReadNameEnum(&Self::S, Subtypes()), WriteEnum(&Self::S, Subtypes())).Required(ERR_PDF_SYNTAX)
         .When("S", {"Transparency"})
         .Member("CS", &Self::CS).Resolve()
         .Member("I", &Self::I)

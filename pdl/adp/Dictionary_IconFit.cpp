@@ -8,11 +8,20 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, std::uint32_t> s_SWMap = {{COS::NameConvert("A"), 0u},
-                                                       {COS::NameConvert("B"), 1u},
-                                                       {COS::NameConvert("S"), 2u},
-                                                       {COS::NameConvert("N"), 3u}};
-const Bimap<COS::NameString, std::uint32_t> s_SMap = {{COS::NameConvert("A"), 0u}, {COS::NameConvert("P"), 1u}};
+const Bimap<COS::NameString, std::uint32_t>& SWMap()
+{
+    static const Bimap<COS::NameString, std::uint32_t> table = {{COS::NameConvert("A"), 0u},
+                                                                {COS::NameConvert("B"), 1u},
+                                                                {COS::NameConvert("S"), 2u},
+                                                                {COS::NameConvert("N"), 3u}};
+    return table;
+}
+const Bimap<COS::NameString, std::uint32_t>& SMap()
+{
+    static const Bimap<COS::NameString, std::uint32_t> table = {{COS::NameConvert("A"), 0u},
+                                                                {COS::NameConvert("P"), 1u}};
+    return table;
+}
 
 // Two shares within 0 to 1; anything else stays as read.
 bool ReadShares(Dictionary_IconFit& fit, Document& document, const COS::ConstObjectPtr& value, bool required)
@@ -32,9 +41,9 @@ bool ReadShares(Dictionary_IconFit& fit, Document& document, const COS::ConstObj
 PDL_ADP_SCHEMA(Dictionary_IconFit)
 {
     return Schema<Self>()
-        .Member("SW", &Self::SW, s_SWMap)
+        .Member("SW", &Self::SW, SWMap())
         .OmitDefault()
-        .Member("S", &Self::S, s_SMap)
+        .Member("S", &Self::S, SMap())
         .OmitDefault()
         .Custom("A", ReadShares,
                 [](const Self& fit) {

@@ -30,20 +30,32 @@ typedef Self::FieldType FieldType;
 typedef Self::HighlightingMode Mode;
 typedef Self::AppearanceTemplate Template;
 
-const Bimap<COS::NameString, FieldType> s_FTMap = {{COS::NameConvert("Btn"), FieldType::Btn},
-                                                   {COS::NameConvert("Tx"), FieldType::Tx},
-                                                   {COS::NameConvert("Ch"), FieldType::Ch},
-                                                   {COS::NameConvert("Sig"), FieldType::Sig}};
+const Bimap<COS::NameString, FieldType>& FTMap()
+{
+    static const Bimap<COS::NameString, FieldType> table = {{COS::NameConvert("Btn"), FieldType::Btn},
+                                                            {COS::NameConvert("Tx"), FieldType::Tx},
+                                                            {COS::NameConvert("Ch"), FieldType::Ch},
+                                                            {COS::NameConvert("Sig"), FieldType::Sig}};
+    return table;
+}
 
-const Bimap<COS::NameString, Mode> s_HMap = {{COS::NameConvert("N"), Mode::N},
-                                             {COS::NameConvert("I"), Mode::I},
-                                             {COS::NameConvert("O"), Mode::O},
-                                             {COS::NameConvert("P"), Mode::P},
-                                             {COS::NameConvert("T"), Mode::T}};
+const Bimap<COS::NameString, Mode>& HMap()
+{
+    static const Bimap<COS::NameString, Mode> table = {{COS::NameConvert("N"), Mode::N},
+                                                       {COS::NameConvert("I"), Mode::I},
+                                                       {COS::NameConvert("O"), Mode::O},
+                                                       {COS::NameConvert("P"), Mode::P},
+                                                       {COS::NameConvert("T"), Mode::T}};
+    return table;
+}
 
-const Bimap<COS::NameString, Template> s_TemplateMap = {{COS::NameConvert("Gray"), Template::Gray},
-                                                        {COS::NameConvert("LightGray"), Template::LightGray},
-                                                        {COS::NameConvert("DarkGray"), Template::DarkGray}};
+const Bimap<COS::NameString, Template>& TemplateMap()
+{
+    static const Bimap<COS::NameString, Template> table = {{COS::NameConvert("Gray"), Template::Gray},
+                                                           {COS::NameConvert("LightGray"), Template::LightGray},
+                                                           {COS::NameConvert("DarkGray"), Template::DarkGray}};
+    return table;
+}
 
 // Four numbers in any corner order; anything else is kept as read.
 bool ReadRect(Self& field, Document& document, const COS::ConstObjectPtr& value, bool)
@@ -84,14 +96,14 @@ bool ReadTemplate(Self& field, Document& document, const COS::ConstObjectPtr& va
     field.VarskAPTemplate = Template::Gray;
     COS::NameString name;
     if (GetName(document, value, name, false))
-        if (const Template* shade = s_TemplateMap.Find(name))
+        if (const Template* shade = TemplateMap().Find(name))
             field.VarskAPTemplate = *shade;
     return true;
 }
 
 COS::ObjectPtr WriteTemplate(const Self& field)
 {
-    const COS::NameString* name = s_TemplateMap.Find(field.VarskAPTemplate);
+    const COS::NameString* name = TemplateMap().Find(field.VarskAPTemplate);
     return name ? MakeName(*name) : COS::ObjectPtr();
 }
 
@@ -116,7 +128,7 @@ PDL_ADP_SCHEMA(Dictionary_InteractiveForm_Field)
 {
     return Schema<Self>()
         .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::FormField)
-        .Member("FT", &Self::FT, s_FTMap).OmitDefault()
+        .Member("FT", &Self::FT, FTMap()).OmitDefault()
         .Member("Parent", &Self::Parent)
         .Member("Kids", &Self::Kids)
         .Member("T", &Self::T)
@@ -162,7 +174,7 @@ PDL_ADP_SCHEMA(Dictionary_InteractiveForm_Field)
         .Member("AS", &Self::AS)
         .Member("StructParent", &Self::StructParent)
         .Alternatives("OC", &Self::OC, &Self::OC_Membership)
-        .Member("H", &Self::H, s_HMap)
+        .Member("H", &Self::H, HMap())
         .Member("MK", &Self::MK)
         .Member("A", &Self::A)
         .Member("BS", &Self::BS)

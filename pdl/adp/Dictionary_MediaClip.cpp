@@ -19,9 +19,13 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_MediaClip::Subtype> s_Subtypes = {
-    {COS::NameConvert("MCD"), Dictionary_MediaClip::Subtype::MCD},
-    {COS::NameConvert("MCS"), Dictionary_MediaClip::Subtype::MCS}};
+const Bimap<COS::NameString, Dictionary_MediaClip::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_MediaClip::Subtype> table = {
+        {COS::NameConvert("MCD"), Dictionary_MediaClip::Subtype::MCD},
+        {COS::NameConvert("MCS"), Dictionary_MediaClip::Subtype::MCS}};
+    return table;
+}
 
 typedef Dictionary_MediaClip::SMCD SMCD;
 
@@ -79,7 +83,7 @@ PDL_ADP_SCHEMA(Dictionary_MediaClip)
 {
     return Schema<Self>()
         .Type({"MediaClip"})
-        .Member("S", &Self::S, s_Subtypes).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"MCS"})
         .Member("D", &Self::D).Present(ERR_PDF_SYNTAX)
         .Member("Alt", &Self::Alt)

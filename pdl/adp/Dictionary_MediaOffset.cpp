@@ -12,10 +12,14 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype> s_Subtypes = {
-    {COS::NameConvert("T"), Dictionary_MediaOffset::Subtype::T},
-    {COS::NameConvert("F"), Dictionary_MediaOffset::Subtype::F},
-    {COS::NameConvert("M"), Dictionary_MediaOffset::Subtype::M}};
+const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype> table = {
+        {COS::NameConvert("T"), Dictionary_MediaOffset::Subtype::T},
+        {COS::NameConvert("F"), Dictionary_MediaOffset::Subtype::F},
+        {COS::NameConvert("M"), Dictionary_MediaOffset::Subtype::M}};
+    return table;
+}
 
 } // namespace
 
@@ -23,7 +27,7 @@ PDL_ADP_SCHEMA(Dictionary_MediaOffset)
 {
     return Schema<Self>()
         .Type({"MediaOffset"})
-        .Member("S", &Self::S, s_Subtypes).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"T"}).Member("T", &Self::T).Present(ERR_PDF_SYNTAX)
         .When("S", {"F"}).Member("F", &Self::F).Present(ERR_PDF_SYNTAX)
         .When("S", {"M"}).Member("M", &Self::M).Present(ERR_PDF_SYNTAX);

@@ -10,10 +10,14 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_Media_Duration::Subtype> s_Subtypes = {
-    {COS::NameConvert("I"), Dictionary_Media_Duration::Subtype::I},
-    {COS::NameConvert("F"), Dictionary_Media_Duration::Subtype::F},
-    {COS::NameConvert("T"), Dictionary_Media_Duration::Subtype::T}};
+const Bimap<COS::NameString, Dictionary_Media_Duration::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_Media_Duration::Subtype> table = {
+        {COS::NameConvert("I"), Dictionary_Media_Duration::Subtype::I},
+        {COS::NameConvert("F"), Dictionary_Media_Duration::Subtype::F},
+        {COS::NameConvert("T"), Dictionary_Media_Duration::Subtype::T}};
+    return table;
+}
 
 } // namespace
 
@@ -21,7 +25,7 @@ PDL_ADP_SCHEMA(Dictionary_Media_Duration)
 {
     return Schema<Self>()
         .Type({"MediaDuration"})
-        .Member("S", &Self::S, s_Subtypes).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"T"}).Member("T", &Self::T).Present(ERR_PDF_SYNTAX);
 }
 

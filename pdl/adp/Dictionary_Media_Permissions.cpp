@@ -11,11 +11,15 @@ namespace ADP {
 
 namespace {
 
-const Bimap<std::string, Dictionary_Media_Permissions::TTF> s_TF = {
-    {std::string("TEMPNEVER"), Dictionary_Media_Permissions::TTF::TEMPNEVER},
-    {std::string("TEMPEXTRACT"), Dictionary_Media_Permissions::TTF::TEMPEXTRACT},
-    {std::string("TEMPACCESS"), Dictionary_Media_Permissions::TTF::TEMPACCESS},
-    {std::string("TEMPALWAYS"), Dictionary_Media_Permissions::TTF::TEMPALWAYS}};
+const Bimap<std::string, Dictionary_Media_Permissions::TTF>& TFNames()
+{
+    static const Bimap<std::string, Dictionary_Media_Permissions::TTF> table = {
+        {std::string("TEMPNEVER"), Dictionary_Media_Permissions::TTF::TEMPNEVER},
+        {std::string("TEMPEXTRACT"), Dictionary_Media_Permissions::TTF::TEMPEXTRACT},
+        {std::string("TEMPACCESS"), Dictionary_Media_Permissions::TTF::TEMPACCESS},
+        {std::string("TEMPALWAYS"), Dictionary_Media_Permissions::TTF::TEMPALWAYS}};
+    return table;
+}
 
 } // namespace
 
@@ -23,7 +27,7 @@ PDL_ADP_SCHEMA(Dictionary_Media_Permissions)
 {
     return Schema<Self>()
         .Type({"MediaPermissions"})
-        .Member("TF", &Self::TF, s_TF);
+        .Member("TF", &Self::TF, TFNames());
 }
 
 } // namespace ADP

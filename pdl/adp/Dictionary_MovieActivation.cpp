@@ -10,11 +10,15 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_MovieActivation::Mode> s_Modes = {
-    {COS::NameConvert("Once"), Dictionary_MovieActivation::Mode::Once},
-    {COS::NameConvert("Open"), Dictionary_MovieActivation::Mode::Open},
-    {COS::NameConvert("Repeat"), Dictionary_MovieActivation::Mode::Repeat},
-    {COS::NameConvert("Palindrome"), Dictionary_MovieActivation::Mode::Palindrome}};
+const Bimap<COS::NameString, Dictionary_MovieActivation::Mode>& Modes()
+{
+    static const Bimap<COS::NameString, Dictionary_MovieActivation::Mode> table = {
+        {COS::NameConvert("Once"), Dictionary_MovieActivation::Mode::Once},
+        {COS::NameConvert("Open"), Dictionary_MovieActivation::Mode::Open},
+        {COS::NameConvert("Repeat"), Dictionary_MovieActivation::Mode::Repeat},
+        {COS::NameConvert("Palindrome"), Dictionary_MovieActivation::Mode::Palindrome}};
+    return table;
+}
 
 } // namespace
 
@@ -24,7 +28,7 @@ PDL_ADP_SCHEMA(Dictionary_MovieActivation)
         .Member("Rate", &Self::Rate)
         .Member("Volume", &Self::Volume)
         .Member("ShowControls", &Self::ShowControls)
-        .Member("Mode", &Self::PlayMode, s_Modes).Strict().OmitDefault()
+        .Member("Mode", &Self::PlayMode, Modes()).Strict().OmitDefault()
         .Member("Synchronous", &Self::Synchronous);
 }
 

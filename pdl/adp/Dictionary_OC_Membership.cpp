@@ -12,10 +12,14 @@ namespace {
 
 typedef Dictionary_OC_Membership::VisibilityPolicy Policy;
 
-const Bimap<COS::NameString, Policy> s_PMap = {{COS::NameConvert("AllOn"), Policy::AllOn},
-                                               {COS::NameConvert("AnyOn"), Policy::AnyOn},
-                                               {COS::NameConvert("AnyOff"), Policy::AnyOff},
-                                               {COS::NameConvert("AllOff"), Policy::AllOff}};
+const Bimap<COS::NameString, Policy>& PMap()
+{
+    static const Bimap<COS::NameString, Policy> table = {{COS::NameConvert("AllOn"), Policy::AllOn},
+                                                         {COS::NameConvert("AnyOn"), Policy::AnyOn},
+                                                         {COS::NameConvert("AnyOff"), Policy::AnyOff},
+                                                         {COS::NameConvert("AllOff"), Policy::AllOff}};
+    return table;
+}
 
 } // namespace
 
@@ -24,7 +28,7 @@ PDL_ADP_SCHEMA(Dictionary_OC_Membership)
     return Schema<Self>()
         .Type({"OCMD"}, NameRule::Listed, NameRule::Listed)
         .Alternatives("OCGs", &Self::OCGs_Group, &Self::OCGs_Array)
-        .Member("P", &Self::P, s_PMap).OmitDefault()
+        .Member("P", &Self::P, PMap()).OmitDefault()
         .Member("VE", &Self::VE);
 }
 

@@ -15,10 +15,14 @@ namespace {
 typedef Dictionary_PageLabel::NumberingStyle Style;
 
 // Case matters: /d is no style.
-const Bimap<COS::NameString, Style> s_Styles = {
-    {COS::NameConvert("D"), Style::Decimal},    {COS::NameConvert("R"), Style::UpperRoman},
-    {COS::NameConvert("r"), Style::LowerRoman}, {COS::NameConvert("A"), Style::UpperAlpha},
-    {COS::NameConvert("a"), Style::LowerAlpha}};
+const Bimap<COS::NameString, Style>& Styles()
+{
+    static const Bimap<COS::NameString, Style> table = {
+        {COS::NameConvert("D"), Style::Decimal},    {COS::NameConvert("R"), Style::UpperRoman},
+        {COS::NameConvert("r"), Style::LowerRoman}, {COS::NameConvert("A"), Style::UpperAlpha},
+        {COS::NameConvert("a"), Style::LowerAlpha}};
+    return table;
+}
 
 bool ReadStart(Dictionary_PageLabel& label, Document& document, const COS::ConstObjectPtr& value, bool)
 {
@@ -40,7 +44,7 @@ PDL_ADP_SCHEMA(Dictionary_PageLabel)
 {
     return Schema<Self>()
         .Type({"PageLabel"})
-        .Member("S", &Self::S, s_Styles)
+        .Member("S", &Self::S, Styles())
         .OmitDefault()
         .Member("P", &Self::P)
         .Custom("St", &ReadStart, &WriteStart);

@@ -15,9 +15,13 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_Rendition::Subtype> s_Subtypes = {
-    {COS::NameConvert("MR"), Dictionary_Rendition::Subtype::MR},
-    {COS::NameConvert("SR"), Dictionary_Rendition::Subtype::SR}};
+const Bimap<COS::NameString, Dictionary_Rendition::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_Rendition::Subtype> table = {
+        {COS::NameConvert("MR"), Dictionary_Rendition::Subtype::MR},
+        {COS::NameConvert("SR"), Dictionary_Rendition::Subtype::SR}};
+    return table;
+}
 
 } // namespace
 
@@ -25,7 +29,7 @@ PDL_ADP_SCHEMA(Dictionary_Rendition)
 {
     return Schema<Self>()
         .Type({"Rendition"})
-        .Member("S", &Self::S, s_Subtypes).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"MR"})
         .Member("C", &Self::C)
         .Member("P", &Self::P)

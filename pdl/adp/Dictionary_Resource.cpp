@@ -23,11 +23,15 @@ namespace {
 
 typedef Dictionary_Resource::Proc Proc;
 
-const Bimap<COS::NameString, Proc> s_Procs = {{COS::NameConvert("PDF"), Proc::PDF},
-                                              {COS::NameConvert("Text"), Proc::Text},
-                                              {COS::NameConvert("ImageB"), Proc::ImageB},
-                                              {COS::NameConvert("ImageC"), Proc::ImageC},
-                                              {COS::NameConvert("ImageI"), Proc::ImageI}};
+const Bimap<COS::NameString, Proc>& Procs()
+{
+    static const Bimap<COS::NameString, Proc> table = {{COS::NameConvert("PDF"), Proc::PDF},
+                                                       {COS::NameConvert("Text"), Proc::Text},
+                                                       {COS::NameConvert("ImageB"), Proc::ImageB},
+                                                       {COS::NameConvert("ImageC"), Proc::ImageC},
+                                                       {COS::NameConvert("ImageI"), Proc::ImageI}};
+    return table;
+}
 
 // The known names of an array, each once; other elements are passed over.
 // A value that is no array is kept as read.
@@ -39,7 +43,7 @@ bool ReadProcSet(Dictionary_Resource& resources, Document& document, const COS::
     for (std::size_t i = 0; i < array->array.Size(); ++i) {
         COS::NameString name;
         if (GetName(document, array->array[i], name, false))
-            if (const Proc* proc = s_Procs.Find(name))
+            if (const Proc* proc = Procs().Find(name))
                 resources.ProcSet.insert(*proc);
     }
     return true;
@@ -53,7 +57,7 @@ COS::ObjectPtr WriteProcSet(const Dictionary_Resource& resources)
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
     for (const Proc proc : resources.ProcSet) {
-        const COS::NameString* name = s_Procs.Find(proc);
+        const COS::NameString* name = Procs().Find(proc);
         if (!name)
             PDL_THROW(ERR_INCONSISTENCY, static_cast<int>(proc));
         array->array.PushBack(MakeName(*name));

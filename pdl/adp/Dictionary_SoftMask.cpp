@@ -11,9 +11,13 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_SoftMask::Subtype> s_Subtypes = {
-    {COS::NameConvert("Alpha"), Dictionary_SoftMask::Subtype::alpha},
-    {COS::NameConvert("Luminosity"), Dictionary_SoftMask::Subtype::luminosity}};
+const Bimap<COS::NameString, Dictionary_SoftMask::Subtype>& Subtypes()
+{
+    static const Bimap<COS::NameString, Dictionary_SoftMask::Subtype> table = {
+        {COS::NameConvert("Alpha"), Dictionary_SoftMask::Subtype::alpha},
+        {COS::NameConvert("Luminosity"), Dictionary_SoftMask::Subtype::luminosity}};
+    return table;
+}
 
 } // namespace
 
@@ -22,7 +26,7 @@ PDL_ADP_SCHEMA(Dictionary_SoftMask)
     using namespace Rows;
     return Schema<Self>()
         .Type({"Mask"})
-        .Custom("S", ReadNameEnum(&Self::S, s_Subtypes), WriteEnum(&Self::S, s_Subtypes)).Required(ERR_PDF_SYNTAX)
+        .Custom("S", ReadNameEnum(&Self::S, Subtypes()), WriteEnum(&Self::S, Subtypes())).Required(ERR_PDF_SYNTAX)
         .Custom("G", ReadHandle(&Self::G, false), WriteHandle(&Self::G)).Required(ERR_PDF_SYNTAX)
         .Member("BC", &Self::BC)
         .Alternatives("TR", &Self::TRName, &Self::TR);

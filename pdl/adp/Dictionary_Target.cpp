@@ -10,8 +10,12 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_Target::R> s_RMap = {{COS::NameConvert("P"), Dictionary_Target::R::P},
-                                                              {COS::NameConvert("C"), Dictionary_Target::R::C}};
+const Bimap<COS::NameString, Dictionary_Target::R>& RMap()
+{
+    static const Bimap<COS::NameString, Dictionary_Target::R> table = {
+        {COS::NameConvert("P"), Dictionary_Target::R::P}, {COS::NameConvert("C"), Dictionary_Target::R::C}};
+    return table;
+}
 
 } // namespace
 
@@ -19,7 +23,7 @@ const Bimap<COS::NameString, Dictionary_Target::R> s_RMap = {{COS::NameConvert("
 PDL_ADP_SCHEMA(Dictionary_Target)
 {
     return Schema<Self>()
-        .Member("R", &Self::r, s_RMap)
+        .Member("R", &Self::r, RMap())
         .Member("N", &Self::N)
         .Alternatives("P", &Self::P_String, &Self::P)
         .Alternatives("A", &Self::A_String, &Self::A)

@@ -14,30 +14,50 @@ namespace {
 
 typedef Dictionary_ViewerPreferences Prefs;
 
-const Bimap<COS::NameString, Prefs::NonFullScreenPageMode> s_PageModes = {
-    {COS::NameConvert("UseNone"), Prefs::NonFullScreenPageMode::UseNone},
-    {COS::NameConvert("UseOutlines"), Prefs::NonFullScreenPageMode::UseOutlines},
-    {COS::NameConvert("UseThumbs"), Prefs::NonFullScreenPageMode::UseThumbs},
-    {COS::NameConvert("UseOC"), Prefs::NonFullScreenPageMode::UseOC}};
+const Bimap<COS::NameString, Prefs::NonFullScreenPageMode>& PageModes()
+{
+    static const Bimap<COS::NameString, Prefs::NonFullScreenPageMode> table = {
+        {COS::NameConvert("UseNone"), Prefs::NonFullScreenPageMode::UseNone},
+        {COS::NameConvert("UseOutlines"), Prefs::NonFullScreenPageMode::UseOutlines},
+        {COS::NameConvert("UseThumbs"), Prefs::NonFullScreenPageMode::UseThumbs},
+        {COS::NameConvert("UseOC"), Prefs::NonFullScreenPageMode::UseOC}};
+    return table;
+}
 
-const Bimap<COS::NameString, Prefs::Direction> s_Directions = {{COS::NameConvert("L2R"), Prefs::Direction::L2R},
-                                                               {COS::NameConvert("R2L"), Prefs::Direction::R2L}};
+const Bimap<COS::NameString, Prefs::Direction>& Directions()
+{
+    static const Bimap<COS::NameString, Prefs::Direction> table = {{COS::NameConvert("L2R"), Prefs::Direction::L2R},
+                                                                   {COS::NameConvert("R2L"), Prefs::Direction::R2L}};
+    return table;
+}
 
-const Bimap<COS::NameString, Prefs::Boundary> s_Boundaries = {
-    {COS::NameConvert("MediaBox"), Prefs::Boundary::MediaBox},
-    {COS::NameConvert("CropBox"), Prefs::Boundary::CropBox},
-    {COS::NameConvert("BleedBox"), Prefs::Boundary::BleedBox},
-    {COS::NameConvert("TrimBox"), Prefs::Boundary::TrimBox},
-    {COS::NameConvert("ArtBox"), Prefs::Boundary::ArtBox}};
+const Bimap<COS::NameString, Prefs::Boundary>& Boundaries()
+{
+    static const Bimap<COS::NameString, Prefs::Boundary> table = {
+        {COS::NameConvert("MediaBox"), Prefs::Boundary::MediaBox},
+        {COS::NameConvert("CropBox"), Prefs::Boundary::CropBox},
+        {COS::NameConvert("BleedBox"), Prefs::Boundary::BleedBox},
+        {COS::NameConvert("TrimBox"), Prefs::Boundary::TrimBox},
+        {COS::NameConvert("ArtBox"), Prefs::Boundary::ArtBox}};
+    return table;
+}
 
-const Bimap<COS::NameString, Prefs::PrintScaling> s_Scalings = {
-    {COS::NameConvert("None"), Prefs::PrintScaling::None},
-    {COS::NameConvert("AppDefault"), Prefs::PrintScaling::AppDefault}};
+const Bimap<COS::NameString, Prefs::PrintScaling>& Scalings()
+{
+    static const Bimap<COS::NameString, Prefs::PrintScaling> table = {
+        {COS::NameConvert("None"), Prefs::PrintScaling::None},
+        {COS::NameConvert("AppDefault"), Prefs::PrintScaling::AppDefault}};
+    return table;
+}
 
-const Bimap<COS::NameString, Prefs::Duplex> s_Duplexes = {
-    {COS::NameConvert("Simplex"), Prefs::Duplex::Simplex},
-    {COS::NameConvert("DuplexFlipShortEdge"), Prefs::Duplex::DuplexFlipShortEdge},
-    {COS::NameConvert("DuplexFlipLongEdge"), Prefs::Duplex::DuplexFlipLongEdge}};
+const Bimap<COS::NameString, Prefs::Duplex>& Duplexes()
+{
+    static const Bimap<COS::NameString, Prefs::Duplex> table = {
+        {COS::NameConvert("Simplex"), Prefs::Duplex::Simplex},
+        {COS::NameConvert("DuplexFlipShortEdge"), Prefs::Duplex::DuplexFlipShortEdge},
+        {COS::NameConvert("DuplexFlipLongEdge"), Prefs::Duplex::DuplexFlipLongEdge}};
+    return table;
+}
 
 bool ReadPickTray(Prefs& prefs, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
@@ -117,21 +137,21 @@ PDL_ADP_SCHEMA(Dictionary_ViewerPreferences)
         .OmitDefault()
         .Member("DisplayDocTitle", &Self::DisplayDocTitle)
         .OmitDefault()
-        .Member("NonFullScreenPageMode", &Self::nonFullScreenPageMode, s_PageModes)
+        .Member("NonFullScreenPageMode", &Self::nonFullScreenPageMode, PageModes())
         .OmitDefault()
-        .Member("Direction", &Self::direction, s_Directions)
+        .Member("Direction", &Self::direction, Directions())
         .OmitDefault()
-        .Member("ViewArea", &Self::ViewArea, s_Boundaries)
+        .Member("ViewArea", &Self::ViewArea, Boundaries())
         .OmitDefault()
-        .Member("ViewClip", &Self::ViewClip, s_Boundaries)
+        .Member("ViewClip", &Self::ViewClip, Boundaries())
         .OmitDefault()
-        .Member("PrintArea", &Self::PrintArea, s_Boundaries)
+        .Member("PrintArea", &Self::PrintArea, Boundaries())
         .OmitDefault()
-        .Member("PrintClip", &Self::PrintClip, s_Boundaries)
+        .Member("PrintClip", &Self::PrintClip, Boundaries())
         .OmitDefault()
-        .Member("PrintScaling", &Self::printScaling, s_Scalings)
+        .Member("PrintScaling", &Self::printScaling, Scalings())
         .OmitDefault()
-        .Member("Duplex", &Self::duplex, s_Duplexes)
+        .Member("Duplex", &Self::duplex, Duplexes())
         .OmitDefault()
         .Custom("PickTrayByPDFSize", &ReadPickTray, &WritePickTray)
         .Custom("PrintPageRange", &ReadPageRange, &WritePageRange)

@@ -9,8 +9,12 @@ namespace ADP {
 
 namespace {
 
-const Bimap<std::string, Dictionary_WindowsLaunchParameter::O> s_OMap = {
-    {"open", Dictionary_WindowsLaunchParameter::O::open}, {"print", Dictionary_WindowsLaunchParameter::O::print}};
+const Bimap<std::string, Dictionary_WindowsLaunchParameter::O>& OMap()
+{
+    static const Bimap<std::string, Dictionary_WindowsLaunchParameter::O> table = {
+        {"open", Dictionary_WindowsLaunchParameter::O::open}, {"print", Dictionary_WindowsLaunchParameter::O::print}};
+    return table;
+}
 
 } // namespace
 
@@ -19,7 +23,7 @@ PDL_ADP_SCHEMA(Dictionary_WindowsLaunchParameter)
     return Schema<Self>()
         .Member("F", &Self::F)
         .Member("D", &Self::D)
-        .Member("O", &Self::o, s_OMap)
+        .Member("O", &Self::o, OMap())
         .OmitDefault()
         .Member("P", &Self::P);
 }

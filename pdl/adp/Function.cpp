@@ -11,10 +11,14 @@ namespace {
 
 typedef enum Function::FunctionType Kind;
 
-const Bimap<long long, Kind> s_Types = {{0, Kind::Sampled},
-                                        {2, Kind::Exponential},
-                                        {3, Kind::Stitching},
-                                        {4, Kind::PostScriptCalculator}};
+const Bimap<long long, Kind>& Types()
+{
+    static const Bimap<long long, Kind> table = {{0, Kind::Sampled},
+                                                 {2, Kind::Exponential},
+                                                 {3, Kind::Stitching},
+                                                 {4, Kind::PostScriptCalculator}};
+    return table;
+}
 
 bool IsStreamType(Kind type) { return type == Kind::Sampled || type == Kind::PostScriptCalculator; }
 
@@ -24,7 +28,7 @@ bool ReadType(Function& function, Document& document, const COS::ConstObjectPtr&
 {
     long long number = 0;
     GetInteger(document, value, number, true);
-    const Kind* type = s_Types.Find(number);
+    const Kind* type = Types().Find(number);
     if (!type || IsStreamType(*type) != function.m_IsStream)
         PDL_THROW(ERR_PDF_SYNTAX);
     function.FunctionType = *type;
@@ -105,7 +109,7 @@ PDL_ADP_SCHEMA(Function)
     using namespace Rows;
     const auto ranges = [](const Function& f, const std::vector<double>& v) { return EvenPairs(f, v); };
     return Schema<Self>()
-        .Custom("FunctionType", ReadType, WriteEnum(&Self::FunctionType, s_Types)).Required(ERR_PDF_SYNTAX)
+        .Custom("FunctionType", ReadType, WriteEnum(&Self::FunctionType, Types())).Required(ERR_PDF_SYNTAX)
         .Custom("Domain", ReadNumbers<Self>(&Self::Domain, ranges), WriteNumbers(&Self::Domain))
         .Required(ERR_PDF_SYNTAX)
         .When("FunctionType", {"0", "4"})

@@ -37,14 +37,18 @@
 //    the order of reading and writing.
 //
 //      namespace {
-//      const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype> s_SMap = {
-//          {COS::NameConvert("T"), Dictionary_MediaOffset::Subtype::T}, ...};
+//      const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype>& SMap()
+//      {
+//          static const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype> table = {
+//              {COS::NameConvert("T"), Dictionary_MediaOffset::Subtype::T}, ...};
+//          return table;
+//      }
 //      }
 //      PDL_ADP_SCHEMA(Dictionary_MediaOffset)
 //      {
 //          return Schema<Self>()
 //              .Type({"MediaOffset"})
-//              .Member("S", &Self::S, s_SMap).Required(ERR_PDF_SYNTAX)
+//              .Member("S", &Self::S, SMap()).Required(ERR_PDF_SYNTAX)
 //              .When("S", {"T"}).Member("T", &Self::T).Required(ERR_PDF_SYNTAX)
 //              .When("S", {"F"}).Member("F", &Self::F).Required(ERR_PDF_SYNTAX)
 //              .When("S", {"M"}).Member("M", &Self::M).Required(ERR_PDF_SYNTAX);

@@ -13,10 +13,14 @@ namespace {
 
 typedef enum Shading::ShadingType Kind;
 
-const Bimap<long long, Kind> s_Types = {{1, Kind::FunctionBased},      {2, Kind::Axial},
-                                        {3, Kind::Radial},             {4, Kind::FreeFormGouraud},
-                                        {5, Kind::LatticeFormGouraud}, {6, Kind::CoonsPatch},
-                                        {7, Kind::TensorProductPatch}};
+const Bimap<long long, Kind>& Types()
+{
+    static const Bimap<long long, Kind> table = {{1, Kind::FunctionBased},      {2, Kind::Axial},
+                                                 {3, Kind::Radial},             {4, Kind::FreeFormGouraud},
+                                                 {5, Kind::LatticeFormGouraud}, {6, Kind::CoonsPatch},
+                                                 {7, Kind::TensorProductPatch}};
+    return table;
+}
 
 bool IsMesh(Kind type) { return static_cast<int>(type) >= 4; }
 
@@ -24,7 +28,7 @@ bool ReadType(Shading& shading, Document& document, const COS::ConstObjectPtr& v
 {
     long long number = 0;
     GetInteger(document, value, number, true);
-    const Kind* type = s_Types.Find(number);
+    const Kind* type = Types().Find(number);
     if (!type || IsMesh(*type) != shading.m_IsStream)
         PDL_THROW(ERR_PDF_SYNTAX);
     shading.ShadingType = *type;
@@ -67,7 +71,7 @@ PDL_ADP_SCHEMA(Shading)
     using namespace Rows;
     const std::vector<std::uint8_t> coordinates = {1, 2, 4, 8, 12, 16, 24, 32}, components = {1, 2, 4, 8, 12, 16};
     return Schema<Self>()
-        .Custom("ShadingType", ReadType, WriteEnum(&Self::ShadingType, s_Types)).Required(ERR_PDF_SYNTAX)
+        .Custom("ShadingType", ReadType, WriteEnum(&Self::ShadingType, Types())).Required(ERR_PDF_SYNTAX)
         .Custom("ColorSpace", ReadHandle(&Self::ColorSpace, true), WriteHandle(&Self::ColorSpace))
         .Required(ERR_PDF_SYNTAX)
         .Member("Background", &Self::Background)

@@ -10,8 +10,12 @@ namespace ADP {
 
 namespace {
 
-const Bimap<long long, Stream_CMap::WMode> s_WModes = {{0, Stream_CMap::WMode::Horizontal},
-                                                       {1, Stream_CMap::WMode::Vertical}};
+const Bimap<long long, Stream_CMap::WMode>& WModes()
+{
+    static const Bimap<long long, Stream_CMap::WMode> table = {{0, Stream_CMap::WMode::Horizontal},
+                                                               {1, Stream_CMap::WMode::Vertical}};
+    return table;
+}
 
 } // namespace
 
@@ -21,7 +25,7 @@ PDL_ADP_SCHEMA(Stream_CMap)
         .Type({"CMap"}, NameRule::Listed, NameRule::Listed)
         .Member("CMapName", &Self::CMapName, AsName).Required(ERR_PDF_SYNTAX)
         .Member("CIDSystemInfo", &Self::CIDSystemInfo).Required(ERR_PDF_SYNTAX)
-        .Member("WMode", &Self::wMode, s_WModes).OmitDefault()
+        .Member("WMode", &Self::wMode, WModes()).OmitDefault()
         // The stream wins when both are set.
         .Alternatives("UseCMap", &Self::UseCMapStream, &Self::UseCMap);
 }

@@ -11,11 +11,19 @@ namespace {
 
 typedef Stream_Pattern_Type1 Pattern;
 
-const Bimap<long long, Pattern::Painting> s_Paintings = {{1, Pattern::Painting::colored},
-                                                         {2, Pattern::Painting::uncolored}};
-const Bimap<long long, Pattern::Tiling> s_Tilings = {{1, Pattern::Tiling::constantSpacing},
-                                                     {2, Pattern::Tiling::noDistortion},
-                                                     {3, Pattern::Tiling::constantSpacingFasterTiling}};
+const Bimap<long long, Pattern::Painting>& Paintings()
+{
+    static const Bimap<long long, Pattern::Painting> table = {{1, Pattern::Painting::colored},
+                                                              {2, Pattern::Painting::uncolored}};
+    return table;
+}
+const Bimap<long long, Pattern::Tiling>& Tilings()
+{
+    static const Bimap<long long, Pattern::Tiling> table = {{1, Pattern::Tiling::constantSpacing},
+                                                            {2, Pattern::Tiling::noDistortion},
+                                                            {3, Pattern::Tiling::constantSpacingFasterTiling}};
+    return table;
+}
 
 } // namespace
 
@@ -25,11 +33,11 @@ PDL_ADP_SCHEMA(Stream_Pattern_Type1)
     return Schema<Self>()
         .Type({"Pattern"})
         .Custom("PatternType", ReadFixedInteger<Self>(1), WriteFixedInteger<Self>(1)).Required(ERR_PDF_SYNTAX)
-        .Custom("PaintType", ReadIntegerEnum<std::uint8_t>(&Self::PaintType, s_Paintings),
-                WriteEnum(&Self::PaintType, s_Paintings))
+        .Custom("PaintType", ReadIntegerEnum<std::uint8_t>(&Self::PaintType, Paintings()),
+                WriteEnum(&Self::PaintType, Paintings()))
         .Required(ERR_PDF_SYNTAX)
-        .Custom("TilingType", ReadIntegerEnum<std::uint8_t>(&Self::TilingType, s_Tilings),
-                WriteEnum(&Self::TilingType, s_Tilings))
+        .Custom("TilingType", ReadIntegerEnum<std::uint8_t>(&Self::TilingType, Tilings()),
+                WriteEnum(&Self::TilingType, Tilings()))
         .Required(ERR_PDF_SYNTAX)
         .Member("BBox", &Self::BBox).Required(ERR_PDF_SYNTAX)
         .Member("XStep", &Self::XStep).Required(ERR_PDF_SYNTAX)

@@ -10,11 +10,15 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Stream_Sound::E> s_Encodings = {
-    {COS::NameConvert("Raw"), Stream_Sound::E::Raw},
-    {COS::NameConvert("Signed"), Stream_Sound::E::Signed},
-    {COS::NameConvert("muLaw"), Stream_Sound::E::muLaw},
-    {COS::NameConvert("ALaw"), Stream_Sound::E::ALaw}};
+const Bimap<COS::NameString, Stream_Sound::E>& Encodings()
+{
+    static const Bimap<COS::NameString, Stream_Sound::E> table = {
+        {COS::NameConvert("Raw"), Stream_Sound::E::Raw},
+        {COS::NameConvert("Signed"), Stream_Sound::E::Signed},
+        {COS::NameConvert("muLaw"), Stream_Sound::E::muLaw},
+        {COS::NameConvert("ALaw"), Stream_Sound::E::ALaw}};
+    return table;
+}
 
 } // namespace
 
@@ -25,7 +29,7 @@ PDL_ADP_SCHEMA(Stream_Sound)
         .Member("R", &Self::R).Present(ERR_PDF_STRUCTURE)
         .Member("C", &Self::C)
         .Member("B", &Self::B)
-        .Member("E", &Self::Encoding, s_Encodings).Strict().OmitDefault()
+        .Member("E", &Self::Encoding, Encodings()).Strict().OmitDefault()
         .Member("CO", &Self::CO);
 }
 

@@ -44,7 +44,7 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
         l_DefaultRGBCS = defaultRGBCS;
         l_DefaultCMYKCS = defaultCMYKCS;
         l_MatchNewCSToDeviceCS = matchNewCSToDeviceCS;
-        _3rd::FreeImage::Init();
+        // The image-file library is opened and started by its first use.
         l_InitCount = 1;
         return CEL::Errors();
     } catch (...) {
@@ -97,7 +97,8 @@ CEL::Errors UnInitialize() noexcept
             return CEL::Errors();
         }
         // With documents still open the typed layer refuses; this layer then
-        // stays started, the image-file library included.
+        // stays started, the image-file library included. The library is
+        // stopped only if an image function started it.
         CEL::Errors errors = ADP::UnInitialize();
         if (!errors.empty())
             return errors;

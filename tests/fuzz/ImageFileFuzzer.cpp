@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
                                         nullptr, nullptr, DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB,
                                         DAL::ColorSpace::CMYK, true)
                             .empty();
-        _3rd::FreeImage::Init();
         return ok;
     }();
     if (!started)

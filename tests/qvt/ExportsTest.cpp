@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,27 @@ std::set<std::string> DeclaredFunctions()
     return names;
 }
 
+// The output lines of a command run over the shared library.
+std::vector<std::string> LibraryLines(const std::string& tool)
+{
+    const std::string command = tool + " '" + std::string(QVT_BUILD_DIR) + "/lib/libqvt.so' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    EXPECT_TRUE(pipe);
+    std::vector<std::string> lines;
+    if (!pipe)
+        return lines;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, pipe.get()))
+        lines.push_back(buffer);
+    return lines;
+}
+
 // Defined dynamic symbols of the shared library, as `nm` lists them.
 std::set<std::string> ExportedSymbols()
 {
-    const std::string command =
-        "nm -D --defined-only '" + std::string(QVT_BUILD_DIR) + "/lib/libqvt.so' 2>/dev/null";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    EXPECT_TRUE(pipe);
     std::set<std::string> names;
-    if (!pipe)
-        return names;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe.get())) {
-        std::istringstream fields(buffer);
+    for (const std::string& line : LibraryLines("nm -D --defined-only")) {
+        std::istringstream fields(line);
         std::string address, type, name;
         if (fields >> address >> type >> name)
             names.insert(name.substr(0, name.find('@')));
@@ -53,4 +62,14 @@ TEST(QvtExports, LibraryExportsExactlyTheHeaderDeclarations)
     const std::set<std::string> declared = DeclaredFunctions();
     ASSERT_GE(declared.size(), 13u);
     EXPECT_EQ(ExportedSymbols(), declared);
+}
+
+// The image-file library is opened when an image is first read or written,
+// not loaded with this library and the many libraries it needs.
+TEST(QvtExports, ImageFileLibraryIsNotLinked)
+{
+    const std::vector<std::string> dynamic = LibraryLines("readelf -d");
+    ASSERT_FALSE(dynamic.empty());
+    for (const std::string& line : dynamic)
+        EXPECT_EQ(std::string::npos, line.find("libfreeimage")) << line;
 }

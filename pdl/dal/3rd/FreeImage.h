@@ -6,7 +6,6 @@
 // options.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include <boost/shared_ptr.hpp>
@@ -16,7 +15,7 @@
 #include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/colors/ColorSpace.h"
 
-class fipImage;
+struct FIBITMAP;
 
 namespace Talvorennick {
 namespace PDL {
@@ -30,9 +29,12 @@ class Core;
 namespace _3rd {
 namespace FreeImage {
 
-// Starts and stops the library (the built-in formats only). Init runs
-// before any other function here.
-void Init();
+class Bitmap;
+
+// The library is opened and started by the first function here that needs
+// it (FreeImageLibrary.h); when it cannot be opened, each such function
+// fails with "PDL::ERR_MISSING_RESOURCE" naming it, after its own argument
+// checks. UnInit stops it if it was started since the last UnInit.
 void UnInit();
 
 // The image file at `path` as a new indirect image XObject of `document`,
@@ -63,7 +65,7 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size
 // to the document before the image. Other image types or depths:
 // "PDL::ERR_NOT_IMPLEMENTED" with the type or depth; inconsistent bitmaps:
 // "PDL::ERR_INCONSISTENCY".
-ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document, const DAL::Colors& colors);
+ADP::Stream_XObject_ImagePtr FIToImage(FIBITMAP* image, ADP::Document& document, const DAL::Colors& colors);
 
 // Copies `rows` rows of `width` pixels, the last source row to the first
 // destination row, reordering channels by the pair of bit counts: equal
@@ -105,10 +107,10 @@ PDL::MemoryObject SaveImage(std::uint32_t width, std::uint32_t stride, std::uint
                             bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples,
                             DAL::BitmapFormat format);
 // The library bitmap of a raster and its alpha plane, rows bottom-up.
-std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
-                                    DAL::ColorSpace colorSpace, std::uint8_t bits, const std::uint8_t* samples,
-                                    std::uint32_t alphaWidth, std::uint32_t alphaStride, std::uint32_t alphaHeight,
-                                    bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples);
+Bitmap ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
+                 DAL::ColorSpace colorSpace, std::uint8_t bits, const std::uint8_t* samples, std::uint32_t alphaWidth,
+                 std::uint32_t alphaStride, std::uint32_t alphaHeight, bool smooth, std::uint8_t alphaBits,
+                 const std::uint8_t* alphaSamples);
 // An 8-bit raster of 1, 3 or 4 components rescaled to the new size (new
 // stride x new height bytes, row ends zero).
 PDL::MemoryObject Rescale(std::uint32_t width, std::uint32_t stride, std::uint32_t height, std::uint8_t bits,

@@ -1,7 +1,5 @@
 #include "pdl/dal/3rd/FreeImage.h"
 
-#include <FreeImagePlus.h>
-
 #include <cstring>
 #include <string>
 
@@ -10,6 +8,7 @@
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/dal/3rd/FreeImageLibrary.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/Samples.h"
@@ -102,19 +101,25 @@ std::string TableAlpha(const Layout& from, std::uint32_t bits, const std::uint8_
 
 } // namespace
 
-void Init() { FreeImage_Initialise(TRUE); }
-
-void UnInit() { FreeImage_DeInitialise(); }
+void UnInit() { StopLibrary(); }
 
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Document& document,
                                             const DAL::Colors& colors)
 {
     if (!CEL::FileDirExists(path))
         PDL_THROW(PDL::ERR_FILE_OPEN);
-    fipImage image;
-    if (!image.load(CEL::ToU8Sys(path).c_str(), 0))
+    const Api& fi = Library();
+    const std::string name = CEL::ToU8Sys(path);
+    // The format by the file's signature, else by its extension.
+    FREE_IMAGE_FORMAT format = fi.GetFileType(name.c_str(), 0);
+    if (format == FIF_UNKNOWN)
+        format = fi.GetFIFFromFilename(name.c_str());
+    if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    return FIToImage(image, document, colors);
+    const Bitmap image(fi, fi.Load(format, name.c_str(), 0));
+    if (!image.Get())
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    return FIToImage(image.Get(), document, colors);
 }
 
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size_t length, ADP::Document& document,
@@ -123,11 +128,17 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size
     // The library's memory reader counts in 32 bits.
     if (!bytes || length == 0 || length >= (std::uint64_t(1) << 32))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    fipMemoryIO memory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length));
-    fipImage image;
-    if (memory.getFileType() == FIF_UNKNOWN || !image.loadFromMemory(memory, 0))
+    const Api& fi = Library();
+    const MemoryStream memory(fi, fi.OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length)));
+    if (!memory.Get())
+        throw std::bad_alloc();
+    const FREE_IMAGE_FORMAT format = fi.GetFileTypeFromMemory(memory.Get(), 0);
+    if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    return FIToImage(image, document, colors);
+    const Bitmap image(fi, fi.LoadFromMemory(format, memory.Get(), 0));
+    if (!image.Get())
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    return FIToImage(image.Get(), document, colors);
 }
 
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, boost::shared_ptr<DAL::Core> core)
@@ -145,15 +156,18 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size
     return CreateImageADP(bytes, length, core->DocumentADP, core->Colors);
 }
 
-ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document, const DAL::Colors& colors)
+ADP::Stream_XObject_ImagePtr FIToImage(FIBITMAP* image, ADP::Document& document, const DAL::Colors& colors)
 {
-    const FREE_IMAGE_TYPE type = image.getImageType();
+    if (!image)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    const Api& fi = Library();
+    const FREE_IMAGE_TYPE type = fi.GetImageType(image);
     const bool wide = type == FIT_UINT16 || type == FIT_RGB16 || type == FIT_RGBA16;
     if (type != FIT_BITMAP && !wide)
         PDL_THROW(PDL::ERR_NOT_IMPLEMENTED, static_cast<int>(type));
-    const std::uint32_t width = image.getWidth(), height = image.getHeight(), scan = image.getScanWidth();
-    const std::uint32_t bpp = image.getBitsPerPixel();
-    const std::uint64_t memory = image.getImageMemorySize();
+    const std::uint32_t width = fi.GetWidth(image), height = fi.GetHeight(image), scan = fi.GetPitch(image);
+    const std::uint32_t bpp = fi.GetBPP(image);
+    const std::uint64_t memory = fi.GetMemorySize(image);
     if (memory < static_cast<std::uint64_t>(height) * (static_cast<std::uint64_t>(width) * bpp / 8))
         PDL_THROW(PDL::ERR_INCONSISTENCY, Big(memory), width, bpp, height);
     if (width == 0 || height == 0)
@@ -162,13 +176,13 @@ ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document,
         PDL_THROW(PDL::ERR_INCONSISTENCY, Big(memory), scan, height);
     if (scan == 0)
         PDL_THROW(PDL::ERR_INCONSISTENCY);
-    const FREE_IMAGE_COLOR_TYPE colorType = image.getColorType();
+    const FREE_IMAGE_COLOR_TYPE colorType = fi.GetColorType(image);
     const bool alpha = colorType == FIC_RGBALPHA;
     // Palette and gray bitmaps with a transparency table (palette PNGs and
     // GIFs with transparency) take their alpha from the table.
-    const std::uint32_t tableCount = bpp <= 8 && image.isTransparent() ? image.getTransparencyCount() : 0;
-    const std::uint8_t* table = tableCount ? image.getTransparencyTable() : nullptr;
-    if (bpp <= 8 ? (image.isTransparent() && !table) : image.isTransparent() != alpha)
+    const std::uint32_t tableCount = bpp <= 8 && fi.IsTransparent(image) ? fi.GetTransparencyCount(image) : 0;
+    const std::uint8_t* table = tableCount ? fi.GetTransparencyTable(image) : nullptr;
+    if (bpp <= 8 ? (fi.IsTransparent(image) && !table) : fi.IsTransparent(image) != alpha)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType));
     if (!wide && bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32)
         PDL_THROW(PDL::ERR_NOT_IMPLEMENTED, bpp);
@@ -187,7 +201,7 @@ ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document,
                             : (colorType == FIC_CMYK ? components == 4 : components == 3);
     if (!agrees)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType), components);
-    const Layout from{width, height, scan, image.accessPixels()};
+    const Layout from{width, height, scan, fi.GetBits(image)};
     if (!from.pixels)
         PDL_THROW(PDL::ERR_INCONSISTENCY);
 
@@ -224,12 +238,13 @@ ADP::Stream_XObject_ImagePtr FIToImage(fipImage& image, ADP::Document& document,
     result->m_Data.Set(data);
 
     if (colorType == FIC_PALETTE) {
-        const RGBQUAD* palette = image.getPalette();
+        const RGBQUAD* palette = fi.GetPalette(image);
         if (!palette)
             PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType));
         const std::uint32_t entries = 1u << bits;
-        if (image.getPaletteSize() != 4 * entries)
-            PDL_THROW(PDL::ERR_INCONSISTENCY, image.getPaletteSize(), bits, components);
+        const unsigned paletteBytes = fi.GetColorsUsed(image) * static_cast<unsigned>(sizeof(RGBQUAD));
+        if (paletteBytes != 4 * entries)
+            PDL_THROW(PDL::ERR_INCONSISTENCY, paletteBytes, bits, components);
         ADP::ColorSpacePtr indexed(new ADP::ColorSpace(Family::Indexed));
         indexed->Base = ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceRGB));
         indexed->HiVal = static_cast<std::uint8_t>(entries - 1);

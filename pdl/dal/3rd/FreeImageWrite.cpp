@@ -1,12 +1,11 @@
 #include "pdl/dal/3rd/FreeImage.h"
 
-#include <FreeImagePlus.h>
-
 #include <cstring>
 #include <vector>
 
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
+#include "pdl/dal/3rd/FreeImageLibrary.h"
 #include "pdl/dal/helpers/Samples.h"
 #include "pdl/ErrorCodes.h"
 
@@ -32,19 +31,19 @@ bool IsRGB(DAL::ColorSpace cs)
 // Copies 16-bit big-endian samples into the library's native words, rows
 // reversed; `values` samples per pixel.
 void CopyWideRows(std::uint32_t width, std::uint32_t stride, std::uint32_t height, std::uint32_t values,
-                  const std::uint8_t* samples, fipImage& image)
+                  const std::uint8_t* samples, const Api& fi, FIBITMAP* image)
 {
     for (std::uint32_t r = 0; r < height; ++r) {
         const std::uint8_t* in = samples + static_cast<std::uint64_t>(r) * stride;
-        WORD* out = reinterpret_cast<WORD*>(image.getScanLine(height - 1 - r));
+        WORD* out = reinterpret_cast<WORD*>(fi.GetScanLine(image, static_cast<int>(height - 1 - r)));
         for (std::uint64_t i = 0; i < static_cast<std::uint64_t>(width) * values; ++i)
             out[i] = static_cast<WORD>((in[2 * i] << 8) | in[2 * i + 1]);
     }
 }
 
-void SetGrayPalette(fipImage& image, std::uint32_t bits)
+void SetGrayPalette(const Api& fi, FIBITMAP* image, std::uint32_t bits)
 {
-    RGBQUAD* palette = image.getPalette();
+    RGBQUAD* palette = fi.GetPalette(image);
     const std::uint32_t levels = 1u << bits;
     for (std::uint32_t i = 0; palette && i < levels; ++i) {
         const BYTE level = static_cast<BYTE>(i * 255 / (levels - 1));
@@ -54,27 +53,38 @@ void SetGrayPalette(fipImage& image, std::uint32_t bits)
 
 // A bitmap the format can hold: 16-bit types reduced to 8 bits per channel
 // for formats without a 16-bit form.
-void FitFormat(fipImage& image, FREE_IMAGE_FORMAT format)
+void FitFormat(const Api& fi, Bitmap& image, FREE_IMAGE_FORMAT format)
 {
-    const FREE_IMAGE_TYPE type = image.getImageType();
-    if (type == FIT_BITMAP || FreeImage_FIFSupportsExportType(format, type))
+    const FREE_IMAGE_TYPE type = fi.GetImageType(image.Get());
+    if (type == FIT_BITMAP || fi.FIFSupportsExportType(format, type))
         return;
-    const bool ok = type == FIT_UINT16 ? image.convertTo8Bits()
-                    : type == FIT_RGBA16 ? image.convertTo32Bits()
-                                         : image.convertTo24Bits();
+    const bool ok = type == FIT_UINT16 ? image.Replace(fi.ConvertTo8Bits(image.Get()))
+                    : type == FIT_RGBA16 ? image.Replace(fi.ConvertTo32Bits(image.Get()))
+                                         : image.Replace(fi.ConvertTo24Bits(image.Get()));
     if (!ok)
         PDL_THROW(PDL::ERR_UNKNOWN);
 }
 
-std::vector<std::uint8_t> SaveToBytes(fipImage& image, FREE_IMAGE_FORMAT format)
+// Whether the format can be written from the bitmap's type and depth.
+bool CanSave(const Api& fi, FIBITMAP* image, FREE_IMAGE_FORMAT format)
 {
-    FitFormat(image, format);
-    fipMemoryIO memory;
-    if (!image.saveToMemory(format, memory, 0))
+    const FREE_IMAGE_TYPE type = fi.GetImageType(image);
+    if (type != FIT_BITMAP)
+        return fi.FIFSupportsExportType(format, type);
+    return fi.FIFSupportsWriting(format) && fi.FIFSupportsExportBPP(format, static_cast<int>(fi.GetBPP(image)));
+}
+
+std::vector<std::uint8_t> SaveToBytes(const Api& fi, Bitmap& image, FREE_IMAGE_FORMAT format)
+{
+    FitFormat(fi, image, format);
+    const MemoryStream memory(fi, fi.OpenMemory(nullptr, 0));
+    if (!memory.Get())
+        throw std::bad_alloc();
+    if (!CanSave(fi, image.Get(), format) || !fi.SaveToMemory(format, image.Get(), memory.Get(), 0))
         PDL_THROW(PDL::ERR_UNKNOWN);
     BYTE* data = nullptr;
     DWORD size = 0;
-    if (!memory.acquire(&data, &size))
+    if (!fi.AcquireMemory(memory.Get(), &data, &size))
         PDL_THROW(PDL::ERR_UNKNOWN);
     return std::vector<std::uint8_t>(data, data + size);
 }
@@ -93,12 +103,21 @@ void SplitAlpha(std::uint32_t width, std::uint32_t height, std::uint8_t bits, co
     }
 }
 
+// A new bitmap of the library; none: out of memory.
+Bitmap Allocate(const Api& fi, FREE_IMAGE_TYPE type, std::uint32_t width, std::uint32_t height, std::uint32_t bpp)
+{
+    Bitmap bitmap(fi, fi.AllocateT(type, static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp), 0,
+                                   0, 0));
+    if (!bitmap.Get())
+        throw std::bad_alloc();
+    return bitmap;
+}
+
 } // namespace
 
-std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
-                                    DAL::ColorSpace colorSpace, std::uint8_t bits, const std::uint8_t* samples,
-                                    std::uint32_t alphaWidth, std::uint32_t alphaStride, std::uint32_t alphaHeight,
-                                    bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples)
+Bitmap ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height, DAL::ColorSpace colorSpace,
+                 std::uint8_t bits, const std::uint8_t* samples, std::uint32_t alphaWidth, std::uint32_t alphaStride,
+                 std::uint32_t alphaHeight, bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples)
 {
     if (width == 0 || stride == 0 || height == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM, width, stride, height);
@@ -128,18 +147,16 @@ std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, s
     if (stride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, bits)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, stride, width);
 
-    std::shared_ptr<fipImage> image;
+    const bool wideAlpha = withAlpha && alphaBits == 16;
+    if (bits == 16 && withAlpha && (!rgb || !wideAlpha))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
+    const Api& fi = Library();
     if (bits == 16) {
         // 16-bit samples keep their depth (gray, RGB, or RGBA with a 16-bit plane).
-        const bool wideAlpha = withAlpha && alphaBits == 16;
-        if (withAlpha && (!rgb || !wideAlpha))
-            PDL_THROW(PDL::ERR_WRONG_PARAM, bits);
         const FREE_IMAGE_TYPE type = !rgb ? FIT_UINT16 : wideAlpha ? FIT_RGBA16 : FIT_RGB16;
-        image = std::make_shared<fipImage>(type, width, height, !rgb ? 16 : wideAlpha ? 64 : 48);
-        if (!image->isValid())
-            throw std::bad_alloc();
+        Bitmap image = Allocate(fi, type, width, height, !rgb ? 16 : wideAlpha ? 64 : 48);
         if (!wideAlpha) {
-            CopyWideRows(width, stride, height, components, samples, *image);
+            CopyWideRows(width, stride, height, components, samples, fi, image.Get());
             return image;
         }
         if (alphaStride < 2ull * width)
@@ -147,7 +164,7 @@ std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, s
         for (std::uint32_t r = 0; r < height; ++r) {
             const std::uint8_t* in = samples + static_cast<std::uint64_t>(r) * stride;
             const std::uint8_t* a = alphaSamples + static_cast<std::uint64_t>(r) * alphaStride;
-            FIRGBA16* out = reinterpret_cast<FIRGBA16*>(image->getScanLine(height - 1 - r));
+            FIRGBA16* out = reinterpret_cast<FIRGBA16*>(fi.GetScanLine(image.Get(), static_cast<int>(height - 1 - r)));
             for (std::uint32_t p = 0; p < width; ++p, in += 6, a += 2)
                 out[p] = FIRGBA16{static_cast<WORD>((in[0] << 8) | in[1]), static_cast<WORD>((in[2] << 8) | in[3]),
                                   static_cast<WORD>((in[4] << 8) | in[5]), static_cast<WORD>((a[0] << 8) | a[1])};
@@ -156,21 +173,17 @@ std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, s
     }
 
     const std::uint32_t bpp = rgb ? (withAlpha ? 32 : 24) : bits;
-    image = std::make_shared<fipImage>(FIT_BITMAP, width, height, bpp);
-    if (!image->isValid())
-        throw std::bad_alloc();
+    Bitmap image = Allocate(fi, FIT_BITMAP, width, height, bpp);
     CopyFlipChannelsRows(width, stride, height, static_cast<std::uint8_t>(rgb ? 24 : bits), samples,
-                         image->getScanWidth(), static_cast<std::uint8_t>(bpp), image->accessPixels());
+                         fi.GetPitch(image.Get()), static_cast<std::uint8_t>(bpp), fi.GetBits(image.Get()));
     if (!rgb)
-        SetGrayPalette(*image, bits);
+        SetGrayPalette(fi, image.Get(), bits);
     if (!withAlpha)
         return image;
 
     if (alphaStride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(alphaWidth, 1, alphaBits)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, alphaStride, alphaWidth);
-    fipImage plane(FIT_BITMAP, alphaWidth, alphaHeight, alphaBits == 2 ? 8 : alphaBits);
-    if (!plane.isValid())
-        throw std::bad_alloc();
+    Bitmap plane = Allocate(fi, FIT_BITMAP, alphaWidth, alphaHeight, alphaBits == 2 ? 8 : alphaBits);
     if (alphaBits == 2) {
         // The library has no 2-bit bitmaps: levels spread to 8 bits.
         const std::vector<double> none;
@@ -179,23 +192,24 @@ std::shared_ptr<fipImage> ImageToFI(std::uint32_t width, std::uint32_t stride, s
                                       static_cast<std::int32_t>(alphaStride), alphaSamples,
                                       static_cast<std::uint64_t>(alphaStride) * alphaHeight, 8,
                                       static_cast<std::int32_t>(alphaWidth), wide.data(), wide.size());
-        CopyFlipChannelsRows(alphaWidth, alphaWidth, alphaHeight, 8, wide.data(), plane.getScanWidth(), 8,
-                             plane.accessPixels());
-        SetGrayPalette(plane, 8);
+        CopyFlipChannelsRows(alphaWidth, alphaWidth, alphaHeight, 8, wide.data(), fi.GetPitch(plane.Get()), 8,
+                             fi.GetBits(plane.Get()));
+        SetGrayPalette(fi, plane.Get(), 8);
     } else {
-        CopyFlipChannelsRows(alphaWidth, alphaStride, alphaHeight, alphaBits, alphaSamples, plane.getScanWidth(),
-                             alphaBits, plane.accessPixels());
-        SetGrayPalette(plane, alphaBits);
+        CopyFlipChannelsRows(alphaWidth, alphaStride, alphaHeight, alphaBits, alphaSamples, fi.GetPitch(plane.Get()),
+                             alphaBits, fi.GetBits(plane.Get()));
+        SetGrayPalette(fi, plane.Get(), alphaBits);
     }
     if (alphaWidth != width || alphaHeight != height) {
-        if (alphaBits != 8 && alphaBits != 2 && !plane.convertTo8Bits())
+        if (alphaBits != 8 && alphaBits != 2 && !plane.Replace(fi.ConvertTo8Bits(plane.Get())))
             PDL_THROW(PDL::ERR_UNKNOWN);
-        if (!plane.rescale(width, height, smooth ? FILTER_BICUBIC : FILTER_BOX))
+        if (!plane.Replace(fi.Rescale(plane.Get(), static_cast<int>(width), static_cast<int>(height),
+                                      smooth ? FILTER_BICUBIC : FILTER_BOX)))
             PDL_THROW(PDL::ERR_UNKNOWN);
     }
-    if (plane.getBitsPerPixel() != 8 && !plane.convertTo8Bits())
+    if (fi.GetBPP(plane.Get()) != 8 && !plane.Replace(fi.ConvertTo8Bits(plane.Get())))
         PDL_THROW(PDL::ERR_UNKNOWN);
-    if (!image->setChannel(plane, FICC_ALPHA))
+    if (!fi.SetChannel(image.Get(), plane.Get(), FICC_ALPHA))
         PDL_THROW(PDL::ERR_UNKNOWN);
     return image;
 }
@@ -206,12 +220,12 @@ PDL::MemoryObject SaveImage(std::uint32_t width, std::uint32_t stride, std::uint
                             bool smooth, std::uint8_t alphaBits, const std::uint8_t* alphaSamples,
                             DAL::BitmapFormat format)
 {
-    std::shared_ptr<fipImage> image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth,
-                                                alphaStride, alphaHeight, smooth, alphaBits, alphaSamples);
+    Bitmap image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth, alphaStride, alphaHeight,
+                             smooth, alphaBits, alphaSamples);
     const int value = static_cast<int>(format);
     if (value < 0 || value > 22)
         PDL_THROW(PDL::ERR_WRONG_PARAM, value);
-    const std::vector<std::uint8_t> bytes = SaveToBytes(*image, kFormats[value]);
+    const std::vector<std::uint8_t> bytes = SaveToBytes(Library(), image, kFormats[value]);
     PDL::MemoryObject result;
     result.Realloc(bytes.size(), 0);
     if (!bytes.empty())
@@ -228,14 +242,15 @@ void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, 
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (CEL::FileDirExists(path))
         PDL_THROW(PDL::ERR_FILE_SAVE);
-    std::shared_ptr<fipImage> image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth,
-                                                alphaStride, alphaHeight, smooth, alphaBits, alphaSamples);
+    Bitmap image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth, alphaStride, alphaHeight,
+                             smooth, alphaBits, alphaSamples);
+    const Api& fi = Library();
     // The format by the text after the last dot (or the whole path), as the
     // library names its formats and extensions.
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(CEL::ToU8Sys(path).c_str());
-    if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format))
+    const FREE_IMAGE_FORMAT format = fi.GetFIFFromFilename(CEL::ToU8Sys(path).c_str());
+    if (format == FIF_UNKNOWN || !fi.FIFSupportsWriting(format))
         PDL_THROW(PDL::ERR_UNKNOWN);
-    const std::vector<std::uint8_t> bytes = SaveToBytes(*image, format);
+    const std::vector<std::uint8_t> bytes = SaveToBytes(fi, image, format);
     // Written to a file created exclusively: a file that appeared meanwhile
     // is not overwritten either.
     try {
@@ -305,20 +320,20 @@ PDL::MemoryObject Rescale(std::uint32_t width, std::uint32_t stride, std::uint32
     if (newStride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(newWidth, components, 8)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, newStride, newWidth, components, 8);
     const std::uint8_t pixelBits = static_cast<std::uint8_t>(8 * components);
-    fipImage image(FIT_BITMAP, width, height, pixelBits);
-    if (!image.isValid())
-        throw std::bad_alloc();
-    CopyFlipChannelsRows(width, stride, height, pixelBits, samples, image.getScanWidth(), pixelBits,
-                         image.accessPixels());
+    const Api& fi = Library();
+    Bitmap image = Allocate(fi, FIT_BITMAP, width, height, pixelBits);
+    CopyFlipChannelsRows(width, stride, height, pixelBits, samples, fi.GetPitch(image.Get()), pixelBits,
+                         fi.GetBits(image.Get()));
     if (components == 1)
-        SetGrayPalette(image, 8);
+        SetGrayPalette(fi, image.Get(), 8);
     // The copy out reads the rescaled rows at the same depth.
-    if (!image.rescale(newWidth, newHeight, smooth ? FILTER_BICUBIC : FILTER_BOX) ||
-        image.getBitsPerPixel() != pixelBits)
+    if (!image.Replace(fi.Rescale(image.Get(), static_cast<int>(newWidth), static_cast<int>(newHeight),
+                                  smooth ? FILTER_BICUBIC : FILTER_BOX)) ||
+        fi.GetBPP(image.Get()) != pixelBits)
         PDL_THROW(PDL::ERR_UNKNOWN);
     PDL::MemoryObject result;
     result.Realloc(static_cast<std::size_t>(static_cast<std::uint64_t>(newStride) * newHeight), 0);
-    CopyFlipChannelsRows(newWidth, image.getScanWidth(), newHeight, pixelBits, image.accessPixels(), newStride,
+    CopyFlipChannelsRows(newWidth, fi.GetPitch(image.Get()), newHeight, pixelBits, fi.GetBits(image.Get()), newStride,
                          pixelBits, result.GetBytes());
     return result;
 }

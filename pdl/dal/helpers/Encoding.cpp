@@ -5,25 +5,22 @@ namespace PDL {
 namespace DAL {
 namespace Helpers {
 
-TextEnc::TextEnc(const GlyphName* table) : m_Table(table)
+void TextEnc::Index() const
 {
     for (std::int32_t& entry : m_FirstIndex)
         entry = -1;
-    if (!table)
-        return;
-    for (unsigned b = 32; b < 128; ++b)
-        for (std::int32_t i = 0;; ++i) {
-            const GlyphName& record = table[i];
-            if (!record.name) {
-                if (record.code == 0)
-                    break;
-                continue;
-            }
-            if (static_cast<unsigned char>(record.name[0]) == b) {
-                m_FirstIndex[b] = i;
+    // One pass: the first record of each first byte is the one kept.
+    for (std::int32_t i = 0;; ++i) {
+        const GlyphName& record = m_Table[i];
+        if (!record.name) {
+            if (record.code == 0)
                 break;
-            }
+            continue;
         }
+        const unsigned char b = static_cast<unsigned char>(record.name[0]);
+        if (b >= 32 && b < 128 && m_FirstIndex[b] < 0)
+            m_FirstIndex[b] = i;
+    }
 }
 
 bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
@@ -31,6 +28,7 @@ bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
     code = 0;
     if (!m_Table)
         return false;
+    std::call_once(m_Indexed, [this] { Index(); });
     const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
     const std::int32_t start = m_FirstIndex[first];
     if (start < 0)

@@ -3,8 +3,11 @@
 // (a character code of a single-byte encoding, a code of a font charmap, or
 // a Unicode value), each wrapped in a TextEnc that answers the value of a
 // name and the name of a value. The tables are constant data generated at
-// build time from the data files in data/.
+// build time from the data files in data/; a TextEnc is constant too, and
+// indexes its table on the first lookup by name, so loading the library
+// builds nothing.
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace Talvorennick {
@@ -22,9 +25,10 @@ public:
         std::uint16_t code;
     };
 
-    // Keeps the table (not owned; null answers every lookup with false) and
-    // indexes the first record of each first byte.
-    explicit TextEnc(const GlyphName* table);
+    // Keeps the table (not owned; null answers every lookup with false).
+    constexpr explicit TextEnc(const GlyphName* table) : m_Table(table), m_FirstIndex{} {}
+    TextEnc(const TextEnc&) = delete;
+    TextEnc& operator=(const TextEnc&) = delete;
 
     // The value of the first record with this name (case-sensitive); false
     // and 0 when there is none.
@@ -34,10 +38,14 @@ public:
     bool GetName(unsigned short code, std::string& name) const;
 
 private:
+    // Fills m_FirstIndex; once, by the first GetCode of any thread.
+    void Index() const;
+
     const GlyphName* m_Table;
+    mutable std::once_flag m_Indexed;
     // Position of the first record whose name begins with the byte; -1 when
     // none does, and always for bytes below 32 and from 128 on.
-    std::int32_t m_FirstIndex[256];
+    mutable std::int32_t m_FirstIndex[256];
 };
 
 extern const TextEnc g_IntEncStandard;

@@ -1,7 +1,7 @@
 // Image files read into image XObjects: the colour types and depths the
 // library delivers, transparency as soft masks, row order, the file errors,
 // and a saved document checked with pdfimages.
-#include <FreeImagePlus.h>
+#include <FreeImage.h>
 
 #include <gtest/gtest.h>
 
@@ -47,11 +47,6 @@ Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class FreeImageRead : public ColorTesting::ColorsTest {
 protected:
-    void SetUp() override
-    {
-        ColorsTest::SetUp();
-        FI::Init();
-    }
     void TearDown() override
     {
         FI::UnInit();
@@ -238,9 +233,7 @@ TEST_F(FreeImageRead, FileAndMemoryErrors)
     EXPECT_EQ("PDL::ERR_WRONG_FORMAT", LastCode([&] { FI::CreateImageADP(bytes, 20, *m_Doc, *m_Colors); }));
     // A 16-bit 565 bitmap is not taken.
     Bitmap b565(FreeImage_Allocate(1, 1, 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK, FI16_565_BLUE_MASK));
-    fipImage holder;
-    holder = FreeImage_Clone(b565.dib);
-    EXPECT_EQ("PDL::ERR_NOT_IMPLEMENTED", LastCode([&] { FI::FIToImage(holder, *m_Doc, *m_Colors); }));
+    EXPECT_EQ("PDL::ERR_NOT_IMPLEMENTED", LastCode([&] { FI::FIToImage(b565.dib, *m_Doc, *m_Colors); }));
 }
 
 // An RGBA PNG in a saved document: pdfimages lists an RGB image with its
@@ -335,13 +328,12 @@ TEST_F(FreeImageRead, PagesRenderLikeTheSource)
         Bitmap page(FreeImage_Load(FIF_PNG, (prefix + ".png").c_str(), 0));
         ASSERT_TRUE(page.dib);
         ASSERT_EQ(40u, FreeImage_GetWidth(page.dib));
-        fipImage source;
-        source = FreeImage_Clone(c.bitmap.dib);
-        ASSERT_TRUE(source.convertTo32Bits());
+        const Bitmap source(FreeImage_ConvertTo32Bits(c.bitmap.dib));
+        ASSERT_TRUE(source.dib);
         Bitmap shown(FreeImage_ConvertTo24Bits(page.dib));
         for (unsigned y = 0; y < 2; ++y)
             for (unsigned x = 0; x < 4; ++x) {
-                const BYTE* s = source.getScanLine(1 - y) + 4 * x;
+                const BYTE* s = source.Top(y) + 4 * x;
                 const BYTE* p = shown.Top(10 * y + 5) + 3 * (10 * x + 5);
                 for (int channel : {FI_RGBA_RED, FI_RGBA_GREEN, FI_RGBA_BLUE}) {
                     const double a = s[FI_RGBA_ALPHA] / 255.0;

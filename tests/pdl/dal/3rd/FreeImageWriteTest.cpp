@@ -45,7 +45,6 @@ std::string ReadFile(const std::filesystem::path& path)
 
 class FreeImageWrite : public ::testing::Test {
 protected:
-    void SetUp() override { FI::Init(); }
     void TearDown() override { FI::UnInit(); }
     PDL::Testing::ScratchDir m_Temp;
 };

@@ -15,7 +15,6 @@ using ImageFileFuzzSeeds = DAL::ColorTesting::ColorsTest;
 
 TEST_F(ImageFileFuzzSeeds, Replay)
 {
-    _3rd::FreeImage::Init();
     const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
     std::size_t seeds = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
