@@ -81,14 +81,18 @@ inline bool PrepareArray(Document& document, COS::ConstObjectPtr& object, bool r
 }
 
 // The item for one element of an array of alternatives: every alternative
-// is tried (resolve on, so that a referenced element is read to decide).
-// With all alternatives set the element is ambiguous: "PDL::ERR_PDF_STRUCTURE"
-// with `required`, otherwise an item of empty handles.
+// is tried (resolve on, so that a referenced element is read to decide; it
+// is read once for all of them). With all alternatives set the element is
+// ambiguous: "PDL::ERR_PDF_STRUCTURE" with `required`, otherwise an item of
+// empty handles.
 template <class Item>
 Item MakeAlternativesItem(Document& document, const COS::ConstObjectPtr& element, bool required)
 {
     Item item;
-    item.Make(document, element);
+    {
+        const PeekOnce once(document, *element);
+        item.Make(document, element);
+    }
     if (item.AllSet()) {
         if (required)
             PDL_THROW(ERR_PDF_STRUCTURE);

@@ -87,13 +87,41 @@ COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool requir
     return ReadTarget(document, object, required);
 }
 
+namespace {
+
+// The innermost PeekOnce of this thread.
+PeekOnce*& CurrentPeek()
+{
+    thread_local PeekOnce* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+PeekOnce::PeekOnce(const Document& document, const COS::Object& element)
+    : m_Document(element.type == COS::Object::Reference ? &document : nullptr), m_ID(element.id),
+      m_Outer(CurrentPeek())
+{
+    CurrentPeek() = this;
+}
+
+PeekOnce::~PeekOnce() { CurrentPeek() = m_Outer; }
+
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
 {
     if (reference.type != COS::Object::Reference)
         return COS::ConstObjectPtr();
+    PeekOnce* once = CurrentPeek();
+    while (once && !(once->m_Document == &document && once->m_ID == reference.id))
+        once = once->m_Outer;
+    if (once && once->m_Object)
+        return once->m_Object;
     try {
         // Not decoded: a kind check must not run a stream's filters.
-        return document.GetCOSObject(reference.id, false);
+        COS::ConstObjectPtr object = document.GetCOSObject(reference.id, false);
+        if (once)
+            once->m_Object = object;
+        return object;
     } catch (const CEL::Errors& errors) {
         if (IsBookkeepingFailure(errors))
             throw;

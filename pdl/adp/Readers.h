@@ -20,6 +20,7 @@
 #include "pdl/adp/ASCIIString.h"
 #include "pdl/adp/Memory/ObjRepPtr.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/ObjID.h"
 #include "pdl/cos/ObjectPtr.h"
 
 namespace Talvorennick {
@@ -48,6 +49,29 @@ COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool requir
 // id included) gives an empty pointer, its errors reported as a warning;
 // failures of the document's own bookkeeping ("PDL::ERR_MM_...") are thrown.
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference);
+
+// While it lives, the peeks on this thread of the object that `element`
+// names (when it is a reference) read that object once: every later peek of
+// it gets the same object, which is why nothing may change the document
+// meanwhile. A peek that fails is not kept, so each one reads and reports
+// again. For the alternatives of one array element, each of which peeks the
+// element to decide whether it takes it. Scopes nest; an inner one hides an
+// outer one only for its own object.
+class PeekOnce {
+public:
+    PeekOnce(const Document& document, const COS::Object& element);
+    ~PeekOnce();
+    PeekOnce(const PeekOnce&) = delete;
+    PeekOnce& operator=(const PeekOnce&) = delete;
+
+private:
+    friend COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference);
+
+    const Document* m_Document;
+    COS::ObjID m_ID;
+    COS::ConstObjectPtr m_Object;
+    PeekOnce* m_Outer;
+};
 
 // Reports the errors of a value that failed to parse through the low-level
 // warning hook, with an entry "PDL::ERR_PDF_OBJECT_DAMAGED" naming its key.

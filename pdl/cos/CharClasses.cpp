@@ -58,47 +58,6 @@ const std::uint16_t l_PDFDocEncoding_Map[256] = {
     0x00F8, 0x00F9, 0x00FA, 0x00FB, 0x00FC, 0x00FD, 0x00FE, 0x00FF,
 };
 
-bool IsDelimiter(char c)
-{
-    switch (c) {
-    case '%': case '(': case ')': case '/': case '<':
-    case '>': case '[': case ']': case '{': case '}':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsEOL(char c)
-{
-    return c == '\n' || c == '\r';
-}
-
-bool IsWhiteSpace(char c)
-{
-    switch (c) {
-    case '\0': case '\t': case '\n': case '\f': case '\r': case ' ':
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool IsOctal(char c)
-{
-    return c >= '0' && c <= '7';
-}
-
-bool IsHex(char c)
-{
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 bool IsBoolean(const std::string& text)
 {
     return text == "true" || text == "false";

@@ -19,13 +19,34 @@ typedef std::basic_string<NameChar> NameString;
 // Entry b is the UTF-16 code unit of PDFDocEncoding byte b; 0 for undefined bytes.
 extern const std::uint16_t l_PDFDocEncoding_Map[256];
 
-// Byte classes; a byte of 0x80 or above belongs to none of them.
-bool IsDelimiter(char c);
-bool IsEOL(char c);
-bool IsWhiteSpace(char c);
-bool IsDigit(char c);
-bool IsOctal(char c);
-bool IsHex(char c);
+// Byte classes; a byte of 0x80 or above belongs to none of them. Inline:
+// the lexers ask them of every byte.
+inline bool IsDelimiter(char c)
+{
+    switch (c) {
+    case '%': case '(': case ')': case '/': case '<':
+    case '>': case '[': case ']': case '{': case '}':
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool IsEOL(char c) { return c == '\n' || c == '\r'; }
+
+inline bool IsWhiteSpace(char c)
+{
+    switch (c) {
+    case '\0': case '\t': case '\n': case '\f': case '\r': case ' ':
+        return true;
+    default:
+        return false;
+    }
+}
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsOctal(char c) { return c >= '0' && c <= '7'; }
+inline bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Token tests.
 bool IsBoolean(const std::string& text);

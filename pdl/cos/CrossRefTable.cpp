@@ -170,11 +170,25 @@ void CrossRefTable::GetExisting(std::vector<ObjID>& ids, std::size_t first, std:
         return;
     const std::size_t limit = count == 0 ? m_Entries.size() : count;
     ids.reserve(std::min(limit, m_Entries.size() - first));
+    // Once loaded, the entries and the hidden numbers are both in number
+    // order: the hidden numbers are walked alongside the entries.
+    std::vector<ObjNo>::const_iterator hidden = m_Hidden.begin();
     for (std::size_t i = first; i < m_Entries.size() && ids.size() < limit; ++i) {
         const CRTEntry& entry = m_Entries[i];
         // A damaged file can give an in-use entry generation 65535, which no
         // object may carry: such an id does not exist and is not listed.
-        if (entry.IsInUse() && entry.m_ID.IsValid() && !IsHidden(entry.m_ID.objNo))
+        if (!entry.IsInUse() || !entry.m_ID.IsValid())
+            continue;
+        const ObjNo number = entry.m_ID.objNo;
+        bool isHidden = false;
+        if (m_Loading) {
+            isHidden = IsHidden(number);
+        } else {
+            while (hidden != m_Hidden.end() && *hidden < number)
+                ++hidden;
+            isHidden = hidden != m_Hidden.end() && *hidden == number;
+        }
+        if (!isHidden)
             ids.push_back(entry.m_ID);
     }
 }

@@ -238,16 +238,16 @@ void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
     } else if (object.type == Object::Dictionary || object.type == Object::Stream) {
         for (std::size_t i = 0; i < object.dictionary.Size();) {
             const Dictionary::DicItem& item = object.dictionary[i];
-            const ObjectPtr value = item.value;
-            if (value->type == Object::Reference) {
-                if (!m_CRT.Exists(value->id)) {
+            Object& value = *item.value;
+            if (value.type == Object::Reference) {
+                if (!m_CRT.Exists(value.id)) {
                     const std::string key = item.key;
                     object.dictionary.Erase(key);
                     continue;
                 }
-            } else if (value->type == Object::Array || value->type == Object::Dictionary ||
-                       value->type == Object::Stream) {
-                RemoveBrokenReferences(*value, depth + 1);
+            } else if (value.type == Object::Array || value.type == Object::Dictionary ||
+                       value.type == Object::Stream) {
+                RemoveBrokenReferences(value, depth + 1);
             }
             ++i;
         }

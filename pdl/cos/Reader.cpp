@@ -8,6 +8,7 @@
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -65,10 +66,12 @@ bool IsWhiteSpaceOrDelimiter(char c)
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict)
-    : m_Stream(stream), m_Position(0), m_Document(document), m_Version(version), m_Strict(strict)
+    : m_Stream(stream), m_Bytes(nullptr), m_Position(0), m_Document(document), m_Version(version), m_Strict(strict)
 {
     if (!m_Stream)
         PDL_THROW(ERR_WRONG_PARAM);
+    if (const IO::ConstStringBuffer* buffer = dynamic_cast<const IO::ConstStringBuffer*>(m_Stream.get()))
+        m_Bytes = &buffer->GetData();
 }
 
 Reader::~Reader() {}
@@ -110,7 +113,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
     for (;;) {
         if (m_Position >= length)
             return ObjectPtr();
-        const char c = m_Stream->GetChar(m_Position++);
+        const char c = At(m_Position++);
         if (IsWhiteSpace(c))
             continue;
 
@@ -118,7 +121,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
             switch (c) {
             case '%':
                 while (m_Position < length)
-                    if (IsEOL(m_Stream->GetChar(m_Position++)))
+                    if (IsEOL(At(m_Position++)))
                         break;
                 continue;
             case '(':
@@ -126,14 +129,14 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
             case '/':
                 return NameContext();
             case '<':
-                if (m_Stream->GetChar(m_Position) != '<')
+                if (At(m_Position) != '<')
                     return HexStringContext(skeleton);
                 ++m_Position;
                 if (depth >= MaxNestingDepth)
                     PDL_THROW(ERR_PDF_SYNTAX);
                 return DictonaryOrStreamContext(skeleton, depth);
             case '>':
-                if (m_Stream->GetChar(m_Position) != '>')
+                if (At(m_Position) != '>')
                     PDL_THROW(ERR_PDF_SYNTAX);
                 ++m_Position;
                 return MakeKeyword(">>");
@@ -152,7 +155,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
         // which is left for the next read.
         std::string token(1, c);
         while (m_Position < length) {
-            const char next = m_Stream->GetChar(m_Position);
+            const char next = At(m_Position);
             if (IsWhiteSpaceOrDelimiter(next))
                 break;
             token.push_back(next);
@@ -160,7 +163,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
         }
 
         if (foldReferences && IsUnsignedInteger(token) && m_Position < length &&
-            IsWhiteSpace(m_Stream->GetChar(m_Position))) {
+            IsWhiteSpace(At(m_Position))) {
             ObjectPtr reference = TryFoldReference(token);
             if (reference)
                 return reference;
@@ -184,11 +187,11 @@ ObjectPtr Reader::TryFoldReference(const std::string& number)
     const std::int64_t length = m_Stream->GetLength();
     const std::int64_t start = m_Position;
     std::string generation;
-    if (ReadObjectAsUnsignedInt(generation) && m_Position < length && IsWhiteSpace(m_Stream->GetChar(m_Position))) {
-        while (m_Position < length && IsWhiteSpace(m_Stream->GetChar(m_Position)))
+    if (ReadObjectAsUnsignedInt(generation) && m_Position < length && IsWhiteSpace(At(m_Position))) {
+        while (m_Position < length && IsWhiteSpace(At(m_Position)))
             ++m_Position;
-        if (length - m_Position >= 2 && m_Stream->GetChar(m_Position) == 'R' &&
-            IsWhiteSpaceOrDelimiter(m_Stream->GetChar(m_Position + 1))) {
+        if (length - m_Position >= 2 && At(m_Position) == 'R' &&
+            IsWhiteSpaceOrDelimiter(At(m_Position + 1))) {
             Object numberObject;
             numberObject.type = Object::Numeric;
             numberObject.text = number;
@@ -205,12 +208,12 @@ ObjectPtr Reader::TryFoldReference(const std::string& number)
 bool Reader::ReadObjectAsUnsignedInt(std::string& digits)
 {
     const std::int64_t length = m_Stream->GetLength();
-    while (m_Position < length && IsWhiteSpace(m_Stream->GetChar(m_Position)))
+    while (m_Position < length && IsWhiteSpace(At(m_Position)))
         ++m_Position;
     digits.clear();
-    while (m_Position < length && IsDigit(m_Stream->GetChar(m_Position)))
-        digits.push_back(m_Stream->GetChar(m_Position++));
-    return m_Position < length && !digits.empty() && IsWhiteSpaceOrDelimiter(m_Stream->GetChar(m_Position));
+    while (m_Position < length && IsDigit(At(m_Position)))
+        digits.push_back(At(m_Position++));
+    return m_Position < length && !digits.empty() && IsWhiteSpaceOrDelimiter(At(m_Position));
 }
 
 ObjectPtr Reader::NameContext()
@@ -218,7 +221,7 @@ ObjectPtr Reader::NameContext()
     const std::int64_t length = m_Stream->GetLength();
     std::string name;
     while (m_Position < length) {
-        const char c = m_Stream->GetChar(m_Position);
+        const char c = At(m_Position);
         if (IsWhiteSpaceOrDelimiter(c))
             break;
         ++m_Position;
@@ -227,8 +230,8 @@ ObjectPtr Reader::NameContext()
             continue;
         }
         if (length - m_Position >= 2) {
-            const char high = m_Stream->GetChar(m_Position);
-            const char low = m_Stream->GetChar(m_Position + 1);
+            const char high = At(m_Position);
+            const char low = At(m_Position + 1);
             // Byte 0 is never accepted, so a name never holds it.
             if (IsHex(high) && IsHex(low) && !(high == '0' && low == '0')) {
                 name.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16)));
@@ -263,7 +266,7 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
     // fails rather than giving a partial one.
     unsigned long long depth = 1;
     for (;;) {
-        const char c = m_Stream->GetChar(m_Position++);
+        const char c = At(m_Position++);
         switch (c) {
         case '(':
             ++depth;
@@ -277,12 +280,12 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
             append(c);
             break;
         case '\r':
-            if (m_Stream->GetChar(m_Position) == '\n')
+            if (At(m_Position) == '\n')
                 ++m_Position;
             append('\n');
             break;
         case '\\': {
-            const char e = m_Stream->GetChar(m_Position++);
+            const char e = At(m_Position++);
             switch (e) {
             case 'n': append('\n'); break;
             case 'r': append('\r'); break;
@@ -290,7 +293,7 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
             case 'b': append('\b'); break;
             case 'f': append('\f'); break;
             case '\r': // line continuation
-                if (m_Stream->GetChar(m_Position) == '\n')
+                if (At(m_Position) == '\n')
                     ++m_Position;
                 break;
             case '\n':
@@ -299,7 +302,7 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
                 if (IsOctal(e)) {
                     unsigned value = static_cast<unsigned>(e - '0');
                     for (int i = 0; i < 2; ++i) {
-                        const char next = m_Stream->GetChar(m_Position);
+                        const char next = At(m_Position);
                         if (!IsOctal(next))
                             break;
                         value = value * 8 + static_cast<unsigned>(next - '0');
@@ -324,7 +327,7 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
 char Reader::NextNonWhiteSpace()
 {
     for (;;) {
-        const char c = m_Stream->GetChar(m_Position++);
+        const char c = At(m_Position++);
         if (!IsWhiteSpace(c))
             return c;
     }
@@ -401,12 +404,12 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
     // "stream" after the dictionary, past any white space, makes it a stream.
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t j = m_Position;
-    while (j < length && IsWhiteSpace(m_Stream->GetChar(j)))
+    while (j < length && IsWhiteSpace(At(j)))
         ++j;
     if (length - j >= 8) {
         std::string keyword;
         m_Stream->GetChars(j, 6, keyword);
-        if (keyword == "stream" && IsWhiteSpace(m_Stream->GetChar(j + 6))) {
+        if (keyword == "stream" && IsWhiteSpace(At(j + 6))) {
             m_Position = j + 6;
             StreamContext(*dictionary, skeleton);
         }
@@ -446,9 +449,9 @@ void Reader::StreamContext(Object& object, bool skeleton)
     // The keyword "stream" ends with a line feed or a carriage return and a
     // line feed; lenient reading accepts the usual damaged forms.
     const std::int64_t p = m_Position;
-    const char c0 = m_Stream->GetChar(p);
-    const char c1 = m_Stream->GetChar(p + 1);
-    const char c2 = m_Stream->GetChar(p + 2);
+    const char c0 = At(p);
+    const char c1 = At(p + 1);
+    const char c2 = At(p + 2);
     std::int64_t dataStart;
     if (c0 == '\n')
         dataStart = p + 1;
@@ -478,11 +481,11 @@ void Reader::StreamContext(Object& object, bool skeleton)
         return;
     }
     std::int64_t k = dataStart + dataLength;
-    for (int i = 0; i < 2 && IsEOL(m_Stream->GetChar(k)); ++i)
+    for (int i = 0; i < 2 && IsEOL(At(k)); ++i)
         ++k;
     bool matches = true;
     for (std::int64_t i = 0; i < kEndstreamSize && matches; ++i)
-        matches = m_Stream->GetChar(k + i) == kEndstream[i];
+        matches = At(k + i) == kEndstream[i];
     if (!matches) {
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
@@ -500,7 +503,7 @@ void Reader::SearchEndstream(Object& object, std::int64_t dataStart)
         PDL_THROW(ERR_PDF_STRUCTURE);
     // The end-of-line bytes before "endstream" are not data.
     std::int64_t dataEnd = found;
-    for (int i = 0; i < 2 && dataEnd > 0 && IsEOL(m_Stream->GetChar(dataEnd - 1)); ++i)
+    for (int i = 0; i < 2 && dataEnd > 0 && IsEOL(At(dataEnd - 1)); ++i)
         --dataEnd;
     object.text.clear();
     if (dataEnd > dataStart)

@@ -2,7 +2,8 @@
 // Parser of PDF object syntax: reads one COS::Object per call from a byte
 // stream at a position the caller sets. A hand-written one-pass lexer with
 // recursive descent for arrays and dictionaries; it keeps no buffer, only its
-// position, and fetches every byte from the stream.
+// position, and fetches every byte from the stream (from the string itself
+// when the stream reads one in memory).
 #include <cstdint>
 #include <string>
 
@@ -73,8 +74,19 @@ private:
     void SearchEndstream(Object& object, std::int64_t dataStart);
     // The next byte that is not white space; fails at the end of the input.
     char NextNonWhiteSpace();
+    // The byte at `position`: straight from the string when the input is a
+    // string in memory, else (and for a position outside the input, which
+    // the stream refuses) from the stream.
+    char At(std::int64_t position) const
+    {
+        if (m_Bytes && position >= 0 && static_cast<std::uint64_t>(position) < m_Bytes->size())
+            return (*m_Bytes)[static_cast<std::size_t>(position)];
+        return m_Stream->GetChar(position);
+    }
 
     IO::InputStream::ConstPtr m_Stream;
+    // The string behind m_Stream when it reads one, else null.
+    const std::string* m_Bytes;
     std::int64_t m_Position;
     const ObjectSource* m_Document;
     PDFVersion m_Version;

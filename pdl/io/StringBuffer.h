@@ -36,6 +36,9 @@ class ConstStringBuffer : public Stream {
 public:
     explicit ConstStringBuffer(const std::string& data);
 
+    // The string read, for readers that take its bytes directly.
+    const std::string& GetData() const { return m_Data; }
+
     char GetChar(std::int64_t position) const override;
     void GetChars(std::int64_t position, size_t count, std::string& out) const override;
     void GetChars(std::int64_t position, size_t count, char* out) const override;

@@ -229,4 +229,37 @@ TEST_F(PageTree, WalkEndsOnALoopAndOnAKidThatIsNeither)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { WalkPages(Make<Dictionary_PageTreeNode>("26 0 R")); }));
 }
 
+TEST_F(PageTree, KidsInObjectStreamsAreToldApartFromOneRead)
+{
+    // A node, a page and a kid of another kind sharing one object stream,
+    // and a kid in an object stream that cannot be decoded.
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .ObjStm(10, {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 4 0 R] /Count 2 >>"},
+                     {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1 >>"},
+                     {4, "<< /Type /Page /Parent 2 0 R >>"},
+                     {5, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>"}})
+        .Stream(11, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode", "not flate data")
+        .Compressed(6, 11, 0)
+        .XRefStream(12, "/Size 13 /Root 1 0 R");
+    m_Doc = Open(pdf.Text());
+    Dictionary_PageTreeNode::Ptr root = Make<Dictionary_PageTreeNode>("2 0 R");
+    const Dictionary_PageTreeNode::KidsArray& kids = root->Kids;
+    ASSERT_EQ(kids.size(), 5u);
+    const std::pair<bool, bool> expected[] = {{true, false}, {false, true}, {false, false}, {false, false},
+                                              {false, true}};
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(!kids[i].ObjectA.IsEmpty(), expected[i].first);
+        EXPECT_EQ(!kids[i].ObjectB.IsEmpty(), expected[i].second);
+    }
+    // The broken stream was reported, and the kids that are neither are
+    // written back as they were.
+    EXPECT_FALSE(m_Warnings.codes.empty());
+    EXPECT_EQ(Written(*root.operator->()),
+              Canon("<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R 4 0 R] /Count 2 >>"));
+    EXPECT_EQ(kids[4].ObjectB.GetObjID().objNo, 4u);
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { WalkPages(root); }));
+}
+
 } // namespace

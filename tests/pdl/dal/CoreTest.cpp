@@ -175,6 +175,43 @@ TEST_F(CoreTest, ABrokenPageTreeFailsNamingTheNode)
     }
 }
 
+TEST_F(CoreTest, APageTreeInObjectStreamsIsCollectedLikeAPlainOne)
+{
+    // Nodes and pages sharing object streams; the second time node 3 holds
+    // a kid of another kind from the same stream.
+    const struct {
+        const char* Kids3;
+        const char* Pages;
+    } cases[] = {{"[6 0 R 7 0 R]", "6 7 5"}, {"[6 0 R 8 0 R]", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kids3);
+        PdfText pdf("1.5");
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .ObjStm(10, {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 1 >>"},
+                         {3, std::string("<< /Type /Pages /Parent 2 0 R /Kids ") + c.Kids3 + " /Count 9 >>"},
+                         {5, "<< /Type /Page /Parent 2 0 R >>"},
+                         {6, "<< /Type /Page /Parent 3 0 R >>"},
+                         {8, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>"}})
+            .ObjStm(11, {{4, "<< /Type /Pages /Parent 2 0 R /Kids [] /Count 0 >>"},
+                         {7, "<< /Type /Page /Parent 3 0 R >>"}})
+            .XRefStream(12, "/Size 13 /Root 1 0 R");
+        if (c.Pages) {
+            Open(pdf.Text());
+            EXPECT_EQ(c.Pages, PageNumbers());
+            continue;
+        }
+        try {
+            Open(pdf.Text());
+            ADD_FAILURE();
+        } catch (const CEL::Errors& errors) {
+            ASSERT_FALSE(errors.empty());
+            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
+            EXPECT_EQ(L"3", errors.back().GetData(0));
+            EXPECT_EQ(L"0", errors.back().GetData(1));
+        }
+    }
+}
+
 TEST_F(CoreTest, TheLockIsRecursiveAndRefusesOtherThreads)
 {
     Core& core = Open(ManyPages(1));
