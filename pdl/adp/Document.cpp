@@ -37,7 +37,7 @@ Document::Document(std::size_t undoLimit)
                                           COS::ObjID(), std::string(), std::string(), undoLimit,
                                           LowLevelOptions()));
     m_WorkStream = file;
-    MakeEntries(nullptr);
+    MakeRootEntries(nullptr);
     RegisterDocument();
 }
 
@@ -53,7 +53,7 @@ Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, st
         m_SavedSecurityHandler = handler;
         m_SecurityHandler = handler;
     }
-    MakeEntries(monitor);
+    MakeRootEntries(monitor);
     RegisterDocument();
 }
 
@@ -79,15 +79,13 @@ Document::~Document()
             Unload(*ref);
 }
 
-void Document::MakeEntries(CEL::ProgressMonitor* monitor)
+void Document::MakeRootEntries(CEL::ProgressMonitor* monitor)
 {
-    std::vector<COS::ObjID> ids;
-    m_COSDocument->GetExistingIndirectObjects(ids, 0, 0);
-    CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(ids.size()));
-    for (const COS::ObjID& id : ids) {
-        AppendEntry(Memory::ObjRepPtr(this, id));
-        ++reporter;
-    }
+    // The other entries come into being when an object is first asked for
+    // (GetObjectPtr), so opening reads no object and walks no table. A monitor
+    // still gets its one chance to cancel the opening here.
+    CEL::ProgressReporter reporter(monitor, 0, 1);
+    reporter.SetProgress(1);
     m_Catalog = GetObjectPtr(COS::ConstObjectPtr(new COS::Object(m_COSDocument->GetCatalogObjID())));
     m_DocInfo = GetObjectPtr(COS::ConstObjectPtr(new COS::Object(m_COSDocument->GetDocInfoObjID())));
 }
@@ -134,9 +132,15 @@ Memory::ObjRepPtr Document::GetObjectPtr(const COS::ConstObjectPtr& reference)
 Memory::ObjRepPtr Document::GetObjectPtr(const COS::ObjID& id) const
 {
     const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_INCONSISTENCY);
-    if (it == m_Objects.end())
+    if (it != m_Objects.end())
+        return *it;
+    // An object of the file that nothing has asked for yet: its entry is made
+    // now, as it would have been at its first reference. Entries belong to
+    // the document's own bookkeeping, not to its visible state.
+    if (!m_COSDocument->CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_MM_INCONSISTENCY);
-    return *it;
+    Document& self = const_cast<Document&>(*this);
+    return *self.AppendEntry(Memory::ObjRepPtr(&self, id));
 }
 
 COS::ObjectPtr Document::ModifiedForm(Memory::SwapableRef& record) const

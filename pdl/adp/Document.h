@@ -1,10 +1,12 @@
 #pragma once
 // The typed document: the typed layer's view of one low-level document. It
 // keeps one entry (a control record, Memory::ObjRepPtr) per indirect object it
-// has met, builds typed objects only when a handle first needs them, and
-// unloads objects of priority High again while more than 500 are in memory,
-// parking changed ones in its temporary store. It is also the object source
-// through which the low-level layer sees unsaved changes.
+// has met, made when the object is first asked for (opening makes only the
+// catalog's and the information dictionary's), builds typed objects only when
+// a handle first needs them, and unloads objects of priority High again while
+// more than 500 are in memory, parking changed ones in its temporary store.
+// It is also the object source through which the low-level layer sees unsaved
+// changes.
 //
 // The class is split by concern: Document.cpp (construction, entries,
 // current forms, new and deleted objects), DocumentSwap.cpp (loading and
@@ -62,7 +64,8 @@ class Dictionary_Signature;
 
 class Document : private boost::noncopyable, public COS::ObjectSource {
 public:
-    // One entry per indirect object, in the order met. Entries stay while the
+    // One entry per indirect object asked for, in the order met (an object of
+    // the file that was never asked for has none yet). Entries stay while the
     // document lives (only an entry that a reference made for a number not yet
     // handed out, and that nobody holds, goes when the number is handed out);
     // iterators stay valid.
@@ -99,7 +102,7 @@ public:
     explicit Document(std::size_t undoLimit);
     // The document of the PDF file in `stream` (damaged cross-reference data
     // is rebuilt by scanning). The handler is kept only when the file is
-    // encrypted. `monitor` may be null; cancelling while the entries are made
+    // encrypted. `monitor` may be null; cancelling while the file is opened
     // fails with "CEL::aborted". Errors of the low-level document pass on.
     Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, std::size_t undoLimit,
              CEL::ProgressMonitor* monitor);
@@ -113,7 +116,8 @@ public:
     // id is met for the first time; nothing is read. Not a reference: an
     // empty entry. An invalid id: "PDL::ERR_WRONG_PARAM".
     Memory::ObjRepPtr GetObjectPtr(const COS::ConstObjectPtr& reference);
-    // The existing entry; none: "PDL::ERR_MM_INCONSISTENCY".
+    // The entry of an object the document has met or the file holds, made for
+    // the latter on first use; neither: "PDL::ERR_MM_INCONSISTENCY".
     Memory::ObjRepPtr GetObjectPtr(const COS::ObjID& id) const;
 
     // --- Current low-level forms (changes not yet saved included) ---
@@ -297,8 +301,10 @@ private:
         Document& m_Document;
     };
 
-    // Shared by both constructors once the low-level document exists.
-    void MakeEntries(CEL::ProgressMonitor* monitor);
+    // Shared by both constructors once the low-level document exists: the
+    // entries of the catalog and the information dictionary. A monitor that
+    // asks to cancel ends the construction with "CEL::aborted".
+    void MakeRootEntries(CEL::ProgressMonitor* monitor);
     // Appends an entry (with a record) and indexes it.
     ObjectCollection::iterator AppendEntry(const Memory::ObjRepPtr& entry);
     ObjectCollection::iterator FindEntry(const COS::ObjID& id, PDL::ErrorCode noRecord);

@@ -1,6 +1,7 @@
 // The typed document: construction over new and opened files (qpdf variants
 // included), the entry list, current forms of objects, new and deleted
 // objects, registration with the typed layer.
+#include <algorithm>
 #include <set>
 
 #include "CEL/Progress.h"
@@ -35,6 +36,40 @@ std::vector<COS::ObjID> EntryIDs(const ADP::Document& doc)
     for (const ADP::Memory::ObjRepPtr& e : DocumentInspector::Entries(doc))
         ids.push_back(e.GetRef()->m_ObjID);
     return ids;
+}
+
+// Entries come into being on first use: a document holds the catalog's and
+// the information dictionary's, plus those of objects already asked for.
+// Every object of the low-level document then gets its entry (unloaded, and
+// the same on a second ask); a number the file does not use gets none.
+void ExpectEntriesOnFirstUse(ADP::Document& doc)
+{
+    const std::vector<COS::ObjID> low = LowLevelIDs(doc);
+    std::set<COS::ObjID> before;
+    for (const COS::ObjID& id : EntryIDs(doc))
+        before.insert(id);
+    std::set<COS::ObjNo> numbers;
+    for (const COS::ObjID& id : low) {
+        numbers.insert(id.objNo);
+        const ADP::Memory::ObjRepPtr entry = doc.GetObjectPtr(id);
+        ASSERT_FALSE(entry.IsEmpty());
+        EXPECT_EQ(entry.GetRef()->m_ObjID, id);
+        EXPECT_EQ(entry.GetRef()->m_Document, &doc);
+        EXPECT_FALSE(entry.GetRef()->m_Modified);
+        EXPECT_EQ(doc.GetObjectPtr(id).GetRef(), entry.GetRef());
+        if (!before.count(id)) {
+            EXPECT_EQ(entry.GetRef()->m_Object, nullptr);
+        }
+    }
+    const std::vector<COS::ObjID> after = EntryIDs(doc);
+    EXPECT_EQ(std::set<COS::ObjID>(after.begin(), after.end()).size(), after.size()); // no id twice
+    EXPECT_EQ(after.size(), before.size() + std::count_if(low.begin(), low.end(), [&](const COS::ObjID& id) {
+                                return before.count(id) == 0;
+                            }));
+    const COS::ObjNo unused = *numbers.rbegin() + 1;
+    EXPECT_EQ(LastCode([&] { doc.GetObjectPtr(COS::ObjID(unused, 0)); }), Code(ERR_MM_INCONSISTENCY));
+    EXPECT_EQ(LastCode([&] { doc.GetObjectPtr(COS::ObjID(0, 0)); }), Code(ERR_MM_INCONSISTENCY));
+    EXPECT_EQ(EntryIDs(doc).size(), after.size());
 }
 
 // Pages 2, page 3 with a content stream 5, an unreferenced image 6.
@@ -78,16 +113,11 @@ protected:
 TEST_F(TypedDocument, NewDocumentHasAnEntryPerLowLevelObject)
 {
     ADP::Document doc(0);
-    const std::vector<COS::ObjID> low = LowLevelIDs(doc);
-    std::vector<COS::ObjID> entries = EntryIDs(doc);
-    ASSERT_GE(entries.size(), low.size());
-    EXPECT_EQ(std::vector<COS::ObjID>(entries.begin(), entries.begin() + low.size()), low);
     EXPECT_TRUE(doc.m_Catalog.IsIndirect());
     EXPECT_TRUE(doc.m_DocInfo.IsIndirect());
     EXPECT_EQ(doc.m_Catalog.GetObjID(), DocumentInspector::Low(doc).GetCatalogObjID());
     EXPECT_EQ(doc.m_DocInfo.GetObjID(), DocumentInspector::Low(doc).GetDocInfoObjID());
-    // Only the two handles that the low-level table may lack come on top.
-    EXPECT_LE(entries.size(), low.size() + 2);
+    ExpectEntriesOnFirstUse(doc);
     EXPECT_FALSE(DocumentInspector::Source(doc));
     EXPECT_EQ(doc.GetFormat().Version, 7u);
     EXPECT_TRUE(doc.GetFormat().CRTStream);
@@ -122,18 +152,18 @@ TEST_F(TypedDocument, DocumentsAreRegisteredForTheirWholeLife)
               CEL::GetErrorCodeString(CEL::aborted));
 }
 
-TEST_F(TypedDocument, OpenedFilesGetUnloadedEntriesForTheirObjects)
+TEST_F(TypedDocument, OpenedFilesMakeUnloadedEntriesOnFirstUse)
 {
     for (const char* name : {"pdfjs-type3-font.pdf", "pypdf-minimal-document.pdf", "pdfium-generation-numbers.pdf"}) {
         SCOPED_TRACE(name);
         const std::unique_ptr<ADP::Document> doc = Open(ReadFile(DataFile(name)));
-        std::vector<COS::ObjID> entries = EntryIDs(*doc);
-        const std::vector<COS::ObjID> low = LowLevelIDs(*doc);
-        ASSERT_GE(entries.size(), low.size());
-        EXPECT_EQ(std::vector<COS::ObjID>(entries.begin(), entries.begin() + low.size()), low);
+        // Opening makes the catalog's and the information dictionary's.
+        EXPECT_LE(EntryIDs(*doc).size(), 2u);
         EXPECT_EQ(DocumentInspector::Loaded(*doc, false), 0u);
         EXPECT_TRUE(DocumentInspector::Source(*doc));
         EXPECT_FALSE(doc->m_Catalog->Pages.IsEmpty());
+        EXPECT_EQ(DocumentInspector::Loaded(*doc, false), 1u);
+        ExpectEntriesOnFirstUse(*doc);
         EXPECT_EQ(DocumentInspector::Loaded(*doc, false), 1u);
     }
 }
@@ -142,10 +172,10 @@ TEST_F(TypedDocument, ObjectStreamsAreReadButNeverEntries)
 {
     const std::string bytes = Qpdf(StreamDocument().Text(), "--object-streams=generate");
     const std::unique_ptr<ADP::Document> doc = Open(bytes);
-    const std::vector<COS::ObjID> entries = EntryIDs(*doc);
+    ExpectEntriesOnFirstUse(*doc);
     const std::set<COS::ObjNo> numbers = [&] {
         std::set<COS::ObjNo> s;
-        for (const COS::ObjID& id : entries)
+        for (const COS::ObjID& id : LowLevelIDs(*doc))
             s.insert(id.objNo);
         return s;
     }();
@@ -160,6 +190,7 @@ TEST_F(TypedDocument, ObjectStreamsAreReadButNeverEntries)
         if (numbers.count(n))
             continue;
         ++hidden;
+        EXPECT_EQ(LastCode([&] { doc->GetObjectPtr(COS::ObjID(n, 0)); }), Code(ERR_MM_INCONSISTENCY)) << n;
         TestStreamPtr structure = doc->GetObjectPtr(Ref(n));
         EXPECT_EQ(LastCode([&] { structure.operator->(); }), Code(ERR_PDF_STRUCTURE)) << n;
     }
@@ -205,9 +236,11 @@ TEST_F(TypedDocument, UnencryptedFilesDropAGivenHandler)
 TEST_F(TypedDocument, ReferencesFindTheirEntryOrAppendOne)
 {
     const std::unique_ptr<ADP::Document> doc = Open(StreamDocument().Text());
-    const std::size_t size = DocumentInspector::Entries(*doc).size();
+    const std::size_t opened = DocumentInspector::Entries(*doc).size();
     const ADP::Memory::ObjRepPtr existing = doc->GetObjectPtr(Ref(3));
     EXPECT_EQ(existing.GetRef(), doc->GetObjectPtr(COS::ObjID(3, 0)).GetRef());
+    const std::size_t size = DocumentInspector::Entries(*doc).size();
+    EXPECT_EQ(size, opened + 1); // made on first use
 
     const ADP::Memory::ObjRepPtr missing = doc->GetObjectPtr(Ref(40));
     EXPECT_EQ(DocumentInspector::Entries(*doc).size(), size + 1);

@@ -643,6 +643,79 @@ TEST_F(TypedSave, AHeldHandleOnTheNextFreeNumberKeepsIt)
     EXPECT_EQ(QpdfObject(path, 8), "<< /N 1 >>\n");
 }
 
+TEST_F(TypedSave, AFewChangesToALargeFileOfOurOwnSaveOnlyThemAndKeepTheRest)
+{
+    // Our writer's form (object streams, a cross-reference stream) of a page,
+    // 2,000 small dictionaries and a stream.
+    const std::size_t kCount = 2000;
+    const std::string path = TempPath("large.pdf");
+    std::vector<COS::ObjID> made;
+    COS::ObjID gone;
+    {
+        ADP::Document fresh(0);
+        BuildPages(fresh);
+        for (std::size_t i = 0; i < kCount; ++i) {
+            TestDictPtr dict(new TestDict());
+            dict->Set("N", static_cast<long long>(i));
+            fresh.AddNewObject(dict);
+            made.push_back(dict.GetObjID());
+        }
+        TestStreamPtr stream(new TestStream());
+        stream->m_Data.Set("data");
+        fresh.AddNewObject(stream);
+        gone = stream.GetObjID();
+        fresh.SaveTo(NewFileStream(path), nullptr);
+    }
+    ASSERT_TRUE(QpdfChecks(path));
+    const std::string original = ReadFile(path);
+
+    // Two changed (met through a reference and by number), one deleted that
+    // nothing had asked for before, one added. (The deleted one is the stream:
+    // qpdf 11 warns about a freed object whose earlier revision still lists
+    // it in an object stream.)
+    std::unique_ptr<ADP::Document> doc = OpenFile(path);
+    ASSERT_LE(DocumentInspector::Entries(*doc).size(), 2u);
+    TestDictPtr first = doc->GetObjectPtr(Reference(made[0]));
+    first.MarkModified();
+    first->Set("N", -1);
+    TestDictPtr middle = doc->GetObjectPtr(made[kCount / 2]);
+    middle.MarkModified();
+    middle->Set("N", -2);
+    doc->DeleteObject(SwapablePtr<ADP::Memory::Swapable>(doc->GetObjectPtr(gone)));
+    TestDictPtr added(new TestDict());
+    added->Set("New", 1);
+    doc->AddNewObject(added);
+    EXPECT_LE(DocumentInspector::Entries(*doc).size(), 6u);
+    doc->Save(nullptr);
+    EXPECT_FALSE(doc->IsModified());
+
+    const std::string saved = ReadFile(path);
+    EXPECT_TRUE(StartsWith(saved, original));
+    // An update of four objects, not a copy of two thousand.
+    EXPECT_LT(saved.size() - original.size(), original.size() / 4);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, made[0]), "<< /N -1 >>\n");
+    EXPECT_EQ(QpdfObject(path, made[kCount / 2]), "<< /N -2 >>\n");
+    EXPECT_EQ(QpdfObject(path, made[1]), "<< /N 1 >>\n");
+    EXPECT_EQ(QpdfObject(path, added.GetObjID()), "<< /New 1 >>\n");
+
+    // Every other object as it was, also after a full rewrite.
+    const auto expectObjects = [&](const std::string& bytes) {
+        std::unique_ptr<ADP::Document> reread = OpenBytes(bytes, 0);
+        EXPECT_FALSE(DocumentInspector::Low(*reread).CheckIfIndirectObjectExists(gone));
+        for (std::size_t i = 0; i < kCount; ++i) {
+            const long long n = i == 0 ? -1 : i == kCount / 2 ? -2 : static_cast<long long>(i);
+            ASSERT_EQ(reread->GetCOSObject(made[i], false)->dictionary.Get("N")->text, std::to_string(n)) << i;
+        }
+        EXPECT_EQ(reread->GetCOSObject(added.GetObjID(), false)->dictionary.Get("New")->text, "1");
+    };
+    expectObjects(saved);
+    doc->Rebuild();
+    doc->Save(nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    expectObjects(ReadFile(path));
+}
+
 TEST_F(TypedSave, DamagedOptionalValuesAreWrittenBackAsRead)
 {
     // A file specification with a broken text string and an annotation with

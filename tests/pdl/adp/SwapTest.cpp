@@ -283,6 +283,48 @@ TEST_F(Swapping, LoadsOfMissingOrDeletedObjectsFail)
               Code(ERR_INCONSISTENCY));
 }
 
+TEST_F(AdpTest, FewEntriesOfALargeFileSwapByUseNotByNumber)
+{
+    // Entries come on first use: the document knows only what was asked for,
+    // in the order asked, and the pass counts and chooses among those.
+    const std::unique_ptr<ADP::Document> doc = Open(ManyStreams());
+    ASSERT_LE(DocumentInspector::Entries(*doc).size(), 2u);
+    const COS::ObjNo lastNumber = kFirstStream + kStreams - 1;
+    TestStreamPtr last = doc->GetObjectPtr(Ref(lastNumber));
+    last.MarkModified();
+    last->m_Data.Set("changed");
+    TestStreamPtr middle = doc->GetObjectPtr(COS::ObjID(kFirstStream + 550, 0));
+    middle->m_Data.Get();
+    doc->SwapOptimal(); // two loaded: nothing to do
+    EXPECT_EQ(DocumentInspector::Loaded(*doc, true), 2u);
+    EXPECT_LE(DocumentInspector::Entries(*doc).size(), 4u);
+
+    // `middle` used again: `last`, though last by number and a late entry,
+    // is the least recently used and the first to go, into the store.
+    middle->m_Data.Get();
+    std::vector<TestStreamPtr> others;
+    const auto loadAnother = [&] {
+        const COS::ObjNo n = kFirstStream + static_cast<COS::ObjNo>(others.size());
+        ASSERT_LT(n, kFirstStream + 550);
+        others.push_back(doc->GetObjectPtr(Ref(n)));
+        others.back()->m_Data.IsDecoded();
+    };
+    while (others.size() < 499)
+        loadAnother();
+    EXPECT_EQ(DocumentInspector::Loaded(*doc, true), 501u);
+    EXPECT_NE(last.GetRef()->m_Object, nullptr);
+    loadAnother();
+    EXPECT_EQ(last.GetRef()->m_Object, nullptr);
+    EXPECT_NE(middle.GetRef()->m_Object, nullptr);
+    EXPECT_TRUE(DocumentInspector::Store(*doc).CheckIfIndirectObjectExists(COS::ObjID(lastNumber, 0)));
+    EXPECT_LE(DocumentInspector::Entries(*doc).size(), 504u);
+
+    // Loading it back unloads the next oldest, `middle`.
+    EXPECT_EQ(last->m_Data.Get(), "changed");
+    EXPECT_EQ(middle.GetRef()->m_Object, nullptr);
+    EXPECT_EQ(middle->m_Data.Get(), Data(kFirstStream + 550));
+}
+
 namespace {
 
 class LazyStreams : public AdpTest {};
@@ -294,12 +336,14 @@ TEST_F(LazyStreams, LookingAtImagesDecodesNone)
     // Three DCT images of 400 x 480 (CMYK, RGB, gray).
     const std::unique_ptr<ADP::Document> doc = Open(ReadFile(DataFile("qpdf-image-streams-dct.pdf")));
     std::vector<TestStreamPtr> images;
-    for (const ADP::Memory::ObjRepPtr& entry : DocumentInspector::Entries(*doc)) {
+    std::vector<COS::ObjID> ids;
+    DocumentInspector::Low(*doc).GetExistingIndirectObjects(ids, 0, 0);
+    for (const COS::ObjID& id : ids) {
         COS::ObjectPtr skeleton;
-        ASSERT_TRUE(doc->GetCOSObjectSkeleton(entry.GetRef()->m_ObjID, skeleton).empty());
+        ASSERT_TRUE(doc->GetCOSObjectSkeleton(id, skeleton).empty());
         const COS::ConstObjectPtr subtype = skeleton->dictionary.Get("Subtype");
         if (skeleton->type == COS::Object::Stream && subtype && subtype->text == "Image")
-            images.push_back(TestStreamPtr(entry));
+            images.push_back(TestStreamPtr(doc->GetObjectPtr(id)));
     }
     ASSERT_EQ(images.size(), 3u);
     std::size_t pixels = 0;

@@ -236,6 +236,48 @@ TEST_F(Snapshots, HandlerAndRewriteFlagTravelWithTheSnapshots)
     EXPECT_TRUE(DocumentInspector::RewritePending(*m_Doc));
 }
 
+TEST_F(Snapshots, ObjectsFirstAskedForAfterASnapshotAreUndoneAndRedone)
+{
+    // Opening made entries for the catalog and the information dictionary
+    // only; 5 is met through a reference, 6 by number (as page deletion meets
+    // annotations), both after the snapshot was taken. No handle is kept: the
+    // steps must find the entries on their own.
+    ASSERT_LE(DocumentInspector::Entries(*m_Doc).size(), 2u);
+    m_Doc->TakeSnapshot();
+    {
+        TestDictPtr five = m_Doc->GetObjectPtr(Ref(5));
+        SetA(five, 1);
+        m_Doc->DeleteObject(ADP::Memory::SwapablePtr<ADP::Memory::Swapable>(m_Doc->GetObjectPtr(COS::ObjID(6, 0))));
+    }
+    const COS::Document& low = DocumentInspector::Low(*m_Doc);
+    EXPECT_FALSE(low.CheckIfIndirectObjectExists(COS::ObjID(6, 0)));
+
+    EXPECT_EQ(m_Doc->Undo(true), 0u);
+    TestDictPtr five = m_Doc->GetObjectPtr(COS::ObjID(5, 0));
+    EXPECT_EQ(five->Text("A"), "0");
+    EXPECT_FALSE(five.GetRef()->m_Modified);
+    ASSERT_TRUE(low.CheckIfIndirectObjectExists(COS::ObjID(6, 0)));
+    TestStreamPtr six = m_Doc->GetObjectPtr(COS::ObjID(6, 0));
+    EXPECT_EQ(six->m_Data.Get(), "Hello");
+    six = TestStreamPtr();
+
+    EXPECT_EQ(m_Doc->Redo(), 0u);
+    ExpectSteps(1, 0);
+    EXPECT_EQ(five->Text("A"), "1");
+    EXPECT_TRUE(five.GetRef()->m_Modified);
+    EXPECT_FALSE(low.CheckIfIndirectObjectExists(COS::ObjID(6, 0)));
+    six = m_Doc->GetObjectPtr(COS::ObjID(6, 0)); // the entry stays, as for any deleted object
+    EXPECT_EQ(LastCode([&] { six.operator->(); }), Code(ERR_PDF_STRUCTURE));
+
+    // What a save writes: 5 changed, 6 gone, the rest as it was.
+    const std::string path = TempPath("replayed.pdf");
+    m_Doc->SaveTo(NewFileStream(path), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, 5), "<< /A 1 >>\n");
+    EXPECT_EQ(QpdfObject(path, 6), "null\n"); // a free number
+    EXPECT_NE(QpdfObject(path, 3).find("/Type /Page"), std::string::npos);
+}
+
 TEST_F(Snapshots, AFailedUndoStepKeepsTheCountsEqual)
 {
     TestDictPtr five = m_Doc->GetObjectPtr(Ref(5));
