@@ -93,6 +93,7 @@ ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
 
 void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 {
+    m_Repaired = true;
     m_CRT.Clear();
     m_PendingObjectStreams.clear();
 
@@ -282,7 +283,9 @@ void Document::CRTIndexPendingObjectStreams()
 
 void Document::CRTRelocateObjects()
 {
-    m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version, m_Snapshots);
+    if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version,
+                       m_Snapshots))
+        m_Repaired = true;
 }
 
 bool Document::CatalogAndEncryptionReadable() const
