@@ -147,12 +147,23 @@ QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMoni
         QVT_CHECK(path);
         QVT::Document& handle = QVT::Cast<QVT::Document>(document);
         const std::wstring wide = WidePath(path);
-        // Never overwrites: the caller names a new file.
+        // Never overwrites: the caller names a new file. The file is created
+        // exclusively, so one that appears after the check is left alone too.
         if (CEL::FileDirExists(wide))
             QVT_FAIL(QVT::ErrorCode::wrongParam, wide);
-        IO::Stream::Ptr file = boost::make_shared<IO::File>(wide, true, false);
+        const boost::shared_ptr<IO::File> file = IO::File::CreateNew(wide);
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
-        handle.m_Document->SaveTo(std::move(file), monitor.get());
+        try {
+            handle.m_Document->SaveTo(file, monitor.get());
+        } catch (...) {
+            // No half-written file is left behind; the save's failure is
+            // the one to report.
+            try {
+                file->Remove();
+            } catch (...) {
+            }
+            throw;
+        }
         handle.m_Bytes.reset();
     });
 }
