@@ -1,0 +1,59 @@
+#pragma once
+// Which optional content is drawn. Content is hidden only by the document's
+// default configuration (the catalog's /OCProperties /D: /BaseState, /ON,
+// /OFF); a membership dictionary is visible by its /VE expression when it
+// has one, else by its /P policy over /OCGs. A group the document does not
+// know, a missing group and an empty membership are visible.
+#include <set>
+
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/cos/ObjID.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+class Object;
+}
+namespace ADP {
+class Dictionary_OC_Group;
+class Dictionary_OC_Membership;
+class Document;
+class Stream_XObject_Form;
+} // namespace ADP
+namespace DAL {
+
+class Core;
+
+namespace Rendering {
+
+class OptionalContent {
+public:
+    // Reads nothing yet: the configuration is read on the first question.
+    explicit OptionalContent(Core& core);
+
+    bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Group>& group);
+    bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Membership>& membership);
+    // A form XObject by its /OC.
+    bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
+
+    // Deepest nesting of a /VE expression that is evaluated; a deeper one
+    // counts as visible.
+    static const unsigned kMaxExpressionDepth = 32;
+
+private:
+    void Load();
+    bool GroupOn(const COS::ObjID& id);
+    // 1 visible, 0 hidden, -1 not an expression that can be evaluated.
+    int Evaluate(const COS::Object& expression, unsigned depth);
+
+    Core& m_Core;
+    bool m_Loaded = false;
+    bool m_BaseOn = true;
+    std::set<COS::ObjID> m_On;
+    std::set<COS::ObjID> m_Off;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
