@@ -16,26 +16,37 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 
+// Renders the area's spans through the generator, intersected with `clip`
+// (scanlines of the clip path) unless it is null. The generator is prepared
+// once, and not at all when nothing is left to paint.
 template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
-void Renderer::ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator& allocator,
-                             SpanGenerator& generator)
+void RenderSpansClipped(Rasterizer& area, agg::scanline_storage_aa8* clip, BaseRenderer& base,
+                        SpanAllocator& allocator, SpanGenerator& generator)
 {
     agg::scanline_u8 scanline;
-    // Inside a glyph procedure that began with d1 the clip does not apply.
-    if (m_ColorOpsIgnored || !m_State.m_HasClip) {
+    if (!clip) {
         agg::render_scanlines_aa(area, scanline, base, allocator, generator);
         return;
     }
-    agg::scanline_storage_aa8& clip = m_Pipes->ClipScanlines(m_State);
     agg::scanline_u8 first, second;
     agg::scanline_storage_aa8 storage;
-    agg::sbool_intersect_shapes_aa(area, clip, first, second, scanline, storage);
+    agg::sbool_intersect_shapes_aa(area, *clip, first, second, scanline, storage);
     if (!storage.rewind_scanlines())
         return;
     scanline.reset(storage.min_x(), storage.max_x());
     generator.prepare();
     while (storage.sweep_scanline(scanline))
         agg::render_scanline_aa(scanline, base, allocator, generator);
+}
+
+template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
+void Renderer::ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator& allocator,
+                             SpanGenerator& generator)
+{
+    // Inside a glyph procedure that began with d1 the clip does not apply.
+    agg::scanline_storage_aa8* clip =
+        m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
+    RenderSpansClipped(area, clip, base, allocator, generator);
 }
 
 } // namespace Rendering

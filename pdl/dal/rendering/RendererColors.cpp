@@ -93,15 +93,24 @@ void Renderer::ProcessOperator_DeviceColor(Core& core, const ResourcesPtr& resou
     const char* family = nullptr;
     ADP::ColorSpace::Type type = ADP::ColorSpace::Type::DeviceGray;
     switch (op.Type) {
-    case OperatorType::SC:
-    case OperatorType::sc: {
-        const auto& sc = static_cast<const ComponentsOperator<OperatorType::SC>&>(op);
+    case OperatorType::SC: {
+        const auto& sc = static_cast<const Operator_SC&>(op);
         components.assign(sc.Components, sc.Components + std::min<int>(sc.ComponentCount, 4));
         break;
     }
-    case OperatorType::SCN:
+    case OperatorType::sc: {
+        const auto& sc = static_cast<const Operator_sc&>(op);
+        components.assign(sc.Components, sc.Components + std::min<int>(sc.ComponentCount, 4));
+        break;
+    }
+    case OperatorType::SCN: {
+        const auto& scn = static_cast<const Operator_SCN&>(op);
+        components = scn.Components;
+        patternName = scn.PatternName;
+        break;
+    }
     case OperatorType::scn: {
-        const auto& scn = static_cast<const PatternComponentsOperator<OperatorType::SCN>&>(op);
+        const auto& scn = static_cast<const Operator_scn&>(op);
         components = scn.Components;
         patternName = scn.PatternName;
         break;

@@ -13,6 +13,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/rendering/Renderer.h"
@@ -67,8 +68,29 @@ inline void LoadOperators(const std::string& text, ADP::Content::Operators& list
     ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), 7, false, list);
 }
 
+// Keeps the warnings the layers report.
+class WarningLog : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors& warnings) override { m_Warnings.push_back(warnings); }
+    // The code texts of the last entries, in order.
+    std::vector<std::string> LastCodes() const
+    {
+        std::vector<std::string> codes;
+        for (const CEL::Errors& warning : m_Warnings)
+            codes.push_back(warning.empty() ? std::string() : warning.back().GetCode());
+        return codes;
+    }
+    std::vector<CEL::Errors> m_Warnings;
+};
+
 class RendererTest : public DalTest {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, &m_Log, ColorSpace::Gray18,
+                               ColorSpace::SRGB, ColorSpace::CMYK, true)
+                        .empty());
+    }
     void TearDown() override
     {
         m_Doc.reset();
@@ -125,6 +147,7 @@ protected:
                         resources, options, monitor, progress);
     }
 
+    WarningLog m_Log;
     Document::Ptr m_Doc;
 };
 
