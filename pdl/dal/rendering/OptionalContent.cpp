@@ -44,6 +44,12 @@ void OptionalContent::Load()
     ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Properties> properties = m_Core.Catalog->OCProperties;
     if (properties.IsEmpty())
         return;
+    if (!properties->OCGs.IsEmpty()) {
+        m_HasKnown = true;
+        for (const auto& group : *properties->OCGs.operator->())
+            if (!group.IsEmpty() && group.IsIndirect())
+                m_Known.insert(group.GetObjID());
+    }
     ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Configuration> config = properties->D;
     if (config.IsEmpty())
         return;
@@ -56,6 +62,8 @@ void OptionalContent::Load()
 bool OptionalContent::GroupOn(const COS::ObjID& id)
 {
     Load();
+    if (m_HasKnown && !m_Known.count(id))
+        return true;
     if (m_Off.count(id))
         return false;
     if (m_On.count(id))

@@ -2,8 +2,9 @@
 // Which optional content is drawn. Content is hidden only by the document's
 // default configuration (the catalog's /OCProperties /D: /BaseState, /ON,
 // /OFF); a membership dictionary is visible by its /VE expression when it
-// has one, else by its /P policy over /OCGs. A group the document does not
-// know, a missing group and an empty membership are visible.
+// has one, else by its /P policy over /OCGs. A group that is not among the
+// document's groups (/OCProperties /OCGs), a missing group and an empty
+// membership are visible.
 #include <set>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
@@ -49,6 +50,9 @@ private:
     Core& m_Core;
     bool m_Loaded = false;
     bool m_BaseOn = true;
+    // The document's groups, when /OCGs was read.
+    std::set<COS::ObjID> m_Known;
+    bool m_HasKnown = false;
     std::set<COS::ObjID> m_On;
     std::set<COS::ObjID> m_Off;
 };
