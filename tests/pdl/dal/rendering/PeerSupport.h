@@ -3,6 +3,7 @@
 // (`pdftoppm`) and Ghostscript render a page of a file into a PPM, and
 // copies of a file are written without chosen operators by our own content
 // writer.
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -26,15 +27,15 @@ inline std::string Quoted(const std::string& path)
 }
 
 // Page `page` (from 1) at `dpi` by a peer into `image`; false when the tool
-// fails. `work` is a scratch prefix for the tool's file.
+// wrote no image. `work` is a scratch prefix for the tool's file. (mutool
+// exits with 1 after errors in the content it still draws.)
 inline bool MutoolPage(const std::string& pdf, int page, double dpi, const std::string& work, RgbImage& image)
 {
     const std::string out = work + "-mutool.ppm";
-    bool ok = false;
+    std::remove(out.c_str());
     DAL::Testing::RunCommand("mutool draw -q -r " + std::to_string(dpi) + " -c rgb -o " + Quoted(out) + " " +
-                                 Quoted(pdf) + " " + std::to_string(page) + " 2>&1",
-                             &ok);
-    return ok && ReadPnm(out, image);
+                             Quoted(pdf) + " " + std::to_string(page) + " 2>&1");
+    return ReadPnm(out, image);
 }
 
 inline bool PdftoppmPage(const std::string& pdf, int page, double dpi, const std::string& work, RgbImage& image)
