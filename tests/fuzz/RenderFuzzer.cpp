@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CEL/TextConversion.h"
 #include "pdl/dal/Init.h"
 #include "tests/fuzz/RenderFuzzSupport.h"
 

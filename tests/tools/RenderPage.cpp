@@ -4,9 +4,15 @@
 // it beside them (bench/README.md).
 //
 // Usage: render_page <resource-dir> <file.pdf> <page from 1> <dpi> <out.ppm> [--no-text]
+//        render_page make-paths <out.pdf> <count>
+// The second form writes a page of `count` path objects (strokes with caps,
+// joins and dashes, curves, fills by both rules, clips, constant alphas),
+// the same for every run, for timing the path drawing.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "CEL/TextConversion.h"
 #include "pdl/dal/Document.h"
@@ -17,8 +23,82 @@
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 
+namespace {
+
+// A page of path objects drawn from a fixed pseudo-random sequence.
+bool MakePaths(const std::string& path, long count)
+{
+    unsigned seed = 12345;
+    auto next = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 8) % unsigned(range));
+    };
+    std::string content;
+    for (long i = 0; i < count; ++i) {
+        const int x = next(560) + 20, y = next(750) + 20;
+        content += "q " + std::to_string(next(100) / 100.0) + " " + std::to_string(next(100) / 100.0) + " " +
+                   std::to_string(next(100) / 100.0) + (i % 2 ? " rg " : " RG ");
+        switch (i % 6) {
+        case 0:
+            content += std::to_string(next(8)) + " w " + std::to_string(next(3)) + " J " + std::to_string(next(3)) +
+                       " j " + std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + next(80) - 40) +
+                       " " + std::to_string(y + next(80) - 40) + " l " + std::to_string(x + next(80) - 40) + " " +
+                       std::to_string(y + next(80) - 40) + " l S ";
+            break;
+        case 1:
+            content += std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + 60) + " " +
+                       std::to_string(y + 80) + " " + std::to_string(x - 40) + " " + std::to_string(y + 60) + " " +
+                       std::to_string(x + 20) + " " + std::to_string(y) + " c f ";
+            break;
+        case 2:
+            content += "[" + std::to_string(next(6) + 1) + " " + std::to_string(next(6) + 1) + "] 0 d 2 w " +
+                       std::to_string(x) + " " + std::to_string(y) + " m " + std::to_string(x + next(200)) + " " +
+                       std::to_string(y + next(40)) + " l S ";
+            break;
+        case 3:
+            content += std::to_string(x) + " " + std::to_string(y) + " 40 40 re " + std::to_string(x + 10) + " " +
+                       std::to_string(y + 10) + " 20 20 re f* ";
+            break;
+        case 4:
+            content += std::to_string(x) + " " + std::to_string(y) + " 50 50 re W n " + std::to_string(x - 20) + " " +
+                       std::to_string(y - 20) + " m " + std::to_string(x + 70) + " " + std::to_string(y + 30) + " l " +
+                       std::to_string(x + 10) + " " + std::to_string(y + 70) + " l f ";
+            break;
+        default:
+            content += "/Half gs 3 w " + std::to_string(x) + " " + std::to_string(y) + " 30 20 re B ";
+            break;
+        }
+        content += "Q\n";
+    }
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /ExtGState << /Half << /CA 0.5 /ca 0.5 "
+        ">> >> >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+    std::string text = "%PDF-1.4\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(text.size());
+        text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = text.size();
+    text += "xref\n0 5\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        const std::string number = std::to_string(offset);
+        text += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    text += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return bool(out);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "make-paths")
+        return MakePaths(argv[2], std::strtol(argv[3], nullptr, 10)) ? 0 : 1;
     if (argc < 6) {
         std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page> <dpi> <out.ppm> [--no-text]\n", argv[0]);
         return 2;

@@ -31,6 +31,8 @@ class OptionalContent {
 public:
     // Reads nothing yet: the configuration is read on the first question.
     explicit OptionalContent(Core& core);
+    // Whether this answers for the document of `core`.
+    bool Serves(const Core& core) const { return &m_Core == &core; }
 
     bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Group>& group);
     bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Membership>& membership);

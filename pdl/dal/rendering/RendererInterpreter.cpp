@@ -135,7 +135,7 @@ bool Renderer::IsHiddenMarkedContent(Core& core, const ResourcesPtr& resources, 
     const ADP::Content::Operator_BDC& bdc = static_cast<const ADP::Content::Operator_BDC&>(op);
     if (bdc.Tag != "OC" || bdc.PropertiesName.empty() || resources.IsEmpty())
         return false;
-    if (!m_OptionalContent)
+    if (!m_OptionalContent || !m_OptionalContent->Serves(core))
         m_OptionalContent.reset(new OptionalContent(core));
     const auto& groups = resources->Properties.EntriesA;
     const auto group = groups.find(bdc.PropertiesName);
@@ -280,7 +280,8 @@ void Renderer::Dispatch(const Options& options, Core& core, const ResourcesPtr& 
         ProcessOperator_Do(options, core, resources, op, suppressed, monitor);
         break;
     case OperatorType::BX:
-        ++m_CompatDepth;
+        if (m_CompatDepth < 0xFFFF)
+            ++m_CompatDepth;
         break;
     case OperatorType::EX:
         if (m_CompatDepth > 0)

@@ -89,7 +89,7 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
                         const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const std::string& name,
                         Monitor* monitor)
 {
-    if (!m_OptionalContent)
+    if (!m_OptionalContent || !m_OptionalContent->Serves(core))
         m_OptionalContent.reset(new OptionalContent(core));
     if (!m_OptionalContent->IsVisible(form))
         return;
