@@ -22,6 +22,7 @@
 #include "pdl/dal/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
+#include "tests/tools/SimplePdf.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -35,7 +36,6 @@ inline std::string RenderFuzzDocument()
     const std::string self = "q 0.5 0 0 0.5 10 10 cm /Self Do Q 0 0 10 10 re f";
     const std::string box = "1 0 0 rg 0 0 30 30 re f /Self Do";
     const std::string cell = "0 0 2 2 re f";
-    std::string text = "%PDF-1.7\n";
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 11 0 R] /D << /OFF [11 0 R] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -60,20 +60,7 @@ inline std::string RenderFuzzDocument()
         "<< /Type /OCG /Name (Off) >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         "<< /Type /XObject /Subtype /Form /BBox [0 0 40 40] /OC 11 0 R /Length 12 >>\nstream\n0 0 40 40 re\nendstream"};
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(text.size());
-        text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = text.size();
-    text += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        std::string number = std::to_string(offset);
-        text += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    text += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-            std::to_string(xref) + "\n%%EOF\n";
-    return text;
+    return Tools::SimplePdf(objects);
 }
 
 // Empty when the input behaved, else what went wrong.

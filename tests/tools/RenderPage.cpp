@@ -19,6 +19,7 @@
 #include "pdl/dal/Init.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/io/File.h"
+#include "tests/tools/SimplePdf.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -75,19 +76,7 @@ bool MakePaths(const std::string& path, long count)
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /ExtGState << /Half << /CA 0.5 /ca 0.5 "
         ">> >> >> /Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
-    std::string text = "%PDF-1.4\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(text.size());
-        text += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = text.size();
-    text += "xref\n0 5\n0000000000 65535 f \n";
-    for (std::size_t offset : offsets) {
-        const std::string number = std::to_string(offset);
-        text += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    text += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    const std::string text = Tools::SimplePdf(objects, "1.4");
     std::ofstream out(path, std::ios::binary);
     out << text;
     return bool(out);

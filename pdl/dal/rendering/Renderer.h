@@ -220,6 +220,9 @@ public:
     void ProcessOperators(const Options& options, Core& core, ResourcesPtr resources,
                           const ADP::Content::Operators& operators, Monitor* monitor, CEL::ProgressMonitor* progress);
 
+    // The operators that Options::m_RenderText switches off.
+    static bool IsTextOperator(const ADP::Content::Operator& op);
+
     // --- Read access for callers and tests ---
     const GraphicsState& GetState() const { return m_State; }
     std::size_t GetSavedStatesCount() const { return m_SavedStates.size(); }

@@ -40,12 +40,6 @@ std::string Keyword(const Operator& op)
     }
 }
 
-bool IsTextOperator(std::int32_t code)
-{
-    return code == 60 || code == 61 || (code >= 70 && code <= 76) || code == 80 || code == 82 || code == 83 ||
-           code == 93 || code == 100 || code == 101;
-}
-
 bool IsPathOperator(std::int32_t code)
 {
     return (code >= 30 && code <= 36) || (code >= 40 && code <= 49) || code == 50 || code == 51;
@@ -64,6 +58,13 @@ bool IsFatal(const CEL::Errors& errors)
 }
 
 } // namespace
+
+bool Renderer::IsTextOperator(const Operator& op)
+{
+    const std::int32_t code = static_cast<std::int32_t>(op.Type);
+    return code == 60 || code == 61 || (code >= 70 && code <= 76) || code == 80 || code == 82 || code == 83 ||
+           code == 93 || code == 100 || code == 101;
+}
 
 void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr resources,
                                 const ADP::Content::Operators& operators, Monitor* monitor,
@@ -89,7 +90,7 @@ void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr
             try {
                 bool skip = false;
                 bool formCall = false;
-                if (!options.m_RenderText && IsTextOperator(code))
+                if (!options.m_RenderText && IsTextOperator(*op))
                     skip = true;
                 else if (op->Type == OperatorType::BI_ID_EI)
                     skip = !options.m_RenderImages;

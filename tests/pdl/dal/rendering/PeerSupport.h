@@ -13,6 +13,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Document.h"
 #include "pdl/dal/rendering/RenderMetric.h"
+#include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {
@@ -77,14 +78,6 @@ inline void SaveWithout(const std::string& in, const std::string& out,
                 content->EraseOperator(it);
     }
     document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
-}
-
-// The operators the renderer passes over when it draws no text.
-inline bool IsTextOperator(const ADP::Content::Operator& op)
-{
-    const int code = static_cast<int>(op.Type);
-    return code == 60 || code == 61 || (code >= 70 && code <= 76) || code == 80 || code == 82 || code == 83 ||
-           code == 93 || code == 100 || code == 101;
 }
 
 } // namespace Testing

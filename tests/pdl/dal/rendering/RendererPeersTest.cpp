@@ -15,22 +15,10 @@ namespace Rendering {
 namespace Testing {
 namespace {
 
-// A one-page file of `size` points with `content` and `resources`; further
-// objects from 10 on.
 std::string OnePage(const std::string& content, const std::string& resources = "<< >>",
-                    const std::vector<std::pair<int, std::string> >& objects = {}, const std::string& catalog = "",
-                    const std::string& size = "300 300")
+                    const std::vector<std::pair<int, std::string> >& objects = {}, const std::string& catalog = "")
 {
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size + "] /Resources " + resources +
-                    " /Contents 4 0 R >>")
-        .Stream(4, "", content);
-    for (const auto& object : objects)
-        pdf.Obj(object.first, object.second);
-    pdf.XRef("/Size 100 /Root 1 0 R");
-    return pdf.Text();
+    return OnePagePdf(content, resources, objects, catalog, "0 0 300 300");
 }
 
 // Dashes, caps, joins, width 0, fill rules, nested clips, constant alphas.
@@ -108,7 +96,7 @@ TEST_F(RendererPeers, TextPagesWithoutText)
     // writer wrote without them.
     const std::string original = std::string(QVT_TEST_DATA_DIR) + "/pdfjs-tracemonkey-p1-p8.pdf";
     const std::string stripped = FilePath("no-text.pdf");
-    SaveWithout(original, stripped, [](const ADP::Content::Operator& op, std::size_t) { return IsTextOperator(op); });
+    SaveWithout(original, stripped, [](const ADP::Content::Operator& op, std::size_t) { return Renderer::IsTextOperator(op); });
     Renderer::Options noText;
     noText.m_RenderText = false;
     Check("tracemonkey p1", stripped, 1, noText, false, original);

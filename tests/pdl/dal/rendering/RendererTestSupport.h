@@ -62,6 +62,25 @@ struct Target {
     std::vector<std::uint8_t> bytes;
 };
 
+// A file of one page of `size` points with `content`, the page's resources
+// dictionary and further objects (numbered from 10 by the caller); `catalog`
+// adds entries to the catalog.
+inline std::string OnePagePdf(const std::string& content, const std::string& resources = "<< >>",
+                              const std::vector<std::pair<int, std::string> >& objects = {},
+                              const std::string& catalog = "", const std::string& size = "0 0 100 100")
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [" + size + "] /Resources " + resources +
+                    " /Contents 4 0 R >>")
+        .Stream(4, "", content);
+    for (const auto& object : objects)
+        pdf.Obj(object.first, object.second);
+    pdf.XRef("/Size 100 /Root 1 0 R");
+    return pdf.Text();
+}
+
 inline void LoadOperators(const std::string& text, ADP::Content::Operators& list)
 {
     const std::string data = text;
@@ -97,23 +116,12 @@ protected:
         DalTest::TearDown();
     }
 
-    // A document of one page of `size` points with `content`, the page's
-    // resources dictionary and further objects (numbered from 10 by the
-    // caller); `catalog` adds entries to the catalog.
+    // A document of the one page of OnePagePdf.
     void OpenPage(const std::string& content, const std::string& resources = "<< >>",
                   const std::vector<std::pair<int, std::string> >& objects = {}, const std::string& catalog = "",
                   const std::string& size = "0 0 100 100")
     {
-        PdfText pdf;
-        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>")
-            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [" + size + "] /Resources " + resources +
-                        " /Contents 4 0 R >>")
-            .Stream(4, "", content);
-        for (const auto& object : objects)
-            pdf.Obj(object.first, object.second);
-        pdf.XRef("/Size 100 /Root 1 0 R");
-        m_Doc = OpenBytes(pdf.Text());
+        m_Doc = OpenBytes(OnePagePdf(content, resources, objects, catalog, size));
     }
     void NewDocumentOnly() { m_Doc = NewDocument(); }
 
