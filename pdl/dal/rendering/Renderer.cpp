@@ -59,12 +59,20 @@ void Renderer::GraphicsState::Reset()
 
 Pipelines::Pipelines(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, std::int32_t stride)
     : m_Width(width), m_Height(height), m_TargetRows(buffer, width, height, stride),
-      m_ClipMaskBuffer(std::size_t(width) * height, 255),
-      m_ClipMaskRows(m_ClipMaskBuffer.data(), width, height, int(width)), m_ClipMask(m_ClipMaskRows),
+      m_ClipMask(m_ClipMaskRows),
       m_Gray(m_TargetRows, m_ClipMask), m_GrayA(m_TargetRows, m_ClipMask), m_RGB(m_TargetRows, m_ClipMask),
       m_RGBA(m_TargetRows, m_ClipMask), m_CMYK(m_TargetRows, m_ClipMask), m_CMYKA(m_TargetRows, m_ClipMask),
       m_FontCache(m_FontEngine, 32)
 {
+}
+
+std::vector<std::uint8_t>& Pipelines::ClipMask()
+{
+    if (m_ClipMaskBuffer.empty()) {
+        m_ClipMaskBuffer.assign(std::size_t(m_Width) * m_Height, 255);
+        m_ClipMaskRows.attach(m_ClipMaskBuffer.data(), m_Width, m_Height, int(m_Width));
+    }
+    return m_ClipMaskBuffer;
 }
 
 void Pipelines::AttachTarget(std::uint8_t* buffer, std::int32_t stride)
@@ -137,12 +145,12 @@ Renderer::Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_
     std::uint8_t pixel[5] = {0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < channels; ++i)
         pixel[i] = ToByte(background[i]);
+    // One row is made, then copied to the others.
     const long long step = std::llabs(static_cast<long long>(m_Stride));
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::uint8_t* row = buffer + step * y;
-        for (std::uint32_t x = 0; x < width; ++x)
-            std::memcpy(row + std::size_t(x) * bpp, pixel, bpp);
-    }
+    for (std::uint32_t x = 0; x < width && height > 0; ++x)
+        std::memcpy(buffer + std::size_t(x) * bpp, pixel, bpp);
+    for (std::uint32_t y = 1; y < height; ++y)
+        std::memcpy(buffer + step * y, buffer, std::size_t(width) * bpp);
     if (width <= 1 || height <= 1)
         return;
     m_Pipes.reset(new Pipelines(buffer, width, height, m_Stride));
@@ -199,7 +207,8 @@ void Renderer::ResetRunState()
     m_Path.remove_all();
     m_TextClipPath.remove_all();
     if (m_Pipes) {
-        std::memset(m_Pipes->m_ClipMaskBuffer.data(), 255, m_Pipes->m_ClipMaskBuffer.size());
+        if (m_Pipes->m_MaskInUse)
+            std::memset(m_Pipes->m_ClipMaskBuffer.data(), 255, m_Pipes->m_ClipMaskBuffer.size());
         m_Pipes->m_MaskInUse = false;
         m_Pipes->m_StrokeRasterizer.reset();
         m_Pipes->m_FillRasterizer.reset();

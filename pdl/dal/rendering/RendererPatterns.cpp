@@ -1,7 +1,7 @@
 // Tiling patterns as paint. Nothing is drawn yet; the pattern paint goes
 // here: KeepPatternArea renders the painted area's coverage into the clip
-// mask (setting Pipelines::m_MaskInUse, so that drawing goes through the
-// mask) and the range of cells into m_TileRange; DrawPatternType1 runs the
+// mask (Pipelines::ClipMask, setting Pipelines::m_MaskInUse so that drawing
+// goes through the mask) and the range of cells into m_TileRange; DrawPatternType1 runs the
 // cell content once per cell through a Context, with m_InPatternCell set.
 #include "pdl/dal/rendering/Renderer.h"
 

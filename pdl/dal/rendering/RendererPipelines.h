@@ -109,14 +109,17 @@ struct Pipelines {
     // once per clip version.
     agg::scanline_storage_aa8& ClipScanlines(const Renderer::GraphicsState& state);
 
+    // The clip mask, every byte 255, made on first use: drawing reads it only
+    // while m_MaskInUse is set. Set that when the mask is given anything but
+    // 255 (a tiling pattern's area), and fill it with 255 again afterwards.
+    std::vector<std::uint8_t>& ClipMask();
+
     std::uint32_t m_Width;
     std::uint32_t m_Height;
     AGG::row_accessor m_TargetRows;
     std::vector<std::uint8_t> m_ClipMaskBuffer;
     AGG::row_accessor m_ClipMaskRows;
     AGG::clip_mask m_ClipMask;
-    // Set while the clip mask holds anything but 255 (a tiling pattern's
-    // area): drawing then goes through the masked base renderers.
     bool m_MaskInUse = false;
 
     FormatPipeline<AGG::pixfmt_alpha_blend_gray> m_Gray;

@@ -72,18 +72,20 @@ inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
         rect = RectAltUS(box.x1, box.y2 - rh, box.x1 + rw, box.y2);
         break;
     }
+    // Without alpha the target's rows are the image's own.
+    RgbImage image(W, H);
     const unsigned bpp = alpha ? 4 : 3;
-    std::vector<std::uint8_t> buffer(std::size_t(W) * H * bpp);
+    std::vector<std::uint8_t> withAlpha(alpha ? std::size_t(W) * H * bpp : 0);
+    std::uint8_t* buffer = alpha ? withAlpha.data() : image.pixels.data();
     {
-        Renderer renderer(buffer.data(), std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, {}, alpha,
+        Renderer renderer(buffer, std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, {}, alpha,
                           -std::int32_t(W * bpp), rect);
         const Content::Ptr content = core->GetContent(page);
         renderer.Render(core, rect, CEL::RightAnglesDegs(rotate, true), Renderer::RectAdjustment::None,
                         content->OperatorList, content->GetResources(), options, nullptr, nullptr);
     }
-    RgbImage image(W, H);
-    for (std::size_t i = 0, n = std::size_t(W) * H; i < n; ++i)
-        std::copy(&buffer[i * bpp], &buffer[i * bpp] + 3, &image.pixels[i * 3]);
+    for (std::size_t i = 0, n = withAlpha.size() / 4; i < n; ++i)
+        std::copy(&withAlpha[i * 4], &withAlpha[i * 4] + 3, &image.pixels[i * 3]);
     return image;
 }
 
