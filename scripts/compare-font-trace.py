@@ -20,8 +20,8 @@ leaves the width to the font program, against mutool's advance, which is the
 program's, for embedded programs only. Two widths agree within 0.001.
 
 Encrypted files are opened with the user password from a MANIFEST.tsv beside
-them (the empty password otherwise). Glyphs that cannot be compared count as
-mismatches: all of mutool's glyphs of a file the library cannot open, and
+them (the empty password otherwise). A file of which mutool shows no glyph is
+not counted. Glyphs that cannot be compared count as mismatches: all of mutool's glyphs of a file the library cannot open, and
 mutool's glyphs of a font the library cannot build, on the pages where it is
 shown. mutool also draws annotation appearances, which the dump does not
 walk; its extra glyphs are not counted. Prints one line per file and the
@@ -100,10 +100,17 @@ def check_width(glyph, their_advance, counts, mismatches, where):
 
 
 def compare(dump, resources, path, password, verbose):
+    password = None if password is None else os.fsdecode(password)
     status, lines = dump_run(dump, resources, path, password)
-    theirs = mutool_glyphs(path, password)
+    # mutool takes a password as UTF-8 text; the dump as the bytes.
+    theirs = mutool_glyphs(path, None if password is None else os.fsencode(password).decode("latin-1"))
     counts = defaultdict(int)
     mismatches = []
+    if not theirs:
+        # Nothing to compare with (mutool cannot read the file, or it has no text).
+        if any(not line.startswith("failed\t") for line in lines):
+            counts["no reference"] = 1
+        return counts
     if status != 0:
         # The library could not open the file: every glyph mutool shows is lost.
         counts["total"] = counts["file failed"] = sum(len(g) for fonts in theirs.values() for g in fonts.values())
@@ -162,11 +169,15 @@ def main():
             print("%-45s %7d glyphs %7d text %6.2f%%  widths %7d checked %7d equal%s" % (
                 os.path.basename(path), counts["total"], counts["text"], percent(counts["text"], counts["total"]),
                 counts["width checked"], counts["width equal"], note))
+        elif counts["no reference"]:
+            print("%-45s mutool shows no glyph: not counted" % os.path.basename(path))
         for key, value in counts.items():
             totals[key] += value
-    print("TOTAL %d glyphs in %d files, text matches %.2f%% (%d glyphs of files not opened, %d of fonts not built)"
-          % (totals["total"], len(files), percent(totals["text"], totals["total"]), totals["file failed"],
-             totals["font failed"]))
+        totals["files"] += 1 if counts["total"] else 0
+    print("TOTAL %d glyphs in %d files, text matches %.2f%% (%d glyphs of files not opened, %d of fonts not built; "
+          "%d files without mutool glyphs not counted)"
+          % (totals["total"], totals["files"], percent(totals["text"], totals["total"]),
+             totals["file failed"], totals["font failed"], totals["no reference"]))
     print("Widths of glyphs with matching text: %d checked, %.2f%% within %g of the width rules" % (
         totals["width checked"], percent(totals["width equal"], totals["width checked"]), WIDTH_TOLERANCE))
 
