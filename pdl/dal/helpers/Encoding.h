@@ -4,9 +4,8 @@
 // a Unicode value), each wrapped in a TextEnc that answers the value of a
 // name and the name of a value. The tables are constant data generated at
 // build time from the data files in data/ and the TeX glyph-name list of the
-// TeX installation; a TextEnc is constant too, and
-// indexes its table on the first lookup by name, so loading the library
-// builds nothing.
+// TeX installation; a TextEnc is constant too, and indexes its table on the
+// first lookup by name, so loading the library builds nothing.
 #include <cstdint>
 #include <mutex>
 #include <string>
