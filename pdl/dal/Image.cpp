@@ -8,6 +8,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/ImageData.h"
 #include "pdl/dal/MaskBitmap.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/ImagePreparation.h"
@@ -186,10 +187,8 @@ MemoryObject Image::Samples(ColorSpace target) const
     const std::uint64_t needed = static_cast<std::uint64_t>(stride) * height;
 
     std::vector<double> decode = m_Held ? m_Decode : m_ImageADP->Decode;
-    const std::string& data = m_Held ? m_Samples : m_ImageADP->m_Data.Get();
-    if (data.size() < needed)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(data.size()),
-                  static_cast<unsigned long long>(needed));
+    std::string padded;
+    const std::string& data = ImageData(m_Held ? m_Samples : m_ImageADP->m_Data.Get(), needed, padded);
     const std::uint8_t* source = reinterpret_cast<const std::uint8_t*>(data.data());
 
     // Samples pre-blended with the soft mask's matte colour are un-blended
@@ -200,7 +199,11 @@ MemoryObject Image::Samples(ColorSpace target) const
         const ADP::Stream_XObject_Image& mask = *m_ImageADP->SMask.operator->();
         if (!mask.Matte.empty()) {
             deblended.assign(needed, '\0');
-            const std::string& maskData = mask.m_Data.Get();
+            std::string paddedMask;
+            const std::string& maskData = ImageData(
+                mask.m_Data.Get(),
+                static_cast<std::uint64_t>(Helpers::CalcMinStride(mask.Width, 1, mask.BitsPerComponent)) * mask.Height,
+                paddedMask);
             Helpers::DecodeAndDeblend(width, height, components, decode, mask.Matte, bits, source, needed,
                                       mask.Width, mask.Height, mask.Decode, mask.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(maskData.data()), maskData.size(),

@@ -80,8 +80,8 @@ public:
 
     // The decoded samples: height rows, top first, each the packed row of
     // GetColorSpace's components (plus alpha, as 8-bit RGBA, with a mask) at
-    // GetBPC bits. Image data shorter than its rows: "PDL::ERR_SMALL_BUFFER"
-    // (data: the bytes there are, the bytes needed).
+    // GetBPC bits. Image data shorter than its rows is padded with zero
+    // bytes, with a warning (ImageData).
     MemoryObject GetSamples() const;
 
     // An image file of the image at `path` (the format from its extension;
