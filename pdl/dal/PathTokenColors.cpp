@@ -309,7 +309,9 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
     const bool hasColorOp = colorOp != end;
     // The operator that set the colour also set the space (G, RG, K, CS).
     const bool colorSetsSpace = hasColorOp && colorOp == csOp;
-    const bool spaceRewritable = hasSpaceOp && CanRewrite(csOp, kind.Space);
+    const bool spaceSafe =
+        hasSpaceOp && IsGSParmSafeToChange(kind.Space, std::next(csOp), m_TokenOpIt);
+    const bool spaceRewritable = spaceSafe && !LiesAtEnclosingLevel(csOp, m_TokenOpIt);
     const bool colorRewritable = hasColorOp && CanRewrite(colorOp, kind.Color);
 
     OpPtr colorRestore;
@@ -321,7 +323,7 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
     std::string newSpaceName;
     ColorSpacePtr newSpace;
     if (same) {
-        if (shorthand != OperatorType::Null && !(hasSpaceOp && !spaceRewritable)) {
+        if (shorthand != OperatorType::Null && (!hasSpaceOp || spaceSafe)) {
             n = kind.DeviceOp(shorthand, components);
         } else if (shorthand != OperatorType::Null) {
             n = kind.ComponentsOp(components);
