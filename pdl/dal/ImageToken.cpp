@@ -50,13 +50,6 @@ ADP::ColorSpace::Ptr CopyInlineSpace(const ADP::ColorSpace::Ptr& space)
     return copy;
 }
 
-bool IsUsable(const PDL::MatrixOC2US& m)
-{
-    const double det = m.a * m.d - m.b * m.c;
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.e) && std::isfinite(m.f) && std::isfinite(det) && det != 0;
-}
-
 } // namespace
 
 ImageToken::ImageToken(Core::Ptr core, Content::Ptr content, const OpIt& it)

@@ -18,6 +18,7 @@
 // it; otherwise a setting operator is inserted before the token and the old
 // value is restored after it when later content draws with it. Nothing but
 // the token changes its look.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -231,6 +232,15 @@ protected:
 
     // "PDL::ERR_OBJECT_NOT_FOUND" for a null token.
     void CheckLive() const;
+    // A matrix that may reach the content: finite values and a finite
+    // determinant other than 0.
+    template <class M>
+    static bool IsUsable(const M& m)
+    {
+        const double det = m.a * m.d - m.b * m.c;
+        return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+               std::isfinite(m.e) && std::isfinite(m.f) && std::isfinite(det) && det != 0;
+    }
     OpIt ListBegin() const { return m_Content->OperatorList.begin(); }
     OpIt ListEnd() const { return m_Content->OperatorList.end(); }
     Content::ResourcesHandle Resources() const { return m_Content->GetResources(); }

@@ -23,15 +23,6 @@ namespace {
 
 using ADP::Content::OperatorType;
 
-// Finite values and a finite determinant other than 0.
-template <class M>
-bool IsUsable(const M& m)
-{
-    const double det = m.a * m.d - m.b * m.c;
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.e) && std::isfinite(m.f) && std::isfinite(det) && det != 0;
-}
-
 template <class To, class From>
 To Retag(const From& m)
 {

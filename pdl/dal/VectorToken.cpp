@@ -35,13 +35,6 @@ OpPtr NewPainting(OperatorType type)
     }
 }
 
-bool IsUsable(const PDL::MatrixOC2US& m)
-{
-    const double det = m.a * m.d - m.b * m.c;
-    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-           std::isfinite(m.e) && std::isfinite(m.f) && std::isfinite(det) && det != 0;
-}
-
 template <class Point>
 bool IsFinite(const Point& p)
 {
