@@ -48,7 +48,7 @@ Image::Image(boost::shared_ptr<Core> core, const Image& source)
     : m_Held(source.m_Held), m_Core(std::move(core)), m_ImageADP(source.m_ImageADP), m_Width(source.m_Width),
       m_Height(source.m_Height), m_ColorSpace(source.m_ColorSpace), m_BitsPerComponent(source.m_BitsPerComponent),
       m_Filter(source.m_Filter), m_ImageMask(source.m_ImageMask), m_Decode(source.m_Decode),
-      m_Interpolate(source.m_Interpolate), m_Samples(source.m_Samples)
+      m_Interpolate(source.m_Interpolate), m_Samples(source.m_Samples), m_Intent(source.m_Intent)
 {
     if (!m_Core)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
@@ -73,10 +73,11 @@ Image::Image(boost::shared_ptr<Core> core, ADP::Stream_XObject_ImagePtr image)
 
 Image::Image(boost::shared_ptr<Core> core, std::uint32_t width, std::uint32_t height, ADP::ColorSpace::Ptr colorSpace,
              std::uint8_t bitsPerComponent, const COS::NameString& filter, bool imageMask,
-             const std::vector<double>& decode, bool interpolate, const std::string& samples)
+             const std::vector<double>& decode, bool interpolate, const std::string& samples,
+             const std::string& intent)
     : m_Held(true), m_Core(std::move(core)), m_Width(width), m_Height(height), m_ColorSpace(std::move(colorSpace)),
       m_BitsPerComponent(bitsPerComponent), m_Filter(filter), m_ImageMask(imageMask), m_Decode(decode),
-      m_Interpolate(interpolate), m_Samples(samples)
+      m_Interpolate(interpolate), m_Samples(samples), m_Intent(intent)
 {
     if (!m_Core || width == 0 || height == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
