@@ -5,7 +5,6 @@
 #include "pdl/adp/Dictionary_OC_Group.h"
 #include "pdl/adp/Dictionary_OC_Membership.h"
 #include "pdl/adp/Dictionary_OC_Properties.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Stub.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Object.h"
@@ -149,13 +148,10 @@ bool OptionalContent::IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_O
     }
 }
 
-bool OptionalContent::IsVisible(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)
+bool OptionalContent::IsVisible(const GroupPtr& group,
+                                const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Membership>& membership)
 {
-    if (form.IsEmpty())
-        return true;
-    if (!form->OCMembership.IsEmpty())
-        return IsVisible(form->OCMembership);
-    return IsVisible(form->OCGroup);
+    return membership.IsEmpty() ? IsVisible(group) : IsVisible(membership);
 }
 
 } // namespace Rendering

@@ -19,7 +19,6 @@ namespace ADP {
 class Dictionary_OC_Group;
 class Dictionary_OC_Membership;
 class Document;
-class Stream_XObject_Form;
 } // namespace ADP
 namespace DAL {
 
@@ -36,8 +35,11 @@ public:
 
     bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Group>& group);
     bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Membership>& membership);
-    // A form XObject by its /OC.
-    bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
+    // An object's /OC, read as a group or as a membership dictionary (form
+    // and image XObjects, annotations): the membership when both are set,
+    // visible when neither is.
+    bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Group>& group,
+                   const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Membership>& membership);
 
     // Deepest nesting of a /VE expression that is evaluated; a deeper one
     // counts as visible.

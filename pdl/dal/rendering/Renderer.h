@@ -216,7 +216,8 @@ public:
                 const Options& options, Monitor* monitor, CEL::ProgressMonitor* progress);
 
     // The interpreter loop against the current state; re-entered for nested
-    // content (forms, pattern cells, glyph procedures, soft masks).
+    // content (forms, pattern cells, glyph procedures, soft masks). Nothing
+    // on a target 1 pixel wide or high.
     void ProcessOperators(const Options& options, Core& core, ResourcesPtr resources,
                           const ADP::Content::Operators& operators, Monitor* monitor, CEL::ProgressMonitor* progress);
 

@@ -70,6 +70,9 @@ void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr
                                 const ADP::Content::Operators& operators, Monitor* monitor,
                                 CEL::ProgressMonitor* progress)
 {
+    // A target 1 pixel wide or high is never drawn into.
+    if (!m_Pipes)
+        return;
     const long long count = static_cast<long long>(operators.size());
     CEL::ProgressReporter reporter(progress, 0, count);
     long long counter = 0;

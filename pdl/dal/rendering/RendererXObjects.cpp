@@ -91,7 +91,7 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
 {
     if (!m_OptionalContent || !m_OptionalContent->Serves(core))
         m_OptionalContent.reset(new OptionalContent(core));
-    if (!m_OptionalContent->IsVisible(form))
+    if (!m_OptionalContent->IsVisible(form->OCGroup, form->OCMembership))
         return;
     const void* key = form.GetRef();
     if (std::find(m_ActiveForms.begin(), m_ActiveForms.end(), key) != m_ActiveForms.end())
