@@ -146,8 +146,13 @@ File::~File()
     }
     std::fclose(m_File);
     // A replacement that never replaced anything leaves nothing behind.
-    if (!m_Replaces.empty())
-        ::unlink(SysPath(m_Path).c_str());
+    if (!m_Replaces.empty()) {
+        try {
+            ::unlink(SysPath(m_Path).c_str());
+        } catch (...) {
+            // The path came from the system: it converts back.
+        }
+    }
 }
 
 void File::Remove()

@@ -57,24 +57,32 @@ protected:
 
 } // namespace
 
-// A damaged copy opens repaired; every save of it, to a new file and in
-// place, is a complete file that qpdf accepts as it stands, with every page.
+// A damaged file opens repaired; every save of it, to a new file and in
+// place, is a complete file that qpdf accepts as it stands, with every page
+// as poppler reads the source.
 TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
 {
     const std::string source = ReadFile(PotatoFile());
     const std::vector<std::string> texts = PageTexts(PotatoFile());
     const std::size_t firstObject = source.find(" 0 obj") - 1;
     const std::size_t middle = source.find("endobj", source.size() / 2) + 7;
+    // Incremental updates whose last /Prev leads back to itself; the update
+    // replaced the text of page 1.
+    const std::string loop = TestData("qpdf-append-xref-loop.pdf");
     struct Case {
         const char* name;
         std::string bytes;
+        std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"cross-reference table and trailer cut off", source.substr(0, source.rfind("xref"))},
-        {"startxref pointing at byte 12", WithStartXRef(source, "12")},
-        {"every offset shifted", WithInserted(source, firstObject, "% forty bytes of comment put in front..\n")},
-        {"offsets shifted from the middle on", WithInserted(source, middle, "% a comment\n")},
+        {"cross-reference table and trailer cut off", source.substr(0, source.rfind("xref")), texts},
+        {"startxref pointing at byte 12", WithStartXRef(source, "12"), texts},
+        {"every offset shifted", WithInserted(source, firstObject, "% forty bytes of comment put in front..\n"),
+         texts},
+        {"offsets shifted from the middle on", WithInserted(source, middle, "% a comment\n"), texts},
+        {"a loop in the chain of updates", ReadFile(loop), PageTexts(loop)},
     };
+    ASSERT_EQ(cases[4].texts.at(0), "Potato 0 new");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = WriteScratch("damaged.pdf", c.bytes);
@@ -87,7 +95,7 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
             EXPECT_FALSE(Modified(document.get()));
         }
         EXPECT_TRUE(QpdfClean(copy));
-        EXPECT_EQ(PageTexts(copy), texts);
+        EXPECT_EQ(PageTexts(copy), c.texts);
         {
             Owned document = Open(path, nullptr, 0);
             ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
@@ -98,7 +106,7 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
         EXPECT_EQ(saved.compare(0, 8, "%PDF-1.7"), 0);
         EXPECT_EQ(saved.find("% "), std::string::npos);
         EXPECT_TRUE(QpdfClean(path));
-        EXPECT_EQ(PageTexts(path), texts);
+        EXPECT_EQ(PageTexts(path), c.texts);
         fs::remove(copy);
     }
 }
