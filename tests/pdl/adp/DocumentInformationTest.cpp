@@ -32,8 +32,12 @@ TEST_F(DocumentInformation, TextsDatesAndTrapping)
             // model, in the order read.
             {"<< /CustomKey (x) /Trapped /True /Title (Report) /Producer (p) >>",
              "<< /Title (Report) /Producer (p) /Trapped /True /CustomKey (x) >>"},
-            // UTF-16 of characters PDFDocEncoding has is written in it.
-            {"<< /Title <FEFF0041> >>", "<< /Title (A) >>"},
+            // A text read and not changed is written as its bytes: UTF-16 of
+            // characters PDFDocEncoding has, UTF-8 behind its byte-order mark,
+            // UTF-16LE, bytes PDFDocEncoding leaves undefined.
+            {"<< /Title <FEFF0041> >>", "<< /Title <FEFF0041> >>"},
+            {"<< /Title <EFBBBF41C3A9> /Author <FFFE41004200> /Subject (A\\237B\\000) >>",
+             "<< /Title <EFBBBF41C3A9> /Author <FFFE41004200> /Subject <41 9F 42 00> >>"},
             // An empty text reads as no text; the empty string is kept.
             {"<< /Title () >>", "<< /Title () >>"},
             // What the members cannot take stays as read: /Trapped /Unknown
