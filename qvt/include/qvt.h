@@ -616,8 +616,8 @@ QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* desti
 /*
  * Sets the open action to the destination or to the action (at most one of
  * them); both NULL removes it. Errors: 2 for a NULL document or for both
- * given, 4001 for a handle of another kind, 3008 for a destination in another
- * document.
+ * given, 4001 for a handle of another kind, 3008 for a destination or an
+ * action of another document (also one already closed).
  */
 QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
 
