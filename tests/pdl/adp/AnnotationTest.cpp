@@ -311,6 +311,11 @@ TEST_F(Annotation, CommonAndMarkupEntriesAreWrittenAsTheyMean)
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Border [0 /x 2] >>"},
         {"<< /Subtype /Link /Rect [0 0 1 1] /Border 9 0 R >>",
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Border 9 0 R >>"},
+        // Texts and dates read and not changed are written as read, also
+        // where decoding and encoding again would change their bytes.
+        {"<< /Subtype /Text /Rect [0 0 1 1] /Contents <EFBBBF41> /T (A\\237B) /NM <FEFF0041> /M (D:2021) >>",
+         "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] /Contents <EFBBBF41> /NM <FEFF0041> /M (D:2021)"
+         " /T <419F42> /CA 1 >>"},
         // Colours, flags and dates.
         {"<< /Subtype /Link /Rect [0 0 1 1] /C [1 0 /x] /F -1 >>",
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /F -1 /C [1 0 /x] >>"},
