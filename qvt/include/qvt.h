@@ -443,7 +443,8 @@ QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* si
 /*
  * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
  * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
- * the password (an "OpenSSL::" entry) fails instead.
+ * the password (an "OpenSSL::" entry) fails instead; so does a path or a
+ * password that is not UTF-8 (1006).
  */
 QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
                                         QVTBool* valid);

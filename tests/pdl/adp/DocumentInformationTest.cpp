@@ -51,6 +51,18 @@ TEST_F(DocumentInformation, TextsDatesAndTrapping)
     EXPECT_EQ(LastCode([&] { Dictionary_DocumentInformation(Doc(), Obj("[1]")); }), "PDL::ERR_PDF_SYNTAX");
 }
 
+// The reader leaves out an entry whose hexadecimal string holds bytes that
+// are not digits, and says so through the warning hook.
+TEST_F(DocumentInformation, ADamagedEntryIsLeftOutWithAWarning)
+{
+    m_Warnings.codes.clear();
+    const Dictionary_DocumentInformation info(Doc(), Obj("<< /Title (t) /Author <4G41> /Subject (s) >>"));
+    EXPECT_EQ(info.Title.m_Value, u"t");
+    EXPECT_TRUE(info.Author.m_Value.empty());
+    EXPECT_EQ(info.Subject.m_Value, u"s");
+    EXPECT_EQ(m_Warnings.codes, (std::vector<std::string>{"CEL::wrongFormat", "PDL::ERR_PDF_OBJECT_DAMAGED"}));
+}
+
 TEST_F(DocumentInformation, EditsKeepTheKeysTheClassDoesNotModel)
 {
     Dictionary_DocumentInformation info(Doc(), Obj("<< /Title (Old) /Trapped /Unknown /Company (ACME) >>"));
