@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,26 @@ protected:
     std::size_t Entries() const
     {
         return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()));
+    }
+    // Runs `steps` (inside a child) on the document of `path`, opened for
+    // update, and closes it afterwards, so that the child leaves no
+    // temporary files behind. 1 when the file does not open.
+    static int WithDocument(const std::string& path, const std::function<int(QVTDocument)>& steps)
+    {
+        QVTDocument document = nullptr;
+        if (QVTError error = QVTDocOpenFromFile(path.c_str(), 0, 0, 0, nullptr, &document, nullptr, nullptr)) {
+            QVTCloseHandle(error);
+            return 1;
+        }
+        const int status = steps(document);
+        QVTCloseHandle(document);
+        return status;
+    }
+    // True when the call fails; its error object is closed.
+    static bool Fails(QVTError error)
+    {
+        QVTCloseHandle(error);
+        return error != nullptr;
     }
 };
 
@@ -139,20 +160,17 @@ TEST_F(DocSaveSafety, AFailedIncrementalSaveLeavesTheFileAsItWas)
     const std::string original = ReadFile(PotatoFile());
     const std::string path = WriteScratch("doc.pdf", original);
     const int failed = TestSupport::RunWithFileSizeLimit(original.size() + 200, [&] {
-        QVTDocument document = nullptr;
-        if (QVTDocOpenFromFile(path.c_str(), 0, 0, 0, nullptr, &document, nullptr, nullptr))
-            return 1;
-        if (QVTDocSetTitle(document, std::wstring(5000, L'T').c_str()))
-            return 2;
-        QVTError error = QVTDocSave(document, nullptr, nullptr);
-        if (!error)
-            return 3;
-        QVTCloseHandle(error);
-        if (ReadFile(path) != original || !Modified(document))
-            return 4;
-        if (!TestSupport::LiftFileSizeLimit() || QVTDocSave(document, nullptr, nullptr))
-            return 5;
-        return 0;
+        return WithDocument(path, [&](QVTDocument document) {
+            if (Fails(QVTDocSetTitle(document, std::wstring(5000, L'T').c_str())))
+                return 2;
+            if (!Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 3;
+            if (ReadFile(path) != original || !Modified(document))
+                return 4;
+            if (!TestSupport::LiftFileSizeLimit() || Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 5;
+            return 0;
+        });
     });
     ASSERT_EQ(failed, 0);
     EXPECT_TRUE(ReadFile(path).compare(0, original.size(), original) == 0);
@@ -172,20 +190,17 @@ TEST_F(DocSaveSafety, AFailedRewriteInPlaceLeavesTheFileAsItWas)
     const int reader = open(path.c_str(), O_RDONLY);
     ASSERT_GE(reader, 0);
     const int failed = TestSupport::RunWithFileSizeLimit(3000, [&] {
-        QVTDocument document = nullptr;
-        if (QVTDocOpenFromFile(path.c_str(), 0, 0, 0, nullptr, &document, nullptr, nullptr))
-            return 1;
-        if (QVTDocEncrypt(document, "owner", "user", 0x0F3C, 1, 1))
-            return 2;
-        QVTError error = QVTDocSave(document, nullptr, nullptr);
-        if (!error)
-            return 3;
-        QVTCloseHandle(error);
-        if (ReadFile(path) != original || Entries() != 1 || !Modified(document))
-            return 4;
-        if (!TestSupport::LiftFileSizeLimit() || QVTDocSave(document, nullptr, nullptr))
-            return 5;
-        return Entries() == 1 ? 0 : 6;
+        return WithDocument(path, [&](QVTDocument document) {
+            if (Fails(QVTDocEncrypt(document, "owner", "user", 0x0F3C, 1, 1)))
+                return 2;
+            if (!Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 3;
+            if (ReadFile(path) != original || Entries() != 1 || !Modified(document))
+                return 4;
+            if (!TestSupport::LiftFileSizeLimit() || Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 5;
+            return Entries() == 1 ? 0 : 6;
+        });
     });
     ASSERT_EQ(failed, 0);
     EXPECT_EQ(Shell("qpdf --check --password=user " + Quote(path) + " >/dev/null 2>&1; echo $?"), "0\n");
@@ -214,14 +229,14 @@ TEST_F(DocSaveSafety, SavingToANewFileNeverTouchesAnotherAndLeavesNoHalfFile)
 
     const std::string path = Scratch("new.pdf");
     const int failed = TestSupport::RunWithFileSizeLimit(4000, [&] {
-        QVTError error = QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr);
-        if (!error)
+        if (!Fails(QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr)))
             return 1;
-        QVTCloseHandle(error);
         if (fs::exists(path))
             return 2;
-        if (!TestSupport::LiftFileSizeLimit() || QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr))
+        if (!TestSupport::LiftFileSizeLimit())
             return 3;
+        if (Fails(QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr)))
+            return 4;
         return 0;
     });
     ASSERT_EQ(failed, 0);
