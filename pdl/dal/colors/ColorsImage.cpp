@@ -25,6 +25,21 @@ bool ValidDepth(std::uint32_t bits)
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
 }
 
+// True when the pairs read samples on the identity scale of the profile's
+// double format: none, or 0 to 1 per channel (0 to 100 for CMYK ink).
+bool IdentityPairs(LcmsProfile profile, std::uint32_t comps, const std::vector<double>& pairs)
+{
+    if (pairs.empty())
+        return true;
+    if (pairs.size() != 2 * static_cast<std::size_t>(comps))
+        return false;
+    const double top = ProfileChannels(profile) == 4 ? 100.0 : 1.0;
+    for (std::size_t i = 0; i < pairs.size(); i += 2)
+        if (pairs[i] != 0.0 || pairs[i + 1] != top)
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::vector<double> WithAlphaPair(std::vector<double> pairs, bool alpha, const std::vector<double>& decode,
@@ -246,6 +261,8 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         return;
     }
 
+    if (ConvertImageIntegers(job, source, target, comps, decode, clip))
+        return;
     const LcmsTransformRef transform =
         m_Transforms.Get(source, GetLCMSFormat(source.get(), false), target, GetLCMSFormat(target.get(), false));
     const std::uint32_t nIn = job.NIn(), nOut = job.NOut(), cols = job.cols;
@@ -276,6 +293,33 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         Helpers::SamplesDoubleToInt(cols, 1, nOut, outRanges, results.data(), job.outBpc, job.outStride, out,
                                     outSize);
     });
+}
+
+bool Colors::ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& source, const LcmsProfileRef& target,
+                                  std::uint32_t comps, const std::vector<double>& decode,
+                                  const std::vector<double>& clip) const
+{
+    if (job.alpha || job.outAlpha || !IdentityPairs(source.get(), comps, decode) ||
+        !IdentityPairs(source.get(), comps, clip))
+        return false;
+    const std::uint32_t inFormat = GetLCMSIntegerFormat(source.get(), job.bpc);
+    const std::uint32_t outFormat = GetLCMSIntegerFormat(target.get(), job.outBpc);
+    if (inFormat == 0 || outFormat == 0)
+        return false;
+    const LcmsTransformRef transform = m_Transforms.Get(source, inFormat, target, outFormat);
+    const std::size_t inPixel = static_cast<std::size_t>(comps) * (job.bpc / 8);
+    const std::size_t outPixel = static_cast<std::size_t>(job.outComps) * (job.outBpc / 8);
+    ConvertRows(job.rows, [&](std::uint32_t r) {
+        std::size_t inSize = 0, outSize = 0;
+        const std::uint8_t* in = job.SourceRow(r, inSize);
+        std::uint8_t* out = job.OutRow(r, outSize);
+        const std::size_t first = static_cast<std::size_t>(job.x) * inPixel;
+        // The checks made sure the row holds the rectangle; kept as a guard.
+        if (first + job.cols * inPixel > inSize || job.cols * outPixel > outSize)
+            PDL_THROW(PDL::ERR_SMALL_BUFFER);
+        cmsDoTransform(transform.get(), in + first, out, job.cols);
+    });
+    return true;
 }
 
 } // namespace DAL

@@ -58,6 +58,23 @@ std::uint32_t GetLCMSFormat(LcmsProfile profile, bool extraChannel)
     return extraChannel ? format + EXTRA_SH(1) : format;
 }
 
+std::uint32_t GetLCMSIntegerFormat(LcmsProfile profile, unsigned bits)
+{
+    if (!profile || (bits != 8 && bits != 16))
+        return 0;
+    const bool wide = bits == 16;
+    switch (cmsGetColorSpace(profile)) {
+    case cmsSigGrayData:
+        return wide ? TYPE_GRAY_16_SE : TYPE_GRAY_8;
+    case cmsSigRgbData:
+        return wide ? TYPE_RGB_16_SE : TYPE_RGB_8;
+    case cmsSigCmykData:
+        return wide ? TYPE_CMYK_16_SE : TYPE_CMYK_8;
+    default:
+        return 0;
+    }
+}
+
 unsigned ProfileChannels(LcmsProfile profile)
 {
     if (!profile)

@@ -34,6 +34,12 @@ LcmsProfileRef ShareProfile(LcmsProfile profile);
 // its signature.
 std::uint32_t GetLCMSFormat(LcmsProfile profile, bool extraChannel);
 
+// The integer pixel format of a gray, RGB or CMYK profile at 8 or 16 bits
+// per channel (16-bit values most significant byte first, as PDF packs
+// them), with the same scales as the double formats: 0 is black for gray and
+// RGB and no ink for CMYK. 0 for any other colour space or depth.
+std::uint32_t GetLCMSIntegerFormat(LcmsProfile profile, unsigned bits);
+
 // The number of channels of a profile's colour space (gray 1, RGB and Lab
 // 3, CMYK 4), 0 for any other.
 unsigned ProfileChannels(LcmsProfile profile);
