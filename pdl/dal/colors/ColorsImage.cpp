@@ -306,7 +306,9 @@ bool Colors::ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& sou
     const std::uint32_t outFormat = GetLCMSIntegerFormat(target.get(), job.outBpc);
     if (inFormat == 0 || outFormat == 0)
         return false;
-    const LcmsTransformRef transform = m_Transforms.Get(source, inFormat, target, outFormat);
+    const LcmsTransformRef transform = m_Transforms.GetInteger(source, inFormat, target, outFormat);
+    if (!transform)
+        return false;
     const std::size_t inPixel = static_cast<std::size_t>(comps) * (job.bpc / 8);
     const std::size_t outPixel = static_cast<std::size_t>(job.outComps) * (job.outBpc / 8);
     ConvertRows(job.rows, [&](std::uint32_t r) {

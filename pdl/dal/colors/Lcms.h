@@ -60,6 +60,12 @@ public:
     // Little CMS cannot make: "PDL::ERR_WRONG_PARAM".
     LcmsTransformRef Get(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
                          std::uint32_t outFormat);
+    // A transform between integer formats (GetLCMSIntegerFormat) whose
+    // results stay within one 8-bit level of the double transform's on a
+    // grid of probe colours, checked once and kept; empty when they do not
+    // (the caller then takes the double formats). Errors as Get.
+    LcmsTransformRef GetInteger(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
+                                std::uint32_t outFormat);
 
 private:
     typedef std::tuple<const void*, std::uint32_t, const void*, std::uint32_t> Key;
@@ -69,6 +75,8 @@ private:
     };
     boost::mutex m_Lock;
     std::map<Key, Entry> m_Entries;
+    // The verdicts of GetInteger: the transform, or none.
+    std::map<Key, Entry> m_Checked;
 };
 
 // Converts `count` pixels between two profiles through one transform of the
