@@ -3,13 +3,15 @@
 //   bench_doc count FILE      opens FILE read-only and prints its page count
 //   bench_doc copy FILE OUT   copies every page of FILE into a new document
 //                             (whose own first page is then deleted) and
-//                             saves it as OUT
+//                             saves it as OUT (replaced)
 //   bench_doc title FILE OUT  sets the title of FILE and saves the change as
 //                             an incremental update into OUT (a copy of FILE
-//                             with the update appended)
+//                             with the update appended; replaced)
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "qvt.h"
 
@@ -44,6 +46,8 @@ int Count(const char* path)
 
 int Copy(const char* path, const char* out)
 {
+    // Saving to a new file refuses one that holds bytes: the last run's goes.
+    unlink(out);
     QVTDocument source = nullptr, target = nullptr;
     QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &source, nullptr, nullptr);
     if (error)
@@ -62,6 +66,7 @@ int Copy(const char* path, const char* out)
 
 int Title(const char* path, const char* out)
 {
+    unlink(out);
     QVTDocument document = nullptr;
     QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
     if (error)

@@ -2,19 +2,22 @@
 //   bench_large content FILE   every page's content as a typed operator list
 //                              (prints the pages and the operators)
 //   bench_large images FILE    every image XObject of the pages' resources
-//                              decoded and converted into its output colour
-//                              space, as an image extraction does (prints
-//                              the images and their bytes)
+//                              and of the forms they name, decoded and
+//                              converted into its output colour space, as an
+//                              image extraction does (prints the images and
+//                              their bytes)
 // The resource dir defaults to the build's res/ (it needs ICCs/).
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CEL/Error.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Content.h"
@@ -45,27 +48,38 @@ int Content(const DAL::Core::Ptr& core)
     return 0;
 }
 
+// The images of a resource dictionary and of the forms it names, each once.
+void CollectImages(const ADP::Memory::SwapablePtr<ADP::Dictionary_Resource>& resources,
+                   std::set<const void*>& seen, std::vector<ADP::Stream_XObject_ImagePtr>& images)
+{
+    if (resources.IsEmpty() || !seen.insert(resources.GetRef()).second)
+        return;
+    const ADP::Memory::AutoLockPtr pin(resources);
+    const auto imageEntries = resources->XObject.EntriesA;
+    for (const auto& entry : imageEntries)
+        if (!entry.second.IsEmpty() && seen.insert(entry.second.GetRef()).second)
+            images.push_back(entry.second);
+    const auto forms = resources->XObject.EntriesC;
+    for (const auto& form : forms)
+        if (!form.second.IsEmpty() && seen.insert(form.second.GetRef()).second)
+            CollectImages(form.second->Resources, seen, images);
+}
+
 int Images(const DAL::Core::Ptr& core)
 {
     std::set<const void*> seen;
-    std::size_t images = 0, bytes = 0;
+    std::vector<ADP::Stream_XObject_ImagePtr> images;
     const DAL::Core::PagesADP pages = core->PageList;
     for (const DAL::Core::PageHandle& page : pages) {
         const ADP::Memory::AutoLockPtr pin(page);
-        const auto& resources = page->Resources;
-        if (resources.IsEmpty())
-            continue;
-        const ADP::Memory::AutoLockPtr resourcesPin(resources);
-        const auto entries = resources->XObject.EntriesA;
-        for (const auto& entry : entries) {
-            if (entry.second.IsEmpty() || !seen.insert(entry.second.GetRef()).second)
-                continue;
-            const DAL::Image image(core, entry.second);
-            bytes += image.GetSamples().GetSize();
-            ++images;
-        }
+        CollectImages(page->Resources, seen, images);
     }
-    std::printf("%zu images, %zu bytes\n", images, bytes);
+    std::size_t bytes = 0;
+    for (const ADP::Stream_XObject_ImagePtr& handle : images) {
+        const DAL::Image image(core, handle);
+        bytes += image.GetSamples().GetSize();
+    }
+    std::printf("%zu images, %zu bytes\n", images.size(), bytes);
     return 0;
 }
 

@@ -7,8 +7,8 @@
 #                       each copy with objects of its own (qpdf shares the
 #                       objects of a file named twice); no information
 #                       dictionary
-# OUT_DIR/colour.pdf    40 pages of DeviceCMYK, DeviceRGB, DeviceGray and
-#                       ICCBased images
+# OUT_DIR/colour.pdf    52 pages with 12 DeviceCMYK and 92 ICCBased images
+#                       besides DeviceRGB and DeviceGray ones
 set -eu
 corpus=$1
 out=$2
@@ -30,6 +30,10 @@ for pages in 500 1000 2000 2500 4000 5000; do
 done
 rm -f "$out/joined.pdf" "$out"/unit-*.pdf
 
-qpdf --empty --pages "$corpus/qpdf-image-streams.pdf" "$corpus/qpdf-image-streams.pdf" \
-    "$corpus/pdfjs-highlights-quartz.pdf" "$corpus/pypdf-imagemagick-lzw.pdf" \
-    "$corpus/qpdf-image-streams.pdf" "$corpus/pypdf-imagemagick-ascii85.pdf" -- "$out/colour.pdf"
+for name in a b c d; do
+    ln -sf "$corpus/qpdf-image-streams.pdf" "$out/images-$name.pdf"
+done
+qpdf --empty --pages "$out/images-a.pdf" "$out/images-b.pdf" "$corpus/pdfjs-tracemonkey.pdf" \
+    "$corpus/pypdf-imagemagick-lzw.pdf" "$out/images-c.pdf" "$out/images-d.pdf" \
+    "$corpus/pypdf-imagemagick-ascii85.pdf" -- "$out/colour.pdf"
+rm -f "$out"/images-*.pdf
