@@ -229,6 +229,11 @@ protected:
     bool ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& source, const LcmsProfileRef& target,
                               std::uint32_t comps, const std::vector<double>& decode,
                               const std::vector<double>& clip) const;
+    // The transform road of an 8-bit image of several rows without alpha:
+    // each distinct colour is converted once (the same way, as one row) and
+    // copied to every pixel that has it. False, doing nothing, otherwise.
+    bool ConvertImageUnique(const ImageJob& job, const LcmsProfileRef& source, std::uint32_t comps,
+                            const std::vector<double>& decode, const std::vector<double>& clip) const;
     void ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const;
     void ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const;
 

@@ -123,6 +123,11 @@ LcmsTransformRef TransformCache::Get(const LcmsProfileRef& source, std::uint32_t
     return entry.transform;
 }
 
+std::uint8_t Narrow(unsigned value)
+{
+    return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u);
+}
+
 namespace {
 
 // The probe values of one channel of an integer transform, on a 16-bit
@@ -150,12 +155,12 @@ std::vector<unsigned> ProbeValues(unsigned channels, bool wide)
 
 // True when the integer transform gives, for every probe colour, what the
 // double transform gives within one 8-bit level.
-bool MatchesDoubles(cmsHTRANSFORM integer, std::uint32_t inFormat, std::uint32_t outFormat, cmsHTRANSFORM doubles,
-                    bool cmykIn, bool cmykOut)
+bool MatchesDoubles(cmsHTRANSFORM integer, std::uint32_t inFormat, std::uint32_t outFormat, unsigned inBits,
+                    unsigned outBits, cmsHTRANSFORM doubles, bool cmykIn, bool cmykOut)
 {
     const unsigned n = T_CHANNELS(inFormat), m = T_CHANNELS(outFormat);
     const bool wideIn = T_BYTES(inFormat) == 2, wideOut = T_BYTES(outFormat) == 2;
-    const std::vector<unsigned> levels = ProbeValues(n, wideIn);
+    const std::vector<unsigned> levels = ProbeValues(n, inBits == 16);
     std::size_t count = 1;
     for (unsigned c = 0; c < n; ++c)
         count *= levels.size();
@@ -180,13 +185,13 @@ bool MatchesDoubles(cmsHTRANSFORM integer, std::uint32_t inFormat, std::uint32_t
     }
     cmsDoTransform(integer, in.data(), out.data(), static_cast<cmsUInt32Number>(count));
     cmsDoTransform(doubles, inD.data(), outD.data(), static_cast<cmsUInt32Number>(count));
-    const double top = wideOut ? 65535 : 255;
-    const double tolerance = wideOut ? 257 : 1;
+    const double top = outBits == 16 ? 65535 : 255;
     for (std::size_t j = 0; j < count * m; ++j) {
         const double v = std::min(1.0, std::max(0.0, outD[j] / (cmykOut ? 100 : 1)));
         const double expected = std::floor(v * top + 0.5);
-        const double actual = wideOut ? (out[2 * j] << 8 | out[2 * j + 1]) : out[j];
-        if (std::fabs(actual - expected) > tolerance)
+        const unsigned value = wideOut ? (out[2 * j] << 8 | out[2 * j + 1]) : out[j];
+        const double actual = outBits == 16 || !wideOut ? value : Narrow(value);
+        if (std::fabs(actual - expected) > (outBits == 16 ? 257 : 1))
             return false;
     }
     return true;
@@ -195,11 +200,14 @@ bool MatchesDoubles(cmsHTRANSFORM integer, std::uint32_t inFormat, std::uint32_t
 } // namespace
 
 LcmsTransformRef TransformCache::GetInteger(const LcmsProfileRef& source, std::uint32_t inFormat,
-                                            const LcmsProfileRef& target, std::uint32_t outFormat)
+                                            const LcmsProfileRef& target, std::uint32_t outFormat, unsigned inBits,
+                                            unsigned outBits)
 {
     if (!source || !target)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    const Key key(source.get(), inFormat, target.get(), outFormat);
+    // The verdict depends on the bits the samples have and the bits kept.
+    const Key key(source.get(), inFormat | (inBits == 8 ? 0x80000000u : 0u), target.get(),
+                  outFormat | (outBits == 8 ? 0x80000000u : 0u));
     {
         boost::lock_guard<boost::mutex> lock(m_Lock);
         const auto found = m_Checked.find(key);
@@ -212,7 +220,7 @@ LcmsTransformRef TransformCache::GetInteger(const LcmsProfileRef& source, std::u
     Entry entry;
     entry.source = source;
     entry.target = target;
-    if (MatchesDoubles(integer.get(), inFormat, outFormat, doubles.get(), ProfileChannels(source.get()) == 4,
+    if (MatchesDoubles(integer.get(), inFormat, outFormat, inBits, outBits, doubles.get(), ProfileChannels(source.get()) == 4,
                        ProfileChannels(target.get()) == 4))
         entry.transform = integer;
     boost::lock_guard<boost::mutex> lock(m_Lock);

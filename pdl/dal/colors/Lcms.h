@@ -40,6 +40,9 @@ std::uint32_t GetLCMSFormat(LcmsProfile profile, bool extraChannel);
 // RGB and no ink for CMYK. 0 for any other colour space or depth.
 std::uint32_t GetLCMSIntegerFormat(LcmsProfile profile, unsigned bits);
 
+// A 16-bit value rounded to 8 bits.
+std::uint8_t Narrow(unsigned value);
+
 // The number of channels of a profile's colour space (gray 1, RGB and Lab
 // 3, CMYK 4), 0 for any other.
 unsigned ProfileChannels(LcmsProfile profile);
@@ -63,9 +66,11 @@ public:
     // A transform between integer formats (GetLCMSIntegerFormat) whose
     // results stay within one 8-bit level of the double transform's on a
     // grid of probe colours, checked once and kept; empty when they do not
-    // (the caller then takes the double formats). Errors as Get.
+    // (the caller then takes the double formats). The samples have `inBits`
+    // (8: 16-bit values of 8-bit samples, v * 257), the results are kept at
+    // `outBits` (8: 16-bit output narrowed by Narrow). Errors as Get.
     LcmsTransformRef GetInteger(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
-                                std::uint32_t outFormat);
+                                std::uint32_t outFormat, unsigned inBits, unsigned outBits);
 
 private:
     typedef std::tuple<const void*, std::uint32_t, const void*, std::uint32_t> Key;

@@ -296,9 +296,11 @@ TEST_F(ConvertImage, AlphaChannel)
     EXPECT_EQ((Bytes{255, 255}), Convert(NewSpace(Kind::DeviceGray), 1, 1, {255}, 8, ColorSpace::Gray22, {}, false, true));
 }
 
-// Whole-byte samples without alpha go through an integer transform; the
-// colours stay within one 8-bit level of the double road, which an alpha
-// channel still takes.
+// Whole-byte samples without alpha go through an integer transform where it
+// matches the double road, whose colours stay within one 8-bit level of
+// those of the double road (which an alpha channel still takes); an 8-bit
+// image of several rows converts each distinct colour once, to the same
+// pixels as row by row.
 TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
 {
     const std::string profile = COS::Testing::ReadFile(ProfilePath());
@@ -320,7 +322,7 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
         SCOPED_TRACE(c.what);
         const std::uint32_t n = Colors::GetCompNum(c.cs), nOut = Colors::GetCompNum(c.target);
         const std::uint32_t bytes = c.bpc / 8, outBytes = c.outBpc / 8;
-        const std::uint32_t width = 997;
+        const std::uint32_t width = 996;
         Bytes plain, withAlpha;
         for (std::uint32_t i = 0; i < width; ++i) {
             for (std::uint32_t k = 0; k < n; ++k)
@@ -341,5 +343,6 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
                 worst = std::max(worst, std::abs(va - vd));
             }
         EXPECT_LE(worst, outBytes == 2 ? 257 : 1);
+        EXPECT_EQ(integer, Convert(c.cs, width / 2, 2, plain, c.bpc, c.target, {}, false, false, c.outBpc));
     }
 }

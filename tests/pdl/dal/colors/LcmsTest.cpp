@@ -63,9 +63,9 @@ TEST(Lcms, IntegerTransformsOnlyWhereTheyMatchTheDoubleOnes)
     EXPECT_EQ(0u, DAL::GetLCMSIntegerFormat(srgb.get(), 4));
 
     DAL::TransformCache cache;
-    const DAL::LcmsTransformRef same = cache.GetInteger(srgb, TYPE_RGB_16_SE, srgb, TYPE_RGB_16_SE);
+    const DAL::LcmsTransformRef same = cache.GetInteger(srgb, TYPE_RGB_16_SE, srgb, TYPE_RGB_16_SE, 16, 16);
     ASSERT_TRUE(same);
-    EXPECT_EQ(same, cache.GetInteger(srgb, TYPE_RGB_16_SE, srgb, TYPE_RGB_16_SE));
+    EXPECT_EQ(same, cache.GetInteger(srgb, TYPE_RGB_16_SE, srgb, TYPE_RGB_16_SE, 16, 16));
     const std::uint8_t in[6] = {0x12, 0x34, 0x80, 0x00, 0xFE, 0xDC};
     std::uint8_t out[6] = {};
     cmsDoTransform(same.get(), in, out, 1);
@@ -80,5 +80,5 @@ TEST(Lcms, IntegerTransformsOnlyWhereTheyMatchTheDoubleOnes)
     const cmsCIExyY* white = cmsD50_xyY();
     const LcmsProfileRef adobe = DAL::ShareProfile(cmsCreateRGBProfile(white, &primaries, curves));
     cmsFreeToneCurve(gamma);
-    EXPECT_FALSE(cache.GetInteger(srgb, TYPE_RGB_16_SE, adobe, TYPE_RGB_16_SE));
+    EXPECT_FALSE(cache.GetInteger(srgb, TYPE_RGB_16_SE, adobe, TYPE_RGB_16_SE, 16, 16));
 }
