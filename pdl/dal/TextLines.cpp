@@ -135,7 +135,7 @@ void TextObject::ApplyLinePin(const LinePin& pin)
     if (pin.Compensate == ListEnd())
         return;
     if ((*pin.Compensate)->Type == OperatorType::T_star) {
-        m_Content->InsertOperator(pin.Compensate, new ADP::Content::Operator_Td(-pin.Tx, -pin.Ty));
+        m_Content->InsertOperator(pin.Compensate, new ADP::Content::Operator_Td(0 - pin.Tx, 0 - pin.Ty));
     } else {
         const auto& td = static_cast<const ADP::Content::Operator_Td&>(**pin.Compensate);
         m_Content->ReplaceOperator(pin.Compensate,

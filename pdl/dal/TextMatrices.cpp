@@ -76,6 +76,8 @@ PDL::MatrixUTS2C TextObject::CalcTlmRel(const OpIt& it) const
     PDL::MatrixUTS2C line;
     if ((*start)->Type == OperatorType::Tm)
         line = static_cast<const ADP::Content::Operator_Tm&>(**start).Matrix;
+    if (start == it)
+        return line;
     double leading = GetTl(start);
     for (OpIt p = std::next(start); p != it && p != ListEnd(); ++p) {
         const Operator& op = At(p);
@@ -98,6 +100,8 @@ PDL::MatrixUTS2C TextObject::CalcTmRel(const OpIt& it) const
     PDL::MatrixUTS2C line;
     if ((*start)->Type == OperatorType::Tm)
         line = static_cast<const ADP::Content::Operator_Tm&>(**start).Matrix;
+    if (start == it)
+        return line;
     PDL::MatrixUTS2C text = line;
     TextWalk walk = StartWalk(start, false);
     for (OpIt p = std::next(start); p != it && p != ListEnd(); ++p) {

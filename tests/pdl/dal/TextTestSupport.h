@@ -75,13 +75,18 @@ protected:
     {
         return TextToken::Ptr(new TextToken(CorePtr(), m_Content, Nth(OperatorType::TJ, n)));
     }
-    // The text token whose text is `text`.
+    // The text token whose text is `text`; null when none.
     TextToken::Ptr Showing(const std::wstring& text)
     {
-        for (std::size_t n = 0; n < m_Content->OperatorList.size(); ++n) {
-            const TextToken::Ptr token = Text(n);
-            if (token->GetText() == text)
-                return token;
+        for (OpIt it = m_Content->OperatorList.begin(); it != End(); ++it) {
+            if ((*it)->Type != OperatorType::TJ)
+                continue;
+            const TextToken::Ptr token(new TextToken(CorePtr(), m_Content, it));
+            try {
+                if (token->GetText() == text)
+                    return token;
+            } catch (const CEL::Errors&) {
+            }
         }
         return TextToken::Ptr();
     }
