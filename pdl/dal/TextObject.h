@@ -21,6 +21,7 @@
 #include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/Font.h"
 #include "pdl/dal/Token.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -259,8 +260,9 @@ public:
                                   double th);
 
 protected:
-    // The operator must be a TJ: "PDL::ERR_WRONG_PARAM" with its type code.
-    TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it);
+    // The operator must be a TJ: `notTJ` with its type code.
+    TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it,
+               ErrorCode notTJ = ERR_WRONG_PARAM);
 
     // The TJ at `it`, which must be one: "PDL::ERR_INCONSISTENCY" with the
     // type code.

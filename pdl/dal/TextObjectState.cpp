@@ -38,11 +38,11 @@ V ValueAt(const Token::OpIt& it, const Token::OpIt& end, OperatorType type, V fa
 
 } // namespace
 
-TextObject::TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it)
+TextObject::TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it, ErrorCode notTJ)
     : PathToken(type, std::move(core), std::move(content), it)
 {
     if (!(*m_TokenOpIt)->IsTextShowingOperator())
-        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::int32_t>((*m_TokenOpIt)->Type));
+        PDL_THROW(notTJ, static_cast<std::int32_t>((*m_TokenOpIt)->Type));
 }
 
 TextObject::~TextObject() = default;

@@ -52,10 +52,8 @@ TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it)
 
 TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it, Font::ConstPtr font, const double size,
                      const PDL::MatrixOC2US& matrix)
-    : TextObject(Type::TextToken, std::move(core), std::move(content), it)
+    : TextObject(Type::TextToken, std::move(core), std::move(content), it, ERR_INCONSISTENCY)
 {
-    if ((*m_TokenOpIt)->Type != OperatorType::TJ)
-        PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>((*m_TokenOpIt)->Type));
     if (!font)
         PDL_THROW(ERR_WRONG_PARAM);
     if (font->GetCore() != m_Core)

@@ -98,6 +98,9 @@ TEST_F(TextTest, ANewTextTokenCompletesItsEmptyTJ)
     ADP::Content::Operator_TJ* empty = new ADP::Content::Operator_TJ(ADP::Content::Operator_TJ::Item());
     empty->Items.clear();
     const OpIt tj = m_Content->InsertOperator(End(), empty);
+    const CEL::Error notTJ = LastError([&] { TextToken(CorePtr(), m_Content, At(0), helvetica, 12, place); });
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), notTJ.GetCode());
+    EXPECT_EQ(L"30", notTJ.GetData(0));
     const CEL::Error size = LastError([&] { TextToken(CorePtr(), m_Content, tj, helvetica, 0, place); });
     EXPECT_EQ(Code(ERR_WRONG_PARAM), size.GetCode());
     EXPECT_EQ(L"0", size.GetData(0));
