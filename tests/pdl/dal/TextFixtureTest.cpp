@@ -35,8 +35,17 @@ protected:
     void SetUp() override
     {
         TextTest::SetUp();
-        Open(kPage, "<< /Font << /F1 20 0 R >> >>",
-             [](PdfText& pdf) { pdf.Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"); });
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 20 0 R >> >> >>")
+            .Stream(4, "", kPage)
+            .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+            .XRef("/Size 21 /Root 1 0 R");
+        m_Doc = OpenBytes(pdf.Text(), 5);
+        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        TheCore().TakeSnapshot();
         m_Before = Words(FilePath("in.pdf"));
         ASSERT_EQ(4u, m_Before.size());
     }
