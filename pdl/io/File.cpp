@@ -116,20 +116,10 @@ File::File(const std::wstring& path, std::FILE* file) : m_Path(path), m_File(Unb
 
 boost::shared_ptr<File> File::CreateNew(const std::wstring& path)
 {
-    if (path.empty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const std::string sys = SysPath(path);
-    // O_EXCL with O_CREAT follows no link: whatever is at the path stays.
-    const int fd = ::open(sys.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    std::FILE* file = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
-    if (!file) {
-        const int error = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(sys.c_str());
-        }
-        CEL_THROW(CEL::CErrorInfo(error), path);
-    }
+    // Whatever is at the path stays, a link included.
+    std::FILE* file = CEL::FileCreateExclusive(path, 0666);
+    if (!file)
+        CEL_THROW(CEL::CErrorInfo(errno), path);
     return boost::shared_ptr<File>(new File(path, file));
 }
 
@@ -193,27 +183,24 @@ boost::shared_ptr<File> File::CreateReplacement() const
     const std::string stem = "." + CutName(target.substr(folder.size()), kReplacementNameBytes) + ".";
 
     for (int attempt = 0; attempt < kReplacementAttempts; ++attempt) {
-        const std::string candidate = folder + stem + UniquePart() + ".tmp";
-        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, S_IRUSR | S_IWUSR);
-        if (fd < 0) {
+        const std::wstring candidate = WidePath(folder + stem + UniquePart() + ".tmp");
+        std::FILE* file = CEL::FileCreateExclusive(candidate);
+        if (!file) {
             if (errno == EEXIST)
                 continue;
-            CEL_THROW(CEL::CErrorInfo(errno), WidePath(candidate));
+            CEL_THROW(CEL::CErrorInfo(errno), candidate);
         }
+        // Owned by the replacement from here on, which removes it on failure.
+        boost::shared_ptr<File> replacement(new File(candidate, file));
+        replacement->m_Replaces = WidePath(target);
         // The new file takes the original's permissions and, where the
         // system lets us, its owner.
+        const int fd = fileno(file);
         if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
             // Only the owner's group or a privileged process may change them.
         }
-        std::FILE* file = ::fchmod(fd, original.st_mode & 07777) == 0 ? ::fdopen(fd, "w+b") : nullptr;
-        if (!file) {
-            const int error = errno;
-            ::close(fd);
-            ::unlink(candidate.c_str());
-            CEL_THROW(CEL::CErrorInfo(error), WidePath(candidate));
-        }
-        boost::shared_ptr<File> replacement(new File(WidePath(candidate), file));
-        replacement->m_Replaces = WidePath(target);
+        if (::fchmod(fd, original.st_mode & 07777) != 0)
+            CEL_THROW(CEL::CErrorInfo(errno), candidate);
         replacement->m_ReplacesDevice = static_cast<std::uint64_t>(original.st_dev);
         replacement->m_ReplacesInode = static_cast<std::uint64_t>(original.st_ino);
         return replacement;

@@ -37,7 +37,8 @@ public:
     File(const std::wstring& path, bool create, bool readOnly);
     // A new file at `path`, created exclusively with the usual permissions:
     // when anything exists there (a file, a directory, a link) the system's
-    // error (EEXIST) is thrown and that thing is left alone.
+    // error (EEXIST) is thrown and that thing is left alone. An empty path:
+    // "CEL::wrongParam".
     static boost::shared_ptr<File> CreateNew(const std::wstring& path);
     ~File() override;
     File(const File&) = delete;

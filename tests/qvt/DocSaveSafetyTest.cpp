@@ -90,6 +90,12 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
     // Incremental updates whose last /Prev leads back to itself; the update
     // replaced the text of page 1.
     const std::string loop = TestData("qpdf-append-xref-loop.pdf");
+    // A linearized copy keeps a table for its first page at the front; the
+    // table of the rest is cut off with the end of the file.
+    const std::string linearized = Scratch("linearized.pdf");
+    Shell("qpdf --linearize " + Quote(PotatoFile()) + " " + Quote(linearized));
+    const std::string linear = ReadFile(linearized);
+    ASSERT_NE(linear.find("/Linearized"), std::string::npos);
     struct Case {
         const char* name;
         std::string bytes;
@@ -102,6 +108,7 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
          texts},
         {"offsets shifted from the middle on", WithInserted(source, middle, "% a comment\n"), texts},
         {"a loop in the chain of updates", ReadFile(loop), PageTexts(loop)},
+        {"linearized, its main table cut off", linear.substr(0, linear.rfind("xref")), texts},
     };
     ASSERT_EQ(cases[4].texts.at(0), "Potato 0 new");
     for (const Case& c : cases) {
@@ -223,7 +230,7 @@ TEST_F(DocSaveSafety, SavingToANewFileNeverTouchesAnotherAndLeavesNoHalfFile)
     const std::string target = Scratch("target.pdf");
     const std::string link = Scratch("link.pdf");
     fs::create_symlink(target, link);
-    EXPECT_NE(Take(QVTDocSaveToFile(document.get(), link.c_str(), nullptr, nullptr)).code, 0);
+    EXPECT_EQ(Take(QVTDocSaveToFile(document.get(), link.c_str(), nullptr, nullptr)).code, 2);
     EXPECT_FALSE(fs::exists(target));
     EXPECT_TRUE(fs::is_symlink(link));
 
