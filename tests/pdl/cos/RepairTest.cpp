@@ -160,6 +160,14 @@ std::string StartxrefShifted(const PdfText& pdf)
     t.replace(at, t.find('\n', at) - at, std::to_string(pdf.LastSection() + 3));
     return t;
 }
+// The object there is read as a cross-reference stream and is none.
+std::string StartxrefAtAnObject(const PdfText& pdf)
+{
+    std::string t = pdf.Text();
+    const std::size_t at = t.rfind("startxref\n") + 10;
+    t.replace(at, t.find('\n', at) - at, std::to_string(pdf.Offset(2)));
+    return t;
+}
 std::string BytesInsertedInTheMiddle(const PdfText& pdf)
 {
     std::string t = pdf.Text();
@@ -222,6 +230,7 @@ const DamageCase kDamageCases[] = {
     {"intact update", UpdatedFile, Intact, "", false, "new"},
     {"startxref destroyed", SingleSectionFile, StartxrefDestroyed, "", true, "new"},
     {"startxref offset shifted", UpdatedFile, StartxrefShifted, "", true, "new"},
+    {"startxref at an object that is no table", SingleSectionFile, StartxrefAtAnObject, "", true, "new"},
     {"bytes inserted in the middle", UpdatedFile, BytesInsertedInTheMiddle, "", true, "new"},
     {"junk before the header", UpdatedFile, JunkBeforeHeader, "", true, "new"},
     {"tail cut after the trailer", SingleSectionFile, TailAfterTrailerCut, "", true, "new"},
