@@ -321,6 +321,9 @@ private:
     void CRTLoad(CEL::ProgressMonitor* monitor);
     std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
+    // Takes the catalog (with `catalog`), encryption dictionary, information
+    // dictionary and file identifiers of `trailer` that are not known yet.
+    void CRTTakeTrailerEntries(const Object& trailer, bool catalog);
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
     // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);

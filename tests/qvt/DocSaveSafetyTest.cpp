@@ -139,6 +139,34 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
     }
 }
 
+// An encrypted linearized file whose startxref is wrong names its encryption
+// dictionary only in the trailer up front: the repaired file is saved
+// encrypted as before, never as encrypted bytes in a plain file.
+TEST_F(DocSaveSafety, ARepairedEncryptedFileStaysEncrypted)
+{
+    const std::string source = TestData("qpdf-enc-R3-rc4-128.pdf");
+    const auto texts = [](const std::string& path) {
+        return Shell("pdftotext -q -upw view " + Quote(path) + " - 2>/dev/null");
+    };
+    const std::string path = WriteScratch("damaged.pdf", WithStartXRef(ReadFile(source), "12"));
+    std::string copy;
+    {
+        Owned document = Open(path, "view", 0);
+        EXPECT_TRUE(Modified(document.get()));
+        copy = SaveCopy(document.get(), "copy.pdf");
+    }
+    {
+        Owned document = Open(path, "view", 0);
+        ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+    }
+    for (const std::string& saved : {copy, path}) {
+        SCOPED_TRACE(saved);
+        EXPECT_EQ(Shell("qpdf --check --password=view " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+        EXPECT_EQ(QpdfPages(saved), 0) << "no longer needs the password";
+        EXPECT_EQ(texts(saved), texts(source));
+    }
+}
+
 // A file cut off in the middle of an object keeps what can be read: the save
 // is a complete file without what cannot, instead of an update appended to
 // the cut bytes.
