@@ -6,8 +6,8 @@
 // to 1/1600 of a shading-space unit; the ramp entry is ⌊1024 · X / 16D⌋ of
 // the position X in sixteenths.
 //
-// Radial: the six numbers are worked in hundredths when none exceeds 10,
-// equal radii are moved 2 working units apart, and the gradient function
+// Radial: the six numbers are worked in hundredths when none exceeds 10 (or
+// when the radii are equal), equal radii are moved 2 working units apart, and the gradient function
 // gives each pixel the radius (in sixteenths) of the circle of the family
 // through it; the ramp spans the radii from a to the larger radius, a being
 // 0 when the cone is continued inward to its apex (smaller end extended,
@@ -134,14 +134,23 @@ void PaintRadial(ShadingFrame<Base>& frame)
     if (c.size() != 6 || !Finite(c) || c[2] < 0 || c[5] < 0)
         PDL_THROW(ERR_PDF_SYNTAX);
 
-    bool scaled = true;
-    for (double v : c)
+    bool scaled = true, small = true;
+    for (double v : c) {
         if (v > 10)
             scaled = false;
+        if (std::fabs(v) > 100000)
+            small = false;
+    }
+    // Equal radii are moved apart below; in shading-space units that turns a
+    // cylinder into a visible cone, so they are worked in hundredths too
+    // where the numbers leave room for it.
+    if (c[2] == c[5] && small)
+        scaled = true;
     if (scaled)
         for (double& v : c)
             v *= 100;
-    if (c[2] == c[5]) {
+    const bool equalRadii = c[2] == c[5];
+    if (equalRadii) {
         c[2] -= 2;
         c[5] += 2;
     }
@@ -154,20 +163,29 @@ void PaintRadial(ShadingFrame<Base>& frame)
     gradient.m_r1 = Sixteenths(r1);
     gradient.m_x1 = Sixteenths(x1);
     gradient.m_y1 = Sixteenths(y1);
-    // An end centre on a circle of the integer grid gets that circle off it.
+    // An end centre on a circle of the integer grid gets that circle off it,
+    // unless the circles touch from inside: the nudge would nest them and
+    // paint the whole side beyond the touching point, where no circle of
+    // the family reaches; the gradient function solves touching circles.
     const double cx = double(gradient.m_x0) - gradient.m_x1, cy = double(gradient.m_y0) - gradient.m_y1;
     const double centres = cx * cx + cy * cy;
-    if (double(gradient.m_r0) * gradient.m_r0 == centres)
-        gradient.m_r0 -= 1;
-    if (double(gradient.m_r1) * gradient.m_r1 == centres)
-        gradient.m_r1 += 1;
+    const double dr = double(gradient.m_r1) - gradient.m_r0;
+    if (centres != dr * dr) {
+        if (double(gradient.m_r0) * gradient.m_r0 == centres)
+            gradient.m_r0 -= 1;
+        if (double(gradient.m_r1) * gradient.m_r1 == centres)
+            gradient.m_r1 += 1;
+    }
 
     const bool nested = std::sqrt((x1 - x0) * (x1 - x0) + (y1 - y0) * (y1 - y0)) <= std::fabs(r1 - r0);
     const bool growing = r1 > r0;
     const double rmax = growing ? r1 : r0, rmin = growing ? r0 : r1;
     const bool extendSmaller = growing ? extend[0] : extend[1];
     const bool extendLarger = growing ? extend[1] : extend[0];
-    const double a = extendSmaller && !nested ? 0 : rmin;
+    // Equal radii make a cylinder, which has no apex to continue the cone to:
+    // the ramp then starts at the smaller radius (a leading run would take
+    // nearly all of it).
+    const double a = extendSmaller && !nested && !equalRadii ? 0 : rmin;
     gradient.m_extend_larger = !nested && extendLarger;
 
     agg::trans_affine toDevice;

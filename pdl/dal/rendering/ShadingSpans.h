@@ -19,7 +19,7 @@ namespace PDL {
 namespace AGG {
 
 // What a gradient function returns for a point it has no value for; the
-// gradient span gives it the first colour.
+// gradient span paints nothing there.
 const long long gradient_no_value = std::numeric_limits<long long>::min();
 
 // Far positions keep their sign and stay far, while every sum and product
@@ -129,7 +129,8 @@ struct gradient_radial_shading {
     bool m_extend_larger;
 
     // x and y in sixteenths; d is not used. The radius, rounded half away
-    // from zero, or gradient_no_value where no circle passes through.
+    // from zero, or gradient_no_value where no circle of radius 0 or more
+    // passes through.
     long long calculate(long long x, long long y, long long) const
     {
         const double dx = double(m_x1) - m_x0, dy = double(m_y1) - m_y0, dr = double(m_r1) - m_r0;
@@ -159,13 +160,33 @@ struct gradient_radial_shading {
             } else
                 takeLarger = m_r1 > m_r0;
             t = takeLarger ? larger : smaller;
+            // A circle of negative radius is no circle: the other root then,
+            // if its circle is one.
+            if (Radius(t) < 0)
+                t = takeLarger ? smaller : larger;
         }
-        const double value = m_r1 * t + (1 - t) * m_r0;
-        if (!(value == value))
+        const double value = Radius(t);
+        if (!(value == value) || gradient_round(value) < 0)
             return gradient_no_value;
         return gradient_round(value);
     }
+
+private:
+    double Radius(double t) const { return m_r1 * t + (1 - t) * m_r0; }
 };
+
+// The colour of a pixel that no gradient value reaches: transparent where
+// the colour type knows transparency.
+template <class ColorT>
+auto gradient_no_color(int) -> decltype(ColorT::no_color())
+{
+    return ColorT::no_color();
+}
+template <class ColorT>
+ColorT gradient_no_color(long)
+{
+    return ColorT();
+}
 
 // AGG's span_gradient with its index arithmetic in 64 bits: each pixel's
 // gradient value v gives the colour (v − d1) × size / max(d2 − d1, 1),
@@ -209,8 +230,8 @@ public:
         for (; len; --len, ++span) {
             long long ix, iy;
             m_interpolator->coordinates(&ix, &iy);
-            *span = (*m_colors)[std::size_t(index(m_gradient->calculate(ix >> downscale_shift,
-                                                                          iy >> downscale_shift, m_d2)))];
+            const long long v = m_gradient->calculate(ix >> downscale_shift, iy >> downscale_shift, m_d2);
+            *span = v == gradient_no_value ? gradient_no_color<color_type>(0) : (*m_colors)[std::size_t(index(v))];
             ++(*m_interpolator);
         }
     }

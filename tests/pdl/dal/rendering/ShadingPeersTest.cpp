@@ -1,6 +1,6 @@
-// Shadings beside MuPDF: pages of 200 × 100 points at 72 dpi, each with at
-// least 97 % of the pixels within 16 of MuPDF's on every channel and a mean
-// difference of at most 8; and the corpus pages of shadings by the
+// Shadings beside the peers: pages of 200 × 100 points at 72 dpi, each with
+// at least 97 % of the pixels within 16 of the peer's on every channel and a
+// mean difference of at most 8; and the corpus pages of shadings by the
 // renderer's comparison metric at 72 and 150 dpi, text (and images, which
 // are another part of the renderer) left out on both sides.
 #include <gtest/gtest.h>
@@ -48,35 +48,50 @@ Closeness Measure(const RgbImage& ours, const RgbImage& peer)
 }
 
 const std::string kRedBlue = Ramp("1 0 0", "0 0 1");
+// Object 11: the tint transform of the Separation fixture.
+const std::string kTintTransform = PdfText::StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]",
+                                                       "{ dup 0.5 mul exch 1 exch sub 0.2 }");
+
+// How a fixture is compared: MuPDF in RGB; poppler in RGB where the MuPDF
+// build here draws a Separation from white to its full tint whatever the
+// tint transform gives at 0 (flat fills too); MuPDF in gray into a gray
+// target for a DeviceGray shading, whose conversion into sRGB is the colour
+// management's (a flat 0.5 g fill shows 146 there).
+enum class Peer { Mutool, Pdftoppm, MutoolGray };
 
 // The fixtures: content and resources of a page of 200 × 100 points.
 const struct Fixture {
     const char* name;
     std::string content;
     std::string resources;
+    Peer peer;
 } kFixtures[] = {
-    {"axial", "/S sh", "/Shading << /S " + Axial("20 50 180 60", "", kRedBlue, "/DeviceRGB") + " >>"},
+    {"axial", "/S sh", "/Shading << /S " + Axial("20 50 180 60", "", kRedBlue, "/DeviceRGB") + " >>",
+     Peer::Mutool},
     {"axial with Extend", "/S sh",
-     "/Shading << /S " + Axial("40 20 160 80", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >>"},
+     "/Shading << /S " + Axial("40 20 160 80", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >>",
+     Peer::Mutool},
     {"axial under a BBox", "0.5 0 0 0.8 20 10 cm /S sh",
      "/Shading << /S " + Axial("0 0 200 0", "/Extend [true true] /BBox [40 20 300 100]", kRedBlue, "/DeviceRGB") +
-         " >>"},
+         " >>",
+     Peer::Mutool},
     {"radial", "/S sh",
-     "/Shading << /S " + Radial("90 50 5 110 50 45", "/Extend [false true]", kRedBlue, "/DeviceRGB") + " >>"},
+     "/Shading << /S " + Radial("90 50 5 110 50 45", "/Extend [false true]", kRedBlue, "/DeviceRGB") + " >>",
+     Peer::Mutool},
     {"radial cone", "/S sh",
-     "/Shading << /S " + Radial("40 50 5 150 50 30", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >>"},
+     "/Shading << /S " + Radial("40 50 5 150 50 30", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >>",
+     Peer::Mutool},
     {"shading pattern fill", "q 1 0 0 1 30 0 cm /Pattern cs /P scn 20 10 m 120 10 l 150 90 l 10 90 l h f Q",
      "/Pattern << /P << /PatternType 2 /Matrix [1 0 0 1 0 0] /Shading " +
-         Radial("100 50 0 100 50 80", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >> >>"},
+         Radial("100 50 0 100 50 80", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >> >>",
+     Peer::Mutool},
     {"separation through a calculator function", "/S sh",
      "/Shading << /S " +
          Axial("10 0 190 0", "/Extend [true true]", Ramp("0", "1"),
-               "[/Separation /Spot /DeviceRGB " +
-                   PdfText::StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1 0 1]",
-                                       "{ dup 0.5 mul exch 1 exch sub 0.2 }") +
-                   "]") +
-         " >>"},
-    {"gray", "/S sh", "/Shading << /S " + Axial("0 0 200 0", "", Ramp("0", "1")) + " >>"},
+               "[/Separation /Spot /DeviceRGB 11 0 R]") +
+         " >>",
+     Peer::Pdftoppm},
+    {"gray", "/S sh", "/Shading << /S " + Axial("0 0 200 0", "", Ramp("0", "1")) + " >>", Peer::MutoolGray},
 };
 
 class ShadingPeers : public ShadingTest {
@@ -104,25 +119,41 @@ protected:
     }
 };
 
-TEST_F(ShadingPeers, FixturesBesideMuPDF)
+TEST_F(ShadingPeers, FixturesBesideThePeers)
 {
     for (const Fixture& f : kFixtures) {
+        const std::vector<std::pair<int, std::string> > objects = {{10, SawFunction()}, {11, kTintTransform}};
         const std::string path =
-            Write("fixture.pdf", OnePagePdf(f.content, "<< " + f.resources + " >>", {{10, SawFunction()}}, "",
-                                            "0 0 200 100"));
-        RgbImage mutool;
-        ASSERT_TRUE(MutoolPage(path, 1, 72, FilePath("peer"), mutool)) << f.name;
-        Document::Ptr document(new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(),
-                                            DocumentOptions(), nullptr));
-        const RgbImage ours = RenderPage(document->GetCore(), 0, 72);
+            Write("fixture.pdf", OnePagePdf(f.content, "<< " + f.resources + " >>", objects, "", "0 0 200 100"));
+        RgbImage peer, ours;
+        if (f.peer == Peer::MutoolGray) {
+            const std::string out = FilePath("peer.pgm");
+            std::remove(out.c_str());
+            DAL::Testing::RunCommand("mutool draw -q -r 72 -c gray -o " + Quoted(out) + " " + Quoted(path) +
+                                     " 1 2>&1");
+            ASSERT_TRUE(ReadPnm(out, peer)) << f.name;
+            // One pixel per unit into a gray target, rows top first.
+            const Target& target = Draw(f.content, f.resources, 200, 100, ColorSpace::Gray18, false, objects);
+            ours = RgbImage(200, 100);
+            for (std::uint32_t y = 0; y < 100; ++y)
+                for (std::uint32_t x = 0; x < 200; ++x)
+                    std::fill(ours.At(int(x), int(y)), ours.At(int(x), int(y)) + 3, target.Pixel(x, y)[0]);
+        } else {
+            ASSERT_TRUE(f.peer == Peer::Mutool ? MutoolPage(path, 1, 72, FilePath("peer"), peer)
+                                               : PdftoppmPage(path, 1, 72, FilePath("peer"), peer))
+                << f.name;
+            Document::Ptr document(new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(),
+                                                DocumentOptions(), nullptr));
+            ours = RenderPage(document->GetCore(), 0, 72);
+        }
         ASSERT_EQ(200, ours.width);
         ASSERT_EQ(100, ours.height);
-        const Closeness c = Measure(ours, mutool);
+        const Closeness c = Measure(ours, peer);
         EXPECT_GE(c.within, 0.97) << f.name;
         EXPECT_LE(c.mean, 8) << f.name;
-        if (std::string(f.name) == "gray")
-            for (int i = 0; i < 3; ++i)
-                EXPECT_NEAR(127, ours.At(100, 50)[i], 3);
+        if (f.peer == Peer::MutoolGray) {
+            EXPECT_NEAR(127, ours.At(100, 50)[0], 3);
+        }
         EXPECT_TRUE(m_Log.m_Warnings.empty()) << f.name;
     }
 }

@@ -55,6 +55,11 @@ TEST(GradientRadialShading, RadiusOfTheCircleThroughThePoint)
         // Circles touching from inside: the equation is linear; t = 1/2.
         {Circles(16, 0, 0, 32, 16, 0), 32, 0, 24},
         {Circles(16, 0, 0, 16, 0, 0), 5, 5, gradient_no_value},
+        // Behind a cone's apex only circles of negative radius pass.
+        {Circles(0, 0, 0, 16, 32, 0, true), -32, 0, gradient_no_value},
+        // Nested and shrinking: the larger root's circle (t = 1.4) has a
+        // negative radius; the circle through the point is t = 1/3's.
+        {Circles(32, 8, 0, 0, 0, 0), -16, 0, 21},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.radius, c.g.calculate(c.x, c.y, 0)) << c.x << "," << c.y << " r0 " << c.g.m_r0;
@@ -170,9 +175,11 @@ TEST_F(SpanGouraudCmykaTest, DegenerateAndHugeTriangles)
     std::vector<agg::int8u> bytes(20 * 20 * 4, 7);
     const double flat[6] = {0, 10, 10, 10, 20, 10};
     Draw<pixfmt_alpha_blend_cmyk>(corners, flat, bytes);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (i / (20 * 4) < 8 || i / (20 * 4) > 12)
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i / (20 * 4) < 8 || i / (20 * 4) > 12) {
             EXPECT_EQ(7, bytes[i]) << i;
+        }
+    }
     // A triangle far larger than the target: its colours over the whole
     // target are blends of the corners, whatever the precision left.
     const double huge[6] = {-1e12, -1e12, 1e12, -1e12, 0, 1e12};

@@ -5,6 +5,8 @@
 // every pixel format.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "pdl/adp/content/Operator.h"
 #include "pdl/dal/rendering/ShadingTestSupport.h"
 
@@ -115,6 +117,33 @@ TEST_F(Shadings, RadialFixedPoint)
     EXPECT_EQ(255, At(19, 10));
 }
 
+TEST_F(Shadings, RadialPaintsOnlyWhereCirclesReach)
+{
+    // Black circles, so that painted pixels show; (x, y) painted or not.
+    const std::string black = Ramp("0", "0");
+    const struct {
+        std::string coords, extend;
+        std::vector<std::array<int, 3> > pixels;
+    } cases[] = {
+        // A cone from its apex (15, 10): nothing beyond the apex, where only
+        // circles of negative radius pass.
+        {"15 10 0 5 10 4", "/Extend [true true]", {{18, 10, 0}, {17, 14, 0}, {5, 10, 1}, {11, 10, 1}}},
+        // The apex on the end circle (circles touching from inside): the
+        // circles grow to the left of the touching point only.
+        {"15 10 0 10 10 5", "/Extend [true true]", {{17, 10, 0}, {18, 3, 0}, {5, 10, 1}, {13, 16, 1}}},
+        // Equal radii 3 from x 4 to 16: a cylinder, as wide at its start as
+        // at its end.
+        {"4 10 3 16 10 3", "/Extend [false false]", {{5, 12, 1}, {15, 12, 1}, {5, 14, 0}, {15, 14, 0}}},
+    };
+    for (const auto& c : cases) {
+        Draw("/S sh", "/Shading << /S " + Radial(c.coords, c.extend, black) + " >>");
+        for (const auto& p : c.pixels)
+            EXPECT_EQ(p[2] != 0, At(std::uint32_t(p[0]), std::uint32_t(p[1])) != 255)
+                << c.coords << " at " << p[0] << "," << p[1];
+        EXPECT_TRUE(m_Log.m_Warnings.empty()) << c.coords;
+    }
+}
+
 TEST_F(Shadings, DomainAndSteepAxes)
 {
     // /Domain [0.5 1]: the axis starts at the colour of t = 0.5.
@@ -164,9 +193,12 @@ TEST_F(Shadings, HostileGeometry)
         // Coordinates far beyond any integer grid.
         {Axial("-100000000000000000000 0 100000000000000000000 1", "/Extend [true true]"), true, {}},
         {Radial("0 0 0 0 0 100000000000000000000", "/Extend [true true]"), true, {}},
-        {Radial("0 0 0 100000000000000000000 0 1", "/Extend [true true]"), true, {}},
-        // Both radii 0: moved apart to -2 and 2 working units.
-        {Radial("0 0 0 5 0 0", "/Extend [true true]"), true, {}},
+        // A cone far thinner than a pixel from its apex on: no pixel centre
+        // lies on a circle of radius 0 or more.
+        {Radial("0 0 0 100000000000000000000 0 1", "/Extend [true true]"), false, {}},
+        // Both radii 0: moved apart to -2 and 2 working units, where only
+        // circles of radius 0 or more paint.
+        {Radial("0 0 0 5 0 0", "/Extend [true true]"), false, {}},
     };
     for (const auto& c : cases) {
         Draw("1 0 0 1 10 10 cm /S sh", "/Shading << /S " + c.shading + " >>");
