@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CEL/Error.h"
+#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
