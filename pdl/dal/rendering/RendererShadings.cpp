@@ -7,6 +7,8 @@
 // place of the current one for the time of the drawing. Either way the
 // painted pixels are limited to the area and, when the shading has one, to
 // its BBox; partly covered pixels take the product of both coverages.
+#include <typeinfo>
+
 #include <agg_conv_transform.h>
 #include <agg_span_gouraud_gray.h>
 #include <agg_span_gouraud_rgba.h>
@@ -63,6 +65,19 @@ private:
     agg::trans_affine m_Saved;
 };
 
+// Runs `draw`; an object the shading names that is in use as another class
+// (a /Function that is the catalog) makes the shading unreadable, a failure
+// the renderer can skip like any other.
+template <class Draw>
+void DrawReadable(const Draw& draw)
+{
+    try {
+        draw();
+    } catch (const std::bad_cast&) {
+        PDL_THROW(ERR_PDF_SYNTAX);
+    }
+}
+
 } // namespace
 
 void Renderer::ProcessOperator_sh(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -84,11 +99,13 @@ void Renderer::ProcessOperator_sh(const Options& options, Core& core, const Reso
     CheckTargetModel();
     const ADP::ShadingPtr shading = found->second;
     m_Pipes->ClipMask();
-    m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
-        typedef typename std::decay<decltype(pipeline)>::type P;
-        DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
-                    typename GouraudSpan<typename P::color_type>::type>(options, core, resources, true, shading,
-                                                                         area, pipeline.m_Base);
+    DrawReadable([&] {
+        m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+            typedef typename std::decay<decltype(pipeline)>::type P;
+            DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
+                        typename GouraudSpan<typename P::color_type>::type>(options, core, resources, true, shading,
+                                                                             area, pipeline.m_Base);
+        });
     });
 }
 
@@ -106,11 +123,13 @@ void Renderer::DrawPatternType2(const Options& options, Core& core,
         return;
     MatrixGuard guard(m_State.m_CTM, matrix);
     m_Pipes->ClipMask();
-    m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
-        typedef typename std::decay<decltype(pipeline)>::type P;
-        DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
-                    typename GouraudSpan<typename P::color_type>::type>(options, core, ResourcesPtr(), false,
-                                                                         shading, rasterizer, pipeline.m_Base);
+    DrawReadable([&] {
+        m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+            typedef typename std::decay<decltype(pipeline)>::type P;
+            DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
+                        typename GouraudSpan<typename P::color_type>::type>(options, core, ResourcesPtr(), false,
+                                                                             shading, rasterizer, pipeline.m_Base);
+        });
     });
 }
 

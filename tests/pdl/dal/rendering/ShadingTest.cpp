@@ -188,6 +188,8 @@ TEST_F(Shadings, HostileGeometry)
         {Radial("0 0 5 10 0 -2"), false, {Code(ERR_PDF_SYNTAX)}},
         // Circles touching from inside on the integer grid.
         {Radial("0 0 2 3 0 5", "/Extend [true true]"), true, {}},
+        // A function that is the catalog, already read as such.
+        {Axial("0 0 20 0", "", "1 0 R"), false, {Code(ERR_PDF_SYNTAX)}},
         // A degenerate axis paints nothing.
         {Axial("5 5 5 5", "/Extend [true true]"), false, {}},
         // Coordinates far beyond any integer grid.
