@@ -7,11 +7,13 @@
 // the position X in sixteenths.
 //
 // Radial: the six numbers are worked in hundredths when none exceeds 10 (or
-// when the radii are equal), equal radii are moved 2 working units apart, and the gradient function
-// gives each pixel the radius (in sixteenths) of the circle of the family
-// through it; the ramp spans the radii from a to the larger radius, a being
-// 0 when the cone is continued inward to its apex (smaller end extended,
-// circles apart) and the smaller radius otherwise.
+// when the radii are equal), equal radii are moved 2 working units apart,
+// and the gradient function gives each pixel the radius (in sixteenths) of
+// the circle of the family through it; a pixel on no circle of radius 0 or
+// more is left alone. The ramp spans the radii from a to the larger radius,
+// a being 0 when the cone is continued inward to its apex (smaller end
+// extended, circles apart, radii not equal) and the smaller radius
+// otherwise.
 #include <agg_array.h>
 #include <agg_span_allocator.h>
 
