@@ -1,0 +1,30 @@
+#include "qvt/PageUnits.h"
+
+#include <cstdint>
+
+#include "pdl/dal/Page.h"
+
+namespace Talvorennick {
+namespace QVT {
+
+PDL::RectAltUS ToUserSpace(const PDL::DAL::Page& page, double xa, double ya, double xb, double yb)
+{
+    PDL::RectAltUS rect(xa, ya, xb, yb);
+    const double factor = 1.0 / page.GetUserUnit();
+    return rect.Scale(factor, factor);
+}
+
+PDL::RectAltUS FromUserSpace(const PDL::DAL::Page& page, PDL::RectAltUS rect)
+{
+    const double unit = page.GetUserUnit();
+    return rect.Scale(unit, unit);
+}
+
+CEL::RightAnglesDegs ToRightAngles(int degrees)
+{
+    const int reduced = ((degrees % 360) + 360) % 360;
+    return CEL::RightAnglesDegs(static_cast<std::uint16_t>(reduced), true);
+}
+
+} // namespace QVT
+} // namespace Talvorennick
