@@ -20,9 +20,7 @@ namespace DAL = PDL::DAL;
 
 namespace {
 
-typedef QVT::FieldLists<QVT::Document, QVT::Page> Lists;
 typedef std::vector<DAL::FormField::Ptr> Fields;
-typedef DAL::FormField::Type Kind;
 
 DAL::Page::Ptr PageOf(QVTPage page)
 {
@@ -76,28 +74,8 @@ QVTError QVTPageGetAllFields(QVTPage page, QVTMemory* memory)
     });
 }
 
-#define QVT_PAGE_FIELD_KIND(Name, KindValue)                                                           \
-    QVTError QVTPageGetNumOf##Name##Fields(QVTHandle handle, int* count)                              \
-    {                                                                                                  \
-        return Lists::GetNumOfFields(handle, count, KindValue);                                        \
-    }                                                                                                  \
-    QVTError QVTPageGet##Name##Fields(QVTHandle handle, int first, int count, QVTField* fields)       \
-    {                                                                                                  \
-        return Lists::GetFields(handle, first, count, fields, KindValue);                              \
-    }                                                                                                  \
-    QVTError QVTPageGetAll##Name##Fields(QVTHandle handle, QVTMemory* memory)                         \
-    {                                                                                                  \
-        return Lists::GetAllFields(handle, memory, KindValue);                                         \
-    }
-
-QVT_PAGE_FIELD_KIND(TextBox, Kind::Text)
-QVT_PAGE_FIELD_KIND(ComboBox, Kind::ComboBox)
-QVT_PAGE_FIELD_KIND(ListBox, Kind::ListBox)
-QVT_PAGE_FIELD_KIND(CheckBox, Kind::CheckBox)
-QVT_PAGE_FIELD_KIND(RadioButton, Kind::RadioButton)
-QVT_PAGE_FIELD_KIND(PushButton, Kind::PushButton)
-QVT_PAGE_FIELD_KIND(Signature, Kind::Signature)
-
+#define QVT_PAGE_FIELD_KIND(Name, KindValue) QVT_FIELD_KIND_FUNCTIONS(Page, Name, KindValue)
+QVT_FIELD_KINDS(QVT_PAGE_FIELD_KIND)
 #undef QVT_PAGE_FIELD_KIND
 
 // A new field named `name` at the rectangle of two opposite corners.

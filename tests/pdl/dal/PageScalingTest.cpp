@@ -20,13 +20,6 @@ namespace DAL {
 namespace Testing {
 namespace {
 
-std::string Box(const PDL::RectAltUS& r)
-{
-    std::ostringstream text;
-    text << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
-    return text.str();
-}
-
 class PageScalingTest : public DalTest {
 protected:
     // Page 3 under a node with the media box; annotations from object 10 on;
@@ -82,10 +75,10 @@ TEST_F(PageScalingTest, EqualFactorsChangeOnlyTheUnitWhileItStaysAtOneOrAbove)
         const Page::Ptr page = doc->GetPage(1);
         page->Scale(c.sx, c.sy);
         EXPECT_EQ(c.unit, page->GetUserUnit());
-        EXPECT_EQ(c.media, Box(page->GetMediaBox()));
+        EXPECT_EQ(c.media, BoxText(page->GetMediaBox()));
         EXPECT_EQ(c.sx != 1 || c.sy != 1, doc->IsModified());
         // The node and the other page keep their box.
-        EXPECT_EQ("100 100 712 892", Box(doc->GetPage(2)->GetMediaBox()));
+        EXPECT_EQ("100 100 712 892", BoxText(doc->GetPage(2)->GetMediaBox()));
     }
     Document::Ptr doc = Make("");
     for (double bad : {0.0, -1.0, std::nan("")}) {
@@ -118,18 +111,18 @@ TEST_F(PageScalingTest, TheGeneralPathScalesContentBoxesAnnotationsAndWidgetsOnc
 
     EXPECT_EQ("2 0 0 1 0 0 cm 0 0 m 10 10 l S", Text(page->GetContentEditor()->GetContent()->OperatorList));
     Page::PageHandle dict = page->GetPageADP();
-    EXPECT_EQ("200 100 1424 892", Box(page->GetMediaBox()));
+    EXPECT_EQ("200 100 1424 892", BoxText(page->GetMediaBox()));
     EXPECT_TRUE(dict->CropBox.IsEmpty());
-    EXPECT_EQ("0 0 100 50", Box(page->GetTrimBox()));
+    EXPECT_EQ("0 0 100 50", BoxText(page->GetTrimBox()));
     for (COS::ObjNo n = 10; n <= 14; ++n)
-        EXPECT_EQ("20 10 40 30", Box(Annot(doc, n).Rect)) << n;
+        EXPECT_EQ("20 10 40 30", BoxText(Annot(doc, n).Rect)) << n;
     EXPECT_EQ(40, Annot(doc, 10).Ink_InkList.at(0).at(1).x);
     EXPECT_EQ(30, Annot(doc, 10).Ink_InkList.at(0).at(1).y);
     EXPECT_FALSE(Annot(doc, 10).M.IsEmpty());
     EXPECT_EQ(40, Annot(doc, 13).TextMarkup_QuadPoints.at(0)[1].x);
     const std::vector<FormField::Ptr> fields = page->GetFormFields();
-    EXPECT_EQ("20 10 40 30", Box(fields.at(0)->GetRect()));
-    EXPECT_EQ("0 0 0 0", Box(fields.at(1)->GetRect()));
+    EXPECT_EQ("20 10 40 30", BoxText(fields.at(0)->GetRect()));
+    EXPECT_EQ("0 0 0 0", BoxText(fields.at(1)->GetRect()));
     EXPECT_TRUE(QpdfChecks([&] {
         const std::string path = FilePath("out.pdf");
         doc->SaveTo(FileStream(path, true), nullptr);
@@ -151,7 +144,7 @@ TEST_F(PageScalingTest, AFailureBeforeTheFirstChangeLeavesThePageAsItWas)
     dict->Annots->push_back(direct);
 
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->GetPage(1)->Scale(2, 1); }));
-    EXPECT_EQ("100 100 712 892", Box(doc->GetPage(1)->GetMediaBox()));
+    EXPECT_EQ("100 100 712 892", BoxText(doc->GetPage(1)->GetMediaBox()));
     EXPECT_TRUE(dict->MediaBox.IsEmpty());
     EXPECT_EQ("0 0 m 10 10 l S", Text(doc->GetPage(1)->GetContentEditor()->GetContent()->OperatorList));
 }

@@ -84,13 +84,6 @@ TEST_F(PageTest, APageOutlivesItsDocumentObject)
     EXPECT_TRUE(core.expired());
 }
 
-std::string Box(const PDL::RectAltUS& r)
-{
-    std::ostringstream text;
-    text << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
-    return text.str();
-}
-
 // A tree node with a media box, a rotation and a bleed box (which no page
 // takes from it), over pages that inherit, reverse or override them.
 class PageGeometryTest : public DalTest {
@@ -140,11 +133,11 @@ TEST_F(PageGeometryTest, BoxesAndRotationFollowThePageTreeAndTheirDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page);
         const Page::Ptr page = PageOf(c.page);
-        EXPECT_EQ(c.media, Box(page->GetMediaBox()));
-        EXPECT_EQ(c.crop, Box(page->GetCropBox()));
-        EXPECT_EQ(c.bleed, Box(page->GetBleedBox()));
-        EXPECT_EQ(c.trim, Box(page->GetTrimBox()));
-        EXPECT_EQ(c.art, Box(page->GetArtBox()));
+        EXPECT_EQ(c.media, BoxText(page->GetMediaBox()));
+        EXPECT_EQ(c.crop, BoxText(page->GetCropBox()));
+        EXPECT_EQ(c.bleed, BoxText(page->GetBleedBox()));
+        EXPECT_EQ(c.trim, BoxText(page->GetTrimBox()));
+        EXPECT_EQ(c.art, BoxText(page->GetArtBox()));
         EXPECT_EQ(c.rotation, page->GetRotation().GetValue());
         EXPECT_EQ(c.userUnit, page->GetUserUnit());
     }
@@ -179,15 +172,15 @@ TEST_F(PageGeometryTest, SettersPinWhatHungOnTheOldBoxAndSkipEqualValues)
     PDL::RectAltUS swapped;
     swapped.x1 = 400, swapped.y1 = 300, swapped.x2 = 0, swapped.y2 = 0;
     first->SetMediaBox(swapped);
-    EXPECT_EQ("0 0 400 300", Box(first->GetMediaBox()));
-    EXPECT_EQ("0 0 500 600", Box(first->GetCropBox()));
-    EXPECT_EQ("0 0 500 600", Box(PageOf(3)->GetMediaBox()));
+    EXPECT_EQ("0 0 400 300", BoxText(first->GetMediaBox()));
+    EXPECT_EQ("0 0 500 600", BoxText(first->GetCropBox()));
+    EXPECT_EQ("0 0 500 600", BoxText(PageOf(3)->GetMediaBox()));
 
     // Bleed and art box take the old crop box; the page's own trim box stays.
     second->SetCropBox(PDL::RectAltUS(0, 0, 100, 100));
-    EXPECT_EQ("10 20 300 400", Box(second->GetBleedBox()));
-    EXPECT_EQ("20 30 200 300", Box(second->GetTrimBox()));
-    EXPECT_EQ("10 20 300 400", Box(second->GetArtBox()));
+    EXPECT_EQ("10 20 300 400", BoxText(second->GetBleedBox()));
+    EXPECT_EQ("20 30 200 300", BoxText(second->GetTrimBox()));
+    EXPECT_EQ("10 20 300 400", BoxText(second->GetArtBox()));
     second->SetRotation(CEL::RightAnglesDegs(180, true));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { second->SetUserUnit(0.5); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { second->SetUserUnit(std::nan("")); }));
@@ -218,8 +211,8 @@ TEST_F(PageTest, DefaultMediaBoxIsNotStoredAndUnitOneIsNotWritten)
         .XRef("/Size 4 /Root 1 0 R");
     Document::Ptr doc = OpenBytes(pdf.Text());
     const Page::Ptr page = doc->GetPage(1);
-    EXPECT_EQ("0 0 612 792", Box(page->GetMediaBox()));
-    EXPECT_EQ("0 0 612 792", Box(page->GetArtBox()));
+    EXPECT_EQ("0 0 612 792", BoxText(page->GetMediaBox()));
+    EXPECT_EQ("0 0 612 792", BoxText(page->GetArtBox()));
     page->SetUserUnit(1.0);
     const std::string path = FilePath("out.pdf");
     doc->SaveTo(FileStream(path, true), nullptr);
