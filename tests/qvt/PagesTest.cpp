@@ -1,9 +1,15 @@
 // The geometry functions of pages: boxes, rotation, scaling and explicit
 // destinations, judged by pdfinfo, mutool, qpdf and pdftotext.
 #include <cmath>
+#include <functional>
 #include <regex>
 
 #include "PageTestSupport.h"
+#include "pdl/dal/Document.h"
+#include "pdl/dal/Page.h"
+#include "qvt/ErrorCodes.h"
+#include "qvt/Frame.h"
+#include "qvt/Handles.h"
 
 using namespace QvtTest;
 
@@ -217,6 +223,71 @@ TEST_F(QvtPages, ExplicitDestinationsOfEveryFitType)
         }
     }
     EXPECT_EQ(Take(QVTPageCreateExplicitDest(nullptr, 1, 0, 0, 0, 0, 0, &dest)).data[0], L"<null>");
+}
+
+} // namespace
+
+namespace {
+
+// The public code each failure of the page functions reaches the caller
+// with, in one table; document-layer failures that no C function reaches
+// yet are mapped as the C frame maps them.
+TEST_F(QvtPages, PublicCodesOfPageFailures)
+{
+    using namespace Talvorennick;
+    const std::string path = WriteScratch("fixture.pdf", PageFixture());
+    Owned doc = Open(path, nullptr, 0);
+    const QVTPage page = PageOf(doc.get(), 1);
+    QVTBitmap bitmap = nullptr;
+    const auto layer = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const CEL::Errors& errors) {
+            return QVT::MapErrorCode(errors);
+        }
+        return 0;
+    };
+    PDL::DAL::Page& dal = *QVT::Cast<QVT::Page>(page).m_Page;
+    boost::shared_ptr<PDL::DAL::Document> fresh(new PDL::DAL::Document(PDL::DAL::DocumentOptions()));
+    const struct {
+        const char* what;
+        int code;
+        int expected;
+    } cases[] = {
+        {"stored rotation 45", Take(QVTPageSetRotation(page, 45)).code, 1001},
+        {"user unit below 1", layer([&] { dal.SetUserUnit(0.5); }), 3008},
+        {"field of a document without form", layer([&] { fresh->GetPage(1)->GetFormField(0); }), 3006},
+        {"field index beyond the page's", layer([&] { dal.GetFormField(0); }), 3004},
+        {"scale factor 0", Take(QVTPageScale(page, 0, 1)).code, 3008},
+        {"40000 x 30000 RGBA",
+         Take(QVTPageRender(page, 40000, 30000, 4, 2, nullptr, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, &bitmap, nullptr,
+                            nullptr))
+             .code,
+         2},
+        {"a row of 2^31 bytes",
+         Take(QVTPageRender(page, 1 << 29, 1, 4, 2, nullptr, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 0, &bitmap, nullptr,
+                            nullptr))
+             .code,
+         2},
+        {"render rotation 45",
+         Take(QVTPageRender(page, 2, 2, 1, 2, nullptr, 0, 0, 1, 1, 0, 0, 1, 1, 45, 0, 0, &bitmap, nullptr, nullptr))
+             .code,
+         1001},
+        {"bitmap file that exists", [&] {
+             std::unique_ptr<QVT::Bitmap> made(new QVT::Bitmap());
+             made->m_Width = made->m_Height = 1;
+             made->m_Stride = 3;
+             made->m_ColorModel = 1;
+             made->m_ColorSpace = 2;
+             made->m_BitsPerComponent = 8;
+             made->m_Samples.Realloc(3, 0);
+             Owned owned(QVT::Release(std::move(made)));
+             return Take(QVTBitmapSaveToFile(owned.get(), path.c_str())).code;
+         }(), 3038},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.code, c.expected) << c.what;
+    EXPECT_EQ(bitmap, nullptr);
 }
 
 } // namespace
