@@ -1,8 +1,10 @@
 #include "qvt/PageUnits.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "pdl/dal/Page.h"
+#include "qvt/Frame.h"
 
 namespace Talvorennick {
 namespace QVT {
@@ -11,7 +13,11 @@ PDL::RectAltUS ToUserSpace(const PDL::DAL::Page& page, double xa, double ya, dou
 {
     PDL::RectAltUS rect(xa, ya, xb, yb);
     const double factor = 1.0 / page.GetUserUnit();
-    return rect.Scale(factor, factor);
+    rect.Scale(factor, factor);
+    // A coordinate that is not a number could not be drawn or written.
+    if (!std::isfinite(rect.x1) || !std::isfinite(rect.y1) || !std::isfinite(rect.x2) || !std::isfinite(rect.y2))
+        QVT_THROW(ErrorCode::wrongParam, xa, ya, xb, yb);
+    return rect;
 }
 
 PDL::RectAltUS FromUserSpace(const PDL::DAL::Page& page, PDL::RectAltUS rect)

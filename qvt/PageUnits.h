@@ -12,7 +12,8 @@ class Page;
 namespace QVT {
 
 // The rectangle of two opposite corners given in any order, put in order
-// and divided by the page's user unit.
+// and divided by the page's user unit. A value that is not finite, before or
+// after: "QVT::ErrorCode::wrongParam" with the four values.
 PDL::RectAltUS ToUserSpace(const PDL::DAL::Page& page, double xa, double ya, double xb, double yb);
 // A user-space rectangle multiplied by the page's user unit.
 PDL::RectAltUS FromUserSpace(const PDL::DAL::Page& page, PDL::RectAltUS rect);

@@ -628,8 +628,9 @@ QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destin
  * for a stored value that is not a finite number above 0); values read are
  * multiplied by it, values written divided by it. A rectangle passed in is
  * two opposite corners in either order; one handed out is left, bottom,
- * right, top. Errors common to all: 2 for a NULL page, 4001 for a handle that
- * is not a page.
+ * right, top. Errors common to all: 2 for a NULL page and for a coordinate
+ * passed in that is not a finite number (data: the four values), 4001 for a
+ * handle that is not a page.
  */
 
 /*

@@ -136,6 +136,9 @@ TEST_F(QvtPages, ArgumentsAreCheckedInParameterOrder)
     EXPECT_EQ(Take(QVTPageGetRotation(PageOf(doc.get(), 1), nullptr)).code, WrongParam);
     EXPECT_EQ(Take(QVTPageScale(doc.get(), 2, 2)).code, BadCast);
     EXPECT_EQ(Take(QVTPageRedactContent(nullptr, 0, 0, 1, 1)).code, WrongParam);
+    // Coordinates that are not numbers could not be written.
+    EXPECT_EQ(Take(QVTPageSetMediaBox(PageOf(doc.get(), 1), 0, 0, std::nan(""), 1)).code, WrongParam);
+    EXPECT_EQ(Take(QVTPageSetCropBox(PageOf(doc.get(), 1), 0, 0, HUGE_VAL, 1)).code, WrongParam);
     EXPECT_EQ(QvtPagesHeaderCheckRun(), 0);
 }
 
