@@ -2,11 +2,13 @@
 // boxes, the annotations with what hangs on them and the widgets.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
@@ -147,6 +149,42 @@ TEST_F(PageScalingTest, AFailureBeforeTheFirstChangeLeavesThePageAsItWas)
     EXPECT_EQ("100 100 712 892", BoxText(doc->GetPage(1)->GetMediaBox()));
     EXPECT_TRUE(dict->MediaBox.IsEmpty());
     EXPECT_EQ("0 0 m 10 10 l S", Text(doc->GetPage(1)->GetContentEditor()->GetContent()->OperatorList));
+}
+
+class Warnings : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors& warnings) override
+    {
+        for (const CEL::Error& entry : warnings)
+            Codes.insert(entry.GetCode());
+    }
+    std::set<std::string> Codes;
+};
+
+// One odd item never fails the whole page: a 3D annotation and a widget that
+// no field of the form owns are left out of scaling and of the name test of
+// new fields, each with a warning.
+TEST_F(PageScalingTest, OddItemsAreSkippedWithAWarning)
+{
+    Warnings warnings;
+    ASSERT_TRUE(UnInitialize().empty());
+    ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, &warnings, ColorSpace::Gray18,
+                           ColorSpace::SRGB, ColorSpace::CMYK, true)
+                    .empty());
+    {
+        Document::Ptr doc = Make("", {"<< /Type /Annot /Subtype /3D /Rect [0 0 50 50] >>",
+                                      "<< /Type /Annot /Subtype /Widget /Rect [50 50 60 60] /Parent 12 0 R >>",
+                                      "<< /FT /Tx /T (lost) /Kids [11 0 R] >>"},
+                                 " ");
+        const Page::Ptr page = doc->GetPage(1);
+        page->Scale(2, 1);
+        EXPECT_EQ("200 100 1424 892", BoxText(page->GetMediaBox()));
+        EXPECT_EQ("0 0 50 50", BoxText(Annot(doc, 10).Rect));
+        page->AddText(u"new", PDL::RectAltUS(0, 0, 10, 10));
+        EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { page->GetRootAnnotations(); }));
+    }
+    EXPECT_TRUE(warnings.Codes.count(Code(ERR_NOT_IMPLEMENTED)));
+    EXPECT_TRUE(warnings.Codes.count(Code(ERR_PDF_STRUCTURE)));
 }
 
 } // namespace
