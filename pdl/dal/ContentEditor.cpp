@@ -1,5 +1,7 @@
 #include "pdl/dal/ContentEditor.h"
 
+#include <cmath>
+
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/TextShowingOperator.h"
@@ -34,7 +36,9 @@ ContentEditor::~ContentEditor() = default;
 
 void ContentEditor::Transform(const PDL::MatrixUS2US& matrix)
 {
-    if (matrix.a * matrix.d - matrix.b * matrix.c == 0)
+    // A value that is not finite could not be written into the content.
+    const double det = matrix.a * matrix.d - matrix.b * matrix.c;
+    if (det == 0 || !std::isfinite(det) || !std::isfinite(matrix.e) || !std::isfinite(matrix.f))
         PDL_THROW(ERR_WRONG_PARAM, matrix.a, matrix.b, matrix.c, matrix.d);
     ADP::Content::Operators& list = m_Content->OperatorList;
     if (matrix == PDL::MatrixUS2US() || list.empty())

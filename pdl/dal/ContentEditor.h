@@ -28,9 +28,9 @@ public:
     // Makes everything the content draws go through `matrix` after the
     // content's own transformations: a leading cm takes the matrix into its
     // own (the old operator is recorded for undo), else a new cm goes first.
-    // The matrices that drawing operators keep follow. A determinant of 0:
-    // "PDL::ERR_WRONG_PARAM" with a, b, c, d; the identity and an empty list
-    // change nothing.
+    // The matrices that drawing operators keep follow. A determinant of 0,
+    // or a value that is not finite: "PDL::ERR_WRONG_PARAM" with a, b, c, d;
+    // the identity and an empty list change nothing.
     void Transform(const PDL::MatrixUS2US& matrix);
     // Removes the text under the rectangle. An empty rectangle:
     // "PDL::ERR_WRONG_PARAM"; otherwise "PDL::ERR_NOT_IMPLEMENTED" until the

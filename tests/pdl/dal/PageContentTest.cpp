@@ -2,6 +2,8 @@
 // transform, and the root annotations with the relations between them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
@@ -50,6 +52,7 @@ TEST_F(PageContentTest, TransformFoldsIntoALeadingCmOrPutsOneFirst)
 
     editor->Transform(PDL::MatrixUS2US());
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { editor->Transform(PDL::MatrixUS2US(1, 2, 2, 4, 0, 0)); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { editor->Transform(PDL::MatrixUS2US(1, 0, 0, 1, NAN, 0)); }));
     EXPECT_EQ("q 1 0 0 1 5 5 cm 0 0 m 10 0 l S Q", Text(list));
 
     doc->TakeSnapshot();
