@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "pdl/ErrorCodes.h"
 #include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/colors/ColorSpace.h"
@@ -35,15 +34,6 @@ std::uint32_t BytesPerPixel(int colorModel, int colorSpace, const char* qvtFunct
         return colorModel == ModelRGB ? 3 : 4;
     }
     QVT_FAIL(QVT::ErrorCode::wrongParam, colorModel);
-}
-
-// Drawing the page needs the renderer core, which has not landed yet: the
-// page operation that takes these values is built with it.
-void RenderPage(const DAL::Page&, std::uint8_t*, std::uint32_t, std::uint32_t, DAL::ColorSpace,
-                const std::vector<double>&, bool, std::int32_t, const PDL::RectAltUS&, const PDL::RectAltUS&,
-                const CEL::RightAnglesDegs&, unsigned, bool, CEL::ProgressMonitor*)
-{
-    PDL_THROW(PDL::ERR_NOT_IMPLEMENTED);
 }
 
 } // namespace
@@ -78,9 +68,11 @@ QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int 
         pixels.Realloc(static_cast<std::size_t>(size), 0);
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
-        RenderPage(*held, pixels.GetBytes(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                   static_cast<DAL::ColorSpace>(colorSpace + 1), colour, alpha, -static_cast<std::int32_t>(rowSize),
-                   shown, drawn, turn, static_cast<unsigned>(adjustment), annotations != 0, monitor.get());
+        // A negative stride: the first row in memory is the top row.
+        held->Render(pixels.GetBytes(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
+                     static_cast<DAL::ColorSpace>(colorSpace + 1), colour, alpha, -static_cast<std::int32_t>(rowSize),
+                     shown, drawn, turn, static_cast<DAL::Rendering::Renderer::RectAdjustment>(adjustment),
+                     DAL::Rendering::Renderer::Options(), annotations != 0, nullptr, monitor.get());
 
         std::unique_ptr<QVT::Bitmap> result(new QVT::Bitmap());
         result->m_Samples = std::move(pixels);

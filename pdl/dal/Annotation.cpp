@@ -5,8 +5,11 @@
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/dal/AppearanceDrawing.h"
+#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
+#include "pdl/dal/Page.h"
 
 #define PDL_ANNOT_CHECK()                                  \
     do {                                                   \
@@ -124,10 +127,21 @@ ADP::Dictionary_Annotation::F Annotation::GetFlags() const
     return Of(m_AnnotDict).f;
 }
 
-void Annotation::Render(Rendering::Renderer&, Appearance, const PDL::RectAltUS&, const CEL::RightAnglesDegs&) const
+void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                        const CEL::RightAnglesDegs& rotation) const
 {
     PDL_ANNOT_CHECK();
-    PDL_THROW(ERR_NOT_IMPLEMENTED);
+    const Dict& dict = Of(m_AnnotDict);
+    const Rendering::Renderer::Options options;
+    DrawAppearance(renderer, m_Core, dict.AP, dict.AS, static_cast<int>(appearance), GetRect(), area, rotation,
+                   options);
+    // The text under a marking stays readable: the page's content runs once
+    // more over the area.
+    const Type type = dict.subtype;
+    if (type == Type::Highlight || type == Type::Underline || type == Type::Squiggly)
+        Page(m_Core, m_PageDict)
+            .GetContentEditor()
+            ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, options, nullptr, nullptr);
 }
 
 bool Annotation::operator==(const Annotation& other) const

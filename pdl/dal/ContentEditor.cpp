@@ -34,6 +34,15 @@ ContentEditor::ContentEditor(const boost::shared_ptr<Core>& core, const boost::s
 
 ContentEditor::~ContentEditor() = default;
 
+void ContentEditor::Render(Rendering::Renderer& renderer, const PDL::RectAltUS& area,
+                           const CEL::RightAnglesDegs& rotation, Rendering::Renderer::RectAdjustment adjustment,
+                           const Rendering::Renderer::Options& options, Rendering::Renderer::Monitor* monitor,
+                           CEL::ProgressMonitor* progress) const
+{
+    renderer.Render(m_Core, area, rotation, adjustment, m_Content->OperatorList, m_Content->GetResources(), options,
+                    monitor, progress);
+}
+
 void ContentEditor::Transform(const PDL::MatrixUS2US& matrix)
 {
     // A value that is not finite could not be written into the content.

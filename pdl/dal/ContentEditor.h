@@ -10,6 +10,7 @@
 #include "CEL/Geometry.h"
 #include "CEL/Matrix.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -25,6 +26,11 @@ public:
     ContentEditor(const boost::shared_ptr<Core>& core, const boost::shared_ptr<Content>& content);
     virtual ~ContentEditor();
 
+    // Runs the content's operator list with its resources into the
+    // renderer's target over `area` (Rendering::Renderer::Render).
+    void Render(Rendering::Renderer& renderer, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
+                Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
     // Makes everything the content draws go through `matrix` after the
     // content's own transformations: a leading cm takes the matrix into its
     // own (the old operator is recorded for undo), else a new cm goes first.

@@ -12,6 +12,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/dal/Annotation.h"
+#include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/Signature.h"
@@ -368,9 +369,17 @@ FormField::Made FormField::AddWidget(const boost::shared_ptr<Core>& core, const 
     return Made{field, widget};
 }
 
-void FormField::Render(Rendering::Renderer&, Appearance, const PDL::RectAltUS&, const CEL::RightAnglesDegs&) const
+void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                       const CEL::RightAnglesDegs& rotation) const
 {
-    PDL_THROW(ERR_NOT_IMPLEMENTED);
+    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    Rendering::Renderer::Options options;
+    // A field's default appearance may name a standard font its resources lack.
+    options.m_StandardFontFallback = true;
+    const FieldHandle widget = m_Widget;
+    DrawAppearance(renderer, m_Core, widget->AP, widget->AS, static_cast<int>(appearance), widget->Rect, area,
+                   rotation, options);
 }
 
 } // namespace DAL

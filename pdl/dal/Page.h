@@ -15,8 +15,13 @@
 
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+}
 namespace PDL {
 namespace ADP {
 class Dictionary_InteractiveForm_Field;
@@ -109,6 +114,22 @@ public:
     void Scale(double sx, double sy);
 
     // --- Content and annotations (PageContent.cpp) ---
+
+    // Draws the page into the caller's buffer (|stride| x height bytes at
+    // least): a renderer over the buffer (which checks the buffer, the
+    // background, the stride and the shown rectangle, and clears the buffer
+    // to the background) runs the content over `drawn`; with
+    // `withAnnotations` the root annotations and then the form fields whose
+    // rectangles overlap `drawn` follow from their normal appearances. Those
+    // flagged Hidden or NoView, those whose optional content is off and
+    // those of a kind without object class (reported as warnings) are not
+    // drawn. The monitor sees the content run only; the progress sink sees
+    // the content, the annotations and the fields as three runs.
+    void Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+                const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
+                const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
+                bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
 
     // A new editor over the page's content, which the core caches and every
     // editor of the page shares.

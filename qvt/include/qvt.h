@@ -725,7 +725,7 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * adjustment outside 0 to 3 (data: it); 1001 for a rotation that is no
  * multiple of 90 (data: the reduced angle); 3008 for a background value
  * outside 0 to 1, an empty first rectangle or a second one that does not
- * overlap it; 3002 until the renderer is available.
+ * overlap it; 1014 when cancelled (no bitmap is made).
  */
 QVT_API QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace,
                                const double* background, double shownX1, double shownY1, double shownX2,

@@ -3,7 +3,8 @@
 // node, built as PDF text.
 //   1: media box [0 0 300 200] and /Rotate 90 from the node;
 //   2: media box [300 200 0 0] (corners reversed), crop box, /Rotate -90;
-//   3: media box [0 0 200 100], /UserUnit 2, and three annotations drawn in
+//   3: media box [0 0 200 100], /UserUnit 2, a blue square (10 10 30 30) as
+//      its content, and three annotations drawn in
 //      red over their rectangles: a square flagged Hidden (40 40 80 80), a
 //      square whose /OC group is off (100 40 140 80) and a text-field widget
 //      (150 40 190 80).
@@ -54,7 +55,7 @@ inline std::string PageFixture()
             {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 300 200] /Rotate 90 >>"},
             {3, "<< /Type /Page /Parent 2 0 R >>"},
             {4, "<< /Type /Page /Parent 2 0 R /MediaBox [300 200 0 0] /CropBox [10 10 290 190] /Rotate -90 >>"},
-            {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /UserUnit 2 /Rotate 0"
+            {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /UserUnit 2 /Rotate 0 /Contents 22 0 R"
                 " /Annots [10 0 R 11 0 R 12 0 R] >>"},
             {10, "<< /Type /Annot /Subtype /Square /F 2 /Rect [40 40 80 80] /AP << /N 21 0 R >> >>"},
             {11, "<< /Type /Annot /Subtype /Square /OC 20 0 R /Rect [100 40 140 80] /AP << /N 21 0 R >> >>"},
@@ -62,6 +63,7 @@ inline std::string PageFixture()
                  " /AP << /N 21 0 R >> >>"},
             {20, "<< /Type /OCG /Name (off) >>"},
             {21, StreamObject(form, red)},
+            {22, StreamObject("", "0 0 1 rg 10 10 20 20 re f")},
         },
         "/Root 1 0 R");
 }
