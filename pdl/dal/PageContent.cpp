@@ -62,11 +62,7 @@ const std::uint32_t FlagNoView = 32;
 template <class Dict>
 bool Shown(const Dict& dict, std::uint32_t flags, Rendering::OptionalContent& optional)
 {
-    if (flags & (FlagHidden | FlagNoView))
-        return false;
-    if (!dict.OC_Membership.IsEmpty())
-        return optional.IsVisible(dict.OC_Membership);
-    return dict.OC.IsEmpty() || optional.IsVisible(dict.OC);
+    return !(flags & (FlagHidden | FlagNoView)) && optional.IsVisible(dict.OC, dict.OC_Membership);
 }
 
 // The overlap of an item's rectangle with the area drawn; false when they

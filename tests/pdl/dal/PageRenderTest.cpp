@@ -74,14 +74,15 @@ TEST_F(PageRenderPeers, EncryptedPagesAndAHighlight)
     const std::string plain = FilePath("plain.pdf"), stripped = FilePath("stripped.pdf");
     DAL::Testing::RunCommand("qpdf --password=u --decrypt " + Quoted(data + "qpdf-enc-R4-aes128-pw.pdf") + " " +
                              Quoted(plain));
-    SaveWithout(plain, stripped, [](const ADP::Content::Operator& op, std::size_t) { return IsTextOperator(op); });
+    const auto text = [](const ADP::Content::Operator& op, std::size_t) { return Renderer::IsTextOperator(op); };
+    SaveWithout(plain, stripped, text);
     Document::Ptr encrypted(new Document(FileStream(data + "qpdf-enc-R4-aes128-pw.pdf", false, true),
                                          boost::make_shared<COS::StandardSecurityHandler>("u"), DocumentOptions(),
                                          nullptr));
     Check("encrypted", encrypted, stripped);
 
     const std::string highlight = data + "pdfjs-annotation-highlight.pdf", bare = FilePath("highlight.pdf");
-    SaveWithout(highlight, bare, [](const ADP::Content::Operator& op, std::size_t) { return IsTextOperator(op); });
+    SaveWithout(highlight, bare, text);
     Check("highlight", Document::Ptr(new Document(FileStream(highlight, false, true), COS::SecurityHandler::Ptr(),
                                                   DocumentOptions(), nullptr)),
           bare);
