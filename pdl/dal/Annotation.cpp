@@ -258,7 +258,7 @@ bool AnnotIsStateReply(const AnnotHandle& annotation)
     if (annotation.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     const Dict& dict = Of(annotation);
-    return dict.subtype == Dict::Subtype::Text && !dict.Text_StateModel.empty() && !dict.markup.IRT.IsEmpty() &&
+    return dict.subtype == Dict::Subtype::Text && !dict.Text_StateModel.m_Value.empty() && !dict.markup.IRT.IsEmpty() &&
            dict.markup.rt == Dict::Markup::RT::R;
 }
 
@@ -269,7 +269,7 @@ bool AnnotIsReply(const AnnotHandle& annotation)
     const Dict& dict = Of(annotation);
     if (!Dict::IsMarkup(dict.subtype))
         return false;
-    if (dict.subtype == Dict::Subtype::Text && !dict.Text_StateModel.empty())
+    if (dict.subtype == Dict::Subtype::Text && !dict.Text_StateModel.m_Value.empty())
         return false;
     return !dict.markup.IRT.IsEmpty() && dict.markup.rt == Dict::Markup::RT::R;
 }
