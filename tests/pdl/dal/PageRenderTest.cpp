@@ -9,6 +9,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include "CEL/Progress.h"
 #include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
@@ -86,6 +87,66 @@ TEST_F(PageRenderPeers, EncryptedPagesAndAHighlight)
     Check("highlight", Document::Ptr(new Document(FileStream(highlight, false, true), COS::SecurityHandler::Ptr(),
                                                   DocumentOptions(), nullptr)),
           bare);
+}
+
+// The per-operator monitor sees the page's content only, the progress sink
+// three runs (content, annotations, fields), and fields are drawn after every
+// other annotation whatever their places in /Annots.
+TEST_F(PageRenderPeers, FieldsComeLastAndTheMonitorSeesTheContentOnly)
+{
+    struct Seen : Renderer::Monitor {
+        bool BeforeOperatorProcessing(const ADP::Content::Operator&) override { return ++operators, true; }
+        void EnteringXObjectForm(const std::string&) override { ++forms; }
+        int operators = 0, forms = 0;
+    };
+    struct Runs : CEL::ProgressMonitor {
+        bool Show(long long& first, long long& last) override { return ranges.push_back({first, last}), true; }
+        void SetProgress(long long) override {}
+        void Hide() override {}
+        bool Abort() override { return false; }
+        std::vector<std::pair<long long, long long> > ranges;
+    };
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 40 40]";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R"
+                " /Annots [5 0 R 6 0 R 7 0 R] >>")
+        .Stream(4, "", "0 0 1 rg 0 0 100 100 re f")
+        .Obj(5, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (w) /F 4 /P 3 0 R /Rect [10 10 50 50]"
+                " /AP << /N 8 0 R >> >>")
+        .Obj(6, "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] /AP << /N 9 0 R >> >>")
+        .Obj(7, "<< /Type /Annot /Subtype /Square /Rect [50 50 90 90] /AP << /N 9 0 R >> >>")
+        .Stream(8, form, "1 0 0 rg 0 0 40 40 re f")
+        .Stream(9, form, "0 1 0 rg 0 0 40 40 re f")
+        .XRef("/Size 10 /Root 1 0 R");
+    m_Doc = OpenBytes(pdf.Text());
+    const Page::Ptr page = m_Doc->GetPage(1);
+    const RectAltUS whole(0, 0, 100, 100);
+    for (const bool annotations : {false, true}) {
+        Seen seen;
+        Runs runs;
+        RgbImage image(100, 100);
+        page->Render(image.pixels.data(), 100, 100, ColorSpace::SRGB, {}, false, -300, whole, whole,
+                     CEL::RightAnglesDegs(), Renderer::RectAdjustment::None, Renderer::Options(), annotations, &seen,
+                     &runs);
+        EXPECT_EQ(3, seen.operators) << annotations;
+        EXPECT_EQ(0, seen.forms) << annotations;
+        ASSERT_EQ(annotations ? 3u : 1u, runs.ranges.size());
+        const auto colour = [&](int x, int y) {
+            const std::uint8_t* p = image.At(x, 99 - y);
+            return std::to_string(p[0] / 128) + std::to_string(p[1] / 128) + std::to_string(p[2] / 128);
+        };
+        if (!annotations) {
+            EXPECT_EQ("001", colour(30, 30));
+            continue;
+        }
+        EXPECT_EQ((std::pair<long long, long long>(0, 2)), runs.ranges[1]);
+        EXPECT_EQ((std::pair<long long, long long>(0, 1)), runs.ranges[2]);
+        EXPECT_EQ("100", colour(30, 30));
+        EXPECT_EQ("010", colour(70, 70));
+        EXPECT_EQ("001", colour(95, 5));
+    }
 }
 
 // One odd item never fails the whole page: a 3D annotation and a widget that
