@@ -157,8 +157,9 @@ void TextBlock::OffsetChar(std::size_t line, std::size_t index, PDL::ObjectConte
     if (!std::isfinite(adjustment))
         PDL_THROW(ERR_WRONG_PARAM);
     CheckLine(line);
-    if (index >= GetCharsNum(line))
-        PDL_THROW(ERR_WRONG_PARAM, index, GetCharsNum(line), index);
+    const std::size_t chars = GetCharsNum(line);
+    if (index >= chars)
+        PDL_THROW(ERR_WRONG_PARAM, index, chars - 1, index);
 
     if (moveFollowing)
         Prepare(false);
@@ -276,8 +277,9 @@ void TextBlock::RemoveChars(std::size_t line, std::size_t first, std::size_t num
         return;
     CheckLine(line);
     const std::size_t chars = GetCharsNum(line);
+    // The last character reached: the largest value when the line has none.
     if (first >= chars)
-        PDL_THROW(ERR_WRONG_PARAM, first, chars, first + number - 1);
+        PDL_THROW(ERR_WRONG_PARAM, first, chars - 1, first + number - 1);
     if (number > chars - first)
         PDL_THROW(ERR_WRONG_PARAM, number, number - (chars - first));
     Prepare(false);
