@@ -222,6 +222,8 @@ TEST_F(TextBlockTest, NewTextBreaksAtEachCarriageReturnAndLineFeed)
             if (ch == L'\r')
                 ch = L'\n';
         EXPECT_EQ(want, block->GetText()) << c.content;
+        TheCore().Undo(true);
+        EXPECT_EQ(Canon(c.content), Ops()) << c.content;
     }
     OpenText("BT /F2 10 Tf (x) Tj ET");
     const std::string before = Ops();
@@ -366,6 +368,8 @@ TEST_F(TextBlockTest, LinesAreInsertedAndRemoved)
         OpenText(c.content);
         Block()->AddLines(c.at, c.lines);
         EXPECT_EQ(Canon(c.after), Ops()) << c.content;
+        TheCore().Undo(true);
+        EXPECT_EQ(Canon(c.content), Ops()) << c.content;
     }
     OpenText("BT /F2 10 Tf 14 TL (a) Tj ET");
     const std::string before = Ops();
@@ -391,6 +395,8 @@ TEST_F(TextBlockTest, LinesAreInsertedAndRemoved)
         OpenText(r.content);
         Block()->RemoveLines(r.first, r.number);
         EXPECT_EQ(Canon(r.after), Ops()) << r.content;
+        TheCore().Undo(true);
+        EXPECT_EQ(Canon(r.content), Ops()) << r.content;
     }
     OpenText("BT /F2 10 Tf 14 TL (a) Tj T* (b) Tj ET");
     const std::string kept = Ops();
@@ -476,6 +482,8 @@ TEST_F(TextBlockTest, CharactersAreInsertedAndRemoved)
         OpenText(r.content);
         Block()->RemoveChars(0, r.first, r.number);
         EXPECT_EQ(Canon(r.after), Ops()) << r.content;
+        TheCore().Undo(true);
+        EXPECT_EQ(Canon(r.content), Ops()) << r.content;
     }
     OpenText("BT /F2 10 Tf (AB) Tj ET");
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastError([&] { Block()->RemoveChars(0, 1, 2); }).GetCode());
@@ -551,6 +559,8 @@ TEST_F(TextBlockTest, LineSpacingRewritesTheLeadingAndTheLineStarts)
         OpenText(c.content);
         Block()->AlignVer(1.5);
         EXPECT_EQ(Canon(c.after), Ops()) << c.content;
+        TheCore().Undo(true);
+        EXPECT_EQ(Canon(c.content), Ops()) << c.content;
     }
     OpenText("BT /F2 12 Tf (a) Tj 0 -14 Td (b) Tj ET");
     const std::string before = Ops();
