@@ -225,7 +225,8 @@ public:
     // Saves into the stream the document came from (or was last saved to):
     // an incremental update, or a full rewrite (PDF 1.7, cross-reference
     // streams, same object numbers and file identifiers) when the security
-    // handler changed or Rebuild was asked for. Both snapshot lists end empty.
+    // handler changed, Rebuild was asked for or the file had to be repaired.
+    // Both snapshot lists end empty.
     // A save that fails leaves the stream as it was and the document as before
     // the save, except that the snapshots are gone. No source stream (a new
     // document): "PDL::ERR_NOT_INITIALIZED"; a read-only source:
@@ -237,8 +238,8 @@ public:
     // "PDL::ERR_FILE_READ_ONLY".
     void SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     // True when a save would write something: a new document, low-level or
-    // typed changes, a changed security handler, a pending rewrite, or a
-    // revision not yet in the source stream.
+    // typed changes, a changed security handler, a pending rewrite, a
+    // repaired file, or a revision not yet in the source stream.
     bool IsModified() const;
     // Encrypted now or after the next save (a current handler is set).
     bool IsEncrypted() const;
@@ -359,8 +360,19 @@ private:
     void MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID);
     // Copies every object into a new PDF 1.7 document under the current
     // handler and makes it the low-level document, working on `target`.
+    // Objects that cannot be read are left out, and references to them
+    // become null, with a warning. The source stream is replaced by a
+    // finished file put in its place by a rename where it is a file.
     void ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signatureID, const COS::SigCertSel& selection,
                        CEL::ProgressMonitor* monitor);
+    // One pass of a rewrite into the empty `work`: a new low-level document
+    // holding every object of `ids` except those known to be unreadable, not
+    // yet finished. Objects found unreadable join `unreadable`; `written`
+    // gets the modified entries written.
+    boost::shared_ptr<COS::Document> RewritePass(const IO::Stream::Ptr& work, const std::vector<COS::ObjID>& ids,
+                                                 const COS::ObjID& signatureID, const COS::SigCertSel& selection,
+                                                 ObjIDSet& unreadable, std::vector<Memory::ObjRepPtr>& written,
+                                                 CEL::ProgressMonitor* monitor);
 
     // Failure safety of saving (DocumentSaveRecovery.cpp). A save point is a
     // state of the low-level document that a failed save goes back to: the

@@ -218,7 +218,11 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
 
 /*
  * Saves the changes into the file the document lives on; drops every undo
- * and redo step. Saving cannot be cancelled. Errors: 8 for a document that
+ * and redo step. Saving cannot be cancelled. A file that had to be repaired
+ * when read counts as changed and is written anew as a whole, like a file
+ * whose encryption changed: the new file is completed beside the old one and
+ * then takes its place. A save that fails leaves the file as it was and the
+ * document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
  * document opened read-only; 3012 for one created and never saved to a file.
  */
@@ -228,9 +232,9 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
  * Writes the complete document into a new file at `path` (UTF-8), on which
  * the document then continues (QVTDocSave writes there from now on); drops
  * every undo and redo step. Errors: 2 when anything already exists at the
- * path (data: the path), which is never overwritten; 1006 for a path that is
- * not UTF-8; the system's error when the file cannot be created. A failed
- * save may leave the new file behind.
+ * path (data: the path), which is never overwritten, also when it appears
+ * while the call runs; 1006 for a path that is not UTF-8; the system's error
+ * when the file cannot be created. A failed save removes the file it created.
  */
 QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMonitor callback,
                                   void* userData);
