@@ -6,6 +6,7 @@
 #include <boost/make_shared.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "QvtTestSupport.h"
 #include "pdl/dal/3rd/FreeImage.h"
@@ -145,6 +146,34 @@ TEST_F(DocBitmaps, AddAndDelete)
     EXPECT_EQ(4001, QvtTest::Code(error.get()));
     error.reset(QVTDocDeletePDFBitmap(m_Document.get(), nullptr));
     EXPECT_EQ(2, QvtTest::Code(error.get()));
+}
+
+// Crafted image files of the fuzz target's seeds: sizes no file of theirs
+// could hold are refused before decoding (3008), a TIFF that aborts the image
+// library's reader is read by libtiff, which cannot draw it (3002), and a
+// format whose reader is not trusted is not read (3015).
+TEST_F(DocBitmaps, CraftedImageFilesAreRefused)
+{
+    const std::filesystem::path seeds =
+        std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
+    const struct {
+        const char* name;
+        int code;
+    } cases[] = {{"bmp-declares-gigabytes", 3008}, {"bmp-declares-terabytes", 3008},
+                 {"png-declares-gigabytes", 3008}, {"tiff-asserts-in-freeimage", 3002},
+                 {"xpm-leaks-in-freeimage", 3015}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ifstream in(seeds / c.name, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        QVTPDFBitmap bitmap = nullptr;
+        Owned error(QVTDocAddBitmapFromMemory(m_Document.get(), 1, reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0,
+                                              nullptr, 0, &bitmap));
+        EXPECT_EQ(c.code, QvtTest::Code(error.get(), QvtTest::Count(error.get()) - 1));
+        EXPECT_EQ(nullptr, bitmap);
+    }
 }
 
 } // namespace

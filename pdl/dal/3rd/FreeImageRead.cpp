@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "CEL/Files.h"
@@ -68,15 +69,29 @@ bool GifSize(const std::uint8_t* bytes, std::size_t length, std::uint32_t& width
     return false;
 }
 
+// The formats whose readers the library's own are trusted with crafted
+// files: none of them asserts, their fuzzing found no abort, leak or runaway
+// allocation, and each can be sized before decoding. Other readers assert
+// (PSD, JPEG XR, Targa besides TIFF), leak (XPM), cannot be sized first, or
+// give floating-point images that are not converted anyway.
+bool IsTrusted(FREE_IMAGE_FORMAT format)
+{
+    static const FREE_IMAGE_FORMAT trusted[] = {FIF_BMP, FIF_GIF,    FIF_JPEG, FIF_JNG,    FIF_PNG, FIF_PBM,
+                                                FIF_PBMRAW, FIF_PGM, FIF_PGMRAW, FIF_PPM, FIF_PPMRAW, FIF_WEBP};
+    return std::find(std::begin(trusted), std::end(trusted), format) != std::end(trusted);
+}
+
 // Loads an image file held in memory in a known format, once its declared
 // size passed CheckImageSize: TIFF through libtiff, GIF sized from its own
-// header, the other formats by a load of the header alone. A format that
-// cannot be sized before decoding is not read: "PDL::ERR_WRONG_FORMAT".
+// header, the other trusted formats by a load of the header alone. Any other
+// format is not read: "PDL::ERR_WRONG_FORMAT".
 ADP::Stream_XObject_ImagePtr LoadChecked(const Api& fi, FREE_IMAGE_FORMAT format, const std::uint8_t* bytes,
                                          std::size_t length, ADP::Document& document, const DAL::Colors& colors)
 {
     if (format == FIF_TIFF)
         return TiffToImage(bytes, length, document, colors);
+    if (!IsTrusted(format))
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
     const MemoryStream memory(fi, fi.OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length)));
     if (!memory.Get())
         throw std::bad_alloc();

@@ -1,6 +1,7 @@
 // TIFF files, written here with libtiff, read into image XObjects: the kinds
-// whose samples are kept, those drawn as RGB, damaged files; and image files
-// whose declared size is refused before anything is decoded.
+// whose samples are kept, those drawn as RGB, damaged files; image files
+// whose declared size is refused before anything is decoded, and formats
+// whose readers are not trusted.
 #include <FreeImage.h>
 #include <tiffio.h>
 
@@ -44,7 +45,7 @@ struct Tiff {
     std::function<void(TIFF*)> more;
 };
 
-class TiffRead : public ColorTesting::ColorsTest {
+class ImageReading : public ColorTesting::ColorsTest {
 protected:
     void TearDown() override
     {
@@ -92,7 +93,7 @@ std::string Words(std::initializer_list<std::uint16_t> values)
     return native;
 }
 
-TEST_F(TiffRead, SamplesAreKeptWithTheirDepth)
+TEST_F(ImageReading, SamplesAreKeptWithTheirDepth)
 {
     // Gray of 16 bits: high byte first.
     const ADP::Stream_XObject_ImagePtr gray16 =
@@ -144,7 +145,7 @@ TEST_F(TiffRead, SamplesAreKeptWithTheirDepth)
     EXPECT_TRUE(opaque->SMask.IsEmpty());
 }
 
-TEST_F(TiffRead, OtherLayoutsAreDrawnAsRgb)
+TEST_F(ImageReading, OtherLayoutsAreDrawnAsRgb)
 {
     // A 16 x 16 tile of gray: drawn, every pixel as three equal samples.
     std::string tile(256, '\0');
@@ -173,7 +174,7 @@ TEST_F(TiffRead, OtherLayoutsAreDrawnAsRgb)
               }));
 }
 
-TEST_F(TiffRead, DamagedFilesAreRefused)
+TEST_F(ImageReading, DamagedFilesAreRefused)
 {
     const std::string good = Write({4, 2, 8, 3, PHOTOMETRIC_RGB, std::string(24, '\x40'), nullptr}, "good.tif");
     EXPECT_EQ(24u, Read(good)->m_Data.Get().size());
@@ -187,7 +188,7 @@ TEST_F(TiffRead, DamagedFilesAreRefused)
 
 // Image files under a kilobyte that declare gigabytes are refused before
 // anything is decoded; a large image that its file plausibly holds is read.
-TEST_F(TiffRead, DeclaredSizesAreCheckedBeforeDecoding)
+TEST_F(ImageReading, DeclaredSizesAreCheckedBeforeDecoding)
 {
     const std::filesystem::path seeds =
         std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
@@ -208,6 +209,20 @@ TEST_F(TiffRead, DeclaredSizesAreCheckedBeforeDecoding)
     FreeImage_Unload(white);
     EXPECT_LT(std::filesystem::file_size(png), 64u << 10);
     EXPECT_EQ(36000000u, FI::CreateImageADP(png.wstring(), *m_Doc, *m_Colors)->m_Data.Get().size());
+}
+
+TEST_F(ImageReading, OnlyTrustedFormatsAreRead)
+{
+    const std::string ppm = "P6 2 1 255\n\x01\x02\x03\x04\x05\x06";
+    EXPECT_EQ((Bytes{1, 2, 3, 4, 5, 6}), AsBytes(Read(ppm)->m_Data.Get()));
+    // XPM (whose reader leaks on damaged files) and Targa (whose reader
+    // asserts) are not read, from memory or by extension.
+    const std::string xpm = "/* XPM */\nstatic char *x[] = {\n\"1 1 1 1\",\n\"a c #FF0000\",\n\"a\"\n};\n";
+    EXPECT_EQ("PDL::ERR_WRONG_FORMAT", LastCode([&] { Read(xpm); }));
+    const std::string targa("\0\0\x02\0\0\0\0\0\0\0\0\0\x01\0\x01\0\x18\0\x01\x02\x03", 21);
+    std::ofstream(m_Temp.Path() / "one.tga", std::ios::binary) << targa;
+    EXPECT_EQ("PDL::ERR_WRONG_FORMAT",
+              LastCode([&] { FI::CreateImageADP((m_Temp.Path() / "one.tga").wstring(), *m_Doc, *m_Colors); }));
 }
 
 } // namespace
