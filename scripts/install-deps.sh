@@ -24,6 +24,11 @@ PACKAGES=(
   qpdf poppler-utils mupdf-tools ghostscript openssl
   # transicc, the independent check of the generated CMYK profile
   liblcms2-utils
+  # the CMYK profile of res/ICCs: built by Argyll's colprof from the FOGRA39L
+  # data of icc-profiles-free
+  argyll icc-profiles-free
+  # texglyphlist.txt, the TeX glyph names of the built-in glyph-name tables
+  texlive-base
   # JPEG 2000 files made by opj_compress for the JPX filter tests
   libopenjp2-tools
   # a host locale with a decimal comma, to test locale-independent numbers

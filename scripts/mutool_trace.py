@@ -11,12 +11,14 @@ GLYPH = re.compile(r'<g unicode="([^"]*)"(?: glyph="([^"]*)")?.*? adv="([^"]*)"'
 PAGE = re.compile(r"<page ")
 
 
-def mutool_glyphs(path):
+def mutool_glyphs(path, password=None):
     """{page: {font: [(text, adv), ...]}} from `mutool draw -F trace`; an
     entry without a glyph (or with glyph -1) continues the text of the glyph
     before it (several characters for one glyph, such as a ligature)."""
-    out = subprocess.run(["mutool", "draw", "-F", "trace", "-o", "-", path], capture_output=True,
-                         text=True, errors="replace").stdout
+    command = ["mutool", "draw", "-F", "trace", "-o", "-"]
+    if password is not None:
+        command += ["-p", password]
+    out = subprocess.run(command + [path], capture_output=True, text=True, errors="replace").stdout
     pages = defaultdict(lambda: defaultdict(list))
     page, font = 0, None
     for line in out.split("\n"):
@@ -43,10 +45,16 @@ def utf16_text(units):
     return data.decode("utf-16-be", errors="replace")
 
 
+def dump_run(dump, resources, path, password=None):
+    """The exit status of a dump and its non-empty output lines."""
+    command = [dump, resources, path] + ([password] if password is not None else [])
+    run = subprocess.run(command, capture_output=True, text=True, errors="replace",
+                         env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0"))
+    return run.returncode, [line for line in run.stdout.split("\n") if line]
+
+
 def dump_lines(dump, resources, path):
-    out = subprocess.run([dump, resources, path], capture_output=True, text=True, errors="replace",
-                         env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout
-    return [line for line in out.split("\n") if line]
+    return dump_run(dump, resources, path)[1]
 
 
 def strip_subset(name):

@@ -179,7 +179,7 @@ Image::Ptr Document::CopyImageFrom(const Document& source, const Image& image)
     }
     return Image::Ptr(new Image(DocCore, image.m_Width, image.m_Height, ADP::ColorSpace::Ptr(copies[0]),
                                 image.m_BitsPerComponent, image.m_Filter, image.m_ImageMask, image.m_Decode,
-                                image.m_Interpolate, image.m_Samples));
+                                image.m_Interpolate, image.m_Samples, image.m_Intent));
 }
 
 } // namespace DAL

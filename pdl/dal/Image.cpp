@@ -8,6 +8,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/ImageData.h"
 #include "pdl/dal/MaskBitmap.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/ImagePreparation.h"
@@ -47,7 +48,7 @@ Image::Image(boost::shared_ptr<Core> core, const Image& source)
     : m_Held(source.m_Held), m_Core(std::move(core)), m_ImageADP(source.m_ImageADP), m_Width(source.m_Width),
       m_Height(source.m_Height), m_ColorSpace(source.m_ColorSpace), m_BitsPerComponent(source.m_BitsPerComponent),
       m_Filter(source.m_Filter), m_ImageMask(source.m_ImageMask), m_Decode(source.m_Decode),
-      m_Interpolate(source.m_Interpolate), m_Samples(source.m_Samples)
+      m_Interpolate(source.m_Interpolate), m_Samples(source.m_Samples), m_Intent(source.m_Intent)
 {
     if (!m_Core)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
@@ -72,10 +73,11 @@ Image::Image(boost::shared_ptr<Core> core, ADP::Stream_XObject_ImagePtr image)
 
 Image::Image(boost::shared_ptr<Core> core, std::uint32_t width, std::uint32_t height, ADP::ColorSpace::Ptr colorSpace,
              std::uint8_t bitsPerComponent, const COS::NameString& filter, bool imageMask,
-             const std::vector<double>& decode, bool interpolate, const std::string& samples)
+             const std::vector<double>& decode, bool interpolate, const std::string& samples,
+             const std::string& intent)
     : m_Held(true), m_Core(std::move(core)), m_Width(width), m_Height(height), m_ColorSpace(std::move(colorSpace)),
       m_BitsPerComponent(bitsPerComponent), m_Filter(filter), m_ImageMask(imageMask), m_Decode(decode),
-      m_Interpolate(interpolate), m_Samples(samples)
+      m_Interpolate(interpolate), m_Samples(samples), m_Intent(intent)
 {
     if (!m_Core || width == 0 || height == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
@@ -186,10 +188,8 @@ MemoryObject Image::Samples(ColorSpace target) const
     const std::uint64_t needed = static_cast<std::uint64_t>(stride) * height;
 
     std::vector<double> decode = m_Held ? m_Decode : m_ImageADP->Decode;
-    const std::string& data = m_Held ? m_Samples : m_ImageADP->m_Data.Get();
-    if (data.size() < needed)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(data.size()),
-                  static_cast<unsigned long long>(needed));
+    std::string padded;
+    const std::string& data = ImageData(m_Held ? m_Samples : m_ImageADP->m_Data.Get(), needed, padded);
     const std::uint8_t* source = reinterpret_cast<const std::uint8_t*>(data.data());
 
     // Samples pre-blended with the soft mask's matte colour are un-blended
@@ -200,7 +200,11 @@ MemoryObject Image::Samples(ColorSpace target) const
         const ADP::Stream_XObject_Image& mask = *m_ImageADP->SMask.operator->();
         if (!mask.Matte.empty()) {
             deblended.assign(needed, '\0');
-            const std::string& maskData = mask.m_Data.Get();
+            std::string paddedMask;
+            const std::string& maskData = ImageData(
+                mask.m_Data.Get(),
+                static_cast<std::uint64_t>(Helpers::CalcMinStride(mask.Width, 1, mask.BitsPerComponent)) * mask.Height,
+                paddedMask);
             Helpers::DecodeAndDeblend(width, height, components, decode, mask.Matte, bits, source, needed,
                                       mask.Width, mask.Height, mask.Decode, mask.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(maskData.data()), maskData.size(),

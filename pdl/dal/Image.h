@@ -46,10 +46,11 @@ public:
     // colour space (image masks need none) or a direct one other than a
     // Device space or an Indexed space over a direct Device base with its
     // table held as a string, and empty samples. The filter name is kept
-    // and never applied.
+    // and never applied; so is the rendering intent (a name, empty for none).
     Image(boost::shared_ptr<Core> core, std::uint32_t width, std::uint32_t height, ADP::ColorSpace::Ptr colorSpace,
           std::uint8_t bitsPerComponent, const COS::NameString& filter, bool imageMask,
-          const std::vector<double>& decode, bool interpolate, const std::string& samples);
+          const std::vector<double>& decode, bool interpolate, const std::string& samples,
+          const std::string& intent = std::string());
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
     virtual ~Image();
@@ -58,6 +59,11 @@ public:
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     // The wrapped XObject; empty for a held image.
     const ADP::Stream_XObject_ImagePtr& GetImageADP() const { return m_ImageADP; }
+    // What a held image holds as given: its decode array, samples and
+    // rendering intent. Empty for an XObject.
+    const std::vector<double>& GetHeldDecode() const { return m_Decode; }
+    const std::string& GetHeldSamples() const { return m_Samples; }
+    const std::string& GetHeldIntent() const { return m_Intent; }
 
     // The getters below fail with "PDL::ERR_OBJECT_NOT_FOUND" for an object
     // that is neither held nor wraps an XObject.
@@ -80,8 +86,8 @@ public:
 
     // The decoded samples: height rows, top first, each the packed row of
     // GetColorSpace's components (plus alpha, as 8-bit RGBA, with a mask) at
-    // GetBPC bits. Image data shorter than its rows: "PDL::ERR_SMALL_BUFFER"
-    // (data: the bytes there are, the bytes needed).
+    // GetBPC bits. Image data shorter than its rows is padded with zero
+    // bytes, with a warning (ImageData).
     MemoryObject GetSamples() const;
 
     // An image file of the image at `path` (the format from its extension;
@@ -111,6 +117,7 @@ private:
     std::vector<double> m_Decode;
     bool m_Interpolate = false;
     std::string m_Samples;
+    std::string m_Intent;
 };
 
 } // namespace DAL

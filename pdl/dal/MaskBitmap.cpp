@@ -11,6 +11,7 @@
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/Colors.h"
+#include "pdl/dal/ImageData.h"
 #include "pdl/dal/helpers/ImagePreparation.h"
 #include "pdl/dal/helpers/Samples.h"
 #include "pdl/dal/MemoryObject.h"
@@ -90,6 +91,8 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
     bool interpolate = false;
     // The bytes behind `data`.
     std::size_t available = 0;
+    // The mask's data padded to its rows, when it is short.
+    std::string padded;
 
     if (!mask.IsEmpty()) {
         const ADP::Stream_XObject_Image& explicitMask = *mask.operator->();
@@ -99,15 +102,17 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
         stride = Helpers::CalcMinStride(width, 1, 1);
         decode = explicitMask.Decode;
         interpolate = explicitMask.Interpolate;
-        const std::string& bytes = explicitMask.m_Data.Get();
+        const std::string& bytes =
+            ImageData(explicitMask.m_Data.Get(), static_cast<std::uint64_t>(stride) * height, padded);
         data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         available = bytes.size();
         invert = true;
     } else if (!base.MaskArray.empty()) {
         const std::uint8_t components = Colors::GetCompNum(base.ColorSpace);
         const std::int32_t sourceStride = Helpers::CalcMinStride(imageWidth, components, base.BitsPerComponent);
-        const std::string& source = base.m_Data.Get();
-        CheckRows(sourceStride, imageHeight, source.size());
+        std::string paddedSource;
+        const std::string& source =
+            ImageData(base.m_Data.Get(), static_cast<std::uint64_t>(sourceStride) * imageHeight, paddedSource);
         width = imageWidth;
         height = imageHeight;
         bits = 8;
@@ -133,9 +138,17 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
         if (!soft.Decode.empty())
             decode = soft.Decode;
         interpolate = soft.Interpolate;
-        const std::string& bytes = soft.m_Data.Get();
+        const std::string& bytes = ImageData(soft.m_Data.Get(), static_cast<std::uint64_t>(stride) * height, padded);
         data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         available = bytes.size();
+    }
+    // Padded rows are handed out from the plane, which outlives this call.
+    if (!padded.empty()) {
+        PDL::MemoryObject plane = NewPlane(stride, height);
+        std::copy(padded.begin(), padded.end(), plane.GetBytes());
+        samples = std::move(plane);
+        data = samples.GetBytes();
+        available = samples.GetSize();
     }
     CheckRows(stride, height, available);
 

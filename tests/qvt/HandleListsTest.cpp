@@ -15,7 +15,10 @@
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Token.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/Document.h"
+#include "pdl/dal/VectorToken.h"
 
 using namespace Talvorennick;
 using QvtTest::Owned;
@@ -26,7 +29,6 @@ namespace {
 struct TestCheckBox : DAL::CheckBox {};
 struct TestNote : DAL::StickyNote {};
 struct TestPage : DAL::Page {};
-struct TestVector : DAL::VectorToken {};
 
 typedef std::vector<DAL::CheckBox::Ptr> CheckBoxes;
 
@@ -157,9 +159,16 @@ TEST(QvtHandleLists, NamesComeBackInCodeOrder)
 // Content objects keep their page alive; handles to one object are distinct.
 TEST(QvtHandleLists, ContentObjectsKeepTheirPage)
 {
+    ASSERT_EQ(QVTInitialize(), nullptr);
+    DAL::Core::Ptr core = boost::make_shared<DAL::Document>(DAL::DocumentOptions())->GetCore();
+    DAL::Content::Ptr content = core->GetContent(core->PageList.at(0));
+    const DAL::Token::OpIt painting =
+        content->InsertOperator(content->OperatorList.end(), new PDL::ADP::Content::Operator_S());
+    auto token = boost::make_shared<DAL::VectorToken>(core, content, painting);
+    content.reset();
+    core.reset();
     boost::shared_ptr<DAL::Page> page = boost::make_shared<TestPage>();
     boost::weak_ptr<DAL::Page> watch = page;
-    auto token = boost::make_shared<TestVector>();
     std::vector<DAL::VectorToken::Ptr> tokens{token, token};
 
     QVTHandle handles[2] = {};
@@ -173,4 +182,6 @@ TEST(QvtHandleLists, ContentObjectsKeepTheirPage)
     EXPECT_EQ(QVT::Cast<QVT::ContentObject>(handles[1]).m_Page, watch.lock());
     QVTCloseHandle(handles[1]);
     EXPECT_TRUE(watch.expired());
+    token.reset();
+    QVTUninitialize();
 }

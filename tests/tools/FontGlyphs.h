@@ -1,21 +1,19 @@
 #pragma once
 // The glyphs that the pages of a document show, as the font models see
-// them: for each shown code, its page, the font's base name, the code, the
-// text and the width (for a vertical font, the vertical displacement, which
-// is negative downwards). Each font is built once, as the font cache would build
-// it; an unembedded font gets a font of Debian's font packages in its place
-// (the URW fonts for the standard 14, else DejaVu Sans).
+// them: for each shown code, its page, the font's name as mutool's trace
+// gives it, the code, the text and the width (for a vertical font, the
+// vertical displacement, which is negative downwards), with the width the
+// font dictionary itself gives for the code. Each font is built once by a
+// font cache of the library, so that an unembedded font gets the installed
+// font the library matches for it.
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "pdl/adp/Dictionary_Font.h"
-#include "pdl/dal/helpers/CMaps.h"
-#include "pdl/dal/helpers/FontTrueType.h"
-#include "pdl/dal/helpers/FontType0.h"
-#include "pdl/dal/helpers/FontType1.h"
-#include "pdl/dal/helpers/FontType3.h"
+#include "pdl/dal/helpers/Fonts.h"
 #include "tools/GlyphWalker.h"
 
 namespace Talvorennick {
@@ -30,51 +28,68 @@ struct ShownGlyph {
     std::string code;
     std::u16string text;
     double width = 0;
+    // The width the dictionary's entries give, by the width rules of the
+    // format: /Widths (scaled by /FontMatrix for Type 3) or /MissingWidth
+    // for simple fonts, /W or /DW for Identity-encoded composite fonts.
+    enum class Rule { Value, Program, Unknown } rule = Rule::Unknown;
+    double ruleWidth = 0;
 };
 
-// The installed font that stands in for an unembedded one.
-inline std::wstring SubstituteFor(const std::string& baseName)
-{
-    struct Entry {
-        const char* name;
-        const char* file;
-    };
-    static const Entry l_Standard[] = {
-        {"Times-BoldItalic", "NimbusRoman-BoldItalic"}, {"Times-Bold", "NimbusRoman-Bold"},
-        {"Times-Italic", "NimbusRoman-Italic"},         {"Times", "NimbusRoman-Regular"},
-        {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"}, {"Helvetica-Bold", "NimbusSans-Bold"},
-        {"Helvetica-Oblique", "NimbusSans-Italic"},     {"Helvetica", "NimbusSans-Regular"},
-        {"Arial,BoldItalic", "NimbusSans-BoldItalic"},  {"Arial,Bold", "NimbusSans-Bold"},
-        {"Arial,Italic", "NimbusSans-Italic"},          {"Arial", "NimbusSans-Regular"},
-        {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"}, {"Courier-Bold", "NimbusMonoPS-Bold"},
-        {"Courier-Oblique", "NimbusMonoPS-Italic"},     {"Courier", "NimbusMonoPS-Regular"},
-        {"Symbol", "StandardSymbolsPS"},                {"ZapfDingbats", "D050000L"},
-    };
-    const std::string name = baseName.size() > 7 && baseName[6] == '+' ? baseName.substr(7) : baseName;
-    for (const Entry& entry : l_Standard) {
-        if (name.compare(0, std::char_traits<char>::length(entry.name), entry.name) == 0) {
-            const std::string path = std::string("/usr/share/fonts/type1/urw-base35/") + entry.file + ".t1";
-            return std::wstring(path.begin(), path.end());
-        }
-    }
-    return L"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-}
+// A font that could not be built, on a page.
+struct FailedFont {
+    int page = 0;
+    std::string font;
+    std::string reason;
+};
 
 class FontGlyphs : public GlyphWalker {
 public:
     explicit FontGlyphs(ADP::Document& document) : GlyphWalker(document) {}
 
     std::vector<ShownGlyph> glyphs;
-    // Fonts that could not be built, with the reason.
-    std::vector<std::string> failures;
+    // Fonts that could not be built, once per page.
+    std::vector<FailedFont> failures;
 
 private:
     struct Model {
         std::string name;
         DAL::Helpers::BasicFont::Ptr font;
+        std::string error;
+        COS::ConstObjectPtr dictionary;
+        std::string subtype;
+        int failedOnPage = 0;
     };
 
-    const Model& Font(const COS::ConstObjectPtr& reference)
+    COS::ConstObjectPtr Get(const COS::ConstObjectPtr& dictionary, const char* key)
+    {
+        if (!dictionary || dictionary->type != COS::Object::Dictionary)
+            return COS::ConstObjectPtr();
+        return Resolve(dictionary->dictionary.Get(key));
+    }
+    static bool Number(const COS::ConstObjectPtr& object, double& value)
+    {
+        if (!object || object->type != COS::Object::Numeric)
+            return false;
+        value = std::strtod(object->text.c_str(), nullptr);
+        return true;
+    }
+    std::string NameOf(const COS::ConstObjectPtr& object)
+    {
+        return object && object->type == COS::Object::Name ? object->text : std::string();
+    }
+
+    // mutool's name of the font: a Type 3 font's /Name, else "Unnamed-T3";
+    // any other font's base name.
+    std::string TraceName(const Model& model, const ADP::Dictionary_FontPtr& font)
+    {
+        if (model.subtype == "Type3") {
+            const COS::ConstObjectPtr name = Get(model.dictionary, "Name");
+            return name && name->type == COS::Object::Name ? name->text : "Unnamed-T3";
+        }
+        return DAL::Helpers::BasicFont::GetBaseFontName(font);
+    }
+
+    Model& Font(const COS::ConstObjectPtr& reference)
     {
         const std::string key = reference && reference->type == COS::Object::Reference
                                     ? std::to_string(reference->id.objNo)
@@ -85,44 +100,102 @@ private:
         Model& model = m_Models[key];
         if (!reference)
             return model;
+        model.dictionary = Resolve(reference);
+        model.subtype = NameOf(Get(model.dictionary, "Subtype"));
         try {
             const ADP::Dictionary_FontPtr font = ADP::Dictionary_Font::Create(m_Document, reference, true);
             if (font.IsEmpty())
                 return model;
-            model.name = DAL::Helpers::BasicFont::GetBaseFontName(font);
-            const std::wstring substitute = SubstituteFor(model.name);
-            const std::string substituteName(substitute.begin(), substitute.end());
-            typedef ADP::Dictionary_Font::Subtype Subtype;
-            switch (font->subtype) {
-            case Subtype::Type1:
-            case Subtype::MMType1:
-                model.font.reset(new DAL::Helpers::FontType1(m_Counter, m_CMaps, font, m_Library, substituteName,
-                                                             substitute));
-                break;
-            case Subtype::TrueType:
-                model.font.reset(new DAL::Helpers::FontTrueType(m_Counter, m_CMaps, font, m_Library,
-                                                                substituteName, substitute));
-                break;
-            case Subtype::Type3:
-                model.font.reset(new DAL::Helpers::FontType3(m_Counter, m_CMaps, font, m_Library, substituteName,
-                                                             substitute));
-                break;
-            case Subtype::Type0:
-                model.font.reset(new DAL::Helpers::FontType0(m_Counter, m_CMaps, font, m_Library, substituteName,
-                                                             substitute));
-                break;
-            }
+            model.name = TraceName(model, font);
+            model.font = m_Cache.CacheFont(font);
         } catch (const CEL::Errors& errors) {
-            failures.push_back(key + " " + model.name + ": " + Printable(errors));
+            model.font.reset();
+            model.error = key + ": " + Printable(errors);
+            if (model.name.empty())
+                model.name = model.subtype == "Type3" ? "Unnamed-T3" : NameOf(Get(model.dictionary, "BaseFont"));
         }
         return model;
     }
 
+    // The dictionary's width of a code, in text space per unit of font size.
+    void RuleWidth(Model& model, const std::string& code, ShownGlyph& glyph)
+    {
+        const COS::ConstObjectPtr& font = model.dictionary;
+        double value = 0;
+        if (model.subtype == "Type0") {
+            const COS::ConstObjectPtr encoding = Get(font, "Encoding");
+            const std::string name = NameOf(encoding);
+            if (name != "Identity-H" || code.size() != 2)
+                return;
+            const COS::ConstObjectPtr descendants = Get(font, "DescendantFonts");
+            if (!descendants || descendants->type != COS::Object::Array || descendants->array.Size() == 0)
+                return;
+            const COS::ConstObjectPtr cidFont = Resolve(descendants->array[0]);
+            const unsigned cid = static_cast<unsigned char>(code[0]) * 256u + static_cast<unsigned char>(code[1]);
+            double width = Number(Get(cidFont, "DW"), value) ? value : 1000;
+            const COS::ConstObjectPtr w = Get(cidFont, "W");
+            if (w && w->type == COS::Object::Array) {
+                const COS::Array& items = w->array;
+                for (std::size_t i = 0; i + 1 < items.Size();) {
+                    double first = 0, last = 0;
+                    if (!Number(Resolve(items[i]), first))
+                        return;
+                    const COS::ConstObjectPtr next = Resolve(items[i + 1]);
+                    if (next && next->type == COS::Object::Array) {
+                        if (cid >= first && cid - first < next->array.Size() &&
+                            Number(Resolve(next->array[static_cast<std::size_t>(cid - first)]), value))
+                            width = value;
+                        i += 2;
+                    } else {
+                        if (i + 2 >= items.Size() || !Number(next, last) || !Number(Resolve(items[i + 2]), value))
+                            return;
+                        if (cid >= first && cid <= last)
+                            width = value;
+                        i += 3;
+                    }
+                }
+            }
+            glyph.rule = ShownGlyph::Rule::Value;
+            glyph.ruleWidth = width / 1000;
+            return;
+        }
+        const unsigned c = static_cast<unsigned char>(code[0]);
+        double scale = 0.001;
+        if (model.subtype == "Type3") {
+            const COS::ConstObjectPtr matrix = Get(font, "FontMatrix");
+            if (!matrix || matrix->type != COS::Object::Array || matrix->array.Size() != 6 ||
+                !Number(Resolve(matrix->array[0]), scale))
+                return;
+        }
+        double first = 0;
+        const COS::ConstObjectPtr widths = Get(font, "Widths");
+        if (Number(Get(font, "FirstChar"), first) && widths && widths->type == COS::Object::Array && c >= first &&
+            c - first < widths->array.Size() &&
+            Number(Resolve(widths->array[static_cast<std::size_t>(c - first)]), value)) {
+            glyph.rule = ShownGlyph::Rule::Value;
+            glyph.ruleWidth = value * scale;
+            return;
+        }
+        if (model.subtype == "Type3")
+            return;
+        if (Number(Get(Get(font, "FontDescriptor"), "MissingWidth"), value)) {
+            glyph.rule = ShownGlyph::Rule::Value;
+            glyph.ruleWidth = value * scale;
+            return;
+        }
+        glyph.rule = ShownGlyph::Rule::Program;
+    }
+
     void Show(const COS::ConstObjectPtr& reference, const std::string& bytes) override
     {
-        const Model& model = Font(reference);
-        if (!model.font)
+        Model& model = Font(reference);
+        if (!model.font) {
+            if (!model.error.empty() && model.failedOnPage != m_Page) {
+                model.failedOnPage = m_Page;
+                failures.push_back({m_Page, model.name, model.error});
+            }
             return;
+        }
         for (std::size_t at = 0; at < bytes.size();) {
             const std::string rest = bytes.substr(at);
             ShownGlyph glyph;
@@ -147,14 +220,14 @@ private:
             } catch (const CEL::Errors&) {
                 glyph.width = 0;
             }
+            if (glyph.horizontal)
+                RuleWidth(model, glyph.code, glyph);
             glyphs.push_back(glyph);
             at += length;
         }
     }
 
-    boost::shared_ptr<std::uint64_t> m_Counter{new std::uint64_t(0)};
-    DAL::Helpers::CMaps m_CMaps;
-    FreeType::Library::Ptr m_Library{new FreeType::Library};
+    DAL::Helpers::Fonts m_Cache;
     std::map<std::string, Model> m_Models;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 // Walks the pages of a document in content order and hands every shown
 // string, with the resource entry of the font it is shown in, to Show():
-// text-showing operators, Tf, form XObjects (bounded depth, each form once
-// per page) and inline images (skipped); no graphics state beyond the
-// current font. Used by the glyph dumps that are set beside
+// text-showing operators, Tf, q and Q (the font is part of the graphics
+// state), form XObjects (bounded depth, each form once per page, starting
+// with the font in effect where they are drawn) and inline images
+// (skipped); no graphics state beyond the current font. Used by the glyph dumps that are set beside
 // `mutool draw -F trace`, and by the tests that do the same.
 #include <cstdio>
 #include <map>
@@ -100,7 +101,7 @@ private:
         } else if (contents) {
             content = Data(node->dictionary.Get("Contents"));
         }
-        Content(content, resources, 0);
+        Content(content, resources, 0, FontState());
     }
 
     std::string Data(const COS::ConstObjectPtr& reference)
@@ -130,15 +131,24 @@ private:
         return entries->dictionary.Get(name);
     }
 
-    void Content(const std::string& content, const COS::ConstObjectPtr& resources, int depth)
+    // The font of the graphics state: its resource entry, once Tf set one.
+    struct FontState {
+        COS::ConstObjectPtr font;
+        bool set = false;
+    };
+
+    void Content(const std::string& content, const COS::ConstObjectPtr& resources, int depth, FontState state)
     {
         if (content.empty() || depth > 16)
             return;
         const IO::InputStream::ConstPtr stream(new IO::ConstStringBuffer(content));
         COS::Reader reader(stream, nullptr, 7, false);
         std::vector<COS::ObjectPtr> operands;
-        COS::ConstObjectPtr font;
-        bool fontSet = false;
+        // Saved states; bounded, as a content stream may hold any number of q.
+        std::vector<FontState> saved;
+        std::size_t unsaved = 0;
+        COS::ConstObjectPtr& font = state.font;
+        bool& fontSet = state.set;
         for (;;) {
             COS::ObjectPtr token;
             try {
@@ -153,7 +163,19 @@ private:
                 continue;
             }
             const std::string& op = token->text;
-            if (op == "Tf" && operands.size() >= 2 && operands[operands.size() - 2]->type == COS::Object::Name) {
+            if (op == "q") {
+                if (saved.size() < 1024)
+                    saved.push_back(state);
+                else
+                    ++unsaved;
+            } else if (op == "Q") {
+                if (unsaved > 0) {
+                    --unsaved;
+                } else if (!saved.empty()) {
+                    state = saved.back();
+                    saved.pop_back();
+                }
+            } else if (op == "Tf" && operands.size() >= 2 && operands[operands.size() - 2]->type == COS::Object::Name) {
                 font = Entry(resources, "Font", operands[operands.size() - 2]->text);
                 fontSet = true;
             } else if ((op == "Tj" || op == "'") && !operands.empty() && fontSet) {
@@ -166,7 +188,7 @@ private:
                     if (items[i]->type == COS::Object::String)
                         Show(font, items[i]->text);
             } else if (op == "Do" && !operands.empty() && operands.back()->type == COS::Object::Name) {
-                Form(resources, operands.back()->text, depth);
+                Form(resources, operands.back()->text, depth, state);
             } else if (op == "ID") {
                 const std::int64_t end = stream->FindString("EI", reader.GetStreamPos(),
                                                             stream->GetLength() - 1, IO::InputStream::Forward);
@@ -178,7 +200,7 @@ private:
         }
     }
 
-    void Form(const COS::ConstObjectPtr& resources, const std::string& name, int depth)
+    void Form(const COS::ConstObjectPtr& resources, const std::string& name, int depth, const FontState& state)
     {
         const COS::ConstObjectPtr reference = Entry(resources, "XObject", name);
         if (!reference || reference->type != COS::Object::Reference ||
@@ -192,7 +214,7 @@ private:
             return;
         const COS::ConstObjectPtr own = form->dictionary.Get("Resources");
         // Fonts of the form are looked up in its own resources.
-        Content(Data(reference), own ? own : resources, depth + 1);
+        Content(Data(reference), own ? own : resources, depth + 1, state);
     }
 
 protected:

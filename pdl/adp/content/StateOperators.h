@@ -30,6 +30,7 @@ public:
     enum LineJoinStyle { Miter = 0, Round = 1, Bevel = 2 };
 
     Operator_j(const COS::Content::Operator& op, PDFVersion version, bool strict);
+    explicit Operator_j(LineJoinStyle join = Miter) : Operator(OperatorType::j), LineJoin(join) {}
     Operator_j(const Operator_j&) = default;
     void SaveSerialize(COS::Content::Operator& target) const override;
 

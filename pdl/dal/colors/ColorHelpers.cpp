@@ -19,12 +19,16 @@ cmsCIExyY WhitePoint(const ADP::ColorSpace& space)
     return white;
 }
 
-cmsCIExyY Primary(const std::array<double, 9>& matrix, int column)
+// The column of the CalRGB matrix for one colourant (A, B or C), adapted
+// from the space's white point to the D50 of the profile connection space
+// with Bradford, as the colourant tags of an ICC profile are.
+cmsCIEXYZ Colorant(const std::array<double, 9>& matrix, int column, const cmsCIEXYZ& white)
 {
-    const cmsCIEXYZ xyz = {matrix[3 * column], matrix[3 * column + 1], matrix[3 * column + 2]};
-    cmsCIExyY primary;
-    cmsXYZ2xyY(&primary, &xyz);
-    return primary;
+    const cmsCIEXYZ value = {matrix[3 * column], matrix[3 * column + 1], matrix[3 * column + 2]};
+    cmsCIEXYZ adapted;
+    if (!cmsAdaptToIlluminant(&adapted, &white, cmsD50_XYZ(), &value))
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    return adapted;
 }
 
 } // namespace
@@ -41,16 +45,44 @@ LcmsProfile CreateProfile_CalGray(const ADP::ColorSpace& space)
     return profile;
 }
 
+// The matrix is used as it stands, X = XA A^GR + XB B^GG + XC C^GB and so
+// on, as the PDF formula has it. Profiles made from the primaries' xy and
+// the white point would scale the colourants until A = B = C = 1 meets the
+// white point, which turns a matrix whose columns do not add up to it (the
+// identity, when /Matrix is absent) into a white-balanced space.
 LcmsProfile CreateProfile_CalRGB(const ADP::ColorSpace& space)
 {
-    const cmsCIExyY white = WhitePoint(space);
+    const cmsCIEXYZ white = {space.WhitePoint[0], space.WhitePoint[1], space.WhitePoint[2]};
     const std::array<double, 9>& m = space.CalRGBParams.Matrix;
-    const cmsCIExyYTRIPLE primaries = {Primary(m, 0), Primary(m, 1), Primary(m, 2)};
+    const cmsCIEXYZ colorants[3] = {Colorant(m, 0, white), Colorant(m, 1, white), Colorant(m, 2, white)};
+    // The adaptation itself, column by column, for the chromatic adaptation tag.
+    const std::array<double, 9> unit = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const cmsCIEXYZ columns[3] = {Colorant(unit, 0, white), Colorant(unit, 1, white), Colorant(unit, 2, white)};
+    const double chad[9] = {columns[0].X, columns[1].X, columns[2].X, columns[0].Y, columns[1].Y,
+                            columns[2].Y, columns[0].Z, columns[1].Z, columns[2].Z};
     cmsToneCurve* curves[3] = {cmsBuildGamma(nullptr, space.CalRGBParams.Gamma[0]),
                                cmsBuildGamma(nullptr, space.CalRGBParams.Gamma[1]),
                                cmsBuildGamma(nullptr, space.CalRGBParams.Gamma[2])};
-    cmsHPROFILE profile =
-        curves[0] && curves[1] && curves[2] ? cmsCreateRGBProfile(&white, &primaries, curves) : nullptr;
+    cmsHPROFILE profile = curves[0] && curves[1] && curves[2] ? cmsCreateProfilePlaceholder(nullptr) : nullptr;
+    if (profile) {
+        cmsSetProfileVersion(profile, 4.3);
+        cmsSetDeviceClass(profile, cmsSigDisplayClass);
+        cmsSetColorSpace(profile, cmsSigRgbData);
+        cmsSetPCS(profile, cmsSigXYZData);
+        cmsSetHeaderRenderingIntent(profile, INTENT_PERCEPTUAL);
+        const bool written = cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ()) &&
+                             cmsWriteTag(profile, cmsSigChromaticAdaptationTag, chad) &&
+                             cmsWriteTag(profile, cmsSigRedColorantTag, &colorants[0]) &&
+                             cmsWriteTag(profile, cmsSigGreenColorantTag, &colorants[1]) &&
+                             cmsWriteTag(profile, cmsSigBlueColorantTag, &colorants[2]) &&
+                             cmsWriteTag(profile, cmsSigRedTRCTag, curves[0]) &&
+                             cmsWriteTag(profile, cmsSigGreenTRCTag, curves[1]) &&
+                             cmsWriteTag(profile, cmsSigBlueTRCTag, curves[2]);
+        if (!written) {
+            cmsCloseProfile(profile);
+            profile = nullptr;
+        }
+    }
     for (cmsToneCurve* curve : curves)
         if (curve)
             cmsFreeToneCurve(curve);

@@ -176,19 +176,27 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
             PDL_THROW(PDL::ERR_WRONG_PARAM, n);
         const LcmsProfileRef profile = ICCProfile(space.ICCStream);
         if (profile) {
-            // The stream's Range (0 to 1 when it was of the wrong length), on
-            // the ink scale of 0 to 100 for CMYK profiles.
-            std::vector<double> pairs = stream.Range;
-            if (pairs.size() != 2 * static_cast<std::size_t>(n)) {
-                pairs.assign(2 * static_cast<std::size_t>(n), 0.0);
-                for (std::size_t i = 1; i < pairs.size(); i += 2)
-                    pairs[i] = 1.0;
+            // Samples are clipped to the stream's Range (0 to 1 when it was
+            // of the wrong length) and read through it unless the image has
+            // a decode array of its own; all on the ink scale of 0 to 100
+            // for CMYK profiles.
+            std::vector<double> range = stream.Range;
+            if (range.size() != 2 * static_cast<std::size_t>(n)) {
+                range.assign(2 * static_cast<std::size_t>(n), 0.0);
+                for (std::size_t i = 1; i < range.size(); i += 2)
+                    range[i] = 1.0;
             }
-            if (ProfileChannels(profile.get()) == 4)
+            std::vector<double> pairs = range;
+            if (!job.decode.empty())
+                pairs.assign(job.decode.begin(), job.decode.begin() + 2 * static_cast<std::ptrdiff_t>(n));
+            if (ProfileChannels(profile.get()) == 4) {
                 for (double& v : pairs)
                     v *= 100;
+                for (double& v : range)
+                    v *= 100;
+            }
             ConvertImageByProfile(job, profile, n, WithAlphaPair(pairs, job.alpha, job.decode, n, false),
-                                  WithAlphaPair(pairs, job.alpha, job.decode, n, true));
+                                  WithAlphaPair(range, job.alpha, job.decode, n, true));
             return;
         }
         ImageJob nested = job;

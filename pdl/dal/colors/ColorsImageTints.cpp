@@ -1,5 +1,8 @@
 // Conversion of image samples of Indexed, Separation and DeviceN spaces: the
 // palette converted once and expanded, tints read row by row.
+#include <algorithm>
+#include <cmath>
+
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Function.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
@@ -33,6 +36,28 @@ std::vector<double> SampleRanges(const ADP::ColorSpace& space)
     return {};
 }
 
+// A decode array maps an Indexed image's samples to indices: Dmin + s ×
+// (Dmax − Dmin) / (2^bits − 1), rounded and kept within the palette. The
+// palette is laid out again by sample value, one entry per level, so that
+// the samples index it directly. Returns the new number of entries.
+std::uint32_t PaletteBySample(std::vector<std::uint8_t>& palette, std::uint32_t entries, std::size_t entryBytes,
+                              std::uint32_t bits, const std::vector<double>& decode)
+{
+    if (bits > 8)
+        return entries; // refused with the depth when the samples are read
+    const std::uint32_t levels = 1u << bits;
+    std::vector<std::uint8_t> bySample(static_cast<std::size_t>(levels) * entryBytes);
+    for (std::uint32_t s = 0; s < levels; ++s) {
+        const double value = decode[0] + s * (decode[1] - decode[0]) / (levels - 1);
+        // NaN stays 0.
+        const double index = std::min(static_cast<double>(entries - 1), std::max(0.0, std::floor(value + 0.5)));
+        std::copy_n(palette.begin() + static_cast<std::size_t>(index) * entryBytes, entryBytes,
+                    bySample.begin() + static_cast<std::size_t>(s) * entryBytes);
+    }
+    palette.swap(bySample);
+    return levels;
+}
+
 } // namespace
 
 void Colors::ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const
@@ -62,8 +87,11 @@ void Colors::ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& spa
     nested.out = palette.data();
     nested.outSize = palette.size();
     ConvertImageIn(nested, depth + 1);
+    std::uint32_t paletteEntries = entries;
+    if (!job.decode.empty())
+        paletteEntries = PaletteBySample(palette, entries, job.NOut() * job.outBpc / 8, job.bpc, job.decode);
     Helpers::SamplesIndexToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, job.bpc, job.stride,
-                               job.samples, job.samplesSize, palette.data(), entries, job.outBpc, job.NOut(),
+                               job.samples, job.samplesSize, palette.data(), paletteEntries, job.outBpc, job.NOut(),
                                job.outStride, job.out, job.outSize);
 }
 

@@ -3,9 +3,9 @@
 // (a character code of a single-byte encoding, a code of a font charmap, or
 // a Unicode value), each wrapped in a TextEnc that answers the value of a
 // name and the name of a value. The tables are constant data generated at
-// build time from the data files in data/; a TextEnc is constant too, and
-// indexes its table on the first lookup by name, so loading the library
-// builds nothing.
+// build time from the data files in data/ and the TeX glyph-name list of the
+// TeX installation; a TextEnc is constant too, and indexes its table on the
+// first lookup by name, so loading the library builds nothing.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -63,6 +63,8 @@ extern const TextEnc g_UniEncAdobe;
 extern const TextEnc g_UniEncAdditional;
 extern const TextEnc g_UniEncZapfDingbats;
 extern const TextEnc g_UniEncLucidaMath;
+// The glyph names of TeX fonts and encodings, one value per name.
+extern const TextEnc g_UniEncTeX;
 
 } // namespace Helpers
 } // namespace DAL

@@ -27,6 +27,13 @@ private:
     std::int32_t m_Index;
 };
 
+// The standard Symbol font (a style suffix after a comma allowed).
+bool IsStandardSymbol(const std::string& baseName)
+{
+    const std::string name = baseName.size() > 7 && baseName[6] == '+' ? baseName.substr(7) : baseName;
+    return name == "Symbol" || name.compare(0, 7, "Symbol,") == 0;
+}
+
 } // namespace
 
 FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -38,6 +45,10 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     const bool symbolic = IsFlagSet(Symbolic);
     const WidthInputs widths = ReadWidthInputs();
     const TextEnc* base = BaseTable(false);
+    // An installed face that stands in for Symbol has an encoding of its own
+    // (0xA0 a space, where Symbol has the Euro); the codes mean Symbol's.
+    if (!base && m_EncodingKind == Kind::BuiltIn && !m_FaceFromEmbedded && IsStandardSymbol(m_BaseFontName))
+        base = &g_IntEncSymbol;
     const std::map<std::uint8_t, std::string> differences = ReadDifferences();
 
     SelectCharmap(symbolic);

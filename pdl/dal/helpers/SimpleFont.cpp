@@ -259,7 +259,7 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
         return text;
     if (!name.empty()) {
         const TextEnc* tables[] = {HasZapfDingbatsName() ? &g_UniEncZapfDingbats : nullptr, &g_UniEncAdobe,
-                                   &g_UniEncLucidaMath, &g_UniEncAdditional};
+                                   &g_UniEncLucidaMath, &g_UniEncAdditional, &g_UniEncTeX};
         for (const TextEnc* table : tables) {
             unsigned short unit = 0;
             if (table && table->GetCode(name, unit))
@@ -276,6 +276,9 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
             }
             return std::u16string(1, static_cast<char16_t>(value & 0xFFFF));
         }
+        // A name that nothing knows says nothing of the character; the code
+        // would be a wrong letter ("angbracketleft" at 0x68 is no "h").
+        return text;
     }
     return std::u16string(1, static_cast<char16_t>(code));
 }

@@ -74,8 +74,9 @@ protected:
     std::string GlyphNameOf(unsigned code, const std::map<std::uint8_t, std::string>& differences,
                             const TextEnc* base) const;
     // The ToUnicode text of the code, else the text of the glyph name (the
-    // glyph lists, then a "uniXXXX" or "uXXXX[XX]" name's own value), else
-    // the code itself (not for ".notdef"). `cNumberNames`: a Type 1 rule, a
+    // glyph lists, then a "uniXXXX" or "uXXXX[XX]" name's own value), else,
+    // for a code without a name, the code itself. A name that none of these
+    // knows, and ".notdef", give no text. `cNumberNames`: a Type 1 rule, a
     // name C followed by four decimal digits gives that number.
     std::u16string UnicodeOf(unsigned code, const std::string& name, bool cNumberNames) const;
 

@@ -9,6 +9,7 @@
 
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Image.h"
 
@@ -173,15 +174,59 @@ TEST_F(ImageTest, MaskedImagesCarryTheirOpacitiesAsAlpha)
     EXPECT_EQ(0xFF, key.GetBytes()[7]);
 }
 
-TEST_F(ImageTest, ImageDataIsNeverReadPastItsEnd)
+class Recorder : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors& warnings) override
+    {
+        for (const CEL::Error& warning : warnings) {
+            const std::wstring there = warning.GetData(0), needed = warning.GetData(1);
+            received.push_back(warning.GetCode() + " " + std::string(there.begin(), there.end()) + " " +
+                               std::string(needed.begin(), needed.end()));
+        }
+    }
+    std::vector<std::string> received;
+};
+
+// The layer started with a warning hook.
+class ImageWarningsTest : public ImageTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, &m_Hook, ColorSpace::Gray18,
+                               ColorSpace::SRGB, ColorSpace::CMYK, true)
+                        .empty());
+        m_Document = NewDocument();
+        m_Core = m_Document->GetCore();
+    }
+    Recorder m_Hook;
+};
+
+// Data shorter than the image's rows: the rows there are, the rest padded
+// with zero bytes (as mutool extract does), and a warning; never a read past
+// the data's end.
+TEST_F(ImageWarningsTest, ShortImageDataIsPadded)
 {
     const Image::Ptr held = Held(2, 2, "/DeviceRGB", 8, std::string(11, 'x'));
-    EXPECT_EQ(Code(ERR_SMALL_BUFFER), LastCode([&] { held->GetSamples(); }));
-    const Image wrapped(m_Core, XObject(3, 3, "/DeviceGray", 1, "\x00\x00"));
-    EXPECT_EQ(Code(ERR_SMALL_BUFFER), LastCode([&] { wrapped.Export(BitmapFormat::PNG); }));
-    // A hostile width never overflows a row size.
+    EXPECT_EQ(std::string(11, 'x') + '\0', Bytes(held->GetSamples()));
+    const Image wrapped(m_Core, XObject(4, 2, "/DeviceGray", 8, std::string("\x10\x20\x30\x40\x50", 5)));
+    EXPECT_EQ(std::string("\x10\x20\x30\x40\x50\0\0\0", 8), Bytes(wrapped.GetSamples()));
+    EXPECT_FALSE(Bytes(wrapped.Export(BitmapFormat::PNG)).empty());
+    EXPECT_EQ((std::vector<std::string>{"PDL::ERR_SMALL_BUFFER 11 12", "PDL::ERR_SMALL_BUFFER 5 8",
+                                        "PDL::ERR_SMALL_BUFFER 5 8"}),
+              m_Hook.received);
+    // A short soft mask: transparent where it has no data.
+    ADP::Stream_XObject_ImagePtr masked = XObject(2, 1, "/DeviceGray", 8, std::string("\x80\x80", 2));
+    masked->SMask = XObject(2, 1, "/DeviceGray", 8, std::string("\xFF", 1));
+    const std::string rgba = Bytes(Image(m_Core, masked).GetSamples());
+    ASSERT_EQ(8u, rgba.size());
+    EXPECT_EQ('\xFF', rgba[3]);
+    EXPECT_EQ('\0', rgba[7]);
+    // A hostile width never overflows a row size, and a size no decoded
+    // stream reaches is not padded.
     const Image huge(m_Core, XObject(0xFFFFFFFFu, 1, "/DeviceRGB", 16, "x"));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { huge.GetSamples(); }));
+    const Image large(m_Core, XObject(40000, 40000, "/DeviceRGB", 8, "x"));
+    EXPECT_EQ(Code(ERR_SMALL_BUFFER), LastCode([&] { large.GetSamples(); }));
 }
 
 TEST_F(ImageTest, CopiesBetweenDocuments)

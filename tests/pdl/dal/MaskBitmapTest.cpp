@@ -193,18 +193,26 @@ TEST_F(MaskBitmapTest, Refusals)
 // Every plane's rows are checked against its stream's bytes before they are
 // read, inverted, handed out or scaled, and before a buffer is sized from
 // them.
-TEST_F(MaskBitmapTest, ShortDataIsRefused)
+// Mask data shorter than its rows is padded with zero bytes (with a warning,
+// see ImageTest): an explicit mask's missing rows show the image, a soft
+// mask's hide it.
+TEST_F(MaskBitmapTest, ShortDataIsPadded)
 {
     const std::string small = Code(ERR_SMALL_BUFFER);
     Image image = NewImage(16, 2, Family::DeviceGray, 8, Bytes(32, 0));
-    image->Mask = NewMask(16, 2, {0, 0, 0});
-    EXPECT_EQ(small, LastCode([&] { Make(image, 1, false); }));
-    EXPECT_EQ(small, LastCode([&] { Make(image, 8, false); }));
+    image->Mask = NewMask(16, 2, {0xFF, 0xFF, 0xF0});
+    EXPECT_EQ((Bytes{0x00, 0x00, 0x0F, 0xFF}), Make(image, 1, false).Values());
+    const Plane explicitPlane = Make(image, 8, false);
+    EXPECT_EQ(0x00, explicitPlane.Values()[16 + 3]);
+    EXPECT_EQ(0xFF, explicitPlane.Values()[16 + 4]);
+    EXPECT_EQ(0xFF, explicitPlane.Values()[31]);
 
     image->Mask = Image();
-    image->SMask = NewImage(8, 2, Family::DeviceGray, 8, Bytes(15, 0));
-    EXPECT_EQ(small, LastCode([&] { Make(image, 8, false); }));
-    EXPECT_EQ(small, LastCode([&] { Make(image, 8, true); }));
+    image->SMask = NewImage(8, 2, Family::DeviceGray, 8, Bytes(15, 0x80));
+    Bytes padded(15, 0x80);
+    padded.push_back(0);
+    EXPECT_EQ(padded, Make(image, 8, false).Values());
+    EXPECT_EQ(32u, Make(image, 8, true).Values().size());
 
     // A colour key over an image far larger than its data.
     Image huge = NewImage(100000, 100000, Family::DeviceRGB, 8, Bytes(30, 0));

@@ -88,6 +88,21 @@ TEST_F(ConvertColor, CalibratedAndLab)
     const std::vector<double> white = Convert("[/CalGray << /WhitePoint [0.9505 1 1.089] >>]", {1}, ColorSpace::SRGB);
     for (double v : white)
         EXPECT_NEAR(1.0, v, 1e-3);
+    // CalRGB takes its Matrix as it stands: without one (the identity) the
+    // gray 0.5 is X = Y = Z = 0.5^1.8, which is no neutral under D65.
+    const std::vector<double> identity =
+        Convert("[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [1.8 1.8 1.8] >>]", {0.5, 0.5, 0.5}, ColorSpace::SRGB);
+    ASSERT_EQ(3u, identity.size());
+    EXPECT_NEAR(0.623, identity[0], 0.003);
+    EXPECT_NEAR(0.559, identity[1], 0.003);
+    EXPECT_NEAR(0.548, identity[2], 0.003);
+    // The sRGB matrix with gamma 2.2 is about sRGB: its white is white, its gray about gray.
+    const std::string srgb = "[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [2.2 2.2 2.2] /Matrix [0.4124564 "
+                             "0.2126729 0.0193339 0.3575761 0.7151522 0.119192 0.1804375 0.072175 0.9503041] >>]";
+    for (double v : Convert(srgb, {1, 1, 1}, ColorSpace::SRGB))
+        EXPECT_NEAR(1.0, v, 2e-3);
+    for (double v : Convert(srgb, {0.5, 0.5, 0.5}, ColorSpace::SRGB))
+        EXPECT_NEAR(0.5, v, 0.01);
     // a* and b* are clamped into the Range, L* never.
     const std::string lab = "[/Lab << /WhitePoint [0.9505 1 1.089] >>]";
     EXPECT_EQ(Convert(lab, {50, 100, -100}, ColorSpace::SRGB), Convert(lab, {50, 150, -150}, ColorSpace::SRGB));

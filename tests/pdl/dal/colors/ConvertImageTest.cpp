@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <boost/shared_array.hpp>
+#include <lcms2.h>
 
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/adp/Streams.h"
@@ -262,6 +263,41 @@ TEST_F(ConvertImage, ICCBasedAndLab)
     // Lab samples read as L* 0 to 100 and the Range.
     const std::string lab = "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-100 100 -50 60] >>]";
     ExpectNear(Single(Space(lab), {100, -100, 60}, ColorSpace::SRGB), Convert(lab, 1, {255, 0, 255}, 8, ColorSpace::SRGB));
+}
+
+// A decode array applies on every road: it maps Indexed samples to indices
+// (rounded, kept within the palette) and replaces an ICC stream's Range
+// (the inverted CMYK of Adobe's JPEGs is [1 0 1 0 1 0 1 0]).
+TEST_F(ConvertImage, DecodeOnEveryRoad)
+{
+    const std::string indexed = "[/Indexed /DeviceRGB 3 <000000 336699 ccff00 ffffff>]";
+    EXPECT_EQ(Convert(indexed, 4, {0xE4}, 2, ColorSpace::SRGB), Convert(indexed, 4, {0x1B}, 2, ColorSpace::SRGB, {3, 0}));
+    // 1-bit samples through [0 2.6]: indices 0 and 3 (2.6 rounded).
+    EXPECT_EQ(Convert(indexed, 2, {0x30}, 2, ColorSpace::SRGB), Convert(indexed, 2, {0x40}, 1, ColorSpace::SRGB, {0, 2.6}));
+    // Through [-2 7]: -2, 1, 4, 7 are kept within the palette: 0, 1, 3, 3.
+    EXPECT_EQ(Convert(indexed, 4, {0x1F}, 2, ColorSpace::SRGB), Convert(indexed, 4, {0x1B}, 2, ColorSpace::SRGB, {-2, 7}));
+
+    const std::string profile = COS::Testing::ReadFile(ProfilePath());
+    const Bytes ink{26, 51, 77, 102, 0, 255, 128, 9}, inverted{229, 204, 178, 153, 255, 0, 127, 246};
+    const std::vector<double> invert{1, 0, 1, 0, 1, 0, 1, 0};
+    const Bytes device = Convert(NewSpace(Kind::DeviceCMYK), 2, 1, ink, 8, ColorSpace::SRGB);
+    EXPECT_EQ(device, Convert(NewSpace(Kind::DeviceCMYK), 2, 1, inverted, 8, ColorSpace::SRGB, invert));
+    EXPECT_EQ(device, Convert(ICC(4, profile, ADP::ColorSpacePtr()), 2, 1, inverted, 8, ColorSpace::SRGB, invert));
+    // A gray profile, through the lookup table.
+    cmsToneCurve* curve = cmsBuildGamma(nullptr, 2.2);
+    cmsHPROFILE grayProfile = cmsCreateGrayProfile(cmsD50_xyY(), curve);
+    cmsUInt32Number size = 0;
+    ASSERT_TRUE(cmsSaveProfileToMem(grayProfile, nullptr, &size));
+    std::string grayBytes(size, '\0');
+    ASSERT_TRUE(cmsSaveProfileToMem(grayProfile, &grayBytes[0], &size));
+    cmsCloseProfile(grayProfile);
+    cmsFreeToneCurve(curve);
+    const ADP::ColorSpacePtr gray = ICC(1, grayBytes, ADP::ColorSpacePtr());
+    m_Cache.reset();
+    const Bytes plain = Convert(gray, 4, 1, {255, 170, 85, 0}, 8, ColorSpace::SRGB);
+    m_Cache.reset(); // a table is made for one decode array
+    EXPECT_EQ(plain, Convert(gray, 4, 1, {0, 85, 170, 255}, 8, ColorSpace::SRGB, {1, 0}));
+    EXPECT_EQ(255, plain[0]);
 }
 
 TEST_F(ConvertImage, FailingRowsAreCollected)

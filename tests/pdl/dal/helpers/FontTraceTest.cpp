@@ -139,14 +139,12 @@ protected:
         ADP::Document document(file, COS::SecurityHandler::Ptr(), 0, nullptr);
         Tools::FontGlyphs ours(document);
         ours.Run();
-        EXPECT_EQ(std::vector<std::string>(), ours.failures);
+        EXPECT_TRUE(ours.failures.empty()) << ours.failures.front().reason;
         std::map<std::string, std::vector<TraceGlyph>> theirs = MutoolGlyphs(path);
         std::map<std::string, std::size_t> next;
         std::vector<std::string> differences;
         for (const Tools::ShownGlyph& glyph : ours.glyphs) {
-            std::string font = StripSubset(glyph.font);
-            if (!theirs.count(font))
-                font = "Unnamed-T3"; // mutool's name of every Type 3 font
+            const std::string font = StripSubset(glyph.font);
             const std::vector<TraceGlyph>& list = theirs[font];
             const std::size_t at = next[font]++;
             const std::string where = font + " " + Tools::Hex(glyph.code);
@@ -186,16 +184,11 @@ TEST_F(FontTraceTest, GhostscriptSymbolicTrueType)
     EXPECT_EQ(Lines(), Differences(Data("gs-liberation-symbolic-truetype.pdf")));
 }
 
-// The glyph names "square" and "triangle" are in no glyph list of the
-// library: their codes stand for themselves, where mutool knows the shapes.
+// The glyph names "square" and "triangle" are TeX glyph names: their
+// shapes, as mutool gives them.
 TEST_F(FontTraceTest, Type3Font)
 {
-    const Lines expected = {"Unnamed-T3 61: text 0061, mutool 25A1", "Unnamed-T3 62: text 0062, mutool 25B3"};
-    Lines differences = Differences(Data("pdfjs-type3-font.pdf"));
-    differences.erase(std::unique(differences.begin(), differences.end()), differences.end());
-    std::sort(differences.begin(), differences.end());
-    differences.erase(std::unique(differences.begin(), differences.end()), differences.end());
-    EXPECT_EQ(expected, differences);
+    EXPECT_EQ(Lines(), Differences(Data("pdfjs-type3-font.pdf")));
 }
 
 // Liberation Sans embedded whole as a non-symbolic TrueType font with

@@ -69,8 +69,8 @@ TEST_F(FontType1Test, CNumberNamesAndOneOddNameLoseNothingElse)
     // Not a number: that glyph has no text, the font is still built.
     EXPECT_EQ(u"", font->GetU16Codes("B"));
     EXPECT_EQ("Cxy12", font->GetCharName("B"));
-    // Six characters: not such a name; the code itself.
-    EXPECT_EQ(u"C", font->GetU16Codes("C"));
+    // Six characters: not such a name, and no list knows it: no text.
+    EXPECT_EQ(u"", font->GetU16Codes("C"));
     EXPECT_EQ(u"Dx", font->GetU16Codes("Dx"));
 }
 
@@ -88,11 +88,52 @@ TEST_F(FontType1Test, UniAndUNamesGiveTheirValue)
     } cases[] = {
         {'A', u"\u20AC"}, {'B', u"fi"}, {'C', u"\xD83D\xDE00"}, {'D', u"\u00E9"},
         // Surrogates, wrong lengths, non-hex digits and values past U+10FFFF:
-        // the code itself.
-        {'E', u"E"}, {'F', u"F"}, {'G', u"G"}, {'H', u"H"}, {'I', u"I"}, {'J', u"J"},
+        // names that say nothing, so no text.
+        {'E', u""}, {'F', u""}, {'G', u""}, {'H', u""}, {'I', u""}, {'J', u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.text, font->GetU16Codes(std::string(1, c.code))) << c.code;
+}
+
+// The glyph names of TeX fonts give their characters; a name that no list
+// knows gives no text, not the letter of its code.
+TEST_F(FontType1Test, TeXGlyphNames)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences "
+               "[48 /prime 54 /negationslash 104 /angbracketleft /angbracketright 65 /square /triangle "
+               "/nosuchglyphname /Delta] >> >>");
+    Fixture f(pdf);
+    const auto font = f.Make<FontType1>(3, kSansType1);
+    const struct {
+        char code;
+        std::u16string text;
+    } cases[] = {
+        {'0', u"\u2032"}, {'6', u"\u0338"}, {'h', u"\u27E8"}, {'i', u"\u27E9"}, {'A', u"\u25A1"}, {'B', u"\u25B3"},
+        {'C', u""},
+        // The Adobe list comes first: its Delta, not TeX's increment.
+        {'D', u"\u0394"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.text, font->GetU16Codes(std::string(1, c.code))) << c.code;
+}
+
+// Symbol not embedded, without /Widths or /Encoding: its codes mean the
+// Symbol font's own encoding, whatever the installed face's encoding says
+// (0xA0 is the Euro of width 750, not a space).
+TEST_F(FontType1Test, UnembeddedSymbolUsesSymbolsEncoding)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Symbol >>");
+    Fixture f(pdf);
+    const auto font = f.Make<FontType1>(3, L"/usr/share/fonts/type1/urw-base35/StandardSymbolsPS.t1");
+    EXPECT_EQ(u"\u20AC", font->GetU16Codes(Byte(0xA0)));
+    EXPECT_EQ("Euro", font->GetCharName(Byte(0xA0)));
+    EXPECT_NEAR(0.75, font->GetWidth(Byte(0xA0)), 1e-9);
+    EXPECT_EQ(u"\u0391", font->GetU16Codes("A"));
+    EXPECT_EQ(u"\u2211", font->GetU16Codes(Byte(0xE5)));
+    EXPECT_EQ(u" ", font->GetU16Codes(" "));
+    EXPECT_NEAR(0.25, font->GetWidth(" "), 1e-9);
 }
 
 TEST_F(FontType1Test, EmbeddedProgramsNameTheirOwnGlyphs)

@@ -81,7 +81,7 @@ TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("E"); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { font->GetCharProc(""); }));
     EXPECT_EQ(font->GetCharProc("A"), font->GetCharProc("D"));
-    EXPECT_EQ(u"D", font->GetU16Codes("D"));
+    EXPECT_EQ(u"\u25A1", font->GetU16Codes("D")); // the TeX glyph name "square"
     EXPECT_DOUBLE_EQ(0.75, font->GetWidth("C"));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetGID("A"); }));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetFace(); }));

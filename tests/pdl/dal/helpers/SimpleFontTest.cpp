@@ -118,7 +118,7 @@ TEST_F(SimpleFontTest, CodesFromTextLowestCodeFirstAndNeverOfWidthZero)
     EXPECT_EQ("", codes);
 }
 
-TEST_F(SimpleFontTest, TextFromToUnicodeThenTheGlyphNameThenTheCode)
+TEST_F(SimpleFontTest, TextFromToUnicodeThenTheGlyphName)
 {
     const std::string cmap = CMapTesting::Wrap("1 begincodespacerange <00> <FF> endcodespacerange "
                                                 "2 beginbfchar <41> <00410000> <42> <0062> endbfchar");
@@ -132,7 +132,7 @@ TEST_F(SimpleFontTest, TextFromToUnicodeThenTheGlyphNameThenTheCode)
     EXPECT_EQ(u"b", font->GetU16Codes("B"));      // ToUnicode wins
     EXPECT_EQ(u"", font->GetU16Codes("D"));       // .notdef keeps no text
     EXPECT_EQ(u"\u0416", font->GetU16Codes("E")); // the glyph list
-    EXPECT_EQ(u"F", font->GetU16Codes("F"));      // unknown name: the code
+    EXPECT_EQ(u"", font->GetU16Codes("F"));       // unknown name: no text, not the code
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+#pragma once
+// Renderer::ClipAndRender: an area whose colours come from a span generator
+// (image samples, glyph coverage, stencil masks), limited to the clip path
+// in force. The area and the clip are combined on anti-aliased scanlines;
+// the clip's scanlines are made once per clip path (its version) and kept
+// while it is in force. Included by the drawing files that use it.
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_boolean_algebra.h>
+#include <agg_scanline_storage_aa.h>
+#include <agg_scanline_u.h>
+
+#include "pdl/dal/rendering/RendererPipelines.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+// Renders the area's spans through the generator, intersected with `clip`
+// (scanlines of the clip path) unless it is null. The generator is prepared
+// once, and not at all when nothing is left to paint.
+template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
+void RenderSpansClipped(Rasterizer& area, agg::scanline_storage_aa8* clip, BaseRenderer& base,
+                        SpanAllocator& allocator, SpanGenerator& generator)
+{
+    agg::scanline_u8 scanline;
+    if (!clip) {
+        agg::render_scanlines_aa(area, scanline, base, allocator, generator);
+        return;
+    }
+    agg::scanline_u8 first, second;
+    agg::scanline_storage_aa8 storage;
+    agg::sbool_intersect_shapes_aa(area, *clip, first, second, scanline, storage);
+    if (!storage.rewind_scanlines())
+        return;
+    scanline.reset(storage.min_x(), storage.max_x());
+    generator.prepare();
+    while (storage.sweep_scanline(scanline))
+        agg::render_scanline_aa(scanline, base, allocator, generator);
+}
+
+template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
+void Renderer::ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator& allocator,
+                             SpanGenerator& generator)
+{
+    // Inside a glyph procedure that began with d1 the clip does not apply.
+    agg::scanline_storage_aa8* clip =
+        m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
+    RenderSpansClipped(area, clip, base, allocator, generator);
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

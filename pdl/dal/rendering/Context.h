@@ -1,0 +1,75 @@
+#pragma once
+// Brackets around nested runs of the renderer.
+//
+// Context: the content of a form XObject, a soft mask's group, a Type 3
+// glyph procedure or a tiling pattern's cell runs on a copy of the current
+// graphics state with a fresh text and path state; nothing it does
+// (unbalanced q or Q, open text or path objects, state operators) outlives
+// it. Contexts nest up to Renderer::kMaxNesting deep; one more is refused
+// with "PDL::ERR_PDF_STRUCTURE" (the depth) before anything changes, which
+// also ends content that draws itself.
+//
+// TargetGuard: the target fields a run switches to draw into an offscreen
+// buffer (colour space, alpha, stride, rows, knockout) come back on every
+// exit.
+#include <cstddef>
+#include <cstdint>
+
+#include <agg_trans_affine.h>
+
+#include "pdl/dal/rendering/Renderer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+class Context {
+public:
+    explicit Context(Renderer& renderer);
+    ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+private:
+    Renderer& m_Renderer;
+    agg::trans_affine m_BaseMatrix;
+    agg::trans_affine m_TextMatrix;
+    agg::trans_affine m_TextLineMatrix;
+    bool m_InTextObject;
+    bool m_PathOpen;
+    bool m_ClipPending;
+    std::size_t m_SavedFloor;
+    std::size_t m_IgnoredSaves;
+};
+
+class TargetGuard {
+public:
+    // Remembers the target fields as they are.
+    explicit TargetGuard(Renderer& renderer);
+    // Puts the remembered fields back.
+    ~TargetGuard();
+    TargetGuard(const TargetGuard&) = delete;
+    TargetGuard& operator=(const TargetGuard&) = delete;
+
+    // Draws from now on into `buffer`, of the target's width and height, with
+    // rows `stride` bytes apart (row 0 the bottom row), in the format of
+    // `colorSpace` and `alpha`. A stride shorter than a row:
+    // "PDL::ERR_WRONG_PARAM"; a colour space outside 1 to 6:
+    // "PDL::ERR_INCONSISTENCY".
+    void Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha, bool knockout);
+
+private:
+    Renderer& m_Renderer;
+    std::uint8_t* m_Buffer;
+    std::int32_t m_Stride;
+    ColorSpace m_ColorSpace;
+    bool m_Alpha;
+    bool m_Knockout;
+    bool m_Switched = false;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,298 @@
+#pragma once
+// The six target pixel formats of the renderer (gray, gray+alpha, RGB, RGBA,
+// CMYK, CMYK+alpha) and the adaptor that scales every coverage by the
+// renderer's one-byte clip mask, written in the style of Anti-Grain Geometry.
+//
+// All six share one blending rule, so that they round alike: a pixel covered
+// by s (0..255) with a colour of alpha a gets α = ((s + 1)·a) >> 8; α = 255
+// copies the colour (and sets an alpha byte to 255); otherwise every colour
+// byte p becomes ((p << 8) + (c − p)·α) >> 8 and an alpha byte q becomes
+// α + q − ((α·q + 255) >> 8). The colour bytes never look at the alpha byte,
+// which only accumulates what was drawn. The adaptor combines a coverage
+// with the mask byte m as (cover·m + 255) >> 8.
+//
+// Only the renderer's .cpp files include this header.
+#include <cstring>
+
+#include <agg_alpha_mask_u8.h>
+#include <agg_array.h>
+#include <agg_basics.h>
+#include <agg_color_gray.h>
+#include <agg_color_rgba.h>
+#include <agg_rendering_buffer.h>
+
+namespace Talvorennick {
+namespace PDL {
+namespace AGG {
+
+typedef agg::row_accessor<agg::int8u> row_accessor;
+
+// CMYK ink amounts (255 = full ink) and an alpha (255 = opaque).
+struct cmyka8 {
+    typedef agg::int8u value_type;
+    typedef agg::int32u calc_type;
+    typedef agg::int32 long_type;
+    enum base_scale_e { base_shift = 8, base_scale = 1 << base_shift, base_mask = base_scale - 1 };
+
+    value_type c = 0;
+    value_type m = 0;
+    value_type y = 0;
+    value_type k = 0;
+    value_type a = 0;
+
+    cmyka8() = default;
+    cmyka8(unsigned c_, unsigned m_, unsigned y_, unsigned k_, unsigned a_ = base_mask)
+        : c(value_type(c_)), m(value_type(m_)), y(value_type(y_)), k(value_type(k_)), a(value_type(a_))
+    {
+    }
+    static cmyka8 no_color() { return cmyka8(0, 0, 0, 0, 0); }
+};
+
+// Component orders of the own formats.
+struct order_graya {
+    enum { G = 0, A = 1 };
+};
+struct order_cmyka {
+    enum { C = 0, M = 1, Y = 2, K = 3, A = 4 };
+};
+
+// How a colour type spreads over the colour bytes of a pixel.
+template <class Color>
+struct color_channels;
+
+template <>
+struct color_channels<agg::gray8> {
+    enum { count = 1 };
+    static void get(const agg::gray8& c, agg::int8u* out) { out[0] = c.v; }
+    static agg::gray8 make(const agg::int8u* p, agg::int8u a) { return agg::gray8(p[0], a); }
+};
+
+template <>
+struct color_channels<agg::rgba8> {
+    enum { count = 3 };
+    static void get(const agg::rgba8& c, agg::int8u* out)
+    {
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+    }
+    static agg::rgba8 make(const agg::int8u* p, agg::int8u a) { return agg::rgba8(p[0], p[1], p[2], a); }
+};
+
+template <>
+struct color_channels<cmyka8> {
+    enum { count = 4 };
+    static void get(const cmyka8& c, agg::int8u* out)
+    {
+        out[0] = c.c;
+        out[1] = c.m;
+        out[2] = c.y;
+        out[3] = c.k;
+    }
+    static cmyka8 make(const agg::int8u* p, agg::int8u a) { return cmyka8(p[0], p[1], p[2], p[3], a); }
+};
+
+// One pixel, `Channels` colour bytes followed by an alpha byte when
+// `HasAlpha`; s is the coverage, a the colour's alpha.
+template <int Channels, bool HasAlpha>
+struct blender_pdl {
+    enum { pix_width = Channels + (HasAlpha ? 1 : 0) };
+
+    static AGG_INLINE void blend_pix(agg::int8u* p, const agg::int8u* c, unsigned a, unsigned s)
+    {
+        if (a == 0)
+            return;
+        const unsigned alpha = ((s + 1) * a) >> 8;
+        if (alpha == 255) {
+            for (int i = 0; i < Channels; ++i)
+                p[i] = c[i];
+            if (HasAlpha)
+                p[Channels] = 255;
+            return;
+        }
+        if (alpha == 0)
+            return;
+        for (int i = 0; i < Channels; ++i) {
+            const int q = p[i];
+            p[i] = agg::int8u(((q << 8) + (int(c[i]) - q) * int(alpha)) >> 8);
+        }
+        if (HasAlpha) {
+            const unsigned q = p[Channels];
+            p[Channels] = agg::int8u(alpha + q - ((alpha * q + 255) >> 8));
+        }
+    }
+};
+
+// The pixel format over a row accessor of any signed stride.
+template <class Color, bool HasAlpha>
+class pixfmt_pdl {
+public:
+    typedef Color color_type;
+    typedef row_accessor rbuf_type;
+    typedef typename rbuf_type::row_data row_data;
+    typedef agg::int8u cover_type;
+    enum { channels = color_channels<Color>::count, has_alpha = HasAlpha };
+    typedef blender_pdl<channels, HasAlpha> blender_type;
+    enum { pix_width = blender_type::pix_width };
+
+    explicit pixfmt_pdl(rbuf_type& rb) : m_rbuf(&rb) {}
+    void attach(rbuf_type& rb) { m_rbuf = &rb; }
+
+    unsigned width() const { return m_rbuf->width(); }
+    unsigned height() const { return m_rbuf->height(); }
+    int stride() const { return m_rbuf->stride(); }
+
+    agg::int8u* pix_ptr(int x, int y) { return m_rbuf->row_ptr(y) + x * pix_width; }
+
+    color_type pixel(int x, int y) const
+    {
+        const agg::int8u* p = m_rbuf->row_ptr(y) + x * pix_width;
+        return color_channels<Color>::make(p, HasAlpha ? p[channels] : agg::int8u(255));
+    }
+
+    void blend_pixel(int x, int y, const color_type& c, cover_type cover)
+    {
+        agg::int8u comps[channels];
+        color_channels<Color>::get(c, comps);
+        blender_type::blend_pix(pix_ptr(x, y), comps, c.a, cover);
+    }
+
+    // A full-coverage run: the cover byte is not used.
+    void blend_hline(int x, int y, unsigned len, const color_type& c, cover_type)
+    {
+        if (c.a == 0)
+            return;
+        agg::int8u comps[channels];
+        color_channels<Color>::get(c, comps);
+        agg::int8u* p = pix_ptr(x, y);
+        for (unsigned i = 0; i < len; ++i, p += pix_width)
+            blender_type::blend_pix(p, comps, c.a, 255);
+    }
+
+    void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)
+    {
+        if (c.a == 0)
+            return;
+        agg::int8u comps[channels];
+        color_channels<Color>::get(c, comps);
+        agg::int8u* p = pix_ptr(x, y);
+        for (unsigned i = 0; i < len; ++i, p += pix_width)
+            blender_type::blend_pix(p, comps, c.a, covers[i]);
+    }
+
+    void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const cover_type* covers,
+                           cover_type cover)
+    {
+        agg::int8u* p = pix_ptr(x, y);
+        agg::int8u comps[channels];
+        for (unsigned i = 0; i < len; ++i, p += pix_width) {
+            color_channels<Color>::get(colors[i], comps);
+            blender_type::blend_pix(p, comps, colors[i].a, covers ? covers[i] : cover);
+        }
+    }
+
+    // Used by renderer_base::blend_vline and the span generators that run
+    // down a column.
+    void blend_solid_vspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)
+    {
+        agg::int8u comps[channels];
+        color_channels<Color>::get(c, comps);
+        for (unsigned i = 0; i < len; ++i)
+            blender_type::blend_pix(pix_ptr(x, y + int(i)), comps, c.a, covers[i]);
+    }
+
+private:
+    rbuf_type* m_rbuf;
+};
+
+typedef pixfmt_pdl<agg::gray8, false> pixfmt_alpha_blend_gray;
+typedef pixfmt_pdl<agg::gray8, true> pixfmt_alpha_blend_graya;
+typedef pixfmt_pdl<agg::rgba8, false> pixfmt_alpha_blend_rgb;
+typedef pixfmt_pdl<agg::rgba8, true> pixfmt_alpha_blend_rgba;
+typedef pixfmt_pdl<cmyka8, false> pixfmt_alpha_blend_cmyk;
+typedef pixfmt_pdl<cmyka8, true> pixfmt_alpha_blend_cmyka;
+
+// The renderer's clip mask: one byte per target pixel, no bounds check (every
+// run reaching it has been clipped to the target by renderer_base).
+typedef agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8> clip_mask;
+
+// A pixel format seen through the clip mask.
+template <class PixFmt, class AlphaMask = clip_mask>
+class pixfmt_amask_adaptor {
+public:
+    typedef PixFmt pixfmt_type;
+    typedef typename pixfmt_type::color_type color_type;
+    typedef typename pixfmt_type::row_data row_data;
+    typedef AlphaMask amask_type;
+    typedef agg::int8u cover_type;
+
+    pixfmt_amask_adaptor(pixfmt_type& pixf, const amask_type& mask) : m_pixf(&pixf), m_mask(&mask) {}
+
+    unsigned width() const { return m_pixf->width(); }
+    unsigned height() const { return m_pixf->height(); }
+    color_type pixel(int x, int y) const { return m_pixf->pixel(x, y); }
+
+    void blend_pixel(int x, int y, const color_type& c, cover_type cover)
+    {
+        m_pixf->blend_pixel(x, y, c, m_mask->combine_pixel(x, y, cover));
+    }
+
+    void blend_hline(int x, int y, unsigned len, const color_type& c, cover_type)
+    {
+        realloc_span(len);
+        m_mask->fill_hspan(x, y, &m_span[0], int(len));
+        m_pixf->blend_solid_hspan(x, y, len, c, &m_span[0]);
+    }
+
+    void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)
+    {
+        realloc_span(len);
+        std::memcpy(&m_span[0], covers, len);
+        m_mask->combine_hspan(x, y, &m_span[0], int(len));
+        m_pixf->blend_solid_hspan(x, y, len, c, &m_span[0]);
+    }
+
+    void blend_solid_vspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)
+    {
+        realloc_span(len);
+        std::memcpy(&m_span[0], covers, len);
+        m_mask->combine_vspan(x, y, &m_span[0], int(len));
+        m_pixf->blend_solid_vspan(x, y, len, c, &m_span[0]);
+    }
+
+    // Without coverage bytes a constant cover of 0 stands for full coverage:
+    // the mask alone applies.
+    void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const cover_type* covers,
+                           cover_type cover = agg::cover_full)
+    {
+        realloc_span(len);
+        if (covers) {
+            std::memcpy(&m_span[0], covers, len);
+            m_mask->combine_hspan(x, y, &m_span[0], int(len));
+        } else if (cover != 0) {
+            std::memset(&m_span[0], cover, len);
+            m_mask->combine_hspan(x, y, &m_span[0], int(len));
+        } else {
+            m_mask->fill_hspan(x, y, &m_span[0], int(len));
+        }
+        m_pixf->blend_color_hspan(x, y, len, colors, &m_span[0], 0);
+    }
+
+    // The span's allocated size, for tests: it grows to len + 256.
+    unsigned span_size() const { return m_span.size(); }
+
+private:
+    void realloc_span(unsigned len)
+    {
+        if (len > m_span.size())
+            m_span.resize(len + 256);
+    }
+
+    pixfmt_type* m_pixf;
+    const amask_type* m_mask;
+    agg::pod_array<cover_type> m_span;
+};
+
+} // namespace AGG
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,223 @@
+#include "pdl/dal/rendering/Renderer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/Dictionary_Pattern_Type2.h"
+#include "pdl/adp/Dictionary_SoftMask.h"
+#include "pdl/adp/Function.h"
+#include "pdl/adp/Stream_Pattern_Type1.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/dal/rendering/OptionalContent.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+unsigned BytesPerPixel(ColorModel model, bool alpha)
+{
+    const unsigned channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
+    return channels + (alpha ? 1 : 0);
+}
+
+// A colour value on 0 to 1 as a byte, halves rounded up.
+std::uint8_t ToByte(double v)
+{
+    const double scaled = v * 255.0 + 0.5;
+    if (!(scaled > 0))
+        return 0;
+    if (scaled >= 255.0)
+        return 255;
+    return std::uint8_t(scaled);
+}
+
+} // namespace
+
+// --- GraphicsState ---
+
+Renderer::GraphicsState::GraphicsState() = default;
+Renderer::GraphicsState::GraphicsState(const GraphicsState& other) = default;
+Renderer::GraphicsState& Renderer::GraphicsState::operator=(const GraphicsState& other) = default;
+Renderer::GraphicsState::GraphicsState(GraphicsState&& other) = default;
+Renderer::GraphicsState& Renderer::GraphicsState::operator=(GraphicsState&& other) = default;
+Renderer::GraphicsState::~GraphicsState() = default;
+
+void Renderer::GraphicsState::Reset()
+{
+    *this = GraphicsState();
+}
+
+// --- Pipelines ---
+
+Pipelines::Pipelines(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, std::int32_t stride)
+    : m_Width(width), m_Height(height), m_TargetRows(buffer, width, height, stride),
+      m_ClipMask(m_ClipMaskRows),
+      m_Gray(m_TargetRows, m_ClipMask), m_GrayA(m_TargetRows, m_ClipMask), m_RGB(m_TargetRows, m_ClipMask),
+      m_RGBA(m_TargetRows, m_ClipMask), m_CMYK(m_TargetRows, m_ClipMask), m_CMYKA(m_TargetRows, m_ClipMask),
+      m_FontCache(m_FontEngine, 32)
+{
+}
+
+std::vector<std::uint8_t>& Pipelines::ClipMask()
+{
+    if (m_ClipMaskBuffer.empty()) {
+        m_ClipMaskBuffer.assign(std::size_t(m_Width) * m_Height, 255);
+        m_ClipMaskRows.attach(m_ClipMaskBuffer.data(), m_Width, m_Height, int(m_Width));
+    }
+    return m_ClipMaskBuffer;
+}
+
+void Pipelines::AttachTarget(std::uint8_t* buffer, std::int32_t stride)
+{
+    m_TargetRows.attach(buffer, m_Width, m_Height, stride);
+    m_Gray.Reset();
+    m_GrayA.Reset();
+    m_RGB.Reset();
+    m_RGBA.Reset();
+    m_CMYK.Reset();
+    m_CMYKA.Reset();
+}
+
+agg::scanline_storage_aa8& Pipelines::ClipScanlines(const Renderer::GraphicsState& state)
+{
+    if (!m_ClipScanlinesValid || m_ClipScanlinesVersion != state.m_ClipVersion) {
+        m_ClipScanlinesValid = false;
+        m_ClipRasterizer.reset();
+        m_ClipRasterizer.filling_rule(agg::fill_non_zero);
+        PathStorage& clip = const_cast<PathStorage&>(state.m_ClipPath);
+        m_ClipRasterizer.add_path(clip, 0);
+        m_ClipScanlines.prepare();
+        agg::scanline_u8 scanline;
+        agg::render_scanlines(m_ClipRasterizer, scanline, m_ClipScanlines);
+        m_ClipScanlinesVersion = state.m_ClipVersion;
+        m_ClipScanlinesValid = true;
+    }
+    return m_ClipScanlines;
+}
+
+// --- Renderer ---
+
+bool Renderer::ColorKey::operator<(const ColorKey& other) const
+{
+    if (m_Components != other.m_Components)
+        return m_Components < other.m_Components;
+    if (m_Name != other.m_Name)
+        return m_Name < other.m_Name;
+    return m_Space.GetRef() < other.m_Space.GetRef();
+}
+
+Renderer::Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+                   std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect)
+    : m_Buffer(buffer), m_Width(width), m_Height(height), m_TargetColorSpace(colorSpace), m_TargetAlpha(alpha),
+      m_Stride(stride), m_Rect(rect)
+{
+    if (!buffer)
+        PDL_THROW(ERR_WRONG_PARAM);
+    for (double v : background)
+        if (!(v >= 0 && v <= 1))
+            PDL_THROW(ERR_WRONG_PARAM, v);
+    const ColorModel model = GetColorModel(colorSpace);
+    const std::size_t channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
+    if (!background.empty() && background.size() != channels)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(background.size()));
+    if (background.empty())
+        background.assign(channels, model == ColorModel::CMYK ? 0.0 : 1.0);
+    const unsigned bpp = BytesPerPixel(model, alpha);
+    const long long rowBytes = static_cast<long long>(bpp) * width;
+    if (stride == 0) {
+        if (rowBytes > 0x7FFFFFFF)
+            PDL_THROW(ERR_WRONG_PARAM, stride);
+        m_Stride = -static_cast<std::int32_t>(rowBytes);
+    } else if (std::llabs(static_cast<long long>(stride)) < rowBytes) {
+        PDL_THROW(ERR_WRONG_PARAM, stride);
+    }
+    if (!(rect.x1 < rect.x2 && rect.y1 < rect.y2))
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    std::uint8_t pixel[5] = {0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < channels; ++i)
+        pixel[i] = ToByte(background[i]);
+    // One row is made, then copied to the others.
+    const long long step = std::llabs(static_cast<long long>(m_Stride));
+    for (std::uint32_t x = 0; x < width && height > 0; ++x)
+        std::memcpy(buffer + std::size_t(x) * bpp, pixel, bpp);
+    for (std::uint32_t y = 1; y < height; ++y)
+        std::memcpy(buffer + step * y, buffer, std::size_t(width) * bpp);
+    if (width <= 1 || height <= 1)
+        return;
+    m_Pipes.reset(new Pipelines(buffer, width, height, m_Stride));
+}
+
+Renderer::~Renderer() = default;
+
+Renderer::PixelFormat Renderer::TargetFormat() const
+{
+    switch (GetColorModel(m_TargetColorSpace)) {
+    case ColorModel::Gray:
+        return m_TargetAlpha ? PixelFormat::GrayA : PixelFormat::Gray;
+    case ColorModel::RGB:
+        return m_TargetAlpha ? PixelFormat::RGBA : PixelFormat::RGB;
+    default:
+        return m_TargetAlpha ? PixelFormat::CMYKA : PixelFormat::CMYK;
+    }
+}
+
+void Renderer::CheckTargetModel() const
+{
+    const int model = static_cast<int>(GetColorModel(m_TargetColorSpace));
+    if (model != 20 && model != 30 && model != 40)
+        PDL_THROW(ERR_INCONSISTENCY, static_cast<int>(m_TargetColorSpace));
+}
+
+void Renderer::PackSolidColor(bool stroke, std::uint8_t out[5]) const
+{
+    // Inside an uncoloured tiling pattern's cell the pattern's colour paints.
+    const std::vector<double>& color = m_UncolouredPattern ? (stroke ? m_PatternStrokeColor : m_PatternFillColor)
+                                                           : (stroke ? m_State.m_StrokeColor : m_State.m_FillColor);
+    for (int i = 0; i < 4; ++i)
+        out[i] = i < int(color.size()) ? ToByte(color[std::size_t(i)]) : 0;
+    out[4] = ToByte(stroke ? m_State.m_StrokeAlpha : m_State.m_FillAlpha);
+}
+
+void Renderer::ResetRunState()
+{
+    m_SavedStates.clear();
+    m_SavedStatesBase = 0;
+    m_State.Reset();
+    m_PathOpen = false;
+    m_ClipPending = false;
+    m_InTextObject = false;
+    m_ColorOpsIgnored = false;
+    m_InPatternCell = false;
+    m_UncolouredPattern = false;
+    m_CompatDepth = 0;
+    m_Nesting = 0;
+    m_NestedRuns = 0;
+    m_ActiveForms.clear();
+    m_IgnoredSaves = 0;
+    m_StackWarned = false;
+    m_Path.remove_all();
+    m_TextClipPath.remove_all();
+    if (m_Pipes) {
+        if (m_Pipes->m_MaskInUse)
+            std::memset(m_Pipes->m_ClipMaskBuffer.data(), 255, m_Pipes->m_ClipMaskBuffer.size());
+        m_Pipes->m_MaskInUse = false;
+        m_Pipes->m_StrokeRasterizer.reset();
+        m_Pipes->m_FillRasterizer.reset();
+        m_Pipes->m_ClipRasterizer.reset();
+        m_Pipes->m_ClipScanlinesValid = false;
+    }
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

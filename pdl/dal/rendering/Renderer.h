@@ -1,0 +1,463 @@
+#pragma once
+// The renderer: PDF content operators drawn into a pixel buffer that the
+// caller owns, in one of six pixel formats (gray, RGB or CMYK, each with or
+// without alpha, 8 bits per component). One renderer stands for one target;
+// Render runs one operator list into it (a page's content, then its
+// annotations, all into the same pixels).
+//
+// The drawing machinery (Anti-Grain Geometry pixel formats, rasterisers,
+// glyph cache) lives in Pipelines (RendererPipelines.h), which only the
+// renderer's own files include. The handlers of the operators are split by
+// subject over the RendererXxx.cpp files; text, images, shadings, patterns
+// and transparency are entry points whose bodies the later renderer work
+// fills in (see the files of those names).
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_array.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <agg_path_storage.h>
+#include <agg_trans_affine.h>
+
+#include "CEL/Geometry.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/colors/ColorSpace.h"
+
+namespace agg {
+template <class Conv>
+class rasterizer_sl_clip;
+struct ras_conv_int;
+template <class Clip>
+class rasterizer_scanline_aa;
+} // namespace agg
+
+namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+} // namespace CEL
+namespace PDL {
+namespace ADP {
+class ColorSpace;
+class Dictionary_Font;
+class Dictionary_Pattern_Type2;
+class Dictionary_Resource;
+class Dictionary_SoftMask;
+class Function;
+class Stream_Pattern_Type1;
+class Stream_XObject_Form;
+class Stream_XObject_Image;
+namespace Content {
+class Operator;
+class Operators;
+} // namespace Content
+} // namespace ADP
+namespace DAL {
+
+class Core;
+
+namespace Rendering {
+
+// A path of double vertices with AGG's commands: move-to, line-to and
+// end-of-polygon (curves are flattened when they are added).
+typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
+// The anti-aliased rasteriser of every drawing: integer clipping to the
+// area drawn, 24.8 fixed point.
+typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> > Rasterizer;
+
+struct Pipelines;
+class Context;
+class OptionalContent;
+class TargetGuard;
+class VertexSource;
+
+class Renderer : private boost::noncopyable {
+public:
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesPtr;
+    typedef ADP::Memory::SwapablePtr<ADP::ColorSpace> ColorSpacePtr;
+
+    // What a run draws; the caller fills it in.
+    struct Options {
+        bool m_RenderText = true;
+        bool m_RenderImages = true;
+        bool m_RenderForms = true;
+        bool m_RenderPaths = true;
+        // W, W* and the clipping text modes take effect.
+        bool m_ApplyClipping = true;
+        // The first operator that fails ends the run. Otherwise a failing
+        // operator is skipped with a warning and the run goes on.
+        bool m_Strict = false;
+        // Approximation scale of glyph outlines.
+        double m_GlyphApproximationScale = 2.0;
+        // Shading patches subdivided to 0.01 instead of 0.05.
+        bool m_FineShading = true;
+        // Scaled images resampled instead of sampled nearest-neighbour.
+        bool m_ResampleImages = true;
+        // Strokes widened to a minimum device width that depends on the scale.
+        bool m_MinLineWidth = true;
+        // Small upright text drawn from FreeType's anti-aliased bitmaps.
+        bool m_GlyphBitmaps = true;
+        // Images drawn much smaller than their size averaged down first.
+        bool m_DownsampleImages = true;
+        // A Tf naming no font of the resources, with no font set before,
+        // takes the standard font of that short name.
+        bool m_StandardFontFallback = false;
+    };
+
+    // Asked before each operator; implemented by the caller.
+    class Monitor {
+    public:
+        // True lets the operator paint; false keeps a painting operator from
+        // painting while its effect on the state still takes place.
+        virtual bool BeforeOperatorProcessing(const ADP::Content::Operator& op) = 0;
+        // Around the run of a form XObject drawn by Do, with its resource name.
+        virtual void EnteringXObjectForm(const std::string& name) {}
+        virtual void ExitingXObjectForm(const std::string& name) {}
+        virtual ~Monitor() = default;
+    };
+
+    // How the device rectangle of the area drawn is rounded.
+    enum class RectAdjustment : int { None = 0, Inward = 1, Outward = 2, Nearest = 3 };
+
+    // The graphics state: a value, copied by q and restored by Q.
+    class GraphicsState {
+    public:
+        GraphicsState();
+        GraphicsState(const GraphicsState& other);
+        GraphicsState& operator=(const GraphicsState& other);
+        GraphicsState(GraphicsState&& other);
+        GraphicsState& operator=(GraphicsState&& other);
+        ~GraphicsState();
+        // Every field back to its initial value.
+        void Reset();
+
+        // User space to device pixels, device y upward.
+        agg::trans_affine m_CTM;
+        // In device space; in force only while m_HasClip is set.
+        PathStorage m_ClipPath;
+        bool m_HasClip = false;
+        // Changes with every new clip path, so that what was made of one
+        // clip path (its scanlines) can be kept while it is in force.
+        std::uint64_t m_ClipVersion = 0;
+        ColorSpacePtr m_StrokeColorSpace;
+        ColorSpacePtr m_FillColorSpace;
+        // Components in the target's colour model, 0 to 1.
+        std::vector<double> m_StrokeColor;
+        ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1> m_StrokeTilingPattern;
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2> m_StrokeShadingPattern;
+        std::vector<double> m_FillColor;
+        ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1> m_FillTilingPattern;
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2> m_FillShadingPattern;
+        double m_CharSpacing = 0;
+        double m_WordSpacing = 0;
+        double m_HorizScaling = 1.0;
+        double m_Leading = 0;
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Font> m_Font;
+        double m_FontSize = 0;
+        std::int32_t m_TextRenderingMode = 0;
+        double m_TextRise = 0;
+        double m_LineWidth = 1.0;
+        std::int32_t m_LineCap = 0;
+        std::int32_t m_LineJoin = 0;
+        double m_MiterLimit = 10.0;
+        std::vector<double> m_DashArray;
+        double m_DashPhase = 0;
+        // 0 AbsoluteColorimetric, 1 RelativeColorimetric, 2 Saturation, 3 Perceptual.
+        std::int32_t m_RenderingIntent = 1;
+        // 1 Normal, 14 Multiply, 15 Screen, 16 Overlay, 17 Darken, 18 Lighten,
+        // 19 ColorDodge, 20 ColorBurn, 21 HardLight, 22 SoftLight,
+        // 23 Difference, 24 Exclusion.
+        std::int32_t m_BlendMode = 1;
+        ADP::Memory::SwapablePtr<ADP::Dictionary_SoftMask> m_SoftMask;
+        // One coverage byte per target pixel; shared between copies.
+        boost::shared_array<std::uint8_t> m_SoftMaskData;
+        std::uint32_t m_SoftMaskSize[2] = {0, 0};
+        boost::shared_array<std::uint8_t> m_GroupBuffer;
+        double m_StrokeAlpha = 1.0;
+        double m_FillAlpha = 1.0;
+        bool m_AlphaIsShape = false;
+        bool m_StrokeOverprint = false;
+        bool m_FillOverprint = false;
+        std::uint8_t m_OverprintMode = 0;
+        ADP::Memory::SwapablePtr<ADP::Function> m_BlackGeneration;
+        ADP::Memory::SwapablePtr<ADP::Function> m_UndercolorRemoval;
+        bool m_BlackGenerationDefault = true;
+        bool m_UndercolorRemovalDefault = true;
+        double m_Flatness = 1.0;
+    };
+
+    // Checks the arguments and clears the target to the background (alpha
+    // bytes 0). A stride of 0 stands for −(bytes per pixel × width): packed
+    // rows, top row first; a negative stride puts the top row first, a
+    // positive one the bottom row. Fails with "PDL::ERR_WRONG_PARAM": a null
+    // buffer; a background value outside [0, 1] (the value); a background
+    // count other than 0 or the model's (the count); a stride shorter than a
+    // row (the stride); an empty rectangle. A colour space outside 1 to 6:
+    // "PDL::ERR_INCONSISTENCY". Nothing is written before the checks pass.
+    // A target 1 pixel wide or high is cleared and never drawn into.
+    Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+             std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect);
+    ~Renderer();
+
+    // Runs `operators` into the target: `m_Rect` maps onto the whole target
+    // turned clockwise by `rotation`, and only the device image of `area`
+    // (rounded by `adjustment`) is drawn. A null core, an empty area or one
+    // that does not overlap m_Rect with positive area, or a rotation other
+    // than a right angle: "PDL::ERR_WRONG_PARAM". Errors of the run pass on;
+    // the saved states are discarded on every exit.
+    void Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
+                RectAdjustment adjustment, const ADP::Content::Operators& operators, ResourcesPtr resources,
+                const Options& options, Monitor* monitor, CEL::ProgressMonitor* progress);
+
+    // The interpreter loop against the current state; re-entered for nested
+    // content (forms, pattern cells, glyph procedures, soft masks). Nothing
+    // on a target 1 pixel wide or high.
+    void ProcessOperators(const Options& options, Core& core, ResourcesPtr resources,
+                          const ADP::Content::Operators& operators, Monitor* monitor, CEL::ProgressMonitor* progress);
+
+    // The operators that Options::m_RenderText switches off.
+    static bool IsTextOperator(const ADP::Content::Operator& op);
+
+    // --- Read access for callers and tests ---
+    const GraphicsState& GetState() const { return m_State; }
+    std::size_t GetSavedStatesCount() const { return m_SavedStates.size(); }
+    double GetPixelsPerUnitX() const { return m_PixelsPerUnitX; }
+    double GetPixelsPerUnitY() const { return m_PixelsPerUnitY; }
+    double GetDeviceScale() const { return m_DeviceScale; }
+    // xmin, ymin, xmax, ymax of the area drawn by the last run.
+    const double* GetDeviceArea() const { return m_DeviceArea; }
+    std::size_t GetColorCacheSize() const { return m_ColorCache.size(); }
+    std::size_t GetColorConversions() const { return m_ColorConversions; }
+    bool IsInTextObject() const { return m_InTextObject; }
+    bool IsPathOpen() const { return m_PathOpen; }
+    std::uint16_t GetCompatDepth() const { return m_CompatDepth; }
+
+    // Most saved states; a q beyond is ignored with a warning.
+    static const std::size_t kMaxSavedStates = 4096;
+    // Most nested runs (forms, pattern cells, glyph procedures, soft masks)
+    // inside one another; a deeper one is refused.
+    static const unsigned kMaxNesting = 32;
+    // Most form runs in one run, so that forms drawing each other many
+    // times cannot multiply without end.
+    static const std::size_t kMaxNestedRuns = 200000;
+    // Entries the colour cache holds before it is emptied.
+    static const std::size_t kMaxColorCache = 10000;
+
+private:
+    friend class Context;
+    friend class TargetGuard;
+
+    // A colour conversion already made: the operands, the name under which
+    // the space was chosen and, unless the name is a Device family's, the
+    // space itself (two contents may give one name to different spaces).
+    struct ColorKey {
+        std::vector<double> m_Components;
+        std::string m_Name;
+        ColorSpacePtr m_Space;
+        bool operator<(const ColorKey& other) const;
+    };
+
+    enum class PixelFormat : int { Gray = 0, GrayA = 1, RGB = 2, RGBA = 3, CMYK = 4, CMYKA = 5 };
+    PixelFormat TargetFormat() const;
+    // The solid colour of a side, as bytes with alpha, for the target's model.
+    void PackSolidColor(bool stroke, std::uint8_t out[5]) const;
+    void ResetRunState();
+
+    // --- Interpreter (RendererInterpreter.cpp) ---
+    void Dispatch(const Options& options, Core& core, const ResourcesPtr& resources, const ADP::Content::Operator& op,
+                  bool suppressed, Monitor* monitor);
+    // True when the BDC starts optional content that is hidden.
+    bool IsHiddenMarkedContent(Core& core, const ResourcesPtr& resources, const ADP::Content::Operator& op);
+
+    // --- Graphics state (RendererState.cpp) ---
+    void ProcessOperator_q();
+    void ProcessOperator_Q();
+    void ProcessOperator_cm(const ADP::Content::Operator& op);
+    void ProcessOperator_LineState(const ADP::Content::Operator& op);
+    // Colour-space key of a restored space: its Device or Pattern family name.
+    static std::string FamilyKey(const ColorSpacePtr& space);
+
+    // --- Graphics state parameter dictionaries (RendererExtGState.cpp) ---
+    void ProcessOperator_gs(const Options& options, Core& core, const ResourcesPtr& resources,
+                            const ADP::Content::Operator& op);
+
+    // --- Paths (RendererPaths.cpp) ---
+    void ProcessOperator_m(const ADP::Content::Operator& op);
+    void ProcessOperator_l(const ADP::Content::Operator& op);
+    void ProcessOperator_c(const ADP::Content::Operator& op);
+    void ProcessOperator_re(const ADP::Content::Operator& op);
+    void ProcessOperator_h();
+    void ProcessOperator_W(bool evenOdd);
+    void ProcessOperator_n(const Options& options, bool suppressed);
+    // S s f f* B B* b b*: close first, then stroke and/or fill.
+    void ProcessOperator_Paint(const Options& options, Core& core, const ResourcesPtr& resources, bool close,
+                               bool stroke, bool fill, bool nonZero, bool suppressed);
+    void AddCurve(double x1, double y1, double x2, double y2, double x3, double y3);
+    // Starts a new subpath at the current point after a closed one.
+    void ContinueSubpath();
+    void EndSubpath();
+    void EndPathObject();
+
+    // --- Painting and clipping (RendererPaint.cpp) ---
+    void StrokePath(const Options& options, Core& core, const ResourcesPtr& resources);
+    void FillPath(const Options& options, Core& core, const ResourcesPtr& resources, bool nonZero);
+    void StrokeAndFillPath(const Options& options, Core& core, const ResourcesPtr& resources, bool nonZero);
+    // The device outline of the stroke or the fill area of `path`, clipped,
+    // added to `rasterizer` through SetRasterizer.
+    void ClipPathS(const Options& options, PathStorage& path, Rasterizer& rasterizer);
+    void ClipPathF(const Options& options, PathStorage& path, Rasterizer& rasterizer, bool nonZero);
+    // Adds a device-space vertex source to the rasterizer (coordinates made
+    // finite and bounded first); a tiling-pattern paint keeps it for the cells.
+    void SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& tiling,
+                       const ColorSpacePtr& colorSpace, VertexSource& source);
+    // Paints the rasterizer with the solid colour of a side.
+    void RenderSolid(Rasterizer& rasterizer, bool stroke);
+    // Intersects the clip path with `path` (user space, by the CTM).
+    void UpdateClippingPath(PathStorage& path, bool evenOdd);
+    // The user-space width of a stroke under the minimum-width policy.
+    double StrokeWidth(const Options& options) const;
+    void CheckTargetModel() const;
+
+    // --- Clipped scanline rendering (ClipAndRender.h) ---
+    template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
+    void ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator& allocator, SpanGenerator& generator);
+
+    // --- Colours (RendererColors.cpp) ---
+    void ProcessOperator_CS(Core& core, const ResourcesPtr& resources, const std::string& name, bool stroke);
+    void ProcessOperator_DeviceColor(Core& core, const ResourcesPtr& resources, const ADP::Content::Operator& op);
+    void ProcessOperator_SC_Common(Core& core, const ResourcesPtr& resources, const std::vector<double>& components,
+                                   const std::string& patternName);
+    void ProcessOperator_sc_Common(Core& core, const ResourcesPtr& resources, const std::vector<double>& components,
+                                   const std::string& patternName);
+    void SetColor(Core& core, const ResourcesPtr& resources, const std::vector<double>& components,
+                  const std::string& patternName, bool stroke);
+
+    // --- Text (RendererText.cpp) ---
+    void ProcessOperator_BT();
+    void ProcessOperator_ET(const Options& options);
+    void ProcessOperator_TextState(const ADP::Content::Operator& op);
+    void ProcessOperator_TextPosition(const ADP::Content::Operator& op);
+    void ProcessOperator_Tf(const ResourcesPtr& resources, const ADP::Content::Operator& op, Core& core,
+                            bool standardFontFallback);
+    void ProcessOperator_TJ(const Options& options, Core& core, const ResourcesPtr& resources,
+                            const ADP::Content::Operator& op, bool suppressed);
+    // The graphics state's font changed (Tf, gs, Q): cached glyphs go.
+    void OnFontChanged();
+
+    // --- XObjects (RendererXObjects.cpp) and images (RendererImages.cpp) ---
+    void ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
+                            const ADP::Content::Operator& op, bool suppressed, Monitor* monitor);
+    void DrawForm(const Options& options, Core& core, const ResourcesPtr& resources,
+                  const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const std::string& name,
+                  Monitor* monitor);
+    // A form with a transparency group; false leaves it to DrawForm's plain road.
+    bool DrawTransparencyGroup(const Options& options, Core& core, const ResourcesPtr& resources,
+                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,
+                               const std::string& name, Monitor* monitor);
+    void DrawImage(const Options& options, Core& core, const ResourcesPtr& resources,
+                   const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image, bool suppressed);
+    void ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,
+                                  const ADP::Content::Operator& op, bool suppressed);
+    // The parsed content of a form, kept for the renderer's life.
+    boost::shared_ptr<const ADP::Content::Operators>
+    FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
+
+    // --- Shadings (RendererShadings.cpp) and patterns (RendererPatterns.cpp) ---
+    void ProcessOperator_sh(const Options& options, Core& core, const ResourcesPtr& resources,
+                            const ADP::Content::Operator& op, bool suppressed);
+    // Paints a side's tiling pattern through the area SetRasterizer kept.
+    void DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
+                          const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
+                          const ColorSpacePtr& colorSpace);
+    // Paints a shading pattern through the area in the rasterizer.
+    void DrawPatternType2(const Options& options, Core& core,
+                          const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>& pattern,
+                          Rasterizer& rasterizer);
+    void StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,
+                                      bool nonZero);
+    // The area a tiling pattern paints, kept for its cells (SetRasterizer's
+    // road for a tiling pattern outside a pattern cell).
+    void KeepPatternArea(VertexSource& source);
+
+    // --- Transparency (RendererTransparency.cpp) ---
+    // A solid paint under a blend mode other than Normal; false leaves it to
+    // plain source-over.
+    bool RenderSolidBlended(Rasterizer& rasterizer, bool stroke);
+
+    // The target.
+    std::uint8_t* m_Buffer;
+    std::uint32_t m_Width;
+    std::uint32_t m_Height;
+    ColorSpace m_TargetColorSpace;
+    bool m_TargetAlpha;
+    bool m_Knockout = false;
+    std::int32_t m_Stride;
+    RectAltUS m_Rect;
+
+    std::list<GraphicsState> m_SavedStates;
+    std::size_t m_SavedStatesBase = 0;
+    GraphicsState m_State;
+    bool m_PathOpen = false;
+    bool m_ClipPending = false;
+    bool m_InTextObject = false;
+    bool m_ColorOpsIgnored = false;
+    std::uint16_t m_CompatDepth = 0;
+    agg::trans_affine m_TextMatrix;
+    agg::trans_affine m_TextLineMatrix;
+    PathStorage m_Path;
+    PathStorage m_TextClipPath;
+    // Set by text showing when it put glyph outlines into m_TextClipPath
+    // in a clipping mode; ET applies the text clip only then.
+    bool m_TextClipUsed = false;
+    // 0 non-zero (W), 1 even-odd (W*).
+    std::int32_t m_PendingClipEvenOdd = 0;
+    agg::trans_affine m_BaseMatrix;
+    double m_DeviceScale = 1.0;
+    double m_TileRange[4] = {0, 0, 0, 0};
+    bool m_InPatternCell = false;
+    std::vector<std::uint8_t> m_PatternImage;
+    bool m_UncolouredPattern = false;
+    std::vector<double> m_PatternStrokeColor;
+    std::vector<double> m_PatternFillColor;
+    double m_DeviceArea[4] = {0, 0, 0, 0};
+    double m_PixelsPerUnitX = 1.0;
+    double m_PixelsPerUnitY = 1.0;
+    std::map<ColorKey, std::vector<double> > m_ColorCache;
+    std::string m_StrokeColorKey;
+    std::string m_FillColorKey;
+
+    // The drawing machinery; null for a target 1 pixel wide or high.
+    std::unique_ptr<Pipelines> m_Pipes;
+    // Which optional-content groups are off, read once per run.
+    std::unique_ptr<OptionalContent> m_OptionalContent;
+    // Nested runs open now.
+    unsigned m_Nesting = 0;
+    // q operators ignored beyond kMaxSavedStates, matched by Q first.
+    std::size_t m_IgnoredSaves = 0;
+    bool m_StackWarned = false;
+    // Where a new subpath starts after h: the first point of the last one.
+    double m_SubpathStart[2] = {0, 0};
+    double m_CurrentPoint[2] = {0, 0};
+    // Source of GraphicsState::m_ClipVersion.
+    std::uint64_t m_ClipVersions = 0;
+    // Conversions made through colour management (for tests of the cache).
+    std::size_t m_ColorConversions = 0;
+    // Parsed form contents by form object.
+    struct FormEntry;
+    std::list<FormEntry> m_Forms;
+    // The forms running now (their records), so that none enters itself.
+    std::vector<const void*> m_ActiveForms;
+    // Forms run since the run began, bounded by kMaxNestedRuns.
+    std::size_t m_NestedRuns = 0;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

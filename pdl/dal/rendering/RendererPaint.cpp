@@ -1,0 +1,271 @@
+// Stroking, filling and clipping of the current path. A stroke is dashed and
+// stroked in user space and then transformed (so a non-uniform CTM distorts
+// the pen), except at width 0, which is one device pixel: transformed first,
+// then stroked 1 pixel wide with butt caps and miter joins. While a clip path
+// is in force the device outline is intersected with it as polygons (the
+// Clipper library) before it is rasterised.
+#include <cmath>
+#include <functional>
+
+#include <agg_conv_dash.h>
+#include <agg_conv_stroke.h>
+#include <agg_conv_transform.h>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/dal/rendering/ClipPolygons.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+// More dashes than this along one path and the path is stroked solid: a
+// hostile pattern of tiny dashes would otherwise make billions of them.
+const double kMaxDashes = 200000;
+
+bool IsPattern(const Renderer::ColorSpacePtr& space)
+{
+    return !space.IsEmpty() && space->Family == ADP::ColorSpace::Type::Pattern;
+}
+
+// The length of a path in its own units.
+double PathLength(PathStorage& path)
+{
+    double length = 0, x0 = 0, y0 = 0, x, y;
+    path.rewind(0);
+    unsigned cmd;
+    while (!agg::is_stop(cmd = path.vertex(&x, &y))) {
+        if (agg::is_line_to(cmd))
+            length += std::sqrt((x - x0) * (x - x0) + (y - y0) * (y - y0));
+        if (agg::is_vertex(cmd)) {
+            x0 = x;
+            y0 = y;
+        }
+    }
+    return length;
+}
+
+// The dashes of the graphics state; false for a solid line. An array whose
+// pairs are all 0 gives no dash at all, which strokes nothing.
+bool SetDashes(agg::conv_dash<PathStorage>& dash, const std::vector<double>& array, double phase, PathStorage& path)
+{
+    dash.remove_all_dashes();
+    double period = 0;
+    for (std::size_t i = 0; i < array.size(); i += 2) {
+        const double on = array[i];
+        const double off = i + 1 < array.size() ? std::fabs(array[i + 1]) : std::fabs(array[i]);
+        if (on == 0 && off == 0)
+            continue;
+        const double length = on == 0 ? off * 0.001 : std::fabs(on);
+        dash.add_dash(length, off);
+        period += length + off;
+    }
+    if (period > 0 && PathLength(path) / period > kMaxDashes)
+        return false;
+    // The phase within one period: a huge phase would walk the pattern for long.
+    if (period > 0 && std::isfinite(phase)) {
+        phase = std::fmod(phase, period);
+        if (phase < 0)
+            phase += period;
+    } else {
+        phase = 0;
+    }
+    dash.dash_start(phase);
+    return true;
+}
+
+template <class Stroke>
+void SetStrokeStyle(Stroke& stroke, std::int32_t cap, std::int32_t join, double miterLimit, double width)
+{
+    // Beyond the miter limit PDF bevels the join.
+    stroke.line_join(join == 1 ? agg::round_join : join == 2 ? agg::bevel_join : agg::miter_join_revert);
+    stroke.line_cap(cap == 1 ? agg::round_cap : cap == 2 ? agg::square_cap : agg::butt_cap);
+    stroke.miter_limit(miterLimit);
+    stroke.width(width);
+}
+
+} // namespace
+
+double Renderer::StrokeWidth(const Options& options) const
+{
+    const double w = m_State.m_LineWidth;
+    if (!options.m_MinLineWidth)
+        return w;
+    const double s = m_State.m_CTM.scale();
+    const double r = std::min(m_PixelsPerUnitX, m_PixelsPerUnitY);
+    double m;
+    if (r <= 0.2)
+        m = 0.6;
+    else if (r <= 0.5)
+        m = 2 * r + 0.2;
+    else if (r <= 1)
+        m = 1.8 - 1.2 * r;
+    else if (r <= 2)
+        m = 0.86 - 0.26 * r;
+    else if (r <= 3)
+        m = 0.54 - 0.1 * r;
+    else
+        m = 0.36 - 0.04 * r;
+    if (s != 0)
+        return std::max({0.0, m, w * s}) / s;
+    return std::max({0.0, m, w});
+}
+
+// The device outline of a stroke (or of a fill area, without the stroker),
+// clipped when a clip is in force, into the rasterizer.
+template <class Source>
+static void ClipInto(Source& source, bool evenOdd, bool hasClip, const PathStorage& clip,
+                     const std::function<void(VertexSource&)>& set)
+{
+    ClampedVertexSource<Source> clamped(source);
+    if (!hasClip) {
+        set(clamped);
+        return;
+    }
+    PathStorage clipped;
+    IntersectWithClip(clamped, evenOdd, clip, clipped);
+    ClampedVertexSource<PathStorage> result(clipped);
+    set(result);
+}
+
+void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& rasterizer)
+{
+    const GraphicsState& state = m_State;
+    const std::function<void(VertexSource&)> set = [&](VertexSource& source) {
+        SetRasterizer(rasterizer, state.m_StrokeTilingPattern, state.m_StrokeColorSpace, source);
+    };
+    agg::trans_affine ctm = state.m_CTM;
+    agg::conv_dash<PathStorage> dash(path);
+    const bool dashed = !state.m_DashArray.empty() && SetDashes(dash, state.m_DashArray, state.m_DashPhase, path);
+    if (state.m_LineWidth == 0) {
+        if (dashed) {
+            agg::conv_transform<agg::conv_dash<PathStorage> > device(dash, ctm);
+            agg::conv_stroke<agg::conv_transform<agg::conv_dash<PathStorage> > > stroke(device);
+            stroke.width(1.0);
+            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, set);
+        } else {
+            agg::conv_transform<PathStorage> device(path, ctm);
+            agg::conv_stroke<agg::conv_transform<PathStorage> > stroke(device);
+            stroke.width(1.0);
+            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, set);
+        }
+        return;
+    }
+    const double width = StrokeWidth(options);
+    if (dashed) {
+        agg::conv_stroke<agg::conv_dash<PathStorage> > stroke(dash);
+        SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
+        agg::conv_transform<agg::conv_stroke<agg::conv_dash<PathStorage> > > device(stroke, ctm);
+        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, set);
+    } else {
+        agg::conv_stroke<PathStorage> stroke(path);
+        SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
+        agg::conv_transform<agg::conv_stroke<PathStorage> > device(stroke, ctm);
+        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, set);
+    }
+}
+
+void Renderer::ClipPathF(const Options& options, PathStorage& path, Rasterizer& rasterizer, bool nonZero)
+{
+    const GraphicsState& state = m_State;
+    const std::function<void(VertexSource&)> set = [&](VertexSource& source) {
+        SetRasterizer(rasterizer, state.m_FillTilingPattern, state.m_FillColorSpace, source);
+    };
+    agg::trans_affine ctm = state.m_CTM;
+    agg::conv_transform<PathStorage> device(path, ctm);
+    ClipInto(device, !nonZero, state.m_HasClip, state.m_ClipPath, set);
+}
+
+void Renderer::SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& tiling,
+                             const ColorSpacePtr& colorSpace, VertexSource& source)
+{
+    if (tiling.IsEmpty() || m_InPatternCell || !IsPattern(colorSpace)) {
+        VertexSourceRef ref(source);
+        rasterizer.add_path(ref, 0);
+        return;
+    }
+    // A tiling pattern keeps the area for its cells (pattern paint).
+    KeepPatternArea(source);
+}
+
+void Renderer::RenderSolid(Rasterizer& rasterizer, bool stroke)
+{
+    if (m_State.m_BlendMode != 1 && RenderSolidBlended(rasterizer, stroke))
+        return;
+    std::uint8_t bytes[5];
+    PackSolidColor(stroke, bytes);
+    Pipelines& pipes = *m_Pipes;
+    pipes.Visit(static_cast<int>(TargetFormat()),
+                [&](auto& pipeline) { RenderSolidColor(pipes, pipeline, rasterizer, bytes); });
+}
+
+void Renderer::StrokePath(const Options& options, Core& core, const ResourcesPtr& resources)
+{
+    CheckTargetModel();
+    Rasterizer& rasterizer = m_Pipes->m_StrokeRasterizer;
+    rasterizer.reset();
+    rasterizer.filling_rule(agg::fill_non_zero);
+    ClipPathS(options, m_Path, rasterizer);
+    if (!IsPattern(m_State.m_StrokeColorSpace))
+        RenderSolid(rasterizer, true);
+    else if (!m_State.m_StrokeTilingPattern.IsEmpty())
+        DrawPatternType1(options, core, resources, m_State.m_StrokeTilingPattern, m_State.m_StrokeColorSpace);
+    else if (!m_State.m_StrokeShadingPattern.IsEmpty())
+        DrawPatternType2(options, core, m_State.m_StrokeShadingPattern, rasterizer);
+}
+
+void Renderer::FillPath(const Options& options, Core& core, const ResourcesPtr& resources, bool nonZero)
+{
+    CheckTargetModel();
+    Rasterizer& rasterizer = m_Pipes->m_FillRasterizer;
+    rasterizer.reset();
+    rasterizer.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
+    ClipPathF(options, m_Path, rasterizer, nonZero);
+    if (!IsPattern(m_State.m_FillColorSpace))
+        RenderSolid(rasterizer, false);
+    else if (!m_State.m_FillTilingPattern.IsEmpty())
+        DrawPatternType1(options, core, resources, m_State.m_FillTilingPattern, m_State.m_FillColorSpace);
+    else if (!m_State.m_FillShadingPattern.IsEmpty())
+        DrawPatternType2(options, core, m_State.m_FillShadingPattern, rasterizer);
+}
+
+void Renderer::StrokeAndFillPath(const Options& options, Core& core, const ResourcesPtr& resources, bool nonZero)
+{
+    CheckTargetModel();
+    if (IsPattern(m_State.m_FillColorSpace) || IsPattern(m_State.m_StrokeColorSpace)) {
+        StrokeAndFillPathWithPattern(options, core, resources, nonZero);
+        return;
+    }
+    // The fill is painted whole before the stroke, which covers the inner
+    // half of its width.
+    Rasterizer& fill = m_Pipes->m_FillRasterizer;
+    fill.reset();
+    fill.filling_rule(nonZero ? agg::fill_non_zero : agg::fill_even_odd);
+    ClipPathF(options, m_Path, fill, nonZero);
+    RenderSolid(fill, false);
+    Rasterizer& stroke = m_Pipes->m_StrokeRasterizer;
+    stroke.reset();
+    stroke.filling_rule(agg::fill_non_zero);
+    ClipPathS(options, m_Path, stroke);
+    RenderSolid(stroke, true);
+}
+
+void Renderer::UpdateClippingPath(PathStorage& path, bool evenOdd)
+{
+    agg::conv_transform<PathStorage> device(path, m_State.m_CTM);
+    ClampedVertexSource<agg::conv_transform<PathStorage> > clamped(device);
+    PathStorage result;
+    IntersectWithClip(clamped, evenOdd, m_State.m_ClipPath, result);
+    m_State.m_ClipPath = result;
+    m_State.m_HasClip = true;
+    m_State.m_ClipVersion = ++m_ClipVersions;
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,167 @@
+#pragma once
+// The drawing machinery of a renderer, built once over the target: for each
+// of the six pixel formats the format, its view through the clip mask and
+// the base renderers over both; the clip mask; the three rasterisers; the
+// glyph engine with its cache; and the scanlines of the clip path in force.
+// Included only by the renderer's own files.
+#include <cstdint>
+
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_storage_aa.h>
+#include <agg_scanline_u.h>
+
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/rendering/FontEngine.h"
+#include "pdl/dal/rendering/PixelFormats.h"
+#include "pdl/dal/rendering/Renderer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class Stream_XObject_Form;
+}
+namespace DAL {
+namespace Rendering {
+
+template <class PixFmt>
+struct FormatPipeline {
+    typedef PixFmt pixfmt_type;
+    typedef typename PixFmt::color_type color_type;
+    typedef AGG::pixfmt_amask_adaptor<PixFmt> masked_type;
+    // Through the clip mask.
+    typedef agg::renderer_base<masked_type> base_type;
+    // Straight onto the format, while every mask byte is 255 (which would
+    // leave every coverage as it is).
+    typedef agg::renderer_base<PixFmt> plain_base_type;
+
+    FormatPipeline(AGG::row_accessor& rows, const AGG::clip_mask& mask)
+        : m_Pixfmt(rows), m_Masked(m_Pixfmt, mask), m_Base(m_Masked), m_PlainBase(m_Pixfmt)
+    {
+    }
+    // After the rows were attached anew (an offscreen buffer of the same size).
+    void Reset()
+    {
+        m_Base.reset_clipping(true);
+        m_PlainBase.reset_clipping(true);
+    }
+
+    // A colour of this format from component bytes and an alpha.
+    static color_type MakeColor(const std::uint8_t bytes[5]);
+
+    PixFmt m_Pixfmt;
+    masked_type m_Masked;
+    base_type m_Base;
+    plain_base_type m_PlainBase;
+};
+
+template <>
+inline agg::gray8 FormatPipeline<AGG::pixfmt_alpha_blend_gray>::MakeColor(const std::uint8_t b[5])
+{
+    return agg::gray8(b[0], b[4]);
+}
+template <>
+inline agg::gray8 FormatPipeline<AGG::pixfmt_alpha_blend_graya>::MakeColor(const std::uint8_t b[5])
+{
+    return agg::gray8(b[0], b[4]);
+}
+template <>
+inline agg::rgba8 FormatPipeline<AGG::pixfmt_alpha_blend_rgb>::MakeColor(const std::uint8_t b[5])
+{
+    return agg::rgba8(b[0], b[1], b[2], b[4]);
+}
+template <>
+inline agg::rgba8 FormatPipeline<AGG::pixfmt_alpha_blend_rgba>::MakeColor(const std::uint8_t b[5])
+{
+    return agg::rgba8(b[0], b[1], b[2], b[4]);
+}
+template <>
+inline AGG::cmyka8 FormatPipeline<AGG::pixfmt_alpha_blend_cmyk>::MakeColor(const std::uint8_t b[5])
+{
+    return AGG::cmyka8(b[0], b[1], b[2], b[3], b[4]);
+}
+template <>
+inline AGG::cmyka8 FormatPipeline<AGG::pixfmt_alpha_blend_cmyka>::MakeColor(const std::uint8_t b[5])
+{
+    return AGG::cmyka8(b[0], b[1], b[2], b[3], b[4]);
+}
+
+struct Pipelines {
+    Pipelines(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, std::int32_t stride);
+
+    // Calls f with the pipeline of the format.
+    template <class F>
+    void Visit(int format, F&& f)
+    {
+        switch (format) {
+        case 0: f(m_Gray); break;
+        case 1: f(m_GrayA); break;
+        case 2: f(m_RGB); break;
+        case 3: f(m_RGBA); break;
+        case 4: f(m_CMYK); break;
+        default: f(m_CMYKA); break;
+        }
+    }
+    // Attaches the target rows to another buffer of the same size.
+    void AttachTarget(std::uint8_t* buffer, std::int32_t stride);
+    // The scanlines of `state`'s clip path, rasterised in m_ClipRasterizer
+    // once per clip version.
+    agg::scanline_storage_aa8& ClipScanlines(const Renderer::GraphicsState& state);
+
+    // The clip mask, every byte 255, made on first use: drawing reads it only
+    // while m_MaskInUse is set. Set that when the mask is given anything but
+    // 255 (a tiling pattern's area), and fill it with 255 again afterwards.
+    std::vector<std::uint8_t>& ClipMask();
+
+    std::uint32_t m_Width;
+    std::uint32_t m_Height;
+    AGG::row_accessor m_TargetRows;
+    std::vector<std::uint8_t> m_ClipMaskBuffer;
+    AGG::row_accessor m_ClipMaskRows;
+    AGG::clip_mask m_ClipMask;
+    bool m_MaskInUse = false;
+
+    FormatPipeline<AGG::pixfmt_alpha_blend_gray> m_Gray;
+    FormatPipeline<AGG::pixfmt_alpha_blend_graya> m_GrayA;
+    FormatPipeline<AGG::pixfmt_alpha_blend_rgb> m_RGB;
+    FormatPipeline<AGG::pixfmt_alpha_blend_rgba> m_RGBA;
+    FormatPipeline<AGG::pixfmt_alpha_blend_cmyk> m_CMYK;
+    FormatPipeline<AGG::pixfmt_alpha_blend_cmyka> m_CMYKA;
+
+    Rasterizer m_StrokeRasterizer;
+    Rasterizer m_FillRasterizer;
+    Rasterizer m_ClipRasterizer;
+
+    AGG::font_engine_freetype_base_pdl m_FontEngine;
+    AGG::font_cache_manager_pdl m_FontCache;
+
+    agg::scanline_storage_aa8 m_ClipScanlines;
+    std::uint64_t m_ClipScanlinesVersion = 0;
+    bool m_ClipScanlinesValid = false;
+};
+
+// A parsed form content kept by the renderer; the handle keeps the form's
+// record, and with it the key, alive.
+struct Renderer::FormEntry {
+    ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> m_Form;
+    boost::shared_ptr<const ADP::Content::Operators> m_Operators;
+};
+
+// Renders `rasterizer` with one colour into the target, through the clip
+// mask while it is in use.
+template <class Pipeline>
+void RenderSolidColor(Pipelines& pipes, Pipeline& pipeline, Rasterizer& rasterizer, const std::uint8_t bytes[5])
+{
+    agg::scanline_u8 scanline;
+    const typename Pipeline::color_type color = Pipeline::MakeColor(bytes);
+    if (pipes.m_MaskInUse)
+        agg::render_scanlines_aa_solid(rasterizer, scanline, pipeline.m_Base, color);
+    else
+        agg::render_scanlines_aa_solid(rasterizer, scanline, pipeline.m_PlainBase, color);
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

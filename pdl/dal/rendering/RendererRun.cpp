@@ -1,0 +1,145 @@
+// The start of a run: the device matrix that maps the renderer's rectangle
+// onto the whole target under a right-angle rotation, the area drawn, and
+// the state every run starts from.
+#include <algorithm>
+#include <cmath>
+
+#include "CEL/Progress.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/dal/ColorSpaceHelpers.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/OptionalContent.h"
+#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+double Round(double v, Renderer::RectAdjustment adjustment, bool low)
+{
+    switch (adjustment) {
+    case Renderer::RectAdjustment::Inward:
+        return low ? std::ceil(v) : std::floor(v);
+    case Renderer::RectAdjustment::Outward:
+        return low ? std::floor(v) : std::ceil(v);
+    case Renderer::RectAdjustment::Nearest:
+        return std::round(v);
+    default:
+        return v;
+    }
+}
+
+} // namespace
+
+void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
+                      RectAdjustment adjustment, const ADP::Content::Operators& operators, ResourcesPtr resources,
+                      const Options& options, Monitor* monitor, CEL::ProgressMonitor* progress)
+{
+    if (!core)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const double x1 = m_Rect.x1, y1 = m_Rect.y1, x2 = m_Rect.x2, y2 = m_Rect.y2;
+    if (!(area.x1 < area.x2 && area.y1 < area.y2) || !(x1 < x2 && y1 < y2) ||
+        !(x2 > area.x1 && area.x2 > x1 && y2 > area.y1 && area.y2 > y1))
+        PDL_THROW(ERR_WRONG_PARAM);
+    const double ax1 = std::max(area.x1, x1), ay1 = std::max(area.y1, y1);
+    const double ax2 = std::min(area.x2, x2), ay2 = std::min(area.y2, y2);
+    if (!m_Pipes)
+        return;
+
+    ResetRunState();
+    m_OptionalContent.reset(new OptionalContent(*core));
+
+    const double W = m_Width, H = m_Height, rw = x2 - x1, rh = y2 - y1;
+    m_PixelsPerUnitX = W / rw;
+    m_PixelsPerUnitY = H / rh;
+    m_DeviceScale = std::max(m_PixelsPerUnitX, m_PixelsPerUnitY);
+
+    double lx, ly, hx, hy;
+    agg::trans_affine& ctm = m_State.m_CTM;
+    switch (rotation.GetValue()) {
+    case 0:
+        ctm = agg::trans_affine(W / rw, 0, 0, H / rh, -(W / rw) * x1, -(H / rh) * y1);
+        lx = (W / rw) * (ax1 - x1), ly = (H / rh) * (ay1 - y1), hx = (W / rw) * (ax2 - x1), hy = (H / rh) * (ay2 - y1);
+        break;
+    case 90:
+        ctm = agg::trans_affine(0, -H / rw, W / rh, 0, -(W / rh) * y1, H + (H / rw) * x1);
+        lx = (W / rh) * (ay1 - y1), ly = (H / rw) * (x2 - ax2), hx = (W / rh) * (ay2 - y1), hy = (H / rw) * (x2 - ax1);
+        break;
+    case 180:
+        ctm = agg::trans_affine(-W / rw, 0, 0, -H / rh, W + (W / rw) * x1, H + (H / rh) * y1);
+        lx = (W / rw) * (x2 - ax2), ly = (H / rh) * (y2 - ay2), hx = (W / rw) * (x2 - ax1), hy = (H / rh) * (y2 - ay1);
+        break;
+    case 270:
+        ctm = agg::trans_affine(0, H / rw, -W / rh, 0, W + (W / rh) * y1, -(H / rw) * x1);
+        lx = (W / rh) * (y2 - ay2), ly = (H / rw) * (ax1 - x1), hx = (W / rh) * (y2 - ay1), hy = (H / rw) * (ax2 - x1);
+        break;
+    default:
+        PDL_THROW(ERR_WRONG_PARAM);
+    }
+    lx = Round(lx, adjustment, true);
+    ly = Round(ly, adjustment, true);
+    hx = Round(hx, adjustment, false);
+    hy = Round(hy, adjustment, false);
+
+    // The area drawn bounds every rasteriser; the clip path starts as the
+    // whole target and is not yet in force.
+    for (Rasterizer* rasterizer : {&m_Pipes->m_StrokeRasterizer, &m_Pipes->m_FillRasterizer,
+                                   &m_Pipes->m_ClipRasterizer}) {
+        rasterizer->reset();
+        rasterizer->clip_box(lx, ly, hx, hy);
+    }
+    m_DeviceArea[0] = std::min(lx, hx);
+    m_DeviceArea[1] = std::min(ly, hy);
+    m_DeviceArea[2] = std::max(lx, hx);
+    m_DeviceArea[3] = std::max(ly, hy);
+    m_State.m_ClipPath.remove_all();
+    m_State.m_ClipPath.move_to(0, 0);
+    m_State.m_ClipPath.line_to(0, H);
+    m_State.m_ClipPath.line_to(W, H);
+    m_State.m_ClipPath.line_to(W, 0);
+    m_State.m_ClipPath.end_poly(agg::path_flags_close);
+    m_State.m_ClipVersion = ++m_ClipVersions;
+
+    try {
+        ColorSpacePtr device;
+        switch (GetColorModel(m_TargetColorSpace)) {
+        case ColorModel::Gray:
+            device = GetDeviceGrayCS(resources, *core);
+            break;
+        case ColorModel::RGB:
+            device = GetDeviceRGBCS(resources, *core);
+            break;
+        default:
+            device = GetDeviceCMYKCS(resources, *core);
+            break;
+        }
+        m_State.m_StrokeColorSpace = device;
+        m_State.m_FillColorSpace = device;
+        std::vector<double> initial;
+        Colors::GetDefaultColor(device, initial);
+        m_StrokeColorKey.clear();
+        m_FillColorKey.clear();
+        ProcessOperator_SC_Common(*core, resources, initial, std::string());
+        ProcessOperator_sc_Common(*core, resources, initial, std::string());
+        m_BaseMatrix = ctm;
+
+        ProcessOperators(options, *core, resources, operators, monitor, progress);
+    } catch (...) {
+        m_SavedStates.clear();
+        m_SavedStatesBase = 0;
+        throw;
+    }
+    m_SavedStates.clear();
+    m_SavedStatesBase = 0;
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

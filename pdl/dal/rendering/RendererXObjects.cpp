@@ -1,0 +1,160 @@
+// Do: image XObjects go to the image drawing, form XObjects run their content
+// as a nested run (their /Matrix applied, clipped to their /BBox, hidden
+// by their /OC when it is off), PostScript XObjects draw nothing. A form
+// already running is not entered again, and nested runs are bounded in
+// depth and in number per run.
+#include <algorithm>
+
+#include <boost/make_shared.hpp>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/content/LoadSave.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Context.h"
+#include "pdl/dal/rendering/OptionalContent.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/io/StringBuffer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+// Parsed form contents kept by a renderer.
+const std::size_t kMaxFormCache = 64;
+
+// Calls the monitor's ExitingXObjectForm on every way out.
+class FormMonitorScope {
+public:
+    FormMonitorScope(Renderer::Monitor* monitor, const std::string& name) : m_Monitor(monitor), m_Name(name)
+    {
+        if (m_Monitor)
+            m_Monitor->EnteringXObjectForm(m_Name);
+    }
+    ~FormMonitorScope()
+    {
+        if (m_Monitor)
+            m_Monitor->ExitingXObjectForm(m_Name);
+    }
+
+private:
+    Renderer::Monitor* m_Monitor;
+    const std::string& m_Name;
+};
+
+// Marks a form as running for the life of the scope.
+class ActiveForm {
+public:
+    ActiveForm(std::vector<const void*>& active, const void* form) : m_Active(active) { m_Active.push_back(form); }
+    ~ActiveForm() { m_Active.pop_back(); }
+
+private:
+    std::vector<const void*>& m_Active;
+};
+
+} // namespace
+
+void Renderer::ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
+                                  const ADP::Content::Operator& op, bool suppressed, Monitor* monitor)
+{
+    if (m_PathOpen || m_ClipPending)
+        return;
+    if (resources.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    const std::string& name = static_cast<const ADP::Content::Operator_Do&>(op).XObjectName;
+    const auto& images = resources->XObject.EntriesA;
+    const auto image = images.find(name);
+    if (image != images.end()) {
+        DrawImage(options, core, resources, image->second, suppressed);
+        return;
+    }
+    if (resources->XObject.EntriesB.count(name))
+        return;
+    const auto& forms = resources->XObject.EntriesC;
+    const auto form = forms.find(name);
+    if (form == forms.end() || form->second.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE, name);
+    DrawForm(options, core, resources, form->second, name, monitor);
+}
+
+void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& resources,
+                        const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const std::string& name,
+                        Monitor* monitor)
+{
+    if (!m_OptionalContent || !m_OptionalContent->Serves(core))
+        m_OptionalContent.reset(new OptionalContent(core));
+    if (!m_OptionalContent->IsVisible(form->OCGroup, form->OCMembership))
+        return;
+    const void* key = form.GetRef();
+    if (std::find(m_ActiveForms.begin(), m_ActiveForms.end(), key) != m_ActiveForms.end())
+        PDL_THROW(ERR_PDF_STRUCTURE, name);
+    if (++m_NestedRuns > kMaxNestedRuns)
+        PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, name);
+    if (!form->Group.IsEmpty() && DrawTransparencyGroup(options, core, resources, form, name, monitor))
+        return;
+    const boost::shared_ptr<const ADP::Content::Operators> operators = FormOperators(core, form);
+    const ActiveForm active(m_ActiveForms, key);
+    const Context context(*this);
+    const std::array<double, 6>& m = form->Matrix;
+    agg::trans_affine matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
+    matrix.multiply(m_State.m_CTM);
+    m_State.m_CTM = matrix;
+    m_BaseMatrix = matrix;
+    if (options.m_ApplyClipping) {
+        const std::array<double, 4>& box = form->BBox;
+        PathStorage bbox;
+        bbox.move_to(box[0], box[1]);
+        bbox.line_to(box[2], box[1]);
+        bbox.line_to(box[2], box[3]);
+        bbox.line_to(box[0], box[3]);
+        bbox.end_poly(agg::path_flags_close);
+        UpdateClippingPath(bbox, false);
+    }
+    const ResourcesPtr own = form->Resources.IsEmpty() ? resources : ResourcesPtr(form->Resources);
+    const FormMonitorScope scope(monitor, name);
+    ProcessOperators(options, core, own, *operators, monitor, nullptr);
+}
+
+boost::shared_ptr<const ADP::Content::Operators>
+Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)
+{
+    // Content being edited is drawn as it stands.
+    if (core.ContentExists(form)) {
+        const Content::Ptr content = core.GetContent(form);
+        return boost::shared_ptr<const ADP::Content::Operators>(content, &content->OperatorList);
+    }
+    for (auto entry = m_Forms.begin(); entry != m_Forms.end(); ++entry)
+        if (entry->m_Form.GetRef() == form.GetRef())
+            return entry->m_Operators;
+    boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
+    {
+        const ADP::Memory::AutoLockPtr pin(form);
+        const std::string& data = form->m_Data.Get();
+        try {
+            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), core.DocumentADP.GetFormat().Version,
+                               false, *operators);
+        } catch (CEL::Errors& errors) {
+            // The operators before the damage are drawn.
+            if (operators->empty())
+                throw;
+            COS::ReportWarning(errors);
+        }
+    }
+    if (m_Forms.size() >= kMaxFormCache)
+        m_Forms.pop_front();
+    m_Forms.push_back(FormEntry{form, operators});
+    return operators;
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,87 @@
+#pragma once
+// The peers of the renderer tests: MuPDF (`mutool draw`), poppler
+// (`pdftoppm`) and Ghostscript render a page of a file into a PPM, and
+// copies of a file are written without chosen operators by our own content
+// writer.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/content/Operator.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/Document.h"
+#include "pdl/dal/rendering/RenderMetric.h"
+#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/io/File.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+
+inline std::string Quoted(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+// Page `page` (from 1) at `dpi` by a peer into `image`; false when the tool
+// wrote no image. `work` is a scratch prefix for the tool's file. (mutool
+// exits with 1 after errors in the content it still draws.)
+inline bool MutoolPage(const std::string& pdf, int page, double dpi, const std::string& work, RgbImage& image)
+{
+    const std::string out = work + "-mutool.ppm";
+    std::remove(out.c_str());
+    DAL::Testing::RunCommand("mutool draw -q -r " + std::to_string(dpi) + " -c rgb -o " + Quoted(out) + " " +
+                             Quoted(pdf) + " " + std::to_string(page) + " 2>&1");
+    return ReadPnm(out, image);
+}
+
+inline bool PdftoppmPage(const std::string& pdf, int page, double dpi, const std::string& work, RgbImage& image)
+{
+    bool ok = false;
+    DAL::Testing::RunCommand("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
+                                 std::to_string(page) + " -singlefile " + Quoted(pdf) + " " + Quoted(work + "-poppler") +
+                                 " 2>&1",
+                             &ok);
+    return ok && ReadPnm(work + "-poppler.ppm", image);
+}
+
+inline bool GhostscriptPage(const std::string& pdf, int page, double dpi, const std::string& work, RgbImage& image)
+{
+    const std::string out = work + "-gs.ppm";
+    bool ok = false;
+    DAL::Testing::RunCommand("gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" + std::to_string(dpi) +
+                                 " -dFirstPage=" + std::to_string(page) + " -dLastPage=" + std::to_string(page) +
+                                 " -dTextAlphaBits=4 -dGraphicsAlphaBits=4 -sOutputFile=" + Quoted(out) + " " +
+                                 Quoted(pdf) + " 2>&1",
+                             &ok);
+    return ok && ReadPnm(out, image);
+}
+
+// A copy of `in` at `out` whose pages lack the operators `drop` chooses
+// (given each operator and its position among the page's operators),
+// written by the document layer.
+inline void SaveWithout(const std::string& in, const std::string& out,
+                        const std::function<bool(const ADP::Content::Operator&, std::size_t)>& drop)
+{
+    Document::Ptr document(new Document(IO::Stream::Ptr(new IO::File(std::wstring(in.begin(), in.end()), false, true)),
+                                        COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+    Core& core = *document->GetCore();
+    for (const Core::PageHandle& page : core.PageList) {
+        const Content::Ptr content = core.GetContent(page);
+        std::size_t position = 0;
+        for (auto it = content->OperatorList.begin(); it != content->OperatorList.end(); ++it, ++position)
+            if (*it && drop(**it, position))
+                content->EraseOperator(it);
+    }
+    document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
+}
+
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

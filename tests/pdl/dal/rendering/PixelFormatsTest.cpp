@@ -1,0 +1,117 @@
+// The own pixel formats and the clip-mask adaptor: one blending rule for all
+// six formats, coverage scaled by the mask.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pdl/dal/rendering/PixelFormats.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace AGG {
+namespace {
+
+// One row of pixels of `bpp` bytes over a mask row of the same width.
+struct Row {
+    Row(unsigned width, unsigned bpp, std::uint8_t pixel, std::uint8_t alpha, std::uint8_t mask)
+        : bytes(width * bpp, pixel), maskBytes(width, mask), rows(bytes.data(), width, 1, int(width * bpp)),
+          maskRows(maskBytes.data(), width, 1, int(width)), clip(maskRows)
+    {
+        if (alpha != pixel)
+            for (unsigned x = 0; x < width; ++x)
+                bytes[x * bpp + bpp - 1] = alpha;
+    }
+    std::vector<agg::int8u> bytes;
+    std::vector<agg::int8u> maskBytes;
+    row_accessor rows;
+    row_accessor maskRows;
+    clip_mask clip;
+};
+
+struct BlendCase {
+    const char* name;
+    std::uint8_t pixel;    // every colour byte before
+    std::uint8_t alpha;    // the alpha byte before
+    std::uint8_t ink;      // every colour byte of the colour
+    std::uint8_t colorAlpha;
+    std::uint8_t cover;
+    std::uint8_t mask;
+    std::uint8_t wantPixel;
+    std::uint8_t wantAlpha;
+};
+
+// The arithmetic of the formats with their edge cases.
+const BlendCase kBlendCases[] = {
+    {"alpha 0 leaves the pixel", 90, 40, 200, 0, 255, 255, 90, 40},
+    {"full coverage copies", 90, 40, 200, 255, 255, 255, 200, 255},
+    {"half coverage rounds down", 0, 0, 255, 255, 128, 255, 127, 128},
+    {"half coverage on opaque alpha", 0, 255, 255, 255, 128, 255, 127, 255},
+    {"mask and colour alpha", 255, 100, 0, 200, 255, 128, 155, 160},
+    {"mask 0 leaves the pixel", 10, 20, 200, 255, 255, 0, 10, 20},
+};
+
+template <class PixFmt>
+void CheckBlends(unsigned channels, bool hasAlpha)
+{
+    const unsigned bpp = channels + (hasAlpha ? 1 : 0);
+    for (const BlendCase& c : kBlendCases) {
+        Row row(4, bpp, c.pixel, hasAlpha ? c.alpha : c.pixel, c.mask);
+        PixFmt format(row.rows);
+        pixfmt_amask_adaptor<PixFmt> masked(format, row.clip);
+        std::uint8_t bytes[5] = {c.ink, c.ink, c.ink, c.ink, c.colorAlpha};
+        typedef typename PixFmt::color_type Color;
+        Color color = color_channels<Color>::make(bytes, c.colorAlpha);
+        const agg::int8u covers[4] = {c.cover, c.cover, c.cover, c.cover};
+        masked.blend_solid_hspan(0, 0, 2, color, covers);
+        const Color colors[2] = {color, color};
+        masked.blend_color_hspan(2, 0, 2, colors, covers, 0);
+        for (unsigned x = 0; x < 4; ++x) {
+            for (unsigned i = 0; i < channels; ++i)
+                EXPECT_EQ(c.wantPixel, row.bytes[x * bpp + i]) << c.name << " x " << x << " channel " << i;
+            if (hasAlpha)
+                EXPECT_EQ(c.wantAlpha, row.bytes[x * bpp + channels]) << c.name << " x " << x;
+        }
+    }
+}
+
+TEST(PixelFormats, EveryFormatBlendsAlike)
+{
+    CheckBlends<pixfmt_alpha_blend_gray>(1, false);
+    CheckBlends<pixfmt_alpha_blend_graya>(1, true);
+    CheckBlends<pixfmt_alpha_blend_rgb>(3, false);
+    CheckBlends<pixfmt_alpha_blend_rgba>(3, true);
+    CheckBlends<pixfmt_alpha_blend_cmyk>(4, false);
+    CheckBlends<pixfmt_alpha_blend_cmyka>(4, true);
+}
+
+TEST(PixelFormats, AdaptorCoverages)
+{
+    // A full-coverage line takes the mask alone; a colour span without
+    // coverage bytes takes a non-zero constant cover through the mask.
+    Row row(3, 2, 0, 0, 128);
+    pixfmt_alpha_blend_graya format(row.rows);
+    pixfmt_amask_adaptor<pixfmt_alpha_blend_graya> masked(format, row.clip);
+    masked.blend_hline(0, 0, 1, agg::gray8(255, 255), 0);
+    EXPECT_EQ(128, row.bytes[1]); // alpha = ((128 + 1) * 255) >> 8
+    const agg::gray8 colors[2] = {agg::gray8(255, 255), agg::gray8(255, 255)};
+    masked.blend_color_hspan(1, 0, 2, colors, nullptr, 64);
+    // cover (64 * 128 + 255) >> 8 = 32, alpha (33 * 255) >> 8 = 32.
+    EXPECT_EQ(32, row.bytes[3]);
+    EXPECT_EQ(32, row.bytes[5]);
+
+    // The span grows to the longest run plus 256 and is then reused.
+    std::vector<agg::int8u> covers(1000, 255);
+    Row wide(1000, 1, 0, 0, 255);
+    pixfmt_alpha_blend_gray gray(wide.rows);
+    pixfmt_amask_adaptor<pixfmt_alpha_blend_gray> maskedGray(gray, wide.clip);
+    maskedGray.blend_solid_hspan(0, 0, 1000, agg::gray8(7, 255), covers.data());
+    EXPECT_EQ(1256u, maskedGray.span_size());
+    maskedGray.blend_solid_hspan(0, 0, 10, agg::gray8(7, 255), covers.data());
+    EXPECT_EQ(1256u, maskedGray.span_size());
+    EXPECT_EQ(7, wide.bytes[999]);
+}
+
+} // namespace
+} // namespace AGG
+} // namespace PDL
+} // namespace Talvorennick

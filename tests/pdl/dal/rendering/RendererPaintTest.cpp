@@ -1,0 +1,166 @@
+// Stroking, filling and clipping, checked on pixels: width 0, the minimum
+// width, dashes, caps and joins, fill rules, clips, and strokes over fills
+// with alpha.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pdl/dal/rendering/RendererTestSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+class RendererPaint : public RendererTest {
+protected:
+    // Renders into a gray target of w × h pixels at `scale` pixels per unit
+    // and returns it; `options` as given.
+    Target& Draw(const std::string& content, std::uint32_t w = 20, std::uint32_t h = 20, double scale = 1,
+                 const Renderer::Options& options = Renderer::Options(), ColorSpace cs = ColorSpace::Gray18,
+                 bool alpha = false)
+    {
+        m_Target.reset(new Target(w, h, cs, alpha));
+        std::unique_ptr<Renderer> renderer(m_Target->Make(scale));
+        Run(*renderer, content, options);
+        return *m_Target;
+    }
+    // The gray byte of device pixel (x, y), y counted upward.
+    int Gray(std::uint32_t x, std::uint32_t y) const { return m_Target->Pixel(x, m_Target->height - 1 - y)[0]; }
+    // The device rows of column x that are not white.
+    std::vector<std::uint32_t> InkedRows(std::uint32_t x) const
+    {
+        std::vector<std::uint32_t> rows;
+        for (std::uint32_t y = 0; y < m_Target->height; ++y)
+            if (Gray(x, y) != 255)
+                rows.push_back(y);
+        return rows;
+    }
+
+    std::unique_ptr<Target> m_Target;
+};
+
+TEST_F(RendererPaint, WidthZeroIsOneDevicePixel)
+{
+    // One device pixel wide whatever the zoom and the line style.
+    for (double scale : {1.0, 300.0 / 72.0}) {
+        const double y = 10.5 / scale;
+        Draw("0 w 2 J 1 j 0 " + std::to_string(y) + " m 40 " + std::to_string(y) + " l S", 40, 40, scale);
+        EXPECT_EQ(std::vector<std::uint32_t>{10}, InkedRows(20)) << scale;
+        EXPECT_EQ(0, Gray(20, 10));
+    }
+    // On a target with alpha the line is opaque and the rest untouched.
+    Draw("0 w 0 10.5 m 20 10.5 l S", 20, 20, 1, Renderer::Options(), ColorSpace::SRGB, true);
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), m_Target->PixelValues(5, 9));
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 0}), m_Target->PixelValues(5, 8));
+}
+
+TEST_F(RendererPaint, MinimumLineWidth)
+{
+    // A 0.1 line is widened to 0.6 pixels at one pixel per unit.
+    Draw("0.1 w 0 10.5 m 20 10.5 l S");
+    EXPECT_NEAR(255 - 0.6 * 255, Gray(10, 10), 3);
+    Renderer::Options exact;
+    exact.m_MinLineWidth = false;
+    Draw("0.1 w 0 10.5 m 20 10.5 l S", 20, 20, 1, exact);
+    EXPECT_NEAR(255 - 0.1 * 255, Gray(10, 10), 3);
+    // At ten pixels per unit it keeps its own width of one pixel.
+    Draw("0.1 w 0 1.05 m 2 1.05 l S", 20, 20, 10);
+    EXPECT_EQ(std::vector<std::uint32_t>{10}, InkedRows(10));
+    // At half a pixel per unit it is 1.2 pixels wide.
+    Draw("0.1 w 0 21 m 40 21 l S", 20, 20, 0.5);
+    EXPECT_EQ((std::vector<std::uint32_t>{9, 10, 11}), InkedRows(10));
+    EXPECT_EQ(0, Gray(10, 10));
+}
+
+TEST_F(RendererPaint, Dashes)
+{
+    // [3] 0 d: 3 units on, 3 off.
+    Draw("[3] 0 d 2 w 0 10 m 20 10 l S");
+    std::string pattern;
+    for (std::uint32_t x = 0; x < 12; ++x)
+        pattern += Gray(x, 10) == 0 ? '#' : '.';
+    EXPECT_EQ("###...###...", pattern);
+    // [0 2] with round caps: dots, one every 2 units (with 0.002 of drift).
+    Draw("[0 4] 0 d 1 J 2 w 1 10 m 20 10 l S");
+    EXPECT_LT(Gray(1, 10), 128);
+    EXPECT_EQ(255, Gray(3, 10));
+    EXPECT_LT(Gray(5, 10), 128);
+    // A pattern of zeros strokes nothing; a huge phase or a pattern too fine
+    // for the path strokes in reasonable time.
+    Draw("[0 0] 0 d 2 w 0 10 m 20 10 l S");
+    EXPECT_TRUE(InkedRows(10).empty());
+    Draw("[3] 1000000000000000 d 2 w 0 10 m 20 10 l S");
+    EXPECT_FALSE(InkedRows(10).empty());
+    Draw("[0.000001] 0 d 2 w 0 10 m 1000000 10 l S");
+    EXPECT_EQ(0, Gray(10, 10));
+}
+
+TEST_F(RendererPaint, UnknownCapsAndJoinsAreButtAndMiter)
+{
+    OpenPage("", "<< /ExtGState << /Odd << /LC 5 /LJ 3 >> >> >>");
+    const std::string shape = " 6 w 4 4 m 10 16 l 16 4 l S";
+    const std::vector<std::uint8_t> plain = Draw("0 J 0 j" + shape).bytes;
+    EXPECT_EQ(plain, Draw("1 J 1 j /Odd gs" + shape).bytes);
+    EXPECT_NE(plain, Draw("1 J 1 j" + shape).bytes);
+}
+
+TEST_F(RendererPaint, FillRulesAndClips)
+{
+    const std::string squares = "2 2 m 18 2 l 18 18 l 2 18 l h 6 6 m 14 6 l 14 14 l 6 14 l h ";
+    Draw(squares + "f*");
+    EXPECT_EQ(255, Gray(10, 10));
+    EXPECT_EQ(0, Gray(4, 10));
+    Draw(squares + "f");
+    EXPECT_EQ(0, Gray(10, 10));
+    // W* clips to the ring between nested rectangles, W to the outer one.
+    Draw(squares + "W* n 0 0 20 20 re f");
+    EXPECT_EQ(255, Gray(10, 10));
+    EXPECT_EQ(0, Gray(4, 10));
+    Draw(squares + "W n 0 0 20 20 re f");
+    EXPECT_EQ(0, Gray(10, 10));
+    EXPECT_EQ(255, Gray(1, 10));
+    // The clip waits for the paint: W f fills with the old clip.
+    Draw("0 0 10 10 re W f 0 0 20 20 re f");
+    EXPECT_EQ(255, Gray(15, 15));
+    Draw("0 0 10 10 re W f");
+    EXPECT_EQ(0, Gray(5, 5));
+    // Nested clips intersect; one that misses empties the clip until Q.
+    Draw("q 0 0 10 10 re W n 5 5 10 10 re W n 0 0 20 20 re f Q");
+    EXPECT_EQ(0, Gray(7, 7));
+    EXPECT_EQ(255, Gray(3, 3));
+    EXPECT_EQ(255, Gray(12, 12));
+    Draw("q 0 0 5 5 re W n 10 10 5 5 re W n 0 0 20 20 re f Q 15 15 5 5 re f");
+    EXPECT_EQ(255, Gray(2, 2));
+    EXPECT_EQ(0, Gray(17, 17));
+}
+
+TEST_F(RendererPaint, StrokeOverFillWithAlpha)
+{
+    // B fills whole, then the stroke covers the inner half of its width at
+    // its own alpha.
+    OpenPage("", "<< /ExtGState << /Half << /CA 0.5 >> >> >>");
+    Draw("/Half gs 0 0 1 rg 1 0 0 RG 4 w 4 4 12 12 re B", 20, 20, 1, Renderer::Options(), ColorSpace::SRGB, true);
+    EXPECT_EQ((std::vector<int>{127, 0, 127, 255}), m_Target->PixelValues(10, 19 - 5));
+    EXPECT_EQ((std::vector<int>{0, 0, 255, 255}), m_Target->PixelValues(10, 19 - 10));
+    EXPECT_EQ((std::vector<int>{255, 127, 127, 128}), m_Target->PixelValues(10, 19 - 3));
+}
+
+TEST_F(RendererPaint, HostileGeometryIsBounded)
+{
+    // Coordinates far outside the target, and curves of any size, are held
+    // to bounds before they reach the rasteriser and the polygon clipper.
+    Draw("-1000000000000000000 -1000000000000000000 m 1000000000000000000 -1000000000000000000 l 1000000000000000000 1000000000000000000 l -1000000000000000000 1000000000000000000 l f");
+    EXPECT_EQ(0, Gray(10, 10));
+    Draw("0 0 10 10 re W n 0 0 m 100000000000000000 100000000000000000 -100000000000000000 100000000000000000 5 5 c f 1000000000000000 w 0 0 m 1 1 l S");
+    EXPECT_EQ(255, Gray(15, 15));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
