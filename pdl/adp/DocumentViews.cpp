@@ -79,11 +79,16 @@ void Document::PromoteView(Memory::SwapableRef& view)
     views.erase(std::remove_if(views.begin(), views.end(),
                                [&view](const Memory::RefPtr& held) { return held.GetRef() == &view; }),
                 views.end());
-    if (entry.m_Object)
+    if (entry.m_Object) {
+        // Out of the swap queue: views are not unloaded by the swap pass.
+        m_Loaded.Remove(entry);
         views.push_back(former);
+    }
     it->AssignRef(&view);
     view.m_View = false;
     view.m_Modified = entry.m_Modified;
+    view.m_Order = entry.m_Order;
+    NoteLoaded(view, *view.m_Object);
     entry.m_View = true;
     entry.m_Modified = false;
     if (views.empty())
