@@ -164,6 +164,29 @@ TEST_F(Handles, AnObjectUsedAsTwoClassesIsReadAsEach)
     EXPECT_EQ(former->Text("K"), "7");
 }
 
+TEST_F(Handles, APromotedViewTakesTheEntrysPlaceInTheSwapQueue)
+{
+    COS::Testing::PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>")
+        .Obj(3, "<< /High true >>")
+        .XRef("/Size 4 /Root 1 0 R");
+    const std::unique_ptr<ADP::Document> doc = Open(pdf.Text());
+    TestDictPtr entry = doc->GetObjectPtr(Ref(3));
+    SwapablePtr<DerivedDict> view = doc->GetObjectPtr(Ref(3));
+    entry->Text("High");
+    view->Text("High");
+    // Only the entry is queued for unloading.
+    EXPECT_EQ(DocumentInspector::Queued(*doc), 1u);
+    view.MarkModified();
+    EXPECT_EQ(doc->GetObjectPtr(COS::ObjID(3, 0)).GetRef(), view.GetRef());
+    EXPECT_EQ(DocumentInspector::Queued(*doc), 1u);
+    EXPECT_EQ(DocumentInspector::Loaded(*doc, true), 1u);
+    doc->Swap(DocumentInspector::EntryOf(*doc, view));
+    EXPECT_EQ(DocumentInspector::Queued(*doc), 0u);
+    EXPECT_EQ(view->Text("High"), "true");
+}
+
 TEST_F(Handles, MismatchOnTheOnlyHandleOfADirectObjectDestroysIt)
 {
     SwapablePtr<OtherDict> wrong(SwapablePtrBase(TestDictPtr(new TestDict())));
