@@ -164,7 +164,8 @@ TEST_F(DocBitmaps, CraftedImageFilesFailWithoutHarm)
     const std::uint64_t limit = std::uint64_t(1) << 30;
     const std::map<std::string, int> crafted = {
         {"bmp-declares-gigabytes", 3008},    {"bmp-declares-terabytes", 3008}, {"gif-declares-gigabytes", 3008},
-        {"png-declares-gigabytes", 3008},    {"tiff-declares-gigabytes", 3008},
+        {"png-declares-gigabytes", 3008},    {"tiff-declares-gigabytes", 3008}, {"jpeg-declares-gigabytes", 3008},
+        {"ppm-declares-gigabytes", 3008},
         {"tiff-asserts-in-freeimage", 3002}, {"xpm-leaks-in-freeimage", 3015}};
     const std::filesystem::path seeds =
         std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
