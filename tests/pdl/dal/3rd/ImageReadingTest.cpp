@@ -1,5 +1,6 @@
 // TIFF files, written here with libtiff, read into image XObjects: the kinds
-// whose samples are kept, those drawn as RGB, damaged files; image files
+// whose samples are kept, those drawn as RGB, compressed strips, damaged
+// files; image files
 // whose declared size is refused before anything is decoded, and formats
 // whose readers are not trusted.
 #include <FreeImage.h>
@@ -186,6 +187,66 @@ TEST_F(ImageReading, DamagedFilesAreRefused)
     EXPECT_EQ(24u, FI::CreateImageADP((m_Temp.Path() / "file.tif").wstring(), *m_Doc, *m_Colors)->m_Data.Get().size());
 }
 
+// Strips compressed the ways real TIFF files are give the samples written.
+TEST_F(ImageReading, CompressedStripsGiveTheirSamples)
+{
+    std::string rgb(8 * 4 * 3, '\0');
+    for (std::size_t i = 0; i < rgb.size(); ++i)
+        rgb[i] = static_cast<char>(i % 24 < 12 ? 0x40 : 0xC0);
+    const struct {
+        const char* name;
+        std::uint16_t compression, predictor;
+    } rgbCases[] = {{"lzw", COMPRESSION_LZW, PREDICTOR_HORIZONTAL},
+                    {"deflate", COMPRESSION_ADOBE_DEFLATE, PREDICTOR_NONE},
+                    {"packbits", COMPRESSION_PACKBITS, PREDICTOR_NONE}};
+    for (const auto& c : rgbCases) {
+        SCOPED_TRACE(c.name);
+        const ADP::Stream_XObject_ImagePtr image =
+            Read(Write({8, 4, 8, 3, PHOTOMETRIC_RGB, rgb, [&](TIFF* t) {
+                            TIFFSetField(t, TIFFTAG_COMPRESSION, c.compression);
+                            if (c.predictor != PREDICTOR_NONE)
+                                TIFFSetField(t, TIFFTAG_PREDICTOR, c.predictor);
+                        }},
+                       std::string(c.name) + ".tif"));
+        EXPECT_EQ(Family::DeviceRGB, image->ColorSpace->Family);
+        EXPECT_EQ(AsBytes(rgb), AsBytes(image->m_Data.Get()));
+    }
+
+    // JPEG in YCbCr, as photographs are: drawn as RGB, near the colour written.
+    const std::string orange = [] {
+        std::string rows;
+        for (int i = 0; i < 16 * 16; ++i)
+            rows += "\xF0\x80\x20";
+        return rows;
+    }();
+    const ADP::Stream_XObject_ImagePtr photo =
+        Read(Write({16, 16, 8, 3, PHOTOMETRIC_YCBCR, orange, [](TIFF* t) {
+                        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+                        TIFFSetField(t, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+                    }},
+                   "photo.tif"));
+    EXPECT_EQ(Family::DeviceRGB, photo->ColorSpace->Family);
+    const std::string drawn = photo->m_Data.Get();
+    ASSERT_EQ(orange.size(), drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        ASSERT_NEAR(static_cast<std::uint8_t>(orange[i]), static_cast<std::uint8_t>(drawn[i]), 8) << i;
+
+    // Fax: 1-bit min-is-white rows, kept with Decode [1 0].
+    std::string bilevel(4 * 4, '\0');
+    for (std::size_t r = 0; r < 4; ++r)
+        bilevel[r * 4 + r] = '\xF0';
+    for (const std::uint16_t compression : {COMPRESSION_CCITTFAX3, COMPRESSION_CCITTFAX4}) {
+        SCOPED_TRACE(compression);
+        const ADP::Stream_XObject_ImagePtr fax =
+            Read(Write({32, 4, 1, 1, PHOTOMETRIC_MINISWHITE, bilevel,
+                        [&](TIFF* t) { TIFFSetField(t, TIFFTAG_COMPRESSION, compression); }},
+                       "fax.tif"));
+        EXPECT_EQ(1, fax->BitsPerComponent);
+        EXPECT_EQ(std::vector<double>({1, 0}), fax->Decode);
+        EXPECT_EQ(AsBytes(bilevel), AsBytes(fax->m_Data.Get()));
+    }
+}
+
 // Image files under a kilobyte that declare gigabytes are refused before
 // anything is decoded; a large image that its file plausibly holds is read.
 TEST_F(ImageReading, DeclaredSizesAreCheckedBeforeDecoding)
@@ -193,7 +254,8 @@ TEST_F(ImageReading, DeclaredSizesAreCheckedBeforeDecoding)
     const std::filesystem::path seeds =
         std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
     for (const char* name : {"bmp-declares-gigabytes", "bmp-declares-terabytes", "png-declares-gigabytes",
-                             "gif-declares-gigabytes", "tiff-declares-gigabytes"}) {
+                             "gif-declares-gigabytes", "tiff-declares-gigabytes", "jpeg-declares-gigabytes",
+                             "ppm-declares-gigabytes"}) {
         SCOPED_TRACE(name);
         const std::string file = ReadAll(seeds / name);
         ASSERT_FALSE(file.empty());
