@@ -1,8 +1,7 @@
 // TIFF files, written here with libtiff, read into image XObjects: the kinds
 // whose samples are kept, those drawn as RGB, compressed strips, damaged
-// files; image files
-// whose declared size is refused before anything is decoded, and formats
-// whose readers are not trusted.
+// files; image files whose declared size is refused before anything is
+// decoded, and formats whose readers are not trusted.
 #include <FreeImage.h>
 #include <tiffio.h>
 
