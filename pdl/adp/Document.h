@@ -8,9 +8,17 @@
 // It is also the object source through which the low-level layer sees unsaved
 // changes.
 //
+// An object used as two unrelated classes (a stream that is both a /ToUnicode
+// CMap and a glyph procedure) is held by its entry as the class that loaded
+// it and, for each other class asked for, by a view: a record of its own
+// with an object of that class built from the current form. Views are read
+// only: a change through one first makes it the entry (the entry's unsaved
+// state is in it already), and any change drops the other views, which are
+// rebuilt when next used.
+//
 // The class is split by concern: Document.cpp (construction, entries,
-// current forms, new and deleted objects), DocumentSwap.cpp (loading and
-// unloading), DocumentUndo.cpp (change notifications, undo and redo),
+// current forms, new and deleted objects), DocumentViews.cpp (views),
+// DocumentSwap.cpp (loading and unloading), DocumentUndo.cpp (change notifications, undo and redo),
 // DocumentSave.cpp and DocumentSaveRecovery.cpp (saving), DocumentTransfer.cpp
 // (copying object closures from another document).
 //
@@ -320,6 +328,22 @@ private:
     // low-level document now hands out; false, changing nothing, when the
     // entry is held.
     bool DropStaleEntry(const COS::ObjID& id);
+    // Views (DocumentViews.cpp). The record that holds the object of
+    // `record`'s id as the class `isA` tests for: the entry (loaded with
+    // `creator` when it is not loaded), or a view, made from the current form
+    // when there is none. A view gone out of date is unloaded first once it
+    // is free. Errors of loading and of the creator pass on; no entry:
+    // "PDL::ERR_MM_INCONSISTENCY".
+    Memory::SwapableRef* Resolve(Memory::SwapableRef& record, Memory::SwapablePtrBase::CreatorFunc creator,
+                                 Memory::SwapablePtrBase::ClassTest isA);
+    // Makes a loaded, up-to-date view the entry of its id, with the entry's
+    // modified flag; the former entry becomes a view. A view gone out of date
+    // while pinned: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    void PromoteView(Memory::SwapableRef& view);
+    // Before the form of an id changes: its views are unloaded (marked out of
+    // date while pinned) and forgotten.
+    void DropViews(const COS::ObjID& id);
+
     // Runs the low-level document's filter chain over a stream in place.
     void DecodeStream(COS::Object& object) const;
     // After a typed object was built from its stored form: the store's copy is
@@ -434,6 +458,8 @@ private:
     std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher> m_Index;
     // Ids whose typed objects are being built, innermost last.
     std::vector<COS::ObjID> m_Loading;
+    // The views of each id that has any.
+    std::unordered_map<COS::ObjID, std::vector<Memory::RefPtr>, COS::ObjID::Hasher> m_Views;
     // The stream the low-level document works on: the source stream, or a
     // temporary file (a new document, or after a save that could not put its
     // finished file into the source), and whether it holds a finished file.

@@ -289,6 +289,7 @@ void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const CO
     for (const Memory::ObjRepPtr& entry : m_Objects) {
         Memory::SwapableRef* record = entry.GetRef();
         if (record && record->m_ObjID == signatureID && record->m_Object) {
+            DropViews(signatureID);
             Unload(*record);
             break;
         }

@@ -209,7 +209,10 @@ public:
     void SigObjectDigest(const Object& object, SigSelection selection, std::vector<ObjID>& visited,
                          std::string& output) const;
     // Checks a signature dictionary against the document's bytes as they
-    // are now. `monitor` is not used.
+    // are now. `monitor` is not used. What the dictionary or its value lacks
+    // or gets wrong is reported in the status (SigProblem bits, `invalid`
+    // set); a value that is not a dictionary, or a /Type other than /Sig:
+    // "PDL::ERR_WRONG_PARAM".
     SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
 
     // --- output: table snapshots, writing, stream encoding, cross-reference

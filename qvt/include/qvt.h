@@ -504,13 +504,15 @@ QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory
 
 /*
  * *bitmap = a new handle for an image read from the image file at `path`
- * (UTF-8, any format the image library reads), added to the document as a
- * new image XObject that no page uses yet. The caller closes the handle;
+ * (UTF-8; BMP, GIF, JPEG, PNG, PNM, WebP or TIFF), added to the document as
+ * a new image XObject that no page uses yet. The caller closes the handle;
  * closing it leaves the image in the document. Errors: 2 for a NULL path or
- * bitmap, 3008 for an empty path or nothing at the path, 3015 for a file the
- * image library cannot read (a folder too), 3002 for an image kind it does
- * not convert, 1006 for a path that is not UTF-8, 4001 for a handle that is
- * not a document (also a NULL document).
+ * bitmap, 3008 for an empty path or nothing at the path and for an image of
+ * more than 2^28 pixels or more than its file could plausibly hold (checked
+ * before decoding), 3015 for a file the image library cannot read (a folder
+ * too, and other formats), 3002 for an
+ * image kind it does not convert, 1006 for a path that is not UTF-8, 4001 for
+ * a handle that is not a document (also a NULL document).
  */
 QVT_API QVTError QVTDocAddBitmapFromFile(QVTDocument document, const QVTPathChar* path, QVTPDFBitmap* bitmap);
 
@@ -528,7 +530,8 @@ QVT_API QVTError QVTDocAddBitmapFromFile(QVTDocument document, const QVTPathChar
  * depths above 16 (data: the value), also for a colour pair not listed;
  * 3008 for depths other than 1, 2, 4, 8, 16 or a stride shorter than a row;
  * 3009 for buffers shorter than their rows; 3015 for image bytes the image
- * library cannot read; 4001 for a handle that is not a document.
+ * library cannot read; image bytes otherwise as QVTDocAddBitmapFromFile; 4001
+ * for a handle that is not a document.
  */
 QVT_API QVTError QVTDocAddBitmapFromMemory(QVTDocument document, QVTBool isImageFile, const unsigned char* data,
                                            int dataLength, int width, int stride, int height, int colorModel,
