@@ -592,6 +592,49 @@ TEST_F(AnnotationTest, FactoryWrapsEverySubtypeAndListingsSkipOddEntries)
               LastCode([&] { Annotation::Create(doc->GetCore(), pageDict, pageDict->Annots->front().ObjectB); }));
 }
 
+// The kind tests read only the dictionary itself: /IRT targets are not
+// looked at, and a /State without /StateModel makes no state reply.
+TEST_F(AnnotationTest, KindTestsTellRepliesStateRepliesGroupMembersAndPopupsApart)
+{
+    struct Case {
+        const char* entries;
+        bool reply, stateReply, subordinate, markupPopup, root;
+    };
+    const Case cases[] = {
+        {"/Subtype /Square", false, false, false, false, true},
+        {"/Subtype /Square /IRT 10 0 R", true, false, false, false, false},
+        {"/Subtype /Square /IRT 10 0 R /RT /Group", false, false, true, false, true},
+        {"/Subtype /Text /StateModel (Review) /IRT 10 0 R", false, true, false, false, false},
+        {"/Subtype /Text /State (Accepted) /IRT 10 0 R", true, false, false, false, false},
+        {"/Subtype /Text /StateModel (Marked) /IRT 10 0 R /RT /Group", false, false, false, false, true},
+        {"/Subtype /Popup /Parent 10 0 R", false, false, false, true, false},
+        {"/Subtype /Popup", false, false, false, false, true},
+        {"/Subtype /Link /IRT 10 0 R", false, false, false, false, true},
+    };
+    PdfText pdf;
+    std::string refs;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        refs += std::to_string(10 + i) + " 0 R ";
+        pdf.Obj(10 + i, "<< /Type /Annot /Rect [0 0 1 1] " + std::string(cases[i].entries) + " >>");
+    }
+    pdf.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Annots [" + refs + "] >>")
+        .XRef("/Size " + std::to_string(10 + sizeof(cases) / sizeof(cases[0])) + " /Root 1 0 R");
+    Document::Ptr doc = OpenBytes(pdf.Text(), 0, "kinds.pdf");
+    Page::PageHandle page = doc->GetPage(1)->GetPageADP();
+    for (std::size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i) {
+        SCOPED_TRACE(cases[i].entries);
+        const Annotation::AnnotHandle item = page->Annots->at(i).ObjectB;
+        EXPECT_EQ(cases[i].reply, AnnotIsReply(item));
+        EXPECT_EQ(cases[i].stateReply, AnnotIsStateReply(item));
+        EXPECT_EQ(cases[i].subordinate, AnnotIsGroupSubordinate(item));
+        EXPECT_EQ(cases[i].markupPopup, AnnotIsMarkupPopup(item));
+        EXPECT_EQ(cases[i].root, AnnotIsRoot(item));
+    }
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([] { AnnotIsTextMarkup(Annotation::AnnotHandle()); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([] { AnnotIsMarkup(Annotation::AnnotHandle()); }));
+}
+
 TEST_F(AnnotationTest, PageFactoriesAppendInCallOrderAndKeepTheArrayForm)
 {
     Document::Ptr doc = Make();
