@@ -79,11 +79,54 @@ std::size_t RowBytes(int W, int ncomp, int bpc)
 // share of the side that its output sample is drawn on, where blocks of f
 // with a short last one would stretch the last samples over a whole block.
 struct Blocks {
-    Blocks(int n, int f) : size(n), count(int((std::int64_t(n) + f - 1) / f)) {}
-    int Start(int i) const { return int(std::int64_t(i) * size / count); }
-    int size;
+    Blocks(int n, int f) : count(int((std::int64_t(n) + f - 1) / f)), starts(std::size_t(count) + 1)
+    {
+        for (int i = 0; i <= count; ++i)
+            starts[std::size_t(i)] = int(std::int64_t(i) * n / count);
+    }
+    int Start(int i) const { return starts[std::size_t(i)]; }
     int count;
+    std::vector<int> starts;
 };
+
+// Writes the averages of one row of blocks: sums over `rows` rows each.
+void WriteAverages(const std::uint64_t* sums, const Blocks& columns, int rows, int ncomp, std::uint8_t* out)
+{
+    for (int i = 0; i < columns.count; ++i) {
+        const std::uint64_t count = std::uint64_t(columns.Start(i + 1) - columns.Start(i)) * unsigned(rows);
+        // Sums of fewer than 2^24 samples fit the faster 32-bit division.
+        if (count < (1u << 24)) {
+            const std::uint32_t n = std::uint32_t(count);
+            for (int c = 0; c < ncomp; ++c)
+                out[c] = std::uint8_t(std::uint32_t(sums[c]) / n);
+        } else {
+            for (int c = 0; c < ncomp; ++c)
+                out[c] = std::uint8_t(sums[c] / count);
+        }
+        sums += ncomp;
+        out += ncomp;
+    }
+}
+
+// Adds one row of 8-bit samples to the sums of its blocks, N components a
+// pixel (0: `ncomp`, given at run time).
+template <int N>
+void AddRow8(const std::uint8_t* row, const Blocks& columns, int ncomp, std::uint64_t* sums)
+{
+    const int n = N ? N : ncomp;
+    const std::uint8_t* p = row;
+    for (int i = 0; i < columns.count; ++i, sums += n) {
+        const int length = columns.Start(i + 1) - columns.Start(i);
+        for (int c = 0; c < n; ++c) {
+            std::uint64_t sum = 0;
+            const std::uint8_t* q = p + c;
+            for (int k = 0; k < length; ++k, q += n)
+                sum += *q;
+            sums[c] += sum;
+        }
+        p += std::size_t(length) * unsigned(n);
+    }
+}
 
 // A sample of `bpc` bits on 0..255.
 unsigned Scale(unsigned s, int bpc)
@@ -121,7 +164,19 @@ void DownSampling(const std::uint8_t* source, std::uint8_t* destination, int W, 
         }
         std::fill(sums.begin(), sums.end(), 0);
         for (int y = y0; y < y1; ++y) {
-            SampleReader reader(source + std::size_t(y) * rowBytes, bpc);
+            const std::uint8_t* row = source + std::size_t(y) * rowBytes;
+            if (bpc == 8) {
+                if (ncomp == 1)
+                    AddRow8<1>(row, columns, ncomp, sums.data());
+                else if (ncomp == 3)
+                    AddRow8<3>(row, columns, ncomp, sums.data());
+                else if (ncomp == 4)
+                    AddRow8<4>(row, columns, ncomp, sums.data());
+                else
+                    AddRow8<0>(row, columns, ncomp, sums.data());
+                continue;
+            }
+            SampleReader reader(row, bpc);
             std::uint64_t* block = sums.data();
             int next = columns.Start(1), i = 0;
             for (int x = 0; x < W; ++x) {
@@ -133,13 +188,7 @@ void DownSampling(const std::uint8_t* source, std::uint8_t* destination, int W, 
                     block[c] += Scale(reader.Next(), bpc);
             }
         }
-        for (int i = 0; i < columns.count; ++i) {
-            const std::uint64_t count = std::uint64_t(columns.Start(i + 1) - columns.Start(i)) * unsigned(y1 - y0);
-            for (int c = 0; c < ncomp; ++c) {
-                const std::size_t k = std::size_t(i) * unsigned(ncomp) + unsigned(c);
-                out[k] = std::uint8_t(sums[k] / count);
-            }
-        }
+        WriteAverages(sums.data(), columns, y1 - y0, ncomp, out);
     }
 }
 
@@ -187,14 +236,7 @@ void DownSamplingPalette(const std::uint8_t* source, std::uint8_t* destination, 
                     block[c] += colour[c];
             }
         }
-        std::uint8_t* out = destination + std::size_t(j) * outRow;
-        for (int i = 0; i < columns.count; ++i) {
-            const std::uint64_t count = std::uint64_t(columns.Start(i + 1) - columns.Start(i)) * unsigned(y1 - y0);
-            for (int c = 0; c < baseComps; ++c) {
-                const std::size_t k = std::size_t(i) * unsigned(baseComps) + unsigned(c);
-                out[k] = std::uint8_t(sums[k] / count);
-            }
-        }
+        WriteAverages(sums.data(), columns, y1 - y0, baseComps, destination + std::size_t(j) * outRow);
     }
 }
 

@@ -180,6 +180,19 @@ public:
         return Locate(currentBand, x, y);
     }
 
+    // Pixel 0 of row y (0 <= y < height) with the rest of the row after it,
+    // converting the band that holds it; null when bands hold columns.
+    const std::uint8_t* Row(int y)
+    {
+        if (wholeImage)
+            return wholeImageBuffer->data() + std::size_t(y) * width * Bpp;
+        if (coordType != CoordType::Y)
+            return nullptr;
+        if (currentBand.Holds(y))
+            return currentBand.bytes.data() + std::size_t(y - currentBand.first) * width * Bpp;
+        return At(0, y);
+    }
+
     // First and last line of the current band.
     int BandStart() const { return currentBand.first; }
     int BandEnd() const { return currentBand.first + currentBand.count - 1; }

@@ -99,10 +99,8 @@ public:
     {
         m_x = m_x0 = x;
         m_y = y;
-        if (m_first) {
-            m_first = false;
-            m_cache->Start(x, y);
-        }
+        start(x, y);
+        row();
         return pixel();
     }
     const agg::int8u* next_x()
@@ -114,18 +112,45 @@ public:
     {
         ++m_y;
         m_x = m_x0;
+        row();
         return pixel();
+    }
+
+    // Direct reads for footprints: a column clamped into the source; row y
+    // (clamped) when it lies whole in one buffer, else null; the pixel.
+    int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    const agg::int8u* row_ptr(int y)
+    {
+        start(0, y);
+        return m_cache->Row(y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
+    }
+    const agg::int8u* pixel_ptr(int x, int y)
+    {
+        start(x, y);
+        return m_cache->At(column(x), y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
     }
 
     // Set until the first request.
     bool m_first = true;
 
 private:
+    void start(int x, int y)
+    {
+        if (m_first) {
+            m_first = false;
+            m_cache->Start(x, y);
+        }
+    }
+    // The current row, whole in one buffer when the cache holds rows.
+    void row()
+    {
+        m_cy = m_y < 0 ? 0 : m_y >= m_height ? m_height - 1 : m_y;
+        m_row = m_cache->Row(m_cy);
+    }
     const agg::int8u* pixel()
     {
         const int x = m_x < 0 ? 0 : m_x >= m_width ? m_width - 1 : m_x;
-        const int y = m_y < 0 ? 0 : m_y >= m_height ? m_height - 1 : m_y;
-        return m_cache->At(x, y);
+        return m_row ? m_row + x * pix_width : m_cache->At(x, m_cy);
     }
 
     const PixFmtSrc* m_source;
@@ -135,6 +160,8 @@ private:
     int m_x = 0;
     int m_x0 = 0;
     int m_y = 0;
+    int m_cy = 0;
+    const agg::int8u* m_row = nullptr;
 };
 
 // An 8-bit mask, one byte a sample; positions outside take the nearest edge
@@ -162,6 +189,10 @@ public:
         m_x = m_x0;
         return pixel();
     }
+
+    int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    const agg::int8u* row_ptr(int y) const { return m_rows->row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y); }
+    const agg::int8u* pixel_ptr(int x, int y) const { return row_ptr(y) + column(x); }
 
 private:
     const agg::int8u* pixel() const
@@ -308,30 +339,73 @@ public:
         : base_type(source, interpolator, filter)
     {
     }
+    // The footprint's weights are worked out once per axis and its samples
+    // read by rows, which gives what the sample-by-sample walk of the
+    // footprint gives.
     void generate(color_type* span, int x, int y, unsigned len)
     {
+        const int diameter = int(this->m_filter->diameter());
+        const int filter_scale = diameter << agg::image_subpixel_shift;
+        const int radius_x = (diameter * this->m_rx) >> 1;
+        const int radius_y = (diameter * this->m_ry) >> 1;
+        const agg::int16* weights = this->m_filter->weight_array();
+        Source& source = *this->m_source;
         this->m_interpolator->begin(x + 0.5, y + 0.5, len);
         do {
             int ix, iy;
             this->m_interpolator->coordinates(&ix, &iy);
-            long sums[channels];
+            ix += 128 - radius_x;
+            iy += 128 - radius_y;
+            const int x_lr = ix >> agg::image_subpixel_shift, y_lr = iy >> agg::image_subpixel_shift;
+            int nx = 0, ny = 0;
+            for (int h = ((agg::image_subpixel_mask - (ix & agg::image_subpixel_mask)) * this->m_rx_inv) >>
+                         agg::image_subpixel_shift;
+                 nx < kMaxTaps; h += this->m_rx_inv) {
+                m_weightsX[nx] = weights[h];
+                m_columns[nx] = source.column(x_lr + nx);
+                ++nx;
+                if (h + this->m_rx_inv >= filter_scale)
+                    break;
+            }
+            for (int h = ((agg::image_subpixel_mask - (iy & agg::image_subpixel_mask)) * this->m_ry_inv) >>
+                         agg::image_subpixel_shift;
+                 ny < kMaxTaps; h += this->m_ry_inv) {
+                m_weightsY[ny++] = weights[h];
+                if (h + this->m_ry_inv >= filter_scale)
+                    break;
+            }
+            int sums[channels];
             for (int c = 0; c < channels; ++c)
                 sums[c] = agg::image_filter_scale / 2;
+            int total = 0;
             const agg::int8u* last = nullptr;
-            int total = this->Footprint(ix, iy, [&](const agg::int8u* p, int weight) {
-                for (int c = 0; c < channels; ++c)
-                    sums[c] += long(p[c]) * weight;
-                last = p;
-            });
+            for (int r = 0; r < ny; ++r) {
+                const agg::int8u* row = source.row_ptr(y_lr + r);
+                for (int k = 0; k < nx; ++k) {
+                    const int weight =
+                        (m_weightsY[r] * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                    last = row ? row + m_columns[k] * channels : source.pixel_ptr(m_columns[k], y_lr + r);
+                    for (int c = 0; c < channels; ++c)
+                        sums[c] += last[c] * weight;
+                    total += weight;
+                }
+            }
             agg::int8u values[channels];
             for (int c = 0; c < channels; ++c) {
-                const long v = total > 0 ? sums[c] / total : last[c];
+                const int v = total > 0 ? sums[c] / total : last[c];
                 values[c] = agg::int8u(v < 0 ? 0 : v > 255 ? 255 : v);
             }
             *span++ = color_channels<Color>::make(values, 255);
             ++*this->m_interpolator;
         } while (--len);
     }
+
+private:
+    // Samples on one axis of a footprint at most (twice the scale limit).
+    enum { kMaxTaps = 512 };
+    int m_weightsX[kMaxTaps];
+    int m_weightsY[kMaxTaps];
+    int m_columns[kMaxTaps];
 };
 
 template <class Source>

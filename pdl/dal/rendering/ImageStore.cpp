@@ -63,6 +63,29 @@ std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::
     return &m_PatternImages.back().second;
 }
 
+bool ImageStore::TableKey::operator<(const TableKey& other) const
+{
+    if (m_Family != other.m_Family)
+        return m_Family < other.m_Family;
+    if (m_Space != other.m_Space)
+        return m_Space < other.m_Space;
+    if (m_Bits != other.m_Bits)
+        return m_Bits < other.m_Bits;
+    if (m_Target != other.m_Target)
+        return m_Target < other.m_Target;
+    return m_Decode < other.m_Decode;
+}
+
+boost::shared_array<std::uint8_t>* ImageStore::Table(const TableKey& key)
+{
+    const auto found = m_Tables.find(key);
+    if (found != m_Tables.end())
+        return &found->second;
+    if (m_Tables.size() >= kMaxTables)
+        return nullptr;
+    return &m_Tables[key];
+}
+
 } // namespace Rendering
 } // namespace DAL
 } // namespace PDL

@@ -8,11 +8,15 @@
 //   table), the oldest dropped beyond kMaxBytes;
 // - the images converted whole for the cells of a tiling pattern, keyed by
 //   the samples they were converted from, dropped when an image is drawn
-//   outside a pattern cell or beyond kMaxPatternBytes.
+//   outside a pattern cell or beyond kMaxPatternBytes;
+// - the converter's tables of converted sample values, by what they convert
+//   (colour space, depth, decode array, target), shared by every image
+//   read the same way.
 // Included only by the renderer's files.
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,9 +89,25 @@ struct ImageStore {
     std::vector<std::uint8_t>* PatternImage(const PatternKey& key, std::size_t bytes);
     void ClearPatternImages() { m_PatternImages.clear(); }
 
+    // How samples are read and converted.
+    struct TableKey {
+        int m_Family = -1;
+        const void* m_Space = nullptr;
+        std::uint8_t m_Bits = 0;
+        std::vector<double> m_Decode;
+        int m_Target = 0;
+        bool operator<(const TableKey& other) const;
+    };
+    // Tables kept at most.
+    static const std::size_t kMaxTables = 64;
+    // The table for `key`, empty until the converter made one; null when no
+    // more are kept.
+    boost::shared_array<std::uint8_t>* Table(const TableKey& key);
+
     std::list<Entry> m_Entries;
     std::size_t m_TotalBytes = 0;
     std::list<std::pair<PatternKey, std::vector<std::uint8_t> > > m_PatternImages;
+    std::map<TableKey, boost::shared_array<std::uint8_t> > m_Tables;
 };
 
 } // namespace Rendering

@@ -82,6 +82,8 @@ struct ImageDraw {
     unsigned long bandSize;
     // The whole converted image of a pattern cell, or null for bands.
     std::vector<std::uint8_t>* wholeImage;
+    // The converter's table kept for images read the same way, or null.
+    boost::shared_array<std::uint8_t>* table;
     agg::trans_affine imageInverse;
     bool resampleImage;
     const AGG::row_accessor* mask;
@@ -164,6 +166,8 @@ void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
     Cache cache(*draw.source, draw.width, draw.height, draw.bits, 8, draw.colorSpace, draw.target, *draw.decode,
                 *draw.colors, draw.axis, draw.bandSize, draw.wholeImage != nullptr,
                 draw.wholeImage ? *draw.wholeImage : bandsOnly, false, false);
+    if (draw.table)
+        cache.lookupTable = *draw.table;
     Accessor accessor(*draw.source, cache);
     AGG::image_interpolator interpolator(draw.imageInverse);
     // Without a mask the mask generators read one opaque sample and are not used.
@@ -178,11 +182,69 @@ void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
         RenderSpansClipped(*draw.area, draw.clip, pipeline.m_Base, allocator, generator);
     else
         RenderSpansClipped(*draw.area, draw.clip, pipeline.m_PlainBase, allocator, generator);
+    if (draw.table)
+        *draw.table = cache.lookupTable;
 }
 
 bool IsDeviceFamily(Family family)
 {
     return family == Family::DeviceGray || family == Family::DeviceRGB || family == Family::DeviceCMYK;
+}
+
+// Samples about to be drawn, and what reducing them made.
+struct ImageSamples {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint8_t bits;
+    int components;
+    Renderer::ColorSpacePtr colorSpace;
+    std::vector<double> decode;
+    std::vector<std::uint8_t> reduced;
+};
+
+// The samples averaged down by fx x fy to 8 bits. Indexed samples are
+// averaged through their palette into the base space (or, when the palette
+// cannot be read, take the index at each block's centre).
+void Reduce(ImageSamples& image, int fx, int fy)
+{
+    const std::uint32_t width = (image.width + std::uint32_t(fx) - 1) / std::uint32_t(fx);
+    const std::uint32_t height = (image.height + std::uint32_t(fy) - 1) / std::uint32_t(fy);
+    const std::size_t pixels = std::size_t(width) * height;
+    if (image.colorSpace->Family == Family::Indexed && image.bits <= 8) {
+        const ADP::ColorSpace& indexed = *image.colorSpace.operator->();
+        const ADP::Memory::AutoLockPtr pin(indexed.LookupStream);
+        const std::string& table =
+            indexed.LookupStream.IsEmpty() ? indexed.LookupString : indexed.LookupStream->m_Data.Get();
+        const int entries = int(indexed.HiVal) + 1;
+        const int baseComponents = indexed.Base.IsEmpty() ? 0 : Colors::GetCompNum(indexed.Base);
+        if (baseComponents > 0 && table.size() >= std::size_t(entries) * unsigned(baseComponents)) {
+            image.reduced.resize(pixels * unsigned(baseComponents));
+            DownSamplingPalette(image.data, image.reduced.data(), int(image.width), int(image.height), image.bits,
+                                fx, fy, image.decode, reinterpret_cast<const std::uint8_t*>(table.data()), entries,
+                                baseComponents);
+            image.colorSpace = indexed.Base;
+            image.components = baseComponents;
+            image.decode.clear();
+        } else {
+            image.reduced.resize(pixels);
+            DownSampling(image.data, image.reduced.data(), int(image.width), int(image.height), 1, image.bits, fx, fy,
+                         true);
+            // The same indexes read at 8 bits.
+            if (image.decode.size() == 2)
+                image.decode[1] = image.decode[0] + (image.decode[1] - image.decode[0]) * 255 / ((1 << image.bits) - 1);
+        }
+    } else {
+        image.reduced.resize(pixels * unsigned(image.components));
+        DownSampling(image.data, image.reduced.data(), int(image.width), int(image.height), image.components,
+                     image.bits, fx, fy, false);
+    }
+    image.data = image.reduced.data();
+    image.size = image.reduced.size();
+    image.width = width;
+    image.height = height;
+    image.bits = 8;
 }
 
 // A FNV-1a hash of the samples, which identify a pattern cell's image.
@@ -412,46 +474,18 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
         decode.clear();
     }
 
-    const std::uint8_t* drawn = reinterpret_cast<const std::uint8_t*>(samples->data());
-    std::size_t drawnSize = samples->size();
-    std::vector<std::uint8_t> reduced;
+    ImageSamples drawn{reinterpret_cast<const std::uint8_t*>(samples->data()),
+                       samples->size(),
+                       width,
+                       height,
+                       bits,
+                       components,
+                       colorSpace,
+                       decode,
+                       {}};
     int fx = 0, fy = 0;
-    if (options.m_DownsampleImages && ReductionFactors(width, height, fx, fy)) {
-        const std::uint32_t reducedWidth = (width + std::uint32_t(fx) - 1) / std::uint32_t(fx);
-        const std::uint32_t reducedHeight = (height + std::uint32_t(fy) - 1) / std::uint32_t(fy);
-        const std::size_t pixels = std::size_t(reducedWidth) * reducedHeight;
-        if (colorSpace->Family == Family::Indexed && bits <= 8) {
-            // Through the palette: averages of colours, never of indexes.
-            const ADP::ColorSpace& indexed = *colorSpace.operator->();
-            const ADP::Memory::AutoLockPtr pin(indexed.LookupStream);
-            const std::string& table =
-                indexed.LookupStream.IsEmpty() ? indexed.LookupString : indexed.LookupStream->m_Data.Get();
-            const int entries = int(indexed.HiVal) + 1;
-            const int baseComponents = indexed.Base.IsEmpty() ? 0 : Colors::GetCompNum(indexed.Base);
-            if (baseComponents > 0 && table.size() >= std::size_t(entries) * unsigned(baseComponents)) {
-                reduced.resize(pixels * unsigned(baseComponents));
-                DownSamplingPalette(drawn, reduced.data(), int(width), int(height), bits, fx, fy, decode,
-                                    reinterpret_cast<const std::uint8_t*>(table.data()), entries, baseComponents);
-                colorSpace = indexed.Base;
-                components = baseComponents;
-                decode.clear();
-            } else {
-                // The index at each block's centre.
-                reduced.resize(pixels);
-                DownSampling(drawn, reduced.data(), int(width), int(height), 1, bits, fx, fy, true);
-                if (decode.size() == 2)
-                    decode[1] = decode[0] + (decode[1] - decode[0]) * 255 / ((1 << bits) - 1);
-            }
-        } else {
-            reduced.resize(pixels * unsigned(components));
-            DownSampling(drawn, reduced.data(), int(width), int(height), components, bits, fx, fy, false);
-        }
-        drawn = reduced.data();
-        drawnSize = reduced.size();
-        width = reducedWidth;
-        height = reducedHeight;
-        bits = 8;
-    }
+    if (options.m_DownsampleImages && ReductionFactors(width, height, fx, fy))
+        Reduce(drawn, fx, fy);
 
     // The mask at its own size: /Mask, else the colour key, else /SMask.
     const std::uint8_t* mask = nullptr;
@@ -488,7 +522,8 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             maskHeight = h;
         }
     }
-    DrawImage(options, core, width, height, colorSpace, bits, drawn, drawnSize, decode, mask, maskWidth, maskHeight);
+    DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,
+              drawn.decode, mask, maskWidth, maskHeight);
 }
 
 bool Renderer::ReductionFactors(std::uint32_t width, std::uint32_t height, int& fx, int& fy) const
@@ -623,6 +658,14 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
         store.ClearPatternImages();
     }
 
+    ImageStore::TableKey table;
+    table.m_Family = static_cast<int>(colorSpace->Family);
+    table.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
+    table.m_Bits = bitsPerComponent;
+    table.m_Decode = decode;
+    table.m_Target = static_cast<int>(m_TargetColorSpace);
+    draw.table = store.Table(table);
+
     draw.alpha = ToAlphaByte(m_State.m_FillAlpha);
     if (draw.alpha == 0)
         return;
@@ -670,8 +713,22 @@ void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, cons
     const std::string* data = GridData(image.Data, needed, padded);
     if (!data)
         return;
-    DrawImage(options, core, image.Width, image.Height, colorSpace, image.BitsPerComponent,
-              reinterpret_cast<const std::uint8_t*>(data->data()), data->size(), image.Decode, nullptr, 0, 0);
+    ImageSamples drawn{reinterpret_cast<const std::uint8_t*>(data->data()),
+                       data->size(),
+                       image.Width,
+                       image.Height,
+                       image.BitsPerComponent,
+                       Colors::GetCompNum(colorSpace),
+                       colorSpace,
+                       image.Decode,
+                       {}};
+    // Reduced like image XObjects, so that an inline image drawn much
+    // smaller than its grid costs no more to draw.
+    int fx = 0, fy = 0;
+    if (options.m_DownsampleImages && ReductionFactors(image.Width, image.Height, fx, fy))
+        Reduce(drawn, fx, fy);
+    DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,
+              drawn.decode, nullptr, 0, 0);
 }
 
 } // namespace Rendering
