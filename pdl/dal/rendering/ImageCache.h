@@ -181,13 +181,18 @@ public:
     }
 
     // Pixel 0 of row y (0 <= y < height) with the rest of the row after it,
-    // converting the band that holds it; null when bands hold columns.
+    // converting the band that holds it; null when bands hold columns and
+    // the current band is not all of them.
     const std::uint8_t* Row(int y)
     {
         if (wholeImage)
             return wholeImageBuffer->data() + std::size_t(y) * width * Bpp;
-        if (coordType != CoordType::Y)
+        if (coordType != CoordType::Y) {
+            // A band of every column holds whole rows too.
+            if (currentBand.valid && currentBand.first == 0 && std::uint32_t(currentBand.count) == width)
+                return currentBand.bytes.data() + std::size_t(y) * width * Bpp;
             return nullptr;
+        }
         if (currentBand.Holds(y))
             return currentBand.bytes.data() + std::size_t(y - currentBand.first) * width * Bpp;
         return At(0, y);
