@@ -89,27 +89,33 @@ struct Blocks {
     std::vector<int> starts;
 };
 
-// Writes the averages of one row of blocks: sums over `rows` rows each.
+// Writes the averages of one row of blocks: sums over `rows` rows each. The
+// quotients are exact; blocks of one size share a reciprocal, which spares a
+// division per sample.
 void WriteAverages(const std::uint64_t* sums, const Blocks& columns, int rows, int ncomp, std::uint8_t* out)
 {
+    std::uint64_t count = 0;
+    double inverse = 0;
     for (int i = 0; i < columns.count; ++i) {
-        const std::uint64_t count = std::uint64_t(columns.Start(i + 1) - columns.Start(i)) * unsigned(rows);
-        // Sums of fewer than 2^24 samples fit the faster 32-bit division.
-        if (count < (1u << 24)) {
-            const std::uint32_t n = std::uint32_t(count);
-            for (int c = 0; c < ncomp; ++c)
-                out[c] = std::uint8_t(std::uint32_t(sums[c]) / n);
-        } else {
-            for (int c = 0; c < ncomp; ++c)
-                out[c] = std::uint8_t(sums[c] / count);
+        const std::uint64_t n = std::uint64_t(columns.Start(i + 1) - columns.Start(i)) * unsigned(rows);
+        if (n != count) {
+            count = n;
+            inverse = 1.0 / double(n);
+        }
+        for (int c = 0; c < ncomp; ++c) {
+            const std::uint64_t sum = sums[c];
+            std::uint64_t q = std::uint64_t(double(sum) * inverse);
+            if (q * count > sum)
+                --q;
+            else if ((q + 1) * count <= sum)
+                ++q;
+            out[c] = std::uint8_t(q);
         }
         sums += ncomp;
         out += ncomp;
     }
 }
 
-// Adds one row of 8-bit samples to the sums of its blocks, N components a
-// pixel (0: `ncomp`, given at run time).
 template <int N>
 void AddRow8(const std::uint8_t* row, const Blocks& columns, int ncomp, std::uint64_t* sums)
 {
@@ -117,6 +123,16 @@ void AddRow8(const std::uint8_t* row, const Blocks& columns, int ncomp, std::uin
     const std::uint8_t* p = row;
     for (int i = 0; i < columns.count; ++i, sums += n) {
         const int length = columns.Start(i + 1) - columns.Start(i);
+        if (N) {
+            // One pass over the block's pixels, all components at once.
+            std::uint32_t block[N ? N : 1] = {};
+            for (int k = 0; k < length; ++k, p += N)
+                for (int c = 0; c < N; ++c)
+                    block[c] += p[c];
+            for (int c = 0; c < N; ++c)
+                sums[c] += block[c];
+            continue;
+        }
         for (int c = 0; c < n; ++c) {
             std::uint64_t sum = 0;
             const std::uint8_t* q = p + c;
