@@ -222,7 +222,16 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
     Rasterizer& fillArea = pipes.m_FillRasterizer;
     fillArea.reset();
     fillArea.filling_rule(agg::fill_non_zero);
-    ClipPathF(options, square, fillArea, true);
+    // The square placed as the mask is, on whole pixels when upright.
+    const agg::trans_affine ctm = m_State.m_CTM;
+    m_State.m_CTM = GridFitted(ctm);
+    try {
+        ClipPathF(options, square, fillArea, true);
+    } catch (...) {
+        m_State.m_CTM = ctm;
+        throw;
+    }
+    m_State.m_CTM = ctm;
     // The stencil's colour is no longer the paint's: full coverage is 255.
     std::fill(draw.color, draw.color + 5, std::uint8_t(255));
     MultiplyIntoMask(area, pipes.ClipMask(), m_Width, m_Height, draw);
