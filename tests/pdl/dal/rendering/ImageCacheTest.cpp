@@ -8,6 +8,7 @@
 
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/dal/rendering/ImageSpans.h"
+#include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 
 namespace Talvorennick {
@@ -230,6 +231,39 @@ TEST_F(ImageCacheTest, AccessorStartsTheCacheNearItsFirstRequest)
     EXPECT_EQ(Value(0, 5), *reader.span(0, 5, 1));
     EXPECT_EQ(1u, whole->Conversions());
     EXPECT_EQ(GrayCache::RowsForward, whole->direction);
+}
+
+// Pattern cells convert their images once: each image keeps a buffer of its
+// own (a cell that draws two images shows both), found again by its samples.
+TEST(ImageStorePatternImages, EachImageOfACellHasItsOwnBuffer)
+{
+    ImageStore store;
+    ImageStore::PatternKey first;
+    first.m_Hash = 1;
+    first.m_Size = 16;
+    first.m_Width = first.m_Height = 4;
+    first.m_Bits = 8;
+    ImageStore::PatternKey second = first;
+    second.m_Hash = 2;
+    ImageStore::PatternKey decoded = first;
+    decoded.m_Decode = {1, 0};
+
+    std::vector<std::uint8_t>* a = store.PatternImage(first, 16);
+    ASSERT_NE(nullptr, a);
+    a->assign(16, 7);
+    std::vector<std::uint8_t>* b = store.PatternImage(second, 16);
+    std::vector<std::uint8_t>* c = store.PatternImage(decoded, 16);
+    ASSERT_NE(nullptr, b);
+    ASSERT_NE(nullptr, c);
+    EXPECT_NE(a, b);
+    EXPECT_NE(a, c);
+    EXPECT_TRUE(b->empty());
+    // The next cell finds the first image converted.
+    EXPECT_EQ(std::vector<std::uint8_t>(16, 7), *store.PatternImage(first, 16));
+    // Beyond the bound nothing is kept; an image drawn elsewhere ends them.
+    EXPECT_EQ(nullptr, store.PatternImage(second, ImageStore::kMaxPatternBytes + 1));
+    store.ClearPatternImages();
+    EXPECT_TRUE(store.PatternImage(first, 16)->empty());
 }
 
 } // namespace
