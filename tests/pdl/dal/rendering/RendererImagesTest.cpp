@@ -282,6 +282,26 @@ TEST_F(RendererImages, FillAlphaAndTheChoiceOfSampling)
     EXPECT_NEAR(127, half[1], 1);
     Draw("/A gs q 20 0 0 20 0 0 cm /Im Do Q", resources, {{10, Image(rgb, kQuadrants)}}, ColorSpace::SRGB, true);
     EXPECT_EQ(half, Rgb(5, 15));
+    // On gray and CMYK targets too: halfway between the image and the paper
+    // (a target with alpha, cleared transparent, takes half coverage).
+    for (const ColorSpace target : {ColorSpace::Gray18, ColorSpace::CMYK})
+        for (const bool alpha : {false, true}) {
+            const std::string entries = target == ColorSpace::CMYK
+                                            ? "/Width 1 /Height 1 /ColorSpace /DeviceCMYK /BitsPerComponent 8"
+                                            : "/Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8";
+            const std::string sample = target == ColorSpace::CMYK ? "c8643200" : "40";
+            const int paper = target == ColorSpace::CMYK ? 0 : 255;
+            const std::size_t colours = target == ColorSpace::CMYK ? 4 : 1;
+            Draw("q 20 0 0 20 0 0 cm /Im Do Q", resources, {{10, Image(entries, sample)}}, target, alpha);
+            const std::vector<int> full = At(10, 10);
+            Draw("/A gs q 20 0 0 20 0 0 cm /Im Do Q", resources, {{10, Image(entries, sample)}}, target, alpha);
+            const std::vector<int> halfway = At(10, 10);
+            ASSERT_EQ(full.size(), halfway.size());
+            for (std::size_t i = 0; i < colours; ++i)
+                EXPECT_NEAR((full[i] + paper) / 2, halfway[i], 1) << int(target) << " alpha " << alpha << " " << i;
+            if (alpha)
+                EXPECT_NEAR(128, halfway.back(), 1);
+        }
 
     // 24 columns of 0 and 255 on 20 pixels (1.2 samples a pixel): resampled,
     // pixels mix both; nearest neighbour keeps them pure.
