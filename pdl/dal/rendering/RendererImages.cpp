@@ -713,22 +713,9 @@ void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, cons
     const std::string* data = GridData(image.Data, needed, padded);
     if (!data)
         return;
-    ImageSamples drawn{reinterpret_cast<const std::uint8_t*>(data->data()),
-                       data->size(),
-                       image.Width,
-                       image.Height,
-                       image.BitsPerComponent,
-                       Colors::GetCompNum(colorSpace),
-                       colorSpace,
-                       image.Decode,
-                       {}};
-    // Reduced like image XObjects, so that an inline image drawn much
-    // smaller than its grid costs no more to draw.
-    int fx = 0, fy = 0;
-    if (options.m_DownsampleImages && ReductionFactors(image.Width, image.Height, fx, fy))
-        Reduce(drawn, fx, fy);
-    DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,
-              drawn.decode, nullptr, 0, 0);
+    // Inline images are drawn as they stand: never reduced, never masked.
+    DrawImage(options, core, image.Width, image.Height, colorSpace, image.BitsPerComponent,
+              reinterpret_cast<const std::uint8_t*>(data->data()), data->size(), image.Decode, nullptr, 0, 0);
 }
 
 } // namespace Rendering
