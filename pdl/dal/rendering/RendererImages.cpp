@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <typeinfo>
 
 #include <agg_conv_transform.h>
 #include <agg_span_allocator.h>
@@ -393,25 +394,31 @@ void Renderer::DrawImageXObject(const Options& options, Core& core, const Resour
         m_OptionalContent.reset(new OptionalContent(core));
     if (!m_OptionalContent->IsVisible(image->OCGroup, image->OCMembership))
         return;
-    const ADP::Stream_XObject_Image& xobject = *image.operator->();
-    if (xobject.ImageMask) {
-        std::uint64_t needed = 0;
-        if (!CheckImageGrid(xobject.Width, xobject.Height, 1, 1, needed))
+    // A /Mask or /SMask that names an object read as another class (a page,
+    // a font) throws std::bad_cast: the image's resources are damaged.
+    try {
+        const ADP::Stream_XObject_Image& xobject = *image.operator->();
+        if (xobject.ImageMask) {
+            std::uint64_t needed = 0;
+            if (!CheckImageGrid(xobject.Width, xobject.Height, 1, 1, needed))
+                return;
+            ImageStore::Entry& entry = Images().Find(image);
+            const std::string& data = xobject.m_Data.Get();
+            if (entry.m_Bytes == 0)
+                Images().Account(entry, data.size() + 1);
+            DrawImageMask(options, core, resources, xobject.Width, xobject.Height,
+                          reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), xobject.Decode);
             return;
-        ImageStore::Entry& entry = Images().Find(image);
-        const std::string& data = xobject.m_Data.Get();
-        if (entry.m_Bytes == 0)
-            Images().Account(entry, data.size() + 1);
-        DrawImageMask(options, core, resources, xobject.Width, xobject.Height,
-                      reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), xobject.Decode);
-        return;
-    }
-    // Inside a glyph procedure that began with d1 only stencil masks paint.
-    if (m_ColorOpsIgnored)
-        return;
-    if (xobject.ColorSpace.IsEmpty())
+        }
+        // Inside a glyph procedure that began with d1 only stencil masks paint.
+        if (m_ColorOpsIgnored)
+            return;
+        if (xobject.ColorSpace.IsEmpty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+        PrepareAndRenderImage(options, core, resources, image);
+    } catch (const std::bad_cast&) {
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-    PrepareAndRenderImage(options, core, resources, image);
+    }
 }
 
 ImageStore& Renderer::Images()

@@ -353,28 +353,31 @@ TEST_F(RendererImages, DamagedDataDrawsWhatItCanAndWarns)
         std::string name;
         std::string image;
         ErrorCode warning;
+        std::vector<int> topLeft;
         std::vector<int> bottomRight;
     };
     const std::vector<Case> cases = {
         // Data that stops early reads as zeros.
-        {"short", Image(rgb, "ff000000ff00"), ERR_SMALL_BUFFER, kBlack},
-        {"short mask", Image(rgb + "/SMask 11 0 R", kQuadrants), ERR_SMALL_BUFFER, kWhite},
+        {"short", Image(rgb, "ff000000ff00"), ERR_SMALL_BUFFER, kRed, kBlack},
+        {"short mask", Image(rgb + "/SMask 11 0 R", kQuadrants), ERR_SMALL_BUFFER, kRed, kWhite},
         {"empty", Image("/Width 0 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8", kQuadrants),
-         ERR_PDF_RESOURCE_DAMAGED, kWhite},
+         ERR_PDF_RESOURCE_DAMAGED, kWhite, kWhite},
         // More missing than may be padded, or sides no drawing reaches:
         // nothing is drawn.
         {"far too short", Image("/Width 10000 /Height 10000 /ColorSpace /DeviceRGB /BitsPerComponent 8", kQuadrants),
-         ERR_SMALL_BUFFER, kWhite},
+         ERR_SMALL_BUFFER, kWhite, kWhite},
         {"too wide", Image("/Width 4000000000 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1", "00"),
-         ERR_NOT_ENOUGH_RESOURCES, kWhite},
+         ERR_NOT_ENOUGH_RESOURCES, kWhite, kWhite},
+        // A soft mask that names the page tree: the image is not drawn.
+        {"soft mask of another class", Image(rgb + "/SMask 2 0 R", kQuadrants), ERR_PDF_RESOURCE_DAMAGED, kWhite,
+         kWhite},
     };
     for (const Case& c : cases) {
         m_Log.m_Warnings.clear();
         Draw(content, resources,
              {{10, c.image}, {11, Image("/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "ffff")}});
         EXPECT_EQ(kRed, At(1, 1)) << c.name;
-        if (c.name == "short" || c.name == "short mask")
-            EXPECT_EQ(kRed, At(5, 15)) << c.name;
+        EXPECT_EQ(c.topLeft, At(5, 15)) << c.name;
         EXPECT_EQ(c.bottomRight, At(15, 5)) << c.name;
         ASSERT_FALSE(m_Log.m_Warnings.empty()) << c.name;
         EXPECT_EQ(Code(c.warning), m_Log.m_Warnings[0].front().GetCode()) << c.name;
