@@ -12,6 +12,7 @@
 #include "pdl/adp/Stream_Pattern_Type1.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 
@@ -206,6 +207,7 @@ void Renderer::ResetRunState()
     m_StackWarned = false;
     m_Path.remove_all();
     m_TextClipPath.remove_all();
+    m_Images.reset();
     if (m_Pipes) {
         if (m_Pipes->m_MaskInUse)
             std::memset(m_Pipes->m_ClipMaskBuffer.data(), 255, m_Pipes->m_ClipMaskBuffer.size());

@@ -72,6 +72,7 @@ typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
 // area drawn, 24.8 fixed point.
 typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> > Rasterizer;
 
+struct ImageStore;
 struct Pipelines;
 class Context;
 class OptionalContent;
@@ -351,7 +352,8 @@ private:
     // The graphics state's font changed (Tf, gs, Q): cached glyphs go.
     void OnFontChanged();
 
-    // --- XObjects (RendererXObjects.cpp) and images (RendererImages.cpp) ---
+    // --- XObjects (RendererXObjects.cpp), images (RendererImages.cpp) and
+    // stencil masks (RendererImageMasks.cpp) ---
     void ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
                             const ADP::Content::Operator& op, bool suppressed, Monitor* monitor);
     void DrawForm(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -361,10 +363,41 @@ private:
     bool DrawTransparencyGroup(const Options& options, Core& core, const ResourcesPtr& resources,
                                const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,
                                const std::string& name, Monitor* monitor);
-    void DrawImage(const Options& options, Core& core, const ResourcesPtr& resources,
-                   const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image, bool suppressed);
+    // An image XObject met by Do: nothing when its optional content is off;
+    // a stencil mask in the fill colour; else a colour image.
+    void DrawImageXObject(const Options& options, Core& core, const ResourcesPtr& resources,
+                          const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+    // A colour image XObject: its colour space (Device families through the
+    // content's defaults), the matte of its soft mask removed, reduced
+    // before conversion when drawn much smaller than its grid (with
+    // Options::m_DownsampleImages), its mask built, then DrawImage.
+    void PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
+                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+    // Packed samples (rows of ceil(width x components x bits / 8) bytes, the
+    // first at the top, `samplesSize` bytes) on the unit square of user
+    // space, with an optional 8-bit mask of its own size (255 shows) that
+    // covers the same square.
+    void DrawImage(const Options& options, Core& core, std::uint32_t width, std::uint32_t height,
+                   const ColorSpacePtr& colorSpace, std::uint8_t bitsPerComponent, const std::uint8_t* samples,
+                   std::size_t samplesSize, const std::vector<double>& decode, const std::uint8_t* mask,
+                   int maskWidth, int maskHeight);
+    // A one-bit stencil mask on the unit square, painted in the fill colour
+    // or the fill pattern. A Decode array that begins neither with 0 1 nor
+    // with 1 0: "PDL::ERR_PDF_SYNTAX".
+    void DrawImageMask(const Options& options, Core& core, const ResourcesPtr& resources, std::uint32_t width,
+                       std::uint32_t height, const std::uint8_t* samples, std::size_t samplesSize,
+                       const std::vector<double>& decode);
     void ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,
                                   const ADP::Content::Operator& op, bool suppressed);
+    ImageStore& Images();
+    // DeviceGray, DeviceRGB and DeviceCMYK as the content's defaults.
+    ColorSpacePtr DeviceColorSpace(const ColorSpacePtr& colorSpace, const ResourcesPtr& resources, Core& core) const;
+    // The whole factors by which a grid drawn under the CTM is reduced
+    // before conversion; false when it is not (both must reach 2).
+    bool ReductionFactors(std::uint32_t width, std::uint32_t height, int& fx, int& fy) const;
+    // Whether the stream the mask of `image` is made from holds enough data
+    // (a warning when not).
+    bool MaskDataUsable(const ADP::Stream_XObject_Image& image) const;
     // The parsed content of a form, kept for the renderer's life.
     boost::shared_ptr<const ADP::Content::Operators>
     FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
@@ -455,6 +488,9 @@ private:
     std::uint64_t m_ClipVersions = 0;
     // Conversions made through colour management (for tests of the cache).
     std::size_t m_ColorConversions = 0;
+    // Image XObjects drawn in this run, kept decoded, and the converted
+    // images of pattern cells (RendererImages.cpp).
+    std::unique_ptr<ImageStore> m_Images;
     // Parsed form contents by form object.
     struct FormEntry;
     std::list<FormEntry> m_Forms;
