@@ -1,0 +1,41 @@
+#pragma once
+// An offscreen buffer over a region of the target: a paint's layer, a
+// transparency group's pixels or a soft mask's group. Included only by the
+// renderer's transparency files.
+#include <cstdint>
+#include <vector>
+
+#include "pdl/dal/rendering/Renderer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+// An offscreen buffer over a region of the target.
+struct Renderer::Layer {
+    std::int32_t m_Region[4] = {0, 0, 0, 0};
+    ColorSpace m_ColorSpace = ColorSpace::SRGB;
+    // The group's own colour space when it differs in model from the target.
+    ColorSpacePtr m_ConvertFrom;
+    unsigned m_Channels = 3;
+    bool m_Alpha = true;
+    // Drawn from transparent: the colour bytes are premultiplied by alpha.
+    bool m_Premultiplied = true;
+    std::vector<std::uint8_t> m_Pixels;
+    // A non-isolated group's backdrop as it was copied.
+    std::vector<std::uint8_t> m_Backdrop;
+
+    unsigned Bpp() const { return m_Channels + (m_Alpha ? 1 : 0); }
+    std::int32_t Width() const { return m_Region[2] - m_Region[0]; }
+    std::int32_t Height() const { return m_Region[3] - m_Region[1]; }
+    void Allocate()
+    {
+        m_Pixels.assign(std::size_t(Width()) * std::size_t(Height()) * Bpp(), 0);
+    }
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
