@@ -361,13 +361,16 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
     const bool isolated = otherModel || (!group->I.IsEmpty() && group->I->m_Value);
     const bool knockout = group->K.IsEmpty() ? m_Knockout : group->K->m_Value;
     const unsigned op = m_Knockout ? AGG::comp_op_src_over : unsigned(m_State.m_BlendMode);
+    // A non-isolated group laid on with Normal, full opacity and no soft
+    // mask gives what its content drawn straight onto the backdrop gives.
+    const bool direct = !isolated && op == 1 && cover == 255 && !m_State.m_SoftMaskData;
     layer.m_ColorSpace = colorSpace;
     layer.m_Channels = Channels(colorSpace);
     if (otherModel)
         layer.m_ConvertFrom = group->CS;
     if (isolated) {
         layer.Allocate();
-    } else {
+    } else if (!direct) {
         // A copy of the backdrop, in the target's own format.
         layer.m_Alpha = m_TargetAlpha;
         layer.m_Premultiplied = false;
@@ -385,7 +388,10 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
         const ActiveGroup active(m_ActiveForms, form.GetRef());
         TargetGuard guard(*this);
         const ColorSpace enclosing = m_TargetColorSpace;
-        guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, layer.m_Alpha, knockout);
+        if (direct)
+            m_Knockout = knockout;
+        else
+            guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, layer.m_Alpha, knockout);
         const Context context(*this);
         if (otherModel)
             ConvertStateColors(core, enclosing, group->CS, colorSpace);
@@ -412,7 +418,8 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
         const GroupMonitorScope scope(monitor, name);
         ProcessOperators(options, core, own, *operators, monitor, nullptr);
     }
-    CompositeLayer(core, layer, op, cover);
+    if (!direct)
+        CompositeLayer(core, layer, op, cover);
     return true;
 }
 

@@ -335,6 +335,21 @@ TEST_F(SoftMasks, LifetimeInTheGraphicsState)
     EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
 }
 
+TEST_F(SoftMasks, MaskGroupThatSetsItselfEndsAtTheDepthLimit)
+{
+    // The mask's group sets the same mask again: the chain ends at the
+    // nesting limit with a warning and the page is still drawn.
+    Open(std::string("<< ") + kStates + " >>",
+         {{20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
+          Form(21, "/SM gs 1 1 1 rg 0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>")});
+    m_Target.reset(new Target(20, 20));
+    std::unique_ptr<Renderer> renderer(m_Target->Make());
+    Run(*renderer, "/SM gs 0 0 0 rg 0 0 20 20 re f");
+    EXPECT_FALSE(m_Log.m_Warnings.empty());
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
 TEST_F(SoftMasks, MaskOnAGroup)
 {
     Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
