@@ -141,7 +141,7 @@ struct blend_non_separable {
 // ink amounts (for the non-separable modes).
 template <int Channels, bool HasAlpha, bool Cmyk = false>
 struct comp_op_adaptor_f {
-    enum { pix_width = Channels + (HasAlpha ? 1 : 0) };
+    enum { pix_width = Channels + (HasAlpha ? 1 : 0), channels = Channels, has_alpha = HasAlpha };
 
     // B for every component of one pixel.
     static void blend_components(unsigned op, const float* cb, const float* cs, float* b)

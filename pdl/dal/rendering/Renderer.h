@@ -427,6 +427,9 @@ private:
     // The device pixels (x0, y0, x1, y1, half-open) that the current target
     // holds: the whole target, or the part an offscreen layer covers.
     std::int32_t m_Region[4] = {0, 0, 0, 0};
+    // The current target was drawn from transparent: its colour bytes are
+    // premultiplied by its alpha (an isolated group's or a paint's layer).
+    bool m_Premultiplied = false;
 
     std::list<GraphicsState> m_SavedStates;
     std::size_t m_SavedStatesBase = 0;

@@ -35,6 +35,19 @@ struct Renderer::Layer {
     }
 };
 
+// Sets a flag for the life of the scope.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : m_Flag(flag), m_Old(flag) { flag = value; }
+    ~FlagScope() { m_Flag = m_Old; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_Flag;
+    bool m_Old;
+};
+
 } // namespace Rendering
 } // namespace DAL
 } // namespace PDL

@@ -124,6 +124,8 @@ void Renderer::LoadSoftMask(const Options& options, Core& core, const ResourcesP
 
     const boost::shared_ptr<const ADP::Content::Operators> operators = FormOperators(core, group);
     {
+        // An alpha mask's group draws from transparent.
+        const FlagScope premultiplied(m_Premultiplied, !luminosity);
         TargetGuard guard(*this);
         const ColorSpace enclosing = m_TargetColorSpace;
         guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, true, false);

@@ -54,6 +54,28 @@ inline std::uint8_t SoftMaskAt(const Renderer::GraphicsState& state, int x, int 
     return state.m_SoftMaskData[std::size_t(dy) * state.m_SoftMaskSize[0] + std::size_t(dx)];
 }
 
+// Composites onto one target pixel. A premultiplied target is brought to
+// plain colours for the arithmetic and premultiplied again after it.
+template <class Adaptor>
+inline void BlendOnto(bool premultiplied, unsigned op, std::uint8_t* p, const std::uint8_t* c, unsigned alpha,
+                      unsigned cover)
+{
+    if (!premultiplied || !Adaptor::has_alpha) {
+        Adaptor::blend_pix(op, p, c, alpha, cover);
+        return;
+    }
+    const unsigned channels = Adaptor::channels;
+    const unsigned a = p[channels];
+    if (a != 0 && a != 255)
+        for (unsigned i = 0; i < channels; ++i)
+            p[i] = std::uint8_t(std::min(255u, (p[i] * 255u + a / 2) / a));
+    Adaptor::blend_pix(op, p, c, alpha, cover);
+    const unsigned r = p[channels];
+    if (r != 255)
+        for (unsigned i = 0; i < channels; ++i)
+            p[i] = std::uint8_t((p[i] * r + 127) / 255);
+}
+
 // Puts the blend mode and the soft mask of the state back on every exit.
 class PaintStateScope {
 public:
@@ -190,7 +212,7 @@ bool Renderer::RenderSolidBlended(Rasterizer& rasterizer, bool stroke)
                     if (softMask)
                         cover = (cover * SoftMaskAt(state, x, y) + 255) >> 8;
                     if (cover)
-                        Adaptor::blend_pix(op, row + std::size_t(x) * bpp, bytes, bytes[4], cover);
+                        BlendOnto<Adaptor>(m_Premultiplied, op, row + std::size_t(x) * bpp, bytes, bytes[4], cover);
                 }
             }
         }
@@ -246,6 +268,7 @@ void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const Re
         layer.Allocate();
         TargetGuard guard(*this);
         guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, m_TargetColorSpace, true, m_Knockout);
+        const FlagScope premultiplied(m_Premultiplied, true);
         Dispatch(options, core, resources, op, suppressed, monitor);
     }
     CompositeLayer(core, layer, blendMode, 255);
@@ -319,7 +342,7 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
                         d[c] = std::uint8_t(int(d[c]) + (int(s[c]) - int(d[c])) * int(k) / 255);
                     continue;
                 }
-                Adaptor::blend_pix(op, d, s, alpha, k);
+                BlendOnto<Adaptor>(m_Premultiplied, op, d, s, alpha, k);
             }
         }
     });
@@ -386,6 +409,7 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
     const boost::shared_ptr<const ADP::Content::Operators> operators = FormOperators(core, form);
     {
         const ActiveGroup active(m_ActiveForms, form.GetRef());
+        const FlagScope premultiplied(m_Premultiplied, isolated || m_Premultiplied);
         TargetGuard guard(*this);
         const ColorSpace enclosing = m_TargetColorSpace;
         if (direct)

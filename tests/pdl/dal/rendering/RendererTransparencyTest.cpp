@@ -227,6 +227,20 @@ TEST_F(RendererTransparency, MultiplyHighlightInsideAGroup)
     EXPECT_EQ((std::vector<int>{255, 255, 0}), At(5, 10));
 }
 
+TEST_F(RendererTransparency, BlendingInsideAnIsolatedGroup)
+{
+    // Half-transparent red, then white multiplied onto it inside the group:
+    // the red seen through the white is full red over half the area, so the
+    // group is (255, 127, 127) and opaque.
+    Open("<< /XObject << /G 10 0 R >> >>",
+         {Form(10, "/H gs 1 0 0 rg 0 0 20 20 re f /M gs 1 1 1 rg 0 0 20 20 re f",
+               "/Group << /S /Transparency /I true >> /Resources << /ExtGState << /H << /ca 0.5 >> "
+               "/M << /BM /Multiply /ca 1 >> >> >>")});
+    Draw("0 0 1 rg 0 0 20 20 re f /G Do");
+    // (Plain colours taken for premultiplied ones would give 191 for red.)
+    ExpectNear({255, 127, 127}, At(5, 5), 4, "RGB");
+}
+
 TEST_F(RendererTransparency, GroupChangesNothingOutsideItsBoxAndClip)
 {
     Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
