@@ -253,6 +253,9 @@ public:
     static const std::size_t kMaxNestedRuns = 200000;
     // Entries the colour cache holds before it is emptied.
     static const std::size_t kMaxColorCache = 10000;
+    // Most bytes the offscreen buffers of groups, soft masks and paint
+    // layers hold at one time; a buffer beyond is refused.
+    static const std::size_t kMaxLayerBytes = std::size_t(512) << 20;
 
 private:
     friend class Context;
@@ -430,6 +433,8 @@ private:
     // The current target was drawn from transparent: its colour bytes are
     // premultiplied by its alpha (an isolated group's or a paint's layer).
     bool m_Premultiplied = false;
+    // Bytes the offscreen buffers alive now hold.
+    std::size_t m_LayerBytes = 0;
 
     std::list<GraphicsState> m_SavedStates;
     std::size_t m_SavedStatesBase = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pdl/ErrorCodes.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
@@ -29,10 +30,35 @@ struct Renderer::Layer {
     unsigned Bpp() const { return m_Channels + (m_Alpha ? 1 : 0); }
     std::int32_t Width() const { return m_Region[2] - m_Region[0]; }
     std::int32_t Height() const { return m_Region[3] - m_Region[1]; }
-    void Allocate()
+    // Counts `bytes` against the renderer's budget for offscreen buffers
+    // until the layer goes; beyond it: "PDL::ERR_NOT_ENOUGH_RESOURCES".
+    void Charge(std::size_t& budget, std::size_t bytes)
     {
-        m_Pixels.assign(std::size_t(Width()) * std::size_t(Height()) * Bpp(), 0);
+        if (bytes > Renderer::kMaxLayerBytes - budget)
+            PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, static_cast<unsigned long long>(bytes));
+        budget += bytes;
+        m_Budget = &budget;
+        m_Charged += bytes;
     }
+    // Transparent pixels, charged to `budget`.
+    void Allocate(std::size_t& budget)
+    {
+        const std::size_t bytes = std::size_t(Width()) * std::size_t(Height()) * Bpp();
+        Charge(budget, bytes);
+        m_Pixels.assign(bytes, 0);
+    }
+    Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    ~Layer()
+    {
+        if (m_Budget)
+            *m_Budget -= m_Charged;
+    }
+
+private:
+    std::size_t* m_Budget = nullptr;
+    std::size_t m_Charged = 0;
 };
 
 // Sets a flag for the life of the scope.

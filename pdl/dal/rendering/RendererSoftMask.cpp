@@ -116,7 +116,7 @@ void Renderer::LoadSoftMask(const Options& options, Core& core, const ResourcesP
     }
     layer.m_ColorSpace = colorSpace;
     layer.m_Channels = channels;
-    layer.Allocate();
+    layer.Allocate(m_LayerBytes);
     const unsigned bpp = layer.Bpp();
     if (luminosity)
         for (std::size_t i = 0; i < layer.m_Pixels.size(); i += bpp)

@@ -265,7 +265,7 @@ void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const Re
         }
         layer.m_ColorSpace = m_TargetColorSpace;
         layer.m_Channels = Channels(m_TargetColorSpace);
-        layer.Allocate();
+        layer.Allocate(m_LayerBytes);
         TargetGuard guard(*this);
         guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, m_TargetColorSpace, true, m_Knockout);
         const FlagScope premultiplied(m_Premultiplied, true);
@@ -392,12 +392,13 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
     if (otherModel)
         layer.m_ConvertFrom = group->CS;
     if (isolated) {
-        layer.Allocate();
+        layer.Allocate(m_LayerBytes);
     } else if (!direct) {
         // A copy of the backdrop, in the target's own format.
         layer.m_Alpha = m_TargetAlpha;
         layer.m_Premultiplied = false;
         const std::size_t rowBytes = std::size_t(layer.Width()) * layer.Bpp();
+        layer.Charge(m_LayerBytes, 2 * rowBytes * std::size_t(layer.Height()));
         layer.m_Pixels.resize(rowBytes * std::size_t(layer.Height()));
         for (std::int32_t j = 0; j < layer.Height(); ++j)
             std::memcpy(&layer.m_Pixels[std::size_t(j) * rowBytes],
