@@ -364,6 +364,26 @@ TEST_F(SoftMasks, MaskGroupThatSetsItselfEndsAtTheDepthLimit)
     EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
 }
 
+TEST_F(SoftMasks, BlendModeAndMaskOnShadings)
+{
+    // A constant green shading, by sh and as a pattern fill, multiplied onto
+    // red (black) or drawn through the left-half mask.
+    const std::string shading = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 20 0] /Function "
+                                "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 1 0] /N 1 >> >>";
+    Open(std::string("<< ") + kStates + " /Shading << /Sh " + shading + " >> /Pattern << /P << /PatternType 2 "
+             "/Shading " + shading + " >> >> >>",
+         {{20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
+          Form(21, "1 1 1 rg 0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>")});
+    for (const std::string paint : {"0 0 10 20 re W n /Sh sh", "/Pattern cs /P scn 0 0 10 20 re f"}) {
+        Draw("1 0 0 rg 0 0 20 20 re f /M gs " + paint);
+        EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 5)) << paint;
+        EXPECT_EQ((std::vector<int>{255, 0, 0}), At(15, 5)) << paint;
+    }
+    Draw("/SM gs /Sh sh");
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), At(5, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
 TEST_F(SoftMasks, MaskOnAGroup)
 {
     Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
