@@ -179,7 +179,12 @@ public:
         ADP::Memory::SwapablePtr<ADP::Dictionary_SoftMask> m_SoftMask;
         // One coverage byte per target pixel; shared between copies.
         boost::shared_array<std::uint8_t> m_SoftMaskData;
+        // The mask's bytes cover m_SoftMaskSize pixels (width, height) from
+        // device pixel m_SoftMaskOrigin, row by row upward; every pixel
+        // outside has the value m_SoftMaskOutside.
         std::uint32_t m_SoftMaskSize[2] = {0, 0};
+        std::int32_t m_SoftMaskOrigin[2] = {0, 0};
+        std::uint8_t m_SoftMaskOutside = 0;
         boost::shared_array<std::uint8_t> m_GroupBuffer;
         double m_StrokeAlpha = 1.0;
         double m_FillAlpha = 1.0;
@@ -250,6 +255,9 @@ public:
     static const std::size_t kMaxNestedRuns = 200000;
     // Entries the colour cache holds before it is emptied.
     static const std::size_t kMaxColorCache = 10000;
+    // Most bytes the offscreen buffers of groups, soft masks and paint
+    // layers hold at one time; a buffer beyond is refused.
+    static const std::size_t kMaxLayerBytes = std::size_t(512) << 20;
 
 private:
     friend class Context;
@@ -425,10 +433,30 @@ private:
     // road for a tiling pattern outside a pattern cell).
     void KeepPatternArea(VertexSource& source);
 
-    // --- Transparency (RendererTransparency.cpp) ---
-    // A solid paint under a blend mode other than Normal; false leaves it to
-    // plain source-over.
+    // --- Transparency (RendererTransparency.cpp, RendererSoftMask.cpp) ---
+    // A solid paint under a blend mode other than Normal or a soft mask;
+    // false leaves it to plain source-over.
     bool RenderSolidBlended(Rasterizer& rasterizer, bool stroke);
+    // A paint other than a solid path (text, images, shadings, patterns)
+    // while a blend mode or a soft mask is in force: drawn into a layer of
+    // its own that is then composited.
+    bool NeedsPaintLayer(const ADP::Content::Operator& op, const ResourcesPtr& resources) const;
+    void DispatchInPaintLayer(const Options& options, Core& core, const ResourcesPtr& resources,
+                              const ADP::Content::Operator& op, bool suppressed, Monitor* monitor);
+    // The device pixels a drawing can reach now: the backed part of the
+    // target, the area drawn and the clip path's box, intersected with the
+    // device box of `bbox` under `matrix` when given; false when empty.
+    bool DrawableRegion(std::int32_t region[4], const double* bbox = nullptr,
+                        const agg::trans_affine* matrix = nullptr) const;
+    // Renders the soft mask dictionary of the state into its mask bytes.
+    void LoadSoftMask(const Options& options, Core& core, const ResourcesPtr& resources);
+    void ClearSoftMask();
+    // The state's colours, in the components of `from`, into those of `to`
+    // (a nested run into a buffer of another colour model, `toTarget`).
+    void ConvertStateColors(Core& core, ColorSpace from, const ColorSpacePtr& to, ColorSpace toTarget);
+    struct Layer;
+    // Composites a finished layer onto the current target.
+    void CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover);
 
     // The target.
     std::uint8_t* m_Buffer;
@@ -439,6 +467,14 @@ private:
     bool m_Knockout = false;
     std::int32_t m_Stride;
     RectAltUS m_Rect;
+    // The device pixels (x0, y0, x1, y1, half-open) that the current target
+    // holds: the whole target, or the part an offscreen layer covers.
+    std::int32_t m_Region[4] = {0, 0, 0, 0};
+    // The current target was drawn from transparent: its colour bytes are
+    // premultiplied by its alpha (an isolated group's or a paint's layer).
+    bool m_Premultiplied = false;
+    // Bytes the offscreen buffers alive now hold.
+    std::size_t m_LayerBytes = 0;
 
     std::list<GraphicsState> m_SavedStates;
     std::size_t m_SavedStatesBase = 0;
