@@ -3,7 +3,7 @@
 // renderer with them by hand (tests/tools/RenderCompare.cpp) and for timing
 // it beside them (bench/README.md).
 //
-// Usage: render_page <resource-dir> <file.pdf> <page from 1> <dpi> <out.ppm> [--no-text]
+// Usage: render_page <resource-dir> <file.pdf> <page from 1> <dpi> <out.ppm> [--no-text] [--no-glyph-bitmaps]
 //        render_page make-paths <out.pdf> <count>
 // The second form writes a page of `count` path objects (strokes with caps,
 // joins and dashes, curves, fills by both rules, clips, constant alphas),
@@ -89,13 +89,15 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "make-paths")
         return MakePaths(argv[2], std::strtol(argv[3], nullptr, 10)) ? 0 : 1;
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page> <dpi> <out.ppm> [--no-text]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page> <dpi> <out.ppm> [--no-text] [--no-glyph-bitmaps]\n", argv[0]);
         return 2;
     }
     DAL::Rendering::Renderer::Options options;
     for (int i = 6; i < argc; ++i)
         if (std::string(argv[i]) == "--no-text")
             options.m_RenderText = false;
+        else if (std::string(argv[i]) == "--no-glyph-bitmaps")
+            options.m_GlyphBitmaps = false;
     if (!DAL::Initialize({CEL::ToWStr(std::string(argv[1]))}, L"", nullptr, nullptr, DAL::ColorSpace::Gray18,
                          DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true)
              .empty())

@@ -30,6 +30,8 @@
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
 
+struct FT_FaceRec_;
+
 namespace agg {
 template <class Conv>
 class rasterizer_sl_clip;
@@ -61,6 +63,9 @@ class Operators;
 namespace DAL {
 
 class Core;
+namespace Helpers {
+class BasicFont;
+}
 
 namespace Rendering {
 
@@ -72,6 +77,8 @@ typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
 typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> > Rasterizer;
 
 struct Pipelines;
+struct GlyphBitmap;
+struct GlyphOutline;
 class Context;
 class OptionalContent;
 class TargetGuard;
@@ -238,6 +245,18 @@ public:
     bool IsPathOpen() const { return m_PathOpen; }
     std::uint16_t GetCompatDepth() const { return m_CompatDepth; }
 
+    // Glyphs drawn since the renderer was built, by the way they were drawn.
+    struct TextCounts {
+        std::size_t bitmaps = 0;
+        std::size_t outlines = 0;
+        std::size_t type3 = 0;
+    };
+    const TextCounts& GetTextCounts() const { return m_TextCounts; }
+    // The glyph cache (on by default) changes no pixel; off, every glyph is
+    // made anew. Glyphs made so far, for tests of the cache.
+    void SetGlyphCacheEnabled(bool enabled);
+    std::size_t GetGlyphsMade() const;
+
     // Most saved states; a q beyond is ignored with a warning.
     static const std::size_t kMaxSavedStates = 4096;
     // Most nested runs (forms, pattern cells, glyph procedures, soft masks)
@@ -347,8 +366,36 @@ private:
                             bool standardFontFallback);
     void ProcessOperator_TJ(const Options& options, Core& core, const ResourcesPtr& resources,
                             const ADP::Content::Operator& op, bool suppressed);
-    // The graphics state's font changed (Tf, gs, Q): cached glyphs go.
+    // The graphics state's font changed (Tf, gs, Q). Glyphs stay cached:
+    // they are kept by font.
     void OnFontChanged();
+    // One string of a TJ: its codes shown and the text matrix advanced.
+    void ShowString(const Options& options, Core& core, const ResourcesPtr& resources, Helpers::BasicFont& model,
+                    bool horizontal, const std::string& codes, bool suppressed);
+    // Glyph space (text space for fonts with a face) to user space:
+    // `fontMatrix` × the text-space matrix × the text matrix.
+    agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix, bool horizontal) const;
+    void MoveText(double distance, bool horizontal);
+    // A Type 3 glyph: its procedure run in a context of its own under `glyph`.
+    void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
+                        Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
+    // A glyph of `face` (set to `size26`) from its coverage bitmap.
+    void DrawBitmapGlyph(FT_FaceRec_* face, unsigned gid, std::int32_t size26, const agg::trans_affine& glyph);
+    // A coverage bitmap in the fill colour (and alpha), placed by
+    // `glyphMatrix` (engine pixels, y up, to user space), through the clip.
+    void DrawGlyph(const GlyphBitmap& glyph, const agg::trans_affine& glyphMatrix);
+    // The same for a bitmap made at the glyph's sub-pixel position, whose
+    // origin falls on device pixel corner (x, y).
+    void DrawGlyphAt(const GlyphBitmap& glyph, int x, int y);
+    // The colour bytes of glyph bitmaps (components × 255, cut) and the
+    // fill alpha byte (last).
+    void GlyphPaint(std::uint8_t bytes[5]) const;
+    // A flattened outline taken by `glyphMatrix` into m_Path.
+    void AppendGlyphOutline(const GlyphOutline& outline, const agg::trans_affine& glyphMatrix);
+    // While a Type 3 glyph runs in a clipping mode: what a painting operator
+    // of its procedure paints goes into the text clip.
+    class GlyphClipMonitor;
+    void CollectGlyphClip(const ADP::Content::Operator& op, const agg::trans_affine& toTextUser);
 
     // --- XObjects (RendererXObjects.cpp) and images (RendererImages.cpp) ---
     void ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -381,9 +428,13 @@ private:
                           Rasterizer& rasterizer);
     void StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,
                                       bool nonZero);
-    // The area a tiling pattern paints, kept for its cells (SetRasterizer's
-    // road for a tiling pattern outside a pattern cell).
-    void KeepPatternArea(VertexSource& source);
+    // The area a tiling pattern paints (the rasterizer, with the painting
+    // rule), rendered into the clip mask for its cells; inside a cell the
+    // outer pattern's area is kept and the new one limited by it.
+    void KeepPatternArea(Rasterizer& rasterizer);
+    // The parsed content of a pattern cell, kept for the renderer's life.
+    boost::shared_ptr<const ADP::Content::Operators>
+    PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern);
 
     // --- Transparency (RendererTransparency.cpp) ---
     // A solid paint under a blend mode other than Normal; false leaves it to
@@ -451,6 +502,18 @@ private:
     // Parsed form contents by form object.
     struct FormEntry;
     std::list<FormEntry> m_Forms;
+    // Parsed pattern cells by pattern object.
+    struct PatternEntry;
+    std::list<PatternEntry> m_Patterns;
+    // The pixel bounds (x1, y1, x2, y2, inclusive) of the area KeepPatternArea
+    // kept last; x1 > x2 when it covers no pixel.
+    int m_PatternArea[4] = {0, 0, -1, -1};
+    // The clip masks of the tiling patterns whose cells are being drawn,
+    // outermost first (a pattern painted inside a cell restores its outer one).
+    std::vector<std::vector<std::uint8_t> > m_OuterMasks;
+    // The Type 3 fonts whose glyph procedures run now: none enters itself.
+    std::vector<const void*> m_ActiveType3Fonts;
+    TextCounts m_TextCounts;
     // The forms running now (their records), so that none enters itself.
     std::vector<const void*> m_ActiveForms;
     // Forms run since the run began, bounded by kMaxNestedRuns.
