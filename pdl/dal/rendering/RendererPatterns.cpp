@@ -293,6 +293,8 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
             m_State = start;
             m_State.m_CTM = agg::trans_affine_translation(i * xStep, j * yStep);
             m_State.m_CTM.multiply(toDevice);
+            // Patterns used inside the cell are placed in its space.
+            m_BaseMatrix = m_State.m_CTM;
             PathStorage& clip = m_State.m_ClipPath;
             clip.remove_all();
             clip.move_to(ClampDeviceCoordinate(quad[0][0] + dx), ClampDeviceCoordinate(quad[0][1] + dy));
