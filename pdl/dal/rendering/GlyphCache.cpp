@@ -24,33 +24,76 @@ const FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
 // per em has far fewer, unless the font is broken).
 const long long kMaxBitmapPixels = 1 << 20;
 
-bool RenderBitmap(FT_Face face, unsigned gid, int phaseX, int phaseY, GlyphBitmap& out)
+} // namespace
+
+// A glyph's outline as FreeType loaded it at one size, kept to render its
+// bitmaps at every sub-pixel position without loading it again.
+struct GlyphCache::Shape {
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+    int flags = 0;
+};
+
+namespace {
+
+bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
 {
     if (FT_Load_Glyph(face, gid, kLoadFlags) != 0)
         return false;
-    FT_GlyphSlot slot = face->glyph;
+    const FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
-    FT_Outline_Translate(&slot->outline, phaseX * 64 / GlyphCache::kPhases, phaseY * 64 / GlyphCache::kPhases);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    const FT_Outline& outline = slot->outline;
+    if (outline.n_points < 0 || outline.n_contours < 0)
         return false;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    out.left = slot->bitmap_left;
-    out.top = slot->bitmap_top;
-    out.width = 0;
-    out.rows = 0;
-    out.coverage.clear();
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !bitmap.buffer)
-        return true;
-    if (static_cast<long long>(bitmap.width) * bitmap.rows > kMaxBitmapPixels)
-        return true;
-    out.width = int(bitmap.width);
-    out.rows = int(bitmap.rows);
-    out.coverage.resize(std::size_t(out.width) * out.rows);
-    for (int r = 0; r < out.rows; ++r)
-        std::memcpy(&out.coverage[std::size_t(r) * out.width], bitmap.buffer + std::ptrdiff_t(r) * bitmap.pitch,
-                    std::size_t(out.width));
+    out.points.assign(outline.points, outline.points + outline.n_points);
+    out.tags.assign(outline.tags, outline.tags + outline.n_points);
+    out.contours.assign(outline.contours, outline.contours + outline.n_contours);
+    out.flags = outline.flags;
     return true;
+}
+
+// The coverage of the shape moved by (dx, dy) in 26.6, as FreeType renders a
+// glyph slot: the bitmap spans the moved outline's box in whole pixels.
+bool RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy, GlyphBitmap& out)
+{
+    out = GlyphBitmap();
+    if (shape.points.empty())
+        return true;
+    std::vector<FT_Vector> points = shape.points;
+    std::vector<char> tags = shape.tags;
+    std::vector<short> contours = shape.contours;
+    FT_Outline outline;
+    outline.n_points = short(points.size());
+    outline.n_contours = short(contours.size());
+    outline.points = points.data();
+    outline.tags = tags.data();
+    outline.contours = contours.data();
+    outline.flags = shape.flags;
+    FT_Outline_Translate(&outline, dx, dy);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const FT_Pos x1 = box.xMin & ~63, y1 = box.yMin & ~63;
+    const FT_Pos x2 = (box.xMax + 63) & ~63, y2 = (box.yMax + 63) & ~63;
+    const long long width = (x2 - x1) >> 6, rows = (y2 - y1) >> 6;
+    if (width <= 0 || rows <= 0 || width * rows > kMaxBitmapPixels)
+        return true;
+    FT_Outline_Translate(&outline, -x1, -y1);
+    out.left = int(x1 >> 6);
+    out.top = int(y2 >> 6);
+    out.width = int(width);
+    out.rows = int(rows);
+    out.coverage.assign(std::size_t(width * rows), 0);
+    FT_Bitmap bitmap;
+    std::memset(&bitmap, 0, sizeof bitmap);
+    bitmap.rows = unsigned(rows);
+    bitmap.width = unsigned(width);
+    bitmap.pitch = int(width);
+    bitmap.buffer = out.coverage.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    return FT_Outline_Get_Bitmap(library, &outline, &bitmap) == 0;
 }
 
 bool FlattenOutline(AGG::font_engine_freetype_base_pdl& engine, unsigned gid, double scale, GlyphOutline& out)
@@ -102,6 +145,7 @@ void GlyphCache::SetEnabled(bool enabled)
 void GlyphCache::Clear()
 {
     m_Bitmaps.clear();
+    m_Shapes.clear();
     m_Outlines.clear();
     m_Fonts.clear();
     m_Bytes = 0;
@@ -129,8 +173,26 @@ const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_Fa
             return found->second.get();
     }
     ++m_Made;
+    // The shape is loaded once for all positions.
+    const Key shapeKey = {font.GetRef(), gid, size26, 0.0};
+    auto shape = m_Shapes.find(shapeKey);
+    if (shape == m_Shapes.end() || !m_Enabled) {
+        std::unique_ptr<Shape> loaded(new Shape);
+        if (!LoadShape(face, gid, *loaded))
+            loaded.reset();
+        if (!m_Enabled) {
+            m_Shapes.clear();
+            shape = m_Shapes.emplace(shapeKey, std::move(loaded)).first;
+        } else {
+            Account(sizeof(Shape) + (loaded ? loaded->points.size() * (sizeof(FT_Vector) + 1) : 0));
+            Hold(font);
+            shape = m_Shapes.emplace(shapeKey, std::move(loaded)).first;
+        }
+    }
     std::unique_ptr<GlyphBitmap> made(new GlyphBitmap);
-    if (!RenderBitmap(face, gid, phaseX, phaseY, *made))
+    if (!shape->second ||
+        !RenderBitmap(face->glyph->library, *shape->second, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
+                      *made))
         made.reset();
     if (!m_Enabled) {
         if (!made)

@@ -58,6 +58,7 @@ public:
 
     // Bitmaps are made at kPhases × kPhases sub-pixel positions.
     static const int kPhases = 4;
+    struct Shape;
 
     // The bitmap of `gid` in `face`, which the engine has set to `size26`
     // (26.6), its origin moved right by phaseX / kPhases and up by phaseY /
@@ -91,6 +92,7 @@ private:
     void Hold(const ADP::Dictionary_FontPtr& font);
     void Account(std::size_t bytes);
 
+    std::map<Key, std::unique_ptr<Shape> > m_Shapes;
     std::map<Key, std::unique_ptr<GlyphBitmap> > m_Bitmaps;
     std::map<Key, std::unique_ptr<GlyphOutline> > m_Outlines;
     std::map<const void*, ADP::Dictionary_FontPtr> m_Fonts;

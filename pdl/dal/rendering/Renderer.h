@@ -69,6 +69,10 @@ class BasicFont;
 
 namespace Rendering {
 
+// Thrown by drawing that a pattern cell being recorded cannot hold.
+struct TileNotRecordable {
+};
+
 // A path of double vertices with AGG's commands: move-to, line-to and
 // end-of-polygon (curves are flattened when they are added).
 typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
@@ -387,6 +391,9 @@ private:
     // The same for a bitmap made at the glyph's sub-pixel position, whose
     // origin falls on device pixel corner (x, y).
     void DrawGlyphAt(const GlyphBitmap& glyph, int x, int y);
+    // Whether the clip path is one rectangle that covers the device
+    // rectangle (x1, y1)-(x2, y2) whole.
+    bool InsideRectangularClip(double x1, double y1, double x2, double y2) const;
     // The colour bytes of glyph bitmaps (components × 255, cut) and the
     // fill alpha byte (last).
     void GlyphPaint(std::uint8_t bytes[5]) const;
@@ -511,6 +518,9 @@ private:
     // The clip masks of the tiling patterns whose cells are being drawn,
     // outermost first (a pattern painted inside a cell restores its outer one).
     std::vector<std::vector<std::uint8_t> > m_OuterMasks;
+    // A pattern cell is being recorded (drawn once, repeated): drawing that
+    // cannot be repeated so throws TileNotRecordable, and the cell is run.
+    bool m_RecordingTile = false;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;
     TextCounts m_TextCounts;

@@ -8,6 +8,7 @@
 // paint. The colour bytes are the fill colour's components times 255, cut
 // (0.5 gives 127); the coverage is scaled by the fill alpha, so that text
 // shows the same colour on targets with and without alpha.
+#include <algorithm>
 #include <cmath>
 
 #include <agg_span_allocator.h>
@@ -182,6 +183,35 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     const double limit = kMaxDeviceCoordinate;
     if (x2 < -limit || x1 > limit || y2 < -limit || y1 > limit)
         return;
+    std::uint8_t bytes[5];
+    GlyphPaint(bytes);
+    Pipelines& pipes = *m_Pipes;
+
+    // Where no clip cuts the glyph its rows are blended straight, the
+    // coverage (times the alpha) as the covers of one colour.
+    if (!m_State.m_HasClip || InsideRectangularClip(double(x1), double(y1), double(x2), double(y2))) {
+        std::vector<std::uint8_t> scaled(bytes[4] == 255 ? 0 : std::size_t(glyph.width));
+        pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+            typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
+            std::uint8_t opaque[5] = {bytes[0], bytes[1], bytes[2], bytes[3], 255};
+            const typename pipeline_type::color_type color = pipeline_type::MakeColor(opaque);
+            for (int r = 0; r < glyph.rows; ++r) {
+                const std::uint8_t* covers = &glyph.coverage[std::size_t(r) * std::size_t(glyph.width)];
+                if (!scaled.empty()) {
+                    for (int c = 0; c < glyph.width; ++c)
+                        scaled[std::size_t(c)] = std::uint8_t((unsigned(covers[c]) * bytes[4] + 127) / 255);
+                    covers = scaled.data();
+                }
+                const int row = int(y2) - 1 - r;
+                if (pipes.m_MaskInUse)
+                    pipeline.m_Base.blend_solid_hspan(int(x1), row, glyph.width, color, covers);
+                else
+                    pipeline.m_PlainBase.blend_solid_hspan(int(x1), row, glyph.width, color, covers);
+            }
+        });
+        return;
+    }
+
     Rasterizer& rasterizer = m_Pipes->m_FillRasterizer;
     rasterizer.reset();
     rasterizer.filling_rule(agg::fill_non_zero);
@@ -190,10 +220,6 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     rasterizer.line_to_d(double(x2), double(y2));
     rasterizer.line_to_d(double(x1), double(y2));
     rasterizer.close_polygon();
-
-    std::uint8_t bytes[5];
-    GlyphPaint(bytes);
-    Pipelines& pipes = *m_Pipes;
     pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
         typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
         typedef typename pipeline_type::color_type color_type;
@@ -205,6 +231,42 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
         else
             ClipAndRender(rasterizer, pipeline.m_PlainBase, allocator, generator);
     });
+}
+
+bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const
+{
+    // A clip path of one axis-parallel rectangle (four corners, maybe the
+    // first repeated) is looked at; any other shape gives false.
+    PathStorage& clip = const_cast<PathStorage&>(m_State.m_ClipPath);
+    double xs[6], ys[6];
+    int count = 0, polygons = 0;
+    clip.rewind(0);
+    double x, y;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = clip.vertex(&x, &y))) {
+        if (agg::is_move_to(cmd) && ++polygons > 1)
+            return false;
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (count == 6)
+            return false;
+        xs[count] = x;
+        ys[count] = y;
+        ++count;
+    }
+    if (count == 5 && xs[4] == xs[0] && ys[4] == ys[0])
+        count = 4;
+    if (count != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (xs[i] != xs[j] && ys[i] != ys[j])
+            return false;
+    }
+    const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+    const double bottom = std::min({ys[0], ys[1], ys[2], ys[3]}), top = std::max({ys[0], ys[1], ys[2], ys[3]});
+    // Only pixels the clip covers whole.
+    return x1 >= std::ceil(left) && x2 <= std::floor(right) && y1 >= std::ceil(bottom) && y2 <= std::floor(top);
 }
 
 void Renderer::AppendGlyphOutline(const GlyphOutline& outline, const agg::trans_affine& glyphMatrix)

@@ -17,6 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 #include <boost/make_shared.hpp>
 
@@ -31,6 +35,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_Pattern_Type1.h"
+#include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/Common.h"
@@ -55,6 +60,11 @@ const double kMaxCells = 1 << 20;
 // Most patterns painted inside one another's cells (each keeps a copy of
 // the clip mask).
 const std::size_t kMaxPatternNesting = 4;
+// Cells are recorded only for a paint of this many cells at least, at most
+// this many sub-pixel positions a paint, each of at most this many bytes.
+const double kMinTiledCells = 4;
+const std::size_t kMaxTilePhases = 16;
+const std::size_t kMaxTileBytes = 8u << 20;
 
 void Warn(ErrorCode code, double value)
 {
@@ -121,11 +131,114 @@ std::vector<double> Black(std::size_t channels)
     return black;
 }
 
+// A cell recorded once, for the pixel format in use.
+struct Tile {
+    long long x = 0;
+    long long y = 0;
+    std::unique_ptr<AGG::span_record<agg::gray8> > gray;
+    std::unique_ptr<AGG::span_record<agg::rgba8> > rgba;
+    std::unique_ptr<AGG::span_record<AGG::cmyka8> > cmyka;
+
+    template <class PixFmt>
+    AGG::span_record<agg::gray8>& Record(AGG::pixfmt_amask_adaptor<PixFmt, AGG::clip_mask>&,
+                                         typename std::enable_if<std::is_same<typename PixFmt::color_type,
+                                                                              agg::gray8>::value>::type* = nullptr)
+    {
+        return Get(gray);
+    }
+    template <class PixFmt>
+    AGG::span_record<agg::rgba8>& Record(AGG::pixfmt_amask_adaptor<PixFmt, AGG::clip_mask>&,
+                                         typename std::enable_if<std::is_same<typename PixFmt::color_type,
+                                                                              agg::rgba8>::value>::type* = nullptr)
+    {
+        return Get(rgba);
+    }
+    template <class PixFmt>
+    AGG::span_record<AGG::cmyka8>& Record(AGG::pixfmt_amask_adaptor<PixFmt, AGG::clip_mask>&,
+                                          typename std::enable_if<std::is_same<typename PixFmt::color_type,
+                                                                               AGG::cmyka8>::value>::type* = nullptr)
+    {
+        return Get(cmyka);
+    }
+
+private:
+    template <class Color>
+    static AGG::span_record<Color>& Get(std::unique_ptr<AGG::span_record<Color> >& record)
+    {
+        if (!record)
+            record.reset(new AGG::span_record<Color>(kMaxTileBytes));
+        return *record;
+    }
+};
+
+typedef std::map<std::pair<int, int>, Tile> TileSet;
+
+// Spans go to the record, and the renderer knows it is recording, for the
+// life of the scope.
+template <class Masked, class Record>
+class RecordingScope {
+public:
+    RecordingScope(Masked& masked, Record& record, bool& recording) : m_Masked(masked), m_Recording(recording)
+    {
+        m_Masked.record_into(&record);
+        m_Recording = true;
+    }
+    ~RecordingScope()
+    {
+        m_Masked.record_into(nullptr);
+        m_Recording = false;
+    }
+
+private:
+    Masked& m_Masked;
+    bool& m_Recording;
+};
+
+// Whether a cell's content only draws paths and text in colours, so that it
+// can be recorded: no graphics state dictionaries, XObjects, shadings,
+// inline images or pattern colour spaces.
+bool OnlyDraws(const ADP::Content::Operators& operators, const Renderer::ResourcesPtr& resources)
+{
+    using ADP::Content::OperatorType;
+    for (const ADP::Content::Operator* op : operators) {
+        if (!op)
+            return false;
+        std::string space;
+        switch (op->Type) {
+        case OperatorType::gs:
+        case OperatorType::Do:
+        case OperatorType::sh:
+        case OperatorType::BI_ID_EI:
+            return false;
+        case OperatorType::CS:
+            space = static_cast<const ADP::Content::Operator_CS&>(*op).ColorSpaceName;
+            break;
+        case OperatorType::cs:
+            space = static_cast<const ADP::Content::Operator_cs&>(*op).ColorSpaceName;
+            break;
+        default:
+            continue;
+        }
+        if (space == "Pattern")
+            return false;
+        if (!resources.IsEmpty()) {
+            const auto& spaces = resources->ColorSpace.Entries;
+            const auto found = spaces.find(space);
+            if (found != spaces.end() &&
+                (found->second.IsEmpty() || found->second->Family == ADP::ColorSpace::Type::Pattern))
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Renderer::KeepPatternArea(Rasterizer& rasterizer)
 {
     Pipelines& pipes = *m_Pipes;
+    if (m_RecordingTile)
+        throw TileNotRecordable();
     std::vector<std::uint8_t>& mask = pipes.ClipMask();
     if (m_InPatternCell) {
         if (m_OuterMasks.size() >= kMaxPatternNesting)
@@ -281,6 +394,34 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
     start.m_HasClip = true;
 
     const std::size_t floor = m_SavedStatesBase;
+    auto runCell = [&](double i, double j, double dx, double dy) {
+        while (m_SavedStates.size() > floor)
+            m_SavedStates.pop_back();
+        m_State = start;
+        m_State.m_CTM = agg::trans_affine_translation(i * xStep, j * yStep);
+        m_State.m_CTM.multiply(toDevice);
+        // Patterns used inside the cell are placed in its space.
+        m_BaseMatrix = m_State.m_CTM;
+        PathStorage& clip = m_State.m_ClipPath;
+        clip.remove_all();
+        clip.move_to(ClampDeviceCoordinate(quad[0][0] + dx), ClampDeviceCoordinate(quad[0][1] + dy));
+        for (int k = 1; k < 4; ++k)
+            clip.line_to(ClampDeviceCoordinate(quad[k][0] + dx), ClampDeviceCoordinate(quad[k][1] + dy));
+        clip.end_poly(agg::path_flags_close);
+        m_State.m_ClipVersion = ++m_ClipVersions;
+        m_InTextObject = m_PathOpen = m_ClipPending = false;
+        ProcessOperators(options, core, cellResources, *operators, nullptr, nullptr);
+    };
+
+    // Cells that only draw are drawn once per sub-pixel position of their
+    // origin (in 1/256 pixel, as the rasterisers place them) and repeated.
+    TileSet tiles;
+    bool tiling = cells >= kMinTiledCells && m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData &&
+                  OnlyDraws(*operators, cellResources);
+    const double areaX1 = std::max(0.0, std::ceil(m_DeviceArea[0])) + 1;
+    const double areaY1 = std::max(0.0, std::ceil(m_DeviceArea[1])) + 1;
+    const double areaX2 = std::min(double(pipes.m_Width), std::floor(m_DeviceArea[2])) - 1;
+    const double areaY2 = std::min(double(pipes.m_Height), std::floor(m_DeviceArea[3])) - 1;
     for (double j = j0; j <= j1; ++j) {
         for (double i = i0; i <= i1; ++i) {
             // The cell's offset in device pixels.
@@ -288,22 +429,42 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
             toDevice.transform_2x2(&dx, &dy);
             if (qx2 + dx < ax1 || qx1 + dx > ax2 + 1 || qy2 + dy < ay1 || qy1 + dy > ay2 + 1)
                 continue;
-            while (m_SavedStates.size() > floor)
-                m_SavedStates.pop_back();
-            m_State = start;
-            m_State.m_CTM = agg::trans_affine_translation(i * xStep, j * yStep);
-            m_State.m_CTM.multiply(toDevice);
-            // Patterns used inside the cell are placed in its space.
-            m_BaseMatrix = m_State.m_CTM;
-            PathStorage& clip = m_State.m_ClipPath;
-            clip.remove_all();
-            clip.move_to(ClampDeviceCoordinate(quad[0][0] + dx), ClampDeviceCoordinate(quad[0][1] + dy));
-            for (int k = 1; k < 4; ++k)
-                clip.line_to(ClampDeviceCoordinate(quad[k][0] + dx), ClampDeviceCoordinate(quad[k][1] + dy));
-            clip.end_poly(agg::path_flags_close);
-            m_State.m_ClipVersion = ++m_ClipVersions;
-            m_InTextObject = m_PathOpen = m_ClipPending = false;
-            ProcessOperators(options, core, cellResources, *operators, nullptr, nullptr);
+            if (!tiling) {
+                runCell(i, j, dx, dy);
+                continue;
+            }
+            double ox = i * xStep, oy = j * yStep;
+            toDevice.transform(&ox, &oy);
+            const long long qx = std::llround(ox * 256), qy = std::llround(oy * 256);
+            const std::pair<int, int> phase(int(qx & 255), int(qy & 255));
+            auto tile = tiles.find(phase);
+            if (tile == tiles.end() && tiles.size() < kMaxTilePhases && qx1 + dx >= areaX1 && qx2 + dx <= areaX2 &&
+                qy1 + dy >= areaY1 && qy2 + dy <= areaY2) {
+                // Recorded at this cell, which lies inside the area drawn.
+                Tile made;
+                made.x = qx >> 8;
+                made.y = qy >> 8;
+                try {
+                    pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+                        auto& record = made.Record(pipeline.m_Masked);
+                        const RecordingScope recording(pipeline.m_Masked, record, m_RecordingTile);
+                        runCell(i, j, dx, dy);
+                    });
+                    tile = tiles.emplace(phase, std::move(made)).first;
+                } catch (const TileNotRecordable&) {
+                    tiling = false;
+                } catch (const AGG::span_record_full&) {
+                    tiling = false;
+                }
+            }
+            if (tile == tiles.end()) {
+                runCell(i, j, dx, dy);
+                continue;
+            }
+            const int offsetX = int((qx >> 8) - tile->second.x), offsetY = int((qy >> 8) - tile->second.y);
+            pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+                tile->second.Record(pipeline.m_Masked).replay(pipeline.m_Base, offsetX, offsetY);
+            });
         }
     }
 }

@@ -49,6 +49,8 @@ const double kMinBitmapEm = 1.0;
 // Em sizes given to FreeType lie in this range; G takes the rest.
 const double kMinEngineEm = 1.0;
 const double kMaxEngineEm = 20000.0;
+// The longest character code of a CMap.
+const std::size_t kMaxCodeBytes = 4;
 // The Type 3 FontMatrix when the font gives none.
 const agg::trans_affine kDefaultType3Matrix(0.001, 0, 0, 0.001, 0, 0);
 
@@ -313,11 +315,18 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                      t < kMaxBitmapEm;
             const double em = std::min(std::max(t, kMinEngineEm), kMaxEngineEm);
             AGG::font_engine_freetype_base_pdl& engine = m_Pipes->m_FontEngine;
-            engine.load_font(face);
-            engine.flip_y(false);
-            if (!engine.width(em) || !engine.height(em))
-                PDL_THROW(ERR_UNKNOWN);
-            engine.transform(agg::trans_affine());
+            // The engine is set anew only when the face or the size changes
+            // (its glyphs are always upright and unmirrored).
+            if (engine.face() != face) {
+                engine.load_font(face);
+                engine.flip_y(false);
+                engine.transform(agg::trans_affine());
+            }
+            if (engine.face() != face || engine.height26p6() != unsigned(em * 64.0) ||
+                engine.width26p6() != unsigned(em * 64.0)) {
+                if (!engine.width(em) || !engine.height(em))
+                    PDL_THROW(ERR_UNKNOWN);
+            }
             size26 = std::int32_t(engine.height26p6());
             const double taken = engine.pixel_height();
             if (!(taken > 0))
@@ -328,11 +337,17 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
         }
     }
 
+    // Codes of simple fonts are one byte; those of a CMap four at most.
+    const bool composite = model.GetFontType() == 4;
     std::size_t position = 0;
+    std::string code;
     while (position < codes.size()) {
-        const std::string rest = codes.substr(position);
-        const std::size_t length = std::min(std::max<std::size_t>(model.GetCharCodeSize(rest), 1), rest.size());
-        const std::string code = rest.substr(0, length);
+        std::size_t length = 1;
+        if (composite) {
+            const std::size_t size = model.GetCharCodeSize(codes.substr(position, kMaxCodeBytes));
+            length = std::min(std::max<std::size_t>(size, 1), codes.size() - position);
+        }
+        code.assign(codes, position, length);
         position += length;
         if (draws) {
             if (type3) {
@@ -425,6 +440,8 @@ void Renderer::DrawBitmapGlyph(FT_FaceRec_* face, unsigned gid, std::int32_t siz
 void Renderer::DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
                               Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph)
 {
+    if (m_RecordingTile)
+        throw TileNotRecordable();
     const void* key = m_State.m_Font.GetRef();
     if (std::find(m_ActiveType3Fonts.begin(), m_ActiveType3Fonts.end(), key) != m_ActiveType3Fonts.end())
         PDL_THROW(ERR_PDF_STRUCTURE, m_State.m_Font->Name);

@@ -18,11 +18,11 @@ using DAL::Testing::Code;
 using DAL::Testing::LastCode;
 
 std::string Cell(int paintType, const std::string& box, const std::string& steps, const std::string& body,
-                 const std::string& extra = "")
+                 const std::string& extra = "", const std::string& resources = "<< /Pattern << /Inner 14 0 R >> >>")
 {
     return PdfText::StreamBody("/PatternType 1 /PaintType " + std::to_string(paintType) +
                                    " /TilingType 1 /BBox [" + box + "] /XStep " + steps + " /YStep " + steps +
-                                   " /Resources << /Pattern << /Inner 14 0 R >> >> " + extra,
+                                   " /Resources " + resources + " " + extra,
                                body);
 }
 
@@ -42,6 +42,11 @@ const std::vector<std::pair<int, std::string> > kPatternObjects = {
     {14, Cell(1, "0 0 2 2", "2", "0 g 0 0 1 1 re f 1 1 1 1 re f")},
     {15, Cell(1, "0 0 0.001 0.001", "0.001", "0 g 0 0 1 1 re f")},
     {16, Cell(1, "0 0 4 4", "4", "0 g 0 0 2 2 re f 2 2 2 2 re f", "/Matrix [0 1 -1 0 0 0]")}};
+
+// A cell of strokes, fills with alpha and text.
+const std::string kTileContent = "0 0 1 rg 0.5 0.5 3 3 re f 1 0 0 RG 0.7 w 0 0 m 6 5 l S "
+                                 "BT /F1 4 Tf 3 0.5 Td (a) Tj ET";
+const std::string kTileResources = "<< /Font << /F1 20 0 R >> /ExtGState << /GS0 << >> >> >>";
 
 class RendererPatterns : public RendererTest {
 protected:
@@ -105,6 +110,28 @@ TEST_F(RendererPatterns, UncolouredCellsTakeTheGivenColour)
     EXPECT_EQ((std::vector<int>{0, 0, 255}), m_Target->PixelValues(1, 39 - 20));
     Draw("/RGB cs 1 0 0 /Uncoloured scn q 0 0 1 /Uncoloured scn Q 0 0 8 8 re f", ColorSpace::SRGB);
     EXPECT_EQ((std::vector<int>{255, 0, 0}), m_Target->PixelValues(1, 38));
+}
+
+TEST_F(RendererPatterns, RepeatedCellsChangeNoPixel)
+{
+    // Cells that only draw are drawn once per sub-pixel position and
+    // repeated; a cell with a gs (here an empty one) is run at every position.
+    // Both give the same pixels, at scales whose cells fall on fractions of
+    // pixels, on every target.
+    OpenPage("", "<< /Pattern << /Drawn 10 0 R /Run 11 0 R >> /Font << /F1 20 0 R >> >>",
+             {{10, Cell(1, "0 0 6 5", "6", kTileContent, "/Matrix [1 0 0 1 0.3 0.7]", kTileResources)},
+              {11, Cell(1, "0 0 6 5", "6", "/GS0 gs " + kTileContent, "/Matrix [1 0 0 1 0.3 0.7]", kTileResources)},
+              {20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
+    const std::string area = " 1 1 70 40 re 30 30 m 80 45 l 40 70 l f";
+    for (double scale : {150.0 / 72.0, 1.3}) {
+        for (ColorSpace cs : {ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK}) {
+            Target drawn(100, 100, cs, true), run(100, 100, cs, true);
+            std::unique_ptr<Renderer> a(drawn.Make(scale)), b(run.Make(scale));
+            Run(*a, "/Pattern cs /Drawn scn" + area);
+            Run(*b, "/Pattern cs /Run scn" + area);
+            EXPECT_EQ(drawn.bytes, run.bytes) << scale << " " << int(cs);
+        }
+    }
 }
 
 TEST_F(RendererPatterns, CellsAreClippedToTheirBBox)
