@@ -97,6 +97,18 @@ int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
     return 0;
 }
 
+// The em size a face was set to, in pixels, along x or y: its scale of
+// font units, or its whole pixels for a face without them.
+double PixelSize(FT_Face face, bool y)
+{
+    if (!face || !face->size)
+        return 0;
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    if (face->units_per_EM == 0)
+        return y ? metrics.y_ppem : metrics.x_ppem;
+    return double(y ? metrics.y_scale : metrics.x_scale) * face->units_per_EM / (65536.0 * 64.0);
+}
+
 // The coordinate of a serialised value, in pixels.
 double Coordinate(agg::int32 stored)
 {
@@ -183,22 +195,12 @@ void font_engine_freetype_base_pdl::update_char_size()
 
 double font_engine_freetype_base_pdl::pixel_width() const
 {
-    if (!m_face || !m_face->size)
-        return 0;
-    const FT_Size_Metrics& metrics = m_face->size->metrics;
-    if (m_face->units_per_EM == 0)
-        return metrics.x_ppem;
-    return double(metrics.x_scale) * m_face->units_per_EM / (65536.0 * 64.0);
+    return PixelSize(m_face, false);
 }
 
 double font_engine_freetype_base_pdl::pixel_height() const
 {
-    if (!m_face || !m_face->size)
-        return 0;
-    const FT_Size_Metrics& metrics = m_face->size->metrics;
-    if (m_face->units_per_EM == 0)
-        return metrics.y_ppem;
-    return double(metrics.y_scale) * m_face->units_per_EM / (65536.0 * 64.0);
+    return PixelSize(m_face, true);
 }
 
 void font_engine_freetype_base_pdl::update_signature()

@@ -194,15 +194,8 @@ const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_Fa
         !RenderBitmap(face->glyph->library, *shape->second, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
                       *made))
         made.reset();
-    if (!m_Enabled) {
-        if (!made)
-            return nullptr;
-        m_ScratchBitmap = std::move(*made);
-        return &m_ScratchBitmap;
-    }
-    Account(sizeof(GlyphBitmap) + (made ? made->coverage.size() : 0));
-    Hold(font);
-    return m_Bitmaps.emplace(key, std::move(made)).first->second.get();
+    const std::size_t bytes = sizeof(GlyphBitmap) + (made ? made->coverage.size() : 0);
+    return Keep(m_Bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
 }
 
 const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
@@ -219,15 +212,25 @@ const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
     std::unique_ptr<GlyphOutline> made(new GlyphOutline);
     if (!FlattenOutline(engine, gid, approximationScale, *made))
         made.reset();
+    const std::size_t bytes =
+        sizeof(GlyphOutline) + (made ? made->points.size() * sizeof(double) + made->commands.size() * 4 : 0);
+    return Keep(m_Outlines, key, std::move(made), m_ScratchOutline, font, bytes);
+}
+
+template <class Glyph>
+const Glyph* GlyphCache::Keep(std::map<Key, std::unique_ptr<Glyph> >& entries, const Key& key,
+                              std::unique_ptr<Glyph> made, Glyph& scratch, const ADP::Dictionary_FontPtr& font,
+                              std::size_t bytes)
+{
     if (!m_Enabled) {
         if (!made)
             return nullptr;
-        m_ScratchOutline = std::move(*made);
-        return &m_ScratchOutline;
+        scratch = std::move(*made);
+        return &scratch;
     }
-    Account(sizeof(GlyphOutline) + (made ? made->points.size() * sizeof(double) + made->commands.size() * 4 : 0));
+    Account(bytes);
     Hold(font);
-    return m_Outlines.emplace(key, std::move(made)).first->second.get();
+    return entries.emplace(key, std::move(made)).first->second.get();
 }
 
 } // namespace Rendering

@@ -91,6 +91,11 @@ private:
     };
     void Hold(const ADP::Dictionary_FontPtr& font);
     void Account(std::size_t bytes);
+    // A glyph just made (null: none) kept under the key, or in the scratch
+    // entry while the cache is off.
+    template <class Glyph>
+    const Glyph* Keep(std::map<Key, std::unique_ptr<Glyph> >& entries, const Key& key, std::unique_ptr<Glyph> made,
+                      Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
     std::map<Key, std::unique_ptr<Shape> > m_Shapes;
     std::map<Key, std::unique_ptr<GlyphBitmap> > m_Bitmaps;

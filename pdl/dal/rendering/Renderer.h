@@ -418,6 +418,9 @@ private:
                    const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image, bool suppressed);
     void ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,
                                   const ADP::Content::Operator& op, bool suppressed);
+    // Content stream bytes as operators; past damage, those before it (with
+    // a warning), unless there are none.
+    static boost::shared_ptr<const ADP::Content::Operators> ParseContent(Core& core, const std::string& data);
     // The parsed content of a form, kept for the renderer's life.
     boost::shared_ptr<const ADP::Content::Operators>
     FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);

@@ -22,8 +22,6 @@
 #include <type_traits>
 #include <utility>
 
-#include <boost/make_shared.hpp>
-
 #include <agg_pixfmt_gray.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
@@ -36,14 +34,12 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_Pattern_Type1.h"
 #include "pdl/adp/content/AllOperators.h"
-#include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/VertexSource.h"
-#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -274,19 +270,10 @@ Renderer::PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Strea
     for (const PatternEntry& entry : m_Patterns)
         if (entry.m_Pattern.GetRef() == pattern.GetRef())
             return entry.m_Operators;
-    boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
+    boost::shared_ptr<const ADP::Content::Operators> operators;
     {
         const ADP::Memory::AutoLockPtr pin(pattern);
-        const std::string& data = pattern->m_Data.Get();
-        try {
-            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), core.DocumentADP.GetFormat().Version,
-                               false, *operators);
-        } catch (CEL::Errors& errors) {
-            // The operators before the damage are drawn.
-            if (operators->empty())
-                throw;
-            COS::ReportWarning(errors);
-        }
+        operators = ParseContent(core, pattern->m_Data.Get());
     }
     if (m_Patterns.size() >= kMaxPatternCache)
         m_Patterns.pop_front();

@@ -80,16 +80,6 @@ bool ClipsGlyphs(std::int32_t mode)
     return mode >= 4 && mode <= 7;
 }
 
-// Marks a Type 3 font as running for the life of the scope.
-class ActiveFont {
-public:
-    ActiveFont(std::vector<const void*>& active, const void* font) : m_Active(active) { m_Active.push_back(font); }
-    ~ActiveFont() { m_Active.pop_back(); }
-
-private:
-    std::vector<const void*>& m_Active;
-};
-
 // Puts a flag back on every way out.
 class FlagScope {
 public:
@@ -463,7 +453,7 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     agg::trans_affine toTextUser = m_State.m_CTM;
     toTextUser.invert();
 
-    const ActiveFont active(m_ActiveType3Fonts, key);
+    const ActiveEntry active(m_ActiveType3Fonts, key);
     const Context context(*this);
     agg::trans_affine ctm = glyph;
     ctm.multiply(m_State.m_CTM);
