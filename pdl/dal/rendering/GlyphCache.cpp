@@ -1,6 +1,7 @@
 #include "pdl/dal/rendering/GlyphCache.h"
 
 #include <cstring>
+#include <functional>
 
 #include <agg_conv_curve.h>
 
@@ -121,15 +122,17 @@ bool FlattenOutline(AGG::font_engine_freetype_base_pdl& engine, unsigned gid, do
 
 } // namespace
 
-bool GlyphCache::Key::operator<(const Key& other) const
+bool GlyphCache::Key::operator==(const Key& other) const
 {
-    if (font != other.font)
-        return font < other.font;
-    if (gid != other.gid)
-        return gid < other.gid;
-    if (size26 != other.size26)
-        return size26 < other.size26;
-    return variant < other.variant;
+    return font == other.font && gid == other.gid && size26 == other.size26 && variant == other.variant;
+}
+
+std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
+{
+    std::size_t hash = std::hash<const void*>()(key.font);
+    hash = hash * 1000003u ^ key.gid;
+    hash = hash * 1000003u ^ std::size_t(std::uint32_t(key.size26));
+    return hash * 1000003u ^ std::hash<double>()(key.variant);
 }
 
 GlyphCache::GlyphCache() = default;
@@ -218,7 +221,7 @@ const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
 }
 
 template <class Glyph>
-const Glyph* GlyphCache::Keep(std::map<Key, std::unique_ptr<Glyph> >& entries, const Key& key,
+const Glyph* GlyphCache::Keep(Table<Glyph>& entries, const Key& key,
                               std::unique_ptr<Glyph> made, Glyph& scratch, const ADP::Dictionary_FontPtr& font,
                               std::size_t bytes)
 {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "pdl/adp/Dictionary_Font.h"
@@ -78,7 +79,6 @@ public:
 
     // Glyphs made since the renderer was built (found ones do not count).
     std::size_t Made() const { return m_Made; }
-    std::size_t Entries() const { return m_Bitmaps.size() + m_Outlines.size(); }
 
 private:
     struct Key {
@@ -87,19 +87,24 @@ private:
         std::int32_t size26;
         // An outline's flattening scale, a bitmap's sub-pixel phase.
         double variant;
-        bool operator<(const Key& other) const;
+        bool operator==(const Key& other) const;
     };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const;
+    };
+    template <class Glyph>
+    using Table = std::unordered_map<Key, std::unique_ptr<Glyph>, KeyHash>;
     void Hold(const ADP::Dictionary_FontPtr& font);
     void Account(std::size_t bytes);
     // A glyph just made (null: none) kept under the key, or in the scratch
     // entry while the cache is off.
     template <class Glyph>
-    const Glyph* Keep(std::map<Key, std::unique_ptr<Glyph> >& entries, const Key& key, std::unique_ptr<Glyph> made,
+    const Glyph* Keep(Table<Glyph>& entries, const Key& key, std::unique_ptr<Glyph> made,
                       Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
-    std::map<Key, std::unique_ptr<Shape> > m_Shapes;
-    std::map<Key, std::unique_ptr<GlyphBitmap> > m_Bitmaps;
-    std::map<Key, std::unique_ptr<GlyphOutline> > m_Outlines;
+    Table<Shape> m_Shapes;
+    Table<GlyphBitmap> m_Bitmaps;
+    Table<GlyphOutline> m_Outlines;
     std::map<const void*, ADP::Dictionary_FontPtr> m_Fonts;
     // The last glyph made while the cache is off.
     GlyphBitmap m_ScratchBitmap;

@@ -202,6 +202,8 @@ void Renderer::ResetRunState()
     m_NestedRuns = 0;
     m_ActiveForms.clear();
     m_ActiveType3Fonts.clear();
+    m_Model = {};
+    m_ModelCore = nullptr;
     m_OuterMasks.clear();
     m_IgnoredSaves = 0;
     m_StackWarned = false;

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -524,6 +525,9 @@ private:
     // A pattern cell is being recorded (drawn once, repeated): drawing that
     // cannot be repeated so throws TileNotRecordable, and the cell is run.
     bool m_RecordingTile = false;
+    // The font model of the last TJ, with its font and document.
+    std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > m_Model;
+    const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;
     TextCounts m_TextCounts;

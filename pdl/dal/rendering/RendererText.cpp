@@ -256,7 +256,15 @@ void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const Reso
 {
     if (!m_InTextObject)
         return;
-    const Helpers::BasicFont::Ptr model = core.Fonts.CacheFont(m_State.m_Font);
+    // The model of the font in use is kept from one TJ to the next.
+    if (m_Model.second && m_Model.first.GetRef() == m_State.m_Font.GetRef() && m_ModelCore == &core) {
+        m_Model.second->UpdateTimeStamp();
+    } else {
+        m_Model.second = core.Fonts.CacheFont(m_State.m_Font);
+        m_Model.first = m_State.m_Font;
+        m_ModelCore = &core;
+    }
+    const Helpers::BasicFont::Ptr model = m_Model.second;
     const bool horizontal = model->IsHorWriteMode();
     for (const ADP::Content::Operator_TJ::Item& item : static_cast<const ADP::Content::Operator_TJ&>(op).Items) {
         if (item.IsAdjustment)
