@@ -26,7 +26,9 @@ using UTFRoutine = int (*)(const SourceUnit**, const SourceUnit*, TargetUnit**, 
 // Runs a strict UTF routine over the whole source into a buffer of
 // length + 1 target units, restarting with twice the length while the buffer
 // is too small. Returns false when the source is illegal (output untouched).
-// A UTF-8 sequence cut short at the very end is dropped.
+// A UTF-8 sequence cut short at the very end is illegal too: the routine
+// reports any lead byte near the end that announces more bytes than remain
+// (0xFF included) that way, and dropping it would cut the text there.
 template <typename SourceUnit, typename TargetUnit, typename Output>
 bool RunUTF(UTFRoutine<SourceUnit, TargetUnit> routine, const SourceUnit* source, std::size_t length,
             Output& output)
@@ -42,7 +44,6 @@ bool RunUTF(UTFRoutine<SourceUnit, TargetUnit> routine, const SourceUnit* source
         const int result = routine(&s, source + length, &t, buffer.data() + buffer.size(), UTF_CONV_STRICT);
         switch (result) {
         case UTF_CONV_OK:
-        case UTF_CONV_SOURCE_INCOMPLETE:
             output.assign(buffer.data(), t);
             return true;
         case UTF_CONV_TARGET_FULL:

@@ -41,8 +41,10 @@ QVT_API QVTError QVTDocGetNumOfFields(QVTDocument document, int* count)
     return QVT_CALL({
         QVT_CHECK(document);
         QVT_CHECK(count);
+        const QVT::Document& doc = QVT::Cast<QVT::Document>(document);
+        *count = 0;
         std::size_t total = 0;
-        EachPage(QVT::Cast<QVT::Document>(document), [&](const Fields& page) { total += page.size(); });
+        EachPage(doc, [&](const Fields& page) { total += page.size(); });
         *count = QVT::ToInt(total, qvtFunction, __LINE__);
     });
 }

@@ -10,8 +10,9 @@
 // document-layer object in m_Document (GetPagesNum(), GetPage(number from 1))
 // or m_Page (GetFormFields()).
 //
-// Outputs are written only on success: a page failing part-way leaves the
-// count untouched rather than holding a partial sum.
+// A count function writes 0 first, so a handle of another family leaves 0;
+// otherwise outputs are written only on success: a page failing part-way
+// leaves the 0 rather than a partial sum.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,7 @@ public:
         return QVT_CALL({
             QVT_CHECK(handle);
             QVT_CHECK(count);
+            *count = 0;
             std::size_t total = 0;
             if (!Walk(handle, kind, [&](const DAL::FormField::Ptr&) { ++total; }))
                 QVT_FAIL(ErrorCode::wrongParam);

@@ -275,6 +275,13 @@ bool BeginsWithDateMarker(const std::string& text)
 
 } // namespace
 
+bool Date::Stamp::operator==(const Stamp& other) const
+{
+    return year == other.year && month == other.month && day == other.day && hour == other.hour &&
+           minute == other.minute && second == other.second && offsetHours == other.offsetHours &&
+           offsetMinutes == other.offsetMinutes && offsetKnown == other.offsetKnown;
+}
+
 Date::Date() : CommonProperties(SwappingPriority::Low) { SetDefault(); }
 
 Date::Date(Document& document, const COS::ConstObjectPtr& object)
@@ -285,6 +292,15 @@ Date::Date(Document& document, const COS::ConstObjectPtr& object)
         PDL_THROW(ERR_PDF_SYNTAX);
     if (!FillStandard(document, object))
         FillDamaged(document, object);
+    // Whatever either reading made of the text, the text is what gets
+    // written back while nothing changes.
+    m_Read = object->text;
+    m_ReadStamp = Current();
+}
+
+Date::Stamp Date::Current() const
+{
+    return Stamp{m_Year, m_Month, m_Day, m_Hour, m_Minute, m_Second, m_OffsetHours, m_OffsetMinutes, m_OffsetKnown};
 }
 
 void Date::SetDefault()
@@ -297,6 +313,7 @@ void Date::SetDefault()
     m_Second = 0;
     m_OffsetHours = 0;
     m_OffsetMinutes = 0;
+    m_OffsetKnown = true;
 }
 
 Memory::SwapablePtr<Date> Date::Create(Document& document, const COS::ConstObjectPtr& object, bool resolve)
@@ -308,8 +325,15 @@ Memory::SwapablePtr<Date> Date::Create(Document& document, const COS::ConstObjec
 
 COS::ObjectPtr Date::SaveSerialize() const
 {
-    return MakeString(COS::DateStringEncode(m_Year, m_Month, m_Day, m_Hour, m_Minute, m_Second, m_OffsetHours,
-                                            m_OffsetMinutes));
+    if (!m_Read.empty() && Current() == m_ReadStamp)
+        return MakeString(m_Read);
+    std::string text =
+        COS::DateStringEncode(m_Year, m_Month, m_Day, m_Hour, m_Minute, m_Second, m_OffsetHours, m_OffsetMinutes);
+    // A zero offset is written "Z"; without an offset the relation to UT
+    // stays unknown.
+    if (!m_OffsetKnown && m_OffsetHours == 0 && m_OffsetMinutes == 0 && !text.empty() && text.back() == 'Z')
+        text.pop_back();
+    return MakeString(text);
 }
 
 bool Date::FillStandard(const Document& document, const COS::ConstObjectPtr& object)
@@ -330,7 +354,7 @@ bool Date::FillStandard(const Document& document, const COS::ConstObjectPtr& obj
     if (value->type != COS::Object::String)
         return false;
     return COS::DateStringDecode(value->text, m_Year, m_Month, m_Day, m_Hour, m_Minute, m_Second, m_OffsetHours,
-                                 m_OffsetMinutes);
+                                 m_OffsetMinutes, m_OffsetKnown);
 }
 
 bool Date::FillDamaged(const Document&, const COS::ConstObjectPtr& object)
@@ -349,6 +373,8 @@ bool Date::FillDamaged(const Document&, const COS::ConstObjectPtr& object)
         m_Hour = static_cast<std::uint8_t>(fields.hour);
         m_Minute = static_cast<std::uint8_t>(fields.minute);
         m_Second = static_cast<std::uint8_t>(fields.second);
+        // No form carries a time zone.
+        m_OffsetKnown = false;
         return true;
     }
     return false;

@@ -3,8 +3,9 @@
 // ("D:YYYYMMDDHHmmSSOHH'mm'") or, when that fails, from the human-readable
 // forms that some producers write ("Monday, January 5, 2005", "5-Jan-2005
 // 10:30:15 PM", ...); a text that neither reading takes leaves the default
-// date, 1900-01-01 00:00:00 with no offset. Written back as the standard
-// text.
+// date, 1900-01-01 00:00:00 with no offset. A date read and not changed since
+// is written back as its text (a partial "D:2021", a date without offset, a
+// human-readable form); any other as the standard text.
 #include <cstdint>
 
 #include "pdl/adp/CommonProperties.h"
@@ -28,7 +29,9 @@ public:
     // reference with `resolve`) give a handle; a reference without `resolve`
     // gives the document's handle unread. Never throws for a bad entry.
     static Memory::SwapablePtr<Date> Create(Document& document, const COS::ConstObjectPtr& object, bool resolve);
-    // A string (not a name) with the standard date text of the fields.
+    // A string (not a name): the text read while the fields and the offset
+    // state are as read, else the standard date text of the fields, without
+    // an offset while it is unknown.
     COS::ObjectPtr SaveSerialize() const override;
 
     // The standard reading of a string, or of a string held by reference. A
@@ -52,9 +55,29 @@ public:
     // carry the same sign.
     std::int8_t m_OffsetHours;
     std::uint8_t m_OffsetMinutes;
+    // False when the text gave no offset (a date without time zone, a
+    // partial date, a human-readable form: its relation to UT is unknown);
+    // the offset fields are then 0, which does not mean UT. A date with an
+    // offset other than 0 counts as known.
+    bool m_OffsetKnown;
 
 private:
+    // The fields and the offset state, compared as one.
+    struct Stamp {
+        std::uint16_t year;
+        std::uint8_t month, day, hour, minute, second;
+        std::int8_t offsetHours;
+        std::uint8_t offsetMinutes;
+        bool offsetKnown;
+        bool operator==(const Stamp& other) const;
+    };
+
     void SetDefault();
+    Stamp Current() const;
+
+    // The text read (empty for a new date) and what it gave.
+    std::string m_Read;
+    Stamp m_ReadStamp = Stamp();
 };
 
 typedef Memory::SwapablePtr<Date> DatePtr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CEL/Geometry.h"
+#include "pdl/adp/Strings.h"
 #include "pdl/adp/TypedClass.h"
 #include "pdl/cos/CharClasses.h"
 
@@ -126,7 +127,7 @@ class Dictionary_Annotation : public TypedDictionary<Dictionary_Annotation> {
         Memory::SwapablePtr<TextStream> RC_Stream;
         Memory::SwapablePtr<Date> CreationDate;
         Ptr IRT;
-        std::u16string Subj;
+        TextString Subj;
         RT rt = RT::R;
         // The intent; empty for none (an intent naming the subtype itself is
         // none).
@@ -243,9 +244,9 @@ class Dictionary_Annotation : public TypedDictionary<Dictionary_Annotation> {
     Subtype subtype = Subtype::Text;
     // Normalised when read; written as set.
     RectAltUS Rect;
-    std::u16string Contents;
+    TextString Contents;
     Memory::SwapablePtr<Dictionary_Page> P;
-    std::u16string NM;
+    TextString NM;
     // /M as a date, and as any text (a date sets both; the text is written).
     Memory::SwapablePtr<Date> M;
     Memory::SwapablePtr<TextString> M_String;
@@ -267,8 +268,8 @@ class Dictionary_Annotation : public TypedDictionary<Dictionary_Annotation> {
     // The groups of the subtypes.
     bool Text_Open = false;
     COS::NameString Text_Name = Text::Name::note;
-    std::u16string Text_State;
-    std::u16string Text_StateModel;
+    TextString Text_State;
+    TextString Text_StateModel;
     Link link;
     FreeText freeText;
     SegmentUS Line_L;

@@ -31,6 +31,8 @@
 #include "pdl/adp/Stream_Metadata.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/Object.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -71,16 +73,31 @@ bool NamedOrHasPages(Document&, const COS::ConstObjectPtr& object)
     return object->dictionary.Get("Type") || object->dictionary.Get("Pages");
 }
 
+// One form of /OpenAction. A direct value is parsed on the spot: one that
+// does not parse as this form (a dictionary without /S as an action) is not
+// it, as a reference to it would not be once read.
+template <class X>
+Memory::SwapablePtr<X> OpenActionForm(Document& document, const COS::ConstObjectPtr& value)
+{
+    try {
+        return X::Create(document, value, true);
+    } catch (const CEL::Errors& errors) {
+        if (value->type == COS::Object::Reference || !COS::IsMissingOrDamaged(errors))
+            throw;
+        return Memory::SwapablePtr<X>();
+    }
+}
+
 // Each form reads the value for itself, the references among them read to
 // tell the kinds apart.
 bool ReadOpenAction(Dictionary_Catalog& catalog, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     decltype(catalog.OpenAction) read;
-    read.Dest = Destination::Create(document, value, true);
-    read.DestName = Name::Create(document, value, true);
-    read.DestString = ByteString::Create(document, value, true);
-    read.DestDictionary = Dictionary_Destination::Create(document, value, true);
-    read.Action = Dictionary_Action::Create(document, value, true);
+    read.Dest = OpenActionForm<Destination>(document, value);
+    read.DestName = OpenActionForm<Name>(document, value);
+    read.DestString = OpenActionForm<ByteString>(document, value);
+    read.DestDictionary = OpenActionForm<Dictionary_Destination>(document, value);
+    read.Action = OpenActionForm<Dictionary_Action>(document, value);
     if (read.Dest.IsEmpty() && read.DestName.IsEmpty() && read.DestString.IsEmpty() &&
         read.DestDictionary.IsEmpty() && read.Action.IsEmpty())
         return false;

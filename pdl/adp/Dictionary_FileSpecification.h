@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "pdl/adp/Strings.h"
 #include "pdl/adp/TypedClass.h"
 #include "pdl/cos/CharClasses.h"
 
@@ -22,7 +23,7 @@ class Dictionary_FileSpecification : public TypedDictionary<Dictionary_FileSpeci
     // The file system, such as "URL"; empty writes nothing.
     COS::NameString FS;
     std::string F;
-    std::u16string UF;
+    TextString UF;
     std::string DOS;
     std::string Mac;
     std::string Unix;
@@ -32,7 +33,7 @@ class Dictionary_FileSpecification : public TypedDictionary<Dictionary_FileSpeci
     bool V = false;
     Memory::SwapablePtr<Dictionary_EmbeddedFileStreams> EF;
     Memory::SwapablePtr<Dictionary_RelatedFiles> RF;
-    std::u16string Desc;
+    TextString Desc;
 };
 
 typedef Dictionary_FileSpecification::Ptr Dictionary_FileSpecificationPtr;

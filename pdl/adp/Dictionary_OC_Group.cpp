@@ -5,7 +5,6 @@
 #include "pdl/adp/Schema.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/TextCodecs.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -47,18 +46,15 @@ PDL_ADP_SCHEMA(Dictionary_OC_Group)
         .Custom(
             "Name",
             [](Self& group, Document& document, const COS::ConstObjectPtr& value, bool) {
-                std::string bytes;
-                std::u16string text;
-                GetString(document, value, bytes, true);
-                COS::TextStringDecode(bytes, text, true);
-                group.Name.swap(text);
+                TextString name;
+                name.Fill(document, value, true);
+                group.Name = name;
                 return true;
             },
             // A name that could not be read stays as read.
             [](const Self& group) {
-                return group.Name.empty() && group.m_OtherEntries.Get("Name")
-                           ? COS::ObjectPtr()
-                           : MakeString(COS::TextStringEncode(group.Name));
+                return group.Name.m_Value.empty() && group.m_OtherEntries.Get("Name") ? COS::ObjectPtr()
+                                                                                      : group.Name.SaveSerialize();
             })
         .Custom(
             "Intent",

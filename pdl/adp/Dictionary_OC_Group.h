@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "pdl/adp/Strings.h"
 #include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {
@@ -20,7 +21,7 @@ class Dictionary_OC_Group : public TypedDictionary<Dictionary_OC_Group> {
     static const char* const INTENT_DESIGN;
 
     // Always written, also when empty.
-    std::u16string Name;
+    TextString Name;
     // Names without the slash; empty stands for View.
     std::vector<std::string> Intent;
     Memory::SwapablePtr<Dictionary_OC_Usage> Usage;

@@ -74,6 +74,7 @@ Document::~Document()
         // A registered document always finds the layer started; nothing to
         // report from a destructor.
     }
+    m_Loaded.Clear();
     for (Memory::ObjRepPtr& entry : m_Objects)
         if (Memory::SwapableRef* ref = entry.GetRef())
             Unload(*ref);
@@ -100,6 +101,7 @@ Document::ObjectCollection::iterator Document::AppendEntry(const Memory::ObjRepP
         m_Objects.erase(it);
         throw;
     }
+    entry.GetRef()->m_Order = ++m_EntryOrder;
     return it;
 }
 
@@ -227,12 +229,25 @@ void Document::AddNewObject(const Memory::SwapablePtrBase& handle)
     ObjectCollection node(1);
     const ObjectCollection::iterator it = node.begin();
     const auto slot = m_Index.emplace(id, it).first;
+    // The direct object the record holds becomes a loaded indirect one: it is
+    // queued first, so that only the record's change can follow, which fails
+    // before it changes anything.
+    Memory::SwapableRef* record = handle.GetRef();
+    bool queued = false;
     try {
+        record->m_Order = m_EntryOrder + 1;
+        if (record->m_Object) {
+            NoteLoaded(*record, *record->m_Object);
+            queued = true;
+        }
         *it = Memory::ObjRepPtr(this, id, handle);
     } catch (...) {
+        if (queued)
+            m_Loaded.Remove(*record);
         m_Index.erase(slot);
         throw;
     }
+    ++m_EntryOrder;
     m_Objects.splice(m_Objects.end(), node);
     BackupObject(it->GetRef(), ObjectOperation::Added);
 }

@@ -30,6 +30,7 @@
 #include "pdl/adp/Memory/ObjRepPtr.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/Memory/SwapableRef.h"
+#include "pdl/adp/SwapQueue.h"
 #include "pdl/cos/DocumentOptions.h"
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/ObjectPtr.h"
@@ -324,7 +325,15 @@ private:
     // no longer the current form.
     void DropStoredForm(const COS::ObjID& id);
     // Destroys the loaded typed object of a record, if any.
-    static void Unload(Memory::SwapableRef& record);
+    void Unload(Memory::SwapableRef& record);
+    // A record of this document now holds `object` (before it is stored in
+    // the record); objects of priority High are queued for the swap pass.
+    void NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& object);
+    // Unloads one loaded record (see Swap).
+    void SwapRecord(Memory::SwapableRef& record);
+    // Gives the entries their order in the list anew and queues the loaded
+    // objects again (after the list was sorted).
+    void RenumberEntries();
     // SaveSerialize of a loaded object, pinned meanwhile: serializing may
     // load other objects, and their swap pass must not unload this one.
     static COS::ObjectPtr SerializePinned(Memory::SwapableRef& record);
@@ -395,6 +404,10 @@ private:
 
     std::uint64_t m_TimeStamp;
     ObjectCollection m_Objects;
+    // The order of the last entry appended, and the loaded objects of
+    // priority High in the order the swap pass unloads them.
+    std::uint64_t m_EntryOrder = 0;
+    SwapQueue m_Loaded;
     IO::Stream::Ptr m_Stream;
     boost::shared_ptr<COS::Document> m_COSDocument;
     mutable COS::TempStore m_TempStore;

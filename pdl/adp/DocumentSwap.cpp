@@ -71,9 +71,19 @@ void Document::DropStoredForm(const COS::ObjID& id)
     }
 }
 
+void Document::NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& object)
+{
+    if (object.GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
+        m_Loaded.Add(record);
+}
+
 void Document::Unload(Memory::SwapableRef& record)
 {
     Memory::Swapable* object = record.m_Object;
+    if (!object)
+        return;
+    if (object->GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
+        m_Loaded.Remove(record);
     record.m_Object = nullptr;
     delete object;
 }
@@ -91,34 +101,43 @@ COS::ObjectPtr Document::SerializePinned(Memory::SwapableRef& record)
 
 void Document::SwapOne()
 {
-    for (;;) {
-        std::size_t count = 0;
-        ObjectCollection::iterator chosen = m_Objects.end();
-        for (ObjectCollection::iterator it = m_Objects.begin(); it != m_Objects.end(); ++it) {
-            const Memory::SwapableRef* record = it->GetRef();
-            if (!record)
-                PDL_THROW(ERR_MM_INCONSISTENCY);
-            if (!IsHighPriority(*record))
-                continue;
-            ++count;
-            if (record->m_LockCount == 0 &&
-                (chosen == m_Objects.end() || record->m_TimeStamp < chosen->GetRef()->m_TimeStamp))
-                chosen = it;
-        }
-        if (count <= kMaxLoadedHigh || chosen == m_Objects.end())
+    // The queue holds exactly the loaded objects of priority High, pinned
+    // ones included, and yields the least recently used unpinned one.
+    while (m_Loaded.Count() > kMaxLoadedHigh) {
+        Memory::SwapableRef* oldest = m_Loaded.Oldest();
+        if (!oldest)
             return;
-        Swap(chosen);
+        SwapRecord(*oldest);
     }
 }
 
 void Document::Swap(ObjectCollection::iterator entry)
 {
     Memory::SwapableRef* record = entry->GetRef();
-    if (!record || !record->m_Object)
+    if (!record)
         PDL_THROW(ERR_INCONSISTENCY);
-    if (record->m_Modified)
-        m_TempStore.WriteIndirectObject(record->m_ObjID, *SerializePinned(*record));
-    Unload(*record);
+    SwapRecord(*record);
+}
+
+void Document::SwapRecord(Memory::SwapableRef& record)
+{
+    if (!record.m_Object)
+        PDL_THROW(ERR_INCONSISTENCY);
+    if (record.m_Modified)
+        m_TempStore.WriteIndirectObject(record.m_ObjID, *SerializePinned(record));
+    Unload(record);
+}
+
+void Document::RenumberEntries()
+{
+    m_Loaded.Clear();
+    m_EntryOrder = 0;
+    for (Memory::ObjRepPtr& entry : m_Objects) {
+        Memory::SwapableRef& record = *entry.GetRef();
+        record.m_Order = ++m_EntryOrder;
+        if (record.m_Object)
+            NoteLoaded(record, *record.m_Object);
+    }
 }
 
 void Document::SwapOptimal()
@@ -141,6 +160,7 @@ void Document::SwapOptimal()
         return;
 
     m_Objects.sort(Memory::ObjRepPtr::Compare);
+    RenumberEntries();
     const std::size_t candidates = toUnload;
     // Each pass starts at the front and ends at the first entry that is not
     // loaded or is pinned, so an entry unloaded by an earlier pass also ends

@@ -36,31 +36,25 @@ COS::ObjectPtr OwnCopy(const COS::ObjectPtr& object)
     return COS::ObjectPtr(new COS::Object(*object));
 }
 
-// Images, and data of the image codecs wherever it is, are copied as they
-// are encoded: decoding would lose the compression (a JPEG would come back as
-// raw samples, to be compressed anew by the writer's choice) or fail outright.
+// Stream data is copied as it is encoded, with its filters: the copy keeps
+// the source's bytes, and saving it neither decodes nor compresses it again
+// (nor turns a JPEG into raw samples). Only a chain with a Crypt filter,
+// which names the source's encryption, is decoded.
 bool KeepsEncoded(const COS::Object& object)
 {
     if (object.type != COS::Object::Stream)
         return false;
-    const COS::ConstObjectPtr subtype = object.dictionary.Get("Subtype");
-    if (subtype && subtype->type == COS::Object::Name && subtype->text == "Image")
-        return true;
     const COS::ConstObjectPtr filter = object.dictionary.Get("Filter");
-    if (!filter)
-        return false;
-    auto isImageCodec = [](const COS::ConstObjectPtr& name) {
-        return name && name->type == COS::Object::Name &&
-               (name->text == "DCTDecode" || name->text == "JPXDecode" || name->text == "JBIG2Decode" ||
-                name->text == "CCITTFaxDecode" || name->text == "DCT" || name->text == "CCF");
+    auto isCrypt = [](const COS::ConstObjectPtr& name) {
+        return name && name->type == COS::Object::Name && name->text == "Crypt";
     };
-    if (filter->type == COS::Object::Array) {
+    if (filter && filter->type == COS::Object::Array) {
         for (std::size_t i = 0; i < filter->array.Size(); ++i)
-            if (isImageCodec(filter->array[i]))
-                return true;
-        return false;
+            if (isCrypt(filter->array[i]))
+                return false;
+        return true;
     }
-    return isImageCodec(filter);
+    return !isCrypt(filter);
 }
 
 } // namespace

@@ -33,7 +33,10 @@ Memory::SwapablePtr<TextStream> TextStream::Create(Document& document, const COS
 COS::ObjectPtr TextStream::SaveSerialize() const
 {
     const COS::ObjectPtr object = StreamBase::SaveSerialize();
-    StreamData(COS::TextStringEncode(m_Text)).Serialize(*object);
+    // Text not changed since it was read keeps the data's bytes.
+    std::u16string read;
+    if (!COS::TextStringDecode(m_Data.Get(), read, false) || read != m_Text)
+        StreamData(COS::TextStringEncode(m_Text)).Serialize(*object);
     return object;
 }
 

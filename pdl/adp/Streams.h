@@ -31,7 +31,8 @@ public:
 
     static Memory::SwapablePtr<TextStream> Create(Document& document, const COS::ConstObjectPtr& object,
                                                   bool resolve);
-    // The stream with m_Text encoded as its data; m_Data is not written.
+    // The stream with its data as read while m_Text is still the text it
+    // decodes to, else with m_Text encoded as its data.
     COS::ObjectPtr SaveSerialize() const override;
 
     std::u16string m_Text;

@@ -52,7 +52,15 @@ Memory::SwapablePtr<TextString> TextString::Create(Document& document, const COS
     return CreateHandle<TextString>(document, object, resolve, COS::Object::String);
 }
 
-COS::ObjectPtr TextString::SaveSerialize() const { return MakeString(COS::TextStringEncode(m_Value)); }
+COS::ObjectPtr TextString::SaveSerialize() const
+{
+    if (!m_Read.empty()) {
+        std::u16string read;
+        if (COS::TextStringDecode(m_Read, read, false) && read == m_Value)
+            return MakeString(m_Read);
+    }
+    return MakeString(COS::TextStringEncode(m_Value));
+}
 
 bool TextString::Fill(const Document& document, const COS::ConstObjectPtr& object, bool required)
 {
@@ -82,7 +90,11 @@ bool TextString::Fill(const Document& document, const COS::ConstObjectPtr& objec
             PDL_THROW(ERR_PDF_SYNTAX);
         return false;
     }
-    return COS::TextStringDecode(value->text, m_Value, required);
+    m_Read.clear();
+    if (!COS::TextStringDecode(value->text, m_Value, required))
+        return false;
+    m_Read = value->text;
+    return true;
 }
 
 } // namespace ADP

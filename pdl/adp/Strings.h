@@ -2,7 +2,9 @@
 // Typed forms of PDF strings: String and ByteString keep the bytes (two
 // distinct classes that behave alike; one is not taken through the handle of
 // the other), TextString keeps the decoded text (PDFDocEncoding or UTF-16BE)
-// and writes it back encoded.
+// and the bytes it was read from: text not changed since is written back as
+// those bytes, so that what the decoder cannot render (UTF-8 behind EF BB BF,
+// UTF-16LE, undefined PDFDocEncoding bytes, language escapes) survives.
 #include <string>
 
 #include "pdl/adp/Bases.h"
@@ -52,18 +54,24 @@ public:
     // error.
     static Memory::SwapablePtr<TextString> Create(Document& document, const COS::ConstObjectPtr& object,
                                                   bool resolve);
-    // PDFDocEncoding when every character has a code there, else UTF-16BE.
+    // The bytes read while m_Value is still the text they decode to;
+    // otherwise PDFDocEncoding when every character has a code there, else
+    // UTF-16BE.
     COS::ObjectPtr SaveSerialize() const override;
 
-    // Decodes a string, or a string held by reference, into m_Value; returns
-    // whether it did. With `required` every failure throws (the document's
-    // errors as it returned them, "PDL::ERR_PDF_SYNTAX" for another kind or
-    // text that does not decode); without, only a reference whose read fails
-    // otherwise than with "PDL::ERR_OBJECT_NOT_FOUND" throws. m_Value stays as
-    // it was when false comes before decoding.
+    // Decodes a string, or a string held by reference, into m_Value and keeps
+    // its bytes; returns whether it did. With `required` every failure throws
+    // (the document's errors as it returned them, "PDL::ERR_PDF_SYNTAX" for
+    // another kind or text that does not decode); without, only a reference
+    // whose read fails otherwise than with "PDL::ERR_OBJECT_NOT_FOUND"
+    // throws. m_Value stays as it was when false comes before decoding.
     bool Fill(const Document& document, const COS::ConstObjectPtr& object, bool required);
 
     std::u16string m_Value;
+
+private:
+    // The bytes of the string read; empty for a new text.
+    std::string m_Read;
 };
 
 } // namespace ADP

@@ -7,10 +7,12 @@
 //   ASCIIString, COS::NameString (a name)
 //                              the readers of Readers.h and the writers of
 //                              Writers.h
-//   std::u16string, TextString held by value
-//                              a text string, decoded (PDFDocEncoding or
-//                              UTF-16BE) and written encoded; empty text
-//                              writes nothing
+//   TextString held by value   a text string, decoded (PDFDocEncoding or
+//                              UTF-16BE); written back as the bytes read
+//                              while the text is unchanged, else encoded;
+//                              empty text writes nothing (a bare
+//                              std::u16string member would lose the bytes,
+//                              so it does not compile)
 //   std::vector of those       an array of any length (names for
 //                              COS::NameString, strings for std::string)
 //   std::array<V, N>           an array of exactly N numbers, booleans or
@@ -145,31 +147,15 @@ struct ValueIO<COS::NameString> : ScalarIO<COS::NameString> {
 // Text strings held by value. A string that does not decode (UTF-16 of odd
 // length) does not fit, so it is kept as read.
 template <>
-struct ValueIO<std::u16string> {
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, std::u16string& member, bool required,
+struct ValueIO<TextString> {
+    static bool Read(Document& document, const COS::ConstObjectPtr& value, TextString& member, bool required,
                      bool = false)
     {
         TextString read;
         if (!read.Fill(document, value, required))
             return false;
-        member.swap(read.m_Value);
+        member = read;
         return true;
-    }
-    static bool Writes(const std::u16string& member) { return !member.empty(); }
-    static COS::ObjectPtr Write(const std::u16string& member)
-    {
-        TextString text;
-        text.m_Value = member;
-        return text.SaveSerialize();
-    }
-};
-
-template <>
-struct ValueIO<TextString> {
-    static bool Read(Document& document, const COS::ConstObjectPtr& value, TextString& member, bool required,
-                     bool = false)
-    {
-        return ValueIO<std::u16string>::Read(document, value, member.m_Value, required);
     }
     static bool Writes(const TextString& member) { return !member.m_Value.empty(); }
     static COS::ObjectPtr Write(const TextString& member) { return member.SaveSerialize(); }

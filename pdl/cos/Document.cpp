@@ -33,6 +33,15 @@ const unsigned int kMaxVersionHops = 8;
 // comment of four bytes above 127, which marks the file as binary.
 const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
 
+// A file of a later major version (PDF 2.x) is read, and written, as the
+// newest version known here.
+PDFVersion ReadVersion(const std::string& text)
+{
+    if (text.size() == 3 && text[0] == '2' && text[1] == '.' && text[2] >= '0' && text[2] <= '9')
+        return kMaxVersion;
+    return Document::GetVersionInt(text);
+}
+
 // 32 unpredictable bytes from the kernel, else an MD5 mix of time, process,
 // address and a counter. The C library's rand() is left alone.
 std::string RandomBytes(std::size_t count)
@@ -157,9 +166,9 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         m_RewriteHeader = header > 0;
         std::string versionText;
         m_Stream->GetChars(header + 5, 3, versionText);
-        if (versionText[0] != '1' || versionText[1] != '.')
+        if ((versionText[0] != '1' && versionText[0] != '2') || versionText[1] != '.')
             PDL_THROW(ERR_PDF_SYNTAX);
-        const PDFVersion headerVersion = GetVersionInt(versionText);
+        const PDFVersion headerVersion = ReadVersion(versionText);
         m_Format.Version = headerVersion;
 
         CRTLoad(monitor);
@@ -194,10 +203,19 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         CRTIndexPendingObjectStreams();
         m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
 
-        if (m_DocInfoID.IsValid())
+        if (m_DocInfoID.IsValid()) {
             m_DocInfoInFile = true;
-        else
+        } else {
+            // The number kept for an information dictionary is no change to
+            // a file read through its own cross-reference data: the
+            // dictionary is written with the first save that has something
+            // to write. A rebuilt table leaves the document modified, so
+            // that the next save writes the repaired form.
+            const bool modified = m_Snapshots.IsModified();
             m_DocInfoID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
+            if (!modified && m_CRT.GetLastOffset() != -1 && m_Snapshots.GetUndoSteps() == 0)
+                m_Snapshots.Saved();
+        }
     } catch (...) {
         ReleaseDocumentID();
         throw;
@@ -214,7 +232,7 @@ PDFVersion Document::CatalogVersion(PDFVersion headerVersion) const
     if (!value || value->type == Object::Null)
         return headerVersion;
     if (value->type == Object::Name)
-        return std::max(GetVersionInt(value->text), headerVersion);
+        return std::max(ReadVersion(value->text), headerVersion);
     if (m_Strict)
         PDL_THROW(ERR_PDF_SYNTAX);
     return headerVersion;

@@ -5,6 +5,10 @@
 // "<number> <generation> obj" in front of it:
 //   state 0 (start) -digit-> 1 (generation) -space-> 2 -digit-> 3 (number),
 // and the header starts after the first byte in state 3 that is not a digit.
+// The bytes are read through a window of whole blocks, not one call a byte.
+
+#include <algorithm>
+#include <string>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
@@ -17,9 +21,41 @@ namespace COS {
 
 namespace {
 
+// A window of one block over a stream. Moving forward, a block starts a
+// little before the byte asked for, so that the short backward walks of the
+// scan stay inside it; moving backward, it ends at that byte.
+class BlockWindow {
+public:
+    static constexpr std::int64_t kBlock = 1 << 16;
+    static constexpr std::int64_t kBehind = 256;
+
+    explicit BlockWindow(const IO::InputStream& stream) : m_Stream(stream), m_Length(stream.GetLength()) {}
+
+    // The byte at `p`, which lies inside the stream.
+    char GetChar(std::int64_t p)
+    {
+        if (p < m_Start || p >= m_Start + static_cast<std::int64_t>(m_Bytes.size()))
+            Load(p < m_Start ? p - kBlock + 1 : p - kBehind);
+        return m_Bytes[static_cast<std::size_t>(p - m_Start)];
+    }
+
+private:
+    void Load(std::int64_t start)
+    {
+        m_Start = start < 0 ? 0 : start;
+        const std::int64_t count = std::min<std::int64_t>(kBlock, m_Length - m_Start);
+        m_Stream.GetChars(m_Start, static_cast<std::size_t>(count), m_Bytes);
+    }
+
+    const IO::InputStream& m_Stream;
+    const std::int64_t m_Length;
+    std::int64_t m_Start = 0;
+    std::string m_Bytes;
+};
+
 // Start of the object header whose "obj" follows the white space at `p`, or
 // -1 when the bytes before it are not "<digits> <digits> ".
-std::int64_t FindHeaderStart(const IO::InputStream& stream, std::int64_t p)
+std::int64_t FindHeaderStart(BlockWindow& stream, std::int64_t p)
 {
     int state = 0;
     for (std::int64_t q = p - 1; q >= 0; --q) {
@@ -47,8 +83,8 @@ std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& st
                                              CEL::ProgressMonitor* monitor)
 {
     std::vector<ScannedHeader> headers;
-    const IO::InputStream& bytes = *stream;
-    const std::int64_t length = bytes.GetLength();
+    const std::int64_t length = stream->GetLength();
+    BlockWindow bytes(*stream);
     // The scan always tolerates damage, whatever the document's mode.
     Reader reader(stream, nullptr, version, false);
     CEL::ProgressReporter reporter(monitor, 0, length - 5);

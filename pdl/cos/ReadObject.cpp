@@ -122,11 +122,16 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (entry.m_Container != 0)
         return ReadCompressedObject(entry, skeleton);
+    // An object created since the file was read and not written yet is not
+    // in the file: nothing is looked for there.
+    if (entry.IsModified() && entry.GetOffset() == 0)
+        PDL_THROW(ERR_PDF_STRUCTURE);
     ObjectPtr object = ReadDirectObject(entry, skeleton, decrypt);
-    if (!object && m_CRT.GetRelocateOnRead()) {
+    if (!object && m_CRT.GetRelocateOnRead() && entry.NotModified()) {
         // The table is wrong about this object: correct it once from a scan
-        // of the file. Documents are never const objects; reads already
-        // change the object-stream cache the same way.
+        // of the file (which moves only entries read from the file).
+        // Documents are never const objects; reads already change the
+        // object-stream cache the same way.
         const_cast<Document*>(this)->CRTRelocateObjects();
         object = ReadDirectObject(CRTGetObjEntry(id), skeleton, decrypt);
     }

@@ -6,6 +6,7 @@
 
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -366,6 +367,24 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
     }
 }
 
+bool Reader::SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors)
+{
+    if (m_Strict || errors.empty() || errors.back().GetCode() != "CEL::wrongFormat")
+        return false;
+    const std::int64_t length = m_Stream->GetLength();
+    std::int64_t i = start;
+    while (i < length && IsWhiteSpace(At(i)))
+        ++i;
+    if (length - i < 2 || At(i) != '<' || At(i + 1) == '<')
+        return false;
+    for (++i; i < length; ++i)
+        if (At(i) == '>') {
+            m_Position = i + 1;
+            return true;
+        }
+    return false;
+}
+
 ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
 {
     ObjectPtr dictionary(new Object());
@@ -385,7 +404,18 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             if (!key)
                 PDL_THROW(ERR_PDF_SYNTAX);
         }
-        const ObjectPtr value = ReadRecursively(skeleton, true, depth + 1);
+        const std::int64_t valueStart = m_Position;
+        ObjectPtr value;
+        try {
+            value = ReadRecursively(skeleton, true, depth + 1);
+        } catch (CEL::Errors& errors) {
+            if (!SkipDamagedHexString(valueStart, errors))
+                throw;
+            // The entry is dropped: the rest of the dictionary still reads.
+            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, key->text);
+            ReportWarning(errors);
+            continue;
+        }
         if (!value)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (key->type != Object::Name)

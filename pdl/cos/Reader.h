@@ -12,6 +12,9 @@
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
 namespace PDL {
 namespace COS {
 
@@ -32,8 +35,11 @@ public:
     // `document` may be null; it is needed only for stream lengths given as
     // references. `version` 0..7 is PDF 1.0..1.7: from 1.2 on "#" escapes a
     // byte in names. `strict` fails on damaged name escapes and stream
-    // framing, otherwise they are repaired. A null stream throws
-    // "PDL::ERR_WRONG_PARAM".
+    // framing, otherwise they are repaired; a dictionary entry whose value is
+    // a hexadecimal string with bytes that are not digits is then dropped
+    // with a warning ("CEL::wrongFormat" and "PDL::ERR_PDF_OBJECT_DAMAGED"
+    // with the key), so that one bad entry does not cost the dictionary. A
+    // null stream throws "PDL::ERR_WRONG_PARAM".
     Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict);
     virtual ~Reader();
 
@@ -60,6 +66,10 @@ private:
     void StreamContext(Object& object, bool skeleton);
     ObjectPtr LiteralStringContext(bool skeleton);
     ObjectPtr HexStringContext(bool skeleton);
+    // After `errors` from reading the value that begins at `start`: when not
+    // strict and the value is a hexadecimal string whose digits failed,
+    // moves past its ">" and gives true.
+    bool SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors);
     ObjectPtr ArrayContext(bool skeleton, unsigned int depth);
     // Generation digits of a reference; false (never throws for lack of
     // input) when there are none or the byte after them is neither white

@@ -37,18 +37,6 @@ namespace {
 // Stored text is written and read as PDF 1.7.
 const PDFVersion kStoreVersion = 7;
 
-// True when text of `length` bytes placed at `end` ends below the limit.
-bool FitsBelowLimit(std::uint64_t end, std::uint64_t length)
-{
-    const std::uint64_t limit = static_cast<std::uint64_t>(TempStore::kPlacedEndLimit);
-    return length < limit && end < limit - length;
-}
-
-std::uint64_t EndOf(const TempStore::Entry& entry)
-{
-    return static_cast<std::uint64_t>(entry.m_Offset) + static_cast<std::uint64_t>(entry.m_Length);
-}
-
 } // namespace
 
 TempStore::TempStore()
@@ -56,8 +44,12 @@ TempStore::TempStore()
     AddFile();
 }
 
-TempStore::TempStore(const TempStore& other) : m_Entries(other.m_Entries), m_Files(other.m_Files)
+TempStore::TempStore(const TempStore& other) : m_Space(other.m_Space), m_Files(other.m_Files)
 {
+    m_Index.reserve(m_Space.Size());
+    const StoreSpace::Entries& entries = m_Space.GetEntries();
+    for (StoreSpace::Iterator it = entries.begin(); it != entries.end(); ++it)
+        m_Index.emplace(it->m_ID, it);
 }
 
 TempStore::~TempStore()
@@ -73,26 +65,30 @@ void TempStore::AddFile()
     m_Files.push_back(file);
 }
 
-TempStore::EntryList::iterator TempStore::Find(const ObjID& id)
+const TempStore::Entry* TempStore::Find(const ObjID& id) const
 {
-    return std::find_if(m_Entries.begin(), m_Entries.end(), [&id](const Entry& e) { return e.m_ID == id; });
+    const Index::const_iterator found = m_Index.find(id);
+    return found == m_Index.end() ? nullptr : &*found->second;
 }
 
-TempStore::EntryList::const_iterator TempStore::Find(const ObjID& id) const
+void TempStore::Drop(const ObjID& id)
 {
-    return std::find_if(m_Entries.begin(), m_Entries.end(), [&id](const Entry& e) { return e.m_ID == id; });
+    const Index::iterator found = m_Index.find(id);
+    m_Space.Erase(found->second);
+    m_Index.erase(found);
 }
 
 bool TempStore::CheckIfIndirectObjectExists(const ObjID& id) const
 {
-    return Find(id) != m_Entries.end();
+    return Find(id) != nullptr;
 }
 
 void TempStore::GetExistingIndirectObjects(std::vector<ObjID>& out, size_t firstIndex, size_t maxCount) const
 {
     try {
         out.clear();
-        const size_t count = m_Entries.size();
+        const StoreSpace::Entries& entries = m_Space.GetEntries();
+        const size_t count = entries.size();
         if (firstIndex >= count)
             return;
         // The caller's count only bounds the result; room is reserved for what
@@ -100,9 +96,9 @@ void TempStore::GetExistingIndirectObjects(std::vector<ObjID>& out, size_t first
         const size_t remaining = count - firstIndex;
         const size_t limit = (maxCount == 0 || maxCount > remaining) ? remaining : maxCount;
         out.reserve(limit);
-        EntryList::const_iterator it = m_Entries.begin();
+        StoreSpace::Iterator it = entries.begin();
         std::advance(it, firstIndex);
-        for (; it != m_Entries.end() && out.size() < limit; ++it)
+        for (; it != entries.end() && out.size() < limit; ++it)
             out.push_back(it->m_ID);
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
@@ -137,12 +133,12 @@ ObjectPtr TempStore::ReadIndirectObject(const ObjID& id, bool removeEntry)
     if (!id.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
     try {
-        const EntryList::iterator it = Find(id);
-        if (it == m_Entries.end())
+        const Entry* entry = Find(id);
+        if (!entry)
             PDL_THROW(ERR_OBJECT_NOT_FOUND);
-        ObjectPtr object = ReadEntry(*it, false);
+        ObjectPtr object = ReadEntry(*entry, false);
         if (removeEntry)
-            m_Entries.erase(it);
+            Drop(id);
         return object;
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
@@ -153,10 +149,10 @@ ObjectPtr TempStore::ReadIndirectObjectSkeleton(const ObjID& id) const
     if (!id.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
     try {
-        const EntryList::const_iterator it = Find(id);
-        if (it == m_Entries.end())
+        const Entry* entry = Find(id);
+        if (!entry)
             PDL_THROW(ERR_OBJECT_NOT_FOUND);
-        return ReadEntry(*it, true);
+        return ReadEntry(*entry, true);
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
@@ -173,7 +169,7 @@ void TempStore::WriteIndirectObject(const ObjID& id, const Object& object)
             writer.SetStreamPos(0);
             writer.Write(object, nullptr);
         }
-        StoreBytes(id, text, Find(id));
+        StoreBytes(id, text);
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
@@ -183,10 +179,9 @@ void TempStore::DeleteIndirectObject(const ObjID& id)
     if (!id.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
     try {
-        const EntryList::iterator it = Find(id);
-        if (it == m_Entries.end())
+        if (!Find(id))
             PDL_THROW(ERR_OBJECT_NOT_FOUND);
-        m_Entries.erase(it);
+        Drop(id);
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
@@ -195,8 +190,8 @@ void TempStore::TransferObject(TempStore& sourceStore, const ObjID& id, bool rem
 {
     if (!id.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
-    const EntryList::iterator source = sourceStore.Find(id);
-    if (source == sourceStore.m_Entries.end())
+    const Entry* source = sourceStore.Find(id);
+    if (!source)
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
 
     std::string bytes;
@@ -206,61 +201,20 @@ void TempStore::TransferObject(TempStore& sourceStore, const ObjID& id, bool rem
 
     // Within one store the source entry is the entry being replaced, which
     // StoreBytes drops itself once the copy is written.
-    const EntryList::iterator replaced = Find(id);
-    StoreBytes(id, bytes, replaced);
+    StoreBytes(id, bytes);
     if (removeFromSource && &sourceStore != this)
-        sourceStore.m_Entries.erase(source);
+        sourceStore.Drop(id);
 }
 
 void TempStore::Clear()
 {
-    m_Entries.clear();
+    m_Index.clear();
+    m_Space.Clear();
 }
 
-// Placement, first fit in order of place:
-// - no entry, or file 0 holds none: offset 0 of file 0;
-// - else for each entry C and its successor N, with E the end of C's text:
-//   - N in C's file: the gap between E and N when it is at least the length;
-//   - N in a later file: after C when the text still ends below the limit,
-//     else offset 0 of the file after C's when that file holds no entry;
-//   - C the last entry: after C when the text ends below the limit, else
-//     offset 0 of a new file.
-// The space in front of the first entry of a file that holds entries is
-// never considered.
-TempStore::Place TempStore::FindPlace(const EntryList& entries, size_t fileCount, std::uint64_t length)
+void TempStore::StoreBytes(const ObjID& id, const std::string& bytes)
 {
-    if (entries.empty())
-        return Place{0, 0, entries.end()};
-    if (entries.front().m_FileIndex != 0)
-        return Place{0, 0, entries.begin()};
-
-    EntryList::const_iterator current = entries.begin();
-    for (;;) {
-        const EntryList::const_iterator next = std::next(current);
-        const std::uint64_t end = EndOf(*current);
-        if (next == entries.end()) {
-            if (FitsBelowLimit(end, length))
-                return Place{current->m_FileIndex, static_cast<std::int64_t>(end), next};
-            return Place{fileCount, 0, next};
-        }
-        if (next->m_FileIndex == current->m_FileIndex) {
-            const std::uint64_t nextOffset = static_cast<std::uint64_t>(next->m_Offset);
-            if (nextOffset >= end && nextOffset - end >= length)
-                return Place{current->m_FileIndex, static_cast<std::int64_t>(end), next};
-        } else {
-            if (FitsBelowLimit(end, length))
-                return Place{current->m_FileIndex, static_cast<std::int64_t>(end), next};
-            const size_t following = static_cast<size_t>(current->m_FileIndex) + 1;
-            if (next->m_FileIndex != following)
-                return Place{following, 0, next};
-        }
-        current = next;
-    }
-}
-
-void TempStore::StoreBytes(const ObjID& id, const std::string& bytes, EntryList::iterator replaced)
-{
-    const Place place = FindPlace(m_Entries, m_Files.size(), bytes.size());
+    const StoreSpace::Place place = m_Space.FindPlace(bytes.size(), m_Files.size());
     if (place.fileIndex >= m_Files.size())
         AddFile();
     if (place.fileIndex >= m_Files.size() || place.fileIndex >= kMaxFiles)
@@ -270,9 +224,19 @@ void TempStore::StoreBytes(const ObjID& id, const std::string& bytes, EntryList:
 
     const Entry entry = {id, static_cast<std::uint8_t>(place.fileIndex), place.offset,
                          static_cast<std::int64_t>(bytes.size())};
-    m_Entries.insert(place.before, entry);
-    if (replaced != m_Entries.end())
-        m_Entries.erase(replaced);
+    const StoreSpace::Iterator placed = m_Space.Insert(entry);
+    const Index::iterator found = m_Index.find(id);
+    if (found != m_Index.end()) {
+        m_Space.Erase(found->second);
+        found->second = placed;
+        return;
+    }
+    try {
+        m_Index.emplace(id, placed);
+    } catch (...) {
+        m_Space.Erase(placed);
+        throw;
+    }
 }
 
 } // namespace COS

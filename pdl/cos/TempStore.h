@@ -3,19 +3,22 @@
 // object id. The typed document parks swapped-out objects and the old
 // versions kept for undo and redo here.
 //
-// Each entry names a file, an offset and a length; the entries are kept in
-// order of place (file index, then offset) and whatever they leave uncovered
-// is free space, reused first fit. Files only grow while the store lives.
+// Each entry names a file, an offset and a length. The entries are indexed
+// by id and kept in order of place (file index, then offset) by StoreSpace,
+// which also indexes the free space they leave by size; every operation costs
+// a hash lookup and a logarithm of the number of entries. Files only grow
+// while the store lives.
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/StoreSpace.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -30,26 +33,11 @@ class Object;
 class TempStore {
 public:
     // One stored object.
-    struct Entry {
-        ObjID m_ID;
-        std::uint8_t m_FileIndex;
-        std::int64_t m_Offset;
-        std::int64_t m_Length;
-    };
-    typedef std::list<Entry> EntryList;
-
-    // Where placement puts new text: the file (equal to the number of files
-    // when a new one must be added), the offset in it, and the entry before
-    // which the new entry goes (the list's end to append).
-    struct Place {
-        size_t fileIndex;
-        std::int64_t offset;
-        EntryList::const_iterator before;
-    };
+    typedef StoreSpace::Entry Entry;
 
     // Text placed after another entry must end below this offset of its file;
     // only text at offset 0 of a file may be longer.
-    static constexpr std::int64_t kPlacedEndLimit = 2147483648LL;
+    static constexpr std::int64_t kPlacedEndLimit = StoreSpace::kPlacedEndLimit;
     // The file index of an entry is 8 bits wide.
     static constexpr size_t kMaxFiles = 256;
 
@@ -88,20 +76,20 @@ public:
     // Drops every entry; the files stay and all their bytes become free space.
     void Clear();
 
-    // The placement rule for text of `length` bytes among `entries` spread
-    // over `fileCount` files (see the .cpp). Pure, so that its limits can be
-    // checked without writing gigabytes.
-    static Place FindPlace(const EntryList& entries, size_t fileCount, std::uint64_t length);
-
 private:
-    EntryList::iterator Find(const ObjID& id);
-    EntryList::const_iterator Find(const ObjID& id) const;
-    ObjectPtr ReadEntry(const Entry& entry, bool skeleton) const;
-    // Writes the bytes at a new place and enters them under the id; the
-    // entry `replaced` (the list's end for none) is dropped after that.
-    void StoreBytes(const ObjID& id, const std::string& bytes, EntryList::iterator replaced);
+    typedef std::unordered_map<ObjID, StoreSpace::Iterator, ObjID::Hasher> Index;
 
-    EntryList m_Entries;
+    // The entry of the id, or null.
+    const Entry* Find(const ObjID& id) const;
+    ObjectPtr ReadEntry(const Entry& entry, bool skeleton) const;
+    // Drops the entry of the id, which must exist.
+    void Drop(const ObjID& id);
+    // Writes the bytes at a new place and enters them under the id; an
+    // earlier entry of the id is dropped after that.
+    void StoreBytes(const ObjID& id, const std::string& bytes);
+
+    StoreSpace m_Space;
+    Index m_Index;
     std::vector<boost::shared_ptr<IO::TempFile>> m_Files;
 };
 

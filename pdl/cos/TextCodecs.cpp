@@ -94,6 +94,15 @@ bool DateStringDecode(const std::string& date, std::uint16_t& year, std::uint8_t
                       std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
                       std::int8_t& offsetHours, std::uint8_t& offsetMinutes)
 {
+    bool offsetKnown = false;
+    return DateStringDecode(date, year, month, day, hour, minute, second, offsetHours, offsetMinutes, offsetKnown);
+}
+
+bool DateStringDecode(const std::string& date, std::uint16_t& year, std::uint8_t& month, std::uint8_t& day,
+                      std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
+                      std::int8_t& offsetHours, std::uint8_t& offsetMinutes, bool& offsetKnown)
+{
+    offsetKnown = false;
     year = 1900;
     month = 1;
     day = 1;
@@ -133,14 +142,18 @@ bool DateStringDecode(const std::string& date, std::uint16_t& year, std::uint8_t
         *field.out = (value >= field.min && value <= field.max) ? static_cast<std::uint8_t>(value) : field.fallback;
     }
 
-    // Time zone: "Z", nothing, or anything but a sign means universal time.
-    if (date.size() - pos < 1 || (date[pos] != '+' && date[pos] != '-'))
+    // Time zone: "Z", nothing, or anything but a sign means universal time;
+    // only "Z" and a sign with its hours say so.
+    if (date.size() - pos < 1 || (date[pos] != '+' && date[pos] != '-')) {
+        offsetKnown = date.size() > pos && date[pos] == 'Z';
         return true;
+    }
     const int sign = date[pos] == '-' ? -1 : 1;
     ++pos;
     if (date.size() - pos < 2 || !ReadField(date, pos, 2, value))
         return true;
     pos += 2;
+    offsetKnown = true;
     if (value >= 24)
         value = 0;
     offsetHours = static_cast<std::int8_t>(sign * value);

@@ -24,6 +24,12 @@ std::string TextStringEncode(const std::u16string& text);
 bool DateStringDecode(const std::string& date, std::uint16_t& year, std::uint8_t& month, std::uint8_t& day,
                       std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
                       std::int8_t& offsetHours, std::uint8_t& offsetMinutes);
+// The same; `offsetKnown` tells whether the text gave its relation to UT
+// ("Z", or a sign and the offset hours). A date that stops earlier, at the
+// seconds or before, leaves it unknown (the offset fields 0).
+bool DateStringDecode(const std::string& date, std::uint16_t& year, std::uint8_t& month, std::uint8_t& day,
+                      std::uint8_t& hour, std::uint8_t& minute, std::uint8_t& second,
+                      std::int8_t& offsetHours, std::uint8_t& offsetMinutes, bool& offsetKnown);
 
 // "D:YYYYMMDDHHmmSS" then "Z" for a zero offset, else "+HH'mm'" or "-HH'mm'".
 // Values are written as given, without validation.

@@ -77,6 +77,11 @@ Action::DictionaryPtr GoToAction::MakeADPObject() const
     return typed;
 }
 
+boost::shared_ptr<Core> GoToAction::GetCore() const
+{
+    return m_Core ? m_Core : m_Destination->GetCore();
+}
+
 OtherAction::OtherAction(DictionaryPtr action, boost::shared_ptr<Core> core)
     : Action(static_cast<std::uint32_t>(action->s), action, core)
 {

@@ -38,6 +38,9 @@ public:
 
     // The action type in the order of the PDF action types, 0 for go-to.
     std::uint32_t GetType() const { return m_Type; }
+    // The document whose objects the action names: the source's, else (a
+    // caller's go-to action) its destination's; empty when there is none.
+    virtual boost::shared_ptr<Core> GetCore() const { return m_Core; }
 
 protected:
     Action(std::uint32_t type, DictionaryPtr source, boost::shared_ptr<Core> core);
@@ -61,6 +64,7 @@ public:
     explicit GoToAction(boost::shared_ptr<Destination> destination);
 
     DictionaryPtr MakeADPObject() const override;
+    boost::shared_ptr<Core> GetCore() const override;
     // Never empty; explicit or named.
     const boost::shared_ptr<Destination>& GetDestination() const { return m_Destination; }
 

@@ -130,8 +130,8 @@ void Attachment::GetStream(std::string& data) const
 std::wstring Attachment::GetName() const
 {
     const FileSpecPtr entry = Lookup(*m_Core, m_Key);
-    if (!entry->UF.empty())
-        return CEL::ToWStr(entry->UF);
+    if (!entry->UF.m_Value.empty())
+        return CEL::ToWStr(entry->UF.m_Value);
     for (const std::string* bytes : {&entry->F, &entry->Mac, &entry->Unix})
         if (!bytes->empty())
             return PdfText(*bytes);
@@ -140,7 +140,7 @@ std::wstring Attachment::GetName() const
 
 std::wstring Attachment::GetDescription() const
 {
-    return CEL::ToWStr(Lookup(*m_Core, m_Key)->Desc);
+    return CEL::ToWStr(Lookup(*m_Core, m_Key)->Desc.m_Value);
 }
 
 std::uint64_t Attachment::GetStreamSize() const

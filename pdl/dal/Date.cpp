@@ -210,6 +210,7 @@ Date& Date::operator=(const ADP::Date& date)
     m_Second = date.m_Second;
     m_OffsetHours = date.m_OffsetHours;
     m_OffsetMinutes = date.m_OffsetMinutes;
+    m_OffsetKnown = date.m_OffsetKnown;
     return *this;
 }
 
@@ -230,6 +231,7 @@ void Date::Reset()
     m_Second = 0;
     m_OffsetHours = 0;
     m_OffsetMinutes = 0;
+    m_OffsetKnown = true;
 }
 
 void Date::CheckIsDate() const
@@ -286,6 +288,12 @@ std::uint8_t Date::GetOffsetMinutes() const
     return m_OffsetMinutes;
 }
 
+bool Date::IsOffsetKnown() const
+{
+    CheckIsDate();
+    return m_OffsetKnown;
+}
+
 std::string Date::ToString() const
 {
     CheckIsDate();
@@ -320,6 +328,7 @@ Date::operator ADP::Date() const
     date.m_Second = m_Second;
     date.m_OffsetHours = m_OffsetHours;
     date.m_OffsetMinutes = m_OffsetMinutes;
+    date.m_OffsetKnown = m_OffsetKnown;
     return date;
 }
 

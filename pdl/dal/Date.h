@@ -52,6 +52,11 @@ public:
     std::uint8_t GetSecond() const;
     std::int8_t GetOffsetHours() const;
     std::uint8_t GetOffsetMinutes() const;
+    // False for a date read from a document without its relation to UT (no
+    // time zone): its offset fields are then 0 without meaning UT. Carried
+    // to and from the typed date; the text form and the comparisons do not
+    // look at it.
+    bool IsOffsetKnown() const;
 
     std::string ToString() const;
     std::wstring ToWString() const;
@@ -82,6 +87,7 @@ public:
     std::uint8_t m_Second;
     std::int8_t m_OffsetHours;
     std::uint8_t m_OffsetMinutes;
+    bool m_OffsetKnown = true;
 
 private:
     void CheckIsDate() const;

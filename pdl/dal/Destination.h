@@ -68,6 +68,8 @@ public:
     bool IsExplicit() const { return m_Explicit; }
     bool IsNamed() const { return !m_Explicit; }
     bool IsRemote() const { return m_Remote; }
+    // The document a local destination belongs to; empty for a remote one.
+    const CorePtr& GetCore() const { return m_Core; }
     // Explicit only.
     ADP::Destination::FitType GetType() const;
     // The numbers of the fit type; a named local destination answers for the

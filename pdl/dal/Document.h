@@ -179,8 +179,9 @@ public:
     typedef std::pair<boost::shared_ptr<Destination>, boost::shared_ptr<Action> > OpenAction;
     OpenAction GetOpenAction() const;
     // A local destination (written as an array, a name or a string) or an
-    // action; a null pointer removes the open action. A remote destination:
-    // "PDL::ERR_WRONG_PARAM". Nothing changes on failure.
+    // action; a null pointer removes the open action. A remote destination,
+    // or a destination or action of another document (its objects are not
+    // this document's): "PDL::ERR_WRONG_PARAM". Nothing changes on failure.
     void SetOpenAction(boost::shared_ptr<Destination> destination);
     void SetOpenAction(boost::shared_ptr<Action> action);
 

@@ -74,7 +74,7 @@ FileSpecPtr EmbedFile(ADP::Document& typed, const std::wstring& path)
     const std::wstring fileName = URI2FileSpecificationString(path);
     FileSpecPtr fileSpecification = NewFileSpecification(typed, ReadWholeFile(path));
     fileSpecification->F = CEL::ToStr(fileName, '_');
-    fileSpecification->UF = CEL::ToU16(fileName);
+    fileSpecification->UF.m_Value = CEL::ToU16(fileName);
     typed.AddNewObject(fileSpecification);
     return fileSpecification;
 }
@@ -94,7 +94,7 @@ void Guarded(const char* function, unsigned line, Body body)
 bool Matches(const ADP::Dictionary_FileSpecification& fileSpecification, const std::u16string& wide,
              const std::string& narrow)
 {
-    if (!fileSpecification.UF.empty() && fileSpecification.UF == wide)
+    if (!fileSpecification.UF.m_Value.empty() && fileSpecification.UF.m_Value == wide)
         return true;
     for (const std::string* bytes : {&fileSpecification.F, &fileSpecification.Mac, &fileSpecification.Unix})
         if (!bytes->empty() && *bytes == narrow)

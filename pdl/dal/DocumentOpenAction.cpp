@@ -68,7 +68,7 @@ void Document::SetOpenAction(boost::shared_ptr<Destination> destination)
     CatalogPtr catalog = CatalogOf(*DocCore);
     OpenActionForms forms;
     if (destination) {
-        if (destination->IsRemote())
+        if (destination->IsRemote() || destination->GetCore() != DocCore)
             PDL_THROW(ERR_WRONG_PARAM);
         if (destination->IsExplicit())
             forms.Dest = destination->MakeADPObjectD();
@@ -87,8 +87,12 @@ void Document::SetOpenAction(boost::shared_ptr<Action> action)
 {
     CatalogPtr catalog = CatalogOf(*DocCore);
     OpenActionForms forms;
-    if (action)
+    if (action) {
+        const boost::shared_ptr<Core> owner = action->GetCore();
+        if (owner && owner != DocCore)
+            PDL_THROW(ERR_WRONG_PARAM);
         forms.Action = action->MakeADPObject();
+    }
     else if (!AnySet(catalog->OpenAction))
         return;
     catalog.MarkModified();

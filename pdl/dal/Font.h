@@ -21,6 +21,7 @@ namespace DAL {
 class Font {
 public:
     typedef boost::shared_ptr<Font> Ptr;
+    typedef boost::shared_ptr<const Font> ConstPtr;
 
     // A null core, an empty handle or a direct dictionary: "PDL::ERR_WRONG_PARAM".
     Font(const Core::Ptr core, const ADP::Dictionary_FontPtr font);

@@ -363,6 +363,12 @@ public:
 protected:
     PathToken(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it);
 
+    // Writes `value` for the parameter: `setter` (the operator in effect) is
+    // rewritten or a new operator inserted before the token, and `old` is
+    // restored after it when later content needs it. Owns both operators.
+    void WriteState(GSParameter parameter, const OpIt& setter, ADP::Content::Operator* value,
+                    ADP::Content::Operator* old);
+
 private:
     struct PaintKind;
     static const PaintKind& StrokeKind();
@@ -371,45 +377,6 @@ private:
     std::vector<double> GetColorIn(const PaintKind& kind, ColorSpace target) const;
     void SetColor(const PaintKind& kind, ColorSpace target, const std::vector<double>& components);
     FunctionPtr GetFunction(bool blackGeneration, OpIt& found) const;
-    // Writes `value` for the parameter: `setter` (the operator in effect) is
-    // rewritten or a new operator inserted before the token, and `old` is
-    // restored after it when later content needs it. Owns both operators.
-    void WriteState(GSParameter parameter, const OpIt& setter, ADP::Content::Operator* value,
-                    ADP::Content::Operator* old);
-};
-
-// Text objects, text tokens and text blocks build on the path token.
-class TextObject : public PathToken {
-public:
-    typedef boost::shared_ptr<TextObject> Ptr;
-
-protected:
-    TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it)
-        : PathToken(type, std::move(core), std::move(content), it)
-    {
-    }
-};
-
-class TextToken : public TextObject {
-public:
-    typedef boost::shared_ptr<TextToken> Ptr;
-
-protected:
-    TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it)
-        : TextObject(Type::TextToken, std::move(core), std::move(content), it)
-    {
-    }
-};
-
-class TextBlock : public TextObject {
-public:
-    typedef boost::shared_ptr<TextBlock> Ptr;
-
-protected:
-    TextBlock(Core::Ptr core, Content::Ptr content, const OpIt& it)
-        : TextObject(Type::TextBlock, std::move(core), std::move(content), it)
-    {
-    }
 };
 
 } // namespace DAL

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/TokenParts.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -28,8 +29,6 @@ To Retag(const From& m)
 {
     return To(m.a, m.b, m.c, m.d, m.e, m.f);
 }
-
-enum class Part { Rotate, Scale, Skew, Shear };
 
 } // namespace
 
@@ -96,44 +95,6 @@ void Token::GetSkew(double& skew1, double& skew2) const
     skew2 = cache.beta;
 }
 
-namespace {
-
-// Changes one part of `cache` about `centre`, so that the point of the
-// object drawn at the centre stays there.
-void ChangePart(DecomposedMatrixC2US& cache, const PDL::MatrixOC2US& fold, const PDL::PointUS& centre, Part part,
-                double v1, double v2)
-{
-    const CEL::Point<ObjectContextSpace> pivot = fold.GetInverted().Transform(centre);
-    switch (part) {
-    case Part::Rotate:
-        // Kept in [0, 360); fmod keeps huge angles from looping.
-        cache.r = std::fmod(cache.r + v1, 360.0);
-        if (cache.r < 0)
-            cache.r += 360;
-        if (cache.r >= 360)
-            cache.r = 0;
-        break;
-    case Part::Scale:
-        cache.sx *= v1;
-        cache.sy *= v2;
-        break;
-    case Part::Skew:
-        cache.alpha += v1;
-        cache.beta += v2;
-        break;
-    case Part::Shear:
-        cache.alpha += std::atan(v2);
-        cache.beta += std::atan(v1);
-        break;
-    }
-    DecomposedMatrixC2US composed = cache;
-    composed.Compose();
-    const PDL::PointUS moved = Retag<PDL::MatrixOC2US>(composed).Transform(pivot);
-    cache.tx += centre.x - moved.x;
-    cache.ty += centre.y - moved.y;
-}
-
-} // namespace
 
 void Token::Rotate(const PDL::PointUS& centre, const PDL::AngleDegs& angle)
 {
@@ -144,7 +105,7 @@ void Token::Rotate(const PDL::PointUS& centre, const PDL::AngleDegs& angle)
         PDL_THROW(ERR_WRONG_PARAM);
     const PDL::MatrixOC2US fold = GetTransMtxF();
     DecomposedMatrixC2US cache = GetCTMCacheRef();
-    ChangePart(cache, fold, centre, Part::Rotate, angle.value, 0);
+    Detail::ChangePart(cache, fold, centre, Detail::Part::Rotate, angle.value, 0);
     CommitPlacement(fold, cache);
 }
 
@@ -155,7 +116,7 @@ void Token::Scale(const PDL::PointUS& centre, double sx, double sy)
         return;
     const PDL::MatrixOC2US fold = GetTransMtxF();
     DecomposedMatrixC2US cache = GetCTMCacheRef();
-    ChangePart(cache, fold, centre, Part::Scale, sx, sy);
+    Detail::ChangePart(cache, fold, centre, Detail::Part::Scale, sx, sy);
     CommitPlacement(fold, cache);
 }
 
@@ -166,7 +127,7 @@ void Token::Skew(const PDL::PointUS& centre, double a1, double a2)
         return;
     const PDL::MatrixOC2US fold = GetTransMtxF();
     DecomposedMatrixC2US cache = GetCTMCacheRef();
-    ChangePart(cache, fold, centre, Part::Skew, a1, a2);
+    Detail::ChangePart(cache, fold, centre, Detail::Part::Skew, a1, a2);
     CommitPlacement(fold, cache);
 }
 
@@ -177,7 +138,7 @@ void Token::Shear(const PDL::PointUS& centre, double f1, double f2)
         return;
     const PDL::MatrixOC2US fold = GetTransMtxF();
     DecomposedMatrixC2US cache = GetCTMCacheRef();
-    ChangePart(cache, fold, centre, Part::Shear, f1, f2);
+    Detail::ChangePart(cache, fold, centre, Detail::Part::Shear, f1, f2);
     CommitPlacement(fold, cache);
 }
 

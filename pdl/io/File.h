@@ -1,7 +1,7 @@
 #pragma once
 // Stream over a named file on disk. Failures of the system calls are reported
-// with the system error number. The object embeds its 256 KiB read window, so
-// it is made on the heap and shared through Stream::Ptr.
+// with the system error number. The object embeds its read window and is
+// made on the heap, shared through Stream::Ptr.
 //
 // Writes that append at the end of the stream are collected in an append
 // buffer and handed to the file in large blocks, so that writing a document

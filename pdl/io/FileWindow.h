@@ -1,8 +1,10 @@
 #pragma once
 // Read window and positioned file access shared by the file streams. Single
-// bytes are served from one aligned 256 KiB block of the file; block reads and
-// writes go straight to the file. The functions answer with a status and leave
-// errno set, so each stream reports failures in its own way.
+// bytes are served from one aligned 4 KiB block of the file; block reads and
+// writes go straight to the file. The block is small because objects are read
+// all over a file (a copy follows references): each jump refills it. The
+// functions answer with a status and leave errno set, so each stream reports
+// failures in its own way.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,7 +15,7 @@ namespace IO {
 
 class FileWindow {
 public:
-    static const std::int64_t kBlockSize = 0x40000;
+    static const std::int64_t kBlockSize = 0x1000;
 
     bool Holds(std::int64_t position) const { return m_Start <= position && position < m_End; }
     char At(std::int64_t position) const { return m_Block[position - m_Start]; }

@@ -443,7 +443,8 @@ QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* si
 /*
  * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
  * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
- * the password (an "OpenSSL::" entry) fails instead.
+ * the password (an "OpenSSL::" entry) fails instead; so does a path or a
+ * password that is not UTF-8 (1006).
  */
 QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
                                         QVTBool* valid);
@@ -616,8 +617,8 @@ QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* desti
 /*
  * Sets the open action to the destination or to the action (at most one of
  * them); both NULL removes it. Errors: 2 for a NULL document or for both
- * given, 4001 for a handle of another kind, 3008 for a destination in another
- * document.
+ * given, 4001 for a handle of another kind, 3008 for a destination or an
+ * action of another document (also one already closed).
  */
 QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
 

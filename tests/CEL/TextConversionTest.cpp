@@ -79,7 +79,10 @@ TEST(TextConversionTest, DecodesUTF8)
         {"mixed lengths", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true, U"A\u00E9\u20AC\U0001F600", true,
          u"A\u00E9\u20AC\U0001F600"},
         {"highest code point", "\xF4\x8F\xBF\xBF", true, U"\U0010FFFF", true, u"\U0010FFFF"},
-        {"lead byte cut short at the end is dropped", "ab\xC3", true, U"ab", true, u"ab"},
+        {"lead byte cut short at the end", "ab\xC3", kFails, U"", kFails, u""},
+        {"three-byte lead cut short at the end", "ab\xE2\x82", kFails, U"", kFails, u""},
+        // 0xFF announces more bytes than remain: still ill-formed, not cut short.
+        {"invalid byte near the end", "out\xFF.pdf", kFails, U"", kFails, u""},
         {"lone trailing byte", "\x80", kFails, U"", kFails, u""},
         {"lead without its trailing byte inside the text", "\xC3\x41", kFails, U"", kFails, u""},
         {"three-byte surrogate form", "\xED\xA0\x80", true, std::u32string(1, 0xD800), kFails, u""},

@@ -1,6 +1,7 @@
 # Installs the built library into a fresh prefix, checks the layout and the
 # soname, then builds and runs a small C program against the installed tree,
-# once through pkg-config and once through find_package(qvt).
+# once through pkg-config and once through find_package(qvt); then the same
+# against the build tree, given as the prefix.
 #
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
 # C_COMPILER, SANITIZE_FLAGS (compile and link flags a sanitized library
@@ -37,35 +38,41 @@ if(NOT EXISTS ${prefix}/lib/${soname})
   message(FATAL_ERROR "${soname} is not installed")
 endif()
 
-# Runs a consumer and checks that it used the installed library.
-function(check_consumer program)
+# Runs a consumer and checks that it used the library of `tree`.
+function(check_consumer program tree)
   run(${program})
   if(NOT run_output MATCHES "consumer ok")
     message(FATAL_ERROR "${program}: ${run_output}")
   endif()
   run(ldd ${program})
-  string(FIND "${run_output}" "${prefix}/lib/${soname}" at)
+  string(FIND "${run_output}" "${tree}/lib/${soname}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "${program} did not load the installed library:\n${run_output}")
+    message(FATAL_ERROR "${program} did not load the library of ${tree}:\n${run_output}")
   endif()
 endfunction()
 
 set(source ${CMAKE_CURRENT_LIST_DIR}/consumer)
 separate_arguments(sanitize UNIX_COMMAND "${SANITIZE_FLAGS}")
 
-# pkg-config, with no path to the tree but the .pc folder.
-set(ENV{PKG_CONFIG_PATH} ${prefix}/lib/pkgconfig)
-run(pkg-config --cflags --libs qvt)
-separate_arguments(flags UNIX_COMMAND "${run_output}")
-run(${C_COMPILER} ${sanitize} ${source}/consumer.c ${flags} -Wl,-rpath,${prefix}/lib
-    -o ${WORK_DIR}/consumer-pkgconfig)
-check_consumer(${WORK_DIR}/consumer-pkgconfig)
+# Builds the consumer against `tree` (an install prefix or the build tree)
+# with nothing but `tree` given: pkg-config through its .pc folder, then
+# find_package through the prefix path.
+function(check_tree tree name)
+  set(ENV{PKG_CONFIG_PATH} ${tree}/lib/pkgconfig)
+  run(pkg-config --cflags --libs qvt)
+  separate_arguments(flags UNIX_COMMAND "${run_output}")
+  run(${C_COMPILER} ${sanitize} ${source}/consumer.c ${flags} -Wl,-rpath,${tree}/lib
+      -o ${WORK_DIR}/consumer-pkgconfig-${name})
+  check_consumer(${WORK_DIR}/consumer-pkgconfig-${name} ${tree})
 
-# find_package, with no path to the tree but the prefix.
-run(${CMAKE_COMMAND} -S ${source} -B ${WORK_DIR}/cmake-build -G ${GENERATOR}
-    -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${prefix} "-DCMAKE_C_FLAGS=${SANITIZE_FLAGS}"
-    "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
-run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build)
-check_consumer(${WORK_DIR}/cmake-build/consumer)
+  run(${CMAKE_COMMAND} -S ${source} -B ${WORK_DIR}/cmake-build-${name} -G ${GENERATOR}
+      -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_PREFIX_PATH=${tree} "-DCMAKE_C_FLAGS=${SANITIZE_FLAGS}"
+      "-DCMAKE_EXE_LINKER_FLAGS=${SANITIZE_FLAGS}")
+  run(${CMAKE_COMMAND} --build ${WORK_DIR}/cmake-build-${name})
+  check_consumer(${WORK_DIR}/cmake-build-${name}/consumer ${tree})
+endfunction()
+
+check_tree(${prefix} installed)
+check_tree(${BUILD_DIR} build)
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -67,11 +67,13 @@ TEST_F(QvtDocFields, CountsOfEveryKindOnTheDocumentAndOnAPage)
     }
 
     // A kind function refuses a handle of another family; the functions over
-    // every kind take documents only.
+    // every kind take documents only. The kind function's count reads 0.
+    count = -1;
     Owned other(QVTDocGetNumOfTextBoxFields(Keep(QVT::Release(std::unique_ptr<QVT::Field>(
                                                  new QVT::Field(Doc(doc).GetPage(1)->GetFormFields()[0])))),
                                              &count));
     EXPECT_EQ(Code(other.get()), WrongParam);
+    EXPECT_EQ(count, 0);
     Owned notDocument(QVTDocGetNumOfFields(page, &count));
     EXPECT_EQ(Code(notDocument.get()), 4001);
 }

@@ -244,6 +244,84 @@ TEST_F(DocFile, MissingFileAndWrongPasswordFail)
     EXPECT_EQ(document, nullptr);
 }
 
+// A path with ill-formed UTF-8 anywhere, a sequence cut short at its end
+// included, fails as a whole: the part before the bad byte is never created
+// or opened.
+TEST_F(DocFile, PathsWithIllFormedUtf8Fail)
+{
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
+    Owned document(raw);
+    SaveCopy(raw, "five.pdf");
+    const std::string font = TestData("gs-urw-type1.pdf");
+    for (const char* tail : {"/out\xff.pdf", "/out.pdf\xc3", "/out.pdf\xe2\x82", "/o\xffut.pdf"}) {
+        SCOPED_TRACE(tail);
+        const std::string path = m_Dir + tail;
+        EXPECT_EQ(Take(QVTDocSaveToFile(raw, path.c_str(), nullptr, nullptr)).code, 1006);
+    }
+    EXPECT_EQ(Shell("ls " + Quote(m_Dir)), "five.pdf\n");
+    for (const char* tail : {"/five.pdf\xff.x", "/five.pdf\xc3", "/five.pdf\xf0\x9f\x98"}) {
+        SCOPED_TRACE(tail);
+        const std::string path = m_Dir + tail;
+        QVTDocument opened = nullptr;
+        EXPECT_EQ(Take(QVTDocOpenFromFile(path.c_str(), 1, 0, 0, nullptr, &opened, nullptr, nullptr)).code, 1006);
+        EXPECT_EQ(opened, nullptr);
+        QVTPDFFont added = nullptr;
+        EXPECT_EQ(Take(QVTDocAddFontFromFile(raw, path.c_str(), 0, &added)).code, 1006);
+        QVTPDFBitmap bitmap = nullptr;
+        EXPECT_EQ(Take(QVTDocAddBitmapFromFile(raw, path.c_str(), &bitmap)).code, 1006);
+    }
+}
+
+// A file without an information dictionary is not modified by being opened;
+// the dictionary made for it counts once something is written into it.
+TEST_F(DocFile, OpeningAFileWithoutInformationIsNoChange)
+{
+    const std::string path = AlteredFile("no-info.pdf", {{"  /Info 2 0 R\n", ""}});
+    ASSERT_EQ(Referenced(QpdfObject(path, "trailer"), "Info"), "");
+    Owned document = Open(path, nullptr, 0);
+    QVTBool modified = -1;
+    ASSERT_EQ(Failure(QVTDocIsModified(document.get(), &modified)), "");
+    EXPECT_EQ(modified, 0);
+    QVTString title = reinterpret_cast<QVTString>(1);
+    ASSERT_EQ(Failure(QVTDocGetTitle(document.get(), &title)), "");
+    EXPECT_EQ(title, nullptr);
+    ASSERT_EQ(Failure(QVTDocIsModified(document.get(), &modified)), "");
+    EXPECT_EQ(modified, 0);
+
+    ASSERT_EQ(Failure(QVTDocSetTitle(document.get(), L"now")), "");
+    ASSERT_EQ(Failure(QVTDocIsModified(document.get(), &modified)), "");
+    EXPECT_EQ(modified, 1);
+    const std::string saved = SaveCopy(document.get(), "titled.pdf");
+    EXPECT_TRUE(QpdfAccepts(saved));
+    EXPECT_EQ(PdfInfo(saved, "Title"), "now");
+}
+
+// A PDF 2.0 file (UTF-8 text strings, damaged offsets) opens as the newest
+// version the library knows, with its page; a full rewrite is written as that
+// version.
+TEST_F(DocFile, Pdf20FileOpensAsPdf17)
+{
+    const std::string original = TestData("pdfassoc-pdf20-utf8.pdf");
+    Owned document = Open(original, nullptr, 0);
+    ASSERT_NE(document.get(), nullptr);
+    EXPECT_EQ(Pages(document.get()), QpdfPages(original));
+    EXPECT_EQ(Pages(document.get()), 1);
+    ASSERT_EQ(Failure(QVTDocSetKeywords(document.get(), L"k")), "");
+    const std::string saved = SaveCopy(document.get(), "pdf20.pdf");
+    EXPECT_TRUE(QpdfAccepts(saved));
+    EXPECT_EQ(QpdfPages(saved), 1);
+    EXPECT_EQ(PdfInfo(saved, "Keywords"), "k");
+    // Its UTF-8 title is written back as read.
+    EXPECT_EQ(StringEntry(InfoDictionary(saved), "Title"), StringEntry(InfoDictionary(original), "Title"));
+
+    // Encrypting makes the next save a full rewrite.
+    ASSERT_EQ(Failure(QVTDocEncrypt(document.get(), "owner", nullptr, 0, 1, 1)), "");
+    const std::string rewritten = SaveCopy(document.get(), "pdf20-rewritten.pdf");
+    EXPECT_EQ(ReadFile(rewritten).compare(0, 8, "%PDF-1.7"), 0);
+    EXPECT_EQ(QpdfPages(rewritten, "owner"), 1);
+}
+
 // Every encrypted corpus file the library reads opens with its user and with
 // its owner password, and counts the pages qpdf counts.
 TEST_F(DocFile, EncryptedCorpusFilesOpenWithEitherPassword)

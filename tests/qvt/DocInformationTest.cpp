@@ -91,3 +91,50 @@ TEST_F(DocInformation, Failures)
     }
     EXPECT_EQ(Get(raw, QVTDocGetKeywords), L"kept");
 }
+
+// Setting the title rewrites the information dictionary; every other entry
+// read is written back byte for byte, also where decoding it and encoding it
+// again would change its bytes.
+TEST_F(DocInformation, SettingTheTitleKeepsEveryOtherEntryAsRead)
+{
+    const char* const cases[] = {
+        // UTF-8 behind its byte-order mark (PDF 2.0), bytes PDFDocEncoding
+        // leaves undefined, UTF-16LE, UTF-16BE of PDFDocEncoding characters,
+        // a language escape; a date without its offset.
+        "/Title (t) /Author (A\\237B\\177\\255) /Subject <FFFE41004200> /Keywords <EFBBBF41C3A9>"
+        " /Creator <FEFF0041> /CreationDate (D:20070420212437) /Company (ACME)",
+        // A partial date.
+        "/Title (t) /Author (x\\000y) /Creator <FEFF001B656E5553001B0041> /CreationDate (D:2021)",
+    };
+    // The save writes its own producer and modification date.
+    const std::vector<std::string> kept = {"Author", "Subject", "Keywords", "Creator", "CreationDate", "Company"};
+    int n = 0;
+    for (const char* entries : cases) {
+        SCOPED_TRACE(entries);
+        const std::string name = "info" + std::to_string(n++) + ".pdf";
+        const std::string original = AlteredFile(name, {{"/Title (t)", entries}});
+        Owned document = Open(original);
+        ASSERT_EQ(Failure(QVTDocSetTitle(document.get(), L"New")), "");
+        const std::string saved = SaveCopy(document.get(), "saved-" + name);
+        EXPECT_TRUE(QpdfAccepts(saved));
+
+        const std::string before = InfoDictionary(original);
+        const std::string after = InfoDictionary(saved);
+        EXPECT_EQ(StringEntry(after, "Title"), "(New)");
+        for (const std::string& key : kept)
+            EXPECT_EQ(StringEntry(after, key), StringEntry(before, key)) << key;
+    }
+}
+
+// A damaged entry (a hexadecimal string with bytes that are not digits) is
+// left out; the others read, and a missing one reads as missing.
+TEST_F(DocInformation, ADamagedEntryIsSkipped)
+{
+    const std::string path =
+        AlteredFile("damaged.pdf", {{"/Title (t)", "/Title (t) /Author <4G41> /Subject (s)"}});
+    Owned document = Open(path);
+    EXPECT_EQ(Get(document.get(), QVTDocGetTitle), L"t");
+    EXPECT_EQ(Get(document.get(), QVTDocGetAuthor), L"<null>");
+    EXPECT_EQ(Get(document.get(), QVTDocGetSubject), L"s");
+    EXPECT_EQ(Get(document.get(), QVTDocGetKeywords), L"<null>");
+}

@@ -5,6 +5,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include "DocTestSupport.h"
 #include "QvtTestSupport.h"
 #include "pdl/dal/Action.h"
 #include "pdl/dal/Destination.h"
@@ -137,6 +138,58 @@ TEST_F(QvtDocOpenAction, Refusals)
     EXPECT_EQ(reinterpret_cast<QVTDestination>(1), destination);
     EXPECT_EQ(reinterpret_cast<QVTAction>(1), action);
     EXPECT_EQ("none", Read());
+}
+
+// A destination or action read from another document names that document's
+// objects: refused, also once that document is closed.
+TEST_F(QvtDocOpenAction, RefusesWhatAnotherDocumentHolds)
+{
+    DAL::Document::Ptr other(new DAL::Document(DAL::DocumentOptions()));
+    other->AddPage(1);
+    Owned otherHandle(QVT::ToHandle(new QVT::Document(nullptr, other)));
+    const auto readOther = [&] {
+        QVTDestination destination = nullptr;
+        QVTAction action = nullptr;
+        EXPECT_EQ(nullptr, QVTDocGetOpenAction(otherHandle.get(), &destination, &action));
+        return std::make_pair(Owned(destination), Owned(action));
+    };
+    other->SetOpenAction(DAL::Destination::Ptr(new DAL::Destination(other->GetCore(), false, 2, false)));
+    Owned foreignDestination = readOther().first;
+    other->SetOpenAction(DAL::Action::Ptr(
+        new DAL::GoToAction(DAL::Destination::Ptr(new DAL::Destination(other->GetCore(), false, 1, false)))));
+    Owned foreignAction = readOther().second;
+    ASSERT_TRUE(foreignDestination && foreignAction);
+    otherHandle.reset();
+    other.reset();
+
+    Owned viaDestination(QVTDocSetOpenAction(m_Handle.get(), foreignDestination.get(), nullptr));
+    EXPECT_EQ(kPdlWrongParam, Code(viaDestination.get()));
+    Owned viaAction(QVTDocSetOpenAction(m_Handle.get(), nullptr, foreignAction.get()));
+    EXPECT_EQ(kPdlWrongParam, Code(viaAction.get()));
+    EXPECT_EQ("none", Read());
+}
+
+class QvtDocOpenActionFile : public QvtTest::DocTest {};
+
+// A launch action read from a file and set again: what the typed action does
+// not model (/Mac, /Unix) is written back as read.
+TEST_F(QvtDocOpenActionFile, LaunchParametersOfOtherSystemsSurviveARewrite)
+{
+    const std::string launch = "<< /S /Launch /F (app) /Mac (m) /Unix << /F (u) /P (-x) >> >>";
+    const std::string path =
+        AlteredFile("launch.pdf", {{"  /Type /Catalog\n", "  /Type /Catalog\n  /OpenAction " + launch + "\n"}});
+    Owned document = Open(path);
+    QVTDestination destination = nullptr;
+    QVTAction action = nullptr;
+    ASSERT_EQ(nullptr, QVTDocGetOpenAction(document.get(), &destination, &action));
+    Owned ownedAction(action);
+    ASSERT_EQ(nullptr, destination);
+    ASSERT_NE(nullptr, action);
+    ASSERT_EQ(nullptr, QVTDocSetOpenAction(document.get(), nullptr, action));
+    const std::string saved = SaveCopy(document.get(), "saved.pdf");
+    const std::string catalog = QvtTest::QpdfObject(saved, QvtTest::Referenced(QvtTest::QpdfObject(saved, "trailer"), "Root"));
+    EXPECT_NE(catalog.find("/Mac (m)"), std::string::npos) << catalog;
+    EXPECT_NE(catalog.find("/Unix << /F (u) /P (-x) >>"), std::string::npos) << catalog;
 }
 
 } // namespace

@@ -123,6 +123,14 @@ TEST_F(QvtDocSigning, RefusedCallsChangeNothing)
          [&] { return QVTDocCheckCertificate(m_Doc, P12().c_str(), "wrong", &valid); }, StdException, L""},
         {"check: null flag", [&] { return QVTDocCheckCertificate(m_Doc, P12().c_str(), "secret", nullptr); },
          WrongParam, L"<null>"},
+        // Ill-formed UTF-8 at the end is not dropped: "secret" would open it.
+        {"check: password ending in a bad byte",
+         [&] { return QVTDocCheckCertificate(m_Doc, P12().c_str(), "secret\xff", &valid); }, 1006, L""},
+        {"check: path ending in a bad byte",
+         [&] { return QVTDocCheckCertificate(m_Doc, (P12() + "\xc3").c_str(), "secret", &valid); }, 1006, L""},
+        {"sign: password ending in a bad byte",
+         [&] { return QVTDocSign(m_Doc, nullptr, 1, 0, 0, 1, 1, P12().c_str(), "secret\xe2\x82", nullptr); },
+         1006, L""},
         {"count of a page handle",
          [&] {
              int count = 0;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +112,34 @@ inline std::vector<std::string> PageTexts(const std::string& path)
     return pages;
 }
 
+// An object of a file as qpdf shows it: "trailer", or an object number.
+inline std::string QpdfObject(const std::string& path, const std::string& object)
+{
+    return Shell("qpdf --show-object=" + object + " " + Quote(path) + " 2>/dev/null");
+}
+
+// The object number a dictionary's entry refers to ("/Info 2 0 R" gives "2").
+inline std::string Referenced(const std::string& dictionary, const std::string& key)
+{
+    std::smatch found;
+    return std::regex_search(dictionary, found, std::regex("/" + key + " ([0-9]+) 0 R")) ? found[1].str() : "";
+}
+
+// The string value of a dictionary's entry as qpdf writes it, a literal or a
+// hexadecimal string with its delimiters; "" when there is none.
+inline std::string StringEntry(const std::string& dictionary, const std::string& key)
+{
+    std::smatch found;
+    const std::regex value("/" + key + " (\\((?:\\\\.|[^\\\\)])*\\)|<[0-9a-fA-F]*>)");
+    return std::regex_search(dictionary, found, value) ? found[1].str() : "";
+}
+
+// The information dictionary of a file as qpdf shows it.
+inline std::string InfoDictionary(const std::string& path)
+{
+    return QpdfObject(path, Referenced(QpdfObject(path, "trailer"), "Info"));
+}
+
 inline std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -189,6 +218,31 @@ protected:
         int count = -1;
         EXPECT_EQ(Failure(QVTDocGetNumOfPages(document, &count)), "");
         return count;
+    }
+
+    // Our writer's one-page file with the title "t", rewritten by qpdf in its
+    // QDF form, each `from` text replaced by its `to`, then put right by
+    // fix-qdf: a real file altered. Returns its path in the scratch folder.
+    std::string AlteredFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits)
+    {
+        QVTDocument raw = nullptr;
+        EXPECT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
+        Owned document(raw);
+        EXPECT_EQ(Failure(QVTDocSetTitle(raw, L"t")), "");
+        const std::string base = SaveCopy(raw, name + ".base");
+        const std::string qdf = Scratch(name + ".qdf");
+        Shell("qpdf --qdf --object-streams=disable " + Quote(base) + " " + Quote(qdf));
+        std::string text = ReadFile(qdf);
+        for (const auto& edit : edits) {
+            const std::size_t at = text.find(edit.first);
+            EXPECT_NE(at, std::string::npos) << edit.first;
+            if (at != std::string::npos)
+                text.replace(at, edit.first.size(), edit.second);
+        }
+        const std::string edited = WriteScratch(name + ".edited", text);
+        const std::string path = Scratch(name);
+        Shell("fix-qdf " + Quote(edited) + " > " + Quote(path));
+        return path;
     }
 
     // Saves to a new file in the scratch folder and returns its path.

@@ -180,10 +180,13 @@ TEST_F(QvtFieldLists, ArgumentChecksInParameterOrder)
     int count = -5;
     Owned nullHandle(Lists::GetNumOfFields(nullptr, &count, Kind::Text));
     Owned nullCount(Lists::GetNumOfFields(m_Document.get(), nullptr, Kind::Text));
-    Owned otherFamily(Lists::GetNumOfFields(string.get(), &count, Kind::Text));
-    for (QVTError e : {nullHandle.get(), nullCount.get(), otherFamily.get()})
+    for (QVTError e : {nullHandle.get(), nullCount.get()})
         EXPECT_EQ(QvtTest::Code(e), 2);
     EXPECT_EQ(count, -5);
+    // A handle of another family: the count is 0 before the failure.
+    Owned otherFamily(Lists::GetNumOfFields(string.get(), &count, Kind::Text));
+    EXPECT_EQ(QvtTest::Code(otherFamily.get()), 2);
+    EXPECT_EQ(count, 0);
 
     QVTMemory memory = nullptr;
     Owned allOther(Lists::GetAllFields(string.get(), &memory, Kind::Text));
@@ -192,7 +195,8 @@ TEST_F(QvtFieldLists, ArgumentChecksInParameterOrder)
     EXPECT_EQ(QvtTest::Code(allNull.get()), 2);
 }
 
-// A page failing part-way: its error comes back and no output is written.
+// A page failing part-way: its error comes back, the count holds 0 (not a
+// partial sum) and no other output is written.
 TEST_F(QvtFieldLists, FailureWhileCollectingWritesNothing)
 {
     m_Fake->pages[1]->damaged = true;
@@ -200,7 +204,7 @@ TEST_F(QvtFieldLists, FailureWhileCollectingWritesNothing)
     int count = -5;
     Owned countError(Lists::GetNumOfFields(m_Document.get(), &count, Kind::Text));
     EXPECT_EQ(QvtTest::Code(countError.get()), 3018);
-    EXPECT_EQ(count, -5);
+    EXPECT_EQ(count, 0);
 
     QVTHandle handle = nullptr;
     Owned rangeError(Lists::GetFields(m_Document.get(), 0, 1, &handle, Kind::Text));

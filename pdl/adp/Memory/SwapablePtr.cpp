@@ -49,6 +49,7 @@ Swapable* SwapablePtrBase::LoadObject(CreatorFunc creator) const
         PDL_THROW(PDL::ERR_MM_INCONSISTENCY);
     // A nested access through another handle may have built the object
     // meanwhile; the guard refuses that, so the record is still empty here.
+    document.NoteLoaded(ref, *built);
     ref.m_Object = built.release();
     if (fromStore)
         document.DropStoredForm(ref.m_ObjID);

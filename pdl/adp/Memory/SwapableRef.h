@@ -27,7 +27,7 @@ struct SwapableRef {
 
     SwapableRef(Swapable* object, const COS::ObjID& id, Document* document)
         : m_RefCount(1), m_Object(object), m_TimeStamp(0), m_ObjID(id), m_Document(document), m_LockCount(0),
-          m_Modified(false)
+          m_Modified(false), m_Order(0), m_QueuedStamp(0)
     {
     }
     SwapableRef(const SwapableRef&) = delete;
@@ -49,6 +49,11 @@ struct SwapableRef {
     std::uint16_t m_LockCount;
     // Changed or added since the document was last saved.
     bool m_Modified;
+    // The document's bookkeeping of loaded objects (ADP::SwapQueue): the
+    // place of the entry in the document's list, and the use stamp under
+    // which the record was last queued.
+    std::uint64_t m_Order;
+    std::uint64_t m_QueuedStamp;
 };
 
 } // namespace Memory

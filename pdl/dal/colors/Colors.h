@@ -222,6 +222,18 @@ protected:
     // source values are few, else a transform row by row.
     void ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& source, std::uint32_t comps,
                                const std::vector<double>& decode, const std::vector<double>& clip) const;
+    // The transform road on whole-byte samples read on the identity scale,
+    // without alpha: an 8- or 16-bit transform straight from the samples to
+    // the output, whose pipeline Little CMS precomputes. False, doing
+    // nothing, when the job needs the double road.
+    bool ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& source, const LcmsProfileRef& target,
+                              std::uint32_t comps, const std::vector<double>& decode,
+                              const std::vector<double>& clip) const;
+    // The transform road of an 8-bit image of several rows without alpha:
+    // each distinct colour is converted once (the same way, as one row) and
+    // copied to every pixel that has it. False, doing nothing, otherwise.
+    bool ConvertImageUnique(const ImageJob& job, const LcmsProfileRef& source, std::uint32_t comps,
+                            const std::vector<double>& decode, const std::vector<double>& clip) const;
     void ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const;
     void ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space, unsigned depth) const;
 

@@ -2,6 +2,11 @@
 // rescale, and the lookup-table and transform roads through profiles.
 #include <lcms2.h>
 
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Function.h"
 #include "pdl/adp/Stream_ICC_Profile.h"
@@ -23,6 +28,24 @@ typedef ADP::ColorSpace::Type Family;
 bool ValidDepth(std::uint32_t bits)
 {
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16;
+}
+
+// The most pixels whose colours are gathered (4 bytes of index each).
+const std::size_t kMaxUniquePixels = 1 << 24;
+
+// True when the pairs read samples on the identity scale of the profile's
+// double format: none, or 0 to 1 per channel (0 to 100 for CMYK ink).
+bool IdentityPairs(LcmsProfile profile, std::uint32_t comps, const std::vector<double>& pairs)
+{
+    if (pairs.empty())
+        return true;
+    if (pairs.size() != 2 * static_cast<std::size_t>(comps))
+        return false;
+    const double top = ProfileChannels(profile) == 4 ? 100.0 : 1.0;
+    for (std::size_t i = 0; i < pairs.size(); i += 2)
+        if (pairs[i] != 0.0 || pairs[i + 1] != top)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -254,6 +277,9 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         return;
     }
 
+    if (ConvertImageIntegers(job, source, target, comps, decode, clip) ||
+        ConvertImageUnique(job, source, comps, decode, clip))
+        return;
     const LcmsTransformRef transform =
         m_Transforms.Get(source, GetLCMSFormat(source.get(), false), target, GetLCMSFormat(target.get(), false));
     const std::uint32_t nIn = job.NIn(), nOut = job.NOut(), cols = job.cols;
@@ -284,6 +310,107 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         Helpers::SamplesDoubleToInt(cols, 1, nOut, outRanges, results.data(), job.outBpc, job.outStride, out,
                                     outSize);
     });
+}
+
+bool Colors::ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& source, const LcmsProfileRef& target,
+                                  std::uint32_t comps, const std::vector<double>& decode,
+                                  const std::vector<double>& clip) const
+{
+    if (job.alpha || job.outAlpha || !IdentityPairs(source.get(), comps, decode) ||
+        !IdentityPairs(source.get(), comps, clip))
+        return false;
+    // Always 16 bits inside: Little CMS's 8-bit pipelines are several levels
+    // off in the shadows. 8-bit samples are widened and narrowed per row.
+    const std::uint32_t inFormat = GetLCMSIntegerFormat(source.get(), 16);
+    const std::uint32_t outFormat = GetLCMSIntegerFormat(target.get(), 16);
+    if (inFormat == 0 || outFormat == 0 || (job.bpc != 8 && job.bpc != 16))
+        return false;
+    const LcmsTransformRef transform = m_Transforms.GetInteger(source, inFormat, target, outFormat, job.bpc, job.outBpc);
+    if (!transform)
+        return false;
+    const std::size_t inPixel = static_cast<std::size_t>(comps) * (job.bpc / 8);
+    const std::size_t outPixel = static_cast<std::size_t>(job.outComps) * (job.outBpc / 8);
+    ConvertRows(job.rows, [&](std::uint32_t r) {
+        std::size_t inSize = 0, outSize = 0;
+        const std::uint8_t* in = job.SourceRow(r, inSize);
+        std::uint8_t* out = job.OutRow(r, outSize);
+        const std::size_t first = static_cast<std::size_t>(job.x) * inPixel;
+        // The checks made sure the row holds the rectangle; kept as a guard.
+        if (first + job.cols * inPixel > inSize || job.cols * outPixel > outSize)
+            PDL_THROW(PDL::ERR_SMALL_BUFFER);
+        const std::size_t inValues = static_cast<std::size_t>(job.cols) * comps;
+        const std::size_t outValues = static_cast<std::size_t>(job.cols) * job.outComps;
+        std::vector<std::uint8_t> wide;
+        const std::uint8_t* source16 = in + first;
+        if (job.bpc == 8) {
+            wide.resize(2 * inValues);
+            for (std::size_t i = 0; i < inValues; ++i)
+                wide[2 * i] = wide[2 * i + 1] = source16[i];
+            source16 = wide.data();
+        }
+        if (job.outBpc == 16) {
+            cmsDoTransform(transform.get(), source16, out, job.cols);
+            return;
+        }
+        std::vector<std::uint8_t> result(2 * outValues);
+        cmsDoTransform(transform.get(), source16, result.data(), job.cols);
+        for (std::size_t i = 0; i < outValues; ++i)
+            out[i] = Narrow(static_cast<unsigned>(result[2 * i]) << 8 | result[2 * i + 1]);
+    });
+    return true;
+}
+
+bool Colors::ConvertImageUnique(const ImageJob& job, const LcmsProfileRef& source, std::uint32_t comps,
+                                const std::vector<double>& decode, const std::vector<double>& clip) const
+{
+    // One row is what the colours of a rectangle are gathered into, so a
+    // single row goes the plain way; so does a rectangle whose index of
+    // colours per pixel would take more memory than the rows' own buffers
+    // reasonably should.
+    const std::size_t pixels = static_cast<std::size_t>(job.cols) * job.rows;
+    if (job.alpha || job.outAlpha || job.bpc != 8 || job.rows < 2 || comps > 4 || pixels > kMaxUniquePixels)
+        return false;
+    std::unordered_map<std::uint32_t, std::uint32_t> index;
+    index.reserve(std::min<std::size_t>(pixels, 1 << 16));
+    std::vector<std::uint8_t> colours;
+    std::vector<std::uint32_t> slots(pixels);
+    for (std::uint32_t r = 0; r < job.rows; ++r) {
+        std::size_t size = 0;
+        const std::uint8_t* row = job.SourceRow(r, size) + static_cast<std::size_t>(job.x) * comps;
+        for (std::uint32_t c = 0; c < job.cols; ++c) {
+            std::uint32_t key = 0;
+            for (std::uint32_t k = 0; k < comps; ++k)
+                key = key << 8 | row[static_cast<std::size_t>(c) * comps + k];
+            const auto found = index.emplace(key, static_cast<std::uint32_t>(index.size()));
+            if (found.second)
+                colours.insert(colours.end(), row + static_cast<std::size_t>(c) * comps,
+                               row + static_cast<std::size_t>(c + 1) * comps);
+            slots[static_cast<std::size_t>(r) * job.cols + c] = found.first->second;
+        }
+    }
+    // Each colour once, as an image of one row, through the same road.
+    const std::uint32_t count = static_cast<std::uint32_t>(index.size());
+    const std::size_t outPixel = static_cast<std::size_t>(job.outComps) * (job.outBpc / 8);
+    std::vector<std::uint8_t> converted(count * outPixel);
+    ImageJob once = job;
+    once.width = once.cols = count;
+    once.height = once.rows = 1;
+    once.x = once.y = 0;
+    once.stride = static_cast<std::int32_t>(colours.size());
+    once.samples = colours.data();
+    once.samplesSize = colours.size();
+    once.outStride = static_cast<std::int32_t>(converted.size());
+    once.out = converted.data();
+    once.outSize = converted.size();
+    ConvertImageByProfile(once, source, comps, decode, clip);
+    for (std::uint32_t r = 0; r < job.rows; ++r) {
+        std::size_t size = 0;
+        std::uint8_t* out = job.OutRow(r, size);
+        for (std::uint32_t c = 0; c < job.cols; ++c)
+            std::memcpy(out + c * outPixel,
+                        converted.data() + slots[static_cast<std::size_t>(r) * job.cols + c] * outPixel, outPixel);
+    }
+    return true;
 }
 
 } // namespace DAL

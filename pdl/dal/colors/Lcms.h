@@ -34,6 +34,15 @@ LcmsProfileRef ShareProfile(LcmsProfile profile);
 // its signature.
 std::uint32_t GetLCMSFormat(LcmsProfile profile, bool extraChannel);
 
+// The integer pixel format of a gray, RGB or CMYK profile at 8 or 16 bits
+// per channel (16-bit values most significant byte first, as PDF packs
+// them), with the same scales as the double formats: 0 is black for gray and
+// RGB and no ink for CMYK. 0 for any other colour space or depth.
+std::uint32_t GetLCMSIntegerFormat(LcmsProfile profile, unsigned bits);
+
+// A 16-bit value rounded to 8 bits.
+std::uint8_t Narrow(unsigned value);
+
 // The number of channels of a profile's colour space (gray 1, RGB and Lab
 // 3, CMYK 4), 0 for any other.
 unsigned ProfileChannels(LcmsProfile profile);
@@ -54,6 +63,14 @@ public:
     // Little CMS cannot make: "PDL::ERR_WRONG_PARAM".
     LcmsTransformRef Get(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
                          std::uint32_t outFormat);
+    // A transform between integer formats (GetLCMSIntegerFormat) whose
+    // results stay within one 8-bit level of the double transform's on a
+    // grid of probe colours, checked once and kept; empty when they do not
+    // (the caller then takes the double formats). The samples have `inBits`
+    // (8: 16-bit values of 8-bit samples, v * 257), the results are kept at
+    // `outBits` (8: 16-bit output narrowed by Narrow). Errors as Get.
+    LcmsTransformRef GetInteger(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
+                                std::uint32_t outFormat, unsigned inBits, unsigned outBits);
 
 private:
     typedef std::tuple<const void*, std::uint32_t, const void*, std::uint32_t> Key;
@@ -63,6 +80,8 @@ private:
     };
     boost::mutex m_Lock;
     std::map<Key, Entry> m_Entries;
+    // The verdicts of GetInteger: the transform, or none.
+    std::map<Key, Entry> m_Checked;
 };
 
 // Converts `count` pixels between two profiles through one transform of the

@@ -111,6 +111,9 @@ TEST_F(ActionTest, EachTypeWritesItsEntries)
         {"<< /S /Launch /F << /Type /Filespec /F (app.exe) >> /Win << /F (app.exe) /O (print) >> /NewWindow false >>",
          "<< /Type /Action /S /Launch /F << /Type /Filespec /F (app.exe) >> /Win << /F (app.exe) /O (print) >>"
          " /NewWindow false >>"},
+        // Launch parameters of other systems are not modelled: kept as read.
+        {"<< /S /Launch /F (a) /Mac (m) /Unix << /F (u) /P (-x) >> >>",
+         "<< /Type /Action /S /Launch /F (a) /Mac (m) /Unix << /F (u) /P (-x) >> >>"},
         {"<< /S /Thread /F (t.pdf) /D (Chapter) /B 2 >>", "<< /Type /Action /S /Thread /F (t.pdf) /D (Chapter) /B 2 >>"},
         {"<< /S /URI /URI (https://example.org/) /IsMap true >>",
          "<< /Type /Action /S /URI /URI (https://example.org/) /IsMap true >>"},

@@ -55,7 +55,7 @@ const std::vector<SubtypeCase>& SubtypeCases()
          " /CreationDate (D:20200101120000Z) /Subj (S) /Open true /Name /Comment /State (Accepted)"
          " /StateModel (Review) >>",
          [](const Annot& a) {
-             EXPECT_EQ(a.Contents, u"Note");
+             EXPECT_EQ(a.Contents.m_Value, u"Note");
              EXPECT_TRUE(a.P.IsIndirect());
              EXPECT_EQ(a.f, 4u);
              EXPECT_FALSE(a.AP.IsEmpty());
@@ -65,8 +65,8 @@ const std::vector<SubtypeCase>& SubtypeCases()
              EXPECT_EQ(a.markup.CreationDate->m_Year, 2020);
              EXPECT_TRUE(a.Text_Open);
              EXPECT_EQ(a.Text_Name, Annot::Text::Name::comment);
-             EXPECT_EQ(a.Text_State, Annot::Text::State::accepted);
-             EXPECT_EQ(a.Text_StateModel, Annot::Text::StateModel::review);
+             EXPECT_EQ(a.Text_State.m_Value, Annot::Text::State::accepted);
+             EXPECT_EQ(a.Text_StateModel.m_Value, Annot::Text::StateModel::review);
          }},
         {Subtype::Link,
          "<< /Type /Annot /Subtype /Link /Rect [0 0 100 20] /Border [0 0 0]"
@@ -285,7 +285,7 @@ TEST_F(Annotation, SubtypesOutsideTheTableAreKeptAsRead)
         EXPECT_EQ(annotation.Rect.x2, 10);
         EXPECT_FALSE(annotation.Text_Open);
         EXPECT_EQ(Text(annotation.SaveSerialize()), Canon(c.first));
-        annotation.Contents = u"y";
+        annotation.Contents.m_Value = u"y";
         const COS::ObjectPtr written = annotation.SaveSerialize();
         EXPECT_EQ(Text(written->dictionary.Get("Subtype")), c.second);
         EXPECT_EQ(Text(written->dictionary.Get("Contents")), "(y)");
@@ -311,6 +311,11 @@ TEST_F(Annotation, CommonAndMarkupEntriesAreWrittenAsTheyMean)
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Border [0 /x 2] >>"},
         {"<< /Subtype /Link /Rect [0 0 1 1] /Border 9 0 R >>",
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Border 9 0 R >>"},
+        // Texts and dates read and not changed are written as read, also
+        // where decoding and encoding again would change their bytes.
+        {"<< /Subtype /Text /Rect [0 0 1 1] /Contents <EFBBBF41> /T (A\\237B) /NM <FEFF0041> /M (D:2021) >>",
+         "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] /Contents <EFBBBF41> /NM <FEFF0041> /M (D:2021)"
+         " /T <419F42> /CA 1 >>"},
         // Colours, flags and dates.
         {"<< /Subtype /Link /Rect [0 0 1 1] /C [1 0 /x] /F -1 >>",
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /F -1 /C [1 0 /x] >>"},
@@ -447,7 +452,7 @@ TEST_F(Annotation, EverySubtypeIsReadWrittenAndSaved)
         handles.push_back(Annot::Create(*doc, Ref(static_cast<COS::ObjNo>(101 + i)), true));
         ASSERT_FALSE(handles.back().IsEmpty());
         handles.back().MarkModified();
-        handles.back()->NM = u"saved";
+        handles.back()->NM.m_Value = u"saved";
     }
     const std::string saved = TempPath("saved.pdf");
     doc->SaveTo(NewFileStream(saved), nullptr);
@@ -460,7 +465,7 @@ TEST_F(Annotation, EverySubtypeIsReadWrittenAndSaved)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].text);
         ADP::Dictionary_AnnotationPtr handle = Annot::Create(*reread, Ref(static_cast<COS::ObjNo>(101 + i)), false);
-        EXPECT_EQ(handle->NM, u"saved");
+        EXPECT_EQ(handle->NM.m_Value, u"saved");
         handle->NM = Annot(*reread, Obj(cases[i].text)).NM;
         cases[i].check(*handle.operator->());
         EXPECT_EQ(Text(handle->SaveSerialize()), Canon(cases[i].text));

@@ -89,6 +89,49 @@ TEST_F(Dates, ReadingsAndErrors)
     EXPECT_EQ(LastCode([&] { ADP::Date(Doc(), COS::ConstObjectPtr()); }), "PDL::ERR_WRONG_PARAM");
 }
 
+// A date read and not changed is written back as its text; changed, as the
+// standard text, without an offset while its relation to UT is unknown.
+TEST_F(Dates, WrittenBackAsReadUntilChanged)
+{
+    const struct {
+        const char* text;
+        bool offsetKnown;
+    } read[] = {
+        {"D:20070420212437", false},
+        {"D:2021", false},
+        {"D:202104", false},
+        {"D:20070420212437Z", true},
+        {"D:20070420212437Z00'00'", true},
+        {"D:20070420212437+01'00'", true},
+        {"D:20070420212437-00'00", true},
+        {"D:20070420212437+", false},
+        {"d:20070420212437 ", false},
+        {"Jan/5/2005 10:30:15", false},
+        {"D:garbage", true},
+    };
+    for (const auto& c : read) {
+        SCOPED_TRACE(c.text);
+        const ADP::Date date(Doc(), ADP::MakeString(c.text));
+        EXPECT_EQ(date.m_OffsetKnown, c.offsetKnown);
+        EXPECT_EQ(Text(date.SaveSerialize()), Text(ADP::MakeString(c.text)));
+    }
+
+    ADP::Date noOffset(Doc(), Obj("(D:20070420212437)"));
+    noOffset.m_Second = 38;
+    EXPECT_EQ(Text(noOffset.SaveSerialize()), "(D:20070420212438)");
+    noOffset.m_OffsetKnown = true;
+    EXPECT_EQ(Text(noOffset.SaveSerialize()), "(D:20070420212438Z)");
+    ADP::Date partial(Doc(), Obj("(D:2021)"));
+    partial.m_Month = 2;
+    EXPECT_EQ(Text(partial.SaveSerialize()), "(D:20210201000000)");
+    partial.m_OffsetHours = 2;
+    EXPECT_EQ(Text(partial.SaveSerialize()), "(D:20210201000000+02'00')");
+    // Back to the fields read: the text read again.
+    partial.m_Month = 1;
+    partial.m_OffsetHours = 0;
+    EXPECT_EQ(Text(partial.SaveSerialize()), "(D:2021)");
+}
+
 TEST_F(Dates, CreateTakesOnlyMarkedStrings)
 {
     EXPECT_TRUE(ADP::Date::Create(Doc(), Obj("(Monday, January 5, 2005)"), true).IsEmpty());

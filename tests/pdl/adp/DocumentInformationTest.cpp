@@ -32,8 +32,12 @@ TEST_F(DocumentInformation, TextsDatesAndTrapping)
             // model, in the order read.
             {"<< /CustomKey (x) /Trapped /True /Title (Report) /Producer (p) >>",
              "<< /Title (Report) /Producer (p) /Trapped /True /CustomKey (x) >>"},
-            // UTF-16 of characters PDFDocEncoding has is written in it.
-            {"<< /Title <FEFF0041> >>", "<< /Title (A) >>"},
+            // A text read and not changed is written as its bytes: UTF-16 of
+            // characters PDFDocEncoding has, UTF-8 behind its byte-order mark,
+            // UTF-16LE, bytes PDFDocEncoding leaves undefined.
+            {"<< /Title <FEFF0041> >>", "<< /Title <FEFF0041> >>"},
+            {"<< /Title <EFBBBF41C3A9> /Author <FFFE41004200> /Subject (A\\237B\\000) >>",
+             "<< /Title <EFBBBF41C3A9> /Author <FFFE41004200> /Subject <41 9F 42 00> >>"},
             // An empty text reads as no text; the empty string is kept.
             {"<< /Title () >>", "<< /Title () >>"},
             // What the members cannot take stays as read: /Trapped /Unknown
@@ -45,6 +49,18 @@ TEST_F(DocumentInformation, TextsDatesAndTrapping)
             {"<< /ModDate 15 0 R >>", "<< /ModDate 15 0 R >>"},
         });
     EXPECT_EQ(LastCode([&] { Dictionary_DocumentInformation(Doc(), Obj("[1]")); }), "PDL::ERR_PDF_SYNTAX");
+}
+
+// The reader leaves out an entry whose hexadecimal string holds bytes that
+// are not digits, and says so through the warning hook.
+TEST_F(DocumentInformation, ADamagedEntryIsLeftOutWithAWarning)
+{
+    m_Warnings.codes.clear();
+    const Dictionary_DocumentInformation info(Doc(), Obj("<< /Title (t) /Author <4G41> /Subject (s) >>"));
+    EXPECT_EQ(info.Title.m_Value, u"t");
+    EXPECT_TRUE(info.Author.m_Value.empty());
+    EXPECT_EQ(info.Subject.m_Value, u"s");
+    EXPECT_EQ(m_Warnings.codes, (std::vector<std::string>{"CEL::wrongFormat", "PDL::ERR_PDF_OBJECT_DAMAGED"}));
 }
 
 TEST_F(DocumentInformation, EditsKeepTheKeysTheClassDoesNotModel)

@@ -29,7 +29,7 @@ TEST_F(FileSpecification, NamesIdentifiersAndDescription)
     const Dictionary_FileSpecification spec(
         Doc(), Obj("<< /Type /F /F <E9> /UF <FEFF4E2D> /ID [(a) (b)] /V true /Desc (d) /EF 10 0 R >>"));
     EXPECT_EQ(spec.F, "\xE9");
-    EXPECT_EQ(spec.UF, u"\u4E2D");
+    EXPECT_EQ(spec.UF.m_Value, u"\u4E2D");
     EXPECT_EQ(spec.ID[1], "b");
     EXPECT_TRUE(spec.V);
     EXPECT_TRUE(spec.EF.IsIndirect());
@@ -38,7 +38,7 @@ TEST_F(FileSpecification, NamesIdentifiersAndDescription)
         Doc(),
         {
             {"<< >>", "<< /Type /Filespec >>"},
-            {"<< /Type /FileSpec /UF <FEFF0041> /F (a) >>", "<< /Type /Filespec /F (a) /UF (A) >>"},
+            {"<< /Type /FileSpec /UF <FEFF0041> /F (a) >>", "<< /Type /Filespec /F (a) /UF <FEFF0041> >>"},
             {"<< /FS /URL /F (http://x/) /V false >>", "<< /Type /Filespec /FS /URL /F (http://x/) >>"},
             {"<< /ID [() (2)] /Unix (u) /Mac (m) /DOS (d) >>",
              "<< /Type /Filespec /DOS (d) /Mac (m) /Unix (u) /ID [() (2)] >>"},
@@ -56,7 +56,7 @@ TEST_F(FileSpecification, NamesIdentifiersAndDescription)
     // A new one, as the attachments make it.
     Dictionary_FileSpecification made;
     made.F = "a.txt";
-    made.UF = u"a.txt";
+    made.UF.m_Value = u"a.txt";
     made.ID = {"", "x"};
     EXPECT_EQ(Text(made.SaveSerialize()), Canon("<< /Type /Filespec /F (a.txt) /UF (a.txt) /ID [() (x)] >>"));
 }

@@ -28,7 +28,7 @@ class OptionalContent : public FormObjectsTest {};
 TEST_F(OptionalContent, GroupNameIntentAndUsage)
 {
     const Group group(Doc(), Obj("<< /Type /OCG /Name (Layer 1) >>"));
-    EXPECT_EQ(group.Name, u"Layer 1");
+    EXPECT_EQ(group.Name.m_Value, u"Layer 1");
     EXPECT_TRUE(group.Intent.empty());
     EXPECT_TRUE(group.Usage.IsEmpty());
     EXPECT_EQ(Text(group.SaveSerialize()), Canon("<< /Type /OCG /Name (Layer 1) >>"));
@@ -50,7 +50,7 @@ TEST_F(OptionalContent, GroupNameIntentAndUsage)
     });
 
     Group named;
-    named.Name = u"\u4E2D";
+    named.Name.m_Value = u"\u4E2D";
     EXPECT_EQ(named.SaveSerialize()->dictionary.Get("Name")->text, std::string("\xFE\xFF\x4E\x2D"));
 
     EXPECT_EQ(LastCode([&] { Group(Doc(), Obj("<< /Name (a) >>")); }), Code(ERR_PDF_OBJECT_DAMAGED));

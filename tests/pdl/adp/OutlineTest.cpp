@@ -48,6 +48,9 @@ TEST_F(Outline, EntriesAndTheirWriteOrder)
             {"<< /Title (A) /Count -5 /F 3 /C [1 0 0] /Parent 9 0 R /Dest [3 0 R /Fit] >>",
              "<< /Count -5 /Title (A) /Parent 9 0 R /Dest [3 0 R /Fit] /C [1 0 0] /F 3 >>"},
             {"<< /F 0 /C [0.5 0.5 0.5 0.5] >>", "<< /C [0.5 0.5 0.5 0.5] >>"},
+            // A title is written as read: UTF-16LE, an undefined byte.
+            {"<< /Title <FFFE4100> >>", "<< /Title <FFFE4100> >>"},
+            {"<< /Title (A\\237) >>", "<< /Title <419F> >>"},
             // Kept as read: a flag word that does not fit, an empty or broken
             // colour, a destination of no form, an entry not modelled.
             {"<< /F -1 /C [] >>", "<< /C [] /F -1 >>"},

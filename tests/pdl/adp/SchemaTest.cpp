@@ -130,18 +130,21 @@ TEST_F(Pattern, MistakesOfAClassShowAtOnce)
 TEST_F(Pattern, MembersOfMemberStructuresTextsAndValuesAlwaysWritten)
 {
     Test_Grouped read(Doc(), Obj("<< /Title <FEFF00E9> /Kind /B /Count 8 0 R /Always 3 >>"));
-    EXPECT_EQ(read.group.Title, u"\u00e9");
+    EXPECT_EQ(read.group.Title.m_Value, u"\u00e9");
     EXPECT_EQ(read.group.kind, Test_Grouped::Kind::B);
     EXPECT_TRUE(read.group.Count.IsEmpty());
     EXPECT_TRUE(read.group.Count_Name.IsIndirect());
     EXPECT_EQ(read.Always, 3);
-    EXPECT_EQ(Text(read.SaveSerialize()), Canon("<< /Title (\351) /Kind /B /Count 8 0 R /Always 3 >>"));
+    // The text as read while unchanged, encoded anew once changed.
+    EXPECT_EQ(Text(read.SaveSerialize()), Canon("<< /Title <FEFF00E9> /Kind /B /Count 8 0 R /Always 3 >>"));
+    read.group.Title.m_Value = u"\u00e8";
+    EXPECT_EQ(Text(read.SaveSerialize()), Canon("<< /Title (\350) /Kind /B /Count 8 0 R /Always 3 >>"));
 
     // Defaults: the kind is left out, the custom value written; a value that
     // does not fit stays as read in its member's place.
     EXPECT_EQ(Text(Test_Grouped().SaveSerialize()), Canon("<< /Always 0 >>"));
     const Test_Grouped kept(Doc(), Obj("<< /Always /x /Kind /C /Title 5 /Count 5 0 R >>"));
-    EXPECT_TRUE(kept.group.Title.empty());
+    EXPECT_TRUE(kept.group.Title.m_Value.empty());
     EXPECT_FALSE(kept.group.Count.IsEmpty());
     EXPECT_EQ(Text(kept.SaveSerialize()), Canon("<< /Title 5 /Kind /C /Count 5 0 R /Always /x >>"));
 }

@@ -211,6 +211,41 @@ TEST_F(Swapping, NewObjectsAreTheFirstCandidates)
     EXPECT_EQ(added->m_Data.Get(), "new data");
 }
 
+// Objects that enter or leave memory other than by a load (new objects,
+// deletions, bulk unloading) keep the pass's count and order in step.
+TEST_F(Swapping, CountAndOrderFollowEveryWayInAndOut)
+{
+    Touch(kFirstStream, 499);
+    TestStreamPtr first(new TestStream()), second(new TestStream());
+    first->m_Data.Set("first");
+    second->m_Data.Set("second");
+    m_Doc->AddNewObject(first);
+    m_Doc->AddNewObject(second); // never used since: equal stamps
+    Touch(kFirstStream + 499, 1); // 501 counted: the first in list order goes
+    EXPECT_EQ(first.GetRef()->m_Object, nullptr);
+    EXPECT_NE(second.GetRef()->m_Object, nullptr);
+    EXPECT_EQ(LoadedHigh(), 501u);
+
+    m_Doc->DeleteObject(Stream(kFirstStream + 10));
+    EXPECT_EQ(LoadedHigh(), 500u);
+    Touch(kFirstStream + 500, 1); // 500 counted: nothing goes
+    EXPECT_EQ(LoadedHigh(), 501u);
+    EXPECT_TRUE(Loaded(kFirstStream));
+
+    std::vector<TestDictPtr> dicts;
+    for (COS::ObjNo n = kFirstHighDict; n < kFirstHighDict + 9; ++n) {
+        dicts.push_back(m_Doc->GetObjectPtr(Ref(n)));
+        dicts.back()->Text("High");
+    }
+    m_Doc->SwapOptimal(); // 510: the five oldest go, the list is sorted
+    EXPECT_EQ(LoadedHigh(), 505u);
+    Touch(kFirstStream, 1); // reloaded and newest: the next five oldest go
+    EXPECT_EQ(LoadedHigh(), 501u);
+    EXPECT_TRUE(Loaded(kFirstStream));
+    for (const TestDictPtr& dict : dicts)
+        EXPECT_NE(dict.GetRef()->m_Object, nullptr);
+}
+
 TEST_F(Swapping, SwapOptimalUnloadsHalfTheExcessLeastRecentlyUsedFirst)
 {
     Touch(kFirstStream, 501);

@@ -121,7 +121,7 @@ class Test_Grouped : public TypedDictionary<Test_Grouped> {
     PDL_ADP_TYPED(Test_Grouped)
     enum class Kind { A, B };
     struct Group {
-        std::u16string Title;
+        TextString Title;
         Kind kind = Kind::A;
         Memory::SwapablePtr<Integer> Count;
         Memory::SwapablePtr<Name> Count_Name;

@@ -16,7 +16,7 @@ namespace {
 
 // Catalog 1, pages 2 with pages 3 and 7, annotation 4 pointing back at page 3,
 // contents 5 (ASCIIHex), font 6, information 8, an unreadable object 9 that
-// the font refers to.
+// the font refers to, and a stream 10 behind a Crypt filter.
 std::string Source()
 {
     PdfText pdf;
@@ -30,7 +30,8 @@ std::string Source()
         .Obj(7, "<< /Type /Page /Parent 2 0 R >>")
         .Obj(8, "<< /Producer (test) >>")
         .Obj(9, "<< /Unterminated [ 1 2")
-        .XRef("/Size 10 /Root 1 0 R /Info 8 0 R");
+        .Stream(10, "/Filter [/Crypt /ASCIIHexDecode]", "48656c6c6f>")
+        .XRef("/Size 11 /Root 1 0 R /Info 8 0 R");
     return pdf.Text();
 }
 
@@ -81,6 +82,18 @@ protected:
     std::unique_ptr<ADP::Document> m_Target;
 };
 
+// A Crypt filter names the source's encryption: such data is decoded as it
+// was before (here, without encryption, it cannot be, and the copy is null),
+// never copied under the filter.
+TEST_F(Transfer, DataBehindACryptFilterIsNotKeptEncoded)
+{
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    m_Target->TransferObjs(*m_Source, PageCopyExclusions(), {Indirect(10)}, result, nullptr);
+    ASSERT_EQ(result.size(), 1u);
+    const COS::ObjectPtr copy = Copy(result[0].GetRef()->m_ObjID);
+    EXPECT_FALSE(copy->type == COS::Object::Stream && copy->dictionary.Get("Filter"));
+}
+
 TEST_F(Transfer, APageIsCopiedWithItsClosureUpToThePageTree)
 {
     std::vector<ADP::Memory::ObjRepPtr> result;
@@ -107,10 +120,11 @@ TEST_F(Transfer, APageIsCopiedWithItsClosureUpToThePageTree)
     const COS::ObjectPtr annot = Copy(annotID);
     EXPECT_EQ(RefAt(annot->dictionary.Get("P")), record.m_ObjID);
     EXPECT_EQ(RefAt(annot->dictionary.Get("Nested")->array[0]->dictionary.Get("Deep")->array[0]), fontID);
-    // Stream data comes decoded, without its filter.
+    // Stream data comes as it is encoded, with its filter.
     const COS::ObjectPtr contents = Copy(contentsID);
-    EXPECT_EQ(contents->text, "Hello");
-    EXPECT_FALSE(contents->dictionary.Get("Filter"));
+    EXPECT_EQ(contents->text, "48656c6c6f>");
+    ASSERT_TRUE(contents->dictionary.Get("Filter"));
+    EXPECT_EQ(contents->dictionary.Get("Filter")->text, "ASCIIHexDecode");
     // An object that cannot be read is there as a null object, and the
     // reference to it refers to that object.
     const COS::ObjID brokenID = RefAt(Copy(fontID)->dictionary.Get("Broken"));

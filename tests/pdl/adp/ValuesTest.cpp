@@ -149,9 +149,17 @@ TEST_F(Values, NumbersKeepTheirKind)
 
 TEST_F(Values, TextStringsDecodeAndEncode)
 {
-    const ADP::TextString utf16(Doc(), Obj("<FEFF0041>"));
+    // Written back as read while unchanged, whatever the decoder made of
+    // the bytes; encoded once changed.
+    ADP::TextString utf16(Doc(), Obj("<FEFF0041>"));
     EXPECT_EQ(utf16.m_Value, u"A");
-    EXPECT_EQ(Text(utf16.SaveSerialize()), "(A)");
+    EXPECT_EQ(Text(utf16.SaveSerialize()), "(\\xFE\\xFF\\x00A)");
+    utf16.m_Value = u"B";
+    EXPECT_EQ(Text(utf16.SaveSerialize()), "(B)");
+    for (const char* kept : {"<EFBBBF41>", "<FFFE4100>", "<417F9FAD00>", "<FEFF001B656E5553001B0041>"}) {
+        const ADP::TextString read(Doc(), Obj(kept));
+        EXPECT_EQ(Text(read.SaveSerialize()), Text(Obj(kept))) << kept;
+    }
     ADP::TextString wide;
     wide.m_Value = u"\u4E2D";
     EXPECT_EQ(Text(wide.SaveSerialize()), "(\\xFE\\xFFN-)");

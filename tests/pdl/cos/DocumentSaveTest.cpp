@@ -171,7 +171,13 @@ TEST_F(SaveTest, AFileWithoutInformationGetsTheDefaultOneUnderTheReservedNumber)
     m_Bytes.reset(new std::string(original));
     boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
     const ObjID info = doc->GetDocInfoObjID();
-    EXPECT_TRUE(doc->IsModified()) << "a number was reserved for it";
+    // Reserving the number is no change: nothing to save yet.
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->Finalize(nullptr));
+    EXPECT_EQ(original, *m_Bytes);
+    // The first save with a change writes the default dictionary too.
+    const ObjID catalog = doc->GetCatalogObjID();
+    doc->WriteIndirectObject(catalog, *doc->ReadIndirectObject(catalog));
     ASSERT_TRUE(doc->Finalize(nullptr));
     ExpectClean(*m_Bytes);
     PeerReaders peer(*m_Bytes);

@@ -185,6 +185,31 @@ TEST_F(ReadObjectTest, AnObjectNotWhereTheTableSaysIsFoundByScanning)
     EXPECT_EQ(pdf.Offset(2), doc->CRTGetObjEntry(ObjID(2, 0)).GetOffset());
 }
 
+// An object created since the file was read is not in the file: reading it
+// fails without a scan, and a later misplaced object is still found by one.
+TEST_F(ReadObjectTest, NewObjectsAreNeverLookedForInTheFile)
+{
+    // Object 3 behind a long comment, its header at the end of the scan's
+    // first block; the table points 4 bytes past it.
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Raw("%" + std::string(65530 - pdf.Text().size() - 2, 'x') + "\n");
+    pdf.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>").Obj(4, "<< /Producer (test) >>");
+    ASSERT_EQ(65530, pdf.Offset(3));
+    pdf.XRef("/Size 5 /Root 1 0 R /Info 4 0 R");
+    std::string& text = pdf.Text();
+    const std::string line = PdfText::TableLine(pdf.Offset(3), 0, 'n');
+    text.replace(text.find(line), line.size(), PdfText::TableLine(pdf.Offset(3) + 4, 0, 'n'));
+
+    const boost::shared_ptr<Document> doc = OpenBytes(text);
+    const ObjID created = doc->CreateIndirectObject();
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(created); }));
+    EXPECT_TRUE(doc->GetCRT().GetRelocateOnRead()) << "no scan was made";
+    EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(ObjID(3, 0))->type);
+    EXPECT_FALSE(doc->GetCRT().GetRelocateOnRead());
+    EXPECT_EQ(pdf.Offset(3), doc->CRTGetObjEntry(ObjID(3, 0)).GetOffset());
+}
+
 // A file whose objects 10 + k live in object stream 100 + k, k < count,
 // with catalog 1 and a classic-free cross-reference stream.
 std::string ManyObjectStreams(int count)

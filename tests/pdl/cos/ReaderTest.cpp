@@ -291,6 +291,31 @@ TEST_F(ReaderTest, ArraysAndDictionariesFollowTheirEntryRules)
     }
 }
 
+// A dictionary value that is a hexadecimal string with bytes that are not
+// digits: the lenient reader drops that entry and reads on; the strict one,
+// and both outside a dictionary, fail.
+TEST_F(ReaderTest, DamagedHexStringDropsOnlyItsEntry)
+{
+    const std::vector<SequenceCase> cases = {
+        {"<< /Title (t) /Author <4G41> /Subject (s) >> 7", true,
+         {Dict({{"Title", Str("t")}, {"Subject", Str("s")}}), Num("7")}},
+        {"<< /A < 41 zz\n> /B <</C <x>>> /D 1 >>", true, {Dict({{"B", Dict({})}, {"D", Num("1")}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader lenient(c.input, false);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        BytesReader strict(c.input, true);
+        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] { strict->Read(false, true); }));
+    }
+    for (const char* input : {"[<4G>] ", "<< /A [<4G>] >> ", "<< /A <4G "}) {
+        SCOPED_TRACE(input);
+        BytesReader lenient(input, false);
+        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
+    }
+}
+
 std::string Repeat(const char* text, unsigned int times)
 {
     std::string result;

@@ -18,6 +18,7 @@
 
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/StoreSpace.h"
 #include "pdl/cos/TempStore.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
@@ -277,7 +278,7 @@ TEST_F(TempStoreTest, FailedFileWriteKeepsTheEarlierVersion)
     EXPECT_EQ("3", store.ReadIndirectObject(kA, false)->text);
 }
 
-TEST_F(TempStoreTest, FreedGapIsReusedFirstFit)
+TEST_F(TempStoreTest, FreedGapIsReused)
 {
     TempStore store;
     store.WriteIndirectObject(kA, NumberText(4, '1'));
@@ -413,10 +414,10 @@ TEST_F(TempStoreTest, FileIndexRangeIsNeverExceeded)
     EXPECT_EQ("1", store.ReadIndirectObject(kA, false)->text);
 }
 
-// Placement near the 2 GiB end limit and across files, on entries alone.
+// Placement near the 2 GiB end limit and across files, on the space alone.
 TEST(TempStorePlacement, Rules)
 {
-    typedef TempStore::Entry E;
+    typedef COS::StoreSpace::Entry E;
     const std::int64_t limit = TempStore::kPlacedEndLimit;
     const std::uint64_t huge = 3ULL << 31;
     struct Case {
@@ -426,32 +427,60 @@ TEST(TempStorePlacement, Rules)
         std::uint64_t length;
         size_t file;
         std::int64_t offset;
-        size_t before; // index of the entry placed in front of; entries.size() = at the end
     } cases[] = {
-        {"empty store", {}, 1, 10, 0, 0, 0},
-        {"empty store without files", {}, 0, 10, 0, 0, 0},
-        {"file 0 holds nothing", {{kA, 1, 0, 5}}, 2, 10, 0, 0, 0},
-        {"after the last entry", {{kA, 0, 0, 5}}, 1, 10, 0, 5, 1},
-        {"ending exactly below the limit", {{kA, 0, 0, limit - 11}}, 1, 10, 0, limit - 11, 1},
-        {"ending at the limit", {{kA, 0, 0, limit - 10}}, 1, 10, 1, 0, 1},
-        {"new file even when later files are empty", {{kA, 0, 0, limit - 10}}, 5, 10, 5, 0, 1},
-        {"long text only at offset 0", {{kA, 0, 0, 5}}, 1, huge, 1, 0, 1},
-        {"after a long text at offset 0", {{kA, 0, 0, static_cast<std::int64_t>(huge)}}, 1, 1, 1, 0, 1},
-        {"exact gap", {{kA, 0, 0, 5}, {kB, 0, 15, 5}}, 1, 10, 0, 5, 1},
-        {"gap too small", {{kA, 0, 0, 5}, {kB, 0, 14, 5}}, 1, 10, 0, 19, 2},
-        {"end of a full file, next file used", {{kA, 0, 0, limit - 5}, {kB, 1, 100, 5}}, 2, 10, 1, 105, 2},
-        {"end of a file before the next", {{kA, 0, 0, 5}, {kB, 1, 0, 5}}, 2, 10, 0, 5, 1},
-        {"skipped file without entries", {{kA, 0, 0, limit - 5}, {kB, 2, 0, 5}}, 3, 10, 1, 0, 1},
-        {"beyond the last file", {{kA, 0, 0, 5}, {kB, 255, 0, limit - 5}}, 256, 10, 0, 5, 1},
-        {"beyond the last file", {{kA, 255, 0, limit - 5}}, 256, 10, 0, 0, 0},
-        {"beyond the last file", {{kA, 0, 0, limit - 5}, {kB, 1, 0, limit - 5}}, 256, 10, 256, 0, 2},
+        {"empty store", {}, 1, 10, 0, 0},
+        {"empty store without files", {}, 0, 10, 0, 0},
+        {"file 0 holds nothing, a hole first", {{kA, 1, 0, 5}}, 2, 10, 1, 5},
+        {"file 0 holds nothing, no hole fits", {{kA, 1, 0, limit - 5}}, 2, 10, 0, 0},
+        {"after the last entry", {{kA, 0, 0, 5}}, 1, 10, 0, 5},
+        {"ending exactly below the limit", {{kA, 0, 0, limit - 11}}, 1, 10, 0, limit - 11},
+        {"ending at the limit", {{kA, 0, 0, limit - 10}}, 1, 10, 1, 0},
+        {"new file even when later files are empty", {{kA, 0, 0, limit - 10}}, 5, 10, 5, 0},
+        {"long text only at offset 0", {{kA, 0, 0, 5}}, 1, huge, 1, 0},
+        {"after a long text at offset 0", {{kA, 0, 0, static_cast<std::int64_t>(huge)}}, 1, 1, 1, 0},
+        {"exact gap", {{kA, 0, 0, 5}, {kB, 0, 15, 5}}, 1, 10, 0, 5},
+        {"gap too small", {{kA, 0, 0, 5}, {kB, 0, 14, 5}}, 1, 10, 0, 19},
+        {"smallest hole that fits", {{kA, 0, 0, 5}, {kB, 0, 20, 5}, {kC, 0, 30, 5}}, 1, 5, 0, 25},
+        {"lowest of equal holes", {{kA, 0, 0, 5}, {kB, 0, 10, 5}, {kC, 0, 20, 5}}, 1, 5, 0, 5},
+        {"end of a full file, next file used", {{kA, 0, 0, limit - 5}, {kB, 1, 100, 5}}, 2, 10, 1, 105},
+        {"end of a file before the next", {{kA, 0, 0, 5}, {kB, 1, 0, 5}}, 2, 10, 0, 5},
+        {"unused file between full ones", {{kA, 0, 0, limit - 5}, {kB, 2, 0, limit - 5}}, 3, 10, 1, 0},
+        {"beyond the last file", {{kA, 0, 0, 5}, {kB, 255, 0, limit - 5}}, 256, 10, 0, 5},
+        {"beyond the last file", {{kA, 255, 0, limit - 5}}, 256, 10, 0, 0},
+        {"beyond the last file", {{kA, 0, 0, limit - 5}, {kB, 1, 0, limit - 5}}, 256, 10, 256, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TempStore::EntryList entries(c.entries.begin(), c.entries.end());
-        const TempStore::Place place = TempStore::FindPlace(entries, c.files, c.length);
+        COS::StoreSpace space;
+        for (const E& e : c.entries)
+            space.Insert(e);
+        const COS::StoreSpace::Place place = space.FindPlace(c.length, c.files);
         EXPECT_EQ(c.file, place.fileIndex);
         EXPECT_EQ(c.offset, place.offset);
-        EXPECT_EQ(c.before, static_cast<size_t>(std::distance(entries.begin(), place.before)));
     }
+}
+
+// Holes merge and split as texts come and go, and the space in front of the
+// first text of a file stays out of use.
+TEST(TempStorePlacement, HolesFollowTheEntries)
+{
+    COS::StoreSpace space;
+    const COS::StoreSpace::Iterator a = space.Insert({kA, 0, 0, 10});
+    const COS::StoreSpace::Iterator b = space.Insert({kB, 0, 10, 10});
+    const COS::StoreSpace::Iterator c = space.Insert({kC, 0, 20, 10});
+    space.Insert({kD, 0, 30, 10});
+    space.Erase(b);
+    space.Erase(c); // one hole of 20 at 10
+    EXPECT_EQ(10, space.FindPlace(20, 1).offset);
+    EXPECT_EQ(40, space.FindPlace(21, 1).offset);
+    space.Insert({kB, 0, 10, 5}); // splits it: 15 left at 15
+    EXPECT_EQ(15, space.FindPlace(15, 1).offset);
+    EXPECT_EQ(40, space.FindPlace(16, 1).offset);
+    space.Erase(a); // the front of file 0 is not offered
+    EXPECT_EQ(15, space.FindPlace(10, 1).offset);
+    EXPECT_EQ("PDL::ERR_INCONSISTENCY", CodeOf([&] { space.Insert({kE, 0, 12, 5}); }));
+    EXPECT_EQ("PDL::ERR_INCONSISTENCY", CodeOf([&] { space.Insert({kE, 0, 50, 0}); }));
+    EXPECT_EQ(2u, space.Size());
+    space.Clear();
+    EXPECT_EQ(0, space.FindPlace(1, 1).offset);
 }

@@ -270,11 +270,19 @@ TEST_F(DateTest, TypedDateConversionsCopyEveryField)
     EXPECT_EQ(Fields(date), Fields(DAL::Date(typed)));
     EXPECT_EQ(Fields(date), Fields(DAL::Date(static_cast<ADP::Date>(date))));
 
+    EXPECT_TRUE(DAL::Date(typed).IsOffsetKnown());
+
     // No check on the way in: a typed date may hold any field.
     ADP::Date odd;
     odd.m_Month = 2;
     odd.m_Day = 31;
     EXPECT_EQ("1900-02-31T00:00:00Z", DAL::Date(odd).ToString());
+
+    // A date without its relation to UT stays so both ways.
+    odd.m_OffsetKnown = false;
+    const DAL::Date unknown(odd);
+    EXPECT_FALSE(unknown.IsOffsetKnown());
+    EXPECT_FALSE(static_cast<ADP::Date>(unknown).m_OffsetKnown);
 
     EXPECT_EQ(Code(PDL::ERR_WRONG_PARAM), CodeOf([] { (void)DAL::Date(ADP::DatePtr()); }));
     DAL::Date target;

@@ -217,7 +217,7 @@ TEST_F(DocumentAttachmentsTest, AttachFromMemoryAndRemoveByItsName)
     NameTreeGetEmbeddedFilesADP(doc->GetCore()->Catalog, keys, values);
     ASSERT_EQ(2u, values.size());
     EXPECT_TRUE(values[1].IsDirect());
-    EXPECT_TRUE(values[1]->UF.empty());
+    EXPECT_TRUE(values[1]->UF.m_Value.empty());
     EXPECT_EQ("notes.txt", values[1]->F);
 
     const std::string path = Save(doc, "memory.pdf");
@@ -313,7 +313,7 @@ TEST_F(DocumentAttachmentsTest, EmbeddedFilesStayOutsideTheTree)
     ASSERT_TRUE(embedded);
     EXPECT_TRUE(embedded->m_FileSpecification.IsIndirect());
     EXPECT_EQ("pic.dat", embedded->m_FileSpecification->F);
-    EXPECT_EQ(u"pic.dat", embedded->m_FileSpecification->UF);
+    EXPECT_EQ(u"pic.dat", embedded->m_FileSpecification->UF.m_Value);
     EXPECT_TRUE(doc->GetCore()->Catalog->Names.IsEmpty());
     EXPECT_TRUE(Names(doc).empty());
 

@@ -110,6 +110,10 @@ TEST_F(OpenActionTest, EachFormReadsAsADestinationOrAnAction)
         {"9 0 R", "none"},
         {"5 0 R", "uri action"},
         {"<< /S /GoTo /D [4 0 R /Fit] >>", "go-to page 2"},
+        // Direct destination dictionaries read as the indirect ones do.
+        {"<< /D [3 0 R /XYZ 0 0 1] >>", "page 1"},
+        {"<< /D (two) >>", "string two to page 2"},
+        {"<< /D /chapter >>", "name chapter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -141,6 +141,8 @@ const ExpectedDifference kExpectedDifferences[] = {
     {"pdfium-named-dests.pdf", 22, "recovered length excludes the EOL before endstream"},
     {"pdfium-bookmarks-circular.pdf", 21, "recovered length excludes the EOL before endstream"},
     {"pdfium-bookmarks-circular.pdf", 22, "recovered length excludes the EOL before endstream"},
+    {"pdfassoc-pdf20-utf8.pdf", 17, "recovered length excludes the EOL before endstream"},
+    {"pdfassoc-pdf20-utf8.pdf", 18, "recovered length excludes the EOL before endstream"},
     // Fuzzed data: we refuse corrupt ASCII85 groups and damaged Flate data and
     // drop a lone hex digit without ">", where qpdf keeps what it can.
     {"pdfjs-poppler-90-0-fuzzed.pdf", 0, "corrupt filter data decoded leniently by qpdf"},

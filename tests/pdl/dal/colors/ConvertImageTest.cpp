@@ -3,7 +3,9 @@
 // the errors of single rows.
 #include "pdl/dal/colors/Colors.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <boost/shared_array.hpp>
 #include <lcms2.h>
@@ -328,4 +330,55 @@ TEST_F(ConvertImage, AlphaChannel)
     EXPECT_EQ((Bytes{0, 0, 0, 0, 0x80}), cmyk);
     // Without a source alpha the output is opaque.
     EXPECT_EQ((Bytes{255, 255}), Convert(NewSpace(Kind::DeviceGray), 1, 1, {255}, 8, ColorSpace::Gray22, {}, false, true));
+}
+
+// Whole-byte samples without alpha go through an integer transform where it
+// matches the double road, whose colours stay within one 8-bit level of
+// those of the double road (which an alpha channel still takes); an 8-bit
+// image of several rows converts each distinct colour once, to the same
+// pixels as row by row.
+TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
+{
+    const std::string profile = COS::Testing::ReadFile(ProfilePath());
+    const struct {
+        const char* what;
+        ADP::ColorSpacePtr cs;
+        std::uint8_t bpc;
+        ColorSpace target;
+        std::uint8_t outBpc;
+    } cases[] = {
+        {"DeviceCMYK to sRGB", NewSpace(Kind::DeviceCMYK), 8, ColorSpace::SRGB, 8},
+        {"DeviceCMYK to gray", NewSpace(Kind::DeviceCMYK), 8, ColorSpace::Gray22, 8},
+        {"DeviceRGB to CMYK", NewSpace(Kind::DeviceRGB), 8, ColorSpace::CMYK, 8},
+        {"DeviceRGB to Adobe RGB, 16 bits", NewSpace(Kind::DeviceRGB), 16, ColorSpace::AdobeRGB, 16},
+        {"DeviceGray to sRGB, 16 to 8 bits", NewSpace(Kind::DeviceGray), 16, ColorSpace::SRGB, 8},
+        {"ICCBased CMYK to Apple RGB", ICC(4, profile, ADP::ColorSpacePtr()), 8, ColorSpace::AppleRGB, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t n = Colors::GetCompNum(c.cs), nOut = Colors::GetCompNum(c.target);
+        const std::uint32_t bytes = c.bpc / 8, outBytes = c.outBpc / 8;
+        const std::uint32_t width = 996;
+        Bytes plain, withAlpha;
+        for (std::uint32_t i = 0; i < width; ++i) {
+            for (std::uint32_t k = 0; k < n; ++k)
+                for (std::uint32_t b = 0; b < bytes; ++b)
+                    plain.push_back(static_cast<std::uint8_t>((i * (37 + 22 * k) + b * 101 + k * 59) % 256));
+            withAlpha.insert(withAlpha.end(), plain.end() - n * bytes, plain.end());
+            withAlpha.insert(withAlpha.end(), bytes, 0xFF);
+        }
+        const Bytes integer = Convert(c.cs, width, 1, plain, c.bpc, c.target, {}, false, false, c.outBpc);
+        const Bytes doubles = Convert(c.cs, width, 1, withAlpha, c.bpc, c.target, {}, true, true, c.outBpc);
+        int worst = 0;
+        for (std::uint32_t i = 0; i < width; ++i)
+            for (std::uint32_t k = 0; k < nOut; ++k) {
+                const std::size_t a = (static_cast<std::size_t>(i) * nOut + k) * outBytes;
+                const std::size_t d = (static_cast<std::size_t>(i) * (nOut + 1) + k) * outBytes;
+                const int va = outBytes == 2 ? integer[a] << 8 | integer[a + 1] : integer[a];
+                const int vd = outBytes == 2 ? doubles[d] << 8 | doubles[d + 1] : doubles[d];
+                worst = std::max(worst, std::abs(va - vd));
+            }
+        EXPECT_LE(worst, outBytes == 2 ? 257 : 1);
+        EXPECT_EQ(integer, Convert(c.cs, width / 2, 2, plain, c.bpc, c.target, {}, false, false, c.outBpc));
+    }
 }

@@ -47,3 +47,38 @@ TEST(Lcms, TransformsAreMadeOnce)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { DAL::GetColors(cache, 1, srgb, nullptr, lab, out); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { DAL::GetColors(cache, 1, LcmsProfileRef(), white, lab, out); }));
 }
+
+// Integer formats: 16-bit values are read and written most significant byte
+// first; an integer transform is handed out only where it matches the double
+// one, and the verdict is kept.
+TEST(Lcms, IntegerTransformsOnlyWhereTheyMatchTheDoubleOnes)
+{
+    const LcmsProfileRef srgb = DAL::ShareProfile(cmsCreate_sRGBProfile());
+    const LcmsProfileRef lab = DAL::ShareProfile(cmsCreateLab4Profile(nullptr));
+    const LcmsProfileRef cmyk = DAL::ShareProfile(cmsOpenProfileFromFile(ProfilePath().c_str(), "r"));
+    ASSERT_TRUE(cmyk);
+    EXPECT_EQ(static_cast<std::uint32_t>(TYPE_RGB_8), DAL::GetLCMSIntegerFormat(srgb.get(), 8));
+    EXPECT_EQ(static_cast<std::uint32_t>(TYPE_CMYK_16_SE), DAL::GetLCMSIntegerFormat(cmyk.get(), 16));
+    EXPECT_EQ(0u, DAL::GetLCMSIntegerFormat(lab.get(), 8));
+    EXPECT_EQ(0u, DAL::GetLCMSIntegerFormat(srgb.get(), 4));
+
+    DAL::TransformCache cache;
+    const DAL::LcmsTransformRef same = cache.GetInteger(srgb, TYPE_RGB_16_SE, srgb, TYPE_RGB_16_SE, 16, 16);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same, cache.GetInteger(srgb, TYPE_RGB_16_SE, srgb, TYPE_RGB_16_SE, 16, 16));
+    const std::uint8_t in[6] = {0x12, 0x34, 0x80, 0x00, 0xFE, 0xDC};
+    std::uint8_t out[6] = {};
+    cmsDoTransform(same.get(), in, out, 1);
+    for (int i = 0; i < 6; i += 2)
+        EXPECT_NEAR(in[i] << 8 | in[i + 1], out[i] << 8 | out[i + 1], 2) << i;
+
+    // A gamma-2.2 target at 16 bits is steep near black, where the
+    // precomputed tables are more than a level off.
+    cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+    const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}};
+    cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+    const cmsCIExyY* white = cmsD50_xyY();
+    const LcmsProfileRef adobe = DAL::ShareProfile(cmsCreateRGBProfile(white, &primaries, curves));
+    cmsFreeToneCurve(gamma);
+    EXPECT_FALSE(cache.GetInteger(srgb, TYPE_RGB_16_SE, adobe, TYPE_RGB_16_SE, 16, 16));
+}

@@ -1,0 +1,114 @@
+// The document layer on large files, one operation per run:
+//   bench_large content FILE   every page's content as a typed operator list
+//                              (prints the pages and the operators)
+//   bench_large images FILE    every image XObject of the pages' resources
+//                              and of the forms they name, decoded and
+//                              converted into its output colour space, as an
+//                              image extraction does (prints the images and
+//                              their bytes)
+// The resource dir defaults to the build's res/ (it needs ICCs/).
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CEL/Error.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/dal/Content.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/Document.h"
+#include "pdl/dal/Image.h"
+#include "pdl/dal/Init.h"
+#include "pdl/dal/MemoryObject.h"
+#include "pdl/io/File.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+
+namespace {
+
+int Content(const DAL::Core::Ptr& core)
+{
+    std::size_t operators = 0;
+    const DAL::Core::PagesADP pages = core->PageList;
+    for (const DAL::Core::PageHandle& page : pages) {
+        {
+            const DAL::Content::Ptr content = core->GetContent(page);
+            operators += content->OperatorList.size();
+        }
+        core->ReleaseUnrefContent();
+    }
+    std::printf("%zu pages, %zu operators\n", pages.size(), operators);
+    return 0;
+}
+
+// The images of a resource dictionary and of the forms it names, each once.
+void CollectImages(const ADP::Memory::SwapablePtr<ADP::Dictionary_Resource>& resources,
+                   std::set<const void*>& seen, std::vector<ADP::Stream_XObject_ImagePtr>& images)
+{
+    if (resources.IsEmpty() || !seen.insert(resources.GetRef()).second)
+        return;
+    const ADP::Memory::AutoLockPtr pin(resources);
+    const auto imageEntries = resources->XObject.EntriesA;
+    for (const auto& entry : imageEntries)
+        if (!entry.second.IsEmpty() && seen.insert(entry.second.GetRef()).second)
+            images.push_back(entry.second);
+    const auto forms = resources->XObject.EntriesC;
+    for (const auto& form : forms)
+        if (!form.second.IsEmpty() && seen.insert(form.second.GetRef()).second)
+            CollectImages(form.second->Resources, seen, images);
+}
+
+int Images(const DAL::Core::Ptr& core)
+{
+    std::set<const void*> seen;
+    std::vector<ADP::Stream_XObject_ImagePtr> images;
+    const DAL::Core::PagesADP pages = core->PageList;
+    for (const DAL::Core::PageHandle& page : pages) {
+        const ADP::Memory::AutoLockPtr pin(page);
+        CollectImages(page->Resources, seen, images);
+    }
+    std::size_t bytes = 0;
+    for (const ADP::Stream_XObject_ImagePtr& handle : images) {
+        const DAL::Image image(core, handle);
+        bytes += image.GetSamples().GetSize();
+    }
+    std::printf("%zu images, %zu bytes\n", images.size(), bytes);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3 || (std::strcmp(argv[1], "content") != 0 && std::strcmp(argv[1], "images") != 0)) {
+        std::fprintf(stderr, "usage: bench_large content|images FILE [resource dir]\n");
+        return 2;
+    }
+    const std::string res = argc > 3 ? argv[3] : std::string(QVT_BENCH_RES_DIR);
+    const CEL::Errors started = DAL::Initialize({std::wstring(res.begin(), res.end())}, L"", nullptr, nullptr,
+                                                DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB,
+                                                DAL::ColorSpace::CMYK, true);
+    if (!started.empty()) {
+        std::fprintf(stderr, "start-up failed\n");
+        return 1;
+    }
+    int status = 0;
+    try {
+        const std::string path = argv[2];
+        const IO::Stream::Ptr file(new IO::File(std::wstring(path.begin(), path.end()), false, true));
+        DAL::Document document(file, COS::SecurityHandler::Ptr(), DAL::DocumentOptions(), nullptr);
+        status = std::strcmp(argv[1], "content") == 0 ? Content(document.GetCore()) : Images(document.GetCore());
+    } catch (const CEL::Errors& errors) {
+        std::fprintf(stderr, "%ls\n", errors.Print(true).c_str());
+        status = 1;
+    }
+    DAL::UnInitialize();
+    return status;
+}

@@ -1,0 +1,57 @@
+#include "pdl/adp/SwapQueue.h"
+
+#include <iterator>
+#include <tuple>
+#include <utility>
+
+#include "pdl/adp/Memory/SwapableRef.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+bool SwapQueue::Key::operator<(const Key& other) const
+{
+    return std::tie(stamp, order) < std::tie(other.stamp, other.order);
+}
+
+void SwapQueue::Add(Memory::SwapableRef& record)
+{
+    m_Keys.insert(Key{record.m_TimeStamp, record.m_Order, &record});
+    record.m_QueuedStamp = record.m_TimeStamp;
+}
+
+void SwapQueue::Remove(Memory::SwapableRef& record)
+{
+    const auto found = m_Keys.find(Key{record.m_QueuedStamp, record.m_Order, &record});
+    if (found != m_Keys.end() && found->record == &record)
+        m_Keys.erase(found);
+}
+
+Memory::SwapableRef* SwapQueue::Oldest()
+{
+    for (auto it = m_Keys.begin(); it != m_Keys.end();) {
+        Memory::SwapableRef* record = it->record;
+        if (record->m_TimeStamp != it->stamp) {
+            // Used since it was queued: queued again under its current stamp,
+            // which lies behind this place, and the walk goes on from here.
+            // The node is reused, so nothing is allocated.
+            const bool first = it == m_Keys.begin();
+            const auto before = first ? m_Keys.end() : std::prev(it);
+            auto node = m_Keys.extract(it);
+            node.value().stamp = record->m_TimeStamp;
+            record->m_QueuedStamp = record->m_TimeStamp;
+            m_Keys.insert(std::move(node));
+            it = first ? m_Keys.begin() : std::next(before);
+            continue;
+        }
+        if (record->m_LockCount == 0)
+            return record;
+        ++it;
+    }
+    return nullptr;
+}
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,50 @@
+#pragma once
+// The loaded objects of priority High of one typed document, in the order in
+// which its swap pass unloads them: least recently used first, and among
+// equal use stamps the first in the document's entry list.
+//
+// Loading and unloading update the queue; a use only moves the record's
+// stamp, and the queue catches up lazily: a record whose stamp moved since it
+// was queued is queued anew when the search meets it. Keys only grow, so the
+// first record met whose key is current and that no pin holds is the oldest
+// unpinned one. Each use moves a record at most once, which keeps the search
+// at a logarithm per unload, plus the pinned records at the front.
+#include <cstddef>
+#include <cstdint>
+#include <set>
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+
+namespace Memory {
+struct SwapableRef;
+}
+
+class SwapQueue {
+public:
+    // A record that now holds a loaded object of priority High; its entry
+    // order must not change while it is queued.
+    void Add(Memory::SwapableRef& record);
+    // A record whose object is about to be unloaded; one not queued is left.
+    void Remove(Memory::SwapableRef& record);
+    // Loaded objects of priority High, pinned ones included.
+    std::size_t Count() const { return m_Keys.size(); }
+    // The unpinned record with the smallest use stamp and entry order; null
+    // when every queued record is pinned.
+    Memory::SwapableRef* Oldest();
+    void Clear() { m_Keys.clear(); }
+
+private:
+    struct Key {
+        std::uint64_t stamp;
+        std::uint64_t order;
+        Memory::SwapableRef* record;
+        bool operator<(const Key& other) const;
+    };
+    std::set<Key> m_Keys;
+};
+
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

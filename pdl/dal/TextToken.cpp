@@ -1,0 +1,192 @@
+// A text token: construction over an existing or a new TJ, and reading its
+// characters, their boxes and offsets, and its text.
+#include "pdl/dal/TextToken.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "CEL/TextConversion.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/TextWalk.h"
+#include "pdl/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using ADP::Content::Operator;
+using ADP::Content::OperatorType;
+
+// Spaces that one adjustment may stand for; more says nothing about the text
+// and a crafted adjustment must not fill memory.
+const double kMaxSpaces = 256;
+
+// Text from a font's mapping, which a file may make ill-formed: a lone
+// surrogate becomes U+FFFD.
+std::wstring WideOf(const std::u16string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            wide += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            wide += static_cast<wchar_t>(0xFFFD);
+        } else {
+            wide += static_cast<wchar_t>(u);
+        }
+    }
+    return wide;
+}
+
+} // namespace
+
+TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it)
+    : TextObject(Type::TextToken, std::move(core), std::move(content), it)
+{
+}
+
+TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it, Font::ConstPtr font, const double size,
+                     const PDL::MatrixOC2US& matrix)
+    : TextObject(Type::TextToken, std::move(core), std::move(content), it, ERR_INCONSISTENCY)
+{
+    if (!font)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (font->GetCore() != m_Core)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (!(size > 0) || !std::isfinite(size))
+        PDL_THROW(ERR_WRONG_PARAM, size);
+    if (!IsUsable(matrix))
+        PDL_THROW(ERR_WRONG_PARAM);
+    ADP::Dictionary_FontPtr dictionary = font->GetFontADP();
+    if (dictionary.IsEmpty())
+        dictionary = m_Core->AddStdFontResADP(font->GetStandardFont());
+    if (std::next(m_TokenOpIt) == ListEnd()) {
+        m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_BT());
+        const std::string name = m_Content->AddResourceIfNotExists(dictionary);
+        m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_Tf(name, size));
+        m_Content->InsertOperator(ListEnd(), new ADP::Content::Operator_ET());
+        ResetPropertiesToDefaults();
+    } else {
+        ExcludeOpFromLinePar(false);
+        ResetPropertiesToDefaults();
+        SetTffs(Tffs(dictionary, size));
+    }
+    SetTransMtxF(matrix);
+}
+
+TextToken::~TextToken() = default;
+
+Helpers::BasicFont::Ptr TextToken::TokenFont() const { return FontModel(GetTf(m_TokenOpIt)); }
+
+std::size_t TextToken::GetCharsNum() const
+{
+    CheckLive();
+    return CountChars(*TokenFont());
+}
+
+std::size_t TextToken::CountChars(const Helpers::BasicFont& font) const
+{
+    std::size_t count = 0;
+    for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
+        if (item.IsAdjustment)
+            continue;
+        const std::string& codes = item.AsStr();
+        for (std::size_t pos = 0; pos < codes.size(); pos += NextCodeLength(font, codes, pos))
+            ++count;
+    }
+    return count;
+}
+
+TextObject::OldChars TextToken::GetChars() const
+{
+    CheckLive();
+    const OpIt line = GetLineFirstOpIt(m_TokenOpIt);
+    TextWalk walk = StartWalk(line, true);
+    OldChars chars;
+    bool own = false;
+    const TextWalk::GlyphSink sink = [&](const std::string& code, double x, double y, double width) {
+        if (!own)
+            return;
+        const PDL::RectAltUTS box = walk.GlyphBox(x, y, width);
+        std::u16string text;
+        walk.Model().GetU16Code(code, text);
+        chars.push_back(OldChar(WideOf(text), code, PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2),
+                                PDL::SegmentOC(x, y + walk.Rise, x + width * walk.Th, y + walk.Rise)));
+    };
+    double x = 0, y = 0;
+    for (OpIt p = line;; ++p) {
+        if (!*p)
+            PDL_THROW(ERR_INCONSISTENCY);
+        const Operator& op = **p;
+        if (!walk.Apply(op) && op.Type == OperatorType::TJ) {
+            own = p == m_TokenOpIt;
+            walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, sink);
+        }
+        if (p == m_TokenOpIt)
+            break;
+    }
+    return chars;
+}
+
+PDL::ObjectContextSpace::Unit TextToken::GetCharOffset(const std::size_t index) const
+{
+    const OldChars chars = GetChars();
+    if (index >= chars.size())
+        PDL_THROW(ERR_WRONG_PARAM, index, chars.size());
+    if (index == 0)
+        return chars[0].box.x1;
+    return chars[index].box.x1 - chars[index - 1].box.x2;
+}
+
+std::wstring TextToken::GetText() const
+{
+    CheckLive();
+    const Tffs tffs = GetTffs(m_TokenOpIt);
+    double th = GetTh(m_TokenOpIt);
+    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    if (!font->IsHorWriteMode())
+        th = 1;
+    double space = tffs.second * m_Core->Options.ToleranceRatio;
+    try {
+        std::string code;
+        font->GetCharCode(u" ", code);
+        space = font->GetWidth(code) * tffs.second;
+    } catch (const CEL::Errors& errors) {
+        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+            throw;
+    }
+    space *= th;
+    std::wstring text;
+    for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
+        if (!item.IsAdjustment) {
+            text += WideOf(font->GetU16Codes(item.AsStr()));
+            continue;
+        }
+        // Gap and space width both scale with the size, so a mirroring
+        // negative size gives the same count.
+        const double spaces = item.AsAdjTS() * tffs.second * th / space;
+        if (std::isfinite(spaces) && spaces >= 1)
+            text.append(static_cast<std::size_t>(std::floor(std::fmin(spaces, kMaxSpaces))), L' ');
+    }
+    return text;
+}
+
+void TextToken::SetText(const std::wstring& text)
+{
+    CheckLive();
+    const std::string codes = TokenFont()->GetCharCodes(CEL::ToU16(text));
+    if (codes.empty())
+        return;
+    ADP::Content::Operator_TJ::Item item;
+    item.AsStr() = codes;
+    m_Content->ReplaceOperator(m_TokenOpIt, new ADP::Content::Operator_TJ(item));
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,168 @@
+// Text tokens over a page of two lines of Helvetica, edited, saved and read
+// back by poppler's pdftotext and pdffonts; every save passes qpdf --check.
+#include <regex>
+
+#include "pdl/dal/FontFilesSupport.h"
+#include "pdl/dal/TextTestSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+const char* const kPage = "BT /F1 12 Tf 72 700 Td (Hello World) Tj 0 -14 Td [(Sec) -500 (ond)] TJ ET";
+
+struct Word {
+    std::string text;
+    double xMin, yMin, xMax, yMax;
+};
+
+// pdftotext's words with their boxes (y measured down from the top).
+std::vector<Word> Words(const std::string& path)
+{
+    const std::string html = RunCommand("pdftotext -bbox " + path + " - 2>/dev/null");
+    const std::regex word("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>");
+    std::vector<Word> words;
+    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it)
+        words.push_back(Word{(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                             std::stod((*it)[4])});
+    return words;
+}
+
+class TextFixtureTest : public TextTest {
+protected:
+    void SetUp() override
+    {
+        TextTest::SetUp();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 20 0 R >> >> >>")
+            .Stream(4, "", kPage)
+            .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+            .XRef("/Size 21 /Root 1 0 R");
+        m_Doc = OpenBytes(pdf.Text(), 5);
+        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        TheCore().TakeSnapshot();
+        m_Before = Words(FilePath("in.pdf"));
+        ASSERT_EQ(4u, m_Before.size());
+    }
+    // The word of the saved file, which must be there.
+    static Word WordOf(const std::vector<Word>& words, const std::string& text)
+    {
+        for (const Word& w : words)
+            if (w.text == text)
+                return w;
+        ADD_FAILURE() << "no word " << text;
+        return Word{};
+    }
+    Word Before(const std::string& text) const { return WordOf(m_Before, text); }
+
+    std::vector<Word> m_Before;
+};
+
+TEST_F(TextFixtureTest, TheTokensReadTheirTextPlacementAndGlyphs)
+{
+    const TextToken::Ptr first = Text(0);
+    const TextToken::Ptr second = Text(1);
+    EXPECT_EQ(L"Hello World", first->GetText());
+    EXPECT_EQ(L"Sec ond", second->GetText());
+    EXPECT_TRUE(PDL::MatrixOC2US(1, 0, 0, 1, 72, 700) == first->GetTransMtxF());
+    EXPECT_TRUE(PDL::MatrixOC2US(1, 0, 0, 1, 72, 686) == second->GetTransMtxF());
+    EXPECT_EQ(11u, first->GetCharsNum());
+    EXPECT_EQ(6u, second->GetCharsNum());
+    EXPECT_DOUBLE_EQ(6.0, second->GetCharOffset(3));
+    const TextObject::OldChar h = first->GetChars().at(0);
+    EXPECT_EQ(L"H", h.text);
+    EXPECT_EQ("\x48", h.code);
+    EXPECT_EQ(0, h.box.x1);
+    // Helvetica's 722 units; the model measures the installed substitute.
+    EXPECT_NEAR(8.664, h.box.x2, 0.01);
+    // The box through the placement is where poppler sees the word.
+    const PDL::RectAltUS box = second->GetBoundingRectF();
+    EXPECT_NEAR(Before("Sec").xMin, box.x1, 0.01);
+    EXPECT_NEAR(Before("ond").xMax, box.x2, 0.05);
+}
+
+TEST_F(TextFixtureTest, ALargerFirstLineLeavesTheSecondWhereItWas)
+{
+    Text(0)->SetFontSize(24);
+    const std::vector<Word> after = Words(SaveChecked());
+    EXPECT_NEAR(72, WordOf(after, "Sec").xMin, 0.01);
+    EXPECT_NEAR(Before("Sec").yMin, WordOf(after, "Sec").yMin, 0.01);
+    EXPECT_NEAR(2 * (Before("Hello").xMax - 72), WordOf(after, "Hello").xMax - 72, 0.05);
+}
+
+TEST_F(TextFixtureTest, NewTextLeavesTheSecondLineInPlace)
+{
+    Text(0)->SetText(L"Hi");
+    const std::vector<Word> after = Words(SaveChecked());
+    ASSERT_EQ(3u, after.size());
+    EXPECT_EQ("Hi", after[0].text);
+    EXPECT_NEAR(Before("Sec").xMin, WordOf(after, "Sec").xMin, 0.01);
+    EXPECT_NEAR(Before("Sec").yMin, WordOf(after, "Sec").yMin, 0.01);
+}
+
+TEST_F(TextFixtureTest, RemovingTheFirstGlyphStartsTheRestAtTheLineStart)
+{
+    Text(0)->RemoveChars(0, 1);
+    const std::vector<Word> after = Words(SaveChecked());
+    EXPECT_NEAR(72, WordOf(after, "ello").xMin, 0.01);
+    EXPECT_NEAR(Before("Sec").xMin, WordOf(after, "Sec").xMin, 0.01);
+}
+
+TEST_F(TextFixtureTest, OffsettingAGlyphMovesTheRestOfItsLine)
+{
+    Text(0)->OffsetChar(6, 10, false);
+    const std::vector<Word> after = Words(SaveChecked());
+    EXPECT_NEAR(Before("World").xMin + 10, WordOf(after, "World").xMin, 0.01);
+    EXPECT_NEAR(Before("Hello").xMin, WordOf(after, "Hello").xMin, 0.01);
+    EXPECT_NEAR(Before("Sec").xMin, WordOf(after, "Sec").xMin, 0.01);
+}
+
+TEST_F(TextFixtureTest, MovingAndDeletingTokensKeepsTheOtherLine)
+{
+    Text(1)->Translate(PDL::OffsetUS(10, -5));
+    Text(0)->Delete();
+    const std::vector<Word> after = Words(SaveChecked());
+    ASSERT_EQ(2u, after.size());
+    EXPECT_NEAR(Before("Sec").xMin + 10, WordOf(after, "Sec").xMin, 0.01);
+    EXPECT_NEAR(Before("Sec").yMin + 5, WordOf(after, "Sec").yMin, 0.01);
+    EXPECT_NEAR(Before("ond").xMin + 10, WordOf(after, "ond").xMin, 0.01);
+}
+
+TEST_F(TextFixtureTest, AnEmbeddedFontFromAFileShowsTheSameText)
+{
+    const ADP::Dictionary_FontPtr liberation = TheCore().AddFontResADP(ResFont("LiberationSans-Regular.ttf"), true);
+    const std::int64_t uses = GetSysFontRefCount(TheCore(), liberation);
+    Text(0)->SetFont(Font::ConstPtr(new Font(CorePtr(), liberation)));
+    EXPECT_EQ(uses + 1, GetSysFontRefCount(TheCore(), liberation));
+    const std::string saved = SaveChecked();
+    EXPECT_EQ(Compact(RunCommand("pdftotext " + FilePath("in.pdf") + " - 2>/dev/null")),
+              Compact(RunCommand("pdftotext " + saved + " - 2>/dev/null")));
+    bool embedded = false;
+    for (const PdfFontsRow& row : PdfFonts(saved))
+        embedded = embedded || (row.name.find("LiberationSans") != std::string::npos && row.embedded == "yes");
+    EXPECT_TRUE(embedded) << RunCommand("pdffonts " + saved);
+    EXPECT_NEAR(Before("Sec").xMin, WordOf(Words(saved), "Sec").xMin, 0.01);
+}
+
+TEST_F(TextFixtureTest, RefusedChangesLeaveTheFileAsItWas)
+{
+    const TextToken::Ptr text = Text(0);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastError([&] { text->SetFontSize(0); }).GetCode());
+    const Document::Ptr other = NewDocument();
+    const ADP::Dictionary_FontPtr foreign = other->DocCore->AddStdFontResADP(StandardFont::Courier);
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION),
+              LastError([&] { text->SetFont(Font::ConstPtr(new Font(other->DocCore, foreign))); }).GetCode());
+    const std::string json = "--json --json-key=objects ";
+    EXPECT_EQ(Qpdf(json + FilePath("in.pdf")), Qpdf(json + SaveChecked()));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
