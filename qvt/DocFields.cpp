@@ -13,9 +13,7 @@ using namespace Talvorennick;
 
 namespace {
 
-typedef QVT::FieldLists<QVT::Document, QVT::Page> Lists;
 typedef std::vector<PDL::DAL::FormField::Ptr> Fields;
-typedef PDL::DAL::FormField::Type Kind;
 
 // Every entry of the document, page by page from page 1; the page count is
 // asked again before each page.
@@ -70,26 +68,6 @@ QVT_API QVTError QVTDocGetAllFields(QVTDocument document, QVTMemory* memory)
     });
 }
 
-#define QVT_DOC_FIELD_KIND(Name, KindValue)                                                          \
-    QVT_API QVTError QVTDocGetNumOf##Name##Fields(QVTHandle handle, int* count)                     \
-    {                                                                                                \
-        return Lists::GetNumOfFields(handle, count, KindValue);                                      \
-    }                                                                                                \
-    QVT_API QVTError QVTDocGet##Name##Fields(QVTHandle handle, int first, int count, QVTField* fields) \
-    {                                                                                                \
-        return Lists::GetFields(handle, first, count, fields, KindValue);                            \
-    }                                                                                                \
-    QVT_API QVTError QVTDocGetAll##Name##Fields(QVTHandle handle, QVTMemory* memory)                 \
-    {                                                                                                \
-        return Lists::GetAllFields(handle, memory, KindValue);                                       \
-    }
-
-QVT_DOC_FIELD_KIND(TextBox, Kind::Text)
-QVT_DOC_FIELD_KIND(ComboBox, Kind::ComboBox)
-QVT_DOC_FIELD_KIND(ListBox, Kind::ListBox)
-QVT_DOC_FIELD_KIND(CheckBox, Kind::CheckBox)
-QVT_DOC_FIELD_KIND(RadioButton, Kind::RadioButton)
-QVT_DOC_FIELD_KIND(PushButton, Kind::PushButton)
-QVT_DOC_FIELD_KIND(Signature, Kind::Signature)
-
+#define QVT_DOC_FIELD_KIND(Name, KindValue) QVT_FIELD_KIND_FUNCTIONS(Doc, Name, KindValue)
+QVT_FIELD_KINDS(QVT_DOC_FIELD_KIND)
 #undef QVT_DOC_FIELD_KIND

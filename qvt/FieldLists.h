@@ -108,3 +108,35 @@ private:
 
 } // namespace QVT
 } // namespace Talvorennick
+
+// The seven field kinds by the names of the C functions and their codes.
+#define QVT_FIELD_KINDS(X)                                                      \
+    X(TextBox, ::Talvorennick::PDL::DAL::FormField::Type::Text)                 \
+    X(ComboBox, ::Talvorennick::PDL::DAL::FormField::Type::ComboBox)            \
+    X(ListBox, ::Talvorennick::PDL::DAL::FormField::Type::ListBox)              \
+    X(CheckBox, ::Talvorennick::PDL::DAL::FormField::Type::CheckBox)            \
+    X(RadioButton, ::Talvorennick::PDL::DAL::FormField::Type::RadioButton)      \
+    X(PushButton, ::Talvorennick::PDL::DAL::FormField::Type::PushButton)        \
+    X(Signature, ::Talvorennick::PDL::DAL::FormField::Type::Signature)
+
+// The count, range and all functions of one kind for a family of C functions
+// (QVTDoc..., QVTPage...), over FieldLists<QVT::Document, QVT::Page>.
+#define QVT_FIELD_KIND_FUNCTIONS(Family, Name, KindValue)                                                   \
+    QVT_API QVTError QVT##Family##GetNumOf##Name##Fields(QVTHandle handle, int* count)                     \
+    {                                                                                                       \
+        return ::Talvorennick::QVT::FieldLists<::Talvorennick::QVT::Document,                               \
+                                               ::Talvorennick::QVT::Page>::GetNumOfFields(handle, count,    \
+                                                                                          KindValue);      \
+    }                                                                                                       \
+    QVT_API QVTError QVT##Family##Get##Name##Fields(QVTHandle handle, int first, int count, QVTField* fields) \
+    {                                                                                                       \
+        return ::Talvorennick::QVT::FieldLists<::Talvorennick::QVT::Document,                               \
+                                               ::Talvorennick::QVT::Page>::GetFields(handle, first, count,  \
+                                                                                     fields, KindValue);   \
+    }                                                                                                       \
+    QVT_API QVTError QVT##Family##GetAll##Name##Fields(QVTHandle handle, QVTMemory* memory)                \
+    {                                                                                                       \
+        return ::Talvorennick::QVT::FieldLists<::Talvorennick::QVT::Document,                               \
+                                               ::Talvorennick::QVT::Page>::GetAllFields(handle, memory,     \
+                                                                                        KindValue);        \
+    }

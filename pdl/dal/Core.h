@@ -29,6 +29,7 @@
 
 namespace Talvorennick {
 namespace CEL {
+class Errors;
 class ProgressMonitor;
 class ProgressReporter;
 } // namespace CEL
@@ -36,6 +37,7 @@ namespace PDL {
 namespace ADP {
 class Dictionary_Catalog;
 class Dictionary_DocumentInformation;
+class Dictionary_InteractiveForm;
 class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
 class Dictionary_PageTreeNode;
@@ -119,11 +121,17 @@ public:
     // An empty page: "PDL::ERR_WRONG_PARAM".
     std::vector<FieldHandle> EnumWidgets(const PageHandle& page) const;
     // Each widget of the page with its terminal field; empty without a form.
-    // A widget no terminal field of the form reaches: "PDL::ERR_PDF_STRUCTURE".
-    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page) const;
+    // A widget no terminal field of the form reaches: "PDL::ERR_PDF_STRUCTURE",
+    // or, with `skipped`, an entry appended there and the widget left out.
+    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page,
+                                                        CEL::Errors* skipped = nullptr) const;
     // Appends the field to the form's /Fields, making the form first when
     // the catalog has none. The field itself is not changed.
     void AddFieldToAcroForm(const FieldHandle& field);
+    // The form, marked for a change: an indirect form itself, a form held in
+    // the catalog through the catalog. None: made (a new indirect object)
+    // with `create`, else "PDL::ERR_OBJECT_NOT_FOUND".
+    ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm> AcroFormForChange(bool create);
 
     // --- Snapshots of the page list, the typed document and every content ---
 

@@ -19,30 +19,6 @@ namespace {
 
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 
-// The names a new field at the top of the form must not take: the partial
-// name of every terminal field (its /T, else the nearest ancestor's) and the
-// /T of every top-level field.
-std::set<std::u16string> TakenFieldNames(const Core& core)
-{
-    std::set<std::u16string> names;
-    FormFieldList fields;
-    core.EnumTerminalFormFields(fields);
-    for (const auto& entry : fields)
-        AnyFormFieldAncestor(entry.first, [&](const FieldDict& node) {
-            if (node.T.IsEmpty())
-                return false;
-            names.insert(node.T->m_Value);
-            return true;
-        });
-    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
-    const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
-    if (!form.IsEmpty())
-        for (const ADP::Dictionary_InteractiveForm_FieldPtr& root : form->Fields)
-            if (!root.IsEmpty() && !root->T.IsEmpty())
-                names.insert(root->T->m_Value);
-    return names;
-}
-
 std::u16string ToU16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
 } // namespace

@@ -4,25 +4,32 @@
 // is made, from the field's inherited field type and flags. It keeps the
 // document core alive.
 #include <cstdint>
+#include <string>
 
 #include <boost/shared_ptr.hpp>
 
+#include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 class Dictionary_InteractiveForm_Field;
-}
+class Dictionary_Page;
+} // namespace ADP
 namespace DAL {
 
 class Core;
+namespace Rendering {
+class Renderer;
+}
 
 class FormField {
 public:
     typedef boost::shared_ptr<FormField> Ptr;
     typedef boost::shared_ptr<const FormField> ConstPtr;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> FieldHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
 
     enum class Type : std::int32_t {
         PushButton = 0,  // button field with flag bit 0x10000 (tested first)
@@ -33,6 +40,7 @@ public:
         ListBox = 5,     // any other choice field
         Signature = 6
     };
+    enum class Appearance : std::int32_t { Normal = 0, Rollover = 1, Down = 2 };
 
     // The kind of the terminal field: its /FT and /Ff, or the nearest
     // ancestor's. No field type anywhere: "PDL::ERR_WRONG_PARAM".
@@ -48,16 +56,55 @@ public:
     Type GetType() const { return m_Type; }
     // Whether the field or one of its ancestors has a value (/V).
     virtual bool HasValue() const;
+    // The widget's /Rect.
+    PDL::RectAltUS GetRect() const;
+    // A first corner not below and left of the second:
+    // "PDL::ERR_WRONG_PARAM"; otherwise the widget is marked and /Rect set.
+    virtual void SetRect(const PDL::RectAltUS& rect);
+    // Draws the widget's appearance stream of `appearance` (the state /AS
+    // names in a subdictionary) mapped onto its rectangle, limited to
+    // `area`, into the renderer's target. Without a stream nothing is drawn.
+    virtual void Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                        const CEL::RightAnglesDegs& rotation) const;
 
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     const FieldHandle& GetFieldADP() const { return m_Field; }
     const FieldHandle& GetWidgetADP() const { return m_Widget; }
 
 protected:
+    // The field and widget of a new field (one dictionary when merged).
+    struct Made {
+        FieldHandle Field;
+        FieldHandle Widget;
+    };
+
     // A field object over nothing, for test doubles.
     explicit FormField(Type type) : m_Type(type) {}
     // An empty core, field or widget: "PDL::ERR_WRONG_PARAM".
     FormField(Type type, const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget);
+    FormField(Type type, const boost::shared_ptr<Core>& core, const Made& made)
+        : FormField(type, core, made.Field, made.Widget)
+    {
+    }
+
+    // A new field of the kind named `name` with one widget on the page at
+    // `rect`: push buttons, texts and choices merged with their widget,
+    // check boxes and radio groups with the widget as their only kid. The
+    // field goes to the end of /Fields, the widget to the end of /Annots. The
+    // form is made when missing, with a default appearance and the fonts
+    // "Helv" and "ZaDb". A null core or an empty page, or a name holding
+    // ".": "PDL::ERR_WRONG_PARAM".
+    static Made MakeNew(const boost::shared_ptr<Core>& core, const PageHandle& page, Type type,
+                        const std::u16string& name, const PDL::RectAltUS& rect);
+    // A further widget of `field` on the page, after /Kids and /Annots; a
+    // field merged with its widget is split first (the new kid takes the
+    // widget's place in /Annots and becomes the field object's widget).
+    // Null: "PDL::ERR_WRONG_PARAM".
+    static Made AddWidget(const boost::shared_ptr<Core>& core, const PageHandle& page, FormField* field,
+                          const PDL::RectAltUS& rect);
+    // The form of the document marked for a change; it gets the default
+    // appearance and resources when they are missing.
+    static void PrepareForm(Core& core);
 
 private:
     const Type m_Type;
@@ -67,7 +114,10 @@ private:
     FieldHandle m_Widget;
 };
 
-#define QVT_DAL_FIELD_KIND(Kind)                                                                        \
+// Each kind wraps an existing field and widget, and makes a new field on a
+// page (MakeNew). Check boxes and radio groups also add a further widget of
+// an existing field (AddWidget).
+#define QVT_DAL_FIELD_KIND(Kind, ...)                                                                   \
     class Kind : public FormField {                                                                     \
     public:                                                                                             \
         typedef boost::shared_ptr<Kind> Ptr;                                                            \
@@ -75,17 +125,32 @@ private:
             : FormField(Type::Kind, core, field, widget)                                                \
         {                                                                                               \
         }                                                                                               \
+        Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const std::u16string& name,  \
+             const PDL::RectAltUS& rect)                                                                \
+            : FormField(Type::Kind, core, MakeNew(core, page, Type::Kind, name, rect))                  \
+        {                                                                                               \
+        }                                                                                               \
+        __VA_ARGS__                                                                                     \
                                                                                                         \
     protected:                                                                                          \
         Kind() : FormField(Type::Kind) {}                                                               \
     };
 
+#define QVT_DAL_FIELD_WIDGETS(Kind)                                                                     \
+    Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const Ptr& field,                 \
+         const PDL::RectAltUS& rect)                                                                    \
+        : FormField(Type::Kind, core, AddWidget(core, page, field.get(), rect))                         \
+    {                                                                                                   \
+    }
+
 QVT_DAL_FIELD_KIND(PushButton)
-QVT_DAL_FIELD_KIND(RadioButton)
-QVT_DAL_FIELD_KIND(CheckBox)
+QVT_DAL_FIELD_KIND(RadioButton, QVT_DAL_FIELD_WIDGETS(RadioButton))
+QVT_DAL_FIELD_KIND(CheckBox, QVT_DAL_FIELD_WIDGETS(CheckBox))
 QVT_DAL_FIELD_KIND(Text)
 QVT_DAL_FIELD_KIND(ComboBox)
 QVT_DAL_FIELD_KIND(ListBox)
+
+#undef QVT_DAL_FIELD_WIDGETS
 
 #undef QVT_DAL_FIELD_KIND
 

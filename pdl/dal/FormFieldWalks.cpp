@@ -178,7 +178,7 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
     return widgets;
 }
 
-std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page) const
+std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped) const
 {
     std::vector<FieldWidgetPair> pairs;
     if (FormOf(*this).IsEmpty())
@@ -205,23 +205,50 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
                 if (owner)
                     break;
             }
-            if (!owner)
+            if (owner)
+                pairs.push_back({*owner, widget});
+            else if (skipped)
+                PDL_ADD_BACK(*skipped, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
+            else
                 PDL_THROW(ERR_PDF_STRUCTURE);
-            pairs.push_back({*owner, widget});
             break;
         }
         default:
-            PDL_THROW(ERR_PDF_STRUCTURE);
+            if (!skipped)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            PDL_ADD_BACK(*skipped, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
         }
     }
     return pairs;
 }
 
-void Core::AddFieldToAcroForm(const FieldHandle& field)
+std::set<std::u16string> TakenFieldNames(const Core& core)
+{
+    std::set<std::u16string> names;
+    FormFieldList fields;
+    core.EnumTerminalFormFields(fields);
+    for (const auto& entry : fields)
+        AnyFormFieldAncestor(entry.first, [&](const ADP::Dictionary_InteractiveForm_Field& node) {
+            if (node.T.IsEmpty())
+                return false;
+            names.insert(node.T->m_Value);
+            return true;
+        });
+    const ADP::Dictionary_InteractiveFormPtr form = FormOf(core);
+    if (!form.IsEmpty())
+        for (const FieldPtr& root : form->Fields)
+            if (!root.IsEmpty() && !root->T.IsEmpty())
+                names.insert(root->T->m_Value);
+    return names;
+}
+
+ADP::Dictionary_InteractiveFormPtr Core::AcroFormForChange(bool create)
 {
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = Catalog;
     ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
     if (form.IsEmpty()) {
+        if (!create)
+            PDL_THROW(ERR_OBJECT_NOT_FOUND);
         catalog.MarkModified();
         form = ADP::Dictionary_InteractiveFormPtr(new ADP::Dictionary_InteractiveForm());
         DocumentADP.AddNewObject(form);
@@ -233,7 +260,12 @@ void Core::AddFieldToAcroForm(const FieldHandle& field)
         catalog.MarkModified();
         form = catalog->AcroForm;
     }
-    form->Fields.push_back(field);
+    return form;
+}
+
+void Core::AddFieldToAcroForm(const FieldHandle& field)
+{
+    AcroFormForChange(true)->Fields.push_back(field);
 }
 
 } // namespace DAL

@@ -5,6 +5,8 @@
 // leads back into itself fails instead of recursing without end.
 #include <cstdint>
 #include <functional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,6 +15,8 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+
+class Core;
 
 enum class FormFieldDicType : std::uint32_t {
     // No widget part: a non-terminal field, or a terminal field whose widgets
@@ -50,6 +54,11 @@ std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> FormFieldKids(const ADP::D
 // the walk there.
 bool AnyFormFieldAncestor(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
                           const std::function<bool(const ADP::Dictionary_InteractiveForm_Field&)>& visit);
+
+// The names a new field at the top of the form must not take: the partial
+// name of every terminal field (its /T, else the nearest ancestor's) and the
+// /T of every top-level field. The errors of Core::EnumTerminalFormFields.
+std::set<std::u16string> TakenFieldNames(const Core& core);
 
 } // namespace DAL
 } // namespace PDL

@@ -2,30 +2,54 @@
 // A page of a document: a handle of the document core and the page dictionary.
 // Each request for a page makes a new page object; page objects of one page
 // share its state through the core and compare equal. A page object keeps
-// the core, and with it the document, alive.
+// the core, and with it the document, alive. Nothing is cached: every call
+// reads the page dictionary, the page tree, /Annots and /AcroForm afresh.
+//
+// Every operation but the constructor, the destructor and IsValid fails with
+// "PDL::ERR_OBJECT_NOT_FOUND" on a page object without page dictionary.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
+#include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+}
 namespace PDL {
 namespace ADP {
+class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
-}
+class Rectangle;
+} // namespace ADP
 namespace DAL {
 
+class Annotation;
+class CheckBox;
+class ComboBox;
+class ContentEditor;
 class Core;
+class Date;
+struct DocumentOptions;
 class FormField;
+class ListBox;
+class PushButton;
+class RadioButton;
+class Signature;
+class Text;
 
 class Page {
 public:
     typedef boost::shared_ptr<Page> Ptr;
     typedef boost::shared_ptr<const Page> ConstPtr;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> FieldHandle;
 
     // An empty core or page: "PDL::ERR_WRONG_PARAM".
     Page(const boost::shared_ptr<Core>& core, const PageHandle& page);
@@ -38,21 +62,132 @@ public:
     bool operator!=(const Page& other) const { return !(*this == other); }
     bool IsValid() const;
 
+    // --- Geometry (user-space units; the C interface applies the user unit) ---
+
     // The 1-based position in the core's page list, looked up on every
     // call. Not in the list: "PDL::ERR_INCONSISTENCY" with the object number
     // and generation.
     std::uint32_t GetPageNo() const;
-    // The page's /UserUnit as read, 1.0 when absent.
+    // /LastModified; none: "PDL::ERR_OBJECT_NOT_FOUND".
+    Date GetLastModified() const;
+    // The page's /UserUnit, 1.0 when absent. A stored value that is not a
+    // finite number above 0 counts as 1.0 (it stays in the file as read).
     double GetUserUnit() const;
+    // Below 1.0 or not finite: "PDL::ERR_WRONG_PARAM" with the value. The
+    // stored value again changes nothing; 1.0 is left out of the saved page.
+    void SetUserUnit(double value);
+
+    // The effective boxes, normalised (lower-left corner first): media box
+    // from the page or its nearest ancestor, else 0 0 612 792; crop box from
+    // the page or its nearest ancestor, else the media box; bleed, trim and
+    // art box from the page alone, else the crop box. Nothing is stored.
+    PDL::RectAltUS GetMediaBox() const;
+    PDL::RectAltUS GetCropBox() const;
+    PDL::RectAltUS GetBleedBox() const;
+    PDL::RectAltUS GetTrimBox() const;
+    PDL::RectAltUS GetArtBox() const;
+    // Store the four values in the caller's order as the page's own entry.
+    // A value equal to the effective one (compared as the getter returns it)
+    // changes nothing. Before the media box changes, a page without any crop
+    // box gets the old media box as its own; before the crop box changes, the
+    // page's missing bleed, trim and art boxes get the old crop box. Ancestors
+    // and shared rectangles are never changed.
+    void SetMediaBox(const PDL::RectAltUS& box);
+    void SetCropBox(const PDL::RectAltUS& box);
+    void SetBleedBox(const PDL::RectAltUS& box);
+    void SetTrimBox(const PDL::RectAltUS& box);
+    void SetArtBox(const PDL::RectAltUS& box);
+
+    // The effective /Rotate (the page's, else the nearest ancestor's, else
+    // 0) reduced by whole turns. Not a multiple of 90: "CEL::wrongParam" with
+    // the reduced angle.
+    CEL::RightAnglesDegs GetRotation() const;
+    // The page's own /Rotate; the effective value again changes nothing. The
+    // errors of GetRotation come first.
+    void SetRotation(const CEL::RightAnglesDegs& rotation);
+
+    // --- Scaling (PageScaling.cpp) ---
+
+    // Scales the page, its content, boxes, annotations and widgets about the
+    // origin by sx and sy (see PageScaling.cpp). A factor not above 0:
+    // "PDL::ERR_WRONG_PARAM" with both.
+    void Scale(double sx, double sy);
+
+    // --- Content and annotations (PageContent.cpp) ---
+
+    // Draws the page into the caller's buffer (|stride| x height bytes at
+    // least): a renderer over the buffer (which checks the buffer, the
+    // background, the stride and the shown rectangle, and clears the buffer
+    // to the background) runs the content over `drawn`; with
+    // `withAnnotations` the root annotations and then the form fields whose
+    // rectangles overlap `drawn` follow from their normal appearances. Those
+    // flagged Hidden or NoView, those whose optional content is off and
+    // those of a kind without object class (reported as warnings) are not
+    // drawn. The monitor sees the content run only; the progress sink sees
+    // the content, the annotations and the fields as three runs.
+    void Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+                const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
+                const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
+                bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
+
+    // A new editor over the page's content, which the core caches and every
+    // editor of the page shares.
+    boost::shared_ptr<ContentEditor> GetContentEditor() const;
+    // The annotations of /Annots that stand by themselves, in order: no
+    // widgets, no replies or state replies, no popups that have a parent.
+    std::vector<boost::shared_ptr<Annotation> > GetRootAnnotations() const;
+
+    // --- Form fields (PageFormFields.cpp) ---
 
     // One new form-field object per widget of the page that belongs to a
     // terminal field of the form, in /Annots order; empty without a form. A
     // widget whose terminal field is not in the form: "PDL::ERR_PDF_STRUCTURE";
     // a field without a field type: "PDL::ERR_WRONG_PARAM".
     std::vector<boost::shared_ptr<FormField> > GetFormFields() const;
+    // The widget items of /Annots, counted without walking the field tree;
+    // 0 without a form.
+    std::uint32_t GetFormFieldsNum() const;
+    // Field `index` of GetFormFields. No form: "PDL::ERR_OBJECT_NOT_FOUND";
+    // beyond the list: "PDL::ERR_OUT_OF_RANGE" with the index.
+    boost::shared_ptr<FormField> GetFormField(std::uint32_t index) const;
     // Whether a terminal field with a widget on this page has the partial
     // name `name` (its /T, else the nearest ancestor's).
     bool FormFieldNameExists(const std::u16string& name) const;
+    // Whether the field's partial name (its /T, else the nearest ancestor's)
+    // is `name`. No /T anywhere up the chain: "PDL::ERR_MM_GENERAL_FAILURE".
+    static bool FormFieldNameExists(const FieldHandle& field, const std::u16string& name);
+
+    // New fields with one widget on this page at `rect`, appended to the
+    // form's /Fields and the page's /Annots. A name that a field of the
+    // document already has, or that holds ".": "PDL::ERR_WRONG_PARAM".
+    boost::shared_ptr<PushButton> AddPushButton(const std::u16string& name, const PDL::RectAltUS& rect);
+    boost::shared_ptr<CheckBox> AddCheckBox(const std::u16string& name, const PDL::RectAltUS& rect);
+    boost::shared_ptr<RadioButton> AddRadioButton(const std::u16string& name, const PDL::RectAltUS& rect);
+    boost::shared_ptr<Text> AddText(const std::u16string& name, const PDL::RectAltUS& rect);
+    boost::shared_ptr<ComboBox> AddComboBox(const std::u16string& name, const PDL::RectAltUS& rect);
+    boost::shared_ptr<ListBox> AddListBox(const std::u16string& name, const PDL::RectAltUS& rect);
+    boost::shared_ptr<Signature> AddSignature(const std::u16string& name, const PDL::RectAltUS& rect);
+    // A further widget of an existing check box or radio-button group on
+    // this page; the result stands for that widget. Null: "PDL::ERR_WRONG_PARAM".
+    boost::shared_ptr<CheckBox> AddCheckBox(const boost::shared_ptr<CheckBox>& field, const PDL::RectAltUS& rect);
+    boost::shared_ptr<RadioButton> AddRadioButton(const boost::shared_ptr<RadioButton>& field,
+                                                  const PDL::RectAltUS& rect);
+
+    // Removes the widget from /Annots (the entry goes with its last item),
+    // then the emptied levels of the field tree up to /Fields, deleting their
+    // objects; the last signature field clears the form's "signatures exist"
+    // flag. A widget not on this page: "PDL::ERR_OBJECT_NOT_FOUND"; a parent
+    // whose /Kids lacks the child: "PDL::ERR_INCONSISTENCY".
+    void RemoveFormField(const FieldHandle& field, const FieldHandle& widget);
+    // Field `index` of GetFormFields; beyond it: "PDL::ERR_OUT_OF_RANGE".
+    void RemoveFormField(std::uint32_t index);
+    // Null: "PDL::ERR_WRONG_PARAM"; a field object over nothing:
+    // "PDL::ERR_OBJECT_NOT_FOUND".
+    void RemoveFormField(const boost::shared_ptr<FormField>& field);
+
+    // The options of the page's document.
+    const DocumentOptions& GetDocOptions() const;
 
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     const PageHandle& GetPageADP() const { return m_PageADP; }
@@ -67,6 +202,13 @@ private:
     boost::shared_ptr<Core> m_Core;
     PageHandle m_PageADP;
 };
+
+// Scale one annotation with the annotations that hang on it (its replies,
+// state replies and popup, each once), and one field's widget rectangle (an
+// empty one stays), about the origin. A null pointer, or a factor not above 0
+// or not finite: "PDL::ERR_WRONG_PARAM".
+void ScaleAnnot(const boost::shared_ptr<Annotation> annotation, const double sx, const double sy);
+void ScaleFormFields(const boost::shared_ptr<FormField> field, const double sx, const double sy);
 
 } // namespace DAL
 } // namespace PDL

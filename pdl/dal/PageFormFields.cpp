@@ -1,41 +1,287 @@
-// The form fields of one page: its widgets paired with their terminal fields.
+// The form fields of one page: its widgets paired with their terminal fields,
+// new fields made on the page, and the removal of a field's widget with the
+// levels of the field tree that it leaves empty.
+#include <unordered_set>
+
+#include "CEL/Error.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/PageCheck.h"
+#include "pdl/dal/Signature.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+namespace {
+
+typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
+typedef Page::FieldHandle FieldHandle;
+
+// /SigFlags: the document holds signature fields.
+const std::uint32_t SignaturesExist = 1;
+
+bool SameNode(const FieldHandle& a, const FieldHandle& b) { return a.GetRef() == b.GetRef(); }
+
+ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
+{
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
+    return catalog->AcroForm;
+}
+
+// Whether the field, or the nearest ancestor that says, is a signature field.
+bool IsSignatureField(const FieldHandle& field)
+{
+    bool signature = false;
+    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
+        if (node.FT == FieldDict::FieldType::None)
+            return false;
+        signature = node.FT == FieldDict::FieldType::Sig;
+        return true;
+    });
+    return signature;
+}
+
+// Takes every entry denoting `child` out of the list; whether there was one.
+template <class List>
+bool RemoveEntries(List& list, const FieldHandle& child)
+{
+    bool found = false;
+    for (auto it = list.begin(); it != list.end();) {
+        if (!it->IsEmpty() && SameNode(*it, child)) {
+            it = list.erase(it);
+            found = true;
+        } else {
+            ++it;
+        }
+    }
+    return found;
+}
+
+template <class List>
+bool HoldsEntry(const List& list, const FieldHandle& child)
+{
+    for (const auto& entry : list)
+        if (!entry.IsEmpty() && SameNode(entry, child))
+            return true;
+    return false;
+}
+
+void DeleteIndirect(Core& core, const FieldHandle& node)
+{
+    if (node.IsIndirect())
+        core.DocumentADP.DeleteObject(node);
+}
+
+// A new field of the kind on the page, after the name tests.
+template <class Kind>
+boost::shared_ptr<Kind> NewField(const Page& page, const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    // A widget that no field of the form owns is left out of the test, so
+    // that one broken item does not keep fields off the page.
+    CEL::Errors skipped;
+    bool taken = false;
+    for (const Core::FieldWidgetPair& pair : page.GetCore()->EnumTerminalFormFields(page.GetPageADP(), &skipped))
+        if (Page::FormFieldNameExists(pair.Field, name)) {
+            taken = true;
+            break;
+        }
+    COS::ReportWarning(skipped);
+    // Two root fields of one name would be one field to a viewer.
+    if (taken || TakenFieldNames(*page.GetCore()).count(name))
+        PDL_THROW(ERR_WRONG_PARAM);
+    return boost::shared_ptr<Kind>(new Kind(page.GetCore(), page.GetPageADP(), name, rect));
+}
+
+} // namespace
+
 std::vector<FormField::Ptr> Page::GetFormFields() const
 {
-    if (m_PageADP.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    PDL_PAGE_CHECK();
+    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
     std::vector<FormField::Ptr> fields;
-    for (const Core::FieldWidgetPair& pair : m_Core->EnumTerminalFormFields(m_PageADP))
+    fields.reserve(pairs.size());
+    for (const Core::FieldWidgetPair& pair : pairs)
         fields.push_back(FormField::Create(m_Core, pair.Field, pair.Widget));
     return fields;
 }
 
+std::uint32_t Page::GetFormFieldsNum() const
+{
+    PDL_PAGE_CHECK();
+    if (FormOf(*m_Core).IsEmpty())
+        return 0;
+    return static_cast<std::uint32_t>(m_Core->EnumWidgets(m_PageADP).size());
+}
+
+FormField::Ptr Page::GetFormField(std::uint32_t index) const
+{
+    PDL_PAGE_CHECK();
+    if (FormOf(*m_Core).IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
+    if (index >= pairs.size())
+        PDL_THROW(ERR_OUT_OF_RANGE, index);
+    return FormField::Create(m_Core, pairs[index].Field, pairs[index].Widget);
+}
+
 bool Page::FormFieldNameExists(const std::u16string& name) const
 {
-    if (m_PageADP.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    for (const Core::FieldWidgetPair& pair : m_Core->EnumTerminalFormFields(m_PageADP)) {
-        bool match = false;
-        AnyFormFieldAncestor(pair.Field, [&](const ADP::Dictionary_InteractiveForm_Field& node) {
-            if (node.T.IsEmpty())
-                return false;
-            match = node.T->m_Value == name;
+    PDL_PAGE_CHECK();
+    for (const Core::FieldWidgetPair& pair : m_Core->EnumTerminalFormFields(m_PageADP))
+        if (FormFieldNameExists(pair.Field, name))
             return true;
-        });
-        if (match)
-            return true;
-    }
     return false;
+}
+
+bool Page::FormFieldNameExists(const FieldHandle& field, const std::u16string& name)
+{
+    // The nearest partial name decides; a field without one anywhere up
+    // its chain has no name to match.
+    bool match = false;
+    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
+        if (node.T.IsEmpty())
+            return false;
+        match = node.T->m_Value == name;
+        return true;
+    });
+    return match;
+}
+
+PushButton::Ptr Page::AddPushButton(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<PushButton>(*this, name, rect);
+}
+
+CheckBox::Ptr Page::AddCheckBox(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<CheckBox>(*this, name, rect);
+}
+
+RadioButton::Ptr Page::AddRadioButton(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<RadioButton>(*this, name, rect);
+}
+
+Text::Ptr Page::AddText(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<Text>(*this, name, rect);
+}
+
+ComboBox::Ptr Page::AddComboBox(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<ComboBox>(*this, name, rect);
+}
+
+ListBox::Ptr Page::AddListBox(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<ListBox>(*this, name, rect);
+}
+
+Signature::Ptr Page::AddSignature(const std::u16string& name, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return NewField<Signature>(*this, name, rect);
+}
+
+CheckBox::Ptr Page::AddCheckBox(const CheckBox::Ptr& field, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return CheckBox::Ptr(new CheckBox(m_Core, m_PageADP, field, rect));
+}
+
+RadioButton::Ptr Page::AddRadioButton(const RadioButton::Ptr& field, const PDL::RectAltUS& rect)
+{
+    PDL_PAGE_CHECK();
+    return RadioButton::Ptr(new RadioButton(m_Core, m_PageADP, field, rect));
+}
+
+void Page::RemoveFormField(const FieldHandle& field, const FieldHandle& widget)
+{
+    PDL_PAGE_CHECK();
+    if (field.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    PageRemoveAnnot(m_PageADP, widget);
+    {
+        PageHandle page = m_PageADP;
+        if (!page->Annots.IsEmpty() && page->Annots->empty()) {
+            page.MarkModified();
+            page->Annots = ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray>();
+        }
+    }
+    // Taken before anything is deleted.
+    ADP::Dictionary_InteractiveFormPtr form = FormOf(*m_Core);
+    const bool signature = !form.IsEmpty() && (form->SigFlags & SignaturesExist) && IsSignatureField(field);
+
+    FieldHandle child = SameNode(field, widget) ? field : widget;
+    FieldHandle parent = SameNode(field, widget) ? FieldHandle(field)->Parent : field;
+    // A /Parent chain that comes back to a node ends the walk there.
+    std::unordered_set<const void*> visited;
+    bool emptied = true;
+    while (!parent.IsEmpty()) {
+        if (!visited.insert(parent.GetRef()).second) {
+            emptied = false;
+            break;
+        }
+        if (!HoldsEntry(parent->Kids, child))
+            PDL_THROW(ERR_INCONSISTENCY);
+        parent.MarkModified();
+        RemoveEntries(parent->Kids, child);
+        DeleteIndirect(*m_Core, child);
+        if (!parent->Kids.empty()) {
+            emptied = false;
+            break;
+        }
+        child = parent;
+        parent = FieldHandle(child->Parent);
+    }
+    if (emptied && !form.IsEmpty() && HoldsEntry(form->Fields, child)) {
+        RemoveEntries(m_Core->AcroFormForChange(false)->Fields, child);
+        DeleteIndirect(*m_Core, child);
+    }
+
+    if (signature) {
+        FormFieldList fields;
+        m_Core->EnumTerminalFormFields(fields);
+        for (const auto& entry : fields)
+            if (IsSignatureField(entry.first))
+                return;
+        m_Core->AcroFormForChange(false)->SigFlags &= ~SignaturesExist;
+    }
+}
+
+void Page::RemoveFormField(std::uint32_t index)
+{
+    PDL_PAGE_CHECK();
+    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
+    if (index >= pairs.size())
+        PDL_THROW(ERR_OUT_OF_RANGE, index);
+    RemoveFormField(pairs[index].Field, pairs[index].Widget);
+}
+
+void Page::RemoveFormField(const FormField::Ptr& field)
+{
+    PDL_PAGE_CHECK();
+    if (!field)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (field->GetFieldADP().IsEmpty() || field->GetWidgetADP().IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    RemoveFormField(field->GetFieldADP(), field->GetWidgetADP());
 }
 
 } // namespace DAL

@@ -28,29 +28,13 @@ typedef Signature::FieldHandle FieldHandle;
 const std::uint32_t SignaturesExist = 1;
 const std::uint32_t AppendOnly = 2;
 
-// The form, flagged for a change: an indirect form itself, a form held in
-// the catalog through the catalog.
-ADP::Dictionary_InteractiveFormPtr FormForChange(Core& core)
-{
-    ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
-    ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
-    if (form.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    if (form.IsIndirect()) {
-        form.MarkModified();
-        return form;
-    }
-    catalog.MarkModified();
-    return catalog->AcroForm;
-}
-
 void SetFormFlag(Core& core, std::uint32_t flag)
 {
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
     if (!form.IsEmpty() && (form->SigFlags & flag))
         return;
-    FormForChange(core)->SigFlags |= flag;
+    core.AcroFormForChange(false)->SigFlags |= flag;
 }
 
 // The widget's normal appearance: a form of the rectangle's size, showing
@@ -73,44 +57,6 @@ void MakeAppearance(Core& core, FieldHandle& widget, const boost::shared_ptr<con
     widget->AP = appearance;
 }
 
-FieldHandle MakeField(const boost::shared_ptr<Core>& core, const Signature::PageHandle& page,
-                      const std::u16string& name, const PDL::RectAltUS& rect)
-{
-    if (!core || page.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    if (name.find(u'.') != std::u16string::npos)
-        PDL_THROW(ERR_WRONG_PARAM);
-
-    FieldHandle field(new FieldDict());
-    field->FT = FieldDict::FieldType::Sig;
-    field->T = ADP::Memory::SwapablePtr<ADP::TextString>(new ADP::TextString());
-    field->T->m_Value = name;
-    field->Subtype = 1;
-    field->Rect = rect;
-    field->P = page;
-    field->DA = ADP::Memory::SwapablePtr<ADP::String>(new ADP::String());
-    field->DA->m_Value = "/Helv 10 Tf 0 g";
-    MakeAppearance(*core, field);
-    core->DocumentADP.AddNewObject(field);
-
-    core->AddFieldToAcroForm(field);
-    SetFormFlag(*core, SignaturesExist);
-
-    Signature::PageHandle target = page;
-    target.MarkModified();
-    if (target->Annots.IsEmpty())
-        target->Annots =
-            ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray>(new ADP::Dictionary_Page::AnnotsArray());
-    ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = target->Annots;
-    // An array of its own is changed on its own; one held in the page
-    // through the page.
-    annots.MarkModified();
-    ADP::Dictionary_Page::AnnotsArray::Item item;
-    item.ObjectA = field;
-    annots->push_back(item);
-    return field;
-}
-
 } // namespace
 
 Signature::Signature(const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget)
@@ -120,13 +66,9 @@ Signature::Signature(const boost::shared_ptr<Core>& core, const FieldHandle& fie
 
 Signature::Signature(const boost::shared_ptr<Core>& core, const PageHandle& page, const std::u16string& name,
                      const PDL::RectAltUS& rect)
-    : Signature(core, MakeField(core, page, name, rect))
+    : FormField(Type::Signature, core, MakeNew(core, page, Type::Signature, name, rect))
 {
-}
-
-Signature::Signature(const boost::shared_ptr<Core>& core, const FieldHandle& field)
-    : Signature(core, field, field)
-{
+    SetFormFlag(*core, SignaturesExist);
 }
 
 bool Signature::HasValue() const

@@ -43,10 +43,6 @@ public:
 
 protected:
     Signature() : FormField(Type::Signature) {}
-
-private:
-    // A new field that is its own widget.
-    Signature(const boost::shared_ptr<Core>& core, const FieldHandle& field);
 };
 
 } // namespace DAL

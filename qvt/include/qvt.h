@@ -622,6 +622,260 @@ QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* desti
  */
 QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
 
+/* ---- Pages: boxes and rotation ----------------------------------------- */
+/*
+ * Page coordinates here and in every page function below are user-space
+ * units multiplied by the page's user unit (1 when the page has none, and
+ * for a stored value that is not a finite number above 0); values read are
+ * multiplied by it, values written divided by it. A rectangle passed in is
+ * two opposite corners in either order; one handed out is left, bottom,
+ * right, top. Errors common to all: 2 for a NULL page and for a coordinate
+ * passed in that is not a finite number (data: the four values), 4001 for a
+ * handle that is not a page.
+ */
+
+/*
+ * The effective boxes: the media box of the page or its nearest ancestor in
+ * the page tree, else 0 0 612 792; the crop box likewise, else the media box;
+ * the bleed, trim and art box of the page alone, else the crop box. Errors: 2
+ * with the data "1" for each NULL output and "0" for each set one, in order;
+ * nothing is written then.
+ */
+QVT_API QVTError QVTPageGetMediaBox(QVTPage page, double* left, double* bottom, double* right, double* top);
+QVT_API QVTError QVTPageGetCropBox(QVTPage page, double* left, double* bottom, double* right, double* top);
+QVT_API QVTError QVTPageGetBleedBox(QVTPage page, double* left, double* bottom, double* right, double* top);
+QVT_API QVTError QVTPageGetTrimBox(QVTPage page, double* left, double* bottom, double* right, double* top);
+QVT_API QVTError QVTPageGetArtBox(QVTPage page, double* left, double* bottom, double* right, double* top);
+
+/*
+ * Sets the page's own box; ancestors and other pages keep theirs. A box equal
+ * to the effective one changes nothing. Before the media box changes, a page
+ * without any crop box gets the old media box as its crop box; before the
+ * crop box changes, the page's missing bleed, trim and art boxes get the old
+ * crop box. A box of zero width or height is accepted.
+ */
+QVT_API QVTError QVTPageSetMediaBox(QVTPage page, double x1, double y1, double x2, double y2);
+QVT_API QVTError QVTPageSetCropBox(QVTPage page, double x1, double y1, double x2, double y2);
+QVT_API QVTError QVTPageSetBleedBox(QVTPage page, double x1, double y1, double x2, double y2);
+QVT_API QVTError QVTPageSetTrimBox(QVTPage page, double x1, double y1, double x2, double y2);
+QVT_API QVTError QVTPageSetArtBox(QVTPage page, double x1, double y1, double x2, double y2);
+
+/*
+ * *rotation = 0, 90, 180 or 270: the page's /Rotate, else its nearest
+ * ancestor's, else 0, reduced by whole turns. Errors: 2 for a NULL output;
+ * 1001 for a stored angle that is no multiple of 90 (data: the reduced angle).
+ */
+QVT_API QVTError QVTPageGetRotation(QVTPage page, int* rotation);
+
+/*
+ * Sets the page's own rotation, clockwise degrees reduced by whole turns
+ * (-90 is 270, 450 is 90). Errors: 1001 for an angle that is no multiple of
+ * 90 (data: the reduced angle, so -45 reports 315), also for such an angle
+ * stored in the page.
+ */
+QVT_API QVTError QVTPageSetRotation(QVTPage page, int rotation);
+
+/* ---- Pages: scaling and redaction -------------------------------------- */
+
+/*
+ * Scales the page about the origin of its user space by sx horizontally and
+ * sy vertically; the factors are ratios, not converted by the user unit.
+ * (1, 1) changes nothing. Equal factors that leave the user unit at 1 or
+ * above change only the page's user unit: content, boxes, annotations and
+ * fields keep their numbers, and every coordinate read through this
+ * interface afterwards is scaled. Otherwise the user unit goes back to 1 and
+ * the content, the boxes, the annotations (with their replies and popups)
+ * and the widgets of the page's fields are scaled in their numbers; a widget
+ * with an empty rectangle keeps it. Everything is checked before the first
+ * change. Errors: 3008 for a factor that is not a finite number above 0
+ * (data: both factors).
+ */
+QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
+
+/*
+ * Removes the text of the page's content under the rectangle of two opposite
+ * corners. Errors: 3008 for a rectangle of zero width or height; 3002 until
+ * text redaction is available.
+ */
+QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
+
+/* ---- Pages: rendering -------------------------------------------------- */
+
+/*
+ * *bitmap = a new bitmap of width x height pixels (both at least 1) showing
+ * the page area of the first rectangle stretched over the whole bitmap, each
+ * axis on its own; only the area of the second rectangle is drawn, the rest
+ * keeps the background. Both are two opposite corners in either order. The
+ * page's own rotation and boxes are not applied: `rotation` (clockwise, any
+ * multiple of 90, reduced by whole turns) turns the image. `colorModel` 0
+ * gray (colour space 0 or 1), 1 RGB or 4 RGB with alpha (colour space 2, 3
+ * or 4); 8 bits per component, rows packed, top row first. `background`:
+ * NULL for white, else 1 value (gray) or 3 (RGB), each 0 to 1; a bitmap with
+ * alpha starts with alpha 0. `adjustment` snaps the drawn area's edges to
+ * pixels: 0 none, 1 inward, 2 outward, 3 nearest. With `annotations`
+ * non-zero the page's annotations (replies and popups with a parent aside)
+ * and then its form fields are drawn over the content, from their normal
+ * appearance streams; hidden ones, those not to be viewed and those whose
+ * optional content is off are left out. `callback` (may be NULL) sees the
+ * content run, then one run over the annotations and one over the fields;
+ * cancelling fails with 1014. A bitmap 1 pixel wide or high holds only the
+ * background.
+ * Errors: 2 for a NULL page or bitmap, a size below 1 or of 2^31 bytes per
+ * row or 2^32 bytes in all (data: width, height), a colour space that does
+ * not go with the model (data: it), another model (data: it) and an
+ * adjustment outside 0 to 3 (data: it); 1001 for a rotation that is no
+ * multiple of 90 (data: the reduced angle); 3008 for a background value
+ * outside 0 to 1, an empty first rectangle or a second one that does not
+ * overlap it; 1014 when cancelled (no bitmap is made).
+ */
+QVT_API QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace,
+                               const double* background, double shownX1, double shownY1, double shownX2,
+                               double shownY2, double drawnX1, double drawnY1, double drawnX2, double drawnY2,
+                               int rotation, int adjustment, QVTBool annotations, QVTBitmap* bitmap,
+                               QVTMonitor callback, void* userData);
+
+/* ---- Pages: form fields ------------------------------------------------ */
+
+/* Field handles by kind; every handle of these families is a field handle. */
+typedef QVTHandle QVTTextBoxField;
+typedef QVTHandle QVTComboBoxField;
+typedef QVTHandle QVTListBoxField;
+typedef QVTHandle QVTCheckBoxField;
+typedef QVTHandle QVTRadioButtonField;
+typedef QVTHandle QVTPushButtonField;
+
+/*
+ * The fields of a page: one entry per widget on the page, in the order of
+ * the page's annotations. Lists and ranges behave as the document's
+ * (QVTDocGetFields): indexes are 0-based, a range beyond the list is error 2
+ * with the first index, the count and the number of entries, and an empty
+ * list gives a NULL memory object. Every call makes new handles, which the
+ * caller closes. Errors: 4001 for a handle that is not a page.
+ */
+QVT_API QVTError QVTPageGetNumOfFields(QVTPage page, int* count);
+QVT_API QVTError QVTPageGetFields(QVTPage page, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllFields(QVTPage page, QVTMemory* memory);
+
+/*
+ * The fields of one kind on a page, or on every page of a document in page
+ * order: the same as the document's functions of that kind. Any other handle
+ * is error 2.
+ */
+QVT_API QVTError QVTPageGetNumOfTextBoxFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetTextBoxFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllTextBoxFields(QVTHandle pageOrDocument, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfComboBoxFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetComboBoxFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllComboBoxFields(QVTHandle pageOrDocument, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfListBoxFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetListBoxFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllListBoxFields(QVTHandle pageOrDocument, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfCheckBoxFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetCheckBoxFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllCheckBoxFields(QVTHandle pageOrDocument, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfRadioButtonFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetRadioButtonFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllRadioButtonFields(QVTHandle pageOrDocument, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfPushButtonFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetPushButtonFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllPushButtonFields(QVTHandle pageOrDocument, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfSignatureFields(QVTHandle pageOrDocument, int* count);
+QVT_API QVTError QVTPageGetSignatureFields(QVTHandle pageOrDocument, int first, int count, QVTField* fields);
+QVT_API QVTError QVTPageGetAllSignatureFields(QVTHandle pageOrDocument, QVTMemory* memory);
+
+/*
+ * *field = a new handle for a new field named `name` (UTF-32, not NULL, no
+ * ".") at the rectangle of two opposite corners, with one widget on the page
+ * that is printed. The form is made when the document has none. Errors: 2
+ * for a NULL name or output; 1006 for a name that is not Unicode text; 3008
+ * for a name holding "." or one that a field of the document already has
+ * (field names must stay unique).
+ */
+QVT_API QVTError QVTPageCreateTextBoxField(QVTPage page, const wchar_t* name, double x1, double y1, double x2,
+                                           double y2, QVTTextBoxField* field);
+QVT_API QVTError QVTPageCreateComboBoxField(QVTPage page, const wchar_t* name, double x1, double y1, double x2,
+                                            double y2, QVTComboBoxField* field);
+QVT_API QVTError QVTPageCreateListBoxField(QVTPage page, const wchar_t* name, double x1, double y1, double x2,
+                                           double y2, QVTListBoxField* field);
+QVT_API QVTError QVTPageCreatePushButtonField(QVTPage page, const wchar_t* name, double x1, double y1, double x2,
+                                              double y2, QVTPushButtonField* field);
+QVT_API QVTError QVTPageCreateSignatureField(QVTPage page, const wchar_t* name, double x1, double y1, double x2,
+                                             double y2, QVTSignatureField* field);
+
+/*
+ * The same for check boxes and radio-button groups, or, with `existing`
+ * given instead of a name, a further widget of that field on this page (the
+ * new handle stands for the new widget). Exactly one of name and existing is
+ * given, else error 2 with the data "name missing", "field missing" as 1 or
+ * 0. Errors also: 3008 for an existing field of another kind or of another
+ * document, 4001 for `existing` not a field handle.
+ */
+QVT_API QVTError QVTPageCreateCheckBoxField(QVTPage page, const wchar_t* name, QVTCheckBoxField existing, double x1,
+                                            double y1, double x2, double y2, QVTCheckBoxField* field);
+QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name, QVTRadioButtonField existing,
+                                               double x1, double y1, double x2, double y2,
+                                               QVTRadioButtonField* field);
+
+/* ---- Pages: destinations ----------------------------------------------- */
+
+/*
+ * *destination = a new handle for an explicit destination to the page; the
+ * document is not changed. Fit types: 0 XYZ (left, top, zoom), 1 Fit, 2 FitH
+ * (top), 3 FitV (left), 4 FitR (left, bottom, right, top), 5 FitB, 6 FitBH
+ * (top), 7 FitBV (left); the other numbers are ignored. Coordinates are used
+ * as given, not converted by the user unit; NaN stands for an absent left or
+ * top (the viewer keeps its own), and for XYZ an absent zoom. Errors: 2 for
+ * a zoom of 0 or less, whatever the fit type (data: the zoom), for a NULL
+ * output, and for a fit type outside 0 to 7 (data: the fit type); 3008 for
+ * FitR with a NaN coordinate.
+ */
+QVT_API QVTError QVTPageCreateExplicitDest(QVTPage page, int fitType, double left, double bottom, double right,
+                                           double top, double zoom, QVTDestination* destination);
+
+/* ---- Bitmaps ----------------------------------------------------------- */
+/*
+ * A bitmap is a pixel buffer made by a render or extract function, owned by
+ * its handle; rows are stored top row first, pixels interleaved. Colour
+ * models: 0 gray (1 component), 1 RGB (3), 4 RGB with alpha (4). Colour
+ * spaces: 0 gray gamma 1.8, 1 gray gamma 2.2, 2 sRGB, 3 Adobe RGB (1998),
+ * 4 Apple RGB. The getters store one property; errors: 2 with the data
+ * "handle NULL", "output NULL" as 1 or 0; 4001 for a handle that is not a
+ * bitmap.
+ */
+QVT_API QVTError QVTBitmapGetLen(QVTBitmap bitmap, int* length);
+/* The handle's own buffer, valid until the handle is closed; never free it. */
+QVT_API QVTError QVTBitmapGetBytes(QVTBitmap bitmap, const unsigned char** bytes);
+QVT_API QVTError QVTBitmapGetWidth(QVTBitmap bitmap, int* width);
+QVT_API QVTError QVTBitmapGetStride(QVTBitmap bitmap, int* stride);
+QVT_API QVTError QVTBitmapGetHeight(QVTBitmap bitmap, int* height);
+QVT_API QVTError QVTBitmapGetColorModel(QVTBitmap bitmap, int* colorModel);
+QVT_API QVTError QVTBitmapGetColorSpace(QVTBitmap bitmap, int* colorSpace);
+QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
+
+/*
+ * Writes the bitmap as a new image file at `path` (UTF-8) in the format of
+ * its extension (".png", ".tif", ".jpg", ...), with no colour profile; an
+ * existing file or folder is never overwritten. A gray bitmap goes to a
+ * format without gray images (WebP) as RGB. Errors: 2 with "handle NULL",
+ * "path NULL" as 1 or 0; 7 for a colour model and space that do not go
+ * together (data: the colour space, or the model) or bits per component
+ * other than 8 (data: them); 1006 for a path that is not UTF-8; 3008 for an
+ * empty path; 3038 when something exists at the path; 3001 for an extension
+ * the image library does not know or a format that cannot hold the bitmap
+ * (GIF takes no RGB), and for a failed write.
+ */
+QVT_API QVTError QVTBitmapSaveToFile(QVTBitmap bitmap, const QVTPathChar* path);
+
+/*
+ * *memory = a new memory object holding an image file of the bitmap in
+ * `format`: 0 BMP, 1 ICO, 2 JPEG, 3 PBM, 4 raw PBM, 5 PGM, 6 raw PGM, 7 PNG,
+ * 8 PPM, 9 raw PPM, 10 Targa, 11 TIFF, 12 WBMP, 13 XPM, 14 GIF, 15 JPEG 2000
+ * codestream, 16 JP2, 17 WebP, 18 JPEG XR. Errors as QVTBitmapSaveToFile,
+ * and 2 for a format outside 0 to 18 (data: the format), checked after the
+ * colours.
+ */
+QVT_API QVTError QVTBitmapSaveToMemory(QVTBitmap bitmap, int format, QVTMemory* memory);
+
 #ifdef __cplusplus
 }
 #endif

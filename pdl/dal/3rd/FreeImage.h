@@ -93,6 +93,11 @@ void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, 
 PDL::MemoryObject SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height,
                             DAL::ColorSpace colorSpace, bool alpha, std::uint8_t bits, const std::uint8_t* samples,
                             DAL::BitmapFormat format);
+// Whether the format, by value or by the path's extension, holds an 8-bit
+// gray image. An extension the library does not know answers true, so that
+// the save itself reports it.
+bool HoldsGray8(DAL::BitmapFormat format);
+bool HoldsGray8(const std::wstring& path);
 // With a separate alpha plane of its own size (rescaled to the image's
 // with the bicubic filter when `smooth`, else the box filter) and depth (1,
 // 2, 4 or 8, or 16 for a 16-bit image); no plane: null samples and zero

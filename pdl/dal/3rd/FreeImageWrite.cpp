@@ -301,6 +301,29 @@ PDL::MemoryObject SaveImage(std::uint32_t width, std::uint32_t stride, std::uint
                      false, bits, plane.data(), format);
 }
 
+namespace {
+
+bool HoldsGray8(const Api& fi, FREE_IMAGE_FORMAT format)
+{
+    return format == FIF_UNKNOWN || !fi.FIFSupportsWriting(format) || fi.FIFSupportsExportBPP(format, 8);
+}
+
+} // namespace
+
+bool HoldsGray8(DAL::BitmapFormat format)
+{
+    const int value = static_cast<int>(format);
+    if (value < 0 || value > 22)
+        return true;
+    return HoldsGray8(Library(), kFormats[value]);
+}
+
+bool HoldsGray8(const std::wstring& path)
+{
+    const Api& fi = Library();
+    return HoldsGray8(fi, fi.GetFIFFromFilename(CEL::ToU8Sys(path).c_str()));
+}
+
 PDL::MemoryObject Rescale(std::uint32_t width, std::uint32_t stride, std::uint32_t height, std::uint8_t bits,
                           std::uint8_t components, const std::uint8_t* samples, std::uint32_t newWidth,
                           std::uint32_t newStride, std::uint32_t newHeight, bool smooth)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include <boost/make_shared.hpp>
@@ -121,6 +122,14 @@ inline ADP::Content::Operator* ParseOne(const std::string& text)
     for (std::size_t i = 1; i < ops.size(); ++i)
         delete ops[i];
     return ops.empty() ? nullptr : ops[0];
+}
+
+// A rectangle's four values in their order, as "x1 y1 x2 y2".
+inline std::string BoxText(const PDL::RectAltUS& r)
+{
+    std::ostringstream text;
+    text << r.x1 << ' ' << r.y1 << ' ' << r.x2 << ' ' << r.y2;
+    return text.str();
 }
 
 inline std::string Qpdf(const std::string& arguments, bool* ok = nullptr)

@@ -1,0 +1,88 @@
+#include "pdl/dal/AppearanceDrawing.h"
+
+#include <algorithm>
+
+#include "pdl/adp/Dictionaries.h"
+#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Values.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/dal/Core.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormPtr;
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesPtr;
+
+// The name the form goes by in the resources of the one-operator list.
+const char* const kFormName = "Appearance";
+
+FormPtr Pick(const FormPtr& form, const StatesPtr& states, const ADP::Memory::SwapablePtr<ADP::Name>& state)
+{
+    if (!states.IsEmpty()) {
+        if (state.IsEmpty())
+            return FormPtr();
+        const auto found = states->Entries.find(state->m_Value);
+        return found == states->Entries.end() ? FormPtr() : found->second;
+    }
+    return form;
+}
+
+} // namespace
+
+bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
+                    const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
+                    const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
+                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                    const Rendering::Renderer::Options& options)
+{
+    if (appearances.IsEmpty())
+        return false;
+    const ADP::Dictionary_Appearance& ap = *appearances.operator->();
+    FormPtr form;
+    if (which == 1)
+        form = Pick(ap.R, ap.R_Dictionary, state);
+    else if (which == 2)
+        form = Pick(ap.D, ap.D_Dictionary, state);
+    if (form.IsEmpty())
+        form = Pick(ap.N, ap.N_Dictionary, state);
+    if (form.IsEmpty())
+        return false;
+
+    // The bounding box as the form's matrix turns it, fitted onto the rectangle.
+    const std::array<double, 4> box = form->BBox;
+    const std::array<double, 6> m = form->Matrix;
+    double xs[4], ys[4];
+    const double corners[4][2] = {{box[0], box[1]}, {box[2], box[1]}, {box[0], box[3]}, {box[2], box[3]}};
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = m[0] * corners[i][0] + m[2] * corners[i][1] + m[4];
+        ys[i] = m[1] * corners[i][0] + m[3] * corners[i][1] + m[5];
+    }
+    const double left = *std::min_element(xs, xs + 4), right = *std::max_element(xs, xs + 4);
+    const double bottom = *std::min_element(ys, ys + 4), top = *std::max_element(ys, ys + 4);
+    if (!(right > left) || !(top > bottom))
+        return false;
+    const double sx = (rect.x2 - rect.x1) / (right - left);
+    const double sy = (rect.y2 - rect.y1) / (top - bottom);
+
+    ADP::Content::Operators operators;
+    operators.push_back(new ADP::Content::Operator_q());
+    operators.push_back(
+        new ADP::Content::Operator_cm(PDL::MatrixC2C(sx, 0, 0, sy, rect.x1 - left * sx, rect.y1 - bottom * sy)));
+    operators.push_back(new ADP::Content::Operator_Do(kFormName));
+    operators.push_back(new ADP::Content::Operator_Q());
+    ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
+    resources->XObject.EntriesC[kFormName] = form;
+    renderer.Render(core, area, rotation, Rendering::Renderer::RectAdjustment::None, operators, resources, options,
+                    nullptr, nullptr);
+    return true;
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,34 @@
+#pragma once
+// Drawing one appearance of an annotation or a widget into a renderer that
+// already holds the page: the form of the appearance (for a subdictionary of
+// states, the one /AS names), its bounding box turned by its /Matrix and
+// fitted onto the rectangle, drawn over the area as a form XObject, so that
+// its /Matrix, /BBox clip, /OC and group take effect.
+#include <boost/shared_ptr.hpp>
+
+#include "CEL/Geometry.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/rendering/Renderer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class Dictionary_Appearance;
+class Name;
+} // namespace ADP
+namespace DAL {
+
+class Core;
+
+// 0 normal, 1 rollover, 2 down; a missing rollover or down appearance is
+// the normal one. False when there is no form to draw (no /AP, no state of
+// that name, a bounding box without area).
+bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
+                    const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
+                    const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
+                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                    const Rendering::Renderer::Options& options);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

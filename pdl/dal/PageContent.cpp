@@ -1,0 +1,157 @@
+// What a page hands out for drawing and editing: its content editor, its root
+// annotations, and (for drawing and scaling) the lists that skip odd items.
+#include <algorithm>
+#include <memory>
+
+#include "CEL/Error.h"
+#include "CEL/Progress.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_OC_Group.h"
+#include "pdl/adp/Dictionary_OC_Membership.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/Annotation.h"
+#include "pdl/dal/ContentEditor.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/FormField.h"
+#include "pdl/dal/Page.h"
+#include "pdl/dal/PageCheck.h"
+#include "pdl/dal/PageItems.h"
+#include "pdl/dal/rendering/OptionalContent.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+// The root annotations in /Annots order; with `skipped`, an annotation whose
+// kind has no object class is reported there and left out.
+std::vector<Annotation::Ptr> RootAnnotations(const Core::Ptr& core, const Page::PageHandle& handle,
+                                             CEL::Errors* skipped)
+{
+    std::vector<Annotation::Ptr> roots;
+    Page::PageHandle page = handle;
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
+    if (annots.IsEmpty())
+        return roots;
+    const ADP::Memory::AutoLockPtr pinPage(page);
+    const ADP::Memory::AutoLockPtr pinAnnots(annots);
+    for (std::size_t i = 0; i < annots->size(); ++i) {
+        const Annotation::AnnotHandle item = (*annots.operator->())[i].ObjectB;
+        if (item.IsEmpty() || !AnnotIsRoot(item))
+            continue;
+        try {
+            roots.push_back(Annotation::Create(core, page, item));
+        } catch (const CEL::Errors& errors) {
+            if (!skipped || errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_NOT_IMPLEMENTED))
+                throw;
+            skipped->insert(skipped->end(), errors.begin(), errors.end());
+        }
+    }
+    return roots;
+}
+
+// Annotation flags that keep an item from being drawn.
+const std::uint32_t FlagHidden = 2;
+const std::uint32_t FlagNoView = 32;
+
+// Whether an item with these flags and this optional content is drawn.
+template <class Dict>
+bool Shown(const Dict& dict, std::uint32_t flags, Rendering::OptionalContent& optional)
+{
+    return !(flags & (FlagHidden | FlagNoView)) && optional.IsVisible(dict.OC, dict.OC_Membership);
+}
+
+// The overlap of an item's rectangle with the area drawn; false when they
+// do not overlap with positive area.
+bool Overlap(const PDL::RectAltUS& item, const PDL::RectAltUS& drawn, PDL::RectAltUS& overlap)
+{
+    if (!(drawn.x1 < drawn.x2) || !(drawn.y1 < drawn.y2) || !(item.x1 < item.x2) || !(item.y1 < item.y2))
+        return false;
+    if (item.x2 <= drawn.x1 || drawn.y2 <= item.y1 || drawn.x2 <= item.x1 || item.y2 <= drawn.y1)
+        return false;
+    overlap.x1 = std::max(item.x1, drawn.x1);
+    overlap.y1 = std::max(item.y1, drawn.y1);
+    overlap.x2 = std::min(item.x2, drawn.x2);
+    overlap.y2 = std::min(item.y2, drawn.y2);
+    return true;
+}
+
+} // namespace
+
+void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+                  const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
+                  const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+                  Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
+                  bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const
+{
+    PDL_PAGE_CHECK();
+    const std::unique_ptr<Rendering::Renderer> renderer(
+        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    GetContentEditor()->Render(*renderer, drawn, rotation, adjustment, options, monitor, progress);
+    if (!withAnnotations)
+        return;
+
+    Rendering::OptionalContent optional(*m_Core);
+    PDL::RectAltUS overlap;
+    const std::vector<Annotation::Ptr> annotations = RootAnnotationsSkippingOdd(*this);
+    if (!annotations.empty()) {
+        CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(annotations.size()));
+        for (const Annotation::Ptr& annotation : annotations) {
+            const ADP::Dictionary_Annotation& dict = *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
+            if (Shown(dict, dict.f, optional) && Overlap(annotation->GetRect(), drawn, overlap))
+                annotation->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
+            reporter.IncProgress();
+        }
+    }
+    const std::vector<FormField::Ptr> fields = FormFieldsSkippingOdd(*this);
+    if (!fields.empty()) {
+        CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(fields.size()));
+        for (const FormField::Ptr& field : fields) {
+            const FieldHandle widget = field->GetWidgetADP();
+            if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetRect(), drawn, overlap))
+                field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
+            reporter.IncProgress();
+        }
+    }
+}
+
+ContentEditor::Ptr Page::GetContentEditor() const
+{
+    PDL_PAGE_CHECK();
+    return ContentEditor::Ptr(new ContentEditor(m_Core, m_Core->GetContent(m_PageADP)));
+}
+
+std::vector<Annotation::Ptr> Page::GetRootAnnotations() const
+{
+    PDL_PAGE_CHECK();
+    return RootAnnotations(m_Core, m_PageADP, nullptr);
+}
+
+std::vector<Annotation::Ptr> RootAnnotationsSkippingOdd(const Page& page)
+{
+    CEL::Errors skipped;
+    std::vector<Annotation::Ptr> roots = RootAnnotations(page.GetCore(), page.GetPageADP(), &skipped);
+    COS::ReportWarning(skipped);
+    return roots;
+}
+
+std::vector<FormField::Ptr> FormFieldsSkippingOdd(const Page& page)
+{
+    CEL::Errors skipped;
+    const std::vector<Core::FieldWidgetPair> pairs =
+        page.GetCore()->EnumTerminalFormFields(page.GetPageADP(), &skipped);
+    COS::ReportWarning(skipped);
+    std::vector<FormField::Ptr> fields;
+    fields.reserve(pairs.size());
+    for (const Core::FieldWidgetPair& pair : pairs)
+        fields.push_back(FormField::Create(page.GetCore(), pair.Field, pair.Widget));
+    return fields;
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

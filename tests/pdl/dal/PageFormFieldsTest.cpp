@@ -1,0 +1,181 @@
+// The form fields of a page: listing, new fields of every kind, further
+// widgets, and removal with what it leaves empty.
+#include <gtest/gtest.h>
+
+#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Document.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FormField.h"
+#include "pdl/dal/Page.h"
+#include "pdl/dal/Signature.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+typedef FormField::Type Kind;
+typedef FormField::FieldHandle FieldHandle;
+
+const PDL::RectAltUS Rect(10, 10, 110, 40);
+
+class PageFormFieldsTest : public DalTest {
+protected:
+    ADP::Dictionary_InteractiveFormPtr Form(const Document::Ptr& doc) const
+    {
+        const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = doc->GetCore()->Catalog;
+        return catalog->AcroForm;
+    }
+    static std::size_t Annots(const Page::Ptr& page)
+    {
+        Page::PageHandle dict = page->GetPageADP();
+        return dict->Annots.IsEmpty() ? 0 : dict->Annots->size();
+    }
+    std::string Saved(const Document::Ptr& doc, const std::string& name = "out.pdf")
+    {
+        const std::string path = FilePath(name);
+        doc->SaveTo(FileStream(path, true), nullptr);
+        return path;
+    }
+};
+
+TEST_F(PageFormFieldsTest, NewFieldsOfEveryKindJoinTheFormAndThePage)
+{
+    Document::Ptr doc = NewDocument();
+    const Page::Ptr page = doc->GetPage(1);
+    EXPECT_TRUE(page->GetFormFields().empty());
+    EXPECT_EQ(0u, page->GetFormFieldsNum());
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { page->GetFormField(0); }));
+
+    page->AddPushButton(u"push", Rect);
+    page->AddRadioButton(u"radio", Rect);
+    page->AddCheckBox(u"check", Rect);
+    page->AddText(u"text", Rect);
+    page->AddComboBox(u"combo", Rect);
+    page->AddListBox(u"list", Rect);
+    page->AddSignature(u"sign", Rect);
+    const std::vector<FormField::Ptr> fields = page->GetFormFields();
+    ASSERT_EQ(7u, fields.size());
+    for (int kind = 0; kind < 7; ++kind)
+        EXPECT_EQ(static_cast<Kind>(kind), fields[kind]->GetType());
+    EXPECT_EQ(7u, page->GetFormFieldsNum());
+    EXPECT_EQ(Kind::Signature, page->GetFormField(6)->GetType());
+    EXPECT_EQ(Code(ERR_OUT_OF_RANGE), LastCode([&] { page->GetFormField(7); }));
+    EXPECT_TRUE(page->FormFieldNameExists(u"text"));
+    EXPECT_FALSE(page->FormFieldNameExists(u"Text"));
+
+    // Names stay unique in the whole form (another page too); "." is refused.
+    const Page::Ptr other = doc->AddPage(2);
+    for (const char16_t* name : {u"text", u"a.b"})
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { other->AddText(name, Rect); }));
+    EXPECT_EQ(0u, Annots(other));
+    other->AddText(u"Text", Rect);
+
+    // What qpdf reads: every widget with its type, rectangle and print flag.
+    const std::string path = Saved(doc);
+    EXPECT_TRUE(QpdfChecks(path));
+    const std::string json = Qpdf("--json --json-key=acroform " + path);
+    for (const char* type : {"/Btn", "/Tx", "/Ch", "/Sig"})
+        EXPECT_NE(std::string::npos, json.find(std::string("\"fieldtype\": \"") + type + "\"")) << type;
+    std::size_t printed = 0;
+    for (std::size_t at = json.find("\"annotationflags\": 4"); at != std::string::npos;
+         at = json.find("\"annotationflags\": 4", at + 1))
+        ++printed;
+    EXPECT_EQ(8u, printed) << json;
+    const std::string widget =
+        Qpdf("--show-object=" + std::to_string(fields[3]->GetWidgetADP().GetObjID().objNo) + " " + path);
+    EXPECT_NE(std::string::npos, widget.find("/Rect [ 10 10 110 40 ]")) << widget;
+}
+
+TEST_F(PageFormFieldsTest, RemovalTakesOutEmptiedLevelsAndTheLastSignatureFlag)
+{
+    Document::Ptr doc = NewDocument();
+    const Page::Ptr first = doc->GetPage(1);
+    const Page::Ptr second = doc->AddPage(2);
+    const Text::Ptr text = first->AddText(u"text", Rect);
+    const CheckBox::Ptr check = first->AddCheckBox(u"check", Rect);
+    const CheckBox::Ptr elsewhere = second->AddCheckBox(check, PDL::RectAltUS(0, 0, 20, 20));
+    EXPECT_TRUE(elsewhere->GetFieldADP().GetRef() == check->GetFieldADP().GetRef());
+    first->AddSignature(u"s1", Rect);
+    first->AddSignature(u"s2", Rect);
+    Form(doc).MarkModified();
+    Form(doc)->SigFlags = 3;
+
+    // A widget of another page is not on this one.
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { first->RemoveFormField(elsewhere); }));
+    first->RemoveFormField(text);
+    EXPECT_EQ(3u, first->GetFormFieldsNum());
+    // The check box keeps its field while its other widget lives.
+    first->RemoveFormField(0u);
+    EXPECT_EQ(1u, FieldHandle(check->GetFieldADP())->Kids.size());
+    EXPECT_EQ(3u, Form(doc)->Fields.size());
+    second->RemoveFormField(0u);
+    EXPECT_EQ(0u, Annots(second));
+    EXPECT_TRUE(Page::PageHandle(second->GetPageADP())->Annots.IsEmpty());
+
+    first->RemoveFormField(0u);
+    EXPECT_EQ(3u, Form(doc)->SigFlags);
+    first->RemoveFormField(0u);
+    EXPECT_EQ(2u, Form(doc)->SigFlags);
+    EXPECT_TRUE(Form(doc)->Fields.empty());
+    EXPECT_EQ(Code(ERR_OUT_OF_RANGE), LastCode([&] { first->RemoveFormField(0u); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { first->RemoveFormField(FormField::Ptr()); }));
+    EXPECT_TRUE(QpdfChecks(Saved(doc)));
+}
+
+// A widget whose field is not in the form fails the listing but keeps no new
+// field off the page; a check box merged with its widget is split for a
+// second widget, which takes nothing from the first but its looks.
+TEST_F(PageFormFieldsTest, OrphanWidgetsAndMergedButtons)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [5 0 R 6 0 R] >>")
+        .Obj(5, "<< /FT /Btn /T (c) /Subtype /Widget /Rect [0 0 10 10] /P 3 0 R /AS /Off /F 4"
+                " /MK << /BC [1 0 0] >> /DA (/ZaDb 0 Tf 0 g) >>")
+        .Obj(6, "<< /Subtype /Widget /Rect [20 0 30 10] /Parent 7 0 R >>")
+        .Obj(7, "<< /FT /Tx /T (lost) /Kids [6 0 R] >>")
+        .XRef("/Size 8 /Root 1 0 R");
+    Document::Ptr doc = OpenBytes(pdf.Text());
+    const Page::Ptr page = doc->GetPage(1);
+    EXPECT_EQ(2u, page->GetFormFieldsNum());
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->GetFormFields(); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->FormFieldNameExists(u"c"); }));
+    page->AddText(u"new", Rect);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { page->AddText(u"c", Rect); }));
+
+    const CheckBox::Ptr merged = boost::dynamic_pointer_cast<CheckBox>(
+        FormField::Create(doc->GetCore(), FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0))),
+                          FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0)))));
+    ASSERT_TRUE(merged);
+    const CheckBox::Ptr second = page->AddCheckBox(merged, PDL::RectAltUS(40, 0, 50, 10));
+    FieldHandle field = merged->GetFieldADP();
+    ASSERT_EQ(2u, field->Kids.size());
+    EXPECT_EQ(0u, field->Subtype);
+    EXPECT_TRUE(field->Kids[0].GetRef() == merged->GetWidgetADP().GetRef());
+    EXPECT_TRUE(field->Kids[1].GetRef() == second->GetWidgetADP().GetRef());
+    EXPECT_EQ("0 0 10 10 ", [&] {
+        const PDL::RectAltUS r = merged->GetRect();
+        return std::to_string(int(r.x1)) + " " + std::to_string(int(r.y1)) + " " + std::to_string(int(r.x2)) + " " +
+               std::to_string(int(r.y2)) + " ";
+    }());
+    EXPECT_FALSE(FieldHandle(second->GetWidgetADP())->MK.IsEmpty());
+    Page::PageHandle dict = page->GetPageADP();
+    EXPECT_TRUE((*dict->Annots.operator->())[0].ObjectA.GetRef() == merged->GetWidgetADP().GetRef());
+    const std::string path = Saved(doc);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_NE(std::string::npos, Qpdf("--json --json-key=acroform " + path).find("\"fullname\": \"new\""));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

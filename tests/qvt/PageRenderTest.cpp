@@ -1,0 +1,215 @@
+// QVTPageRender: what is drawn and where, beside mutool and pdftoppm, the
+// bitmap it makes, progress and cancelling.
+#include <cstdio>
+#include <vector>
+
+#include "PageTestSupport.h"
+
+using namespace QvtTest;
+
+namespace {
+
+const int WrongParam = 2;
+const int Aborted = 1014;
+const int PdlWrongParam = 3008;
+
+struct Image {
+    int width = 0, height = 0, stride = 0, model = -1;
+    std::string bytes;
+    // The components of the pixel at column x, row y (top row 0).
+    std::string At(int x, int y, int components) const
+    {
+        return bytes.substr(std::size_t(y) * stride + std::size_t(x) * components, components);
+    }
+};
+
+Image TakeImage(QVTBitmap bitmap)
+{
+    Owned owned(bitmap);
+    Image image;
+    const unsigned char* bytes = nullptr;
+    int length = 0;
+    QVTBitmapGetWidth(bitmap, &image.width);
+    QVTBitmapGetHeight(bitmap, &image.height);
+    QVTBitmapGetStride(bitmap, &image.stride);
+    QVTBitmapGetColorModel(bitmap, &image.model);
+    QVTBitmapGetBytes(bitmap, &bytes);
+    QVTBitmapGetLen(bitmap, &length);
+    image.bytes.assign(reinterpret_cast<const char*>(bytes), std::size_t(length));
+    return image;
+}
+
+// A binary PPM of a peer, as an Image of model 1.
+Image ReadPpm(const std::string& path)
+{
+    Image image;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    int max = 0;
+    if (!file || std::fscanf(file, "P6 %d %d %d", &image.width, &image.height, &max) != 3) {
+        if (file)
+            std::fclose(file);
+        return image;
+    }
+    std::fgetc(file);
+    image.stride = image.width * 3;
+    image.bytes.resize(std::size_t(image.stride) * image.height);
+    image.bytes.resize(std::fread(&image.bytes[0], 1, image.bytes.size(), file));
+    std::fclose(file);
+    image.model = 1;
+    return image;
+}
+
+const std::string White("\xFF\xFF\xFF", 3);
+
+bool IsRed(const std::string& pixel)
+{
+    return pixel.size() == 3 && std::uint8_t(pixel[0]) > 200 && std::uint8_t(pixel[1]) < 60 &&
+           std::uint8_t(pixel[2]) < 60;
+}
+
+class QvtPageRender : public PageTest {
+protected:
+    // Page `page` (caller units) of width x height, RGB unless told.
+    Image Render(QVTPage page, int width, int height, double x1, double y1, double x2, double y2, int rotation = 0,
+                 QVTBool annotations = 1, int model = 1, const double* background = nullptr)
+    {
+        QVTBitmap bitmap = nullptr;
+        EXPECT_EQ(Failure(QVTPageRender(page, width, height, model, model == 0 ? 1 : 2, background, x1, y1, x2, y2,
+                                        x1, y1, x2, y2, rotation, 0, annotations, &bitmap, nullptr, nullptr)),
+                  "");
+        return TakeImage(bitmap);
+    }
+};
+
+// The square flagged Hidden and the one whose optional content is off leave
+// no pixel, as in both peers; the widget is drawn. The page of user unit 2
+// shows 400 x 200 of the caller's units.
+TEST_F(QvtPageRender, HiddenAndOffAnnotationsAreLeftOutAsThePeersDo)
+{
+    const std::string path = WriteScratch("fixture.pdf", PageFixture());
+    Owned doc = Open(path);
+    const QVTPage page = PageOf(doc.get(), 3);
+    const Image ours = Render(page, 400, 200, 0, 0, 400, 200);
+    ASSERT_EQ(ours.stride, 1200);
+    Shell("mutool draw -q -r 72 -c rgb -o " + Quote(Scratch("m.ppm")) + " " + Quote(path) + " 3 2>/dev/null");
+    Shell("pdftoppm -r 72 -f 3 -l 3 -singlefile " + Quote(path) + " " + Quote(Scratch("p")) + " 2>/dev/null");
+    const Image mutool = ReadPpm(Scratch("m.ppm")), poppler = ReadPpm(Scratch("p.ppm"));
+    ASSERT_EQ(mutool.width, 400);
+    ASSERT_EQ(poppler.width, 200);
+    // Centres of the hidden square, the square that is off, and the widget,
+    // in user space; ours and mutool's at 2 pixels per unit, poppler's at 1.
+    const int centres[3][2] = {{60, 60}, {120, 60}, {170, 60}};
+    for (int i = 0; i < 3; ++i) {
+        const int x = centres[i][0], y = centres[i][1];
+        SCOPED_TRACE(i);
+        const bool drawn = i == 2;
+        EXPECT_EQ(IsRed(ours.At(2 * x, 200 - 2 * y, 3)), drawn);
+        EXPECT_EQ(IsRed(mutool.At(2 * x, 200 - 2 * y, 3)), drawn);
+        EXPECT_EQ(IsRed(poppler.At(x, 100 - y, 3)), drawn);
+        if (!drawn)
+            EXPECT_EQ(ours.At(2 * x, 200 - 2 * y, 3), White);
+    }
+    // Without annotations the fields are not drawn either.
+    EXPECT_EQ(Render(page, 400, 200, 0, 0, 400, 200, 0, 0).At(340, 80, 3), White);
+}
+
+TEST_F(QvtPageRender, RotationsCornersAndTheBackground)
+{
+    Owned doc = Open(WriteScratch("fixture.pdf", PageFixture()));
+    const QVTPage page = PageOf(doc.get(), 3);
+    const Image r270 = Render(page, 100, 200, 0, 0, 400, 200, 270);
+    EXPECT_EQ(r270.bytes, Render(page, 100, 200, 0, 0, 400, 200, -90).bytes);
+    EXPECT_EQ(Render(page, 100, 200, 0, 0, 400, 200, 90).bytes, Render(page, 100, 200, 0, 0, 400, 200, 450).bytes);
+    EXPECT_NE(r270.bytes, Render(page, 100, 200, 0, 0, 400, 200, 90).bytes);
+    // The widget turns with the page: a quarter turn clockwise puts its
+    // rectangle (user x 150 to 190) near the bottom.
+    EXPECT_TRUE(IsRed(Render(page, 100, 200, 0, 0, 400, 200, 90).At(50, 170, 3)));
+    EXPECT_EQ(Render(page, 200, 100, 400, 200, 0, 0).bytes, Render(page, 200, 100, 0, 0, 400, 200).bytes);
+
+    // One row holds the background alone; RGBA starts white with alpha 0.
+    const Image row = Render(page, 50, 1, 0, 0, 400, 200);
+    EXPECT_EQ(row.bytes, std::string(150, '\xFF'));
+    const Image clear = Render(PageOf(doc.get(), 1), 4, 3, 0, 0, 300, 200, 0, 0, 4);
+    EXPECT_EQ(clear.stride, 16);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(clear.bytes.substr(i * 4, 4), std::string("\xFF\xFF\xFF\x00", 4));
+    const double gray = 0.5;
+    EXPECT_EQ(Render(PageOf(doc.get(), 1), 3, 2, 0, 0, 300, 200, 0, 1, 0, &gray).bytes, std::string(6, '\x80'));
+
+    // An area drawn inside the area shown keeps the rest at the background;
+    // one outside it fails.
+    QVTBitmap bitmap = nullptr;
+    ASSERT_EQ(Failure(QVTPageRender(page, 400, 200, 1, 2, nullptr, 0, 0, 400, 200, 0, 0, 320, 200, 0, 0, 1, &bitmap,
+                                    nullptr, nullptr)),
+              "");
+    EXPECT_EQ(TakeImage(bitmap).At(340, 80, 3), White);
+    const Outcome missed = QvtTest::Take(QVTPageRender(page, 10, 10, 1, 2, nullptr, 0, 0, 400, 200, 500, 500, 600,
+                                                       600, 0, 0, 1, &bitmap, nullptr, nullptr));
+    EXPECT_EQ(missed.code, PdlWrongParam);
+}
+
+TEST_F(QvtPageRender, ChecksInParameterOrder)
+{
+    Owned doc = Open(WriteScratch("fixture.pdf", PageFixture()));
+    const QVTPage page = PageOf(doc.get(), 1);
+    QVTBitmap bitmap = nullptr;
+    const auto render = [&](QVTPage p, int w, int h, int model, int space, int adjustment, QVTBitmap* out) {
+        return QvtTest::Take(QVTPageRender(p, w, h, model, space, nullptr, 0, 0, 300, 200, 0, 0, 300, 200, 0,
+                                           adjustment, 0, out, nullptr, nullptr));
+    };
+    Outcome o = render(nullptr, 0, 0, 9, 9, 9, nullptr);
+    EXPECT_EQ(o.code, WrongParam);
+    EXPECT_EQ(o.data[0], L"<null>");
+    o = render(page, 0, -3, 1, 2, 0, &bitmap);
+    EXPECT_EQ(o.data[0] + L" " + o.data[1], L"0 -3");
+    EXPECT_EQ(render(page, 1, 1, 1, 2, 0, nullptr).code, WrongParam);
+    EXPECT_EQ(render(doc.get(), 1, 1, 1, 2, 0, &bitmap).code, 4001);
+    const struct {
+        int model, space, adjustment;
+        const wchar_t* data;
+    } cases[] = {{0, 2, 0, L"2"}, {4, 1, 0, L"1"}, {2, 2, 0, L"2"}, {3, 0, 0, L"3"}, {1, 2, -1, L"-1"}, {1, 2, 4, L"4"}};
+    for (const auto& c : cases) {
+        o = render(page, 2, 2, c.model, c.space, c.adjustment, &bitmap);
+        EXPECT_EQ(o.code, WrongParam) << c.model;
+        EXPECT_EQ(o.data[0], c.data) << c.model;
+    }
+    EXPECT_EQ(bitmap, nullptr);
+}
+
+// Up to three runs reach the callback: the content, the annotations, the
+// fields; a non-zero answer cancels, and no bitmap is made.
+TEST_F(QvtPageRender, ProgressRunsAndCancelling)
+{
+    Owned doc = Open(WriteScratch("fixture.pdf", PageFixture()));
+    const QVTPage page = PageOf(doc.get(), 3);
+    struct Calls {
+        std::vector<int> percents;
+        bool cancel = false;
+    };
+    const QVTMonitor monitor = [](void* data, int, int percent) {
+        Calls& calls = *static_cast<Calls*>(data);
+        calls.percents.push_back(percent);
+        return calls.cancel ? 1 : 0;
+    };
+    for (QVTBool annotations : {0, 1}) {
+        Calls calls;
+        QVTBitmap bitmap = nullptr;
+        ASSERT_EQ(Failure(QVTPageRender(page, 40, 20, 1, 2, nullptr, 0, 0, 400, 200, 0, 0, 400, 200, 0, 0,
+                                        annotations, &bitmap, monitor, &calls)),
+                  "");
+        Owned owned(bitmap);
+        int runs = 0;
+        for (int percent : calls.percents)
+            runs += percent == 100;
+        EXPECT_EQ(runs, annotations ? 3 : 1);
+    }
+    Calls cancelling;
+    cancelling.cancel = true;
+    QVTBitmap bitmap = nullptr;
+    const Outcome o = QvtTest::Take(QVTPageRender(page, 40, 20, 1, 2, nullptr, 0, 0, 400, 200, 0, 0, 400, 200, 0, 0,
+                                                  1, &bitmap, monitor, &cancelling));
+    EXPECT_EQ(o.code, Aborted);
+    EXPECT_EQ(bitmap, nullptr);
+}
+
+} // namespace
