@@ -53,6 +53,7 @@ class Dictionary_Pattern_Type2;
 class Dictionary_Resource;
 class Dictionary_SoftMask;
 class Function;
+class Shading;
 class Stream_Pattern_Type1;
 class Stream_XObject_Form;
 class Stream_XObject_Image;
@@ -437,6 +438,12 @@ private:
     void DrawPatternType2(const Options& options, Core& core,
                           const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>& pattern,
                           Rasterizer& rasterizer);
+    // Paints a shading within `area` (device pixels) through `target`, one
+    // instance per pixel format; `applyDefaultColorSpaces` maps a Device
+    // colour space to the content's Default one (sh, not shading patterns).
+    template <class PixFmt, class BaseRenderer, class ColorType, class SpanGouraud>
+    void DrawShading(const Options& options, Core& core, ResourcesPtr resources, const bool applyDefaultColorSpaces,
+                     ADP::Memory::SwapablePtr<ADP::Shading> shading, Rasterizer& area, BaseRenderer target);
     void StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,
                                       bool nonZero);
     // The area a tiling pattern paints (the rasterizer, with the painting

@@ -1,19 +1,208 @@
-// Shadings: the sh operator and shading patterns as paint. Nothing is drawn
-// yet; shading drawing goes here.
-#include "pdl/dal/rendering/Renderer.h"
+// Shadings: the sh operator, shading patterns as paint, and the frame of a
+// shading's drawing (DrawShading), which prepares what every shading type
+// needs and hands it to the branch of the type (ShadingFrame.h).
+//
+// sh paints over the clip region; a shading pattern over the clipped path
+// being filled or stroked, with the pattern's matrix on the base matrix in
+// place of the current one for the time of the drawing. Either way the
+// painted pixels are limited to the area and, when the shading has one, to
+// its BBox; partly covered pixels take the product of both coverages.
+#include <typeinfo>
+
+#include <agg_conv_transform.h>
+#include <agg_span_gouraud_gray.h>
+#include <agg_span_gouraud_rgba.h>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Dictionary_Pattern_Type2.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Rectangle.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/dal/ColorSpaceHelpers.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/ShadingFrame.h"
+#include "pdl/dal/rendering/SpanGouraudCmyka.h"
+#include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Rendering {
 
-void Renderer::ProcessOperator_sh(const Options&, Core&, const ResourcesPtr&, const ADP::Content::Operator&, bool)
+namespace {
+
+// The Gouraud span of triangle meshes for a colour type.
+template <class Color>
+struct GouraudSpan;
+template <>
+struct GouraudSpan<agg::gray8> {
+    typedef agg::span_gouraud_gray<agg::gray8> type;
+};
+template <>
+struct GouraudSpan<agg::rgba8> {
+    typedef agg::span_gouraud_rgba<agg::rgba8> type;
+};
+template <>
+struct GouraudSpan<AGG::cmyka8> {
+    typedef AGG::span_gouraud_cmyka<AGG::cmyka8> type;
+};
+
+// Sets the current transformation matrix for a while and puts the previous
+// one back, also when the drawing fails.
+class MatrixGuard {
+public:
+    MatrixGuard(agg::trans_affine& matrix, const agg::trans_affine& value) : m_Matrix(matrix), m_Saved(matrix)
+    {
+        m_Matrix = value;
+    }
+    ~MatrixGuard() { m_Matrix = m_Saved; }
+    MatrixGuard(const MatrixGuard&) = delete;
+    MatrixGuard& operator=(const MatrixGuard&) = delete;
+
+private:
+    agg::trans_affine& m_Matrix;
+    agg::trans_affine m_Saved;
+};
+
+// Runs `draw`; an object the shading names that is in use as another class
+// (a /Function that is the catalog) makes the shading unreadable, a failure
+// the renderer can skip like any other.
+template <class Draw>
+void DrawReadable(const Draw& draw)
 {
+    try {
+        draw();
+    } catch (const std::bad_cast&) {
+        PDL_THROW(ERR_PDF_SYNTAX);
+    }
 }
 
-void Renderer::DrawPatternType2(const Options&, Core&, const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>&,
-                                Rasterizer&)
+} // namespace
+
+void Renderer::ProcessOperator_sh(const Options& options, Core& core, const ResourcesPtr& resources,
+                                  const ADP::Content::Operator& op, bool suppressed)
 {
+    if (m_PathOpen || m_ClipPending || m_InTextObject || suppressed)
+        return;
+    if (resources.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    const std::string& name = static_cast<const ADP::Content::Operator_sh&>(op).ShadingName;
+    const auto& entries = resources->Shading.Entries;
+    const auto found = entries.find(name);
+    Rasterizer& area = m_Pipes->m_ClipRasterizer;
+    area.reset();
+    area.filling_rule(agg::fill_non_zero);
+    area.add_path(m_State.m_ClipPath, 0);
+    if (found == entries.end() || found->second.IsEmpty())
+        PDL_THROW(ERR_PDF_SYNTAX);
+    CheckTargetModel();
+    const ADP::ShadingPtr shading = found->second;
+    m_Pipes->ClipMask();
+    DrawReadable([&] {
+        m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+            typedef typename std::decay<decltype(pipeline)>::type P;
+            DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
+                        typename GouraudSpan<typename P::color_type>::type>(options, core, resources, true, shading,
+                                                                             area, pipeline.m_Base);
+        });
+    });
+}
+
+void Renderer::DrawPatternType2(const Options& options, Core& core,
+                                const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>& pattern,
+                                Rasterizer& rasterizer)
+{
+    CheckTargetModel();
+    const std::array<double, 6> values = pattern->Matrix;
+    agg::trans_affine matrix(values[0], values[1], values[2], values[3], values[4], values[5]);
+    matrix *= m_BaseMatrix;
+    const ADP::ShadingPtr shading = pattern->Shading;
+    // A pattern without a shading paints nothing.
+    if (shading.IsEmpty())
+        return;
+    MatrixGuard guard(m_State.m_CTM, matrix);
+    m_Pipes->ClipMask();
+    DrawReadable([&] {
+        m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+            typedef typename std::decay<decltype(pipeline)>::type P;
+            DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
+                        typename GouraudSpan<typename P::color_type>::type>(options, core, ResourcesPtr(), false,
+                                                                             shading, rasterizer, pipeline.m_Base);
+        });
+    });
+}
+
+template <class PixFmt, class BaseRenderer, class ColorType, class SpanGouraud>
+void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr resources,
+                           const bool applyDefaultColorSpaces, ADP::Memory::SwapablePtr<ADP::Shading> shading,
+                           Rasterizer& area, BaseRenderer target)
+{
+    ColorSpacePtr colorSpace = shading->ColorSpace;
+    if (applyDefaultColorSpaces && !colorSpace.IsEmpty()) {
+        switch (colorSpace->Family) {
+        case ADP::ColorSpace::Type::DeviceGray:
+            colorSpace = GetDeviceGrayCS(resources, core);
+            break;
+        case ADP::ColorSpace::Type::DeviceRGB:
+            colorSpace = GetDeviceRGBCS(resources, core);
+            break;
+        case ADP::ColorSpace::Type::DeviceCMYK:
+            colorSpace = GetDeviceCMYKCS(resources, core);
+            break;
+        default:
+            break;
+        }
+    }
+    ShadingFrame<BaseRenderer> frame{options,
+                                     core,
+                                     shading,
+                                     colorSpace,
+                                     ShadingFunction(shading->Function, shading->FunctionArray),
+                                     m_State.m_CTM,
+                                     m_TargetColorSpace,
+                                     area,
+                                     nullptr,
+                                     target,
+                                     m_DeviceArea};
+    if (!frame.function.first.IsEmpty())
+        frame.function.second = ADP::Shading::A_Function::Ptr();
+
+    // The BBox as a path x0y0 → x0y1 → x1y1 → x1y0 through the matrix.
+    Rasterizer bbox;
+    const ADP::Memory::SwapablePtr<ADP::Rectangle> box = shading->BBox;
+    if (!box.IsEmpty()) {
+        const double x0 = box->m_LowerLeftX.GetAsDouble(), y0 = box->m_LowerLeftY.GetAsDouble();
+        const double x1 = box->m_UpperRightX.GetAsDouble(), y1 = box->m_UpperRightY.GetAsDouble();
+        PathStorage path;
+        path.move_to(x0, y0);
+        path.line_to(x0, y1);
+        path.line_to(x1, y1);
+        path.line_to(x1, y0);
+        path.close_polygon();
+        agg::conv_transform<PathStorage> device(path, frame.matrix);
+        ClampedVertexSource<agg::conv_transform<PathStorage> > clamped(device);
+        VertexSourceRef source(clamped);
+        frame.Prepare(bbox);
+        bbox.add_path(source, 0);
+        frame.bbox = &bbox;
+    }
+
+    typedef enum ADP::Shading::ShadingType Kind;
+    switch (shading->ShadingType) {
+    case Kind::FunctionBased:
+        PaintFunctionBased(frame);
+        break;
+    case Kind::Axial:
+        PaintAxial(frame);
+        break;
+    case Kind::Radial:
+        PaintRadial(frame);
+        break;
+    default:
+        // The mesh shadings (types 4 to 7) are not drawn yet.
+        break;
+    }
 }
 
 } // namespace Rendering

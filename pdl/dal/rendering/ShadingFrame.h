@@ -1,0 +1,115 @@
+#pragma once
+// The frame of a shading's drawing (Renderer::DrawShading): what every
+// shading type's branch works with, and the one way the branches of the
+// types painted by spans reach the target.
+//
+// A branch is a function template over the target's base renderer, made
+// once for each of the six pixel formats (QVT_SHADING_PIXEL_FORMATS) in the
+// branch's own file. It reads the shading through the frame's handle, maps
+// its geometry through the frame's matrix (shading space to device pixels),
+// converts its colours from the frame's colour space into the target colour
+// space, and paints within the paint area, cut to the BBox when there is
+// one. Included only by the renderer's shading files.
+#include <utility>
+
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_boolean_algebra.h>
+#include <agg_scanline_storage_aa.h>
+#include <agg_scanline_u.h>
+#include <agg_trans_affine.h>
+
+#include "pdl/adp/Shading.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+typedef ADP::Memory::SwapablePtr<ADP::Function> FunctionPtr;
+// A shading's /Function: one function (first), or else an array of
+// functions (second), one per colour component; both empty without one.
+typedef std::pair<FunctionPtr, ADP::Shading::A_Function::Ptr> ShadingFunction;
+
+// The six target pixel formats, for the instances of the branches.
+#define QVT_SHADING_PIXEL_FORMATS(X)  \
+    X(AGG::pixfmt_alpha_blend_gray)   \
+    X(AGG::pixfmt_alpha_blend_graya)  \
+    X(AGG::pixfmt_alpha_blend_rgb)    \
+    X(AGG::pixfmt_alpha_blend_rgba)   \
+    X(AGG::pixfmt_alpha_blend_cmyk)   \
+    X(AGG::pixfmt_alpha_blend_cmyka)
+
+template <class BaseRenderer>
+struct ShadingFrame {
+    typedef BaseRenderer base_type;
+    typedef typename BaseRenderer::color_type color_type;
+
+    const Renderer::Options& options;
+    Core& core;
+    ADP::ShadingPtr shading;
+    // The shading's colour space, a Device space mapped to the content's
+    // Default space where the caller asked for it.
+    Renderer::ColorSpacePtr colorSpace;
+    ShadingFunction function;
+    // Shading space to device pixels: the current transformation matrix.
+    agg::trans_affine matrix;
+    ColorSpace target;
+    // The region that may be painted, in device pixels; swept, never changed.
+    Rasterizer& area;
+    // The BBox in device pixels; null when the shading has none.
+    Rasterizer* bbox;
+    BaseRenderer& base;
+    // The area drawn (xmin, ymin, xmax, ymax), which bounds every rasteriser.
+    const double* deviceArea;
+
+    // A rasteriser of the frame's own (non-zero, bounded by the area drawn).
+    void Prepare(Rasterizer& rasterizer) const
+    {
+        rasterizer.reset();
+        rasterizer.filling_rule(agg::fill_non_zero);
+        rasterizer.clip_box(deviceArea[0], deviceArea[1], deviceArea[2], deviceArea[3]);
+    }
+};
+
+// Renders the spans of `generator` over the paint area, intersected with the
+// BBox and with `extra` where they are given; where shapes overlap in part,
+// the pixel's coverage is the product of their coverages.
+template <class Base, class Allocator, class Generator>
+void PaintShadingSpans(ShadingFrame<Base>& frame, Allocator& allocator, Generator& generator,
+                       Rasterizer* extra = nullptr)
+{
+    agg::renderer_scanline_aa<Base, Allocator, Generator> renderer(frame.base, allocator, generator);
+    agg::scanline_u8 scanline, first, second;
+    Rasterizer* cut = frame.bbox ? frame.bbox : extra;
+    Rasterizer* more = frame.bbox ? extra : nullptr;
+    if (!cut) {
+        agg::render_scanlines(frame.area, scanline, renderer);
+    } else if (!more) {
+        agg::sbool_intersect_shapes_aa(frame.area, *cut, first, second, scanline, renderer);
+    } else {
+        agg::scanline_storage_aa8 storage;
+        agg::sbool_intersect_shapes_aa(frame.area, *cut, first, second, scanline, storage);
+        agg::sbool_intersect_shapes_aa(storage, *more, first, second, scanline, renderer);
+    }
+}
+
+// The branches, one per kind of shading, each made for the six formats.
+template <class Base>
+void PaintFunctionBased(ShadingFrame<Base>& frame);
+template <class Base>
+void PaintAxial(ShadingFrame<Base>& frame);
+template <class Base>
+void PaintRadial(ShadingFrame<Base>& frame);
+
+#define QVT_SHADING_BRANCH_DECLARE(Format)                                                      \
+    extern template void PaintFunctionBased(ShadingFrame<FormatPipeline<Format>::base_type>&); \
+    extern template void PaintAxial(ShadingFrame<FormatPipeline<Format>::base_type>&);         \
+    extern template void PaintRadial(ShadingFrame<FormatPipeline<Format>::base_type>&);
+QVT_SHADING_PIXEL_FORMATS(QVT_SHADING_BRANCH_DECLARE)
+#undef QVT_SHADING_BRANCH_DECLARE
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

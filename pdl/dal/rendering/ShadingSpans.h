@@ -1,0 +1,249 @@
+#pragma once
+// The span generation of axial and radial shadings, written in the style of
+// Anti-Grain Geometry: a linear span interpolator, a gradient span generator
+// and the two-circle gradient function of radial shadings. AGG's own
+// interpolator and gradient span compute in `int`, which overflows for
+// shadings of large coordinates and for pixels far from the shading's
+// geometry; these keep AGG's fixed-point steps (8 subpixel bits in, 4 to the
+// gradient function) in 64 bits, with every value clamped before it becomes
+// an integer. Only the renderer's .cpp files and their tests include this.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <agg_basics.h>
+#include <agg_trans_affine.h>
+
+namespace Talvorennick {
+namespace PDL {
+namespace AGG {
+
+// What a gradient function returns for a point it has no value for; the
+// gradient span paints nothing there.
+const long long gradient_no_value = std::numeric_limits<long long>::min();
+
+// Far positions keep their sign and stay far, while every sum and product
+// of the index arithmetic below stays within 64 bits.
+const double gradient_coordinate_limit = 4503599627370496.0; // 2^52
+
+// A double rounded half away from zero to an integer within the limit; NaN
+// gives 0.
+inline long long gradient_round(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v > gradient_coordinate_limit)
+        v = gradient_coordinate_limit;
+    else if (v < -gradient_coordinate_limit)
+        v = -gradient_coordinate_limit;
+    return static_cast<long long>(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// AGG's span_interpolator_linear over a trans_affine in 64 bits: the two
+// ends of a span are transformed in floating point and the positions in
+// between are stepped in integers of 1/2^SubpixelShift, as AGG's dda2 does.
+template <unsigned SubpixelShift = 8>
+class span_interpolator_wide {
+public:
+    enum { subpixel_shift = SubpixelShift, subpixel_scale = 1 << SubpixelShift };
+
+    explicit span_interpolator_wide(const agg::trans_affine& trans) : m_trans(&trans) {}
+
+    void begin(double x, double y, unsigned len)
+    {
+        double tx = x, ty = y;
+        m_trans->transform(&tx, &ty);
+        const long long x1 = gradient_round(tx * subpixel_scale), y1 = gradient_round(ty * subpixel_scale);
+        tx = x + len;
+        ty = y;
+        m_trans->transform(&tx, &ty);
+        const long long x2 = gradient_round(tx * subpixel_scale), y2 = gradient_round(ty * subpixel_scale);
+        m_x.init(x1, x2, len);
+        m_y.init(y1, y2, len);
+    }
+
+    void operator++()
+    {
+        ++m_x;
+        ++m_y;
+    }
+
+    void coordinates(long long* x, long long* y) const
+    {
+        *x = m_x.value;
+        *y = m_y.value;
+    }
+
+private:
+    // AGG's dda2_line_interpolator: `count` steps from y1 to y2, the
+    // remainder spread evenly.
+    struct dda2 {
+        void init(long long y1, long long y2, long long count)
+        {
+            cnt = count <= 0 ? 1 : count;
+            lft = (y2 - y1) / cnt;
+            rem = (y2 - y1) % cnt;
+            mod = rem;
+            value = y1;
+            if (mod <= 0) {
+                mod += cnt;
+                rem += cnt;
+                --lft;
+            }
+            mod -= cnt;
+        }
+        void operator++()
+        {
+            mod += rem;
+            value += lft;
+            if (mod > 0) {
+                mod -= cnt;
+                ++value;
+            }
+        }
+        long long cnt = 1, lft = 0, rem = 0, mod = 0, value = 0;
+    };
+
+    const agg::trans_affine* m_trans;
+    dda2 m_x;
+    dda2 m_y;
+};
+
+// The gradient along x (axial shadings).
+struct gradient_x_wide {
+    static long long calculate(long long x, long long, long long) { return x; }
+};
+
+// The gradient function of radial shadings: for a point, the radius of the
+// circle through it of the family whose centre and radius move linearly
+// from the start circle (t = 0) to the end circle (t = 1). Every member is
+// in sixteenths of the shading's working unit; the caller fills them in.
+struct gradient_radial_shading {
+    int m_r0;
+    int m_x0;
+    int m_y0;
+    int m_r1;
+    int m_x1;
+    int m_y1;
+    // Always the circle further along from the start circle.
+    bool m_extend_larger;
+
+    // x and y in sixteenths; d is not used. The radius, rounded half away
+    // from zero, or gradient_no_value where no circle of radius 0 or more
+    // passes through.
+    long long calculate(long long x, long long y, long long) const
+    {
+        const double dx = double(m_x1) - m_x0, dy = double(m_y1) - m_y0, dr = double(m_r1) - m_r0;
+        const double px = double(x) - m_x0, py = double(y) - m_y0;
+        const double a = dx * dx + dy * dy - dr * dr;
+        const double b = -2 * (dx * px + dy * py + dr * m_r0);
+        const double c = px * px + py * py - double(m_r0) * m_r0;
+        double t;
+        if (a == 0) {
+            // Circles touching from inside: the equation is linear.
+            if (b == 0)
+                return gradient_no_value;
+            t = -c / b;
+        } else {
+            const double discriminant = b * b - 4 * a * c;
+            if (!(discriminant >= 0))
+                return gradient_no_value;
+            const double s = std::sqrt(discriminant);
+            const double t1 = (s - b) / (2 * a), t2 = (-b - s) / (2 * a);
+            const double larger = t1 < t2 ? t2 : t1, smaller = t2 < t1 ? t2 : t1;
+            bool takeLarger;
+            if (m_extend_larger)
+                takeLarger = true;
+            else if (std::sqrt(dx * dx + dy * dy) >= std::fabs(dr)) {
+                const double ex = double(x) - m_x1, ey = double(y) - m_y1;
+                takeLarger = ex * ex + ey * ey > double(m_r1) * m_r1;
+            } else
+                takeLarger = m_r1 > m_r0;
+            t = takeLarger ? larger : smaller;
+            // A circle of negative radius is no circle: the other root then,
+            // if its circle is one.
+            if (Radius(t) < 0)
+                t = takeLarger ? smaller : larger;
+        }
+        const double value = Radius(t);
+        if (!(value == value) || gradient_round(value) < 0)
+            return gradient_no_value;
+        return gradient_round(value);
+    }
+
+private:
+    double Radius(double t) const { return m_r1 * t + (1 - t) * m_r0; }
+};
+
+// The colour of a pixel that no gradient value reaches: transparent where
+// the colour type knows transparency.
+template <class ColorT>
+auto gradient_no_color(int) -> decltype(ColorT::no_color())
+{
+    return ColorT::no_color();
+}
+template <class ColorT>
+ColorT gradient_no_color(long)
+{
+    return ColorT();
+}
+
+// AGG's span_gradient with its index arithmetic in 64 bits: each pixel's
+// gradient value v gives the colour (v − d1) × size / max(d2 − d1, 1),
+// truncated and clamped to the colour table.
+template <class ColorT, class Interpolator, class GradientF, class ColorF>
+class span_gradient_wide {
+public:
+    typedef ColorT color_type;
+    enum { gradient_shift = 4, downscale_shift = Interpolator::subpixel_shift - gradient_shift };
+
+    span_gradient_wide(Interpolator& interpolator, const GradientF& gradient, const ColorF& colors, double d1,
+                       double d2)
+        : m_interpolator(&interpolator), m_gradient(&gradient), m_colors(&colors),
+          m_d1(gradient_round(d1 * (1 << gradient_shift))), m_d2(gradient_round(d2 * (1 << gradient_shift)))
+    {
+    }
+
+    long long d1() const { return m_d1; }
+    long long d2() const { return m_d2; }
+
+    void prepare() {}
+
+    // The table index of a gradient value.
+    long long index(long long v) const
+    {
+        const long long size = static_cast<long long>(m_colors->size());
+        if (v == gradient_no_value)
+            return 0;
+        const long long limit = 1LL << 52;
+        v = v > limit ? limit : v < -limit ? -limit : v;
+        long long d = v - m_d1;
+        d = d > limit ? limit : d < -limit ? -limit : d;
+        const long long range = m_d2 - m_d1 < 1 ? 1 : m_d2 - m_d1;
+        const long long i = d * size / range;
+        return i < 0 ? 0 : i >= size ? size - 1 : i;
+    }
+
+    void generate(color_type* span, int x, int y, unsigned len)
+    {
+        m_interpolator->begin(x + 0.5, y + 0.5, len);
+        for (; len; --len, ++span) {
+            long long ix, iy;
+            m_interpolator->coordinates(&ix, &iy);
+            const long long v = m_gradient->calculate(ix >> downscale_shift, iy >> downscale_shift, m_d2);
+            *span = v == gradient_no_value ? gradient_no_color<color_type>(0) : (*m_colors)[std::size_t(index(v))];
+            ++(*m_interpolator);
+        }
+    }
+
+private:
+    Interpolator* m_interpolator;
+    const GradientF* m_gradient;
+    const ColorF* m_colors;
+    long long m_d1;
+    long long m_d2;
+};
+
+} // namespace AGG
+} // namespace PDL
+} // namespace Talvorennick

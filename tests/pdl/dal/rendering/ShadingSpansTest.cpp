@@ -1,0 +1,196 @@
+// The span generation of shadings on its own: the two-circle gradient
+// function, the gradient span's index arithmetic and interpolation far from
+// the origin, and the CMYK Gouraud span drawn into a CMYK target.
+#include <gtest/gtest.h>
+
+#include <agg_array.h>
+#include <agg_rasterizer_scanline_aa.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
+
+#include "pdl/dal/rendering/PixelFormats.h"
+#include "pdl/dal/rendering/ShadingSpans.h"
+#include "pdl/dal/rendering/SpanGouraudCmyka.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace AGG {
+namespace {
+
+gradient_radial_shading Circles(int r0, int x0, int y0, int r1, int x1, int y1, bool extendLarger = false)
+{
+    gradient_radial_shading g;
+    g.m_r0 = r0;
+    g.m_x0 = x0;
+    g.m_y0 = y0;
+    g.m_r1 = r1;
+    g.m_x1 = x1;
+    g.m_y1 = y1;
+    g.m_extend_larger = extendLarger;
+    return g;
+}
+
+TEST(GradientRadialShading, RadiusOfTheCircleThroughThePoint)
+{
+    struct Case {
+        gradient_radial_shading g;
+        long long x, y, radius;
+    };
+    const Case cases[] = {
+        // Concentric, nested and growing: the larger root.
+        {Circles(0, 0, 0, 160, 0, 0), 80, 0, 80},
+        // Apart, the point inside the end circle: the smaller root, or the
+        // larger one when the larger end extends.
+        {Circles(16, 0, 0, 32, 160, 0), 160, 0, 29},
+        {Circles(16, 0, 0, 32, 160, 0, true), 160, 0, 36},
+        {Circles(16000, 0, 0, 32000, 160000, 0), 160000, 0, 29091},
+        // No circle of the family passes through the point.
+        {Circles(16, 0, 0, 32, 160, 0), 0, 160, gradient_no_value},
+        // The shading's circles r 1 at (0, 0) and r 4 at (10, 0) in
+        // hundredths, at the end circle's centre.
+        {Circles(1600, 0, 0, 6400, 16000, 0), 16000, 0, 4923},
+        {Circles(1600, 0, 0, 6400, 16000, 0, true), 16000, 0, 9143},
+        // Circles touching from inside: the equation is linear; t = 1/2.
+        {Circles(16, 0, 0, 32, 16, 0), 32, 0, 24},
+        {Circles(16, 0, 0, 16, 0, 0), 5, 5, gradient_no_value},
+        // Behind a cone's apex only circles of negative radius pass.
+        {Circles(0, 0, 0, 16, 32, 0, true), -32, 0, gradient_no_value},
+        // Nested and shrinking: the larger root's circle (t = 1.4) has a
+        // negative radius; the circle through the point is t = 1/3's.
+        {Circles(32, 8, 0, 0, 0, 0), -16, 0, 21},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.radius, c.g.calculate(c.x, c.y, 0)) << c.x << "," << c.y << " r0 " << c.g.m_r0;
+    // Far points give far radii, not an overflow.
+    EXPECT_GT(Circles(0, 0, 0, 160, 0, 0).calculate(1LL << 40, 0, 0), 1LL << 39);
+}
+
+struct Ramp {
+    static unsigned size() { return 1024; }
+    int operator[](std::size_t i) const { return int(i); }
+};
+
+TEST(SpanGradientWide, IndexStaysInTheTableForEveryValue)
+{
+    span_interpolator_wide<8> interpolator{agg::trans_affine()};
+    const gradient_x_wide gradient;
+    const Ramp ramp;
+    span_gradient_wide<int, span_interpolator_wide<8>, gradient_x_wide, Ramp> span(interpolator, gradient, ramp, 100,
+                                                                                   10100);
+    EXPECT_EQ(1600, span.d1());
+    EXPECT_EQ(161600, span.d2());
+    const long long huge = std::numeric_limits<long long>::max();
+    const struct {
+        long long value, index;
+    } cases[] = {{1600, 0}, {1600 + 800, 5}, {1600 + 159200, 1018}, {161600, 1023}, {0, 0},
+                 {gradient_no_value, 0}, {huge, 1023}, {-huge, 0}, {1LL << 50, 1023}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.index, span.index(c.value)) << c.value;
+}
+
+TEST(SpanGradientWide, GeneratesAlongTheSpanFarFromTheOrigin)
+{
+    // One unit per pixel in hundredths: pixel i has the centre i + 0.5.
+    agg::trans_affine scale = agg::trans_affine_scaling(100);
+    span_interpolator_wide<8> interpolator(scale);
+    const gradient_x_wide gradient;
+    const Ramp ramp;
+    span_gradient_wide<int, span_interpolator_wide<8>, gradient_x_wide, Ramp> span(interpolator, gradient, ramp, 0,
+                                                                                   10000);
+    int out[100];
+    span.generate(out, 0, 0, 100);
+    EXPECT_EQ(5, out[0]);
+    EXPECT_EQ(1018, out[99]);
+    // Far beyond int and beyond any coordinate: the ends of the table.
+    agg::trans_affine far = agg::trans_affine_scaling(1e30);
+    span_interpolator_wide<8> wide(far);
+    span_gradient_wide<int, span_interpolator_wide<8>, gradient_x_wide, Ramp> farSpan(wide, gradient, ramp, 0, 10000);
+    farSpan.generate(out, 2000000000, 0, 2);
+    EXPECT_EQ(1023, out[0]);
+    farSpan.generate(out, -2000000000, 0, 2);
+    EXPECT_EQ(0, out[1]);
+    // A matrix of not-a-number maps every pixel to 0.
+    agg::trans_affine nan(std::nan(""), 0, 0, 1, 0, 0);
+    span_interpolator_wide<8> broken(nan);
+    span_gradient_wide<int, span_interpolator_wide<8>, gradient_x_wide, Ramp> nanSpan(broken, gradient, ramp, 0, 100);
+    nanSpan.generate(out, 5, 0, 1);
+    EXPECT_EQ(0, out[0]);
+}
+
+// A CMYK target of 20 × 20 pixels with one triangle drawn by the Gouraud
+// span: the triangle's own outline, or the whole target (`fill`).
+class SpanGouraudCmykaTest : public ::testing::Test {
+protected:
+    template <class PixFmt>
+    void Draw(const cmyka8 corners[3], const double xy[6], std::vector<agg::int8u>& bytes, bool fill = false)
+    {
+        row_accessor rows(bytes.data(), 20, 20, 20 * PixFmt::pix_width);
+        PixFmt pixfmt(rows);
+        agg::renderer_base<PixFmt> base(pixfmt);
+        span_gouraud_cmyka<cmyka8> span(corners[0], corners[1], corners[2], xy[0], xy[1], xy[2], xy[3], xy[4], xy[5]);
+        agg::rasterizer_scanline_aa<> rasterizer;
+        if (fill) {
+            rasterizer.move_to_d(0, 0);
+            rasterizer.line_to_d(20, 0);
+            rasterizer.line_to_d(20, 20);
+            rasterizer.line_to_d(0, 20);
+        } else {
+            rasterizer.add_path(span);
+        }
+        agg::scanline_u8 scanline;
+        agg::span_allocator<cmyka8> allocator;
+        agg::render_scanlines_aa(rasterizer, scanline, base, allocator, span);
+    }
+};
+
+TEST_F(SpanGouraudCmykaTest, InterpolatesTheFiveChannelsAcrossTheTriangle)
+{
+    const cmyka8 corners[3] = {cmyka8(255, 0, 0, 0, 255), cmyka8(0, 255, 0, 0, 255), cmyka8(0, 0, 255, 100, 255)};
+    const double xy[6] = {0, 0, 20, 0, 0, 20};
+    std::vector<agg::int8u> bytes(20 * 20 * 5, 0);
+    Draw<pixfmt_alpha_blend_cmyka>(corners, xy, bytes);
+    auto at = [&](int x, int y) { return &bytes[(std::size_t(y) * 20 + x) * 5]; };
+    // Near each corner its colour; inside, each channel in proportion.
+    EXPECT_NEAR(242, at(0, 0)[0], 2);
+    EXPECT_NEAR(236, at(18, 0)[1], 2);
+    EXPECT_NEAR(236, at(0, 18)[2], 2);
+    const agg::int8u* middle = at(5, 5);
+    EXPECT_NEAR(255 * 0.45, middle[0], 8);
+    EXPECT_NEAR(255 * 0.275, middle[1], 8);
+    EXPECT_NEAR(255 * 0.275, middle[2], 8);
+    EXPECT_NEAR(100 * 0.275, middle[3], 5);
+    EXPECT_EQ(255, middle[4]);
+    // Beyond the long edge nothing is painted.
+    EXPECT_EQ(0, at(15, 15)[4]);
+}
+
+TEST_F(SpanGouraudCmykaTest, DegenerateAndHugeTriangles)
+{
+    const cmyka8 corners[3] = {cmyka8(100, 100, 100, 100, 255), cmyka8(120, 120, 120, 120, 255),
+                               cmyka8(110, 105, 115, 101, 255)};
+    // Three corners on one row (edges of inverse height 1e5): a sliver
+    // along that row at most.
+    std::vector<agg::int8u> bytes(20 * 20 * 4, 7);
+    const double flat[6] = {0, 10, 10, 10, 20, 10};
+    Draw<pixfmt_alpha_blend_cmyk>(corners, flat, bytes);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i / (20 * 4) < 8 || i / (20 * 4) > 12) {
+            EXPECT_EQ(7, bytes[i]) << i;
+        }
+    }
+    // A triangle far larger than the target: its colours over the whole
+    // target are blends of the corners, whatever the precision left.
+    const double huge[6] = {-1e12, -1e12, 1e12, -1e12, 0, 1e12};
+    Draw<pixfmt_alpha_blend_cmyk>(corners, huge, bytes, true);
+    for (agg::int8u b : bytes) {
+        EXPECT_GE(b, 100);
+        EXPECT_LE(b, 120);
+    }
+}
+
+} // namespace
+} // namespace AGG
+} // namespace PDL
+} // namespace Talvorennick
