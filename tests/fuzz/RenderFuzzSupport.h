@@ -6,7 +6,9 @@
 // rotation of 90 degrees; the rest is a content stream. It is read into
 // operators and rendered on a 48 × 48 target with the resources of a small
 // document (graphics states, colour spaces, patterns, forms that draw each
-// other, transparency groups, soft masks, optional content, a font). A run must finish, or fail with
+// other, transparency groups, soft masks, optional content, a font, a Type 3
+// font whose glyphs draw, clip, set colours and show themselves, a pattern
+// whose cell shows text and paints another pattern). A run must finish, or fail with
 // CEL::Errors in strict mode; it must never write outside the target.
 #include <cstdint>
 #include <string>
@@ -39,6 +41,10 @@ inline std::string RenderFuzzDocument()
     const std::string maskGroup = "1 g 0 0 20 48 re f /GS2 gs 0.5 g 10 10 20 20 re f /Grp Do";
     const std::string group = "/GS0 gs 0 1 0 rg 5 5 30 30 re f /GS3 gs /Grp Do /Self Do /Box Do";
     const std::string groupDict = "<< /Type /XObject /Subtype /Form /BBox [2 2 38 38] /Resources 5 0 R ";
+    const std::string glyph = "1000 0 0 0 1000 1000 d1 1 0 0 rg 0 0 500 500 re f 0 0 1000 1000 re W n "
+                              "BT /T3 1 Tf (b) Tj ET";
+    const std::string selfGlyph = "1000 0 d0 0 1 0 rg 0 0 1000 1000 re f BT /T3 0.5 Tf (b) Tj ET";
+    const std::string textCell = "BT /F1 6 Tf 0 1 Td (Ab) Tj ET /Pattern cs /Tile scn 0 0 3 3 re f";
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 11 0 R] /D << /OFF [11 0 R] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
@@ -52,16 +58,18 @@ inline std::string RenderFuzzDocument()
         "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] /Ind [/Indexed /DeviceRGB 1 <ff000000ff00>] "
         "/Sep [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C1 [0 1 1 0] /N 1 >>] "
         "/Pat [/Pattern /DeviceRGB] >> "
-        "/Pattern << /Tile 8 0 R /Shade << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
+        "/Pattern << /Tile 8 0 R /Text 19 0 R /Shade << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
         "/Coords [0 0 40 0] /Function << /FunctionType 2 /Domain [0 1] /N 1 >> >> >> >> "
         "/XObject << /Self 6 0 R /Box 7 0 R /Hidden 13 0 R /Grp 15 0 R /KGrp 16 0 R >> "
         "/Properties << /On 10 0 R /Off 11 0 R /Both << /Type /OCMD /OCGs [10 0 R 11 0 R] /P /AllOn >> >> "
-        "/Font << /F1 12 0 R >> >>",
+        "/Font << /F1 12 0 R /T3 9 0 R >> >>",
         form + std::to_string(self.size()) + " >>\nstream\n" + self + "\nendstream",
         form + std::to_string(box.size()) + " >>\nstream\n" + box + "\nendstream",
         "<< /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4 /Resources << >> /Length " +
             std::to_string(cell.size()) + " >>\nstream\n" + cell + "\nendstream",
-        "null",
+        "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+        "/CharProcs << /a 17 0 R /b 18 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b] >> "
+        "/FirstChar 97 /LastChar 99 /Widths [1000 600 500] /Resources 5 0 R >>",
         "<< /Type /OCG /Name (On) >>",
         "<< /Type /OCG /Name (Off) >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
@@ -72,7 +80,11 @@ inline std::string RenderFuzzDocument()
         groupDict + "/Group << /S /Transparency /CS /DeviceCMYK /I true >> /Length " +
             std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
         groupDict + "/Group << /S /Transparency /K true >> /Length " + std::to_string(group.size()) +
-            " >>\nstream\n" + group + "\nendstream"};
+            " >>\nstream\n" + group + "\nendstream",
+        "<< /Length " + std::to_string(glyph.size()) + " >>\nstream\n" + glyph + "\nendstream",
+        "<< /Length " + std::to_string(selfGlyph.size()) + " >>\nstream\n" + selfGlyph + "\nendstream",
+        "<< /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 7 5] /XStep 7 /YStep 5 /Resources 5 0 R /Length " +
+            std::to_string(textCell.size()) + " >>\nstream\n" + textCell + "\nendstream"};
     return Tools::SimplePdf(objects);
 }
 

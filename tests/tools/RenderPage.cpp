@@ -3,7 +3,8 @@
 // renderer with them by hand (tests/tools/RenderCompare.cpp) and for timing
 // it beside them (bench/README.md).
 //
-// Usage: render_page <resource-dir> <file.pdf> <page from 1> <dpi> <out.ppm> [--no-text]
+// Usage: render_page <resource-dir> <file.pdf> <page from 1> <dpi> <out.ppm> [--no-text] [--no-glyph-bitmaps]
+//        (pages FIRST-LAST into files whose name has %d for the page number)
 //        render_page make-paths <out.pdf> <count>
 // The second form writes a page of `count` path objects (strokes with caps,
 // joins and dashes, curves, fills by both rules, clips, constant alphas),
@@ -89,13 +90,16 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "make-paths")
         return MakePaths(argv[2], std::strtol(argv[3], nullptr, 10)) ? 0 : 1;
     if (argc < 6) {
-        std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page> <dpi> <out.ppm> [--no-text]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page|first-last> <dpi> <out.ppm|out%%d.ppm> [--no-text] "
+                     "[--no-glyph-bitmaps]\n", argv[0]);
         return 2;
     }
     DAL::Rendering::Renderer::Options options;
     for (int i = 6; i < argc; ++i)
         if (std::string(argv[i]) == "--no-text")
             options.m_RenderText = false;
+        else if (std::string(argv[i]) == "--no-glyph-bitmaps")
+            options.m_GlyphBitmaps = false;
     if (!DAL::Initialize({CEL::ToWStr(std::string(argv[1]))}, L"", nullptr, nullptr, DAL::ColorSpace::Gray18,
                          DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true)
              .empty())
@@ -105,15 +109,25 @@ int main(int argc, char** argv)
         DAL::Document::Ptr document(new DAL::Document(
             IO::Stream::Ptr(new IO::File(CEL::ToWStr(std::string(argv[2])), false, true)),
             COS::SecurityHandler::Ptr(), DAL::DocumentOptions(), nullptr));
-        const long page = std::strtol(argv[3], nullptr, 10);
+        // A page, or pages FIRST-LAST into files whose names replace %d by
+        // the page number.
+        char* end = nullptr;
+        const long first = std::strtol(argv[3], &end, 10);
+        const long last = end && *end == '-' ? std::strtol(end + 1, nullptr, 10) : first;
         const double dpi = std::strtod(argv[4], nullptr);
-        if (page < 1 || std::size_t(page) > document->GetCore()->PageList.size() || !(dpi > 0 && dpi <= 2400)) {
+        if (first < 1 || last < first || std::size_t(last) > document->GetCore()->PageList.size() ||
+            !(dpi > 0 && dpi <= 2400)) {
             std::fprintf(stderr, "no such page or resolution\n");
             status = 2;
-        } else {
+        }
+        for (long page = first; status == 0 && page <= last; ++page) {
             const DAL::Rendering::Testing::RgbImage image =
                 DAL::Rendering::Testing::RenderPage(document->GetCore(), std::size_t(page - 1), dpi, options);
-            if (!DAL::Rendering::Testing::WritePpm(argv[5], image))
+            std::string out = argv[5];
+            const std::size_t slot = out.find("%d");
+            if (slot != std::string::npos)
+                out.replace(slot, 2, std::to_string(page));
+            if (!DAL::Rendering::Testing::WritePpm(out, image))
                 status = 1;
         }
     } catch (const CEL::Errors& errors) {

@@ -264,6 +264,12 @@ void BasicFont::GetSystemFontMatch(std::string& name, std::wstring& path) const
 
 std::string BasicFont::GetCharName(const std::string&) const { PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION); }
 
+void BasicFont::GetVerticalOrigin(const std::string&, double& vx, double& vy) const
+{
+    vx = 0;
+    vy = 0;
+}
+
 boost::shared_ptr<const ADP::Content::Operators> BasicFont::GetCharProc(const std::string&) const
 {
     PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);

@@ -76,6 +76,10 @@ public:
     virtual std::string GetCharName(const std::string& codes) const;
     // Type 3 only; the base: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     virtual boost::shared_ptr<const ADP::Content::Operators> GetCharProc(const std::string& codes) const;
+    // Vertical writing: the position vector of the first code's glyph, in
+    // text space for a font size of 1 (the glyph is drawn moved by minus
+    // it). The base, and any font written horizontally: (0, 0).
+    virtual void GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const;
 
     // The use clock: adds 1 to the cache's counter and keeps the new value.
     void UpdateTimeStamp() const;

@@ -137,6 +137,33 @@ double FontType0::GetWidth(const std::string& codes) const
     return width / 1000.0;
 }
 
+void FontType0::GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const
+{
+    vx = 0;
+    vy = 0;
+    if (IsHorWriteMode())
+        return;
+    const PDL::CID cid = CIDOf(codes);
+    const ADP::Memory::AutoLockPtr pin(m_Descendant);
+    const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
+    for (const ADP::Dictionary_CID_Font::W2& range : descendant.w2) {
+        if (range.First <= cid && cid <= range.Last) {
+            vx = range.Vx / 1000.0;
+            vy = range.Vy / 1000.0;
+            return;
+        }
+    }
+    double width = descendant.DW;
+    for (const ADP::Dictionary_CID_Font::W& range : descendant.w) {
+        if (range.First <= cid && cid <= range.Last) {
+            width = range.Width;
+            break;
+        }
+    }
+    vx = width / 2000.0;
+    vy = descendant.DW2[0] / 1000.0;
+}
+
 bool FontType0::IsHorWriteMode() const
 {
     UpdateTimeStamp();

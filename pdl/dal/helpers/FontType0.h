@@ -30,6 +30,8 @@ public:
     // The width, or for vertical writing the vertical displacement.
     double GetWidth(const std::string& codes) const override;
     bool IsHorWriteMode() const override;
+    // /W2, else half the horizontal width and the first value of /DW2.
+    void GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const override;
     FreeType::Face::Ptr GetFace() const override;
     FreeType::GID GetGID(const std::string& codes) const override;
 

@@ -43,9 +43,7 @@ template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
 void Renderer::ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator& allocator,
                              SpanGenerator& generator)
 {
-    // Inside a glyph procedure that began with d1 the clip does not apply.
-    agg::scanline_storage_aa8* clip =
-        m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
+    agg::scanline_storage_aa8* clip = !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
     RenderSpansClipped(area, clip, base, allocator, generator);
 }
 

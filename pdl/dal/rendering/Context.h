@@ -9,11 +9,14 @@
 // with "PDL::ERR_PDF_STRUCTURE" (the depth) before anything changes, which
 // also ends content that draws itself.
 //
+// ActiveEntry: an object marked as running while its content runs.
+//
 // TargetGuard: the target fields a run switches to draw into an offscreen
 // buffer (colour space, alpha, stride, rows, knockout) come back on every
 // exit.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include <agg_trans_affine.h>
 
@@ -41,6 +44,19 @@ private:
     bool m_ClipPending;
     std::size_t m_SavedFloor;
     std::size_t m_IgnoredSaves;
+};
+
+// Marks an object (a form, a Type 3 font) as running for the life of the
+// scope, so that none enters itself.
+class ActiveEntry {
+public:
+    ActiveEntry(std::vector<const void*>& active, const void* entry) : m_Active(active) { m_Active.push_back(entry); }
+    ~ActiveEntry() { m_Active.pop_back(); }
+    ActiveEntry(const ActiveEntry&) = delete;
+    ActiveEntry& operator=(const ActiveEntry&) = delete;
+
+private:
+    std::vector<const void*>& m_Active;
 };
 
 class TargetGuard {

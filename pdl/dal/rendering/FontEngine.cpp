@@ -97,6 +97,18 @@ int CubicTo(const FT_Vector* control1, const FT_Vector* control2, const FT_Vecto
     return 0;
 }
 
+// The em size a face was set to, in pixels, along x or y: its scale of
+// font units, or its whole pixels for a face without them.
+double PixelSize(FT_Face face, bool y)
+{
+    if (!face || !face->size)
+        return 0;
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    if (face->units_per_EM == 0)
+        return y ? metrics.y_ppem : metrics.x_ppem;
+    return double(y ? metrics.y_scale : metrics.x_scale) * face->units_per_EM / (65536.0 * 64.0);
+}
+
 // The coordinate of a serialised value, in pixels.
 double Coordinate(agg::int32 stored)
 {
@@ -170,15 +182,25 @@ void font_engine_freetype_base_pdl::update_char_size()
 {
     if (!m_face)
         return;
-    // Sizes are whole pixels; a stored value that is negative as an int
-    // (a negative size) asks FreeType for nothing.
-    const FT_UInt w = FT_UInt(int(m_width) < 0 ? 0 : m_width >> 6);
-    const FT_UInt h = FT_UInt(int(m_height) < 0 ? 0 : m_height >> 6);
-    if (m_resolution)
-        m_last_error = FT_Set_Char_Size(m_face, FT_F26Dot6(m_width), FT_F26Dot6(m_height), FT_UInt(m_resolution),
-                                        FT_UInt(m_resolution));
-    else
-        m_last_error = FT_Set_Pixel_Sizes(m_face, w, h);
+    // The size is kept in 26.6 as asked, not cut to whole pixels, so that
+    // glyphs come at their exact size; below one pixel per em FreeType is
+    // given one pixel (it refuses less), and pixel_width and pixel_height
+    // tell the size it took. A stored value that is negative as an int (a
+    // negative size) counts as nothing.
+    const FT_F26Dot6 w = int(m_width) < 64 ? 64 : FT_F26Dot6(m_width);
+    const FT_F26Dot6 h = int(m_height) < 64 ? 64 : FT_F26Dot6(m_height);
+    const FT_UInt resolution = FT_UInt(m_resolution ? m_resolution : 72);
+    m_last_error = FT_Set_Char_Size(m_face, w, h, resolution, resolution);
+}
+
+double font_engine_freetype_base_pdl::pixel_width() const
+{
+    return PixelSize(m_face, false);
+}
+
+double font_engine_freetype_base_pdl::pixel_height() const
+{
+    return PixelSize(m_face, true);
 }
 
 void font_engine_freetype_base_pdl::update_signature()

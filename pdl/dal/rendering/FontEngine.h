@@ -42,8 +42,8 @@ public:
     // Adopts the face (not owned); the same face again changes nothing.
     // Always true.
     bool load_font(FT_FaceRec_* face);
-    // Store int(size × 64); with a face, also set FreeType's pixel size
-    // (whole pixels) and update the signature. False without a face.
+    // Store int(size × 64); with a face, also set FreeType's size in 26.6
+    // (at least one pixel) and update the signature. False without a face.
     bool height(double h);
     bool width(double w);
     void flip_y(bool flip);
@@ -68,6 +68,9 @@ public:
     double advance_x() const { return m_advance_x; }
     double advance_y() const { return m_advance_y; }
     unsigned height26p6() const { return m_height; }
+    // The em size FreeType took, in pixels (0 without a face).
+    double pixel_width() const;
+    double pixel_height() const;
     unsigned width26p6() const { return m_width; }
     FT_FaceRec_* face() const { return m_face; }
 

@@ -21,6 +21,8 @@
 #include <agg_color_rgba.h>
 #include <agg_rendering_buffer.h>
 
+#include "pdl/dal/rendering/SpanRecord.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace AGG {
@@ -232,13 +234,21 @@ public:
     unsigned height() const { return m_pixf->height(); }
     color_type pixel(int x, int y) const { return m_pixf->pixel(x, y); }
 
+    // While a record is given, spans go there, before the mask, instead of
+    // being drawn.
+    void record_into(span_record<color_type>* record) { m_record = record; }
+
     void blend_pixel(int x, int y, const color_type& c, cover_type cover)
     {
+        if (m_record)
+            return m_record->add_pixel(x, y, c, cover);
         m_pixf->blend_pixel(x, y, c, m_mask->combine_pixel(x, y, cover));
     }
 
-    void blend_hline(int x, int y, unsigned len, const color_type& c, cover_type)
+    void blend_hline(int x, int y, unsigned len, const color_type& c, cover_type cover)
     {
+        if (m_record)
+            return m_record->add_hline(x, y, len, c, cover);
         realloc_span(len);
         m_mask->fill_hspan(x, y, &m_span[0], int(len));
         m_pixf->blend_solid_hspan(x, y, len, c, &m_span[0]);
@@ -246,6 +256,8 @@ public:
 
     void blend_solid_hspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)
     {
+        if (m_record)
+            return m_record->add_solid_hspan(x, y, len, c, covers);
         realloc_span(len);
         std::memcpy(&m_span[0], covers, len);
         m_mask->combine_hspan(x, y, &m_span[0], int(len));
@@ -254,6 +266,8 @@ public:
 
     void blend_solid_vspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)
     {
+        if (m_record)
+            return m_record->add_solid_vspan(x, y, len, c, covers);
         realloc_span(len);
         std::memcpy(&m_span[0], covers, len);
         m_mask->combine_vspan(x, y, &m_span[0], int(len));
@@ -265,6 +279,8 @@ public:
     void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const cover_type* covers,
                            cover_type cover = agg::cover_full)
     {
+        if (m_record)
+            return m_record->add_color_hspan(x, y, len, colors, covers, cover);
         realloc_span(len);
         if (covers) {
             std::memcpy(&m_span[0], covers, len);
@@ -291,6 +307,7 @@ private:
     pixfmt_type* m_pixf;
     const amask_type* m_mask;
     agg::pod_array<cover_type> m_span;
+    span_record<color_type>* m_record = nullptr;
 };
 
 } // namespace AGG

@@ -62,8 +62,7 @@ Pipelines::Pipelines(std::uint8_t* buffer, std::uint32_t width, std::uint32_t he
     : m_Width(width), m_Height(height), m_TargetRows(buffer, width, height, stride),
       m_ClipMask(m_ClipMaskRows),
       m_Gray(m_TargetRows, m_ClipMask), m_GrayA(m_TargetRows, m_ClipMask), m_RGB(m_TargetRows, m_ClipMask),
-      m_RGBA(m_TargetRows, m_ClipMask), m_CMYK(m_TargetRows, m_ClipMask), m_CMYKA(m_TargetRows, m_ClipMask),
-      m_FontCache(m_FontEngine, 32)
+      m_RGBA(m_TargetRows, m_ClipMask), m_CMYK(m_TargetRows, m_ClipMask), m_CMYKA(m_TargetRows, m_ClipMask)
 {
 }
 
@@ -240,6 +239,10 @@ void Renderer::ResetRunState()
     m_Nesting = 0;
     m_NestedRuns = 0;
     m_ActiveForms.clear();
+    m_ActiveType3Fonts.clear();
+    m_Model = {};
+    m_ModelCore = nullptr;
+    m_OuterMasks.clear();
     m_IgnoredSaves = 0;
     m_StackWarned = false;
     m_Path.remove_all();

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -29,6 +30,8 @@
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
+
+struct FT_FaceRec_;
 
 namespace agg {
 template <class Conv>
@@ -62,8 +65,15 @@ class Operators;
 namespace DAL {
 
 class Core;
+namespace Helpers {
+class BasicFont;
+}
 
 namespace Rendering {
+
+// Thrown by drawing that a pattern cell being recorded cannot hold.
+struct TileNotRecordable {
+};
 
 // A path of double vertices with AGG's commands: move-to, line-to and
 // end-of-polygon (curves are flattened when they are added).
@@ -74,6 +84,8 @@ typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> >
 
 struct ImageStore;
 struct Pipelines;
+struct GlyphBitmap;
+struct GlyphOutline;
 class Context;
 class OptionalContent;
 class TargetGuard;
@@ -245,6 +257,18 @@ public:
     bool IsPathOpen() const { return m_PathOpen; }
     std::uint16_t GetCompatDepth() const { return m_CompatDepth; }
 
+    // Glyphs drawn since the renderer was built, by the way they were drawn.
+    struct TextCounts {
+        std::size_t bitmaps = 0;
+        std::size_t outlines = 0;
+        std::size_t type3 = 0;
+    };
+    const TextCounts& GetTextCounts() const { return m_TextCounts; }
+    // The glyph cache (on by default) changes no pixel; off, every glyph is
+    // made anew. Glyphs made so far, for tests of the cache.
+    void SetGlyphCacheEnabled(bool enabled);
+    std::size_t GetGlyphsMade() const;
+
     // Most saved states; a q beyond is ignored with a warning.
     static const std::size_t kMaxSavedStates = 4096;
     // Most nested runs (forms, pattern cells, glyph procedures, soft masks)
@@ -357,8 +381,39 @@ private:
                             bool standardFontFallback);
     void ProcessOperator_TJ(const Options& options, Core& core, const ResourcesPtr& resources,
                             const ADP::Content::Operator& op, bool suppressed);
-    // The graphics state's font changed (Tf, gs, Q): cached glyphs go.
+    // The graphics state's font changed (Tf, gs, Q). Glyphs stay cached:
+    // they are kept by font.
     void OnFontChanged();
+    // One string of a TJ: its codes shown and the text matrix advanced.
+    void ShowString(const Options& options, Core& core, const ResourcesPtr& resources, Helpers::BasicFont& model,
+                    bool horizontal, const std::string& codes, bool suppressed);
+    // Glyph space (text space for fonts with a face) to user space:
+    // `fontMatrix` × the text-space matrix × the text matrix.
+    agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix, bool horizontal) const;
+    void MoveText(double distance, bool horizontal);
+    // A Type 3 glyph: its procedure run in a context of its own under `glyph`.
+    void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
+                        Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
+    // A glyph of `face` (set to `size26`) from its coverage bitmap.
+    void DrawBitmapGlyph(FT_FaceRec_* face, unsigned gid, std::int32_t size26, const agg::trans_affine& glyph);
+    // A coverage bitmap in the fill colour (and alpha), placed by
+    // `glyphMatrix` (engine pixels, y up, to user space), through the clip.
+    void DrawGlyph(const GlyphBitmap& glyph, const agg::trans_affine& glyphMatrix);
+    // The same for a bitmap made at the glyph's sub-pixel position, whose
+    // origin falls on device pixel corner (x, y).
+    void DrawGlyphAt(const GlyphBitmap& glyph, int x, int y);
+    // Whether the clip path is one rectangle that covers the device
+    // rectangle (x1, y1)-(x2, y2) whole.
+    bool InsideRectangularClip(double x1, double y1, double x2, double y2) const;
+    // The colour bytes of glyph bitmaps (components × 255, cut) and the
+    // fill alpha byte (last).
+    void GlyphPaint(std::uint8_t bytes[5]) const;
+    // A flattened outline taken by `glyphMatrix` into m_Path.
+    void AppendGlyphOutline(const GlyphOutline& outline, const agg::trans_affine& glyphMatrix);
+    // While a Type 3 glyph runs in a clipping mode: what a painting operator
+    // of its procedure paints goes into the text clip.
+    class GlyphClipMonitor;
+    void CollectGlyphClip(const ADP::Content::Operator& op, const agg::trans_affine& toTextUser);
 
     // --- XObjects (RendererXObjects.cpp), images (RendererImages.cpp) and
     // stencil masks (RendererImageMasks.cpp) ---
@@ -406,6 +461,9 @@ private:
     // Whether the stream the mask of `image` is made from holds enough data
     // (a warning when not).
     bool MaskDataUsable(const ADP::Stream_XObject_Image& image) const;
+    // Content stream bytes as operators; past damage, those before it (with
+    // a warning), unless there are none.
+    static boost::shared_ptr<const ADP::Content::Operators> ParseContent(Core& core, const std::string& data);
     // The parsed content of a form, kept for the renderer's life.
     boost::shared_ptr<const ADP::Content::Operators>
     FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
@@ -429,9 +487,13 @@ private:
                      ADP::Memory::SwapablePtr<ADP::Shading> shading, Rasterizer& area, BaseRenderer target);
     void StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,
                                       bool nonZero);
-    // The area a tiling pattern paints, kept for its cells (SetRasterizer's
-    // road for a tiling pattern outside a pattern cell).
-    void KeepPatternArea(VertexSource& source);
+    // The area a tiling pattern paints (the rasterizer, with the painting
+    // rule), rendered into the clip mask for its cells; inside a cell the
+    // outer pattern's area is kept and the new one limited by it.
+    void KeepPatternArea(Rasterizer& rasterizer);
+    // The parsed content of a pattern cell, kept for the renderer's life.
+    boost::shared_ptr<const ADP::Content::Operators>
+    PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern);
 
     // --- Transparency (RendererTransparency.cpp, RendererSoftMask.cpp) ---
     // A solid paint under a blend mode other than Normal or a soft mask;
@@ -530,6 +592,24 @@ private:
     // Parsed form contents by form object.
     struct FormEntry;
     std::list<FormEntry> m_Forms;
+    // Parsed pattern cells by pattern object.
+    struct PatternEntry;
+    std::list<PatternEntry> m_Patterns;
+    // The pixel bounds (x1, y1, x2, y2, inclusive) of the area KeepPatternArea
+    // kept last; x1 > x2 when it covers no pixel.
+    int m_PatternArea[4] = {0, 0, -1, -1};
+    // The clip masks of the tiling patterns whose cells are being drawn,
+    // outermost first (a pattern painted inside a cell restores its outer one).
+    std::vector<std::vector<std::uint8_t> > m_OuterMasks;
+    // A pattern cell is being recorded (drawn once, repeated): drawing that
+    // cannot be repeated so throws TileNotRecordable, and the cell is run.
+    bool m_RecordingTile = false;
+    // The font model of the last TJ, with its font and document.
+    std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > m_Model;
+    const Core* m_ModelCore = nullptr;
+    // The Type 3 fonts whose glyph procedures run now: none enters itself.
+    std::vector<const void*> m_ActiveType3Fonts;
+    TextCounts m_TextCounts;
     // The forms running now (their records), so that none enters itself.
     std::vector<const void*> m_ActiveForms;
     // Forms run since the run began, bounded by kMaxNestedRuns.

@@ -209,14 +209,14 @@ void Renderer::SetColor(Core& core, const ResourcesPtr& resources, const std::ve
             shading = foundShading->second;
             tiling = ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>();
         }
-        // An uncoloured pattern takes its colour from the operands.
+        // An uncoloured pattern takes its colour from the operands: the
+        // side's colour, kept by the graphics state like any other.
         if (!components.empty() && !tiling.IsEmpty() && !space->Underlying.IsEmpty()) {
             std::vector<double> converted;
             core.Colors.ConvertColor(space->Underlying, components, m_TargetColorSpace, converted,
                                      m_State.m_UndercolorRemoval, m_State.m_BlackGeneration);
             ++m_ColorConversions;
-            m_PatternStrokeColor = converted;
-            m_PatternFillColor = converted;
+            (stroke ? m_State.m_StrokeColor : m_State.m_FillColor) = converted;
         }
         return;
     }

@@ -183,13 +183,11 @@ void Renderer::ClipPathF(const Options& options, PathStorage& path, Rasterizer& 
 void Renderer::SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& tiling,
                              const ColorSpacePtr& colorSpace, VertexSource& source)
 {
-    if (tiling.IsEmpty() || m_InPatternCell || !IsPattern(colorSpace)) {
-        VertexSourceRef ref(source);
-        rasterizer.add_path(ref, 0);
-        return;
-    }
+    VertexSourceRef ref(source);
+    rasterizer.add_path(ref, 0);
     // A tiling pattern keeps the area for its cells (pattern paint).
-    KeepPatternArea(source);
+    if (!tiling.IsEmpty() && IsPattern(colorSpace))
+        KeepPatternArea(rasterizer);
 }
 
 void Renderer::RenderSolid(Rasterizer& rasterizer, bool stroke)

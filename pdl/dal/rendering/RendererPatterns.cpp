@@ -1,26 +1,468 @@
-// Tiling patterns as paint. Nothing is drawn yet; the pattern paint goes
-// here: KeepPatternArea renders the painted area's coverage into the clip
-// mask (Pipelines::ClipMask, setting Pipelines::m_MaskInUse so that drawing
-// goes through the mask) and the range of cells into m_TileRange; DrawPatternType1 runs the
-// cell content once per cell through a Context, with m_InPatternCell set.
-#include "pdl/dal/rendering/Renderer.h"
+// Tiling patterns as paint.
+//
+// A fill or stroke in a tiling pattern goes in two steps. KeepPatternArea
+// renders the painted area's anti-aliased coverage (already limited by the
+// clip path) into the clip mask, through which every pixel format blends,
+// and keeps its pixel bounds. DrawPatternType1 then runs the pattern's cell
+// once for every cell position that can reach those bounds, straight into
+// the target through the mask. The cells run in one context (the state,
+// flags and text matrices come back after them), each from the same start
+// state: line width 1, black (or the uncoloured pattern's colour, which the
+// cell cannot change), no clip but the cell's BBox; the mask carries the
+// area and the clip path. Cell positions are counted in 64 bits and bounded.
+//
+// A pattern painted inside a cell limits its area by the outer area, keeps
+// the outer mask and gives it back afterwards, so that the outer cells that
+// follow stay masked by their own area.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include <agg_pixfmt_gray.h>
+#include <agg_renderer_base.h>
+#include <agg_renderer_scanline.h>
+#include <agg_scanline_p.h>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Dictionary_Pattern_Type2.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_Pattern_Type1.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Context.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Rendering {
 
-void Renderer::KeepPatternArea(VertexSource&)
+namespace {
+
+// Parsed pattern cells kept by a renderer.
+const std::size_t kMaxPatternCache = 64;
+// Most cell positions of one paint; a paint that would need more draws
+// nothing, with a warning.
+const double kMaxCells = 1 << 20;
+// Most patterns painted inside one another's cells (each keeps a copy of
+// the clip mask).
+const std::size_t kMaxPatternNesting = 4;
+// Cells are recorded only for a paint of this many cells at least, at most
+// this many sub-pixel positions a paint, each of at most this many bytes.
+const double kMinTiledCells = 4;
+const std::size_t kMaxTilePhases = 16;
+const std::size_t kMaxTileBytes = 8u << 20;
+
+void Warn(ErrorCode code, double value)
 {
+    COS::ReportWarning(
+        CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(code)), __PRETTY_FUNCTION__, __LINE__, value));
 }
 
-void Renderer::DrawPatternType1(const Options&, Core&, const ResourcesPtr&,
-                                const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>&, const ColorSpacePtr&)
+// Puts back, on every way out of a pattern paint, what the cells may change
+// outside the graphics state: the clip mask (refilled, or the outer
+// pattern's), the cell switches, the current path and the text clip.
+class PatternPaintScope {
+public:
+    PatternPaintScope(Renderer& renderer, Pipelines& pipes, bool& inCell, bool& uncoloured, bool& colorLocked,
+                      PathStorage& path, PathStorage& textClip, std::vector<std::vector<std::uint8_t> >& outerMasks,
+                      std::vector<std::uint8_t>& patternImage)
+        : m_Pipes(pipes), m_InCell(inCell), m_Uncoloured(uncoloured), m_ColorLocked(colorLocked), m_Path(path),
+          m_TextClip(textClip), m_OuterMasks(outerMasks), m_PatternImage(patternImage), m_WasInCell(inCell),
+          m_WasUncoloured(uncoloured), m_WasColorLocked(colorLocked), m_SavedPath(path), m_SavedTextClip(textClip)
+    {
+    }
+    ~PatternPaintScope()
+    {
+        std::vector<std::uint8_t>& mask = m_Pipes.ClipMask();
+        if (m_WasInCell && !m_OuterMasks.empty()) {
+            mask.swap(m_OuterMasks.back());
+            m_OuterMasks.pop_back();
+            m_Pipes.m_ClipMaskRows.attach(mask.data(), m_Pipes.m_Width, m_Pipes.m_Height, int(m_Pipes.m_Width));
+        } else {
+            std::memset(mask.data(), 255, mask.size());
+            m_Pipes.m_MaskInUse = false;
+            std::vector<std::uint8_t>().swap(m_PatternImage);
+        }
+        m_InCell = m_WasInCell;
+        m_Uncoloured = m_WasUncoloured;
+        m_ColorLocked = m_WasColorLocked;
+        m_Path = m_SavedPath;
+        m_TextClip = m_SavedTextClip;
+    }
+    PatternPaintScope(const PatternPaintScope&) = delete;
+    PatternPaintScope& operator=(const PatternPaintScope&) = delete;
+
+private:
+    Pipelines& m_Pipes;
+    bool& m_InCell;
+    bool& m_Uncoloured;
+    bool& m_ColorLocked;
+    PathStorage& m_Path;
+    PathStorage& m_TextClip;
+    std::vector<std::vector<std::uint8_t> >& m_OuterMasks;
+    std::vector<std::uint8_t>& m_PatternImage;
+    bool m_WasInCell;
+    bool m_WasUncoloured;
+    bool m_WasColorLocked;
+    PathStorage m_SavedPath;
+    PathStorage m_SavedTextClip;
+};
+
+// Black in a colour model of `channels` components (CMYK black is K).
+std::vector<double> Black(std::size_t channels)
 {
+    std::vector<double> black(channels, 0.0);
+    if (channels == 4)
+        black[3] = 1.0;
+    return black;
 }
 
-void Renderer::StrokeAndFillPathWithPattern(const Options&, Core&, const ResourcesPtr&, bool)
+// A cell recorded once, for the pixel format in use.
+struct Tile {
+    long long x = 0;
+    long long y = 0;
+    std::unique_ptr<AGG::span_record<agg::gray8> > gray;
+    std::unique_ptr<AGG::span_record<agg::rgba8> > rgba;
+    std::unique_ptr<AGG::span_record<AGG::cmyka8> > cmyka;
+
+    template <class PixFmt>
+    AGG::span_record<agg::gray8>& Record(AGG::pixfmt_amask_adaptor<PixFmt, AGG::clip_mask>&,
+                                         typename std::enable_if<std::is_same<typename PixFmt::color_type,
+                                                                              agg::gray8>::value>::type* = nullptr)
+    {
+        return Get(gray);
+    }
+    template <class PixFmt>
+    AGG::span_record<agg::rgba8>& Record(AGG::pixfmt_amask_adaptor<PixFmt, AGG::clip_mask>&,
+                                         typename std::enable_if<std::is_same<typename PixFmt::color_type,
+                                                                              agg::rgba8>::value>::type* = nullptr)
+    {
+        return Get(rgba);
+    }
+    template <class PixFmt>
+    AGG::span_record<AGG::cmyka8>& Record(AGG::pixfmt_amask_adaptor<PixFmt, AGG::clip_mask>&,
+                                          typename std::enable_if<std::is_same<typename PixFmt::color_type,
+                                                                               AGG::cmyka8>::value>::type* = nullptr)
+    {
+        return Get(cmyka);
+    }
+
+private:
+    template <class Color>
+    static AGG::span_record<Color>& Get(std::unique_ptr<AGG::span_record<Color> >& record)
+    {
+        if (!record)
+            record.reset(new AGG::span_record<Color>(kMaxTileBytes));
+        return *record;
+    }
+};
+
+typedef std::map<std::pair<int, int>, Tile> TileSet;
+
+// Spans go to the record, and the renderer knows it is recording, for the
+// life of the scope.
+template <class Masked, class Record>
+class RecordingScope {
+public:
+    RecordingScope(Masked& masked, Record& record, bool& recording) : m_Masked(masked), m_Recording(recording)
+    {
+        m_Masked.record_into(&record);
+        m_Recording = true;
+    }
+    ~RecordingScope()
+    {
+        m_Masked.record_into(nullptr);
+        m_Recording = false;
+    }
+
+private:
+    Masked& m_Masked;
+    bool& m_Recording;
+};
+
+// Whether a cell's content only draws paths and text in colours, so that it
+// can be recorded: no graphics state dictionaries, XObjects, shadings,
+// inline images or pattern colour spaces.
+bool OnlyDraws(const ADP::Content::Operators& operators, const Renderer::ResourcesPtr& resources)
 {
+    using ADP::Content::OperatorType;
+    for (const ADP::Content::Operator* op : operators) {
+        if (!op)
+            return false;
+        std::string space;
+        switch (op->Type) {
+        case OperatorType::gs:
+        case OperatorType::Do:
+        case OperatorType::sh:
+        case OperatorType::BI_ID_EI:
+            return false;
+        case OperatorType::CS:
+            space = static_cast<const ADP::Content::Operator_CS&>(*op).ColorSpaceName;
+            break;
+        case OperatorType::cs:
+            space = static_cast<const ADP::Content::Operator_cs&>(*op).ColorSpaceName;
+            break;
+        default:
+            continue;
+        }
+        if (space == "Pattern")
+            return false;
+        if (!resources.IsEmpty()) {
+            const auto& spaces = resources->ColorSpace.Entries;
+            const auto found = spaces.find(space);
+            if (found != spaces.end() &&
+                (found->second.IsEmpty() || found->second->Family == ADP::ColorSpace::Type::Pattern))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void Renderer::KeepPatternArea(Rasterizer& rasterizer)
+{
+    Pipelines& pipes = *m_Pipes;
+    if (m_RecordingTile)
+        throw TileNotRecordable();
+    std::vector<std::uint8_t>& mask = pipes.ClipMask();
+    if (m_InPatternCell) {
+        if (m_OuterMasks.size() >= kMaxPatternNesting)
+            PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, static_cast<unsigned long long>(m_OuterMasks.size() + 1));
+        m_OuterMasks.push_back(mask);
+    }
+    std::memset(mask.data(), 0, mask.size());
+    agg::pixfmt_gray8 coverage(pipes.m_ClipMaskRows);
+    agg::renderer_base<agg::pixfmt_gray8> base(coverage);
+    agg::scanline_p8 scanline;
+    agg::render_scanlines_aa_solid(rasterizer, scanline, base, agg::gray8(255, 255));
+    pipes.m_MaskInUse = true;
+    if (rasterizer.min_x() <= rasterizer.max_x() && rasterizer.min_y() <= rasterizer.max_y()) {
+        m_PatternArea[0] = std::max(rasterizer.min_x(), 0);
+        m_PatternArea[1] = std::max(rasterizer.min_y(), 0);
+        m_PatternArea[2] = std::min(rasterizer.max_x(), int(pipes.m_Width) - 1);
+        m_PatternArea[3] = std::min(rasterizer.max_y(), int(pipes.m_Height) - 1);
+    } else {
+        m_PatternArea[0] = m_PatternArea[1] = 0;
+        m_PatternArea[2] = m_PatternArea[3] = -1;
+    }
+    // Inside a cell the new area shows only where the outer one does.
+    if (m_InPatternCell) {
+        const std::vector<std::uint8_t>& outer = m_OuterMasks.back();
+        for (std::size_t i = 0; i < mask.size(); ++i)
+            mask[i] = std::uint8_t((unsigned(mask[i]) * outer[i] + 255) >> 8);
+    }
+}
+
+boost::shared_ptr<const ADP::Content::Operators>
+Renderer::PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern)
+{
+    for (const PatternEntry& entry : m_Patterns)
+        if (entry.m_Pattern.GetRef() == pattern.GetRef())
+            return entry.m_Operators;
+    boost::shared_ptr<const ADP::Content::Operators> operators;
+    {
+        const ADP::Memory::AutoLockPtr pin(pattern);
+        operators = ParseContent(core, pattern->m_Data.Get());
+    }
+    if (m_Patterns.size() >= kMaxPatternCache)
+        m_Patterns.pop_front();
+    m_Patterns.push_back(PatternEntry{pattern, operators});
+    return operators;
+}
+
+void Renderer::DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
+                                const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
+                                const ColorSpacePtr& colorSpace)
+{
+    Pipelines& pipes = *m_Pipes;
+    const bool stroke = &colorSpace == &m_State.m_StrokeColorSpace;
+    const PatternPaintScope scope(*this, pipes, m_InPatternCell, m_UncolouredPattern, m_ColorOpsIgnored, m_Path,
+                                  m_TextClipPath, m_OuterMasks, m_PatternImage);
+    const int ax1 = m_PatternArea[0], ay1 = m_PatternArea[1], ax2 = m_PatternArea[2], ay2 = m_PatternArea[3];
+    if (ax1 > ax2 || ay1 > ay2)
+        return;
+
+    // Pattern space to device pixels, and back.
+    const std::array<double, 6>& m = pattern->Matrix;
+    agg::trans_affine toDevice(m[0], m[1], m[2], m[3], m[4], m[5]);
+    toDevice.multiply(m_BaseMatrix);
+    agg::trans_affine toPattern = toDevice;
+    const double determinant = toDevice.determinant();
+    if (!(std::fabs(determinant) > 1e-12) || !std::isfinite(determinant))
+        return;
+    toPattern.invert();
+    const std::array<double, 4>& box = pattern->BBox;
+    const double bx1 = std::min(box[0], box[2]), bx2 = std::max(box[0], box[2]);
+    const double by1 = std::min(box[1], box[3]), by2 = std::max(box[1], box[3]);
+    if (!(bx1 < bx2 && by1 < by2))
+        return;
+    // A negative step tiles the same lattice as its magnitude; a step of 0
+    // leaves one cell along its axis.
+    const double xStep = std::fabs(pattern->XStep), yStep = std::fabs(pattern->YStep);
+
+    // The area's corners in pattern space, and the cells whose BBox reaches them.
+    double px1 = 1e300, py1 = 1e300, px2 = -1e300, py2 = -1e300;
+    const double corners[4][2] = {{double(ax1), double(ay1)},
+                                  {double(ax2) + 1, double(ay1)},
+                                  {double(ax1), double(ay2) + 1},
+                                  {double(ax2) + 1, double(ay2) + 1}};
+    for (const auto& corner : corners) {
+        double x = corner[0], y = corner[1];
+        toPattern.transform(&x, &y);
+        px1 = std::min(px1, x);
+        py1 = std::min(py1, y);
+        px2 = std::max(px2, x);
+        py2 = std::max(py2, y);
+    }
+    const double i0 = xStep > 0 ? std::floor((px1 - bx2) / xStep) : 0;
+    const double i1 = xStep > 0 ? std::ceil((px2 - bx1) / xStep) : 0;
+    const double j0 = yStep > 0 ? std::floor((py1 - by2) / yStep) : 0;
+    const double j1 = yStep > 0 ? std::ceil((py2 - by1) / yStep) : 0;
+    if (!std::isfinite(i0) || !std::isfinite(i1) || !std::isfinite(j0) || !std::isfinite(j1) || i0 > i1 || j0 > j1)
+        return;
+    const double cells = (i1 - i0 + 1) * (j1 - j0 + 1);
+    if (!(cells <= kMaxCells)) {
+        Warn(ERR_NOT_ENOUGH_RESOURCES, cells);
+        return;
+    }
+
+    const boost::shared_ptr<const ADP::Content::Operators> operators = PatternOperators(core, pattern);
+    const ResourcesPtr cellResources = pattern->Resources.IsEmpty() ? resources : ResourcesPtr(pattern->Resources);
+    const ColorModel model = GetColorModel(m_TargetColorSpace);
+    const std::size_t channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
+    const bool uncoloured = pattern->PaintType == ADP::Stream_Pattern_Type1::Painting::uncolored;
+    std::vector<double> paint = stroke ? m_State.m_StrokeColor : m_State.m_FillColor;
+    if (paint.size() != channels)
+        paint = Black(channels);
+    ColorSpacePtr cellSpace = uncoloured && !colorSpace.IsEmpty() ? colorSpace->Underlying : ColorSpacePtr();
+    if (cellSpace.IsEmpty())
+        cellSpace = ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::Type::DeviceGray));
+
+    const Context context(*this);
+    m_InPatternCell = true;
+    // The state every cell starts from.
+    GraphicsState start = m_State;
+    start.m_LineWidth = 1.0;
+    start.m_FillColorSpace = start.m_StrokeColorSpace = cellSpace;
+    start.m_FillTilingPattern = start.m_StrokeTilingPattern = ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>();
+    start.m_FillShadingPattern = start.m_StrokeShadingPattern =
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>();
+    if (uncoloured) {
+        // The cell paints in the colour given with the pattern, whatever it sets.
+        m_UncolouredPattern = true;
+        m_ColorOpsIgnored = true;
+        m_PatternFillColor = m_PatternStrokeColor = paint;
+        start.m_FillColor = start.m_StrokeColor = paint;
+    } else {
+        start.m_FillColor = start.m_StrokeColor = Black(channels);
+    }
+    m_FillColorKey = m_StrokeColorKey = FamilyKey(cellSpace);
+    // The BBox of cell (0, 0) in device pixels, moved for each cell.
+    double quad[4][2] = {{bx1, by1}, {bx2, by1}, {bx2, by2}, {bx1, by2}};
+    double qx1 = 1e300, qy1 = 1e300, qx2 = -1e300, qy2 = -1e300;
+    for (auto& corner : quad) {
+        toDevice.transform(&corner[0], &corner[1]);
+        qx1 = std::min(qx1, corner[0]);
+        qy1 = std::min(qy1, corner[1]);
+        qx2 = std::max(qx2, corner[0]);
+        qy2 = std::max(qy2, corner[1]);
+    }
+    start.m_HasClip = true;
+
+    const std::size_t floor = m_SavedStatesBase;
+    auto runCell = [&](double i, double j, double dx, double dy) {
+        while (m_SavedStates.size() > floor)
+            m_SavedStates.pop_back();
+        m_State = start;
+        m_State.m_CTM = agg::trans_affine_translation(i * xStep, j * yStep);
+        m_State.m_CTM.multiply(toDevice);
+        // Patterns used inside the cell are placed in its space.
+        m_BaseMatrix = m_State.m_CTM;
+        PathStorage& clip = m_State.m_ClipPath;
+        clip.remove_all();
+        clip.move_to(ClampDeviceCoordinate(quad[0][0] + dx), ClampDeviceCoordinate(quad[0][1] + dy));
+        for (int k = 1; k < 4; ++k)
+            clip.line_to(ClampDeviceCoordinate(quad[k][0] + dx), ClampDeviceCoordinate(quad[k][1] + dy));
+        clip.end_poly(agg::path_flags_close);
+        m_State.m_ClipVersion = ++m_ClipVersions;
+        m_InTextObject = m_PathOpen = m_ClipPending = false;
+        ProcessOperators(options, core, cellResources, *operators, nullptr, nullptr);
+    };
+
+    // Cells that only draw are drawn once per sub-pixel position of their
+    // origin (in 1/256 pixel, as the rasterisers place them) and repeated.
+    TileSet tiles;
+    bool tiling = cells >= kMinTiledCells && m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData &&
+                  OnlyDraws(*operators, cellResources);
+    const double areaX1 = std::max(0.0, std::ceil(m_DeviceArea[0])) + 1;
+    const double areaY1 = std::max(0.0, std::ceil(m_DeviceArea[1])) + 1;
+    const double areaX2 = std::min(double(pipes.m_Width), std::floor(m_DeviceArea[2])) - 1;
+    const double areaY2 = std::min(double(pipes.m_Height), std::floor(m_DeviceArea[3])) - 1;
+    for (double j = j0; j <= j1; ++j) {
+        for (double i = i0; i <= i1; ++i) {
+            // The cell's offset in device pixels.
+            double dx = i * xStep, dy = j * yStep;
+            toDevice.transform_2x2(&dx, &dy);
+            if (qx2 + dx < ax1 || qx1 + dx > ax2 + 1 || qy2 + dy < ay1 || qy1 + dy > ay2 + 1)
+                continue;
+            if (!tiling) {
+                runCell(i, j, dx, dy);
+                continue;
+            }
+            double ox = i * xStep, oy = j * yStep;
+            toDevice.transform(&ox, &oy);
+            const long long qx = std::llround(ox * 256), qy = std::llround(oy * 256);
+            const std::pair<int, int> phase(int(qx & 255), int(qy & 255));
+            auto tile = tiles.find(phase);
+            if (tile == tiles.end() && tiles.size() < kMaxTilePhases && qx1 + dx >= areaX1 && qx2 + dx <= areaX2 &&
+                qy1 + dy >= areaY1 && qy2 + dy <= areaY2) {
+                // Recorded at this cell, which lies inside the area drawn.
+                Tile made;
+                made.x = qx >> 8;
+                made.y = qy >> 8;
+                try {
+                    pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+                        auto& record = made.Record(pipeline.m_Masked);
+                        const RecordingScope recording(pipeline.m_Masked, record, m_RecordingTile);
+                        runCell(i, j, dx, dy);
+                    });
+                    tile = tiles.emplace(phase, std::move(made)).first;
+                } catch (const TileNotRecordable&) {
+                    tiling = false;
+                } catch (const AGG::span_record_full&) {
+                    tiling = false;
+                }
+            }
+            if (tile == tiles.end()) {
+                runCell(i, j, dx, dy);
+                continue;
+            }
+            const int offsetX = int((qx >> 8) - tile->second.x), offsetY = int((qy >> 8) - tile->second.y);
+            pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+                tile->second.Record(pipeline.m_Masked).replay(pipeline.m_Base, offsetX, offsetY);
+            });
+        }
+    }
+}
+
+void Renderer::StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,
+                                            bool nonZero)
+{
+    // The fill is painted whole before the stroke, each side with its own
+    // paint, solid or pattern.
+    FillPath(options, core, resources, nonZero);
+    StrokePath(options, core, resources);
 }
 
 } // namespace Rendering

@@ -14,12 +14,14 @@
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/rendering/FontEngine.h"
+#include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/PixelFormats.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
+class Stream_Pattern_Type1;
 class Stream_XObject_Form;
 }
 namespace DAL {
@@ -140,7 +142,7 @@ struct Pipelines {
     Rasterizer m_ClipRasterizer;
 
     AGG::font_engine_freetype_base_pdl m_FontEngine;
-    AGG::font_cache_manager_pdl m_FontCache;
+    GlyphCache m_Glyphs;
 
     agg::scanline_storage_aa8 m_ClipScanlines;
     std::uint64_t m_ClipScanlinesVersion = 0;
@@ -151,6 +153,12 @@ struct Pipelines {
 // record, and with it the key, alive.
 struct Renderer::FormEntry {
     ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> m_Form;
+    boost::shared_ptr<const ADP::Content::Operators> m_Operators;
+};
+
+// The same for the cell of a tiling pattern.
+struct Renderer::PatternEntry {
+    ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1> m_Pattern;
     boost::shared_ptr<const ADP::Content::Operators> m_Operators;
 };
 

@@ -1,13 +1,37 @@
-// Text objects, the text state and the text matrices. Showing text (TJ)
-// draws nothing yet: glyph drawing through m_FontEngine and the glyph cache
-// (RendererPipelines.h) fills ProcessOperator_TJ in; TJ is then also what
-// collects glyph outlines into m_TextClipPath in the clipping modes and sets
-// m_TextClipUsed, and ET applies that clip only then.
+// Text objects, the text state, the text matrices and text showing (TJ).
+//
+// A string is laid out glyph by glyph along the text matrix. Its glyph matrix
+// G = F × S × Tm (F the FontMatrix of a Type 3 font, else the identity; S the
+// text-space matrix of size, horizontal scaling and rise) maps glyph space to
+// user space, and G × CTM to device pixels, whose largest linear element is
+// the em size t in pixels. Glyphs of a font with a face are drawn in one of
+// two ways, chosen once per string:
+//   - small upright filled text (t below 38 pixels, no rotation or skew,
+//     equal scales, plain opaque-or-alpha paint) from FreeType's coverage
+//     bitmaps, composited through the clip (RendererGlyphs.cpp);
+//   - everything else from outlines, collected into the current path and
+//     painted at the end of the string like a path, by the rendering mode.
+// FreeType is set to the exact em size (in 26.6; at least one pixel), and G
+// is divided by the size FreeType took, so that a glyph comes out at its
+// size whatever the rounding. Type 3 glyphs run their procedures, each in a
+// context of its own. In the clipping modes (4 to 7) the outlines also go
+// into the text clip, which ET applies; the procedures of Type 3 glyphs give
+// theirs through a monitor that sees each painting operator.
+#include <algorithm>
+#include <cmath>
+
+#include <agg_conv_stroke.h>
+#include <agg_conv_transform.h>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -15,6 +39,81 @@ namespace DAL {
 namespace Rendering {
 
 using ADP::Content::OperatorType;
+
+namespace {
+
+// Bitmaps only below this em size in device pixels, and from one pixel up
+// (FreeType makes no smaller size).
+const double kMaxBitmapEm = 38.0;
+const double kMinBitmapEm = 1.0;
+// Em sizes given to FreeType lie in this range; G takes the rest.
+const double kMinEngineEm = 1.0;
+const double kMaxEngineEm = 20000.0;
+// The longest character code of a CMap.
+const std::size_t kMaxCodeBytes = 4;
+// The Type 3 FontMatrix when the font gives none.
+const agg::trans_affine kDefaultType3Matrix(0.001, 0, 0, 0.001, 0, 0);
+
+bool IsPattern(const Renderer::ColorSpacePtr& space)
+{
+    return !space.IsEmpty() && space->Family == ADP::ColorSpace::Type::Pattern;
+}
+
+bool LastErrorIs(const CEL::Errors& errors, ErrorCode code)
+{
+    return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(code);
+}
+
+double Largest(const agg::trans_affine& m)
+{
+    return std::max({std::fabs(m.sx), std::fabs(m.shy), std::fabs(m.shx), std::fabs(m.sy)});
+}
+
+// The mode's parts: whether glyphs are painted and whether they clip.
+bool PaintsGlyphs(std::int32_t mode)
+{
+    return mode >= 0 && mode <= 6 && mode != 3;
+}
+
+bool ClipsGlyphs(std::int32_t mode)
+{
+    return mode >= 4 && mode <= 7;
+}
+
+// Puts a flag back on every way out.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : m_Flag(flag), m_Saved(flag) { m_Flag = value; }
+    ~FlagScope() { m_Flag = m_Saved; }
+
+private:
+    bool& m_Flag;
+    bool m_Saved;
+};
+
+} // namespace
+
+// While a Type 3 glyph procedure runs in a clipping mode: each painting
+// operator's path goes into the text clip before it is carried out; in mode
+// 7 nothing of the procedure paints.
+class Renderer::GlyphClipMonitor : public Renderer::Monitor {
+public:
+    GlyphClipMonitor(Renderer& renderer, const agg::trans_affine& toTextUser, bool paint)
+        : m_Renderer(renderer), m_ToTextUser(toTextUser), m_Paint(paint)
+    {
+    }
+    bool BeforeOperatorProcessing(const ADP::Content::Operator& op) override
+    {
+        if (op.IsPathPaintingOperator() && op.Type != OperatorType::n)
+            m_Renderer.CollectGlyphClip(op, m_ToTextUser);
+        return m_Paint;
+    }
+
+private:
+    Renderer& m_Renderer;
+    agg::trans_affine m_ToTextUser;
+    bool m_Paint;
+};
 
 void Renderer::ProcessOperator_BT()
 {
@@ -121,13 +220,290 @@ void Renderer::ProcessOperator_Tf(const ResourcesPtr& resources, const ADP::Cont
 
 void Renderer::OnFontChanged()
 {
-    if (m_Pipes)
-        m_Pipes->m_FontCache.reset_cache();
 }
 
-void Renderer::ProcessOperator_TJ(const Options&, Core&, const ResourcesPtr&, const ADP::Content::Operator&, bool)
+void Renderer::SetGlyphCacheEnabled(bool enabled)
 {
-    // Text drawing goes here.
+    if (m_Pipes)
+        m_Pipes->m_Glyphs.SetEnabled(enabled);
+}
+
+std::size_t Renderer::GetGlyphsMade() const
+{
+    return m_Pipes ? m_Pipes->m_Glyphs.Made() : 0;
+}
+
+agg::trans_affine Renderer::GlyphMatrix(const agg::trans_affine& fontMatrix, bool horizontal) const
+{
+    const double size = m_State.m_FontSize;
+    const double h = horizontal ? m_State.m_HorizScaling : 1.0;
+    agg::trans_affine glyph = fontMatrix;
+    glyph.multiply(agg::trans_affine(size * h, 0, 0, size, 0, m_State.m_TextRise));
+    glyph.multiply(m_TextMatrix);
+    return glyph;
+}
+
+void Renderer::MoveText(double distance, bool horizontal)
+{
+    agg::trans_affine moved = horizontal ? agg::trans_affine_translation(distance * m_State.m_HorizScaling, 0)
+                                         : agg::trans_affine_translation(0, distance);
+    moved.multiply(m_TextMatrix);
+    m_TextMatrix = moved;
+}
+
+void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const ResourcesPtr& resources,
+                                  const ADP::Content::Operator& op, bool suppressed)
+{
+    if (!m_InTextObject)
+        return;
+    // The model of the font in use is kept from one TJ to the next.
+    if (m_Model.second && m_Model.first.GetRef() == m_State.m_Font.GetRef() && m_ModelCore == &core) {
+        m_Model.second->UpdateTimeStamp();
+    } else {
+        m_Model.second = core.Fonts.CacheFont(m_State.m_Font);
+        m_Model.first = m_State.m_Font;
+        m_ModelCore = &core;
+    }
+    const Helpers::BasicFont::Ptr model = m_Model.second;
+    const bool horizontal = model->IsHorWriteMode();
+    for (const ADP::Content::Operator_TJ::Item& item : static_cast<const ADP::Content::Operator_TJ&>(op).Items) {
+        if (item.IsAdjustment)
+            MoveText(item.Adjustment * m_State.m_FontSize, horizontal);
+        else if (!item.Str.empty())
+            ShowString(options, core, resources, *model, horizontal, item.Str, suppressed);
+    }
+}
+
+void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr& resources,
+                          Helpers::BasicFont& model, bool horizontal, const std::string& codes, bool suppressed)
+{
+    const std::int32_t mode = m_State.m_TextRenderingMode;
+    const bool type3 = model.GetFontType() == 3;
+    const bool clips = ClipsGlyphs(mode) && !suppressed;
+    const bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
+
+    // Set-up once per string: the engine's size and the way glyphs are drawn.
+    agg::trans_affine fontMatrix;
+    FT_FaceRec_* face = nullptr;
+    bool bitmap = false;
+    double emScale = 1.0;  // G is divided by the size FreeType took
+    std::int32_t size26 = 0;
+    double approximation = 1.0;
+    if (type3) {
+        const std::array<double, 6>& m = m_State.m_Font->FontMatrix;
+        fontMatrix = agg::trans_affine(m[0], m[1], m[2], m[3], m[4], m[5]);
+        if (m == std::array<double, 6>{{0, 0, 0, 0, 0, 0}})
+            fontMatrix = kDefaultType3Matrix;
+    } else if (draws) {
+        m_Path.remove_all();
+        const FreeType::Face::Ptr faceObject = model.GetFace();
+        face = faceObject ? faceObject->GetHandle() : nullptr;
+        const agg::trans_affine glyph = GlyphMatrix(fontMatrix, horizontal);
+        agg::trans_affine device = glyph;
+        device.multiply(m_State.m_CTM);
+        const double u = Largest(glyph), t = Largest(device);
+        // A singular matrix or a font size of 0 draws no glyph; the advances
+        // still apply.
+        if (!(u > 0 && t > 0 && std::isfinite(u) && std::isfinite(t)))
+            face = nullptr;
+        if (face) {
+            bitmap = options.m_GlyphBitmaps && mode == 0 && !IsPattern(m_State.m_FillColorSpace) &&
+                     m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData && device.shx == 0 && device.shy == 0 &&
+                     std::fabs(std::fabs(device.sx) - std::fabs(device.sy)) <= 1e-9 * t && t >= kMinBitmapEm &&
+                     t < kMaxBitmapEm;
+            const double em = std::min(std::max(t, kMinEngineEm), kMaxEngineEm);
+            AGG::font_engine_freetype_base_pdl& engine = m_Pipes->m_FontEngine;
+            // The engine is set anew only when the face or the size changes
+            // (its glyphs are always upright and unmirrored).
+            if (engine.face() != face) {
+                engine.load_font(face);
+                engine.flip_y(false);
+                engine.transform(agg::trans_affine());
+            }
+            if (engine.face() != face || engine.height26p6() != unsigned(em * 64.0) ||
+                engine.width26p6() != unsigned(em * 64.0)) {
+                if (!engine.width(em) || !engine.height(em))
+                    PDL_THROW(ERR_UNKNOWN);
+            }
+            size26 = std::int32_t(engine.height26p6());
+            const double taken = engine.pixel_height();
+            if (!(taken > 0))
+                face = nullptr;
+            else
+                emScale = 1.0 / taken;
+            approximation = options.m_GlyphApproximationScale * t / u;
+        }
+    }
+
+    // Codes of simple fonts are one byte; those of a CMap four at most.
+    const bool composite = model.GetFontType() == 4;
+    std::size_t position = 0;
+    std::string code;
+    while (position < codes.size()) {
+        std::size_t length = 1;
+        if (composite) {
+            const std::size_t size = model.GetCharCodeSize(codes.substr(position, kMaxCodeBytes));
+            length = std::min(std::max<std::size_t>(size, 1), codes.size() - position);
+        }
+        code.assign(codes, position, length);
+        position += length;
+        if (draws) {
+            if (type3) {
+                DrawType3Glyph(options, core, resources, model, code, GlyphMatrix(fontMatrix, horizontal));
+            } else if (face) {
+                const unsigned gid = model.GetGID(code);
+                if (gid != 0) {
+                    // A glyph written vertically hangs from its position vector.
+                    agg::trans_affine glyph;
+                    if (!horizontal) {
+                        double vx, vy;
+                        model.GetVerticalOrigin(code, vx, vy);
+                        glyph = agg::trans_affine_translation(-vx, -vy);
+                    }
+                    glyph.multiply(GlyphMatrix(fontMatrix, horizontal));
+                    glyph.sx *= emScale;
+                    glyph.shy *= emScale;
+                    glyph.shx *= emScale;
+                    glyph.sy *= emScale;
+                    GlyphCache& cache = m_Pipes->m_Glyphs;
+                    if (bitmap) {
+                        DrawBitmapGlyph(face, gid, size26, glyph);
+                    } else if (const GlyphOutline* outline =
+                                   cache.Outline(m_State.m_Font, m_Pipes->m_FontEngine, gid, size26, approximation)) {
+                        AppendGlyphOutline(*outline, glyph);
+                        ++m_TextCounts.outlines;
+                    }
+                }
+            }
+        }
+        const double wordSpacing = length == 1 && code[0] == ' ' ? m_State.m_WordSpacing : 0.0;
+        MoveText(model.GetWidth(code) * m_State.m_FontSize + m_State.m_CharSpacing + wordSpacing, horizontal);
+    }
+
+    if (clips)
+        m_TextClipUsed = true;
+    if (!draws || type3)
+        return;
+    if (m_Path.total_vertices() == 0)
+        return;
+    switch (mode) {
+    case 0:
+    case 4:
+        FillPath(options, core, resources, true);
+        break;
+    case 1:
+    case 5:
+        StrokePath(options, core, resources);
+        break;
+    case 2:
+    case 6:
+        StrokeAndFillPath(options, core, resources, true);
+        break;
+    default:
+        break;
+    }
+    if (clips) {
+        m_Path.rewind(0);
+        double x, y;
+        unsigned cmd;
+        while (!agg::is_stop(cmd = m_Path.vertex(&x, &y)))
+            m_TextClipPath.vertices().add_vertex(x, y, cmd);
+    }
+    m_Path.remove_all();
+}
+
+void Renderer::DrawBitmapGlyph(FT_FaceRec_* face, unsigned gid, std::int32_t size26, const agg::trans_affine& glyph)
+{
+    GlyphCache& cache = m_Pipes->m_Glyphs;
+    agg::trans_affine device = glyph;
+    device.multiply(m_State.m_CTM);
+    const double originX = device.tx * GlyphCache::kPhases, originY = device.ty * GlyphCache::kPhases;
+    const double limit = kMaxDeviceCoordinate * GlyphCache::kPhases;
+    // Upright glyphs are made at their quarter-pixel position and set on
+    // whole pixels; mirrored ones are sampled into place.
+    if (device.sx > 0 && device.sy > 0 && std::fabs(originX) < limit && std::fabs(originY) < limit) {
+        const long long qx = std::llround(originX), qy = std::llround(originY);
+        const long long px = ((qx % GlyphCache::kPhases) + GlyphCache::kPhases) % GlyphCache::kPhases;
+        const long long py = ((qy % GlyphCache::kPhases) + GlyphCache::kPhases) % GlyphCache::kPhases;
+        if (const GlyphBitmap* image = cache.Bitmap(m_State.m_Font, face, gid, size26, int(px), int(py))) {
+            DrawGlyphAt(*image, int((qx - px) / GlyphCache::kPhases), int((qy - py) / GlyphCache::kPhases));
+            ++m_TextCounts.bitmaps;
+        }
+    } else if (const GlyphBitmap* image = cache.Bitmap(m_State.m_Font, face, gid, size26)) {
+        DrawGlyph(*image, glyph);
+        ++m_TextCounts.bitmaps;
+    }
+}
+
+void Renderer::DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
+                              Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph)
+{
+    if (m_RecordingTile)
+        throw TileNotRecordable();
+    const void* key = m_State.m_Font.GetRef();
+    if (std::find(m_ActiveType3Fonts.begin(), m_ActiveType3Fonts.end(), key) != m_ActiveType3Fonts.end())
+        PDL_THROW(ERR_PDF_STRUCTURE, m_State.m_Font->Name);
+    if (++m_NestedRuns > kMaxNestedRuns)
+        PDL_THROW(ERR_NOT_ENOUGH_RESOURCES);
+    boost::shared_ptr<const ADP::Content::Operators> procedure;
+    try {
+        procedure = model.GetCharProc(code);
+    } catch (CEL::Errors& errors) {
+        // A code without a procedure shows nothing.
+        if (LastErrorIs(errors, ERR_OBJECT_NOT_FOUND))
+            return;
+        throw;
+    }
+    if (!procedure || procedure->empty())
+        return;
+    const ResourcesPtr own = m_State.m_Font->Resources.IsEmpty() ? resources : ResourcesPtr(m_State.m_Font->Resources);
+    const std::int32_t mode = m_State.m_TextRenderingMode;
+    agg::trans_affine toTextUser = m_State.m_CTM;
+    toTextUser.invert();
+
+    const ActiveEntry active(m_ActiveType3Fonts, key);
+    const Context context(*this);
+    agg::trans_affine ctm = glyph;
+    ctm.multiply(m_State.m_CTM);
+    m_State.m_CTM = ctm;
+    // A procedure that begins with d1 paints in the colour of the text: its
+    // own colour operators do nothing.
+    const ADP::Content::Operator* first = procedure->empty() ? nullptr : *procedure->begin();
+    const FlagScope colorLock(m_ColorOpsIgnored,
+                              m_ColorOpsIgnored || (first && first->Type == OperatorType::d1));
+    GlyphClipMonitor clip(*this, toTextUser, PaintsGlyphs(mode));
+    ++m_TextCounts.type3;
+    try {
+        ProcessOperators(options, core, own, *procedure, ClipsGlyphs(mode) ? &clip : nullptr, nullptr);
+    } catch (CEL::Errors& errors) {
+        if (LastErrorIs(errors, ERR_OBJECT_NOT_FOUND))
+            return;
+        throw;
+    }
+}
+
+void Renderer::CollectGlyphClip(const ADP::Content::Operator& op, const agg::trans_affine& toTextUser)
+{
+    agg::trans_affine matrix = m_State.m_CTM;
+    matrix.multiply(toTextUser);
+    m_TextClipUsed = true;
+    const bool stroke = op.Type == OperatorType::S || op.Type == OperatorType::s;
+    auto append = [this](auto& source) {
+        source.rewind(0);
+        double x, y;
+        unsigned cmd;
+        while (!agg::is_stop(cmd = source.vertex(&x, &y)))
+            m_TextClipPath.vertices().add_vertex(x, y, cmd);
+    };
+    if (stroke) {
+        agg::conv_stroke<PathStorage> outline(m_Path);
+        outline.width(m_State.m_LineWidth);
+        agg::conv_transform<agg::conv_stroke<PathStorage> > placed(outline, matrix);
+        append(placed);
+    } else {
+        agg::conv_transform<PathStorage> placed(m_Path, matrix);
+        append(placed);
+    }
 }
 
 } // namespace Rendering

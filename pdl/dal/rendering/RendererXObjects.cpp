@@ -51,16 +51,6 @@ private:
     const std::string& m_Name;
 };
 
-// Marks a form as running for the life of the scope.
-class ActiveForm {
-public:
-    ActiveForm(std::vector<const void*>& active, const void* form) : m_Active(active) { m_Active.push_back(form); }
-    ~ActiveForm() { m_Active.pop_back(); }
-
-private:
-    std::vector<const void*>& m_Active;
-};
-
 } // namespace
 
 void Renderer::ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -105,7 +95,7 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
     if (!form->Group.IsEmpty() && DrawTransparencyGroup(options, core, resources, form, name, monitor))
         return;
     const boost::shared_ptr<const ADP::Content::Operators> operators = FormOperators(core, form);
-    const ActiveForm active(m_ActiveForms, key);
+    const ActiveEntry active(m_ActiveForms, key);
     const Context context(*this);
     const std::array<double, 6>& m = form->Matrix;
     agg::trans_affine matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
@@ -127,6 +117,21 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
     ProcessOperators(options, core, own, *operators, monitor, nullptr);
 }
 
+boost::shared_ptr<const ADP::Content::Operators> Renderer::ParseContent(Core& core, const std::string& data)
+{
+    boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
+    try {
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), core.DocumentADP.GetFormat().Version, false,
+                           *operators);
+    } catch (CEL::Errors& errors) {
+        // The operators before the damage are drawn.
+        if (operators->empty())
+            throw;
+        COS::ReportWarning(errors);
+    }
+    return operators;
+}
+
 boost::shared_ptr<const ADP::Content::Operators>
 Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)
 {
@@ -138,19 +143,10 @@ Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_X
     for (auto entry = m_Forms.begin(); entry != m_Forms.end(); ++entry)
         if (entry->m_Form.GetRef() == form.GetRef())
             return entry->m_Operators;
-    boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
+    boost::shared_ptr<const ADP::Content::Operators> operators;
     {
         const ADP::Memory::AutoLockPtr pin(form);
-        const std::string& data = form->m_Data.Get();
-        try {
-            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), core.DocumentADP.GetFormat().Version,
-                               false, *operators);
-        } catch (CEL::Errors& errors) {
-            // The operators before the damage are drawn.
-            if (operators->empty())
-                throw;
-            COS::ReportWarning(errors);
-        }
+        operators = ParseContent(core, form->m_Data.Get());
     }
     if (m_Forms.size() >= kMaxFormCache)
         m_Forms.pop_front();

@@ -1,7 +1,5 @@
 // A page drawn with its annotations and fields, beside MuPDF and poppler,
-// judged by the renderer's comparison metric. The renderer core draws no text
-// yet: ours runs without text, and the peers draw copies whose pages lack the
-// text operators.
+// judged by the renderer's comparison metric.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,13 +52,11 @@ protected:
     // Every page of `ours` against the peers' drawings of `peers` at 72 dpi.
     void Check(const std::string& name, const Document::Ptr& ours, const std::string& peers)
     {
-        Renderer::Options noText;
-        noText.m_RenderText = false;
         for (std::uint32_t i = 0; i < ours->GetPagesNum(); ++i) {
             RgbImage mutool, poppler;
             ASSERT_TRUE(MutoolPage(peers, int(i + 1), 72, FilePath("peer"), mutool)) << name;
             ASSERT_TRUE(PdftoppmPage(peers, int(i + 1), 72, FilePath("peer"), poppler)) << name;
-            const RgbImage image = Draw(ours, i, 72, noText);
+            const RgbImage image = Draw(ours, i, 72, Renderer::Options());
             ASSERT_EQ(mutool.width, image.width) << name;
             ASSERT_EQ(mutool.height, image.height) << name;
             const MetricResult result = Compare(image, mutool, poppler, 72);
@@ -72,21 +68,18 @@ protected:
 TEST_F(PageRenderPeers, EncryptedPagesAndAHighlight)
 {
     const std::string data = std::string(QVT_TEST_DATA_DIR) + "/";
-    const std::string plain = FilePath("plain.pdf"), stripped = FilePath("stripped.pdf");
+    const std::string plain = FilePath("plain.pdf");
     DAL::Testing::RunCommand("qpdf --password=u --decrypt " + Quoted(data + "qpdf-enc-R4-aes128-pw.pdf") + " " +
                              Quoted(plain));
-    const auto text = [](const ADP::Content::Operator& op, std::size_t) { return Renderer::IsTextOperator(op); };
-    SaveWithout(plain, stripped, text);
     Document::Ptr encrypted(new Document(FileStream(data + "qpdf-enc-R4-aes128-pw.pdf", false, true),
                                          boost::make_shared<COS::StandardSecurityHandler>("u"), DocumentOptions(),
                                          nullptr));
-    Check("encrypted", encrypted, stripped);
+    Check("encrypted", encrypted, plain);
 
-    const std::string highlight = data + "pdfjs-annotation-highlight.pdf", bare = FilePath("highlight.pdf");
-    SaveWithout(highlight, bare, text);
+    const std::string highlight = data + "pdfjs-annotation-highlight.pdf";
     Check("highlight", Document::Ptr(new Document(FileStream(highlight, false, true), COS::SecurityHandler::Ptr(),
                                                   DocumentOptions(), nullptr)),
-          bare);
+          highlight);
 }
 
 // The per-operator monitor sees the page's content only, the progress sink

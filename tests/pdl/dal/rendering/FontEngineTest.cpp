@@ -50,10 +50,14 @@ TEST_F(FontEngineTest, Signature)
     EXPECT_STREQ("0,0:768x768,0,0,00000000,FFFF00000000000000000000000080000000000000000000", engine.font_signature());
     EXPECT_GT(engine.change_stamp(), stamp);
 
-    // 10.75 × 10.75 asks FreeType for whole pixels.
+    // 10.75 × 10.75 is taken as it stands, not cut to whole pixels; below
+    // one pixel FreeType is given one.
     engine.width(10.75);
     engine.height(10.75);
-    EXPECT_EQ(10, Face()->size->metrics.x_ppem);
+    EXPECT_NEAR(10.75, engine.pixel_width(), 1e-9);
+    EXPECT_NEAR(10.75, engine.pixel_height(), 1e-9);
+    engine.height(0.25);
+    EXPECT_NEAR(1.0, engine.pixel_height(), 1e-9);
 }
 
 TEST_F(FontEngineTest, OutlinesAndCache)

@@ -39,9 +39,10 @@ inline RectAltUS PageBox(const ADP::Memory::SwapablePtr<ADP::Dictionary_Page>& p
     return box;
 }
 
-// Page `index` (from 0) of the core at `dpi`.
+// Page `index` (from 0) of the core at `dpi`, asking `monitor` when given.
 inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
-                           const Renderer::Options& options = Renderer::Options(), bool alpha = false)
+                           const Renderer::Options& options = Renderer::Options(), bool alpha = false,
+                           Renderer::Monitor* monitor = nullptr)
 {
     const Core::PageHandle page = core->PageList.at(index);
     const RectAltUS box = PageBox(page);
@@ -82,7 +83,7 @@ inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
                           -std::int32_t(W * bpp), rect);
         const Content::Ptr content = core->GetContent(page);
         renderer.Render(core, rect, CEL::RightAnglesDegs(rotate, true), Renderer::RectAdjustment::None,
-                        content->OperatorList, content->GetResources(), options, nullptr, nullptr);
+                        content->OperatorList, content->GetResources(), options, monitor, nullptr);
     }
     for (std::size_t i = 0, n = withAlpha.size() / 4; i < n; ++i)
         std::copy(&withAlpha[i * 4], &withAlpha[i * 4] + 3, &image.pixels[i * 3]);

@@ -3,17 +3,23 @@
 // (`pdftoppm`) and Ghostscript render a page of a file into a PPM, and
 // copies of a file are written without chosen operators by our own content
 // writer.
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/Operator.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Document.h"
+#include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 #include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RendererTestSupport.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {
@@ -79,6 +85,39 @@ inline void SaveWithout(const std::string& in, const std::string& out,
     }
     document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
 }
+
+// Tests that judge our pages beside the peers by the comparison metric.
+class PeerTest : public RendererTest {
+protected:
+    typedef std::function<std::unique_ptr<Renderer::Monitor>(Core& core)> MonitorMaker;
+
+    // Ours against both peers, page `page` (from 1) of `path` at each of
+    // `dpis`: ours drawn from `ourPath` when given, with a fresh monitor of
+    // `monitor` for each run when given.
+    void Check(const std::string& name, const std::string& path, int page, const Renderer::Options& options,
+               bool alpha = false, const std::string& ourPath = std::string(),
+               const std::vector<double>& dpis = {72.0, 150.0}, const MonitorMaker& monitor = MonitorMaker())
+    {
+        Document::Ptr ours(new Document(FileStream(ourPath.empty() ? path : ourPath, false, true),
+                                        COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+        for (double dpi : dpis) {
+            RgbImage mutool, poppler;
+            ASSERT_TRUE(MutoolPage(path, page, dpi, FilePath("peer"), mutool)) << name;
+            ASSERT_TRUE(PdftoppmPage(path, page, dpi, FilePath("peer"), poppler)) << name;
+            const std::unique_ptr<Renderer::Monitor> run = monitor ? monitor(*ours->GetCore()) : nullptr;
+            const RgbImage image = RenderPage(ours->GetCore(), std::size_t(page - 1), dpi, options, alpha, run.get());
+            EXPECT_EQ(mutool.width, image.width) << name;
+            EXPECT_EQ(mutool.height, image.height) << name;
+            const MetricResult result = Compare(image, mutool, poppler, dpi);
+            EXPECT_TRUE(result.Passes()) << name << " at " << dpi << " dpi: " << result.Describe();
+        }
+    }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        DAL::Testing::WriteFile(FilePath(name), bytes);
+        return FilePath(name);
+    }
+};
 
 } // namespace Testing
 } // namespace Rendering

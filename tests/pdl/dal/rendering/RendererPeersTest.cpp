@@ -55,31 +55,7 @@ const std::string kFailingOperators = OnePage(
     "12 frobnicate 0 0.6 0 rg 150 150 100 100 re f",
     "<< /ExtGState << /Caps << /LC 3 >> >> >>");
 
-class RendererPeers : public RendererTest {
-protected:
-    // Ours against both peers, page 1 of `path` (ours drawn from `ourPath`
-    // when given) at 72 and 150 dpi.
-    void Check(const std::string& name, const std::string& path, int page, const Renderer::Options& options,
-               bool alpha = false, const std::string& ourPath = std::string())
-    {
-        Document::Ptr ours(new Document(FileStream(ourPath.empty() ? path : ourPath, false, true),
-                                        COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
-        for (double dpi : {72.0, 150.0}) {
-            RgbImage mutool, poppler;
-            ASSERT_TRUE(MutoolPage(path, page, dpi, FilePath("peer"), mutool)) << name;
-            ASSERT_TRUE(PdftoppmPage(path, page, dpi, FilePath("peer"), poppler)) << name;
-            const RgbImage image = RenderPage(ours->GetCore(), std::size_t(page - 1), dpi, options, alpha);
-            EXPECT_EQ(mutool.width, image.width) << name;
-            EXPECT_EQ(mutool.height, image.height) << name;
-            const MetricResult result = Compare(image, mutool, poppler, dpi);
-            EXPECT_TRUE(result.Passes()) << name << " at " << dpi << " dpi: " << result.Describe();
-        }
-    }
-    std::string Write(const std::string& name, const std::string& bytes)
-    {
-        DAL::Testing::WriteFile(FilePath(name), bytes);
-        return FilePath(name);
-    }
+class RendererPeers : public PeerTest {
 };
 
 TEST_F(RendererPeers, PathCases)

@@ -1,0 +1,242 @@
+#include "pdl/dal/rendering/GlyphCache.h"
+
+#include <cstring>
+#include <functional>
+
+#include <agg_conv_curve.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
+#include "pdl/dal/rendering/FontEngine.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+// No hinting and no embedded bitmaps: every glyph is FreeType's rendering of
+// its outline at the size asked.
+const FT_Int32 kLoadFlags = FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;
+// Bitmaps beyond this many pixels are not made (a glyph of under 38 pixels
+// per em has far fewer, unless the font is broken).
+const long long kMaxBitmapPixels = 1 << 20;
+
+} // namespace
+
+// A glyph's outline as FreeType loaded it at one size, kept to render its
+// bitmaps at every sub-pixel position without loading it again.
+struct GlyphCache::Shape {
+    std::vector<FT_Vector> points;
+    std::vector<char> tags;
+    std::vector<short> contours;
+    int flags = 0;
+};
+
+namespace {
+
+bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
+{
+    if (FT_Load_Glyph(face, gid, kLoadFlags) != 0)
+        return false;
+    const FT_GlyphSlot slot = face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
+        return false;
+    const FT_Outline& outline = slot->outline;
+    if (outline.n_points < 0 || outline.n_contours < 0)
+        return false;
+    out.points.assign(outline.points, outline.points + outline.n_points);
+    out.tags.assign(outline.tags, outline.tags + outline.n_points);
+    out.contours.assign(outline.contours, outline.contours + outline.n_contours);
+    out.flags = outline.flags;
+    return true;
+}
+
+// The coverage of the shape moved by (dx, dy) in 26.6, as FreeType renders a
+// glyph slot: the bitmap spans the moved outline's box in whole pixels.
+bool RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy, GlyphBitmap& out)
+{
+    out = GlyphBitmap();
+    if (shape.points.empty())
+        return true;
+    std::vector<FT_Vector> points = shape.points;
+    std::vector<char> tags = shape.tags;
+    std::vector<short> contours = shape.contours;
+    FT_Outline outline;
+    outline.n_points = short(points.size());
+    outline.n_contours = short(contours.size());
+    outline.points = points.data();
+    outline.tags = tags.data();
+    outline.contours = contours.data();
+    outline.flags = shape.flags;
+    FT_Outline_Translate(&outline, dx, dy);
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const FT_Pos x1 = box.xMin & ~63, y1 = box.yMin & ~63;
+    const FT_Pos x2 = (box.xMax + 63) & ~63, y2 = (box.yMax + 63) & ~63;
+    const long long width = (x2 - x1) >> 6, rows = (y2 - y1) >> 6;
+    if (width <= 0 || rows <= 0 || width * rows > kMaxBitmapPixels)
+        return true;
+    FT_Outline_Translate(&outline, -x1, -y1);
+    out.left = int(x1 >> 6);
+    out.top = int(y2 >> 6);
+    out.width = int(width);
+    out.rows = int(rows);
+    out.coverage.assign(std::size_t(width * rows), 0);
+    FT_Bitmap bitmap;
+    std::memset(&bitmap, 0, sizeof bitmap);
+    bitmap.rows = unsigned(rows);
+    bitmap.width = unsigned(width);
+    bitmap.pitch = int(width);
+    bitmap.buffer = out.coverage.data();
+    bitmap.num_grays = 256;
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    return FT_Outline_Get_Bitmap(library, &outline, &bitmap) == 0;
+}
+
+bool FlattenOutline(AGG::font_engine_freetype_base_pdl& engine, unsigned gid, double scale, GlyphOutline& out)
+{
+    if (!engine.prepare_glyph(gid))
+        return false;
+    std::vector<agg::int8u> data(engine.data_size());
+    engine.write_glyph_to(data.empty() ? nullptr : data.data());
+    AGG::font_engine_freetype_base_pdl::path_adaptor_type adaptor;
+    adaptor.init(data.empty() ? nullptr : data.data(), unsigned(data.size()), 0, 0, 1.0);
+    agg::conv_curve<AGG::font_engine_freetype_base_pdl::path_adaptor_type> curves(adaptor);
+    curves.approximation_scale(scale);
+    out.points.clear();
+    out.commands.clear();
+    curves.rewind(0);
+    double x, y;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = curves.vertex(&x, &y))) {
+        out.commands.push_back(cmd);
+        out.points.push_back(x);
+        out.points.push_back(y);
+    }
+    return true;
+}
+
+} // namespace
+
+bool GlyphCache::Key::operator==(const Key& other) const
+{
+    return font == other.font && gid == other.gid && size26 == other.size26 && variant == other.variant;
+}
+
+std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
+{
+    std::size_t hash = std::hash<const void*>()(key.font);
+    hash = hash * 1000003u ^ key.gid;
+    hash = hash * 1000003u ^ std::size_t(std::uint32_t(key.size26));
+    return hash * 1000003u ^ std::hash<double>()(key.variant);
+}
+
+GlyphCache::GlyphCache() = default;
+GlyphCache::~GlyphCache() = default;
+
+void GlyphCache::SetEnabled(bool enabled)
+{
+    m_Enabled = enabled;
+    if (!enabled)
+        Clear();
+}
+
+void GlyphCache::Clear()
+{
+    m_Bitmaps.clear();
+    m_Shapes.clear();
+    m_Outlines.clear();
+    m_Fonts.clear();
+    m_Bytes = 0;
+}
+
+void GlyphCache::Hold(const ADP::Dictionary_FontPtr& font)
+{
+    m_Fonts.emplace(font.GetRef(), font);
+}
+
+void GlyphCache::Account(std::size_t bytes)
+{
+    if (m_Bytes + bytes > kMaxBytes)
+        Clear();
+    m_Bytes += bytes;
+}
+
+const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face, unsigned gid,
+                                      std::int32_t size26, int phaseX, int phaseY)
+{
+    const Key key = {font.GetRef(), gid, size26, double(phaseX * kPhases + phaseY)};
+    if (m_Enabled) {
+        const auto found = m_Bitmaps.find(key);
+        if (found != m_Bitmaps.end())
+            return found->second.get();
+    }
+    ++m_Made;
+    // The shape is loaded once for all positions.
+    const Key shapeKey = {font.GetRef(), gid, size26, 0.0};
+    auto shape = m_Shapes.find(shapeKey);
+    if (shape == m_Shapes.end() || !m_Enabled) {
+        std::unique_ptr<Shape> loaded(new Shape);
+        if (!LoadShape(face, gid, *loaded))
+            loaded.reset();
+        if (!m_Enabled) {
+            m_Shapes.clear();
+            shape = m_Shapes.emplace(shapeKey, std::move(loaded)).first;
+        } else {
+            Account(sizeof(Shape) + (loaded ? loaded->points.size() * (sizeof(FT_Vector) + 1) : 0));
+            Hold(font);
+            shape = m_Shapes.emplace(shapeKey, std::move(loaded)).first;
+        }
+    }
+    std::unique_ptr<GlyphBitmap> made(new GlyphBitmap);
+    if (!shape->second ||
+        !RenderBitmap(face->glyph->library, *shape->second, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
+                      *made))
+        made.reset();
+    const std::size_t bytes = sizeof(GlyphBitmap) + (made ? made->coverage.size() : 0);
+    return Keep(m_Bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
+}
+
+const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
+                                        AGG::font_engine_freetype_base_pdl& engine, unsigned gid,
+                                        std::int32_t size26, double approximationScale)
+{
+    const Key key = {font.GetRef(), gid, size26, approximationScale};
+    if (m_Enabled) {
+        const auto found = m_Outlines.find(key);
+        if (found != m_Outlines.end())
+            return found->second.get();
+    }
+    ++m_Made;
+    std::unique_ptr<GlyphOutline> made(new GlyphOutline);
+    if (!FlattenOutline(engine, gid, approximationScale, *made))
+        made.reset();
+    const std::size_t bytes =
+        sizeof(GlyphOutline) + (made ? made->points.size() * sizeof(double) + made->commands.size() * 4 : 0);
+    return Keep(m_Outlines, key, std::move(made), m_ScratchOutline, font, bytes);
+}
+
+template <class Glyph>
+const Glyph* GlyphCache::Keep(Table<Glyph>& entries, const Key& key,
+                              std::unique_ptr<Glyph> made, Glyph& scratch, const ADP::Dictionary_FontPtr& font,
+                              std::size_t bytes)
+{
+    if (!m_Enabled) {
+        if (!made)
+            return nullptr;
+        scratch = std::move(*made);
+        return &scratch;
+    }
+    Account(bytes);
+    Hold(font);
+    return entries.emplace(key, std::move(made)).first->second.get();
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,287 @@
+// Glyphs onto the target: a FreeType coverage bitmap composited in the fill
+// colour, and a flattened outline taken into the current path.
+//
+// A bitmap is placed by the glyph matrix and the CTM, whose linear part is
+// then (±1, 0, 0, ±1) up to FreeType's size rounding: its rectangle is
+// rasterised (the border pixels partly covered) and each device pixel takes
+// the bitmap pixel under its centre, limited by the clip path like any other
+// paint. The colour bytes are the fill colour's components times 255, cut
+// (0.5 gives 127); the coverage is scaled by the fill alpha, so that text
+// shows the same colour on targets with and without alpha.
+#include <algorithm>
+#include <cmath>
+
+#include <agg_span_allocator.h>
+#include <agg_span_interpolator_linear.h>
+
+#include "pdl/dal/rendering/ClipAndRender.h"
+#include "pdl/dal/rendering/GlyphCache.h"
+#include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/VertexSource.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+namespace {
+
+// Image positions of the interpolator, in 1/256 pixel.
+const int kSubpixelShift = 8;
+
+// One colour whose alpha is the bitmap's coverage under each pixel centre
+// (nearest neighbour), times a constant alpha.
+template <class Color>
+class GlyphSpanGenerator {
+public:
+    typedef Color color_type;
+    typedef agg::span_interpolator_linear<agg::trans_affine> interpolator_type;
+
+    GlyphSpanGenerator(const GlyphBitmap& glyph, const agg::trans_affine& deviceToImage, const Color& color,
+                       unsigned alpha)
+        : m_Glyph(glyph), m_DeviceToImage(deviceToImage), m_Interpolator(m_DeviceToImage), m_Color(color),
+          m_Alpha(alpha)
+    {
+    }
+    void prepare() {}
+    void generate(Color* span, int x, int y, unsigned len)
+    {
+        m_Interpolator.begin(x + 0.5, y + 0.5, len);
+        const int width = m_Glyph.width, rows = m_Glyph.rows;
+        const std::uint8_t* coverage = m_Glyph.coverage.data();
+        for (unsigned i = 0; i < len; ++i, ++span, ++m_Interpolator) {
+            int ix, iy;
+            m_Interpolator.coordinates(&ix, &iy);
+            unsigned cover = 0;
+            if (ix >= 0 && iy >= 0 && (ix >> kSubpixelShift) < width &&
+                (iy >> kSubpixelShift) < rows)
+                cover = coverage[std::size_t(iy >> kSubpixelShift) * std::size_t(width) +
+                                 std::size_t(ix >> kSubpixelShift)];
+            *span = m_Color;
+            span->a = typename Color::value_type((cover * m_Alpha + 127) / 255);
+        }
+    }
+
+private:
+    const GlyphBitmap& m_Glyph;
+    agg::trans_affine m_DeviceToImage;
+    interpolator_type m_Interpolator;
+    Color m_Color;
+    unsigned m_Alpha;
+};
+
+// The same for a bitmap placed one to one: its top-left pixel on device
+// pixel (x0, y0), rows going down (device y decreasing).
+template <class Color>
+class GlyphBlitGenerator {
+public:
+    typedef Color color_type;
+
+    GlyphBlitGenerator(const GlyphBitmap& glyph, int x0, int y0, const Color& color, unsigned alpha)
+        : m_Glyph(glyph), m_X0(x0), m_Y0(y0), m_Color(color), m_Alpha(alpha)
+    {
+    }
+    void prepare() {}
+    void generate(Color* span, int x, int y, unsigned len)
+    {
+        const int row = m_Y0 - y;
+        const bool inRow = row >= 0 && row < m_Glyph.rows;
+        const std::uint8_t* coverage = inRow ? &m_Glyph.coverage[std::size_t(row) * std::size_t(m_Glyph.width)] : nullptr;
+        for (unsigned i = 0; i < len; ++i, ++span) {
+            const int column = x + int(i) - m_X0;
+            const unsigned cover = inRow && column >= 0 && column < m_Glyph.width ? coverage[column] : 0;
+            *span = m_Color;
+            span->a = typename Color::value_type((cover * m_Alpha + 127) / 255);
+        }
+    }
+
+private:
+    const GlyphBitmap& m_Glyph;
+    int m_X0;
+    int m_Y0;
+    Color m_Color;
+    unsigned m_Alpha;
+};
+
+// A component on 0 to 1 as a glyph colour byte: cut, not rounded.
+std::uint8_t CutByte(double v)
+{
+    const double scaled = v * 255.0;
+    if (!(scaled > 0))
+        return 0;
+    if (scaled >= 255.0)
+        return 255;
+    return std::uint8_t(scaled);
+}
+
+} // namespace
+
+// The glyph's paint: colour bytes cut, and the fill alpha as a byte.
+void Renderer::GlyphPaint(std::uint8_t bytes[5]) const
+{
+    const std::vector<double>& color = m_UncolouredPattern ? m_PatternFillColor : m_State.m_FillColor;
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes[i] = i < color.size() ? CutByte(color[i]) : 0;
+    std::uint8_t packed[5];
+    PackSolidColor(false, packed);
+    bytes[4] = packed[4];
+}
+
+void Renderer::DrawGlyph(const GlyphBitmap& glyph, const agg::trans_affine& glyphMatrix)
+{
+    if (glyph.width <= 0 || glyph.rows <= 0)
+        return;
+    CheckTargetModel();
+    // Image pixels (y down from the top row) to glyph pixels, user space,
+    // device pixels.
+    agg::trans_affine placed(1, 0, 0, -1, glyph.left, glyph.top);
+    placed.multiply(glyphMatrix);
+    placed.multiply(m_State.m_CTM);
+    agg::trans_affine deviceToImage = placed;
+    deviceToImage.invert();
+
+    Rasterizer& rasterizer = m_Pipes->m_FillRasterizer;
+    rasterizer.reset();
+    rasterizer.filling_rule(agg::fill_non_zero);
+    const double corners[4][2] = {{0, 0}, {double(glyph.width), 0}, {double(glyph.width), double(glyph.rows)},
+                                  {0, double(glyph.rows)}};
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0], y = corners[i][1];
+        placed.transform(&x, &y);
+        x = ClampDeviceCoordinate(x);
+        y = ClampDeviceCoordinate(y);
+        if (i == 0)
+            rasterizer.move_to_d(x, y);
+        else
+            rasterizer.line_to_d(x, y);
+    }
+    rasterizer.close_polygon();
+
+    std::uint8_t bytes[5];
+    GlyphPaint(bytes);
+    Pipelines& pipes = *m_Pipes;
+    pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+        typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
+        typedef typename pipeline_type::color_type color_type;
+        GlyphSpanGenerator<color_type> generator(glyph, deviceToImage, pipeline_type::MakeColor(bytes), bytes[4]);
+        agg::span_allocator<color_type> allocator;
+        if (pipes.m_MaskInUse)
+            ClipAndRender(rasterizer, pipeline.m_Base, allocator, generator);
+        else
+            ClipAndRender(rasterizer, pipeline.m_PlainBase, allocator, generator);
+    });
+}
+
+void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
+{
+    if (glyph.width <= 0 || glyph.rows <= 0)
+        return;
+    CheckTargetModel();
+    // Whole pixels: the rectangle covers each pixel fully or not at all.
+    const long long x1 = static_cast<long long>(x) + glyph.left, x2 = x1 + glyph.width;
+    const long long y2 = static_cast<long long>(y) + glyph.top, y1 = y2 - glyph.rows;
+    const double limit = kMaxDeviceCoordinate;
+    if (x2 < -limit || x1 > limit || y2 < -limit || y1 > limit)
+        return;
+    std::uint8_t bytes[5];
+    GlyphPaint(bytes);
+    Pipelines& pipes = *m_Pipes;
+
+    // Where no clip cuts the glyph its rows are blended straight, the
+    // coverage (times the alpha) as the covers of one colour.
+    if (!m_State.m_HasClip || InsideRectangularClip(double(x1), double(y1), double(x2), double(y2))) {
+        std::vector<std::uint8_t> scaled(bytes[4] == 255 ? 0 : std::size_t(glyph.width));
+        pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+            typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
+            std::uint8_t opaque[5] = {bytes[0], bytes[1], bytes[2], bytes[3], 255};
+            const typename pipeline_type::color_type color = pipeline_type::MakeColor(opaque);
+            for (int r = 0; r < glyph.rows; ++r) {
+                const std::uint8_t* covers = &glyph.coverage[std::size_t(r) * std::size_t(glyph.width)];
+                if (!scaled.empty()) {
+                    for (int c = 0; c < glyph.width; ++c)
+                        scaled[std::size_t(c)] = std::uint8_t((unsigned(covers[c]) * bytes[4] + 127) / 255);
+                    covers = scaled.data();
+                }
+                const int row = int(y2) - 1 - r;
+                if (pipes.m_MaskInUse)
+                    pipeline.m_Base.blend_solid_hspan(int(x1), row, glyph.width, color, covers);
+                else
+                    pipeline.m_PlainBase.blend_solid_hspan(int(x1), row, glyph.width, color, covers);
+            }
+        });
+        return;
+    }
+
+    Rasterizer& rasterizer = m_Pipes->m_FillRasterizer;
+    rasterizer.reset();
+    rasterizer.filling_rule(agg::fill_non_zero);
+    rasterizer.move_to_d(double(x1), double(y1));
+    rasterizer.line_to_d(double(x2), double(y1));
+    rasterizer.line_to_d(double(x2), double(y2));
+    rasterizer.line_to_d(double(x1), double(y2));
+    rasterizer.close_polygon();
+    pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+        typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
+        typedef typename pipeline_type::color_type color_type;
+        GlyphBlitGenerator<color_type> generator(glyph, int(x1), int(y2) - 1, pipeline_type::MakeColor(bytes),
+                                                 bytes[4]);
+        agg::span_allocator<color_type> allocator;
+        if (pipes.m_MaskInUse)
+            ClipAndRender(rasterizer, pipeline.m_Base, allocator, generator);
+        else
+            ClipAndRender(rasterizer, pipeline.m_PlainBase, allocator, generator);
+    });
+}
+
+bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const
+{
+    // A clip path of one axis-parallel rectangle (four corners, maybe the
+    // first repeated) is looked at; any other shape gives false.
+    PathStorage& clip = const_cast<PathStorage&>(m_State.m_ClipPath);
+    double xs[6], ys[6];
+    int count = 0, polygons = 0;
+    clip.rewind(0);
+    double x, y;
+    unsigned cmd;
+    while (!agg::is_stop(cmd = clip.vertex(&x, &y))) {
+        if (agg::is_move_to(cmd) && ++polygons > 1)
+            return false;
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (count == 6)
+            return false;
+        xs[count] = x;
+        ys[count] = y;
+        ++count;
+    }
+    if (count == 5 && xs[4] == xs[0] && ys[4] == ys[0])
+        count = 4;
+    if (count != 4)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        if (xs[i] != xs[j] && ys[i] != ys[j])
+            return false;
+    }
+    const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+    const double bottom = std::min({ys[0], ys[1], ys[2], ys[3]}), top = std::max({ys[0], ys[1], ys[2], ys[3]});
+    // Only pixels the clip covers whole.
+    return x1 >= std::ceil(left) && x2 <= std::floor(right) && y1 >= std::ceil(bottom) && y2 <= std::floor(top);
+}
+
+void Renderer::AppendGlyphOutline(const GlyphOutline& outline, const agg::trans_affine& glyphMatrix)
+{
+    const std::size_t count = outline.commands.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        double x = outline.points[2 * i], y = outline.points[2 * i + 1];
+        const unsigned cmd = outline.commands[i];
+        if (agg::is_vertex(cmd))
+            glyphMatrix.transform(&x, &y);
+        m_Path.vertices().add_vertex(x, y, cmd);
+    }
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,284 @@
+// Text showing checked on pixels: layout and the text state, bitmaps and
+// outlines, opacity on every target, Type 3 glyphs, text clips, the monitor
+// that draws one text operator, and the glyph cache.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/dal/rendering/RendererTestSupport.h"
+#include "pdl/dal/rendering/RenderingMonitor.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+using DAL::Testing::Code;
+using DAL::Testing::LastCode;
+
+// F1 Helvetica (an installed substitute), T3 a Type 3 font: "a" a d1 square
+// that sets red, "d" a d0 square that sets green, "r" a square that shows "a"
+// of its own font, "b" without a procedure (every glyph 1000 wide).
+const std::string kFonts =
+    "<< /Font << /F1 10 0 R /T3 11 0 R >> /ExtGState << /Half << /ca 0.5 >> >> >>";
+const std::vector<std::pair<int, std::string> > kFontObjects = {
+    {10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
+    {11, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+         "/CharProcs << /a 12 0 R /d 13 0 R /r 14 0 R >> "
+         "/Encoding << /Type /Encoding /Differences [97 /a /b 100 /d 114 /r] >> /FirstChar 97 /LastChar 114 "
+         "/Widths [1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000 1000] "
+         "/Resources << /Font << /T3 11 0 R >> >> >>"},
+    {12, PdfText::StreamBody("", "1000 0 0 0 1000 1000 d1 1 0 0 rg 5 w 0 0 1000 1000 re f")},
+    {13, PdfText::StreamBody("", "1000 0 d0 0 1 0 rg 0 0 1000 1000 re f")},
+    {14, PdfText::StreamBody("", "1000 0 d0 BT /T3 1 Tf (r) Tj ET 0 0 1000 1000 re f")}};
+
+class TextShowing : public RendererTest {
+protected:
+    void SetUp() override
+    {
+        RendererTest::SetUp();
+        OpenPage("", kFonts, kFontObjects);
+    }
+    // Renders `content` into a w × h target of `cs` at one pixel per unit.
+    Target& Draw(const std::string& content, std::uint32_t w = 60, std::uint32_t h = 40,
+                 ColorSpace cs = ColorSpace::Gray18, bool alpha = false,
+                 const Renderer::Options& options = Renderer::Options(), Renderer::Monitor* monitor = nullptr)
+    {
+        m_Target.reset(new Target(w, h, cs, alpha));
+        m_Renderer.reset(m_Target->Make());
+        Run(*m_Renderer, content, options, monitor);
+        return *m_Target;
+    }
+    std::vector<std::uint8_t> Bytes(const std::string& content, std::uint32_t w = 60, std::uint32_t h = 40)
+    {
+        return Draw(content, w, h).bytes;
+    }
+    // The first byte of device pixel (x, y), y counted upward.
+    int At(std::uint32_t x, std::uint32_t y) const { return m_Target->Pixel(x, m_Target->height - 1 - y)[0]; }
+    // Pixels that are not white (gray targets).
+    int Inked() const
+    {
+        int count = 0;
+        for (std::uint8_t b : m_Target->bytes)
+            count += b != 255;
+        return count;
+    }
+    int Darkest() const { return *std::min_element(m_Target->bytes.begin(), m_Target->bytes.end()); }
+
+    std::unique_ptr<Target> m_Target;
+    std::unique_ptr<Renderer> m_Renderer;
+};
+
+TEST_F(TextShowing, LayoutAndTextState)
+{
+    // Outside BT ... ET nothing is shown.
+    EXPECT_EQ(Bytes(""), Bytes("/F1 20 Tf (H) Tj"));
+    // A Tf of a name not among the fonts keeps the font and takes the size.
+    EXPECT_EQ(Bytes("BT /F1 30 Tf 2 5 Td (Hg) Tj ET"), Bytes("BT /F1 10 Tf /Nope 30 Tf 2 5 Td (Hg) Tj ET"));
+    // An adjustment of -1000 moves the next glyph one font size on, as Tc does.
+    EXPECT_EQ(Bytes("BT /F1 10 Tf 10 Tc (A) Tj 0 Tc (B) Tj ET"), Bytes("BT /F1 10 Tf [(A) -1000 (B)] TJ ET"));
+    // Word spacing follows the one-byte code 32 only.
+    EXPECT_EQ(Bytes("BT /F1 10 Tf (A) Tj 7 Tc ( ) Tj 0 Tc (B) Tj ET"), Bytes("BT /F1 10 Tf 7 Tw (A B) Tj ET"));
+    EXPECT_EQ(Bytes("BT /F1 10 Tf (AB) Tj ET"), Bytes("BT /F1 10 Tf 7 Tw (AB) Tj ET"));
+    // Tz 50 halves advances and glyph widths, as a matrix would.
+    EXPECT_EQ(Bytes("q 0.5 0 0 1 0 0 cm BT /F1 40 Tf 2 5 Td (AB) Tj ET Q"),
+              Bytes("BT 50 Tz /F1 40 Tf 1 5 Td (AB) Tj ET"));
+    // The text matrix of T*, ' and " moves by the leading.
+    EXPECT_EQ(Bytes("BT /F1 10 Tf 12 TL 2 30 Td T* (A) Tj ET"), Bytes("BT /F1 10 Tf 12 TL 2 30 Td (A) ' ET"));
+}
+
+TEST_F(TextShowing, BitmapsBelow38PixelsUprightAndFilled)
+{
+    struct Case {
+        std::string content;
+        std::size_t bitmaps;
+        std::size_t outlines;
+    };
+    const Case cases[] = {
+        {"BT /F1 37 Tf 2 5 Td (HH) Tj ET", 2, 0},
+        {"BT /F1 38 Tf 2 5 Td (HH) Tj ET", 0, 2},
+        // Mirrored still qualifies; a quarter turn or unequal scales do not.
+        {"BT /F1 20 Tf -1 0 0 1 40 5 Tm (HH) Tj ET", 2, 0},
+        {"BT /F1 20 Tf 0 1 -1 0 30 5 Tm (HH) Tj ET", 0, 2},
+        {"BT /F1 20 Tf 150 Tz 2 5 Td (HH) Tj ET", 0, 2},
+        // Other modes, patterns and blend modes take the outlines.
+        {"BT /F1 20 Tf 1 Tr 2 5 Td (HH) Tj ET", 0, 2},
+        // Below one pixel per em FreeType has no size: outlines.
+        {"BT /F1 0.5 Tf 2 5 Td (HH) Tj ET", 0, 2},
+    };
+    for (const Case& c : cases) {
+        Draw(c.content);
+        EXPECT_EQ(c.bitmaps, m_Renderer->GetTextCounts().bitmaps) << c.content;
+        EXPECT_EQ(c.outlines, m_Renderer->GetTextCounts().outlines) << c.content;
+        EXPECT_GT(Inked(), 0) << c.content;
+    }
+    // A bitmap glyph takes its gray cut, 0.5 giving 127, where a fill rounds.
+    Draw("0.5 g BT /F1 30 Tf 2 5 Td (I) Tj ET");
+    EXPECT_EQ(127, Darkest());
+    Draw("0.5 g BT /F1 50 Tf 2 -5 Td (I) Tj ET", 60, 60);
+    EXPECT_EQ(128, Darkest());
+    // Glyphs come at their exact size: half a pixel per em inks a quarter of
+    // what one pixel per em inks, not as much.
+    auto ink = [&](const std::string& size) {
+        Draw("BT /F1 " + size + " Tf 2 5 Td (HHHHHHHHHH) Tj ET");
+        long long sum = 0;
+        for (std::uint8_t b : m_Target->bytes)
+            sum += 255 - b;
+        return double(sum);
+    };
+    EXPECT_NEAR(0.25, ink("0.5") / ink("1"), 0.1);
+}
+
+TEST_F(TextShowing, OpacityShowsTheSameColourOnEveryTarget)
+{
+    // Bitmaps (20) and outlines (45) take the fill alpha like any fill.
+    for (const std::string size : {"20", "45"}) {
+        const std::string content = "/Half gs 0 0 1 rg 0 0 0 1 k BT /F1 " + size + " Tf 2 5 Td (Hm) Tj ET";
+        for (ColorSpace cs : {ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK}) {
+            const Target without = Draw(content, 60, 40, cs, false);
+            const Target with = Draw(content, 60, 40, cs, true);
+            bool half = false;
+            for (std::uint32_t y = 0; y < without.height; ++y)
+                for (std::uint32_t x = 0; x < without.width; ++x) {
+                    const std::vector<int> a = without.PixelValues(x, y), b = with.PixelValues(x, y);
+                    ASSERT_EQ(a, std::vector<int>(b.begin(), b.end() - 1)) << size << " " << int(cs) << " " << x;
+                    half = half || (b.back() >= 126 && b.back() <= 128);
+                }
+            EXPECT_TRUE(half) << size << " " << int(cs);
+        }
+    }
+}
+
+TEST_F(TextShowing, Type3Glyphs)
+{
+    // d1: the glyph takes the text's colour, whatever its procedure sets,
+    // and stays inside the clip; d0 paints in its own colour.
+    Draw("0 0 1 rg BT /T3 20 Tf 5 5 Td (a) Tj ET", 60, 40, ColorSpace::SRGB);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), m_Target->PixelValues(15, 39 - 15));
+    Draw("q 0 0 10 40 re W n 0 0 1 rg BT /T3 20 Tf 5 5 Td (a) Tj ET Q", 60, 40, ColorSpace::SRGB);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), m_Target->PixelValues(7, 39 - 15));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), m_Target->PixelValues(15, 39 - 15));
+    Draw("0 0 1 rg BT /T3 20 Tf 5 5 Td (d) Tj ET", 60, 40, ColorSpace::SRGB);
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), m_Target->PixelValues(15, 39 - 15));
+    // A code without a procedure shows nothing and still advances.
+    Draw("BT /T3 10 Tf 5 5 Td (bd) Tj ET");
+    EXPECT_EQ(255, At(10, 10));
+    EXPECT_LT(At(20, 10), 255);
+    EXPECT_TRUE(m_Log.m_Warnings.empty());
+    // Invisible text runs no procedure; the state around a glyph is its own.
+    Draw("BT /T3 10 Tf 3 Tr 5 5 Td (d) Tj ET");
+    EXPECT_EQ(0, Inked());
+    Draw("2 w BT /T3 10 Tf 5 5 Td (a) Tj ET 0 30.5 m 60 30.5 l S");
+    EXPECT_EQ(0, At(5, 30));
+    EXPECT_EQ(255, At(5, 28));
+    // A glyph that shows itself is refused, with a warning.
+    Draw("BT /T3 10 Tf 5 5 Td (r) Tj ET");
+    EXPECT_FALSE(m_Log.m_Warnings.empty());
+    EXPECT_EQ(0, m_Renderer->GetSavedStatesCount());
+}
+
+TEST_F(TextShowing, TextClips)
+{
+    // Mode 7 clips to the glyphs at ET; the mode in force at ET decides.
+    Draw("BT /T3 10 Tf 7 Tr 5 5 Td (a) Tj ET 0 0 60 40 re f");
+    EXPECT_EQ(0, At(10, 10));
+    EXPECT_EQ(255, At(30, 10));
+    EXPECT_EQ(100, Inked());
+    Draw("BT /F1 30 Tf 7 Tr 5 5 Td (I) Tj ET 0 0 60 40 re f");
+    const int glyph = Inked();
+    EXPECT_GT(glyph, 20);
+    EXPECT_LT(glyph, 300);
+    Draw("BT /F1 30 Tf 7 Tr 5 5 Td (I) Tj 0 Tr ET 0 0 60 40 re f");
+    EXPECT_EQ(2400, Inked());
+    // A text object in a clipping mode that shows nothing leaves the clip.
+    Draw("BT /F1 30 Tf 7 Tr ET 0 0 60 40 re f");
+    EXPECT_EQ(2400, Inked());
+    // Mode 4 fills and clips; without clipping the clip stays.
+    Draw("BT /T3 10 Tf 4 Tr 0 0 0 rg 5 5 Td (a) Tj ET 0.5 g 0 0 60 40 re f");
+    EXPECT_EQ(128, At(10, 10));
+    EXPECT_EQ(255, At(30, 10));
+    Renderer::Options noClip;
+    noClip.m_ApplyClipping = false;
+    Draw("BT /T3 10 Tf 7 Tr 5 5 Td (a) Tj ET 0 0 60 40 re f", 60, 40, ColorSpace::Gray18, false, noClip);
+    EXPECT_EQ(2400, Inked());
+}
+
+TEST_F(TextShowing, MonitorDrawsTheChosenTextAlone)
+{
+    ADP::Content::Operators list;
+    LoadOperators("BT /F1 10 Tf 2 5 Td (A) Tj (B) Tj (C) Tj ET 0 0 5 5 re f", list);
+    std::vector<const ADP::Content::Operator*> shows;
+    for (const ADP::Content::Operator* op : list)
+        if (op->Type == ADP::Content::OperatorType::TJ)
+            shows.push_back(op);
+    ASSERT_EQ(3u, shows.size());
+    RenderingMonitor monitor(shows[1]);
+    Target target(60, 40, ColorSpace::Gray18);
+    std::unique_ptr<Renderer> renderer(target.Make());
+    renderer->Render(m_Doc->DocCore, RectAltUS(0, 0, 60, 40), CEL::RightAnglesDegs(), Renderer::RectAdjustment::None,
+                     list, PageResources(), Renderer::Options(), &monitor, nullptr);
+    EXPECT_TRUE(monitor.Reached());
+    // A is placed but invisible; the fill is not drawn.
+    const std::vector<std::uint8_t> expected = Bytes("BT /F1 10 Tf 2 5 Td 3 Tr (A) Tj 0 Tr (B) Tj (C) Tj ET");
+    EXPECT_EQ(target.bytes, expected);
+
+    // A chosen operator outside the list: no text at all.
+    ADP::Content::Operators other;
+    LoadOperators("(X) Tj", other);
+    RenderingMonitor elsewhere(*other.begin());
+    Draw("BT /F1 10 Tf 2 5 Td (A) Tj ET", 60, 40, ColorSpace::Gray18, false, Renderer::Options(), &elsewhere);
+    EXPECT_EQ(0, Inked());
+
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([] { RenderingMonitor none(nullptr); }));
+    ADP::Content::Operators tf;
+    LoadOperators("/F1 10 Tf", tf);
+    try {
+        RenderingMonitor wrong(*tf.begin());
+        ADD_FAILURE() << "a Tf was taken";
+    } catch (const CEL::Errors& errors) {
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), errors.back().GetCode());
+        EXPECT_EQ(L"74", errors.back().GetData(0));
+    }
+}
+
+TEST_F(TextShowing, GlyphCacheChangesNoPixel)
+{
+    // Twelve fonts, more than the document's font cache keeps, each shown
+    // twice in turn: with the cache off every glyph is made anew.
+    std::string resources = "<< /Font << ";
+    std::vector<std::pair<int, std::string> > objects;
+    const char* names[] = {"Helvetica", "Times-Roman", "Courier", "Helvetica-Bold", "Times-Bold", "Courier-Bold",
+                           "Helvetica-Oblique", "Times-Italic", "Courier-Oblique", "Helvetica", "Times-Roman",
+                           "Courier"};
+    std::string content = "BT ";
+    for (int i = 0; i < 12; ++i) {
+        resources += "/F" + std::to_string(i) + " " + std::to_string(20 + i) + " 0 R ";
+        objects.push_back({20 + i, "<< /Type /Font /Subtype /Type1 /BaseFont /" + std::string(names[i]) + " >>"});
+    }
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 12; ++i)
+            content += "/F" + std::to_string(i) + " " + std::to_string(8 + 3 * round) + " Tf 1 0 0 1 " +
+                       std::to_string(2 + 30 * round) + " " + std::to_string(3 + 9 * i) + " Tm (Hag) Tj " +
+                       (i % 3 == 0 ? "45 Tz" : "100 Tz ");
+    content += " ET";
+    OpenPage(content, resources + ">> >>", objects);
+    Target on(80, 120), off(80, 120);
+    std::unique_ptr<Renderer> cached(on.Make()), uncached(off.Make());
+    uncached->SetGlyphCacheEnabled(false);
+    Run(*cached);
+    Run(*cached);
+    Run(*uncached);
+    Run(*uncached);
+    EXPECT_EQ(on.bytes, off.bytes);
+    EXPECT_EQ(uncached->GetGlyphsMade(), 2 * cached->GetGlyphsMade());
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
