@@ -368,9 +368,9 @@ TEST_F(RendererImages, DamagedDataDrawsWhatItCanAndWarns)
          ERR_SMALL_BUFFER, kWhite, kWhite},
         {"too wide", Image("/Width 4000000000 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 1", "00"),
          ERR_NOT_ENOUGH_RESOURCES, kWhite, kWhite},
-        // A soft mask that names the page tree: the image is not drawn.
-        {"soft mask of another class", Image(rgb + "/SMask 2 0 R", kQuadrants), ERR_PDF_RESOURCE_DAMAGED, kWhite,
-         kWhite},
+        // A soft mask that names the page tree: read as an image it is no
+        // stream, so the image is not drawn.
+        {"soft mask of another class", Image(rgb + "/SMask 2 0 R", kQuadrants), ERR_PDF_SYNTAX, kWhite, kWhite},
     };
     for (const Case& c : cases) {
         m_Log.m_Warnings.clear();
