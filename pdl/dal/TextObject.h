@@ -264,6 +264,15 @@ protected:
     TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it,
                ErrorCode notTJ = ERR_WRONG_PARAM);
 
+    // The part of the new-object constructors after the TJ check: the
+    // empty TJ at the designated position gets BT, a Tf and ET around it
+    // when it ends the list (else the text before and after it keeps its
+    // state), then the defaults, the font, the size and the placement. No
+    // font, a size of 0 or below (the size as data) or a matrix that is
+    // singular or not finite: "PDL::ERR_WRONG_PARAM"; a font of another
+    // document: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION". Nothing changes
+    // before every check has passed.
+    void CompleteNew(Font::ConstPtr font, double size, const PDL::MatrixOC2US& matrix);
     // The TJ at `it`, which must be one: "PDL::ERR_INCONSISTENCY" with the
     // type code.
     static ADP::Content::Operator_TJ& TJAt(const OpIt& it);

@@ -230,6 +230,33 @@ void TextObject::SetFont(Font::ConstPtr font)
     SetTffs(Tffs(dictionary, 0.0));
 }
 
+void TextObject::CompleteNew(Font::ConstPtr font, double size, const PDL::MatrixOC2US& matrix)
+{
+    if (!font)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (font->GetCore() != m_Core)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (!(size > 0) || !std::isfinite(size))
+        PDL_THROW(ERR_WRONG_PARAM, size);
+    if (!IsUsable(matrix))
+        PDL_THROW(ERR_WRONG_PARAM);
+    ADP::Dictionary_FontPtr dictionary = font->GetFontADP();
+    if (dictionary.IsEmpty())
+        dictionary = m_Core->AddStdFontResADP(font->GetStandardFont());
+    if (std::next(m_TokenOpIt) == ListEnd()) {
+        m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_BT());
+        const std::string name = m_Content->AddResourceIfNotExists(dictionary);
+        m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_Tf(name, size));
+        m_Content->InsertOperator(ListEnd(), new ADP::Content::Operator_ET());
+        ResetPropertiesToDefaults();
+    } else {
+        ExcludeOpFromLinePar(false);
+        ResetPropertiesToDefaults();
+        SetTffs(Tffs(dictionary, size));
+    }
+    SetTransMtxF(matrix);
+}
+
 double TextObject::GetFontSize() const { return GetTfs(m_TokenOpIt); }
 
 void TextObject::SetFontSize(double size)

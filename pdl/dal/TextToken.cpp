@@ -23,26 +23,6 @@ using ADP::Content::OperatorType;
 // and a crafted adjustment must not fill memory.
 const double kMaxSpaces = 256;
 
-// Text from a font's mapping, which a file may make ill-formed: a lone
-// surrogate becomes U+FFFD.
-std::wstring WideOf(const std::u16string& text)
-{
-    std::wstring wide;
-    wide.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t u = text[i];
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            wide += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            wide += static_cast<wchar_t>(0xFFFD);
-        } else {
-            wide += static_cast<wchar_t>(u);
-        }
-    }
-    return wide;
-}
-
 } // namespace
 
 TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it)
@@ -54,29 +34,7 @@ TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it, Font:
                      const PDL::MatrixOC2US& matrix)
     : TextObject(Type::TextToken, std::move(core), std::move(content), it, ERR_INCONSISTENCY)
 {
-    if (!font)
-        PDL_THROW(ERR_WRONG_PARAM);
-    if (font->GetCore() != m_Core)
-        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (!(size > 0) || !std::isfinite(size))
-        PDL_THROW(ERR_WRONG_PARAM, size);
-    if (!IsUsable(matrix))
-        PDL_THROW(ERR_WRONG_PARAM);
-    ADP::Dictionary_FontPtr dictionary = font->GetFontADP();
-    if (dictionary.IsEmpty())
-        dictionary = m_Core->AddStdFontResADP(font->GetStandardFont());
-    if (std::next(m_TokenOpIt) == ListEnd()) {
-        m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_BT());
-        const std::string name = m_Content->AddResourceIfNotExists(dictionary);
-        m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_Tf(name, size));
-        m_Content->InsertOperator(ListEnd(), new ADP::Content::Operator_ET());
-        ResetPropertiesToDefaults();
-    } else {
-        ExcludeOpFromLinePar(false);
-        ResetPropertiesToDefaults();
-        SetTffs(Tffs(dictionary, size));
-    }
-    SetTransMtxF(matrix);
+    CompleteNew(std::move(font), size, matrix);
 }
 
 TextToken::~TextToken() = default;

@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "CEL/TextConversion.h"
+#include "pdl/dal/TJItems.h"
 #include "pdl/dal/TextWalk.h"
 #include "pdl/ErrorCodes.h"
 
@@ -24,18 +25,7 @@ namespace {
 using ADP::Content::OperatorType;
 typedef ADP::Content::Operator_TJ::Item Item;
 
-// The TJ at the position, or null when the element holds something else.
-ADP::Content::Operator_TJ* TJOf(const Token::OpIt& op)
-{
-    if (!*op || (*op)->Type != OperatorType::TJ)
-        return nullptr;
-    return static_cast<ADP::Content::Operator_TJ*>(*op);
-}
-
-void Record(Content& content, const Token::OpIt& op)
-{
-    content.BackupOperator(op, Content::ContentOperation::Replace);
-}
+void Record(Content& content, const Token::OpIt& op) { RecordTJ(content, op); }
 
 // Removes the items `drop` accepts, examining the same index again after
 // each removal.
@@ -59,21 +49,6 @@ void RemoveItems(Content& content, const Token::OpIt& op, Drop drop)
 
 bool EmptyString(const Item& item) { return !item.IsAdjustment && item.AsStr().empty(); }
 bool ZeroAdjustment(const Item& item) { return item.IsAdjustment && item.AsAdjTS() == 0; }
-
-Item StringItem(const std::string& codes)
-{
-    Item item;
-    item.AsStr() = codes;
-    return item;
-}
-
-Item AdjustmentItem(double value)
-{
-    Item item;
-    item.IsAdjustment = true;
-    item.AsAdjTS() = value;
-    return item;
-}
 
 } // namespace
 

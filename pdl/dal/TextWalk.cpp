@@ -28,6 +28,24 @@ std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& co
     return n < left ? n : left;
 }
 
+std::wstring WideOf(const std::u16string& text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i];
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            wide += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            wide += static_cast<wchar_t>(0xFFFD);
+        } else {
+            wide += static_cast<wchar_t>(u);
+        }
+    }
+    return wide;
+}
+
 TextObject::Tffs FontOfState(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state)
 {
     const ADP::Memory::AutoLockPtr pin(state);

@@ -29,6 +29,10 @@ namespace DAL {
 // that every walk over a string ends.
 std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& codes, std::size_t pos);
 
+// Text from a font's mapping, which a file may make ill-formed: a lone
+// surrogate becomes U+FFFD.
+std::wstring WideOf(const std::u16string& text);
+
 // The font and size of a graphics state's /Font: no entry
 // "PDL::ERR_INCONSISTENCY"; an entry without both items std::out_of_range.
 TextObject::Tffs FontOfState(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state);
