@@ -90,7 +90,12 @@ public:
 private:
     void Divide(const Patch& piece, int depth)
     {
-        if (Outside(piece))
+        double hull[4];
+        Hull(piece, hull);
+        const double* area = m_Frame.deviceArea;
+        // A piece lies within the hull of its control points: one wholly
+        // off the area drawn is neither painted nor divided.
+        if (hull[2] < area[0] - 1 || hull[0] > area[2] + 1 || hull[3] < area[1] - 1 || hull[1] > area[3] + 1)
             return;
         bool flat = true;
         for (unsigned k = 0; k < m_Components && flat; ++k) {
@@ -102,7 +107,10 @@ private:
         BezierPatch outline;
         outline.init(&piece);
         const bool small = m_Threshold >= (outline.area() / m_Whole) * 100;
-        if (flat || small || depth >= kMaxPatchDepth) {
+        // Within one pixel, division changes nothing that shows (and a
+        // patch of hostile colours and no area would be cut 65,536 times).
+        const bool pixel = hull[2] - hull[0] <= 1 && hull[3] - hull[1] <= 1;
+        if (flat || small || pixel || depth >= kMaxPatchDepth) {
             Paint(piece);
             return;
         }
@@ -129,19 +137,17 @@ private:
             Divide(quarters[q], depth + 1);
     }
 
-    // A piece lies within the hull of its control points: one wholly off
-    // the area drawn is neither painted nor divided.
-    bool Outside(const Patch& piece) const
+    // The bounding box of the control points (xmin, ymin, xmax, ymax).
+    static void Hull(const Patch& piece, double* hull)
     {
-        const double* area = m_Frame.deviceArea;
-        double x0 = piece.x[0], x1 = x0, y0 = piece.y[0], y1 = y0;
+        hull[0] = hull[2] = piece.x[0];
+        hull[1] = hull[3] = piece.y[0];
         for (int i = 1; i < 16; ++i) {
-            x0 = std::min(x0, piece.x[i]);
-            x1 = std::max(x1, piece.x[i]);
-            y0 = std::min(y0, piece.y[i]);
-            y1 = std::max(y1, piece.y[i]);
+            hull[0] = std::min(hull[0], piece.x[i]);
+            hull[2] = std::max(hull[2], piece.x[i]);
+            hull[1] = std::min(hull[1], piece.y[i]);
+            hull[3] = std::max(hull[3], piece.y[i]);
         }
-        return x1 < area[0] - 1 || x0 > area[2] + 1 || y1 < area[1] - 1 || y0 > area[3] + 1;
     }
 
     void Paint(const Patch& piece)

@@ -297,6 +297,13 @@ TEST_F(MeshShadings, HostileStreams)
         DrawMesh(MeshShading(type, gray + more + MeshDecode(40, 40, 1), whole));
         EXPECT_EQ(0, At(10, 10)) << type;
     }
+    // Patches of no area and clashing corner colours are not cut below a
+    // pixel: thousands of them paint in moments.
+    const PatchText dot = {0, std::vector<MeshPoint>(12, MeshPoint{20.2, 20.2}), {{0}, {1}, {0}, {1}}};
+    DrawMesh(MeshShading(6, gray + "/BitsPerFlag 8 " + MeshDecode(40, 40, 1),
+                         PatchData(std::vector<PatchText>(5000, dot), 40, 40)));
+    EXPECT_EQ(255, At(10, 10));
+    EXPECT_TRUE(m_Log.m_Warnings.empty());
     // A Flate bomb of zeros: 4 MiB (from 4 KiB) of empty vertices and
     // patches off the page, read to the end without painting.
     std::string zeros(std::size_t(4) << 20, '\0');
