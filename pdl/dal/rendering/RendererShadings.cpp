@@ -10,8 +10,6 @@
 #include <typeinfo>
 
 #include <agg_conv_transform.h>
-#include <agg_span_gouraud_gray.h>
-#include <agg_span_gouraud_rgba.h>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/ColorSpace.h"
@@ -22,7 +20,6 @@
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/ShadingFrame.h"
-#include "pdl/dal/rendering/SpanGouraudCmyka.h"
 #include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
@@ -31,22 +28,6 @@ namespace DAL {
 namespace Rendering {
 
 namespace {
-
-// The Gouraud span of triangle meshes for a colour type.
-template <class Color>
-struct GouraudSpan;
-template <>
-struct GouraudSpan<agg::gray8> {
-    typedef agg::span_gouraud_gray<agg::gray8> type;
-};
-template <>
-struct GouraudSpan<agg::rgba8> {
-    typedef agg::span_gouraud_rgba<agg::rgba8> type;
-};
-template <>
-struct GouraudSpan<AGG::cmyka8> {
-    typedef AGG::span_gouraud_cmyka<AGG::cmyka8> type;
-};
 
 // Sets the current transformation matrix for a while and puts the previous
 // one back, also when the drawing fails.
@@ -164,7 +145,8 @@ void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr reso
                                      area,
                                      nullptr,
                                      target,
-                                     m_DeviceArea};
+                                     m_DeviceArea,
+                                     m_DeviceScale};
     if (!frame.function.first.IsEmpty())
         frame.function.second = ADP::Shading::A_Function::Ptr();
 
@@ -199,8 +181,17 @@ void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr reso
     case Kind::Radial:
         PaintRadial(frame);
         break;
+    case Kind::FreeFormGouraud:
+        PaintFreeForm(frame);
+        break;
+    case Kind::LatticeFormGouraud:
+        PaintLattice(frame);
+        break;
+    case Kind::CoonsPatch:
+    case Kind::TensorProductPatch:
+        PaintPatches(frame);
+        break;
     default:
-        // The mesh shadings (types 4 to 7) are not drawn yet.
         break;
     }
 }

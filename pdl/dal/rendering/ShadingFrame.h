@@ -16,10 +16,13 @@
 #include <agg_scanline_boolean_algebra.h>
 #include <agg_scanline_storage_aa.h>
 #include <agg_scanline_u.h>
+#include <agg_span_gouraud_gray.h>
+#include <agg_span_gouraud_rgba.h>
 #include <agg_trans_affine.h>
 
 #include "pdl/adp/Shading.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/SpanGouraudCmyka.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -39,6 +42,22 @@ typedef std::pair<FunctionPtr, ADP::Shading::A_Function::Ptr> ShadingFunction;
     X(AGG::pixfmt_alpha_blend_rgba)   \
     X(AGG::pixfmt_alpha_blend_cmyk)   \
     X(AGG::pixfmt_alpha_blend_cmyka)
+
+// The Gouraud span of triangle meshes for a colour type.
+template <class Color>
+struct GouraudSpan;
+template <>
+struct GouraudSpan<agg::gray8> {
+    typedef agg::span_gouraud_gray<agg::gray8> type;
+};
+template <>
+struct GouraudSpan<agg::rgba8> {
+    typedef agg::span_gouraud_rgba<agg::rgba8> type;
+};
+template <>
+struct GouraudSpan<AGG::cmyka8> {
+    typedef AGG::span_gouraud_cmyka<AGG::cmyka8> type;
+};
 
 template <class BaseRenderer>
 struct ShadingFrame {
@@ -62,6 +81,8 @@ struct ShadingFrame {
     BaseRenderer& base;
     // The area drawn (xmin, ymin, xmax, ymax), which bounds every rasteriser.
     const double* deviceArea;
+    // Device pixels per user-space unit.
+    double deviceScale;
 
     // A rasteriser of the frame's own (non-zero, bounded by the area drawn).
     void Prepare(Rasterizer& rasterizer) const
@@ -101,11 +122,20 @@ template <class Base>
 void PaintAxial(ShadingFrame<Base>& frame);
 template <class Base>
 void PaintRadial(ShadingFrame<Base>& frame);
+template <class Base>
+void PaintFreeForm(ShadingFrame<Base>& frame);
+template <class Base>
+void PaintLattice(ShadingFrame<Base>& frame);
+template <class Base>
+void PaintPatches(ShadingFrame<Base>& frame);
 
 #define QVT_SHADING_BRANCH_DECLARE(Format)                                                      \
     extern template void PaintFunctionBased(ShadingFrame<FormatPipeline<Format>::base_type>&); \
     extern template void PaintAxial(ShadingFrame<FormatPipeline<Format>::base_type>&);         \
-    extern template void PaintRadial(ShadingFrame<FormatPipeline<Format>::base_type>&);
+    extern template void PaintRadial(ShadingFrame<FormatPipeline<Format>::base_type>&);        \
+    extern template void PaintFreeForm(ShadingFrame<FormatPipeline<Format>::base_type>&);      \
+    extern template void PaintLattice(ShadingFrame<FormatPipeline<Format>::base_type>&);       \
+    extern template void PaintPatches(ShadingFrame<FormatPipeline<Format>::base_type>&);
 QVT_SHADING_PIXEL_FORMATS(QVT_SHADING_BRANCH_DECLARE)
 #undef QVT_SHADING_BRANCH_DECLARE
 

@@ -13,18 +13,11 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 
-namespace {
-
-// A function of one input and at least `outputs` outputs, else a syntax
-// error: anything else would leave part of the colours unset. (More
-// outputs fail in the evaluation, which has room for `outputs` only.)
-void CheckFunction(const FunctionPtr& function, std::size_t outputs)
+void CheckShadingFunction(const FunctionPtr& function, std::size_t outputs)
 {
     if (function.IsEmpty() || GetFuncM(function) != 1 || GetFuncN(function) < outputs)
         PDL_THROW(ERR_PDF_SYNTAX);
 }
-
-} // namespace
 
 std::uint8_t ShadingByte(double c)
 {
@@ -61,7 +54,7 @@ void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorS
 
     std::vector<double> outputs(n * kRampSize);
     if (!functions.first.IsEmpty()) {
-        CheckFunction(functions.first, n);
+        CheckShadingFunction(functions.first, n);
         core.Functions.Execute(functions.first, parameters.data(), kRampSize, outputs.data(), outputs.size());
     } else {
         if (functions.second.IsEmpty() || functions.second->size() < n)
@@ -69,7 +62,7 @@ void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorS
         std::vector<double> component(kRampSize);
         for (std::size_t k = 0; k < n; ++k) {
             const FunctionPtr function = functions.second->at(k);
-            CheckFunction(function, 1);
+            CheckShadingFunction(function, 1);
             core.Functions.Execute(function, parameters.data(), kRampSize, component.data(), component.size());
             for (unsigned j = 0; j < kRampSize; ++j)
                 outputs[j * n + k] = component[j];

@@ -33,6 +33,10 @@ const unsigned kRampSize = 1024;
 // copied as given may lie outside), then c × 255 + 0.5 truncated.
 std::uint8_t ShadingByte(double c);
 
+// A function of one input and at least `outputs` outputs, else
+// "PDL::ERR_PDF_SYNTAX": anything else would leave part of the colours unset.
+void CheckShadingFunction(const FunctionPtr& function, std::size_t outputs);
+
 // One entry: the target's components (1, 3 or 4 bytes, the rest 0), then
 // alpha.
 typedef std::uint8_t RampBytes[kRampSize][5];

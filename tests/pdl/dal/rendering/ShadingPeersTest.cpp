@@ -59,12 +59,57 @@ const std::string kTintTransform = PdfText::StreamBody("/FunctionType 4 /Domain 
 // management's (a flat 0.5 g fill shows 146 there).
 enum class Peer { Mutool, Pdftoppm, MutoolGray };
 
+// Mesh fixtures over the page of 200 × 100 points (shading object 20).
+const std::string kMeshRgb = "/ColorSpace /DeviceRGB /BitsPerFlag 8 " + MeshDecode(200, 100, 3);
+const std::string kMeshT = "/ColorSpace /DeviceRGB /Function 12 0 R /BitsPerFlag 8 " + MeshDecode(200, 100, 1);
+const std::vector<double> kRed = {1, 0, 0}, kGreen = {0, 1, 0}, kBlue = {0, 0, 1}, kYellow = {1, 1, 0};
+
+std::vector<MeshVertexText> FreeFormVertices(const std::vector<std::vector<double> >& c)
+{
+    return {{0, {0, 0}, c[0]}, {0, {200, 0}, c[1]}, {0, {80, 60}, c[2]}, {1, {200, 100}, c[3]},
+            {2, {0, 100}, c[0]}, {2, {0, 0}, c[1]}};
+}
+
+std::string Lattice()
+{
+    // Colours affine in the lattice indices: both diagonals of a cell give
+    // the same colours, so the peers' choice of diagonal does not show. The
+    // lattice covers the page: its outer edges, widened by a pixel here and
+    // not by the peers, stay off it.
+    std::vector<MeshVertexText> vertices;
+    for (int r = 0; r < 3; ++r)
+        for (int j = 0; j < 3; ++j)
+            vertices.push_back(
+                {0, {100.0 * j, 50.0 * r + (r == 1 && j == 1 ? 15 : 0)}, {j / 2.0, r / 2.0, 1 - j / 2.0}});
+    return MeshShading(5, "/ColorSpace /DeviceRGB /VerticesPerRow 3 " + MeshDecode(200, 100, 3),
+                       TriangleData(vertices, false, 200, 100));
+}
+
+// The border of the curved Coons fixture, corners (12, 88), (12, 12),
+// (188, 12), (188, 88) in stream order.
+const std::vector<MeshPoint> kCurvedBorder = {{12, 88},  {2, 63},   {22, 37}, {12, 12}, {70, 2},  {130, 22},
+                                              {188, 12}, {198, 37}, {178, 63}, {188, 88}, {130, 98}, {70, 78}};
+
+std::string Coons(const std::vector<std::vector<double> >& colours, const std::string& entries = kMeshRgb)
+{
+    return MeshShading(6, entries, PatchData({{0, kCurvedBorder, colours}}, 200, 100));
+}
+
+std::string Tensor()
+{
+    std::vector<MeshPoint> points = kCurvedBorder;
+    for (const MeshPoint& p : std::vector<MeshPoint>{{40, 70}, {60, 20}, {150, 40}, {120, 80}})
+        points.push_back(p);
+    return MeshShading(7, kMeshRgb, PatchData({{0, points, {kRed, kGreen, kBlue, kYellow}}}, 200, 100));
+}
+
 // The fixtures: content and resources of a page of 200 × 100 points.
 const struct Fixture {
     const char* name;
     std::string content;
     std::string resources;
     Peer peer;
+    std::string mesh = std::string();
 } kFixtures[] = {
     {"axial", "/S sh", "/Shading << /S " + Axial("20 50 180 60", "", kRedBlue, "/DeviceRGB") + " >>",
      Peer::Mutool},
@@ -92,6 +137,17 @@ const struct Fixture {
          " >>",
      Peer::Pdftoppm},
     {"gray", "/S sh", "/Shading << /S " + Axial("0 0 200 0", "", Ramp("0", "1")) + " >>", Peer::MutoolGray},
+    {"free-form triangles", "/S sh", "/Shading << /S 20 0 R >>", Peer::Mutool,
+     MeshShading(4, kMeshRgb, TriangleData(FreeFormVertices({kRed, kGreen, kBlue, kYellow}), true, 200, 100))},
+    {"free-form triangles with a function", "/S sh", "/Shading << /S 20 0 R >>", Peer::Mutool,
+     MeshShading(4, kMeshT, TriangleData(FreeFormVertices({{0}, {0.3}, {0.6}, {1}}), true, 200, 100))},
+    {"lattice", "/S sh", "/Shading << /S 20 0 R >>", Peer::Mutool, Lattice()},
+    {"Coons patch", "/S sh", "/Shading << /S 20 0 R >>", Peer::Mutool, Coons({kRed, kGreen, kBlue, kYellow})},
+    {"tensor patch", "/S sh", "/Shading << /S 20 0 R >>", Peer::Mutool, Tensor()},
+    {"Coons patch under a clip", "40 20 120 60 re W n /S sh", "/Shading << /S 20 0 R >>", Peer::Mutool,
+     Coons({kRed, kGreen, kBlue, kYellow})},
+    {"Coons patch with a function", "/S sh", "/Shading << /S 20 0 R >>", Peer::Mutool,
+     Coons({{0.0235}, {0.33}, {0.67}, {0.98}}, kMeshT)},
 };
 
 class ShadingPeers : public ShadingTest {
@@ -122,7 +178,10 @@ protected:
 TEST_F(ShadingPeers, FixturesBesideThePeers)
 {
     for (const Fixture& f : kFixtures) {
-        const std::vector<std::pair<int, std::string> > objects = {{10, SawFunction()}, {11, kTintTransform}};
+        std::vector<std::pair<int, std::string> > objects = {
+            {10, SawFunction()}, {11, kTintTransform}, {12, kRedBlue}};
+        if (!f.mesh.empty())
+            objects.push_back({20, f.mesh});
         const std::string path =
             Write("fixture.pdf", OnePagePdf(f.content, "<< " + f.resources + " >>", objects, "", "0 0 200 100"));
         RgbImage peer, ours;
@@ -154,8 +213,55 @@ TEST_F(ShadingPeers, FixturesBesideThePeers)
         if (f.peer == Peer::MutoolGray) {
             EXPECT_NEAR(127, ours.At(100, 50)[0], 3);
         }
+        const std::string name = f.name;
+        if (name == "Coons patch" || name == "Coons patch with a function") {
+            // Near the corners (rows counted from the top).
+            const std::vector<int> corners[4] = {
+                name == "Coons patch" ? std::vector<int>{255, 0, 0} : std::vector<int>{249, 0, 6},
+                name == "Coons patch" ? std::vector<int>{0, 255, 0} : std::vector<int>{171, 0, 83},
+                name == "Coons patch" ? std::vector<int>{0, 0, 255} : std::vector<int>{83, 0, 171},
+                name == "Coons patch" ? std::vector<int>{255, 255, 0} : std::vector<int>{5, 0, 249}};
+            const int at[4][2] = {{14, 14}, {14, 86}, {185, 86}, {185, 14}};
+            for (int k = 0; k < 4; ++k)
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(corners[k][i], ours.At(at[k][0], at[k][1])[i], 16) << k;
+        }
+        if (std::string(f.name) == "Coons patch under a clip")
+            EXPECT_EQ(255, ours.At(20, 50)[0] & ours.At(20, 50)[1] & ours.At(20, 50)[2]);
         EXPECT_TRUE(m_Log.m_Warnings.empty()) << f.name;
     }
+}
+
+TEST_F(ShadingPeers, TensorPatternsUnderText)
+{
+    // Four tensor-patch shading patterns fill shapes of a letter page, with
+    // text over them; the peers draw a copy without the text.
+    std::string resources = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> /Pattern <<";
+    std::string content;
+    const double places[4][2] = {{60, 80}, {320, 160}, {40, 420}, {300, 560}};
+    for (int i = 0; i < 4; ++i) {
+        const std::string x = std::to_string(places[i][0]), y = std::to_string(places[i][1]);
+        resources += " /P" + std::to_string(i) + " << /PatternType 2 /Shading 20 0 R /Matrix [1.25 0 " +
+                     std::to_string(0.1 * i) + " 1.5 " + x + " " + y + "] >>";
+        // Squares, so that every block of the page shows edges to align by.
+        content += "/Pattern cs /P" + std::to_string(i) + " scn";
+        for (int row = 0; row < 7; ++row)
+            for (int col = 0; col < 13; ++col)
+                content += " " + std::to_string(places[i][0] + 5 + 18 * col) + " " +
+                           std::to_string(places[i][1] + 5 + 18 * row) + " 14 14 re";
+        content += " f ";
+    }
+    resources += " >> >>";
+    content += "BT /F1 30 Tf 0 g 70 720 Td (Tensor patches under text) Tj 0 -300 Td (More text over a patch) Tj ET";
+    const std::string original = Write("tensor-patterns.pdf",
+                                       OnePagePdf(content, resources, {{20, Tensor()}}, "", "0 0 612 792"));
+    const std::string stripped = FilePath("tensor-patterns-no-text.pdf");
+    SaveWithout(original, stripped,
+                [](const ADP::Content::Operator& op, std::size_t) { return Renderer::IsTextOperator(op); });
+    Renderer::Options noText;
+    noText.m_RenderText = false;
+    CheckMetric("tensor patterns", stripped, 1, noText, original);
+    EXPECT_TRUE(m_Log.m_Warnings.empty());
 }
 
 TEST_F(ShadingPeers, RadialGradientsCorpus)
