@@ -1,5 +1,8 @@
 #include "pdl/dal/FormField.h"
 
+#include <cmath>
+#include <unordered_set>
+
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
@@ -11,6 +14,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
@@ -77,6 +81,26 @@ ADP::Memory::SwapablePtr<T> CopyOf(Core& core, const ADP::Memory::SwapablePtr<T>
     return T::Create(core.DocumentADP, handle->SaveSerialize(), true);
 }
 
+// The field or its nearest ancestor for which `match` holds, or an empty
+// handle. An empty handle: "PDL::ERR_WRONG_PARAM"; a /Parent chain that
+// comes back to a dictionary: "PDL::ERR_PDF_STRUCTURE".
+template <class Match>
+FormField::FieldHandle NearestAncestor(const FormField::FieldHandle& field, Match match)
+{
+    if (field.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::unordered_set<const void*> visited;
+    for (FormField::FieldHandle node = field; !node.IsEmpty();) {
+        if (!visited.insert(node.GetRef()).second)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        const FormField::FieldHandle current = node;
+        if (match(*current.operator->()))
+            return current;
+        node = current->Parent;
+    }
+    return FormField::FieldHandle();
+}
+
 bool IsTwoStateButton(FormField::Type type)
 {
     return type == FormField::Type::CheckBox || type == FormField::Type::RadioButton;
@@ -92,22 +116,30 @@ FormField::FormField(Type type, const boost::shared_ptr<Core>& core, const Field
         PDL_THROW(ERR_WRONG_PARAM);
 }
 
-FormField::Type FormField::KindOf(const FieldHandle& field)
+FormField::FieldHandle FormField::GetContainerForType(const FieldHandle& field)
 {
-    if (field.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    FieldDict::FieldType type = FieldDict::FieldType::None;
-    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
-        type = node.FT;
-        return type != FieldDict::FieldType::None;
-    });
-    std::int64_t flags = 0;
-    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
-        if (node.Ff.IsEmpty())
-            return false;
-        flags = node.Ff->m_Value;
-        return true;
-    });
+    const FieldHandle found =
+        NearestAncestor(field, [](const FieldDict& node) { return node.FT != FieldDict::FieldType::None; });
+    if (found.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return found;
+}
+
+FormField::FieldHandle FormField::GetContainerForFlags(const FieldHandle& field)
+{
+    return NearestAncestor(field, [](const FieldDict& node) { return !node.Ff.IsEmpty(); });
+}
+
+std::uint32_t FormField::GetInheritedFlags(const FieldHandle& field)
+{
+    const FieldHandle holder = GetContainerForFlags(field);
+    return holder.IsEmpty() ? 0 : static_cast<std::uint32_t>(holder->Ff->m_Value);
+}
+
+FormField::Type FormField::GetType(const FieldHandle& field)
+{
+    const FieldDict::FieldType type = GetContainerForType(field)->FT;
+    const std::uint32_t flags = GetInheritedFlags(field);
     switch (type) {
     case FieldDict::FieldType::Btn:
         if (flags & FlagPushButton)
@@ -120,14 +152,16 @@ FormField::Type FormField::KindOf(const FieldHandle& field)
     case FieldDict::FieldType::Sig:
         return Type::Signature;
     default:
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(type));
     }
 }
 
 FormField::Ptr FormField::Create(const boost::shared_ptr<Core>& core, const FieldHandle& field,
                                  const FieldHandle& widget)
 {
-    switch (KindOf(field)) {
+    if (!core || field.IsEmpty() || widget.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    switch (GetType(field)) {
     case Type::PushButton:
         return Ptr(new PushButton(core, field, widget));
     case Type::RadioButton:
@@ -380,6 +414,128 @@ void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, con
     const FieldHandle widget = m_Widget;
     DrawAppearance(renderer, m_Core, widget->AP, widget->AS, static_cast<int>(appearance), widget->Rect, area,
                    rotation, options);
+}
+
+void FormField::Validate() const
+{
+    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    const FieldHandle field = m_Field;
+    if (m_Widget.GetRef() == m_Field.GetRef() && !field->Kids.empty() && !field->Kids[0].IsEmpty())
+        m_Widget = field->Kids[0];
+    const FieldHandle widget = m_Widget;
+    if (widget.GetRef() == field.GetRef()) {
+        if (field->Subtype != 1)
+            PDL_THROW(ERR_INCONSISTENCY);
+    } else if (field->Subtype != 0 || widget->Subtype != 1) {
+        PDL_THROW(ERR_INCONSISTENCY);
+    }
+}
+
+bool FormField::operator==(const FormField& other) const
+{
+    if (m_Core != other.m_Core)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || other.m_Field.IsEmpty() || other.m_Widget.IsEmpty())
+        return false;
+    if (m_Widget.GetRef() != other.m_Widget.GetRef())
+        return false;
+    if (m_Field.GetRef() != other.m_Field.GetRef())
+        PDL_THROW(ERR_INCONSISTENCY);
+    return true;
+}
+
+namespace {
+
+// The /Ff bit of a flag the base handles.
+std::uint32_t BaseFlagBit(FormField::Flag flag)
+{
+    switch (flag) {
+    case FormField::Flag::ReadOnly:
+        return 0x1;
+    case FormField::Flag::Required:
+        return 0x2;
+    case FormField::Flag::NoExport:
+        return 0x4;
+    default:
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(flag));
+    }
+}
+
+} // namespace
+
+bool FormField::GetFlag(Flag flag) const
+{
+    const std::uint32_t bit = BaseFlagBit(flag);
+    Validate();
+    return (GetInheritedFlags(m_Field) & bit) != 0;
+}
+
+void FormField::SetFlag(Flag flag, bool value)
+{
+    SetFieldFlag(BaseFlagBit(flag), value);
+}
+
+void FormField::SetFieldFlag(std::uint32_t bit, bool value)
+{
+    Validate();
+    const std::uint32_t inherited = GetInheritedFlags(m_Field);
+    const std::uint32_t flags = value ? (inherited | bit) : (inherited & ~bit);
+    FieldHandle field = m_Field;
+    if (!field->Ff.IsEmpty() && static_cast<std::uint32_t>(field->Ff->m_Value) == flags)
+        return;
+    field.MarkModified();
+    field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
+}
+
+FormField::FormHandle FormField::GetDefaultAppStmADP(Appearance appearance) const
+{
+    Validate();
+    const FieldHandle widget = m_Widget;
+    return AppearanceForm(widget->AP, widget->AS, static_cast<int>(appearance));
+}
+
+void FormField::Reset(bool) {}
+
+bool FormField::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
+                              const CEL::RightAnglesDegs&) const
+{
+    return true;
+}
+
+bool FormField::RenderDefaultMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
+                                     const CEL::RightAnglesDegs&) const
+{
+    return true;
+}
+
+ADP::Content::Operator* FormField::CreateColorOp(bool stroke, RawColor c, double factor)
+{
+    const std::size_t n = c.size();
+    if (n != 1 && n != 3 && n != 4)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(n));
+    if (!(factor >= 0) || !std::isfinite(factor))
+        PDL_THROW(ERR_WRONG_PARAM, factor);
+    for (double v : c)
+        if (!std::isfinite(v))
+            PDL_THROW(ERR_WRONG_PARAM, v);
+    // Gray and RGB are light, CMYK ink: darkening runs the other way.
+    const bool ink = n == 4;
+    for (double& v : c) {
+        if (factor == 0)
+            v = ink ? 1 : 0;
+        else if (factor < 1)
+            v = ink ? 1 - (1 - v) * factor : v * factor;
+        else if (factor > 1)
+            v = ink ? v / factor : 1 - (1 - v) / factor;
+    }
+    using namespace ADP::Content;
+    if (n == 1)
+        return stroke ? static_cast<Operator*>(new Operator_G(c[0])) : new Operator_g(c[0]);
+    if (n == 3)
+        return stroke ? static_cast<Operator*>(new Operator_RG(c[0], c[1], c[2])) : new Operator_rg(c[0], c[1], c[2]);
+    return stroke ? static_cast<Operator*>(new Operator_K(c[0], c[1], c[2], c[3]))
+                  : new Operator_k(c[0], c[1], c[2], c[3]);
 }
 
 } // namespace DAL
