@@ -221,7 +221,7 @@ void FormField::PrepareForm(Core& core)
         return;
     form = core.AcroFormForChange(true);
     if (form->DA.IsEmpty())
-        form->DA = NewString("/Helv 0 Tf 0 g");
+        form->DA = NewString("/Helv 10 Tf 0 g ");
     if (form->DR.IsEmpty()) {
         form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
         form->DR->ProcSet.clear();
@@ -281,7 +281,7 @@ FormField::Made FormField::MakeNew(const boost::shared_ptr<Core>& core, const Pa
     field->T->m_Value = name;
     if (flags)
         field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
-    field->DA = NewString(IsTwoStateButton(type) ? "/ZaDb 0 Tf 0 g" : "/Helv 0 Tf 0 g");
+    field->DA = NewString(IsTwoStateButton(type) ? "/ZaDb 0 Tf 0 g " : "/Helv 10 Tf 0 g ");
     core->DocumentADP.AddNewObject(field);
 
     FieldHandle widget = field;

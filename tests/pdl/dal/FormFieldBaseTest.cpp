@@ -5,6 +5,8 @@
 #include <limits>
 #include <memory>
 
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/PlainOperators.h"
@@ -171,6 +173,34 @@ TEST_F(FormFieldBase, StoredAppearances)
     EXPECT_TRUE(radio->GetDefaultAppStmADP(FormField::Appearance::Down).GetRef() ==
                 radio->GetDefaultAppStmADP(FormField::Appearance::Normal).GetRef());
     EXPECT_TRUE(Make(10, 10)->GetDefaultAppStmADP(FormField::Appearance::Normal).IsEmpty());
+}
+
+// The first field of a new document makes the form with its default
+// appearance and the two standard fonts as indirect objects; a peer reads it.
+TEST_F(FormFieldBase, NewFormDefaults)
+{
+    Document::Ptr doc = NewDocument();
+    doc->GetPage(1)->AddText(u"t", PDL::RectAltUS(10, 10, 60, 30));
+    const std::string path = FilePath("new.pdf");
+    doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    // The object number that `key` refers to in qpdf's view of an object.
+    auto follow = [&](const std::string& object, const std::string& key) {
+        const std::string shown = Qpdf("--show-object=" + object + " " + path);
+        const std::size_t at = shown.find(key + " ");
+        return at == std::string::npos ? std::string("none")
+                                       : shown.substr(at + key.size() + 1, shown.find(' ', at + key.size() + 1) - at - key.size() - 1);
+    };
+    const std::string acroform = Qpdf("--show-object=" + follow(follow("trailer", "/Root"), "/AcroForm") + " " + path);
+    EXPECT_NE(std::string::npos, acroform.find("/DA (/Helv 10 Tf 0 g )")) << acroform;
+    EXPECT_NE(std::string::npos, acroform.find("/Helv ")) << acroform;
+    EXPECT_NE(std::string::npos, acroform.find("/ZaDb ")) << acroform;
+    EXPECT_EQ(std::string::npos, acroform.find("/Helv <<")) << acroform;
+    EXPECT_EQ(std::string::npos, acroform.find("/NeedAppearances false")) << acroform;
+
+    // An existing DA stays as it is.
+    m_Doc->GetPage(1)->AddText(u"more", PDL::RectAltUS(10, 10, 60, 30));
+    EXPECT_EQ("/Helv 0 Tf 0 g", m_Doc->GetCore()->Catalog->AcroForm->DA->m_Value);
 }
 
 std::string OpText(ADP::Content::Operator* made)
