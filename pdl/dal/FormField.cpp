@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
@@ -443,6 +444,70 @@ bool FormField::operator==(const FormField& other) const
     if (m_Field.GetRef() != other.m_Field.GetRef())
         PDL_THROW(ERR_INCONSISTENCY);
     return true;
+}
+
+std::wstring FormField::GetName() const
+{
+    Validate();
+    std::u16string name;
+    AnyFormFieldAncestor(m_Field, [&](const FieldDict& node) {
+        if (node.T.IsEmpty() || node.T->m_Value.empty())
+            return false;
+        name = name.empty() ? node.T->m_Value : node.T->m_Value + u"." + name;
+        return false;
+    });
+    return CEL::ToWStr(name);
+}
+
+CEL::RightAnglesDegs FormField::GetRotation() const
+{
+    Validate();
+    const FieldHandle widget = m_Widget;
+    if (widget->MK.IsEmpty())
+        return CEL::RightAnglesDegs();
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_AppearanceCharacteristics> mk = widget->MK;
+    return mk->R;
+}
+
+void FormField::SetRotation(const CEL::RightAnglesDegs& angle)
+{
+    Validate();
+    FieldHandle widget = m_Widget;
+    if (widget->MK.IsEmpty()) {
+        widget.MarkModified();
+        widget->MK = ADP::Memory::SwapablePtr<ADP::Dictionary_AppearanceCharacteristics>(
+            new ADP::Dictionary_AppearanceCharacteristics());
+    } else if (widget->MK.IsIndirect()) {
+        widget->MK.MarkModified();
+    } else {
+        widget.MarkModified();
+    }
+    widget->MK->R = angle;
+}
+
+FormField::TextQuadding FormField::GetTextQuadding() const
+{
+    Validate();
+    long long q = 0;
+    AnyFormFieldAncestor(m_Field, [&](const FieldDict& node) {
+        if (node.Q.IsEmpty())
+            return false;
+        q = node.Q->m_Value;
+        return true;
+    });
+    if (q < 0 || q > 2)
+        PDL_THROW(ERR_PDF_SYNTAX, q);
+    return static_cast<TextQuadding>(q);
+}
+
+void FormField::SetTextQuadding(TextQuadding q)
+{
+    if (q == GetTextQuadding())
+        return;
+    const long long value = q == TextQuadding::Left ? 0 : q == TextQuadding::Centered ? 1 : 2;
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->Q = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(value));
 }
 
 namespace {

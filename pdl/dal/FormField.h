@@ -110,6 +110,18 @@ public:
     bool operator==(const FormField& other) const;
     bool operator!=(const FormField& other) const { return !(*this == other); }
 
+    // The partial names of the field and its ancestors joined with ".",
+    // outermost first; empty names add nothing.
+    std::wstring GetName() const;
+    // The widget's rotation (/MK /R), 0 without /MK.
+    CEL::RightAnglesDegs GetRotation() const;
+    // Writes /MK /R, making /MK when missing.
+    void SetRotation(const CEL::RightAnglesDegs& angle);
+    // The inherited /Q, Left when none; outside 0 to 2: "PDL::ERR_PDF_SYNTAX".
+    TextQuadding GetTextQuadding() const;
+    // Writes /Q on the field unless it already reads as `q`.
+    void SetTextQuadding(TextQuadding q);
+
     // ReadOnly, Required and NoExport from the inherited /Ff; the kinds add
     // their own flags. Any other index: "PDL::ERR_WRONG_PARAM".
     virtual bool GetFlag(Flag flag) const;

@@ -9,6 +9,7 @@
 #include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Strings.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
@@ -29,7 +30,7 @@ const std::string Widget = " /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /P 
 // A form with a merged text field, a split field `address` (Ff 2) whose kids
 // `city` and `zip` inherit its /FT, a radio group, a combo box, a list box, a
 // push button, a signature and a check box; 30 and 31 form a /Parent loop
-// without /FT.
+// without /FT; 33 has /Q 3.
 std::string FormFixture()
 {
     PdfText pdf;
@@ -53,7 +54,10 @@ std::string FormFixture()
         .Obj(30, "<< /Parent 31 0 R /T (a)" + Widget + " >>")
         .Obj(31, "<< /Parent 30 0 R /T (b) /Kids [30 0 R] >>")
         .Obj(32, "<< /FT /Xx /T (odd)" + Widget + " >>")
-        .XRef("/Size 33 /Root 1 0 R");
+        .Obj(33, "<< /FT /Tx /Q 3 /T (q) /Kids [34 0 R] >>")
+        .Obj(34, "<< /Parent 33 0 R /T (k)" + Widget + " >>")
+        .Obj(35, "<< /T () /Kids [11 0 R] >>")
+        .XRef("/Size 36 /Root 1 0 R");
     return pdf.Text();
 }
 
@@ -162,6 +166,36 @@ TEST_F(FormFieldBase, BaseFlags)
     EXPECT_EQ(1, FieldHandle(Dict(12))->Ff->m_Value);
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->GetFlag(FormField::Flag::Multiline); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetFlag(FormField::Flag::NoToggleToOff, true); }));
+}
+
+// Full names skip empty partial names; rotation is kept in /MK; /Q is
+// inherited and checked.
+TEST_F(FormFieldBase, NamesRotationAndQuadding)
+{
+    FieldHandle(Dict(11))->Parent = Dict(35);
+    EXPECT_EQ(L"address.city", Make(12, 12)->GetName());
+    EXPECT_EQ(L"name", Make(10, 10)->GetName());
+    FieldHandle(Dict(13))->T = ADP::Memory::SwapablePtr<ADP::TextString>();
+    EXPECT_EQ(L"address", Make(13, 13)->GetName());
+
+    const FormField::Ptr text = Make(10, 10);
+    EXPECT_EQ(0, text->GetRotation().GetValue());
+    text->SetRotation(CEL::RightAnglesDegs(90, true));
+    EXPECT_EQ(90, text->GetRotation().GetValue());
+    const std::string path = FilePath("rotated.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_NE(std::string::npos, Qpdf("--show-object=10 " + path).find("/R 270")) << Qpdf("--show-object=10 " + path);
+
+    EXPECT_EQ(FormField::TextQuadding::Left, text->GetTextQuadding());
+    text->SetTextQuadding(FormField::TextQuadding::Left);
+    EXPECT_TRUE(FieldHandle(Dict(10))->Q.IsEmpty());
+    text->SetTextQuadding(FormField::TextQuadding::Right);
+    EXPECT_EQ(FormField::TextQuadding::Right, text->GetTextQuadding());
+    const FormField::Ptr kid = Make(34, 34);
+    EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastCode([&] { kid->GetTextQuadding(); }));
+    EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastCode([&] { kid->SetTextQuadding(FormField::TextQuadding::Left); }));
+    EXPECT_TRUE(FieldHandle(Dict(34))->Q.IsEmpty());
 }
 
 // Until the kinds draw their own, a stored appearance is handed out as read
