@@ -1,6 +1,8 @@
 #include "pdl/dal/FormField.h"
 
 #include <cmath>
+
+#include <boost/make_shared.hpp>
 #include <unordered_set>
 
 #include "CEL/TextConversion.h"
@@ -15,7 +17,9 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/io/StringBuffer.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
@@ -444,6 +448,44 @@ bool FormField::operator==(const FormField& other) const
     if (m_Field.GetRef() != other.m_Field.GetRef())
         PDL_THROW(ERR_INCONSISTENCY);
     return true;
+}
+
+std::string FormField::GetDA() const
+{
+    if (m_Field.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    std::string da;
+    if (AnyFormFieldAncestor(m_Field, [&](const FieldDict& node) {
+            if (node.DA.IsEmpty())
+                return false;
+            da = node.DA->m_Value;
+            return true;
+        }))
+        return da;
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = m_Core->Catalog;
+    const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
+    return form.IsEmpty() || form->DA.IsEmpty() ? std::string() : form->DA->m_Value;
+}
+
+void FormField::ComposeDA(const std::string& fontName, double fontSize, const RawColor& color)
+{
+    if (m_Field.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    ADP::Content::Operators operators;
+    operators.push_back(new ADP::Content::Operator_Tf(fontName, fontSize));
+    operators.push_back(CreateColorOp(false, color, 1.0));
+    std::string text;
+    ADP::Content::Save(operators, m_Core->DocumentADP.GetFormat().Version, COS::Compression(),
+                       boost::make_shared<IO::StringBuffer>(text));
+    // Written in one line, each token followed by one space.
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    if (text.empty() || text.back() != ' ')
+        text += ' ';
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->DA = NewString(text);
 }
 
 std::wstring FormField::GetName() const

@@ -110,6 +110,14 @@ public:
     bool operator==(const FormField& other) const;
     bool operator!=(const FormField& other) const { return !(*this == other); }
 
+    // The /DA in effect: the field's, else the nearest ancestor's, else the
+    // form's; empty when none has one.
+    std::string GetDA() const;
+    // Writes /DA on the field's own dictionary as one Tf and one fill colour
+    // operator. The old /DA stays until the new text is complete; a colour
+    // of another length than 1, 3 or 4: "PDL::ERR_WRONG_PARAM".
+    void ComposeDA(const std::string& fontName, double fontSize, const RawColor& color);
+
     // The partial names of the field and its ancestors joined with ".",
     // outermost first; empty names add nothing.
     std::wstring GetName() const;

@@ -1,6 +1,7 @@
 // The form-field base: kinds from inherited /FT and /Ff, /Parent loops, the
 // validity check, identity, base flags, stored appearances and colour
 // operators.
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/DAParser.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"
@@ -196,6 +198,65 @@ TEST_F(FormFieldBase, NamesRotationAndQuadding)
     EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastCode([&] { kid->GetTextQuadding(); }));
     EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastCode([&] { kid->SetTextQuadding(FormField::TextQuadding::Left); }));
     EXPECT_TRUE(FieldHandle(Dict(34))->Q.IsEmpty());
+}
+
+// Each DA parses to font, size and fill colour (the last Tf and the last of
+// g, rg and k win; stroke colours do not count); writing them back gives one
+// Tf and one fill operator with C-locale numbers, whatever the locale.
+TEST_F(FormFieldBase, DefaultAppearanceStrings)
+{
+    const struct {
+        std::string da;
+        std::string font;
+        double size;
+        RawColor color;
+        std::string written;
+    } cases[] = {
+        {"", "Helv", 0, {0}, "/Helv 0 Tf 0 g "},
+        {"/TiRo 12 Tf", "TiRo", 12, {0}, "/TiRo 12 Tf 0 g "},
+        {"0.5 g", "Helv", 0, {0.5}, "/Helv 0 Tf 0.5 g "},
+        {"/Cour 9.5 Tf 1 0 0 rg", "Cour", 9.5, {1, 0, 0}, "/Cour 9.5 Tf 1 0 0 rg "},
+        {"0 0 0 1 k", "Helv", 0, {0, 0, 0, 1}, "/Helv 0 Tf 0 0 0 1 k "},
+        {"/Helv 9 Tf /Cour 11 Tf", "Cour", 11, {0}, "/Cour 11 Tf 0 g "},
+        {"0 1 0 RG", "Helv", 0, {0}, "/Helv 0 Tf 0 g "},
+        {"1 0 0 rg 0 g 1 0 0 0 K 2 0 TD", "Helv", 0, {0}, "/Helv 0 Tf 0 g "},
+    };
+    const char* old = setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = old ? old : "C";
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        if (!setlocale(LC_NUMERIC, locale))
+            continue;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.da + " / " + locale);
+            DAParser parser(m_Doc->GetCore(), c.da);
+            parser.Parse();
+            EXPECT_EQ(c.font, parser.FontName);
+            EXPECT_EQ(c.size, parser.FontSize);
+            EXPECT_EQ(c.color, parser.Color);
+            const FormField::Ptr city = Make(12, 12);
+            city->ComposeDA(parser.FontName, parser.FontSize, parser.Color);
+            EXPECT_EQ(c.written, city->GetDA());
+        }
+        const FormField::Ptr zip = Make(13, 13);
+        zip->ComposeDA("Helv", 1.0 / 3, {0});
+        EXPECT_EQ("/Helv 0.3333333333 Tf 0 g ", zip->GetDA());
+    }
+    setlocale(LC_NUMERIC, saved.c_str());
+
+    // Inherited from the nearest ancestor, then the form; composing touches
+    // only the field, and a bad colour leaves the old DA.
+    FieldHandle(Dict(11))->DA = ADP::Memory::SwapablePtr<ADP::String>(new ADP::String());
+    FieldHandle(Dict(11))->DA->m_Value = "/Cour 8 Tf";
+    const FormField::Ptr name = Make(10, 10);
+    EXPECT_EQ("/Helv 0 Tf 0 g", name->GetDA());
+    const FormField::Ptr city = Make(12, 12);
+    EXPECT_EQ("/Cour 8 Tf", city->GetDA());
+    city->ComposeDA("Cour", 8, {0.5, 0.5, 0.5});
+    EXPECT_EQ("/Cour 8 Tf 0.5 0.5 0.5 rg ", city->GetDA());
+    EXPECT_EQ("/Cour 8 Tf", FieldHandle(Dict(11))->DA->m_Value);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->ComposeDA("Cour", 8, {0.5, 0.5}); }));
+    EXPECT_EQ("/Cour 8 Tf 0.5 0.5 0.5 rg ", city->GetDA());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { DAParser(boost::shared_ptr<Core>(), ""); }));
 }
 
 // Until the kinds draw their own, a stored appearance is handed out as read
