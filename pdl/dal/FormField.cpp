@@ -1,5 +1,6 @@
 #include "pdl/dal/FormField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <boost/make_shared.hpp>
@@ -7,6 +8,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/Arrays.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
 #include "pdl/adp/Dictionary_BorderStyle.h"
@@ -448,6 +450,72 @@ bool FormField::operator==(const FormField& other) const
     if (m_Field.GetRef() != other.m_Field.GetRef())
         PDL_THROW(ERR_INCONSISTENCY);
     return true;
+}
+
+namespace {
+
+ADP::Memory::SwapablePtr<ADP::TextString> NewText(const std::wstring& text)
+{
+    ADP::Memory::SwapablePtr<ADP::TextString> string(new ADP::TextString());
+    string->m_Value = CEL::ToU16(text);
+    return string;
+}
+
+} // namespace
+
+std::vector<std::wstring> FormField::ADPArrayToStdArray(const TextArrayHandle& array)
+{
+    std::vector<std::wstring> texts;
+    const TextArrayHandle read = array;
+    for (const auto& element : *read.operator->())
+        texts.push_back(element.IsEmpty() ? std::wstring() : CEL::ToWStr(element->m_Value));
+    return texts;
+}
+
+FormField::TextArrayHandle FormField::StdArrayToADPArray(const std::vector<std::wstring>& texts)
+{
+    TextArrayHandle array(new ADP::Array<ADP::Memory::SwapablePtr<ADP::TextString> >());
+    for (const std::wstring& text : texts)
+        array->push_back(NewText(text));
+    return array;
+}
+
+std::vector<FormField::ChoiceOption> FormField::ADPArrayToStdArray(const OptionArrayHandle& array)
+{
+    std::vector<ChoiceOption> options;
+    if (array.IsEmpty())
+        return options;
+    const OptionArrayHandle read = array;
+    for (const auto& item : *read.operator->()) {
+        if (!item.ObjectA.IsEmpty()) {
+            options.emplace_back(CEL::ToWStr(item.ObjectA->m_Value));
+        } else if (!item.ObjectB.IsEmpty()) {
+            const TextArrayHandle handle = item.ObjectB;
+            const auto& pair = *handle.operator->();
+            if (pair.size() == 2 && !pair[0].IsEmpty() && !pair[1].IsEmpty())
+                options.emplace_back(CEL::ToWStr(pair[0]->m_Value), CEL::ToWStr(pair[1]->m_Value));
+        }
+    }
+    return options;
+}
+
+FormField::OptionArrayHandle FormField::StdArrayToADPArray(const std::vector<ChoiceOption>& options)
+{
+    if (options.empty())
+        return OptionArrayHandle();
+    OptionArrayHandle array(new ADP::Array2<ADP::Memory::SwapablePtr<ADP::TextString>, TextArrayHandle>());
+    for (const ChoiceOption& option : options) {
+        TextArrayHandle pair = StdArrayToADPArray({option.Export, option.HasDisplay ? option.Display : option.Export});
+        array->push_back(ADP::Array2Item<ADP::Memory::SwapablePtr<ADP::TextString>, TextArrayHandle>(
+            ADP::Memory::SwapablePtr<ADP::TextString>(), pair));
+    }
+    return array;
+}
+
+void FormField::Sort(std::vector<ChoiceOption>& options)
+{
+    std::sort(options.begin(), options.end(),
+              [](const ChoiceOption& a, const ChoiceOption& b) { return a.Export < b.Export; });
 }
 
 std::string FormField::GetDA() const

@@ -18,6 +18,11 @@ namespace ADP {
 class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
 class Stream_XObject_Form;
+class TextString;
+template <class T>
+class Array;
+template <class A, class B>
+class Array2;
 namespace Content {
 class Operator;
 }
@@ -70,6 +75,36 @@ public:
     };
     enum class TextQuadding : std::int32_t { Left = 0, Centered = 1, Right = 2 };
     typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::TextString> > > TextArrayHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Array2<ADP::Memory::SwapablePtr<ADP::TextString>, TextArrayHandle> >
+        OptionArrayHandle;
+
+    // One option of a choice field: its export value and, when set, the text
+    // shown for it.
+    struct ChoiceOption {
+        ChoiceOption() = default;
+        explicit ChoiceOption(const std::wstring& exportValue) : Export(exportValue) {}
+        ChoiceOption(const std::wstring& exportValue, const std::wstring& display)
+            : Export(exportValue), Display(display), HasDisplay(true)
+        {
+        }
+        std::wstring Export;
+        std::wstring Display;
+        bool HasDisplay = false;
+    };
+
+    // One text per element, in order.
+    static std::vector<std::wstring> ADPArrayToStdArray(const TextArrayHandle& array);
+    // A new direct array of text strings.
+    static TextArrayHandle StdArrayToADPArray(const std::vector<std::wstring>& texts);
+    // The options of /Opt: a text, or a pair of texts; other items are
+    // skipped. An empty handle gives none.
+    static std::vector<ChoiceOption> ADPArrayToStdArray(const OptionArrayHandle& array);
+    // A new /Opt of pairs (export value, display text or export value again);
+    // no options give an empty handle, so that /Opt goes.
+    static OptionArrayHandle StdArrayToADPArray(const std::vector<ChoiceOption>& options);
+    // By export value in code-point order.
+    static void Sort(std::vector<ChoiceOption>& options);
 
     // Every walk along /Parent below fails with "PDL::ERR_PDF_STRUCTURE" when
     // it meets a dictionary a second time.

@@ -259,6 +259,40 @@ TEST_F(FormFieldBase, DefaultAppearanceStrings)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { DAParser(boost::shared_ptr<Core>(), ""); }));
 }
 
+// /Opt reads single texts and pairs and skips other items; written back it
+// holds pairs only, and no options remove it.
+TEST_F(FormFieldBase, OptionArrays)
+{
+    const FieldHandle list = Dict(17);
+    std::vector<FormField::ChoiceOption> options = FormField::ADPArrayToStdArray(list->Opt);
+    ASSERT_EQ(2u, options.size());
+    EXPECT_EQ(L"a", options[0].Export);
+    EXPECT_FALSE(options[0].HasDisplay);
+    EXPECT_EQ(L"b", options[1].Export);
+    EXPECT_EQ(L"Bee", options[1].Display);
+    EXPECT_TRUE(options[1].HasDisplay);
+    EXPECT_TRUE(FormField::ADPArrayToStdArray(FieldHandle(Dict(16))->Opt).empty());
+
+    options.insert(options.begin(), FormField::ChoiceOption(L"ab"));
+    options.push_back(FormField::ChoiceOption(L"B"));
+    FormField::Sort(options);
+    std::vector<std::wstring> order;
+    for (const auto& option : options)
+        order.push_back(option.Export);
+    EXPECT_EQ((std::vector<std::wstring>{L"B", L"a", L"ab", L"b"}), order);
+
+    FieldHandle field = Dict(17);
+    field.MarkModified();
+    field->Opt = FormField::StdArrayToADPArray(options);
+    const std::string path = FilePath("options.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_NE(std::string::npos, Compact(Qpdf("--show-object=17 " + path)).find("/Opt [ [ (B) (B) ] [ (a) (a) ] [ (ab) (ab) ] [ (b) (Bee) ] ]"))
+        << Qpdf("--show-object=17 " + path);
+    EXPECT_TRUE(FormField::StdArrayToADPArray(std::vector<FormField::ChoiceOption>()).IsEmpty());
+    EXPECT_EQ((std::vector<std::wstring>{L"x", L""}),
+              FormField::ADPArrayToStdArray(FormField::StdArrayToADPArray(std::vector<std::wstring>{L"x", L""})));
+}
+
 // Until the kinds draw their own, a stored appearance is handed out as read
 // and a missing one leaves the area alone.
 TEST_F(FormFieldBase, StoredAppearances)
