@@ -663,6 +663,37 @@ void FormField::SetFieldFlag(std::uint32_t bit, bool value)
     field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
 }
 
+namespace {
+
+void CheckWidgetBit(std::uint32_t bit)
+{
+    switch (bit) {
+    case 1: case 2: case 4: case 8: case 16: case 32: case 128: case 256: case 512:
+        return;
+    default:
+        PDL_THROW(ERR_WRONG_PARAM, bit);
+    }
+}
+
+} // namespace
+
+bool FormField::GetWidgetFlag(std::uint32_t bit) const
+{
+    CheckWidgetBit(bit);
+    Validate();
+    const FieldHandle widget = m_Widget;
+    return (widget->F & bit) != 0;
+}
+
+void FormField::SetWidgetFlag(std::uint32_t bit, bool value)
+{
+    CheckWidgetBit(bit);
+    Validate();
+    FieldHandle widget = m_Widget;
+    widget.MarkModified();
+    widget->F = value ? (widget->F | bit) : (widget->F & ~bit);
+}
+
 FormField::FormHandle FormField::GetDefaultAppStmADP(Appearance appearance) const
 {
     Validate();

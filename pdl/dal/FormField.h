@@ -171,6 +171,11 @@ public:
     // Copies the inherited /Ff onto the field, then changes the one bit.
     virtual void SetFlag(Flag flag, bool value);
 
+    // One bit of the widget's /F: 1, 2, 4, 8, 16, 32, 128, 256 or 512; any
+    // other value (64 and combinations too): "PDL::ERR_WRONG_PARAM".
+    bool GetWidgetFlag(std::uint32_t bit) const;
+    void SetWidgetFlag(std::uint32_t bit, bool value);
+
     // Whether the field or one of its ancestors has a value (/V).
     virtual bool HasValue() const;
     // The widget's stored appearance stream for `appearance` (the state /AS

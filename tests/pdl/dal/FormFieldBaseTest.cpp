@@ -168,6 +168,16 @@ TEST_F(FormFieldBase, BaseFlags)
     EXPECT_EQ(1, FieldHandle(Dict(12))->Ff->m_Value);
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->GetFlag(FormField::Flag::Multiline); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetFlag(FormField::Flag::NoToggleToOff, true); }));
+
+    // Widget flags, one allowed bit at a time.
+    FieldHandle(Dict(12))->F = 4;
+    city->SetWidgetFlag(2, true);
+    EXPECT_EQ(6u, FieldHandle(Dict(12))->F);
+    EXPECT_TRUE(city->GetWidgetFlag(4));
+    city->SetWidgetFlag(4, false);
+    EXPECT_EQ(2u, FieldHandle(Dict(12))->F);
+    for (std::uint32_t bad : {0u, 3u, 64u, 1024u})
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetWidgetFlag(bad, true); })) << bad;
 }
 
 // Full names skip empty partial names; rotation is kept in /MK; /Q is
