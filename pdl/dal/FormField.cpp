@@ -569,6 +569,63 @@ std::wstring FormField::GetName() const
     return CEL::ToWStr(name);
 }
 
+namespace {
+
+std::wstring TextOf(const ADP::Memory::SwapablePtr<ADP::TextString>& text)
+{
+    return text.IsEmpty() ? std::wstring() : CEL::ToWStr(text->m_Value);
+}
+
+} // namespace
+
+std::wstring FormField::GetPartialName() const
+{
+    Validate();
+    const FieldHandle field = m_Field;
+    return TextOf(field->T);
+}
+
+std::wstring FormField::GetAltName() const
+{
+    Validate();
+    const FieldHandle field = m_Field;
+    return TextOf(field->TU);
+}
+
+std::wstring FormField::GetMappingName() const
+{
+    Validate();
+    const FieldHandle field = m_Field;
+    return field->TM.IsEmpty() ? GetName() : TextOf(field->TM);
+}
+
+void FormField::SetPartialName(const std::wstring& name)
+{
+    Validate();
+    if (name.empty() || name.find(L'.') != std::wstring::npos)
+        PDL_THROW(ERR_WRONG_PARAM);
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->T = NewText(name);
+}
+
+void FormField::SetAltName(const std::wstring& name)
+{
+    Validate();
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->TU = NewText(name);
+}
+
+void FormField::SetMappingName(const std::wstring& name)
+{
+    if (name == GetMappingName())
+        return;
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->TM = NewText(name);
+}
+
 CEL::RightAnglesDegs FormField::GetRotation() const
 {
     Validate();

@@ -156,6 +156,17 @@ public:
     // The partial names of the field and its ancestors joined with ".",
     // outermost first; empty names add nothing.
     std::wstring GetName() const;
+    // /T, /TU and /TM of the field itself, empty when missing; the mapping
+    // name falls back on the full name.
+    std::wstring GetPartialName() const;
+    std::wstring GetAltName() const;
+    std::wstring GetMappingName() const;
+    // An empty name or one holding ".": "PDL::ERR_WRONG_PARAM".
+    void SetPartialName(const std::wstring& name);
+    void SetAltName(const std::wstring& name);
+    // Writes /TM unless the name equals the present mapping name.
+    void SetMappingName(const std::wstring& name);
+
     // The widget's rotation (/MK /R), 0 without /MK.
     CEL::RightAnglesDegs GetRotation() const;
     // Writes /MK /R, making /MK when missing.

@@ -190,6 +190,20 @@ TEST_F(FormFieldBase, NamesRotationAndQuadding)
     FieldHandle(Dict(13))->T = ADP::Memory::SwapablePtr<ADP::TextString>();
     EXPECT_EQ(L"address", Make(13, 13)->GetName());
 
+    const FormField::Ptr city = Make(12, 12);
+    EXPECT_EQ(L"city", city->GetPartialName());
+    EXPECT_EQ(L"", city->GetAltName());
+    city->SetMappingName(L"address.city");
+    EXPECT_TRUE(FieldHandle(Dict(12))->TM.IsEmpty());
+    city->SetMappingName(L"town");
+    EXPECT_EQ(L"town", city->GetMappingName());
+    city->SetAltName(L"");
+    EXPECT_FALSE(FieldHandle(Dict(12))->TU.IsEmpty());
+    for (const wchar_t* bad : {L"", L"a.b"})
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetPartialName(bad); }));
+    city->SetPartialName(L"town");
+    EXPECT_EQ(L"address.town", city->GetName());
+
     const FormField::Ptr text = Make(10, 10);
     EXPECT_EQ(0, text->GetRotation().GetValue());
     text->SetRotation(CEL::RightAnglesDegs(90, true));
