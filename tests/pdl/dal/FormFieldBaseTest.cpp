@@ -109,7 +109,8 @@ TEST_F(FormFieldBase, FactoryPicksTheKind)
     EXPECT_TRUE(boost::dynamic_pointer_cast<Signature>(Make(19, 19)));
     EXPECT_TRUE(boost::dynamic_pointer_cast<RadioButton>(Make(14, 15)));
 
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Make(32, 32); }));
+    // An unknown /FT reads as none.
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Make(32, 32); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { FormField::Create(m_Doc->GetCore(), Dict(10), FieldHandle()); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { FormField::GetType(FieldHandle()); }));
     EXPECT_EQ(0u, FormField::GetInheritedFlags(Dict(10)));
@@ -271,6 +272,7 @@ TEST_F(FormFieldBase, DefaultAppearanceStrings)
     // only the field, and a bad colour leaves the old DA.
     FieldHandle(Dict(11))->DA = ADP::Memory::SwapablePtr<ADP::String>(new ADP::String());
     FieldHandle(Dict(11))->DA->m_Value = "/Cour 8 Tf";
+    FieldHandle(Dict(12))->DA = ADP::Memory::SwapablePtr<ADP::String>();
     const FormField::Ptr name = Make(10, 10);
     EXPECT_EQ("/Helv 0 Tf 0 g", name->GetDA());
     const FormField::Ptr city = Make(12, 12);
