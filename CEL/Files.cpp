@@ -196,12 +196,12 @@ FILE* FileOpen(const std::wstring& path, const std::wstring& mode)
     return std::fopen(sys.c_str(), sysMode.c_str());
 }
 
-FILE* FileCreateExclusive(const std::wstring& path)
+FILE* FileCreateExclusive(const std::wstring& path, unsigned mode)
 {
     if (path.empty())
         CEL_THROW(wrongParam);
     const std::string sys = ToSysPath(path);
-    const int fd = ::open(sys.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = ::open(sys.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0)
         return nullptr;
     FILE* f = ::fdopen(fd, "w+b");

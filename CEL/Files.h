@@ -31,12 +31,13 @@ std::uint64_t GetFileSize(const std::wstring& path);
 
 // fopen() of the path; returns null with errno set when the open fails.
 FILE* FileOpen(const std::wstring& path, const std::wstring& mode);
-// Creates a new file for reading and writing ("w+b"), readable and writable by
-// the current user only (0600). Fails when anything, a symbolic link included,
-// already exists at the path, so it never follows a planted link nor reuses
-// someone else's file. Returns null with errno set on failure (EEXIST when the
-// path is taken). Temporary files holding document data are created this way.
-FILE* FileCreateExclusive(const std::wstring& path);
+// Creates a new file for reading and writing ("w+b"), with the permission
+// bits `mode` less the umask (by default readable and writable by the current
+// user only). Fails when anything, a symbolic link included, already exists
+// at the path, so it never follows a planted link nor reuses someone else's
+// file. Returns null with errno set on failure (EEXIST when the path is
+// taken). Temporary files holding document data are created this way.
+FILE* FileCreateExclusive(const std::wstring& path, unsigned mode = 0600);
 
 // Reads the whole file into `out`.
 void FileReadContent(const std::wstring& path, std::string& out);

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <boost/make_shared.hpp>
 
 #include "CEL/Files.h"
@@ -26,6 +28,14 @@ namespace DAL = PDL::DAL;
 namespace IO = PDL::IO;
 
 namespace {
+
+// Anything is at `path`: a file, a folder, a link (also one that leads
+// nowhere).
+bool PathTaken(const QVTPathChar* path)
+{
+    struct stat info = {};
+    return ::lstat(path, &info) == 0;
+}
 
 // A string stream that keeps its string alive.
 template <class Buffer, class Text>
@@ -147,12 +157,31 @@ QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMoni
         QVT_CHECK(path);
         QVT::Document& handle = QVT::Cast<QVT::Document>(document);
         const std::wstring wide = WidePath(path);
-        // Never overwrites: the caller names a new file.
-        if (CEL::FileDirExists(wide))
+        // Never overwrites: the caller names a new file. The file is created
+        // exclusively, so one that appears after the check is left alone too,
+        // and refused the same way.
+        if (PathTaken(path))
             QVT_FAIL(QVT::ErrorCode::wrongParam, wide);
-        IO::Stream::Ptr file = boost::make_shared<IO::File>(wide, true, false);
+        boost::shared_ptr<IO::File> file;
+        try {
+            file = IO::File::CreateNew(wide);
+        } catch (const CEL::Errors&) {
+            if (PathTaken(path))
+                QVT_FAIL(QVT::ErrorCode::wrongParam, wide);
+            throw;
+        }
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
-        handle.m_Document->SaveTo(std::move(file), monitor.get());
+        try {
+            handle.m_Document->SaveTo(file, monitor.get());
+        } catch (...) {
+            // No half-written file is left behind; the save's failure is
+            // the one to report.
+            try {
+                file->Remove();
+            } catch (...) {
+            }
+            throw;
+        }
         handle.m_Bytes.reset();
     });
 }

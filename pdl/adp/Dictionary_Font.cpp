@@ -104,26 +104,33 @@ bool ReadLastChar(Dictionary_Font& font, Document& document, const COS::ConstObj
     return GetInteger(document, value, font.LastChar, false);
 }
 
-// An array of exactly one CIDFont.
+// An array of CIDFonts, one in a well-formed font; more are kept too, so that
+// the array is written back as read. An array holding anything else is kept
+// as read, unmodelled.
 bool ReadDescendants(Dictionary_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     const COS::ConstObjectPtr array = ReadObject(document, value, false);
-    if (!array || array->type != COS::Object::Array || array->array.Size() != 1)
+    if (!array || array->type != COS::Object::Array || array->array.Empty())
         return false;
-    const Dictionary_CID_FontPtr descendant = Dictionary_CID_Font::Create(document, array->array[0], false);
-    if (descendant.IsEmpty())
-        return false;
-    font.DescendantFonts.assign(1, descendant);
+    std::vector<Dictionary_CID_FontPtr> descendants;
+    descendants.reserve(array->array.Size());
+    for (std::size_t i = 0; i < array->array.Size(); ++i) {
+        descendants.push_back(Dictionary_CID_Font::Create(document, array->array[i], false));
+        if (descendants.back().IsEmpty())
+            return false;
+    }
+    font.DescendantFonts = std::move(descendants);
     return true;
 }
 
 COS::ObjectPtr WriteDescendants(const Dictionary_Font& font)
 {
-    if (font.DescendantFonts.size() != 1)
+    if (font.DescendantFonts.empty())
         return COS::ObjectPtr();
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
-    array->array.PushBack(Serialize(font.DescendantFonts.front()));
+    for (const Dictionary_CID_FontPtr& descendant : font.DescendantFonts)
+        array->array.PushBack(Serialize(descendant));
     return array;
 }
 

@@ -41,7 +41,8 @@ class Dictionary_Font : public TypedDictionary<Dictionary_Font> {
     // /Encoding as a dictionary, or as an embedded CMap (Type0 fonts).
     Memory::SwapablePtr<Dictionary_Encoding> EncodingDictionary;
     Memory::SwapablePtr<Stream_CMap> EncodingCMap;
-    // One CIDFont when read from a well-formed Type0 font.
+    // The CIDFonts in the order read: one in a well-formed Type0 font, of
+    // which the font models use the first when there are more.
     std::vector<Memory::SwapablePtr<Dictionary_CID_Font> > DescendantFonts;
     // Type 3: lower-left x, y and upper-right x, y, ordered when read.
     std::array<double, 4> FontBBox = {{0, 0, 0, 0}};

@@ -78,6 +78,9 @@ Document::~Document()
     for (Memory::ObjRepPtr& entry : m_Objects)
         if (Memory::SwapableRef* ref = entry.GetRef())
             Unload(*ref);
+    for (auto& views : m_Views)
+        for (Memory::RefPtr& view : views.second)
+            Unload(*view.GetRef());
 }
 
 void Document::MakeRootEntries(CEL::ProgressMonitor* monitor)
@@ -301,6 +304,7 @@ void Document::DeleteObject(const Memory::SwapablePtrBase& handle)
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
     Memory::SwapableRef& record = *it->GetRef();
     BackupObject(&record, ObjectOperation::Deleted);
+    DropViews(id);
     if (record.m_Object)
         Unload(record);
     else if (record.m_Modified)

@@ -8,9 +8,17 @@
 // It is also the object source through which the low-level layer sees unsaved
 // changes.
 //
+// An object used as two unrelated classes (a stream that is both a /ToUnicode
+// CMap and a glyph procedure) is held by its entry as the class that loaded
+// it and, for each other class asked for, by a view: a record of its own
+// with an object of that class built from the current form. Views are read
+// only: a change through one first makes it the entry (the entry's unsaved
+// state is in it already), and any change drops the other views, which are
+// rebuilt when next used.
+//
 // The class is split by concern: Document.cpp (construction, entries,
-// current forms, new and deleted objects), DocumentSwap.cpp (loading and
-// unloading), DocumentUndo.cpp (change notifications, undo and redo),
+// current forms, new and deleted objects), DocumentViews.cpp (views),
+// DocumentSwap.cpp (loading and unloading), DocumentUndo.cpp (change notifications, undo and redo),
 // DocumentSave.cpp and DocumentSaveRecovery.cpp (saving), DocumentTransfer.cpp
 // (copying object closures from another document).
 //
@@ -225,7 +233,8 @@ public:
     // Saves into the stream the document came from (or was last saved to):
     // an incremental update, or a full rewrite (PDF 1.7, cross-reference
     // streams, same object numbers and file identifiers) when the security
-    // handler changed or Rebuild was asked for. Both snapshot lists end empty.
+    // handler changed, Rebuild was asked for or the file had to be repaired.
+    // Both snapshot lists end empty.
     // A save that fails leaves the stream as it was and the document as before
     // the save, except that the snapshots are gone. No source stream (a new
     // document): "PDL::ERR_NOT_INITIALIZED"; a read-only source:
@@ -237,8 +246,8 @@ public:
     // "PDL::ERR_FILE_READ_ONLY".
     void SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     // True when a save would write something: a new document, low-level or
-    // typed changes, a changed security handler, a pending rewrite, or a
-    // revision not yet in the source stream.
+    // typed changes, a changed security handler, a pending rewrite, a
+    // repaired file, or a revision not yet in the source stream.
     bool IsModified() const;
     // Encrypted now or after the next save (a current handler is set).
     bool IsEncrypted() const;
@@ -319,6 +328,22 @@ private:
     // low-level document now hands out; false, changing nothing, when the
     // entry is held.
     bool DropStaleEntry(const COS::ObjID& id);
+    // Views (DocumentViews.cpp). The record that holds the object of
+    // `record`'s id as the class `isA` tests for: the entry (loaded with
+    // `creator` when it is not loaded), or a view, made from the current form
+    // when there is none. A view gone out of date is unloaded first once it
+    // is free. Errors of loading and of the creator pass on; no entry:
+    // "PDL::ERR_MM_INCONSISTENCY".
+    Memory::SwapableRef* Resolve(Memory::SwapableRef& record, Memory::SwapablePtrBase::CreatorFunc creator,
+                                 Memory::SwapablePtrBase::ClassTest isA);
+    // Makes a loaded, up-to-date view the entry of its id, with the entry's
+    // modified flag; the former entry becomes a view. A view gone out of date
+    // while pinned: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    void PromoteView(Memory::SwapableRef& view);
+    // Before the form of an id changes: its views are unloaded (marked out of
+    // date while pinned) and forgotten.
+    void DropViews(const COS::ObjID& id);
+
     // Runs the low-level document's filter chain over a stream in place.
     void DecodeStream(COS::Object& object) const;
     // After a typed object was built from its stored form: the store's copy is
@@ -359,8 +384,19 @@ private:
     void MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID);
     // Copies every object into a new PDF 1.7 document under the current
     // handler and makes it the low-level document, working on `target`.
+    // Objects that cannot be read are left out, and references to them
+    // become null, with a warning. The source stream is replaced by a
+    // finished file put in its place by a rename where it is a file.
     void ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signatureID, const COS::SigCertSel& selection,
                        CEL::ProgressMonitor* monitor);
+    // One pass of a rewrite into the empty `work`: a new low-level document
+    // holding every object of `ids` except those known to be unreadable, not
+    // yet finished. Objects found unreadable join `unreadable`; `written`
+    // gets the modified entries written.
+    boost::shared_ptr<COS::Document> RewritePass(const IO::Stream::Ptr& work, const std::vector<COS::ObjID>& ids,
+                                                 const COS::ObjID& signatureID, const COS::SigCertSel& selection,
+                                                 ObjIDSet& unreadable, std::vector<Memory::ObjRepPtr>& written,
+                                                 CEL::ProgressMonitor* monitor);
 
     // Failure safety of saving (DocumentSaveRecovery.cpp). A save point is a
     // state of the low-level document that a failed save goes back to: the
@@ -422,6 +458,8 @@ private:
     std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher> m_Index;
     // Ids whose typed objects are being built, innermost last.
     std::vector<COS::ObjID> m_Loading;
+    // The views of each id that has any.
+    std::unordered_map<COS::ObjID, std::vector<Memory::RefPtr>, COS::ObjID::Hasher> m_Views;
     // The stream the low-level document works on: the source stream, or a
     // temporary file (a new document, or after a save that could not put its
     // finished file into the source), and whether it holds a finished file.

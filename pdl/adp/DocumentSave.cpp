@@ -7,10 +7,14 @@
 // document and lets it finish the file, in one of two ways:
 //  - an incremental update, appended to the file the low-level document works
 //    on: in place for Save, or on a copy that then replaces the target;
-//  - a full rewrite, when the security handler changed or Rebuild was asked
-//    for: every object is copied under its own number into a new PDF 1.7
-//    document with cross-reference streams, built in a temporary file (or in
-//    an empty target) and put in place of the target only once finished.
+//  - a full rewrite, when the security handler changed, Rebuild was asked
+//    for, or the file's cross-reference data had to be repaired (nothing is
+//    appended to damaged bytes): every object that can be read is copied
+//    under its own number into a new PDF 1.7 document with cross-reference
+//    streams, built in an empty target directly, or in a new file beside the
+//    source that a rename puts in its place, or in a temporary file whose
+//    content then replaces the target's. The target changes only once the
+//    new file is finished.
 // Entries count as saved only once the low-level document has finished its
 // revision. A save that fails goes back to where it started (see
 // DocumentSaveRecovery.cpp): the user's file keeps its bytes, every change
@@ -22,10 +26,13 @@
 #include "pdl/adp/Dictionary_Signature.h"
 
 #include "CEL/Progress.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"
 
 namespace Talvorennick {
@@ -37,6 +44,22 @@ namespace {
 IO::Stream::Ptr NewWorkFile()
 {
     return IO::Stream::Ptr(new IO::TempFile(L"adp", L"pdf"));
+}
+
+// A new file beside `stream` to rewrite it into, when it is a file on disk
+// whose folder takes one; null otherwise.
+boost::shared_ptr<IO::File> ReplacementFor(const IO::Stream::Ptr& stream)
+{
+    const IO::File* file = dynamic_cast<const IO::File*>(stream.get());
+    if (!file)
+        return boost::shared_ptr<IO::File>();
+    try {
+        return file->CreateReplacement();
+    } catch (const CEL::Errors&) {
+        // A folder that takes no new file: the rewrite goes through the
+        // temporary-file area and a copy that keeps the former bytes.
+        return boost::shared_ptr<IO::File>();
+    }
 }
 
 // Emptying a target that received part of a file puts back the empty stream
@@ -58,7 +81,7 @@ bool Document::IsModified() const
     for (const Memory::ObjRepPtr& entry : m_Objects)
         if (entry.GetRef() && entry.GetRef()->m_Modified)
             return true;
-    if (m_SecurityHandler != m_SavedSecurityHandler || m_RewritePending)
+    if (m_SecurityHandler != m_SavedSecurityHandler || m_RewritePending || m_COSDocument->IsRepaired())
         return true;
     // A finished revision that could not be put into the source stream yet.
     return m_WorkStream != m_Stream;
@@ -133,7 +156,7 @@ void Document::Save(CEL::ProgressMonitor* monitor)
     COS::SigCertSel selection;
     try {
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
-        if (handlerChanged || m_RewritePending) {
+        if (handlerChanged || m_RewritePending || m_COSDocument->IsRepaired()) {
             m_COSDocument->GetSignParams(signatureID, selection);
             ReWriteCOSDoc(m_Stream, signatureID, selection, monitor);
             // A pending rewrite survives one made for a new handler, so the
@@ -182,7 +205,7 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
     COS::SigCertSel selection;
     try {
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
-        if (handlerChanged || m_RewritePending) {
+        if (handlerChanged || m_RewritePending || m_COSDocument->IsRepaired()) {
             m_COSDocument->GetSignParams(signatureID, selection);
             ReWriteCOSDoc(target, signatureID, selection, monitor);
             if (handlerChanged)
@@ -266,6 +289,7 @@ void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const CO
     for (const Memory::ObjRepPtr& entry : m_Objects) {
         Memory::SwapableRef* record = entry.GetRef();
         if (record && record->m_ObjID == signatureID && record->m_Object) {
+            DropViews(signatureID);
             Unload(*record);
             break;
         }
@@ -278,8 +302,6 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     const COS::Document& current = *m_COSDocument;
     const COS::ObjID catalogID = current.GetCatalogObjID();
     const COS::ObjID docInfoID = current.GetDocInfoObjID();
-    std::string firstID, secondID;
-    current.GetID(firstID, secondID);
 
     // Objects that were numbered but never given content have no form to
     // copy; a finished save would have freed them.
@@ -297,45 +319,34 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     }
 
     // The new file is finished before it replaces anything: in an empty target
-    // directly, otherwise in a temporary file first.
+    // directly; for the source, in a new file beside it that a rename puts in
+    // its place; otherwise in a temporary file first.
     const bool direct = target->GetLength() == 0;
-    const IO::Stream::Ptr work = direct ? target : NewWorkFile();
+    const boost::shared_ptr<IO::File> replacement =
+        direct || target != m_Stream ? boost::shared_ptr<IO::File>() : ReplacementFor(target);
+    const IO::Stream::Ptr work = direct ? target : replacement ? IO::Stream::Ptr(replacement) : NewWorkFile();
     std::vector<Memory::ObjRepPtr> written;
     boost::shared_ptr<COS::Document> rewritten;
     try {
-        COS::PDFFormat format;
-        format.Version = 7;
-        format.CRTStream = true;
-        format.Compressed = true;
-        rewritten.reset(new COS::Document(work, false, format, m_SecurityHandler, catalogID, docInfoID, firstID,
-                                          secondID, m_UndoLimit, LowLevelOptions()));
-
-        CEL::ProgressReporter progress(monitor, 0, static_cast<long long>(ids.size()));
-        progress.SetAbortionEnabled(false);
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            // The new document holds the catalog and the information
-            // dictionary under their ids already.
-            if (ids[i] != catalogID && ids[i] != docInfoID)
-                rewritten->CreateIndirectObject(ids[i]);
-            progress.SetProgress(static_cast<long long>(i + 1));
-        }
-        if (signatureID.objNo != 0)
-            rewritten->SetSignParams(signatureID, selection);
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const ObjectCollection::iterator it = FindEntry(ids[i], ERR_MM_GENERAL_FAILURE);
-            const bool modified = it != m_Objects.end() && it->GetRef()->m_Modified;
-            // Changed objects in their current form, the others as the file
-            // has them (stream data still encoded).
-            const COS::ObjectPtr object = modified ? ModifiedForm(*it->GetRef()) : current.ReadIndirectObject(ids[i]);
-            if (object->type == COS::Object::Stream)
-                current.EncodeIndirectObject(*object, this, false);
-            rewritten->WriteIndirectObject(ids[i], *object);
-            if (modified)
-                written.push_back(*it);
-            progress.SetProgress(static_cast<long long>(i + 1));
+        // Objects that cannot be read are known only once met: a pass that
+        // meets new ones is made again without them, so that references to
+        // them become null. A second pass that still meets others leaves
+        // their numbers free, which readers take as null as well.
+        ObjIDSet unreadable;
+        for (int pass = 0;; ++pass) {
+            const std::size_t known = unreadable.size();
+            if (pass > 0) {
+                rewritten.reset();
+                work->Resize(0, 0);
+            }
+            rewritten = RewritePass(work, ids, signatureID, selection, unreadable, written, monitor);
+            if (unreadable.size() == known || pass == 1)
+                break;
         }
         rewritten->Finalize(monitor);
-        if (!direct) {
+        if (replacement) {
+            replacement->ReplaceOriginal();
+        } else if (!direct) {
             bool switched = false;
             Publish(*rewritten, target, monitor, switched);
         }
@@ -347,11 +358,89 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
 
     // The new low-level document replaces the old one, whose working file
     // goes with it; every object keeps its number, so entries and handles
-    // stay valid.
+    // stay valid. A replaced source is now the new file.
     m_COSDocument = rewritten;
-    m_WorkStream = target;
+    if (replacement)
+        m_Stream = replacement;
+    m_WorkStream = replacement ? IO::Stream::Ptr(replacement) : target;
     m_WorkStreamFinished = true;
     MarkSaved(written, signatureID);
+}
+
+boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& work,
+                                                       const std::vector<COS::ObjID>& ids,
+                                                       const COS::ObjID& signatureID,
+                                                       const COS::SigCertSel& selection, ObjIDSet& unreadable,
+                                                       std::vector<Memory::ObjRepPtr>& written,
+                                                       CEL::ProgressMonitor* monitor)
+{
+    const COS::Document& current = *m_COSDocument;
+    const COS::ObjID catalogID = current.GetCatalogObjID();
+    const COS::ObjID docInfoID = current.GetDocInfoObjID();
+    std::string firstID, secondID;
+    current.GetID(firstID, secondID);
+    COS::PDFFormat format;
+    format.Version = 7;
+    format.CRTStream = true;
+    format.Compressed = true;
+    const boost::shared_ptr<COS::Document> rewritten(new COS::Document(
+        work, false, format, m_SecurityHandler, catalogID, docInfoID, firstID, secondID, m_UndoLimit,
+        LowLevelOptions()));
+    // With objects left out, what refers to them refers to nothing.
+    const bool dropping = !unreadable.empty();
+    written.clear();
+
+    CEL::ProgressReporter progress(monitor, 0, static_cast<long long>(ids.size()));
+    progress.SetAbortionEnabled(false);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        // The new document holds the catalog and the information
+        // dictionary under their ids already.
+        if (ids[i] != catalogID && ids[i] != docInfoID && unreadable.count(ids[i]) == 0)
+            rewritten->CreateIndirectObject(ids[i]);
+        progress.SetProgress(static_cast<long long>(i + 1));
+    }
+    if (signatureID.objNo != 0)
+        rewritten->SetSignParams(signatureID, selection);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        progress.SetProgress(static_cast<long long>(i + 1));
+        if (unreadable.count(ids[i]) != 0)
+            continue;
+        const ObjectCollection::iterator it = FindEntry(ids[i], ERR_MM_GENERAL_FAILURE);
+        const bool modified = it != m_Objects.end() && it->GetRef()->m_Modified;
+        // Changed objects in their current form, the others as the file has
+        // them (stream data still encoded).
+        COS::ObjectPtr object;
+        if (modified) {
+            object = ModifiedForm(*it->GetRef());
+        } else {
+            try {
+                object = current.ReadIndirectObject(ids[i]);
+            } catch (const CEL::Errors& errors) {
+                if (!COS::IsMissingOrDamaged(errors))
+                    throw;
+                CEL::Errors warning = errors;
+                PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, ids[i].objNo, ids[i].genNo);
+                COS::ReportWarning(warning);
+                unreadable.insert(ids[i]);
+                continue;
+            }
+        }
+        if (object->type == COS::Object::Stream) {
+            try {
+                current.EncodeIndirectObject(*object, this, false);
+            } catch (const CEL::Errors& errors) {
+                // Data that the encoder finds damaged is kept as it is.
+                if (!COS::IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
+        if (dropping)
+            rewritten->RemoveBrokenReferences(*object);
+        rewritten->WriteIndirectObject(ids[i], *object);
+        if (modified)
+            written.push_back(*it);
+    }
+    return rewritten;
 }
 
 } // namespace ADP

@@ -80,6 +80,7 @@ void Document::BackUpState(Memory::SwapableRef& record, COS::TempStore& store)
 
 void Document::UnloadEntry(Memory::SwapableRef& record)
 {
+    DropViews(record.m_ObjID);
     if (record.m_Object)
         Unload(record);
     else if (record.m_Modified && m_TempStore.CheckIfIndirectObjectExists(record.m_ObjID))

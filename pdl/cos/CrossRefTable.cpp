@@ -582,7 +582,7 @@ void CrossRefTable::ClearModified()
 
 // --- correction of positions ---
 
-void CrossRefTable::Relocate(const std::vector<ScannedHeader>& headers, const IO::InputStream::ConstPtr& stream,
+bool CrossRefTable::Relocate(const std::vector<ScannedHeader>& headers, const IO::InputStream::ConstPtr& stream,
                              PDFVersion version, CRTSnapshots& history)
 {
     m_RelocateOnRead = false;
@@ -613,6 +613,7 @@ void CrossRefTable::Relocate(const std::vector<ScannedHeader>& headers, const IO
         if (it != moved.end() && entry.IsInUse() && entry.m_Container == 0 && entry.m_Position == it->second.first)
             entry.m_Position = it->second.second;
     });
+    return !moved.empty();
 }
 
 } // namespace COS

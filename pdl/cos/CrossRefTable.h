@@ -133,8 +133,9 @@ public:
     void SetRelocateOnRead(bool relocate) { m_RelocateOnRead = relocate; }
     // Moves entries read from the file whose object is not at its position
     // to the last header `headers` has for the same id, here and in the
-    // snapshots; the next section lists them. Runs once.
-    void Relocate(const std::vector<ScannedHeader>& headers, const IO::InputStream::ConstPtr& stream,
+    // snapshots; the next section lists them. Runs once. True when an entry
+    // moved.
+    bool Relocate(const std::vector<ScannedHeader>& headers, const IO::InputStream::ConstPtr& stream,
                   PDFVersion version, CRTSnapshots& history);
 
 private:

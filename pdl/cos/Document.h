@@ -104,6 +104,11 @@ public:
     bool IsDocInfoInFile() const { return m_DocInfoInFile; }
     // The next save writes a header at offset 0: the file's own lies later.
     bool GetRewriteHeader() const { return m_RewriteHeader; }
+    // The file's cross-reference data was wrong and the table was corrected
+    // from a scan of its bytes: rebuilt while opening, or positions moved
+    // when an object was missed later. A finished revision, whose section
+    // describes the file as it is, ends it.
+    bool IsRepaired() const { return m_Repaired; }
 
     // The components, for inspection.
     const CrossRefTable& GetCRT() const { return m_CRT; }
@@ -204,7 +209,10 @@ public:
     void SigObjectDigest(const Object& object, SigSelection selection, std::vector<ObjID>& visited,
                          std::string& output) const;
     // Checks a signature dictionary against the document's bytes as they
-    // are now. `monitor` is not used.
+    // are now. `monitor` is not used. What the dictionary or its value lacks
+    // or gets wrong is reported in the status (SigProblem bits, `invalid`
+    // set); a value that is not a dictionary, or a /Type other than /Sig:
+    // "PDL::ERR_WRONG_PARAM".
     SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
 
     // --- output: table snapshots, writing, stream encoding, cross-reference
@@ -316,6 +324,9 @@ private:
     void CRTLoad(CEL::ProgressMonitor* monitor);
     std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
+    // Takes the catalog (with `catalog`), encryption dictionary, information
+    // dictionary and file identifiers of `trailer` that are not known yet.
+    void CRTTakeTrailerEntries(const Object& trailer, bool catalog);
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
     // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
@@ -356,6 +367,7 @@ private:
     IO::Stream::Ptr m_Stream;
     PDFFormat m_Format;
     bool m_RewriteHeader;
+    bool m_Repaired = false;
     std::uint32_t m_DocumentID;
     Options m_Options;
     Compression m_Compression;

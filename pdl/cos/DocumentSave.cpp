@@ -296,6 +296,7 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
     }
 
     m_Snapshots.Saved();
+    m_Repaired = false;
     ++progress;
     ++progress;
     return true;

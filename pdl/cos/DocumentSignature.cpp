@@ -371,68 +371,47 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
     if (signature.type != Object::Dictionary)
         PDL_THROW(ERR_WRONG_PARAM);
 
+    // An entry that cannot be read counts as absent and as damage.
     const auto entry = [&](const char* key) {
         ConstObjectPtr value = signature.dictionary.Get(key);
-        if (value && value->type == Object::Reference)
-            value = ReadIndirectObject(*value);
+        if (value && value->type == Object::Reference) {
+            try {
+                value = ReadIndirectObject(*value);
+            } catch (const CEL::Errors&) {
+                status.problems |= SigProblemDamagedDictionary;
+                value.reset();
+            }
+        }
+        return value && value->type == Object::Null ? ConstObjectPtr() : value;
+    };
+    // A value of the wrong kind is dropped with the same mark.
+    const auto ofKind = [&](ConstObjectPtr value, Object::Type kind) {
+        if (value && value->type != kind) {
+            status.problems |= SigProblemDamagedDictionary;
+            value.reset();
+        }
         return value;
     };
 
+    // A dictionary of another type is not a signature: the caller's error.
     if (const ConstObjectPtr type = entry("Type"))
         if (type->type != Object::Name || type->text != "Sig")
             PDL_THROW(ERR_WRONG_PARAM);
-    if (const ConstObjectPtr filter = entry("Filter"))
-        if (filter->type != Object::Name)
-            PDL_THROW(ERR_WRONG_PARAM);
-    std::string subFilter;
-    if (const ConstObjectPtr value = entry("SubFilter")) {
-        if (value->type != Object::Name)
-            PDL_THROW(ERR_WRONG_PARAM);
-        subFilter = value->text;
-    }
-    std::string contents;
-    if (const ConstObjectPtr value = entry("Contents")) {
-        if (value->type != Object::String)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        contents = value->text;
-    }
+    ofKind(entry("Filter"), Object::Name);
+    const ConstObjectPtr subFilterValue = ofKind(entry("SubFilter"), Object::Name);
+    const std::string subFilter = subFilterValue ? subFilterValue->text : std::string();
+    const ConstObjectPtr contentsValue = ofKind(entry("Contents"), Object::String);
+    const std::string contents = contentsValue ? contentsValue->text : std::string();
     if (const ConstObjectPtr cert = entry("Cert")) {
-        if (cert->type == Object::Array) {
-            for (std::size_t i = 0; i < cert->array.Size(); ++i)
-                if (cert->array[i]->type != Object::String)
-                    PDL_THROW(ERR_PDF_SYNTAX);
-        } else if (cert->type != Object::String) {
-            PDL_THROW(ERR_PDF_SYNTAX);
-        }
+        bool strings = cert->type == Object::String || cert->type == Object::Array;
+        for (std::size_t i = 0; cert->type == Object::Array && i < cert->array.Size(); ++i)
+            strings = strings && cert->array[i]->type == Object::String;
+        if (!strings)
+            status.problems |= SigProblemDamagedDictionary;
     }
     const ConstObjectPtr byteRange = entry("ByteRange");
-    if (byteRange && (byteRange->type != Object::Array || byteRange->array.Empty() || byteRange->array.Size() % 2))
-        PDL_THROW(ERR_PDF_SYNTAX);
-    const ConstObjectPtr name = entry("Name");
-    if (name && name->type != Object::String)
-        PDL_THROW(ERR_PDF_SYNTAX);
-    const ConstObjectPtr signingTime = entry("M");
-    if (signingTime && signingTime->type != Object::String)
-        PDL_THROW(ERR_PDF_SYNTAX);
-
-    const bool detached = subFilter == "adbe.pkcs7.detached" || subFilter == "ETSI.CAdES.detached";
-    SigHashOrData pieces;
-    // Ranges that overlap sign some bytes twice: no signer produces them, so
-    // the signature is reported invalid (and not covering the file) without
-    // being checked.
-    bool overlapping = false;
-    if (byteRange) {
-        SigByteRanges ranges;
-        ranges.reserve(byteRange->array.Size() / 2);
-        for (std::size_t i = 0; i < byteRange->array.Size(); i += 2)
-            ranges.emplace_back(byteRange->array[i]->ToInt(), byteRange->array[i + 1]->ToInt());
-        overlapping = RangesOverlap(ranges);
-        status.coversWholeFile = !overlapping && SigCoversWholeFile(ranges, contents);
-        if (!detached && subFilter != "adbe.pkcs7.sha1")
-            PDL_THROW(ERR_NOT_IMPLEMENTED);
-        if (!overlapping)
-            pieces = SigGetHashOrData(ranges, detached ? SigDigestData : SigDigestSHA1, SigSelectionByteRanges);
-    }
+    const ConstObjectPtr name = ofKind(entry("Name"), Object::String);
+    const ConstObjectPtr signingTime = ofKind(entry("M"), Object::String);
 
     if (name) {
         std::u16string text;
@@ -440,20 +419,56 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
         status.signerName = CEL::Error::Type2WStr::ToWStrOrEncode(text);
     }
     if (signingTime) {
-        status.timeFlag = true;
         SigStatus::DateTime& t = status.signTime;
         if (!DateStringDecode(signingTime->text, t.year, t.month, t.day, t.hour, t.minute, t.second, t.offsetHours,
                               t.offsetMinutes))
             t = SigStatus::DateTime();
     }
 
-    if (!overlapping) {
-        const SigBasicStatus basic = OpenSSLValidate(pieces, contents, detached, status.signTime);
-        status.invalid = basic.invalid;
-        status.certificates = basic.certificates;
+    // The byte ranges, when they are pairs of numbers.
+    SigByteRanges ranges;
+    bool rangesRead = false;
+    if (byteRange && byteRange->type == Object::Array && !byteRange->array.Empty() &&
+        byteRange->array.Size() % 2 == 0) {
+        rangesRead = true;
+        ranges.reserve(byteRange->array.Size() / 2);
+        try {
+            for (std::size_t i = 0; i < byteRange->array.Size(); i += 2)
+                ranges.emplace_back(byteRange->array[i]->ToInt(), byteRange->array[i + 1]->ToInt());
+        } catch (const CEL::Errors&) {
+            rangesRead = false;
+        }
     }
+    // Ranges that overlap sign some bytes twice: no signer produces them, so
+    // the signature is not checked (and covers nothing).
+    const bool overlapping = rangesRead && RangesOverlap(ranges);
+    if (rangesRead && !overlapping)
+        status.coversWholeFile = SigCoversWholeFile(ranges, contents);
     if (m_Snapshots.IsModified())
         status.coversWholeFile = false;
+
+    const bool detached = subFilter == "adbe.pkcs7.detached" || subFilter == "ETSI.CAdES.detached";
+    if (contents.empty())
+        status.problems |= SigProblemNoValue;
+    else if (!detached && subFilter != "adbe.pkcs7.sha1")
+        status.problems |= SigProblemUnsupportedSubFilter;
+    else if (!rangesRead || overlapping)
+        status.problems |= SigProblemByteRange;
+    if (status.problems & (SigProblemNoValue | SigProblemUnsupportedSubFilter | SigProblemByteRange))
+        return status;
+
+    SigHashOrData pieces;
+    try {
+        pieces = SigGetHashOrData(ranges, detached ? SigDigestData : SigDigestSHA1, SigSelectionByteRanges);
+    } catch (const CEL::Errors&) {
+        // Ranges outside the file.
+        status.problems |= SigProblemByteRange;
+        return status;
+    }
+    const SigBasicStatus basic = OpenSSLValidate(pieces, contents, detached, status.signTime);
+    status.invalid = basic.invalid;
+    status.problems |= basic.problems;
+    status.certificates = basic.certificates;
     return status;
 }
 

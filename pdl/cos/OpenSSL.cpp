@@ -525,6 +525,7 @@ SigBasicStatus OpenSSLValidate(const SigHashOrData& pieces, const std::string& s
 {
     boost::lock_guard<boost::mutex> lock(l_Mutex);
     l_SigBasicStatus.invalid = false;
+    l_SigBasicStatus.problems = 0;
     l_SigBasicStatus.certificates.clear();
     l_SigCerts.clear();
     l_CallbackFailure = nullptr;
@@ -554,21 +555,46 @@ SigBasicStatus OpenSSLValidate(const SigHashOrData& pieces, const std::string& s
             QVT_OPENSSL_THROW();
         p7.reset(d2i_PKCS7_bio(encoded.get(), nullptr));
     }
-    if (!p7)
-        QVT_OPENSSL_THROW();
+    if (!p7) {
+        ERR_clear_error();
+        l_SigBasicStatus.invalid = true;
+        l_SigBasicStatus.problems |= SigProblemNotPKCS7;
+        return l_SigBasicStatus;
+    }
 
     Owned<X509_STORE> store(X509_STORE_new());
     if (!store)
         QVT_OPENSSL_THROW();
-    const std::wstring storePath = GetResourceFullPath(CEL::DirAddDelimiter(L"Certs") + L"NN-1.crt", false);
-    if (X509_STORE_load_file(store.get(), CEL::ToU8Sys(storePath).c_str()) != 1)
-        QVT_OPENSSL_THROW();
+    // Without trusted certificates the signature is still checked; its
+    // chain then ends untrusted.
+    bool trusted = false;
+    try {
+        const std::wstring storePath = GetResourceFullPath(CEL::DirAddDelimiter(L"Certs") + L"NN-1.crt", false);
+        trusted = X509_STORE_load_file(store.get(), CEL::ToU8Sys(storePath).c_str()) == 1;
+    } catch (const CEL::Errors&) {
+    }
+    if (!trusted) {
+        ERR_clear_error();
+        store.reset(X509_STORE_new());
+        if (!store)
+            QVT_OPENSSL_THROW();
+        l_SigBasicStatus.problems |= SigProblemNoTrustedCertificates;
+    }
     X509_STORE_set_verify_cb(store.get(), ValidationCallback);
 
     // Without a signing time the certificates are checked now: a check at the
-    // default date (1900) would report every certificate as not yet valid.
-    const bool atSigningTime = !signTime.IsDefault();
-    const std::int64_t checkTime = atSigningTime ? OpenSSLVerificationTime(signTime) : 0;
+    // default date (1900) would report every certificate as not yet valid. So
+    // are they for a signing time the calendar does not have.
+    bool atSigningTime = !signTime.IsDefault();
+    std::int64_t checkTime = 0;
+    if (atSigningTime) {
+        try {
+            checkTime = OpenSSLVerificationTime(signTime);
+        } catch (const std::out_of_range&) {
+            atSigningTime = false;
+            l_SigBasicStatus.problems |= SigProblemSigningTime;
+        }
+    }
     X509_VERIFY_PARAM* parameters = X509_STORE_get0_param(store.get());
     unsigned long flags = X509_V_FLAG_CRL_CHECK_ALL | X509_V_FLAG_X509_STRICT | X509_V_FLAG_POLICY_CHECK |
                           X509_V_FLAG_CHECK_SS_SIGNATURE;
@@ -586,26 +612,13 @@ SigBasicStatus OpenSSLValidate(const SigHashOrData& pieces, const std::string& s
         std::rethrow_exception(l_CallbackFailure);
     }
     if (verified != 1) {
-        std::vector<ErrorRecord> records;
-        for (;;) {
-            ErrorRecord record;
-            const char* text = nullptr;
-            record.code = ERR_get_error_all(&record.file, &record.line, &record.function, &text, &record.flags);
-            if (record.code == 0)
-                break;
-            record.SetData(text);
-            records.push_back(record);
-        }
-        for (const ErrorRecord& queued : records) {
-            if (IsMismatch(queued.code)) {
-                l_SigBasicStatus.invalid = true;
-                return l_SigBasicStatus;
-            }
-        }
-        CEL::ErrorInfo info(CodeText(records.empty() ? 0 : records.front().code));
-        for (std::size_t i = 0; i < records.size() && i < 4; ++i)
-            info.data[i] = Describe(records[i]);
-        throw CEL::Errors(info, __PRETTY_FUNCTION__, __LINE__);
+        // A failed check is the signature's outcome, not an error: the queue
+        // tells a mismatch from a signature that could not be checked.
+        bool mismatch = false;
+        while (const unsigned long code = ERR_get_error())
+            mismatch = mismatch || IsMismatch(code);
+        l_SigBasicStatus.invalid = true;
+        l_SigBasicStatus.problems |= mismatch ? SigProblemMismatch : SigProblemNotVerified;
     }
     return l_SigBasicStatus;
 }

@@ -33,8 +33,12 @@ const std::size_t kSignatureSizeMargin = 64;
 // Checks a PKCS#7 signature: `detached` for signed bytes given as pieces in
 // file order, otherwise one SHA-1 digest of them held as the signature's
 // content. Certificates are checked at the signing time (the current time
-// when `signTime` is the default). A signature that does not match the bytes
-// comes back with `invalid` set; other failures throw.
+// when `signTime` is the default or not a calendar date). What the signature
+// itself makes fail (not DER PKCS#7, a mismatch, no signer certificate) comes
+// back with `invalid` set and its SigProblem bit; so does a missing or damaged
+// trusted-certificate resource, against which the chain then ends untrusted.
+// Not detached and not exactly one piece: "PDL::ERR_NOT_IMPLEMENTED" with
+// the count; OpenSSL failing to start or to allocate throws its entry.
 SigBasicStatus OpenSSLValidate(const SigHashOrData& pieces, const std::string& signature, bool detached,
                                const SigStatus::DateTime& signTime);
 // True when the PKCS#12 file opens with its password; every problem throws.

@@ -93,6 +93,7 @@ ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
 
 void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 {
+    m_Repaired = true;
     m_CRT.Clear();
     m_PendingObjectStreams.clear();
 
@@ -104,17 +105,40 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     }
 
     Reader reader(m_Stream, this, m_Format.Version, false);
-    std::int64_t trailer = m_Stream->FindString("trailer", -1, -1, IO::InputStream::Backward);
-    while (trailer >= 0) {
-        if (IsWhiteSpace(m_Stream->GetChar(trailer - 1)) && IsWhiteSpace(m_Stream->GetChar(trailer + 7)))
-            break;
-        trailer = trailer > 0 ? m_Stream->FindString("trailer", 0, trailer - 1, IO::InputStream::Backward) : -1;
-    }
+    // The last usable "trailer" keyword that starts before `end` (-1: the
+    // end of the file).
+    const auto usableTrailer = [this](std::int64_t end) {
+        std::int64_t found = end == 0   ? -1
+                             : end < 0 ? m_Stream->FindString("trailer", -1, -1, IO::InputStream::Backward)
+                                       : m_Stream->FindString("trailer", 0, end - 1, IO::InputStream::Backward);
+        while (found >= 0) {
+            if (IsWhiteSpace(m_Stream->GetChar(found - 1)) && IsWhiteSpace(m_Stream->GetChar(found + 7)))
+                break;
+            found = found > 0 ? m_Stream->FindString("trailer", 0, found - 1, IO::InputStream::Backward) : -1;
+        }
+        return found;
+    };
+    const std::int64_t trailer = usableTrailer(-1);
     std::int64_t ignored = -1;
     if (trailer >= 0) {
         reader.SetStreamPos(trailer + 7);
         const ObjectPtr dictionary = reader.Read(false, false);
         CRTReadTrailerDic(*dictionary, ignored);
+        // What the last trailer lacks, earlier ones may give: a linearized
+        // file's last trailer holds little more than /Size, its first-page
+        // trailer the encryption dictionary, information and identifiers.
+        // The catalog stays the last trailer's or the scan's choice.
+        for (std::int64_t earlier = usableTrailer(trailer);
+             earlier >= 0 && (!m_Encryption.IsEncrypted() || m_DocInfoID.objNo == 0 || m_FileID[0].empty());
+             earlier = usableTrailer(earlier)) {
+            try {
+                reader.SetStreamPos(earlier + 7);
+                CRTTakeTrailerEntries(*reader.Read(false, false), false);
+            } catch (const CEL::Errors& errors) {
+                if (!IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
     }
 
     // The surviving definition of each number, by what it is.
@@ -282,7 +306,9 @@ void Document::CRTIndexPendingObjectStreams()
 
 void Document::CRTRelocateObjects()
 {
-    m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version, m_Snapshots);
+    if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version,
+                       m_Snapshots))
+        m_Repaired = true;
 }
 
 bool Document::CatalogAndEncryptionReadable() const

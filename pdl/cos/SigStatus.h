@@ -19,9 +19,43 @@ struct SigCertStatus {
     std::uint32_t infoMask = 0;
 };
 
+// Why a signature could not be validated, or did not validate: bits of
+// `problems` in SigBasicStatus and SigStatus. None is set for a signature
+// whose value was checked and matched; certificate findings are kept per
+// certificate instead.
+enum SigProblem : std::uint32_t {
+    // An entry of the wrong kind: /Filter or /SubFilter not a name, /Contents,
+    // /Name or /M not a string, /Cert neither a string nor strings.
+    SigProblemDamagedDictionary = 1u << 0,
+    // No signature value: /Contents absent or empty (a field prepared for
+    // signing, or a dictionary that was never signed).
+    SigProblemNoValue = 1u << 1,
+    // A /SubFilter that is not validated: adbe.x509.rsa_sha1, an unknown one
+    // or none.
+    SigProblemUnsupportedSubFilter = 1u << 2,
+    // /ByteRange absent, not pairs of numbers, overlapping, or reaching past
+    // the file: the signed bytes are unknown.
+    SigProblemByteRange = 1u << 3,
+    // The value is not a DER PKCS#7 signature.
+    SigProblemNotPKCS7 = 1u << 4,
+    // The signature or the digest does not match the signed bytes.
+    SigProblemMismatch = 1u << 5,
+    // Any other failure of the PKCS#7 check (no signer certificate, an
+    // unsupported algorithm).
+    SigProblemNotVerified = 1u << 6,
+    // The trusted certificates could not be read (the resource missing or
+    // damaged): the chain was checked against none.
+    SigProblemNoTrustedCertificates = 1u << 7,
+    // /M is a date the calendar does not have: the certificates were checked
+    // at the current time.
+    SigProblemSigningTime = 1u << 8,
+};
+
 // What the PKCS#7 check itself reports.
 struct SigBasicStatus {
     bool invalid = true;
+    // SigProblem bits.
+    std::uint32_t problems = 0;
     // One entry per distinct certificate, in the order of first report.
     std::vector<SigCertStatus> certificates;
 };
@@ -50,6 +84,9 @@ struct SigStatus {
     };
 
     bool invalid = true;
+    // SigProblem bits: why the signature is invalid, or what its check had to
+    // do without.
+    std::uint32_t problems = 0;
     std::vector<SigCertStatus> certificates;
     std::wstring signerName;
     // The signed bytes are the whole file as it is now, less the signature.

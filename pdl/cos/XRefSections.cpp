@@ -196,50 +196,55 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
     return previous;
 }
 
+void Document::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
+{
+    const Dictionary& entries = trailer.dictionary;
+    if (catalog && m_CatalogID.objNo == 0) {
+        const ConstObjectPtr root = entries.Get("Root");
+        if (root) {
+            if (!CheckTrailerCatalog(root))
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            m_CatalogID = root->id;
+        }
+    }
+    if (!m_Encryption.IsEncrypted()) {
+        const ConstObjectPtr encrypt = entries.Get("Encrypt");
+        if (encrypt) {
+            if (!CheckTrailerEncrypt(encrypt))
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            m_Encryption.SetDictionary(ObjectPtr(new Object(*encrypt)));
+            if (encrypt->type == Object::Reference)
+                m_CRT.Hide(encrypt->id.objNo);
+        }
+    }
+    if (m_DocInfoID.objNo == 0) {
+        const ConstObjectPtr info = entries.Get("Info");
+        if (info) {
+            if (CheckTrailerInformation(info))
+                m_DocInfoID = info->id;
+            else if (m_Strict)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+        }
+    }
+    if (m_FileID[0].empty()) {
+        const ConstObjectPtr ids = entries.Get("ID");
+        if (ids) {
+            if (CheckTrailerID(ids)) {
+                m_FileID[0] = ids->array[0]->text;
+                m_FileID[1] = ids->array[1]->text;
+            } else if (m_Strict) {
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            }
+        }
+    }
+}
+
 std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm)
 {
     xRefStm = -1;
     const Dictionary& entries = trailer.dictionary;
-    if (!m_TrailerRead) {
-        if (m_CatalogID.objNo == 0) {
-            const ConstObjectPtr root = entries.Get("Root");
-            if (root) {
-                if (!CheckTrailerCatalog(root))
-                    PDL_THROW(ERR_PDF_STRUCTURE);
-                m_CatalogID = root->id;
-            }
-        }
-        if (!m_Encryption.IsEncrypted()) {
-            const ConstObjectPtr encrypt = entries.Get("Encrypt");
-            if (encrypt) {
-                if (!CheckTrailerEncrypt(encrypt))
-                    PDL_THROW(ERR_PDF_STRUCTURE);
-                m_Encryption.SetDictionary(ObjectPtr(new Object(*encrypt)));
-                if (encrypt->type == Object::Reference)
-                    m_CRT.Hide(encrypt->id.objNo);
-            }
-        }
-        if (m_DocInfoID.objNo == 0) {
-            const ConstObjectPtr info = entries.Get("Info");
-            if (info) {
-                if (CheckTrailerInformation(info))
-                    m_DocInfoID = info->id;
-                else if (m_Strict)
-                    PDL_THROW(ERR_PDF_STRUCTURE);
-            }
-        }
-        if (m_FileID[0].empty()) {
-            const ConstObjectPtr ids = entries.Get("ID");
-            if (ids) {
-                if (CheckTrailerID(ids)) {
-                    m_FileID[0] = ids->array[0]->text;
-                    m_FileID[1] = ids->array[1]->text;
-                } else if (m_Strict) {
-                    PDL_THROW(ERR_PDF_STRUCTURE);
-                }
-            }
-        }
-    }
+    if (!m_TrailerRead)
+        CRTTakeTrailerEntries(trailer, true);
     m_TrailerRead = true;
 
     std::int64_t previous = -1;

@@ -50,7 +50,6 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
         PDL_THROW(ERR_PDF_STRUCTURE);
 
     m_Format.CRTStream = true;
-    m_CRT.Hide(static_cast<ObjNo>(number->ToInt()));
 
     const ObjectPtr stream = reader.Read(false, false);
     if (stream->type != Object::Stream)
@@ -109,6 +108,10 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     std::uint64_t needed = 0;
     if (__builtin_mul_overflow(total, entrySize, &needed) || needed > data.size())
         PDL_THROW(ERR_PDF_SYNTAX);
+    // Only an object that is a cross-reference stream is hidden: a wrong
+    // offset that leads to another object leaves that object readable, also
+    // for the repair that follows.
+    m_CRT.Hide(static_cast<ObjNo>(number->ToInt()));
 
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(total));
     std::uint64_t at = 0;

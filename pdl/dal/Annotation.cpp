@@ -1,21 +1,43 @@
 #include "pdl/dal/Annotation.h"
 
+#include <cmath>
+#include <memory>
+
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
+#include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/Page.h"
-
-#define PDL_ANNOT_CHECK()                                  \
-    do {                                                   \
-        if (m_AnnotDict.IsEmpty())                         \
-            PDL_THROW(ERR_OBJECT_NOT_FOUND);               \
-    } while (0)
+#include "pdl/dal/annotations/Caret.h"
+#include "pdl/dal/annotations/Circle.h"
+#include "pdl/dal/annotations/FileAttachment.h"
+#include "pdl/dal/annotations/FreeText.h"
+#include "pdl/dal/annotations/Highlight.h"
+#include "pdl/dal/annotations/Ink.h"
+#include "pdl/dal/annotations/Line.h"
+#include "pdl/dal/annotations/Link.h"
+#include "pdl/dal/annotations/Movie.h"
+#include "pdl/dal/annotations/PolyLine.h"
+#include "pdl/dal/annotations/Polygon.h"
+#include "pdl/dal/annotations/Popup.h"
+#include "pdl/dal/annotations/Screen.h"
+#include "pdl/dal/annotations/Sound.h"
+#include "pdl/dal/annotations/Square.h"
+#include "pdl/dal/annotations/Squiggly.h"
+#include "pdl/dal/annotations/Stamp.h"
+#include "pdl/dal/annotations/StickyNote.h"
+#include "pdl/dal/annotations/StrikeOut.h"
+#include "pdl/dal/annotations/ThreeD.h"
+#include "pdl/dal/annotations/TrapNet.h"
+#include "pdl/dal/annotations/Underline.h"
+#include "pdl/dal/annotations/Watermark.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -23,49 +45,79 @@ namespace DAL {
 
 namespace {
 
-typedef ADP::Dictionary_Annotation Dict;
+typedef ADP::Dictionary_Annotation Dict_;
 typedef Annotation::AnnotHandle AnnotHandle;
-typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> AnnotsHandle;
 
-Dict& Of(const AnnotHandle& handle)
+const Dict_& Of(const AnnotHandle& handle)
 {
     AnnotHandle held = handle;
     return *held.operator->();
 }
 
-// The page's /Annots; empty handles fail as the reply walks say.
-AnnotsHandle AnnotsOf(const Annotation::PageHandle& page, const AnnotHandle& target)
+// Rounds to the nearest byte, halves up; the components are in 0..1.
+std::uint8_t ToByte(double value)
 {
-    if (page.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    Annotation::PageHandle held = page;
-    const AnnotsHandle annots = held->Annots;
-    if (annots.IsEmpty() || target.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    return annots;
+    return static_cast<std::uint8_t>(std::floor(value * 255.0 + 0.5));
 }
 
-// The annotation items of /Annots whose /IRT is `target` and that `accept`
-// takes, in order.
-template <class Accept>
-void CollectAnswers(const Annotation::PageHandle& page, const AnnotHandle& target, std::vector<AnnotHandle>& out,
-                    Accept accept)
+// A new random version-4 UUID in its 36-character lowercase form.
+std::wstring NewUniqueName()
 {
-    out.clear();
-    AnnotsHandle annots = AnnotsOf(page, target);
-    const ADP::Memory::AutoLockPtr pinPage(page);
-    const ADP::Memory::AutoLockPtr pinAnnots(annots);
-    for (std::size_t i = 0; i < annots->size(); ++i) {
-        const AnnotHandle item = (*annots.operator->())[i].ObjectB;
-        if (item.IsEmpty() || !accept(item))
-            continue;
-        const AnnotHandle irt = Of(item).markup.IRT;
-        if (!irt.IsEmpty() && irt.GetRef() == target.GetRef())
-            out.push_back(item);
-    }
+    boost::uuids::random_generator generator;
+    const std::string text = boost::uuids::to_string(generator());
+    return std::wstring(text.begin(), text.end());
+}
+
+// A new object of `T` over the dictionary.
+template <class T>
+Annotation::Ptr Wrap(const AnnotHandle& annotation, const Annotation::PageHandle& page,
+                     const boost::shared_ptr<Core>& core)
+{
+    return Annotation::Ptr(new T(annotation, page, core));
 }
 
 } // namespace
+
+Annotation::ColorRGB::ColorRGB(const std::vector<double>& components)
+{
+    for (const double component : components) {
+        if (component < 0 || component > 1) {
+            const auto at = [&](std::size_t i) { return i < components.size() ? components[i] : 0.0; };
+            PDL_THROW(ERR_WRONG_PARAM, at(0), at(1), at(2), at(3));
+        }
+    }
+    switch (components.size()) {
+    case 0:
+        none = true;
+        break;
+    case 1:
+        red = green = blue = ToByte(components[0]);
+        break;
+    case 3:
+        red = ToByte(components[0]);
+        green = ToByte(components[1]);
+        blue = ToByte(components[2]);
+        break;
+    case 4: {
+        const double k = 1 - components[3];
+        red = ToByte((1 - components[0]) * k);
+        green = ToByte((1 - components[1]) * k);
+        blue = ToByte((1 - components[2]) * k);
+        break;
+    }
+    default:
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::uint64_t>(components.size()));
+    }
+}
+
+std::vector<double> Annotation::ColorRGB::ToArray() const
+{
+    if (none)
+        return {};
+    if (red == green && green == blue)
+        return {red / 255.0};
+    return {red / 255.0, green / 255.0, blue / 255.0};
+}
 
 Annotation::Annotation(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core)
     : m_AnnotDict(annotation), m_PageDict(page), m_Core(core)
@@ -78,6 +130,27 @@ Annotation::Annotation(const AnnotHandle& annotation, const PageHandle& page, co
         PDL_THROW(ERR_WRONG_PARAM);
 }
 
+Annotation::Annotation(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+                       Type type, const PDL::RectAltUS& rect, const std::wstring& name)
+    : Annotation(annotation, page, core)
+{
+    // A NaN corner fails these comparisons too.
+    if (!(rect.x1 < rect.x2) || !(rect.y1 < rect.y2))
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!AnnotIsNameUnique(page, name))
+        PDL_THROW(ERR_WRONG_PARAM, name);
+    const std::u16string unique = CEL::ToU16(name);
+    // A new object is saved whole: no modification step.
+    AnnotHandle dict = m_AnnotDict;
+    dict->subtype = type;
+    dict->Rect = rect;
+    dict->NM.m_Value = name.empty() ? CEL::ToU16(NewUniqueName()) : unique;
+    dict->M = Date::GetCurrent();
+    dict->M_String = ADP::Memory::SwapablePtr<ADP::TextString>();
+    dict->f = 0;
+    dict->C = {1, 1, 1};
+}
+
 Annotation::~Annotation() = default;
 
 Annotation::Ptr Annotation::Create(const boost::shared_ptr<Core>& core, const PageHandle& page,
@@ -87,54 +160,72 @@ Annotation::Ptr Annotation::Create(const boost::shared_ptr<Core>& core, const Pa
         PDL_THROW(ERR_WRONG_PARAM);
     const Type type = Of(annotation).subtype;
     switch (type) {
-    case Type::Text:
-        return Ptr(new StickyNote(annotation, page, core));
-    case Type::PrinterMark:
-    case Type::TrapNet:
-    case Type::ThreeD:
-        PDL_THROW(ERR_NOT_IMPLEMENTED);
-    default:
-        break;
+    case Type::Text: return Wrap<StickyNote>(annotation, page, core);
+    case Type::Link: return Wrap<Link>(annotation, page, core);
+    case Type::FreeText: return Wrap<FreeText>(annotation, page, core);
+    case Type::Line: return Wrap<Line>(annotation, page, core);
+    case Type::Square: return Wrap<Square>(annotation, page, core);
+    case Type::Circle: return Wrap<Circle>(annotation, page, core);
+    case Type::Polygon: return Wrap<Polygon>(annotation, page, core);
+    case Type::PolyLine: return Wrap<PolyLine>(annotation, page, core);
+    case Type::Highlight: return Wrap<Highlight>(annotation, page, core);
+    case Type::Underline: return Wrap<Underline>(annotation, page, core);
+    case Type::Squiggly: return Wrap<Squiggly>(annotation, page, core);
+    case Type::StrikeOut: return Wrap<StrikeOut>(annotation, page, core);
+    case Type::Stamp: return Wrap<Stamp>(annotation, page, core);
+    case Type::Caret: return Wrap<Caret>(annotation, page, core);
+    case Type::Ink: return Wrap<Ink>(annotation, page, core);
+    case Type::Popup: return Wrap<Popup>(annotation, page, core);
+    case Type::FileAttachment: return Wrap<FileAttachment>(annotation, page, core);
+    case Type::Sound: return Wrap<Sound>(annotation, page, core);
+    case Type::Movie: return Wrap<Movie>(annotation, page, core);
+    case Type::Screen: return Wrap<Screen>(annotation, page, core);
+    // These three have classes of their own, so that a page listing that
+    // meets one does not fail.
+    case Type::PrinterMark: return Wrap<PrinterMark>(annotation, page, core);
+    case Type::TrapNet: return Wrap<TrapNet>(annotation, page, core);
+    case Type::Watermark: return Wrap<Watermark>(annotation, page, core);
+    case Type::ThreeD: return Wrap<ThreeD>(annotation, page, core);
     }
-    if (static_cast<std::uint32_t>(type) > static_cast<std::uint32_t>(Type::ThreeD))
-        PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(type));
-    if (Dict::IsMarkup(type))
-        return Ptr(new MarkupAnnotation(annotation, page, core));
-    return Ptr(new Annotation(annotation, page, core));
+    PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(type));
 }
 
-PDL::RectAltUS Annotation::GetRect() const
+ADP::Dictionary_Annotation& Annotation::Dict() const
 {
-    PDL_ANNOT_CHECK();
-    return Of(m_AnnotDict).Rect;
+    if (m_AnnotDict.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    AnnotHandle held = m_AnnotDict;
+    return *held.operator->();
 }
 
-void Annotation::SetRect(const PDL::RectAltUS& rect)
+void Annotation::RequireType(Type type) const
 {
-    PDL_ANNOT_CHECK();
-    if (GetRect() == rect)
-        return;
-    AnnotHandle annotation = m_AnnotDict;
-    annotation.MarkModified();
-    annotation->Rect = rect;
-    annotation->M = Date::GetCurrent();
-    annotation->M_String = ADP::Memory::SwapablePtr<ADP::TextString>();
+    const Type actual = Dict().subtype;
+    if (actual != type)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::uint32_t>(actual));
 }
 
-ADP::Dictionary_Annotation::F Annotation::GetFlags() const
+void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
+                        ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
+                        const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
+                        const CEL::RightAnglesDegs& rotation) const
 {
-    PDL_ANNOT_CHECK();
-    return Of(m_AnnotDict).f;
+    Dict();
+    const std::unique_ptr<Rendering::Renderer> renderer(
+        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    Render(*renderer, appearance, drawn, rotation);
 }
 
 void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                         const CEL::RightAnglesDegs& rotation) const
 {
-    PDL_ANNOT_CHECK();
-    const Dict& dict = Of(m_AnnotDict);
+    const Dict_& dict = Dict();
     const Rendering::Renderer::Options options;
-    DrawAppearance(renderer, m_Core, dict.AP, dict.AS, static_cast<int>(appearance), GetRect(), area, rotation,
-                   options);
+    if (!DrawAppearance(renderer, m_Core, dict.AP, dict.AS, static_cast<int>(appearance), GetRect(), area, rotation,
+                        options)) {
+        RenderMissing(renderer, appearance, area, rotation);
+        return;
+    }
     // The text under a marking stays readable: the page's content runs once
     // more over the area.
     const Type type = dict.subtype;
@@ -142,6 +233,13 @@ void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, co
         Page(m_Core, m_PageDict)
             .GetContentEditor()
             ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, options, nullptr, nullptr);
+}
+
+bool Annotation::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
+                               const CEL::RightAnglesDegs&) const
+{
+    Dict();
+    return false;
 }
 
 bool Annotation::operator==(const Annotation& other) const
@@ -153,13 +251,12 @@ bool Annotation::operator==(const Annotation& other) const
 
 Annotation::Type Annotation::GetType() const
 {
-    PDL_ANNOT_CHECK();
-    return Of(m_AnnotDict).subtype;
+    return Dict().subtype;
 }
 
 bool Annotation::IsMarkupAnnotation() const
 {
-    PDL_ANNOT_CHECK();
+    Dict();
     return AnnotIsMarkup(m_AnnotDict);
 }
 
@@ -179,25 +276,31 @@ const MarkupAnnotation& Annotation::AsMarkupAnnotation() const
 
 bool Annotation::IsRoot() const
 {
-    PDL_ANNOT_CHECK();
+    Dict();
     return AnnotIsRoot(m_AnnotDict);
 }
 
 bool Annotation::IsReply() const
 {
-    PDL_ANNOT_CHECK();
+    Dict();
     return AnnotIsReply(m_AnnotDict);
 }
 
 bool Annotation::IsStateReply() const
 {
-    PDL_ANNOT_CHECK();
+    Dict();
     return AnnotIsStateReply(m_AnnotDict);
+}
+
+bool Annotation::IsGroupSubordinate() const
+{
+    Dict();
+    return AnnotIsGroupSubordinate(m_AnnotDict);
 }
 
 std::vector<MarkupAnnotation::Ptr> Annotation::GetReplies() const
 {
-    PDL_ANNOT_CHECK();
+    Dict();
     if (!IsRoot() && !IsReply())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     std::vector<AnnotHandle> found;
@@ -211,7 +314,7 @@ std::vector<MarkupAnnotation::Ptr> Annotation::GetReplies() const
 
 std::vector<StickyNote::Ptr> Annotation::GetStateReplies() const
 {
-    PDL_ANNOT_CHECK();
+    Dict();
     if (!IsRoot() && !IsReply() && !IsStateReply())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     std::vector<AnnotHandle> found;
@@ -221,145 +324,6 @@ std::vector<StickyNote::Ptr> Annotation::GetStateReplies() const
     for (const AnnotHandle& reply : found)
         replies.push_back(StickyNote::Ptr(new StickyNote(reply, m_PageDict, m_Core)));
     return replies;
-}
-
-MarkupAnnotation::MarkupAnnotation(const AnnotHandle& annotation, const PageHandle& page,
-                                   const boost::shared_ptr<Core>& core)
-    : Annotation(annotation, page, core)
-{
-    if (!AnnotIsMarkup(annotation))
-        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::uint32_t>(Of(annotation).subtype));
-}
-
-Annotation::Ptr MarkupAnnotation::GetMarkupPopup() const
-{
-    const AnnotHandle popup = Of(GetAnnotADP()).markup.Popup;
-    if (popup.IsEmpty())
-        return Annotation::Ptr();
-    return Create(GetCore(), GetPageADP(), popup);
-}
-
-StickyNote::StickyNote(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core)
-    : MarkupAnnotation(annotation, page, core)
-{
-    if (Of(annotation).subtype != Type::Text)
-        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::uint32_t>(Of(annotation).subtype));
-}
-
-bool AnnotIsMarkup(const AnnotHandle& annotation)
-{
-    if (annotation.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    return Dict::IsMarkup(Of(annotation).subtype);
-}
-
-bool AnnotIsStateReply(const AnnotHandle& annotation)
-{
-    if (annotation.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const Dict& dict = Of(annotation);
-    return dict.subtype == Dict::Subtype::Text && !dict.Text_StateModel.m_Value.empty() && !dict.markup.IRT.IsEmpty() &&
-           dict.markup.rt == Dict::Markup::RT::R;
-}
-
-bool AnnotIsReply(const AnnotHandle& annotation)
-{
-    if (annotation.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const Dict& dict = Of(annotation);
-    if (!Dict::IsMarkup(dict.subtype))
-        return false;
-    if (dict.subtype == Dict::Subtype::Text && !dict.Text_StateModel.m_Value.empty())
-        return false;
-    return !dict.markup.IRT.IsEmpty() && dict.markup.rt == Dict::Markup::RT::R;
-}
-
-bool AnnotIsRoot(const AnnotHandle& annotation)
-{
-    if (annotation.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const Dict& dict = Of(annotation);
-    if (Dict::IsMarkup(dict.subtype) && !dict.markup.IRT.IsEmpty() && dict.markup.rt == Dict::Markup::RT::R)
-        return false;
-    return !(dict.subtype == Dict::Subtype::Popup && !dict.Popup_Parent.IsEmpty());
-}
-
-void AnnotGetReplies(const Annotation::PageHandle& page, const AnnotHandle& target, std::vector<AnnotHandle>& replies)
-{
-    CollectAnswers(page, target, replies, [](const AnnotHandle& item) { return AnnotIsReply(item); });
-}
-
-void AnnotGetStateReplies(const Annotation::PageHandle& page, const AnnotHandle& target,
-                          std::vector<AnnotHandle>& replies)
-{
-    CollectAnswers(page, target, replies, [](const AnnotHandle& item) { return AnnotIsStateReply(item); });
-}
-
-namespace {
-
-// Takes out the first item whose `side` shares the handle's control record.
-template <class Handle, class Side>
-void RemoveItem(const Annotation::PageHandle& page, const Handle& handle, Side side)
-{
-    if (page.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    Annotation::PageHandle held = page;
-    AnnotsHandle annots = held->Annots;
-    if (annots.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    if (handle.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    const ADP::Memory::AutoLockPtr pin(annots.IsIndirect() ? ADP::Memory::SwapablePtrBase(annots)
-                                                           : ADP::Memory::SwapablePtrBase(held));
-    ADP::Dictionary_Page::AnnotsArray& items = *annots.operator->();
-    for (auto it = items.begin(); it != items.end(); ++it) {
-        const Handle& candidate = (*it).*side;
-        if (candidate.IsEmpty() || candidate.GetRef() != handle.GetRef())
-            continue;
-        const std::size_t index = static_cast<std::size_t>(it - items.begin());
-        // An array of its own carries the change; one held in the page, the page.
-        if (annots.IsIndirect())
-            annots.MarkModified();
-        else
-            held.MarkModified();
-        AnnotsHandle current = held->Annots;
-        current->erase(current->begin() + static_cast<std::ptrdiff_t>(index));
-        return;
-    }
-    PDL_THROW(ERR_OBJECT_NOT_FOUND);
-}
-
-} // namespace
-
-void PageAppendAnnot(const Annotation::PageHandle& page,
-                     const ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field>& widget)
-{
-    if (page.IsEmpty() || widget.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    Annotation::PageHandle target = page;
-    if (target->Annots.IsEmpty()) {
-        target.MarkModified();
-        target->Annots = AnnotsHandle(new ADP::Dictionary_Page::AnnotsArray());
-    }
-    AnnotsHandle annots = target->Annots;
-    if (annots.IsIndirect())
-        annots.MarkModified();
-    else
-        target.MarkModified();
-    ADP::Dictionary_Page::AnnotsArray::Item item;
-    item.ObjectA = widget;
-    target->Annots->push_back(item);
-}
-
-void PageRemoveAnnot(const Annotation::PageHandle& page, const AnnotHandle& annotation)
-{
-    RemoveItem(page, annotation, &ADP::Dictionary_Page::AnnotsArray::Item::ObjectB);
-}
-
-void PageRemoveAnnot(const Annotation::PageHandle& page,
-                     const ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field>& widget)
-{
-    RemoveItem(page, widget, &ADP::Dictionary_Page::AnnotsArray::Item::ObjectA);
 }
 
 } // namespace DAL

@@ -1,32 +1,37 @@
 #pragma once
-// Annotations: the object of one annotation of a page, and the page-level
-// rules that tell roots, replies, state replies and popups apart. An object
-// is three handles (annotation dictionary, page dictionary, document core);
-// all annotation state lives in the dictionaries, so any number of objects
-// may wrap one dictionary. Holding an object keeps the document alive.
+// Annotations: the object of one annotation of a page. An object is three
+// handles (annotation dictionary, page dictionary, document core); all
+// annotation state lives in the dictionaries, so any number of objects may
+// wrap one dictionary. Holding an object keeps the document alive.
 //
 // Every member fails with "PDL::ERR_OBJECT_NOT_FOUND" on an object without
-// annotation dictionary.
+// annotation dictionary. Setters compare first: an unchanged value writes
+// nothing, records no undo step and leaves /M alone; a change marks the
+// dictionary, writes the entry and stamps /M with the current date.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
 #include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/Dictionary_BorderStyle.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/AnnotationRules.h"
+#include "pdl/dal/LineDashPattern.h"
+#include "pdl/dal/colors/ColorSpace.h"
 
 namespace Talvorennick {
 namespace PDL {
-namespace ADP {
-class Dictionary_InteractiveForm_Field;
-class Dictionary_Page;
-} // namespace ADP
 namespace DAL {
 
 class Core;
+class Date;
 class MarkupAnnotation;
+class Popup;
 class StickyNote;
+class TextMarkupAnnotation;
 namespace Rendering {
 class Renderer;
 }
@@ -36,36 +41,136 @@ public:
     typedef boost::shared_ptr<Annotation> Ptr;
     typedef boost::shared_ptr<const Annotation> ConstPtr;
     typedef ADP::Dictionary_Annotation::Subtype Type;
+    typedef ADP::Dictionary_BorderStyle::S BorderStyle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Annotation> AnnotHandle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
 
     enum class Appearance : std::int32_t { Normal = 0, Rollover = 1, Down = 2 };
 
+    // The single flags of /F.
+    enum Flag : ADP::Dictionary_Annotation::F {
+        Invisible = 1,
+        Hidden = 2,
+        Print = 4,
+        NoZoom = 8,
+        NoRotate = 16,
+        NoView = 32,
+        ReadOnly = 64,
+        Locked = 128,
+        ToggleNoView = 256,
+        LockedContents = 512
+    };
+
+    // An annotation colour: no colour, or red, green and blue bytes.
+    struct ColorRGB {
+        bool none = false;
+        std::uint8_t red = 0;
+        std::uint8_t green = 0;
+        std::uint8_t blue = 0;
+
+        ColorRGB() = default;
+        // From 0 (no colour), 1 (gray), 3 (RGB) or 4 (CMYK) components in
+        // 0..1, each scaled by 255 and rounded half up. A component out of
+        // range: "PDL::ERR_WRONG_PARAM" with the first four components (0
+        // where absent); another count: the same code with the count.
+        explicit ColorRGB(const std::vector<double>& components);
+        // Empty for no colour, one gray value when the three bytes are equal,
+        // else red, green and blue, each byte / 255.
+        std::vector<double> ToArray() const;
+        bool operator==(const ColorRGB& other) const
+        {
+            return none == other.none && red == other.red && green == other.green && blue == other.blue;
+        }
+        bool operator!=(const ColorRGB& other) const { return !(*this == other); }
+    };
+
     // Wraps an existing indirect annotation dictionary of the page. An empty
     // annotation or page handle: "PDL::ERR_WRONG_PARAM"; a null core:
     // "PDL::ERR_INCONSISTENCY"; a direct dictionary: "PDL::ERR_WRONG_PARAM".
     Annotation(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core);
+    // Stamps a new dictionary that the page registered: the checks of the
+    // wrapping form, then x1 < x2 and y1 < y2 ("PDL::ERR_WRONG_PARAM") and
+    // a name no annotation of the page carries ("PDL::ERR_WRONG_PARAM" with
+    // the name); then /Subtype, /Rect, /NM (a new random UUID for an empty
+    // name), /M, /F 0 and /C [1 1 1].
+    Annotation(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page, Type type,
+               const PDL::RectAltUS& rect, const std::wstring& name);
     Annotation(const Annotation&) = delete;
     Annotation& operator=(const Annotation&) = delete;
     virtual ~Annotation();
 
     // A new object of the class of the /Subtype. A null core or an empty
-    // handle: "PDL::ERR_WRONG_PARAM"; PrinterMark, TrapNet and 3D:
-    // "PDL::ERR_NOT_IMPLEMENTED".
+    // handle: "PDL::ERR_WRONG_PARAM"; an unknown subtype:
+    // "PDL::ERR_INCONSISTENCY" with its number.
     static Ptr Create(const boost::shared_ptr<Core>& core, const PageHandle& page, const AnnotHandle& annotation);
 
-    // The rectangle as the kind reports it; the base gives /Rect.
+    // --- Virtual operations, in this order ---
+
+    // The rectangle as the kind reports it; the base gives /Rect as stored.
     virtual PDL::RectAltUS GetRect() const;
-    // An equal rectangle changes nothing; otherwise the dictionary is marked,
-    // /Rect stored and /M stamped. Nothing else changes.
+    // Stores the rectangle as passed (not reordered).
     virtual void SetRect(const PDL::RectAltUS& rect);
-    // The /F flag word.
+    virtual std::wstring GetContents() const;
+    // An empty text removes /Contents.
+    virtual void SetContents(const std::wstring& contents);
+    // /M as a date, or (month 13 in the date) its text when it is not one.
+    // No /M: "PDL::ERR_OBJECT_NOT_FOUND", the outputs already reset.
+    virtual void GetModificationDate(Date& date, std::wstring& text) const;
     virtual ADP::Dictionary_Annotation::F GetFlags() const;
+    virtual void SetFlags(ADP::Dictionary_Annotation::F flags);
+    // Negative: "PDL::ERR_WRONG_PARAM" with the width.
+    virtual void SetBorderLineWidth(PDL::UserSpace::Unit width);
+    // No negative value, not all zeros, phase 0 ("PDL::ERR_WRONG_PARAM").
+    // Eleven values or more move a legacy border into a direct /BS.
+    virtual void SetBorderDashPattern(const LineDashPattern& pattern);
+    // /C with 1, 3 or 4 components; any other count is no colour.
+    virtual ColorRGB GetColor() const;
+    // Writes /C as the colour's ToArray.
+    virtual void SetColor(const ColorRGB& color);
+    // A renderer over the caller's buffer showing `shown`, then the renderer
+    // form over `drawn`.
+    virtual void Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
+                        ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
+                        const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
+                        const CEL::RightAnglesDegs& rotation) const;
     // Draws the appearance stream of `appearance` (the state /AS names in a
-    // subdictionary) mapped onto the rectangle, limited to `area`, into the
-    // renderer's target. Without a stream nothing is drawn.
+    // subdictionary) mapped onto the rectangle, limited to `area`; without
+    // one, RenderMissing.
     virtual void Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                         const CEL::RightAnglesDegs& rotation) const;
+    // Draws an annotation without appearance stream; the base draws nothing
+    // and returns false.
+    virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                               const CEL::RightAnglesDegs& rotation) const;
+
+    // --- Common properties ---
+
+    std::wstring GetName() const;
+    // No page or no /Annots: "PDL::ERR_OBJECT_NOT_FOUND"; a name an
+    // annotation of the page carries (this one included):
+    // "PDL::ERR_WRONG_PARAM". An empty name removes /NM.
+    void SetName(const std::wstring& name);
+    // /M = now, always.
+    void SetModificationDate();
+
+    // One of the ten single flags, else "PDL::ERR_WRONG_PARAM" with it; both
+    // go through the virtual GetFlags and SetFlags.
+    bool GetFlag(ADP::Dictionary_Annotation::F flag) const;
+    void SetFlag(ADP::Dictionary_Annotation::F flag, bool on);
+
+    // The border; /BS wins over /Border. With /BS the radii read 0 and only
+    // 0 is accepted ("PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"). A shared /BS is
+    // copied into a direct one before it changes.
+    PDL::UserSpace::Unit GetBorderHorizontalCornerRadius() const;
+    void SetBorderHorizontalCornerRadius(PDL::UserSpace::Unit radius);
+    PDL::UserSpace::Unit GetBorderVerticalCornerRadius() const;
+    void SetBorderVerticalCornerRadius(PDL::UserSpace::Unit radius);
+    PDL::UserSpace::Unit GetBorderLineWidth() const;
+    LineDashPattern GetBorderDashPattern() const;
+    BorderStyle GetBorderStyle() const;
+    void SetBorderStyle(BorderStyle style);
+
+    // --- Kind tests ---
 
     // Both wrap the same indirect dictionary.
     bool operator==(const Annotation& other) const;
@@ -79,6 +184,7 @@ public:
     bool IsRoot() const;
     bool IsReply() const;
     bool IsStateReply() const;
+    bool IsGroupSubordinate() const;
     // The page's replies to this annotation (state replies excluded) and its
     // state replies, in /Annots order. Asked of an annotation that can have
     // none: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
@@ -92,6 +198,11 @@ public:
 protected:
     // An object over nothing, for test doubles.
     Annotation() = default;
+    // The dictionary, after the handle check.
+    ADP::Dictionary_Annotation& Dict() const;
+    // The wrapping constructors' subtype test: another subtype fails with
+    // "PDL::ERR_WRONG_PARAM" and its number.
+    void RequireType(Type type) const;
 
 private:
     // Declared in this order so that the core goes first.
@@ -100,7 +211,8 @@ private:
     boost::shared_ptr<Core> m_Core;
 };
 
-// An annotation that can have replies, review states and a popup.
+// An annotation that can carry an author, an opacity, rich text, a subject,
+// an intent, a popup, and a place in a reply chain or a group.
 class MarkupAnnotation : public Annotation {
 public:
     typedef boost::shared_ptr<MarkupAnnotation> Ptr;
@@ -109,53 +221,54 @@ public:
     // The wrapping constructor; another subtype: "PDL::ERR_WRONG_PARAM"
     // with its number.
     MarkupAnnotation(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core);
+    // The base's creating constructor, then the opacity (0..1, else
+    // "PDL::ERR_WRONG_PARAM" with it; the base entries stay written), /CA
+    // and /CreationDate.
+    MarkupAnnotation(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+                     Type type, const PDL::RectAltUS& rect, double opacity, const std::wstring& name);
 
-    // The annotation /Popup names; empty without one.
-    Annotation::Ptr GetMarkupPopup() const;
+    // /CA; outside 0..1: "PDL::ERR_WRONG_PARAM" with it.
+    virtual void SetOpacity(double opacity);
+    // /IT; never stamps /M.
+    virtual void SetIntent(const COS::NameString& intent);
+
+    bool IsTextMarkupAnnotation() const;
+    // Not a text-markup kind: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    const TextMarkupAnnotation& AsTextMarkupAnnotation() const;
+    TextMarkupAnnotation& AsTextMarkupAnnotation();
+
+    // The annotation replied to, the group's primary; asked of another kind
+    // of annotation: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    Annotation::Ptr GetRepliedTo() const;
+    Annotation::Ptr GetGroupPrimary() const;
+    // The popup /Popup names; empty without one.
+    boost::shared_ptr<Popup> GetMarkupPopup() const;
+    // A new popup beside the page (DAL::AnnotAddPopup); one already there:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    boost::shared_ptr<Popup> AddMarkupPopup();
+    // Joins the group of `primary` (same page, not a subordinate) or leaves
+    // the group; neither stamps /M.
+    void JoinGroup(const Annotation::Ptr primary);
+    void QuitGroup();
+
+    std::wstring GetTitle() const;
+    // An empty title removes /T.
+    void SetTitle(const std::wstring& title);
+    double GetOpacity() const;
+    // /RC as text, from its string or its stream form.
+    std::wstring GetText() const;
+    // Stored as given; 1024 characters or more go into a stream of their
+    // own unless the document writes compressed cross-reference streams.
+    void SetText(const std::wstring& richText);
+    // No /CreationDate: "PDL::ERR_OBJECT_NOT_FOUND".
+    Date GetCreationDate() const;
+    std::wstring GetSubject() const;
+    void SetSubject(const std::wstring& subject);
+    COS::NameString GetIntent() const;
 
 protected:
     MarkupAnnotation() = default;
 };
-
-// A note (Text) annotation.
-class StickyNote : public MarkupAnnotation {
-public:
-    typedef boost::shared_ptr<StickyNote> Ptr;
-    typedef boost::shared_ptr<const StickyNote> ConstPtr;
-
-    StickyNote(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core);
-
-protected:
-    StickyNote() = default;
-};
-
-// The page-level rules, on dictionaries. An empty handle: "PDL::ERR_WRONG_PARAM".
-bool AnnotIsMarkup(const Annotation::AnnotHandle& annotation);
-// A markup annotation, not a state reply, with /IRT and /RT R.
-bool AnnotIsReply(const Annotation::AnnotHandle& annotation);
-// A Text annotation with a /StateModel, /IRT and /RT R.
-bool AnnotIsStateReply(const Annotation::AnnotHandle& annotation);
-// Not a markup annotation with /IRT and /RT R, nor a popup with /Parent.
-bool AnnotIsRoot(const Annotation::AnnotHandle& annotation);
-// The annotation items of the page's /Annots whose /IRT is `target` and
-// that are replies (state replies) to it. An empty handle or no /Annots:
-// "PDL::ERR_OBJECT_NOT_FOUND".
-void AnnotGetReplies(const Annotation::PageHandle& page, const Annotation::AnnotHandle& target,
-                     std::vector<Annotation::AnnotHandle>& replies);
-void AnnotGetStateReplies(const Annotation::PageHandle& page, const Annotation::AnnotHandle& target,
-                          std::vector<Annotation::AnnotHandle>& replies);
-
-// Appends an item holding the widget to the page's /Annots (made when
-// missing), marking the array, or the page when the array is direct.
-void PageAppendAnnot(const Annotation::PageHandle& page,
-                     const ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field>& widget);
-// Takes the first item that holds the annotation (the widget) out of the
-// page's /Annots, marking the array, or the page when the array is direct.
-// An empty handle: "PDL::ERR_WRONG_PARAM"; no /Annots, or not among them:
-// "PDL::ERR_OBJECT_NOT_FOUND".
-void PageRemoveAnnot(const Annotation::PageHandle& page, const Annotation::AnnotHandle& annotation);
-void PageRemoveAnnot(const Annotation::PageHandle& page,
-                     const ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field>& widget);
 
 } // namespace DAL
 } // namespace PDL

@@ -300,7 +300,7 @@ FormField::Made FormField::MakeNew(const boost::shared_ptr<Core>& core, const Pa
     }
     MakeWidgetPart(*core, widget, page, rect, IsTwoStateButton(type));
     core->AddFieldToAcroForm(field);
-    PageAppendAnnot(page, widget);
+    PageAddAnnot(page, widget);
     return Made{field, widget};
 }
 
@@ -406,7 +406,7 @@ FormField::Made FormField::AddWidget(const boost::shared_ptr<Core>& core, const 
     MakeWidgetPart(*core, widget, page, rect, IsTwoStateButton(given->m_Type));
     field.MarkModified();
     field->Kids.push_back(widget);
-    PageAppendAnnot(page, widget);
+    PageAddAnnot(page, widget);
     return Made{field, widget};
 }
 

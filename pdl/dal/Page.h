@@ -8,13 +8,17 @@
 // Every operation but the constructor, the destructor and IsValid fails with
 // "PDL::ERR_OBJECT_NOT_FOUND" on a page object without page dictionary.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/Annotation.h"
+#include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/Renderer.h"
 
@@ -30,8 +34,35 @@ class Rectangle;
 } // namespace ADP
 namespace DAL {
 
-class Annotation;
+class Action;
+class Caret;
 class CheckBox;
+class Circle;
+class Destination;
+class FileAttachment;
+class Font;
+class FreeText;
+class Highlight;
+class Image;
+class Ink;
+class Line;
+class Link;
+class Movie;
+class PolyLine;
+class Polygon;
+class Popup;
+class PrinterMark;
+class Screen;
+class Sound;
+class Square;
+class Squiggly;
+class Stamp;
+class StrikeOut;
+class ThreeD;
+class TrapNet;
+class Underline;
+class Watermark;
+enum class WatermarkAlignment : std::int32_t;
 class ComboBox;
 class ContentEditor;
 class Core;
@@ -42,6 +73,7 @@ class ListBox;
 class PushButton;
 class RadioButton;
 class Signature;
+class StickyNote;
 class Text;
 
 class Page {
@@ -137,6 +169,75 @@ public:
     // The annotations of /Annots that stand by themselves, in order: no
     // widgets, no replies or state replies, no popups that have a parent.
     std::vector<boost::shared_ptr<Annotation> > GetRootAnnotations() const;
+
+    // --- Annotation factories (PageAnnotFactories.cpp) ---
+
+    // A new annotation dictionary with /P this page, registered as a new
+    // object and appended to /Annots (a direct array is made when there is
+    // none).
+    Annotation::AnnotHandle AddRootAnnot();
+    // AddRootAnnot, then `construct` over the new dictionary. When it fails,
+    // the item and the object are withdrawn, so /Annots and the objects are
+    // as before, and its error passes on.
+    Annotation::Ptr AddRootWith(const std::function<Annotation*(const Annotation::AnnotHandle&)>& construct);
+
+    // The factories: a page without dictionary: "PDL::ERR_OBJECT_NOT_FOUND";
+    // the rectangle forms over text: x1 >= x2 or y1 >= y2:
+    // "PDL::ERR_WRONG_PARAM"; a name an annotation of the page carries:
+    // "PDL::ERR_WRONG_PARAM" with the name. Then AddRootWith and the kind's
+    // creating constructor; a kind whose constructor is not available:
+    // "PDL::ERR_NOT_IMPLEMENTED" before anything changes.
+    boost::shared_ptr<StickyNote> AddRootStickyNote(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Link> AddRootLink(const PDL::RectAltUS& rect, const bool fitToContent,
+                                        const boost::shared_ptr<Action> action,
+                                        const boost::shared_ptr<Destination> destination, const std::wstring& name);
+    boost::shared_ptr<Link> AddRootLink(const QuadPointsUS& quads, const boost::shared_ptr<Action> action,
+                                        const boost::shared_ptr<Destination> destination, const std::wstring& name);
+    boost::shared_ptr<FreeText> AddRootFreeText(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Line> AddRootLine(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Line> AddRootLine(const PDL::SegmentUS& segment, const std::wstring& name);
+    boost::shared_ptr<Square> AddRootSquare(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Circle> AddRootCircle(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Polygon> AddRootPolygon(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Polygon> AddRootPolygon(const std::vector<PDL::PointUS>& points, const std::wstring& name);
+    boost::shared_ptr<PolyLine> AddRootPolyLine(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<PolyLine> AddRootPolyLine(const std::vector<PDL::PointUS>& points, const std::wstring& name);
+    boost::shared_ptr<Highlight> AddRootHighlight(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                  const std::wstring& name);
+    boost::shared_ptr<Highlight> AddRootHighlight(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<Underline> AddRootUnderline(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                  const std::wstring& name);
+    boost::shared_ptr<Underline> AddRootUnderline(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<Squiggly> AddRootSquiggly(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                const std::wstring& name);
+    boost::shared_ptr<Squiggly> AddRootSquiggly(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<StrikeOut> AddRootStrikeOut(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                  const std::wstring& name);
+    boost::shared_ptr<StrikeOut> AddRootStrikeOut(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<Stamp> AddRootStamp(const PDL::RectAltUS& rect, const COS::NameString& icon,
+                                          const std::wstring& name);
+    boost::shared_ptr<Caret> AddRootCaret(const PDL::RectAltUS& rect, const bool paragraph, const std::wstring& name);
+    boost::shared_ptr<Ink> AddRootInk(const std::vector<std::vector<PDL::PointUS> >& paths, const std::wstring& name);
+    boost::shared_ptr<Popup> AddRootPopup(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<FileAttachment> AddRootFileAttachment(const PDL::RectAltUS& rect, const std::wstring& path,
+                                                            const std::wstring& description,
+                                                            const std::wstring& name);
+    boost::shared_ptr<Sound> AddRootSound(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Movie> AddRootMovie(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Screen> AddRootScreen(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<PrinterMark> AddRootPrinterMark(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<TrapNet> AddRootTrapNet(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Watermark> AddRootWatermark(const PDL::RectAltUS& rect, const boost::shared_ptr<Image> image,
+                                                  const PDL::SizeUS& size, const PDL::AngleDegs& angle,
+                                                  const double opacity, const std::wstring& name);
+    boost::shared_ptr<Watermark> AddRootWatermark(const PDL::RectAltUS& rect, const std::wstring& text,
+                                                  const boost::shared_ptr<Font> font,
+                                                  const PDL::ContentSpace::Unit fontSize,
+                                                  const Annotation::ColorRGB color,
+                                                  const WatermarkAlignment alignment, const double lineSpacing,
+                                                  const PDL::AngleDegs& angle, const double opacity,
+                                                  const std::wstring& name);
+    boost::shared_ptr<ThreeD> AddRootThreeD(const PDL::RectAltUS& rect, const std::wstring& name);
 
     // --- Form fields (PageFormFields.cpp) ---
 

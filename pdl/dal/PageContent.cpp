@@ -27,10 +27,11 @@ namespace DAL {
 
 namespace {
 
-// The root annotations in /Annots order; with `skipped`, an annotation whose
-// kind has no object class is reported there and left out.
+// The root annotations in /Annots order. An entry that cannot be wrapped
+// (a direct dictionary, a subtype the typed layer refuses) is left out and
+// reported in `skipped`, so that one odd entry does not fail the listing.
 std::vector<Annotation::Ptr> RootAnnotations(const Core::Ptr& core, const Page::PageHandle& handle,
-                                             CEL::Errors* skipped)
+                                             CEL::Errors& skipped)
 {
     std::vector<Annotation::Ptr> roots;
     Page::PageHandle page = handle;
@@ -41,14 +42,13 @@ std::vector<Annotation::Ptr> RootAnnotations(const Core::Ptr& core, const Page::
     const ADP::Memory::AutoLockPtr pinAnnots(annots);
     for (std::size_t i = 0; i < annots->size(); ++i) {
         const Annotation::AnnotHandle item = (*annots.operator->())[i].ObjectB;
-        if (item.IsEmpty() || !AnnotIsRoot(item))
+        if (item.IsEmpty())
             continue;
         try {
-            roots.push_back(Annotation::Create(core, page, item));
+            if (AnnotIsRoot(item))
+                roots.push_back(Annotation::Create(core, page, item));
         } catch (const CEL::Errors& errors) {
-            if (!skipped || errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_NOT_IMPLEMENTED))
-                throw;
-            skipped->insert(skipped->end(), errors.begin(), errors.end());
+            skipped.insert(skipped.end(), errors.begin(), errors.end());
         }
     }
     return roots;
@@ -128,13 +128,13 @@ ContentEditor::Ptr Page::GetContentEditor() const
 std::vector<Annotation::Ptr> Page::GetRootAnnotations() const
 {
     PDL_PAGE_CHECK();
-    return RootAnnotations(m_Core, m_PageADP, nullptr);
+    return RootAnnotationsSkippingOdd(*this);
 }
 
 std::vector<Annotation::Ptr> RootAnnotationsSkippingOdd(const Page& page)
 {
     CEL::Errors skipped;
-    std::vector<Annotation::Ptr> roots = RootAnnotations(page.GetCore(), page.GetPageADP(), &skipped);
+    std::vector<Annotation::Ptr> roots = RootAnnotations(page.GetCore(), page.GetPageADP(), skipped);
     COS::ReportWarning(skipped);
     return roots;
 }

@@ -25,6 +25,8 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
 #include "pdl/dal/PageItems.h"
+#include "pdl/dal/annotations/Popup.h"
+#include "pdl/dal/annotations/StickyNote.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,11 +1,17 @@
 #include "pdl/io/File.h"
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "CEL/Files.h"
+#include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StreamTools.h"
 
@@ -17,6 +23,73 @@ namespace {
 
 // Fill bytes of a growing Resize are written in blocks of this size.
 const size_t kFillBlock = 0x10000;
+// Names tried for a replacement before giving up, and the longest part of
+// the original's name that goes into it (file names hold 255 bytes).
+const int kReplacementAttempts = 100;
+const std::size_t kReplacementNameBytes = 200;
+
+std::string SysPath(const std::wstring& path)
+{
+    return std::string(CEL::ToU8Sys(path).c_str());
+}
+
+std::wstring WidePath(const std::string& path)
+{
+    std::wstring wide;
+    CEL::U8SysToWStr(path, wide);
+    return wide;
+}
+
+// The text up to and including the last "/" (empty when there is none).
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// `name` cut to at most `bytes` bytes without splitting a UTF-8 sequence.
+std::string CutName(const std::string& name, std::size_t bytes)
+{
+    if (name.size() <= bytes)
+        return name;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80)
+        --end;
+    return name.substr(0, end);
+}
+
+// A name part that differs between calls and processes; O_EXCL settles the
+// rare collision.
+std::string UniquePart()
+{
+    static std::atomic<unsigned long> counter(0);
+    const unsigned long long clock = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned long long value = clock ^ (static_cast<unsigned long long>(getpid()) << 32) ^
+                                     (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
+    static const char digits[] = "0123456789abcdefghijklmnopqrstuv";
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += digits[(value >> (5 * i)) & 31];
+    return text;
+}
+
+// Whether `path` names the file of `device` and `inode` (links followed).
+bool Names(const std::string& path, std::uint64_t device, std::uint64_t inode)
+{
+    struct stat named = {};
+    return ::stat(path.c_str(), &named) == 0 && static_cast<std::uint64_t>(named.st_dev) == device &&
+           static_cast<std::uint64_t>(named.st_ino) == inode;
+}
+
+// The file's bytes go straight to the system: the C library's buffer would
+// keep a failed write and hand it over again at every later call.
+std::FILE* Unbuffered(std::FILE* file)
+{
+    if (file)
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
+}
 
 } // namespace
 
@@ -25,7 +98,7 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
     if (create && readOnly)
         PDL_THROW(ERR_WRONG_PARAM);
     const wchar_t* mode = create ? L"w+b" : (readOnly ? L"rb" : L"r+b");
-    m_File = CEL::FileOpen(path, mode);
+    m_File = Unbuffered(CEL::FileOpen(path, mode));
     if (!m_File) {
         const int error = errno;
         CEL_THROW(CEL::CErrorInfo(error), path);
@@ -39,16 +112,122 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
     }
 }
 
+File::File(const std::wstring& path, std::FILE* file) : m_Path(path), m_File(Unbuffered(file)) {}
+
+boost::shared_ptr<File> File::CreateNew(const std::wstring& path)
+{
+    // Whatever is at the path stays, a link included.
+    std::FILE* file = CEL::FileCreateExclusive(path, 0666);
+    if (!file)
+        CEL_THROW(CEL::CErrorInfo(errno), path);
+    return boost::shared_ptr<File>(new File(path, file));
+}
+
 File::~File()
 {
     if (!m_File)
         return;
-    try {
-        WritePending();
-    } catch (...) {
-        // A destructor cannot report it; callers that must know call Flush.
+    if (m_Replaces.empty()) {
+        try {
+            WritePending();
+        } catch (...) {
+            // A destructor cannot report it; callers that must know call Flush.
+        }
     }
     std::fclose(m_File);
+    // A replacement that never replaced anything leaves nothing behind.
+    if (!m_Replaces.empty()) {
+        try {
+            ::unlink(SysPath(m_Path).c_str());
+        } catch (...) {
+            // The path came from the system: it converts back.
+        }
+    }
+}
+
+void File::Remove()
+{
+    const std::string sys = SysPath(m_Path);
+    struct stat open = {};
+    struct stat named = {};
+    if (::fstat(fileno(m_File), &open) != 0)
+        CEL_THROW(CEL::CErrorInfo(errno), m_Path);
+    if (::lstat(sys.c_str(), &named) != 0) {
+        if (errno == ENOENT)
+            return;
+        CEL_THROW(CEL::CErrorInfo(errno), m_Path);
+    }
+    if (named.st_dev != open.st_dev || named.st_ino != open.st_ino)
+        return;
+    if (::unlink(sys.c_str()) != 0 && errno != ENOENT)
+        CEL_THROW(CEL::CErrorInfo(errno), m_Path);
+}
+
+boost::shared_ptr<File> File::CreateReplacement() const
+{
+    if (m_ReadOnly)
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    // Through a link the file it leads to is replaced, so the link stays.
+    std::string target = SysPath(m_Path);
+    if (char* resolved = ::realpath(target.c_str(), nullptr)) {
+        target = resolved;
+        std::free(resolved);
+    }
+    struct stat original = {};
+    if (::fstat(fileno(m_File), &original) != 0)
+        CEL_THROW(CEL::CErrorInfo(errno), m_Path);
+    // A file moved or replaced since it was opened is not put back there.
+    if (!Names(target, original.st_dev, original.st_ino))
+        PDL_THROW(ERR_FILE_IO, m_Path);
+    const std::string folder = FolderOf(target);
+    const std::string stem = "." + CutName(target.substr(folder.size()), kReplacementNameBytes) + ".";
+
+    for (int attempt = 0; attempt < kReplacementAttempts; ++attempt) {
+        const std::wstring candidate = WidePath(folder + stem + UniquePart() + ".tmp");
+        std::FILE* file = CEL::FileCreateExclusive(candidate);
+        if (!file) {
+            if (errno == EEXIST)
+                continue;
+            CEL_THROW(CEL::CErrorInfo(errno), candidate);
+        }
+        // Owned by the replacement from here on, which removes it on failure.
+        boost::shared_ptr<File> replacement(new File(candidate, file));
+        replacement->m_Replaces = WidePath(target);
+        // The new file takes the original's permissions and, where the
+        // system lets us, its owner.
+        const int fd = fileno(file);
+        if (::fchown(fd, original.st_uid, original.st_gid) != 0) {
+            // Only the owner's group or a privileged process may change them.
+        }
+        if (::fchmod(fd, original.st_mode & 07777) != 0)
+            CEL_THROW(CEL::CErrorInfo(errno), candidate);
+        replacement->m_ReplacesDevice = static_cast<std::uint64_t>(original.st_dev);
+        replacement->m_ReplacesInode = static_cast<std::uint64_t>(original.st_ino);
+        return replacement;
+    }
+    CEL_THROW(CEL::CErrorInfo(EEXIST), m_Path);
+}
+
+void File::ReplaceOriginal()
+{
+    if (m_Replaces.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    Flush();
+    const std::string target = SysPath(m_Replaces);
+    if (!Names(target, m_ReplacesDevice, m_ReplacesInode))
+        PDL_THROW(ERR_FILE_IO, m_Replaces);
+    if (::rename(SysPath(m_Path).c_str(), target.c_str()) != 0)
+        CEL_THROW(CEL::CErrorInfo(errno), m_Replaces);
+    m_Path = m_Replaces;
+    m_Replaces.clear();
+    // The new name reaches the disk with the folder. The file is replaced
+    // already, so a failure here is not the caller's failure.
+    const std::string folder = FolderOf(target);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 void File::WritePending() const
@@ -158,8 +337,14 @@ void File::WriteThrough(std::int64_t position, const char* data, size_t count)
 {
     WritePending();
     m_Window.ClearIfTouched(position, count);
-    if (!FileAccess::Write(m_File, position, data, count))
-        CEL_THROW(CEL::CErrorInfo(errno));
+    if (!FileAccess::Write(m_File, position, data, count)) {
+        const int error = errno;
+        // Part of a write past the end may have reached the file: the file
+        // ends where the stream does.
+        if (position + static_cast<std::int64_t>(count) > m_Length)
+            FileAccess::Truncate(m_File, m_Length);
+        CEL_THROW(CEL::CErrorInfo(error));
+    }
     const std::int64_t end = position + static_cast<std::int64_t>(count);
     if (end > m_Length) {
         m_Length = end;
@@ -192,11 +377,19 @@ bool File::Resize(std::int64_t size, char fill)
         PDL_THROW(ERR_WRONG_PARAM);
     if (size == m_Length)
         return false;
-    WritePending();
     m_LastKnown = false;
+    const std::int64_t oldLength = m_Length;
+    if (size < m_Length) {
+        // Bytes cut off are dropped unwritten: a write of them that failed
+        // (a full disk) must not stand in the way of the cut.
+        const std::int64_t onDisk = m_Length - static_cast<std::int64_t>(m_Pending.size());
+        m_Pending.resize(size > onDisk ? static_cast<size_t>(size - onDisk) : 0);
+        m_Length = onDisk + static_cast<std::int64_t>(m_Pending.size());
+    }
+    WritePending();
+    // Also cuts what a failed write left past the stream's end.
     if (!FileAccess::Truncate(m_File, size))
         CEL_THROW(CEL::CErrorInfo(errno));
-    const std::int64_t oldLength = m_Length;
     m_Length = size;
     if (size < oldLength) {
         m_Window.Clear();

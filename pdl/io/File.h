@@ -9,9 +9,18 @@
 // the last byte written, are read from memory. The buffer goes to the file
 // before any other write, a block read that reaches it, a resize, Flush and
 // the destructor. A failure to write it is reported by the call that hands
-// it over, with the bytes kept for the next attempt.
+// it over, with the bytes kept for the next attempt; bytes that a shrinking
+// Resize cuts off are dropped unwritten. The C library's own buffer is off,
+// so a failed write leaves nothing behind that a later call would retry.
+//
+// A file is never half replaced: CreateReplacement makes a new file beside
+// it, which is written completely and then put in its place by one rename
+// (ReplaceOriginal); until then the original keeps every byte.
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include <boost/shared_ptr.hpp>
 
 #include "pdl/io/FileWindow.h"
 #include "pdl/io/Stream.h"
@@ -26,6 +35,11 @@ public:
     // writing; otherwise it must exist and is opened read-only or for update.
     // `create` together with `readOnly` is refused.
     File(const std::wstring& path, bool create, bool readOnly);
+    // A new file at `path`, created exclusively with the usual permissions:
+    // when anything exists there (a file, a directory, a link) the system's
+    // error (EEXIST) is thrown and that thing is left alone. An empty path:
+    // "CEL::wrongParam".
+    static boost::shared_ptr<File> CreateNew(const std::wstring& path);
     ~File() override;
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -53,7 +67,28 @@ public:
     // Bytes waiting in the append buffer.
     size_t GetPendingSize() const { return m_Pending.size(); }
 
+    // Removes the file from its folder when the path still names this very
+    // file (not one put there since); the stream stays usable until it goes.
+    // Used for a new file that could not be completed.
+    void Remove();
+
+    // A new, empty file in the folder of this one (of the file a link leads
+    // to), with its permissions, meant to replace it through
+    // ReplaceOriginal. It is removed when destroyed before that. The
+    // system's error when the folder takes no new file; "PDL::ERR_FILE_IO"
+    // when the path no longer names this file (moved or replaced since it
+    // was opened).
+    boost::shared_ptr<File> CreateReplacement() const;
+    // Flushes this replacement to the disk and renames it over the file it
+    // was made for, then makes the rename durable; from then on the stream
+    // is that path. On failure the original is untouched and the
+    // replacement still exists; a path that names another file by now fails
+    // with "PDL::ERR_FILE_IO". Not a replacement: "PDL::ERR_WRONG_PARAM".
+    void ReplaceOriginal();
+
 private:
+    File(const std::wstring& path, std::FILE* file);
+
     // Appended bytes collected at most before they go to the file.
     static const size_t kAppendLimit = 0x40000;
 
@@ -74,6 +109,11 @@ private:
     bool m_LastKnown = false;
     bool m_ReadOnly = false;
     mutable FileWindow m_Window;
+    // A replacement: the path it is to be renamed to and the identity of the
+    // file found there; it is removed when destroyed while the path is set.
+    std::wstring m_Replaces;
+    std::uint64_t m_ReplacesDevice = 0;
+    std::uint64_t m_ReplacesInode = 0;
 };
 
 } // namespace IO

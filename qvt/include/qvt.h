@@ -218,7 +218,11 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
 
 /*
  * Saves the changes into the file the document lives on; drops every undo
- * and redo step. Saving cannot be cancelled. Errors: 8 for a document that
+ * and redo step. Saving cannot be cancelled. A file that had to be repaired
+ * when read counts as changed and is written anew as a whole, like a file
+ * whose encryption changed: the new file is completed beside the old one and
+ * then takes its place. A save that fails leaves the file as it was and the
+ * document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
  * document opened read-only; 3012 for one created and never saved to a file.
  */
@@ -228,9 +232,9 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
  * Writes the complete document into a new file at `path` (UTF-8), on which
  * the document then continues (QVTDocSave writes there from now on); drops
  * every undo and redo step. Errors: 2 when anything already exists at the
- * path (data: the path), which is never overwritten; 1006 for a path that is
- * not UTF-8; the system's error when the file cannot be created. A failed
- * save may leave the new file behind.
+ * path (data: the path), which is never overwritten, also when it appears
+ * while the call runs; 1006 for a path that is not UTF-8; the system's error
+ * when the file cannot be created. A failed save removes the file it created.
  */
 QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMonitor callback,
                                   void* userData);
@@ -500,13 +504,15 @@ QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory
 
 /*
  * *bitmap = a new handle for an image read from the image file at `path`
- * (UTF-8, any format the image library reads), added to the document as a
- * new image XObject that no page uses yet. The caller closes the handle;
+ * (UTF-8; BMP, GIF, JPEG, PNG, PNM, WebP or TIFF), added to the document as
+ * a new image XObject that no page uses yet. The caller closes the handle;
  * closing it leaves the image in the document. Errors: 2 for a NULL path or
- * bitmap, 3008 for an empty path or nothing at the path, 3015 for a file the
- * image library cannot read (a folder too), 3002 for an image kind it does
- * not convert, 1006 for a path that is not UTF-8, 4001 for a handle that is
- * not a document (also a NULL document).
+ * bitmap, 3008 for an empty path or nothing at the path and for an image of
+ * more than 2^28 pixels or more than its file could plausibly hold (checked
+ * before decoding), 3015 for a file the image library cannot read (a folder
+ * too, and other formats), 3002 for an
+ * image kind it does not convert, 1006 for a path that is not UTF-8, 4001 for
+ * a handle that is not a document (also a NULL document).
  */
 QVT_API QVTError QVTDocAddBitmapFromFile(QVTDocument document, const QVTPathChar* path, QVTPDFBitmap* bitmap);
 
@@ -524,7 +530,8 @@ QVT_API QVTError QVTDocAddBitmapFromFile(QVTDocument document, const QVTPathChar
  * depths above 16 (data: the value), also for a colour pair not listed;
  * 3008 for depths other than 1, 2, 4, 8, 16 or a stride shorter than a row;
  * 3009 for buffers shorter than their rows; 3015 for image bytes the image
- * library cannot read; 4001 for a handle that is not a document.
+ * library cannot read; image bytes otherwise as QVTDocAddBitmapFromFile; 4001
+ * for a handle that is not a document.
  */
 QVT_API QVTError QVTDocAddBitmapFromMemory(QVTDocument document, QVTBool isImageFile, const unsigned char* data,
                                            int dataLength, int width, int stride, int height, int colorModel,

@@ -1,18 +1,25 @@
 // libFuzzer target for opening a PDF file and reading its objects: any input
 // must open or fail with CEL::Errors, and an opened document must read every
-// object it lists without crashing or hanging.
+// object it lists without crashing or hanging; the document layer then lists
+// the root annotations of its pages.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
-#include "pdl/cos/Common.h"
+#include "CEL/TextConversion.h"
+#include "pdl/dal/Init.h"
+#include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 #include "tests/fuzz/DocumentFuzzSupport.h"
 
+using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
-    static const bool started = COS::Initialize({L"/nonexistent"}, L"", nullptr, nullptr, 4096).empty();
+    static const bool started =
+        DAL::Initialize({CEL::ToWStr(std::string(QVT_FUZZ_RES_DIR))}, L"", nullptr, nullptr, DAL::ColorSpace::Gray18,
+                        DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true)
+            .empty();
     if (!started)
         std::abort();
     for (bool strict : {false, true}) {
@@ -21,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
             std::fprintf(stderr, "document: %s\n", failure.c_str());
             std::abort();
         }
+    }
+    const std::string failure = DAL::FuzzTesting::RunDocumentAnnotsFuzzInput(data, size);
+    if (!failure.empty()) {
+        std::fprintf(stderr, "annotations: %s\n", failure.c_str());
+        std::abort();
     }
     return 0;
 }

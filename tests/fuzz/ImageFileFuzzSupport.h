@@ -1,9 +1,9 @@
 #pragma once
 // What the image-file fuzz target does with one input, shared with the test
 // that replays its seed corpus: the bytes are read as an image file into a
-// new image XObject. Reading fails, if at all, with the bridge's own codes;
-// an image that is read holds exactly its packed rows, and so does its soft
-// mask.
+// new image XObject. Reading fails, if at all, with the bridge's own codes
+// ("PDL::ERR_WRONG_PARAM" for a size refused before decoding); an image that
+// is read holds exactly its packed rows, and so does its soft mask.
 #include <cstdint>
 #include <string>
 
@@ -41,7 +41,7 @@ inline std::string RunImageFileInput(const std::uint8_t* data, std::size_t size,
     } catch (const CEL::Errors& errors) {
         const std::string code = errors.empty() ? std::string() : errors.back().GetCode();
         if (code == "PDL::ERR_WRONG_FORMAT" || code == "PDL::ERR_NOT_IMPLEMENTED" ||
-            code == "PDL::ERR_INCONSISTENCY")
+            code == "PDL::ERR_INCONSISTENCY" || code == "PDL::ERR_WRONG_PARAM")
             return "";
         return "failed with " + code;
     }

@@ -26,10 +26,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     }();
     if (!started)
         std::abort();
-    ADP::Document document(0);
+    // A new document takes a temporary file: a failure of that is the
+    // machine's, not the input's.
+    std::unique_ptr<ADP::Document> document;
+    try {
+        document.reset(new ADP::Document(0));
+    } catch (const Talvorennick::CEL::Errors&) {
+        std::fprintf(stderr, "no document for this input\n");
+        return 0;
+    }
     DAL::Functions functions;
-    DAL::Colors colors(document, functions);
-    const std::string failure = DAL::FuzzTesting::RunImageFileInput(data, size, document, colors);
+    DAL::Colors colors(*document, functions);
+    const std::string failure = DAL::FuzzTesting::RunImageFileInput(data, size, *document, colors);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         std::abort();

@@ -6,7 +6,7 @@
 // rotation of 90 degrees; the rest is a content stream. It is read into
 // operators and rendered on a 48 × 48 target with the resources of a small
 // document (graphics states, colour spaces, patterns, forms that draw each
-// other, optional content, a font). A run must finish, or fail with
+// other, transparency groups, soft masks, optional content, a font). A run must finish, or fail with
 // CEL::Errors in strict mode; it must never write outside the target.
 #include <cstdint>
 #include <string>
@@ -36,19 +36,25 @@ inline std::string RenderFuzzDocument()
     const std::string self = "q 0.5 0 0 0.5 10 10 cm /Self Do Q 0 0 10 10 re f";
     const std::string box = "1 0 0 rg 0 0 30 30 re f /Self Do";
     const std::string cell = "0 0 2 2 re f";
+    const std::string maskGroup = "1 g 0 0 20 48 re f /GS2 gs 0.5 g 10 10 20 20 re f /Grp Do";
+    const std::string group = "/GS0 gs 0 1 0 rg 5 5 30 30 re f /GS3 gs /Grp Do /Self Do /Box Do";
+    const std::string groupDict = "<< /Type /XObject /Subtype /Form /BBox [2 2 38 38] /Resources 5 0 R ";
     std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [10 0 R 11 0 R] /D << /OFF [11 0 R] >> >> >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 48 48] /Resources 5 0 R >>",
         "null",
         "<< /ExtGState << /GS0 << /CA 0.5 /ca 0.3 /LW 3 /D [[2 1] 0] /BM /Multiply /LC 1 /LJ 2 >> "
-        "/GS1 << /Font [12 0 R 9] /SMask /None >> >> "
+        "/GS1 << /Font [12 0 R 9] /SMask /None >> "
+        "/GS2 << /SMask << /S /Luminosity /G 14 0 R /BC [0.8] /TR << /FunctionType 2 /Domain [0 1] /N 2 >> >> "
+        "/BM [/Foo /Screen /Hue] >> "
+        "/GS3 << /SMask << /S /Alpha /G 14 0 R >> /BM /Luminosity /ca 0.6 >> >> "
         "/ColorSpace << /Cal [/CalRGB << /WhitePoint [0.9505 1 1.089] >>] /Ind [/Indexed /DeviceRGB 1 <ff000000ff00>] "
         "/Sep [/Separation /Spot /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C1 [0 1 1 0] /N 1 >>] "
         "/Pat [/Pattern /DeviceRGB] >> "
         "/Pattern << /Tile 8 0 R /Shade << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB "
         "/Coords [0 0 40 0] /Function << /FunctionType 2 /Domain [0 1] /N 1 >> >> >> >> "
-        "/XObject << /Self 6 0 R /Box 7 0 R /Hidden 13 0 R >> "
+        "/XObject << /Self 6 0 R /Box 7 0 R /Hidden 13 0 R /Grp 15 0 R /KGrp 16 0 R >> "
         "/Properties << /On 10 0 R /Off 11 0 R /Both << /Type /OCMD /OCGs [10 0 R 11 0 R] /P /AllOn >> >> "
         "/Font << /F1 12 0 R >> >>",
         form + std::to_string(self.size()) + " >>\nstream\n" + self + "\nendstream",
@@ -59,7 +65,14 @@ inline std::string RenderFuzzDocument()
         "<< /Type /OCG /Name (On) >>",
         "<< /Type /OCG /Name (Off) >>",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-        "<< /Type /XObject /Subtype /Form /BBox [0 0 40 40] /OC 11 0 R /Length 12 >>\nstream\n0 0 40 40 re\nendstream"};
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 40 40] /OC 11 0 R /Length 12 >>\nstream\n0 0 40 40 re\nendstream",
+        "<< /Type /XObject /Subtype /Form /BBox [0 0 48 48] /Resources 5 0 R "
+        "/Group << /S /Transparency /CS /DeviceGray >> /Length " +
+            std::to_string(maskGroup.size()) + " >>\nstream\n" + maskGroup + "\nendstream",
+        groupDict + "/Group << /S /Transparency /CS /DeviceCMYK /I true >> /Length " +
+            std::to_string(group.size()) + " >>\nstream\n" + group + "\nendstream",
+        groupDict + "/Group << /S /Transparency /K true >> /Length " + std::to_string(group.size()) +
+            " >>\nstream\n" + group + "\nendstream"};
     return Tools::SimplePdf(objects);
 }
 

@@ -6,6 +6,8 @@
 #include <boost/make_shared.hpp>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 #include "QvtTestSupport.h"
 #include "pdl/dal/3rd/FreeImage.h"
@@ -13,8 +15,11 @@
 #include "pdl/dal/Image.h"
 #include "qvt/Handles.h"
 #include "qvt/include/qvt.h"
+#include "support/MemoryWatch.h"
 
 using namespace Talvorennick;
+using QvtTest::Code;
+using QvtTest::Count;
 using QvtTest::Owned;
 namespace DAL = Talvorennick::PDL::DAL;
 
@@ -145,6 +150,60 @@ TEST_F(DocBitmaps, AddAndDelete)
     EXPECT_EQ(4001, QvtTest::Code(error.get()));
     error.reset(QVTDocDeletePDFBitmap(m_Document.get(), nullptr));
     EXPECT_EQ(2, QvtTest::Code(error.get()));
+}
+
+// Every seed of the image-file fuzz target, from memory and by path, each in
+// a child process whose memory is watched: none may end the caller's process
+// or grow it by 1 GB, both ways give the same answer, and the crafted seeds
+// fail as documented: sizes no file of theirs could hold are refused before
+// decoding (3008), a TIFF that aborts the image library's reader is read by
+// libtiff, which cannot draw it (3002), and a format whose reader is not
+// trusted is not read (3015).
+TEST_F(DocBitmaps, CraftedImageFilesFailWithoutHarm)
+{
+    const std::uint64_t limit = std::uint64_t(1) << 30;
+    const std::map<std::string, int> crafted = {
+        {"bmp-declares-gigabytes", 3008},    {"bmp-declares-terabytes", 3008}, {"gif-declares-gigabytes", 3008},
+        {"png-declares-gigabytes", 3008},    {"tiff-declares-gigabytes", 3008}, {"jpeg-declares-gigabytes", 3008},
+        {"ppm-declares-gigabytes", 3008},
+        {"tiff-asserts-in-freeimage", 3002}, {"xpm-leaks-in-freeimage", 3015}};
+    const std::filesystem::path seeds =
+        std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
+    std::size_t found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds)) {
+        const std::string name = entry.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        const auto it = crafted.find(name);
+        found += it != crafted.end();
+        const QvtTest::ChildOutcome outcome = QvtTest::RunUnderMemoryLimit(
+            [&]() -> std::string {
+                QVTPDFBitmap fromMemory = nullptr, byPath = nullptr;
+                Owned memoryError(QVTDocAddBitmapFromMemory(
+                    m_Document.get(), 1, reinterpret_cast<const unsigned char*>(bytes.data()),
+                    static_cast<int>(bytes.size()), 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0, nullptr, 0,
+                    &fromMemory));
+                Owned memoryBitmap(fromMemory);
+                Owned pathError(QVTDocAddBitmapFromFile(m_Document.get(), entry.path().string().c_str(), &byPath));
+                Owned pathBitmap(byPath);
+                const auto code = [](QVTError error) { return error ? Code(error, Count(error) - 1) : 0; };
+                const int got = code(memoryError.get());
+                if (got != code(pathError.get()))
+                    return "from memory " + std::to_string(got) + ", by path " + std::to_string(code(pathError.get()));
+                if ((got == 0) != (fromMemory != nullptr) || (got == 0) != (byPath != nullptr))
+                    return "a bitmap with an error, or none without";
+                // Other seeds are images read or refused as image files are.
+                const bool expected = it != crafted.end() ? got == it->second
+                                                          : got == 0 || got == 3002 || got == 3015;
+                return expected ? std::string() : "failed with " + std::to_string(got);
+            },
+            limit);
+        EXPECT_EQ("", outcome.failure);
+        EXPECT_LT(outcome.growth, limit);
+    }
+    EXPECT_EQ(crafted.size(), found);
 }
 
 } // namespace

@@ -73,10 +73,33 @@ void SwapablePtrBase::Reset(Swapable* object)
     }
 }
 
-void SwapablePtrBase::MarkModified(CreatorFunc creator) const
+Swapable* SwapablePtrBase::Resolve(CreatorFunc creator, ClassTest isA) const
+{
+    if (!m_Ref || !m_Ref->IsIndirect() || !m_Ref->m_Document)
+        PDL_THROW(PDL::ERR_MM_INCONSISTENCY);
+    // Held for the whole call, as in LoadObject.
+    const RefPtr keep(*this);
+    SwapableRef* record = m_Ref->m_Document->Resolve(*m_Ref, creator, isA);
+    const_cast<SwapablePtrBase*>(this)->AssignRef(record);
+    return record->m_Object;
+}
+
+void SwapablePtrBase::MarkModified(CreatorFunc creator, ClassTest isA) const
 {
     if (!m_Ref || !m_Ref->IsIndirect())
         return;
+    if (!m_Ref->m_Document)
+        PDL_THROW(PDL::ERR_MM_INCONSISTENCY);
+    // The change goes to an up-to-date object of the handle's class, which
+    // becomes the document's entry if it is a view; the other views then go
+    // out of date. An unloaded entry is loaded below.
+    const Swapable* object = m_Ref->m_Object;
+    const bool current = object && !(m_Ref->m_Stale && m_Ref->m_LockCount == 0) && isA(object);
+    if (!current && (object || m_Ref->m_View))
+        Resolve(creator, isA);
+    if (m_Ref->m_View)
+        m_Ref->m_Document->PromoteView(*m_Ref);
+    m_Ref->m_Document->DropViews(m_Ref->m_ObjID);
     OnSetNew();
     if (m_Ref->m_Modified)
         return;

@@ -1,8 +1,11 @@
 #pragma once
 // Typed handles. SwapablePtr<T>::operator-> is the only way from a handle to
 // its object: it stamps the object as used, builds an unloaded indirect object
-// through T's creator, and checks the class of an object found in memory (a
-// mismatch empties the handle and throws std::bad_cast).
+// through T's creator, and checks the class of an object found in memory. An
+// indirect object that the document holds as an unrelated class is read as a
+// T all the same: the handle moves to the document's view of the object as a
+// T (SwapableRef.h). A direct object of another class empties the handle and
+// throws std::bad_cast.
 //
 // The pointer operator-> returns stays valid only while the object stays in
 // memory. Loading a stream object of the same document runs the swap pass,
@@ -30,6 +33,8 @@ class SwapablePtrBase : public RefPtr {
 public:
     // Builds a new typed object from the low-level form of an indirect object.
     typedef Swapable* (*CreatorFunc)(Document& document, const COS::ConstObjectPtr& object);
+    // Whether an object is of a handle's class.
+    typedef bool (*ClassTest)(const Swapable* object);
 
     SwapablePtrBase() = default;
     // A new direct object (see RefPtr).
@@ -59,8 +64,12 @@ public:
     void Reset(Swapable* object);
 
 protected:
-    // SwapablePtr<T>::MarkModified with T's creator.
-    void MarkModified(CreatorFunc creator) const;
+    // SwapablePtr<T>::MarkModified with T's creator and class test.
+    void MarkModified(CreatorFunc creator, ClassTest isA) const;
+    // Moves the handle of an indirect object to the record that holds the
+    // object as the class `isA` tests for (Document::Resolve) and returns the
+    // object. Direct or without document: "PDL::ERR_MM_INCONSISTENCY".
+    Swapable* Resolve(CreatorFunc creator, ClassTest isA) const;
 };
 
 template <class T>
@@ -89,8 +98,8 @@ public:
 
     // The object, loaded first when needed. Empty: "PDL::ERR_MM_GENERAL_FAILURE";
     // errors of loading and of T's parsing constructor pass on (the record
-    // stays unloaded); an object of another class: the handle is emptied and
-    // std::bad_cast thrown.
+    // stays unloaded). An indirect object held as another class is read as a
+    // T in a view; a direct one empties the handle and throws std::bad_cast.
     T* operator->()
     {
         if (!m_Ref)
@@ -112,11 +121,15 @@ public:
 
     // Call before every change of the object through the handle: records the
     // change for undo, loads the object while it is still clean (so that it is
-    // read from the file) and sets the modified flag. Nothing for an empty
-    // handle or a direct object, which is saved through its parent.
-    void MarkModified() { SwapablePtrBase::MarkModified(&Creator); }
+    // read from the file) and sets the modified flag; a view becomes the
+    // document's entry first, and the object's other views go out of date.
+    // Nothing for an empty handle or a direct object, which is saved through
+    // its parent.
+    void MarkModified() { SwapablePtrBase::MarkModified(&Creator, &IsA); }
 
 private:
+    static bool IsA(const Swapable* object) { return dynamic_cast<const T*>(object) != nullptr; }
+
     T* Access() const
     {
         // Checked here, not in the class body: a class may hold a handle of
@@ -124,13 +137,18 @@ private:
         static_assert(std::is_base_of<Swapable, T>::value, "typed classes derive from Memory::Swapable");
         // The stamp comes first and stays when what follows fails.
         IncTimeStamp();
-        if (Swapable* object = m_Ref->m_Object) {
+        Swapable* object = m_Ref->m_Object;
+        if (object && !(m_Ref->m_Stale && m_Ref->m_LockCount == 0)) {
             if (T* typed = dynamic_cast<T*>(object))
                 return typed;
-            ReleaseRef();
-            throw std::bad_cast();
+            if (!m_Ref->IsIndirect()) {
+                ReleaseRef();
+                throw std::bad_cast();
+            }
+        } else if (!object && !m_Ref->m_View) {
+            return static_cast<T*>(LoadObject(&Creator));
         }
-        return static_cast<T*>(LoadObject(&Creator));
+        return static_cast<T*>(Resolve(&Creator, &IsA));
     }
 };
 

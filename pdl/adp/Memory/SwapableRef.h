@@ -7,6 +7,12 @@
 //   loaded                      the typed object
 //   not loaded, modified        the document's temporary store, under the id
 //   not loaded, not modified    the low-level document (the file)
+//
+// The document's entry for an id holds the object as the class that loaded
+// it. A handle of an unrelated class reaches a view instead: a record of the
+// same id and document holding an object of its own class, built from the
+// object's current form (Document.h, Views). Views are never written; a
+// change made through one first makes it the document's entry.
 #include <cstdint>
 
 #include "pdl/cos/ObjID.h"
@@ -54,6 +60,11 @@ struct SwapableRef {
     // which the record was last queued.
     std::uint64_t m_Order;
     std::uint64_t m_QueuedStamp;
+    // A view rather than the document's entry for the id.
+    bool m_View = false;
+    // A view whose object went out of date while pinned: it is rebuilt at the
+    // first access after the last pin is gone.
+    bool m_Stale = false;
 };
 
 } // namespace Memory

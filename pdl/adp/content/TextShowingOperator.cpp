@@ -17,6 +17,21 @@ namespace {
 const double kToTextSpace = -0.001;
 const double kFromTextSpace = -1000.0;
 
+// The operand as read while the adjustment is still the one read from it;
+// otherwise the adjustment converted back, which may differ from the value
+// read in the last digits.
+COS::ObjectPtr AdjustmentObject(const Operator_TJ::Item& item)
+{
+    if (!item.Operand.empty()) {
+        COS::ObjectPtr read(new COS::Object());
+        read->type = COS::Object::Numeric;
+        read->text = item.Operand;
+        if (Number(*read) * kToTextSpace == item.Adjustment)
+            return read;
+    }
+    return RealObject(item.Adjustment * kFromTextSpace);
+}
+
 } // namespace
 
 std::string& Operator_TJ::Item::AsStr()
@@ -61,6 +76,7 @@ Operator_TJ::Operator_TJ(const COS::Content::Operator& op, PDFVersion, bool) : O
         if (element.type == COS::Object::Numeric) {
             item.IsAdjustment = true;
             item.Adjustment = Number(element) * kToTextSpace;
+            item.Operand = element.text;
         } else if (element.type == COS::Object::String) {
             item.Str = element.text;
         } else if (element.type == COS::Object::Keyword) {
@@ -83,7 +99,7 @@ void Operator_TJ::SaveSerialize(COS::Content::Operator& target) const
     array->array.Reserve(Items.size());
     for (const Item& item : Items) {
         if (item.IsAdjustment)
-            array->array.PushBack(RealObject(item.Adjustment * kFromTextSpace));
+            array->array.PushBack(AdjustmentObject(item));
         else
             array->array.PushBack(COS::ObjectPtr(new COS::Object(item.Str, false)));
     }

@@ -19,6 +19,10 @@ public:
         bool IsAdjustment = false;
         // The operand times -0.001: a distance in text space.
         TextSpace::Unit Adjustment = 0;
+        // The operand's text as read: written back as long as Adjustment
+        // holds the value read from it, so that a loaded adjustment saves
+        // unchanged. Empty for an adjustment made here.
+        std::string Operand;
         // The bytes of a string item.
         std::string Str;
 

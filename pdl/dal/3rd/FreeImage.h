@@ -39,9 +39,12 @@ void UnInit();
 
 // The image file at `path` as a new indirect image XObject of `document`,
 // its colour space made by `colors` (which must serve the same document).
+// Read are BMP, GIF, JPEG (and JNG), PNG, the PNM formats and WebP through
+// the library, and TIFF through libtiff (ImageReading.h); the declared size
+// is checked before decoding (CheckImageSize: "PDL::ERR_WRONG_PARAM").
 // An empty path: "CEL::wrongParam"; nothing at the path: "PDL::ERR_FILE_OPEN";
-// a file the library cannot read (a directory too): "PDL::ERR_WRONG_FORMAT";
-// then the errors of FIToImage.
+// a file of another format or that cannot be read (a directory too):
+// "PDL::ERR_WRONG_FORMAT"; then the errors of FIToImage.
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Document& document,
                                             const DAL::Colors& colors);
 // The same for an image file in memory, recognised by its signature. The

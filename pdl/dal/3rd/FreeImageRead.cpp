@@ -1,6 +1,8 @@
 #include "pdl/dal/3rd/FreeImage.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "CEL/Files.h"
@@ -9,6 +11,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/3rd/FreeImageLibrary.h"
+#include "pdl/dal/3rd/ImageReading.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/Samples.h"
@@ -20,8 +23,6 @@ namespace _3rd {
 namespace FreeImage {
 
 namespace {
-
-typedef ADP::ColorSpace::Type Family;
 
 unsigned long long Big(std::uint64_t v) { return static_cast<unsigned long long>(v); }
 
@@ -36,24 +37,82 @@ struct Layout {
     }
 };
 
-ADP::Stream_XObject_ImagePtr NewImage(std::uint32_t width, std::uint32_t height, std::uint8_t bits)
+// The size of a GIF's logical screen and of its first image, the larger of
+// each: what the library allocates for it. False when the bytes end before
+// the first image descriptor. Every step moves forward, so the walk ends.
+bool GifSize(const std::uint8_t* bytes, std::size_t length, std::uint32_t& width, std::uint32_t& height)
 {
-    ADP::Stream_XObject_ImagePtr image(new ADP::Stream_XObject_Image());
-    image->Width = width;
-    image->Height = height;
-    image->BitsPerComponent = bits;
-    return image;
+    const auto word = [bytes](std::size_t at) { return static_cast<std::uint32_t>(bytes[at] | bytes[at + 1] << 8); };
+    if (length < 13 || std::memcmp(bytes, "GIF", 3) != 0)
+        return false;
+    width = word(6);
+    height = word(8);
+    std::size_t at = 13;
+    if (bytes[10] & 0x80)
+        at += 3 * (std::size_t(2) << (bytes[10] & 7));
+    while (at < length) {
+        if (bytes[at] == 0x2C) {
+            if (length - at < 10)
+                return false;
+            width = std::max(width, word(at + 5));
+            height = std::max(height, word(at + 7));
+            return true;
+        }
+        if (bytes[at] != 0x21 || length - at < 2)
+            return false;
+        // An extension: its label, then data sub-blocks up to an empty one.
+        at += 2;
+        while (at < length && bytes[at] != 0)
+            at += 1 + std::size_t(bytes[at]);
+        ++at;
+    }
+    return false;
 }
 
-// A DeviceGray soft mask of `bits` bits holding `data`, added to the document.
-ADP::Stream_XObject_ImagePtr AddSoftMask(ADP::Document& document, std::uint32_t width, std::uint32_t height,
-                                         std::uint8_t bits, std::string data)
+// The formats whose readers the library's own are trusted with crafted
+// files: none of them asserts, their fuzzing found no abort, leak or runaway
+// allocation, and each can be sized before decoding. Other readers assert
+// (PSD, JPEG XR, Targa besides TIFF), leak (XPM), cannot be sized first, or
+// give floating-point images that are not converted anyway.
+bool IsTrusted(FREE_IMAGE_FORMAT format)
 {
-    ADP::Stream_XObject_ImagePtr mask = NewImage(width, height, bits);
-    mask->ColorSpace = ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceGray));
-    mask->m_Data.Set(data);
-    document.AddNewObject(mask);
-    return mask;
+    static const FREE_IMAGE_FORMAT trusted[] = {FIF_BMP, FIF_GIF,    FIF_JPEG, FIF_JNG,    FIF_PNG, FIF_PBM,
+                                                FIF_PBMRAW, FIF_PGM, FIF_PGMRAW, FIF_PPM, FIF_PPMRAW, FIF_WEBP};
+    return std::find(std::begin(trusted), std::end(trusted), format) != std::end(trusted);
+}
+
+// Loads an image file held in memory in a known format, once its declared
+// size passed CheckImageSize: TIFF through libtiff, GIF sized from its own
+// header, the other trusted formats by a load of the header alone. Any other
+// format is not read: "PDL::ERR_WRONG_FORMAT".
+ADP::Stream_XObject_ImagePtr LoadChecked(const Api& fi, FREE_IMAGE_FORMAT format, const std::uint8_t* bytes,
+                                         std::size_t length, ADP::Document& document, const DAL::Colors& colors)
+{
+    if (format == FIF_TIFF)
+        return TiffToImage(bytes, length, document, colors);
+    if (!IsTrusted(format))
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    const MemoryStream memory(fi, fi.OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length)));
+    if (!memory.Get())
+        throw std::bad_alloc();
+    if (format == FIF_GIF) {
+        std::uint32_t width = 0, height = 0;
+        if (!GifSize(bytes, length, width, height))
+            PDL_THROW(PDL::ERR_WRONG_FORMAT);
+        CheckImageSize(width, height, 8, length);
+    } else {
+        if (!fi.FIFSupportsNoPixels(format))
+            PDL_THROW(PDL::ERR_WRONG_FORMAT);
+        const Bitmap header(fi, fi.LoadFromMemory(format, memory.Get(), FIF_LOAD_NOPIXELS));
+        if (!header.Get())
+            PDL_THROW(PDL::ERR_WRONG_FORMAT);
+        CheckImageSize(fi.GetWidth(header.Get()), fi.GetHeight(header.Get()), fi.GetBPP(header.Get()), length);
+        fi.SeekMemory(memory.Get(), 0, SEEK_SET);
+    }
+    const Bitmap image(fi, fi.LoadFromMemory(format, memory.Get(), 0));
+    if (!image.Get())
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    return FIToImage(image.Get(), document, colors);
 }
 
 // 16-bit samples of the library (native order) to big-endian PDF samples;
@@ -108,18 +167,35 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Docum
 {
     if (!CEL::FileDirExists(path))
         PDL_THROW(PDL::ERR_FILE_OPEN);
+    // Read whole, as the memory form is: its size is what the image is
+    // checked against.
+    std::string bytes;
+    try {
+        if (!CEL::IsFile(path) || CEL::GetFileSize(path) >= (std::uint64_t(1) << 32))
+            PDL_THROW(PDL::ERR_WRONG_FORMAT);
+        CEL::FileReadContent(path, bytes);
+    } catch (const CEL::Errors&) {
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    }
+    if (bytes.empty() || bytes.size() >= (std::uint64_t(1) << 32))
+        PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    const std::uint8_t* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (IsTiff(data, bytes.size()))
+        return TiffToImage(data, bytes.size(), document, colors);
     const Api& fi = Library();
-    const std::string name = CEL::ToU8Sys(path);
     // The format by the file's signature, else by its extension.
-    FREE_IMAGE_FORMAT format = fi.GetFileType(name.c_str(), 0);
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+    {
+        const MemoryStream memory(fi, fi.OpenMemory(const_cast<BYTE*>(data), static_cast<DWORD>(bytes.size())));
+        if (!memory.Get())
+            throw std::bad_alloc();
+        format = fi.GetFileTypeFromMemory(memory.Get(), 0);
+    }
     if (format == FIF_UNKNOWN)
-        format = fi.GetFIFFromFilename(name.c_str());
+        format = fi.GetFIFFromFilename(CEL::ToU8Sys(path).c_str());
     if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    const Bitmap image(fi, fi.Load(format, name.c_str(), 0));
-    if (!image.Get())
-        PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    return FIToImage(image.Get(), document, colors);
+    return LoadChecked(fi, format, data, bytes.size(), document, colors);
 }
 
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size_t length, ADP::Document& document,
@@ -128,17 +204,19 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::uint8_t* bytes, std::size
     // The library's memory reader counts in 32 bits.
     if (!bytes || length == 0 || length >= (std::uint64_t(1) << 32))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
+    if (IsTiff(bytes, length))
+        return TiffToImage(bytes, length, document, colors);
     const Api& fi = Library();
-    const MemoryStream memory(fi, fi.OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length)));
-    if (!memory.Get())
-        throw std::bad_alloc();
-    const FREE_IMAGE_FORMAT format = fi.GetFileTypeFromMemory(memory.Get(), 0);
+    FREE_IMAGE_FORMAT format = FIF_UNKNOWN;
+    {
+        const MemoryStream memory(fi, fi.OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(length)));
+        if (!memory.Get())
+            throw std::bad_alloc();
+        format = fi.GetFileTypeFromMemory(memory.Get(), 0);
+    }
     if (format == FIF_UNKNOWN || !fi.FIFSupportsReading(format))
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    const Bitmap image(fi, fi.LoadFromMemory(format, memory.Get(), 0));
-    if (!image.Get())
-        PDL_THROW(PDL::ERR_WRONG_FORMAT);
-    return FIToImage(image.Get(), document, colors);
+    return LoadChecked(fi, format, bytes, length, document, colors);
 }
 
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, boost::shared_ptr<DAL::Core> core)
@@ -245,20 +323,13 @@ ADP::Stream_XObject_ImagePtr FIToImage(FIBITMAP* image, ADP::Document& document,
         const unsigned paletteBytes = fi.GetColorsUsed(image) * static_cast<unsigned>(sizeof(RGBQUAD));
         if (paletteBytes != 4 * entries)
             PDL_THROW(PDL::ERR_INCONSISTENCY, paletteBytes, bits, components);
-        ADP::ColorSpacePtr indexed(new ADP::ColorSpace(Family::Indexed));
-        indexed->Base = ADP::ColorSpacePtr(new ADP::ColorSpace(Family::DeviceRGB));
-        indexed->HiVal = static_cast<std::uint8_t>(entries - 1);
         std::string lookup(3 * entries, '\0');
         for (std::uint32_t i = 0; i < entries; ++i) {
             lookup[3 * i] = static_cast<char>(palette[i].rgbRed);
             lookup[3 * i + 1] = static_cast<char>(palette[i].rgbGreen);
             lookup[3 * i + 2] = static_cast<char>(palette[i].rgbBlue);
         }
-        ADP::Memory::SwapablePtr<ADP::Stream> stream(new ADP::Stream());
-        stream->m_Data.Set(lookup);
-        document.AddNewObject(stream);
-        indexed->LookupStream = stream;
-        result->ColorSpace = indexed;
+        result->ColorSpace = AddIndexedRGB(document, std::move(lookup), static_cast<std::uint8_t>(entries - 1));
     } else {
         const DAL::ColorSpace space = components == 1 ? DAL::ColorSpace::Gray18
                                       : components == 3 ? DAL::ColorSpace::SRGB

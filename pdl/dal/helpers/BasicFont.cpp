@@ -63,15 +63,7 @@ BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     UpdateTimeStamp();
     const ADP::Memory::AutoLockPtr pin(m_Font);
 
-    if (m_Font->subtype == Subtype::Type0) {
-        const auto& descendants = m_Font->DescendantFonts;
-        if (descendants.size() != 1 || descendants.front().IsEmpty())
-            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-        const ADP::Memory::AutoLockPtr descendantPin(descendants.front());
-        m_Descriptor = descendants.front()->FontDescriptor;
-    } else {
-        m_Descriptor = m_Font->FontDescriptor;
-    }
+    m_Descriptor = GetDescriptor(m_Font);
 
     OpenEmbeddedProgram();
     if (m_Font->subtype != Subtype::Type3 && !m_Face)
@@ -143,6 +135,32 @@ std::string BasicFont::GetBaseFontName() const
 {
     UpdateTimeStamp();
     return m_BaseFontName;
+}
+
+ADP::Dictionary_FontDescriptorPtr BasicFont::GetDescriptor(ADP::Dictionary_FontPtr font)
+{
+    if (font.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const ADP::Memory::AutoLockPtr pin(font);
+    ADP::Dictionary_FontDescriptorPtr descriptor;
+    if (font->subtype == Subtype::Type0) {
+        const auto& descendants = font->DescendantFonts;
+        if (descendants.empty() || descendants.front().IsEmpty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+        const ADP::Memory::AutoLockPtr descendantPin(descendants.front());
+        descriptor = descendants.front()->FontDescriptor;
+    } else {
+        descriptor = font->FontDescriptor;
+    }
+    if (descriptor.IsEmpty())
+        return descriptor;
+    try {
+        descriptor.operator->();
+    } catch (CEL::Errors& errors) {
+        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
+        throw;
+    }
+    return descriptor;
 }
 
 std::string BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr font)

@@ -98,6 +98,12 @@ public:
     // "PDL::ERR_WRONG_PARAM"; a Type0 font without a first descendant:
     // "PDL::ERR_PDF_RESOURCE_DAMAGED".
     static std::string GetBaseFontName(ADP::Dictionary_FontPtr font);
+    // The font's descriptor, for Type0 fonts that of the first descendant;
+    // empty when there is none. An empty handle: "PDL::ERR_WRONG_PARAM"; a
+    // Type0 font without a first descendant: "PDL::ERR_PDF_RESOURCE_DAMAGED";
+    // a descriptor that does not read as one (the font dictionary itself,
+    // for one): its errors followed by "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    static ADP::Dictionary_FontDescriptorPtr GetDescriptor(ADP::Dictionary_FontPtr font);
 
     // The Latin ligatures ff, fi, fl, ffi, ffl and st: the code point of a
     // text that is exactly one of them (else false and 0), and the letters
@@ -110,8 +116,9 @@ protected:
     // The use counter, the document's CMap factory, the font, the FreeType
     // library and the name and path of the installed font matched for it.
     // A null counter or library, or an empty font: "PDL::ERR_WRONG_PARAM".
-    // Errors of reading the installed font pass on; a broken embedded
-    // program is no error (the installed font serves instead).
+    // Errors of GetDescriptor and of reading the installed font pass on; a
+    // broken embedded program is no error (the installed font serves
+    // instead).
     BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const std::string& systemFontName,
               const std::wstring& systemFontPath);

@@ -28,7 +28,7 @@ FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     : BasicFont(useCounter, cmaps, font, library, systemFontName, systemFontPath)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
-    if (m_Font->DescendantFonts.size() != 1 || m_Font->DescendantFonts.front().IsEmpty())
+    if (m_Font->DescendantFonts.empty() || m_Font->DescendantFonts.front().IsEmpty())
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
     m_Descendant = m_Font->DescendantFonts.front();
     m_EncodingCMap = cmaps.CreateEncodingCMaps(m_Font);

@@ -16,8 +16,9 @@ namespace Helpers {
 
 class FontType0 : public BasicFont {
 public:
-    // The arguments of BasicFont. /DescendantFonts without exactly one set
-    // entry: "PDL::ERR_PDF_RESOURCE_DAMAGED"; CMap failures pass on.
+    // The arguments of BasicFont; the first of /DescendantFonts is the
+    // CIDFont. None, or an unset first: "PDL::ERR_PDF_RESOURCE_DAMAGED"; CMap
+    // failures pass on.
     FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const std::string& systemFontName,
               const std::wstring& systemFontPath);

@@ -34,6 +34,8 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     if (m_Fonts.size() >= kCapacity)
         EvictOne();
 
+    // A damaged descriptor fails here, before the matching reads it.
+    BasicFont::GetDescriptor(font);
     std::string name;
     std::wstring path;
     Collector().GetFontMapping(font, name, path);

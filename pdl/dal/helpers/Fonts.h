@@ -45,7 +45,7 @@ public:
     // (failing to start: "PDL::ERR_UNKNOWN"). An empty handle:
     // "PDL::ERR_WRONG_PARAM"; a subtype outside Type1 to Type0:
     // "PDL::ERR_INCONSISTENCY"; errors of the matching and of the model pass
-    // on, and nothing is added.
+    // on (BasicFont::GetDescriptor's first), and nothing is added.
     BasicFont::Ptr CacheFont(ADP::Dictionary_FontPtr font);
 
     // One (name, file path) pair per installed font, in index order; takes

@@ -1,5 +1,6 @@
 #include "pdl/dal/rendering/Context.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "pdl/ErrorCodes.h"
@@ -61,6 +62,11 @@ TargetGuard::TargetGuard(Renderer& renderer)
     : m_Renderer(renderer), m_Buffer(renderer.m_Buffer), m_Stride(renderer.m_Stride),
       m_ColorSpace(renderer.m_TargetColorSpace), m_Alpha(renderer.m_TargetAlpha), m_Knockout(renderer.m_Knockout)
 {
+    std::copy(renderer.m_Region, renderer.m_Region + 4, m_Region);
+    if (renderer.m_Pipes) {
+        m_Rows = renderer.m_Pipes->m_TargetRows.buf();
+        m_RowStride = renderer.m_Pipes->m_TargetRows.stride();
+    }
 }
 
 TargetGuard::~TargetGuard()
@@ -72,7 +78,8 @@ TargetGuard::~TargetGuard()
     r.m_TargetAlpha = m_Alpha;
     r.m_Knockout = m_Knockout;
     if (m_Switched && r.m_Pipes)
-        r.m_Pipes->AttachTarget(m_Buffer, m_Stride);
+        r.m_Pipes->Reattach(m_Rows, m_RowStride, m_Region);
+    std::copy(m_Region, m_Region + 4, r.m_Region);
 }
 
 void TargetGuard::Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha, bool knockout)
@@ -88,6 +95,29 @@ void TargetGuard::Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace c
     r.m_TargetAlpha = alpha;
     r.m_Knockout = knockout;
     r.m_Pipes->AttachTarget(buffer, stride);
+    r.m_Region[0] = r.m_Region[1] = 0;
+    r.m_Region[2] = std::int32_t(r.m_Width);
+    r.m_Region[3] = std::int32_t(r.m_Height);
+    m_Switched = true;
+}
+
+void TargetGuard::SwitchRegion(std::uint8_t* rows, const std::int32_t region[4], ColorSpace colorSpace, bool alpha,
+                               bool knockout)
+{
+    const ColorModel model = GetColorModel(colorSpace);
+    const unsigned bpp = (model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4) + (alpha ? 1 : 0);
+    Renderer& r = m_Renderer;
+    if (!rows || !r.m_Pipes || region[0] < 0 || region[1] < 0 || region[2] > std::int32_t(r.m_Width) ||
+        region[3] > std::int32_t(r.m_Height) || region[0] >= region[2] || region[1] >= region[3])
+        PDL_THROW(ERR_WRONG_PARAM);
+    const std::int32_t rowBytes = (region[2] - region[0]) * std::int32_t(bpp);
+    r.m_Buffer = rows;
+    r.m_Stride = rowBytes;
+    r.m_TargetColorSpace = colorSpace;
+    r.m_TargetAlpha = alpha;
+    r.m_Knockout = knockout;
+    r.m_Pipes->AttachRegion(rows, rowBytes, bpp, region);
+    std::copy(region, region + 4, r.m_Region);
     m_Switched = true;
 }
 

@@ -58,9 +58,17 @@ public:
     // "PDL::ERR_WRONG_PARAM"; a colour space outside 1 to 6:
     // "PDL::ERR_INCONSISTENCY".
     void Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha, bool knockout);
+    // Draws from now on into `rows`, which hold only `region` (x0, y0, x1, y1
+    // in device pixels, half-open) of the target, row y0 first and rows
+    // packed; nothing is drawn outside the region.
+    void SwitchRegion(std::uint8_t* rows, const std::int32_t region[4], ColorSpace colorSpace, bool alpha,
+                      bool knockout);
 
 private:
     Renderer& m_Renderer;
+    std::int32_t m_Region[4];
+    std::uint8_t* m_Rows = nullptr;
+    int m_RowStride = 0;
     std::uint8_t* m_Buffer;
     std::int32_t m_Stride;
     ColorSpace m_ColorSpace;

@@ -12,6 +12,7 @@
 #include "pdl/adp/Stream_Pattern_Type1.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 
@@ -86,6 +87,41 @@ void Pipelines::AttachTarget(std::uint8_t* buffer, std::int32_t stride)
     m_CMYKA.Reset();
 }
 
+void Pipelines::AttachRegion(std::uint8_t* rows, std::int32_t rowBytes, unsigned bpp, const std::int32_t region[4])
+{
+    // Row y of the accessor starts where pixel (0, y) would lie, so that
+    // pixel (x, y) of the region is at its place; the base renderers keep
+    // every drawing inside the region.
+    const std::ptrdiff_t offset = std::ptrdiff_t(region[1]) * rowBytes + std::ptrdiff_t(region[0]) * bpp;
+    m_TargetRows.attach(rows - offset, m_Width, m_Height, rowBytes);
+    const int x1 = region[2] - 1, y1 = region[3] - 1;
+    auto clip = [&](auto& pipeline) {
+        pipeline.m_Base.clip_box(region[0], region[1], x1, y1);
+        pipeline.m_PlainBase.clip_box(region[0], region[1], x1, y1);
+    };
+    clip(m_Gray);
+    clip(m_GrayA);
+    clip(m_RGB);
+    clip(m_RGBA);
+    clip(m_CMYK);
+    clip(m_CMYKA);
+}
+
+void Pipelines::Reattach(std::uint8_t* buf, int stride, const std::int32_t region[4])
+{
+    m_TargetRows.attach(buf, m_Width, m_Height, stride);
+    auto clip = [&](auto& pipeline) {
+        pipeline.m_Base.clip_box(region[0], region[1], region[2] - 1, region[3] - 1);
+        pipeline.m_PlainBase.clip_box(region[0], region[1], region[2] - 1, region[3] - 1);
+    };
+    clip(m_Gray);
+    clip(m_GrayA);
+    clip(m_RGB);
+    clip(m_RGBA);
+    clip(m_CMYK);
+    clip(m_CMYKA);
+}
+
 agg::scanline_storage_aa8& Pipelines::ClipScanlines(const Renderer::GraphicsState& state)
 {
     if (!m_ClipScanlinesValid || m_ClipScanlinesVersion != state.m_ClipVersion) {
@@ -141,6 +177,8 @@ Renderer::Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_
     }
     if (!(rect.x1 < rect.x2 && rect.y1 < rect.y2))
         PDL_THROW(ERR_WRONG_PARAM);
+    m_Region[2] = std::int32_t(std::min<std::uint32_t>(width, 0x7FFFFFFF));
+    m_Region[3] = std::int32_t(std::min<std::uint32_t>(height, 0x7FFFFFFF));
 
     std::uint8_t pixel[5] = {0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < channels; ++i)
@@ -206,6 +244,7 @@ void Renderer::ResetRunState()
     m_StackWarned = false;
     m_Path.remove_all();
     m_TextClipPath.remove_all();
+    m_Images.reset();
     if (m_Pipes) {
         if (m_Pipes->m_MaskInUse)
             std::memset(m_Pipes->m_ClipMaskBuffer.data(), 255, m_Pipes->m_ClipMaskBuffer.size());

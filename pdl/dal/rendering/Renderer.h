@@ -72,6 +72,7 @@ typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
 // area drawn, 24.8 fixed point.
 typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> > Rasterizer;
 
+struct ImageStore;
 struct Pipelines;
 class Context;
 class OptionalContent;
@@ -178,7 +179,12 @@ public:
         ADP::Memory::SwapablePtr<ADP::Dictionary_SoftMask> m_SoftMask;
         // One coverage byte per target pixel; shared between copies.
         boost::shared_array<std::uint8_t> m_SoftMaskData;
+        // The mask's bytes cover m_SoftMaskSize pixels (width, height) from
+        // device pixel m_SoftMaskOrigin, row by row upward; every pixel
+        // outside has the value m_SoftMaskOutside.
         std::uint32_t m_SoftMaskSize[2] = {0, 0};
+        std::int32_t m_SoftMaskOrigin[2] = {0, 0};
+        std::uint8_t m_SoftMaskOutside = 0;
         boost::shared_array<std::uint8_t> m_GroupBuffer;
         double m_StrokeAlpha = 1.0;
         double m_FillAlpha = 1.0;
@@ -249,6 +255,9 @@ public:
     static const std::size_t kMaxNestedRuns = 200000;
     // Entries the colour cache holds before it is emptied.
     static const std::size_t kMaxColorCache = 10000;
+    // Most bytes the offscreen buffers of groups, soft masks and paint
+    // layers hold at one time; a buffer beyond is refused.
+    static const std::size_t kMaxLayerBytes = std::size_t(512) << 20;
 
 private:
     friend class Context;
@@ -351,7 +360,8 @@ private:
     // The graphics state's font changed (Tf, gs, Q): cached glyphs go.
     void OnFontChanged();
 
-    // --- XObjects (RendererXObjects.cpp) and images (RendererImages.cpp) ---
+    // --- XObjects (RendererXObjects.cpp), images (RendererImages.cpp) and
+    // stencil masks (RendererImageMasks.cpp) ---
     void ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
                             const ADP::Content::Operator& op, bool suppressed, Monitor* monitor);
     void DrawForm(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -361,10 +371,41 @@ private:
     bool DrawTransparencyGroup(const Options& options, Core& core, const ResourcesPtr& resources,
                                const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,
                                const std::string& name, Monitor* monitor);
-    void DrawImage(const Options& options, Core& core, const ResourcesPtr& resources,
-                   const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image, bool suppressed);
+    // An image XObject met by Do: nothing when its optional content is off;
+    // a stencil mask in the fill colour; else a colour image.
+    void DrawImageXObject(const Options& options, Core& core, const ResourcesPtr& resources,
+                          const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+    // A colour image XObject: its colour space (Device families through the
+    // content's defaults), the matte of its soft mask removed, reduced
+    // before conversion when drawn much smaller than its grid (with
+    // Options::m_DownsampleImages), its mask built, then DrawImage.
+    void PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
+                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+    // Packed samples (rows of ceil(width x components x bits / 8) bytes, the
+    // first at the top, `samplesSize` bytes) on the unit square of user
+    // space, with an optional 8-bit mask of its own size (255 shows) that
+    // covers the same square.
+    void DrawImage(const Options& options, Core& core, std::uint32_t width, std::uint32_t height,
+                   const ColorSpacePtr& colorSpace, std::uint8_t bitsPerComponent, const std::uint8_t* samples,
+                   std::size_t samplesSize, const std::vector<double>& decode, const std::uint8_t* mask,
+                   int maskWidth, int maskHeight);
+    // A one-bit stencil mask on the unit square, painted in the fill colour
+    // or the fill pattern. A Decode array that begins neither with 0 1 nor
+    // with 1 0: "PDL::ERR_PDF_SYNTAX".
+    void DrawImageMask(const Options& options, Core& core, const ResourcesPtr& resources, std::uint32_t width,
+                       std::uint32_t height, const std::uint8_t* samples, std::size_t samplesSize,
+                       const std::vector<double>& decode);
     void ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,
                                   const ADP::Content::Operator& op, bool suppressed);
+    ImageStore& Images();
+    // DeviceGray, DeviceRGB and DeviceCMYK as the content's defaults.
+    ColorSpacePtr DeviceColorSpace(const ColorSpacePtr& colorSpace, const ResourcesPtr& resources, Core& core) const;
+    // The whole factors by which a grid drawn under the CTM is reduced
+    // before conversion; false when it is not (both must reach 2).
+    bool ReductionFactors(std::uint32_t width, std::uint32_t height, int& fx, int& fy) const;
+    // Whether the stream the mask of `image` is made from holds enough data
+    // (a warning when not).
+    bool MaskDataUsable(const ADP::Stream_XObject_Image& image) const;
     // The parsed content of a form, kept for the renderer's life.
     boost::shared_ptr<const ADP::Content::Operators>
     FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
@@ -392,10 +433,30 @@ private:
     // road for a tiling pattern outside a pattern cell).
     void KeepPatternArea(VertexSource& source);
 
-    // --- Transparency (RendererTransparency.cpp) ---
-    // A solid paint under a blend mode other than Normal; false leaves it to
-    // plain source-over.
+    // --- Transparency (RendererTransparency.cpp, RendererSoftMask.cpp) ---
+    // A solid paint under a blend mode other than Normal or a soft mask;
+    // false leaves it to plain source-over.
     bool RenderSolidBlended(Rasterizer& rasterizer, bool stroke);
+    // A paint other than a solid path (text, images, shadings, patterns)
+    // while a blend mode or a soft mask is in force: drawn into a layer of
+    // its own that is then composited.
+    bool NeedsPaintLayer(const ADP::Content::Operator& op, const ResourcesPtr& resources) const;
+    void DispatchInPaintLayer(const Options& options, Core& core, const ResourcesPtr& resources,
+                              const ADP::Content::Operator& op, bool suppressed, Monitor* monitor);
+    // The device pixels a drawing can reach now: the backed part of the
+    // target, the area drawn and the clip path's box, intersected with the
+    // device box of `bbox` under `matrix` when given; false when empty.
+    bool DrawableRegion(std::int32_t region[4], const double* bbox = nullptr,
+                        const agg::trans_affine* matrix = nullptr) const;
+    // Renders the soft mask dictionary of the state into its mask bytes.
+    void LoadSoftMask(const Options& options, Core& core, const ResourcesPtr& resources);
+    void ClearSoftMask();
+    // The state's colours, in the components of `from`, into those of `to`
+    // (a nested run into a buffer of another colour model, `toTarget`).
+    void ConvertStateColors(Core& core, ColorSpace from, const ColorSpacePtr& to, ColorSpace toTarget);
+    struct Layer;
+    // Composites a finished layer onto the current target.
+    void CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover);
 
     // The target.
     std::uint8_t* m_Buffer;
@@ -406,6 +467,14 @@ private:
     bool m_Knockout = false;
     std::int32_t m_Stride;
     RectAltUS m_Rect;
+    // The device pixels (x0, y0, x1, y1, half-open) that the current target
+    // holds: the whole target, or the part an offscreen layer covers.
+    std::int32_t m_Region[4] = {0, 0, 0, 0};
+    // The current target was drawn from transparent: its colour bytes are
+    // premultiplied by its alpha (an isolated group's or a paint's layer).
+    bool m_Premultiplied = false;
+    // Bytes the offscreen buffers alive now hold.
+    std::size_t m_LayerBytes = 0;
 
     std::list<GraphicsState> m_SavedStates;
     std::size_t m_SavedStatesBase = 0;
@@ -455,6 +524,9 @@ private:
     std::uint64_t m_ClipVersions = 0;
     // Conversions made through colour management (for tests of the cache).
     std::size_t m_ColorConversions = 0;
+    // Image XObjects drawn in this run, kept decoded, and the converted
+    // images of pattern cells (RendererImages.cpp).
+    std::unique_ptr<ImageStore> m_Images;
     // Parsed form contents by form object.
     struct FormEntry;
     std::list<FormEntry> m_Forms;

@@ -1,8 +1,11 @@
-// Graphics state parameter dictionaries (gs): the line state, the rendering
-// intent, overprint, the font, the constant alphas, alpha-is-shape and the
-// blend mode. Soft masks, transfer functions and black generation or
-// undercolour removal are left to the transparency and colour work, which
-// extends this handler.
+// Graphics state parameter dictionaries (gs), applied in this order: the line
+// state, the rendering intent, overprint, the font, black generation,
+// undercolour removal, the blend mode, the constant alphas, alpha-is-shape
+// and the soft mask. An invalid entry fails the operator with the entries
+// before it applied. Transfer functions, halftones, flatness, smoothness,
+// stroke adjustment and text knockout are not read.
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include "pdl/ErrorCodes.h"
@@ -32,7 +35,9 @@ std::int32_t BlendModeCode(const std::vector<std::string>& names)
         {ExtGState::BlendMode::lighten, 18},    {ExtGState::BlendMode::colorDodge, 19},
         {ExtGState::BlendMode::colorBurn, 20},  {ExtGState::BlendMode::hardLight, 21},
         {ExtGState::BlendMode::softLight, 22},  {ExtGState::BlendMode::difference, 23},
-        {ExtGState::BlendMode::exclusion, 24}};
+        {ExtGState::BlendMode::exclusion, 24},  {ExtGState::BlendMode::hue, 25},
+        {ExtGState::BlendMode::saturation, 26}, {ExtGState::BlendMode::color, 27},
+        {ExtGState::BlendMode::luminocity, 28}};
     for (const std::string& name : names) {
         const auto found = codes.find(name);
         if (found != codes.end())
@@ -41,14 +46,17 @@ std::int32_t BlendModeCode(const std::vector<std::string>& names)
     return 1;
 }
 
-std::int32_t SmallInt(std::int64_t v)
+// A line cap or join: 0 to 2.
+std::int32_t LineStyle(std::int64_t v)
 {
-    return v < -0x7FFFFFFF ? -0x7FFFFFFF : v > 0x7FFFFFFF ? 0x7FFFFFFF : std::int32_t(v);
+    if (v < 0 || v > 2)
+        PDL_THROW(ERR_PDF_SYNTAX, static_cast<long long>(v));
+    return std::int32_t(v);
 }
 
 } // namespace
 
-void Renderer::ProcessOperator_gs(const Options&, Core&, const ResourcesPtr& resources,
+void Renderer::ProcessOperator_gs(const Options& options, Core& core, const ResourcesPtr& resources,
                                   const ADP::Content::Operator& op)
 {
     if (m_PathOpen || m_ClipPending)
@@ -65,53 +73,89 @@ void Renderer::ProcessOperator_gs(const Options&, Core&, const ResourcesPtr& res
     if (!gs->LW.IsEmpty())
         state.m_LineWidth = gs->LW->GetAsDouble();
     if (!gs->LC.IsEmpty())
-        state.m_LineCap = SmallInt(gs->LC->m_Value);
+        state.m_LineCap = LineStyle(gs->LC->m_Value);
     if (!gs->LJ.IsEmpty())
-        state.m_LineJoin = SmallInt(gs->LJ->m_Value);
+        state.m_LineJoin = LineStyle(gs->LJ->m_Value);
     if (!gs->ML.IsEmpty())
         state.m_MiterLimit = gs->ML->GetAsDouble();
-    if (!gs->D.IsEmpty() && !gs->D->empty()) {
+    if (!gs->D.IsEmpty()) {
+        if (gs->D->empty() || gs->D->front().ObjectA.IsEmpty() || gs->D->front().ObjectB.IsEmpty())
+            PDL_THROW(ERR_PDF_SYNTAX);
         const auto& item = gs->D->front();
-        if (!item.ObjectA.IsEmpty() && !item.ObjectB.IsEmpty()) {
-            std::vector<double> dashes;
-            for (const auto& number : *item.ObjectA.operator->())
-                if (!number.IsEmpty())
-                    dashes.push_back(number->GetAsDouble());
-            state.m_DashArray = dashes;
-            state.m_DashPhase = item.ObjectB->GetAsDouble();
-        }
+        std::vector<double> dashes;
+        for (const auto& number : *item.ObjectA.operator->())
+            if (!number.IsEmpty())
+                dashes.push_back(number->GetAsDouble());
+        state.m_DashArray = dashes;
+        state.m_DashPhase = item.ObjectB->GetAsDouble();
     }
     if (!gs->RI.IsEmpty()) {
         static const char* const intents[] = {"AbsoluteColorimetric", "RelativeColorimetric", "Saturation",
                                               "Perceptual"};
-        for (std::int32_t i = 0; i < 4; ++i)
-            if (gs->RI->m_Value == intents[i])
-                state.m_RenderingIntent = i;
+        const auto intent = std::find(std::begin(intents), std::end(intents), gs->RI->m_Value);
+        if (intent == std::end(intents))
+            PDL_THROW(ERR_PDF_SYNTAX, gs->RI->m_Value);
+        state.m_RenderingIntent = std::int32_t(intent - std::begin(intents));
     }
     if (!gs->OP.IsEmpty())
         state.m_StrokeOverprint = state.m_FillOverprint = gs->OP->m_Value;
     if (!gs->op.IsEmpty())
         state.m_FillOverprint = gs->op->m_Value;
-    if (!gs->OPM.IsEmpty())
-        state.m_OverprintMode = gs->OPM->m_Value == 1 ? 1 : 0;
-    if (!gs->Font.IsEmpty() && !gs->Font->empty()) {
+    if (!gs->OPM.IsEmpty()) {
+        if (gs->OPM->m_Value != 0 && gs->OPM->m_Value != 1)
+            PDL_THROW(ERR_PDF_SYNTAX, static_cast<long long>(gs->OPM->m_Value));
+        state.m_OverprintMode = std::uint8_t(gs->OPM->m_Value);
+    }
+    if (!gs->Font.IsEmpty()) {
+        if (gs->Font->empty() || gs->Font->front().ObjectA.IsEmpty() || gs->Font->front().ObjectB.IsEmpty())
+            PDL_THROW(ERR_PDF_SYNTAX);
         const auto& item = gs->Font->front();
-        if (!item.ObjectA.IsEmpty() && !item.ObjectB.IsEmpty()) {
-            state.m_FontSize = item.ObjectB->GetAsDouble();
-            if (item.ObjectA.GetRef() != state.m_Font.GetRef()) {
-                state.m_Font = item.ObjectA;
-                OnFontChanged();
-            }
+        state.m_FontSize = item.ObjectB->GetAsDouble();
+        if (item.ObjectA.GetRef() != state.m_Font.GetRef()) {
+            state.m_Font = item.ObjectA;
+            OnFontChanged();
         }
     }
+    // Black generation, then undercolour removal: a function (the second
+    // form first), or the name Default for the device's own.
+    auto colorFunction = [&](const ADP::Memory::SwapablePtr<ADP::Function>& second,
+                             const ADP::Memory::SwapablePtr<ADP::Name>& secondName,
+                             const ADP::Memory::SwapablePtr<ADP::Function>& first,
+                             ADP::Memory::SwapablePtr<ADP::Function>& function, bool& isDefault) {
+        const ADP::Memory::SwapablePtr<ADP::Function>& given = !second.IsEmpty() ? second : first;
+        if (!given.IsEmpty() && secondName.IsEmpty()) {
+            if (given.GetRef() != function.GetRef())
+                m_ColorCache.clear();
+            function = given;
+            isDefault = false;
+        } else if (!secondName.IsEmpty()) {
+            if (secondName->m_Value != "Default")
+                PDL_THROW(ERR_PDF_SYNTAX, secondName->m_Value);
+            if (!function.IsEmpty())
+                m_ColorCache.clear();
+            function = ADP::Memory::SwapablePtr<ADP::Function>();
+            isDefault = true;
+        }
+    };
+    colorFunction(gs->BG2, gs->BG2Name, gs->BG, state.m_BlackGeneration, state.m_BlackGenerationDefault);
+    colorFunction(gs->UCR2, gs->UCR2Name, gs->UCR, state.m_UndercolorRemoval, state.m_UndercolorRemovalDefault);
+    if (!gs->BM.empty())
+        state.m_BlendMode = BlendModeCode(gs->BM);
     if (!gs->CA.IsEmpty())
         state.m_StrokeAlpha = gs->CA->GetAsDouble();
     if (!gs->ca.IsEmpty())
         state.m_FillAlpha = gs->ca->GetAsDouble();
     if (!gs->AIS.IsEmpty())
         state.m_AlphaIsShape = gs->AIS->m_Value;
-    if (!gs->BM.empty())
-        state.m_BlendMode = BlendModeCode(gs->BM);
+    // Without an SMask entry the soft mask in force stays.
+    if (!gs->SMaskName.IsEmpty()) {
+        if (gs->SMaskName->m_Value != "None")
+            PDL_THROW(ERR_PDF_SYNTAX, gs->SMaskName->m_Value);
+        ClearSoftMask();
+    } else if (!gs->SMask.IsEmpty()) {
+        state.m_SoftMask = gs->SMask;
+        LoadSoftMask(options, core, resources);
+    }
 }
 
 } // namespace Rendering

@@ -1,21 +1,728 @@
-// Images: image XObjects drawn by Do and inline images. Nothing is drawn yet;
-// image drawing goes here, through Renderer::ClipAndRender (ClipAndRender.h)
-// with the image span generators.
-#include "pdl/dal/rendering/Renderer.h"
+// Images: image XObjects drawn by Do and inline images.
+//
+// The samples fill the unit square of user space, first row at the top:
+// M = F x S x CTM with F = (1, 0, 0, -1, 0, H) and S = (1/W, 0, 0, 1/H, 0, 0).
+// The outline of the square is rasterised and its pixels take their colours
+// from the image span generators (ImageSpans.h), which read the samples
+// converted into the target's model band by band (ImageCache.h): nearest
+// neighbour, or resampled where one device pixel spans more than 1.125
+// samples. An image drawn much smaller than its grid is first averaged down
+// on its raw samples (DownSampling.h). A mask (/Mask, colour key, /SMask)
+// becomes an 8-bit plane of its own size on the same square, its value the
+// alpha of the image's pixels. Images take the fill alpha of the graphics
+// state like any paint.
+//
+// Grids are held to what the data and memory allow: sides of at most
+// 2^21 samples; data shorter than its grid is padded with zeros (a warning)
+// unless more than 16 MiB are missing; W or H of 0 draws nothing (a
+// warning).
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <typeinfo>
+
+#include <agg_conv_transform.h>
+#include <agg_span_allocator.h>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/ColorSpaceHelpers.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/ImageData.h"
+#include "pdl/dal/MaskBitmap.h"
+#include "pdl/dal/helpers/ImagePreparation.h"
+#include "pdl/dal/rendering/ClipAndRender.h"
+#include "pdl/dal/rendering/DownSampling.h"
+#include "pdl/dal/rendering/ImageSpans.h"
+#include "pdl/dal/rendering/ImageStore.h"
+#include "pdl/dal/rendering/OptionalContent.h"
+#include "pdl/dal/rendering/RendererImageSupport.h"
+#include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Rendering {
 
-void Renderer::DrawImage(const Options&, Core&, const ResourcesPtr&,
-                         const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>&, bool)
+namespace {
+
+typedef ADP::ColorSpace::Type Family;
+
+// The pixel format a band cache converts into, by the target's colour type.
+template <class Color>
+struct CacheFormat;
+template <>
+struct CacheFormat<agg::gray8> {
+    typedef AGG::pixfmt_alpha_blend_gray type;
+};
+template <>
+struct CacheFormat<agg::rgba8> {
+    typedef AGG::pixfmt_alpha_blend_rgb type;
+};
+template <>
+struct CacheFormat<AGG::cmyka8> {
+    typedef AGG::pixfmt_alpha_blend_cmyk type;
+};
+
+// One image drawing: what DrawImage settled, for the pixel format at hand.
+struct ImageDraw {
+    const ImagePixelFormat* source;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint8_t bits;
+    ADP::Memory::SwapablePtr<ADP::ColorSpace> colorSpace;
+    ColorSpace target;
+    const std::vector<double>* decode;
+    Colors* colors;
+    CoordType axis;
+    unsigned long bandSize;
+    // The whole converted image of a pattern cell, or null for bands.
+    std::vector<std::uint8_t>* wholeImage;
+    // The converter's table kept for images read the same way, or null.
+    boost::shared_array<std::uint8_t>* table;
+    agg::trans_affine imageInverse;
+    bool resampleImage;
+    const AGG::row_accessor* mask;
+    agg::trans_affine maskInverse;
+    bool resampleMask;
+    std::uint8_t alpha;
+    Rasterizer* area;
+    agg::scanline_storage_aa8* clip;
+};
+
+// The generator of one drawing, chosen at run time among the image's
+// nearest-neighbour and resampling generators, each with or without a mask
+// (nearest or resampling); the fill alpha scales the result.
+template <class Color, class Source>
+class ImageSpanGenerator {
+public:
+    typedef AGG::span_image_filter_nn<Source, Color> ImageNN;
+    typedef AGG::span_image_resample_affine<Source, Color> ImageRS;
+    typedef AGG::span_image_filter_nn<AGG::gray_accessor_clone, agg::gray8> MaskNN;
+    typedef AGG::span_image_resample_affine<AGG::gray_accessor_clone, agg::gray8> MaskRS;
+
+    ImageSpanGenerator(Source& source, AGG::image_interpolator& interpolator, AGG::gray_accessor_clone& mask,
+                       AGG::image_interpolator& maskInterpolator, const agg::image_filter_lut& filter,
+                       const ImageDraw& draw)
+        : m_ImageNN(source, interpolator), m_ImageRS(source, interpolator, filter),
+          m_MaskNN(mask, maskInterpolator), m_MaskRS(mask, maskInterpolator, filter),
+          m_NN_NN(m_ImageNN, m_MaskNN, m_MaskRow), m_RS_NN(m_ImageRS, m_MaskNN, m_MaskRow),
+          m_NN_RS(m_ImageNN, m_MaskRS, m_MaskRow), m_RS_RS(m_ImageRS, m_MaskRS, m_MaskRow), m_Alpha(draw.alpha)
+    {
+        m_Mode = (draw.resampleImage ? 1 : 0) + (draw.mask ? (draw.resampleMask ? 4 : 2) : 0);
+    }
+    void prepare()
+    {
+        switch (m_Mode) {
+        case 0: m_ImageNN.prepare(); break;
+        case 1: m_ImageRS.prepare(); break;
+        case 2: m_NN_NN.prepare(); break;
+        case 3: m_RS_NN.prepare(); break;
+        case 4: m_NN_RS.prepare(); break;
+        default: m_RS_RS.prepare(); break;
+        }
+    }
+    void generate(Color* span, int x, int y, unsigned len)
+    {
+        switch (m_Mode) {
+        case 0: m_ImageNN.generate(span, x, y, len); break;
+        case 1: m_ImageRS.generate(span, x, y, len); break;
+        case 2: m_NN_NN.generate(span, x, y, len); break;
+        case 3: m_RS_NN.generate(span, x, y, len); break;
+        case 4: m_NN_RS.generate(span, x, y, len); break;
+        default: m_RS_RS.generate(span, x, y, len); break;
+        }
+        if (m_Alpha != 255)
+            for (unsigned i = 0; i < len; ++i)
+                span[i].a = agg::int8u((unsigned(span[i].a) * m_Alpha + 127) / 255);
+    }
+
+private:
+    ImageNN m_ImageNN;
+    ImageRS m_ImageRS;
+    MaskNN m_MaskNN;
+    MaskRS m_MaskRS;
+    agg::span_allocator<agg::gray8> m_MaskRow;
+    MaskedImageSpanGenerator<ImageNN, MaskNN> m_NN_NN;
+    MaskedImageSpanGenerator<ImageRS, MaskNN> m_RS_NN;
+    MaskedImageSpanGenerator<ImageNN, MaskRS> m_NN_RS;
+    MaskedImageSpanGenerator<ImageRS, MaskRS> m_RS_RS;
+    int m_Mode;
+    unsigned m_Alpha;
+};
+
+template <class Pipeline>
+void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
 {
+    typedef typename Pipeline::color_type Color;
+    typedef typename CacheFormat<Color>::type Format;
+    typedef ImageCache<Format, ImagePixelFormat> Cache;
+    typedef AGG::image_accessor_converter<Format, ImagePixelFormat> Accessor;
+    std::vector<std::uint8_t> bandsOnly;
+    Cache cache(*draw.source, draw.width, draw.height, draw.bits, 8, draw.colorSpace, draw.target, *draw.decode,
+                *draw.colors, draw.axis, draw.bandSize, draw.wholeImage != nullptr,
+                draw.wholeImage ? *draw.wholeImage : bandsOnly, false, false);
+    if (draw.table)
+        cache.lookupTable = *draw.table;
+    Accessor accessor(*draw.source, cache);
+    AGG::image_interpolator interpolator(draw.imageInverse);
+    // Without a mask the mask generators read one opaque sample and are not used.
+    static const std::uint8_t kOpaque = 255;
+    AGG::row_accessor noMask(const_cast<std::uint8_t*>(&kOpaque), 1, 1, 1);
+    AGG::gray_accessor_clone mask(draw.mask ? *draw.mask : noMask);
+    AGG::image_interpolator maskInterpolator(draw.maskInverse);
+    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    ImageSpanGenerator<Color, Accessor> generator(accessor, interpolator, mask, maskInterpolator, filter, draw);
+    agg::span_allocator<Color> allocator;
+    if (pipes.m_MaskInUse)
+        RenderSpansClipped(*draw.area, draw.clip, pipeline.m_Base, allocator, generator);
+    else
+        RenderSpansClipped(*draw.area, draw.clip, pipeline.m_PlainBase, allocator, generator);
+    if (draw.table)
+        *draw.table = cache.lookupTable;
 }
 
-void Renderer::ProcessOperator_BI_ID_EI(const Options&, Core&, const ResourcesPtr&, const ADP::Content::Operator&,
-                                        bool)
+bool IsDeviceFamily(Family family)
 {
+    return family == Family::DeviceGray || family == Family::DeviceRGB || family == Family::DeviceCMYK;
+}
+
+// Samples about to be drawn, and what reducing them made.
+struct ImageSamples {
+    const std::uint8_t* data;
+    std::size_t size;
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint8_t bits;
+    int components;
+    Renderer::ColorSpacePtr colorSpace;
+    std::vector<double> decode;
+    std::vector<std::uint8_t> reduced;
+};
+
+// The samples averaged down by fx x fy to 8 bits. Indexed samples are
+// averaged through their palette into the base space (or, when the palette
+// cannot be read, take the index at each block's centre).
+void Reduce(ImageSamples& image, int fx, int fy)
+{
+    const std::uint32_t width = (image.width + std::uint32_t(fx) - 1) / std::uint32_t(fx);
+    const std::uint32_t height = (image.height + std::uint32_t(fy) - 1) / std::uint32_t(fy);
+    const std::size_t pixels = std::size_t(width) * height;
+    if (image.colorSpace->Family == Family::Indexed && image.bits <= 8) {
+        const ADP::ColorSpace& indexed = *image.colorSpace.operator->();
+        const ADP::Memory::AutoLockPtr pin(indexed.LookupStream);
+        const std::string& table =
+            indexed.LookupStream.IsEmpty() ? indexed.LookupString : indexed.LookupStream->m_Data.Get();
+        const int entries = int(indexed.HiVal) + 1;
+        const int baseComponents = indexed.Base.IsEmpty() ? 0 : Colors::GetCompNum(indexed.Base);
+        if (baseComponents > 0 && table.size() >= std::size_t(entries) * unsigned(baseComponents)) {
+            image.reduced.resize(pixels * unsigned(baseComponents));
+            DownSamplingPalette(image.data, image.reduced.data(), int(image.width), int(image.height), image.bits,
+                                fx, fy, image.decode, reinterpret_cast<const std::uint8_t*>(table.data()), entries,
+                                baseComponents);
+            image.colorSpace = indexed.Base;
+            image.components = baseComponents;
+            image.decode.clear();
+        } else {
+            image.reduced.resize(pixels);
+            DownSampling(image.data, image.reduced.data(), int(image.width), int(image.height), 1, image.bits, fx, fy,
+                         true);
+            // The same indexes read at 8 bits.
+            if (image.decode.size() == 2)
+                image.decode[1] = image.decode[0] + (image.decode[1] - image.decode[0]) * 255 / ((1 << image.bits) - 1);
+        }
+    } else {
+        image.reduced.resize(pixels * unsigned(image.components));
+        DownSampling(image.data, image.reduced.data(), int(image.width), int(image.height), image.components,
+                     image.bits, fx, fy, false);
+    }
+    image.data = image.reduced.data();
+    image.size = image.reduced.size();
+    image.width = width;
+    image.height = height;
+    image.bits = 8;
+}
+
+// A FNV-1a hash of the samples, which identify a pattern cell's image.
+std::uint64_t HashBytes(const std::uint8_t* bytes, std::size_t size)
+{
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (std::size_t i = 0; i < size; ++i)
+        hash = (hash ^ bytes[i]) * 1099511628211ULL;
+    return hash;
+}
+
+} // namespace
+
+// --- Helpers shared with the stencil masks (RendererImageSupport.h) ---
+
+agg::trans_affine ImageMatrix(std::uint32_t width, std::uint32_t height, const agg::trans_affine& ctm)
+{
+    agg::trans_affine m(1, 0, 0, -1, 0, double(height));
+    m.multiply(agg::trans_affine(1.0 / width, 0, 0, 1.0 / height, 0, 0));
+    m.multiply(ctm);
+    return m;
+}
+
+agg::trans_affine GridFitted(const agg::trans_affine& ctm)
+{
+    // Differences below this are taken for rounding noise, not for a step.
+    const double noise = 1e-3;
+    const bool upright = ctm.shx == 0 && ctm.shy == 0, turned = ctm.sx == 0 && ctm.sy == 0;
+    if (!upright && !turned)
+        return ctm;
+    // The device x and y ranges of the unit square's sides, as (from, to).
+    double x0 = ctm.tx, x1 = ctm.tx + (upright ? ctm.sx : ctm.shx);
+    double y0 = ctm.ty, y1 = ctm.ty + (upright ? ctm.sy : ctm.shy);
+    if (!(std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1)) ||
+        std::fabs(x0) > kMaxDeviceCoordinate || std::fabs(x1) > kMaxDeviceCoordinate ||
+        std::fabs(y0) > kMaxDeviceCoordinate || std::fabs(y1) > kMaxDeviceCoordinate)
+        return ctm;
+    const auto fit = [noise](double& from, double& to) {
+        const bool reversed = to < from;
+        double low = reversed ? to : from, high = reversed ? from : to;
+        low = std::floor(low + noise);
+        high = std::ceil(high - noise);
+        if (high <= low)
+            high = low + 1;
+        from = reversed ? high : low;
+        to = reversed ? low : high;
+    };
+    fit(x0, x1);
+    fit(y0, y1);
+    if (upright)
+        return agg::trans_affine(x1 - x0, 0, 0, y1 - y0, x0, y0);
+    return agg::trans_affine(0, y1 - y0, x1 - x0, 0, x0, y0);
+}
+
+bool InvertImageMatrix(const agg::trans_affine& matrix, agg::trans_affine& inverse)
+{
+    const double d = matrix.determinant();
+    if (!std::isfinite(d) || d == 0 || !std::isfinite(matrix.tx) || !std::isfinite(matrix.ty))
+        return false;
+    inverse = matrix;
+    inverse.invert();
+    return std::isfinite(inverse.sx) && std::isfinite(inverse.sy) && std::isfinite(inverse.shx) &&
+           std::isfinite(inverse.shy) && std::isfinite(inverse.tx) && std::isfinite(inverse.ty);
+}
+
+void SampleScales(const agg::trans_affine& inverse, double& rx, double& ry)
+{
+    rx = std::sqrt(inverse.sx * inverse.sx + inverse.shx * inverse.shx);
+    ry = std::sqrt(inverse.shy * inverse.shy + inverse.sy * inverse.sy);
+}
+
+bool CheckImageGrid(std::uint32_t width, std::uint32_t height, unsigned components, unsigned bits,
+                    std::uint64_t& needed)
+{
+    if (width == 0 || height == 0) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_RESOURCE_DAMAGED, width, height);
+        COS::ReportWarning(warning);
+        return false;
+    }
+    if (width > kMaxImageSide || height > kMaxImageSide || components == 0 || bits == 0 || bits > 16) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_NOT_ENOUGH_RESOURCES, width, height, components, bits);
+        COS::ReportWarning(warning);
+        return false;
+    }
+    needed = (std::uint64_t(width) * components * bits + 7) / 8 * height;
+    return true;
+}
+
+bool PaddingAllowed(std::size_t available, std::uint64_t needed)
+{
+    if (available >= needed || needed - available <= kMaxImagePadding)
+        return true;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_SMALL_BUFFER, static_cast<unsigned long long>(available),
+                 static_cast<unsigned long long>(needed));
+    COS::ReportWarning(warning);
+    return false;
+}
+
+const std::string* GridData(const std::string& data, std::uint64_t needed, std::string& padded)
+{
+    if (data.size() >= needed)
+        return &data;
+    if (!PaddingAllowed(data.size(), needed))
+        return nullptr;
+    return &ImageData(data, needed, padded);
+}
+
+std::uint8_t ToAlphaByte(double alpha)
+{
+    const double scaled = alpha * 255.0 + 0.5;
+    if (!(scaled > 0))
+        return 0;
+    return scaled >= 255.0 ? 255 : std::uint8_t(scaled);
+}
+
+void AddImageOutline(Rasterizer& rasterizer, const double* area, std::uint32_t width, std::uint32_t height,
+                     const agg::trans_affine& matrix)
+{
+    rasterizer.reset();
+    rasterizer.filling_rule(agg::fill_non_zero);
+    rasterizer.clip_box(area[0], area[1], area[2], area[3]);
+    PathStorage outline;
+    outline.move_to(0, 0);
+    outline.line_to(width, 0);
+    outline.line_to(width, height);
+    outline.line_to(0, height);
+    outline.end_poly(agg::path_flags_close);
+    agg::trans_affine transform = matrix;
+    agg::conv_transform<PathStorage> device(outline, transform);
+    ClampedVertexSource<agg::conv_transform<PathStorage> > clamped(device);
+    VertexSourceRef ref(clamped);
+    rasterizer.add_path(ref, 0);
+}
+
+// --- The renderer's image operations ---
+
+void Renderer::DrawImageXObject(const Options& options, Core& core, const ResourcesPtr& resources,
+                                const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image)
+{
+    if (image.IsEmpty())
+        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    if (!m_OptionalContent || !m_OptionalContent->Serves(core))
+        m_OptionalContent.reset(new OptionalContent(core));
+    if (!m_OptionalContent->IsVisible(image->OCGroup, image->OCMembership))
+        return;
+    // A /Mask or /SMask that names an object read as another class (a page,
+    // a font) throws std::bad_cast: the image's resources are damaged.
+    try {
+        const ADP::Stream_XObject_Image& xobject = *image.operator->();
+        if (xobject.ImageMask) {
+            std::uint64_t needed = 0;
+            if (!CheckImageGrid(xobject.Width, xobject.Height, 1, 1, needed))
+                return;
+            ImageStore::Entry& entry = Images().Find(image);
+            const std::string& data = xobject.m_Data.Get();
+            if (entry.m_Bytes == 0)
+                Images().Account(entry, data.size() + 1);
+            DrawImageMask(options, core, resources, xobject.Width, xobject.Height,
+                          reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), xobject.Decode);
+            return;
+        }
+        // Inside a glyph procedure that began with d1 only stencil masks paint.
+        if (m_ColorOpsIgnored)
+            return;
+        if (xobject.ColorSpace.IsEmpty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+        PrepareAndRenderImage(options, core, resources, image);
+    } catch (const std::bad_cast&) {
+        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    }
+}
+
+ImageStore& Renderer::Images()
+{
+    if (!m_Images)
+        m_Images.reset(new ImageStore);
+    return *m_Images;
+}
+
+void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
+                                     const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image)
+{
+    const ADP::Stream_XObject_Image& xobject = *image.operator->();
+    ColorSpacePtr colorSpace = DeviceColorSpace(xobject.ColorSpace, resources, core);
+    int components = Colors::GetCompNum(colorSpace);
+    std::uint32_t width = xobject.Width, height = xobject.Height;
+    std::uint8_t bits = xobject.BitsPerComponent;
+    std::uint64_t needed = 0;
+    if (!CheckImageGrid(width, height, unsigned(components), bits, needed))
+        return;
+
+    ImageStore& store = Images();
+    ImageStore::Entry& entry = store.Find(image);
+    const std::string& data = xobject.m_Data.Get();
+    if (entry.m_Bytes == 0)
+        store.Account(entry, data.size() + 1);
+    const std::string* samples = &data;
+    if (data.size() < needed) {
+        if (entry.m_Padded.empty()) {
+            if (!GridData(data, needed, entry.m_Padded))
+                return;
+            store.Account(entry, entry.m_Padded.size());
+        }
+        samples = &entry.m_Padded;
+    }
+    std::vector<double> decode = xobject.Decode;
+
+    // The matte pre-blending of the soft mask removed once per image.
+    if (!xobject.SMask.IsEmpty() && !xobject.SMask->Matte.empty()) {
+        if (!entry.m_Deblended) {
+            const ADP::Stream_XObject_Image& soft = *xobject.SMask.operator->();
+            std::uint64_t softNeeded = 0;
+            if (!CheckImageGrid(soft.Width, soft.Height, 1, soft.BitsPerComponent, softNeeded))
+                return;
+            std::string softPadded;
+            const std::string* softSamples = GridData(soft.m_Data.Get(), softNeeded, softPadded);
+            if (!softSamples)
+                return;
+            std::string deblended(std::size_t(needed), '\0');
+            Helpers::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
+                                      reinterpret_cast<const std::uint8_t*>(samples->data()), samples->size(),
+                                      soft.Width, soft.Height, soft.Decode, soft.BitsPerComponent,
+                                      reinterpret_cast<const std::uint8_t*>(softSamples->data()), softSamples->size(),
+                                      reinterpret_cast<std::uint8_t*>(&deblended[0]), deblended.size());
+            entry.m_DeblendedSamples.swap(deblended);
+            entry.m_Deblended = true;
+            store.Account(entry, entry.m_DeblendedSamples.size());
+        }
+        samples = &entry.m_DeblendedSamples;
+        decode.clear();
+    }
+
+    ImageSamples drawn{reinterpret_cast<const std::uint8_t*>(samples->data()),
+                       samples->size(),
+                       width,
+                       height,
+                       bits,
+                       components,
+                       colorSpace,
+                       decode,
+                       {}};
+    int fx = 0, fy = 0;
+    if (options.m_DownsampleImages && ReductionFactors(width, height, fx, fy))
+        Reduce(drawn, fx, fy);
+
+    // The mask at its own size: /Mask, else the colour key, else /SMask.
+    const std::uint8_t* mask = nullptr;
+    int maskWidth = 0, maskHeight = 0;
+    std::vector<std::uint8_t> reducedMask;
+    if (!xobject.Mask.IsEmpty() || !xobject.MaskArray.empty() || !xobject.SMask.IsEmpty()) {
+        if (!entry.m_MaskMade) {
+            if (!MaskDataUsable(xobject))
+                return;
+            std::uint32_t w = 0, h = 0;
+            std::uint8_t maskBits = 0;
+            std::int32_t stride = 0;
+            GenerateMaskBitmap(image, 8, false, w, maskBits, stride, h, entry.m_MaskPlane, entry.m_Mask);
+            entry.m_MaskWidth = std::uint32_t(stride) == w ? w : 0;
+            entry.m_MaskHeight = h;
+            entry.m_MaskMade = true;
+            store.Account(entry, entry.m_MaskPlane.GetSize());
+        }
+        mask = entry.m_Mask;
+        maskWidth = int(entry.m_MaskWidth);
+        maskHeight = int(entry.m_MaskHeight);
+        if (!mask || maskWidth == 0 || maskHeight == 0 || std::uint32_t(maskWidth) > kMaxImageSide ||
+            std::uint32_t(maskHeight) > kMaxImageSide) {
+            // A mask without samples masks nothing.
+            mask = nullptr;
+            maskWidth = maskHeight = 0;
+        } else if (options.m_DownsampleImages &&
+                   ReductionFactors(std::uint32_t(maskWidth), std::uint32_t(maskHeight), fx, fy)) {
+            const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
+            reducedMask.resize(std::size_t(w) * std::size_t(h));
+            DownSampling(mask, reducedMask.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
+            mask = reducedMask.data();
+            maskWidth = w;
+            maskHeight = h;
+        }
+    }
+    DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,
+              drawn.decode, mask, maskWidth, maskHeight);
+}
+
+bool Renderer::ReductionFactors(std::uint32_t width, std::uint32_t height, int& fx, int& fy) const
+{
+    agg::trans_affine inverse;
+    if (!InvertImageMatrix(ImageMatrix(width, height, GridFitted(m_State.m_CTM)), inverse))
+        return false;
+    double rx, ry;
+    SampleScales(inverse, rx, ry);
+    if (!(rx >= 1.5 && ry >= 1.5))
+        return false;
+    // Factors beyond the grid's sides make one block of the whole side.
+    const double x = std::floor(0.75 * rx), y = std::floor(0.75 * ry);
+    if (x < 2 || y < 2)
+        return false;
+    fx = int(std::min<double>(x, width));
+    fy = int(std::min<double>(y, height));
+    return fx >= 1 && fy >= 1 && (fx > 1 || fy > 1);
+}
+
+bool Renderer::MaskDataUsable(const ADP::Stream_XObject_Image& image) const
+{
+    // The colour key reads the image's own samples, which were checked.
+    const ADP::Stream_XObject_Image::Ptr& source =
+        !image.Mask.IsEmpty() ? image.Mask : image.MaskArray.empty() ? image.SMask : ADP::Stream_XObject_Image::Ptr();
+    if (source.IsEmpty())
+        return true;
+    const ADP::Stream_XObject_Image& mask = *source.operator->();
+    // An explicit mask has one bit a sample whatever it says.
+    const unsigned bits = image.Mask.IsEmpty() ? mask.BitsPerComponent : 1;
+    std::uint64_t needed = 0;
+    return CheckImageGrid(mask.Width, mask.Height, 1, bits, needed) &&
+           PaddingAllowed(mask.m_Data.Get().size(), needed);
+}
+
+Renderer::ColorSpacePtr Renderer::DeviceColorSpace(const ColorSpacePtr& colorSpace, const ResourcesPtr& resources,
+                                         Core& core) const
+{
+    switch (colorSpace->Family) {
+    case Family::DeviceGray:
+        return GetDeviceGrayCS(resources, core);
+    case Family::DeviceRGB:
+        return GetDeviceRGBCS(resources, core);
+    case Family::DeviceCMYK:
+        return GetDeviceCMYKCS(resources, core);
+    default:
+        return colorSpace;
+    }
+}
+
+void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width, std::uint32_t height,
+                         const ColorSpacePtr& colorSpace, std::uint8_t bitsPerComponent, const std::uint8_t* samples,
+                         std::size_t samplesSize, const std::vector<double>& decode, const std::uint8_t* mask,
+                         int maskWidth, int maskHeight)
+{
+    CheckTargetModel();
+    const int components = Colors::GetCompNum(colorSpace);
+    std::uint64_t needed = 0;
+    if (!CheckImageGrid(width, height, unsigned(components), bitsPerComponent, needed))
+        return;
+    if (samplesSize < needed)
+        PDL_THROW(ERR_SMALL_BUFFER, static_cast<unsigned long long>(samplesSize),
+                  static_cast<unsigned long long>(needed));
+    const agg::trans_affine placement = GridFitted(m_State.m_CTM);
+    const agg::trans_affine matrix = ImageMatrix(width, height, placement);
+    ImageDraw draw;
+    if (!InvertImageMatrix(matrix, draw.imageInverse))
+        return;
+    double rx, ry;
+    SampleScales(draw.imageInverse, rx, ry);
+    const double degrees = draw.imageInverse.rotation() * 180.0 / agg::pi;
+    const double turn = std::fabs(degrees);
+    draw.axis = turn >= 45 && turn <= 135 ? CoordType::X : CoordType::Y;
+    const bool imageScaled = rx > 1.125 || ry > 1.125;
+    draw.resampleImage = imageScaled && (options.m_ResampleImages || mask);
+    draw.mask = nullptr;
+    draw.resampleMask = false;
+    AGG::row_accessor maskRows;
+    if (mask && maskWidth > 0 && maskHeight > 0) {
+        if (!InvertImageMatrix(ImageMatrix(std::uint32_t(maskWidth), std::uint32_t(maskHeight), placement),
+                               draw.maskInverse))
+            return;
+        double mx, my;
+        SampleScales(draw.maskInverse, mx, my);
+        draw.resampleMask = mx > 1.125 || my > 1.125;
+        maskRows.attach(const_cast<std::uint8_t*>(mask), unsigned(maskWidth), unsigned(maskHeight), maskWidth);
+        draw.mask = &maskRows;
+        draw.resampleImage = imageScaled;
+    }
+
+    const std::int32_t stride = std::int32_t((std::uint64_t(width) * unsigned(components) * bitsPerComponent + 7) / 8);
+    const ImagePixelFormat source(samples, samplesSize, width, height, stride, std::uint8_t(components),
+                                  bitsPerComponent);
+    draw.source = &source;
+    draw.width = width;
+    draw.height = height;
+    draw.bits = bitsPerComponent;
+    draw.colorSpace = colorSpace;
+    draw.target = m_TargetColorSpace;
+    draw.decode = &decode;
+    draw.colors = &core.Colors;
+    const unsigned channels = GetColorModel(m_TargetColorSpace) == ColorModel::Gray  ? 1
+                              : GetColorModel(m_TargetColorSpace) == ColorModel::RGB ? 3
+                                                                                      : 4;
+    // Bands of 3000 lines, fewer when lines are long.
+    const std::uint64_t lineBytes = std::uint64_t(draw.axis == CoordType::Y ? width : height) * channels;
+    if (lineBytes > kMaxBandBytes) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_NOT_ENOUGH_RESOURCES, width, height);
+        COS::ReportWarning(warning);
+        return;
+    }
+    draw.bandSize = (unsigned long)std::min<std::uint64_t>(kBandLines, kMaxBandBytes / lineBytes);
+
+    // In a pattern cell the image is converted once for all cells; an image
+    // drawn anywhere else ends the cells' images.
+    draw.wholeImage = nullptr;
+    ImageStore& store = Images();
+    if (m_InPatternCell) {
+        ImageStore::PatternKey key;
+        key.m_Hash = HashBytes(samples, std::size_t(needed));
+        key.m_Size = std::size_t(needed);
+        key.m_Width = width;
+        key.m_Height = height;
+        key.m_Bits = bitsPerComponent;
+        key.m_Family = static_cast<int>(colorSpace->Family);
+        key.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
+        key.m_Target = static_cast<int>(m_TargetColorSpace);
+        key.m_Decode = decode;
+        draw.wholeImage = store.PatternImage(key, std::size_t(width) * height * channels);
+    } else {
+        store.ClearPatternImages();
+    }
+
+    ImageStore::TableKey table;
+    table.m_Family = static_cast<int>(colorSpace->Family);
+    table.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
+    table.m_Bits = bitsPerComponent;
+    table.m_Decode = decode;
+    table.m_Target = static_cast<int>(m_TargetColorSpace);
+    draw.table = store.Table(table);
+
+    draw.alpha = ToAlphaByte(m_State.m_FillAlpha);
+    if (draw.alpha == 0)
+        return;
+    Rasterizer area;
+    AddImageOutline(area, m_DeviceArea, width, height, matrix);
+    draw.area = &area;
+    draw.clip = m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
+    Pipelines& pipes = *m_Pipes;
+    pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) { RenderImage(pipes, pipeline, draw); });
+}
+
+void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,
+                                        const ADP::Content::Operator& op, bool suppressed)
+{
+    if (m_PathOpen || m_ClipPending || suppressed)
+        return;
+    const ADP::Content::Operator_BI_ID_EI& image = static_cast<const ADP::Content::Operator_BI_ID_EI&>(op);
+    const std::uint8_t* samples = reinterpret_cast<const std::uint8_t*>(image.Data.data());
+    ColorSpacePtr colorSpace = image.ColorSpace;
+    if (colorSpace.IsEmpty()) {
+        if (image.ColorSpaceName.empty()) {
+            if (!image.ImageMask)
+                PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+            DrawImageMask(options, core, resources, image.Width, image.Height, samples, image.Data.size(),
+                          image.Decode);
+            return;
+        }
+        if (m_ColorOpsIgnored)
+            return;
+        if (resources.IsEmpty())
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        const auto& spaces = resources->ColorSpace.Entries;
+        const auto found = spaces.find(image.ColorSpaceName);
+        if (found == spaces.end() || found->second.IsEmpty())
+            PDL_THROW(ERR_PDF_STRUCTURE, image.ColorSpaceName);
+        colorSpace = found->second;
+    } else if (m_ColorOpsIgnored) {
+        return;
+    }
+    colorSpace = DeviceColorSpace(colorSpace, resources, core);
+    std::uint64_t needed = 0;
+    if (!CheckImageGrid(image.Width, image.Height, Colors::GetCompNum(colorSpace), image.BitsPerComponent, needed))
+        return;
+    std::string padded;
+    const std::string* data = GridData(image.Data, needed, padded);
+    if (!data)
+        return;
+    // Inline images are drawn as they stand: never reduced, never masked.
+    DrawImage(options, core, image.Width, image.Height, colorSpace, image.BitsPerComponent,
+              reinterpret_cast<const std::uint8_t*>(data->data()), data->size(), image.Decode, nullptr, 0, 0);
 }
 
 } // namespace Rendering

@@ -156,6 +156,10 @@ void Renderer::Dispatch(const Options& options, Core& core, const ResourcesPtr& 
                         bool suppressed, Monitor* monitor)
 {
     using namespace ADP::Content;
+    if (NeedsPaintLayer(op, resources)) {
+        DispatchInPaintLayer(options, core, resources, op, suppressed, monitor);
+        return;
+    }
     switch (op.Type) {
     case OperatorType::q:
         ProcessOperator_q();

@@ -194,7 +194,7 @@ void Renderer::SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::Swapable
 
 void Renderer::RenderSolid(Rasterizer& rasterizer, bool stroke)
 {
-    if (m_State.m_BlendMode != 1 && RenderSolidBlended(rasterizer, stroke))
+    if ((m_State.m_BlendMode != 1 || m_State.m_SoftMaskData) && RenderSolidBlended(rasterizer, stroke))
         return;
     std::uint8_t bytes[5];
     PackSolidColor(stroke, bytes);

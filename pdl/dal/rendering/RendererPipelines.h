@@ -105,6 +105,12 @@ struct Pipelines {
     }
     // Attaches the target rows to another buffer of the same size.
     void AttachTarget(std::uint8_t* buffer, std::int32_t stride);
+    // Attaches the target rows to a buffer that holds only `region` (x0, y0,
+    // x1, y1, half-open) of the target: rows `rowBytes` apart, row y0 first.
+    void AttachRegion(std::uint8_t* rows, std::int32_t rowBytes, unsigned bpp, const std::int32_t region[4]);
+    // Puts back rows as row_accessor::buf() and stride() gave them, drawing
+    // limited to `region`.
+    void Reattach(std::uint8_t* buf, int stride, const std::int32_t region[4]);
     // The scanlines of `state`'s clip path, rasterised in m_ClipRasterizer
     // once per clip version.
     agg::scanline_storage_aa8& ClipScanlines(const Renderer::GraphicsState& state);

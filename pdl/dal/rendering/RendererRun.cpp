@@ -10,6 +10,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
@@ -133,10 +134,13 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
     } catch (...) {
         m_SavedStates.clear();
         m_SavedStatesBase = 0;
+        m_Images.reset();
         throw;
     }
     m_SavedStates.clear();
     m_SavedStatesBase = 0;
+    // The images kept for this run are let go (and their objects unpinned).
+    m_Images.reset();
 }
 
 } // namespace Rendering

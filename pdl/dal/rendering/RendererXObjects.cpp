@@ -1,6 +1,7 @@
-// Do: image XObjects go to the image drawing, form XObjects run their content
-// as a nested run (their /Matrix applied, clipped to their /BBox, hidden
-// by their /OC when it is off), PostScript XObjects draw nothing. A form
+// Do: image XObjects go to the image drawing (RendererImages.cpp), form
+// XObjects run their content as a nested run (their /Matrix applied, clipped
+// to their /BBox, hidden by their /OC when it is off), PostScript XObjects
+// draw nothing. A form
 // already running is not entered again, and nested runs are bounded in
 // depth and in number per run.
 #include <algorithm>
@@ -69,11 +70,14 @@ void Renderer::ProcessOperator_Do(const Options& options, Core& core, const Reso
         return;
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
+    if (suppressed)
+        return;
+    // Images first, then PostScript XObjects (never drawn), then forms.
     const std::string& name = static_cast<const ADP::Content::Operator_Do&>(op).XObjectName;
     const auto& images = resources->XObject.EntriesA;
     const auto image = images.find(name);
     if (image != images.end()) {
-        DrawImage(options, core, resources, image->second, suppressed);
+        DrawImageXObject(options, core, resources, image->second);
         return;
     }
     if (resources->XObject.EntriesB.count(name))
@@ -81,7 +85,7 @@ void Renderer::ProcessOperator_Do(const Options& options, Core& core, const Reso
     const auto& forms = resources->XObject.EntriesC;
     const auto form = forms.find(name);
     if (form == forms.end() || form->second.IsEmpty())
-        PDL_THROW(ERR_PDF_STRUCTURE, name);
+        PDL_THROW(ERR_PDF_SYNTAX, name);
     DrawForm(options, core, resources, form->second, name, monitor);
 }
 

@@ -46,6 +46,8 @@ public:
     static const COS::SecurityHandler::Ptr& SavedHandler(const Document& d) { return d.m_SavedSecurityHandler; }
     static const COS::SecurityHandler::Ptr& Handler(const Document& d) { return d.m_SecurityHandler; }
     static bool RewritePending(const Document& d) { return d.m_RewritePending; }
+    // Records in the swap queue.
+    static std::size_t Queued(const Document& d) { return d.m_Loaded.Count(); }
     // Loaded entries, and those of priority High.
     static std::size_t Loaded(const Document& d, bool highOnly)
     {

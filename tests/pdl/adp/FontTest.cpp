@@ -97,7 +97,12 @@ TEST_F(Fonts, ValuesOutOfRangeLeaveDefaultsAndAreKept)
     EXPECT_EQ(font.FirstChar, 0);
     EXPECT_EQ(font.LastChar, 255);
     EXPECT_TRUE(font.Widths.empty());
-    EXPECT_TRUE(font.DescendantFonts.empty());
+    // Two descendants are both kept; an array holding anything else is kept
+    // as read.
+    EXPECT_EQ(font.DescendantFonts.size(), 2u);
+    const Dictionary_Font mixed = Parse<Dictionary_Font>("<< /Subtype /Type0 /DescendantFonts [5 0 R 7] >>");
+    EXPECT_TRUE(mixed.DescendantFonts.empty());
+    EXPECT_EQ(Written(mixed), Canon("<< /Type /Font /Subtype /Type0 /DescendantFonts [5 0 R 7] >>"));
     // Not a Type 3 font: its matrix is not read.
     EXPECT_EQ(font.FontMatrix[0], 0);
     EXPECT_EQ(Written(font), Canon("<< /Type /Font /Subtype /TrueType /FirstChar 300 /LastChar -1 "

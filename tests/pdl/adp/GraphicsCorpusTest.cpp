@@ -5,6 +5,7 @@
 // reads the properties qpdf reads.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -381,8 +382,11 @@ bool OmittedGraphicsDefault(const std::string& key, const COS::Object& dictionar
 // Pages drawn per file by each renderer.
 const unsigned kPixelPages = 10;
 
-const std::set<std::string> kPlainSaveDiffers = {"qpdf-append-xref-loop.pdf", "qpdf-pages-loop.pdf",
-                                                 "pdfjs-poppler-90-0-fuzzed.pdf"};
+// Sources that qpdf --check rejects for what every save keeps as it is: a
+// loop in the page tree, and content streams whose filter data a fuzzer
+// broke (their bytes are not rewritten, as they cannot be decoded). Their
+// saves are held to the source's outcome.
+const std::set<std::string> kSourceFailsCheck = {"qpdf-pages-loop.pdf", "pdfjs-poppler-90-0-fuzzed.pdf"};
 
 class GraphicsCorpus : public AdpTest {
 protected:
@@ -492,16 +496,20 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
         const std::string originalPath = TempPath("original.pdf"), savedPath = TempPath("saved.pdf");
         std::ofstream(originalPath, std::ios::binary) << original;
         std::ofstream(savedPath, std::ios::binary) << saved;
-        // Damaged files whose plain save already differs from the original
-        // (in its check or its pixels) are held to that save instead.
-        const bool plain = kPlainSaveDiffers.count(file.name) != 0;
-        if (plain)
-            std::ofstream(originalPath, std::ios::binary) << SaveBytes(*OpenBytes(original, file.password.bytes));
         const std::string check = RunCommand("qpdf --check '" + savedPath + "' >/dev/null 2>&1; echo $?");
-        if (plain)
+        if (kSourceFailsCheck.count(file.name) != 0)
             EXPECT_EQ(check, RunCommand("qpdf --check '" + originalPath + "' >/dev/null 2>&1; echo $?"));
         else
             EXPECT_TRUE(check == "0\n" || check == "3\n") << check;
+        // A damaged source is drawn as qpdf repairs it: a renderer may not
+        // read the source at all, while its save is a complete file.
+        if (file.features.find("damaged") != std::string::npos) {
+            const std::string repairedPath = TempPath("repaired.pdf");
+            std::filesystem::remove(repairedPath);
+            RunCommand("qpdf '" + originalPath + "' '" + repairedPath + "' >/dev/null 2>&1");
+            if (!COS::Testing::ReadFile(repairedPath).empty())
+                std::filesystem::rename(repairedPath, originalPath);
+        }
         std::size_t drawn = 0;
         const std::string expected = Pixels(originalPath, "a", &drawn);
         if (expected.empty())

@@ -117,25 +117,74 @@ TEST_F(Handles, ParseFailuresLeaveTheRecordUnloadedAndStamped)
     EXPECT_FALSE(wrong.IsEmpty());
 }
 
-TEST_F(Handles, ClassMismatchEmptiesOnlyTheFailingHandle)
+TEST_F(Handles, AnObjectUsedAsTwoClassesIsReadAsEach)
 {
     TestDictPtr dict = m_Doc->GetObjectPtr(Ref(2));
     SwapablePtr<OtherDict> other = m_Doc->GetObjectPtr(Ref(2));
     SwapablePtr<DerivedDict> derived = m_Doc->GetObjectPtr(Ref(2));
-    dict->Text("Type"); // loaded as TestDict
-    const int count = dict.GetRef()->m_RefCount;
+    dict->Text("Type"); // loaded as TestDict: the entry's class
+    ObjRepPtr entry = m_Doc->GetObjectPtr(COS::ObjID(2, 0));
 
-    EXPECT_EQ(LastCode([&] { other.operator->(); }), "std::bad_cast");
-    EXPECT_TRUE(other.IsEmpty());
-    EXPECT_EQ(LastCode([&] { other.operator->(); }), Code(ERR_MM_GENERAL_FAILURE));
-    EXPECT_EQ(dict.GetRef()->m_RefCount, count - 1);
-    EXPECT_EQ(LastCode([&] { derived.operator->(); }), "std::bad_cast"); // a base object is no DerivedDict
-    EXPECT_EQ(dict->Text("Type"), "Pages");
+    // Each other class gets a view of its own, shared by its handles; the
+    // entry stays as it was.
+    EXPECT_NE(other.operator->(), nullptr);
+    EXPECT_EQ(derived->Text("Type"), "Pages"); // a TestDict is no DerivedDict
+    EXPECT_TRUE(other.GetRef()->m_View);
+    EXPECT_EQ(other.GetObjID(), COS::ObjID(2, 0));
+    SwapablePtr<OtherDict> again = m_Doc->GetObjectPtr(Ref(2));
+    again.operator->();
+    EXPECT_EQ(again.GetRef(), other.GetRef());
+    EXPECT_NE(derived.GetRef(), entry.GetRef());
+    EXPECT_EQ(dict.GetRef(), entry.GetRef());
 
-    // A handle of a base class passes.
-    SwapablePtr<DerivedDict> direct(new DerivedDict());
-    TestDictPtr base = direct;
-    EXPECT_EQ(base.operator->(), direct.operator->());
+    // A pinned view outlives a change as it was, and is rebuilt once free.
+    const OtherDict* pinnedView = nullptr;
+    {
+        const AutoLockPtr pin(other);
+        pinnedView = other.operator->();
+        // A change through a view makes it the entry, and the change is
+        // what the first class then reads and the document writes.
+        derived.MarkModified();
+        derived->Set("K", 7);
+        EXPECT_EQ(m_Doc->GetObjectPtr(COS::ObjID(2, 0)).GetRef(), derived.GetRef());
+        EXPECT_FALSE(derived.GetRef()->m_View);
+        EXPECT_TRUE(derived.GetRef()->m_Modified);
+        EXPECT_EQ(dict->Text("K"), "7");
+        EXPECT_EQ(dict.GetRef(), derived.GetRef());
+        EXPECT_EQ(other.operator->(), pinnedView);
+        EXPECT_TRUE(other.GetRef()->m_Stale);
+    }
+    EXPECT_NE(other.operator->(), nullptr);
+    EXPECT_FALSE(other.GetRef()->m_Stale);
+    EXPECT_NE(other.GetRef(), again.GetRef());
+    EXPECT_EQ(m_Doc->GetCOSObject(COS::ObjID(2, 0), false)->dictionary.Get("K")->text, "7");
+    // The former entry, now a view that went out of date, is rebuilt too.
+    EXPECT_EQ(entry.GetRef()->m_Object, nullptr);
+    TestDictPtr former(entry);
+    EXPECT_EQ(former->Text("K"), "7");
+}
+
+TEST_F(Handles, APromotedViewTakesTheEntrysPlaceInTheSwapQueue)
+{
+    COS::Testing::PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>")
+        .Obj(3, "<< /High true >>")
+        .XRef("/Size 4 /Root 1 0 R");
+    const std::unique_ptr<ADP::Document> doc = Open(pdf.Text());
+    TestDictPtr entry = doc->GetObjectPtr(Ref(3));
+    SwapablePtr<DerivedDict> view = doc->GetObjectPtr(Ref(3));
+    entry->Text("High");
+    view->Text("High");
+    // Only the entry is queued for unloading.
+    EXPECT_EQ(DocumentInspector::Queued(*doc), 1u);
+    view.MarkModified();
+    EXPECT_EQ(doc->GetObjectPtr(COS::ObjID(3, 0)).GetRef(), view.GetRef());
+    EXPECT_EQ(DocumentInspector::Queued(*doc), 1u);
+    EXPECT_EQ(DocumentInspector::Loaded(*doc, true), 1u);
+    doc->Swap(DocumentInspector::EntryOf(*doc, view));
+    EXPECT_EQ(DocumentInspector::Queued(*doc), 0u);
+    EXPECT_EQ(view->Text("High"), "true");
 }
 
 TEST_F(Handles, MismatchOnTheOnlyHandleOfADirectObjectDestroysIt)

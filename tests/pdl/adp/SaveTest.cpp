@@ -743,3 +743,58 @@ TEST_F(TypedSave, DamagedOptionalValuesAreWrittenBackAsRead)
     EXPECT_EQ(QpdfObject(path, 8), "<< /Contents (edited) /Rect [ 0 0 1 /x ] /Subtype /Text /Type /Annot >>\n");
     EXPECT_NE(QpdfObject(original, 7).find("/Desc <feff00>"), std::string::npos);
 }
+
+TEST_F(TypedSave, AFileFoundDamagedAfterOpeningIsRewrittenWhole)
+{
+    // A comment added before object 5 moves object 6 (object 5 is still
+    // found, behind the comment): the table reads fine (startxref follows
+    // it), and only reading object 6 finds it wrong.
+    std::string bytes = SmallDocument().Text();
+    const std::string added = "% moved\n";
+    bytes.insert(bytes.find("5 0 obj"), added);
+    const std::size_t startxref = bytes.rfind("startxref") + 10;
+    const std::size_t end = bytes.find_first_of("\r\n", startxref);
+    const long long xref = std::stoll(bytes.substr(startxref, end - startxref)) + added.size();
+    bytes.replace(startxref, end - startxref, std::to_string(xref));
+    const std::string path = Place("moved.pdf", bytes);
+    std::unique_ptr<ADP::Document> doc = OpenFile(path);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetCOSObject(COS::ObjID(6, 0), true)->text, "Hello");
+    EXPECT_TRUE(doc->IsModified());
+
+    // Nothing is appended to the damaged bytes.
+    doc->Save(nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    const std::string saved = ReadFile(path);
+    EXPECT_TRUE(StartsWith(saved, "%PDF-1.7"));
+    EXPECT_EQ(saved.find("% moved"), std::string::npos);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, 5), "<< /A 0 >>\n");
+    EXPECT_EQ(QpdfObject(path, 6, true), "Hello");
+}
+
+TEST_F(TypedSave, ObjectsThatCannotBeReadAreLeftOutOfARewrite)
+{
+    // Object 7's string never ends; the catalog, written before it, and the
+    // page refer to it.
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /Extra [7 0 R 5 0 R] >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Broken 7 0 R >>")
+        .Obj(4, "<< /Producer (test) >>")
+        .Obj(5, "<< /A 0 >>")
+        .Obj(7, "<< /A (never ends >>")
+        .XRef("/Size 8 /Root 1 0 R /Info 4 0 R");
+    const std::string path = Place("unreadable.pdf", pdf.Text());
+    std::unique_ptr<ADP::Document> doc = OpenFile(path);
+    doc->Rebuild();
+    m_Warnings.codes.clear();
+    doc->Save(nullptr);
+
+    EXPECT_EQ(m_Warnings.codes.back(), "PDL::ERR_PDF_OBJECT_DAMAGED");
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ(QpdfObject(path, 1), "<< /Extra [ null 5 0 R ] /Pages 2 0 R /Type /Catalog /Version /1.7 >>\n");
+    EXPECT_EQ(QpdfObject(path, 3), "<< /MediaBox [ 0 0 612 792 ] /Parent 2 0 R /Type /Page >>\n");
+    std::unique_ptr<ADP::Document> reread = OpenFile(path);
+    EXPECT_FALSE(DocumentInspector::Low(*reread).CheckIfIndirectObjectExists(COS::ObjID(7, 0)));
+}

@@ -99,11 +99,11 @@ TEST_F(Values, CreateGivesEmptyHandlesForOtherKindsAndLazyHandlesForReferences)
     EXPECT_EQ(ADP::Stream::Create(Doc(), Obj("14 0 R"), true)->m_Data.Get(), "data");
     EXPECT_TRUE(ADP::Stream::Create(Doc(), Obj("<< >>"), true).IsEmpty());
 
-    // String and ByteString are distinct classes on one record.
+    // String and ByteString are distinct classes: each reads the object.
     const SwapablePtr<ADP::String> string = ADP::String::Create(Doc(), Obj("7 0 R"), false);
     SwapablePtr<ADP::ByteString> bytes = ADP::ByteString::Create(Doc(), Obj("7 0 R"), false);
     EXPECT_EQ(string->m_Value, "text");
-    EXPECT_EQ(LastCode([&] { bytes->m_Value; }), "std::bad_cast");
+    EXPECT_EQ(bytes->m_Value, "text");
 }
 
 TEST_F(Values, NumbersKeepTheirKind)

@@ -22,14 +22,17 @@ struct Source {
     // The file identifier, which keys the decryption, is in the newest
     // trailer only: without it the file cannot be decrypted.
     bool keyLostWithTrailer;
+    bool encrypted;
 };
 
 const Source kSources[] = {
-    {"qpdf-page-labels-and-outlines.pdf", "", 30, false}, // classic table
-    {"pypdf-minimal-document.pdf", "", 1, false},         // cross-reference and object streams
-    {"qpdf-hybrid-xref.pdf", "", 30, false},              // table with a cross-reference stream
-    {"qpdf-enc-R3-rc4-128.pdf", "view", 30, false},       // RC4, linearized (a second /ID up front)
-    {"qpdf-enc-R4-aes128.pdf", "", 30, true},             // AES-128
+    {"qpdf-page-labels-and-outlines.pdf", "", 30, false, false}, // classic table
+    {"pypdf-minimal-document.pdf", "", 1, false, false},         // cross-reference and object streams
+    {"qpdf-hybrid-xref.pdf", "", 30, false, false},              // table with a cross-reference stream
+    // RC4, linearized: the first-page trailer up front names the encryption
+    // dictionary, the last one holds little more than /Size.
+    {"qpdf-enc-R3-rc4-128.pdf", "view", 30, false, true},
+    {"qpdf-enc-R4-aes128.pdf", "", 30, true, true}, // AES-128
 };
 
 // Every classic table line's offset, changed by `change` (the width stays).
@@ -237,6 +240,10 @@ TEST_P(DamagedVariants, OpenWithEveryPageThatSurvives)
         }
         if (damage.complete)
             EXPECT_EQ(source.pages, pages) << code;
+        // Where the encryption dictionary survives, the file is never read
+        // as plain bytes, which a save would then keep as such.
+        if (doc && damage.complete)
+            EXPECT_EQ(source.encrypted, doc->IsEncrypted());
         EXPECT_LE(mutoolPages, pages) << "mutool recovers more pages";
 
         // Strict mode never repairs.

@@ -175,42 +175,46 @@ TEST_F(DocumentSignatureTest, ObjectDigestOfADeepChainIsBounded)
               Code(ERR_INCONSISTENCY));
 }
 
-TEST_F(DocumentSignatureTest, MalformedSignatureDictionaries)
+TEST_F(DocumentSignatureTest, MalformedSignaturesGiveAStatusWithTheirProblems)
 {
     const boost::shared_ptr<Document> document = OpenBytes(SimpleDocument().Text());
+    // Only what is no signature dictionary at all is the caller's error.
+    for (const char* dictionary : {"[/Type /Sig]", "<< /Type /Annot >>", "<< /Type (Sig) >>"})
+        EXPECT_EQ(LastCode([&] { document->SigValidate(*Parse(dictionary), nullptr); }), Code(ERR_WRONG_PARAM))
+            << dictionary;
+
+    const std::uint32_t damaged = SigProblemDamagedDictionary;
+    const std::string signed10 = "/SubFilter /adbe.pkcs7.detached /ByteRange [0 10] ";
     const struct {
-        const char* dictionary;
-        ErrorCode code;
+        std::string dictionary;
+        std::uint32_t problems;
     } cases[] = {
-        {"[/Type /Sig]", ERR_WRONG_PARAM},
-        {"<< /Type /Annot >>", ERR_WRONG_PARAM},
-        {"<< /Type (Sig) >>", ERR_WRONG_PARAM},
-        {"<< /Filter (Adobe.PPKLite) >>", ERR_WRONG_PARAM},
-        {"<< /SubFilter 1 >>", ERR_WRONG_PARAM},
-        {"<< /Contents /X >>", ERR_PDF_SYNTAX},
-        {"<< /Cert [(a) 1] >>", ERR_PDF_SYNTAX},
-        {"<< /Cert 1 >>", ERR_PDF_SYNTAX},
-        {"<< /ByteRange [0 1 2] >>", ERR_PDF_SYNTAX},
-        {"<< /ByteRange [] >>", ERR_PDF_SYNTAX},
-        {"<< /ByteRange 4 >>", ERR_PDF_SYNTAX},
-        {"<< /Name /N >>", ERR_PDF_SYNTAX},
-        {"<< /M 3 >>", ERR_PDF_SYNTAX},
-        {"<< /ByteRange [0 (a)] >>", ERR_WRONG_FORMAT},
-        {"<< /SubFilter /adbe.x509.rsa_sha1 /ByteRange [0 10] >>", ERR_NOT_IMPLEMENTED},
-        {"<< /SubFilter /other /ByteRange [0 10] >>", ERR_NOT_IMPLEMENTED},
-        {"<< /ByteRange [0 10] >>", ERR_NOT_IMPLEMENTED},
-        // The digest form needs exactly one digest.
-        {"<< /SubFilter /adbe.pkcs7.sha1 >>", ERR_NOT_IMPLEMENTED},
+        {"<< /Type /Sig >>", SigProblemNoValue},
+        {"<< /Filter (Adobe.PPKLite) /Contents <00> >>", damaged | SigProblemUnsupportedSubFilter},
+        {"<< /SubFilter 1 /Contents <00> >>", damaged | SigProblemUnsupportedSubFilter},
+        {"<< /Contents /X >>", damaged | SigProblemNoValue},
+        {"<< /Cert [(a) 1] >>", damaged | SigProblemNoValue},
+        {"<< /Cert 1 >>", damaged | SigProblemNoValue},
+        {"<< /Name /N /M 3 >>", damaged | SigProblemNoValue},
+        {"<< /Contents 99 0 R >>", damaged | SigProblemNoValue},
+        {"<< /SubFilter /adbe.x509.rsa_sha1 /ByteRange [0 10] /Contents <00> >>", SigProblemUnsupportedSubFilter},
+        {"<< /SubFilter /other /ByteRange [0 10] /Contents <00> >>", SigProblemUnsupportedSubFilter},
+        {"<< /ByteRange [0 10] /Contents <00> >>", SigProblemUnsupportedSubFilter},
+        {"<< /SubFilter /adbe.pkcs7.sha1 /Contents <00> >>", SigProblemByteRange},
+        {"<< /SubFilter /adbe.pkcs7.detached /ByteRange [0 1 2] /Contents <00> >>", SigProblemByteRange},
+        {"<< /SubFilter /adbe.pkcs7.detached /ByteRange [] /Contents <00> >>", SigProblemByteRange},
+        {"<< /SubFilter /adbe.pkcs7.detached /ByteRange 4 /Contents <00> >>", SigProblemByteRange},
+        {"<< /SubFilter /adbe.pkcs7.detached /ByteRange [0 (a)] /Contents <00> >>", SigProblemByteRange},
+        {"<< /SubFilter /adbe.pkcs7.detached /ByteRange [0 99999] /Contents <00> >>", SigProblemByteRange},
+        {"<< " + signed10 + "/Contents <3000> >>", SigProblemNotPKCS7},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(LastCode([&] { document->SigValidate(*Parse(c.dictionary), nullptr); }), Code(c.code))
+    for (const auto& c : cases) {
+        SigStatus status;
+        EXPECT_EQ(LastCode([&] { status = document->SigValidate(*Parse(c.dictionary), nullptr); }), "")
             << c.dictionary;
-    // A signature that is no PKCS#7 at all.
-    const std::string code = LastCode([&] {
-        document->SigValidate(*Parse("<< /SubFilter /adbe.pkcs7.detached /ByteRange [0 10] /Contents <3000> >>"),
-                              nullptr);
-    });
-    EXPECT_EQ(code.rfind("OpenSSL::", 0), 0u) << code;
+        EXPECT_TRUE(status.invalid) << c.dictionary;
+        EXPECT_EQ(status.problems, c.problems) << c.dictionary;
+    }
 }
 
 TEST_F(DocumentSignatureTest, NameAndSigningTime)
@@ -243,13 +247,10 @@ TEST_F(DocumentSignatureTest, NameAndSigningTime)
     EXPECT_EQ(std::vector<int>({t.year, t.month, t.day, t.hour, t.minute, t.second, t.offsetHours, t.offsetMinutes}),
               std::vector<int>({2026, 1, 2, 3, 4, 5, -5, 30}));
 
-    // A signing time the calendar does not have.
-    try {
-        validate("/M (D:20260230120000Z)");
-        ADD_FAILURE() << "30 February accepted";
-    } catch (const std::out_of_range& e) {
-        EXPECT_STREQ(e.what(), "Day of month is not valid for year");
-    }
+    // A signing time the calendar does not have: checked now.
+    const SigStatus impossible = validate("/M (D:20260230120000Z)");
+    EXPECT_FALSE(impossible.invalid);
+    EXPECT_EQ(impossible.problems, SigProblemSigningTime);
 }
 
 TEST_F(DocumentSignatureTest, FileSignedByTheEngine)

@@ -62,6 +62,27 @@ TEST_F(RepairTest, LaterDefinitionsWinAndOnlyTheLastUsableTrailerCounts)
     EXPECT_TRUE(doc->ReadIndirectObject(ObjID(2, 0))->dictionary.Get("Producer")) << "the default information";
 }
 
+// The last trailer gives what it has; what it lacks comes from earlier ones,
+// as in a linearized file whose last trailer holds /Size alone.
+TEST_F(RepairTest, EntriesTheLastTrailerLacksComeFromEarlierOnes)
+{
+    const std::string text = "%PDF-1.4\n"
+                             "1 0 obj\n<< /Type /Catalog /Pages 3 0 R >>\nendobj\n"
+                             "2 0 obj\n<< /Title (earlier) >>\nendobj\n"
+                             "3 0 obj\n<< /Type /Pages /Kids [] /Count 0 >>\nendobj\n"
+                             "trailer\n<< /Root 1 0 R /Info 2 0 R /ID [<00112233445566778899aabbccddeeff> <ffeeddccbbaa99887766554433221100>] >>\n"
+                             "4 0 obj\n<< /Title (latest) >>\nendobj\n"
+                             "trailer\n<< /Info 4 0 R /ID [<ffeeddccbbaa99887766554433221100> <00112233445566778899aabbccddeeff>] >>\n"
+                             "trailer\n<< /Size 5 >>\n";
+    boost::shared_ptr<Document> doc = OpenBytes(text);
+    EXPECT_EQ(ObjID(1, 0), doc->GetCatalogObjID());
+    EXPECT_EQ(ObjID(4, 0), doc->GetDocInfoObjID()) << "the latest trailer that has one";
+    std::string first, second;
+    doc->GetID(first, second);
+    EXPECT_EQ(static_cast<char>(0xff), first.at(0));
+    EXPECT_EQ('\0', second.at(0));
+}
+
 TEST_F(RepairTest, ObjectsInsideObjectStreamsAreIndexed)
 {
     PdfText pdf("1.5");
@@ -160,6 +181,14 @@ std::string StartxrefShifted(const PdfText& pdf)
     t.replace(at, t.find('\n', at) - at, std::to_string(pdf.LastSection() + 3));
     return t;
 }
+// The object there is read as a cross-reference stream and is none.
+std::string StartxrefAtAnObject(const PdfText& pdf)
+{
+    std::string t = pdf.Text();
+    const std::size_t at = t.rfind("startxref\n") + 10;
+    t.replace(at, t.find('\n', at) - at, std::to_string(pdf.Offset(2)));
+    return t;
+}
 std::string BytesInsertedInTheMiddle(const PdfText& pdf)
 {
     std::string t = pdf.Text();
@@ -222,6 +251,7 @@ const DamageCase kDamageCases[] = {
     {"intact update", UpdatedFile, Intact, "", false, "new"},
     {"startxref destroyed", SingleSectionFile, StartxrefDestroyed, "", true, "new"},
     {"startxref offset shifted", UpdatedFile, StartxrefShifted, "", true, "new"},
+    {"startxref at an object that is no table", SingleSectionFile, StartxrefAtAnObject, "", true, "new"},
     {"bytes inserted in the middle", UpdatedFile, BytesInsertedInTheMiddle, "", true, "new"},
     {"junk before the header", UpdatedFile, JunkBeforeHeader, "", true, "new"},
     {"tail cut after the trailer", SingleSectionFile, TailAfterTrailerCut, "", true, "new"},

@@ -155,6 +155,7 @@ TEST_F(SignatureEngineTest, ValidationOfGoodAndChangedBytes)
     const std::string signature = Sign("signer.p12");
     const SigBasicStatus good = OpenSSLValidate(kPieces, signature, true, Now());
     EXPECT_FALSE(good.invalid);
+    EXPECT_EQ(good.problems, 0u);
     ASSERT_EQ(good.certificates.size(), 2u);
     EXPECT_EQ(AllErrorBits(good), 0u);
     EXPECT_NE(FindCert(good, L"Signer"), nullptr);
@@ -164,7 +165,9 @@ TEST_F(SignatureEngineTest, ValidationOfGoodAndChangedBytes)
     EXPECT_FALSE(OpenSSLValidate({kPieces[0], "", kPieces[1]}, signature, true, Now()).invalid);
 
     const SigHashOrData changed = {kPieces[0], "second range %%EOF!"};
-    EXPECT_TRUE(OpenSSLValidate(changed, signature, true, Now()).invalid);
+    const SigBasicStatus mismatch = OpenSSLValidate(changed, signature, true, Now());
+    EXPECT_TRUE(mismatch.invalid);
+    EXPECT_EQ(mismatch.problems, SigProblemMismatch);
     // A signature with a changed byte in its signed attributes.
     std::string damaged = signature;
     const std::size_t attributes = damaged.find("\x2a\x86\x48\x86\xf7\x0d\x01\x09\x05");
@@ -238,10 +241,11 @@ TEST_F(SignatureEngineTest, DigestFormChecksTheSignedDigest)
     }
 }
 
-TEST_F(SignatureEngineTest, ValidationFailures)
+TEST_F(SignatureEngineTest, WhatTheSignatureLacksIsItsStatus)
 {
-    const std::string garbage = LastCode([&] { OpenSSLValidate(kPieces, "not DER", true, Now()); });
-    EXPECT_EQ(garbage.rfind("OpenSSL::", 0), 0u) << garbage;
+    const SigBasicStatus garbage = OpenSSLValidate(kPieces, "not DER", true, Now());
+    EXPECT_TRUE(garbage.invalid);
+    EXPECT_EQ(garbage.problems, SigProblemNotPKCS7);
     // A signature without the signer's certificate cannot be checked at all.
     PDL::Testing::ScratchDir work;
     WriteFile((work.Path() / "data.bin").string(), kPieces[0] + kPieces[1]);
@@ -249,25 +253,31 @@ TEST_F(SignatureEngineTest, ValidationFailures)
                               "-inkey signer.key -in '" + (work.Path() / "data.bin").string() + "' -out '" +
                               (work.Path() / "nocerts.der").string() + "'"));
     const std::string noCerts = ReadFile((work.Path() / "nocerts.der").string());
-    const std::string missing = LastCode([&] { OpenSSLValidate(kPieces, noCerts, true, Now()); });
-    EXPECT_EQ(missing.rfind("OpenSSL::", 0), 0u) << missing;
+    const SigBasicStatus unchecked = OpenSSLValidate(kPieces, noCerts, true, Now());
+    EXPECT_TRUE(unchecked.invalid);
+    EXPECT_EQ(unchecked.problems, SigProblemNotVerified);
 
+    // Signing times the calendar does not have: the certificates are
+    // checked now.
     const std::string signature = Sign("signer.p12");
-    const SigStatus::DateTime badDates[] = {Time(1399, 1, 1), Time(2020, 0, 1), Time(2020, 13, 1), Time(2020, 2, 30)};
-    const char* texts[] = {"Year is out of valid range: 1400..9999", "Month number is out of range 1..12",
-                           "Month number is out of range 1..12", "Day of month is not valid for year"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        try {
-            OpenSSLValidate(kPieces, signature, true, badDates[i]);
-            ADD_FAILURE() << texts[i];
-        } catch (const std::out_of_range& e) {
-            EXPECT_STREQ(e.what(), texts[i]);
-        }
+    for (const SigStatus::DateTime& bad : {Time(1399, 1, 1), Time(2020, 0, 1), Time(2020, 13, 1), Time(2020, 2, 30)}) {
+        const SigBasicStatus status = OpenSSLValidate(kPieces, signature, true, bad);
+        EXPECT_FALSE(status.invalid);
+        EXPECT_EQ(status.problems, SigProblemSigningTime);
+        EXPECT_EQ(AllErrorBits(status), 0u);
     }
 
+    // Without the trusted certificates the value is still checked; the CA
+    // is then not trusted (error 19, self-signed in the chain).
     std::filesystem::remove(m_Res.Path() / "Certs" / "NN-1.crt");
-    EXPECT_EQ(LastCode([&] { OpenSSLValidate(kPieces, signature, true, Now()); }),
-              "CEL::externalResourceNotFound");
+    const SigBasicStatus untrusted = OpenSSLValidate(kPieces, signature, true, Now());
+    EXPECT_FALSE(untrusted.invalid);
+    EXPECT_EQ(untrusted.problems, SigProblemNoTrustedCertificates);
+    EXPECT_NE(AllErrorBits(untrusted), 0u);
+    EXPECT_EQ(OpenSSLValidate({"changed"}, signature, true, Now()).problems,
+              SigProblemNoTrustedCertificates | SigProblemMismatch);
+    WriteFile((m_Res.Path() / "Certs" / "NN-1.crt").string(), "not a certificate");
+    EXPECT_EQ(OpenSSLValidate(kPieces, signature, true, Now()).problems, SigProblemNoTrustedCertificates);
 }
 
 TEST(SignatureEngine, VerificationTime)

@@ -168,6 +168,29 @@ TEST_F(ContentTest, AnEditedInlineImageIsNeverEncodedLossily)
     EXPECT_EQ(std::string::npos, page.find("DCT")) << page;
 }
 
+TEST_F(ContentTest, TJAdjustmentsNotChangedAreWrittenAsReadOnEveryRoundTrip)
+{
+    // Page 1 gets text whose adjustments do not survive a conversion to text
+    // space and back; each round edits the content elsewhere and saves.
+    const std::string tj = "[(A) 4390181 (B) -33.3333333333 (C) .5] TJ";
+    Content::Ptr content = PageContent(0);
+    content->InsertOperator(std::next(content->OperatorList.begin()), ParseOne(tj));
+    std::string path = SaveCopy();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_TRUE(QpdfChecks(path));
+        const std::string data = Qpdf("--show-object=" + ContentsNumber(path, 3) + " --filtered-stream-data " + path);
+        EXPECT_NE(std::string::npos, data.find("[ (A) 4390181 (B) -33.3333333333 (C) .5 ] TJ")) << data;
+        content.reset();
+        m_Doc.reset();
+        m_Doc = OpenBytes(ReadFile(path), 0, "round.pdf");
+        content = PageContent(0);
+        content->InsertOperator(content->OperatorList.begin(), ParseOne("q"));
+        content->InsertOperator(content->OperatorList.end(), ParseOne("Q"));
+        path = SaveCopy();
+    }
+}
+
 TEST_F(ContentTest, CalcCTMCacheFollowsQAndCm)
 {
     const Content::Ptr content = PageContent(1);

@@ -13,6 +13,8 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Popup.h"
+#include "pdl/dal/annotations/StickyNote.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -107,9 +109,10 @@ TEST_F(PageContentTest, RootAnnotationsLeaveOutRepliesOwnedPopupsAndWidgets)
     EXPECT_EQ(12u, roots[0]->AsMarkupAnnotation().GetMarkupPopup()->GetAnnotADP().GetObjID().objNo);
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { roots[1]->AsMarkupAnnotation(); }));
 
-    // A kind without object class fails the list.
+    // Every kind has its class, so a 3D annotation is listed too.
     Document::Ptr threeD = Make("", {"<< /Type /Annot /Subtype /3D" + rect + " >>"});
-    EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { threeD->GetPage(1)->GetRootAnnotations(); }));
+    ASSERT_EQ(1u, threeD->GetPage(1)->GetRootAnnotations().size());
+    EXPECT_EQ(Annotation::Type::ThreeD, threeD->GetPage(1)->GetRootAnnotations()[0]->GetType());
 }
 
 } // namespace

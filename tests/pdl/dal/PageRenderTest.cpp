@@ -149,9 +149,9 @@ TEST_F(PageRenderPeers, FieldsComeLastAndTheMonitorSeesTheContentOnly)
     }
 }
 
-// One odd item never fails the whole page: a 3D annotation and a widget that
-// no field owns are left out of drawing, scaling and the name test of new
-// fields, each with a warning.
+// One odd item never fails the whole page: an annotation held directly in
+// /Annots and a widget that no field owns are left out of drawing, scaling
+// and the name test of new fields, each with a warning.
 TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
 {
     OpenPage("0 0 1 rg 10 10 20 20 re f", "<< >>",
@@ -165,7 +165,7 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
         const ADP::Memory::ObjRepPtr entry = m_Doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(n, 0));
         ADP::Dictionary_Page::AnnotsArray::Item item;
         if (n == 10)
-            item.ObjectB = entry;
+            item.ObjectB = ADP::Dictionary_Annotation::Ptr(new ADP::Dictionary_Annotation());
         else
             item.ObjectA = entry;
         dict->Annots->push_back(item);
@@ -181,9 +181,9 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     for (const CEL::Errors& warning : m_Log.m_Warnings)
         for (const CEL::Error& entry : warning)
             codes.insert(entry.GetCode());
-    EXPECT_TRUE(codes.count("PDL::ERR_NOT_IMPLEMENTED"));
+    EXPECT_TRUE(codes.count("PDL::ERR_WRONG_PARAM"));
     EXPECT_TRUE(codes.count("PDL::ERR_PDF_STRUCTURE"));
-    EXPECT_EQ(GetErrorCodeString(ERR_NOT_IMPLEMENTED), DAL::Testing::LastCode([&] { page->GetRootAnnotations(); }));
+    EXPECT_TRUE(page->GetRootAnnotations().empty());
 }
 
 } // namespace

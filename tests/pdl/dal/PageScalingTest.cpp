@@ -161,9 +161,9 @@ public:
     std::set<std::string> Codes;
 };
 
-// One odd item never fails the whole page: a 3D annotation and a widget that
-// no field of the form owns are left out of scaling and of the name test of
-// new fields, each with a warning.
+// One odd item never fails the whole page: a widget that no field of the
+// form owns is left out of scaling and of the name test of new fields, with
+// a warning; a 3D annotation has its class and is scaled.
 TEST_F(PageScalingTest, OddItemsAreSkippedWithAWarning)
 {
     Warnings warnings;
@@ -179,11 +179,10 @@ TEST_F(PageScalingTest, OddItemsAreSkippedWithAWarning)
         const Page::Ptr page = doc->GetPage(1);
         page->Scale(2, 1);
         EXPECT_EQ("200 100 1424 892", BoxText(page->GetMediaBox()));
-        EXPECT_EQ("0 0 50 50", BoxText(Annot(doc, 10).Rect));
+        EXPECT_EQ("0 0 100 50", BoxText(Annot(doc, 10).Rect));
         page->AddText(u"new", PDL::RectAltUS(0, 0, 10, 10));
-        EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { page->GetRootAnnotations(); }));
+        EXPECT_EQ(1u, page->GetRootAnnotations().size());
     }
-    EXPECT_TRUE(warnings.Codes.count(Code(ERR_NOT_IMPLEMENTED)));
     EXPECT_TRUE(warnings.Codes.count(Code(ERR_PDF_STRUCTURE)));
 }
 

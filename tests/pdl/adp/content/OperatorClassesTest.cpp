@@ -67,6 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"1 0 0 1 72 700 Tm", 7, false, "1 0 0 1 72 700 Tm "},
         ClassCase{"1 2 3 4 5 d1", 7, false, kSyntax}, ClassCase{"1 BT", 7, false, kSyntax},
         ClassCase{"[(A) -250 (B) 0.5 () R] TJ", 7, false, "[ (A) -250 (B) 0.5 () ] TJ "},
+        // Adjustments are written back as read, not as their text-space value
+        // converted back.
+        ClassCase{"[4390181 -33.3333333333 .5 -000250 0.1] TJ", 7, false,
+                  "[ 4390181 -33.3333333333 .5 -000250 0.1 ] TJ "},
         ClassCase{"[/A] TJ", 7, false, kSyntax}, ClassCase{"(A) TJ", 7, false, kSyntax},
         // Shorthands expand into the operators they stand for.
         ClassCase{"F", 7, false, "f "}, ClassCase{"10 -12 TD", 7, false, "12 TL 10 -12 Td "},
@@ -100,6 +104,13 @@ TEST_F(AdpTest, TypedMembersHoldTheOperandsAsTheirUsersSeeThem)
     EXPECT_EQ(text.Items[2].AsStr(), "B");
     EXPECT_EQ(LastCode([&] { text.Items[0].AsAdjTS(); }), Code(ERR_OBJ_NOT_SUPPORTED_OPERATION));
     EXPECT_EQ(LastCode([&] { text.Items[1].AsStr(); }), Code(ERR_OBJ_NOT_SUPPORTED_OPERATION));
+    // A changed adjustment is written from its value, the others as read.
+    Operator_TJ changed(text);
+    changed.Items[1].AsAdjTS() = -0.0015;
+    COS::Content::Operator written;
+    changed.SaveSerialize(written);
+    EXPECT_EQ(written.Operands[0]->array[1]->text, "1.5");
+    EXPECT_EQ(written.Operands[0]->array[3]->text, "120");
     const auto td = Make("10 -12 TD");
     EXPECT_EQ(As<Operator_TL>(td[0]).Leading, 12);
     EXPECT_EQ(As<Operator_Td>(td[1]).OffsetY, -12);

@@ -1,4 +1,6 @@
-// Replays the seed corpus of the image-file fuzz target.
+// Replays the seed corpus of the image-file fuzz target, each seed in a child
+// process whose memory is watched: no seed may end the process (an abort of
+// a decoder), fail the target's checks, or grow the process by 1 GB.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,13 +9,18 @@
 #include <string>
 
 #include "pdl/dal/colors/ColorTestSupport.h"
+#include "support/MemoryWatch.h"
 #include "tests/fuzz/ImageFileFuzzSupport.h"
 
 using namespace Talvorennick::PDL;
 
+namespace {
+
+const std::uint64_t kLimit = std::uint64_t(1) << 30;
+
 using ImageFileFuzzSeeds = DAL::ColorTesting::ColorsTest;
 
-TEST_F(ImageFileFuzzSeeds, Replay)
+TEST_F(ImageFileFuzzSeeds, ReplayUnderAMemoryLimit)
 {
     const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
     std::size_t seeds = 0;
@@ -21,10 +28,18 @@ TEST_F(ImageFileFuzzSeeds, Replay)
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", DAL::FuzzTesting::RunImageFileInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                          bytes.size(), *m_Doc, *m_Colors));
+        const QvtTest::ChildOutcome outcome = QvtTest::RunUnderMemoryLimit(
+            [&] {
+                return DAL::FuzzTesting::RunImageFileInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                           bytes.size(), *m_Doc, *m_Colors);
+            },
+            kLimit);
+        EXPECT_EQ("", outcome.failure);
+        EXPECT_LT(outcome.growth, kLimit);
         ++seeds;
     }
     EXPECT_GE(seeds, 5u);
     _3rd::FreeImage::UnInit();
 }
+
+} // namespace

@@ -28,7 +28,8 @@ TEST_F(BasicFontTest, RefusesMissingPartsAndDamagedCompositeFonts)
     pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
         .Obj(4, "<< /Type /Font /Subtype /Type0 /BaseFont /Both /Encoding /Identity-H "
                 "/DescendantFonts [5 0 R 6 0 R] >>")
-        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /First >>")
+        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /First "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>")
         .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Second >>")
         .Obj(7, "<< /Type /Font /Subtype /Type0 /BaseFont /None /Encoding /Identity-H /DescendantFonts [] >>");
     Fixture f(pdf);
@@ -44,10 +45,9 @@ TEST_F(BasicFontTest, RefusesMissingPartsAndDamagedCompositeFonts)
               }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr()); }));
 
-    // Two descendants: the typed font keeps none, so neither a model nor a
-    // name.
-    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.Make<FontType0>(4); }));
-    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { BasicFont::GetBaseFontName(f.Font(4)); }));
+    // Two descendants: the first one serves.
+    EXPECT_EQ("", LastCode([&] { f.Make<FontType0>(4); }));
+    EXPECT_EQ("First", BasicFont::GetBaseFontName(f.Font(4)));
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.Make<FontType0>(7); }));
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { BasicFont::GetBaseFontName(f.Font(7)); }));
 

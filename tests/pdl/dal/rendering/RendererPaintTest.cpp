@@ -98,13 +98,15 @@ TEST_F(RendererPaint, Dashes)
     EXPECT_EQ(0, Gray(10, 10));
 }
 
-TEST_F(RendererPaint, UnknownCapsAndJoinsAreButtAndMiter)
+TEST_F(RendererPaint, CapsAndJoinsOutOfRangeInAGraphicsStateAreRefused)
 {
+    // The gs fails and the caps and joins in force stay.
     OpenPage("", "<< /ExtGState << /Odd << /LC 5 /LJ 3 >> >> >>");
     const std::string shape = " 6 w 4 4 m 10 16 l 16 4 l S";
     const std::vector<std::uint8_t> plain = Draw("0 J 0 j" + shape).bytes;
-    EXPECT_EQ(plain, Draw("1 J 1 j /Odd gs" + shape).bytes);
-    EXPECT_NE(plain, Draw("1 J 1 j" + shape).bytes);
+    const std::vector<std::uint8_t> round = Draw("1 J 1 j" + shape).bytes;
+    EXPECT_NE(plain, round);
+    EXPECT_EQ(round, Draw("1 J 1 j /Odd gs" + shape).bytes);
 }
 
 TEST_F(RendererPaint, FillRulesAndClips)

@@ -1,0 +1,24 @@
+#pragma once
+// A trap-network annotation.
+#include "pdl/dal/Annotation.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+class TrapNet : public Annotation {
+public:
+    typedef boost::shared_ptr<TrapNet> Ptr;
+    typedef boost::shared_ptr<const TrapNet> ConstPtr;
+
+    // Wraps an existing TrapNet dictionary; another subtype:
+    // "PDL::ERR_WRONG_PARAM" with its number.
+    TrapNet(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core);
+
+protected:
+    TrapNet() = default;
+};
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,149 @@
+#pragma once
+// Stencil masks as spans of one colour: a one-bit mask read in place
+// (image_mask_accessor), and generators whose alpha is the mask's coverage,
+// by nearest neighbour (255 or 0) or by area averaging through the bilinear
+// filter (the fraction of painted samples in a device pixel's footprint).
+// `m_paint_ones` chooses the painted samples: 0 paints samples of 0
+// (Decode [0 1]), any other value samples of 1 (Decode [1 0]). The colour's
+// own alpha never reaches the output. Included only by the renderer's files.
+#include <cstdint>
+
+#include "pdl/dal/rendering/ImageCache.h"
+#include "pdl/dal/rendering/ImageSpans.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace AGG {
+
+// The samples (0 or 1) of a one-bit mask, the first in the top bit of each
+// row's first byte; positions outside take the nearest edge sample. PixFmt
+// (a target format without alpha) gives the colour type only.
+template <class PixFmt, class ImageFormat = DAL::Rendering::ImagePixelFormat>
+class image_mask_accessor {
+public:
+    typedef typename PixFmt::color_type color_type;
+
+    image_mask_accessor(PixFmt& pixf, const ImageFormat& image)
+        : m_pixf(&pixf), m_image(&image), m_width(int(image.width())), m_height(int(image.height()))
+    {
+    }
+    int span(int x, int y, unsigned)
+    {
+        m_x = m_x0 = x;
+        m_y = y;
+        return sample();
+    }
+    int next_x()
+    {
+        ++m_x;
+        return sample();
+    }
+    int next_y()
+    {
+        ++m_y;
+        m_x = m_x0;
+        return sample();
+    }
+
+private:
+    int sample() const
+    {
+        const int x = m_x < 0 ? 0 : m_x >= m_width ? m_width - 1 : m_x;
+        const int y = m_y < 0 ? 0 : m_y >= m_height ? m_height - 1 : m_y;
+        return (m_image->rows.row_ptr(y)[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+
+    PixFmt* m_pixf;
+    const ImageFormat* m_image;
+    int m_width;
+    int m_height;
+    int m_x = 0;
+    int m_x0 = 0;
+    int m_y = 0;
+};
+
+template <class Source, class Color>
+class span_image_mask_filter_nn {
+public:
+    typedef Color color_type;
+    typedef image_interpolator interpolator_type;
+
+    span_image_mask_filter_nn(Source& source, interpolator_type& interpolator, const Color& color,
+                              std::uint16_t paintOnes)
+        : m_source(&source), m_interpolator(&interpolator), m_color(color), m_paint_ones(paintOnes)
+    {
+    }
+    void prepare() {}
+    void generate(color_type* span, int x, int y, unsigned len)
+    {
+        agg::int8u components[5];
+        color_channels<Color>::get(m_color, components);
+        const int painted = m_paint_ones ? 1 : 0;
+        m_interpolator->begin(x + 0.5, y + 0.5, len);
+        do {
+            int ix, iy;
+            m_interpolator->coordinates(&ix, &iy);
+            const int s = m_source->span(ix >> agg::image_subpixel_shift, iy >> agg::image_subpixel_shift, 1);
+            *span++ = color_channels<Color>::make(components, s == painted ? 255 : 0);
+            ++*m_interpolator;
+        } while (--len);
+    }
+
+    Source* m_source;
+    interpolator_type* m_interpolator;
+    Color m_color;
+    std::uint16_t m_paint_ones;
+};
+
+template <class Source, class Color>
+class span_image_mask_resample_affine : public span_image_resample_base<Source> {
+public:
+    typedef Color color_type;
+    typedef span_image_resample_base<Source> base_type;
+
+    span_image_mask_resample_affine(Source& source, typename base_type::interpolator_type& interpolator,
+                                    const agg::image_filter_lut& filter, const Color& color, std::uint16_t paintOnes)
+        : base_type(source, interpolator, filter), m_color(color), m_paint_ones(paintOnes)
+    {
+    }
+    void generate(color_type* span, int x, int y, unsigned len)
+    {
+        agg::int8u components[5];
+        color_channels<Color>::get(m_color, components);
+        this->m_interpolator->begin(x + 0.5, y + 0.5, len);
+        do {
+            int ix, iy;
+            this->m_interpolator->coordinates(&ix, &iy);
+            long fg = agg::image_filter_scale / 2;
+            int last = 0;
+            const int total = this->Footprint(ix, iy, [&](int s, int weight) {
+                fg += long(s) * 255 * weight;
+                last = s;
+            });
+            long a = total > 0 ? fg / total : last * 255;
+            a = a < 0 ? 0 : a > 255 ? 255 : a;
+            *span++ = color_channels<Color>::make(components, agg::int8u(m_paint_ones ? a : 255 - a));
+            ++*this->m_interpolator;
+        } while (--len);
+    }
+
+    Color m_color;
+    std::uint16_t m_paint_ones;
+};
+
+template <class Source>
+using span_image_mask_filter_gray_nn = span_image_mask_filter_nn<Source, agg::gray8>;
+template <class Source>
+using span_image_mask_filter_rgb_nn = span_image_mask_filter_nn<Source, agg::rgba8>;
+template <class Source>
+using span_image_mask_filter_cmyk_nn = span_image_mask_filter_nn<Source, cmyka8>;
+template <class Source>
+using span_image_mask_resample_gray_affine = span_image_mask_resample_affine<Source, agg::gray8>;
+template <class Source>
+using span_image_mask_resample_rgb_affine = span_image_mask_resample_affine<Source, agg::rgba8>;
+template <class Source>
+using span_image_mask_resample_cmyk_affine = span_image_mask_resample_affine<Source, cmyka8>;
+
+} // namespace AGG
+} // namespace PDL
+} // namespace Talvorennick

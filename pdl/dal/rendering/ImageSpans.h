@@ -1,0 +1,463 @@
+#pragma once
+// Image span generators in the style of Anti-Grain Geometry: for a run of
+// device pixels on one row, the colours an image gives them.
+//
+// - image_accessor_converter reads a source through its band cache
+//   (ImageCache.h): every pixel comes converted into the target's model,
+//   positions outside the source take the nearest edge pixel.
+// - gray_accessor_clone reads an 8-bit mask the same way.
+// - span_image_filter_*_nn sample the pixel under each device pixel's
+//   centre; span_image_resample_*_affine average the footprint of a device
+//   pixel through the bilinear filter (for images reduced on the device).
+//   One template each serves gray, RGB and CMYK.
+// - MaskedImageSpanGenerator joins an image generator and a mask generator:
+//   the mask value becomes the alpha of the image pixel.
+//
+// Fixed point as AGG's: positions in 1/256 of a sample, filter weights in
+// 1/16384. Included only by the renderer's files.
+#include <cmath>
+#include <cstdint>
+
+#include <agg_dda_line.h>
+#include <agg_image_filters.h>
+#include <agg_span_allocator.h>
+#include <agg_trans_affine.h>
+
+#include "pdl/dal/rendering/ImageCache.h"
+#include "pdl/dal/rendering/PixelFormats.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace AGG {
+
+// AGG's linear span interpolator (device pixel to sample position in 1/256,
+// exact at both ends of a span, linear between), except that positions are
+// held within ±kMaxPosition samples: beyond, 24.8 fixed point overflows.
+// A grid side is at most that long (positions past it are clamped anyway).
+class image_interpolator {
+public:
+    typedef agg::trans_affine trans_type;
+    enum { subpixel_shift = 8, subpixel_scale = 1 << subpixel_shift };
+    static const int kMaxPosition = 1 << 21;
+
+    explicit image_interpolator(const agg::trans_affine& trans) : m_trans(&trans) {}
+    const agg::trans_affine& transformer() const { return *m_trans; }
+
+    void begin(double x, double y, unsigned len)
+    {
+        double tx = x, ty = y;
+        m_trans->transform(&tx, &ty);
+        const int x1 = Fixed(tx), y1 = Fixed(ty);
+        tx = x + len;
+        ty = y;
+        m_trans->transform(&tx, &ty);
+        m_x = agg::dda2_line_interpolator(x1, Fixed(tx), int(len));
+        m_y = agg::dda2_line_interpolator(y1, Fixed(ty), int(len));
+    }
+    void operator++()
+    {
+        ++m_x;
+        ++m_y;
+    }
+    void coordinates(int* x, int* y) const
+    {
+        *x = m_x.y();
+        *y = m_y.y();
+    }
+
+private:
+    static int Fixed(double v)
+    {
+        const double limit = double(kMaxPosition) * subpixel_scale;
+        v *= subpixel_scale;
+        if (!(v == v))
+            return 0;
+        return agg::iround(v < -limit ? -limit : v > limit ? limit : v);
+    }
+
+    const agg::trans_affine* m_trans;
+    agg::dda2_line_interpolator m_x;
+    agg::dda2_line_interpolator m_y;
+};
+
+// A source read in the target's pixels through its band cache. The first
+// request chooses the cache's direction and converts its first band.
+template <class PixFmtDst, class PixFmtSrc>
+class image_accessor_converter {
+public:
+    typedef DAL::Rendering::ImageCache<PixFmtDst, PixFmtSrc> cache_type;
+    enum { pix_width = PixFmtDst::pix_width };
+
+    image_accessor_converter(const PixFmtSrc& source, cache_type& cache)
+        : m_source(&source), m_cache(&cache), m_width(int(cache.width)), m_height(int(cache.height))
+    {
+    }
+
+    // The pixel (x, y); runs of `len` pixels of a row follow it in the band
+    // when the run lies inside the source (only its start is clamped).
+    const agg::int8u* span(int x, int y, unsigned)
+    {
+        m_x = m_x0 = x;
+        m_y = y;
+        start(x, y);
+        row();
+        return pixel();
+    }
+    const agg::int8u* next_x()
+    {
+        ++m_x;
+        return pixel();
+    }
+    const agg::int8u* next_y()
+    {
+        ++m_y;
+        m_x = m_x0;
+        row();
+        return pixel();
+    }
+
+    // Direct reads for footprints: a column clamped into the source; row y
+    // (clamped) when it lies whole in one buffer, else null; the pixel.
+    int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    const agg::int8u* row_ptr(int y)
+    {
+        start(0, y);
+        return m_cache->Row(y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
+    }
+    const agg::int8u* pixel_ptr(int x, int y)
+    {
+        start(x, y);
+        return m_cache->At(column(x), y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
+    }
+
+    // Set until the first request.
+    bool m_first = true;
+
+private:
+    void start(int x, int y)
+    {
+        if (m_first) {
+            m_first = false;
+            m_cache->Start(x, y);
+        }
+    }
+    // The current row, whole in one buffer when the cache holds rows.
+    void row()
+    {
+        m_cy = m_y < 0 ? 0 : m_y >= m_height ? m_height - 1 : m_y;
+        m_row = m_cache->Row(m_cy);
+    }
+    const agg::int8u* pixel()
+    {
+        const int x = m_x < 0 ? 0 : m_x >= m_width ? m_width - 1 : m_x;
+        return m_row ? m_row + x * pix_width : m_cache->At(x, m_cy);
+    }
+
+    const PixFmtSrc* m_source;
+    cache_type* m_cache;
+    int m_width;
+    int m_height;
+    int m_x = 0;
+    int m_x0 = 0;
+    int m_y = 0;
+    int m_cy = 0;
+    const agg::int8u* m_row = nullptr;
+};
+
+// An 8-bit mask, one byte a sample; positions outside take the nearest edge
+// sample.
+class gray_accessor_clone {
+public:
+    explicit gray_accessor_clone(const row_accessor& rows)
+        : m_rows(&rows), m_width(int(rows.width())), m_height(int(rows.height()))
+    {
+    }
+    const agg::int8u* span(int x, int y, unsigned)
+    {
+        m_x = m_x0 = x;
+        m_y = y;
+        return pixel();
+    }
+    const agg::int8u* next_x()
+    {
+        ++m_x;
+        return pixel();
+    }
+    const agg::int8u* next_y()
+    {
+        ++m_y;
+        m_x = m_x0;
+        return pixel();
+    }
+
+    int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    const agg::int8u* row_ptr(int y) const { return m_rows->row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y); }
+    const agg::int8u* pixel_ptr(int x, int y) const { return row_ptr(y) + column(x); }
+
+private:
+    const agg::int8u* pixel() const
+    {
+        const int x = m_x < 0 ? 0 : m_x >= m_width ? m_width - 1 : m_x;
+        const int y = m_y < 0 ? 0 : m_y >= m_height ? m_height - 1 : m_y;
+        return m_rows->row_ptr(y) + x;
+    }
+
+    const row_accessor* m_rows;
+    int m_width;
+    int m_height;
+    int m_x = 0;
+    int m_x0 = 0;
+    int m_y = 0;
+};
+
+// Nearest neighbour: the pixel under each device pixel's centre, opaque.
+template <class Source, class Color>
+class span_image_filter_nn {
+public:
+    typedef Color color_type;
+    typedef image_interpolator interpolator_type;
+
+    span_image_filter_nn(Source& source, interpolator_type& interpolator)
+        : m_source(&source), m_interpolator(&interpolator)
+    {
+    }
+    void prepare() {}
+    void generate(color_type* span, int x, int y, unsigned len)
+    {
+        m_interpolator->begin(x + 0.5, y + 0.5, len);
+        do {
+            int ix, iy;
+            m_interpolator->coordinates(&ix, &iy);
+            const agg::int8u* p = m_source->span(ix >> agg::image_subpixel_shift, iy >> agg::image_subpixel_shift, 1);
+            *span++ = color_channels<Color>::make(p, 255);
+            ++*m_interpolator;
+        } while (--len);
+    }
+
+private:
+    Source* m_source;
+    interpolator_type* m_interpolator;
+};
+
+// The footprint set-up shared by the resampling generators: from the
+// device-to-sample matrix the scale on each axis, limited so that the
+// footprint's area stays under the scale limit, at least 1, times the blur.
+template <class Source>
+class span_image_resample_base {
+public:
+    typedef image_interpolator interpolator_type;
+
+    span_image_resample_base(Source& source, interpolator_type& interpolator, const agg::image_filter_lut& filter)
+        : m_source(&source), m_interpolator(&interpolator), m_filter(&filter)
+    {
+    }
+    void prepare()
+    {
+        const agg::trans_affine& m = m_interpolator->transformer();
+        double scale_x = std::sqrt(m.sx * m.sx + m.shx * m.shx);
+        double scale_y = std::sqrt(m.shy * m.shy + m.sy * m.sy);
+        if (!(scale_x == scale_x) || !(scale_y == scale_y))
+            scale_x = scale_y = 1;
+        if (scale_x * scale_y > m_scale_limit) {
+            scale_x = scale_x * m_scale_limit / (scale_x * scale_y);
+            scale_y = scale_y * m_scale_limit / (scale_x * scale_y);
+        }
+        scale_x = Limit(scale_x) * m_blur_x;
+        scale_y = Limit(scale_y) * m_blur_y;
+        scale_x = scale_x < 1 ? 1 : scale_x;
+        scale_y = scale_y < 1 ? 1 : scale_y;
+        m_rx = agg::uround(scale_x * agg::image_subpixel_scale);
+        m_rx_inv = agg::uround(1.0 / scale_x * agg::image_subpixel_scale);
+        m_ry = agg::uround(scale_y * agg::image_subpixel_scale);
+        m_ry_inv = agg::uround(1.0 / scale_y * agg::image_subpixel_scale);
+    }
+
+protected:
+    double Limit(double scale) const { return scale < 1 ? 1 : scale > m_scale_limit ? m_scale_limit : scale; }
+
+    // Calls `add(p, weight)` for every source pixel of the footprint of the
+    // device pixel whose coordinates (in 1/256) the interpolator gives;
+    // returns the total weight.
+    template <class Add>
+    int Footprint(int ix, int iy, Add&& add)
+    {
+        const int diameter = int(m_filter->diameter());
+        const int filter_scale = diameter << agg::image_subpixel_shift;
+        const int radius_x = (diameter * m_rx) >> 1;
+        const int radius_y = (diameter * m_ry) >> 1;
+        const int len_x = (diameter * m_rx + agg::image_subpixel_mask) >> agg::image_subpixel_shift;
+        const agg::int16* weights = m_filter->weight_array();
+        ix += 128 - radius_x;
+        iy += 128 - radius_y;
+        int total = 0;
+        int y_hr = ((agg::image_subpixel_mask - (iy & agg::image_subpixel_mask)) * m_ry_inv) >> agg::image_subpixel_shift;
+        const int x_hr_start =
+            ((agg::image_subpixel_mask - (ix & agg::image_subpixel_mask)) * m_rx_inv) >> agg::image_subpixel_shift;
+        auto p = m_source->span(ix >> agg::image_subpixel_shift, iy >> agg::image_subpixel_shift, unsigned(len_x));
+        for (;;) {
+            const int weight_y = weights[y_hr];
+            int x_hr = x_hr_start;
+            for (;;) {
+                const int weight = (weight_y * weights[x_hr] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                add(p, weight);
+                total += weight;
+                x_hr += m_rx_inv;
+                if (x_hr >= filter_scale)
+                    break;
+                p = m_source->next_x();
+            }
+            y_hr += m_ry_inv;
+            if (y_hr >= filter_scale)
+                break;
+            p = m_source->next_y();
+        }
+        return total;
+    }
+
+    Source* m_source;
+    interpolator_type* m_interpolator;
+    const agg::image_filter_lut* m_filter;
+    int m_rx = agg::image_subpixel_scale;
+    int m_ry = agg::image_subpixel_scale;
+    int m_rx_inv = agg::image_subpixel_scale;
+    int m_ry_inv = agg::image_subpixel_scale;
+    double m_scale_limit = 200.0;
+    double m_blur_x = 1.0;
+    double m_blur_y = 1.0;
+};
+
+// Resampling: the footprint's weighted average per component, opaque.
+template <class Source, class Color>
+class span_image_resample_affine : public span_image_resample_base<Source> {
+public:
+    typedef Color color_type;
+    typedef span_image_resample_base<Source> base_type;
+    enum { channels = color_channels<Color>::count };
+
+    span_image_resample_affine(Source& source, typename base_type::interpolator_type& interpolator,
+                               const agg::image_filter_lut& filter)
+        : base_type(source, interpolator, filter)
+    {
+    }
+    // The footprint's weights are worked out once per axis and its samples
+    // read by rows, which gives what the sample-by-sample walk of the
+    // footprint gives.
+    void generate(color_type* span, int x, int y, unsigned len)
+    {
+        const int diameter = int(this->m_filter->diameter());
+        const int filter_scale = diameter << agg::image_subpixel_shift;
+        const int radius_x = (diameter * this->m_rx) >> 1;
+        const int radius_y = (diameter * this->m_ry) >> 1;
+        const agg::int16* weights = this->m_filter->weight_array();
+        Source& source = *this->m_source;
+        this->m_interpolator->begin(x + 0.5, y + 0.5, len);
+        do {
+            int ix, iy;
+            this->m_interpolator->coordinates(&ix, &iy);
+            ix += 128 - radius_x;
+            iy += 128 - radius_y;
+            const int x_lr = ix >> agg::image_subpixel_shift, y_lr = iy >> agg::image_subpixel_shift;
+            int nx = 0, ny = 0;
+            for (int h = ((agg::image_subpixel_mask - (ix & agg::image_subpixel_mask)) * this->m_rx_inv) >>
+                         agg::image_subpixel_shift;
+                 nx < kMaxTaps; h += this->m_rx_inv) {
+                m_weightsX[nx] = weights[h];
+                m_columns[nx] = source.column(x_lr + nx);
+                ++nx;
+                if (h + this->m_rx_inv >= filter_scale)
+                    break;
+            }
+            for (int h = ((agg::image_subpixel_mask - (iy & agg::image_subpixel_mask)) * this->m_ry_inv) >>
+                         agg::image_subpixel_shift;
+                 ny < kMaxTaps; h += this->m_ry_inv) {
+                m_weightsY[ny++] = weights[h];
+                if (h + this->m_ry_inv >= filter_scale)
+                    break;
+            }
+            int sums[channels];
+            for (int c = 0; c < channels; ++c)
+                sums[c] = agg::image_filter_scale / 2;
+            int total = 0;
+            const agg::int8u* last = nullptr;
+            for (int r = 0; r < ny; ++r) {
+                const agg::int8u* row = source.row_ptr(y_lr + r);
+                for (int k = 0; k < nx; ++k) {
+                    const int weight =
+                        (m_weightsY[r] * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                    last = row ? row + m_columns[k] * channels : source.pixel_ptr(m_columns[k], y_lr + r);
+                    for (int c = 0; c < channels; ++c)
+                        sums[c] += last[c] * weight;
+                    total += weight;
+                }
+            }
+            agg::int8u values[channels];
+            for (int c = 0; c < channels; ++c) {
+                const int v = total > 0 ? sums[c] / total : last[c];
+                values[c] = agg::int8u(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+            *span++ = color_channels<Color>::make(values, 255);
+            ++*this->m_interpolator;
+        } while (--len);
+    }
+
+private:
+    // Samples on one axis of a footprint at most (twice the scale limit).
+    enum { kMaxTaps = 512 };
+    int m_weightsX[kMaxTaps];
+    int m_weightsY[kMaxTaps];
+    int m_columns[kMaxTaps];
+};
+
+template <class Source>
+using span_image_filter_gray_nn = span_image_filter_nn<Source, agg::gray8>;
+template <class Source>
+using span_image_filter_rgb_nn = span_image_filter_nn<Source, agg::rgba8>;
+template <class Source>
+using span_image_filter_cmyk_nn = span_image_filter_nn<Source, cmyka8>;
+template <class Source>
+using span_image_resample_gray_affine = span_image_resample_affine<Source, agg::gray8>;
+template <class Source>
+using span_image_resample_rgb_affine = span_image_resample_affine<Source, agg::rgba8>;
+template <class Source>
+using span_image_resample_cmyk_affine = span_image_resample_affine<Source, cmyka8>;
+
+} // namespace AGG
+
+namespace DAL {
+namespace Rendering {
+
+// An image generator and a gray mask generator over the same device pixels:
+// each image pixel takes the mask value as its alpha (replaced, not
+// multiplied). None of the three is owned.
+template <class ImageGenerator, class MaskGenerator>
+class MaskedImageSpanGenerator {
+public:
+    MaskedImageSpanGenerator(ImageGenerator& image, MaskGenerator& mask, agg::span_allocator<agg::gray8>& allocator)
+        : m_image(&image), m_mask(&mask), m_allocator(&allocator)
+    {
+    }
+    void prepare()
+    {
+        m_image->prepare();
+        m_mask->prepare();
+    }
+    template <class Color>
+    void generate(Color* span, int x, int y, unsigned len)
+    {
+        m_image->generate(span, x, y, len);
+        agg::gray8* mask = m_allocator->allocate(len);
+        m_mask->generate(mask, x, y, len);
+        for (unsigned i = 0; i < len; ++i)
+            span[i].a = mask[i].v;
+    }
+
+private:
+    ImageGenerator* m_image;
+    MaskGenerator* m_mask;
+    agg::span_allocator<agg::gray8>* m_allocator;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

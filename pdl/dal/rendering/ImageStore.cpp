@@ -1,0 +1,92 @@
+#include "pdl/dal/rendering/ImageStore.h"
+
+#include "pdl/adp/Stream_XObject_Image.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+ImageStore::Entry& ImageStore::Find(const ImagePtr& image)
+{
+    for (auto entry = m_Entries.begin(); entry != m_Entries.end(); ++entry)
+        if (entry->m_Image.GetRef() == image.GetRef()) {
+            // The latest goes last.
+            m_Entries.splice(m_Entries.end(), m_Entries, entry);
+            return m_Entries.back();
+        }
+    m_Entries.emplace_back();
+    Entry& entry = m_Entries.back();
+    entry.m_Image = image;
+    entry.m_Pins.emplace_back(new ADP::Memory::AutoLockPtr(image));
+    if (!image->Mask.IsEmpty())
+        entry.m_Pins.emplace_back(new ADP::Memory::AutoLockPtr(image->Mask));
+    if (!image->SMask.IsEmpty())
+        entry.m_Pins.emplace_back(new ADP::Memory::AutoLockPtr(image->SMask));
+    return entry;
+}
+
+void ImageStore::Account(Entry& entry, std::size_t bytes)
+{
+    entry.m_Bytes += bytes;
+    m_TotalBytes += bytes;
+    while (m_TotalBytes > kMaxBytes && m_Entries.size() > 1 && &m_Entries.front() != &entry) {
+        m_TotalBytes -= m_Entries.front().m_Bytes;
+        m_Entries.pop_front();
+    }
+}
+
+bool ImageStore::PatternKey::operator==(const PatternKey& other) const
+{
+    return m_Hash == other.m_Hash && m_Size == other.m_Size && m_Width == other.m_Width &&
+           m_Height == other.m_Height && m_Bits == other.m_Bits && m_Family == other.m_Family &&
+           m_Space == other.m_Space && m_Target == other.m_Target && m_Decode == other.m_Decode;
+}
+
+std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::size_t bytes)
+{
+    if (bytes > kMaxPatternBytes)
+        return nullptr;
+    std::size_t total = 0;
+    for (auto image = m_PatternImages.begin(); image != m_PatternImages.end(); ++image) {
+        if (image->first == key) {
+            m_PatternImages.splice(m_PatternImages.end(), m_PatternImages, image);
+            return &m_PatternImages.back().second;
+        }
+        total += image->second.size();
+    }
+    while (!m_PatternImages.empty() && total + bytes > kMaxPatternBytes) {
+        total -= m_PatternImages.front().second.size();
+        m_PatternImages.pop_front();
+    }
+    m_PatternImages.emplace_back(key, std::vector<std::uint8_t>());
+    return &m_PatternImages.back().second;
+}
+
+bool ImageStore::TableKey::operator<(const TableKey& other) const
+{
+    if (m_Family != other.m_Family)
+        return m_Family < other.m_Family;
+    if (m_Space != other.m_Space)
+        return m_Space < other.m_Space;
+    if (m_Bits != other.m_Bits)
+        return m_Bits < other.m_Bits;
+    if (m_Target != other.m_Target)
+        return m_Target < other.m_Target;
+    return m_Decode < other.m_Decode;
+}
+
+boost::shared_array<std::uint8_t>* ImageStore::Table(const TableKey& key)
+{
+    const auto found = m_Tables.find(key);
+    if (found != m_Tables.end())
+        return &found->second;
+    if (m_Tables.size() >= kMaxTables)
+        return nullptr;
+    return &m_Tables[key];
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,116 @@
+#pragma once
+// What image drawing keeps while a run lasts, so that nothing is done twice
+// and no pixel changes:
+// - the image XObjects drawn, pinned with their masks so that their decoded
+//   data stays loaded between two Do of the same image, with what was made
+//   of them that does not depend on where they are drawn (samples padded to
+//   their grid, matte removed, the 8-bit mask, the converter's lookup
+//   table), the oldest dropped beyond kMaxBytes;
+// - the images converted whole for the cells of a tiling pattern, keyed by
+//   the samples they were converted from, dropped when an image is drawn
+//   outside a pattern cell or beyond kMaxPatternBytes;
+// - the converter's tables of converted sample values, by what they convert
+//   (colour space, depth, decode array, target), shared by every image
+//   read the same way.
+// Included only by the renderer's files.
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <boost/shared_array.hpp>
+
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/MemoryObject.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class Stream_XObject_Image;
+}
+namespace DAL {
+namespace Rendering {
+
+struct ImageStore {
+    typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image> ImagePtr;
+
+    struct Entry {
+        ImagePtr m_Image;
+        // The image, its /Mask and its /SMask.
+        std::vector<std::unique_ptr<ADP::Memory::AutoLockPtr> > m_Pins;
+        // The samples padded to the grid when the data is short; else empty.
+        std::string m_Padded;
+        // The samples with the matte removed (default decode), once made.
+        bool m_Deblended = false;
+        std::string m_DeblendedSamples;
+        // The 8-bit mask at its own size, once made.
+        bool m_MaskMade = false;
+        PDL::MemoryObject m_MaskPlane;
+        const std::uint8_t* m_Mask = nullptr;
+        std::uint32_t m_MaskWidth = 0;
+        std::uint32_t m_MaskHeight = 0;
+        // The converter's table of the raw samples.
+        boost::shared_array<std::uint8_t> m_LookupTable;
+        std::size_t m_Bytes = 0;
+    };
+
+    // Bytes of decoded image data and of what was made of it kept at most
+    // (beyond, the oldest entries go).
+    static const std::size_t kMaxBytes = std::size_t(256) << 20;
+    // Bytes of converted pattern-cell images kept at most.
+    static const std::size_t kMaxPatternBytes = std::size_t(64) << 20;
+
+    // The entry of `image`, made (and the image pinned) on first use; the
+    // latest entry is never dropped by the calls that follow.
+    Entry& Find(const ImagePtr& image);
+    // Counts `bytes` more for the entry and drops the oldest others while
+    // over the bound.
+    void Account(Entry& entry, std::size_t bytes);
+
+    // The identity of converted pixels: the samples and how they are read.
+    struct PatternKey {
+        std::uint64_t m_Hash = 0;
+        std::size_t m_Size = 0;
+        std::uint32_t m_Width = 0;
+        std::uint32_t m_Height = 0;
+        std::uint8_t m_Bits = 0;
+        int m_Family = -1;
+        const void* m_Space = nullptr;
+        int m_Target = 0;
+        std::vector<double> m_Decode;
+        bool operator==(const PatternKey& other) const;
+    };
+    // The buffer of converted pixels for `key` (empty when new), or null
+    // when `bytes` could not be kept.
+    std::vector<std::uint8_t>* PatternImage(const PatternKey& key, std::size_t bytes);
+    void ClearPatternImages() { m_PatternImages.clear(); }
+
+    // How samples are read and converted.
+    struct TableKey {
+        int m_Family = -1;
+        const void* m_Space = nullptr;
+        std::uint8_t m_Bits = 0;
+        std::vector<double> m_Decode;
+        int m_Target = 0;
+        bool operator<(const TableKey& other) const;
+    };
+    // Tables kept at most.
+    static const std::size_t kMaxTables = 64;
+    // The table for `key`, empty until the converter made one; null when no
+    // more are kept.
+    boost::shared_array<std::uint8_t>* Table(const TableKey& key);
+
+    std::list<Entry> m_Entries;
+    std::size_t m_TotalBytes = 0;
+    std::list<std::pair<PatternKey, std::vector<std::uint8_t> > > m_PatternImages;
+    std::map<TableKey, boost::shared_array<std::uint8_t> > m_Tables;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

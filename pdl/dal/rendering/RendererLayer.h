@@ -1,0 +1,80 @@
+#pragma once
+// An offscreen buffer over a region of the target: a paint's layer, a
+// transparency group's pixels or a soft mask's group. Included only by the
+// renderer's transparency files.
+#include <cstdint>
+#include <vector>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/dal/rendering/Renderer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+// An offscreen buffer over a region of the target.
+struct Renderer::Layer {
+    std::int32_t m_Region[4] = {0, 0, 0, 0};
+    ColorSpace m_ColorSpace = ColorSpace::SRGB;
+    // The group's own colour space when it differs in model from the target.
+    ColorSpacePtr m_ConvertFrom;
+    unsigned m_Channels = 3;
+    bool m_Alpha = true;
+    // Drawn from transparent: the colour bytes are premultiplied by alpha.
+    bool m_Premultiplied = true;
+    std::vector<std::uint8_t> m_Pixels;
+    // A non-isolated group's backdrop as it was copied.
+    std::vector<std::uint8_t> m_Backdrop;
+
+    unsigned Bpp() const { return m_Channels + (m_Alpha ? 1 : 0); }
+    std::int32_t Width() const { return m_Region[2] - m_Region[0]; }
+    std::int32_t Height() const { return m_Region[3] - m_Region[1]; }
+    // Counts `bytes` against the renderer's budget for offscreen buffers
+    // until the layer goes; beyond it: "PDL::ERR_NOT_ENOUGH_RESOURCES".
+    void Charge(std::size_t& budget, std::size_t bytes)
+    {
+        if (bytes > Renderer::kMaxLayerBytes - budget)
+            PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, static_cast<unsigned long long>(bytes));
+        budget += bytes;
+        m_Budget = &budget;
+        m_Charged += bytes;
+    }
+    // Transparent pixels, charged to `budget`.
+    void Allocate(std::size_t& budget)
+    {
+        const std::size_t bytes = std::size_t(Width()) * std::size_t(Height()) * Bpp();
+        Charge(budget, bytes);
+        m_Pixels.assign(bytes, 0);
+    }
+    Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+    ~Layer()
+    {
+        if (m_Budget)
+            *m_Budget -= m_Charged;
+    }
+
+private:
+    std::size_t* m_Budget = nullptr;
+    std::size_t m_Charged = 0;
+};
+
+// Sets a flag for the life of the scope.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value) : m_Flag(flag), m_Old(flag) { flag = value; }
+    ~FlagScope() { m_Flag = m_Old; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_Flag;
+    bool m_Old;
+};
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,283 @@
+// Image samples averaged down, and the span generators of images, masks and
+// stencil masks: which sample a device pixel takes, how footprints average,
+// how a mask becomes alpha, which samples a stencil paints.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/rendering/DownSampling.h"
+#include "pdl/dal/rendering/ImageMaskSpans.h"
+#include "pdl/dal/rendering/ImageSpans.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+using DAL::Testing::Code;
+using DAL::Testing::LastCode;
+
+std::vector<int> Reduced(const std::vector<std::uint8_t>& source, int W, int H, int ncomp, int bpc, int fx, int fy,
+                         bool indexed = false)
+{
+    const int w = (W + fx - 1) / fx, h = (H + fy - 1) / fy;
+    std::vector<std::uint8_t> out(std::size_t(w) * h * ncomp, 0xEE);
+    DownSampling(source.data(), out.data(), W, H, ncomp, bpc, fx, fy, indexed);
+    return std::vector<int>(out.begin(), out.end());
+}
+
+TEST(DownSampling, BlockAverages)
+{
+    // 5 x 3 by 2 x 2 gives 3 x 2: the columns split as 1, 2, 2 and the rows
+    // as 1, 2, so that each output sample stands for its share of the grid.
+    const std::vector<std::uint8_t> grid = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120, 130, 140};
+    EXPECT_EQ((std::vector<int>{0, 15, 35, 75, 90, 110}), Reduced(grid, 5, 3, 1, 8, 2, 2));
+    // A factor beyond the side makes one block of it.
+    EXPECT_EQ((std::vector<int>{70}), Reduced(grid, 5, 3, 1, 8, 9, 3));
+
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> samples;
+        int W, H, ncomp, bpc, fx, fy;
+        std::vector<int> expected;
+    };
+    const std::vector<Case> cases = {
+        // 1-bit samples 0 and 1: (0 + 255) / 2.
+        {"1 bit", {0x40}, 2, 1, 1, 1, 2, 1, {127}},
+        {"2 bits", {0x1B}, 4, 1, 1, 2, 2, 1, {42, 212}},
+        // A 16-bit sample of 65535 counts as 255.
+        {"16 bits", {0xFF, 0xFF, 0x00, 0x00}, 2, 1, 1, 16, 2, 1, {127}},
+        // 4-bit RGB rows of 3 pixels (red, green, blue; white, black, white),
+        // each padded to a byte boundary.
+        {"4-bit RGB", {0xF0, 0x00, 0xF0, 0x00, 0xF0, 0xFF, 0xF0, 0x00, 0xFF, 0xF0}, 3, 2, 3, 4, 2, 2,
+         {255, 127, 127, 63, 127, 127}},
+        {"CMYK", {10, 20, 30, 40, 30, 40, 50, 60}, 2, 1, 4, 8, 2, 1, {20, 30, 40, 50}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Reduced(c.samples, c.W, c.H, c.ncomp, c.bpc, c.fx, c.fy)) << c.name;
+}
+
+TEST(DownSampling, IndexedImagesKeepTheirColours)
+{
+    // Indexes are never averaged: without the palette each block takes the
+    // index at its centre (the first of the two middle ones), unscaled.
+    const std::vector<std::uint8_t> indexes = {2, 5, 2, 5, 7, 1, 7, 1, 3, 3, 3, 3};
+    EXPECT_EQ((std::vector<int>{2, 2, 7, 7, 3, 3}), Reduced(indexes, 4, 3, 1, 8, 2, 1, true));
+    EXPECT_EQ((std::vector<int>{2, 2, 7, 7}), Reduced(indexes, 4, 3, 1, 8, 3, 2, true));
+    // Through the palette the colours are averaged: red and blue make purple,
+    // where averaging indexes 0 and 2 would have made green.
+    const std::vector<std::uint8_t> palette = {255, 0, 0, 0, 255, 0, 0, 0, 255};
+    const std::vector<std::uint8_t> redBlue = {0x22};  // 4-bit indexes 2 and 2 ...
+    const std::vector<std::uint8_t> alternating = {0x02};  // ... and 0 and 2
+    std::vector<std::uint8_t> out(3);
+    DownSamplingPalette(alternating.data(), out.data(), 2, 1, 4, 2, 1, {}, palette.data(), 3, 3);
+    EXPECT_EQ((std::vector<std::uint8_t>{127, 0, 127}), out);
+    DownSamplingPalette(redBlue.data(), out.data(), 2, 1, 4, 2, 1, {}, palette.data(), 3, 3);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 255}), out);
+    // Through a decode array, and indexes past the palette take its last entry.
+    DownSamplingPalette(alternating.data(), out.data(), 2, 1, 4, 2, 1, {15, 0}, palette.data(), 3, 3);
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 255}), out);
+}
+
+TEST(DownSampling, ArgumentsAreCheckedFirst)
+{
+    std::vector<std::uint8_t> buffer(16, 0x55);
+    // W or H of 0 writes nothing and fails not.
+    DownSampling(buffer.data(), buffer.data() + 8, 0, 3, 1, 8, 2, 2, false);
+    DownSampling(buffer.data(), buffer.data() + 8, 3, 0, 1, 8, 2, 2, false);
+    EXPECT_EQ(std::vector<std::uint8_t>(16, 0x55), buffer);
+    const std::vector<std::pair<const char*, std::function<void()> > > failures = {
+        {"no source", [&] { DownSampling(nullptr, buffer.data(), 2, 2, 1, 8, 2, 2, false); }},
+        {"no destination", [&] { DownSampling(buffer.data(), nullptr, 2, 2, 1, 8, 2, 2, false); }},
+        {"W", [&] { DownSampling(buffer.data(), buffer.data(), -1, 2, 1, 8, 2, 2, false); }},
+        {"H", [&] { DownSampling(buffer.data(), buffer.data(), 2, -1, 1, 8, 2, 2, false); }},
+        {"ncomp", [&] { DownSampling(buffer.data(), buffer.data(), 2, 2, 0, 8, 2, 2, false); }},
+        {"bpc", [&] { DownSampling(buffer.data(), buffer.data(), 2, 2, 1, 0, 2, 2, false); }},
+        {"fx", [&] { DownSampling(buffer.data(), buffer.data(), 2, 2, 1, 8, 0, 2, false); }},
+        {"negative fy", [&] { DownSampling(buffer.data(), buffer.data(), 2, 2, 1, 8, 2, -2, false); }},
+        {"palette of 0 entries",
+         [&] { DownSamplingPalette(buffer.data(), buffer.data(), 2, 2, 8, 2, 2, {}, buffer.data(), 0, 3); }},
+    };
+    for (const auto& failure : failures)
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode(failure.second)) << failure.first;
+}
+
+// A source of one pixel per position, recording what was asked.
+struct FixedSource {
+    explicit FixedSource(std::vector<std::uint8_t> bytes, int channels) : pixel(std::move(bytes)), n(channels) {}
+    const agg::int8u* span(int x, int y, unsigned)
+    {
+        asked.push_back({x, y});
+        return pixel.data();
+    }
+    std::vector<std::uint8_t> pixel;
+    int n;
+    std::vector<std::pair<int, int> > asked;
+};
+
+TEST(ImageSpans, NearestNeighbourTakesThePixelUnderTheCentre)
+{
+    // A CMYK pixel comes out opaque with its four inks.
+    FixedSource cmyk({10, 20, 30, 40}, 4);
+    agg::trans_affine identity;
+    AGG::image_interpolator interpolator(identity);
+    AGG::span_image_filter_cmyk_nn<FixedSource> generator(cmyk, interpolator);
+    AGG::cmyka8 out[2];
+    generator.generate(out, 3, 7, 2);
+    EXPECT_EQ(10, out[1].c);
+    EXPECT_EQ(40, out[1].k);
+    EXPECT_EQ(255, out[1].a);
+    EXPECT_EQ((std::vector<std::pair<int, int> >{{3, 7}, {4, 7}}), cmyk.asked);
+    // Positions before the grid floor: x = -0.5 reads column -1, which the
+    // accessors clamp to 0.
+    FixedSource gray({99}, 1);
+    agg::trans_affine shift(1, 0, 0, 1, -1, 0);
+    AGG::image_interpolator shifted(shift);
+    AGG::span_image_filter_gray_nn<FixedSource> left(gray, shifted);
+    agg::gray8 g;
+    left.generate(&g, 0, 0, 1);
+    EXPECT_EQ(-1, gray.asked[0].first);
+}
+
+TEST(ImageSpans, ResamplingAveragesTheFootprint)
+{
+    // Stripes of 0 and 255, one sample wide, reduced 2 times: every pixel
+    // averages both, where nearest neighbour picks one.
+    std::vector<std::uint8_t> stripes(16);
+    for (int i = 0; i < 16; ++i)
+        stripes[std::size_t(i)] = i % 2 ? 255 : 0;
+    AGG::row_accessor rows(stripes.data(), 16, 1, 16);
+    AGG::gray_accessor_clone source(rows);
+    agg::trans_affine reduce(2, 0, 0, 1, 0, 0);
+    AGG::image_interpolator interpolator(reduce);
+    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    AGG::span_image_resample_gray_affine<AGG::gray_accessor_clone> resample(source, interpolator, filter);
+    resample.prepare();
+    agg::gray8 out[4];
+    resample.generate(out, 2, 0, 4);
+    for (const agg::gray8& pixel : out) {
+        EXPECT_NEAR(128, pixel.v, 2);
+        EXPECT_EQ(255, pixel.a);
+    }
+    // Magnified on one axis and reduced 3 times on the other: the footprint
+    // keeps a scale of at least 1 on the magnified axis.
+    agg::trans_affine mixed(0.25, 0, 0, 3, 0, 0);
+    AGG::image_interpolator mixedInterpolator(mixed);
+    struct Probe : AGG::span_image_resample_gray_affine<AGG::gray_accessor_clone> {
+        using AGG::span_image_resample_gray_affine<AGG::gray_accessor_clone>::span_image_resample_affine;
+        int rx() const { return m_rx; }
+        int ry() const { return m_ry; }
+    } probe(source, mixedInterpolator, filter);
+    probe.prepare();
+    EXPECT_EQ(256, probe.rx());
+    EXPECT_EQ(768, probe.ry());
+}
+
+TEST(ImageSpans, MaskValuesBecomeAlpha)
+{
+    FixedSource image({200, 100, 50}, 3);
+    const std::vector<std::uint8_t> maskValues = {0, 128, 255};
+    AGG::row_accessor maskRows(const_cast<std::uint8_t*>(maskValues.data()), 3, 1, 3);
+    AGG::gray_accessor_clone mask(maskRows);
+    agg::trans_affine identity;
+    AGG::image_interpolator imageInterpolator(identity), maskInterpolator(identity);
+    AGG::span_image_filter_rgb_nn<FixedSource> imageGenerator(image, imageInterpolator);
+    AGG::span_image_filter_gray_nn<AGG::gray_accessor_clone> maskGenerator(mask, maskInterpolator);
+    agg::span_allocator<agg::gray8> row;
+    MaskedImageSpanGenerator<decltype(imageGenerator), decltype(maskGenerator)> masked(imageGenerator, maskGenerator,
+                                                                                       row);
+    masked.prepare();
+    agg::rgba8 out[3];
+    masked.generate(out, 0, 0, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(maskValues[std::size_t(i)], out[i].a);
+        EXPECT_EQ(200, out[i].r);
+        EXPECT_EQ(50, out[i].b);
+    }
+}
+
+class StencilSpans : public ::testing::Test {
+protected:
+    // One row of mask bytes, `width` samples wide.
+    void Mask(const std::vector<std::uint8_t>& bytes, std::uint32_t width, std::uint32_t height = 1)
+    {
+        m_Bytes = bytes;
+        m_Image.reset(new ImagePixelFormat(m_Bytes.data(), m_Bytes.size(), width, height,
+                                           std::int32_t((width + 7) / 8), 1, 1));
+        m_Pixf.reset(new AGG::pixfmt_alpha_blend_gray(m_Image->rows));
+        m_Source.reset(new AGG::image_mask_accessor<AGG::pixfmt_alpha_blend_gray>(*m_Pixf, *m_Image));
+    }
+    std::vector<int> Nearest(const agg::trans_affine& matrix, int x, unsigned len, std::uint16_t paintOnes)
+    {
+        AGG::image_interpolator interpolator(matrix);
+        AGG::span_image_mask_filter_gray_nn<AGG::image_mask_accessor<AGG::pixfmt_alpha_blend_gray> > generator(
+            *m_Source, interpolator, agg::gray8(77, 255), paintOnes);
+        std::vector<agg::gray8> out(len);
+        generator.generate(out.data(), x, 0, len);
+        std::vector<int> alphas;
+        for (const agg::gray8& pixel : out) {
+            EXPECT_EQ(77, pixel.v);
+            alphas.push_back(pixel.a);
+        }
+        return alphas;
+    }
+
+    std::vector<std::uint8_t> m_Bytes;
+    std::unique_ptr<ImagePixelFormat> m_Image;
+    std::unique_ptr<AGG::pixfmt_alpha_blend_gray> m_Pixf;
+    std::unique_ptr<AGG::image_mask_accessor<AGG::pixfmt_alpha_blend_gray> > m_Source;
+};
+
+TEST_F(StencilSpans, NearestNeighbourPaintsTheChosenSamples)
+{
+    // Samples 1 0 1 1 0 0 0 0 | 1: under Decode [0 1] the 0 samples paint.
+    Mask({0xB0, 0x80}, 9);
+    const agg::trans_affine identity;
+    EXPECT_EQ((std::vector<int>{0, 255, 0, 0, 255, 255, 255, 255, 0}), Nearest(identity, 0, 9, 0));
+    EXPECT_EQ((std::vector<int>{255, 0, 255, 255, 0, 0, 0, 0, 255}), Nearest(identity, 0, 9, 255));
+    // Position 3.99 takes sample 3; -0.5 floors to -1 and takes sample 0;
+    // past the right edge the last sample repeats.
+    EXPECT_EQ((std::vector<int>{0}), Nearest(agg::trans_affine(1, 0, 0, 1, 3.49, 0), 0, 1, 0));
+    EXPECT_EQ((std::vector<int>{0}), Nearest(agg::trans_affine(1, 0, 0, 1, -1, 0), 0, 1, 0));
+    EXPECT_EQ((std::vector<int>{0, 0}), Nearest(identity, 9, 2, 0));
+}
+
+TEST_F(StencilSpans, AreaAveragingGivesCoverage)
+{
+    // Alternate samples painted, reduced twice: about half coverage, whatever
+    // the colour's own alpha.
+    Mask({0xAA, 0xAA}, 16);
+    agg::trans_affine reduce(2, 0, 0, 1, 0, 0);
+    AGG::image_interpolator interpolator(reduce);
+    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    AGG::span_image_mask_resample_cmyk_affine<AGG::image_mask_accessor<AGG::pixfmt_alpha_blend_gray> > generator(
+        *m_Source, interpolator, filter, AGG::cmyka8(1, 2, 3, 4, 40), 0);
+    generator.prepare();
+    AGG::cmyka8 out[3];
+    generator.generate(out, 2, 0, 3);
+    for (const AGG::cmyka8& pixel : out) {
+        EXPECT_NEAR(128, pixel.a, 2);
+        EXPECT_EQ(4, pixel.k);
+    }
+    // One sample of 0 everywhere: full coverage when 0 paints, none otherwise.
+    Mask({0x00}, 1);
+    AGG::span_image_mask_resample_gray_affine<AGG::image_mask_accessor<AGG::pixfmt_alpha_blend_gray> > zeros(
+        *m_Source, interpolator, filter, agg::gray8(0, 255), 0);
+    zeros.prepare();
+    agg::gray8 g[2];
+    zeros.generate(g, 5, 0, 2);
+    EXPECT_EQ(255, g[0].a);
+    zeros.m_paint_ones = 255;
+    zeros.generate(g, 5, 0, 2);
+    EXPECT_EQ(0, g[1].a);
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

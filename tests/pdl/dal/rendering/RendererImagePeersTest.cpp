@@ -1,0 +1,154 @@
+// Images beside MuPDF and poppler, judged by the comparison metric: image
+// streams of every filter and depth, inline images, image-heavy pages,
+// images drawn much smaller than their grids, and the fixtures of masks,
+// stencil masks, optional content and damaged data. Pages that also carry
+// text are compared without it (ours skips the text operators, the peers
+// draw a copy written without them).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/dal/rendering/ImageFixtures.h"
+#include "pdl/dal/rendering/PageRender.h"
+#include "pdl/dal/rendering/PeerSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+std::string DataFile(const std::string& name)
+{
+    return std::string(QVT_TEST_DATA_DIR) + "/" + name;
+}
+
+// Erases the text operators of a content and of the forms it draws.
+void EraseText(Core& core, const Content::Ptr& content, std::set<const void*>& visited)
+{
+    for (auto it = content->OperatorList.begin(); it != content->OperatorList.end(); ++it)
+        if (*it && Renderer::IsTextOperator(**it))
+            content->EraseOperator(it);
+    const Renderer::ResourcesPtr resources = content->GetResources();
+    if (resources.IsEmpty())
+        return;
+    for (const auto& form : resources->XObject.EntriesC)
+        if (!form.second.IsEmpty() && visited.insert(form.second.GetRef()).second)
+            EraseText(core, core.GetContent(form.second), visited);
+}
+
+// A copy of `in` at `out` without text, in its pages and in their forms.
+void SaveWithoutText(const std::string& in, const std::string& out)
+{
+    Document::Ptr document(new Document(IO::Stream::Ptr(new IO::File(std::wstring(in.begin(), in.end()), false, true)),
+                                        COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+    Core& core = *document->GetCore();
+    std::set<const void*> visited;
+    for (const Core::PageHandle& page : core.PageList)
+        EraseText(core, core.GetContent(page), visited);
+    document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
+}
+
+class RendererImagePeers : public RendererTest {
+protected:
+    // Page `page` (from 1) of `path` beside both peers at each resolution.
+    void Check(const std::string& name, const std::string& path, int page, const std::vector<double>& dpis,
+               bool withoutText = false)
+    {
+        std::string peerPath = path;
+        Renderer::Options options;
+        if (withoutText) {
+            peerPath = FilePath(name + "-no-text.pdf");
+            SaveWithoutText(path, peerPath);
+            options.m_RenderText = false;
+        }
+        Document::Ptr ours(
+            new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+        for (double dpi : dpis) {
+            RgbImage mutool, poppler;
+            ASSERT_TRUE(MutoolPage(peerPath, page, dpi, FilePath("peer"), mutool)) << name;
+            ASSERT_TRUE(PdftoppmPage(peerPath, page, dpi, FilePath("peer"), poppler)) << name;
+            const RgbImage image = RenderPage(ours->GetCore(), std::size_t(page - 1), dpi, options);
+            ASSERT_EQ(mutool.width, image.width) << name;
+            ASSERT_EQ(mutool.height, image.height) << name;
+            const MetricResult result = Compare(image, mutool, poppler, dpi);
+            EXPECT_TRUE(result.Passes()) << name << " p" << page << " at " << dpi << " dpi: " << result.Describe();
+        }
+    }
+    std::string Write(const std::string& name, const std::string& bytes)
+    {
+        DAL::Testing::WriteFile(FilePath(name), bytes);
+        return FilePath(name);
+    }
+};
+
+TEST_F(RendererImagePeers, ImageStreams)
+{
+    // 16-bit RGB and gray samples behind PNG predictors.
+    Check("png predictors", DataFile("qpdf-png-predictors.pdf"), 1, {72, 150});
+    Check("png predictors", DataFile("qpdf-png-predictors.pdf"), 2, {72, 150});
+    // 16 x 16 samples on a 4 pt page: reduced at 72 dpi, magnified at 300.
+    Check("ccitt fax", DataFile("pypdf-imagemagick-ccittfax.pdf"), 1, {72, 150, 300});
+    Check("jbig2 symbols", DataFile("pdfjs-jbig2-symbol.pdf"), 1, {72, 150});
+}
+
+TEST_F(RendererImagePeers, InlineImages)
+{
+    // 274 strips of inline images that meet edge to edge.
+    Check("inline images", DataFile("qpdf-inline-images.pdf"), 1, {72, 150});
+    Check("inline images", DataFile("qpdf-inline-images.pdf"), 2, {72, 150});
+}
+
+TEST_F(RendererImagePeers, PagesOfImagesAndText)
+{
+    Check("pdkids", DataFile("pdfjs-pdkids-openoffice-p1.pdf"), 1, {72, 150}, true);
+    Check("google doc", DataFile("pypdf-google-doc.pdf"), 1, {72, 150}, true);
+    const std::string cairo = COS::Testing::kCorpusDir + "/pdfjs-images-cairo.pdf";
+    if (!std::ifstream(cairo))
+        GTEST_SKIP() << "no corpus file " << cairo;
+    // Turned images with soft masks, and at 18 dpi reduced before conversion.
+    Check("images cairo", cairo, 1, {18, 72, 150}, true);
+}
+
+TEST_F(RendererImagePeers, IndexedImagesReduced)
+{
+    // Averaged through the palette: averaging indexes would paint other colours.
+    Check("fax decode parms", DataFile("qpdf-fax-decode-parms-p9.pdf"), 1, {18, 72}, true);
+}
+
+TEST_F(RendererImagePeers, Fixtures)
+{
+    Check("image cases", Write("images.pdf", ImageCasesPdf()), 1, {72, 150});
+    // The rest of the page is drawn.
+    Check("damaged images", Write("damaged.pdf", DamagedImagesPdf()), 1, {72, 150});
+    EXPECT_FALSE(m_Log.m_Warnings.empty());
+}
+
+TEST_F(RendererImagePeers, StencilMasksFilledWithAPattern)
+{
+    // Pattern paint is drawn by the tiling-pattern code; until it paints,
+    // there is nothing to compare.
+    OpenPage("/Pattern cs /Tile scn 0 0 10 10 re f", "<< /Pattern << /Tile 10 0 R >> >>",
+             {{10, PdfText::StreamBody("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+                                       "/YStep 10 /Resources << >>",
+                                       "1 0 0 rg 0 0 10 10 re f")}});
+    Target probe(10, 10);
+    std::unique_ptr<Renderer> renderer(probe.Make());
+    Run(*renderer);
+    if (probe.PixelValues(5, 5) != std::vector<int>{255, 0, 0})
+        GTEST_SKIP() << "tiling patterns are not painted yet";
+    Check("stencil with pattern", Write("stencil-pattern.pdf", StencilPatternPdf()), 1, {72, 150});
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,451 @@
+// Transparency: compositing under every blend mode, blend modes and soft
+// masks on paths, transparency groups (isolated, non-isolated, in another
+// colour model, limited to their box) and the graphics state parameter
+// dictionaries that set them.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "pdl/dal/rendering/BlendModes.h"
+#include "pdl/dal/rendering/RendererTestSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+using DAL::Testing::Code;
+
+std::pair<int, std::string> Form(int number, const std::string& content, const std::string& extra = "",
+                                 const std::string& box = "0 0 20 20")
+{
+    return {number, PdfText::StreamBody("/Type /XObject /Subtype /Form /BBox [" + box + "] " + extra, content)};
+}
+
+void ExpectNear(const std::vector<int>& expected, const std::vector<int>& actual, int tolerance,
+                const std::string& what)
+{
+    ASSERT_EQ(expected.size(), actual.size()) << what;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(expected[i], actual[i], tolerance) << what << " byte " << i;
+}
+
+// --- The compositing arithmetic ---
+
+TEST(BlendModes, CompositingOfOnePixel)
+{
+    using namespace AGG;
+    // An opaque white target under black of alpha 128: 127 and alpha 254.
+    std::uint8_t rgba[4] = {255, 255, 255, 255};
+    comp_op_adaptor_rgba_f::blend_pix(comp_op_normal, rgba, 0, 0, 0, 128, 255);
+    EXPECT_EQ((std::vector<int>{127, 127, 127, 254}), std::vector<int>(rgba, rgba + 4));
+    // Alpha 0 over alpha 0: white, transparent. Alpha 0 over an opaque
+    // pixel: unchanged.
+    std::uint8_t clear[4] = {10, 20, 30, 0};
+    comp_op_adaptor_rgba_f::blend_pix(comp_op_multiply, clear, 1, 2, 3, 0, 255);
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 0}), std::vector<int>(clear, clear + 4));
+    std::uint8_t opaque[4] = {10, 20, 30, 255};
+    comp_op_adaptor_rgba_f::blend_pix(comp_op_multiply, opaque, 1, 2, 3, 0, 255);
+    EXPECT_EQ((std::vector<int>{10, 20, 30, 255}), std::vector<int>(opaque, opaque + 4));
+
+    // Separable modes on one opaque gray pixel: backdrop, source, mode, result.
+    struct Case {
+        unsigned op;
+        unsigned backdrop;
+        unsigned source;
+        int result;
+    };
+    const Case cases[] = {
+        {comp_op_multiply, 200, 100, 78},    {comp_op_difference, 255, 0, 255}, {comp_op_overlay, 255, 17, 255},
+        {comp_op_color_dodge, 40, 255, 255}, {comp_op_color_burn, 255, 0, 0},   {comp_op_screen, 0, 0, 0},
+        {comp_op_darken, 90, 200, 90},       {comp_op_lighten, 90, 200, 200},   {comp_op_exclusion, 255, 255, 0},
+        {comp_op_src_over, 200, 100, 100},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t gray = std::uint8_t(c.backdrop);
+        comp_op_adaptor_gray_f::blend_pix(c.op, &gray, c.source, 255, 255);
+        EXPECT_EQ(c.result, gray) << c.op;
+        std::uint8_t graya[2] = {std::uint8_t(c.backdrop), 255};
+        comp_op_adaptor_graya_f::blend_pix(c.op, graya, c.source, 255, 255);
+        EXPECT_EQ(c.result, graya[0]) << c.op;
+    }
+    // CMYK blends ink amounts: Multiply of 128 with 128 ink is 64 ink.
+    std::uint8_t cmyk[4] = {128, 128, 128, 128};
+    comp_op_adaptor_cmyk_f::blend_pix(comp_op_multiply, cmyk, 128, 128, 128, 128, 255, 255);
+    EXPECT_EQ((std::vector<int>{64, 64, 64, 64}), std::vector<int>(cmyk, cmyk + 4));
+}
+
+TEST(BlendModes, NonSeparableModes)
+{
+    using namespace AGG;
+    // Backdrop, source, mode, result (from the PDF formulas: a red of the
+    // luminosity of mid-gray is (255, 73, 73)).
+    struct Case {
+        unsigned op;
+        std::vector<int> backdrop;
+        std::vector<int> source;
+        std::vector<int> result;
+    };
+    const Case cases[] = {
+        {comp_op_hue, {128, 128, 128}, {255, 0, 0}, {128, 128, 128}},
+        {comp_op_saturation, {255, 0, 0}, {128, 128, 128}, {76, 76, 76}},
+        {comp_op_color, {128, 128, 128}, {255, 0, 0}, {255, 73, 73}},
+        {comp_op_luminosity, {255, 0, 0}, {128, 128, 128}, {255, 73, 73}},
+    };
+    for (const Case& c : cases) {
+        std::uint8_t p[3] = {std::uint8_t(c.backdrop[0]), std::uint8_t(c.backdrop[1]), std::uint8_t(c.backdrop[2])};
+        comp_op_adaptor_rgb_f::blend_pix(c.op, p, c.source[0], c.source[1], c.source[2], 255, 255);
+        ExpectNear(c.result, std::vector<int>(p, p + 3), 1, "mode " + std::to_string(c.op));
+    }
+    // CMYK works on the complements: Luminosity takes the source's black.
+    std::uint8_t cmyk[4] = {0, 255, 255, 0};
+    comp_op_adaptor_cmyk_f::blend_pix(comp_op_luminosity, cmyk, 0, 0, 0, 200, 255, 255);
+    EXPECT_EQ(200, cmyk[3]);
+    EXPECT_EQ(0, cmyk[0]);
+}
+
+// --- Rendering ---
+
+const char* const kStates = "/ExtGState << /M << /BM /Multiply >> /Half << /ca 0.5 >> /Wide << /LW 2 >> "
+                            "/Off << /SMask /None >> /SM << /SMask 20 0 R >> >>";
+
+class RendererTransparency : public RendererTest {
+protected:
+    Target& Draw(const std::string& content, ColorSpace cs = ColorSpace::SRGB, bool alpha = false)
+    {
+        m_Target.reset(new Target(20, 20, cs, alpha));
+        std::unique_ptr<Renderer> renderer(m_Target->Make());
+        Renderer::Options strict;
+        strict.m_Strict = true;
+        Run(*renderer, content, strict);
+        m_State = renderer->GetState();
+        return *m_Target;
+    }
+    // Device pixel (x, y), y counted upward.
+    std::vector<int> At(std::uint32_t x, std::uint32_t y) const { return m_Target->PixelValues(x, 19 - y); }
+    void Open(const std::string& resources, const std::vector<std::pair<int, std::string> >& objects)
+    {
+        OpenPage("", resources, objects, "", "0 0 20 20");
+    }
+
+    std::unique_ptr<Target> m_Target;
+    Renderer::GraphicsState m_State;
+};
+
+TEST_F(RendererTransparency, BlendModesOfFills)
+{
+    Open(std::string("<< ") + kStates + " >>", {});
+    // Green multiplied onto red is black, onto white green.
+    const std::string content = "1 0 0 rg 0 0 10 20 re f /M gs 0 1 0 rg 5 0 10 20 re f";
+    Draw(content);
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), At(2, 5));
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(7, 5));
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), At(12, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(17, 5));
+    // On a transparent target the first paint has no backdrop to blend with.
+    Draw(content, ColorSpace::SRGB, true);
+    EXPECT_EQ((std::vector<int>{0, 0, 0, 255}), At(7, 5));
+    EXPECT_EQ((std::vector<int>{0, 255, 0, 255}), At(12, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 0}), At(17, 5));
+    // A stroke blends too.
+    Draw("1 0 0 rg 0 0 20 20 re f /M gs 0 0 1 RG 4 w 0 10 m 20 10 l S");
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 10));
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), At(5, 2));
+}
+
+TEST_F(RendererTransparency, ConstantAlphaOnTargetsWithAndWithoutAlpha)
+{
+    Open(std::string("<< ") + kStates + " >>", {});
+    Draw("/Half gs 0 0 0 rg 0 0 10 20 re f");
+    ExpectNear({127, 127, 127}, At(5, 5), 1, "RGB");
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+    Draw("/Half gs 0 0 0 rg 0 0 10 20 re f", ColorSpace::SRGB, true);
+    ExpectNear({127, 127, 127, 128}, At(5, 5), 1, "RGBA");
+    EXPECT_EQ((std::vector<int>{255, 255, 255, 0}), At(15, 5));
+}
+
+TEST_F(RendererTransparency, NonSeparableModesOfFills)
+{
+    // Backdrop colour, mode, source colour, result.
+    struct Case {
+        const char* backdrop;
+        const char* mode;
+        const char* source;
+        std::vector<int> result;
+    };
+    const Case cases[] = {
+        {"0.5 0.5 0.5", "Hue", "1 0 0", {128, 128, 128}},
+        {"1 0 0", "Saturation", "0.5 0.5 0.5", {76, 76, 76}},
+        {"0.5 0.5 0.5", "Color", "1 0 0", {255, 73, 73}},
+        {"1 0 0", "Luminosity", "0.5 0.5 0.5", {255, 73, 73}},
+    };
+    for (const Case& c : cases) {
+        Open(std::string("<< /ExtGState << /B << /BM /") + c.mode + " >> >> >>", {});
+        Draw(std::string(c.backdrop) + " rg 0 0 20 20 re f /B gs " + c.source + " rg 0 0 10 20 re f");
+        ExpectNear(c.result, At(5, 5), 1, c.mode);
+    }
+}
+
+TEST_F(RendererTransparency, GroupWithMultiplyOverColours)
+{
+    // Red, green and black stripes under a mid-gray group drawn with
+    // Multiply over their lower half; isolated or not, the same.
+    for (const std::string isolated : {"/I true", ""}) {
+        Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
+             {Form(10, "0.5 0.5 0.5 rg 0 0 18 10 re f", "/Group << /S /Transparency " + isolated + " >>",
+                   "0 0 18 10")});
+        Draw("1 0 0 rg 0 0 6 20 re f 0 1 0 rg 6 0 6 20 re f 0 0 0 rg 12 0 6 20 re f /M gs /G Do");
+        ExpectNear({128, 0, 0}, At(3, 5), 1, "red " + isolated);
+        ExpectNear({0, 128, 0}, At(9, 5), 1, "green " + isolated);
+        EXPECT_EQ((std::vector<int>{0, 0, 0}), At(15, 5));
+        EXPECT_EQ((std::vector<int>{255, 0, 0}), At(3, 15));
+        EXPECT_EQ((std::vector<int>{255, 255, 255}), At(19, 5));
+    }
+    // Normal with ca 0.5 over white: black content gives 127 (cover 127).
+    Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
+         {Form(10, "0 0 0 rg 0 0 20 20 re f", "/Group << /S /Transparency /I true >>")});
+    Draw("/Half gs /G Do");
+    EXPECT_EQ((std::vector<int>{127, 127, 127}), At(5, 5));
+}
+
+TEST_F(RendererTransparency, MultiplyHighlightInsideAGroup)
+{
+    // A yellow highlight set to Multiply inside a group over a black line:
+    // in a non-isolated group it darkens what lies beneath, in an isolated
+    // one it covers it.
+    const std::string resources = "<< /XObject << /Hl 10 0 R >> >>";
+    const std::string highlight = "/M gs 1 1 0 rg 0 0 20 20 re f";
+    const std::string states = "/Resources << /ExtGState << /M << /BM /Multiply >> >> >> ";
+    Open(resources, {Form(10, highlight, states + "/Group << /S /Transparency >>")});
+    Draw("0 0 0 rg 0 8 20 4 re f /Hl Do");
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 10));
+    EXPECT_EQ((std::vector<int>{255, 255, 0}), At(5, 2));
+    Open(resources, {Form(10, highlight, states + "/Group << /S /Transparency /I true >>")});
+    Draw("0 0 0 rg 0 8 20 4 re f /Hl Do");
+    EXPECT_EQ((std::vector<int>{255, 255, 0}), At(5, 10));
+}
+
+TEST_F(RendererTransparency, BlendingInsideAnIsolatedGroup)
+{
+    // Half-transparent red, then white multiplied onto it inside the group:
+    // the red seen through the white is full red over half the area, so the
+    // group is (255, 127, 127) and opaque.
+    Open("<< /XObject << /G 10 0 R >> >>",
+         {Form(10, "/H gs 1 0 0 rg 0 0 20 20 re f /M gs 1 1 1 rg 0 0 20 20 re f",
+               "/Group << /S /Transparency /I true >> /Resources << /ExtGState << /H << /ca 0.5 >> "
+               "/M << /BM /Multiply /ca 1 >> >> >>")});
+    Draw("0 0 1 rg 0 0 20 20 re f /G Do");
+    // (Plain colours taken for premultiplied ones would give 191 for red.)
+    ExpectNear({255, 127, 127}, At(5, 5), 4, "RGB");
+}
+
+TEST_F(RendererTransparency, GroupChangesNothingOutsideItsBoxAndClip)
+{
+    Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
+         {Form(10, "0 0 1 rg -50 -50 100 100 re f", "/Group << /S /Transparency /I true >>", "5 5 15 15")});
+    Target& target = Draw("2 0 0 2 0 0 cm 0 0 9 9 re W n 0.5 0 0 0.5 0 0 cm /M gs /G Do", ColorSpace::SRGB, true);
+    for (std::uint32_t y = 0; y < 20; ++y)
+        for (std::uint32_t x = 0; x < 20; ++x) {
+            const bool inside = x >= 5 && x < 15 && y >= 5 && y < 15;
+            EXPECT_EQ((inside ? std::vector<int>{0, 0, 255, 255} : std::vector<int>{255, 255, 255, 0}), At(x, y))
+                << x << "," << y;
+        }
+    (void)target;
+}
+
+TEST_F(RendererTransparency, GroupInAnotherColourModel)
+{
+    // A gray group on an RGB target: the inherited red becomes a gray and
+    // the group's pixels are converted back.
+    Open("<< /XObject << /G 10 0 R >> >>",
+         {Form(10, "0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceGray >>")});
+    Draw("1 0 0 rg /G Do");
+    const std::vector<int> pixel = At(5, 5);
+    EXPECT_EQ(pixel[0], pixel[1]);
+    EXPECT_EQ(pixel[1], pixel[2]);
+    EXPECT_GT(pixel[0], 20);
+    EXPECT_LT(pixel[0], 200);
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
+TEST_F(RendererTransparency, KnockoutGroupComposesItsGroupsWithSourceOver)
+{
+    // Inside a knockout group a Multiply group is laid on with source-over:
+    // blue stays blue over the red backdrop instead of turning black.
+    const std::string inner = "/Group << /S /Transparency /I true >>";
+    for (const bool knockout : {true, false}) {
+        Open("<< /XObject << /K 10 0 R >> >>",
+             {Form(10, "/M gs /Blue Do",
+                   std::string("/Group << /S /Transparency /K ") + (knockout ? "true" : "false") +
+                       " >> /Resources << /ExtGState << /M << /BM /Multiply >> >> /XObject << /Blue 11 0 R >> >>"),
+              Form(11, "0 0 1 rg 0 0 20 20 re f", inner)});
+        Draw("1 0 0 rg 0 0 20 20 re f /K Do");
+        EXPECT_EQ((knockout ? std::vector<int>{0, 0, 255} : std::vector<int>{0, 0, 0}), At(5, 5)) << knockout;
+    }
+}
+
+class SoftMasks : public RendererTransparency {
+protected:
+    // A luminosity or alpha mask whose group paints the left half white (or
+    // opaque) and whose box ends at x = `boxRight`.
+    void OpenMask(const std::string& maskEntries, const std::string& boxRight = "10")
+    {
+        Open(std::string("<< ") + kStates + " >>",
+             {{20, "<< /Type /Mask " + maskEntries + " /G 21 0 R >>"},
+              Form(21, "1 1 1 rg 0 0 20 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>",
+                   "0 0 " + boxRight + " 20")});
+    }
+};
+
+TEST_F(SoftMasks, MaskKinds)
+{
+    // Mask entries, the gray of the left and of the right half after a
+    // black fill through the mask.
+    struct Case {
+        std::string entries;
+        int left;
+        int right;
+    };
+    const Case cases[] = {
+        // Outside the group's box the backdrop holds: black, masking all.
+        {"/S /Luminosity", 0, 255},
+        // A white backdrop lets everything through.
+        {"/S /Luminosity /BC [1 1 1]", 0, 0},
+        {"/S /Alpha", 0, 255},
+        // A transfer function of constant 0.5 gives 127 everywhere.
+        {"/S /Luminosity /TR << /FunctionType 2 /Domain [0 1] /C0 [0.5] /C1 [0.5] /N 1 >>", 128, 128},
+        {"/S /Luminosity /TR /Identity", 0, 255},
+    };
+    for (const Case& c : cases) {
+        OpenMask(c.entries);
+        Draw("/SM gs 0 0 0 rg 0 0 20 20 re f");
+        ExpectNear({c.left, c.left, c.left}, At(5, 5), 1, c.entries + " left");
+        ExpectNear({c.right, c.right, c.right}, At(15, 5), 1, c.entries + " right");
+    }
+    // CMYK target: an unpainted white backdrop gives 254.
+    Open(std::string("<< ") + kStates + " >>",
+         {{20, "<< /Type /Mask /S /Luminosity /BC [0 0 0 0] /G 21 0 R >>"},
+          Form(21, "", "/Group << /S /Transparency /CS /DeviceCMYK >>")});
+    Draw("/SM gs 0 0 0 1 k 0 0 20 20 re f", ColorSpace::CMYK);
+    EXPECT_EQ(254, At(5, 5)[3]);
+}
+
+TEST_F(SoftMasks, LifetimeInTheGraphicsState)
+{
+    OpenMask("/S /Luminosity");
+    // A later gs without /SMask keeps the mask; /SMask /None removes it.
+    Draw("/SM gs /Wide gs 0 0 0 rg 0 0 20 20 re f");
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+    Draw("/SM gs /Off gs 0 0 0 rg 0 0 20 20 re f");
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(15, 5));
+    // A mask set inside q ... Q ends at Q.
+    Draw("q /SM gs Q 0 0 0 rg 0 0 20 20 re f");
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(15, 5));
+    // The mask stays where it was made when the CTM moves.
+    Draw("/SM gs 1 0 0 1 10 0 cm 0 0 0 rg -10 0 20 20 re f");
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
+TEST_F(SoftMasks, MaskGroupThatSetsItselfEndsAtTheDepthLimit)
+{
+    // The mask's group sets the same mask again: the chain ends at the
+    // nesting limit with a warning and the page is still drawn.
+    Open(std::string("<< ") + kStates + " >>",
+         {{20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
+          Form(21, "/SM gs 1 1 1 rg 0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>")});
+    m_Target.reset(new Target(20, 20));
+    std::unique_ptr<Renderer> renderer(m_Target->Make());
+    Run(*renderer, "/SM gs 0 0 0 rg 0 0 20 20 re f");
+    EXPECT_FALSE(m_Log.m_Warnings.empty());
+    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
+TEST_F(SoftMasks, BlendModeAndMaskOnShadings)
+{
+    // A constant green shading, by sh and as a pattern fill, multiplied onto
+    // red (black) or drawn through the left-half mask.
+    const std::string shading = "<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 20 0] /Function "
+                                "<< /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 1 0] /N 1 >> >>";
+    Open(std::string("<< ") + kStates + " /Shading << /Sh " + shading + " >> /Pattern << /P << /PatternType 2 "
+             "/Shading " + shading + " >> >> >>",
+         {{20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
+          Form(21, "1 1 1 rg 0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>")});
+    for (const std::string paint : {"0 0 10 20 re W n /Sh sh", "/Pattern cs /P scn 0 0 10 20 re f"}) {
+        Draw("1 0 0 rg 0 0 20 20 re f /M gs " + paint);
+        EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 5)) << paint;
+        EXPECT_EQ((std::vector<int>{255, 0, 0}), At(15, 5)) << paint;
+    }
+    Draw("/SM gs /Sh sh");
+    EXPECT_EQ((std::vector<int>{0, 255, 0}), At(5, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
+TEST_F(SoftMasks, MaskOnAGroup)
+{
+    Open(std::string("<< ") + kStates + " /XObject << /G 10 0 R >> >>",
+         {{20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
+          Form(21, "1 1 1 rg 0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>"),
+          Form(10, "0 0 1 rg 0 0 20 20 re f", "/Group << /S /Transparency /I true >>")});
+    Draw("/SM gs /G Do");
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), At(5, 5));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
+TEST_F(RendererTransparency, GraphicsStateEntries)
+{
+    // The dictionary, then the blend mode code it leaves, or the error.
+    struct Case {
+        std::string dictionary;
+        std::int32_t blendMode;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"<< /BM [/Foo /Screen /Multiply] >>", 15, nullptr},
+        {"<< /BM /Hue >>", 25, nullptr},
+        {"<< /BM /Exclusion >>", 24, nullptr},
+        {"<< /BM /Compatible >>", 1, nullptr},
+        {"<< /LC 3 >>", 1, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /LJ -1 >>", 1, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /RI /Vivid >>", 1, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /OPM 2 >>", 1, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /BG2 /Identity >>", 1, "PDL::ERR_PDF_SYNTAX"},
+        {"<< /SMask /Foo >>", 1, "PDL::ERR_PDF_SYNTAX"},
+    };
+    for (const Case& c : cases) {
+        Open("<< /ExtGState << /E " + c.dictionary + " >> >>", {});
+        if (c.error) {
+            try {
+                Draw("/E gs");
+                ADD_FAILURE() << c.dictionary;
+            } catch (const CEL::Errors& errors) {
+                ASSERT_FALSE(errors.empty());
+                EXPECT_EQ(c.error, errors.front().GetCode()) << c.dictionary;
+            }
+            continue;
+        }
+        Draw("/E gs");
+        EXPECT_EQ(c.blendMode, m_State.m_BlendMode) << c.dictionary;
+    }
+    // Entries before a failing one stay applied; the alphas and the
+    // alpha-is-shape flag are stored as read.
+    Open("<< /ExtGState << /E << /LW 3 /LC 7 >> /A << /CA 1.5 /ca -0.25 /AIS true >> >> >>", {});
+    Renderer::Options lenient;
+    m_Target.reset(new Target(20, 20));
+    std::unique_ptr<Renderer> renderer(m_Target->Make());
+    Run(*renderer, "/E gs /A gs", lenient);
+    EXPECT_EQ(3.0, renderer->GetState().m_LineWidth);
+    EXPECT_EQ(1.5, renderer->GetState().m_StrokeAlpha);
+    EXPECT_EQ(-0.25, renderer->GetState().m_FillAlpha);
+    EXPECT_TRUE(renderer->GetState().m_AlphaIsShape);
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

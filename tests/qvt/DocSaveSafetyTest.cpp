@@ -1,0 +1,280 @@
+// Saving never loses the user's data: a repaired file is saved as a complete
+// new file, a save that fails (here on a file-size limit, as on a full disk)
+// leaves the user's file byte for byte as it was and the document ready for
+// the next save, and a new file is created without ever touching one that
+// exists. Judged by qpdf and pdftotext.
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "support/FileSizeLimit.h"
+
+using namespace QvtTest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The number after the last "startxref" replaced by `offset`.
+std::string WithStartXRef(std::string bytes, const std::string& offset)
+{
+    const std::size_t start = bytes.rfind("startxref") + 10;
+    const std::size_t end = bytes.find_first_of("\r\n", start);
+    return bytes.replace(start, end - start, offset);
+}
+
+// `text` put in at `at`, moving every object behind it.
+std::string WithInserted(std::string bytes, std::size_t at, const std::string& text)
+{
+    return bytes.insert(at, text);
+}
+
+// qpdf --check passes without warnings.
+bool QpdfClean(const std::string& path)
+{
+    return Shell("qpdf --check " + Quote(path) + " >/dev/null 2>&1; echo $?") == "0\n";
+}
+
+class DocSaveSafety : public DocTest {
+protected:
+    bool Modified(QVTDocument document)
+    {
+        QVTBool modified = 0;
+        EXPECT_EQ(Failure(QVTDocIsModified(document, &modified)), "");
+        return modified != 0;
+    }
+    std::size_t Entries() const
+    {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_Dir), fs::directory_iterator()));
+    }
+    // Runs `steps` (inside a child) on the document of `path`, opened for
+    // update, and closes it afterwards, so that the child leaves no
+    // temporary files behind. 1 when the file does not open.
+    static int WithDocument(const std::string& path, const std::function<int(QVTDocument)>& steps)
+    {
+        QVTDocument document = nullptr;
+        if (QVTError error = QVTDocOpenFromFile(path.c_str(), 0, 0, 0, nullptr, &document, nullptr, nullptr)) {
+            QVTCloseHandle(error);
+            return 1;
+        }
+        const int status = steps(document);
+        QVTCloseHandle(document);
+        return status;
+    }
+    // True when the call fails; its error object is closed.
+    static bool Fails(QVTError error)
+    {
+        QVTCloseHandle(error);
+        return error != nullptr;
+    }
+};
+
+} // namespace
+
+// A damaged file opens repaired; every save of it, to a new file and in
+// place, is a complete file that qpdf accepts as it stands, with every page
+// as poppler reads the source.
+TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
+{
+    const std::string source = ReadFile(PotatoFile());
+    const std::vector<std::string> texts = PageTexts(PotatoFile());
+    const std::size_t firstObject = source.find(" 0 obj") - 1;
+    const std::size_t middle = source.find("endobj", source.size() / 2) + 7;
+    // Incremental updates whose last /Prev leads back to itself; the update
+    // replaced the text of page 1.
+    const std::string loop = TestData("qpdf-append-xref-loop.pdf");
+    // A linearized copy keeps a table for its first page at the front; the
+    // table of the rest is cut off with the end of the file.
+    const std::string linearized = Scratch("linearized.pdf");
+    Shell("qpdf --linearize " + Quote(PotatoFile()) + " " + Quote(linearized));
+    const std::string linear = ReadFile(linearized);
+    ASSERT_NE(linear.find("/Linearized"), std::string::npos);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"cross-reference table and trailer cut off", source.substr(0, source.rfind("xref")), texts},
+        {"startxref pointing at byte 12", WithStartXRef(source, "12"), texts},
+        {"every offset shifted", WithInserted(source, firstObject, "% forty bytes of comment put in front..\n"),
+         texts},
+        {"offsets shifted from the middle on", WithInserted(source, middle, "% a comment\n"), texts},
+        {"a loop in the chain of updates", ReadFile(loop), PageTexts(loop)},
+        {"linearized, its main table cut off", linear.substr(0, linear.rfind("xref")), texts},
+    };
+    ASSERT_EQ(cases[4].texts.at(0), "Potato 0 new");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteScratch("damaged.pdf", c.bytes);
+        const std::string copy = Scratch("copy.pdf");
+        {
+            Owned document = Open(path, nullptr, 0);
+            EXPECT_EQ(Pages(document.get()), 30);
+            EXPECT_TRUE(Modified(document.get()));
+            SaveCopy(document.get(), "copy.pdf");
+            EXPECT_FALSE(Modified(document.get()));
+        }
+        EXPECT_TRUE(QpdfClean(copy));
+        EXPECT_EQ(PageTexts(copy), c.texts);
+        {
+            Owned document = Open(path, nullptr, 0);
+            ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+            EXPECT_FALSE(Modified(document.get()));
+        }
+        // Rewritten from the first byte: nothing is appended to the damage.
+        const std::string saved = ReadFile(path);
+        EXPECT_EQ(saved.compare(0, 8, "%PDF-1.7"), 0);
+        EXPECT_EQ(saved.find("% "), std::string::npos);
+        EXPECT_TRUE(QpdfClean(path));
+        EXPECT_EQ(PageTexts(path), c.texts);
+        fs::remove(copy);
+    }
+}
+
+// An encrypted linearized file whose startxref is wrong names its encryption
+// dictionary only in the trailer up front: the repaired file is saved
+// encrypted as before, never as encrypted bytes in a plain file.
+TEST_F(DocSaveSafety, ARepairedEncryptedFileStaysEncrypted)
+{
+    const std::string source = TestData("qpdf-enc-R3-rc4-128.pdf");
+    const auto texts = [](const std::string& path) {
+        return Shell("pdftotext -q -upw view " + Quote(path) + " - 2>/dev/null");
+    };
+    const std::string path = WriteScratch("damaged.pdf", WithStartXRef(ReadFile(source), "12"));
+    std::string copy;
+    {
+        Owned document = Open(path, "view", 0);
+        EXPECT_TRUE(Modified(document.get()));
+        copy = SaveCopy(document.get(), "copy.pdf");
+    }
+    {
+        Owned document = Open(path, "view", 0);
+        ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+    }
+    for (const std::string& saved : {copy, path}) {
+        SCOPED_TRACE(saved);
+        EXPECT_EQ(Shell("qpdf --check --password=view " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+        EXPECT_EQ(QpdfPages(saved), 0) << "no longer needs the password";
+        EXPECT_EQ(texts(saved), texts(source));
+    }
+}
+
+// A file cut off in the middle of an object keeps what can be read: the save
+// is a complete file without what cannot, instead of an update appended to
+// the cut bytes.
+TEST_F(DocSaveSafety, AFileCutInHalfSavesWhatCanBeRead)
+{
+    const std::string source = ReadFile(PotatoFile());
+    const std::size_t data = source.find("stream\n", source.size() / 2) + 12;
+    const std::string path = WriteScratch("cut.pdf", source.substr(0, data));
+    Owned document = Open(path, nullptr, 0);
+    const int pages = Pages(document.get());
+    EXPECT_GT(pages, 0);
+    ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+    EXPECT_TRUE(QpdfClean(path));
+    EXPECT_EQ(QpdfPages(path), pages);
+
+    Owned again = Open(WriteScratch("cut again.pdf", source.substr(0, data)), nullptr, 0);
+    const std::string copy = SaveCopy(again.get(), "copy.pdf");
+    EXPECT_TRUE(QpdfClean(copy));
+    EXPECT_EQ(QpdfPages(copy), pages);
+}
+
+// An incremental save in place that fails part-way is cut back: the file is
+// as it was, and the same handle saves once there is room.
+TEST_F(DocSaveSafety, AFailedIncrementalSaveLeavesTheFileAsItWas)
+{
+    const std::string original = ReadFile(PotatoFile());
+    const std::string path = WriteScratch("doc.pdf", original);
+    const int failed = TestSupport::RunWithFileSizeLimit(original.size() + 200, [&] {
+        return WithDocument(path, [&](QVTDocument document) {
+            if (Fails(QVTDocSetTitle(document, std::wstring(5000, L'T').c_str())))
+                return 2;
+            if (!Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 3;
+            if (ReadFile(path) != original || !Modified(document))
+                return 4;
+            if (!TestSupport::LiftFileSizeLimit() || Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 5;
+            return 0;
+        });
+    });
+    ASSERT_EQ(failed, 0);
+    EXPECT_TRUE(ReadFile(path).compare(0, original.size(), original) == 0);
+    EXPECT_TRUE(QpdfClean(path));
+    EXPECT_EQ(PdfInfo(path, "Title"), std::string(5000, 'T'));
+}
+
+// A full rewrite in place (after QVTDocEncrypt) is made in a new file beside
+// the original and renamed over it only once complete: a failure leaves the
+// original whole and nothing else behind, and a reader that had the original
+// open keeps reading it whole after the save.
+TEST_F(DocSaveSafety, AFailedRewriteInPlaceLeavesTheFileAsItWas)
+{
+    const std::string original = ReadFile(PotatoFile());
+    const std::string path = WriteScratch("doc.pdf", original);
+    chmod(path.c_str(), 0640);
+    const int reader = open(path.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    const int failed = TestSupport::RunWithFileSizeLimit(3000, [&] {
+        return WithDocument(path, [&](QVTDocument document) {
+            if (Fails(QVTDocEncrypt(document, "owner", "user", 0x0F3C, 1, 1)))
+                return 2;
+            if (!Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 3;
+            if (ReadFile(path) != original || Entries() != 1 || !Modified(document))
+                return 4;
+            if (!TestSupport::LiftFileSizeLimit() || Fails(QVTDocSave(document, nullptr, nullptr)))
+                return 5;
+            return Entries() == 1 ? 0 : 6;
+        });
+    });
+    ASSERT_EQ(failed, 0);
+    EXPECT_EQ(Shell("qpdf --check --password=user " + Quote(path) + " >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(QpdfPages(path, "user"), 30);
+    struct stat info = {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    std::string before(original.size() + 1, '\0');
+    EXPECT_EQ(pread(reader, &before[0], before.size(), 0), static_cast<ssize_t>(original.size()));
+    close(reader);
+    EXPECT_TRUE(before.substr(0, original.size()) == original);
+}
+
+// QVTDocSaveToFile creates its file exclusively, and removes it when the save
+// fails: a link planted at the path is never followed, and no half-written
+// file is left for the next attempt to trip over.
+TEST_F(DocSaveSafety, SavingToANewFileNeverTouchesAnotherAndLeavesNoHalfFile)
+{
+    Owned document = Open(PotatoFile());
+    const std::string target = Scratch("target.pdf");
+    const std::string link = Scratch("link.pdf");
+    fs::create_symlink(target, link);
+    EXPECT_EQ(Take(QVTDocSaveToFile(document.get(), link.c_str(), nullptr, nullptr)).code, 2);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    const std::string path = Scratch("new.pdf");
+    const int failed = TestSupport::RunWithFileSizeLimit(4000, [&] {
+        if (!Fails(QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr)))
+            return 1;
+        if (fs::exists(path))
+            return 2;
+        if (!TestSupport::LiftFileSizeLimit())
+            return 3;
+        if (Fails(QVTDocSaveToFile(document.get(), path.c_str(), nullptr, nullptr)))
+            return 4;
+        return 0;
+    });
+    ASSERT_EQ(failed, 0);
+    EXPECT_TRUE(QpdfAccepts(path));
+    EXPECT_EQ(QpdfPages(path), 30);
+}
