@@ -35,14 +35,11 @@ FormPtr Pick(const FormPtr& form, const StatesPtr& states, const ADP::Memory::Sw
 
 } // namespace
 
-bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
-                    const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
-                    const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
-                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                    const Rendering::Renderer::Options& options)
+FormPtr AppearanceForm(const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
+                       const ADP::Memory::SwapablePtr<ADP::Name>& state, int which)
 {
     if (appearances.IsEmpty())
-        return false;
+        return FormPtr();
     const ADP::Dictionary_Appearance& ap = *appearances.operator->();
     FormPtr form;
     if (which == 1)
@@ -51,6 +48,16 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
         form = Pick(ap.D, ap.D_Dictionary, state);
     if (form.IsEmpty())
         form = Pick(ap.N, ap.N_Dictionary, state);
+    return form;
+}
+
+bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
+                    const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
+                    const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
+                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                    const Rendering::Renderer::Options& options)
+{
+    const FormPtr form = AppearanceForm(appearances, state, which);
     if (form.IsEmpty())
         return false;
 

@@ -15,10 +15,16 @@ namespace PDL {
 namespace ADP {
 class Dictionary_Appearance;
 class Name;
+class Stream_XObject_Form;
 } // namespace ADP
 namespace DAL {
 
 class Core;
+
+// The form of appearance `which` (as below), or an empty handle.
+ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>
+AppearanceForm(const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
+               const ADP::Memory::SwapablePtr<ADP::Name>& state, int which);
 
 // 0 normal, 1 rollover, 2 down; a missing rollover or down appearance is
 // the normal one. False when there is no form to draw (no /AP, no state of

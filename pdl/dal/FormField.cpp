@@ -1,6 +1,14 @@
 #include "pdl/dal/FormField.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <boost/make_shared.hpp>
+#include <unordered_set>
+
+#include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/Arrays.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
 #include "pdl/adp/Dictionary_BorderStyle.h"
@@ -11,6 +19,9 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/io/StringBuffer.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
@@ -77,6 +88,26 @@ ADP::Memory::SwapablePtr<T> CopyOf(Core& core, const ADP::Memory::SwapablePtr<T>
     return T::Create(core.DocumentADP, handle->SaveSerialize(), true);
 }
 
+// The field or its nearest ancestor for which `match` holds, or an empty
+// handle. An empty handle: "PDL::ERR_WRONG_PARAM"; a /Parent chain that
+// comes back to a dictionary: "PDL::ERR_PDF_STRUCTURE".
+template <class Match>
+FormField::FieldHandle NearestAncestor(const FormField::FieldHandle& field, Match match)
+{
+    if (field.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::unordered_set<const void*> visited;
+    for (FormField::FieldHandle node = field; !node.IsEmpty();) {
+        if (!visited.insert(node.GetRef()).second)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        const FormField::FieldHandle current = node;
+        if (match(*current.operator->()))
+            return current;
+        node = current->Parent;
+    }
+    return FormField::FieldHandle();
+}
+
 bool IsTwoStateButton(FormField::Type type)
 {
     return type == FormField::Type::CheckBox || type == FormField::Type::RadioButton;
@@ -92,22 +123,30 @@ FormField::FormField(Type type, const boost::shared_ptr<Core>& core, const Field
         PDL_THROW(ERR_WRONG_PARAM);
 }
 
-FormField::Type FormField::KindOf(const FieldHandle& field)
+FormField::FieldHandle FormField::GetContainerForType(const FieldHandle& field)
 {
-    if (field.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    FieldDict::FieldType type = FieldDict::FieldType::None;
-    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
-        type = node.FT;
-        return type != FieldDict::FieldType::None;
-    });
-    std::int64_t flags = 0;
-    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
-        if (node.Ff.IsEmpty())
-            return false;
-        flags = node.Ff->m_Value;
-        return true;
-    });
+    const FieldHandle found =
+        NearestAncestor(field, [](const FieldDict& node) { return node.FT != FieldDict::FieldType::None; });
+    if (found.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return found;
+}
+
+FormField::FieldHandle FormField::GetContainerForFlags(const FieldHandle& field)
+{
+    return NearestAncestor(field, [](const FieldDict& node) { return !node.Ff.IsEmpty(); });
+}
+
+std::uint32_t FormField::GetInheritedFlags(const FieldHandle& field)
+{
+    const FieldHandle holder = GetContainerForFlags(field);
+    return holder.IsEmpty() ? 0 : static_cast<std::uint32_t>(holder->Ff->m_Value);
+}
+
+FormField::Type FormField::GetType(const FieldHandle& field)
+{
+    const FieldDict::FieldType type = GetContainerForType(field)->FT;
+    const std::uint32_t flags = GetInheritedFlags(field);
     switch (type) {
     case FieldDict::FieldType::Btn:
         if (flags & FlagPushButton)
@@ -120,14 +159,16 @@ FormField::Type FormField::KindOf(const FieldHandle& field)
     case FieldDict::FieldType::Sig:
         return Type::Signature;
     default:
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(type));
     }
 }
 
 FormField::Ptr FormField::Create(const boost::shared_ptr<Core>& core, const FieldHandle& field,
                                  const FieldHandle& widget)
 {
-    switch (KindOf(field)) {
+    if (!core || field.IsEmpty() || widget.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    switch (GetType(field)) {
     case Type::PushButton:
         return Ptr(new PushButton(core, field, widget));
     case Type::RadioButton:
@@ -187,7 +228,7 @@ void FormField::PrepareForm(Core& core)
         return;
     form = core.AcroFormForChange(true);
     if (form->DA.IsEmpty())
-        form->DA = NewString("/Helv 0 Tf 0 g");
+        form->DA = NewString("/Helv 10 Tf 0 g ");
     if (form->DR.IsEmpty()) {
         form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
         form->DR->ProcSet.clear();
@@ -247,7 +288,7 @@ FormField::Made FormField::MakeNew(const boost::shared_ptr<Core>& core, const Pa
     field->T->m_Value = name;
     if (flags)
         field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
-    field->DA = NewString(IsTwoStateButton(type) ? "/ZaDb 0 Tf 0 g" : "/Helv 0 Tf 0 g");
+    field->DA = NewString(IsTwoStateButton(type) ? "/ZaDb 0 Tf 0 g " : "/Helv 10 Tf 0 g ");
     core->DocumentADP.AddNewObject(field);
 
     FieldHandle widget = field;
@@ -380,6 +421,384 @@ void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, con
     const FieldHandle widget = m_Widget;
     DrawAppearance(renderer, m_Core, widget->AP, widget->AS, static_cast<int>(appearance), widget->Rect, area,
                    rotation, options);
+}
+
+void FormField::Validate() const
+{
+    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    const FieldHandle field = m_Field;
+    if (m_Widget.GetRef() == m_Field.GetRef() && !field->Kids.empty() && !field->Kids[0].IsEmpty())
+        m_Widget = field->Kids[0];
+    const FieldHandle widget = m_Widget;
+    if (widget.GetRef() == field.GetRef()) {
+        if (field->Subtype != 1)
+            PDL_THROW(ERR_INCONSISTENCY);
+    } else if (field->Subtype != 0 || widget->Subtype != 1) {
+        PDL_THROW(ERR_INCONSISTENCY);
+    }
+}
+
+bool FormField::operator==(const FormField& other) const
+{
+    if (m_Core != other.m_Core)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || other.m_Field.IsEmpty() || other.m_Widget.IsEmpty())
+        return false;
+    if (m_Widget.GetRef() != other.m_Widget.GetRef())
+        return false;
+    if (m_Field.GetRef() != other.m_Field.GetRef())
+        PDL_THROW(ERR_INCONSISTENCY);
+    return true;
+}
+
+namespace {
+
+ADP::Memory::SwapablePtr<ADP::TextString> NewText(const std::wstring& text)
+{
+    ADP::Memory::SwapablePtr<ADP::TextString> string(new ADP::TextString());
+    string->m_Value = CEL::ToU16(text);
+    return string;
+}
+
+} // namespace
+
+std::vector<std::wstring> FormField::ADPArrayToStdArray(const TextArrayHandle& array)
+{
+    std::vector<std::wstring> texts;
+    const TextArrayHandle read = array;
+    for (const auto& element : *read.operator->())
+        texts.push_back(element.IsEmpty() ? std::wstring() : CEL::ToWStr(element->m_Value));
+    return texts;
+}
+
+FormField::TextArrayHandle FormField::StdArrayToADPArray(const std::vector<std::wstring>& texts)
+{
+    TextArrayHandle array(new ADP::Array<ADP::Memory::SwapablePtr<ADP::TextString> >());
+    for (const std::wstring& text : texts)
+        array->push_back(NewText(text));
+    return array;
+}
+
+std::vector<FormField::ChoiceOption> FormField::ADPArrayToStdArray(const OptionArrayHandle& array)
+{
+    std::vector<ChoiceOption> options;
+    if (array.IsEmpty())
+        return options;
+    const OptionArrayHandle read = array;
+    for (const auto& item : *read.operator->()) {
+        if (!item.ObjectA.IsEmpty()) {
+            options.emplace_back(CEL::ToWStr(item.ObjectA->m_Value));
+        } else if (!item.ObjectB.IsEmpty()) {
+            const TextArrayHandle handle = item.ObjectB;
+            const auto& pair = *handle.operator->();
+            if (pair.size() == 2 && !pair[0].IsEmpty() && !pair[1].IsEmpty())
+                options.emplace_back(CEL::ToWStr(pair[0]->m_Value), CEL::ToWStr(pair[1]->m_Value));
+        }
+    }
+    return options;
+}
+
+FormField::OptionArrayHandle FormField::StdArrayToADPArray(const std::vector<ChoiceOption>& options)
+{
+    if (options.empty())
+        return OptionArrayHandle();
+    OptionArrayHandle array(new ADP::Array2<ADP::Memory::SwapablePtr<ADP::TextString>, TextArrayHandle>());
+    for (const ChoiceOption& option : options) {
+        TextArrayHandle pair = StdArrayToADPArray({option.Export, option.HasDisplay ? option.Display : option.Export});
+        array->push_back(ADP::Array2Item<ADP::Memory::SwapablePtr<ADP::TextString>, TextArrayHandle>(
+            ADP::Memory::SwapablePtr<ADP::TextString>(), pair));
+    }
+    return array;
+}
+
+void FormField::Sort(std::vector<ChoiceOption>& options)
+{
+    std::sort(options.begin(), options.end(),
+              [](const ChoiceOption& a, const ChoiceOption& b) { return a.Export < b.Export; });
+}
+
+std::string FormField::GetDA() const
+{
+    if (m_Field.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    std::string da;
+    if (AnyFormFieldAncestor(m_Field, [&](const FieldDict& node) {
+            if (node.DA.IsEmpty())
+                return false;
+            da = node.DA->m_Value;
+            return true;
+        }))
+        return da;
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = m_Core->Catalog;
+    const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
+    return form.IsEmpty() || form->DA.IsEmpty() ? std::string() : form->DA->m_Value;
+}
+
+void FormField::ComposeDA(const std::string& fontName, double fontSize, const RawColor& color)
+{
+    if (m_Field.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    ADP::Content::Operators operators;
+    operators.push_back(new ADP::Content::Operator_Tf(fontName, fontSize));
+    operators.push_back(CreateColorOp(false, color, 1.0));
+    std::string text;
+    ADP::Content::Save(operators, m_Core->DocumentADP.GetFormat().Version, COS::Compression(),
+                       boost::make_shared<IO::StringBuffer>(text));
+    // Written in one line, each token followed by one space.
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    if (text.empty() || text.back() != ' ')
+        text += ' ';
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->DA = NewString(text);
+}
+
+std::wstring FormField::GetName() const
+{
+    Validate();
+    std::u16string name;
+    AnyFormFieldAncestor(m_Field, [&](const FieldDict& node) {
+        if (node.T.IsEmpty() || node.T->m_Value.empty())
+            return false;
+        name = name.empty() ? node.T->m_Value : node.T->m_Value + u"." + name;
+        return false;
+    });
+    return CEL::ToWStr(name);
+}
+
+namespace {
+
+std::wstring TextOf(const ADP::Memory::SwapablePtr<ADP::TextString>& text)
+{
+    return text.IsEmpty() ? std::wstring() : CEL::ToWStr(text->m_Value);
+}
+
+} // namespace
+
+std::wstring FormField::GetPartialName() const
+{
+    Validate();
+    const FieldHandle field = m_Field;
+    return TextOf(field->T);
+}
+
+std::wstring FormField::GetAltName() const
+{
+    Validate();
+    const FieldHandle field = m_Field;
+    return TextOf(field->TU);
+}
+
+std::wstring FormField::GetMappingName() const
+{
+    Validate();
+    const FieldHandle field = m_Field;
+    return field->TM.IsEmpty() ? GetName() : TextOf(field->TM);
+}
+
+void FormField::SetPartialName(const std::wstring& name)
+{
+    Validate();
+    if (name.empty() || name.find(L'.') != std::wstring::npos)
+        PDL_THROW(ERR_WRONG_PARAM);
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->T = NewText(name);
+}
+
+void FormField::SetAltName(const std::wstring& name)
+{
+    Validate();
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->TU = NewText(name);
+}
+
+void FormField::SetMappingName(const std::wstring& name)
+{
+    if (name == GetMappingName())
+        return;
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->TM = NewText(name);
+}
+
+CEL::RightAnglesDegs FormField::GetRotation() const
+{
+    Validate();
+    const FieldHandle widget = m_Widget;
+    if (widget->MK.IsEmpty())
+        return CEL::RightAnglesDegs();
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_AppearanceCharacteristics> mk = widget->MK;
+    return mk->R;
+}
+
+void FormField::SetRotation(const CEL::RightAnglesDegs& angle)
+{
+    Validate();
+    FieldHandle widget = m_Widget;
+    if (widget->MK.IsEmpty()) {
+        widget.MarkModified();
+        widget->MK = ADP::Memory::SwapablePtr<ADP::Dictionary_AppearanceCharacteristics>(
+            new ADP::Dictionary_AppearanceCharacteristics());
+    } else if (widget->MK.IsIndirect()) {
+        widget->MK.MarkModified();
+    } else {
+        widget.MarkModified();
+    }
+    widget->MK->R = angle;
+}
+
+FormField::TextQuadding FormField::GetTextQuadding() const
+{
+    Validate();
+    long long q = 0;
+    AnyFormFieldAncestor(m_Field, [&](const FieldDict& node) {
+        if (node.Q.IsEmpty())
+            return false;
+        q = node.Q->m_Value;
+        return true;
+    });
+    if (q < 0 || q > 2)
+        PDL_THROW(ERR_PDF_SYNTAX, q);
+    return static_cast<TextQuadding>(q);
+}
+
+void FormField::SetTextQuadding(TextQuadding q)
+{
+    if (q == GetTextQuadding())
+        return;
+    const long long value = q == TextQuadding::Left ? 0 : q == TextQuadding::Centered ? 1 : 2;
+    FieldHandle field = m_Field;
+    field.MarkModified();
+    field->Q = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(value));
+}
+
+namespace {
+
+// The /Ff bit of a flag the base handles.
+std::uint32_t BaseFlagBit(FormField::Flag flag)
+{
+    switch (flag) {
+    case FormField::Flag::ReadOnly:
+        return 0x1;
+    case FormField::Flag::Required:
+        return 0x2;
+    case FormField::Flag::NoExport:
+        return 0x4;
+    default:
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(flag));
+    }
+}
+
+} // namespace
+
+bool FormField::GetFlag(Flag flag) const
+{
+    const std::uint32_t bit = BaseFlagBit(flag);
+    Validate();
+    return (GetInheritedFlags(m_Field) & bit) != 0;
+}
+
+void FormField::SetFlag(Flag flag, bool value)
+{
+    SetFieldFlag(BaseFlagBit(flag), value);
+}
+
+void FormField::SetFieldFlag(std::uint32_t bit, bool value)
+{
+    Validate();
+    const std::uint32_t inherited = GetInheritedFlags(m_Field);
+    const std::uint32_t flags = value ? (inherited | bit) : (inherited & ~bit);
+    FieldHandle field = m_Field;
+    if (!field->Ff.IsEmpty() && static_cast<std::uint32_t>(field->Ff->m_Value) == flags)
+        return;
+    field.MarkModified();
+    field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
+}
+
+namespace {
+
+void CheckWidgetBit(std::uint32_t bit)
+{
+    switch (bit) {
+    case 1: case 2: case 4: case 8: case 16: case 32: case 128: case 256: case 512:
+        return;
+    default:
+        PDL_THROW(ERR_WRONG_PARAM, bit);
+    }
+}
+
+} // namespace
+
+bool FormField::GetWidgetFlag(std::uint32_t bit) const
+{
+    CheckWidgetBit(bit);
+    Validate();
+    const FieldHandle widget = m_Widget;
+    return (widget->F & bit) != 0;
+}
+
+void FormField::SetWidgetFlag(std::uint32_t bit, bool value)
+{
+    CheckWidgetBit(bit);
+    Validate();
+    FieldHandle widget = m_Widget;
+    widget.MarkModified();
+    widget->F = value ? (widget->F | bit) : (widget->F & ~bit);
+}
+
+FormField::FormHandle FormField::GetDefaultAppStmADP(Appearance appearance) const
+{
+    Validate();
+    const FieldHandle widget = m_Widget;
+    return AppearanceForm(widget->AP, widget->AS, static_cast<int>(appearance));
+}
+
+void FormField::Reset(bool) {}
+
+bool FormField::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
+                              const CEL::RightAnglesDegs&) const
+{
+    return true;
+}
+
+bool FormField::RenderDefaultMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
+                                     const CEL::RightAnglesDegs&) const
+{
+    return true;
+}
+
+ADP::Content::Operator* FormField::CreateColorOp(bool stroke, RawColor c, double factor)
+{
+    const std::size_t n = c.size();
+    if (n != 1 && n != 3 && n != 4)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(n));
+    if (!(factor >= 0) || !std::isfinite(factor))
+        PDL_THROW(ERR_WRONG_PARAM, factor);
+    for (double v : c)
+        if (!std::isfinite(v))
+            PDL_THROW(ERR_WRONG_PARAM, v);
+    // Gray and RGB are light, CMYK ink: darkening runs the other way.
+    const bool ink = n == 4;
+    for (double& v : c) {
+        if (factor == 0)
+            v = ink ? 1 : 0;
+        else if (factor < 1)
+            v = ink ? 1 - (1 - v) * factor : v * factor;
+        else if (factor > 1)
+            v = ink ? v / factor : 1 - (1 - v) / factor;
+    }
+    using namespace ADP::Content;
+    if (n == 1)
+        return stroke ? static_cast<Operator*>(new Operator_G(c[0])) : new Operator_g(c[0]);
+    if (n == 3)
+        return stroke ? static_cast<Operator*>(new Operator_RG(c[0], c[1], c[2])) : new Operator_rg(c[0], c[1], c[2]);
+    return stroke ? static_cast<Operator*>(new Operator_K(c[0], c[1], c[2], c[3]))
+                  : new Operator_k(c[0], c[1], c[2], c[3]);
 }
 
 } // namespace DAL

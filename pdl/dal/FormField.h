@@ -5,6 +5,7 @@
 // document core alive.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -16,6 +17,15 @@ namespace PDL {
 namespace ADP {
 class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
+class Stream_XObject_Form;
+class TextString;
+template <class T>
+class Array;
+template <class A, class B>
+class Array2;
+namespace Content {
+class Operator;
+}
 } // namespace ADP
 namespace DAL {
 
@@ -23,6 +33,9 @@ class Core;
 namespace Rendering {
 class Renderer;
 }
+
+// Colour components as given: 1 gray, 3 RGB, 4 CMYK, none for no colour.
+typedef std::vector<double> RawColor;
 
 class FormField {
 public:
@@ -41,21 +54,152 @@ public:
         Signature = 6
     };
     enum class Appearance : std::int32_t { Normal = 0, Rollover = 1, Down = 2 };
+    // Field flags by index; the base handles 0 to 2, the kinds their own.
+    enum class Flag : std::int32_t {
+        ReadOnly = 0,
+        Required = 1,
+        NoExport = 2,
+        NoToggleToOff = 3,
+        RadiosInUnison = 4,
+        Multiline = 5,
+        Password = 6,
+        FileSelect = 7,
+        DoNotSpellCheck = 8,
+        DoNotScroll = 9,
+        Comb = 10,
+        RichText = 11,
+        Edit = 12,
+        Sort = 13,
+        MultiSelect = 14,
+        CommitOnSelChange = 15
+    };
+    enum class TextQuadding : std::int32_t { Left = 0, Centered = 1, Right = 2 };
+    typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::TextString> > > TextArrayHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Array2<ADP::Memory::SwapablePtr<ADP::TextString>, TextArrayHandle> >
+        OptionArrayHandle;
 
-    // The kind of the terminal field: its /FT and /Ff, or the nearest
-    // ancestor's. No field type anywhere: "PDL::ERR_WRONG_PARAM".
-    static Type KindOf(const FieldHandle& field);
+    // One option of a choice field: its export value and, when set, the text
+    // shown for it.
+    struct ChoiceOption {
+        ChoiceOption() = default;
+        explicit ChoiceOption(const std::wstring& exportValue) : Export(exportValue) {}
+        ChoiceOption(const std::wstring& exportValue, const std::wstring& display)
+            : Export(exportValue), Display(display), HasDisplay(true)
+        {
+        }
+        std::wstring Export;
+        std::wstring Display;
+        bool HasDisplay = false;
+    };
+
+    // One text per element, in order.
+    static std::vector<std::wstring> ADPArrayToStdArray(const TextArrayHandle& array);
+    // A new direct array of text strings.
+    static TextArrayHandle StdArrayToADPArray(const std::vector<std::wstring>& texts);
+    // The options of /Opt: a text, or a pair of texts; other items are
+    // skipped. An empty handle gives none.
+    static std::vector<ChoiceOption> ADPArrayToStdArray(const OptionArrayHandle& array);
+    // A new /Opt of pairs (export value, display text or export value again);
+    // no options give an empty handle, so that /Opt goes.
+    static OptionArrayHandle StdArrayToADPArray(const std::vector<ChoiceOption>& options);
+    // By export value in code-point order.
+    static void Sort(std::vector<ChoiceOption>& options);
+
+    // Every walk along /Parent below fails with "PDL::ERR_PDF_STRUCTURE" when
+    // it meets a dictionary a second time.
+    // The field or nearest ancestor with /FT. An empty handle:
+    // "PDL::ERR_WRONG_PARAM"; none has /FT: "PDL::ERR_PDF_STRUCTURE".
+    static FieldHandle GetContainerForType(const FieldHandle& field);
+    // The field or nearest ancestor with /Ff, or an empty handle.
+    // An empty handle: "PDL::ERR_WRONG_PARAM".
+    static FieldHandle GetContainerForFlags(const FieldHandle& field);
+    // The /Ff in effect, 0 when none. An empty handle: "PDL::ERR_WRONG_PARAM".
+    static std::uint32_t GetInheritedFlags(const FieldHandle& field);
+    // The kind of the terminal field from its inherited /FT and /Ff. The
+    // errors of GetContainerForType; another /FT: "PDL::ERR_WRONG_PARAM".
+    static Type GetType(const FieldHandle& field);
     // A new object of the field's kind for one of its widgets. An empty core,
-    // field or widget: "PDL::ERR_WRONG_PARAM"; the errors of KindOf.
+    // field or widget: "PDL::ERR_WRONG_PARAM"; the errors of GetType.
     static Ptr Create(const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget);
+
+    // A new fill (or stroke) colour operator for 1, 3 or 4 components,
+    // darkened by a factor below 1 or lightened by one above 1; the caller
+    // owns it. Another count, a negative or non-finite factor, or a
+    // non-finite component: "PDL::ERR_WRONG_PARAM" (the count tested first).
+    static ADP::Content::Operator* CreateColorOp(bool stroke, RawColor components, double factor);
 
     FormField(const FormField&) = delete;
     FormField& operator=(const FormField&) = delete;
     virtual ~FormField() = default;
 
     Type GetType() const { return m_Type; }
+    // Empty core, field or widget: "PDL::ERR_OBJECT_NOT_FOUND". A merged
+    // field that has gained kids is re-pointed to its first kid as widget;
+    // then a merged dictionary must be a widget, and of a split pair only the
+    // widget: else "PDL::ERR_INCONSISTENCY".
+    void Validate() const;
+    // Same widget and field. Fields of two documents:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"; the same widget under another
+    // field: "PDL::ERR_INCONSISTENCY".
+    bool operator==(const FormField& other) const;
+    bool operator!=(const FormField& other) const { return !(*this == other); }
+
+    // The /DA in effect: the field's, else the nearest ancestor's, else the
+    // form's; empty when none has one.
+    std::string GetDA() const;
+    // Writes /DA on the field's own dictionary as one Tf and one fill colour
+    // operator. The old /DA stays until the new text is complete; a colour
+    // of another length than 1, 3 or 4: "PDL::ERR_WRONG_PARAM".
+    void ComposeDA(const std::string& fontName, double fontSize, const RawColor& color);
+
+    // The partial names of the field and its ancestors joined with ".",
+    // outermost first; empty names add nothing.
+    std::wstring GetName() const;
+    // /T, /TU and /TM of the field itself, empty when missing; the mapping
+    // name falls back on the full name.
+    std::wstring GetPartialName() const;
+    std::wstring GetAltName() const;
+    std::wstring GetMappingName() const;
+    // An empty name or one holding ".": "PDL::ERR_WRONG_PARAM".
+    void SetPartialName(const std::wstring& name);
+    void SetAltName(const std::wstring& name);
+    // Writes /TM unless the name equals the present mapping name.
+    void SetMappingName(const std::wstring& name);
+
+    // The widget's rotation (/MK /R), 0 without /MK.
+    CEL::RightAnglesDegs GetRotation() const;
+    // Writes /MK /R, making /MK when missing.
+    void SetRotation(const CEL::RightAnglesDegs& angle);
+    // The inherited /Q, Left when none; outside 0 to 2: "PDL::ERR_PDF_SYNTAX".
+    TextQuadding GetTextQuadding() const;
+    // Writes /Q on the field unless it already reads as `q`.
+    void SetTextQuadding(TextQuadding q);
+
+    // ReadOnly, Required and NoExport from the inherited /Ff; the kinds add
+    // their own flags. Any other index: "PDL::ERR_WRONG_PARAM".
+    virtual bool GetFlag(Flag flag) const;
+    // Copies the inherited /Ff onto the field, then changes the one bit.
+    virtual void SetFlag(Flag flag, bool value);
+
+    // One bit of the widget's /F: 1, 2, 4, 8, 16, 32, 128, 256 or 512; any
+    // other value (64 and combinations too): "PDL::ERR_WRONG_PARAM".
+    bool GetWidgetFlag(std::uint32_t bit) const;
+    void SetWidgetFlag(std::uint32_t bit, bool value);
+
     // Whether the field or one of its ancestors has a value (/V).
     virtual bool HasValue() const;
+    // The widget's stored appearance stream for `appearance` (the state /AS
+    // names when the entry is a subdictionary), or an empty handle.
+    virtual FormHandle GetDefaultAppStmADP(Appearance appearance) const;
+    // Back to the default value; `regenerate` rebuilds the appearance.
+    virtual void Reset(bool regenerate);
+    // Draws a widget that has no appearance stream; false asks the caller
+    // to fill the area white.
+    virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                               const CEL::RightAnglesDegs& rotation) const;
+    virtual bool RenderDefaultMissing(Rendering::Renderer& renderer, Appearance appearance,
+                                      const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const;
     // The widget's /Rect.
     PDL::RectAltUS GetRect() const;
     // A first corner not below and left of the second:
@@ -105,13 +249,17 @@ protected:
     // The form of the document marked for a change; it gets the default
     // appearance and resources when they are missing.
     static void PrepareForm(Core& core);
+    // Copies the inherited /Ff onto the field with `bit` set or cleared; the
+    // field is marked only when its /Ff changes.
+    void SetFieldFlag(std::uint32_t bit, bool value);
 
 private:
     const Type m_Type;
     // Declared first so that the handles go before the core.
     boost::shared_ptr<Core> m_Core;
     FieldHandle m_Field;
-    FieldHandle m_Widget;
+    // Validate may re-point it.
+    mutable FieldHandle m_Widget;
 };
 
 // Each kind wraps an existing field and widget, and makes a new field on a
@@ -130,6 +278,7 @@ private:
             : FormField(Type::Kind, core, MakeNew(core, page, Type::Kind, name, rect))                  \
         {                                                                                               \
         }                                                                                               \
+        bool HasValue() const override { return false; }                                                \
         __VA_ARGS__                                                                                     \
                                                                                                         \
     protected:                                                                                          \

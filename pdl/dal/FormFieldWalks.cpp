@@ -95,7 +95,9 @@ bool AnyFormFieldAncestor(const FieldPtr& field,
                           const std::function<bool(const ADP::Dictionary_InteractiveForm_Field&)>& visit)
 {
     Visited visited;
-    for (FieldPtr node = field; !node.IsEmpty() && visited.insert(node.GetRef()).second;) {
+    for (FieldPtr node = field; !node.IsEmpty();) {
+        if (!visited.insert(node.GetRef()).second)
+            PDL_THROW(ERR_PDF_STRUCTURE);
         const FieldPtr current = node;
         if (visit(*current.operator->()))
             return true;

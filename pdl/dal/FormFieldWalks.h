@@ -50,8 +50,8 @@ void EnumTerminalFormChildWidgets(const ADP::Dictionary_InteractiveForm_FieldPtr
 std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> FormFieldKids(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
 
 // Calls `visit` for the field and then each ancestor along /Parent until it
-// returns true; true when one did. A chain that leads back into itself ends
-// the walk there.
+// returns true; true when one did. A chain that leads back into itself:
+// "PDL::ERR_PDF_STRUCTURE".
 bool AnyFormFieldAncestor(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
                           const std::function<bool(const ADP::Dictionary_InteractiveForm_Field&)>& visit);
 
