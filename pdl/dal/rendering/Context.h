@@ -16,6 +16,7 @@
 // exit.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <agg_trans_affine.h>
@@ -91,6 +92,28 @@ private:
     bool m_Alpha;
     bool m_Knockout;
     bool m_Switched = false;
+};
+
+// Calls the monitor's EnteringXObjectForm now and ExitingXObjectForm on
+// every way out.
+class FormMonitorScope {
+public:
+    FormMonitorScope(Renderer::Monitor* monitor, const std::string& name) : m_Monitor(monitor), m_Name(name)
+    {
+        if (m_Monitor)
+            m_Monitor->EnteringXObjectForm(m_Name);
+    }
+    ~FormMonitorScope()
+    {
+        if (m_Monitor)
+            m_Monitor->ExitingXObjectForm(m_Name);
+    }
+    FormMonitorScope(const FormMonitorScope&) = delete;
+    FormMonitorScope& operator=(const FormMonitorScope&) = delete;
+
+private:
+    Renderer::Monitor* m_Monitor;
+    const std::string& m_Name;
 };
 
 } // namespace Rendering

@@ -422,6 +422,12 @@ private:
     void DrawForm(const Options& options, Core& core, const ResourcesPtr& resources,
                   const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const std::string& name,
                   Monitor* monitor);
+    // A form's space entered: `matrix` becomes the CTM and the base matrix,
+    // and with clipping on the clip is limited to the form's `bbox`.
+    void EnterFormSpace(const Options& options, const agg::trans_affine& matrix, const std::array<double, 4>& bbox);
+    // A group's content starts with no blend mode, alpha or soft mask: those
+    // apply to the group as a whole.
+    void ResetGroupState();
     // A form with a transparency group; false leaves it to DrawForm's plain road.
     bool DrawTransparencyGroup(const Options& options, Core& core, const ResourcesPtr& resources,
                                const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,

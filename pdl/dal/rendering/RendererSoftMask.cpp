@@ -132,23 +132,8 @@ void Renderer::LoadSoftMask(const Options& options, Core& core, const ResourcesP
         const Context context(*this);
         if (GetColorModel(enclosing) != model)
             ConvertStateColors(core, enclosing, groupSpace, colorSpace);
-        m_State.m_CTM = matrix;
-        m_BaseMatrix = matrix;
-        if (options.m_ApplyClipping) {
-            const std::array<double, 4>& box = group->BBox;
-            PathStorage bbox;
-            bbox.move_to(box[0], box[1]);
-            bbox.line_to(box[2], box[1]);
-            bbox.line_to(box[2], box[3]);
-            bbox.line_to(box[0], box[3]);
-            bbox.end_poly(agg::path_flags_close);
-            UpdateClippingPath(bbox, false);
-        }
-        m_State.m_StrokeAlpha = 1.0;
-        m_State.m_FillAlpha = 1.0;
-        m_State.m_AlphaIsShape = false;
-        m_State.m_BlendMode = 1;
-        ClearSoftMask();
+        EnterFormSpace(options, matrix, group->BBox);
+        ResetGroupState();
         const ResourcesPtr own = group->Resources.IsEmpty() ? resources : ResourcesPtr(group->Resources);
         ProcessOperators(options, core, own, *operators, nullptr, nullptr);
     }

@@ -99,25 +99,6 @@ private:
     boost::shared_array<std::uint8_t> m_Mask;
 };
 
-// Calls the monitor's ExitingXObjectForm on every way out.
-class GroupMonitorScope {
-public:
-    GroupMonitorScope(Renderer::Monitor* monitor, const std::string& name) : m_Monitor(monitor), m_Name(name)
-    {
-        if (m_Monitor)
-            m_Monitor->EnteringXObjectForm(m_Name);
-    }
-    ~GroupMonitorScope()
-    {
-        if (m_Monitor)
-            m_Monitor->ExitingXObjectForm(m_Name);
-    }
-
-private:
-    Renderer::Monitor* m_Monitor;
-    const std::string& m_Name;
-};
-
 // Marks a form as running for the life of the scope.
 class ActiveGroup {
 public:
@@ -420,27 +401,10 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
         const Context context(*this);
         if (otherModel)
             ConvertStateColors(core, enclosing, group->CS, colorSpace);
-        m_State.m_CTM = matrix;
-        m_BaseMatrix = matrix;
-        if (options.m_ApplyClipping) {
-            const std::array<double, 4>& box = form->BBox;
-            PathStorage bbox;
-            bbox.move_to(box[0], box[1]);
-            bbox.line_to(box[2], box[1]);
-            bbox.line_to(box[2], box[3]);
-            bbox.line_to(box[0], box[3]);
-            bbox.end_poly(agg::path_flags_close);
-            UpdateClippingPath(bbox, false);
-        }
-        // The group's content starts with no blend mode, alpha or soft mask:
-        // those apply to the group as a whole.
-        m_State.m_StrokeAlpha = 1.0;
-        m_State.m_FillAlpha = 1.0;
-        m_State.m_AlphaIsShape = false;
-        m_State.m_BlendMode = 1;
-        ClearSoftMask();
+        EnterFormSpace(options, matrix, form->BBox);
+        ResetGroupState();
         const ResourcesPtr own = form->Resources.IsEmpty() ? resources : ResourcesPtr(form->Resources);
-        const GroupMonitorScope scope(monitor, name);
+        const FormMonitorScope scope(monitor, name);
         ProcessOperators(options, core, own, *operators, monitor, nullptr);
     }
     if (!direct)

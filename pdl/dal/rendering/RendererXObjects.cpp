@@ -32,25 +32,6 @@ namespace {
 // Parsed form contents kept by a renderer.
 const std::size_t kMaxFormCache = 64;
 
-// Calls the monitor's ExitingXObjectForm on every way out.
-class FormMonitorScope {
-public:
-    FormMonitorScope(Renderer::Monitor* monitor, const std::string& name) : m_Monitor(monitor), m_Name(name)
-    {
-        if (m_Monitor)
-            m_Monitor->EnteringXObjectForm(m_Name);
-    }
-    ~FormMonitorScope()
-    {
-        if (m_Monitor)
-            m_Monitor->ExitingXObjectForm(m_Name);
-    }
-
-private:
-    Renderer::Monitor* m_Monitor;
-    const std::string& m_Name;
-};
-
 } // namespace
 
 void Renderer::ProcessOperator_Do(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -100,18 +81,7 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
     const std::array<double, 6>& m = form->Matrix;
     agg::trans_affine matrix(m[0], m[1], m[2], m[3], m[4], m[5]);
     matrix.multiply(m_State.m_CTM);
-    m_State.m_CTM = matrix;
-    m_BaseMatrix = matrix;
-    if (options.m_ApplyClipping) {
-        const std::array<double, 4>& box = form->BBox;
-        PathStorage bbox;
-        bbox.move_to(box[0], box[1]);
-        bbox.line_to(box[2], box[1]);
-        bbox.line_to(box[2], box[3]);
-        bbox.line_to(box[0], box[3]);
-        bbox.end_poly(agg::path_flags_close);
-        UpdateClippingPath(bbox, false);
-    }
+    EnterFormSpace(options, matrix, form->BBox);
     const ResourcesPtr own = form->Resources.IsEmpty() ? resources : ResourcesPtr(form->Resources);
     const FormMonitorScope scope(monitor, name);
     ProcessOperators(options, core, own, *operators, monitor, nullptr);
@@ -152,6 +122,31 @@ Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_X
         m_Forms.pop_front();
     m_Forms.push_back(FormEntry{form, operators});
     return operators;
+}
+
+void Renderer::EnterFormSpace(const Options& options, const agg::trans_affine& matrix,
+                              const std::array<double, 4>& bbox)
+{
+    m_State.m_CTM = matrix;
+    m_BaseMatrix = matrix;
+    if (!options.m_ApplyClipping)
+        return;
+    PathStorage path;
+    path.move_to(bbox[0], bbox[1]);
+    path.line_to(bbox[2], bbox[1]);
+    path.line_to(bbox[2], bbox[3]);
+    path.line_to(bbox[0], bbox[3]);
+    path.end_poly(agg::path_flags_close);
+    UpdateClippingPath(path, false);
+}
+
+void Renderer::ResetGroupState()
+{
+    m_State.m_StrokeAlpha = 1.0;
+    m_State.m_FillAlpha = 1.0;
+    m_State.m_AlphaIsShape = false;
+    m_State.m_BlendMode = 1;
+    ClearSoftMask();
 }
 
 } // namespace Rendering
