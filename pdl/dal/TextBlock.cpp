@@ -23,13 +23,6 @@ using ADP::Content::OperatorType;
 
 typedef TextBlock::GlyphProcessor Processor;
 
-const Operator& At(const Token::OpIt& it)
-{
-    if (!*it)
-        PDL_THROW(ERR_INCONSISTENCY);
-    return **it;
-}
-
 bool KnownType(OperatorType type)
 {
     switch (type) {
@@ -123,7 +116,7 @@ Token::OpIt TextBlock::GetTokenLastOpIt() const
     CheckLive();
     OpIt last = m_TokenOpIt;
     for (OpIt p = m_TokenOpIt; p != ListEnd(); ++p) {
-        const OperatorType type = At(p).Type;
+        const OperatorType type = OperatorAt(p).Type;
         switch (type) {
         case OperatorType::Null:
         case OperatorType::Tc:
@@ -196,7 +189,7 @@ void TextBlock::EnumGlyphs(GlyphProcessor& proc) const
         return;
     bool inBlock = false;
     for (OpIt p = start; p != stop; ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (p == first)
             inBlock = true;
         const OperatorType type = op.Type;

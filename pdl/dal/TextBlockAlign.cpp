@@ -28,13 +28,6 @@ using ADP::Content::OperatorType;
 typedef ADP::Content::Operator_TJ::Item Item;
 typedef std::vector<std::vector<PDL::RectAltUTS> > WordBoxes;
 
-const Operator& At(const Token::OpIt& it)
-{
-    if (!*it)
-        PDL_THROW(ERR_INCONSISTENCY);
-    return **it;
-}
-
 // The operators a block may hold.
 bool BlockMember(OperatorType type)
 {
@@ -93,7 +86,7 @@ void TextBlock::AlignHor(const AlignmentMethod method)
     layout.gap *= layout.th0;
     // Every operator of the block must be one the editing walk knows.
     for (OpIt p = m_TokenOpIt, last = GetTokenLastOpIt();; ++p) {
-        const OperatorType type = At(p).Type;
+        const OperatorType type = OperatorAt(p).Type;
         if (!BlockMember(type))
             PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>(type));
         if (p == last)
@@ -118,7 +111,7 @@ void TextBlock::AlignHor(const AlignmentMethod method)
         }
     };
     for (OpIt p = start;; ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (!walk.Apply(op)) {
             if (op.Type == OperatorType::Td) {
                 const auto& td = static_cast<const ADP::Content::Operator_Td&>(op);
@@ -220,7 +213,7 @@ void TextBlock::WriteLayout(const Layout& layout)
     double shifted = 0;
     bool inWord = false;
     for (OpIt p = m_TokenOpIt;; ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         switch (op.Type) {
         case OperatorType::Null:
         case OperatorType::Tc:
@@ -312,7 +305,7 @@ void TextBlock::AlignVer(const double spacing)
     if (!std::isfinite(leading))
         PDL_THROW(ERR_WRONG_PARAM, spacing);
     for (OpIt p = m_TokenOpIt, last = GetTokenLastOpIt();; ++p) {
-        const OperatorType type = At(p).Type;
+        const OperatorType type = OperatorAt(p).Type;
         if (!BlockMember(type))
             PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>(type));
         if (p == last)
@@ -330,7 +323,7 @@ void TextBlock::AlignVer(const double spacing)
     else
         m_Content->InsertOperator(m_TokenOpIt, new ADP::Content::Operator_TL(leading));
     for (OpIt p = m_TokenOpIt;; ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (op.Type == OperatorType::TL) {
             m_Content->EraseOperator(p);
         } else if (op.Type == OperatorType::Td) {

@@ -6,6 +6,7 @@
 // and the next line's Td or T* is compensated so that the lines after it
 // keep their places too.
 #include "pdl/dal/TextObject.h"
+#include "pdl/dal/TextWalk.h"
 
 #include <cmath>
 #include <iterator>
@@ -21,13 +22,6 @@ namespace {
 
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
-
-const Operator& At(const Token::OpIt& it)
-{
-    if (!*it)
-        PDL_THROW(ERR_INCONSISTENCY);
-    return **it;
-}
 
 bool Finite(const PDL::MatrixUTS2C& m)
 {
@@ -49,7 +43,7 @@ TextObject::LinePin TextObject::PlanLinePin(bool absolute) const
     OpIt lastFollowing = ListEnd();
     bool closed = false;
     for (OpIt p = after; p != ListEnd(); ++p) {
-        const OperatorType type = At(p).Type;
+        const OperatorType type = OperatorAt(p).Type;
         if (type == OperatorType::TJ)
             lastFollowing = p;
         if (type == OperatorType::ET || type == OperatorType::Tm) {
@@ -88,7 +82,7 @@ TextObject::LinePin TextObject::PlanLinePin(bool absolute) const
     pin.Absolute = absolute;
     pin.Matrix = b;
     for (OpIt p = after;; ++p) {
-        if (At(p).Type == OperatorType::TJ)
+        if (OperatorAt(p).Type == OperatorType::TJ)
             pin.Followers.push_back(p);
         if (p == lineLast)
             break;
@@ -96,7 +90,7 @@ TextObject::LinePin TextObject::PlanLinePin(bool absolute) const
     if (lineLast == lastFollowing)
         return pin;
     for (OpIt p = lineLast; p != ListEnd(); ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (op.Type == OperatorType::T_star) {
             pin.Compensate = p;
             break;
@@ -151,7 +145,7 @@ void TextObject::Delete()
     const OpIt first = m_TokenOpIt;
     const OpIt last = GetTokenLastOpIt();
     for (OpIt p = first;; ++p) {
-        const OperatorType type = At(p).Type;
+        const OperatorType type = OperatorAt(p).Type;
         switch (type) {
         case OperatorType::Null:
         case OperatorType::Tc:

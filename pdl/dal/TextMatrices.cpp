@@ -19,13 +19,6 @@ namespace {
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
-const Operator& At(const Token::OpIt& it)
-{
-    if (!*it)
-        PDL_THROW(ERR_INCONSISTENCY);
-    return **it;
-}
-
 // T(tx, ty) applied before `m`.
 PDL::MatrixUTS2C Translated(const PDL::MatrixUTS2C& m, double tx, double ty)
 {
@@ -46,7 +39,7 @@ Token::OpIt TextObject::GetTmOpRel(const OpIt& it) const
         PDL_THROW(ERR_PDF_STRUCTURE);
     OpIt p = it == ListEnd() ? std::prev(ListEnd()) : it;
     for (;;) {
-        const OperatorType type = At(p).Type;
+        const OperatorType type = OperatorAt(p).Type;
         if (type == OperatorType::Tm || type == OperatorType::BT)
             return p;
         if (p == ListBegin())
@@ -61,7 +54,7 @@ Token::OpIt TextObject::GetTlmOpRel(const OpIt& it) const
         PDL_THROW(ERR_PDF_STRUCTURE);
     OpIt p = it == ListEnd() ? std::prev(ListEnd()) : it;
     for (;;) {
-        if (StartsLine(At(p).Type))
+        if (StartsLine(OperatorAt(p).Type))
             return p;
         if (p == ListBegin())
             PDL_THROW(ERR_PDF_STRUCTURE);
@@ -80,7 +73,7 @@ PDL::MatrixUTS2C TextObject::CalcTlmRel(const OpIt& it) const
         return line;
     double leading = GetTl(start);
     for (OpIt p = std::next(start); p != it && p != ListEnd(); ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (op.Type == OperatorType::TL) {
             leading = static_cast<const ADP::Content::Operator_TL&>(op).Leading;
         } else if (op.Type == OperatorType::Td) {
@@ -105,7 +98,7 @@ PDL::MatrixUTS2C TextObject::CalcTmRel(const OpIt& it) const
     PDL::MatrixUTS2C text = line;
     TextWalk walk = StartWalk(start, false);
     for (OpIt p = std::next(start); p != it && p != ListEnd(); ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (walk.Apply(op))
             continue;
         if (op.Type == OperatorType::Td) {
@@ -132,7 +125,7 @@ Token::OpIt TextObject::GetLineFirstOpIt(OpIt it) const
     if (it == ListEnd())
         --it;
     for (;;) {
-        const OperatorType type = At(it).Type;
+        const OperatorType type = OperatorAt(it).Type;
         if (type == OperatorType::TJ)
             candidate = it;
         else if (StartsLine(type))
@@ -149,7 +142,7 @@ Token::OpIt TextObject::GetLineLastOpIt(OpIt it) const
         PDL_THROW(ERR_PDF_STRUCTURE);
     OpIt candidate = it;
     for (; it != ListEnd(); ++it) {
-        const OperatorType type = At(it).Type;
+        const OperatorType type = OperatorAt(it).Type;
         if (type == OperatorType::TJ)
             candidate = it;
         else if (type == OperatorType::ET || type == OperatorType::Td || type == OperatorType::Tm ||
@@ -167,7 +160,7 @@ PDL::OffsetUTS TextObject::CalcFirstOpOffset() const
     TextWalk walk = StartWalk(first, false);
     double x = 0, y = 0;
     for (OpIt p = first; p != m_TokenOpIt && p != ListEnd(); ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (walk.Apply(op))
             continue;
         if (op.Type == OperatorType::Td || op.Type == OperatorType::T_star)
@@ -190,7 +183,7 @@ void TextObject::InitTMCTMCache() const
     const CEL::Matrix<UnscaledTextSpace, UserSpace> m =
         line * PDL::MatrixC2US(ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f);
     for (OpIt p = first;; ++p) {
-        const Operator& op = At(p);
+        const Operator& op = OperatorAt(p);
         if (op.Type == OperatorType::TJ) {
             auto& tj = static_cast<ADP::Content::Operator_TJ&>(**p);
             if (!tj.TMCTMValid) {

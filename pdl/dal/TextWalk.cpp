@@ -18,6 +18,13 @@ namespace DAL {
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
+const ADP::Content::Operator& OperatorAt(const Token::OpIt& it)
+{
+    if (!*it)
+        PDL_THROW(ERR_INCONSISTENCY);
+    return **it;
+}
+
 std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& codes, std::size_t pos)
 {
     const std::size_t left = codes.size() - pos;

@@ -25,6 +25,10 @@ class Dictionary_GraphicsStateParameter;
 }
 namespace DAL {
 
+// The operator a token's iterator stands at; a null entry (an operator
+// erased under a live token) is "PDL::ERR_INCONSISTENCY".
+const ADP::Content::Operator& OperatorAt(const Token::OpIt& it);
+
 // The length of the code at `pos`: at least 1 and at most what remains, so
 // that every walk over a string ends.
 std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& codes, std::size_t pos);
