@@ -583,6 +583,24 @@ TEST_F(AnnotationRelationsTest, DeleteTakesWhatHangsOnTheAnnotation)
     EXPECT_EQ(std::string::npos, Qpdf("--show-object=17 " + path).find("/IRT"));
 }
 
+TEST_F(AnnotationRelationsTest, DeletionIsUndoneWhole)
+{
+    Document::Ptr doc = Make(4);
+    const std::string all = Numbers(*doc, 1);
+    doc->TakeSnapshot();
+    At(*doc, 1, 0)->Delete();
+    EXPECT_EQ("17 18 19 ", Numbers(*doc, 1));
+    EXPECT_EQ(0u, doc->Undo(true));
+    EXPECT_EQ(all, Numbers(*doc, 1));
+    const Annotation::Ptr root = At(*doc, 1, 0);
+    EXPECT_EQ(L"root", root->GetName());
+    EXPECT_EQ(Review::Accepted, root->GetStateReview());
+    ASSERT_EQ(1u, root->GetGroupSubordinates().size());
+    EXPECT_EQ(1u, root->GetReplies().at(0)->GetReplies().size());
+    EXPECT_TRUE(root->AsMarkupAnnotation().GetMarkupPopup());
+    SaveChecked(*doc, "undone.pdf");
+}
+
 TEST_F(AnnotationRelationsTest, DeletingRepliesAndPopupsKeepsWhatTheyAnswer)
 {
     Document::Ptr doc = Make();
