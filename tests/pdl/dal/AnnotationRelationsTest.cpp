@@ -658,6 +658,33 @@ TEST_F(AnnotationRelationsTest, DeleteEndsOnIrtRings)
     SaveChecked(*doc, "rings-out.pdf");
 }
 
+// A long chain of review replies, as a file may hold: read, extended and
+// deleted without walking the page once per level.
+TEST_F(AnnotationRelationsTest, LongReviewChainsAreFollowedToTheirEnd)
+{
+    const std::size_t length = 1000;
+    PdfText pdf;
+    std::string refs = "10 0 R ";
+    for (std::size_t i = 0; i < length; ++i) {
+        pdf.Obj(11 + i, Annot("/Text /IRT " + std::to_string(10 + i) + " 0 R /StateModel (Review) /State (" +
+                              (i + 1 == length ? "Completed" : "Rejected") + ")"));
+        refs += std::to_string(11 + i) + " 0 R ";
+    }
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + refs + "] >>")
+        .Obj(10, Annot("/Square"))
+        .XRef("/Size " + std::to_string(11 + length) + " /Root 1 0 R");
+    Document::Ptr doc = OpenBytes(pdf.Text(), 0, "chain.pdf");
+    const Annotation::Ptr root = At(*doc, 1, 0);
+    EXPECT_EQ(Review::Completed, root->GetStateReview());
+    root->SetStateReview(Review::Accepted, L"a");
+    EXPECT_EQ(Review::Accepted, root->GetStateReview());
+    EXPECT_EQ(length + 3, Items(*doc, 1).size());
+    root->Delete();
+    EXPECT_TRUE(Items(*doc, 1).empty());
+}
+
 class XObjectDeletionTest : public AnnotationRelationsTest {
 protected:
     typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
