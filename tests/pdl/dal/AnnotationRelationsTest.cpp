@@ -129,12 +129,17 @@ protected:
             }));
     }
 
-    // Saved to a new file that qpdf checks.
+    // Saved to a new file that qpdf checks and mutool and pdftoppm read.
     std::string SaveChecked(Document& doc, const std::string& name)
     {
         const std::string path = FilePath(name);
         doc.SaveTo(FileStream(path, true), nullptr);
         EXPECT_TRUE(QpdfChecks(path));
+        bool ok = false;
+        RunCommand("mutool show " + path + " trailer >/dev/null 2>&1", &ok);
+        EXPECT_TRUE(ok) << "mutool";
+        RunCommand("pdftoppm -r 10 -png " + path + " " + FilePath("render") + " 2>&1", &ok);
+        EXPECT_TRUE(ok) << "pdftoppm";
         return path;
     }
 };
@@ -742,10 +747,7 @@ TEST_F(XObjectDeletionTest, FormsGoWithWhatTheyNameAndSharedXObjectsStay)
     for (const std::uint32_t number : {10u, 11u, 12u, 13u, 14u, 15u})
         EXPECT_TRUE(Deleted(*doc, number)) << number;
     EXPECT_FALSE(Deleted(*doc, 16));
-    const std::string path = SaveChecked(*doc, "xobjects-out.pdf");
-    bool ok = false;
-    RunCommand("pdftoppm -r 10 -png " + path + " " + FilePath("page") + " 2>&1", &ok);
-    EXPECT_TRUE(ok);
+    SaveChecked(*doc, "xobjects-out.pdf");
 }
 
 TEST_F(XObjectDeletionTest, AnXObjectNamedTwiceIsDeletedOnce)
