@@ -59,7 +59,7 @@ struct AloneCase {
     std::size_t n;
     // The object alone as a page draws it.
     std::string alone;
-    std::size_t last;
+    std::size_t last = 0;
 };
 
 const std::string kImage = "BI /W 2 /H 2 /CS /RGB /BPC 8 ID " + std::string("\xff\0\0\0\xff\0\0\0\xff\x80\x80\x80", 12) +
