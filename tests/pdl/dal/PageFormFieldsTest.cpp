@@ -152,7 +152,8 @@ TEST_F(PageFormFieldsTest, OrphanWidgetsAndMergedButtons)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { page->AddText(u"c", Rect); }));
 
     const CheckBox::Ptr merged = boost::dynamic_pointer_cast<CheckBox>(
-        FormField::Create(doc->GetCore(), FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0))),
+        FormField::Create(doc->GetCore(), page->GetPageADP(),
+                          FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0))),
                           FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0)))));
     ASSERT_TRUE(merged);
     const CheckBox::Ptr second = page->AddCheckBox(merged, PDL::RectAltUS(40, 0, 50, 10));
