@@ -520,7 +520,8 @@ TEST_F(FormFieldBase, CreatingKeepsTheForm)
 }
 
 // A form whose only field and widget form a /Parent loop without /Ff or /T:
-// the factory, the page's field list and its name lookup each fail.
+// the factory, the page's field list and its name lookup each fail, and the
+// page is drawn without it.
 TEST_F(FormFieldBase, ParentLoopOnAPage)
 {
     PdfText pdf;
@@ -538,6 +539,11 @@ TEST_F(FormFieldBase, ParentLoopOnAPage)
               LastCode([&] { FormField::Create(doc->GetCore(), page->GetPageADP(), field, widget); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->GetFormFields(); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->FormFieldNameExists(u"x"); }));
+    // Drawing the page with its fields leaves that one out.
+    std::vector<std::uint8_t> pixels(20 * 20 * 3);
+    const PDL::RectAltUS whole(0, 0, 200, 200);
+    page->Render(pixels.data(), 20, 20, ColorSpace::SRGB, {}, false, -60, whole, whole, CEL::RightAnglesDegs(),
+                 Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(), true, nullptr, nullptr);
 }
 
 // One terminal field as qpdf's listing of the form gives it.
