@@ -747,17 +747,38 @@ bool FormField::GetFlag(Flag flag) const
 
 void FormField::SetFlag(Flag flag, bool value)
 {
+    // The kind's GetFlag answers first, and refuses an index it does not know.
+    if (GetFlag(flag) == value)
+        return;
     SetFieldFlag(BaseFlagBit(flag), value);
+}
+
+namespace {
+
+// One of the field-flag bits: 0x1, 0x2, 0x4 or one of 0x1000 to 0x4000000.
+void CheckFieldBit(std::uint32_t bit)
+{
+    const bool single = bit != 0 && (bit & (bit - 1)) == 0;
+    if (!single || (bit > 0x4 && bit < 0x1000) || bit > 0x4000000)
+        PDL_THROW(ERR_WRONG_PARAM, bit);
+}
+
+} // namespace
+
+bool FormField::GetFieldFlag(std::uint32_t bit) const
+{
+    CheckFieldBit(bit);
+    return (GetInheritedFlags(m_Field) & bit) != 0;
 }
 
 void FormField::SetFieldFlag(std::uint32_t bit, bool value)
 {
-    Validate();
+    CheckFieldBit(bit);
     const std::uint32_t inherited = GetInheritedFlags(m_Field);
+    if (((inherited & bit) != 0) == value)
+        return;
     const std::uint32_t flags = value ? (inherited | bit) : (inherited & ~bit);
     FieldHandle field = m_Field;
-    if (!field->Ff.IsEmpty() && static_cast<std::uint32_t>(field->Ff->m_Value) == flags)
-        return;
     field.MarkModified();
     field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
 }

@@ -196,6 +196,14 @@ public:
     // Copies the inherited /Ff onto the field, then changes the one bit.
     virtual void SetFlag(Flag flag, bool value);
 
+    // One bit of the inherited /Ff: 0x1, 0x2, 0x4 or one of 0x1000 to
+    // 0x4000000; any other value (combinations too) or an empty field:
+    // "PDL::ERR_WRONG_PARAM". No validity check.
+    bool GetFieldFlag(std::uint32_t bit) const;
+    // Unless the bit already reads as `value`, the field gets its own /Ff:
+    // the inherited flags with the bit set or cleared.
+    void SetFieldFlag(std::uint32_t bit, bool value);
+
     // One bit of the widget's /F: 1, 2, 4, 8, 16, 32, 128, 256 or 512; any
     // other value (64 and combinations too): "PDL::ERR_WRONG_PARAM".
     bool GetWidgetFlag(std::uint32_t bit) const;
@@ -209,6 +217,8 @@ public:
     virtual FormHandle GetDefaultAppStmADP(Appearance appearance) const;
     // Back to the default value; `regenerate` rebuilds the appearance.
     virtual void Reset(bool regenerate);
+    // Reset(false) of the kind.
+    void Reset() { Reset(false); }
     // Draws a widget that has no appearance stream; false asks the caller
     // to fill the area white.
     virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
@@ -255,9 +265,6 @@ protected:
     // `existing`'s widget). Null or of another document:
     // "PDL::ERR_WRONG_PARAM"; the errors of existing's Validate.
     void AddWidget(FormField* existing, const PDL::RectAltUS& rect);
-    // Copies the inherited /Ff onto the field with `bit` set or cleared; the
-    // field is marked only when its /Ff changes.
-    void SetFieldFlag(std::uint32_t bit, bool value);
 
 private:
     const Type m_Type;

@@ -168,6 +168,17 @@ TEST_F(FormFieldBase, ValidateAndIdentity)
 TEST_F(FormFieldBase, BaseFlags)
 {
     const FormField::Ptr city = Make(12, 12);
+    // Raw bits: one known bit at a time; a bit already in effect writes
+    // nothing.
+    for (std::uint32_t bit : {0x1u, 0x4u, 0x1000u, 0x4000000u})
+        EXPECT_FALSE(city->GetFieldFlag(bit)) << bit;
+    EXPECT_TRUE(city->GetFieldFlag(0x2));
+    for (std::uint32_t bad : {0u, 0x3u, 0x8u, 0x800u, 0x8000000u, 0x80000000u})
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetFieldFlag(bad, true); })) << bad;
+    city->SetFieldFlag(0x2, true);
+    city->SetFlag(FormField::Flag::Required, true);
+    EXPECT_TRUE(FieldHandle(Dict(12))->Ff.IsEmpty());
+
     EXPECT_TRUE(city->GetFlag(FormField::Flag::Required));
     EXPECT_FALSE(city->GetFlag(FormField::Flag::ReadOnly));
     city->SetFlag(FormField::Flag::ReadOnly, true);
