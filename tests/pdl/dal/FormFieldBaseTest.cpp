@@ -120,7 +120,8 @@ TEST_F(FormFieldBase, FactoryPicksTheKind)
 
     // An unknown /FT reads as none.
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Make(32, 32); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { FormField::Create(m_Doc->GetCore(), FirstPage(), Dict(10), FieldHandle()); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastCode([&] { FormField::Create(m_Doc->GetCore(), FirstPage(), Dict(10), FieldHandle()); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { FormField::GetType(FieldHandle()); }));
     EXPECT_EQ(0u, FormField::GetInheritedFlags(Dict(10)));
     EXPECT_EQ(2u, FormField::GetInheritedFlags(Dict(12)));
@@ -157,7 +158,8 @@ TEST_F(FormFieldBase, ValidateAndIdentity)
 
     Document::Ptr other = OpenBytes(FormFixture(), 0, "other.pdf");
     const FormField::Ptr foreign = FormField::Create(
-        other->GetCore(), other->GetPage(1)->GetPageADP(), FieldHandle(other->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(14, 0))),
+        other->GetCore(), other->GetPage(1)->GetPageADP(),
+        FieldHandle(other->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(14, 0))),
         FieldHandle(other->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(15, 0))));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { (void)(*radio == *foreign); }));
 }
