@@ -212,12 +212,14 @@ namespace DAL {
 
 PDL::RectAltUS FormField::GetRect() const
 {
+    Validate();
     const FieldHandle widget = m_Widget;
     return widget->Rect;
 }
 
 void FormField::SetRect(const PDL::RectAltUS& rect)
 {
+    Validate();
     if (!(rect.x1 < rect.x2) || !(rect.y1 < rect.y2))
         PDL_THROW(ERR_WRONG_PARAM);
     FieldHandle widget = m_Widget;
