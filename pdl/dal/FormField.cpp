@@ -410,19 +410,6 @@ FormField::Made FormField::AddWidget(const boost::shared_ptr<Core>& core, const 
     return Made{field, widget};
 }
 
-void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
-                       const CEL::RightAnglesDegs& rotation) const
-{
-    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    Rendering::Renderer::Options options;
-    // A field's default appearance may name a standard font its resources lack.
-    options.m_StandardFontFallback = true;
-    const FieldHandle widget = m_Widget;
-    DrawAppearance(renderer, m_Core, widget->AP, widget->AS, static_cast<int>(appearance), widget->Rect, area,
-                   rotation, options);
-}
-
 void FormField::Validate() const
 {
     if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
