@@ -34,7 +34,7 @@ double WidthOf(const BasicFont& font, const std::string& codes, double size)
 // second alone, 2 both, 3 neither. Other values change nothing.
 void SetPair(std::vector<bool>& flags, std::size_t first, int value)
 {
-    if (value < 0 || value > 2)
+    if (value < 0 || value > 2 || flags.size() < first + 2)
         return;
     flags[first] = value != 1;
     flags[first + 1] = value != 0;
@@ -67,7 +67,7 @@ Options& Options::SetTextVerAlignment(VerAlignment alignment)
 
 Options& Options::SetTextLineWrapping(bool wrap)
 {
-    if (m_ColsNum == 1)
+    if (m_ColsNum == 1 && m_Flags.size() > 4)
         m_Flags[4] = wrap;
     return *this;
 }
@@ -75,7 +75,7 @@ Options& Options::SetTextLineWrapping(bool wrap)
 Options& Options::SetColsNum(unsigned long count)
 {
     m_ColsNum = count == 0 ? 1 : count;
-    if (m_ColsNum > 1)
+    if (m_ColsNum > 1 && m_Flags.size() > 4)
         m_Flags[4] = true;
     return *this;
 }

@@ -245,6 +245,12 @@ TEST_F(FormFieldAppearanceTest, DrawsLikePdftoppm)
     EXPECT_EQ(0, turned.At(58, 78)[0]);
     EXPECT_EQ(255, turned.At(1, 78)[0]);
 
+    // The default look of a field without a value is its stored one.
+    RgbImage byDefault(60, 80);
+    one->RenderDefault(Look::Normal, byDefault.pixels.data(), 60, 80, ColorSpace::SRGB, {1, 1, 1}, false, -180,
+                       one->GetRect(), one->GetRect(), CEL::RightAnglesDegs());
+    EXPECT_EQ(turned.pixels, byDefault.pixels);
+
     EXPECT_EQ(255, Draw(three, Look::Rollover).At(1, 1)[1]);
     EXPECT_EQ(0, Draw(three, Look::Rollover).At(1, 1)[0]);
     EXPECT_EQ(255, Draw(three, Look::Down).At(1, 1)[0]);
