@@ -266,6 +266,8 @@ TEST_F(FormFieldLookTest, FrameDrawsBackgroundBorderAndClip)
         {"rotated 90", Style::S, 1, {}, {}, 90, "0 0 20 100 re n", {0, 0, 20, 100}, {0, -1, 1, 0, 0, 20}},
         {"rotated 180", Style::S, 1, {}, {}, 180, "0 0 100 20 re n", {0, 0, 100, 20}, {-1, 0, 0, -1, 100, 20}},
         {"rotated 270", Style::S, 1, {}, {}, 270, "0 0 20 100 re n", {0, 0, 20, 100}, {0, 1, -1, 0, 100, 0}},
+        // Turned back upright, the form loses its turn.
+        {"upright again", Style::S, 1, {}, {}, 0, "0 0 100 20 re n", {0, 0, 100, 20}, {1, 0, 0, 1, 0, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
