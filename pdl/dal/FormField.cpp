@@ -464,19 +464,6 @@ void FormField::AddWidget(FormField* existing, const PDL::RectAltUS& rect)
     AddWidgetToAnnots(widget);
 }
 
-void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
-                       const CEL::RightAnglesDegs& rotation) const
-{
-    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
-        PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    Rendering::Renderer::Options options;
-    // A field's default appearance may name a standard font its resources lack.
-    options.m_StandardFontFallback = true;
-    const FieldHandle widget = m_Widget;
-    DrawAppearance(renderer, m_Core, widget->AP, widget->AS, static_cast<int>(appearance), widget->Rect, area,
-                   rotation, options);
-}
-
 void FormField::Validate() const
 {
     if (!m_Core || m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty())

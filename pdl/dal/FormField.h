@@ -3,18 +3,26 @@
 // object stands for one widget of a terminal field; its kind is fixed when it
 // is made, from the field's inherited field type and flags. It keeps the
 // document core alive.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
+#include "CEL/Matrix.h"
+#include "pdl/adp/Dictionary_BorderStyle.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/FieldLook.h"
+#include "pdl/dal/LineDashPattern.h"
+#include "pdl/dal/StandardFont.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
+class Dictionary_Font;
 class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
 class Stream_XObject_Form;
@@ -25,12 +33,18 @@ template <class A, class B>
 class Array2;
 namespace Content {
 class Operator;
-}
+class Operators;
+} // namespace Content
 } // namespace ADP
 namespace DAL {
 
 class Core;
 class Page;
+class Font;
+enum class ColorSpace : int;
+namespace Helpers {
+class BasicFont;
+}
 namespace Rendering {
 class Renderer;
 }
@@ -228,10 +242,107 @@ public:
     // The widget's /Rect.
     PDL::RectAltUS GetRect() const;
     // Draws the widget's appearance stream of `appearance` (the state /AS
-    // names in a subdictionary) mapped onto its rectangle, limited to
-    // `area`, into the renderer's target. Without a stream nothing is drawn.
+    // names in a subdictionary; a down request with /H /N the normal one)
+    // mapped onto its rectangle, limited to `area`, into the renderer's
+    // target. Without a stream the kind's RenderMissing draws.
     virtual void Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                         const CEL::RightAnglesDegs& rotation) const;
+
+    // --- The look of the field: text font, size and colour, border and
+    // background (FormFieldLook.cpp), the frame of generated appearances,
+    // appearance lookup and drawing (FormFieldAppearance.cpp) ---
+
+    // The text colour in sRGB, each 0 to 1 when read.
+    struct Color {
+        double Red = 0;
+        double Green = 0;
+        double Blue = 0;
+    };
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Font> FontHandle;
+
+    // The font resource name ("Helv" without Tf), the size (0 automatic) and
+    // the fill colour of the DA in effect.
+    std::string GetFontName() const;
+    double GetFontSizeRaw() const;
+    // As the raw size, 10 for automatic.
+    virtual double GetFontSize() const;
+    RawColor GetFontColorRaw() const;
+    // A colour of another length than 1, 3 or 4: "PDL::ERR_INCONSISTENCY".
+    Color GetFontColor() const;
+    // The font of the form's /DR under `name`, else the standard font of
+    // that short name (no dictionary); neither: "PDL::ERR_OBJECT_NOT_FOUND".
+    std::pair<FontHandle, StandardFont> GetFontADPStd(const std::string& name) const;
+    boost::shared_ptr<Font> GetFont() const;
+    // The font model, a standard font's made from a direct dictionary.
+    boost::shared_ptr<Helpers::BasicFont> GetBasicFont(const std::string& name) const;
+    // Names the font in the field's own DA: a standard font (by value, or
+    // the document's own dictionary of it) by its short name, any other by
+    // the first free "F1", "F2", ... The font goes into /DR and into the
+    // /Font of every appearance stream of the widget under that name; other
+    // fonts there stay. Null: "PDL::ERR_WRONG_PARAM"; a direct dictionary:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION". Always true.
+    virtual bool SetFont(const boost::shared_ptr<const Font>& font);
+    // False when the DA already has the size. Not above 0 or not finite:
+    // "PDL::ERR_WRONG_PARAM".
+    virtual bool SetFontSize(double size);
+    // Rewrites the DA colour as rg unless it already reads as `color`. A
+    // value that is not finite: "PDL::ERR_WRONG_PARAM".
+    virtual bool SetFontColor(const Color& color);
+
+    // /BS: style (solid without /BS), width (1) and dash array ([3]; the
+    // phase is always 0).
+    ADP::Dictionary_BorderStyle::S GetBorderStyle() const;
+    double GetBorderWidth() const;
+    LineDashPattern GetBorderDashPattern() const;
+    // Each false when nothing changed (no /BS is made for a default). A
+    // width that is not finite, a dash value that is not finite or
+    // negative, or an array of zeros: "PDL::ERR_WRONG_PARAM"; a phase other
+    // than 0: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    virtual bool SetBorderStyle(ADP::Dictionary_BorderStyle::S style);
+    virtual bool SetBorderWidth(double width);
+    virtual bool SetBorderDashPattern(const LineDashPattern& pattern);
+    // /MK /BC and /BG as stored (none for no colour), and in sRGB.
+    RawColorT GetBorderColorRaw() const;
+    ColorRGBT GetBorderColor() const;
+    RawColorT GetBGColorRaw() const;
+    ColorRGBT GetBGColor() const;
+    // False when the colour already reads so; no colour stores an empty
+    // array. A value that is not finite: "PDL::ERR_WRONG_PARAM".
+    virtual bool SetBorderColor(const ColorRGBT& color);
+    virtual bool SetBGColor(const ColorRGBT& color);
+
+    // The widget's stream of the appearance: /R or /D (or the state /AS
+    // names in them), else the normal one; empty when there is none.
+    FormHandle GetAppStmADP(Appearance appearance) const;
+    // The matrix that maps a form's content onto the rectangle: its /Matrix,
+    // then its box so turned fitted onto `rect`. A turned box without area:
+    // "CEL::operationNotAvailable".
+    static PDL::MatrixC2US GetAppearanceMatrix(const std::array<double, 4>& box,
+                                               const std::array<double, 6>& matrix, const PDL::RectAltUS& rect);
+    // Draws one stream mapped onto the widget's rectangle. No widget:
+    // "PDL::ERR_OBJECT_NOT_FOUND"; no stream: "PDL::ERR_WRONG_PARAM"; the
+    // errors of GetAppearanceMatrix.
+    void RenderExisting(Rendering::Renderer& renderer, const FormHandle& form, const PDL::RectAltUS& area,
+                        const CEL::RightAnglesDegs& rotation) const;
+    // As Render, with the stream of the default value.
+    void RenderDefault(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                       const CEL::RightAnglesDegs& rotation) const;
+    // Draws the field into the caller's 8-bit buffer (cleared to the
+    // background first), `view` mapped onto the whole bitmap. When the kind
+    // draws nothing for a missing stream, the bitmap is white.
+    void Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
+                ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
+                const PDL::RectAltUS& view, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const;
+    void RenderDefault(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
+                       ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
+                       const PDL::RectAltUS& view, const PDL::RectAltUS& area,
+                       const CEL::RightAnglesDegs& rotation) const;
+
+    // Begins a generated appearance in `form`: /BBox the drawing box, /Resources
+    // a copy of the form's /DR (when there is one), /Matrix the turn of a
+    // rotated widget; then the background, the border by its style and the
+    // clip inside the border.
+    AppearanceFrame CreateAppStmFrame(const FormHandle& form, ADP::Content::Operators& operators) const;
 
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     const PageHandle& GetPageADP() const { return m_Page; }

@@ -112,8 +112,14 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
         CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(fields.size()));
         for (const FormField::Ptr& field : fields) {
             const FieldHandle widget = field->GetWidgetADP();
-            if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetRect(), drawn, overlap))
-                field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
+            // A field that cannot be drawn (its stream's box without area)
+            // is left out with a warning; the page still renders.
+            try {
+                if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetRect(), drawn, overlap))
+                    field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
+            } catch (const CEL::Errors& errors) {
+                COS::ReportWarning(errors);
+            }
             reporter.IncProgress();
         }
     }

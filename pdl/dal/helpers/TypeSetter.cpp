@@ -1,0 +1,356 @@
+#include "pdl/dal/helpers/TypeSetter.h"
+
+#include <cmath>
+
+#include "CEL/Error.h"
+#include "CEL/TextConversion.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/content/TextShowingOperator.h"
+#include "pdl/dal/helpers/BasicFont.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+namespace {
+
+typedef TypeSetter::Options Options;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The width of the codes at the font size.
+double WidthOf(const BasicFont& font, const std::string& codes, double size)
+{
+    double width = 0;
+    for (char c : codes)
+        width += font.GetWidth(std::string(1, c));
+    return width * size;
+}
+
+// An alignment in bits `first` and `first + 1`: 0 the first alone, 1 the
+// second alone, 2 both, 3 neither. Other values change nothing.
+void SetPair(std::vector<bool>& flags, std::size_t first, int value)
+{
+    if (value < 0 || value > 2 || flags.size() < first + 2)
+        return;
+    flags[first] = value != 1;
+    flags[first + 1] = value != 0;
+}
+
+int GetPair(const std::vector<bool>& flags, std::size_t first)
+{
+    const bool a = flags.size() > first && flags[first];
+    const bool b = flags.size() > first + 1 && flags[first + 1];
+    return a && b ? 2 : a ? 0 : b ? 1 : 3;
+}
+
+} // namespace
+
+const double Options::m_LeadingMult = 1.2;
+
+Options::Options() = default;
+
+Options& Options::SetTextHorAlignment(HorAlignment alignment)
+{
+    SetPair(m_Flags, 2, static_cast<int>(alignment));
+    return *this;
+}
+
+Options& Options::SetTextVerAlignment(VerAlignment alignment)
+{
+    SetPair(m_Flags, 0, static_cast<int>(alignment));
+    return *this;
+}
+
+Options& Options::SetTextLineWrapping(bool wrap)
+{
+    if (m_ColsNum == 1 && m_Flags.size() > 4)
+        m_Flags[4] = wrap;
+    return *this;
+}
+
+Options& Options::SetColsNum(unsigned long count)
+{
+    m_ColsNum = count == 0 ? 1 : count;
+    if (m_ColsNum > 1 && m_Flags.size() > 4)
+        m_Flags[4] = true;
+    return *this;
+}
+
+Options::HorAlignment Options::GetTextHorAlignment() const
+{
+    return static_cast<HorAlignment>(GetPair(m_Flags, 2));
+}
+
+Options::VerAlignment Options::GetTextVerAlignment() const
+{
+    return static_cast<VerAlignment>(GetPair(m_Flags, 0));
+}
+
+double Options::GetInnerWidth() const
+{
+    const double width = (m_Box.x2 + m_Padding[2]) - (m_Box.x1 + m_Padding[0]);
+    const double height = (m_Box.y2 + m_Padding[3]) - (m_Box.y1 + m_Padding[1]);
+    return width > 0 && height > 0 ? width : 0;
+}
+
+double Options::GetInnerHeight() const
+{
+    return GetInnerWidth() > 0 ? (m_Box.y2 + m_Padding[3]) - (m_Box.y1 + m_Padding[1]) : 0;
+}
+
+double Options::GetColWidth() const
+{
+    const double cols = static_cast<double>(m_ColsNum);
+    return (GetInnerWidth() - (cols - 1) * m_ColsGap) / cols;
+}
+
+void Options::CheckArguments() const
+{
+    const double values[] = {m_Box.x1, m_Box.y1, m_Box.x2, m_Box.y2, m_Padding[0], m_Padding[1],
+                             m_Padding[2], m_Padding[3], m_ColsGap};
+    for (double value : values)
+        if (!std::isfinite(value))
+            PDL_THROW(ERR_WRONG_PARAM, value);
+    const double width = m_Box.x2 - m_Box.x1;
+    if (m_Padding[0] < 0 || m_Padding[2] > 0)
+        PDL_THROW(ERR_WRONG_PARAM, m_Padding[0], m_Padding[2], width);
+    if (m_ColsNum == 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const double inner = GetInnerWidth();
+    if (inner > 0 && m_ColsGap >= inner / static_cast<double>(m_ColsNum))
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!m_Font)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!(m_FontSize > 0) || !std::isfinite(m_FontSize))
+        PDL_THROW(ERR_WRONG_PARAM, m_FontSize);
+    if (m_Flags.size() != 5 || GetTextVerAlignment() == VerAlignment::Unset ||
+        GetTextHorAlignment() == HorAlignment::Unset)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (m_ColsNum != 1 && !m_Flags[4])
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(m_ColsNum), 0);
+}
+
+TypeSetter::TypeSetter(const Options& options) : m_Options(options) { Init(); }
+
+void TypeSetter::SetNewOptions(const Options& options)
+{
+    m_Options = options;
+    m_Columns.clear();
+    Init();
+}
+
+void TypeSetter::Deinit() { m_Columns.clear(); }
+
+std::string TypeSetter::EncodeText(const BasicFont& font, const std::wstring& text)
+{
+    std::string codes;
+    codes.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'\t' || c == L'\n' || c == L'\r') {
+            codes += static_cast<char>(c);
+            continue;
+        }
+        std::string code;
+        try {
+            font.GetCharCode(CEL::ToU16(std::wstring(1, c)), code);
+        } catch (const CEL::Errors&) {
+            code.clear();
+        }
+        // The layout counts one byte per character.
+        codes += code.size() == 1 ? code[0] : '?';
+    }
+    return codes;
+}
+
+bool TypeSetter::MoveToNextLine(double& used, double& width, std::size_t& column, std::string& line)
+{
+    const double leading = Options::m_LeadingMult * m_Options.m_FontSize;
+    if (used + leading > m_Options.GetInnerHeight()) {
+        if (column + 1 >= m_Columns.size())
+            return false;
+        ++column;
+        used = 0;
+    }
+    m_Columns[column].Lines.push_back(Line{line, width});
+    used += leading;
+    line.clear();
+    width = 0;
+    return true;
+}
+
+void TypeSetter::Init()
+{
+    m_Options.CheckArguments();
+    const Options& o = m_Options;
+    // A box too small for text keeps no columns: nothing is drawn.
+    if (!(o.GetInnerWidth() > 0) || !(o.GetInnerHeight() > 0))
+        return;
+    const BasicFont& font = *o.m_Font;
+    const double size = o.m_FontSize;
+    const std::string codes = EncodeText(font, o.m_Text);
+
+    // Pieces: a run of blanks, a line feed, or a word up to the next of them.
+    std::vector<std::string> pieces;
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t end = i + 1;
+        if (IsBlank(codes[i])) {
+            while (end < codes.size() && IsBlank(codes[end]))
+                ++end;
+        } else if (codes[i] != '\n') {
+            while (end < codes.size() && !IsBlank(codes[end]) && codes[end] != '\n')
+                ++end;
+        }
+        pieces.push_back(codes.substr(i, end - i));
+        i = end;
+    }
+
+    const double colWidth = o.GetColWidth();
+    for (std::uint64_t j = 0; j < o.m_ColsNum; ++j) {
+        Column column;
+        column.Left = o.m_Padding[0] + static_cast<double>(j) * (colWidth + o.m_ColsGap);
+        column.Right = column.Left + colWidth;
+        m_Columns.push_back(column);
+    }
+
+    std::string line;
+    double width = 0;
+    if (!o.m_Flags[4]) {
+        for (const std::string& piece : pieces) {
+            if (piece == "\n") {
+                m_Columns[0].Lines.push_back(Line{line, width});
+                line.clear();
+                width = 0;
+            } else {
+                line += piece;
+                width += WidthOf(font, piece, size);
+            }
+        }
+        if (!pieces.empty() && pieces.back() != "\n")
+            m_Columns[0].Lines.push_back(Line{line, width});
+        return;
+    }
+
+    double used = 0;
+    std::size_t column = 0;
+    for (const std::string& piece : pieces) {
+        if (piece == "\n") {
+            if (!MoveToNextLine(used, width, column, line))
+                return;
+            continue;
+        }
+        const double w = WidthOf(font, piece, size);
+        if (IsBlank(piece[0])) {
+            if (width == 0 || w >= colWidth)
+                continue;
+            if (width + w < colWidth) {
+                line += piece;
+                width += w;
+            } else if (!MoveToNextLine(used, width, column, line)) {
+                return;
+            }
+        } else if (w < colWidth) {
+            if (width + w > colWidth && !MoveToNextLine(used, width, column, line))
+                return;
+            line += piece;
+            width += w;
+        } else {
+            for (char c : piece) {
+                const double cw = WidthOf(font, std::string(1, c), size);
+                if (width + cw > colWidth && !MoveToNextLine(used, width, column, line))
+                    return;
+                line += c;
+                width += cw;
+            }
+        }
+    }
+    m_Columns[column].Lines.push_back(Line{line, width});
+}
+
+double TypeSetter::FirstLineY(std::size_t lines, bool forBoxes) const
+{
+    const Options& o = m_Options;
+    const double s = o.m_FontSize;
+    const double leading = Options::m_LeadingMult * s;
+    const double n = static_cast<double>(lines);
+    const double height = o.m_Box.y2 - o.m_Box.y1;
+    // The boxes of middle and bottom lines count the top padding again.
+    const double p3 = forBoxes ? o.m_Padding[3] : 0;
+    switch (o.GetTextVerAlignment()) {
+    case Options::VerAlignment::Top:
+        return height + o.m_Padding[3] - s;
+    case Options::VerAlignment::Middle:
+        return 0.5 * (n * leading + p3) + 0.5 * o.GetInnerHeight() + o.m_Padding[1] - s;
+    case Options::VerAlignment::Bottom:
+        return n * leading + p3 + o.m_Padding[1] - s;
+    default:
+        if (forBoxes)
+            PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(o.GetTextVerAlignment()));
+    }
+}
+
+std::vector<PDL::RectAltU> TypeSetter::GetLineBoxes() const
+{
+    const double s = m_Options.m_FontSize;
+    const double leading = Options::m_LeadingMult * s;
+    std::vector<PDL::RectAltU> boxes;
+    for (const Column& column : m_Columns) {
+        const double first = FirstLineY(column.Lines.size(), true);
+        for (std::size_t k = 0; k < column.Lines.size(); ++k) {
+            const double bottom = first - static_cast<double>(k) * leading;
+            boxes.emplace_back(column.Left, bottom, column.Right, bottom + s);
+        }
+    }
+    return boxes;
+}
+
+void TypeSetter::GenerateOps(ADP::Content::Operators& operators) const
+{
+    using namespace ADP::Content;
+    const Options& o = m_Options;
+    operators.push_back(new Operator_BMC("Tx"));
+    operators.push_back(new Operator_BT());
+    operators.push_back(new Operator_Tf(o.m_FontName, o.m_FontSize));
+    const std::vector<double>& c = o.m_FontColor;
+    if (c.size() == 1)
+        operators.push_back(new Operator_g(c[0]));
+    else if (c.size() == 3)
+        operators.push_back(new Operator_rg(c[0], c[1], c[2]));
+    else if (c.size() == 4)
+        operators.push_back(new Operator_k(c[0], c[1], c[2], c[3]));
+    else
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(c.size()));
+    const Options::HorAlignment horizontal = o.GetTextHorAlignment();
+    if (horizontal == Options::HorAlignment::Unset)
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(horizontal));
+    const double leading = Options::m_LeadingMult * o.m_FontSize;
+    operators.push_back(new Operator_TL(leading));
+    const double colWidth = o.GetColWidth();
+    for (const Column& column : m_Columns) {
+        const double first = FirstLineY(column.Lines.size(), false);
+        for (std::size_t k = 0; k < column.Lines.size(); ++k) {
+            const Line& line = column.Lines[k];
+            double x = column.Left;
+            if (horizontal == Options::HorAlignment::Right)
+                x += colWidth - line.Width;
+            else if (horizontal == Options::HorAlignment::Center)
+                x += 0.5 * (colWidth - line.Width);
+            const double y = first - static_cast<double>(k) * leading;
+            operators.push_back(new Operator_Tm(PDL::MatrixUTS2C(1, 0, 0, 1, x, y)));
+            Operator_TJ::Item item;
+            item.Str = line.Text;
+            operators.push_back(new Operator_TJ(item));
+        }
+    }
+    operators.push_back(new Operator_ET());
+    operators.push_back(new Operator_EMC());
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
