@@ -3,6 +3,8 @@
 # generator from the outlines of a shipped Liberation face.
 add_executable(make_annot_templates ${CMAKE_SOURCE_DIR}/scripts/annot-templates/MakeAnnotTemplates.cpp)
 target_link_libraries(make_annot_templates PRIVATE Freetype::Freetype)
+# The small PDF writer it shares with the other file-making tools.
+target_include_directories(make_annot_templates PRIVATE ${CMAKE_SOURCE_DIR})
 set(QVT_ANNOT_TEMPLATES_STAMP ${CMAKE_BINARY_DIR}/annot-templates.stamp)
 add_custom_command(OUTPUT ${QVT_ANNOT_TEMPLATES_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/res/Annots

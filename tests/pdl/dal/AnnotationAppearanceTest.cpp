@@ -152,25 +152,23 @@ TEST_F(AnnotationAppearanceTest, FormIsFittedOntoTheRectangleAndClippedToItsBox)
         },
         "", {{"/BBox [10 10 110 60]", "0 g -100 -100 400 400 re f"}, {"/BBox [0 0 10 20] /Matrix [0 1 -1 0 0 0]", "0 g 0 0 10 20 re f"}});
 
-    const std::vector<std::uint8_t> pixels = Draw(*At(fitted, 0));
-    EXPECT_EQ(0, At(pixels, 51, 61));
-    EXPECT_EQ(0, At(pixels, 149, 99));
-    EXPECT_EQ(128, At(pixels, 49, 80));
-    EXPECT_EQ(128, At(pixels, 151, 80));
-    EXPECT_EQ(128, At(pixels, 100, 101));
-
-    const std::vector<std::uint8_t> clipped = Draw(*At(fitted, 1));
-    EXPECT_EQ(0, At(clipped, 21, 21));
-    EXPECT_EQ(0, At(clipped, 79, 49));
-    EXPECT_EQ(128, At(clipped, 19, 35));
-    EXPECT_EQ(128, At(clipped, 50, 51));
-    EXPECT_EQ(128, At(clipped, 150, 150));
-
-    const std::vector<std::uint8_t> turned = Draw(*At(fitted, 2));
-    EXPECT_EQ(0, At(turned, 101, 121));
-    EXPECT_EQ(0, At(turned, 179, 179));
-    EXPECT_EQ(128, At(turned, 99, 150));
-    EXPECT_EQ(128, At(turned, 181, 150));
+    // Per annotation: points just inside the rectangle (black) and just
+    // outside it (the background).
+    struct Case {
+        std::vector<std::pair<double, double> > inside, outside;
+    };
+    const Case cases[] = {
+        {{{51, 61}, {149, 99}}, {{49, 80}, {151, 80}, {100, 101}}},
+        {{{21, 21}, {79, 49}}, {{19, 35}, {50, 51}, {150, 150}}},
+        {{{101, 121}, {179, 179}}, {{99, 150}, {181, 150}}},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::vector<std::uint8_t> pixels = Draw(*At(fitted, i));
+        for (const auto& p : cases[i].inside)
+            EXPECT_EQ(0, At(pixels, p.first, p.second)) << i << ": " << p.first << " " << p.second;
+        for (const auto& p : cases[i].outside)
+            EXPECT_EQ(128, At(pixels, p.first, p.second)) << i << ": " << p.first << " " << p.second;
+    }
 }
 
 TEST_F(AnnotationAppearanceTest, ABoxWithoutAreaCannotBeFitted)

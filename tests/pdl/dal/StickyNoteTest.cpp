@@ -120,6 +120,8 @@ TEST_F(StickyNoteTest, NewNoteCarriesTheWhiteIconAndIsSavedReadable)
     EXPECT_TRUE(QpdfChecks(path));
     const std::string shown = Qpdf("--show-object=" + std::to_string(Number(normal)) + " " + path);
     EXPECT_EQ(std::string::npos, shown.find("/Resources")) << shown;
+    const std::string dict = Qpdf("--show-object=" + std::to_string(note->GetAnnotADP().GetObjID().objNo) + " " + path);
+    EXPECT_NE(std::string::npos, dict.find("/F 24")) << dict;
 }
 
 // Red at half strength: the body is red over white at 0.5, the details black
