@@ -28,6 +28,7 @@ namespace DAL {
 namespace {
 
 using namespace ADP::Content;
+typedef Annotation::FormHandle FormHandle;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> StateHandle;

@@ -26,8 +26,6 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
-typedef Annotation::FormHandle FormHandle;
-
 // The recolour walk on `operators`; true when a painting operator was
 // rewritten. A null entry: "PDL::ERR_INCONSISTENCY".
 bool RecolorOperators(ADP::Content::Operators& operators, const Annotation::ColorRGB& color);
@@ -36,25 +34,26 @@ bool RecolorOperators(ADP::Content::Operators& operators, const Annotation::Colo
 // hold; the form is written back when it or a form it draws changed. A form
 // that draws itself: "PDL::ERR_PDF_STRUCTURE". An empty handle:
 // "PDL::ERR_WRONG_PARAM".
-bool RecolorForm(Core& core, const FormHandle& form, const Annotation::ColorRGB& color);
+bool RecolorForm(Core& core, const Annotation::FormHandle& form, const Annotation::ColorRGB& color);
 
 // The opacity of `form` (0..1, else "PDL::ERR_WRONG_PARAM" with it): the
 // graphics states holding both /CA and /ca take it (or lose both at 1);
 // below 1 a form without such states gets "GS0" and a leading `gs`. False
 // when the opacity is 1 and the form's states hold no alpha entries; a form
 // without graphics states is already opaque and counts as done.
-bool UpdateFormOpacity(Core& core, const FormHandle& form, double opacity);
+bool UpdateFormOpacity(Core& core, const Annotation::FormHandle& form, double opacity);
 
 // The appearance walk over the annotation's /AP. Without /AP, a new one
 // with /N = `regenerate()`.
-void WalkAppearances(const Annotation::AnnotHandle& annotation, const std::function<bool(const FormHandle&)>& update,
-                     const std::function<FormHandle()>& regenerate);
+void WalkAppearances(const Annotation::AnnotHandle& annotation,
+                     const std::function<bool(const Annotation::FormHandle&)>& update,
+                     const std::function<Annotation::FormHandle()>& regenerate);
 
 // A new icon appearance of `kind` from the template of `icon` and
 // `appearance`: its box, its operators recoloured with `color`, and "GS0"
 // selected first when the opacity is not 1. Registered in the document; not
 // attached. An opacity outside 0..1: "PDL::ERR_WRONG_PARAM" with it.
-FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
+Annotation::FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
                            const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance);
 
 // The icon drawn from its template, recoloured and stretched onto the
@@ -65,7 +64,7 @@ bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, c
 // A new icon's /N (`fresh`, in place of the single form or the "On" state,
 // the "Off" state dropped); /R and /D lose their single form and their "On"
 // and "Off" states. Without /AP, a new one with /N = `fresh`.
-void ReplaceIconAppearance(const Annotation::AnnotHandle& annotation, const FormHandle& fresh);
+void ReplaceIconAppearance(const Annotation::AnnotHandle& annotation, const Annotation::FormHandle& fresh);
 
 } // namespace DAL
 } // namespace PDL

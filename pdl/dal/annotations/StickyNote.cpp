@@ -83,7 +83,7 @@ bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appeara
     return DrawTemplate(*this, renderer, GetIcon(), appearance, area, rotation);
 }
 
-FormHandle StickyNote::CreateAppStm(const COS::NameString& icon, const ColorRGB& color, double opacity,
+Annotation::FormHandle StickyNote::CreateAppStm(const COS::NameString& icon, const ColorRGB& color, double opacity,
                                     Appearance appearance) const
 {
     return NewTemplateForm(*GetCore(), Type::Text, icon, color, opacity, appearance);
