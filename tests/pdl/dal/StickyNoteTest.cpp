@@ -50,7 +50,8 @@ protected:
         std::string refs;
         for (std::size_t i = 0; i < notes.size(); ++i) {
             refs += std::to_string(10 + i) + " 0 R ";
-            pdf.Obj(10 + i, "<< /Type /Annot /Subtype /Text /Rect [20 20 40 40] " + notes[i] + " >>");
+            const std::string rect = notes[i].find("/Rect") == std::string::npos ? "/Rect [20 20 40 40] " : "";
+            pdf.Obj(10 + i, "<< /Type /Annot /Subtype /Text " + rect + notes[i] + " >>");
         }
         for (int i = 20; i < 24; ++i)
             pdf.Stream(i, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0.5 g 0 0 20 20 re f");
@@ -335,7 +336,7 @@ TEST_F(StickyNoteTest, IconsFlagsAndOpenState)
 // the rectangle; a missing template draws nothing.
 TEST_F(StickyNoteTest, DrawnFromTheTemplateWithoutAnAppearance)
 {
-    const Document::Ptr doc = Make({"/C [1 0 0] /CA 0.3", "/C []"});
+    const Document::Ptr doc = Make({"/C [1 0 0] /CA 0.3", "/C []", "/C [1 0 0] /Rect [20 20 60 40]"});
     const PDL::RectAltUS area(0, 0, 200, 200);
     const auto draw = [&](const StickyNote& note, Appearance appearance) {
         std::vector<std::uint8_t> pixels(200 * 200 * 3);
@@ -353,6 +354,12 @@ TEST_F(StickyNoteTest, DrawnFromTheTemplateWithoutAnAppearance)
     // Without a colour nothing is filled: the inside keeps the background.
     const std::vector<std::uint8_t> outline = draw(*Note(doc, 1), Appearance::Normal);
     EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0}), std::vector<std::uint8_t>(&outline[at], &outline[at + 3]));
+    // Twice as wide as the template: stretched across only. Page x 24 is icon
+    // x 2, left of the body; x 29 is icon x 4.5, inside it.
+    const std::vector<std::uint8_t> wide = draw(*Note(doc, 2), Appearance::Normal);
+    const std::size_t left = ((200 - 23) * 200 + 24) * 3, inside = ((200 - 23) * 200 + 29) * 3;
+    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0}), std::vector<std::uint8_t>(&wide[left], &wide[left + 3]));
+    EXPECT_EQ((std::vector<std::uint8_t>{255, 0, 0}), std::vector<std::uint8_t>(&wide[inside], &wide[inside + 3]));
 }
 
 TEST_F(StickyNoteTest, StateReplyAnswersItsAnnotation)
