@@ -1,5 +1,6 @@
 #include "pdl/dal/AppearanceWalk.h"
 
+#include <map>
 #include <memory>
 #include <set>
 
@@ -71,12 +72,22 @@ void SaveForm(Core& core, const FormHandle& handle, Operators& operators)
     form->m_Data.Set(text);
 }
 
-bool RecolorFormIn(Core& core, const FormHandle& form, const Annotation::ColorRGB& color,
-                   std::set<const void*>& running)
+// The forms of one recolouring: those still running (a form met again
+// among them draws itself) and the answers of those done, so that a form
+// drawn from many places is rewritten, and walked, once.
+struct RecolorWalk {
+    std::set<const void*> running;
+    std::map<const void*, bool> done;
+};
+
+bool RecolorFormIn(Core& core, const FormHandle& form, const Annotation::ColorRGB& color, RecolorWalk& walk)
 {
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!running.insert(form.GetRef()).second)
+    const auto known = walk.done.find(form.GetRef());
+    if (known != walk.done.end())
+        return known->second;
+    if (!walk.running.insert(form.GetRef()).second)
         PDL_THROW(ERR_PDF_STRUCTURE);
     const ADP::Memory::AutoLockPtr pin(form);
     Operators operators;
@@ -92,14 +103,14 @@ bool RecolorFormIn(Core& core, const FormHandle& form, const Annotation::ColorRG
         const auto& forms = resources->XObject.EntriesC;
         const auto nested = forms.find(static_cast<const Operator_Do*>(op)->XObjectName);
         if (nested != forms.end() && !nested->second.IsEmpty())
-            changed |= RecolorFormIn(core, nested->second, color, running);
+            changed |= RecolorFormIn(core, nested->second, color, walk);
     }
-    running.erase(form.GetRef());
+    walk.running.erase(form.GetRef());
     changed |= RecolorOperators(operators, color);
-    if (!changed)
-        return false;
-    SaveForm(core, form, operators);
-    return true;
+    if (changed)
+        SaveForm(core, form, operators);
+    walk.done[form.GetRef()] = changed;
+    return changed;
 }
 
 // A graphics state that holds both alpha entries.
@@ -246,8 +257,8 @@ bool RecolorOperators(Operators& operators, const Annotation::ColorRGB& color)
 
 bool RecolorForm(Core& core, const FormHandle& form, const Annotation::ColorRGB& color)
 {
-    std::set<const void*> running;
-    return RecolorFormIn(core, form, color, running);
+    RecolorWalk walk;
+    return RecolorFormIn(core, form, color, walk);
 }
 
 bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)

@@ -230,6 +230,39 @@ TEST_F(StickyNoteTest, ColourWalkOverStatesAndSingleForms)
     EXPECT_EQ(1u, entries.count("On"));
 }
 
+// Forms that each draw the next one twice, forty deep: every form is
+// walked and rewritten once, not once per path to it.
+TEST_F(StickyNoteTest, SharedNestedFormsAreWalkedOnce)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [10 0 R] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /Text /Rect [0 0 20 20] /C [] /AP << /N 30 0 R >> >>");
+    const int depth = 40;
+    for (int i = 0; i < depth; ++i) {
+        const std::string next = std::to_string(31 + i) + " 0 R";
+        pdf.Stream(30 + i,
+                   "/Type /XObject /Subtype /Form /BBox [0 0 20 20] /Resources << /XObject << /X " + next + " /Y " +
+                       next + " >> >>",
+                   "/X Do /Y Do");
+    }
+    pdf.Stream(30 + depth, "/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 m 20 0 l 20 20 l h S")
+        .XRef("/Size " + std::to_string(31 + depth) + " /Root 1 0 R");
+    const Document::Ptr doc = OpenBytes(pdf.Text());
+    const StickyNote::Ptr note = Note(doc, 0);
+    const auto start = std::chrono::steady_clock::now();
+    note->SetColor(Rgb(1, 0, 0));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(30u, Number(AP(*note).N));
+    FormHandle form = AP(*note).N;
+    for (int i = 0; i < depth; ++i) {
+        EXPECT_EQ("/X Do /Y Do", Content(form));
+        form = form->Resources->XObject.EntriesC.at("X");
+    }
+    EXPECT_EQ("1 0 0 rg 0 0 m 20 0 l 20 20 l B*", Content(form));
+}
+
 TEST_F(StickyNoteTest, RecolourWalkOnOperatorLists)
 {
     const Document::Ptr doc = Make({""});
