@@ -7,6 +7,8 @@
 //                    [--annotations]
 //        (pages FIRST-LAST into files whose name has %d for the page number)
 //        render_page make-paths <out.pdf> <count>
+// With --annotations the page is drawn with its annotations and fields, as
+// the library draws a page for its callers.
 // The second form writes a page of `count` path objects (strokes with caps,
 // joins and dashes, curves, fills by both rules, clips, constant alphas),
 // the same for every run, for timing the path drawing.
@@ -93,7 +95,7 @@ int main(int argc, char** argv)
         return MakePaths(argv[2], std::strtol(argv[3], nullptr, 10)) ? 0 : 1;
     if (argc < 6) {
         std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page|first-last> <dpi> <out.ppm|out%%d.ppm> [--no-text] "
-                     "[--no-glyph-bitmaps]\n", argv[0]);
+                     "[--no-glyph-bitmaps] [--annotations]\n", argv[0]);
         return 2;
     }
     DAL::Rendering::Renderer::Options options;
