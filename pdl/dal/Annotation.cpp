@@ -10,11 +10,8 @@
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Date.h"
-#include "pdl/dal/AppearanceDrawing.h"
-#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
-#include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Caret.h"
 #include "pdl/dal/annotations/Circle.h"
 #include "pdl/dal/annotations/FileAttachment.h"
@@ -203,43 +200,6 @@ void Annotation::RequireType(Type type) const
     const Type actual = Dict().subtype;
     if (actual != type)
         PDL_THROW(ERR_WRONG_PARAM, static_cast<std::uint32_t>(actual));
-}
-
-void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
-                        ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
-                        const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
-                        const CEL::RightAnglesDegs& rotation) const
-{
-    Dict();
-    const std::unique_ptr<Rendering::Renderer> renderer(
-        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
-    Render(*renderer, appearance, drawn, rotation);
-}
-
-void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
-                        const CEL::RightAnglesDegs& rotation) const
-{
-    const Dict_& dict = Dict();
-    const Rendering::Renderer::Options options;
-    if (!DrawAppearance(renderer, m_Core, dict.AP, dict.AS, static_cast<int>(appearance), GetRect(), area, rotation,
-                        options)) {
-        RenderMissing(renderer, appearance, area, rotation);
-        return;
-    }
-    // The text under a marking stays readable: the page's content runs once
-    // more over the area.
-    const Type type = dict.subtype;
-    if (type == Type::Highlight || type == Type::Underline || type == Type::Squiggly)
-        Page(m_Core, m_PageDict)
-            .GetContentEditor()
-            ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, options, nullptr, nullptr);
-}
-
-bool Annotation::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
-                               const CEL::RightAnglesDegs&) const
-{
-    Dict();
-    return false;
 }
 
 bool Annotation::operator==(const Annotation& other) const

@@ -29,6 +29,7 @@ namespace DAL {
 
 class Core;
 class Date;
+class Document;
 class MarkupAnnotation;
 class Popup;
 class StickyNote;
@@ -53,6 +54,14 @@ class Underline;
 namespace Rendering {
 class Renderer;
 }
+} // namespace DAL
+namespace ADP {
+class Stream_XObject_Form;
+namespace Content {
+class Operators;
+}
+} // namespace ADP
+namespace DAL {
 
 class Annotation {
 public:
@@ -62,6 +71,7 @@ public:
     typedef ADP::Dictionary_BorderStyle::S BorderStyle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Annotation> AnnotHandle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
 
     enum class Appearance : std::int32_t { Normal = 0, Rollover = 1, Down = 2 };
 
@@ -146,20 +156,52 @@ public:
     // Writes /C as the colour's ToArray.
     virtual void SetColor(const ColorRGB& color);
     // A renderer over the caller's buffer showing `shown`, then the renderer
-    // form over `drawn`.
+    // form over `drawn`. When nothing was drawn (no appearance stream and
+    // RenderMissing answered false) the buffer is left white: gray 255, RGB
+    // 255 255 255 (alpha 0), CMYK 0 0 0 0.
     virtual void Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
                         ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
                         const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
                         const CEL::RightAnglesDegs& rotation) const;
-    // Draws the appearance stream of `appearance` (the state /AS names in a
-    // subdictionary) mapped onto the rectangle, limited to `area`; without
-    // one, RenderMissing.
+    // Draws the appearance stream GetAppStmADP chooses (RenderExisting);
+    // without one, RenderMissing. Highlight, Underline and Squiggly then draw
+    // the page's content again over the area, so that the text stays on top.
+    // /F is not looked at: the page's drawing skips hidden annotations.
     virtual void Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                         const CEL::RightAnglesDegs& rotation) const;
     // Draws an annotation without appearance stream; the base draws nothing
     // and returns false.
     virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                                const CEL::RightAnglesDegs& rotation) const;
+
+    // --- Appearance streams ---
+
+    // The form to draw for `appearance`: /N first (a single form, or the
+    // state /AS names in a subdictionary), then /R or /D replacing it when
+    // they give a form. No /AP: an empty handle. No /N, a subdictionary
+    // without /AS, or an /AS it lacks (with the name): "PDL::ERR_PDF_STRUCTURE".
+    FormHandle GetAppStmADP(Appearance appearance) const;
+    // Draws `form` with its /Matrix, its bounding box as the matrix turns it
+    // fitted onto GetRect (each axis on its own) and clipped to that box,
+    // limited to `area`. An empty handle: "PDL::ERR_WRONG_PARAM"; a turned
+    // box without area: "CEL::operationNotAvailable".
+    void RenderExisting(Rendering::Renderer& renderer, FormHandle form, const PDL::RectAltUS& area,
+                        const CEL::RightAnglesDegs& rotation) const;
+    // The single form of /N, then, while the current form's resources hold
+    // form XObjects, the one whose name sorts first. A chain that comes back
+    // to a form already passed: "PDL::ERR_PDF_STRUCTURE".
+    FormHandle FindActiveAppearanceStream() const;
+
+    // The template "Annots/<kind>-<name>-<N|R|D>.pdf" of the resource
+    // directories, opened read-only; no fallback between the appearances. An
+    // empty name, a kind above 23 (with it) or an appearance above 2 (with
+    // it): "PDL::ERR_WRONG_PARAM"; no such file: "CEL::externalResourceNotFound"
+    // with the relative path.
+    static boost::shared_ptr<Document> GetExtPDFResDoc(Type kind, const std::string& name, Appearance appearance);
+    // The operators of the template's page 1 moved into the empty `operators`
+    // and its media box, lower-left corner first, into `box`.
+    static void GetExtPDFResOps(Type kind, const std::string& name, Appearance appearance,
+                                ADP::Content::Operators& operators, PDL::RectAltC& box);
 
     // --- Common properties ---
 

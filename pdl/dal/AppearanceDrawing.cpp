@@ -58,9 +58,13 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
                     const Rendering::Renderer::Options& options)
 {
     const FormPtr form = AppearanceForm(appearances, state, which);
-    if (form.IsEmpty())
-        return false;
+    return !form.IsEmpty() && DrawAppearanceForm(renderer, core, form, rect, area, rotation, options);
+}
 
+bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core, const FormPtr& form,
+                        const PDL::RectAltUS& rect, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                        const Rendering::Renderer::Options& options)
+{
     // The bounding box as the form's matrix turns it, fitted onto the rectangle.
     const std::array<double, 4> box = form->BBox;
     const std::array<double, 6> m = form->Matrix;

@@ -26,6 +26,13 @@ ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>
 AppearanceForm(const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                const ADP::Memory::SwapablePtr<ADP::Name>& state, int which);
 
+// Draws `form` with its bounding box, as its /Matrix turns it, fitted onto
+// `rect` (each axis on its own). False when that box has no area.
+bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
+                        const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const PDL::RectAltUS& rect,
+                        const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                        const Rendering::Renderer::Options& options);
+
 // 0 normal, 1 rollover, 2 down; a missing rollover or down appearance is
 // the normal one. False when there is no form to draw (no /AP, no state of
 // that name, a bounding box without area).

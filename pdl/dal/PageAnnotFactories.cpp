@@ -211,10 +211,10 @@ boost::shared_ptr<T> Make(Page& page, const Args&... args)
 
 } // namespace
 
-StickyNote::Ptr Page::AddRootStickyNote(const PDL::RectAltUS&, const std::wstring& name)
+StickyNote::Ptr Page::AddRootStickyNote(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(StickyNoteSig, m_PageADP, name);
-    NotBuilt(StickyNoteSig);
+    return Make<StickyNote>(*this, rect, name);
 }
 
 Link::Ptr Page::AddRootLink(const PDL::RectAltUS& rect, const bool, const boost::shared_ptr<Action>,

@@ -102,8 +102,17 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
         CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(annotations.size()));
         for (const Annotation::Ptr& annotation : annotations) {
             const ADP::Dictionary_Annotation& dict = *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
-            if (Shown(dict, dict.f, optional) && Overlap(annotation->GetRect(), drawn, overlap))
-                annotation->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
+            if (Shown(dict, dict.f, optional) && Overlap(annotation->GetRect(), drawn, overlap)) {
+                // One annotation that cannot be drawn does not cost the page
+                // the others, unless the caller asked for strict drawing.
+                try {
+                    annotation->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
+                } catch (const CEL::Errors& errors) {
+                    if (options.m_Strict)
+                        throw;
+                    COS::ReportWarning(errors);
+                }
+            }
             reporter.IncProgress();
         }
     }

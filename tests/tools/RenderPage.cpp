@@ -4,8 +4,11 @@
 // it beside them (bench/README.md).
 //
 // Usage: render_page <resource-dir> <file.pdf> <page from 1> <dpi> <out.ppm> [--no-text] [--no-glyph-bitmaps]
+//                    [--annotations]
 //        (pages FIRST-LAST into files whose name has %d for the page number)
 //        render_page make-paths <out.pdf> <count>
+// With --annotations the page is drawn with its annotations and fields, as
+// the library draws a page for its callers.
 // The second form writes a page of `count` path objects (strokes with caps,
 // joins and dashes, curves, fills by both rules, clips, constant alphas),
 // the same for every run, for timing the path drawing.
@@ -17,6 +20,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/dal/Document.h"
+#include "pdl/dal/Page.h"
 #include "pdl/dal/Init.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/io/File.h"
@@ -91,15 +95,18 @@ int main(int argc, char** argv)
         return MakePaths(argv[2], std::strtol(argv[3], nullptr, 10)) ? 0 : 1;
     if (argc < 6) {
         std::fprintf(stderr, "usage: %s <resource-dir> <file.pdf> <page|first-last> <dpi> <out.ppm|out%%d.ppm> [--no-text] "
-                     "[--no-glyph-bitmaps]\n", argv[0]);
+                     "[--no-glyph-bitmaps] [--annotations]\n", argv[0]);
         return 2;
     }
     DAL::Rendering::Renderer::Options options;
+    bool annotations = false;
     for (int i = 6; i < argc; ++i)
         if (std::string(argv[i]) == "--no-text")
             options.m_RenderText = false;
         else if (std::string(argv[i]) == "--no-glyph-bitmaps")
             options.m_GlyphBitmaps = false;
+        else if (std::string(argv[i]) == "--annotations")
+            annotations = true;
     if (!DAL::Initialize({CEL::ToWStr(std::string(argv[1]))}, L"", nullptr, nullptr, DAL::ColorSpace::Gray18,
                          DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true)
              .empty())
@@ -122,7 +129,9 @@ int main(int argc, char** argv)
         }
         for (long page = first; status == 0 && page <= last; ++page) {
             const DAL::Rendering::Testing::RgbImage image =
-                DAL::Rendering::Testing::RenderPage(document->GetCore(), std::size_t(page - 1), dpi, options);
+                annotations ? DAL::Rendering::Testing::RenderPageWithAnnotations(*document->GetPage(std::uint32_t(page)),
+                                                                                 dpi, options)
+                            : DAL::Rendering::Testing::RenderPage(document->GetCore(), std::size_t(page - 1), dpi, options);
             std::string out = argv[5];
             const std::size_t slot = out.find("%d");
             if (slot != std::string::npos)

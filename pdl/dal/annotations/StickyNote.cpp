@@ -1,13 +1,152 @@
 #include "pdl/dal/annotations/StickyNote.h"
 
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/dal/AppearanceWalk.h"
+#include "pdl/dal/Core.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+
+namespace {
+
+const ADP::Dictionary_Annotation::F kAlwaysSet = Annotation::NoZoom | Annotation::NoRotate;
+
+bool SameColor(const Annotation::ColorRGB& a, const Annotation::ColorRGB& b)
+{
+    if (a.none || b.none)
+        return a.none && b.none;
+    return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+} // namespace
 
 StickyNote::StickyNote(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core)
     : MarkupAnnotation(annotation, page, core)
 {
     RequireType(Type::Text);
+}
+
+StickyNote::StickyNote(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+                       const PDL::RectAltUS& rect, const std::wstring& name)
+    : MarkupAnnotation(core, annotation, page, Type::Text, rect, 1.0, name)
+{
+    // A new object is saved whole: no modification step.
+    AnnotHandle dict = GetAnnotADP();
+    dict->f = kAlwaysSet;
+    const FormHandle normal = CreateAppStm(GetIcon(), GetColor(), GetOpacity(), Appearance::Normal);
+    ADP::Dictionary_AppearancePtr appearance(new ADP::Dictionary_Appearance());
+    appearance->N = normal;
+    dict->AP = appearance;
+}
+
+ADP::Dictionary_Annotation::F StickyNote::GetFlags() const
+{
+    return MarkupAnnotation::GetFlags() | kAlwaysSet;
+}
+
+void StickyNote::SetFlags(ADP::Dictionary_Annotation::F flags)
+{
+    MarkupAnnotation::SetFlags(flags | kAlwaysSet);
+}
+
+void StickyNote::SetColor(const ColorRGB& color)
+{
+    Dict();
+    if (SameColor(GetColor(), color))
+        return;
+    WalkAppearances(
+        GetAnnotADP(), [&](const FormHandle& form) { return !color.none && UpdateAppStm(form, color); },
+        [&]() { return CreateAppStm(GetIcon(), color, GetOpacity(), Appearance::Normal); });
+    Annotation::SetColor(color);
+}
+
+void StickyNote::SetOpacity(double opacity)
+{
+    Dict();
+    if (GetOpacity() == opacity)
+        return;
+    // NaN fails both comparisons.
+    if (!(opacity >= 0 && opacity <= 1))
+        PDL_THROW(ERR_WRONG_PARAM, opacity);
+    WalkAppearances(
+        GetAnnotADP(), [&](const FormHandle& form) { return UpdateAppStm(form, opacity); },
+        [&]() { return CreateAppStm(GetIcon(), GetColor(), opacity, Appearance::Normal); });
+    MarkupAnnotation::SetOpacity(opacity);
+}
+
+bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                               const CEL::RightAnglesDegs& rotation) const
+{
+    Dict();
+    return DrawTemplate(*this, renderer, GetIcon(), appearance, area, rotation);
+}
+
+Annotation::FormHandle StickyNote::CreateAppStm(const COS::NameString& icon, const ColorRGB& color, double opacity,
+                                    Appearance appearance) const
+{
+    return NewTemplateForm(*GetCore(), Type::Text, icon, color, opacity, appearance);
+}
+
+COS::NameString StickyNote::GetIcon() const
+{
+    return Dict().Text_Name;
+}
+
+void StickyNote::SetIcon(const COS::NameString& icon)
+{
+    Dict();
+    if (icon.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (icon == GetIcon())
+        return;
+    // Made first, so that a missing template changes nothing.
+    const FormHandle normal = CreateAppStm(icon, GetColor(), GetOpacity(), Appearance::Normal);
+    ReplaceIconAppearance(GetAnnotADP(), normal);
+    AnnotHandle dict = GetAnnotADP();
+    dict.MarkModified();
+    dict->Text_Name = icon;
+    SetModificationDate();
+}
+
+bool StickyNote::GetIsOpen() const
+{
+    return Dict().Text_Open;
+}
+
+void StickyNote::SetIsOpen(bool open)
+{
+    if (GetIsOpen() == open)
+        return;
+    AnnotHandle dict = GetAnnotADP();
+    dict.MarkModified();
+    dict->Text_Open = open;
+    SetModificationDate();
+}
+
+Annotation::Ptr StickyNote::GetStateRepliedTo() const
+{
+    if (!IsStateReply())
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return Create(GetCore(), GetPageADP(), Dict().markup.IRT);
+}
+
+bool StickyNote::UpdateAppStm(FormHandle form, const ColorRGB& color)
+{
+    Dict();
+    return RecolorForm(*GetCore(), form, color);
+}
+
+bool StickyNote::UpdateAppStm(FormHandle form, double opacity)
+{
+    Dict();
+    return UpdateFormOpacity(*GetCore(), form, opacity);
+}
+
+bool StickyNote::UpdateAppStm(ADP::Content::Operators& operators, const ColorRGB& color) const
+{
+    return RecolorOperators(operators, color);
 }
 
 } // namespace DAL

@@ -2,6 +2,7 @@
 // judged by the renderer's comparison metric.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -29,24 +30,7 @@ protected:
     // Page `index` (from 0) with its annotations, on the peers' grid.
     static RgbImage Draw(const Document::Ptr& doc, std::uint32_t index, double dpi, const Renderer::Options& options)
     {
-        const Page::Ptr page = doc->GetPage(index + 1);
-        const RectAltUS box = PageBox(page->GetPageADP());
-        const std::uint16_t rotate = page->GetRotation().GetValue();
-        const bool turned = rotate == 90 || rotate == 270;
-        // MuPDF draws a page with a user unit that much larger.
-        const double scale = dpi / 72.0 * page->GetUserUnit();
-        const int W = int(std::ceil((turned ? box.y2 - box.y1 : box.x2 - box.x1) * scale - 1e-9));
-        const int H = int(std::ceil((turned ? box.x2 - box.x1 : box.y2 - box.y1) * scale - 1e-9));
-        // Anchored at the corner that shows top-left, as the peers lay it out.
-        const double rw = (turned ? H : W) / scale, rh = (turned ? W : H) / scale;
-        const double left = rotate == 180 || rotate == 270 ? box.x2 - rw : box.x1;
-        const double bottom = rotate == 0 || rotate == 270 ? box.y2 - rh : box.y1;
-        const RectAltUS rect(left, bottom, left + rw, bottom + rh);
-        RgbImage image(W, H);
-        page->Render(image.pixels.data(), std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, {}, false,
-                     -std::int32_t(W * 3), rect, rect, page->GetRotation(), Renderer::RectAdjustment::None, options,
-                     true, nullptr, nullptr);
-        return image;
+        return RenderPageWithAnnotations(*doc->GetPage(index + 1), dpi, options);
     }
 
     // Every page of `ours` against the peers' drawings of `peers` at 72 dpi.
@@ -140,6 +124,61 @@ TEST_F(PageRenderPeers, FieldsComeLastAndTheMonitorSeesTheContentOnly)
         EXPECT_EQ("010", colour(70, 70));
         EXPECT_EQ("001", colour(95, 5));
     }
+}
+
+// Appearance streams as the peers draw them: a quarter-turned /Matrix, the
+// state /AS names, an image drawn by the form; a hidden square leaves no
+// pixel, a form that draws itself ends at once, and an annotation that
+// cannot be drawn costs the page only itself.
+TEST_F(PageRenderPeers, AppearancesBesideThePeers)
+{
+    const std::string form = "/Type /XObject /Subtype /Form ";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                " /Annots [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R] >>")
+        .Stream(4, "", "0.8 g 0 95 200 10 re f")
+        .Obj(10, "<< /Type /Annot /Subtype /Square /Rect [20 120 100 160] /AP << /N 20 0 R >> >>")
+        .Obj(11, "<< /Type /Annot /Subtype /Square /Rect [120 120 180 180] /AP << /N << /On 21 0 R /Off 22 0 R >> >>"
+                 " /AS /On >>")
+        .Obj(12, "<< /Type /Annot /Subtype /Square /Rect [20 20 80 80] /AP << /N 23 0 R >> >>")
+        .Obj(13, "<< /Type /Annot /Subtype /Square /F 2 /Rect [120 20 180 80] /AP << /N 20 0 R >> >>")
+        .Obj(14, "<< /Type /Annot /Subtype /Square /Rect [100 85 140 115] /AP << /N 25 0 R >> >>")
+        // A state its subdictionary lacks: this one is skipped.
+        .Obj(15, "<< /Type /Annot /Subtype /Square /Rect [150 85 190 115] /AP << /N << /On 21 0 R >> >> /AS /No >>")
+        .Stream(20, form + "/BBox [0 0 40 20] /Matrix [0 1 -1 0 0 0]", "0 0 1 rg 0 0 40 20 re f 1 0 0 rg 0 0 10 10 re f")
+        .Stream(21, form + "/BBox [0 0 10 10]", "0 0.6 0 rg 0 0 10 10 re f")
+        .Stream(22, form + "/BBox [0 0 10 10]", "1 0 0 rg 0 0 10 10 re f")
+        .Stream(23, form + "/BBox [0 0 60 60] /Resources << /XObject << /Im0 24 0 R >> >>",
+                "q 60 0 0 60 0 0 cm /Im0 Do Q")
+        .Stream(24, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12))
+        .Stream(25, form + "/BBox [0 0 10 10] /Resources << /XObject << /Self 25 0 R >> >>",
+                "0 g 0 0 10 5 re f /Self Do")
+        .XRef("/Size 26 /Root 1 0 R");
+    const std::string path = FilePath("appearances.pdf");
+    DAL::Testing::WriteFile(path, pdf.Text());
+    m_Doc = Document::Ptr(new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(),
+                                       nullptr));
+    const auto start = std::chrono::steady_clock::now();
+    const RgbImage ours = Draw(m_Doc, 0, 72, Renderer::Options());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // The hidden square's area keeps the page's white.
+    for (int y = 122; y < 178; ++y)
+        for (int x = 122; x < 178; ++x)
+            ASSERT_EQ(255, ours.At(x, y)[0]) << x << " " << y;
+    bool skipped = false;
+    for (const CEL::Errors& warning : m_Log.m_Warnings)
+        for (const CEL::Error& entry : warning)
+            skipped |= entry.GetCode() == "PDL::ERR_PDF_STRUCTURE" && entry.GetData(0) == L"No";
+    EXPECT_TRUE(skipped);
+    Check("appearances", m_Doc, path);
+
+    // Strict drawing stops at the bad one.
+    Renderer::Options strict;
+    strict.m_Strict = true;
+    EXPECT_EQ("PDL::ERR_PDF_STRUCTURE", DAL::Testing::LastCode([&] { Draw(m_Doc, 0, 72, strict); }));
 }
 
 // One odd item never fails the whole page: an annotation held directly in

@@ -13,6 +13,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/InheritedAttributes.h"
+#include "pdl/dal/Page.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 #include "pdl/dal/rendering/Renderer.h"
 
@@ -87,6 +88,29 @@ inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
     }
     for (std::size_t i = 0, n = withAlpha.size() / 4; i < n; ++i)
         std::copy(&withAlpha[i * 4], &withAlpha[i * 4] + 3, &image.pixels[i * 3]);
+    return image;
+}
+
+// The page with its annotations and fields (Page::Render) on the same grid;
+// MuPDF draws a page with a user unit that much larger.
+inline RgbImage RenderPageWithAnnotations(const Page& page, double dpi,
+                                          const Renderer::Options& options = Renderer::Options())
+{
+    const RectAltUS box = PageBox(page.GetPageADP());
+    const std::uint16_t rotate = page.GetRotation().GetValue();
+    const bool turned = rotate == 90 || rotate == 270;
+    const double scale = dpi / 72.0 * page.GetUserUnit();
+    const int W = int(std::ceil((turned ? box.y2 - box.y1 : box.x2 - box.x1) * scale - 1e-9));
+    const int H = int(std::ceil((turned ? box.x2 - box.x1 : box.y2 - box.y1) * scale - 1e-9));
+    // Anchored at the corner that shows top-left, as the peers lay it out.
+    const double rw = (turned ? H : W) / scale, rh = (turned ? W : H) / scale;
+    const double left = rotate == 180 || rotate == 270 ? box.x2 - rw : box.x1;
+    const double bottom = rotate == 0 || rotate == 270 ? box.y2 - rh : box.y1;
+    const RectAltUS rect(left, bottom, left + rw, bottom + rh);
+    RgbImage image(W, H);
+    page.Render(image.pixels.data(), std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, {}, false,
+                -std::int32_t(W * 3), rect, rect, page.GetRotation(), Renderer::RectAdjustment::None, options, true,
+                nullptr, nullptr);
     return image;
 }
 

@@ -1,0 +1,234 @@
+// Drawing an annotation: the choice of its appearance stream, the stream
+// fitted onto the rectangle, the kind's own drawing when there is none, and
+// the appearance templates of the resource directory.
+#include "pdl/dal/Annotation.h"
+
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include "CEL/Files.h"
+#include "CEL/TextConversion.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionaries.h"
+#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Values.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/AppearanceDrawing.h"
+#include "pdl/dal/Content.h"
+#include "pdl/dal/ContentEditor.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/Document.h"
+#include "pdl/dal/Page.h"
+#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/io/File.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef Annotation::FormHandle FormHandle;
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
+
+// The form of one /AP entry: its single form, or the state /AS names.
+// `found` tells whether the entry is there at all.
+FormHandle EntryForm(const FormHandle& single, const StatesHandle& states, const std::string& state, bool& found)
+{
+    found = true;
+    if (!states.IsEmpty()) {
+        if (state.empty())
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        const auto entry = states->Entries.find(state);
+        if (entry == states->Entries.end())
+            PDL_THROW(ERR_PDF_STRUCTURE, state);
+        return entry->second;
+    }
+    found = !single.IsEmpty();
+    return single;
+}
+
+// The kind words of the template files, by subtype number.
+const char* const kKindWords[] = {"Text",      "Link",      "FreeText",       "Line",     "Square",  "Circle",
+                                  "Polygon",   "PolyLine",  "Highlight",      "Underline", "Squiggly", "StrikeOut",
+                                  "Stamp",     "Caret",     "Ink",            "Popup",    "FileAttachment",
+                                  "Sound",     "Movie",     "Screen",         "PrinterMark", "TrapNet",
+                                  "Watermark", "3D"};
+const char* const kAppearanceSuffixes[] = {"N.pdf", "R.pdf", "D.pdf"};
+
+// Every byte of every row set to what a page without drawing shows.
+void FillWhite(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace, bool alpha,
+               std::int32_t stride)
+{
+    const std::uint8_t gray[] = {255}, rgb[] = {255, 255, 255, 0}, cmyk[] = {0, 0, 0, 0};
+    const std::uint8_t* pixel = cmyk;
+    std::size_t size = 4;
+    if (colorSpace == ColorSpace::Gray18 || colorSpace == ColorSpace::Gray22) {
+        pixel = gray;
+        size = 1;
+    } else if (colorSpace == ColorSpace::SRGB || colorSpace == ColorSpace::AdobeRGB ||
+               colorSpace == ColorSpace::AppleRGB) {
+        pixel = rgb;
+        size = alpha ? 4 : 3;
+    }
+    const std::size_t step = static_cast<std::size_t>(stride < 0 ? -static_cast<std::int64_t>(stride) : stride);
+    for (std::uint32_t row = 0; row < height; ++row) {
+        std::uint8_t* at = buffer + row * step;
+        for (std::uint32_t x = 0; x < width; ++x, at += size)
+            std::memcpy(at, pixel, size);
+    }
+}
+
+// Highlight, Underline and Squiggly: the page's content again over the
+// area, so that the marked text stays on top.
+void RenderPageOver(const Annotation& annotation, Rendering::Renderer& renderer, const PDL::RectAltUS& area,
+                    const CEL::RightAnglesDegs& rotation)
+{
+    const Annotation::Type type = annotation.GetType();
+    if (type != Annotation::Type::Highlight && type != Annotation::Type::Underline &&
+        type != Annotation::Type::Squiggly)
+        return;
+    Page(annotation.GetCore(), annotation.GetPageADP())
+        .GetContentEditor()
+        ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(),
+                 nullptr, nullptr);
+}
+
+} // namespace
+
+FormHandle Annotation::GetAppStmADP(Appearance appearance) const
+{
+    const ADP::Dictionary_Annotation& dict = Dict();
+    if (dict.AP.IsEmpty())
+        return FormHandle();
+    const std::string state = dict.AS.IsEmpty() ? std::string() : dict.AS->m_Value;
+    const ADP::Dictionary_Appearance& ap = *ADP::Dictionary_AppearancePtr(dict.AP).operator->();
+    bool found = false;
+    FormHandle form = EntryForm(ap.N, ap.N_Dictionary, state, found);
+    if (!found)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    FormHandle other;
+    if (appearance == Appearance::Rollover)
+        other = EntryForm(ap.R, ap.R_Dictionary, state, found);
+    else if (appearance == Appearance::Down)
+        other = EntryForm(ap.D, ap.D_Dictionary, state, found);
+    return other.IsEmpty() ? form : other;
+}
+
+void Annotation::RenderExisting(Rendering::Renderer& renderer, FormHandle form, const PDL::RectAltUS& area,
+                                const CEL::RightAnglesDegs& rotation) const
+{
+    Dict();
+    if (form.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    // The form runs through Do, so that its /Matrix, its /BBox clip and its
+    // group take effect as they do for any form XObject.
+    if (!DrawAppearanceForm(renderer, m_Core, form, GetRect(), area, rotation, Rendering::Renderer::Options()))
+        CEL_THROW(CEL::operationNotAvailable);
+}
+
+void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
+                        ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
+                        const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
+                        const CEL::RightAnglesDegs& rotation) const
+{
+    Dict();
+    const std::unique_ptr<Rendering::Renderer> renderer(
+        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    const FormHandle form = GetAppStmADP(appearance);
+    if (!form.IsEmpty())
+        RenderExisting(*renderer, form, drawn, rotation);
+    else if (!RenderMissing(*renderer, appearance, drawn, rotation))
+        FillWhite(buffer, width, height, colorSpace, alpha, stride);
+    RenderPageOver(*this, *renderer, drawn, rotation);
+}
+
+void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                        const CEL::RightAnglesDegs& rotation) const
+{
+    const FormHandle form = GetAppStmADP(appearance);
+    if (!form.IsEmpty())
+        RenderExisting(renderer, form, area, rotation);
+    else
+        RenderMissing(renderer, appearance, area, rotation);
+    RenderPageOver(*this, renderer, area, rotation);
+}
+
+bool Annotation::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,
+                               const CEL::RightAnglesDegs&) const
+{
+    Dict();
+    return false;
+}
+
+FormHandle Annotation::FindActiveAppearanceStream() const
+{
+    const ADP::Dictionary_Annotation& dict = Dict();
+    if (dict.AP.IsEmpty())
+        return FormHandle();
+    FormHandle form = ADP::Dictionary_AppearancePtr(dict.AP)->N;
+    // A chain of first forms that comes back to one already passed would
+    // never end.
+    std::set<const void*> passed;
+    while (!form.IsEmpty()) {
+        if (!passed.insert(form.GetRef()).second)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        const ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources = form->Resources;
+        if (resources.IsEmpty())
+            break;
+        FormHandle next;
+        for (const auto& entry : resources->XObject.EntriesC)
+            if (!entry.second.IsEmpty()) {
+                next = entry.second;
+                break;
+            }
+        if (next.IsEmpty())
+            break;
+        form = next;
+    }
+    return form;
+}
+
+boost::shared_ptr<Document> Annotation::GetExtPDFResDoc(Type kind, const std::string& name, Appearance appearance)
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const std::uint32_t kindNumber = static_cast<std::uint32_t>(kind);
+    if (kindNumber >= sizeof kKindWords / sizeof kKindWords[0])
+        PDL_THROW(ERR_WRONG_PARAM, kindNumber);
+    const std::int32_t appearanceNumber = static_cast<std::int32_t>(appearance);
+    if (appearanceNumber < 0 || appearanceNumber > 2)
+        PDL_THROW(ERR_WRONG_PARAM, appearanceNumber);
+    const std::wstring relative = CEL::DirAddDelimiter(L"Annots") + CEL::ToWStr(std::string(kKindWords[kindNumber])) +
+                                  L"-" + CEL::ToWStr(name) + L"-" +
+                                  CEL::ToWStr(std::string(kAppearanceSuffixes[appearanceNumber]));
+    const std::wstring path = COS::GetResourceFullPath(relative, false);
+    DocumentOptions options;
+    options.UndoSteps = 0;
+    options.TextAsBlocks = false;
+    options.ToleranceRatio = 0.2;
+    return boost::shared_ptr<Document>(
+        new Document(IO::Stream::Ptr(new IO::File(path, false, true)), COS::SecurityHandler::Ptr(), options, nullptr));
+}
+
+void Annotation::GetExtPDFResOps(Type kind, const std::string& name, Appearance appearance,
+                                 ADP::Content::Operators& operators, PDL::RectAltC& box)
+{
+    box = PDL::RectAltC(0, 0, 0, 0);
+    const boost::shared_ptr<Document> document = GetExtPDFResDoc(kind, name, appearance);
+    const Page::Ptr page = document->GetPage(1);
+    const boost::shared_ptr<Core> core = document->GetCore();
+    const Content::Ptr content = core->GetContent(page->GetPageADP());
+    operators.swap(content->OperatorList);
+    const PDL::RectAltUS media = page->GetMediaBox();
+    box = PDL::RectAltC(media.x1, media.y1, media.x2, media.y2);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,393 @@
+#include "pdl/dal/AppearanceWalk.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include <boost/make_shared.hpp>
+
+#include "CEL/Matrix.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionaries.h"
+#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Document.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Values.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/content/LoadSave.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/io/StringBuffer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using namespace ADP::Content;
+typedef Annotation::FormHandle FormHandle;
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> StateHandle;
+
+const char* const kOpacityState = "GS0";
+
+// The fill colour operator of `color`; null for no colour.
+std::unique_ptr<Operator> NewFillColor(const Annotation::ColorRGB& color)
+{
+    const std::vector<double> c = color.ToArray();
+    switch (c.size()) {
+    case 0: return nullptr;
+    case 1: return std::unique_ptr<Operator>(new Operator_g(c[0]));
+    case 3: return std::unique_ptr<Operator>(new Operator_rg(c[0], c[1], c[2]));
+    }
+    PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint64_t>(c.size()));
+}
+
+bool IsFillColor(OperatorType type)
+{
+    return type == OperatorType::cs || type == OperatorType::sc || type == OperatorType::scn ||
+           type == OperatorType::g || type == OperatorType::rg || type == OperatorType::k;
+}
+
+// The form's content as operators, read as `version`.
+void LoadForm(const FormHandle& form, PDFVersion version, Operators& operators)
+{
+    const std::string& data = form->m_Data.Get();
+    Load(boost::make_shared<IO::ConstStringBuffer>(data), version, false, operators);
+}
+
+// Replaces the form's content by `operators`; the form is marked first.
+void SaveForm(Core& core, const FormHandle& handle, Operators& operators)
+{
+    std::string text;
+    Save(operators, core.DocumentADP.GetFormat().Version, COS::Compression(),
+         boost::make_shared<IO::StringBuffer>(text));
+    FormHandle form = handle;
+    form.MarkModified();
+    form->m_Data.Set(text);
+}
+
+// The forms of one recolouring: those still running (a form met again
+// among them draws itself) and the answers of those done, so that a form
+// drawn from many places is rewritten, and walked, once.
+struct RecolorWalk {
+    std::set<const void*> running;
+    std::map<const void*, bool> done;
+};
+
+bool RecolorFormIn(Core& core, const FormHandle& form, const Annotation::ColorRGB& color, RecolorWalk& walk)
+{
+    if (form.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const auto known = walk.done.find(form.GetRef());
+    if (known != walk.done.end())
+        return known->second;
+    if (!walk.running.insert(form.GetRef()).second)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    const ADP::Memory::AutoLockPtr pin(form);
+    Operators operators;
+    LoadForm(form, core.DocumentADP.GetFormat().Version, operators);
+    bool changed = false;
+    const ResourcesHandle resources = form->Resources;
+    for (const Operator* op : operators) {
+        if (!op)
+            PDL_THROW(ERR_INCONSISTENCY);
+        if (op->Type != OperatorType::Do || resources.IsEmpty())
+            continue;
+        const ADP::Memory::AutoLockPtr pinResources(resources);
+        const auto& forms = resources->XObject.EntriesC;
+        const auto nested = forms.find(static_cast<const Operator_Do*>(op)->XObjectName);
+        if (nested != forms.end() && !nested->second.IsEmpty())
+            changed |= RecolorFormIn(core, nested->second, color, walk);
+    }
+    walk.running.erase(form.GetRef());
+    changed |= RecolorOperators(operators, color);
+    if (changed)
+        SaveForm(core, form, operators);
+    walk.done[form.GetRef()] = changed;
+    return changed;
+}
+
+// A graphics state that holds both alpha entries.
+bool HasAlpha(const StateHandle& state)
+{
+    return !state.IsEmpty() && !state->CA.IsEmpty() && !state->ca.IsEmpty();
+}
+
+ADP::Memory::SwapablePtr<ADP::Number> Real(double value)
+{
+    ADP::Memory::SwapablePtr<ADP::Number> number(new ADP::Number());
+    number->SetValue(value);
+    return number;
+}
+
+// {/Type /ExtGState /BM /Normal /CA x /ca x /AIS false}, held directly.
+StateHandle NewOpacityState(double opacity)
+{
+    StateHandle state(new ADP::Dictionary_GraphicsStateParameter());
+    state->BM = {ADP::Dictionary_GraphicsStateParameter::BlendMode::normal};
+    state->CA = Real(opacity);
+    state->ca = Real(opacity);
+    state->AIS = ADP::Memory::SwapablePtr<ADP::Boolean>(new ADP::Boolean(false));
+    return state;
+}
+
+// Marks the first indirect object of the three, outwards.
+template <class A, class B, class C>
+void MarkNearest(A& inner, B& middle, C& outer)
+{
+    if (!inner.IsEmpty() && inner.IsIndirect())
+        inner.MarkModified();
+    else if (!middle.IsEmpty() && middle.IsIndirect())
+        middle.MarkModified();
+    else
+        outer.MarkModified();
+}
+
+bool IsOpacity(double opacity)
+{
+    return opacity >= 0 && opacity <= 1;
+}
+
+typedef FormHandle ADP::Dictionary_Appearance::*FormSlot;
+typedef StatesHandle ADP::Dictionary_Appearance::*StatesSlot;
+
+// One entry of /AP by the rules of the walk.
+void VisitEntry(Annotation::AnnotHandle& annotation, ADP::Dictionary_AppearancePtr& ap, FormSlot single,
+                StatesSlot statesSlot, bool normal, const std::function<bool(const FormHandle&)>& update,
+                const std::function<FormHandle()>& regenerate)
+{
+    StatesHandle states = ap.operator->()->*statesSlot;
+    if (!states.IsEmpty()) {
+        const ADP::Memory::AutoLockPtr pin(states);
+        auto& entries = states->Entries;
+        const auto on = entries.find(ADP::Dictionary_Appearance::NAME_ON);
+        if (on != entries.end()) {
+            if (!update(on->second)) {
+                if (normal) {
+                    const FormHandle fresh = regenerate();
+                    MarkNearest(states, ap, annotation);
+                    entries[ADP::Dictionary_Appearance::NAME_ON] = fresh;
+                } else {
+                    MarkNearest(states, ap, annotation);
+                    entries.erase(ADP::Dictionary_Appearance::NAME_ON);
+                }
+            }
+        } else if (normal) {
+            const FormHandle fresh = regenerate();
+            MarkNearest(states, ap, annotation);
+            entries[ADP::Dictionary_Appearance::NAME_ON] = fresh;
+        }
+        const auto off = entries.find(ADP::Dictionary_Appearance::NAME_OFF);
+        if (off != entries.end() && !update(off->second)) {
+            MarkNearest(states, ap, annotation);
+            entries.erase(ADP::Dictionary_Appearance::NAME_OFF);
+        }
+        return;
+    }
+    const FormHandle form = ap.operator->()->*single;
+    if (!form.IsEmpty() && update(form))
+        return;
+    if (!normal && form.IsEmpty())
+        return;
+    const FormHandle fresh = normal ? regenerate() : FormHandle();
+    MarkNearest(ap, ap, annotation);
+    ap.operator->()->*single = fresh;
+}
+
+// A new direct /AP whose /N is `form`.
+void NewAppearance(Annotation::AnnotHandle& annotation, const FormHandle& form)
+{
+    ADP::Dictionary_AppearancePtr ap(new ADP::Dictionary_Appearance());
+    ap->N = form;
+    annotation.MarkModified();
+    annotation->AP = ap;
+}
+
+} // namespace
+
+bool RecolorOperators(Operators& operators, const Annotation::ColorRGB& color)
+{
+    const std::unique_ptr<Operator> fill = NewFillColor(color);
+    bool changed = false;
+    auto before = operators.end();
+    for (auto it = operators.begin(); it != operators.end(); before = it, ++it) {
+        Operator* op = *it;
+        if (!op)
+            PDL_THROW(ERR_INCONSISTENCY);
+        const OperatorType type = op->Type;
+        Operator* replacement = nullptr;
+        if (fill) {
+            if (IsFillColor(type)) {
+                *it = fill->Clone();
+                delete op;
+                continue;
+            }
+            const bool closedBefore = before != operators.end() && *before && (*before)->Type == OperatorType::h;
+            if (closedBefore && type == OperatorType::S)
+                replacement = new Operator_B_star();
+            else if (closedBefore && type == OperatorType::s)
+                replacement = new Operator_b_star();
+            if (replacement) {
+                delete *before;
+                operators.erase(before);
+            }
+        } else {
+            if (type == OperatorType::f || type == OperatorType::f_star || type == OperatorType::B ||
+                type == OperatorType::B_star)
+                replacement = new Operator_S();
+            else if (type == OperatorType::b || type == OperatorType::b_star)
+                replacement = new Operator_s();
+            if (replacement)
+                operators.insert(it, new Operator_h());
+        }
+        if (replacement) {
+            *it = replacement;
+            delete op;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool RecolorForm(Core& core, const FormHandle& form, const Annotation::ColorRGB& color)
+{
+    RecolorWalk walk;
+    return RecolorFormIn(core, form, color, walk);
+}
+
+bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)
+{
+    if (handle.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!IsOpacity(opacity))
+        PDL_THROW(ERR_WRONG_PARAM, opacity);
+    FormHandle form = handle;
+    const ADP::Memory::AutoLockPtr pin(form);
+    ResourcesHandle resources = form->Resources;
+    const bool hasStates = !resources.IsEmpty() && !resources->ExtGState.Entries.empty();
+    if (hasStates) {
+        const ADP::Memory::AutoLockPtr pinResources(resources);
+        bool found = false;
+        for (auto& entry : resources->ExtGState.Entries) {
+            StateHandle state = entry.second;
+            if (!HasAlpha(state))
+                continue;
+            found = true;
+            MarkNearest(state, resources, form);
+            state->CA = opacity == 1 ? ADP::Memory::SwapablePtr<ADP::Number>() : Real(opacity);
+            state->ca = opacity == 1 ? ADP::Memory::SwapablePtr<ADP::Number>() : Real(opacity);
+        }
+        if (found || opacity == 1)
+            return found;
+    } else if (opacity == 1) {
+        // Nothing in the form makes it translucent.
+        return true;
+    }
+    Operators operators;
+    LoadForm(form, 7, operators);
+    const StateHandle state = NewOpacityState(opacity);
+    if (resources.IsEmpty()) {
+        form.MarkModified();
+        form->Resources = ResourcesHandle(new ADP::Dictionary_Resource());
+        resources = form->Resources;
+    } else {
+        MarkNearest(resources, resources, form);
+    }
+    resources->ExtGState.Entries[kOpacityState] = state;
+    operators.push_front(new Operator_gs(kOpacityState));
+    SaveForm(core, form, operators);
+    return true;
+}
+
+void WalkAppearances(const Annotation::AnnotHandle& handle, const std::function<bool(const FormHandle&)>& update,
+                     const std::function<FormHandle()>& regenerate)
+{
+    Annotation::AnnotHandle annotation = handle;
+    ADP::Dictionary_AppearancePtr ap = annotation->AP;
+    if (ap.IsEmpty()) {
+        NewAppearance(annotation, regenerate());
+        return;
+    }
+    const ADP::Memory::AutoLockPtr pin(ap);
+    typedef ADP::Dictionary_Appearance AP;
+    VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, update, regenerate);
+    VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, update, regenerate);
+    VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, update, regenerate);
+}
+
+FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
+                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance)
+{
+    if (!IsOpacity(opacity))
+        PDL_THROW(ERR_WRONG_PARAM, opacity);
+    FormHandle form(new ADP::Stream_XObject_Form());
+    Operators operators;
+    PDL::RectAltC box;
+    Annotation::GetExtPDFResOps(kind, COS::NameConvert(icon), appearance, operators, box);
+    form->BBox = {box.x1, box.y1, box.x2, box.y2};
+    if (opacity != 1) {
+        form->Resources = ResourcesHandle(new ADP::Dictionary_Resource());
+        form->Resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
+        operators.push_front(new Operator_gs(kOpacityState));
+    }
+    RecolorOperators(operators, color);
+    std::string text;
+    Save(operators, core.DocumentADP.GetFormat().Version, COS::Compression(),
+         boost::make_shared<IO::StringBuffer>(text));
+    form->m_Data.Set(text);
+    core.DocumentADP.AddNewObject(form);
+    return form;
+}
+
+bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
+                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
+{
+    Operators operators;
+    PDL::RectAltC box;
+    try {
+        Annotation::GetExtPDFResOps(annotation.GetType(), COS::NameConvert(icon), appearance, operators, box);
+    } catch (const CEL::Errors& errors) {
+        if (!errors.empty() && errors.back().GetCode() == CEL::GetErrorCodeString(CEL::externalResourceNotFound))
+            return false;
+        throw;
+    }
+    RecolorOperators(operators, annotation.GetColor());
+    const PDL::RectAltUS rect = annotation.GetRect();
+    const MatrixC2C fit = CEL::SimpleMatrix<ContentSpace, ContentSpace>(box.x2 - box.x1, 0, 0, box.y2 - box.y1, box.x1,
+                                                                         box.y1)
+                              .GetInverted() *
+                          MatrixC2C(rect.x2 - rect.x1, 0, 0, rect.y2 - rect.y1, rect.x1, rect.y1);
+    operators.push_front(new Operator_cm(fit));
+    renderer.Render(annotation.GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
+                    ResourcesHandle(), Rendering::Renderer::Options(), nullptr, nullptr);
+    return true;
+}
+
+void ReplaceIconAppearance(const Annotation::AnnotHandle& handle, const FormHandle& fresh)
+{
+    Annotation::AnnotHandle annotation = handle;
+    ADP::Dictionary_AppearancePtr ap = annotation->AP;
+    if (ap.IsEmpty()) {
+        NewAppearance(annotation, fresh);
+        return;
+    }
+    const ADP::Memory::AutoLockPtr pin(ap);
+    // Nothing counts as updated: /N takes the new form, /R and /D lose what
+    // the walk visits.
+    const auto drop = [](const FormHandle&) { return false; };
+    const auto regenerate = [&]() { return fresh; };
+    typedef ADP::Dictionary_Appearance AP;
+    VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, drop, regenerate);
+    VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, drop, regenerate);
+    VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, drop, regenerate);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
