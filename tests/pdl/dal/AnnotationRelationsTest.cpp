@@ -501,8 +501,10 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         SCOPED_TRACE(i);
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*stateReply); }));
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*popup); }));
-        // A Link may be answered; the kinds are not creatable yet.
-        EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
+        // A Link may be answered; of these kinds only the sticky note
+        // (tried last, below) is creatable yet.
+        if (i > 0)
+            EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
     }
     // The page's name check comes first.
     const CEL::Errors errors = COS::Testing::ErrorsOf([&] { link->AddReplyCircle(rect, L"root"); });
@@ -510,6 +512,13 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
     EXPECT_EQ(L"root", errors.at(0).GetData(0));
     EXPECT_EQ(before, Items(*doc, 1).size());
     EXPECT_FALSE(doc->IsModified());
+
+    // A kind that can be created lands on the page as a reply.
+    const boost::shared_ptr<StickyNote> note = link->AddReplyStickyNote(rect, L"");
+    ASSERT_TRUE(note);
+    EXPECT_EQ(before + 1, Items(*doc, 1).size());
+    ASSERT_TRUE(note->GetRepliedTo());
+    EXPECT_TRUE(*note->GetRepliedTo() == *link);
 }
 
 TEST_F(AnnotationRelationsTest, GroupsTakeMarkupMembersOfThePage)
