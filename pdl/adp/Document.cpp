@@ -331,9 +331,11 @@ void Document::GetID(std::string& first, std::string& second) const
     m_COSDocument->GetID(first, second);
 }
 
-void Document::Rebuild()
+void Document::Rebuild(bool dropUnreachable)
 {
     m_RewritePending = true;
+    if (dropUnreachable)
+        m_DropUnreachable = true;
 }
 
 void Document::SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer)

@@ -175,8 +175,14 @@ public:
     // null for a new document not yet saved to a target.
     const IO::Stream::Ptr& GetStream() const { return m_Stream; }
     void GetID(std::string& first, std::string& second) const;
-    // The next save rewrites the whole file.
-    void Rebuild();
+    // Every object that the roots reach through references, not passing
+    // through `barrier`; an object that cannot be read ends its branch.
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Reachable(const std::vector<COS::ObjID>& roots,
+                                                                 const COS::ObjID& barrier) const;
+    // The next save rewrites the whole file; with `dropUnreachable`, that
+    // rewrite leaves out every object that the catalog and the information
+    // dictionary no longer reach (such as replaced content streams).
+    void Rebuild(bool dropUnreachable = false);
     // Not owned; null removes it.
     void SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer);
 
@@ -393,6 +399,10 @@ private:
     // holding every object of `ids` except those known to be unreadable, not
     // yet finished. Objects found unreadable join `unreadable`; `written`
     // gets the modified entries written.
+    // The ids of `ids` that the catalog or the information dictionary
+    // reach; the modified entries of the others go into `dropped`.
+    std::vector<COS::ObjID> ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
+                                         const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
     boost::shared_ptr<COS::Document> RewritePass(const IO::Stream::Ptr& work, const std::vector<COS::ObjID>& ids,
                                                  const COS::ObjID& signatureID, const COS::SigCertSel& selection,
                                                  ObjIDSet& unreadable, std::vector<Memory::ObjRepPtr>& written,
@@ -454,6 +464,7 @@ private:
     std::list<Snapshot> m_RedoSnapshots;
     SnapshotSynchronizer* m_SnapshotSynchronizer;
     bool m_RewritePending;
+    bool m_DropUnreachable = false;
     // Where each id's entry is, so that lookups need no walk over the list.
     std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher> m_Index;
     // Ids whose typed objects are being built, innermost last.

@@ -317,6 +317,11 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
         if (modified || written || id == catalogID || id == docInfoID)
             ids.push_back(id);
     }
+    // Objects left out as unreachable that hold unsaved changes count as
+    // saved once the new file stands: nothing refers to them any more.
+    std::vector<Memory::ObjRepPtr> dropped;
+    if (m_DropUnreachable)
+        ids = ReachableIDs(ids, catalogID, docInfoID, dropped);
 
     // The new file is finished before it replaces anything: in an empty target
     // directly; for the source, in a new file beside it that a rename puts in
@@ -364,7 +369,62 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
         m_Stream = replacement;
     m_WorkStream = replacement ? IO::Stream::Ptr(replacement) : target;
     m_WorkStreamFinished = true;
+    written.insert(written.end(), dropped.begin(), dropped.end());
+    m_DropUnreachable = false;
     MarkSaved(written, signatureID);
+}
+
+Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier) const
+{
+    // One visit per object; an object that cannot be read ends its branch.
+    ObjIDSet reached;
+    std::vector<COS::ConstObjectPtr> stack;
+    auto reach = [&](const COS::ObjID& id) {
+        if (!id.IsValid() || id == barrier || !reached.insert(id).second)
+            return;
+        COS::ObjectPtr object;
+        try {
+            if (GetCOSObjectSkeleton(id, object).empty() && object)
+                stack.push_back(object);
+        } catch (const CEL::Errors&) {
+        }
+    };
+    for (const COS::ObjID& id : roots)
+        reach(id);
+    while (!stack.empty()) {
+        const COS::ConstObjectPtr object = stack.back();
+        stack.pop_back();
+        if (object->type == COS::Object::Reference) {
+            reach(object->id);
+        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
+            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
+                if (object->dictionary[i].value)
+                    stack.push_back(object->dictionary[i].value);
+        } else if (object->type == COS::Object::Array) {
+            for (std::size_t i = 0; i < object->array.Size(); ++i)
+                if (object->array[i])
+                    stack.push_back(object->array[i]);
+        }
+    }
+    return reached;
+}
+
+std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
+                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped)
+{
+    const ObjIDSet reached = Reachable({catalogID, docInfoID}, COS::ObjID());
+    std::vector<COS::ObjID> kept;
+    kept.reserve(ids.size());
+    for (const COS::ObjID& id : ids) {
+        if (reached.count(id) != 0) {
+            kept.push_back(id);
+            continue;
+        }
+        const ObjectCollection::iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
+        if (it != m_Objects.end() && it->GetRef()->m_Modified)
+            dropped.push_back(*it);
+    }
+    return kept;
 }
 
 boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& work,

@@ -170,7 +170,8 @@ void Content::WritePage()
     ADP::Memory::AutoLockPtr pin(page);
     page->ContentsArray = ADP::Memory::SwapablePtr<ADP::Array<StreamHandle> >();
     StreamHandle stream = page->Contents;
-    if (!stream.IsEmpty() && stream.IsIndirect()) {
+    // A stream that another page draws too stays that page's.
+    if (!stream.IsEmpty() && stream.IsIndirect() && !(SharedStreamCheck && SharedStreamCheck(stream.GetObjID()))) {
         stream.MarkModified();
     } else {
         stream = StreamHandle(new ADP::Stream());

@@ -9,6 +9,7 @@
 // the content. Only OptimizeOnLoad removes nodes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/cos/ObjID.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -73,6 +75,10 @@ public:
     // Drops the history; writes the list back when it changed and the
     // content is not abandoned. A failure leaves Modified set.
     void Save();
+    // Asked before a page's own content stream is written in place: true
+    // when another page draws the same stream, which then stays as it is
+    // while this page gets a new stream. Set by the document core.
+    std::function<bool(const COS::ObjID&)> SharedStreamCheck;
     // Not owned; null detaches.
     void SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer) { Synchronizer = synchronizer; }
     bool IsModified() const { return Modified; }
@@ -108,6 +114,27 @@ public:
     void ReplaceOperator(const ADP::Content::Operators::iterator& position, ADP::Content::Operator* op);
     // Puts a Null operator in place of the one at the position.
     void EraseOperator(const ADP::Content::Operators::iterator& position);
+
+    // --- Edits taken back as a whole ---
+    //
+    // A group of edits that either all stay or all go, the modified state
+    // with them. Groups nest: only the outermost keeps or takes back; an
+    // inner group that fails leaves its edits to the outer one, which the
+    // failure reaches. Changes of the typed document (resources) are not
+    // part of a group.
+
+    class EditGroup : private boost::noncopyable {
+    public:
+        explicit EditGroup(Content& content);
+        // Takes the edits back unless Commit was called.
+        ~EditGroup();
+        // The edits join the current undo step (if snapshots are taken).
+        void Commit();
+
+    private:
+        Content& m_Content;
+        bool m_Done = false;
+    };
 
     // --- Own history, stepped by the document core ---
 
@@ -158,7 +185,13 @@ private:
     template <class Handle, class Category>
     std::string AddResource(const Handle& handle, Category category, const char* prefix);
 
+    void BeginEdit();
+    void EndEdit(bool keep);
+
     ADP::Document& DocumentADP;
+    std::size_t EditDepth = 0;
+    // A step was open when the outermost group began.
+    bool EditOnStep = false;
     bool Modified = false;
     bool Abandoned = false;
     const std::size_t MaxUndoSteps;

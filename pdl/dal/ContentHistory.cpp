@@ -5,6 +5,7 @@
 // there), Erase (the saved operator was there; a Null operator is there now).
 #include "pdl/dal/Content.h"
 
+#include <map>
 #include <memory>
 
 #include "pdl/adp/SnapshotSynchronizer.h"
@@ -112,6 +113,73 @@ void Content::EraseOperator(const ADP::Content::Operators::iterator& position)
     BackupOperator(position, ContentOperation::Erase);
     delete *position;
     *position = null.release();
+}
+
+Content::EditGroup::EditGroup(Content& content) : m_Content(content)
+{
+    m_Content.BeginEdit();
+}
+
+Content::EditGroup::~EditGroup()
+{
+    if (!m_Done)
+        m_Content.EndEdit(false);
+}
+
+void Content::EditGroup::Commit()
+{
+    if (m_Done)
+        return;
+    m_Done = true;
+    m_Content.EndEdit(true);
+}
+
+void Content::BeginEdit()
+{
+    if (EditDepth++ > 0)
+        return;
+    // The group records into a step of its own, on top of the current one.
+    EditOnStep = !UndoStack.empty();
+    UndoStack.emplace_back(Modified, Abandoned);
+}
+
+void Content::EndEdit(bool keep)
+{
+    if (EditDepth == 0 || --EditDepth > 0)
+        return;
+    if (!keep) {
+        Undo(false);
+        return;
+    }
+    // The group's records join the step below, as if recorded there: a
+    // position keeps one record that leads from the step's start to now.
+    Snapshot group(false, false);
+    group.Records.swap(UndoStack.back().Records);
+    UndoStack.pop_back();
+    if (!EditOnStep)
+        return;
+    Snapshot& step = UndoStack.back();
+    std::map<const Operator* const*, std::list<Snapshot::Record>::iterator> index;
+    for (std::list<Snapshot::Record>::iterator it = step.Records.begin(); it != step.Records.end(); ++it)
+        index[&*it->Position] = it;
+    for (Snapshot::Record& record : group.Records) {
+        const auto found = index.find(&*record.Position);
+        if (found == index.end()) {
+            step.Records.push_back(record);
+            record.Saved = nullptr;
+            continue;
+        }
+        Snapshot::Record& earlier = *found->second;
+        if (record.Operation == ContentOperation::Erase) {
+            if (earlier.Operation == ContentOperation::Insert) {
+                step.Records.erase(found->second);
+                index.erase(found);
+            } else {
+                earlier.Operation = ContentOperation::Erase;
+            }
+        }
+        // The earlier record already holds the operator of the step's start.
+    }
 }
 
 std::size_t Content::TakeSnapshot()

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
+#include <memory>
+#include <set>
 #include <type_traits>
 #include <unordered_set>
 #include <utility>
@@ -10,6 +13,9 @@
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Arrays.h"
+#include "pdl/adp/Streams.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/ErrorCodes.h"
@@ -85,6 +91,7 @@ Core::~Core()
     // into either.
     for (const Content::Ptr& content : ContentCache) {
         content->SetSnapshotSynchronizer(nullptr);
+        content->SharedStreamCheck = nullptr;
         content->Abandon();
     }
     DocumentADP.SetSnapshotSynchronizer(nullptr);
@@ -121,11 +128,52 @@ void Core::WriteContents(CEL::ProgressMonitor* monitor)
     RedoPageLists.clear();
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(ContentCache.size()));
     reporter.SetAbortionEnabled(false);
-    for (const Content::Ptr& content : ContentCache) {
-        content->Save();
-        ++reporter;
+    // One count of the pages' content streams serves the whole pass.
+    m_StreamUsers.reset(new std::map<COS::ObjID, std::size_t>());
+    m_StreamUsersValid = false;
+    try {
+        for (const Content::Ptr& content : ContentCache) {
+            content->Save();
+            ++reporter;
+        }
+    } catch (...) {
+        m_StreamUsers.reset();
+        throw;
     }
+    m_StreamUsers.reset();
     ReleaseUnrefContent();
+}
+
+bool Core::IsContentStreamShared(const COS::ObjID& stream)
+{
+    std::map<COS::ObjID, std::size_t> local;
+    std::map<COS::ObjID, std::size_t>& users = m_StreamUsers ? *m_StreamUsers : local;
+    if (!m_StreamUsers || !m_StreamUsersValid) {
+        users.clear();
+        for (const PageHandle& page : PageList) {
+            if (page.IsEmpty())
+                continue;
+            const ADP::Memory::AutoLockPtr pin(page);
+            std::set<COS::ObjID> own;
+            if (!page->Contents.IsEmpty() && page->Contents.IsIndirect())
+                own.insert(page->Contents.GetObjID());
+            if (!page->ContentsArray.IsEmpty()) {
+                const ADP::Memory::AutoLockPtr pinArray(page->ContentsArray);
+                for (const auto& element : *page->ContentsArray.operator->())
+                    if (!element.IsEmpty() && element.IsIndirect())
+                        own.insert(element.GetObjID());
+            }
+            for (const COS::ObjID& id : own)
+                ++users[id];
+        }
+        m_StreamUsersValid = static_cast<bool>(m_StreamUsers);
+    }
+    const auto found = users.find(stream);
+    if (found == users.end() || found->second < 2)
+        return false;
+    // The asking page moves to a stream of its own.
+    --found->second;
+    return true;
 }
 
 void Core::Save(CEL::ProgressMonitor* monitor)
@@ -173,6 +221,10 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle)
     Content::Ptr content(new Content(core.DocumentADP, handle, core.Options.UndoSteps));
     core.ContentCache.push_back(content);
     content->SetSnapshotSynchronizer(&core);
+    if (!content->PageADP.IsEmpty()) {
+        Core* owner = &core;
+        content->SharedStreamCheck = [owner](const COS::ObjID& id) { return owner->IsContentStreamShared(id); };
+    }
     // Undoing the document's existing steps brings the content back to its
     // state at this moment.
     if (core.DocumentADP.GetUndoSteps() > 0)

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <list>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -106,6 +108,9 @@ public:
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
+    // Another page of the list draws the content stream too; the asking
+    // page is then counted off it, as it gets a stream of its own.
+    bool IsContentStreamShared(const COS::ObjID& stream);
     // Drops, from the front, cached contents that nobody else holds and that
     // hold no recorded change, while eleven or more are cached. Each is
     // written back first; one whose write-back fails stays cached, and the
@@ -205,6 +210,9 @@ private:
     // Who holds Mutex, and how often; changed only by the holder.
     std::atomic<std::thread::id> m_LockOwner{};
     std::size_t m_LockDepth = 0;
+    // The pages drawing each content stream, counted once per write pass.
+    std::unique_ptr<std::map<COS::ObjID, std::size_t> > m_StreamUsers;
+    bool m_StreamUsersValid = false;
 };
 
 // Appends the pages under `node` in depth-first Kids order, reporting the

@@ -106,6 +106,10 @@ public:
     // --- Identity (no null test) ---
 
     Type GetType() const { return m_Type; }
+    const Core::Ptr& GetCore() const { return m_Core; }
+    const Content::Ptr& GetContent() const { return m_Content; }
+    // The designated operator's position, null token or not.
+    const OpIt& GetAnchor() const { return m_TokenOpIt; }
     // The same content object and the same list element.
     bool operator==(const Token& other) const;
     bool operator!=(const Token& other) const { return !(*this == other); }

@@ -701,8 +701,15 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
 
 /*
  * Removes the text of the page's content under the rectangle of two opposite
- * corners. Errors: 3008 for a rectangle of zero width or height; 3002 until
- * text redaction is available.
+ * corners: every character set upright or turned by quarter turns whose box
+ * overlaps it (touching edges do not count). The characters left keep their
+ * places, and boxes in the removed text's colour cover the gaps. Only text is
+ * removed: paths and images under the rectangle stay. Text drawn through form
+ * XObjects, and text set skewed or turned otherwise, stays and is reported to
+ * the warning handler with its count. When something was removed, the next
+ * save rewrites the whole file without the objects no longer used, so the
+ * removed text leaves the file. On failure the page is as it was. Errors:
+ * 3008 for a rectangle of zero width or height.
  */
 QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
 

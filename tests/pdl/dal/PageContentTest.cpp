@@ -73,7 +73,6 @@ TEST_F(PageContentTest, TransformFoldsIntoALeadingCmOrPutsOneFirst)
     EXPECT_EQ("2 0 0 1 7 0 cm q 1 0 0 1 5 5 cm 0 0 m 10 0 l S Q", Text(list));
     doc->Undo(false);
     EXPECT_EQ("2 0 0 1 0 0 cm q 1 0 0 1 5 5 cm 0 0 m 10 0 l S Q", Text(list));
-    EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { editor->Redact(PDL::RectAltUS(0, 0, 5, 5)); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { editor->Redact(PDL::RectAltUS(0, 0, 0, 5)); }));
 }
 

@@ -48,7 +48,12 @@ protected:
 
     void OpenText(const std::string& text, const std::string& resources = Resources())
     {
-        Open(text, resources, [](PdfText& pdf) {
+        Open(text, resources, [](PdfText& pdf) { TextFonts(pdf); });
+    }
+    // The font objects (20 to 26) that Resources names.
+    static void TextFonts(PdfText& pdf)
+    {
+        {
             std::string widths = "250";
             for (int code = 33; code <= 126; ++code)
                 widths += " 600";
@@ -67,7 +72,7 @@ protected:
                              widths + "] /Encoding << /Differences [32 /a /.notdef] >> /FontDescriptor 26 0 R >>")
                 .Obj(26, "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 -200 1000 800] "
                          "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>");
-        });
+        }
     }
 
     // A text token over the n-th TJ.

@@ -1,0 +1,345 @@
+// Redaction: the characters of text whose boxes overlap a rectangle leave
+// the content; the characters that stay keep their places, and the places
+// of removed painted characters are covered by boxes in their colour, drawn
+// last. Only text set upright or by quarter turns is reached, since a glyph
+// box is carried into user space as a box only then; other text, and text
+// of form XObjects that the content draws, is counted and reported as a
+// warning. The whole call is one group of edits: a failure leaves the
+// content as it was.
+#include "pdl/dal/ContentEditor.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/Content.h"
+#include "pdl/dal/TextBlock.h"
+#include "pdl/dal/TextToken.h"
+#include "pdl/dal/VectorToken.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using ADP::Content::Operator;
+using ADP::Content::OperatorType;
+typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+
+// Form XObjects nested deeper than this are not looked into.
+const int kMaxFormDepth = 8;
+
+struct PaintBox {
+    PDL::RectAltUS Box;
+    std::vector<double> Color;
+};
+
+// The smallest user-space box that holds the corners of `box` mapped by
+// the six numbers.
+template <class M, class R>
+PDL::RectAltUS ToUser(const M& m, const R& box)
+{
+    const double xs[2] = {box.x1, box.x2};
+    const double ys[2] = {box.y1, box.y2};
+    PDL::RectAltUS out;
+    bool first = true;
+    for (double x : xs) {
+        for (double y : ys) {
+            const double ux = m.a * x + m.c * y + m.e;
+            const double uy = m.b * x + m.d * y + m.f;
+            if (first) {
+                out.x1 = out.x2 = ux;
+                out.y1 = out.y2 = uy;
+                first = false;
+            } else {
+                out.x1 = std::min(out.x1, ux);
+                out.x2 = std::max(out.x2, ux);
+                out.y1 = std::min(out.y1, uy);
+                out.y2 = std::max(out.y2, uy);
+            }
+        }
+    }
+    return out;
+}
+
+// A box that is not empty and overlaps the rectangle with a positive area;
+// a NaN never hits.
+bool Hits(const PDL::RectAltUS& b, const PDL::RectAltUS& r)
+{
+    return b.x1 < b.x2 && b.y1 < b.y2 && b.x1 < r.x2 && b.x2 > r.x1 && b.y1 < r.y2 && b.y2 > r.y1;
+}
+
+// Records a removed character's box: it widens the box of the run it
+// continues, else starts a new entry.
+void Record(std::vector<PaintBox>& paints, const PDL::RectAltUS& box, const std::vector<double>* color,
+            bool continues)
+{
+    if (!color)
+        return;
+    if (continues && !paints.empty()) {
+        PDL::RectAltUS& last = paints.back().Box;
+        last.x1 = std::min(last.x1, box.x1);
+        last.y1 = std::min(last.y1, box.y1);
+        last.x2 = std::max(last.x2, box.x2);
+        last.y2 = std::max(last.y2, box.y2);
+    } else {
+        paints.push_back(PaintBox{box, *color});
+    }
+}
+
+// The forms that a content draws whose content, or that of a form they
+// draw, shows text, with the user-space box of each drawing; `seen` keeps
+// each form looked into once.
+class FormText {
+public:
+    explicit FormText(const Core::Ptr& core) : m_Core(core) {}
+
+    // Drawings of text-holding forms by the content that overlap `rect`.
+    std::size_t Count(const Content::Ptr& content, const PDL::RectAltUS& rect)
+    {
+        std::size_t count = 0;
+        const Content::ResourcesHandle resources = content->GetResources();
+        for (Operator* op : content->OperatorList) {
+            if (!op || op->Type != OperatorType::Do)
+                continue;
+            const FormHandle form = FormOf(resources, static_cast<const ADP::Content::Operator_Do&>(*op));
+            if (form.IsEmpty() || !HasText(form, 0))
+                continue;
+            const auto* drawing = dynamic_cast<const ADP::Content::DrawingOperator*>(op);
+            if (!drawing)
+                continue;
+            DecomposedMatrixC2US ctm = drawing->CTM;
+            ctm.Compose();
+            const ADP::Memory::AutoLockPtr pin(form);
+            const std::array<double, 6>& m = form->Matrix;
+            const std::array<double, 4>& b = form->BBox;
+            const PDL::RectAltUS inForm = ToUser(PDL::MatrixC2C(m[0], m[1], m[2], m[3], m[4], m[5]),
+                                                 PDL::RectAltUS(b[0], b[1], b[2], b[3]));
+            const PDL::RectAltUS box = ToUser(ctm, inForm);
+            // An empty or unreadable box counts: the form may draw anywhere.
+            if (!(box.x1 < box.x2 && box.y1 < box.y2) || Hits(box, rect))
+                ++count;
+        }
+        return count;
+    }
+
+private:
+    static FormHandle FormOf(const Content::ResourcesHandle& resources, const ADP::Content::Operator_Do& op)
+    {
+        if (resources.IsEmpty())
+            return FormHandle();
+        const ADP::Memory::AutoLockPtr pin(resources);
+        const auto& forms = resources->XObject.EntriesC;
+        const auto found = forms.find(op.XObjectName);
+        return found == forms.end() ? FormHandle() : found->second;
+    }
+
+    bool HasText(const FormHandle& form, int depth)
+    {
+        const auto known = m_HasText.find(form.GetRef());
+        if (known != m_HasText.end())
+            return known->second;
+        // Marked first, so that a form drawing itself ends here.
+        m_HasText[form.GetRef()] = false;
+        if (depth > kMaxFormDepth)
+            return false;
+        bool text = false;
+        try {
+            const Content::Ptr content = m_Core->GetContent(form);
+            const Content::ResourcesHandle resources = content->GetResources();
+            for (Operator* op : content->OperatorList) {
+                if (!op)
+                    continue;
+                if (op->Type == OperatorType::TJ) {
+                    text = true;
+                    break;
+                }
+                if (op->Type == OperatorType::Do) {
+                    const FormHandle inner = FormOf(resources, static_cast<const ADP::Content::Operator_Do&>(*op));
+                    if (!inner.IsEmpty() && HasText(inner, depth + 1)) {
+                        text = true;
+                        break;
+                    }
+                }
+            }
+        } catch (const CEL::Errors&) {
+            // A form that cannot be read may hold text.
+            text = true;
+        }
+        m_HasText[form.GetRef()] = text;
+        return text;
+    }
+
+    Core::Ptr m_Core;
+    std::map<const void*, bool> m_HasText;
+};
+
+} // namespace
+
+void ContentEditor::Redact(const PDL::RectAltUS& rect)
+{
+    // A NaN passes and removes nothing.
+    if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    Content::EditGroup group(*m_Content);
+    std::vector<PaintBox> paints;
+    bool removed = false;
+    std::size_t unreached = 0;
+    for (const TokenPtr& token : GetTokens()) {
+        const Token::Type type = token->GetType();
+        if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+            continue;
+        const TextToken::Ptr text = boost::dynamic_pointer_cast<TextToken>(token);
+        const TextBlock::Ptr block = boost::dynamic_pointer_cast<TextBlock>(token);
+        if ((type == Token::Type::TextToken && !text) || (type != Token::Type::TextToken && !block))
+            PDL_THROW(ERR_INCONSISTENCY);
+        const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
+
+        const PDL::MatrixOC2US m = object.GetTransMtxF();
+        if (!((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))) {
+            bool reaches = true;
+            try {
+                const PDL::RectAltUS box = object.GetBoundingRectF();
+                reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
+            } catch (const CEL::Errors&) {
+            }
+            if (reaches)
+                ++unreached;
+            continue;
+        }
+
+        std::vector<double> color;
+        bool painted = true;
+        if (object.GetFillMode() != FillMode::None)
+            color = object.GetFillColor(ColorSpace::SRGB);
+        else if (object.GetStrokeMode())
+            color = object.GetStrokeColor(ColorSpace::SRGB);
+        else
+            painted = false;
+        const std::vector<double>* paint = painted ? &color : nullptr;
+
+        bool lost = false;
+        if (text) {
+            TextObject::OldChars snapshot = text->GetChars();
+            bool continues = false;
+            for (std::size_t i = 0; i < snapshot.size();) {
+                const PDL::RectAltUS box = ToUser(m, snapshot[i].box);
+                if (!Hits(box, rect)) {
+                    ++i;
+                    continues = false;
+                    continue;
+                }
+                text->RemoveChars(i, 1);
+                snapshot.erase(snapshot.begin() + static_cast<std::ptrdiff_t>(i));
+                Record(paints, box, paint, continues);
+                continues = true;
+                lost = true;
+            }
+            if (lost) {
+                // The characters after a removed run have moved back: one
+                // offset at the first that moved puts the rest in place too.
+                const TextObject::OldChars now = text->GetChars();
+                if (now.size() != snapshot.size())
+                    PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
+                for (std::size_t i = 0; i < now.size(); ++i) {
+                    if (now[i].box.x1 != snapshot[i].box.x1) {
+                        text->OffsetChar(i, snapshot[i].box.x1 - now[i].box.x1, false);
+                        break;
+                    }
+                }
+            }
+        } else {
+            TextBlock::OldLines snapshot = block->GetLines();
+            for (std::size_t line = 0; line < snapshot.size(); ++line) {
+                TextObject::OldChars& chars = snapshot[line].chars;
+                bool continues = false;
+                for (std::size_t i = 0; i < chars.size();) {
+                    const PDL::RectAltUS box = ToUser(m, chars[i].box);
+                    if (!Hits(box, rect)) {
+                        ++i;
+                        continues = false;
+                        continue;
+                    }
+                    block->RemoveChars(line, i, 1);
+                    chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
+                    Record(paints, box, paint, continues);
+                    continues = true;
+                    lost = true;
+                }
+            }
+            // Every line's gap is closed; each character moves at most once.
+            std::set<std::pair<std::size_t, std::size_t> > moved;
+            while (lost) {
+                const TextBlock::OldLines now = block->GetLines();
+                if (now.size() != snapshot.size())
+                    PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
+                bool found = false;
+                for (std::size_t line = 0; line < now.size() && !found; ++line) {
+                    const TextObject::OldChars& was = snapshot[line].chars;
+                    const TextObject::OldChars& is = now[line].chars;
+                    if (is.size() != was.size())
+                        PDL_THROW(ERR_INCONSISTENCY, was.size(), is.size());
+                    for (std::size_t i = 0; i < is.size(); ++i) {
+                        if (is[i].box.x1 == was[i].box.x1 || !moved.insert(std::make_pair(line, i)).second)
+                            continue;
+                        block->OffsetChar(line, i, was[i].box.x1 - is[i].box.x1, false);
+                        found = true;
+                        break;
+                    }
+                }
+                if (!found)
+                    break;
+            }
+        }
+        removed = removed || lost;
+    }
+
+    // Runs of equal colour share one path, filled after everything else.
+    PathOC path;
+    for (std::size_t i = 0; i < paints.size(); ++i) {
+        const PDL::RectAltUS& b = paints[i].Box;
+        typedef CEL::Point<ObjectContextSpace> P;
+        path.push_back(PathElementOC(PathElementType::MoveTo, P(b.x1, b.y1)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x2, b.y1)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x2, b.y2)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x1, b.y2)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x1, b.y1)));
+        path.push_back(PathElementOC());
+        if (i + 1 < paints.size() && paints[i + 1].Color == paints[i].Color)
+            continue;
+        const VectorTokenPtr cover =
+            AddVectorToken(TokenPtr(), path, FillMode::NonZero, false, PDL::MatrixOC2US());
+        cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
+        path.clear();
+    }
+
+    const std::size_t forms = FormText(m_Core).Count(m_Content, rect);
+    // The rewrite leaves out what the content no longer uses, so the text
+    // removed does not stay in the file.
+    if (removed)
+        m_Core->DocumentADP.Rebuild(true);
+    group.Commit();
+
+    if (unreached > 0 || forms > 0) {
+        CEL::Errors warnings;
+        if (unreached > 0)
+            PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached, "text set skewed or turned");
+        if (forms > 0)
+            PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, forms, "form XObjects with text");
+        COS::ReportWarning(warnings);
+    }
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

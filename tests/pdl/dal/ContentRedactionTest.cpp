@@ -1,0 +1,321 @@
+// The content editor over whole files, checked with poppler, qpdf and
+// mutool: the objects of a page of real content, new text where it belongs,
+// and redaction: the removed text gone from the saved file, the text left in
+// place, nothing changed when nothing is hit or something fails, and pages
+// sharing a stream kept apart.
+#include <fstream>
+
+#include "pdl/cos/WarningHandler.h"
+#include "pdl/dal/ContentEditorTestSupport.h"
+#include "pdl/dal/TextFixtureSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+// A page of a path, two lines of text, an image XObject, an inline image
+// and a filled rectangle.
+std::string TokensDocument()
+{
+    const std::string inlineImage = "BI /W 2 /H 2 /CS /G /BPC 8 ID " + std::string("\x00\x40\x80\xc0", 4) + " EI";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents 10 0 R /Resources "
+                "<< /Font << /F1 20 0 R >> /XObject << /Im1 21 0 R >> >> >>")
+        .Stream(10, "",
+                "q 1 0 0 RG 2 w 100 100 m 200 200 l S Q\n"
+                "BT /F1 12 Tf 50 700 Td (Hello) Tj 0 -14 Td (World) Tj ET\n"
+                "q 100 0 0 50 300 500 cm /Im1 Do Q\n"
+                "q 20 0 0 20 50 50 cm " +
+                    inlineImage +
+                    " Q\n"
+                    "0 0 1 rg 400 100 50 50 re f\n")
+        .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Stream(21, "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8",
+                "\x80")
+        .XRef("/Size 22 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// The word of a file, which must be there.
+Word WordIn(const std::vector<Word>& words, const std::string& text)
+{
+    for (const Word& w : words)
+        if (w.text == text)
+            return w;
+    ADD_FAILURE() << "no word " << text;
+    return Word{};
+}
+
+// All components 0: black in any device space.
+bool IsBlack(const std::string& color)
+{
+    const std::vector<double> numbers = Numbers(color);
+    for (double n : numbers)
+        if (n != 0)
+            return false;
+    return !numbers.empty();
+}
+
+// Collects what the library reports as warnings.
+class Warnings : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors& warnings) override
+    {
+        for (const CEL::Error& error : warnings)
+            Data.push_back(error.GetData(0) + L" " + error.GetData(1));
+    }
+    std::vector<std::wstring> Data;
+};
+
+class RedactionTest : public ContentEditorTest {
+protected:
+    void SetUp() override
+    {
+        ContentEditorTest::SetUp();
+        // The test fixture's start-up again, now with a warning handler.
+        ASSERT_TRUE(UnInitialize().empty());
+        ASSERT_TRUE(Initialize({DalTest::Resources()}, m_Temp.Path().wstring(), nullptr, &m_Warnings, ColorSpace::Gray18,
+                               ColorSpace::SRGB, ColorSpace::CMYK, true)
+                        .empty());
+    }
+    void OpenFile(const std::string& bytes, bool blocks = false)
+    {
+        m_Content.reset();
+        m_Doc.reset();
+        WriteFile(FilePath("in.pdf"), bytes);
+        DocumentOptions options;
+        options.TextAsBlocks = blocks;
+        options.UndoSteps = 5;
+        m_Doc.reset(new Document(FileStream(FilePath("in.pdf")), COS::SecurityHandler::Ptr(), options, nullptr));
+        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        TheCore().TakeSnapshot();
+    }
+    // A page of Helvetica text with the content streams given.
+    static std::string TextDocument(const std::vector<std::string>& streams, const std::string& contents,
+                                    const std::string& second = "")
+    {
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, std::string("<< /Type /Pages /Kids [3 0 R") + (second.empty() ? "" : " 4 0 R") + "] /Count " +
+                        (second.empty() ? "1" : "2") + " >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents " + contents +
+                        " /Resources 6 0 R >>");
+        if (!second.empty())
+            pdf.Obj(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Contents " + second +
+                           " /Resources 6 0 R >>");
+        pdf.Obj(6, "<< /Font << /F1 20 0 R >> /XObject << /Fm1 7 0 R >> /Pattern << /P0 8 0 R >> >>")
+            .Stream(7, "/Type /XObject /Subtype /Form /BBox [0 0 300 300] /Resources << /Font << /F1 20 0 R >> >>",
+                    "BT /F1 10 Tf 100 100 Td (Form text) Tj ET")
+            .Obj(8, "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 1 0] "
+                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>");
+        for (std::size_t i = 0; i < streams.size(); ++i)
+            pdf.Stream(static_cast<int>(10 + i), "", streams[i]);
+        pdf.Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>").XRef("/Size 21 /Root 1 0 R");
+        return pdf.Text();
+    }
+    std::string Save(const std::string& name = "out.pdf")
+    {
+        const std::string path = FilePath(name);
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        return path;
+    }
+
+    Warnings m_Warnings;
+};
+
+TEST_F(RedactionTest, ThePageIsCutIntoItsObjectsInBothModes)
+{
+    OpenFile(TokensDocument());
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 2, 2, 1}), Kinds(Editor()->GetTokens()));
+    const std::vector<ImageToken::Ptr> images = Editor()->GetImageTokens();
+    // pdfimages lists the same two images, in the same order.
+    const std::string list = RunCommand("pdfimages -list " + FilePath("in.pdf") + " 2>/dev/null");
+    std::vector<std::string> sizes;
+    std::istringstream lines(list);
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        std::istringstream fields(line);
+        std::string page, num, type, width, height;
+        if (n >= 2 && fields >> page >> num >> type >> width >> height)
+            sizes.push_back(width + "x" + height);
+    }
+    ASSERT_EQ(2u, images.size());
+    ASSERT_EQ(2u, sizes.size()) << list;
+    for (std::size_t i = 0; i < 2; ++i) {
+        const Image::Ptr image = images[i]->GetImage();
+        EXPECT_EQ(sizes[i], std::to_string(image->GetWidth()) + "x" + std::to_string(image->GetHeight()));
+    }
+    OpenFile(TokensDocument(), true);
+    EXPECT_EQ((std::vector<int>{1, 3, 2, 2, 1}), Kinds(Editor()->GetTokens()));
+}
+
+TEST_F(RedactionTest, NewTextShowsWhereItWasPutAndUnderItsReference)
+{
+    OpenFile(TokensDocument());
+    const ContentEditor::Ptr editor = Editor();
+    const ContentEditor::TokenPtr square = editor->GetTokens().back();
+    editor->AddTextToken(nullptr, Helvetica(), 12, PDL::MatrixOC2US(1, 0, 0, 1, 100, 100))->SetText(L"New");
+    editor->AddTextToken(square, Helvetica(), 12, PDL::MatrixOC2US(1, 0, 0, 1, 410, 120))->SetText(L"Under");
+    const std::string saved = Save();
+    const Word added = WordIn(Words(saved), "New");
+    EXPECT_NEAR(100, added.xMin, 0.01);
+    EXPECT_NEAR(700, added.yMax, 3);
+    // The text under the square is drawn before it.
+    const std::string trace = RunCommand("mutool trace " + saved + " 2>/dev/null");
+    const std::size_t under = trace.find("unicode=\"U\"");
+    const std::size_t fill = trace.rfind("<fill_path");
+    ASSERT_NE(std::string::npos, under);
+    EXPECT_LT(under, fill);
+}
+
+TEST_F(RedactionTest, RedactedTextLeavesTheFileAndTheRestStaysInPlace)
+{
+    OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj ET", "BT /F1 12 Tf 72 650 Td (Public) Tj ET "
+                                                                           "0 0 1 RG 60 690 m 130 720 l S"},
+                          "[10 0 R 11 0 R]"));
+    const std::vector<Word> before = Words(FilePath("in.pdf"));
+    Editor()->Redact(PDL::RectAltUS(71, 695, 120.5, 712));
+    const std::string saved = Save();
+    const std::vector<Word> after = Words(saved);
+    ASSERT_EQ(2u, after.size());
+    EXPECT_EQ("TEXT", after[0].text);
+    EXPECT_NEAR(124.008, after[0].xMin, 0.01);
+    EXPECT_EQ(WordIn(before, "Public").xMin, after[1].xMin);
+    // Drawn last: one black box over the gap.
+    const std::vector<std::string> fills = Traced(saved, "fill_path", "color");
+    ASSERT_FALSE(fills.empty());
+    EXPECT_TRUE(IsBlack(fills.back())) << fills.back();
+    // The path under the rectangle is still drawn.
+    EXPECT_EQ(1u, Traced(saved, "stroke_path", "color").size());
+    // A whole new file, in which no stream holds the text any more.
+    const std::string bytes = ReadFile(saved);
+    std::size_t eofs = 0;
+    for (std::size_t at = bytes.find("%%EOF"); at != std::string::npos; at = bytes.find("%%EOF", at + 1))
+        ++eofs;
+    EXPECT_EQ(1u, eofs);
+    EXPECT_EQ("0\n", RunCommand("qpdf --qdf --object-streams=disable " + saved + " - | grep -c SECRET"));
+}
+
+TEST_F(RedactionTest, TouchingEdgesRemoveNothingAndTheFileKeepsItsBytes)
+{
+    OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET) Tj ET"}, "10 0 R"));
+    const std::string original = ReadFile(FilePath("in.pdf"));
+    const TextToken::Ptr text = Editor()->GetTextTokens().at(0);
+    const PDL::RectAltUS box = text->GetBoundingRectF();
+    for (const PDL::RectAltUS& touching :
+         {PDL::RectAltUS(box.x2, box.y1, box.x2 + 10, box.y2), PDL::RectAltUS(box.x1 - 10, box.y1, box.x1, box.y2),
+          PDL::RectAltUS(box.x1, box.y2, box.x2, box.y2 + 5),
+          PDL::RectAltUS(std::nan(""), box.y1, box.x2, box.y2)})
+        Editor()->Redact(touching);
+    EXPECT_FALSE(m_Content->IsModified());
+    m_Doc->Save(nullptr);
+    EXPECT_EQ(original, ReadFile(FilePath("in.pdf")));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastError([&] { Editor()->Redact(PDL::RectAltUS(5, 5, 5, 10)); }).GetCode());
+}
+
+TEST_F(RedactionTest, ARemovedRunIsOneBoxAndTheRestOfTheLineStays)
+{
+    struct Case {
+        std::string content;
+        bool blocks;
+        std::string left;
+        std::size_t boxes;
+    };
+    // Text after a Tf outside BT is reached too; a block closes the gap of
+    // each of its lines.
+    const std::vector<Case> cases = {
+        {"/F1 12 Tf BT 72 700 Td (SECRET TEXT) Tj ET", false, "TEXT", 1},
+        {"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj 0 -14 Td (SECRET ARE) Tj ET", true, "TEXT ARE", 2},
+        {"BT /F1 12 Tf 72 700 Td [(SEC) -200 (RET TEXT)] TJ 0 -14 Td (SECRET ARE) Tj ET", false, "TEXT ARE", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        OpenFile(TextDocument({c.content}, "10 0 R"), c.blocks);
+        const std::vector<Word> before = Words(FilePath("in.pdf"));
+        Editor()->Redact(PDL::RectAltUS(71, 680, 120.5, 712));
+        const std::string saved = Save();
+        std::string left;
+        for (const Word& word : Words(saved)) {
+            left += (left.empty() ? "" : " ") + word.text;
+            EXPECT_NEAR(WordIn(before, word.text).xMin, word.xMin, 0.01) << word.text;
+        }
+        EXPECT_EQ(c.left, left);
+        // One box per line, all black: one path.
+        const std::vector<VectorToken::Ptr> boxes = Editor()->GetVectorTokens();
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(c.boxes, boxes[0]->GetSubpathsNum());
+        EXPECT_EQ(FillMode::NonZero, boxes[0]->GetFillMode());
+    }
+}
+
+TEST_F(RedactionTest, PaintedBoxesTakeTheTextsColourAndInvisibleTextGetsNone)
+{
+    OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (ab) Tj ET BT 1 0 0 rg /F1 12 Tf 72 680 Td (cd) Tj ET "
+                           "BT 0 0 1 RG 1 Tr /F1 12 Tf 72 660 Td (ef) Tj ET BT 3 Tr /F1 12 Tf 72 640 Td (gh) Tj ET"},
+                          "10 0 R"));
+    Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800));
+    std::vector<std::vector<double> > fills;
+    for (const std::string& color : Traced(Save(), "fill_path", "color"))
+        fills.push_back(Numbers(color));
+    EXPECT_EQ((std::vector<std::vector<double> >{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}), fills);
+    EXPECT_TRUE(Words(FilePath("out.pdf")).empty());
+}
+
+TEST_F(RedactionTest, AFailingRedactionChangesNothing)
+{
+    // The second line's colour cannot be read: the first line stays too.
+    OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET) Tj ET /Pattern cs /P0 scn BT /F1 12 Tf 72 690 Td "
+                           "(MORE) Tj ET"},
+                          "10 0 R"));
+    const std::string before = Now();
+    EXPECT_EQ(Code(ERR_PDF_UNSUPPORTED_FEATURE),
+              LastError([&] { Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800)); }).GetCode());
+    EXPECT_EQ(before, Now());
+    EXPECT_FALSE(m_Content->IsModified());
+    const std::string json = "--json --json-key=objects ";
+    EXPECT_EQ(Qpdf(json + FilePath("in.pdf")), Qpdf(json + Save()));
+}
+
+TEST_F(RedactionTest, TextOutOfReachIsReportedWithItsCount)
+{
+    OpenFile(TextDocument({"/Fm1 Do BT /F1 12 Tf 0.9 0.4 -0.4 0.9 100 100 Tm (turned) Tj ET "
+                           "BT /F1 12 Tf 0 1 -1 0 300 100 Tm (quarter) Tj ET"},
+                          "10 0 R"));
+    Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800));
+    EXPECT_EQ((std::vector<std::wstring>{L"1 text set skewed or turned", L"1 form XObjects with text"}),
+              m_Warnings.Data);
+    const std::vector<Word> after = Words(Save());
+    std::string left;
+    for (const Word& word : after)
+        left += word.text + " ";
+    EXPECT_NE(std::string::npos, Now().find("(turned)")) << Now();
+    EXPECT_NE(std::string::npos, left.find("Form"));
+    EXPECT_EQ(std::string::npos, left.find("quarter"));
+}
+
+TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
+{
+    OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj ET"}, "10 0 R", "10 0 R"));
+    const std::string page2 = FilePath("before-2");
+    RunCommand("pdftoppm -r 20 -f 2 -l 2 -singlefile " + FilePath("in.pdf") + " " + page2);
+    Editor()->Redact(PDL::RectAltUS(71, 695, 120.5, 712));
+    const std::string saved = Save();
+    RunCommand("pdftoppm -r 20 -f 2 -l 2 -singlefile " + saved + " " + FilePath("after-2"));
+    const std::string first = ReadFile(page2 + ".ppm");
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first, ReadFile(FilePath("after-2.ppm")));
+    RunCommand("pdftoppm -r 20 -f 1 -l 1 -singlefile " + saved + " " + FilePath("after-1"));
+    EXPECT_NE(first, ReadFile(FilePath("after-1.ppm")));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
