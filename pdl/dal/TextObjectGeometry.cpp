@@ -94,14 +94,6 @@ bool TextObject::IsInside(const PDL::PointUS& point) const
     return box.x1 <= p.x && p.x <= box.x2 && box.y1 <= p.y && p.y <= box.y2;
 }
 
-void TextObject::Render(std::uint8_t* const, const std::uint32_t, const std::uint32_t, const ColorSpace,
-                        const std::vector<double>&, const bool, const std::int32_t, const PDL::RectAltUS&,
-                        const PDL::RectAltUS&, const CEL::RightAnglesDegs&, const ContentEditors&) const
-{
-    CheckLive();
-    PDL_THROW(ERR_NOT_IMPLEMENTED);
-}
-
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

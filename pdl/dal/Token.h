@@ -363,6 +363,12 @@ public:
 protected:
     PathToken(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it);
 
+    // Appends copies of the operators that set the colours (stroke space,
+    // stroke colour, fill space, fill colour; a colour set by its space's
+    // operator once) and the line state (width, cap, join, miter limit,
+    // dash) in effect at the designated operator; what nothing sets is left
+    // out. A token drawn alone draws with them.
+    void AppendStateCopies(ADP::Content::Operators& list) const;
     // Writes `value` for the parameter: `setter` (the operator in effect) is
     // rewritten or a new operator inserted before the token, and `old` is
     // restored after it when later content needs it. Owns both operators.

@@ -2,6 +2,7 @@
 // back by poppler's pdftotext and pdffonts; every save passes qpdf --check.
 #include "pdl/dal/FontFilesSupport.h"
 #include "pdl/dal/TextFixtureSupport.h"
+#include "pdl/dal/TokenRenderSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -105,6 +106,14 @@ TEST_F(TextFixtureTest, RefusedChangesLeaveTheFileAsItWas)
               LastError([&] { text->SetFont(Font::ConstPtr(new Font(other->DocCore, foreign))); }).GetCode());
     const std::string json = "--json --json-key=objects ";
     EXPECT_EQ(Qpdf(json + FilePath("in.pdf")), Qpdf(json + SaveChecked()));
+}
+
+TEST_F(TextFixtureTest, EachLineDrawnAloneMatchesThePageCroppedToItAndThePeers)
+{
+    // A margin of 1 keeps the other line out of the crop.
+    for (std::size_t n : {0u, 1u})
+        for (double dpi : {72.0, 150.0})
+            ExpectAloneMatchesPage(*Text(n), CorePtr(), FilePath("in.pdf"), 0, dpi, 1, FilePath("peer"));
 }
 
 } // namespace

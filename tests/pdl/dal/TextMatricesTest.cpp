@@ -320,12 +320,6 @@ TEST_F(TextTest, TheHitTestUsesTheBoxThroughThePlacement)
     EXPECT_TRUE(text->IsInside(PDL::PointUS(124, 200 + 2 * y.second)));
     EXPECT_FALSE(text->IsInside(PDL::PointUS(99.99, 200)));
     EXPECT_FALSE(text->IsInside(PDL::PointUS(std::nan(""), 200)));
-    std::vector<std::uint8_t> buffer(4);
-    EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED),
-              LastError([&] {
-                  text->Render(buffer.data(), 1, 1, ColorSpace::SRGB, {1, 1, 1}, false, 3, PDL::RectAltUS(0, 0, 1, 1),
-                               PDL::RectAltUS(0, 0, 1, 1), CEL::RightAnglesDegs(0, true), Token::ContentEditors());
-              }).GetCode());
 }
 
 } // namespace

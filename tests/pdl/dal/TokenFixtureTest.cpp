@@ -2,7 +2,8 @@
 // files with qpdf and mutool: paths, text and images drawn together, line
 // widths shared by two paths, state set outside a q ... Q level, and a page
 // with a user unit.
-#include "pdl/dal/TokenTestSupport.h"
+#include "pdl/dal/TextToken.h"
+#include "pdl/dal/TokenRenderSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -181,6 +182,19 @@ TEST_F(TokenFixtureTest, PlacementIsInUserSpaceWhateverTheUserUnit)
     image->Translate(PDL::OffsetUS(10, 20));
     EXPECT_EQ("q 10 0 0 10 15 25 cm /Im1 Do Q", Now());
     SaveChecked();
+}
+
+TEST_F(TokenFixtureTest, EachObjectDrawnAloneMatchesThePageCroppedToItAndThePeers)
+{
+    OnPage(0);
+    const Token::Ptr tokens[] = {Vector(0), Vector(1), Picture(0), Picture(1),
+                                 Token::Ptr(new TextToken(CorePtr(), m_Content, Nth(OperatorType::TJ)))};
+    for (const Token::Ptr& token : tokens) {
+        for (double dpi : {72.0, 150.0}) {
+            SCOPED_TRACE(int(token->GetType()));
+            ExpectAloneMatchesPage(*token, CorePtr(), FilePath("in.pdf"), 0, dpi, 4, FilePath("peer"));
+        }
+    }
 }
 
 } // namespace
