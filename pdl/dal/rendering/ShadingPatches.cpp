@@ -6,15 +6,12 @@
 // colour over every pixel it touches, within the paint area and the BBox
 // like the other shading types.
 #include <agg_conv_curve.h>
-#include <agg_gamma_functions.h>
-#include <agg_renderer_scanline.h>
-#include <agg_scanline_boolean_algebra.h>
-#include <agg_scanline_storage_aa.h>
-#include <agg_scanline_u.h>
+#include <agg_scanline_bin.h>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/ShadingAreaRows.h"
 #include "pdl/dal/rendering/ShadingFrame.h"
 #include "pdl/dal/rendering/ShadingMesh.h"
 #include "pdl/dal/rendering/ShadingPatch.h"
@@ -72,11 +69,9 @@ public:
     typedef typename Base::color_type color_type;
 
     PatchFiller(ShadingFrame<Base>& frame, unsigned components, double threshold)
-        : m_Frame(frame), m_Components(components), m_Threshold(threshold)
+        : m_Frame(frame), m_Rows(frame), m_Components(components), m_Threshold(threshold), m_Curve(m_Outline)
     {
-        // Any coverage paints the pixel whole: neighbouring pieces overlap
-        // instead of leaving seams.
-        m_Piece.gamma(agg::gamma_threshold(0.5 / 255));
+        frame.Prepare(m_Piece);
     }
 
     void Fill(const Patch& whole)
@@ -90,12 +85,14 @@ public:
 private:
     void Divide(const Patch& piece, int depth)
     {
+        if (m_Rows.Empty())
+            return;
         double hull[4];
         Hull(piece, hull);
-        const double* area = m_Frame.deviceArea;
+        const int* area = m_Rows.Bounds();
         // A piece lies within the hull of its control points: one wholly
-        // off the area drawn is neither painted nor divided.
-        if (hull[2] < area[0] - 1 || hull[0] > area[2] + 1 || hull[3] < area[1] - 1 || hull[1] > area[3] + 1)
+        // off the pixels of the paint area is neither painted nor divided.
+        if (hull[2] < area[0] - 1 || hull[0] > area[2] + 2 || hull[3] < area[1] - 1 || hull[1] > area[3] + 2)
             return;
         bool flat = true;
         for (unsigned k = 0; k < m_Components && flat; ++k) {
@@ -111,7 +108,7 @@ private:
         // patch of hostile colours and no area would be cut 65,536 times).
         const bool pixel = hull[2] - hull[0] <= 1 && hull[3] - hull[1] <= 1;
         if (flat || small || pixel || depth >= kMaxPatchDepth) {
-            Paint(piece);
+            Paint(piece, hull);
             return;
         }
         Patch quarters[4];
@@ -150,52 +147,91 @@ private:
         }
     }
 
-    void Paint(const Patch& piece)
+    void Paint(const Patch& piece, const double* hull)
     {
-        BezierPatch outline;
-        outline.init(&piece);
-        agg::conv_curve<BezierPatch> curve(outline);
-        m_Frame.Prepare(m_Piece);
-        curve.rewind(0);
-        double x, y, fx = 0, fy = 0;
-        bool lines = false;
-        for (unsigned i = 0;; ++i) {
-            const unsigned cmd = curve.vertex(&x, &y);
-            if (agg::is_stop(cmd))
-                break;
-            x = ClampDeviceCoordinate(x);
-            y = ClampDeviceCoordinate(y);
-            if (i == 0) {
-                fx = x;
-                fy = y;
-                m_Piece.move_to_d(x, y);
-            } else {
-                m_Piece.line_to_d(x, y);
-                lines = true;
-            }
-        }
-        if (lines)
-            m_Piece.line_to_d(fx, fy);
+        // The outline flattened, in the rasteriser's 1/256 pixel.
+        m_Outline.init(&piece);
+        m_Curve.rewind(0);
+        m_Points.clear();
+        double x, y;
+        while (!agg::is_stop(m_Curve.vertex(&x, &y)))
+            m_Points.push_back({agg::iround(ClampDeviceCoordinate(x) * agg::poly_subpixel_scale),
+                                agg::iround(ClampDeviceCoordinate(y) * agg::poly_subpixel_scale)});
+        if (m_Points.size() < 2)
+            return;
+        m_Points.push_back(m_Points.front());
         const color_type colour = AGG::color_channels<color_type>::make(piece.color, 255);
-        agg::renderer_scanline_aa_solid<Base> renderer(m_Frame.base);
-        renderer.color(colour);
-        Rasterizer* cut = m_Frame.bbox;
-        if (!cut) {
-            agg::sbool_intersect_shapes_aa(m_Frame.area, m_Piece, m_First, m_Second, m_Result, renderer);
-        } else {
-            m_Storage.prepare();
-            agg::sbool_intersect_shapes_aa(m_Frame.area, *cut, m_First, m_Second, m_Result, m_Storage);
-            agg::sbool_intersect_shapes_aa(m_Storage, m_Piece, m_First, m_Second, m_Result, renderer);
+        const double* drawn = m_Frame.deviceArea;
+        const bool inside = hull[0] >= drawn[0] && hull[2] <= drawn[2] && hull[1] >= drawn[1] && hull[3] <= drawn[3];
+        if (inside && PaintWithinOnePixel(colour))
+            return;
+        m_Piece.reset();
+        // A piece within the area drawn needs no clipping: the same cells
+        // come out faster.
+        if (inside)
+            m_Piece.reset_clipping();
+        else
+            m_Piece.clip_box(drawn[0], drawn[1], drawn[2], drawn[3]);
+        m_Piece.move_to(m_Points[0].x, m_Points[0].y);
+        for (std::size_t i = 1; i < m_Points.size(); ++i)
+            m_Piece.line_to(m_Points[i].x, m_Points[i].y);
+        if (!m_Piece.rewind_scanlines())
+            return;
+        // Any coverage paints the pixel whole (neighbouring pieces overlap
+        // instead of leaving seams), at the paint area's coverage.
+        m_Scanline.reset(m_Piece.min_x(), m_Piece.max_x());
+        while (m_Piece.sweep_scanline(m_Scanline)) {
+            typename agg::scanline32_bin::const_iterator span = m_Scanline.begin();
+            for (unsigned n = m_Scanline.num_spans(); n > 0; --n, ++span)
+                PaintSpan(span->x, span->x + span->len - 1, m_Scanline.y(), colour);
+        }
+    }
+
+    // A piece whose outline stays within one pixel: the rasteriser would
+    // make one cell of it, whose area is twice the outline's signed area
+    // (in 1/256 pixel units), and paint the pixel where that gives a
+    // coverage other than 0. False for a piece over more than one pixel.
+    bool PaintWithinOnePixel(const color_type& colour)
+    {
+        const int px = m_Points[0].x >> agg::poly_subpixel_shift, py = m_Points[0].y >> agg::poly_subpixel_shift;
+        for (const agg::point_i& p : m_Points)
+            if (p.x >> agg::poly_subpixel_shift != px || p.y >> agg::poly_subpixel_shift != py)
+                return false;
+        int area = 0;
+        for (std::size_t i = 1; i < m_Points.size(); ++i)
+            area += ((m_Points[i - 1].x & agg::poly_subpixel_mask) + (m_Points[i].x & agg::poly_subpixel_mask)) *
+                    (m_Points[i].y - m_Points[i - 1].y);
+        if ((-area) >> (agg::poly_subpixel_shift * 2 + 1 - Rasterizer::aa_shift) != 0)
+            PaintSpan(px, px, py, colour);
+        return true;
+    }
+
+    // Pixels x0 to x1 of row y, within the paint area at its coverage.
+    void PaintSpan(int x0, int x1, int y, const color_type& colour)
+    {
+        const AreaRows::Run* end;
+        for (const AreaRows::Run* run = m_Rows.From(y, x0, &end); run != end && run->x0 <= x1; ++run) {
+            const int from = std::max(x0, run->x0), length = std::min(x1, run->x1) - from + 1;
+            if (m_Covers.size() < std::size_t(length))
+                m_Covers.resize(std::size_t(length));
+            std::fill_n(m_Covers.begin(), length, agg::int8u(AreaRows::Intersect(run->cover, 255)));
+            m_Frame.base.blend_solid_hspan(from, y, length, colour, m_Covers.data());
         }
     }
 
     ShadingFrame<Base>& m_Frame;
+    const AreaRows m_Rows;
     unsigned m_Components;
     double m_Threshold;
     double m_Whole = 0;
+    // The painted piece's outline, flattened into m_Piece; kept from piece
+    // to piece with the memory they hold.
+    BezierPatch m_Outline;
+    agg::conv_curve<BezierPatch> m_Curve;
     Rasterizer m_Piece;
-    agg::scanline_u8 m_First, m_Second, m_Result;
-    agg::scanline_storage_aa8 m_Storage;
+    agg::scanline32_bin m_Scanline;
+    std::vector<agg::point_i> m_Points;
+    std::vector<agg::int8u> m_Covers;
 };
 
 // Record rows (control points) from the stream order k0..k15, upright.

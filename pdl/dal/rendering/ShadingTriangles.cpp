@@ -2,13 +2,14 @@
 // continue the previous one, and lattice-form (type 5), rows of vertices
 // whose cells are two triangles each. Every triangle is Gouraud-shaded,
 // widened by one pixel so that neighbours leave no gap, and painted within
-// the paint area and the BBox. Vertices are decoded once and their colours
-// converted a run at a time.
+// the paint area and the BBox (swept once per mesh, not per triangle).
+// Vertices are decoded once and their colours converted a run at a time.
 #include <agg_span_allocator.h>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/ShadingAreaRows.h"
 #include "pdl/dal/rendering/ShadingFrame.h"
 #include "pdl/dal/rendering/ShadingMesh.h"
 #include "pdl/dal/rendering/ShadingRamp.h"
@@ -68,18 +69,41 @@ public:
     typedef typename Base::color_type color_type;
     typedef typename GouraudSpan<color_type>::type span_type;
 
-    explicit TrianglePainter(ShadingFrame<Base>& frame) : m_Frame(frame) {}
+    explicit TrianglePainter(ShadingFrame<Base>& frame) : m_Frame(frame), m_Rows(frame) {}
 
     // A triangle of no area paints nothing (it is not widened).
     void Paint(const MeshVertex& a, const MeshVertex& b, const MeshVertex& c)
     {
-        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0)
+        if ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y) == 0 || m_Rows.Empty())
             return;
         m_Span.colors(Color(a), Color(b), Color(c));
         m_Span.triangle(a.x, a.y, b.x, b.y, c.x, c.y, 1.0);
         m_Frame.Prepare(m_Triangle);
         m_Triangle.add_path(m_Span, 0);
-        PaintShadingSpans(m_Frame, m_Allocator, m_Span, &m_Triangle);
+        if (!m_Triangle.rewind_scanlines())
+            return;
+        // The triangle's coverage times the paint area's, run by run.
+        m_Span.prepare();
+        m_Scanline.reset(m_Triangle.min_x(), m_Triangle.max_x());
+        while (m_Triangle.sweep_scanline(m_Scanline)) {
+            const int y = m_Scanline.y();
+            auto span = m_Scanline.begin();
+            for (unsigned n = m_Scanline.num_spans(); n > 0; --n, ++span) {
+                const int x0 = span->x, x1 = span->x + span->len - 1;
+                const AreaRows::Run* end;
+                for (const AreaRows::Run* run = m_Rows.From(y, x0, &end); run != end && run->x0 <= x1; ++run) {
+                    const int from = std::max(x0, run->x0), length = std::min(x1, run->x1) - from + 1;
+                    m_Covers.resize(std::size_t(length));
+                    for (int i = 0; i < length; ++i)
+                        m_Covers[std::size_t(i)] =
+                            agg::int8u(AreaRows::Intersect(run->cover, span->covers[from - x0 + i]));
+                    color_type* colours = m_Allocator.allocate(unsigned(length));
+                    m_Span.generate(colours, from, y, unsigned(length));
+                    m_Frame.base.blend_color_hspan(from, y, unsigned(length), colours, m_Covers.data(),
+                                                   agg::cover_full);
+                }
+            }
+        }
     }
 
 private:
@@ -92,9 +116,12 @@ private:
     }
 
     ShadingFrame<Base>& m_Frame;
+    const AreaRows m_Rows;
     span_type m_Span;
     agg::span_allocator<color_type> m_Allocator;
     Rasterizer m_Triangle;
+    agg::scanline32_u8 m_Scanline;
+    std::vector<agg::int8u> m_Covers;
 };
 
 } // namespace
