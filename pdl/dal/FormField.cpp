@@ -26,7 +26,9 @@
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormFieldWalks.h"
+#include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"
+#include "pdl/dal/StandardFont.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -115,12 +117,16 @@ bool IsTwoStateButton(FormField::Type type)
 
 } // namespace
 
-FormField::FormField(Type type, const boost::shared_ptr<Core>& core, const FieldHandle& field,
-                     const FieldHandle& widget)
-    : m_Type(type), m_Core(core), m_Field(field), m_Widget(widget)
+FormField::FormField(Type type, const boost::shared_ptr<Core>& core, const PageHandle& page,
+                     const FieldHandle& field, const FieldHandle& widget)
+    : m_Type(type), m_Core(core), m_Page(page), m_Field(field), m_Widget(widget)
 {
-    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
+    if (!m_Core || m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
+    // A field or widget held inside another object has no identity of its own
+    // to compare, to list in /Kids or /Annots, or to point /Parent at.
+    if (!m_Field.IsIndirect() || !m_Widget.IsIndirect())
+        PDL_THROW(ERR_PDF_STRUCTURE);
 }
 
 FormField::FieldHandle FormField::GetContainerForType(const FieldHandle& field)
@@ -163,28 +169,29 @@ FormField::Type FormField::GetType(const FieldHandle& field)
     }
 }
 
-FormField::Ptr FormField::Create(const boost::shared_ptr<Core>& core, const FieldHandle& field,
-                                 const FieldHandle& widget)
+FormField::Ptr FormField::Create(const boost::shared_ptr<Core>& core, const PageHandle& page,
+                                 const FieldHandle& field, const FieldHandle& widget)
 {
     if (!core || field.IsEmpty() || widget.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    switch (GetType(field)) {
+    const Type type = GetType(field);
+    switch (type) {
     case Type::PushButton:
-        return Ptr(new PushButton(core, field, widget));
+        return Ptr(new PushButton(core, page, field, widget));
     case Type::RadioButton:
-        return Ptr(new RadioButton(core, field, widget));
+        return Ptr(new RadioButton(core, page, field, widget));
     case Type::CheckBox:
-        return Ptr(new CheckBox(core, field, widget));
+        return Ptr(new CheckBox(core, page, field, widget));
     case Type::Text:
-        return Ptr(new Text(core, field, widget));
+        return Ptr(new Text(core, page, field, widget));
     case Type::ComboBox:
-        return Ptr(new ComboBox(core, field, widget));
+        return Ptr(new ComboBox(core, page, field, widget));
     case Type::ListBox:
-        return Ptr(new ListBox(core, field, widget));
+        return Ptr(new ListBox(core, page, field, widget));
     case Type::Signature:
-        return Ptr(new Signature(core, field, widget));
+        return Ptr(new Signature(core, page, field, widget));
     }
-    PDL_THROW(ERR_WRONG_PARAM);
+    PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>(type));
 }
 
 bool FormField::HasValue() const
@@ -205,12 +212,14 @@ namespace DAL {
 
 PDL::RectAltUS FormField::GetRect() const
 {
+    Validate();
     const FieldHandle widget = m_Widget;
     return widget->Rect;
 }
 
 void FormField::SetRect(const PDL::RectAltUS& rect)
 {
+    Validate();
     if (!(rect.x1 < rect.x2) || !(rect.y1 < rect.y2))
         PDL_THROW(ERR_WRONG_PARAM);
     FieldHandle widget = m_Widget;
@@ -218,45 +227,78 @@ void FormField::SetRect(const PDL::RectAltUS& rect)
     widget->Rect = rect;
 }
 
-void FormField::PrepareForm(Core& core)
+namespace {
+
+// A default appearance as one line: the font operator, then the fill colour
+// operator, each token followed by one space. A colour of another length than
+// 1, 3 or 4: "PDL::ERR_WRONG_PARAM".
+std::string DAText(Core& core, const std::string& fontName, double fontSize, const RawColor& color)
 {
-    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
-    ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
-    const bool fonts = !form.IsEmpty() && !form->DR.IsEmpty() && form->DR->Font.Entries.count("Helv") &&
-                       form->DR->Font.Entries.count("ZaDb");
-    if (!form.IsEmpty() && !form->DA.IsEmpty() && fonts)
-        return;
-    form = core.AcroFormForChange(true);
-    if (form->DA.IsEmpty())
-        form->DA = NewString("/Helv 10 Tf 0 g ");
+    ADP::Content::Operators operators;
+    operators.push_back(new ADP::Content::Operator_Tf(fontName, fontSize));
+    operators.push_back(FormField::CreateColorOp(false, color, 1.0));
+    std::string text;
+    ADP::Content::Save(operators, core.DocumentADP.GetFormat().Version, COS::Compression(),
+                       boost::make_shared<IO::StringBuffer>(text));
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    if (text.empty() || text.back() != ' ')
+        text += ' ';
+    return text;
+}
+
+// The row of a standard font; a row without full name:
+// "PDL::ERR_INCONSISTENCY".
+StdFontSpec StdFont(StandardFont font)
+{
+    const StdFontSpec spec = GetStdFontSpecByType(font);
+    if (std::get<1>(spec).empty())
+        PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>(font));
+    return spec;
+}
+
+} // namespace
+
+FormField::FormField(Type type, const boost::shared_ptr<Core>& core, const PageHandle& page)
+    : m_Type(type), m_Core(core), m_Page(page)
+{
+    if (!m_Core || m_Page.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    Core& doc = *m_Core;
+    // Made (a new indirect object) when missing; marked for the change.
+    ADP::Dictionary_InteractiveFormPtr form = doc.AcroFormForChange(true);
+    if (form->DA.IsEmpty()) {
+        const StdFontSpec helvetica = StdFont(StandardFont::Helvetica);
+        form->DA = NewString(DAText(doc, std::get<2>(helvetica), 10, RawColor{0}));
+    }
     if (form->DR.IsEmpty()) {
         form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
         form->DR->ProcSet.clear();
+    } else if (form->DR.IsIndirect()) {
+        form->DR.MarkModified();
     }
     ADP::Dictionary_ResourcePtr resources = form->DR;
-    if (resources.IsIndirect())
-        resources.MarkModified();
-    auto& named = resources->Font.Entries;
-    if (!named.count("Helv"))
-        named["Helv"] = core.CreateStdFontADP(StandardFont::Helvetica, false);
-    if (!named.count("ZaDb"))
-        named["ZaDb"] = core.CreateStdFontADP(StandardFont::ZapfDingbats, false);
+    for (StandardFont font : {StandardFont::ZapfDingbats, StandardFont::Helvetica}) {
+        const std::string name = std::get<2>(StdFont(font));
+        auto& named = resources->Font.Entries;
+        // An entry of that name stays, whatever it holds.
+        if (!named.count(name))
+            named[name] = doc.CreateStdFontADP(font, false);
+    }
 }
 
-FormField::Made FormField::MakeNew(const boost::shared_ptr<Core>& core, const PageHandle& page, Type type,
-                                   const std::u16string& name, const PDL::RectAltUS& rect)
+void FormField::MakeNewField(const std::u16string& name, const PDL::RectAltUS& rect)
 {
-    if (!core || page.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    // Checked before anything changes: a partial name cannot hold the
-    // separator of full names.
+    // A partial name cannot hold the separator of full names.
     if (name.find(u'.') != std::u16string::npos)
         PDL_THROW(ERR_WRONG_PARAM);
-    PrepareForm(*core);
+    const StdFontSpec font = StdFont(IsTwoStateButton(m_Type) ? StandardFont::ZapfDingbats : StandardFont::Helvetica);
+    Core& core = *m_Core;
 
     FieldHandle field(new FieldDict());
     std::int64_t flags = 0;
-    switch (type) {
+    switch (m_Type) {
     case Type::PushButton:
         field->FT = FieldDict::FieldType::Btn;
         flags = FlagPushButton;
@@ -282,132 +324,144 @@ FormField::Made FormField::MakeNew(const boost::shared_ptr<Core>& core, const Pa
         field->FT = FieldDict::FieldType::Sig;
         break;
     default:
-        PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>(type));
+        PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>(m_Type));
     }
     field->T = ADP::Memory::SwapablePtr<ADP::TextString>(new ADP::TextString());
     field->T->m_Value = name;
     if (flags)
         field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
-    field->DA = NewString(IsTwoStateButton(type) ? "/ZaDb 0 Tf 0 g " : "/Helv 10 Tf 0 g ");
-    core->DocumentADP.AddNewObject(field);
+    core.DocumentADP.AddNewObject(field);
 
     FieldHandle widget = field;
-    if (IsTwoStateButton(type)) {
+    if (IsTwoStateButton(m_Type)) {
         widget = FieldHandle(new FieldDict());
-        core->DocumentADP.AddNewObject(widget);
+        core.DocumentADP.AddNewObject(widget);
         widget->Parent = field;
         field->Kids.push_back(widget);
     }
-    MakeWidgetPart(*core, widget, page, rect, IsTwoStateButton(type));
-    core->AddFieldToAcroForm(field);
-    PageAddAnnot(page, widget);
-    return Made{field, widget};
+    m_Field = field;
+    m_Widget = widget;
+    ComposeDA(std::get<2>(font), IsTwoStateButton(m_Type) ? 0 : 10, RawColor{0});
+    MakeWidgetPart(core, widget, m_Page, rect, IsTwoStateButton(m_Type));
+    core.AddFieldToAcroForm(field);
+    AddWidgetToAnnots(widget);
+}
+
+void FormField::AddWidgetToAnnots(const FieldHandle& widget)
+{
+    PageAddAnnot(m_Page, widget);
+}
+
+void FormField::MoveWidgetEntries(const FieldHandle& source, const FieldHandle& target) const
+{
+    if (source.IsEmpty() || target.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    FieldHandle fromHandle = source, toHandle = target;
+    fromHandle.MarkModified();
+    toHandle.MarkModified();
+    FieldDict& from = *fromHandle.operator->();
+    FieldDict& to = *toHandle.operator->();
+    if (&from == &to)
+        return;
+    to.Subtype = from.Subtype;
+    from.Subtype = 0;
+    to.Rect = from.Rect;
+    from.Rect = PDL::RectAltUS(0, 0, 0, 0);
+    // A handle entry moves: `from` is left without it.
+    auto move = [](auto& target, auto& source) {
+        target = source;
+        source.Reset(nullptr);
+    };
+    move(to.Contents, from.Contents);
+    move(to.P, from.P);
+    move(to.NM, from.NM);
+    move(to.M, from.M);
+    move(to.M_String, from.M_String);
+    to.F = from.F;
+    from.F = 0;
+    move(to.AP, from.AP);
+    move(to.AS, from.AS);
+    move(to.StructParent, from.StructParent);
+    move(to.OC, from.OC);
+    move(to.OC_Membership, from.OC_Membership);
+    to.H = from.H;
+    from.H = FieldDict::HighlightingMode::I;
+    move(to.MK, from.MK);
+    move(to.A, from.A);
+    move(to.BS, from.BS);
+    to.VarskAPTemplate = from.VarskAPTemplate;
+    from.VarskAPTemplate = FieldDict::AppearanceTemplate::None;
+}
+
+boost::shared_ptr<Page> FormField::GetPage() const
+{
+    Validate();
+    return boost::shared_ptr<Page>(new Page(m_Core, m_Page));
 }
 
 namespace {
 
-// Finds the /Annots item that holds `widget` on its page (/P first, then
-// every page) and makes it hold `replacement`; false when no page lists it.
-bool ReplaceWidgetItem(Core& core, const FormField::FieldHandle& widget, const FormField::FieldHandle& replacement)
+// Makes the first /Annots item of the page that holds `widget` hold
+// `replacement`; false when none does.
+bool ReplaceWidgetItem(const FormField::PageHandle& held, const FormField::FieldHandle& widget,
+                       const FormField::FieldHandle& replacement)
 {
-    std::vector<FormField::PageHandle> pages;
-    FormField::FieldHandle held = widget;
-    const FormField::PageHandle own = held->P;
-    if (!own.IsEmpty())
-        pages.push_back(own);
-    pages.insert(pages.end(), core.PageList.begin(), core.PageList.end());
-    for (FormField::PageHandle page : pages) {
-        ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
-        if (annots.IsEmpty())
+    FormField::PageHandle page = held;
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
+    if (annots.IsEmpty())
+        return false;
+    for (std::size_t i = 0; i < annots->size(); ++i) {
+        if ((*annots.operator->())[i].ObjectA.GetRef() != widget.GetRef())
             continue;
-        for (std::size_t i = 0; i < annots->size(); ++i) {
-            if ((*annots.operator->())[i].ObjectA.GetRef() != widget.GetRef())
-                continue;
-            if (annots.IsIndirect())
-                annots.MarkModified();
-            else
-                page.MarkModified();
-            (*page->Annots.operator->())[i].ObjectA = replacement;
-            return true;
-        }
+        if (annots.IsIndirect())
+            annots.MarkModified();
+        else
+            page.MarkModified();
+        (*page->Annots.operator->())[i].ObjectA = replacement;
+        return true;
     }
     return false;
 }
 
 } // namespace
 
-FormField::Made FormField::AddWidget(const boost::shared_ptr<Core>& core, const PageHandle& page, FormField* given,
-                                     const PDL::RectAltUS& rect)
+void FormField::AddWidget(FormField* existing, const PDL::RectAltUS& rect)
 {
-    if (!given || !core || page.IsEmpty())
+    if (!existing)
         PDL_THROW(ERR_WRONG_PARAM);
     // A widget that names another document's objects could not be saved.
-    if (given->m_Core != core || given->m_Field.IsEmpty() || given->m_Widget.IsEmpty())
+    if (existing->m_Core != m_Core)
         PDL_THROW(ERR_WRONG_PARAM);
-    FieldHandle field = given->m_Field;
+    existing->Validate();
+    Core& core = *m_Core;
+    FieldHandle field = existing->m_Field;
 
-    if (field.GetRef() == given->m_Widget.GetRef()) {
+    if (field.GetRef() == existing->m_Widget.GetRef()) {
         // A field merged with its widget gets the widget as its first kid.
         FieldHandle kid(new FieldDict());
-        core->DocumentADP.AddNewObject(kid);
+        core.DocumentADP.AddNewObject(kid);
+        MoveWidgetEntries(field, kid);
+        kid->Parent = field;
         field.MarkModified();
-        FieldDict& from = *field.operator->();
-        FieldDict& to = *kid.operator->();
-        to.Subtype = from.Subtype;
-        to.Rect = from.Rect;
-        to.Contents = from.Contents;
-        to.P = from.P;
-        to.NM = from.NM;
-        to.M = from.M;
-        to.M_String = from.M_String;
-        to.F = from.F;
-        to.AP = from.AP;
-        to.AS = from.AS;
-        to.StructParent = from.StructParent;
-        to.OC = from.OC;
-        to.OC_Membership = from.OC_Membership;
-        to.H = from.H;
-        to.MK = from.MK;
-        to.A = from.A;
-        to.BS = from.BS;
-        to.VarskAPTemplate = from.VarskAPTemplate;
-        to.Parent = field;
-        from.Subtype = 0;
-        from.Rect = PDL::RectAltUS();
-        from.Contents.Reset(nullptr);
-        from.P.Reset(nullptr);
-        from.NM.Reset(nullptr);
-        from.M.Reset(nullptr);
-        from.M_String.Reset(nullptr);
-        from.F = 0;
-        from.AP.Reset(nullptr);
-        from.AS.Reset(nullptr);
-        from.StructParent.Reset(nullptr);
-        from.OC.Reset(nullptr);
-        from.OC_Membership.Reset(nullptr);
-        from.H = FieldDict::HighlightingMode::I;
-        from.MK.Reset(nullptr);
-        from.A.Reset(nullptr);
-        from.BS.Reset(nullptr);
-        from.VarskAPTemplate = FieldDict::AppearanceTemplate::None;
-        from.Kids.push_back(kid);
-        ReplaceWidgetItem(*core, field, kid);
-        given->m_Widget = kid;
+        field->Kids.push_back(kid);
+        ReplaceWidgetItem(existing->m_Page, field, kid);
+        existing->m_Widget = kid;
     }
 
-    const FieldHandle model = given->m_Widget;
+    const FieldHandle model = existing->m_Widget;
     FieldHandle widget(new FieldDict());
-    core->DocumentADP.AddNewObject(widget);
+    core.DocumentADP.AddNewObject(widget);
     widget->Parent = field;
-    widget->MK = CopyOf(*core, model->MK);
-    widget->BS = CopyOf(*core, model->BS);
+    widget->MK = CopyOf(core, model->MK);
+    widget->BS = CopyOf(core, model->BS);
     if (!model->DA.IsEmpty())
         widget->DA = NewString(model->DA->m_Value);
-    MakeWidgetPart(*core, widget, page, rect, IsTwoStateButton(given->m_Type));
+    MakeWidgetPart(core, widget, m_Page, rect, IsTwoStateButton(existing->m_Type));
     field.MarkModified();
     field->Kids.push_back(widget);
-    PageAddAnnot(page, widget);
-    return Made{field, widget};
+    m_Field = field;
+    m_Widget = widget;
+    AddWidgetToAnnots(widget);
 }
 
 void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
@@ -425,7 +479,7 @@ void FormField::Render(Rendering::Renderer& renderer, Appearance appearance, con
 
 void FormField::Validate() const
 {
-    if (!m_Core || m_Field.IsEmpty() || m_Widget.IsEmpty())
+    if (!m_Core || m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     const FieldHandle field = m_Field;
     if (m_Widget.GetRef() == m_Field.GetRef() && !field->Kids.empty() && !field->Kids[0].IsEmpty())
@@ -443,11 +497,12 @@ bool FormField::operator==(const FormField& other) const
 {
     if (m_Core != other.m_Core)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (m_Field.IsEmpty() || m_Widget.IsEmpty() || other.m_Field.IsEmpty() || other.m_Widget.IsEmpty())
+    if (m_Page.IsEmpty() || m_Field.IsEmpty() || m_Widget.IsEmpty() || other.m_Page.IsEmpty() ||
+        other.m_Field.IsEmpty() || other.m_Widget.IsEmpty())
         return false;
     if (m_Widget.GetRef() != other.m_Widget.GetRef())
         return false;
-    if (m_Field.GetRef() != other.m_Field.GetRef())
+    if (m_Page.GetRef() != other.m_Page.GetRef() || m_Field.GetRef() != other.m_Field.GetRef())
         PDL_THROW(ERR_INCONSISTENCY);
     return true;
 }
@@ -539,18 +594,7 @@ void FormField::ComposeDA(const std::string& fontName, double fontSize, const Ra
 {
     if (m_Field.IsEmpty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    ADP::Content::Operators operators;
-    operators.push_back(new ADP::Content::Operator_Tf(fontName, fontSize));
-    operators.push_back(CreateColorOp(false, color, 1.0));
-    std::string text;
-    ADP::Content::Save(operators, m_Core->DocumentADP.GetFormat().Version, COS::Compression(),
-                       boost::make_shared<IO::StringBuffer>(text));
-    // Written in one line, each token followed by one space.
-    for (char& c : text)
-        if (c == '\n' || c == '\r')
-            c = ' ';
-    if (text.empty() || text.back() != ' ')
-        text += ' ';
+    const std::string text = DAText(*m_Core, fontName, fontSize, color);
     FieldHandle field = m_Field;
     field.MarkModified();
     field->DA = NewString(text);
@@ -705,17 +749,38 @@ bool FormField::GetFlag(Flag flag) const
 
 void FormField::SetFlag(Flag flag, bool value)
 {
+    // The kind's GetFlag answers first, and refuses an index it does not know.
+    if (GetFlag(flag) == value)
+        return;
     SetFieldFlag(BaseFlagBit(flag), value);
+}
+
+namespace {
+
+// One of the field-flag bits: 0x1, 0x2, 0x4 or one of 0x1000 to 0x4000000.
+void CheckFieldBit(std::uint32_t bit)
+{
+    const bool single = bit != 0 && (bit & (bit - 1)) == 0;
+    if (!single || (bit > 0x4 && bit < 0x1000) || bit > 0x4000000)
+        PDL_THROW(ERR_WRONG_PARAM, bit);
+}
+
+} // namespace
+
+bool FormField::GetFieldFlag(std::uint32_t bit) const
+{
+    CheckFieldBit(bit);
+    return (GetInheritedFlags(m_Field) & bit) != 0;
 }
 
 void FormField::SetFieldFlag(std::uint32_t bit, bool value)
 {
-    Validate();
+    CheckFieldBit(bit);
     const std::uint32_t inherited = GetInheritedFlags(m_Field);
+    if (((inherited & bit) != 0) == value)
+        return;
     const std::uint32_t flags = value ? (inherited | bit) : (inherited & ~bit);
     FieldHandle field = m_Field;
-    if (!field->Ff.IsEmpty() && static_cast<std::uint32_t>(field->Ff->m_Value) == flags)
-        return;
     field.MarkModified();
     field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(flags)));
 }

@@ -30,6 +30,7 @@ class Operator;
 namespace DAL {
 
 class Core;
+class Page;
 namespace Rendering {
 class Renderer;
 }
@@ -119,9 +120,11 @@ public:
     // The kind of the terminal field from its inherited /FT and /Ff. The
     // errors of GetContainerForType; another /FT: "PDL::ERR_WRONG_PARAM".
     static Type GetType(const FieldHandle& field);
-    // A new object of the field's kind for one of its widgets. An empty core,
-    // field or widget: "PDL::ERR_WRONG_PARAM"; the errors of GetType.
-    static Ptr Create(const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget);
+    // A new object of the field's kind for one of its widgets, on `page`. An
+    // empty core, field or widget: "PDL::ERR_WRONG_PARAM"; the errors of
+    // GetType and of the wrapping constructor.
+    static Ptr Create(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,
+                      const FieldHandle& widget);
 
     // A new fill (or stroke) colour operator for 1, 3 or 4 components,
     // darkened by a factor below 1 or lightened by one above 1; the caller
@@ -131,10 +134,9 @@ public:
 
     FormField(const FormField&) = delete;
     FormField& operator=(const FormField&) = delete;
-    virtual ~FormField() = default;
 
     Type GetType() const { return m_Type; }
-    // Empty core, field or widget: "PDL::ERR_OBJECT_NOT_FOUND". A merged
+    // Empty core, page, field or widget: "PDL::ERR_OBJECT_NOT_FOUND". A merged
     // field that has gained kids is re-pointed to its first kid as widget;
     // then a merged dictionary must be a widget, and of a split pair only the
     // widget: else "PDL::ERR_INCONSISTENCY".
@@ -144,6 +146,15 @@ public:
     // field: "PDL::ERR_INCONSISTENCY".
     bool operator==(const FormField& other) const;
     bool operator!=(const FormField& other) const { return !(*this == other); }
+    // A new page object for the page that shows the widget (validated).
+    boost::shared_ptr<Page> GetPage() const;
+    // Appends `widget` to the page's /Annots. An empty page or widget:
+    // "PDL::ERR_WRONG_PARAM".
+    void AddWidgetToAnnots(const FieldHandle& widget);
+    // Moves the widget entries of `from` to `to`, replacing those of `to`;
+    // `from` is left a pure field (no widget switch, /Rect 0 0 0 0, /F 0,
+    // /H I). An empty handle: "PDL::ERR_WRONG_PARAM".
+    void MoveWidgetEntries(const FieldHandle& from, const FieldHandle& to) const;
 
     // The /DA in effect: the field's, else the nearest ancestor's, else the
     // form's; empty when none has one.
@@ -176,11 +187,22 @@ public:
     // Writes /Q on the field unless it already reads as `q`.
     void SetTextQuadding(TextQuadding q);
 
+    // A first corner not below and left of the second:
+    // "PDL::ERR_WRONG_PARAM"; otherwise the widget is marked and /Rect set.
+    virtual void SetRect(const PDL::RectAltUS& rect);
     // ReadOnly, Required and NoExport from the inherited /Ff; the kinds add
     // their own flags. Any other index: "PDL::ERR_WRONG_PARAM".
     virtual bool GetFlag(Flag flag) const;
     // Copies the inherited /Ff onto the field, then changes the one bit.
     virtual void SetFlag(Flag flag, bool value);
+
+    // One bit of the inherited /Ff: 0x1, 0x2, 0x4 or one of 0x1000 to
+    // 0x4000000; any other value (combinations too) or an empty field:
+    // "PDL::ERR_WRONG_PARAM". No validity check.
+    bool GetFieldFlag(std::uint32_t bit) const;
+    // Unless the bit already reads as `value`, the field gets its own /Ff:
+    // the inherited flags with the bit set or cleared.
+    void SetFieldFlag(std::uint32_t bit, bool value);
 
     // One bit of the widget's /F: 1, 2, 4, 8, 16, 32, 128, 256 or 512; any
     // other value (64 and combinations too): "PDL::ERR_WRONG_PARAM".
@@ -189,11 +211,14 @@ public:
 
     // Whether the field or one of its ancestors has a value (/V).
     virtual bool HasValue() const;
+    virtual ~FormField() = default;
     // The widget's stored appearance stream for `appearance` (the state /AS
     // names when the entry is a subdictionary), or an empty handle.
     virtual FormHandle GetDefaultAppStmADP(Appearance appearance) const;
     // Back to the default value; `regenerate` rebuilds the appearance.
     virtual void Reset(bool regenerate);
+    // Reset(false) of the kind.
+    void Reset() { Reset(false); }
     // Draws a widget that has no appearance stream; false asks the caller
     // to fill the area white.
     virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
@@ -202,9 +227,6 @@ public:
                                       const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const;
     // The widget's /Rect.
     PDL::RectAltUS GetRect() const;
-    // A first corner not below and left of the second:
-    // "PDL::ERR_WRONG_PARAM"; otherwise the widget is marked and /Rect set.
-    virtual void SetRect(const PDL::RectAltUS& rect);
     // Draws the widget's appearance stream of `appearance` (the state /AS
     // names in a subdictionary) mapped onto its rectangle, limited to
     // `area`, into the renderer's target. Without a stream nothing is drawn.
@@ -212,71 +234,65 @@ public:
                         const CEL::RightAnglesDegs& rotation) const;
 
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
+    const PageHandle& GetPageADP() const { return m_Page; }
     const FieldHandle& GetFieldADP() const { return m_Field; }
     const FieldHandle& GetWidgetADP() const { return m_Widget; }
 
 protected:
-    // The field and widget of a new field (one dictionary when merged).
-    struct Made {
-        FieldHandle Field;
-        FieldHandle Widget;
-    };
-
     // A field object over nothing, for test doubles.
     explicit FormField(Type type) : m_Type(type) {}
-    // An empty core, field or widget: "PDL::ERR_WRONG_PARAM".
-    FormField(Type type, const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget);
-    FormField(Type type, const boost::shared_ptr<Core>& core, const Made& made)
-        : FormField(type, core, made.Field, made.Widget)
-    {
-    }
+    // The start of a new field on `page`: the document gets its form when it
+    // has none, the form a default appearance and the fonts "Helv" and
+    // "ZaDb" in its resources when missing. The kind then makes the field
+    // (MakeNewField or AddWidget). An empty core or page:
+    // "PDL::ERR_WRONG_PARAM".
+    FormField(Type type, const boost::shared_ptr<Core>& core, const PageHandle& page);
+    // An existing field and widget on `page`. An empty core, page, field or
+    // widget: "PDL::ERR_WRONG_PARAM"; a field or widget held directly in
+    // another object: "PDL::ERR_PDF_STRUCTURE".
+    FormField(Type type, const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,
+              const FieldHandle& widget);
 
-    // A new field of the kind named `name` with one widget on the page at
-    // `rect`: push buttons, texts and choices merged with their widget,
-    // check boxes and radio groups with the widget as their only kid. The
-    // field goes to the end of /Fields, the widget to the end of /Annots. The
-    // form is made when missing, with a default appearance and the fonts
-    // "Helv" and "ZaDb". A null core or an empty page, or a name holding
-    // ".": "PDL::ERR_WRONG_PARAM".
-    static Made MakeNew(const boost::shared_ptr<Core>& core, const PageHandle& page, Type type,
-                        const std::u16string& name, const PDL::RectAltUS& rect);
-    // A further widget of `field` on the page, after /Kids and /Annots; a
-    // field merged with its widget is split first (the new kid takes the
-    // widget's place in /Annots and becomes the field object's widget).
-    // Null: "PDL::ERR_WRONG_PARAM".
-    static Made AddWidget(const boost::shared_ptr<Core>& core, const PageHandle& page, FormField* field,
-                          const PDL::RectAltUS& rect);
-    // The form of the document marked for a change; it gets the default
-    // appearance and resources when they are missing.
-    static void PrepareForm(Core& core);
-    // Copies the inherited /Ff onto the field with `bit` set or cleared; the
-    // field is marked only when its /Ff changes.
-    void SetFieldFlag(std::uint32_t bit, bool value);
+    // Makes the new field of the kind named `name` with one widget on the
+    // page at `rect`: push buttons, texts, choices and signatures merged with
+    // their widget, check boxes and radio groups with the widget as their
+    // only kid. The field goes to the end of /Fields, the widget to the end
+    // of /Annots. A name holding ".": "PDL::ERR_WRONG_PARAM".
+    void MakeNewField(const std::u16string& name, const PDL::RectAltUS& rect);
+    // Makes this object a further widget of `existing`'s field on the page,
+    // after /Kids and /Annots; a field merged with its widget is split first
+    // (the new kid takes the widget's place in /Annots and becomes
+    // `existing`'s widget). Null or of another document:
+    // "PDL::ERR_WRONG_PARAM"; the errors of existing's Validate.
+    void AddWidget(FormField* existing, const PDL::RectAltUS& rect);
 
 private:
     const Type m_Type;
     // Declared first so that the handles go before the core.
     boost::shared_ptr<Core> m_Core;
+    PageHandle m_Page;
     FieldHandle m_Field;
     // Validate may re-point it.
     mutable FieldHandle m_Widget;
 };
 
 // Each kind wraps an existing field and widget, and makes a new field on a
-// page (MakeNew). Check boxes and radio groups also add a further widget of
-// an existing field (AddWidget).
+// page. Check boxes and radio groups also add a further widget of an existing
+// field.
 #define QVT_DAL_FIELD_KIND(Kind, ...)                                                                   \
     class Kind : public FormField {                                                                     \
     public:                                                                                             \
         typedef boost::shared_ptr<Kind> Ptr;                                                            \
-        Kind(const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget) \
-            : FormField(Type::Kind, core, field, widget)                                                \
+        Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,     \
+             const FieldHandle& widget)                                                                 \
+            : FormField(Type::Kind, core, page, field, widget)                                          \
         {                                                                                               \
         }                                                                                               \
         Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const std::u16string& name,  \
              const PDL::RectAltUS& rect)                                                                \
-            : FormField(Type::Kind, core, MakeNew(core, page, Type::Kind, name, rect))                  \
+            : FormField(Type::Kind, core, page)                                                         \
         {                                                                                               \
+            MakeNewField(name, rect);                                                                   \
         }                                                                                               \
         bool HasValue() const override { return false; }                                                \
         __VA_ARGS__                                                                                     \
@@ -286,10 +302,11 @@ private:
     };
 
 #define QVT_DAL_FIELD_WIDGETS(Kind)                                                                     \
-    Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const Ptr& field,                 \
+    Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const Ptr& existing,              \
          const PDL::RectAltUS& rect)                                                                    \
-        : FormField(Type::Kind, core, AddWidget(core, page, field.get(), rect))                         \
+        : FormField(Type::Kind, core, page)                                                             \
     {                                                                                                   \
+        AddWidget(existing.get(), rect);                                                                \
     }
 
 QVT_DAL_FIELD_KIND(PushButton)

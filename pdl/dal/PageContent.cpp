@@ -144,11 +144,17 @@ std::vector<FormField::Ptr> FormFieldsSkippingOdd(const Page& page)
     CEL::Errors skipped;
     const std::vector<Core::FieldWidgetPair> pairs =
         page.GetCore()->EnumTerminalFormFields(page.GetPageADP(), &skipped);
-    COS::ReportWarning(skipped);
     std::vector<FormField::Ptr> fields;
     fields.reserve(pairs.size());
-    for (const Core::FieldWidgetPair& pair : pairs)
-        fields.push_back(FormField::Create(page.GetCore(), pair.Field, pair.Widget));
+    for (const Core::FieldWidgetPair& pair : pairs) {
+        try {
+            fields.push_back(FormField::Create(page.GetCore(), page.GetPageADP(), pair.Field, pair.Widget));
+        } catch (const CEL::Errors& failed) {
+            // A field that cannot be wrapped is left out of the drawing.
+            skipped.insert(skipped.end(), failed.begin(), failed.end());
+        }
+    }
+    COS::ReportWarning(skipped);
     return fields;
 }
 

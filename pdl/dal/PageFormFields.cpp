@@ -96,8 +96,9 @@ boost::shared_ptr<Kind> NewField(const Page& page, const std::u16string& name, c
             break;
         }
     COS::ReportWarning(skipped);
-    // Two root fields of one name would be one field to a viewer.
-    if (taken || TakenFieldNames(*page.GetCore()).count(name))
+    // Two root fields of one name would be one field to a viewer; a name
+    // with the separator of full names is refused before the form changes.
+    if (taken || TakenFieldNames(*page.GetCore()).count(name) || name.find(u'.') != std::u16string::npos)
         PDL_THROW(ERR_WRONG_PARAM);
     return boost::shared_ptr<Kind>(new Kind(page.GetCore(), page.GetPageADP(), name, rect));
 }
@@ -111,7 +112,7 @@ std::vector<FormField::Ptr> Page::GetFormFields() const
     std::vector<FormField::Ptr> fields;
     fields.reserve(pairs.size());
     for (const Core::FieldWidgetPair& pair : pairs)
-        fields.push_back(FormField::Create(m_Core, pair.Field, pair.Widget));
+        fields.push_back(FormField::Create(m_Core, m_PageADP, pair.Field, pair.Widget));
     return fields;
 }
 
@@ -131,7 +132,7 @@ FormField::Ptr Page::GetFormField(std::uint32_t index) const
     const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
     if (index >= pairs.size())
         PDL_THROW(ERR_OUT_OF_RANGE, index);
-    return FormField::Create(m_Core, pairs[index].Field, pairs[index].Widget);
+    return FormField::Create(m_Core, m_PageADP, pairs[index].Field, pairs[index].Widget);
 }
 
 bool Page::FormFieldNameExists(const std::u16string& name) const

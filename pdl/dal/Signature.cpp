@@ -59,15 +59,17 @@ void MakeAppearance(Core& core, FieldHandle& widget, const boost::shared_ptr<con
 
 } // namespace
 
-Signature::Signature(const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget)
-    : FormField(Type::Signature, core, field, widget)
+Signature::Signature(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,
+                     const FieldHandle& widget)
+    : FormField(Type::Signature, core, page, field, widget)
 {
 }
 
 Signature::Signature(const boost::shared_ptr<Core>& core, const PageHandle& page, const std::u16string& name,
                      const PDL::RectAltUS& rect)
-    : FormField(Type::Signature, core, MakeNew(core, page, Type::Signature, name, rect))
+    : FormField(Type::Signature, core, page)
 {
+    MakeNewField(name, rect);
     SetFormFlag(*core, SignaturesExist);
 }
 

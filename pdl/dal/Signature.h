@@ -23,8 +23,9 @@ public:
     typedef boost::shared_ptr<Signature> Ptr;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
 
-    // An existing signature field, for one of its widgets.
-    Signature(const boost::shared_ptr<Core>& core, const FieldHandle& field, const FieldHandle& widget);
+    // An existing signature field, for one of its widgets on `page`.
+    Signature(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,
+              const FieldHandle& widget);
     // A new unsigned field named `name` that is its own widget on the page,
     // at `rect` in the page's user space, added to the form (made when
     // missing, with the "signatures exist" flag) and to the page's /Annots.

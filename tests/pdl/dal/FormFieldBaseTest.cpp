@@ -4,11 +4,16 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <sstream>
 
+#include "CEL/TextConversion.h"
 #include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/content/PlainOperators.h"
@@ -32,12 +37,13 @@ const std::string Widget = " /Type /Annot /Subtype /Widget /Rect [0 0 10 10] /P 
 // A form with a merged text field, a split field `address` (Ff 2) whose kids
 // `city` and `zip` inherit its /FT, a radio group, a combo box, a list box, a
 // push button, a signature and a check box; 30 and 31 form a /Parent loop
-// without /FT; 33 has /Q 3.
+// without /FT; 33 has /Q 3; 36 has a widget held directly in its /Kids; page
+// 37 has no /Annots.
 std::string FormFixture()
 {
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 4 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 37 0 R] /Count 2 >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200]"
                 " /Annots [10 0 R 12 0 R 13 0 R 15 0 R 16 0 R 17 0 R 18 0 R 19 0 R 20 0 R] >>")
         .Obj(4, "<< /Fields [10 0 R 11 0 R 14 0 R 16 0 R 17 0 R 18 0 R 19 0 R 20 0 R] /DA (/Helv 0 Tf 0 g) >>")
@@ -59,7 +65,9 @@ std::string FormFixture()
         .Obj(33, "<< /FT /Tx /Q 3 /T (q) /Kids [34 0 R] >>")
         .Obj(34, "<< /Parent 33 0 R /T (k)" + Widget + " >>")
         .Obj(35, "<< /T () /Kids [11 0 R] >>")
-        .XRef("/Size 36 /Root 1 0 R");
+        .Obj(36, "<< /FT /Tx /T (inline) /Kids [<< /Parent 36 0 R" + Widget + " >>] >>")
+        .Obj(37, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>")
+        .XRef("/Size 38 /Root 1 0 R");
     return pdf.Text();
 }
 
@@ -79,9 +87,10 @@ protected:
     {
         return FieldHandle(m_Doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(number, 0)));
     }
+    FormField::PageHandle FirstPage() const { return m_Doc->GetPage(1)->GetPageADP(); }
     FormField::Ptr Make(COS::ObjNo field, COS::ObjNo widget) const
     {
-        return FormField::Create(m_Doc->GetCore(), Dict(field), Dict(widget));
+        return FormField::Create(m_Doc->GetCore(), FirstPage(), Dict(field), Dict(widget));
     }
 
     Document::Ptr m_Doc;
@@ -111,7 +120,8 @@ TEST_F(FormFieldBase, FactoryPicksTheKind)
 
     // An unknown /FT reads as none.
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Make(32, 32); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { FormField::Create(m_Doc->GetCore(), Dict(10), FieldHandle()); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastCode([&] { FormField::Create(m_Doc->GetCore(), FirstPage(), Dict(10), FieldHandle()); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { FormField::GetType(FieldHandle()); }));
     EXPECT_EQ(0u, FormField::GetInheritedFlags(Dict(10)));
     EXPECT_EQ(2u, FormField::GetInheritedFlags(Dict(12)));
@@ -148,7 +158,8 @@ TEST_F(FormFieldBase, ValidateAndIdentity)
 
     Document::Ptr other = OpenBytes(FormFixture(), 0, "other.pdf");
     const FormField::Ptr foreign = FormField::Create(
-        other->GetCore(), FieldHandle(other->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(14, 0))),
+        other->GetCore(), other->GetPage(1)->GetPageADP(),
+        FieldHandle(other->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(14, 0))),
         FieldHandle(other->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(15, 0))));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { (void)(*radio == *foreign); }));
 }
@@ -159,6 +170,17 @@ TEST_F(FormFieldBase, ValidateAndIdentity)
 TEST_F(FormFieldBase, BaseFlags)
 {
     const FormField::Ptr city = Make(12, 12);
+    // Raw bits: one known bit at a time; a bit already in effect writes
+    // nothing.
+    for (std::uint32_t bit : {0x1u, 0x4u, 0x1000u, 0x4000000u})
+        EXPECT_FALSE(city->GetFieldFlag(bit)) << bit;
+    EXPECT_TRUE(city->GetFieldFlag(0x2));
+    for (std::uint32_t bad : {0u, 0x3u, 0x8u, 0x800u, 0x8000000u, 0x80000000u})
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetFieldFlag(bad, true); })) << bad;
+    city->SetFieldFlag(0x2, true);
+    city->SetFlag(FormField::Flag::Required, true);
+    EXPECT_TRUE(FieldHandle(Dict(12))->Ff.IsEmpty());
+
     EXPECT_TRUE(city->GetFlag(FormField::Flag::Required));
     EXPECT_FALSE(city->GetFlag(FormField::Flag::ReadOnly));
     city->SetFlag(FormField::Flag::ReadOnly, true);
@@ -415,6 +437,241 @@ TEST(FormFieldColorOp, FactorsAndCounts)
     };
     for (const auto& r : refused)
         EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { delete FormField::CreateColorOp(false, r.c, r.factor); }));
+}
+
+// The object keeps the page it was made for; wrapping refuses an empty page and
+// dictionaries held inside other objects; one widget seen from two pages is an
+// inconsistency; a widget appended to a page without /Annots gets the array.
+TEST_F(FormFieldBase, PageOfTheWidget)
+{
+    const boost::shared_ptr<Core>& core = m_Doc->GetCore();
+    const FormField::Ptr city = Make(12, 12);
+    EXPECT_EQ(1u, city->GetPage()->GetPageNo());
+    EXPECT_TRUE(city->GetPage()->GetPageADP().GetRef() == FirstPage().GetRef());
+
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastCode([&] { FormField::Create(core, FormField::PageHandle(), Dict(10), Dict(10)); }));
+    const FieldHandle inlineField = Dict(36);
+    ASSERT_EQ(1u, inlineField->Kids.size());
+    const FieldHandle direct = inlineField->Kids[0];
+    ASSERT_FALSE(direct.IsIndirect());
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { FormField::Create(core, FirstPage(), Dict(36), direct); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { FormField::Create(core, FirstPage(), direct, direct); }));
+
+    const FormField::PageHandle second = m_Doc->GetPage(2)->GetPageADP();
+    const FormField::Ptr elsewhere = FormField::Create(core, second, Dict(12), Dict(12));
+    EXPECT_EQ(2u, elsewhere->GetPage()->GetPageNo());
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { (void)(*city == *elsewhere); }));
+
+    elsewhere->AddWidgetToAnnots(Dict(12));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { elsewhere->AddWidgetToAnnots(FieldHandle()); }));
+    const std::string path = FilePath("annots.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    const std::string page = Compact(Qpdf("--show-object=37 " + path));
+    EXPECT_NE(std::string::npos, page.find("/Annots [ 12 0 R ]")) << page;
+}
+
+// Moving the widget entries of a merged field leaves a pure field, which is
+// saved without any of them, and a widget that holds them all.
+TEST_F(FormFieldBase, MoveWidgetEntries)
+{
+    const FormField::Ptr text = Make(10, 10);
+    text->SetRotation(CEL::RightAnglesDegs(90, true));
+    text->SetWidgetFlag(4, true);
+    FieldHandle to(new ADP::Dictionary_InteractiveForm_Field());
+    m_Doc->GetCore()->DocumentADP.AddNewObject(to);
+    const std::string target = std::to_string(to.GetObjID().objNo);
+
+    text->MoveWidgetEntries(Dict(10), to);
+    const FieldHandle from = Dict(10);
+    EXPECT_EQ(0u, from->Subtype);
+    EXPECT_EQ("0 0 0 0", BoxText(from->Rect));
+    EXPECT_EQ(0u, from->F);
+    EXPECT_TRUE(from->P.IsEmpty() && from->MK.IsEmpty());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { text->MoveWidgetEntries(FieldHandle(), to); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { text->MoveWidgetEntries(from, FieldHandle()); }));
+
+    const std::string path = FilePath("moved.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    const std::string field = Compact(Qpdf("--show-object=10 " + path));
+    for (const char* gone : {"/Subtype", "/Rect", "/P ", "/F ", "/MK", "/H "})
+        EXPECT_EQ(std::string::npos, field.find(gone)) << gone << " in " << field;
+    EXPECT_NE(std::string::npos, field.find("/FT /Tx")) << field;
+    const std::string widget = Compact(Qpdf("--show-object=" + target + " " + path));
+    for (const char* kept : {"/Subtype /Widget", "/Rect [ 0 0 10 10 ]", "/P 3 0 R", "/F 4", "/R 270"})
+        EXPECT_NE(std::string::npos, widget.find(kept)) << kept << " not in " << widget;
+}
+
+// The base part of a new field: an empty page is refused before the document
+// changes, and so is a name with "." through the page; an existing form keeps
+// its DA and what its resources hold under "Helv", and gets "ZaDb".
+TEST_F(FormFieldBase, CreatingKeepsTheForm)
+{
+    Document::Ptr doc = NewDocument();
+    const boost::shared_ptr<Core>& core = doc->GetCore();
+    const PDL::RectAltUS rect(10, 10, 60, 30);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { DAL::Text(core, FormField::PageHandle(), u"t", rect); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->GetPage(1)->AddText(u"a.b", rect); }));
+    EXPECT_TRUE(core->Catalog->AcroForm.IsEmpty());
+
+    ADP::Dictionary_InteractiveFormPtr form = m_Doc->GetCore()->AcroFormForChange(false);
+    form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+    const ADP::Dictionary_FontPtr times = m_Doc->GetCore()->CreateStdFontADP(StandardFont::TimesRoman, false);
+    form->DR->Font.Entries["Helv"] = times;
+    const Signature::Ptr made = m_Doc->GetPage(2)->AddSignature(u"new", rect);
+    EXPECT_EQ(2u, made->GetPage()->GetPageNo());
+    made->Validate();
+    const std::string path = FilePath("kept.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    const std::string shown = Compact(Qpdf("--show-object=4 " + path));
+    EXPECT_NE(std::string::npos, shown.find("/DA (/Helv 0 Tf 0 g)")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("/Helv " + std::to_string(times.GetObjID().objNo) + " 0 R")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("/ZaDb ")) << shown;
+}
+
+// A form whose only field and widget form a /Parent loop without /Ff or /T:
+// the factory, the page's field list and its name lookup each fail, and the
+// page is drawn without it.
+TEST_F(FormFieldBase, ParentLoopOnAPage)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] >> >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [5 0 R] >>")
+        .Obj(4, "<< /FT /Tx /Parent 5 0 R /Kids [5 0 R] >>")
+        .Obj(5, "<< /Parent 4 0 R" + Widget + " >>")
+        .XRef("/Size 6 /Root 1 0 R");
+    Document::Ptr doc = OpenBytes(pdf.Text(), 0, "loop.pdf");
+    const Page::Ptr page = doc->GetPage(1);
+    const FieldHandle field(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(4, 0)));
+    const FieldHandle widget(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0)));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
+              LastCode([&] { FormField::Create(doc->GetCore(), page->GetPageADP(), field, widget); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->GetFormFields(); }));
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->FormFieldNameExists(u"x"); }));
+    // Drawing the page with its fields leaves that one out.
+    std::vector<std::uint8_t> pixels(20 * 20 * 3);
+    const PDL::RectAltUS whole(0, 0, 200, 200);
+    page->Render(pixels.data(), 20, 20, ColorSpace::SRGB, {}, false, -60, whole, whole, CEL::RightAnglesDegs(),
+                 Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(), true, nullptr, nullptr);
+}
+
+// One terminal field as qpdf's listing of the form gives it.
+struct Listed {
+    Kind kind;
+    std::string fullname;
+};
+
+// A JSON string's text, escapes resolved, as UTF-8.
+std::string JsonText(const std::string& quoted)
+{
+    std::u32string text;
+    for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+        if (quoted[i] != '\\') {
+            std::u32string one;
+            std::size_t length = 1;
+            while (i + length + 1 < quoted.size() && (quoted[i + length] & 0xC0) == 0x80)
+                ++length;
+            CEL::U8SysToU32(quoted.substr(i, length), one);
+            text += one;
+            i += length - 1;
+            continue;
+        }
+        const char c = quoted[++i];
+        if (c != 'u') {
+            text += c == 'n' ? U'\n' : c == 't' ? U'\t' : c == 'r' ? U'\r' : static_cast<char32_t>(c);
+            continue;
+        }
+        char32_t unit = std::stoul(quoted.substr(i + 1, 4), nullptr, 16);
+        i += 4;
+        if (unit >= 0xD800 && unit < 0xDC00 && quoted.compare(i + 1, 2, "\\u") == 0) {
+            unit = 0x10000 + ((unit - 0xD800) << 10) + (std::stoul(quoted.substr(i + 3, 4), nullptr, 16) - 0xDC00);
+            i += 6;
+        }
+        text += unit;
+    }
+    std::string out;
+    CEL::U32ToU8Sys(text, out);
+    return out;
+}
+
+// The terminal fields of `qpdf --json --json-key=acroform` by the object
+// number of their widget, read from its indented output: the kind from its
+// field type, flags and button tests, and the full name. Widgets that no page
+// lists are not among them.
+std::map<COS::ObjNo, Listed> QpdfFormFields(const std::string& path)
+{
+    std::map<COS::ObjNo, Listed> fields;
+    std::istringstream json(Qpdf("--json --json-key=acroform " + path));
+    std::map<std::string, std::string> entry;
+    std::string line;
+    while (std::getline(json, line)) {
+        if (line == "      }," || line == "      }") {
+            const std::string type = entry["fieldtype"];
+            const long flags = std::stol(entry["fieldflags"].empty() ? "0" : entry["fieldflags"]);
+            Kind kind = Kind::Signature;
+            // qpdf calls a button with both bits a radio button; the push
+            // button bit decides.
+            if (type == "\"/Btn\"" && (flags & 0x10000))
+                kind = Kind::PushButton;
+            else if (entry["isradiobutton"] == "true")
+                kind = Kind::RadioButton;
+            else if (entry["ischeckbox"] == "true")
+                kind = Kind::CheckBox;
+            else if (entry["istext"] == "true")
+                kind = Kind::Text;
+            else if (entry["ischoice"] == "true")
+                kind = (flags & 0x20000) ? Kind::ComboBox : Kind::ListBox;
+            EXPECT_TRUE(kind != Kind::Signature || type == "\"/Sig\"") << type;
+            fields[std::stoul(entry["widget"].substr(1))] = Listed{kind, JsonText(entry["fullname"])};
+            entry.clear();
+            continue;
+        }
+        const bool own = line.compare(0, 9, std::string(8, ' ') + "\"") == 0;
+        const bool annotation = line.compare(0, 11, std::string(10, ' ') + "\"") == 0;
+        if (!own && !annotation)
+            continue;
+        const std::size_t colon = line.find("\": ");
+        const std::string key = line.substr(line.find('"') + 1, colon - line.find('"') - 1);
+        std::string value = line.substr(colon + 3);
+        if (!value.empty() && value.back() == ',')
+            value.pop_back();
+        if (annotation && key == "object")
+            entry["widget"] = value;
+        else if (own)
+            entry[key] = value;
+    }
+    return fields;
+}
+
+// Every field of every page has the kind and the full name that qpdf lists
+// for its widget, in the fixture and in corpus files with forms.
+TEST_F(FormFieldBase, KindsAndNamesAsQpdfListsThem)
+{
+    const std::vector<std::string> files = {"", "qpdf-field-types.pdf", "pdfium-combobox-form.pdf",
+                                            "pdfium-two-signatures.pdf", "pdfium-docmdp.pdf"};
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name.empty() ? "fixture" : name);
+        const std::string path = name.empty() ? FilePath("in.pdf") : COS::Testing::DataFile(name);
+        const std::map<COS::ObjNo, Listed> listed = QpdfFormFields(path);
+        ASSERT_FALSE(listed.empty());
+        const Document::Ptr doc = name.empty() ? m_Doc : OpenBytes(ReadFile(path), 0, name);
+        std::size_t matched = 0;
+        for (std::uint32_t number = 1; number <= doc->GetPagesNum(); ++number)
+            for (const FormField::Ptr& field : doc->GetPage(number)->GetFormFields()) {
+                const auto found = listed.find(field->GetWidgetADP().GetObjID().objNo);
+                ASSERT_TRUE(found != listed.end()) << field->GetWidgetADP().GetObjID().objNo;
+                EXPECT_EQ(found->second.kind, field->GetType());
+                std::string fullName;
+                CEL::WStrToU8Sys(field->GetName(), fullName);
+                EXPECT_EQ(found->second.fullname, fullName);
+                ++matched;
+            }
+        EXPECT_EQ(listed.size(), matched);
+    }
 }
 
 } // namespace

@@ -152,10 +152,16 @@ TEST_F(PageFormFieldsTest, OrphanWidgetsAndMergedButtons)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { page->AddText(u"c", Rect); }));
 
     const CheckBox::Ptr merged = boost::dynamic_pointer_cast<CheckBox>(
-        FormField::Create(doc->GetCore(), FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0))),
+        FormField::Create(doc->GetCore(), page->GetPageADP(),
+                          FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0))),
                           FieldHandle(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0)))));
     ASSERT_TRUE(merged);
+    // An object made before the split finds the moved widget.
+    const FormField::Ptr earlier = FormField::Create(doc->GetCore(), page->GetPageADP(), merged->GetFieldADP(),
+                                                     merged->GetWidgetADP());
     const CheckBox::Ptr second = page->AddCheckBox(merged, PDL::RectAltUS(40, 0, 50, 10));
+    EXPECT_EQ("0 0 10 10", BoxText(earlier->GetRect()));
+    EXPECT_TRUE(earlier->GetWidgetADP().GetRef() == merged->GetWidgetADP().GetRef());
     FieldHandle field = merged->GetFieldADP();
     ASSERT_EQ(2u, field->Kids.size());
     EXPECT_EQ(0u, field->Subtype);
