@@ -20,6 +20,7 @@
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/AnnotationRules.h"
 #include "pdl/dal/LineDashPattern.h"
+#include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
 
 namespace Talvorennick {
@@ -32,6 +33,23 @@ class MarkupAnnotation;
 class Popup;
 class StickyNote;
 class TextMarkupAnnotation;
+// The kinds that replies can be made of, and the page they are made on.
+class Caret;
+class Circle;
+class FileAttachment;
+class FreeText;
+class Highlight;
+class Ink;
+class Line;
+class Page;
+class PolyLine;
+class Polygon;
+class Sound;
+class Square;
+class Squiggly;
+class Stamp;
+class StrikeOut;
+class Underline;
 namespace Rendering {
 class Renderer;
 }
@@ -190,6 +208,92 @@ public:
     // none: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     std::vector<boost::shared_ptr<MarkupAnnotation> > GetReplies() const;
     std::vector<boost::shared_ptr<StickyNote> > GetStateReplies() const;
+
+    // --- Replies, states, groups and deletion ---
+
+    // Review states and the marked state, each recorded in hidden Text
+    // annotations (state replies) that answer this annotation.
+    enum class StateMarked : std::int32_t { Marked = 0, Unmarked = 1 };
+    enum class StateReview : std::int32_t { Accepted = 0, Rejected = 1, Cancelled = 2, Completed = 3, None = 4 };
+
+    // A new page object over this annotation's page.
+    boost::shared_ptr<Page> GetPage() const;
+    // Makes the annotation a reply to this one (/IRT, /RT R); nothing else
+    // is written. An empty handle: "PDL::ERR_WRONG_PARAM".
+    void AddReply(AnnotHandle reply) const;
+    // A new annotation of the kind, made by the page's creating operation
+    // with these arguments, then a reply to this one. Asked of an annotation
+    // that is neither a root nor a reply: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION",
+    // nothing made.
+    boost::shared_ptr<StickyNote> AddReplyStickyNote(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<FreeText> AddReplyFreeText(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Line> AddReplyLine(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Line> AddReplyLine(const PDL::SegmentUS& segment, const std::wstring& name);
+    boost::shared_ptr<Square> AddReplySquare(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Circle> AddReplyCircle(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Polygon> AddReplyPolygon(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<Polygon> AddReplyPolygon(const std::vector<PDL::PointUS>& points, const std::wstring& name);
+    boost::shared_ptr<PolyLine> AddReplyPolyLine(const PDL::RectAltUS& rect, const std::wstring& name);
+    boost::shared_ptr<PolyLine> AddReplyPolyLine(const std::vector<PDL::PointUS>& points, const std::wstring& name);
+    boost::shared_ptr<Highlight> AddReplyHighlight(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                   const std::wstring& name);
+    boost::shared_ptr<Highlight> AddReplyHighlight(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<Underline> AddReplyUnderline(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                   const std::wstring& name);
+    boost::shared_ptr<Underline> AddReplyUnderline(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<Squiggly> AddReplySquiggly(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                 const std::wstring& name);
+    boost::shared_ptr<Squiggly> AddReplySquiggly(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<StrikeOut> AddReplyStrikeOut(const PDL::RectAltUS& rect, const bool fitToContent,
+                                                   const std::wstring& name);
+    boost::shared_ptr<StrikeOut> AddReplyStrikeOut(const QuadPointsUS& quads, const std::wstring& name);
+    boost::shared_ptr<Stamp> AddReplyStamp(const PDL::RectAltUS& rect, const COS::NameString& icon,
+                                           const std::wstring& name);
+    boost::shared_ptr<Caret> AddReplyCaret(const PDL::RectAltUS& rect, const bool paragraph, const std::wstring& name);
+    boost::shared_ptr<Ink> AddReplyInk(const std::vector<std::vector<PDL::PointUS> >& paths, const std::wstring& name);
+    boost::shared_ptr<FileAttachment> AddReplyFileAttachment(const PDL::RectAltUS& rect, const std::wstring& path,
+                                                             const std::wstring& description,
+                                                             const std::wstring& name);
+    boost::shared_ptr<Sound> AddReplySound(const PDL::RectAltUS& rect, const std::wstring& name);
+
+    // The state reply that holds this annotation's marked (review) state, or
+    // an empty pointer. Asked of an annotation that is neither a root nor a
+    // reply: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    boost::shared_ptr<StickyNote> GetStateMarkedReply() const;
+    boost::shared_ptr<StickyNote> GetStateReviewReply() const;
+    // Searches below an annotation dictionary of this annotation's page; an
+    // empty handle: "PDL::ERR_WRONG_PARAM". Marked: the latest of its direct
+    // state replies of the Marked model. Review: each direct state reply
+    // stands for the review reply found below it, else itself; the latest
+    // of these of the Review model. Latest: the same over both models.
+    // Latest means the greatest /M; a reply without a usable date counts as
+    // the oldest, and of equal dates the later /Annots item wins.
+    AnnotHandle GetMarkedStateAnnotADP(const AnnotHandle annotation) const;
+    AnnotHandle GetReviewStateAnnotADP(const AnnotHandle annotation) const;
+    AnnotHandle GetLatestStateAnnotADP(const AnnotHandle annotation) const;
+    // Unmarked and None without a state reply. A /State that its model does
+    // not know: "PDL::ERR_PDF_SYNTAX" with it.
+    StateMarked GetStateMarked() const;
+    StateReview GetStateReview() const;
+    // The marked state lives in one reply, updated in place; an empty author:
+    // "PDL::ERR_WRONG_PARAM". Each review change adds a reply to the latest
+    // state reply. A state out of range: "PDL::ERR_WRONG_PARAM" with it.
+    void SetStateMarked(StateMarked state, const std::wstring& author);
+    void SetStateReview(StateReview state, const std::wstring& author);
+
+    // The page's markup annotations in this one's group, in /Annots order.
+    std::vector<boost::shared_ptr<MarkupAnnotation> > GetGroupSubordinates() const;
+    // Makes a markup annotation of the same page without /IRT a member of
+    // this annotation's group; neither /M is stamped. Refused
+    // ("PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION") when the member has /IRT, this
+    // annotation is a member itself, the pages differ or the member is this
+    // annotation; an empty pointer: "PDL::ERR_WRONG_PARAM"; not markup:
+    // "PDL::ERR_INCONSISTENCY".
+    void AddGroupSubordinate(boost::shared_ptr<MarkupAnnotation> member);
+    // Deletes the annotation with its popup, replies and state replies and
+    // releases its group members (DAL::AnnotDelete). The object keeps its
+    // handles, which then name a deleted dictionary.
+    void Delete();
 
     const AnnotHandle& GetAnnotADP() const { return m_AnnotDict; }
     const PageHandle& GetPageADP() const { return m_PageDict; }

@@ -279,6 +279,62 @@ void AnnotGetStateReplies(const PageDictHandle& page, const AnnotationHandle& ta
     CollectAnswers(page, target, replies, [](const AnnotationHandle& item) { return AnnotIsStateReply(item); });
 }
 
+void AnnotGetGroupSubordinates(const PageDictHandle& page, const AnnotationHandle& target,
+                               std::vector<AnnotationHandle>& subordinates)
+{
+    CollectAnswers(page, target, subordinates,
+                   [](const AnnotationHandle& item) { return AnnotIsGroupSubordinate(item); });
+}
+
+AnnotAnswers::AnnotAnswers(const PageDictHandle& page)
+{
+    if (page.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    PageDictHandle held = page;
+    AnnotsHandle annots = held->Annots;
+    if (annots.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    const ADP::Memory::AutoLockPtr pinPage(held);
+    const ADP::Memory::AutoLockPtr pinAnnots(annots);
+    CEL::Errors skipped;
+    for (std::size_t i = 0; i < annots->size(); ++i) {
+        const AnnotationHandle item = (*annots.operator->())[i].ObjectB;
+        if (item.IsEmpty())
+            continue;
+        m_Listed.insert(item.GetRef());
+        if (!Load(item, skipped))
+            continue;
+        const AnnotationHandle irt = Of(item).markup.IRT;
+        if (irt.IsEmpty())
+            continue;
+        Kind kind;
+        if (AnnotIsReply(item))
+            kind = Replies;
+        else if (AnnotIsStateReply(item))
+            kind = StateReplies;
+        else if (AnnotIsGroupSubordinate(item))
+            kind = Subordinates;
+        else
+            continue;
+        m_Answers[irt.GetRef()][kind].push_back(item);
+    }
+    COS::ReportWarning(skipped);
+}
+
+const std::vector<AnnotationHandle>& AnnotAnswers::Find(Kind kind, const AnnotationHandle& target) const
+{
+    static const std::vector<AnnotationHandle> none;
+    if (target.IsEmpty())
+        return none;
+    const auto found = m_Answers.find(target.GetRef());
+    return found == m_Answers.end() ? none : found->second[kind];
+}
+
+bool AnnotAnswers::Lists(const AnnotationHandle& annotation) const
+{
+    return !annotation.IsEmpty() && m_Listed.count(annotation.GetRef()) != 0;
+}
+
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -4,7 +4,10 @@
 // tests that tell roots, replies, state replies, group members and popups
 // apart. Each reads only the dictionary it is given (no /IRT or /Parent
 // target is loaded).
+#include <array>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -72,6 +75,41 @@ void AnnotGetReplies(const PageDictHandle& page, const AnnotationHandle& target,
                      std::vector<AnnotationHandle>& replies);
 void AnnotGetStateReplies(const PageDictHandle& page, const AnnotationHandle& target,
                           std::vector<AnnotationHandle>& replies);
+// The same for the group subordinates (/RT Group) of `target`.
+void AnnotGetGroupSubordinates(const PageDictHandle& page, const AnnotationHandle& target,
+                               std::vector<AnnotationHandle>& subordinates);
+
+// Deletes the annotation from the page and the document with its popup, its
+// replies and state replies (and theirs), and releases its group members
+// (no /IRT, /RT R), which stay. Everything is looked up before the first
+// change, so a failure changes nothing. Appearance streams stay in the
+// store. An empty argument: "PDL::ERR_WRONG_PARAM"; no /Annots, or an
+// annotation to delete that /Annots does not list:
+// "PDL::ERR_OBJECT_NOT_FOUND"; one that is a direct dictionary:
+// "PDL::ERR_WRONG_PARAM".
+void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page, const AnnotationHandle& annotation);
+
+// What the three walks above find for every annotation of one page, from one
+// walk of its /Annots, so that following reply chains costs one walk and not
+// one per level. Items that do not load are passed over as the walks pass
+// them over.
+class AnnotAnswers {
+public:
+    enum Kind { Replies = 0, StateReplies = 1, Subordinates = 2 };
+
+    // An empty page or no /Annots: "PDL::ERR_OBJECT_NOT_FOUND".
+    explicit AnnotAnswers(const PageDictHandle& page);
+
+    // The items of the kind whose /IRT is `target`, in /Annots order.
+    const std::vector<AnnotationHandle>& Find(Kind kind, const AnnotationHandle& target) const;
+    // Whether an annotation item of /Annots holds the annotation.
+    bool Lists(const AnnotationHandle& annotation) const;
+
+private:
+    typedef std::array<std::vector<AnnotationHandle>, 3> Lists_;
+    std::unordered_map<const void*, Lists_> m_Answers;
+    std::unordered_set<const void*> m_Listed;
+};
 
 } // namespace DAL
 } // namespace PDL

@@ -137,6 +137,9 @@ void MarkupAnnotation::JoinGroup(const Annotation::Ptr primary)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (primary->GetPageADP().GetRef() != GetPageADP().GetRef())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    // Its /IRT would name itself.
+    if (primary->GetAnnotADP().GetRef() == GetAnnotADP().GetRef())
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     AnnotHandle handle = GetAnnotADP();
     handle.MarkModified();
     handle->markup.IRT = primary->GetAnnotADP();

@@ -17,6 +17,7 @@
 #include "pdl/dal/Action.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/Document.h"
+#include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/Outline.h"
 #include "pdl/dal/PageTree.h"
 
@@ -27,32 +28,12 @@ namespace DAL {
 namespace {
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Outline> OutlinePtr;
-typedef std::unordered_set<COS::ObjID, COS::ObjID::Hasher> IDSet;
+typedef ObjectIDSet IDSet;
 
 // Outline levels followed at most; deeper items are left as they are.
 const unsigned kMaxOutlineDepth = 256;
 // Form XObjects followed at most inside one another.
 const unsigned kMaxFormDepth = 64;
-
-// The low-level form of an object without stream data; null when it cannot
-// be read.
-COS::ConstObjectPtr Skeleton(const ADP::Document& document, const COS::ObjID& id)
-{
-    try {
-        COS::ObjectPtr object;
-        if (document.GetCOSObjectSkeleton(id, object).empty())
-            return object;
-    } catch (const CEL::Errors&) {
-    }
-    return COS::ConstObjectPtr();
-}
-
-COS::ConstObjectPtr Resolve(const ADP::Document& document, const COS::ConstObjectPtr& value)
-{
-    if (value && value->type == COS::Object::Reference)
-        return Skeleton(document, value->id);
-    return value;
-}
 
 bool IsDictionary(const COS::ConstObjectPtr& object)
 {
@@ -176,17 +157,17 @@ void CollectXObjects(const ADP::Document& document, const COS::ConstObjectPtr& r
 {
     if (depth > kMaxFormDepth)
         return;
-    const COS::ConstObjectPtr dictionary = Resolve(document, resources);
+    const COS::ConstObjectPtr dictionary = ResolveSkeleton(document, resources);
     if (!IsDictionary(dictionary))
         return;
-    const COS::ConstObjectPtr xobjects = Resolve(document, dictionary->dictionary.Get("XObject"));
+    const COS::ConstObjectPtr xobjects = ResolveSkeleton(document, dictionary->dictionary.Get("XObject"));
     if (!IsDictionary(xobjects))
         return;
     for (std::size_t i = 0; i < xobjects->dictionary.Size(); ++i) {
         const COS::ConstObjectPtr value = xobjects->dictionary[i].value;
         if (!value || value->type != COS::Object::Reference || !out.insert(value->id).second)
             continue;
-        const COS::ConstObjectPtr xobject = Skeleton(document, value->id);
+        const COS::ConstObjectPtr xobject = ObjectSkeleton(document, value->id);
         if (!IsDictionary(xobject))
             continue;
         const COS::ConstObjectPtr subtype = xobject->dictionary.Get("Subtype");
@@ -200,53 +181,19 @@ void CollectXObjects(const ADP::Document& document, const COS::ConstObjectPtr& r
 IDSet DeepCandidates(const ADP::Document& document, const COS::ObjID& pageID)
 {
     IDSet candidates;
-    const COS::ConstObjectPtr page = Skeleton(document, pageID);
+    const COS::ConstObjectPtr page = ObjectSkeleton(document, pageID);
     if (!IsDictionary(page))
         return candidates;
     const COS::ConstObjectPtr contents = page->dictionary.Get("Contents");
     if (contents && contents->type == COS::Object::Reference)
         candidates.insert(contents->id);
-    const COS::ConstObjectPtr resolved = Resolve(document, contents);
+    const COS::ConstObjectPtr resolved = ResolveSkeleton(document, contents);
     if (resolved && resolved->type == COS::Object::Array)
         for (std::size_t i = 0; i < resolved->array.Size(); ++i)
             if (resolved->array[i] && resolved->array[i]->type == COS::Object::Reference)
                 candidates.insert(resolved->array[i]->id);
     CollectXObjects(document, page->dictionary.Get("Resources"), candidates, 0);
     return candidates;
-}
-
-// Removes from `candidates` every object still reached from the catalog or
-// the information dictionary, not passing through `barrier` (the deleted
-// page, which named destinations may still name).
-void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
-                   IDSet& candidates)
-{
-    IDSet seen{barrier};
-    std::vector<COS::ConstObjectPtr> stack;
-    auto reach = [&](const COS::ObjID& id) {
-        if (!id.IsValid() || !seen.insert(id).second)
-            return;
-        candidates.erase(id);
-        if (const COS::ConstObjectPtr object = Skeleton(document, id))
-            stack.push_back(object);
-    };
-    for (const COS::ObjID& id : roots)
-        reach(id);
-    while (!stack.empty() && !candidates.empty()) {
-        const COS::ConstObjectPtr object = stack.back();
-        stack.pop_back();
-        if (object->type == COS::Object::Reference) {
-            reach(object->id);
-        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
-            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
-                if (object->dictionary[i].value)
-                    stack.push_back(object->dictionary[i].value);
-        } else if (object->type == COS::Object::Array) {
-            for (std::size_t i = 0; i < object->array.Size(); ++i)
-                if (object->array[i])
-                    stack.push_back(object->array[i]);
-        }
-    }
 }
 
 // The page's annotations (widgets excepted: their fields stay in the form)
@@ -268,7 +215,7 @@ IDSet PageAnnotations(const ADP::Document& document, PageADPPtr& page)
         if (item.ObjectB.IsEmpty() || !item.ObjectB.IsIndirect())
             continue;
         annotations.insert(item.ObjectB.GetObjID());
-        const COS::ConstObjectPtr annotation = Skeleton(document, item.ObjectB.GetObjID());
+        const COS::ConstObjectPtr annotation = ObjectSkeleton(document, item.ObjectB.GetObjID());
         const COS::ConstObjectPtr popup = IsDictionary(annotation) ? annotation->dictionary.Get("Popup") : nullptr;
         if (popup && popup->type == COS::Object::Reference)
             annotations.insert(popup->id);

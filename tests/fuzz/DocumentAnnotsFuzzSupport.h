@@ -60,6 +60,9 @@ inline std::string RunDocumentAnnotsFuzzInput(const std::uint8_t* input, size_t 
                 }
                 try {
                     annotation->GetReplies();
+                    annotation->GetGroupSubordinates();
+                    annotation->GetStateMarked();
+                    annotation->GetStateReview();
                     if (annotation->IsMarkupAnnotation())
                         annotation->AsMarkupAnnotation().GetMarkupPopup();
                 } catch (const CEL::Errors&) {

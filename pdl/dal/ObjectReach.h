@@ -1,0 +1,32 @@
+#pragma once
+// Objects of a typed document read as low-level skeletons (stream data left
+// out, changed objects in their current form), and the test of which objects
+// of a set the document still reaches, for deletions that must keep what
+// something else still uses.
+#include <unordered_set>
+#include <vector>
+
+#include "pdl/cos/ObjID.h"
+#include "pdl/cos/ObjectPtr.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class Document;
+}
+namespace DAL {
+
+typedef std::unordered_set<COS::ObjID, COS::ObjID::Hasher> ObjectIDSet;
+
+// Null when the object cannot be read.
+COS::ConstObjectPtr ObjectSkeleton(const ADP::Document& document, const COS::ObjID& id);
+// A reference as the object it names; any other value as it is.
+COS::ConstObjectPtr ResolveSkeleton(const ADP::Document& document, const COS::ConstObjectPtr& value);
+// Removes from `candidates` every object that a walk from `roots` along
+// references reaches without passing through `barrier`.
+void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+                   ObjectIDSet& candidates);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
