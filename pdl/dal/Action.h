@@ -1,84 +1,175 @@
 #pragma once
-// An action of the document layer, made from a typed action dictionary. A
-// go-to action yields its destination; every other type is kept as the
-// dictionary it was read from.
+// Actions of the document layer. Create turns a typed action dictionary into
+// the object of its kind, with the chain of actions that follow it (/Next);
+// MakeADPObject turns an object back into a new typed action dictionary.
+// Actions are values: they have no setters, and a holder (a link, an outline
+// item, the open action) stores what MakeADPObject gives.
+//
+// The /Next chain is read depth first, each dictionary once per read: a
+// chain that comes back to a dictionary already read, or that nests deeper
+// than kMaxActionDepth, stops there with a warning.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
+#include "pdl/adp/Dictionary_Action.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 
 namespace Talvorennick {
 namespace PDL {
-namespace ADP {
-class Dictionary_Action;
-}
 namespace DAL {
 
 class Core;
 class Destination;
 
+// Following actions nested deeper than this are left out.
+const std::size_t kMaxActionDepth = 64;
+
 class Action {
 public:
     typedef boost::shared_ptr<Action> Ptr;
     typedef boost::shared_ptr<const Action> ConstPtr;
+    // The numbering of the PDF action types, 0 GoTo to 17 GoTo3DView.
+    typedef ADP::Dictionary_Action::S Type;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Action> DictionaryPtr;
 
-    // The action of the class its type asks for. An empty handle or a null
-    // core: "PDL::ERR_WRONG_PARAM".
-    static Ptr Create(DictionaryPtr action, boost::shared_ptr<Core> core);
+    // The object of the class /S asks for, read with its following actions.
+    // An empty handle or a null core: "PDL::ERR_WRONG_PARAM"; errors of
+    // reading pass on.
+    static Ptr Create(DictionaryPtr dictionary, boost::shared_ptr<Core> core);
 
     Action(const Action&) = delete;
     Action& operator=(const Action&) = delete;
     virtual ~Action();
 
-    // A new direct typed action dictionary for this action; the actions that
-    // follow it are kept.
-    virtual DictionaryPtr MakeADPObject() const = 0;
+    // A new direct action dictionary with the following actions under /Next
+    // (one as a dictionary, several as an array); the kinds set /S and their
+    // own entries on it.
+    virtual DictionaryPtr MakeADPObject() const;
 
-    // The action type in the order of the PDF action types, 0 for go-to.
-    std::uint32_t GetType() const { return m_Type; }
-    // The document whose objects the action names: the source's, else (a
-    // caller's go-to action) its destination's; empty when there is none.
-    virtual boost::shared_ptr<Core> GetCore() const { return m_Core; }
+    Type GetType() const { return m_Type; }
+    const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
+
+    // Actions are never compared by content: a holder given an action always
+    // stores it.
+    bool operator==(const Action&) const { return false; }
+    bool operator!=(const Action&) const { return true; }
 
 protected:
-    Action(std::uint32_t type, DictionaryPtr source, boost::shared_ptr<Core> core);
-    // A new direct dictionary read from what the source writes: its entries,
-    // /Next included, with references to the same indirect objects.
-    DictionaryPtr CopySource() const;
+    // The reading form: the handle and the core ("PDL::ERR_WRONG_PARAM"),
+    // then the following actions. The kind checks /S itself afterwards.
+    Action(Type type, const DictionaryPtr& dictionary, boost::shared_ptr<Core> core);
+    // An action made from values: no following actions. A null core:
+    // "PDL::ERR_WRONG_PARAM".
+    Action(Type type, boost::shared_ptr<Core> core);
 
-    const std::uint32_t m_Type;
-    // The dictionary read and its document's core; empty for an action made
-    // by a caller.
-    const DictionaryPtr m_Source;
-    const boost::shared_ptr<Core> m_Core;
+    // The kinds' check after the base: /S other than `type` fails with
+    // "PDL::ERR_INCONSISTENCY", with the /S number when `withData`.
+    static void RequireType(const DictionaryPtr& dictionary, Type type, bool withData);
+
+private:
+    void ReadFollowing(const DictionaryPtr& dictionary);
+
+    std::vector<Ptr> m_Next;
+    Type m_Type;
+    boost::shared_ptr<Core> m_Core;
 };
 
+// The window a remote or embedded go-to opens its file in.
+enum class DestinationWindow : std::uint32_t {
+    // /NewWindow true.
+    New = 0,
+    // /NewWindow false.
+    Current = 1,
+    // No /NewWindow: the viewer decides.
+    NotSpecified = 2
+};
+
+// Go to a destination of this document.
 class GoToAction : public Action {
 public:
-    // The destination of a typed go-to action's /D: an explicit destination,
-    // a name or a string; none of them: "PDL::ERR_PDF_STRUCTURE".
-    GoToAction(DictionaryPtr action, boost::shared_ptr<Core> core);
-    // A new go-to action; an empty destination: "PDL::ERR_WRONG_PARAM".
-    explicit GoToAction(boost::shared_ptr<Destination> destination);
+    // /D as an explicit destination, a name or a string, in that order of
+    // preference; none: "PDL::ERR_PDF_STRUCTURE".
+    GoToAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core);
+    // An empty destination, a remote explicit one, or a local one of
+    // another document: "PDL::ERR_WRONG_PARAM".
+    GoToAction(const boost::shared_ptr<Core> core, const boost::shared_ptr<Destination> destination);
 
     DictionaryPtr MakeADPObject() const override;
-    boost::shared_ptr<Core> GetCore() const override;
-    // Never empty; explicit or named.
+    // Never empty; shared, not copied.
     const boost::shared_ptr<Destination>& GetDestination() const { return m_Destination; }
 
 private:
     boost::shared_ptr<Destination> m_Destination;
 };
 
-// Any other action type, kept as its dictionary.
+// Open another PDF file at a destination.
+class RemoteGoToAction : public Action {
+public:
+    typedef DAL::DestinationWindow DestinationWindow;
+
+    // The path from /F (a file specification's first non-empty /UF, /F,
+    // /Mac, /Unix, or a string), taken as stored; /D as a remote
+    // destination; /NewWindow. No path or no /D: "PDL::ERR_PDF_STRUCTURE".
+    RemoteGoToAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core);
+    // An empty path or one ending in a separator, an empty destination, an
+    // explicit one without page number or a local explicit one:
+    // "PDL::ERR_WRONG_PARAM".
+    RemoteGoToAction(const boost::shared_ptr<Core> core, const std::wstring& path,
+                     const boost::shared_ptr<Destination> destination, const DestinationWindow window);
+
+    // /F is written as the path in file-specification form ('/' between its
+    // parts, folders kept); /NewWindow only when the window is specified.
+    DictionaryPtr MakeADPObject() const override;
+    std::wstring GetFilePath() const { return m_Path; }
+    const boost::shared_ptr<Destination>& GetDestination() const { return m_Destination; }
+    DestinationWindow GetDestinationWindow() const { return m_Window; }
+
+private:
+    std::wstring m_Path;
+    boost::shared_ptr<Destination> m_Destination;
+    DestinationWindow m_Window = DestinationWindow::NotSpecified;
+};
+
+// An action a viewer runs by name (/N), such as "NextPage".
+class NamedAction : public Action {
+public:
+    // A dictionary without /N gives an empty name.
+    NamedAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core);
+    // An empty name: "PDL::ERR_WRONG_PARAM". Any other name is taken.
+    NamedAction(const boost::shared_ptr<Core> core, const std::string& name);
+
+    // /N is written also when empty.
+    DictionaryPtr MakeADPObject() const override;
+    std::string GetName() const { return m_Name; }
+
+private:
+    std::string m_Name;
+};
+
+// Every action type without a class of its own, kept as the dictionary it
+// was read from, so that it is written back unchanged.
 class OtherAction : public Action {
 public:
-    OtherAction(DictionaryPtr action, boost::shared_ptr<Core> core);
-    // A copy of the dictionary read.
+    // A type that has a class of its own: "PDL::ERR_INCONSISTENCY" with it.
+    OtherAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core);
+
+    // The dictionary read itself, /Next and all.
     DictionaryPtr MakeADPObject() const override;
+    // Both hold the same dictionary.
+    bool operator==(const OtherAction& other) const;
+    bool operator!=(const OtherAction& other) const { return !(*this == other); }
+
+private:
+    DictionaryPtr m_Dictionary;
 };
+
+// The action dictionary a holder of `core`'s document stores: an action of
+// another document: "PDL::ERR_WRONG_PARAM".
+Action::DictionaryPtr MakeActionFor(const Action& action, const boost::shared_ptr<Core>& core);
 
 } // namespace DAL
 } // namespace PDL

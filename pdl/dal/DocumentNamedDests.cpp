@@ -21,8 +21,8 @@ Document::NamedDest ToValue(const std::string& name, const NamedDestValue& typed
     if (!typed.first.IsEmpty())
         return Document::NamedDest(Destination::Ptr(new Destination(false, typed.first, core)), Action::Ptr());
     const Action::Ptr action = Action::Create(typed.second, core);
-    if (action->GetType() != 0)
-        PDL_THROW(ERR_PDF_STRUCTURE, name, action->GetType());
+    if (action->GetType() != Action::Type::GoTo)
+        PDL_THROW(ERR_PDF_STRUCTURE, name, static_cast<std::uint32_t>(action->GetType()));
     return Document::NamedDest(Destination::Ptr(), action);
 }
 
@@ -78,7 +78,7 @@ void Document::SetNamedDest(const std::string& name, const Action::Ptr action)
         PDL_THROW(ERR_WRONG_PARAM);
     NamedDestValue value;
     if (action)
-        value.second = action->MakeADPObject();
+        value.second = MakeActionFor(*action, DocCore);
     NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, name, value);
 }
 
@@ -89,7 +89,7 @@ void Document::SetNamedDests(const std::map<std::string, NamedDest>& table)
         if (entry.second.first)
             typed[entry.first].first = ToTyped(entry.first, entry.second.first);
         else if (entry.second.second)
-            typed[entry.first].second = entry.second.second->MakeADPObject();
+            typed[entry.first].second = MakeActionFor(*entry.second.second, DocCore);
         else
             PDL_THROW(ERR_WRONG_PARAM, entry.first);
     }

@@ -87,12 +87,8 @@ void Document::SetOpenAction(boost::shared_ptr<Action> action)
 {
     CatalogPtr catalog = CatalogOf(*DocCore);
     OpenActionForms forms;
-    if (action) {
-        const boost::shared_ptr<Core> owner = action->GetCore();
-        if (owner && owner != DocCore)
-            PDL_THROW(ERR_WRONG_PARAM);
-        forms.Action = action->MakeADPObject();
-    }
+    if (action)
+        forms.Action = MakeActionFor(*action, DocCore);
     else if (!AnySet(catalog->OpenAction))
         return;
     catalog.MarkModified();

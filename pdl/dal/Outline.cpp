@@ -1,14 +1,20 @@
 #include "pdl/dal/Outline.h"
 
+#include <cmath>
 #include <unordered_set>
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Destination.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Outline.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/Action.h"
+#include "pdl/dal/ActionEntries.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Destination.h"
 
@@ -20,6 +26,9 @@ namespace {
 
 typedef Outline::DictionaryPtr DictionaryPtr;
 
+const std::uint32_t kItalic = 1;
+const std::uint32_t kBold = 2;
+
 bool HasCount(DictionaryPtr& item) { return !item->Count.IsEmpty(); }
 
 long long CountOf(DictionaryPtr& item)
@@ -27,15 +36,59 @@ long long CountOf(DictionaryPtr& item)
     return item->Count.IsEmpty() ? 0 : ADP::Memory::SwapablePtr<ADP::Integer>(item->Count)->m_Value;
 }
 
+// Marks an item for rewriting; the rewritten item no longer names a
+// structure element (/SE), which the model does not hold.
+void Touch(DictionaryPtr& item)
+{
+    item.MarkModified();
+    item->m_OtherEntries.Erase("SE");
+}
+
 void SetCount(DictionaryPtr& item, long long value)
 {
     item->Count = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(value));
 }
 
-// The items above an open `item` see `delta` more (or fewer) visible
-// entries: each open ancestor's /Count changes by it, a closed one's hidden
-// count too, and the walk stops there, since nothing above sees a closed
-// item's children.
+void WarnLoop()
+{
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE);
+    COS::ReportWarning(warning);
+}
+
+// The chain from `first` along /Next, each item once.
+std::vector<DictionaryPtr> Chain(DictionaryPtr first)
+{
+    std::vector<DictionaryPtr> items;
+    std::unordered_set<const void*> seen;
+    while (!first.IsEmpty()) {
+        if (!seen.insert(first.GetRef()).second) {
+            WarnLoop();
+            break;
+        }
+        items.push_back(first);
+        const DictionaryPtr next = first->Next;
+        first = next;
+    }
+    return items;
+}
+
+// The items shown below a node once it is open: its children, and below
+// each open child what that child shows.
+long long ShownBelow(DictionaryPtr node)
+{
+    long long shown = 0;
+    for (DictionaryPtr kid : Chain(node->First)) {
+        const long long count = CountOf(kid);
+        shown += 1 + (count > 0 ? count : 0);
+    }
+    return shown;
+}
+
+// The items above an open `item` see `delta` more (or fewer) entries: each
+// open ancestor's /Count changes by it, the first closed one's hidden count
+// too, and the walk stops there, since nothing above sees a closed item's
+// children.
 void AdjustAncestors(DictionaryPtr item, long long delta)
 {
     std::unordered_set<const void*> seen{item.GetRef()};
@@ -44,7 +97,7 @@ void AdjustAncestors(DictionaryPtr item, long long delta)
         const long long count = CountOf(node);
         if (count == 0)
             return;
-        node.MarkModified();
+        Touch(node);
         if (count < 0) {
             SetCount(node, count - delta);
             return;
@@ -52,6 +105,34 @@ void AdjustAncestors(DictionaryPtr item, long long delta)
         SetCount(node, count + delta);
         const DictionaryPtr up = node->Parent;
         node = up;
+    }
+}
+
+// The destination in its /Dest form on the item, the other forms and /A
+// gone.
+void StoreDestination(DictionaryPtr& item, const Destination& destination)
+{
+    ADP::DestinationPtr explicitD;
+    ADP::Memory::SwapablePtr<ADP::Name> name;
+    ADP::Memory::SwapablePtr<ADP::ByteString> string;
+    WriteActionD(destination, explicitD, name, string);
+    item->Dest = explicitD;
+    item->DestName = name;
+    item->DestString = string;
+    item->A = ADP::Memory::SwapablePtr<ADP::Dictionary_Action>();
+}
+
+// What an item may lead to: a destination of this document.
+void CheckDestination(const boost::shared_ptr<Destination>& destination, const boost::shared_ptr<Core>& core,
+                      bool refuseRemote)
+{
+    if (!destination)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (destination->IsRemote()) {
+        if (refuseRemote || destination->IsExplicit())
+            PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    } else if (destination->GetCore() != core) {
+        PDL_THROW(ERR_WRONG_PARAM);
     }
 }
 
@@ -64,6 +145,23 @@ Outline::Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core)
         PDL_THROW(ERR_WRONG_PARAM);
 }
 
+Outline::~Outline() = default;
+
+bool Outline::IsRoot() const
+{
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = m_Core->Catalog;
+    if (catalog.IsEmpty())
+        return false;
+    const DictionaryPtr root = catalog->Outlines;
+    return !root.IsEmpty() && root.GetRef() == m_Dictionary.GetRef();
+}
+
+void Outline::RequireItem() const
+{
+    if (IsRoot())
+        PDL_THROW(ERR_INCONSISTENCY);
+}
+
 std::vector<DictionaryPtr> Outline::Kids() const
 {
     DictionaryPtr self = m_Dictionary;
@@ -72,17 +170,9 @@ std::vector<DictionaryPtr> Outline::Kids() const
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
         return {};
     }
-    // A root without /Count still lists what /First leads to: all its items
-    // may be closed.
-    std::vector<DictionaryPtr> kids;
-    std::unordered_set<const void*> seen;
-    DictionaryPtr kid = self->First;
-    while (!kid.IsEmpty() && seen.insert(kid.GetRef()).second) {
-        kids.push_back(kid);
-        const DictionaryPtr next = kid->Next;
-        kid = next;
-    }
-    return kids;
+    // A node without /Count still lists what /First leads to, so that an
+    // insertion keeps the chain.
+    return Chain(self->First);
 }
 
 std::size_t Outline::GetKidsNum() const { return Kids().size(); }
@@ -103,52 +193,81 @@ void Outline::GetKids(std::vector<Ptr>& kids) const
     kids.swap(result);
 }
 
+Outline::Ptr Outline::GetParent() const
+{
+    RequireItem();
+    const DictionaryPtr parent = m_Dictionary->Parent;
+    if (parent.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    Ptr node(new Outline(parent, m_Core));
+    return node->IsRoot() ? Ptr() : node;
+}
+
+std::size_t Outline::GetPos() const
+{
+    RequireItem();
+    DictionaryPtr parent = m_Dictionary->Parent;
+    if (parent.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    const std::vector<DictionaryPtr> siblings = Chain(parent->First);
+    for (std::size_t i = 0; i < siblings.size(); ++i)
+        if (siblings[i].GetRef() == m_Dictionary.GetRef())
+            return i;
+    PDL_THROW(ERR_PDF_STRUCTURE);
+}
+
 Outline::Ptr Outline::InsertKid(std::size_t position, const std::wstring& title,
                                 boost::shared_ptr<Destination> destination)
 {
     const std::vector<DictionaryPtr> kids = Kids();
     if (position > kids.size())
         PDL_THROW(ERR_WRONG_PARAM, position);
-    if (!destination)
-        PDL_THROW(ERR_WRONG_PARAM);
-    if (destination->IsRemote())
-        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    CheckDestination(destination, m_Core, true);
 
     DictionaryPtr item(new ADP::Dictionary_Outline());
     ADP::Memory::SwapablePtr<ADP::TextString> text(new ADP::TextString());
-    CEL::WStrToU16(title, text->m_Value);
+    text->m_Value = CEL::ToU16(title);
     item->Title = text;
     item->Parent = m_Dictionary;
-    if (destination->IsExplicit())
-        item->Dest = destination->MakeADPObjectD();
-    else if (!destination->GetName().empty())
-        item->DestName = destination->MakeADPObjectN();
-    else
-        item->DestString = destination->MakeADPObjectS();
-    m_Core->DocumentADP.AddNewObject(item);
+    StoreDestination(item, *destination);
 
     DictionaryPtr self = m_Dictionary;
-    self.MarkModified();
+    const bool counted = HasCount(self) && CountOf(self) != 0;
+    const long long count = CountOf(self);
+    Touch(self);
     if (position > 0) {
         DictionaryPtr previous = kids[position - 1];
-        previous.MarkModified();
+        Touch(previous);
         previous->Next = item;
         item->Prev = previous;
-    } else {
-        self->First = item;
     }
     if (position < kids.size()) {
         DictionaryPtr next = kids[position];
-        next.MarkModified();
+        Touch(next);
         next->Prev = item;
         item->Next = next;
-    } else {
-        self->Last = item;
     }
-    const long long count = CountOf(self);
-    SetCount(self, count < 0 ? count - 1 : count + 1);
-    if (count >= 0)
+    m_Core->DocumentADP.AddNewObject(item);
+    if (position == 0)
+        self->First = item;
+    if (position == kids.size())
+        self->Last = item;
+
+    if (kids.empty()) {
+        // The first child opens the node, which then shows one more entry.
+        SetCount(self, 1);
         AdjustAncestors(self, 1);
+    } else if (!counted) {
+        // A node with children but no usable /Count gets the count of its
+        // whole chain: shown for the root, hidden (closed) for an item.
+        const long long shown = ShownBelow(self);
+        SetCount(self, IsRoot() ? shown : -shown);
+    } else if (count > 0) {
+        SetCount(self, count + 1);
+        AdjustAncestors(self, 1);
+    } else {
+        SetCount(self, count - 1);
+    }
     return Ptr(new Outline(item, m_Core));
 }
 
@@ -159,49 +278,161 @@ void Outline::RemoveKid(std::size_t index)
         PDL_THROW(ERR_WRONG_PARAM, index);
     DictionaryPtr self = m_Dictionary;
     DictionaryPtr kid = kids[index];
+    const bool counted = HasCount(self);
     const long long count = CountOf(self);
     const long long kidCount = CountOf(kid);
-    if (kidCount > 0 && (count < 0 ? -count : count) <= kidCount)
+    if (counted && kidCount > 0 && (count < 0 ? -count : count) <= kidCount)
         PDL_THROW(ERR_PDF_STRUCTURE, count);
 
-    const DictionaryPtr previous = index > 0 ? kids[index - 1] : DictionaryPtr();
-    const DictionaryPtr next = index + 1 < kids.size() ? kids[index + 1] : DictionaryPtr();
-    self.MarkModified();
+    DictionaryPtr previous = index > 0 ? kids[index - 1] : DictionaryPtr();
+    DictionaryPtr next = index + 1 < kids.size() ? kids[index + 1] : DictionaryPtr();
+    Touch(self);
     if (!previous.IsEmpty()) {
-        DictionaryPtr held = previous;
-        held.MarkModified();
-        held->Next = next;
+        Touch(previous);
+        previous->Next = next;
     } else {
         self->First = next;
     }
     if (!next.IsEmpty()) {
-        DictionaryPtr held = next;
-        held.MarkModified();
-        held->Prev = previous;
+        Touch(next);
+        next->Prev = previous;
     } else {
         self->Last = previous;
     }
+    // A node without /Count keeps none: its chain is counted by walking.
+    if (!counted)
+        return;
     const long long removed = 1 + (kidCount > 0 ? kidCount : 0);
-    if (count != 0)
-        SetCount(self, count > 0 ? count - removed : count + removed);
+    SetCount(self, count > 0 ? count - removed : count < 0 ? count + removed : 0);
     if (count > 0)
         AdjustAncestors(self, -removed);
 }
 
+std::wstring Outline::GetTitle() const
+{
+    RequireItem();
+    const ADP::Memory::SwapablePtr<ADP::TextString> title = m_Dictionary->Title;
+    if (title.IsEmpty())
+        PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
+    return CEL::ToWStr(title->m_Value);
+}
+
+void Outline::SetTitle(const std::wstring& title)
+{
+    RequireItem();
+    DictionaryPtr self = m_Dictionary;
+    Touch(self);
+    ADP::Memory::SwapablePtr<ADP::TextString> text(new ADP::TextString());
+    text->m_Value = CEL::ToU16(title);
+    self->Title = text;
+}
+
 boost::shared_ptr<Destination> Outline::GetDestination() const
 {
+    RequireItem();
     DictionaryPtr self = m_Dictionary;
-    if (self->Parent.IsEmpty())
-        PDL_THROW(ERR_INCONSISTENCY);
-    if (!self->Dest.IsEmpty())
-        return boost::shared_ptr<Destination>(new Destination(false, self->Dest, m_Core));
-    if (!self->DestName.IsEmpty())
-        return boost::shared_ptr<Destination>(new Destination(false, self->DestName, m_Core));
-    if (!self->DestString.IsEmpty())
-        return boost::shared_ptr<Destination>(new Destination(false, self->DestString, m_Core));
-    if (!self->A.IsEmpty())
-        return boost::shared_ptr<Destination>();
-    PDL_THROW(ERR_PDF_STRUCTURE);
+    const ADP::Memory::AutoLockPtr pin(self);
+    if (self->Dest.IsEmpty() && self->DestName.IsEmpty() && self->DestString.IsEmpty()) {
+        if (!self->A.IsEmpty())
+            return boost::shared_ptr<Destination>();
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    }
+    return ReadActionD(self->Dest, self->DestName, self->DestString, false, m_Core);
+}
+
+void Outline::SetDestination(boost::shared_ptr<Destination> destination)
+{
+    RequireItem();
+    CheckDestination(destination, m_Core, false);
+    // Built before anything changes: a destination without a form fails here.
+    DictionaryPtr written(new ADP::Dictionary_Outline());
+    StoreDestination(written, *destination);
+    DictionaryPtr self = m_Dictionary;
+    Touch(self);
+    StoreDestination(self, *destination);
+}
+
+boost::shared_ptr<Action> Outline::GetAction() const
+{
+    RequireItem();
+    DictionaryPtr self = m_Dictionary;
+    const Action::DictionaryPtr action = self->A;
+    if (!action.IsEmpty())
+        return Action::Create(action, m_Core);
+    if (self->Dest.IsEmpty() && self->DestName.IsEmpty() && self->DestString.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return boost::shared_ptr<Action>();
+}
+
+void Outline::SetAction(boost::shared_ptr<const Action> action)
+{
+    RequireItem();
+    if (!action)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const Action::DictionaryPtr made = MakeActionFor(*action, m_Core);
+    DictionaryPtr self = m_Dictionary;
+    Touch(self);
+    self->Dest = ADP::DestinationPtr();
+    self->DestName = ADP::Memory::SwapablePtr<ADP::Name>();
+    self->DestString = ADP::Memory::SwapablePtr<ADP::ByteString>();
+    self->A = made;
+}
+
+void Outline::GetColor(std::vector<double>& color) const
+{
+    RequireItem();
+    color.assign(3, 0.0);
+    const std::vector<double>& stored = m_Dictionary->C;
+    if (stored.empty())
+        return;
+    if (stored.size() != 3)
+        PDL_THROW(ERR_PDF_SYNTAX, stored.size());
+    color = stored;
+}
+
+void Outline::SetColor(const std::vector<double>& color)
+{
+    RequireItem();
+    if (color.size() != 0 && color.size() != 3)
+        PDL_THROW(ERR_WRONG_PARAM, color.size());
+    for (double c : color)
+        if (!std::isfinite(c))
+            PDL_THROW(ERR_WRONG_PARAM);
+    std::vector<double> current;
+    GetColor(current);
+    const bool black = color.empty() || (color[0] == 0 && color[1] == 0 && color[2] == 0);
+    const bool currentBlack = current[0] == 0 && current[1] == 0 && current[2] == 0;
+    if ((black && currentBlack) || (!color.empty() && color == current))
+        return;
+    DictionaryPtr self = m_Dictionary;
+    Touch(self);
+    self->C = black ? std::vector<double>() : color;
+}
+
+bool Outline::IsItalic() const
+{
+    RequireItem();
+    return (m_Dictionary->F & kItalic) != 0;
+}
+
+void Outline::SetItalic(bool on) { SetFlag(kItalic, on); }
+
+bool Outline::IsBold() const
+{
+    RequireItem();
+    return (m_Dictionary->F & kBold) != 0;
+}
+
+void Outline::SetBold(bool on) { SetFlag(kBold, on); }
+
+void Outline::SetFlag(std::uint32_t bit, bool on)
+{
+    RequireItem();
+    DictionaryPtr self = m_Dictionary;
+    if (((self->F & bit) != 0) == on)
+        return;
+    Touch(self);
+    self->F = on ? (self->F | bit) : (self->F & ~bit);
 }
 
 bool Outline::IsOpen() const
@@ -220,7 +451,7 @@ void Outline::SetOpen(bool open)
     const long long count = CountOf(self);
     if (count == 0)
         return;
-    self.MarkModified();
+    Touch(self);
     // The ancestors see the children appear or disappear.
     if (count < 0) {
         SetCount(self, -count);

@@ -224,11 +224,11 @@ Link::Ptr Page::AddRootLink(const PDL::RectAltUS& rect, const bool, const boost:
     NotBuilt(LinkRectSig);
 }
 
-Link::Ptr Page::AddRootLink(const QuadPointsUS&, const boost::shared_ptr<Action>, const boost::shared_ptr<Destination>,
-                            const std::wstring& name)
+Link::Ptr Page::AddRootLink(const QuadPointsUS& quads, const boost::shared_ptr<Action> action,
+                            const boost::shared_ptr<Destination> destination, const std::wstring& name)
 {
     CheckRoot(LinkQuadsSig, m_PageADP, name);
-    NotBuilt(LinkQuadsSig);
+    return Make<Link>(*this, quads, boost::shared_ptr<const Action>(action), destination, name);
 }
 
 FreeText::Ptr Page::AddRootFreeText(const PDL::RectAltUS&, const std::wstring& name)

@@ -1,13 +1,15 @@
 // libFuzzer target for opening a PDF file and reading its objects: any input
 // must open or fail with CEL::Errors, and an opened document must read every
 // object it lists without crashing or hanging; the document layer then lists
-// the root annotations of its pages.
+// the root annotations of its pages, its outline items and
+// its links' actions.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "CEL/TextConversion.h"
 #include "pdl/dal/Init.h"
+#include "tests/fuzz/DocumentActionsFuzzSupport.h"
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 #include "tests/fuzz/DocumentFuzzSupport.h"
 
@@ -32,6 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::string failure = DAL::FuzzTesting::RunDocumentAnnotsFuzzInput(data, size);
     if (!failure.empty()) {
         std::fprintf(stderr, "annotations: %s\n", failure.c_str());
+        std::abort();
+    }
+    const std::string actions = DAL::FuzzTesting::RunDocumentActionsFuzzInput(data, size);
+    if (!actions.empty()) {
+        std::fprintf(stderr, "actions: %s\n", actions.c_str());
         std::abort();
     }
     return 0;

@@ -65,7 +65,7 @@ protected:
         if (destination)
             return "page " + std::to_string(QVT::Cast<QVT::Destination>(destination).m_Destination->GetPageNo());
         if (action)
-            return "action " + std::to_string(QVT::Cast<QVT::Action>(action).m_Action->GetType());
+            return "action " + std::to_string(static_cast<unsigned>(QVT::Cast<QVT::Action>(action).m_Action->GetType()));
         return "none";
     }
 
@@ -87,7 +87,7 @@ TEST_F(QvtDocOpenAction, SetsReadsAndRemoves)
     EXPECT_EQ(nullptr, QVTDocSetOpenAction(m_Handle.get(), target.get(), nullptr));
     EXPECT_EQ("page 2", Read());
 
-    Owned goTo(QVT::ToHandle(new QVT::Action(DAL::Action::Ptr(new DAL::GoToAction(PageDestination(1))))));
+    Owned goTo(QVT::ToHandle(new QVT::Action(DAL::Action::Ptr(new DAL::GoToAction(m_Document->GetCore(), PageDestination(1))))));
     EXPECT_EQ(nullptr, QVTDocSetOpenAction(m_Handle.get(), nullptr, goTo.get()));
     EXPECT_EQ("action 0", Read());
 
@@ -156,7 +156,7 @@ TEST_F(QvtDocOpenAction, RefusesWhatAnotherDocumentHolds)
     other->SetOpenAction(DAL::Destination::Ptr(new DAL::Destination(other->GetCore(), false, 2, false)));
     Owned foreignDestination = readOther().first;
     other->SetOpenAction(DAL::Action::Ptr(
-        new DAL::GoToAction(DAL::Destination::Ptr(new DAL::Destination(other->GetCore(), false, 1, false)))));
+        new DAL::GoToAction(other->GetCore(), DAL::Destination::Ptr(new DAL::Destination(other->GetCore(), false, 1, false)))));
     Owned foreignAction = readOther().second;
     ASSERT_TRUE(foreignDestination && foreignAction);
     otherHandle.reset();

@@ -1,5 +1,6 @@
 // Replays the seed corpus of the document fuzz target through its
-// document-layer part: the root annotations of every page are listed.
+// document-layer parts: the root annotations of every page are listed, and
+// the open action, the outline items and the links are read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "pdl/dal/DalTestSupport.h"
+#include "tests/fuzz/DocumentActionsFuzzSupport.h"
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 
 namespace Talvorennick {
@@ -29,6 +31,8 @@ TEST_F(DocumentAnnotsFuzzSeeds, EverySeedListsItsRootAnnotations)
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ("", FuzzTesting::RunDocumentAnnotsFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                               bytes.size()));
+        EXPECT_EQ("", FuzzTesting::RunDocumentActionsFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                               bytes.size()));
         ++seeds;
     }
     EXPECT_GT(seeds, 0u);

@@ -109,11 +109,11 @@ TEST_F(DocumentNamedDestsTest, SettersStoreLocalExplicitDestinationsAndActions)
 
     // Actions: a go-to action made here, and a URI action read from the tree
     // and stored under a second name.
-    doc->SetNamedDest("act", Action::Ptr(new GoToAction(Fit(doc, 2))));
+    doc->SetNamedDest("act", Action::Ptr(new GoToAction(doc->GetCore(), Fit(doc, 2))));
     const Document::NamedDest act = doc->GetNamedDest("act");
     ASSERT_TRUE(act.second);
     EXPECT_FALSE(act.first);
-    EXPECT_EQ(0u, act.second->GetType());
+    EXPECT_EQ(Action::Type::GoTo, act.second->GetType());
     EXPECT_EQ(2u, boost::static_pointer_cast<GoToAction>(act.second)->GetDestination()->GetPageNo());
     const Document::Ptr withUri = OpenBytes(Fixture(), 0, "uri.pdf");
     const Core::Ptr uriCore = withUri->GetCore();
@@ -143,7 +143,7 @@ TEST_F(DocumentNamedDestsTest, TheWholeTableIsCheckedBeforeItIsReplaced)
     const Document::Ptr doc = OpenBytes(Fixture());
     const std::set<std::string> before = doc->GetNamedDestsNames();
     std::map<std::string, Document::NamedDest> table;
-    table["a"] = Document::NamedDest(Fit(doc, 3), Action::Ptr(new GoToAction(Fit(doc, 1))));
+    table["a"] = Document::NamedDest(Fit(doc, 3), Action::Ptr(new GoToAction(doc->GetCore(), Fit(doc, 1))));
     table["b"] = Document::NamedDest(Fit(doc, 2), Action::Ptr());
     table["z"] = Document::NamedDest();
     const CEL::Error error = LastError([&] { doc->SetNamedDests(table); });

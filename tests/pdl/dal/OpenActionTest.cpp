@@ -154,7 +154,7 @@ TEST_F(OpenActionTest, AnActionReplacesADestinationAndTheReverse)
     Document::Ptr doc = NewDocument();
     doc->AddPage(2);
     doc->SetOpenAction(PageDestination(*doc, 2));
-    doc->SetOpenAction(Action::Ptr(new GoToAction(PageDestination(*doc, 1))));
+    doc->SetOpenAction(Action::Ptr(new GoToAction(doc->GetCore(), PageDestination(*doc, 1))));
     EXPECT_EQ("go-to page 1", Describe(doc->GetOpenAction()));
     const std::string path = Save(*doc, "action.pdf");
     EXPECT_NE(std::string::npos, CatalogText(path).find("/S /GoTo")) << CatalogText(path);

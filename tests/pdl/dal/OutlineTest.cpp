@@ -1,14 +1,18 @@
 // The top level of the document outline and the nodes below it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Outline.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/Action.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/Outline.h"
 
@@ -260,6 +264,196 @@ TEST_F(OutlineTest, DamagedChains)
     OutlinePtr link = doc->GetOutline(2)->GetDictionary();
     link->A = ADP::Memory::SwapablePtr<ADP::Dictionary_Action>();
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->GetOutline(2)->GetDestination(); }));
+}
+
+TEST_F(OutlineTest, ItemPropertiesAndTheRoot)
+{
+    Document::Ptr doc = OpenBytes(OutlineFixture());
+    const Outline::Ptr root(new Outline(doc->GetCore()->Catalog->Outlines, doc->GetCore()));
+    const Outline::Ptr two = doc->GetOutline(1);
+    const Outline::Ptr twoB = two->GetKid(1);
+    EXPECT_EQ(L"Two B", twoB->GetTitle());
+    EXPECT_EQ(1u, twoB->GetPos());
+    EXPECT_EQ(two->GetDictionary().GetRef(), twoB->GetParent()->GetDictionary().GetRef());
+    EXPECT_FALSE(two->GetParent());
+    EXPECT_EQ(1u, two->GetPos());
+    // The item operations refuse the root.
+    const std::string refused = Code(ERR_INCONSISTENCY);
+    std::vector<double> color;
+    EXPECT_EQ(refused, LastCode([&] { root->GetParent(); }));
+    EXPECT_EQ(refused, LastCode([&] { root->GetPos(); }));
+    EXPECT_EQ(refused, LastCode([&] { root->GetTitle(); }));
+    EXPECT_EQ(refused, LastCode([&] { root->GetAction(); }));
+    EXPECT_EQ(refused, LastCode([&] { root->GetColor(color); }));
+    EXPECT_EQ(refused, LastCode([&] { root->SetBold(true); }));
+
+    // Colour: black without /C; three numbers; black or nothing removes it.
+    twoB->GetColor(color);
+    EXPECT_EQ((std::vector<double>{0, 0, 0}), color);
+    const CEL::Errors two_numbers = COS::Testing::ErrorsOf([&] { twoB->SetColor({1, 0}); });
+    ASSERT_FALSE(two_numbers.empty());
+    EXPECT_EQ(L"2", two_numbers.back().GetData(0));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { twoB->SetColor({1, std::nan(""), 0}); }));
+    twoB->SetColor({2, -1, 0.5});
+    twoB->GetColor(color);
+    EXPECT_EQ((std::vector<double>{2, -1, 0.5}), color);
+    // Style: bit 1 italic, bit 2 bold.
+    twoB->SetItalic(true);
+    twoB->SetBold(true);
+    EXPECT_TRUE(twoB->IsItalic() && twoB->IsBold());
+    twoB->SetItalic(false);
+    EXPECT_FALSE(twoB->IsItalic());
+    EXPECT_TRUE(twoB->IsBold());
+    twoB->SetTitle(L"B \u00e9");
+
+    // An action replaces every /Dest form, a destination the action.
+    const Outline::Ptr one = doc->GetOutline(0);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { one->SetAction(Action::Ptr()); }));
+    EXPECT_EQ(1u, one->GetDestination()->GetPageNo());
+    one->SetAction(Action::Ptr(new NamedAction(doc->GetCore(), "LastPage")));
+    EXPECT_FALSE(one->GetDestination());
+    EXPECT_EQ(Action::Type::Named, one->GetAction()->GetType());
+    const Outline::Ptr link = doc->GetOutline(2);
+    EXPECT_EQ(Action::Type::URI, link->GetAction()->GetType());
+    link->SetDestination(Destination::Ptr(new Destination(doc->GetCore(), false, "two", false)));
+    EXPECT_FALSE(link->GetAction());
+    EXPECT_EQ("two", link->GetDestination()->GetString());
+    EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] {
+                  link->SetDestination(Destination::Ptr(new Destination(doc->GetCore(), true, 1, false)));
+              }));
+
+    const std::string path = SaveChecked(*doc, "properties.pdf");
+    const std::string b = Qpdf("--show-object=14 " + path);
+    EXPECT_NE(std::string::npos, b.find("/C [ 2 -1 0.5 ]")) << b;
+    EXPECT_NE(std::string::npos, b.find("/F 2")) << b;
+    EXPECT_EQ(std::string::npos, Qpdf("--show-object=10 " + path).find("/Dest")) << Qpdf("--show-object=10 " + path);
+    EXPECT_EQ(std::string::npos, Qpdf("--show-object=12 " + path).find("/A ")) << Qpdf("--show-object=12 " + path);
+    Document::Ptr again = OpenBytes(ReadFile(path), 0, "properties-again.pdf");
+    EXPECT_EQ(L"B \u00e9", again->GetOutline(1)->GetKid(1)->GetTitle());
+    twoB->SetColor({0, 0, 0});
+    twoB->SetBold(false);
+    const std::string cleared = Qpdf("--show-object=14 " + SaveChecked(*doc, "cleared.pdf"));
+    EXPECT_EQ(std::string::npos, cleared.find("/C ")) << cleared;
+    EXPECT_EQ(std::string::npos, cleared.find("/F ")) << cleared;
+}
+
+TEST_F(OutlineTest, RemovalMovesTheCountTowardZero)
+{
+    // The root's /Count, and the removed item's (empty: none).
+    const struct {
+        const char* root;
+        const char* item;
+        const char* left;
+        const char* code;
+    } cases[] = {
+        {"1", "", "0", ""},
+        {"-1", "", "0", ""},
+        {"0", "", "0", ""},
+        {"5", "2", "2", ""},
+        {"-4", "2", "-1", ""},
+        {"2", "2", "", "PDL::ERR_PDF_STRUCTURE"},
+        {"4", "-3", "3", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string entries =
+            std::string(*c.item ? "/First 13 0 R /Last 13 0 R /Count " : "") + c.item;
+        SCOPED_TRACE(std::string(c.root) + " " + entries);
+        Document::Ptr doc = OpenBytes(
+            OutlineFixture(std::string("/First 12 0 R /Last 12 0 R /Count ") + c.root,
+                           "<< /Title (Only) /Parent 9 0 R /Dest [5 0 R /Fit] " + entries + " >>"),
+            0, std::string("count") + c.root + c.item + ".pdf");
+        const Outline::Ptr root(new Outline(doc->GetCore()->Catalog->Outlines, doc->GetCore()));
+        EXPECT_EQ(c.code, LastCode([&] { root->RemoveKid(0); }));
+        if (*c.code) {
+            // Refused before any change: the chain is whole.
+            EXPECT_EQ(1u, root->GetKidsNum());
+            EXPECT_FALSE(doc->IsModified());
+            continue;
+        }
+        EXPECT_EQ(std::stoll(c.left), CountOf(root));
+        EXPECT_TRUE(root->GetDictionary()->First.IsEmpty());
+    }
+}
+
+TEST_F(OutlineTest, AClosedNodeWithoutCountKeepsItsChain)
+{
+    // Item 11 lists two children but has no /Count.
+    std::string fixture = OutlineFixture();
+    fixture.replace(fixture.find("/Count -2 "), 10, "");
+    Document::Ptr doc = OpenBytes(fixture);
+    const Outline::Ptr two = doc->GetOutline(1);
+    EXPECT_EQ(2u, two->GetKidsNum());
+    two->InsertKid(1, L"Two between", PageDestination(*doc, 3));
+    EXPECT_EQ((std::vector<std::string>{"Two A", "Two between", "Two B"}), Titles([&] {
+                  std::vector<Outline::Ptr> kids;
+                  two->GetKids(kids);
+                  return kids;
+              }()));
+    // Counted, closed: its ancestors see nothing new.
+    EXPECT_EQ(-3, CountOf(two));
+    EXPECT_EQ(3, doc->GetOutlineNum());
+    const std::string path = SaveChecked(*doc, "counted.pdf");
+    EXPECT_NE(std::string::npos, RunCommand("mutool show " + path + " outline 2>&1").find("Two between"));
+}
+
+TEST_F(OutlineTest, RewrittenItemsDropTheirStructureElement)
+{
+    Document::Ptr doc = OpenBytes(OutlineFixture(
+        "/First 10 0 R /Last 12 0 R /Count 3",
+        "<< /Title (Link) /Parent 9 0 R /Prev 11 0 R /SE 3 0 R /Extra 7 /A << /S /URI /URI (https://example.com/) >> "
+        ">>"));
+    doc->GetOutline(2)->SetTitle(L"Renamed");
+    const std::string shown = Qpdf("--show-object=12 " + SaveChecked(*doc, "se.pdf"));
+    EXPECT_EQ(std::string::npos, shown.find("/SE")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("/Extra 7")) << shown;
+}
+
+TEST_F(OutlineTest, OutlinesOfRealFiles)
+{
+    // A /Next chain that loops lists each item once.
+    Document::Ptr circular = OpenBytes(ReadFile(COS::Testing::DataFile("pdfium-bookmarks-circular.pdf")), 0,
+                                       "circular.pdf");
+    std::vector<Outline::Ptr> items;
+    circular->GetOutlines(items);
+    EXPECT_EQ(2u, items.size());
+
+    // Insert, remove and open on a tree several levels deep; page deletion
+    // prunes the leaves that lead to the page.
+    Document::Ptr doc = OpenBytes(ReadFile(COS::Testing::DataFile("qpdf-page-labels-and-outlines.pdf")), 0,
+                                  "labels.pdf");
+    const std::size_t top = doc->GetOutlineNum();
+    ASSERT_GE(top, 2u);
+    const Outline::Ptr first = doc->GetOutline(0);
+    first->InsertKid(0, L"Inserted", PageDestination(*doc, 2));
+    first->GetKid(0)->InsertKid(0, L"Inserted below", PageDestination(*doc, 3));
+    first->SetOpen(!first->IsOpen());
+    doc->InsertOutline(top, L"Last", PageDestination(*doc, 4));
+    doc->RemoveOutline(1);
+    doc->DeletePage(3, false);
+    const std::string path = SaveChecked(*doc, "labels-edited.pdf");
+    const std::string shown = RunCommand("mutool show " + path + " outline 2>&1");
+    EXPECT_NE(std::string::npos, shown.find("\"Inserted\"")) << shown;
+    EXPECT_EQ(std::string::npos, shown.find("Inserted below")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("\"Last\"")) << shown;
+    EXPECT_EQ(std::string::npos, Qpdf("--check " + path).find("outline")) << Qpdf("--check " + path);
+
+    // Every open node's /Count is what it shows, every closed one's the
+    // negated number it would show.
+    Document::Ptr again = OpenBytes(ReadFile(path), 0, "labels-again.pdf");
+    std::function<long long(const Outline::Ptr&)> shownBelow = [&](const Outline::Ptr& node) {
+        long long count = 0;
+        std::vector<Outline::Ptr> kids;
+        node->GetKids(kids);
+        for (const Outline::Ptr& kid : kids) {
+            const long long below = shownBelow(kid);
+            count += 1 + (kid->IsOpen() ? below : 0);
+            if (kid->GetKidsNum() > 0)
+                EXPECT_EQ(kid->IsOpen() ? below : -below, CountOf(kid)) << CEL::ToStr(kid->GetTitle(), '?');
+        }
+        return count;
+    };
+    const Outline::Ptr root(new Outline(again->GetCore()->Catalog->Outlines, again->GetCore()));
+    EXPECT_EQ(shownBelow(root), CountOf(root));
 }
 
 } // namespace
