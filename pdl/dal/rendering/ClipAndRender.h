@@ -23,12 +23,12 @@ template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
 void RenderSpansClipped(Rasterizer& area, agg::scanline_storage_aa8* clip, BaseRenderer& base,
                         SpanAllocator& allocator, SpanGenerator& generator)
 {
-    agg::scanline_u8 scanline;
+    agg::scanline32_u8 scanline;
     if (!clip) {
         agg::render_scanlines_aa(area, scanline, base, allocator, generator);
         return;
     }
-    agg::scanline_u8 first, second;
+    agg::scanline32_u8 first, second;
     agg::scanline_storage_aa8 storage;
     agg::sbool_intersect_shapes_aa(area, *clip, first, second, scanline, storage);
     if (!storage.rewind_scanlines())

@@ -130,7 +130,7 @@ agg::scanline_storage_aa8& Pipelines::ClipScanlines(const Renderer::GraphicsStat
         PathStorage& clip = const_cast<PathStorage&>(state.m_ClipPath);
         m_ClipRasterizer.add_path(clip, 0);
         m_ClipScanlines.prepare();
-        agg::scanline_u8 scanline;
+        agg::scanline32_u8 scanline;
         agg::render_scanlines(m_ClipRasterizer, scanline, m_ClipScanlines);
         m_ClipScanlinesVersion = state.m_ClipVersion;
         m_ClipScanlinesValid = true;

@@ -114,7 +114,7 @@ void MultiplyIntoMask(Rasterizer& area, std::vector<std::uint8_t>& mask, std::ui
     StencilSpanGenerator<agg::gray8> generator(draw);
     generator.prepare();
     agg::span_allocator<agg::gray8> allocator;
-    agg::scanline_u8 scanline;
+    agg::scanline32_u8 scanline;
     if (!area.rewind_scanlines())
         return;
     scanline.reset(area.min_x(), area.max_x());

@@ -244,8 +244,8 @@ void Renderer::KeepPatternArea(Rasterizer& rasterizer)
     std::memset(mask.data(), 0, mask.size());
     agg::pixfmt_gray8 coverage(pipes.m_ClipMaskRows);
     agg::renderer_base<agg::pixfmt_gray8> base(coverage);
-    agg::scanline_p8 scanline;
-    agg::render_scanlines_aa_solid(rasterizer, scanline, base, agg::gray8(255, 255));
+    agg::scanline32_p8 scanline;
+    RenderScanlinesSolid(rasterizer, scanline, base, agg::gray8(255, 255));
     pipes.m_MaskInUse = true;
     if (rasterizer.min_x() <= rasterizer.max_x() && rasterizer.min_y() <= rasterizer.max_y()) {
         m_PatternArea[0] = std::max(rasterizer.min_x(), 0);

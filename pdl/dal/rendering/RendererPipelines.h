@@ -162,17 +162,28 @@ struct Renderer::PatternEntry {
     boost::shared_ptr<const ADP::Content::Operators> m_Operators;
 };
 
+// Sweeps `rasterizer` in one colour. Goes through the renderer object, not
+// agg::render_scanlines_aa_solid, which does not compile with the 32-bit
+// scanlines (16-bit ones wrap on targets wider than 32,767 pixels).
+template <class Rasterizer_, class Scanline, class Base, class Color>
+void RenderScanlinesSolid(Rasterizer_& rasterizer, Scanline& scanline, Base& base, const Color& color)
+{
+    agg::renderer_scanline_aa_solid<Base> renderer(base);
+    renderer.color(color);
+    agg::render_scanlines(rasterizer, scanline, renderer);
+}
+
 // Renders `rasterizer` with one colour into the target, through the clip
 // mask while it is in use.
 template <class Pipeline>
 void RenderSolidColor(Pipelines& pipes, Pipeline& pipeline, Rasterizer& rasterizer, const std::uint8_t bytes[5])
 {
-    agg::scanline_u8 scanline;
+    agg::scanline32_u8 scanline;
     const typename Pipeline::color_type color = Pipeline::MakeColor(bytes);
     if (pipes.m_MaskInUse)
-        agg::render_scanlines_aa_solid(rasterizer, scanline, pipeline.m_Base, color);
+        RenderScanlinesSolid(rasterizer, scanline, pipeline.m_Base, color);
     else
-        agg::render_scanlines_aa_solid(rasterizer, scanline, pipeline.m_PlainBase, color);
+        RenderScanlinesSolid(rasterizer, scanline, pipeline.m_PlainBase, color);
 }
 
 } // namespace Rendering

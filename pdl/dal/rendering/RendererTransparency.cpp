@@ -171,7 +171,7 @@ bool Renderer::RenderSolidBlended(Rasterizer& rasterizer, bool stroke)
     const std::uint8_t* clipMask = m_Pipes->m_MaskInUse ? m_Pipes->ClipMask().data() : nullptr;
     if (!rasterizer.rewind_scanlines())
         return true;
-    agg::scanline_u8 scanline;
+    agg::scanline32_u8 scanline;
     scanline.reset(rasterizer.min_x(), rasterizer.max_x());
     AGG::row_accessor& rows = m_Pipes->m_TargetRows;
     AGG::visit_comp_op_adaptor(channels, m_TargetAlpha, [&](auto adaptor) {

@@ -101,7 +101,7 @@ void PaintShadingSpans(ShadingFrame<Base>& frame, Allocator& allocator, Generato
                        Rasterizer* extra = nullptr)
 {
     agg::renderer_scanline_aa<Base, Allocator, Generator> renderer(frame.base, allocator, generator);
-    agg::scanline_u8 scanline, first, second;
+    agg::scanline32_u8 scanline, first, second;
     Rasterizer* cut = frame.bbox ? frame.bbox : extra;
     Rasterizer* more = frame.bbox ? extra : nullptr;
     if (!cut) {

@@ -57,6 +57,24 @@ TEST_F(RendererPaint, WidthZeroIsOneDevicePixel)
     EXPECT_EQ((std::vector<int>{255, 255, 255, 0}), m_Target->PixelValues(5, 8));
 }
 
+// Targets wider than 32,767 pixels: spans hold x and length in 32 bits
+// (16-bit spans wrapped and left everything past pixel 25,536 white here).
+TEST_F(RendererPaint, PaintsAcrossTargetsWiderThanSixteenBits)
+{
+    const std::string contents[] = {
+        "0 g 0 0 40000 4 re f",
+        // Through the clip mask.
+        "0 0 m 40000 0 l 40000 4 l 0 4.5 l h W n 0 g 0 0 40000 4 re f",
+        "2 w 0 2 m 40000 2 l S",
+        std::string("q 40000 0 0 4 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /G ID ") + '\0' + " EI Q",
+    };
+    for (const std::string& content : contents) {
+        Draw(content, 40000, 4);
+        for (std::uint32_t x : {10u, 25600u, 32800u, 39990u})
+            EXPECT_EQ(0, Gray(x, 2)) << content << " at " << x;
+    }
+}
+
 TEST_F(RendererPaint, MinimumLineWidth)
 {
     // A 0.1 line is widened to 0.6 pixels at one pixel per unit.

@@ -35,7 +35,7 @@ void Polygon(Rasterizer& rasterizer, std::initializer_list<std::pair<double, dou
 // What the rasterisers' intersection paints, pixel by pixel.
 Coverage Reference(Rasterizer& area, Rasterizer* bbox)
 {
-    agg::scanline_u8 scanline, first, second;
+    agg::scanline32_u8 scanline, first, second;
     agg::scanline_storage_aa8 storage;
     if (bbox)
         agg::sbool_intersect_shapes_aa(area, *bbox, first, second, scanline, storage);

@@ -139,7 +139,7 @@ protected:
         } else {
             rasterizer.add_path(span);
         }
-        agg::scanline_u8 scanline;
+        agg::scanline32_u8 scanline;
         agg::span_allocator<cmyka8> allocator;
         agg::render_scanlines_aa(rasterizer, scanline, base, allocator, span);
     }
