@@ -8,6 +8,8 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Document.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/AnnotationRules.h"
@@ -97,6 +99,21 @@ void Unlink(AnnotationHandle annotation)
     }
 }
 
+// How many entries of the page's /Annots name the annotation: a crafted
+// file may list one twice, and a deleted object must leave no entry behind.
+std::size_t Entries(const PageDictHandle& page, const AnnotationHandle& annotation)
+{
+    PageDictHandle held = page;
+    auto annots = held->Annots;
+    if (annots.IsEmpty())
+        return 0;
+    std::size_t count = 0;
+    for (const auto& item : *annots.operator->())
+        if (!item.ObjectB.IsEmpty() && item.ObjectB.GetRef() == annotation.GetRef())
+            ++count;
+    return count;
+}
+
 } // namespace
 
 void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page, const AnnotationHandle& annotation)
@@ -114,7 +131,8 @@ void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page
     // Answers before what they answer, as a deletion one level at a time
     // would go.
     for (auto it = plan.doomed.rbegin(); it != plan.doomed.rend(); ++it) {
-        PageRemoveAnnot(page, *it);
+        for (std::size_t n = Entries(page, *it); n > 0; --n)
+            PageRemoveAnnot(page, *it);
         core->DocumentADP.DeleteObject(*it);
     }
 }

@@ -672,6 +672,25 @@ TEST_F(AnnotationRelationsTest, DeleteEndsOnIrtRings)
     SaveChecked(*doc, "rings-out.pdf");
 }
 
+// An annotation a crafted /Annots lists twice leaves no entry naming the
+// deleted object.
+TEST_F(AnnotationRelationsTest, DeleteTakesEveryEntryOfTheAnnotation)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [10 0 R 11 0 R 10 0 R 12 0 R] >>")
+        .Obj(10, Annot("/Square"))
+        .Obj(11, Annot("/Circle"))
+        .Obj(12, Annot("/Text /IRT 10 0 R"))
+        .XRef("/Size 13 /Root 1 0 R");
+    Document::Ptr doc = OpenBytes(pdf.Text(), 0, "twice.pdf");
+    At(*doc, 1, 0)->Delete();
+    EXPECT_EQ("11 ", Numbers(*doc, 1));
+    const std::string page = Qpdf("--show-object=3 " + SaveChecked(*doc, "twice-out.pdf"));
+    EXPECT_NE(std::string::npos, page.find("/Annots [ 11 0 R ]")) << page;
+}
+
 // A long chain of review replies, as a file may hold: read, extended and
 // deleted without walking the page once per level.
 TEST_F(AnnotationRelationsTest, LongReviewChainsAreFollowedToTheirEnd)
