@@ -93,25 +93,21 @@ void Pipelines::AttachRegion(std::uint8_t* rows, std::int32_t rowBytes, unsigned
     // every drawing inside the region.
     const std::ptrdiff_t offset = std::ptrdiff_t(region[1]) * rowBytes + std::ptrdiff_t(region[0]) * bpp;
     m_TargetRows.attach(rows - offset, m_Width, m_Height, rowBytes);
-    const int x1 = region[2] - 1, y1 = region[3] - 1;
-    auto clip = [&](auto& pipeline) {
-        pipeline.m_Base.clip_box(region[0], region[1], x1, y1);
-        pipeline.m_PlainBase.clip_box(region[0], region[1], x1, y1);
-    };
-    clip(m_Gray);
-    clip(m_GrayA);
-    clip(m_RGB);
-    clip(m_RGBA);
-    clip(m_CMYK);
-    clip(m_CMYKA);
+    ClipAll(region);
 }
 
 void Pipelines::Reattach(std::uint8_t* buf, int stride, const std::int32_t region[4])
 {
     m_TargetRows.attach(buf, m_Width, m_Height, stride);
+    ClipAll(region);
+}
+
+void Pipelines::ClipAll(const std::int32_t region[4])
+{
+    const int x1 = region[2] - 1, y1 = region[3] - 1;
     auto clip = [&](auto& pipeline) {
-        pipeline.m_Base.clip_box(region[0], region[1], region[2] - 1, region[3] - 1);
-        pipeline.m_PlainBase.clip_box(region[0], region[1], region[2] - 1, region[3] - 1);
+        pipeline.m_Base.clip_box(region[0], region[1], x1, y1);
+        pipeline.m_PlainBase.clip_box(region[0], region[1], x1, y1);
     };
     clip(m_Gray);
     clip(m_GrayA);

@@ -113,6 +113,8 @@ struct Pipelines {
     // Puts back rows as row_accessor::buf() and stride() gave them, drawing
     // limited to `region`.
     void Reattach(std::uint8_t* buf, int stride, const std::int32_t region[4]);
+    // Limits every pipeline's drawing to `region` (x0, y0, x1, y1, half-open).
+    void ClipAll(const std::int32_t region[4]);
     // The scanlines of `state`'s clip path, rasterised in m_ClipRasterizer
     // once per clip version.
     agg::scanline_storage_aa8& ClipScanlines(const Renderer::GraphicsState& state);
