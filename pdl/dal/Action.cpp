@@ -17,6 +17,8 @@
 #include "pdl/dal/ActionEntries.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/EmbeddedGoToAction.h"
+#include "pdl/dal/LaunchAction.h"
+#include "pdl/dal/URIAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -98,6 +100,10 @@ Action::Ptr Action::Create(DictionaryPtr dictionary, boost::shared_ptr<Core> cor
         return Ptr(new EmbeddedGoToAction(dictionary, core));
     case Kind::Named:
         return Ptr(new NamedAction(dictionary, core));
+    case Kind::Launch:
+        return Ptr(new LaunchAction(dictionary, core));
+    case Kind::URI:
+        return Ptr(new URIAction(dictionary, core));
     default:
         return Ptr(new OtherAction(dictionary, core));
     }
@@ -284,6 +290,8 @@ OtherAction::OtherAction(const DictionaryPtr dictionary, const boost::shared_ptr
     case Kind::GoToR:
     case Kind::GoToE:
     case Kind::Named:
+    case Kind::Launch:
+    case Kind::URI:
         PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(GetType()));
     default:
         break;

@@ -116,8 +116,9 @@ public:
     typedef std::pair<boost::shared_ptr<Destination>, boost::shared_ptr<Action> > NamedDest;
     // Every name of the catalog's /Dests and of the /Names /Dests tree.
     std::set<std::string> GetNamedDestsNames() const;
-    // An empty name: "PDL::ERR_WRONG_PARAM"; in neither table:
-    // "PDL::ERR_OBJECT_NOT_FOUND" with the name; an action other than go-to:
+    // An empty name: "PDL::ERR_WRONG_PARAM"; in neither table, or an entry
+    // too damaged to read: "PDL::ERR_OBJECT_NOT_FOUND" with the name (damage
+    // to other entries does not matter); an action other than go-to:
     // "PDL::ERR_PDF_STRUCTURE" with the name and the action type.
     NamedDest GetNamedDest(const std::string& name) const;
     // Sets the name, or removes it with an empty pointer. A named or remote
@@ -125,6 +126,10 @@ public:
     void SetNamedDest(const std::string& name, const boost::shared_ptr<Destination> destination);
     void SetNamedDest(const std::string& name, const boost::shared_ptr<Action> action);
     std::map<std::string, NamedDest> GetNamedDests() const;
+    // The names GetNamedDest finds whose target is a page of this document
+    // (by page object, directly or through a go-to action); damaged entries
+    // are left out with a warning, as are targets elsewhere or nowhere.
+    std::set<std::string> GetNamedDestsNamesToPages() const;
     // Replaces the whole table (a destination wins over an action of the same
     // entry); every entry is checked before anything changes.
     void SetNamedDests(const std::map<std::string, NamedDest>& table);

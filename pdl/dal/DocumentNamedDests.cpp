@@ -7,6 +7,7 @@
 #include "pdl/dal/Action.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Destination.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/NamedDestinationTables.h"
 #include "pdl/ErrorCodes.h"
 
@@ -55,11 +56,37 @@ Document::NamedDest Document::GetNamedDest(const std::string& name) const
 {
     if (name.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const NamedDestTable table = NamesDestsGet(DocCore->Catalog);
+    const NamedDestTable table = NamesDestsGet(DocCore->Catalog, true);
     const auto entry = table.find(name);
     if (entry == table.end())
         PDL_THROW(ERR_OBJECT_NOT_FOUND, name);
     return ToValue(name, entry->second, DocCore);
+}
+
+std::set<std::string> Document::GetNamedDestsNamesToPages() const
+{
+    std::set<std::string> names;
+    for (const auto& entry : NamesDestsGet(DocCore->Catalog, true)) {
+        try {
+            const NamedDest value = ToValue(entry.first, entry.second, DocCore);
+            Destination::Ptr target =
+                value.first ? value.first : boost::static_pointer_cast<GoToAction>(value.second)->GetDestination();
+            if (target->IsNamed() && !target->IsRemote())
+                target = target->GetNamedDestination();
+            if (!target->IsExplicit() || target->IsRemote())
+                continue;
+            // A page number is no page of this document: local targets are
+            // page objects, and the object must be one of the page list.
+            const ADP::DestinationPtr typed = target->MakeADPObjectD();
+            if (typed->Page.IsEmpty())
+                continue;
+            target->GetPageNo();
+            names.insert(entry.first);
+        } catch (const CEL::Errors& errors) {
+            COS::ReportWarning(errors);
+        }
+    }
+    return names;
 }
 
 void Document::SetNamedDest(const std::string& name, const Destination::Ptr destination)

@@ -10,6 +10,7 @@
 #include "pdl/adp/Dictionary_Name.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/NameTreeWalks.h"
 #include "pdl/ErrorCodes.h"
 
@@ -165,9 +166,17 @@ NamedDestValue NamesDestsGet(const CatalogPtr& catalog, const std::string& name,
     PDL_THROW(ERR_OBJECT_NOT_FOUND, name, inTree, inDictionary);
 }
 
-NamedDestTable NamesDestsGet(const CatalogPtr& catalog)
+NamedDestTable NamesDestsGet(const CatalogPtr& catalog, bool skipDamaged)
 {
     NamedDestTable table;
+    // Throws for a damaged entry, or warns and leaves it out.
+    const auto damaged = [skipDamaged](ErrorCode code, const std::string& name) {
+        if (!skipDamaged)
+            PDL_THROW(code, name);
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, code, name);
+        COS::ReportWarning(warning);
+    };
     const AutoLockPtr pinCatalog(catalog);
     const DestsDictionaryPtr dests = catalog->Dests;
     if (!dests.IsEmpty()) {
@@ -177,8 +186,9 @@ NamedDestTable NamesDestsGet(const CatalogPtr& catalog)
         for (const auto& entry : dests->EntriesB) {
             DestinationPtr destination;
             if (!ExplicitD(entry.second, destination))
-                PDL_THROW(ERR_PDF_STRUCTURE);
-            table[entry.first].first = destination;
+                damaged(ERR_PDF_STRUCTURE, entry.first);
+            else
+                table[entry.first].first = destination;
         }
         for (const auto& entry : dests->EntriesC)
             table[entry.first].second = entry.second;
@@ -193,12 +203,13 @@ NamedDestTable NamesDestsGet(const CatalogPtr& catalog)
             else if (!std::get<1>(entry.second).IsEmpty()) {
                 DestinationPtr destination;
                 if (!ExplicitD(std::get<1>(entry.second), destination))
-                    PDL_THROW(ERR_PDF_STRUCTURE);
-                table[entry.first].first = destination;
+                    damaged(ERR_PDF_STRUCTURE, entry.first);
+                else
+                    table[entry.first].first = destination;
             } else if (!std::get<2>(entry.second).IsEmpty())
                 table[entry.first].second = std::get<2>(entry.second);
             else
-                PDL_THROW(ERR_INCONSISTENCY, entry.first);
+                damaged(ERR_INCONSISTENCY, entry.first);
         }
     }
     return table;

@@ -45,8 +45,9 @@ std::set<std::string> NamesDestsGetNames(const CatalogPtr& catalog);
 NamedDestValue NamesDestsGet(const CatalogPtr& catalog, const std::string& name, boost::tribool selector);
 
 // Both tables merged; for a name in both, the tree's member replaces the
-// dictionary's member of the same kind.
-NamedDestTable NamesDestsGet(const CatalogPtr& catalog);
+// dictionary's member of the same kind. A damaged entry fails as
+// NamesDestsGetNames does, or with `skipDamaged` is left out with a warning.
+NamedDestTable NamesDestsGet(const CatalogPtr& catalog, bool skipDamaged = false);
 
 // Sets one name to a destination or an action, or removes it (neither set).
 // A name in the tree is updated in place; everything else rewrites the

@@ -629,6 +629,224 @@ QVT_API QVTError QVTDocGetOpenAction(QVTDocument document, QVTDestination* desti
  */
 QVT_API QVTError QVTDocSetOpenAction(QVTDocument document, QVTDestination destination, QVTAction action);
 
+/* ---- Destinations ------------------------------------------------------ */
+/*
+ * A destination is explicit (a page, a fit type and its numbers) or named (a
+ * name the document's named destinations map to an explicit destination),
+ * local (in the document that holds it) or remote (in another file, its page
+ * given by number). Making one changes nothing in the document. Fit types:
+ * 0 XYZ (left, top, zoom), 1 Fit, 2 FitH (top), 3 FitV (left), 4 FitR
+ * (left, bottom, right, top), 5 FitB, 6 FitBH (top), 7 FitBV (left). The
+ * numbers of a destination are default user-space units of its target page,
+ * never scaled by a user unit; NaN stands for an absent number.
+ */
+
+/*
+ * *destination = a new explicit destination to page `pageNo` (1 for the first
+ * page) of another file; the other numbers of the fit type are ignored.
+ * Errors: 2 for a NULL argument, a page number below 1 (data: it), a zoom of
+ * 0 or less whatever the fit type (data: the zoom; NaN leaves it absent),
+ * and a fit type outside 0 to 7 (data: it); 3008 for FitR with a NaN
+ * coordinate.
+ */
+QVT_API QVTError QVTDocCreateExplicitRemoteDest(QVTDocument document, int pageNo, int fitType, double left,
+                                                double bottom, double right, double top, double zoom,
+                                                QVTDestination* destination);
+
+/*
+ * *destination = a new destination named `name`, in this document or
+ * (Remote) in another file; the name is not looked up. Errors: 2 for a NULL
+ * argument; 1006 for a character the current locale cannot write; 3008 for
+ * an empty name.
+ */
+QVT_API QVTError QVTDocCreateNamedDest(QVTDocument document, const wchar_t* name, QVTDestination* destination);
+QVT_API QVTError QVTDocCreateNamedRemoteDest(QVTDocument document, const wchar_t* name,
+                                             QVTDestination* destination);
+
+/*
+ * *memory = a new memory object holding one new QVTString per named
+ * destination of the document (the catalog's /Dests and the name tree) that
+ * QVTDocGetDest finds and that leads to a page of this document, each name
+ * once, ascending by character code; NULL when there is none. Damaged
+ * entries are left out. Errors: 2 for a NULL argument; 1006 for a name the
+ * current locale cannot read.
+ */
+QVT_API QVTError QVTDocGetAllDestsNames(QVTDocument document, QVTMemory* memory);
+
+/*
+ * The named destination `name`: *destination (an explicit destination of
+ * this document) or *action (a go-to action) receives a new handle, the
+ * other NULL. Errors: 2 for a NULL argument; 3008 for an empty name; 3006
+ * for a name the document does not define or whose entry is damaged (data:
+ * it); 3018 for an action other than go-to. The outputs are untouched on
+ * failure.
+ */
+QVT_API QVTError QVTDocGetDest(QVTDocument document, const wchar_t* name, QVTDestination* destination,
+                               QVTAction* action);
+
+/*
+ * Stores `destination` or `action` (at most one) under `name`; both NULL
+ * removes the name. Errors: 2 for a NULL document or name, for both given,
+ * and for a destination of another document; 4001 for handles of another
+ * family; 3008 for an empty name, for a named or remote destination (data:
+ * the name) and for an action of another document.
+ */
+QVT_API QVTError QVTDocSetDest(QVTDocument document, const wchar_t* name, QVTDestination destination,
+                               QVTAction action);
+
+/* *result = 1 or 0. Errors: 2 for a NULL argument, 4001 for another family. */
+QVT_API QVTError QVTDestIsExplicit(QVTDestination destination, QVTBool* isExplicit);
+QVT_API QVTError QVTDestIsNamed(QVTDestination destination, QVTBool* isNamed);
+QVT_API QVTError QVTDestIsRemote(QVTDestination destination, QVTBool* isRemote);
+
+/*
+ * The target of an explicit destination. Every output is cleared first. A
+ * local destination gives a new page handle and page number 0; a remote one
+ * a NULL page and its 1-based page number. Then the fit type and the five
+ * numbers: those the fit type does not use are 0, the zoom is 1 for every
+ * fit type but XYZ, whose unchanged zoom (absent or 0) reads NaN. Errors: 2
+ * for a NULL argument (nothing written); 3010 for a named destination (no
+ * page handle is left); 3006 for a local page number beyond the document.
+ */
+QVT_API QVTError QVTDestGetTarget(QVTDestination destination, QVTPage* page, int* pageNo, int* fitType,
+                                  double* left, double* bottom, double* right, double* top, double* zoom);
+
+/*
+ * *name = a new string with the name of a named destination, as held.
+ * Errors: 2 for a NULL argument; 3010 for an explicit destination; 1006 for
+ * a name the current locale cannot read.
+ */
+QVT_API QVTError QVTDestGetName(QVTDestination destination, QVTString* name);
+
+/* ---- Actions ----------------------------------------------------------- */
+/*
+ * Every action kind is one handle type; QVTActionGetType tells the kind: 0
+ * GoTo, 1 GoToR, 2 GoToE, 3 Launch, 4 Thread, 5 URI, 6 Sound, 7 Movie, 8
+ * Hide, 9 Named, 10 SubmitForm, 11 ResetForm, 12 ImportData, 13 JavaScript,
+ * 14 SetOCGState, 15 Rendition, 16 Trans, 17 GoTo3DView. A getter of one
+ * kind fails with 4001 on an action of another. Making an action changes
+ * nothing in the document: it is stored where the caller attaches it.
+ * Windows: 0 a new window (/NewWindow true), 1 the current one (false), 2
+ * the viewer decides (no /NewWindow); any other value is error 2 with it.
+ */
+typedef QVTHandle QVTGoToAction;
+typedef QVTHandle QVTRemoteGoToAction;
+typedef QVTHandle QVTEmbeddedGoToAction;
+typedef QVTHandle QVTLaunchAction;
+typedef QVTHandle QVTURIAction;
+typedef QVTHandle QVTNamedAction;
+
+/*
+ * *action = a new go-to action to a destination of this document (explicit
+ * and local, or named). Errors: 2 for a NULL argument or a destination of
+ * another document; 3008 for a remote explicit destination.
+ */
+QVT_API QVTError QVTDocCreateGoToAction(QVTDocument document, QVTDestination destination, QVTGoToAction* action);
+
+/*
+ * *action = a new action opening the PDF file `filePath` at a remote
+ * destination. Errors: 2 for a NULL argument, a destination of another
+ * document or a window outside 0 to 2; 3008 for an empty path, a path ending
+ * in a separator and a local explicit destination.
+ */
+QVT_API QVTError QVTDocCreateRemoteGoToAction(QVTDocument document, const wchar_t* filePath,
+                                              QVTDestination destination, int window, QVTRemoteGoToAction* action);
+
+/*
+ * *action = a new action opening an embedded (or embedding) PDF file at a
+ * remote destination, through `numOfTargets` steps given by six parallel
+ * arrays, the first step being the action's own /T. Step j: relationship 0
+ * the parent (the other entries unread), 1 a child: by embedded file name
+ * when embeddedFileNames[j] is not NULL; else in a file attachment
+ * annotation on page pageNumbers[j] (1-based) when it is above 0, or on the
+ * page of named destination destNames[j]; the annotation by index
+ * annotNumbers[j] (0-based) when it is 0 or more, else by name
+ * annotNames[j]. Errors: 2 for a NULL document, path, destination, array or
+ * output, a count below 1, a window outside 0 to 2, a NULL name a step
+ * needs (data: j), a relationship other than 0 or 1 (data: j, it); 3008 for
+ * a local destination and for an empty name.
+ */
+QVT_API QVTError QVTDocCreateEmbeddedGoToAction(QVTDocument document, const wchar_t* filePath,
+                                                QVTDestination destination, int window, int numOfTargets,
+                                                const int* relationships, const wchar_t** embeddedFileNames,
+                                                const int* pageNumbers, const wchar_t** destNames,
+                                                const int* annotNumbers, const wchar_t** annotNames,
+                                                QVTEmbeddedGoToAction* action);
+
+/*
+ * *action = a new action launching `filePath`, with the Windows default
+ * directory, operation (0 open, 1 print) and application parameters
+ * (NULL for none). /F holds the path in file-specification form, /Win /F
+ * the whole path as given. Errors: 2 for a NULL argument, a window outside
+ * 0 to 2 (checked first) or an operation other than 0 or 1 (data: the
+ * value); 3008 for an empty path.
+ */
+QVT_API QVTError QVTDocCreateLaunchAction(QVTDocument document, const wchar_t* filePath, int window,
+                                          const wchar_t* winDefDir, int winOperation, const wchar_t* winAppParams,
+                                          QVTLaunchAction* action);
+
+/*
+ * *action = a new URI action, taken as given (nothing escaped or checked).
+ * Errors: 2 for a NULL argument; 1006 for a character the current locale
+ * cannot write; 3008 for a character beyond 7-bit ASCII and for an empty
+ * URI.
+ */
+QVT_API QVTError QVTDocCreateURIAction(QVTDocument document, const wchar_t* uri, QVTBool isMap,
+                                       QVTURIAction* action);
+
+/*
+ * *action = a new named action (/N), any name. Errors: 2 for a NULL
+ * argument; 1006 for a character the current locale cannot write; 3008 for
+ * an empty name.
+ */
+QVT_API QVTError QVTDocCreateNamedAction(QVTDocument document, const wchar_t* name, QVTNamedAction* action);
+
+/*
+ * The getters below write their output only on success; a destination or a
+ * string comes back as a new handle (a text getter marked "or NULL" writes
+ * NULL for empty text). Errors: 2 for a NULL argument, 4001 for a handle of
+ * another family or an action of another kind, 1006 for text the current
+ * locale cannot read.
+ */
+QVT_API QVTError QVTActionGetType(QVTAction action, int* type);
+QVT_API QVTError QVTGoToActionGetDestination(QVTGoToAction action, QVTDestination* destination);
+QVT_API QVTError QVTRemoteGoToActionGetFilePath(QVTRemoteGoToAction action, QVTString* filePath);
+QVT_API QVTError QVTRemoteGoToActionGetDest(QVTRemoteGoToAction action, QVTDestination* destination);
+QVT_API QVTError QVTRemoteGoToActionGetDestWindow(QVTRemoteGoToAction action, int* window);
+QVT_API QVTError QVTLaunchActionGetFilePath(QVTLaunchAction action, QVTString* filePath);
+QVT_API QVTError QVTLaunchActionGetDestWindow(QVTLaunchAction action, int* window);
+/* Or NULL. */
+QVT_API QVTError QVTLaunchActionGetWinDefDir(QVTLaunchAction action, QVTString* winDefDir);
+/* 0 open, 1 print. */
+QVT_API QVTError QVTLaunchActionGetWinOperation(QVTLaunchAction action, int* winOperation);
+/* Or NULL. */
+QVT_API QVTError QVTLaunchActionGetWinAppParams(QVTLaunchAction action, QVTString* winAppParams);
+QVT_API QVTError QVTURIActionGetURI(QVTURIAction action, QVTString* uri);
+QVT_API QVTError QVTURIActionIsMap(QVTURIAction action, QVTBool* isMap);
+QVT_API QVTError QVTNamedActionGetName(QVTNamedAction action, QVTString* name);
+
+QVT_API QVTError QVTEmbeddedGoToActionGetFilePath(QVTEmbeddedGoToAction action, QVTString* filePath);
+QVT_API QVTError QVTEmbeddedGoToActionGetDest(QVTEmbeddedGoToAction action, QVTDestination* destination);
+QVT_API QVTError QVTEmbeddedGoToActionGetDestWindow(QVTEmbeddedGoToAction action, int* window);
+QVT_API QVTError QVTEmbeddedGoToActionGetNumOfTargets(QVTEmbeddedGoToAction action, int* numOfTargets);
+/*
+ * Step `index` (0-based) of the chain, as QVTDocCreateEmbeddedGoToAction
+ * takes it: relationship 0 parent, 1 child; the page number is -1 when the
+ * step names a destination, the annotation number -1 when it names the
+ * annotation; the three names are "or NULL". Errors also: 2 for a negative
+ * index (data: it) and for an index not below the number of steps (data:
+ * the index, the number).
+ */
+QVT_API QVTError QVTEmbeddedGoToActionGetTargetRelationship(QVTEmbeddedGoToAction action, int index,
+                                                            int* relationship);
+QVT_API QVTError QVTEmbeddedGoToActionGetEmbeddedFileName(QVTEmbeddedGoToAction action, int index,
+                                                          QVTString* fileName);
+QVT_API QVTError QVTEmbeddedGoToActionGetPageNo(QVTEmbeddedGoToAction action, int index, int* pageNo);
+QVT_API QVTError QVTEmbeddedGoToActionGetDestName(QVTEmbeddedGoToAction action, int index, QVTString* destName);
+QVT_API QVTError QVTEmbeddedGoToActionGetAnnotNo(QVTEmbeddedGoToAction action, int index, int* annotNo);
+QVT_API QVTError QVTEmbeddedGoToActionGetAnnotName(QVTEmbeddedGoToAction action, int index,
+                                                   QVTString* annotName);
+
 /* ---- Pages: boxes and rotation ----------------------------------------- */
 /*
  * Page coordinates here and in every page function below are user-space

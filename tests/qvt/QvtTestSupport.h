@@ -3,6 +3,7 @@
 // readers of error and string objects.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qvt/include/qvt.h"
 
@@ -62,6 +63,23 @@ inline std::wstring Description(QVTError error, bool singleLine)
     QVTString text = nullptr;
     QVTErrGetDesc(error, singleLine ? 1 : 0, &text);
     return TakeText(text);
+}
+
+// The texts of a memory object of string handles, which it closes with them.
+inline std::vector<std::wstring> TakeNames(QVTMemory memory)
+{
+    std::vector<std::wstring> names;
+    if (!memory)
+        return names;
+    Owned owned(memory);
+    const unsigned char* bytes = nullptr;
+    int length = 0;
+    QVTMemGetBytes(memory, &bytes);
+    QVTMemGetLen(memory, &length);
+    const QVTString* strings = reinterpret_cast<const QVTString*>(bytes);
+    for (int i = 0; i < length / static_cast<int>(sizeof(QVTString)); ++i)
+        names.push_back(TakeText(strings[i]));
+    return names;
 }
 
 } // namespace QvtTest

@@ -17,6 +17,8 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/EmbeddedGoToAction.h"
+#include "pdl/dal/LaunchAction.h"
+#include "pdl/dal/URIAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -93,10 +95,10 @@ TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)
         {"<< /S /GoToE /F (x.pdf) /D (d) >>", Type::GoToE, "embedded"},
         {"<< /S /Named /N /NextPage >>", Type::Named, "named"},
         {"<< /S /JavaScript /JS (app.alert(1)) >>", Type::JavaScript, "other"},
-        {"<< /S /URI /URI (https://example.com/) >>", Type::URI, "other"},
+        {"<< /S /URI /URI (https://example.com/) >>", Type::URI, "uri"},
         {"<< /S /Rendition /OP 0 >>", Type::Rendition, "other"},
         {"<< /S /GoTo3DView /V 0 >>", Type::GoTo3DView, "other"},
-        {"<< /S /Launch /F (x.exe) >>", Type::Launch, "other"},
+        {"<< /S /Launch /F (x.exe) >>", Type::Launch, "launch"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dictionary);
@@ -107,6 +109,8 @@ TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)
                                  : boost::dynamic_pointer_cast<RemoteGoToAction>(action)   ? "remote"
                                  : boost::dynamic_pointer_cast<EmbeddedGoToAction>(action) ? "embedded"
                                  : boost::dynamic_pointer_cast<NamedAction>(action)        ? "named"
+                                 : boost::dynamic_pointer_cast<LaunchAction>(action)       ? "launch"
+                                 : boost::dynamic_pointer_cast<URIAction>(action)          ? "uri"
                                  : boost::dynamic_pointer_cast<OtherAction>(action)        ? "other"
                                                                                            : "none";
         EXPECT_EQ(c.kind, kind);
@@ -391,6 +395,115 @@ TEST_F(ActionTest, EmbeddedGoToAndTargetsFromValues)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(std::string(), std::size_t(1)); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(1u, std::wstring()); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(std::string()); }));
+}
+
+TEST_F(ActionTest, LaunchReadsItsFileWindowAndWindowsParameters)
+{
+    typedef LaunchAction::WinOperation Op;
+    const struct {
+        const char* entries;
+        const wchar_t* path;
+        DestinationWindow window;
+        const wchar_t* dir;
+        Op operation;
+        const wchar_t* params;
+        // What writing it back gives after /Type /Action /S /Launch.
+        const char* written;
+    } cases[] = {
+        {"/F << /UF (u.exe) /F (f.exe) >>", L"u.exe", DestinationWindow::NotSpecified, L"", Op::open, L"",
+         "/F << /Type /Filespec /F (u.exe) /UF (u.exe) >>"},
+        {"/F (bin/plain.exe) /NewWindow true /Win << /F (C:\\\\x\\\\app.exe) /D (C:\\\\tmp) /O (print) /P (-q) >>",
+         L"bin/plain.exe", DestinationWindow::New, L"C:\\tmp", Op::print, L"-q",
+         "/F << /Type /Filespec /F (bin/plain.exe) /UF (bin/plain.exe) >> /Win << /F (bin/plain.exe) /D "
+         "(C:\\\\tmp) /O (print) /P (-q) >> /NewWindow true"},
+        // The path from /Win; "open" is the default and is not written.
+        {"/Win << /F (app.exe) /O (open) >> /NewWindow false", L"app.exe", DestinationWindow::Current, L"", Op::open,
+         L"", "/F << /Type /Filespec /F (app.exe) /UF (app.exe) >> /NewWindow false"},
+        // Mac and Unix launch parameters are read past and not kept.
+        {"/F (a) /Mac << /F (m) >> /Unix (u)", L"a", DestinationWindow::NotSpecified, L"", Op::open, L"",
+         "/F << /Type /Filespec /F (a) /UF (a) >>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        Load({std::string("<< /S /Launch ") + c.entries + " >>"});
+        const auto action = boost::dynamic_pointer_cast<LaunchAction>(Read());
+        ASSERT_TRUE(action);
+        EXPECT_EQ(c.path, action->GetFilePath());
+        EXPECT_EQ(c.window, action->GetDestinationWindow());
+        EXPECT_EQ(c.dir, action->GetWinDefDir());
+        EXPECT_EQ(c.operation, action->GetWinOperation());
+        EXPECT_EQ(c.params, action->GetWinAppParams());
+        EXPECT_EQ(Canon(std::string("<< /Type /Action /S /Launch ") + c.written + " >>"), Written(*action));
+    }
+    // No path anywhere, or a file specification with /DOS alone.
+    Load({"<< /S /Launch /Win << /D (C:\\\\tmp) >> >>", "<< /S /Launch /F << /DOS (X.EXE) >> /Win << /F (x.exe) >> >>",
+          "<< /S /Launch >>", "<< /S /URI /URI (x:) >>"});
+    for (COS::ObjNo number : {10, 11, 12})
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Read(number); })) << number;
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { LaunchAction(Dictionary(13), m_Doc->GetCore()); }));
+}
+
+TEST_F(ActionTest, LaunchFromValuesKeepsItsFolders)
+{
+    typedef LaunchAction::WinOperation Op;
+    Load({});
+    const Core::Ptr core = m_Doc->GetCore();
+    const std::wstring path = L"C:\\apps\\tool.exe";
+    const struct {
+        DestinationWindow window;
+        const wchar_t* dir;
+        Op operation;
+        const wchar_t* params;
+        const char* rest;
+    } cases[] = {
+        {DestinationWindow::NotSpecified, L"", Op::open, L"", ""},
+        {DestinationWindow::New, L"", Op::print, L"", " /Win << /F (C:\\\\apps\\\\tool.exe) /O (print) >> /NewWindow true"},
+        {DestinationWindow::Current, L"D:\\work", Op::open, L"/s",
+         " /Win << /F (C:\\\\apps\\\\tool.exe) /D (D:\\\\work) /P (/s) >> /NewWindow false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rest);
+        EXPECT_EQ(Canon(std::string("<< /Type /Action /S /Launch /F << /Type /Filespec /F (/C/apps/tool.exe) /UF "
+                                    "(/C/apps/tool.exe) >>") +
+                        c.rest + " >>"),
+                  Written(LaunchAction(core, path, c.window, c.dir, c.operation, c.params)));
+    }
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastCode([&] { LaunchAction(core, L"", DestinationWindow::New, L"", Op::open, L""); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastCode([&] { LaunchAction(Core::Ptr(), L"x", DestinationWindow::New, L"", Op::open, L""); }));
+}
+
+TEST_F(ActionTest, URIReadAndWrittenAsStored)
+{
+    const struct {
+        const char* entries;
+        const char* uri;
+        bool isMap;
+        const char* written;
+    } cases[] = {
+        {"/URI (https://example.com/a b%20c) /IsMap true", "https://example.com/a b%20c", true,
+         "/URI (https://example.com/a b%20c) /IsMap true"},
+        {"/URI (mailto:x@example.com) /IsMap false", "mailto:x@example.com", false, "/URI (mailto:x@example.com)"},
+        // Missing, or not 7-bit: read as empty (with a warning), written empty.
+        {"", "", false, "/URI ()"},
+        {"/URI <e9>", "", false, "/URI ()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        Load({std::string("<< /S /URI ") + c.entries + " >>"});
+        const auto action = boost::dynamic_pointer_cast<URIAction>(Read());
+        ASSERT_TRUE(action);
+        EXPECT_EQ(c.uri, ADP::ASCIIConvert(action->GetURI()));
+        EXPECT_EQ(c.isMap, action->IsMap());
+        EXPECT_EQ(Canon(std::string("<< /Type /Action /S /URI ") + c.written + " >>"), Written(*action));
+    }
+    const Core::Ptr core = m_Doc->GetCore();
+    EXPECT_EQ(Canon("<< /Type /Action /S /URI /URI (x:y) /IsMap true >>"),
+              Written(URIAction(core, ADP::ASCIIConvert("x:y"), true)));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { URIAction(core, ADP::ASCIIString(), false); }));
+    Load({"<< /S /Named /N /NextPage >>"});
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { URIAction(Dictionary(), m_Doc->GetCore()); }));
 }
 
 } // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// The URI action: resolve a URI, optionally sending the position of the
+// click with it (/IsMap). Nothing is opened here: the object only carries
+// the entries.
+#include "pdl/adp/ASCIIString.h"
+#include "pdl/dal/Action.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+class URIAction : public Action {
+public:
+    // /URI and /IsMap as read; a /URI that is missing or not 7-bit text
+    // reads as an empty URI (the typed layer warns).
+    URIAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core);
+    // An empty URI: "PDL::ERR_WRONG_PARAM". Its syntax is not examined.
+    URIAction(const boost::shared_ptr<Core> core, const ADP::ASCIIString& uri, const bool isMap);
+
+    // /URI always, also when empty; /IsMap only when set.
+    DictionaryPtr MakeADPObject() const override;
+
+    ADP::ASCIIString GetURI() const { return m_URI; }
+    bool IsMap() const { return m_IsMap; }
+
+private:
+    ADP::ASCIIString m_URI;
+    bool m_IsMap = false;
+};
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,59 @@
+#pragma once
+// Shared steps of the C functions over destinations and actions: the object
+// of one action kind behind a handle, the destination a document may store,
+// the window and text arguments, and strings handed out.
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/dal/Action.h"
+#include "qvt/Frame.h"
+#include "qvt/Handles.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+class Core;
+}
+} // namespace PDL
+namespace QVT {
+
+// The action behind the handle as the class of its kind; a handle of another
+// family or an action of another kind throws std::bad_cast.
+template <class Kind>
+boost::shared_ptr<Kind> ActionOf(QVTAction action)
+{
+    boost::shared_ptr<Kind> kind = boost::dynamic_pointer_cast<Kind>(Cast<Action>(action).m_Action);
+    if (!kind)
+        throw std::bad_cast();
+    return kind;
+}
+
+// The destination behind the handle, for an action or a named destination of
+// the document of `core`. A local destination of another document:
+// "QVT::ErrorCode::wrongParam", as its page would be no page of this one.
+boost::shared_ptr<PDL::DAL::Destination> DestinationFor(QVTDestination destination,
+                                                        const boost::shared_ptr<PDL::DAL::Core>& core);
+
+// A window of 0 to 2 (tested unsigned, so negatives fail), else
+// "QVT::ErrorCode::wrongParam" with the value, reported for `function`.
+PDL::DAL::DestinationWindow ToDestinationWindow(int window, const char* function, unsigned line);
+
+// Wide text of the caller to narrow system text; a character the locale
+// cannot write: "CEL::wrongFormat".
+std::string ToNarrow(const wchar_t* text);
+// A caller's text that may be null (empty).
+inline std::wstring ToWide(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
+
+// A new string handle; NewStringOrNull gives null for empty text.
+QVTString NewString(std::wstring text);
+QVTString NewStringOrNull(std::wstring text);
+// Narrow system text as a new string handle; bytes the locale cannot read:
+// "CEL::wrongFormat".
+QVTString NewStringFromNarrow(const std::string& text);
+QVTString NewStringOrNullFromNarrow(const std::string& text);
+
+} // namespace QVT
+} // namespace Talvorennick

@@ -1,0 +1,83 @@
+/*
+ * Compiled as C: the destination and action functions are declared with
+ * C-compatible signatures. Each is called with a NULL handle and must return
+ * an error object with code 2, writing nothing.
+ */
+#include "qvt.h"
+
+#include <stddef.h>
+
+int QvtActionsHeaderCheckRun(void);
+
+/* Returns 0 when every call failed as documented, else the step that did not. */
+int QvtActionsHeaderCheckRun(void)
+{
+    QVTDestination destination = NULL;
+    QVTAction action = NULL;
+    QVTMemory memory = NULL;
+    QVTString string = NULL;
+    QVTPage page = NULL;
+    QVTBool flag = 0;
+    int value = 0;
+    double d = 0;
+    const int numbers[1] = {0};
+    const wchar_t* names[1] = {NULL};
+    QVTError errors[48];
+    int n = 0;
+    int i;
+
+    errors[n++] = QVTDocCreateExplicitRemoteDest(NULL, 1, 1, 0, 0, 0, 0, 1, &destination);
+    errors[n++] = QVTDocCreateNamedDest(NULL, L"a", &destination);
+    errors[n++] = QVTDocCreateNamedRemoteDest(NULL, L"a", &destination);
+    errors[n++] = QVTDocGetAllDestsNames(NULL, &memory);
+    errors[n++] = QVTDocGetDest(NULL, L"a", &destination, &action);
+    errors[n++] = QVTDocSetDest(NULL, L"a", NULL, NULL);
+    errors[n++] = QVTDestIsExplicit(NULL, &flag);
+    errors[n++] = QVTDestIsNamed(NULL, &flag);
+    errors[n++] = QVTDestIsRemote(NULL, &flag);
+    errors[n++] = QVTDestGetTarget(NULL, &page, &value, &value, &d, &d, &d, &d, &d);
+    errors[n++] = QVTDestGetName(NULL, &string);
+    errors[n++] = QVTDocCreateGoToAction(NULL, NULL, &action);
+    errors[n++] = QVTDocCreateRemoteGoToAction(NULL, L"a", NULL, 2, &action);
+    errors[n++] = QVTDocCreateEmbeddedGoToAction(NULL, L"a", NULL, 2, 1, numbers, names, numbers, names, numbers,
+                                                 names, &action);
+    errors[n++] = QVTDocCreateLaunchAction(NULL, L"a", 2, NULL, 0, NULL, &action);
+    errors[n++] = QVTDocCreateURIAction(NULL, L"a", 0, &action);
+    errors[n++] = QVTDocCreateNamedAction(NULL, L"a", &action);
+    errors[n++] = QVTActionGetType(NULL, &value);
+    errors[n++] = QVTGoToActionGetDestination(NULL, &destination);
+    errors[n++] = QVTRemoteGoToActionGetFilePath(NULL, &string);
+    errors[n++] = QVTRemoteGoToActionGetDest(NULL, &destination);
+    errors[n++] = QVTRemoteGoToActionGetDestWindow(NULL, &value);
+    errors[n++] = QVTLaunchActionGetFilePath(NULL, &string);
+    errors[n++] = QVTLaunchActionGetDestWindow(NULL, &value);
+    errors[n++] = QVTLaunchActionGetWinDefDir(NULL, &string);
+    errors[n++] = QVTLaunchActionGetWinOperation(NULL, &value);
+    errors[n++] = QVTLaunchActionGetWinAppParams(NULL, &string);
+    errors[n++] = QVTURIActionGetURI(NULL, &string);
+    errors[n++] = QVTURIActionIsMap(NULL, &flag);
+    errors[n++] = QVTNamedActionGetName(NULL, &string);
+    errors[n++] = QVTEmbeddedGoToActionGetFilePath(NULL, &string);
+    errors[n++] = QVTEmbeddedGoToActionGetDest(NULL, &destination);
+    errors[n++] = QVTEmbeddedGoToActionGetDestWindow(NULL, &value);
+    errors[n++] = QVTEmbeddedGoToActionGetNumOfTargets(NULL, &value);
+    errors[n++] = QVTEmbeddedGoToActionGetTargetRelationship(NULL, 0, &value);
+    errors[n++] = QVTEmbeddedGoToActionGetEmbeddedFileName(NULL, 0, &string);
+    errors[n++] = QVTEmbeddedGoToActionGetPageNo(NULL, 0, &value);
+    errors[n++] = QVTEmbeddedGoToActionGetDestName(NULL, 0, &string);
+    errors[n++] = QVTEmbeddedGoToActionGetAnnotNo(NULL, 0, &value);
+    errors[n++] = QVTEmbeddedGoToActionGetAnnotName(NULL, 0, &string);
+    for (i = 0; i < n; ++i) {
+        QVTErrorCode code = 0;
+        if (errors[i] == NULL)
+            return i + 1;
+        QVTErrGetCode(errors[i], 0, &code);
+        QVTCloseHandle(errors[i]);
+        if (code != 2)
+            return i + 1;
+    }
+    if (destination != NULL || action != NULL || memory != NULL || string != NULL || page != NULL || value != 0 ||
+        flag != 0)
+        return n + 1;
+    return 0;
+}
