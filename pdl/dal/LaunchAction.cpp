@@ -35,7 +35,7 @@ ByteStringPtr MakeBytes(const std::wstring& text)
 } // namespace
 
 LaunchAction::LaunchAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core)
-    : Action(Type::Launch, dictionary, core)
+    : Action(Type::Launch, dictionary, core), m_Read(dictionary)
 {
     RequireType(dictionary, Type::Launch, false);
     DictionaryPtr self = dictionary;
@@ -75,6 +75,8 @@ LaunchAction::LaunchAction(const boost::shared_ptr<Core> core, const std::wstrin
 
 Action::DictionaryPtr LaunchAction::MakeADPObject() const
 {
+    if (!m_Read.IsEmpty())
+        return m_Read;
     DictionaryPtr made = Action::MakeADPObject();
     made->s = Type::Launch;
     made->Launch_F = MakeActionFileSpecification(m_Path);

@@ -32,6 +32,9 @@ public:
     // only when the window is specified; /Win only with a directory, the
     // print operation or parameters, its /F the whole path as given. A /Win
     // text the locale cannot write: "CEL::wrongFormat".
+    // An action read from a dictionary gives that dictionary, so that what
+    // this class does not model (other systems' launch parameters, a /URI
+    // that is not 7-bit text) is written back as read.
     DictionaryPtr MakeADPObject() const override;
 
     std::wstring GetFilePath() const { return m_Path; }
@@ -41,6 +44,7 @@ public:
     std::wstring GetWinAppParams() const { return m_WinAppParams; }
 
 private:
+    DictionaryPtr m_Read;
     std::wstring m_Path;
     DestinationWindow m_Window = DestinationWindow::NotSpecified;
     std::wstring m_WinDefDir;

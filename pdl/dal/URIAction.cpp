@@ -8,7 +8,7 @@ namespace PDL {
 namespace DAL {
 
 URIAction::URIAction(const DictionaryPtr dictionary, const boost::shared_ptr<Core> core)
-    : Action(Type::URI, dictionary, core)
+    : Action(Type::URI, dictionary, core), m_Read(dictionary)
 {
     RequireType(dictionary, Type::URI, false);
     DictionaryPtr self = dictionary;
@@ -26,6 +26,8 @@ URIAction::URIAction(const boost::shared_ptr<Core> core, const ADP::ASCIIString&
 
 Action::DictionaryPtr URIAction::MakeADPObject() const
 {
+    if (!m_Read.IsEmpty())
+        return m_Read;
     DictionaryPtr made = Action::MakeADPObject();
     made->s = Type::URI;
     made->URI_URI = m_URI;

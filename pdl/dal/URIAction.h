@@ -18,12 +18,16 @@ public:
     URIAction(const boost::shared_ptr<Core> core, const ADP::ASCIIString& uri, const bool isMap);
 
     // /URI always, also when empty; /IsMap only when set.
+    // An action read from a dictionary gives that dictionary, so that what
+    // this class does not model (other systems' launch parameters, a /URI
+    // that is not 7-bit text) is written back as read.
     DictionaryPtr MakeADPObject() const override;
 
     ADP::ASCIIString GetURI() const { return m_URI; }
     bool IsMap() const { return m_IsMap; }
 
 private:
+    DictionaryPtr m_Read;
     ADP::ASCIIString m_URI;
     bool m_IsMap = false;
 };

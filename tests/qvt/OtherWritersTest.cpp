@@ -76,6 +76,16 @@ TEST_F(QvtOtherWriters, NamedDestinationsLeadToThePagesPdfinfoShows)
             EXPECT_EQ(std::uint32_t(e.second), Talvorennick::QVT::Cast<Talvorennick::QVT::Page>(page).m_Page->GetPageNo());
         }
     }
+    // Damaged entries are not found, and do not hide the others; a page
+    // given by number is read, though it is not listed.
+    Owned document = Open(TestData("pdfium-named-dests.pdf"));
+    QVTDestination destination = nullptr;
+    QVTAction action = nullptr;
+    for (const wchar_t* damaged : {L"WrongKey", L"WrongType"})
+        EXPECT_EQ(3006, Take(QVTDocGetDest(document.get(), damaged, &destination, &action)).code);
+    ASSERT_EQ(Failure(QVTDocGetDest(document.get(), L"First", &destination, &action)), "");
+    Owned first(destination);
+    EXPECT_NE(nullptr, destination);
 }
 
 

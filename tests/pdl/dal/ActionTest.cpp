@@ -407,7 +407,7 @@ TEST_F(ActionTest, LaunchReadsItsFileWindowAndWindowsParameters)
         const wchar_t* dir;
         Op operation;
         const wchar_t* params;
-        // What writing it back gives after /Type /Action /S /Launch.
+        // What the same values made anew give after /Type /Action /S /Launch.
         const char* written;
     } cases[] = {
         {"/F << /UF (u.exe) /F (f.exe) >>", L"u.exe", DestinationWindow::NotSpecified, L"", Op::open, L"",
@@ -419,7 +419,7 @@ TEST_F(ActionTest, LaunchReadsItsFileWindowAndWindowsParameters)
         // The path from /Win; "open" is the default and is not written.
         {"/Win << /F (app.exe) /O (open) >> /NewWindow false", L"app.exe", DestinationWindow::Current, L"", Op::open,
          L"", "/F << /Type /Filespec /F (app.exe) /UF (app.exe) >> /NewWindow false"},
-        // Mac and Unix launch parameters are read past and not kept.
+        // Mac and Unix launch parameters are read past (and kept as read).
         {"/F (a) /Mac << /F (m) >> /Unix (u)", L"a", DestinationWindow::NotSpecified, L"", Op::open, L"",
          "/F << /Type /Filespec /F (a) /UF (a) >>"},
     };
@@ -433,7 +433,10 @@ TEST_F(ActionTest, LaunchReadsItsFileWindowAndWindowsParameters)
         EXPECT_EQ(c.dir, action->GetWinDefDir());
         EXPECT_EQ(c.operation, action->GetWinOperation());
         EXPECT_EQ(c.params, action->GetWinAppParams());
-        EXPECT_EQ(Canon(std::string("<< /Type /Action /S /Launch ") + c.written + " >>"), Written(*action));
+        // Written back as read; the same values made anew are written alike.
+        EXPECT_EQ(Text(Dictionary()->SaveSerialize()), Written(*action));
+        EXPECT_EQ(Canon(std::string("<< /Type /Action /S /Launch ") + c.written + " >>"),
+                  Written(LaunchAction(m_Doc->GetCore(), c.path, c.window, c.dir, c.operation, c.params)));
     }
     // No path anywhere, or a file specification with /DOS alone.
     Load({"<< /S /Launch /Win << /D (C:\\\\tmp) >> >>", "<< /S /Launch /F << /DOS (X.EXE) >> /Win << /F (x.exe) >> >>",
@@ -485,7 +488,7 @@ TEST_F(ActionTest, URIReadAndWrittenAsStored)
         {"/URI (https://example.com/a b%20c) /IsMap true", "https://example.com/a b%20c", true,
          "/URI (https://example.com/a b%20c) /IsMap true"},
         {"/URI (mailto:x@example.com) /IsMap false", "mailto:x@example.com", false, "/URI (mailto:x@example.com)"},
-        // Missing, or not 7-bit: read as empty (with a warning), written empty.
+        // Missing, or not 7-bit: read as empty (with a warning).
         {"", "", false, "/URI ()"},
         {"/URI <e9>", "", false, "/URI ()"},
     };
@@ -496,7 +499,12 @@ TEST_F(ActionTest, URIReadAndWrittenAsStored)
         ASSERT_TRUE(action);
         EXPECT_EQ(c.uri, ADP::ASCIIConvert(action->GetURI()));
         EXPECT_EQ(c.isMap, action->IsMap());
-        EXPECT_EQ(Canon(std::string("<< /Type /Action /S /URI ") + c.written + " >>"), Written(*action));
+        // Written back as read, 8-bit bytes and all.
+        EXPECT_EQ(Text(Dictionary()->SaveSerialize()), Written(*action));
+        if (!action->GetURI().empty()) {
+            EXPECT_EQ(Canon(std::string("<< /Type /Action /S /URI ") + c.written + " >>"),
+                      Written(URIAction(m_Doc->GetCore(), action->GetURI(), action->IsMap())));
+        }
     }
     const Core::Ptr core = m_Doc->GetCore();
     EXPECT_EQ(Canon("<< /Type /Action /S /URI /URI (x:y) /IsMap true >>"),
