@@ -153,6 +153,16 @@ TEST_F(SignatureFieldTest, ThePictureShowsUntilTheLookIsRebuilt)
     EXPECT_EQ(Normal(*field), "0 0 200 50 re n 1 w 0 0 0 RG 0.5 0.5 199 49 re S 1 1 198 48 re W n");
     EXPECT_EQ(widget->AP->N->Resources->XObject.EntriesA.count("Im0"), 0u);
     EXPECT_FALSE(field->SetBorderColor(black));
+
+    // A quarter-turned widget: the picture fills the upright box.
+    const Signature::Ptr turned = m_Doc->GetPage(1)->AddSignature(u"turned", PDL::RectAltUS(50, 400, 150, 420));
+    turned->SetRotation(CEL::RightAnglesDegs(90, true));
+    turned->CreateAppStms(image);
+    const FieldHandle turnedWidget = turned->GetWidgetADP();
+    const ADP::Stream_XObject_FormPtr form = turnedWidget->AP->N;
+    EXPECT_EQ(form->Matrix, (std::array<double, 6>{0, -1, 1, 0, 0, 20}));
+    EXPECT_EQ(form->BBox, (std::array<double, 4>{0, 0, 20, 100}));
+    EXPECT_NE(Normal(*turned).find("q 20 0 0 100 0 0 cm /Im0 Do Q"), std::string::npos) << Normal(*turned);
 }
 
 // A value held by the parent: a reset hands copies only to the kids that
