@@ -12,6 +12,9 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/CorpusSupport.h"
+#include "pdl/adp/content/AllOperators.h"
+#include "pdl/dal/Content.h"
+#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
@@ -378,6 +381,39 @@ TEST_F(TextMarkupTest, SavedMarkupsAsThePeersDrawThem)
     const RgbImage ours = RenderPageWithAnnotations(*page, 72);
     const MetricResult result = Compare(ours, mutool, poppler, 72);
     EXPECT_TRUE(result.Passes()) << result.Describe();
+}
+
+// The page's own drawing is not run again over a marking that has an
+// appearance: an opaque page background would hide the marking, and the
+// text would be drawn twice. Without an appearance the opaque marking gets
+// the page's text, and only its text, over it.
+TEST_F(TextMarkupTest, PageBackgroundDoesNotHideTheMarking)
+{
+    using namespace Rendering::Testing;
+    const Document::Ptr doc = TextPage(" 0.5 g 150 150 40 40 re f");
+    const Page::Ptr page = doc->GetPage(1);
+    // A white background under everything.
+    {
+        const ContentEditor::Ptr editor = page->GetContentEditor();
+        ADP::Content::Operators& operators = editor->GetContent()->OperatorList;
+        operators.push_front(new ADP::Content::Operator_f());
+        operators.push_front(new ADP::Content::Operator_re(0, 0, 200, 200));
+        operators.push_front(new ADP::Content::Operator_g(1));
+    }
+    const Highlight::Ptr highlight = page->AddRootHighlight(Quad(48, 96, 110, 112), L"h");
+    const Highlight::Ptr bare = page->AddRootHighlight(Quad(140, 140, 180, 160), L"b");
+    Dict(*bare).AP = ADP::Dictionary_AppearancePtr();
+    Dict(*bare).C = {1, 1, 0};
+    const RgbImage ours = RenderPageWithAnnotations(*page, 72);
+    const auto at = [&](double x, double y) {
+        const std::uint8_t* p = ours.At(int(x), int(200 - y));
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ((std::array<int, 3>{255, 255, 204}), at(49, 110));
+    // Without appearance: opaque yellow, the gray square of the page not
+    // drawn again over it.
+    EXPECT_EQ((std::array<int, 3>{255, 255, 0}), at(145, 145));
+    EXPECT_EQ((std::array<int, 3>{255, 255, 0}), at(160, 155));
 }
 
 // Files made by other programs: recoloured and saved, they stay sound and
