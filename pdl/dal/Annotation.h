@@ -164,8 +164,9 @@ public:
                         const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
                         const CEL::RightAnglesDegs& rotation) const;
     // Draws the appearance stream GetAppStmADP chooses (RenderExisting);
-    // without one, RenderMissing. Highlight, Underline and Squiggly then draw
-    // the page's content again over the area, so that the text stays on top.
+    // without one, RenderMissing, after which Highlight, Underline and
+    // Squiggly draw the page's text (its text alone) again over the area, so
+    // that the text stays on top of their opaque marking.
     // /F is not looked at: the page's drawing skips hidden annotations.
     virtual void Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                         const CEL::RightAnglesDegs& rotation) const;

@@ -84,8 +84,12 @@ void FillWhite(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, 
     }
 }
 
-// Highlight, Underline and Squiggly: the page's content again over the
-// area, so that the marked text stays on top.
+// Highlight, Underline and Squiggly drawn without an appearance stream, in
+// an opaque colour: the page's text again over the area, so that the marked
+// text stays on top. Only the text: the page's paths and images (a white
+// background, a scanned page) would hide the marking. An appearance stream
+// carries its own opacity and is drawn over the page like any other, so
+// that no text is drawn twice.
 void RenderPageOver(const Annotation& annotation, Rendering::Renderer& renderer, const PDL::RectAltUS& area,
                     const CEL::RightAnglesDegs& rotation)
 {
@@ -93,10 +97,12 @@ void RenderPageOver(const Annotation& annotation, Rendering::Renderer& renderer,
     if (type != Annotation::Type::Highlight && type != Annotation::Type::Underline &&
         type != Annotation::Type::Squiggly)
         return;
+    Rendering::Renderer::Options textOnly;
+    textOnly.m_RenderImages = false;
+    textOnly.m_RenderPaths = false;
     Page(annotation.GetCore(), annotation.GetPageADP())
         .GetContentEditor()
-        ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(),
-                 nullptr, nullptr);
+        ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, textOnly, nullptr, nullptr);
 }
 
 } // namespace
@@ -145,7 +151,8 @@ void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32
         RenderExisting(*renderer, form, drawn, rotation);
     else if (!RenderMissing(*renderer, appearance, drawn, rotation))
         FillWhite(buffer, width, height, colorSpace, alpha, stride);
-    RenderPageOver(*this, *renderer, drawn, rotation);
+    else
+        RenderPageOver(*this, *renderer, drawn, rotation);
 }
 
 void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
@@ -154,9 +161,8 @@ void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, co
     const FormHandle form = GetAppStmADP(appearance);
     if (!form.IsEmpty())
         RenderExisting(renderer, form, area, rotation);
-    else
-        RenderMissing(renderer, appearance, area, rotation);
-    RenderPageOver(*this, renderer, area, rotation);
+    else if (RenderMissing(renderer, appearance, area, rotation))
+        RenderPageOver(*this, renderer, area, rotation);
 }
 
 bool Annotation::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,

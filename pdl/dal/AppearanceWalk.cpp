@@ -11,6 +11,8 @@
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
@@ -72,15 +74,16 @@ void SaveForm(Core& core, const FormHandle& handle, Operators& operators)
     form->m_Data.Set(text);
 }
 
-// The forms of one recolouring: those still running (a form met again
-// among them draws itself) and the answers of those done, so that a form
-// drawn from many places is rewritten, and walked, once.
-struct RecolorWalk {
+// The forms of one rewrite: those still running (a form met again among
+// them draws itself) and the answers of those done, so that a form drawn
+// from many places is rewritten, and walked, once.
+struct RewriteWalk {
     std::set<const void*> running;
     std::map<const void*, bool> done;
 };
 
-bool RecolorFormIn(Core& core, const FormHandle& form, const Annotation::ColorRGB& color, RecolorWalk& walk)
+bool RewriteFormIn(Core& core, const FormHandle& form, const std::function<bool(Operators&)>& rewrite,
+                   RewriteWalk& walk)
 {
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -103,10 +106,10 @@ bool RecolorFormIn(Core& core, const FormHandle& form, const Annotation::ColorRG
         const auto& forms = resources->XObject.EntriesC;
         const auto nested = forms.find(static_cast<const Operator_Do*>(op)->XObjectName);
         if (nested != forms.end() && !nested->second.IsEmpty())
-            changed |= RecolorFormIn(core, nested->second, color, walk);
+            changed |= RewriteFormIn(core, nested->second, rewrite, walk);
     }
     walk.running.erase(form.GetRef());
-    changed |= RecolorOperators(operators, color);
+    changed |= rewrite(operators);
     if (changed)
         SaveForm(core, form, operators);
     walk.done[form.GetRef()] = changed;
@@ -124,17 +127,6 @@ ADP::Memory::SwapablePtr<ADP::Number> Real(double value)
     ADP::Memory::SwapablePtr<ADP::Number> number(new ADP::Number());
     number->SetValue(value);
     return number;
-}
-
-// {/Type /ExtGState /BM /Normal /CA x /ca x /AIS false}, held directly.
-StateHandle NewOpacityState(double opacity)
-{
-    StateHandle state(new ADP::Dictionary_GraphicsStateParameter());
-    state->BM = {ADP::Dictionary_GraphicsStateParameter::BlendMode::normal};
-    state->CA = Real(opacity);
-    state->ca = Real(opacity);
-    state->AIS = ADP::Memory::SwapablePtr<ADP::Boolean>(new ADP::Boolean(false));
-    return state;
 }
 
 // Marks the first indirect object of the three, outwards.
@@ -157,40 +149,174 @@ bool IsOpacity(double opacity)
 typedef FormHandle ADP::Dictionary_Appearance::*FormSlot;
 typedef StatesHandle ADP::Dictionary_Appearance::*StatesSlot;
 
-// One entry of /AP by the rules of the walk.
+// A direct copy of a direct or indirect typed dictionary.
+template <class T>
+ADP::Memory::SwapablePtr<T> DirectCopy(Core& core, const ADP::Memory::SwapablePtr<T>& handle)
+{
+    if (handle.IsEmpty())
+        return handle;
+    return T::Create(core.DocumentADP, handle->SaveSerialize(), true);
+}
+
+// The forms a copy takes along: enough for any appearance, and a bound on
+// forms that draw themselves.
+const int kCopyDepth = 8;
+
+// A registered copy of `form` with resources of its own: its graphics
+// states and the forms it draws are copied too, so that neither a colour
+// nor an opacity edit of the copy reaches the original.
+FormHandle CopyForm(Core& core, const FormHandle& handle, int depth = 0)
+{
+    FormHandle form = handle;
+    const ADP::Memory::AutoLockPtr pin(form);
+    FormHandle copy(new ADP::Stream_XObject_Form());
+    copy->m_Data.Set(form->m_Data.Get());
+    copy->FormType = form->FormType;
+    copy->BBox = form->BBox;
+    copy->Matrix = form->Matrix;
+    copy->Group = form->Group;
+    copy->OCGroup = form->OCGroup;
+    copy->OCMembership = form->OCMembership;
+    ResourcesHandle resources = DirectCopy(core, form->Resources);
+    if (!resources.IsEmpty()) {
+        for (auto& entry : resources->ExtGState.Entries)
+            entry.second = DirectCopy(core, entry.second);
+        if (depth < kCopyDepth)
+            for (auto& entry : resources->XObject.EntriesC)
+                if (!entry.second.IsEmpty())
+                    entry.second = CopyForm(core, entry.second, depth + 1);
+    }
+    copy->Resources = resources;
+    core.DocumentADP.AddNewObject(copy);
+    return copy;
+}
+
+// The forms that the /AP of the page's other annotations name, gathered at
+// the first question. A form among them is copied before an edit in place,
+// so that editing one annotation never changes another.
+class SharedForms {
+public:
+    SharedForms(Core& core, const Annotation::AnnotHandle& annotation, const Annotation::PageHandle& page)
+        : m_Core(core), m_Annotation(annotation), m_Page(page)
+    {
+    }
+
+    // `slot`'s form, replaced by a copy first when another annotation names
+    // it; `mark` flags the slot's nearest indirect holder.
+    template <class Mark>
+    const FormHandle& Own(FormHandle& slot, Mark mark)
+    {
+        if (!slot.IsEmpty() && slot.IsIndirect() && Others().count(slot.GetObjID())) {
+            const FormHandle copy = CopyForm(m_Core, slot);
+            mark();
+            slot = copy;
+        }
+        return slot;
+    }
+
+private:
+    typedef std::set<COS::ObjID> Ids;
+
+    const Ids& Others()
+    {
+        if (m_Gathered)
+            return m_Others;
+        m_Gathered = true;
+        if (m_Page.IsEmpty())
+            return m_Others;
+        Annotation::PageHandle page = m_Page;
+        const ADP::Memory::AutoLockPtr pinPage(page);
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
+        if (annots.IsEmpty())
+            return m_Others;
+        const ADP::Memory::AutoLockPtr pinAnnots(annots);
+        const COS::ObjID self = m_Annotation.GetObjID();
+        for (std::size_t i = 0; i < annots->size(); ++i) {
+            const Annotation::AnnotHandle item = (*annots.operator->())[i].ObjectB;
+            if (item.IsEmpty() || (item.IsIndirect() && item.GetObjID() == self))
+                continue;
+            try {
+                Note(item);
+            } catch (const CEL::Errors&) {
+                // An annotation that cannot be read shares nothing we can see.
+            }
+        }
+        return m_Others;
+    }
+
+    void Note(const Annotation::AnnotHandle& item)
+    {
+        const ADP::Dictionary_AppearancePtr ap = item->AP;
+        if (ap.IsEmpty())
+            return;
+        typedef ADP::Dictionary_Appearance AP;
+        for (FormSlot single : {&AP::N, &AP::R, &AP::D})
+            Add(ap.operator->()->*single);
+        for (StatesSlot states : {&AP::N_Dictionary, &AP::R_Dictionary, &AP::D_Dictionary}) {
+            const StatesHandle held = ap.operator->()->*states;
+            if (!held.IsEmpty())
+                for (const auto& entry : held->Entries)
+                    Add(entry.second);
+        }
+    }
+
+    void Add(const FormHandle& form)
+    {
+        if (!form.IsEmpty() && form.IsIndirect()) {
+            m_Others.insert(form.GetObjID());
+        }
+    }
+
+    Core& m_Core;
+    const Annotation::AnnotHandle& m_Annotation;
+    const Annotation::PageHandle& m_Page;
+    bool m_Gathered = false;
+    Ids m_Others;
+};
+
+
+// One entry of /AP by the rules of the walk; with `shared`, a form another
+// annotation names is copied before it is updated.
 void VisitEntry(Annotation::AnnotHandle& annotation, ADP::Dictionary_AppearancePtr& ap, FormSlot single,
                 StatesSlot statesSlot, bool normal, const std::function<bool(const FormHandle&)>& update,
-                const std::function<FormHandle()>& regenerate)
+                const std::function<FormHandle()>& regenerate, SharedForms* shared)
 {
     StatesHandle states = ap.operator->()->*statesSlot;
     if (!states.IsEmpty()) {
         const ADP::Memory::AutoLockPtr pin(states);
         auto& entries = states->Entries;
+        const auto markStates = [&]() { MarkNearest(states, ap, annotation); };
+        const auto own = [&](FormHandle& slot) -> const FormHandle& {
+            return shared ? shared->Own(slot, markStates) : slot;
+        };
         const auto on = entries.find(ADP::Dictionary_Appearance::NAME_ON);
         if (on != entries.end()) {
-            if (!update(on->second)) {
+            if (!update(own(on->second))) {
                 if (normal) {
                     const FormHandle fresh = regenerate();
-                    MarkNearest(states, ap, annotation);
+                    markStates();
                     entries[ADP::Dictionary_Appearance::NAME_ON] = fresh;
                 } else {
-                    MarkNearest(states, ap, annotation);
+                    markStates();
                     entries.erase(ADP::Dictionary_Appearance::NAME_ON);
                 }
             }
         } else if (normal) {
             const FormHandle fresh = regenerate();
-            MarkNearest(states, ap, annotation);
+            markStates();
             entries[ADP::Dictionary_Appearance::NAME_ON] = fresh;
         }
         const auto off = entries.find(ADP::Dictionary_Appearance::NAME_OFF);
-        if (off != entries.end() && !update(off->second)) {
-            MarkNearest(states, ap, annotation);
+        if (off != entries.end() && !update(own(off->second))) {
+            markStates();
             entries.erase(ADP::Dictionary_Appearance::NAME_OFF);
         }
         return;
     }
-    const FormHandle form = ap.operator->()->*single;
+    FormHandle& slot = ap.operator->()->*single;
+    if (!slot.IsEmpty() && shared)
+        shared->Own(slot, [&]() { MarkNearest(ap, ap, annotation); });
+    const FormHandle form = slot;
     if (!form.IsEmpty() && update(form))
         return;
     if (!normal && form.IsEmpty())
@@ -210,6 +336,16 @@ void NewAppearance(Annotation::AnnotHandle& annotation, const FormHandle& form)
 }
 
 } // namespace
+
+StateHandle NewOpacityState(double opacity)
+{
+    StateHandle state(new ADP::Dictionary_GraphicsStateParameter());
+    state->BM = {ADP::Dictionary_GraphicsStateParameter::BlendMode::normal};
+    state->CA = Real(opacity);
+    state->ca = Real(opacity);
+    state->AIS = ADP::Memory::SwapablePtr<ADP::Boolean>(new ADP::Boolean(false));
+    return state;
+}
 
 bool RecolorOperators(Operators& operators, const Annotation::ColorRGB& color)
 {
@@ -255,10 +391,15 @@ bool RecolorOperators(Operators& operators, const Annotation::ColorRGB& color)
     return changed;
 }
 
+bool RewriteForm(Core& core, const FormHandle& form, const std::function<bool(Operators&)>& rewrite)
+{
+    RewriteWalk walk;
+    return RewriteFormIn(core, form, rewrite, walk);
+}
+
 bool RecolorForm(Core& core, const FormHandle& form, const Annotation::ColorRGB& color)
 {
-    RecolorWalk walk;
-    return RecolorFormIn(core, form, color, walk);
+    return RewriteForm(core, form, [&](Operators& operators) { return RecolorOperators(operators, color); });
 }
 
 bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)
@@ -305,8 +446,10 @@ bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)
     return true;
 }
 
-void WalkAppearances(const Annotation::AnnotHandle& handle, const std::function<bool(const FormHandle&)>& update,
-                     const std::function<FormHandle()>& regenerate)
+namespace {
+
+void Walk(const Annotation::AnnotHandle& handle, const std::function<bool(const FormHandle&)>& update,
+          const std::function<FormHandle()>& regenerate, SharedForms* shared)
 {
     Annotation::AnnotHandle annotation = handle;
     ADP::Dictionary_AppearancePtr ap = annotation->AP;
@@ -316,9 +459,24 @@ void WalkAppearances(const Annotation::AnnotHandle& handle, const std::function<
     }
     const ADP::Memory::AutoLockPtr pin(ap);
     typedef ADP::Dictionary_Appearance AP;
-    VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, update, regenerate);
-    VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, update, regenerate);
-    VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, update, regenerate);
+    VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, update, regenerate, shared);
+    VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, update, regenerate, shared);
+    VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, update, regenerate, shared);
+}
+
+} // namespace
+
+void WalkAppearances(const Annotation::AnnotHandle& handle, const std::function<bool(const FormHandle&)>& update,
+                     const std::function<FormHandle()>& regenerate)
+{
+    Walk(handle, update, regenerate, nullptr);
+}
+
+void WalkAppearances(const Annotation& annotation, const std::function<bool(const FormHandle&)>& update,
+                     const std::function<FormHandle()>& regenerate)
+{
+    SharedForms shared(*annotation.GetCore(), annotation.GetAnnotADP(), annotation.GetPageADP());
+    Walk(annotation.GetAnnotADP(), update, regenerate, &shared);
 }
 
 FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
@@ -383,9 +541,9 @@ void ReplaceIconAppearance(const Annotation::AnnotHandle& handle, const FormHand
     const auto drop = [](const FormHandle&) { return false; };
     const auto regenerate = [&]() { return fresh; };
     typedef ADP::Dictionary_Appearance AP;
-    VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, drop, regenerate);
-    VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, drop, regenerate);
-    VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, drop, regenerate);
+    VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, drop, regenerate, nullptr);
+    VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, drop, regenerate, nullptr);
+    VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, drop, regenerate, nullptr);
 }
 
 } // namespace DAL

@@ -15,7 +15,8 @@
 // - the appearance walk: /N, /R, /D in turn; a subdictionary of states
 //   before the single form, "On" before "Off"; a form that cannot be updated
 //   is generated anew for /N ("On" or single) and dropped elsewhere; the
-//   nearest indirect holder of an entry is marked before it changes;
+//   nearest indirect holder of an entry is marked before it changes; a form
+//   another annotation of the page shares is copied before an edit;
 // - the icon appearance from a template of the resource directory, and the
 //   icon drawn straight from it.
 #include <functional>
@@ -24,11 +25,25 @@
 
 namespace Talvorennick {
 namespace PDL {
+namespace ADP {
+class Dictionary_GraphicsStateParameter;
+}
 namespace DAL {
+
+// {/Type /ExtGState /BM /Normal /CA x /ca x /AIS false}, held directly: the
+// "GS0" through which generated appearances carry their opacity.
+ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> NewOpacityState(double opacity);
 
 // The recolour walk on `operators`; true when a painting operator was
 // rewritten. A null entry: "PDL::ERR_INCONSISTENCY".
 bool RecolorOperators(ADP::Content::Operators& operators, const Annotation::ColorRGB& color);
+
+// `rewrite` on the operators of `form` and, through Do, of the forms its
+// resources hold, each form once; a form is written back when it or a form
+// it draws changed. A form that draws itself: "PDL::ERR_PDF_STRUCTURE". An
+// empty handle: "PDL::ERR_WRONG_PARAM".
+bool RewriteForm(Core& core, const Annotation::FormHandle& form,
+                 const std::function<bool(ADP::Content::Operators&)>& rewrite);
 
 // The recolour walk on `form` and, through Do, the forms its resources
 // hold; the form is written back when it or a form it draws changed. A form
@@ -47,6 +62,12 @@ bool UpdateFormOpacity(Core& core, const Annotation::FormHandle& form, double op
 // with /N = `regenerate()`.
 void WalkAppearances(const Annotation::AnnotHandle& annotation,
                      const std::function<bool(const Annotation::FormHandle&)>& update,
+                     const std::function<Annotation::FormHandle()>& regenerate);
+// The same, and a form that the /AP of another annotation of the page also
+// names is first replaced by a copy of its own (resources, graphics states
+// and drawn forms included), so that an edit in place reaches only this
+// annotation.
+void WalkAppearances(const Annotation& annotation, const std::function<bool(const Annotation::FormHandle&)>& update,
                      const std::function<Annotation::FormHandle()>& regenerate);
 
 // A new icon appearance of `kind` from the template of `icon` and

@@ -166,6 +166,22 @@ public:
     // A new editor over the page's content, which the core caches and every
     // editor of the page shares.
     boost::shared_ptr<ContentEditor> GetContentEditor() const;
+    // The quadrilaterals of the runs of text under `rect`: boxes of
+    // characters (text blocks) or of text objects (text tokens) that overlap
+    // it with positive area, under a matrix turned by exactly 0, 90, 180 or
+    // 270 degrees, joined per line (equal across extents, a gap of at most
+    // the tolerance ratio times their height), in the order of the four
+    // directions; P0 -> P1 runs along the foot in reading direction. Without
+    // text blocks the boxes are cut to the rectangle along the line. The
+    // first form adds the boxes of images after the text of their direction;
+    // the second gives, per quadrilateral, the bottom and top of its font's
+    // box (none when the rectangle itself is returned). Nothing found, or
+    // `fitToContent` false: the rectangle itself. x1 >= x2 or y1 >= y2:
+    // "PDL::ERR_WRONG_PARAM".
+    QuadPointsUS GetAnnotQuadPoints(const PDL::RectAltUS& rect, const bool fitToContent) const;
+    QuadPointsUS GetAnnotQuadPoints(const PDL::RectAltUS& rect, const bool fitToContent,
+                                    std::vector<std::pair<PDL::TextSpace::Unit, PDL::TextSpace::Unit> >& fontExtents)
+        const;
     // The annotations of /Annots that stand by themselves, in order: no
     // widgets, no replies or state replies, no popups that have a parent.
     std::vector<boost::shared_ptr<Annotation> > GetRootAnnotations() const;

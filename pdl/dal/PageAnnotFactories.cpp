@@ -68,8 +68,6 @@ void CheckTextRect(const char* signature, const Page::PageHandle& page, const PD
         PDL_THROW_AS(signature, ERR_WRONG_PARAM);
     if (!AnnotIsNameUnique(page, name))
         PDL_THROW_AS(signature, ERR_WRONG_PARAM, name);
-    // The quadrilateral search comes with the text-markup annotations.
-    PDL_THROW_AS(signature, ERR_NOT_IMPLEMENTED);
 }
 
 // A kind whose creating constructor is not available yet.
@@ -217,11 +215,12 @@ StickyNote::Ptr Page::AddRootStickyNote(const PDL::RectAltUS& rect, const std::w
     return Make<StickyNote>(*this, rect, name);
 }
 
-Link::Ptr Page::AddRootLink(const PDL::RectAltUS& rect, const bool, const boost::shared_ptr<Action>,
-                            const boost::shared_ptr<Destination>, const std::wstring& name)
+Link::Ptr Page::AddRootLink(const PDL::RectAltUS& rect, const bool fitToContent, const boost::shared_ptr<Action> action,
+                            const boost::shared_ptr<Destination> destination, const std::wstring& name)
 {
     CheckTextRect(LinkRectSig, m_PageADP, rect, name);
-    NotBuilt(LinkRectSig);
+    return Make<Link>(*this, GetAnnotQuadPoints(rect, fitToContent), boost::shared_ptr<const Action>(action),
+                      destination, name);
 }
 
 Link::Ptr Page::AddRootLink(const QuadPointsUS& quads, const boost::shared_ptr<Action> action,
@@ -285,52 +284,60 @@ PolyLine::Ptr Page::AddRootPolyLine(const std::vector<PDL::PointUS>&, const std:
     NotBuilt(PolyLinePointsSig);
 }
 
-Highlight::Ptr Page::AddRootHighlight(const PDL::RectAltUS& rect, const bool, const std::wstring& name)
+Highlight::Ptr Page::AddRootHighlight(const PDL::RectAltUS& rect, const bool fitToContent, const std::wstring& name)
 {
     CheckTextRect(HighlightRectSig, m_PageADP, rect, name);
-    NotBuilt(HighlightRectSig);
+    TextMarkupAnnotation::FontExtents extents;
+    const QuadPointsUS quads = GetAnnotQuadPoints(rect, fitToContent, extents);
+    return Make<Highlight>(*this, quads, extents, name);
 }
 
-Highlight::Ptr Page::AddRootHighlight(const QuadPointsUS&, const std::wstring& name)
+Highlight::Ptr Page::AddRootHighlight(const QuadPointsUS& quads, const std::wstring& name)
 {
     CheckRoot(HighlightQuadsSig, m_PageADP, name);
-    NotBuilt(HighlightQuadsSig);
+    return Make<Highlight>(*this, quads, TextMarkupAnnotation::FontExtents(), name);
 }
 
-Underline::Ptr Page::AddRootUnderline(const PDL::RectAltUS& rect, const bool, const std::wstring& name)
+Underline::Ptr Page::AddRootUnderline(const PDL::RectAltUS& rect, const bool fitToContent, const std::wstring& name)
 {
     CheckTextRect(UnderlineRectSig, m_PageADP, rect, name);
-    NotBuilt(UnderlineRectSig);
+    TextMarkupAnnotation::FontExtents extents;
+    const QuadPointsUS quads = GetAnnotQuadPoints(rect, fitToContent, extents);
+    return Make<Underline>(*this, quads, extents, name);
 }
 
-Underline::Ptr Page::AddRootUnderline(const QuadPointsUS&, const std::wstring& name)
+Underline::Ptr Page::AddRootUnderline(const QuadPointsUS& quads, const std::wstring& name)
 {
     CheckRoot(UnderlineQuadsSig, m_PageADP, name);
-    NotBuilt(UnderlineQuadsSig);
+    return Make<Underline>(*this, quads, TextMarkupAnnotation::FontExtents(), name);
 }
 
-Squiggly::Ptr Page::AddRootSquiggly(const PDL::RectAltUS& rect, const bool, const std::wstring& name)
+Squiggly::Ptr Page::AddRootSquiggly(const PDL::RectAltUS& rect, const bool fitToContent, const std::wstring& name)
 {
     CheckTextRect(SquigglyRectSig, m_PageADP, rect, name);
-    NotBuilt(SquigglyRectSig);
+    TextMarkupAnnotation::FontExtents extents;
+    const QuadPointsUS quads = GetAnnotQuadPoints(rect, fitToContent, extents);
+    return Make<Squiggly>(*this, quads, extents, name);
 }
 
-Squiggly::Ptr Page::AddRootSquiggly(const QuadPointsUS&, const std::wstring& name)
+Squiggly::Ptr Page::AddRootSquiggly(const QuadPointsUS& quads, const std::wstring& name)
 {
     CheckRoot(SquigglyQuadsSig, m_PageADP, name);
-    NotBuilt(SquigglyQuadsSig);
+    return Make<Squiggly>(*this, quads, TextMarkupAnnotation::FontExtents(), name);
 }
 
-StrikeOut::Ptr Page::AddRootStrikeOut(const PDL::RectAltUS& rect, const bool, const std::wstring& name)
+StrikeOut::Ptr Page::AddRootStrikeOut(const PDL::RectAltUS& rect, const bool fitToContent, const std::wstring& name)
 {
     CheckTextRect(StrikeOutRectSig, m_PageADP, rect, name);
-    NotBuilt(StrikeOutRectSig);
+    TextMarkupAnnotation::FontExtents extents;
+    const QuadPointsUS quads = GetAnnotQuadPoints(rect, fitToContent, extents);
+    return Make<StrikeOut>(*this, quads, extents, name);
 }
 
-StrikeOut::Ptr Page::AddRootStrikeOut(const QuadPointsUS&, const std::wstring& name)
+StrikeOut::Ptr Page::AddRootStrikeOut(const QuadPointsUS& quads, const std::wstring& name)
 {
     CheckRoot(StrikeOutQuadsSig, m_PageADP, name);
-    NotBuilt(StrikeOutQuadsSig);
+    return Make<StrikeOut>(*this, quads, TextMarkupAnnotation::FontExtents(), name);
 }
 
 Stamp::Ptr Page::AddRootStamp(const PDL::RectAltUS&, const COS::NameString&, const std::wstring& name)

@@ -1,9 +1,5 @@
 #include "pdl/dal/annotations/Link.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Destination.h"
 #include "pdl/adp/Dictionary_Action.h"
@@ -19,60 +15,6 @@ namespace DAL {
 namespace {
 
 typedef ADP::Dictionary_Annotation::Link LinkEntries;
-
-bool Inside(const PDL::RectAltUS& rect, const PDL::PointUS& point)
-{
-    return rect.x1 <= point.x && point.x <= rect.x2 && rect.y1 <= point.y && point.y <= rect.y2;
-}
-
-bool AllInside(const PDL::RectAltUS& rect, const QuadPointsUS& quads)
-{
-    for (const auto& quad : quads)
-        for (const PDL::PointUS& point : quad)
-            if (!Inside(rect, point))
-                return false;
-    return true;
-}
-
-// A point that is not a finite number cannot be written into a file.
-void CheckFinite(const QuadPointsUS& quads)
-{
-    for (const auto& quad : quads)
-        for (const PDL::PointUS& point : quad)
-            if (!std::isfinite(point.x) || !std::isfinite(point.y))
-                PDL_THROW(ERR_WRONG_PARAM);
-}
-
-PDL::RectAltUS BoxOf(const QuadPointsUS& quads)
-{
-    const double big = std::numeric_limits<double>::max();
-    double x1 = big, y1 = big, x2 = -big, y2 = -big;
-    for (const auto& quad : quads)
-        for (const PDL::PointUS& point : quad) {
-            x1 = std::min(x1, point.x);
-            y1 = std::min(y1, point.y);
-            x2 = std::max(x2, point.x);
-            y2 = std::max(y2, point.y);
-        }
-    // The corners set one by one: the four-number constructor orders them.
-    PDL::RectAltUS box;
-    box.x1 = x1;
-    box.y1 = y1;
-    box.x2 = x2;
-    box.y2 = y2;
-    return box;
-}
-
-bool SamePoints(const QuadPointsUS& a, const QuadPointsUS& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t q = 0; q < a.size(); ++q)
-        for (std::size_t k = 0; k < 4; ++k)
-            if (!(a[q][k].x == b[q][k].x) || !(a[q][k].y == b[q][k].y))
-                return false;
-    return true;
-}
 
 void ClearDest(LinkEntries& link)
 {
@@ -112,7 +54,7 @@ Link::Link(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, c
         PDL_THROW(ERR_WRONG_PARAM, !action, !destination);
     if (quads.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    CheckFinite(quads);
+    QuadPointsCheckFinite(quads);
     ADP::Dictionary_Annotation& dict = Dict();
     if (action) {
         dict.link.A = MakeActionFor(*action, core);
@@ -120,7 +62,7 @@ Link::Link(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, c
         CheckDestination(*destination, core);
         WriteActionD(*destination, dict.link.Dest, dict.link.Dest_Name, dict.link.Dest_ByteString);
     }
-    dict.Rect = BoxOf(quads);
+    dict.Rect = QuadPointsBounds(quads);
     dict.link.QuadPoints = quads;
 }
 
@@ -197,7 +139,7 @@ QuadPointsUS Link::GetQuadPoints() const
 {
     const PDL::RectAltUS rect = GetRect();
     const QuadPointsUS& stored = Dict().link.QuadPoints;
-    if (!stored.empty() && AllInside(rect, stored))
+    if (!stored.empty() && QuadPointsInside(rect, stored))
         return stored;
     return QuadPointsUS{{{PDL::PointUS(rect.x1, rect.y1), PDL::PointUS(rect.x2, rect.y1),
                           PDL::PointUS(rect.x2, rect.y2), PDL::PointUS(rect.x1, rect.y2)}}};
@@ -205,14 +147,14 @@ QuadPointsUS Link::GetQuadPoints() const
 
 void Link::SetQuadPoints(const QuadPointsUS& quads)
 {
-    if (SamePoints(GetQuadPoints(), quads))
+    if (QuadPointsEqual(GetQuadPoints(), quads))
         return;
-    CheckFinite(quads);
+    QuadPointsCheckFinite(quads);
     AnnotHandle handle = GetAnnotADP();
     handle.MarkModified();
     handle->AP = ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>();
-    if (!AllInside(GetRect(), quads))
-        handle->Rect = BoxOf(quads);
+    if (!QuadPointsInside(GetRect(), quads))
+        handle->Rect = QuadPointsBounds(quads);
     handle->link.QuadPoints = quads;
     SetModificationDate();
 }

@@ -57,7 +57,7 @@ void StickyNote::SetColor(const ColorRGB& color)
     if (SameColor(GetColor(), color))
         return;
     WalkAppearances(
-        GetAnnotADP(), [&](const FormHandle& form) { return !color.none && UpdateAppStm(form, color); },
+        *this, [&](const FormHandle& form) { return !color.none && UpdateAppStm(form, color); },
         [&]() { return CreateAppStm(GetIcon(), color, GetOpacity(), Appearance::Normal); });
     Annotation::SetColor(color);
 }
@@ -71,7 +71,7 @@ void StickyNote::SetOpacity(double opacity)
     if (!(opacity >= 0 && opacity <= 1))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
     WalkAppearances(
-        GetAnnotADP(), [&](const FormHandle& form) { return UpdateAppStm(form, opacity); },
+        *this, [&](const FormHandle& form) { return UpdateAppStm(form, opacity); },
         [&]() { return CreateAppStm(GetIcon(), GetColor(), opacity, Appearance::Normal); });
     MarkupAnnotation::SetOpacity(opacity);
 }

@@ -222,8 +222,9 @@ TEST_F(AnnotationAppearanceTest, NothingDrawnLeavesTheBufferWhite)
     EXPECT_EQ(std::vector<std::uint8_t>(8, 7), untouched);
 }
 
-// A Highlight draws the page again over itself; a StrikeOut does not.
-TEST_F(AnnotationAppearanceTest, MarkingsUnderTheTextDrawThePageAgain)
+// With an appearance stream neither a Highlight nor a StrikeOut draws the
+// page again over itself (the page's white square stays under the black).
+TEST_F(AnnotationAppearanceTest, AppearanceStreamsAreNotCoveredByThePage)
 {
     const std::string content = "1 g 40 40 20 20 re f";
     const Document::Ptr doc = Make({"/Subtype /Highlight /Rect [0 0 100 100] /QuadPoints [0 100 100 100 0 0 100 0] "
@@ -236,7 +237,7 @@ TEST_F(AnnotationAppearanceTest, MarkingsUnderTheTextDrawThePageAgain)
         std::vector<std::uint8_t> pixels(200 * 200);
         Rendering::Renderer renderer(pixels.data(), 200, 200, ColorSpace::Gray18, {0.5}, false, -200, page);
         At(doc, i)->Render(renderer, Appearance::Normal, page, CEL::RightAnglesDegs(0, true));
-        EXPECT_EQ(i == 0 ? 255 : 0, At(pixels, 50, 50)) << i;
+        EXPECT_EQ(0, At(pixels, 50, 50)) << i;
         EXPECT_EQ(0, At(pixels, 10, 10)) << i;
     }
 }

@@ -501,9 +501,9 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         SCOPED_TRACE(i);
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*stateReply); }));
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*popup); }));
-        // A Link may be answered; of these kinds only the sticky note
-        // (tried last, below) is creatable yet.
-        if (i > 0)
+        // A Link may be answered; of these kinds only the sticky note and
+        // the highlight are creatable yet.
+        if (i > 0 && i != 4)
             EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
     }
     // The page's name check comes first.

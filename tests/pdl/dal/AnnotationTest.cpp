@@ -18,6 +18,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Highlight.h"
 #include "pdl/dal/annotations/Link.h"
 #include "pdl/dal/annotations/Popup.h"
 #include "pdl/dal/annotations/Square.h"
@@ -657,9 +658,10 @@ TEST_F(AnnotationTest, PageFactoriesAppendInCallOrderAndKeepTheArrayForm)
     // The rectangle forms over text check the rectangle before the name.
     EXPECT_EQ(Code(ERR_WRONG_PARAM),
               LastCode([&] { indirect->AddRootHighlight(PDL::RectAltUS(5, 0, 5, 10), true, L""); }));
-    EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED),
-              LastCode([&] { indirect->AddRootHighlight(PDL::RectAltUS(0, 0, 5, 10), true, L""); }));
-    EXPECT_EQ(before + 1, pageDict->Annots->size());
+    // No text under it: the rectangle itself.
+    const Highlight::Ptr fitted = indirect->AddRootHighlight(PDL::RectAltUS(0, 0, 5, 10), true, L"");
+    EXPECT_EQ("0 0 5 10", BoxText(fitted->GetRect()));
+    EXPECT_EQ(before + 2, pageDict->Annots->size());
     doc->GetCore()->DocumentADP.DeleteObject(first);
     SaveChecked(*doc, "factories.pdf");
 }
