@@ -8,6 +8,7 @@
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/content/AllOperators.h"
@@ -100,6 +101,53 @@ bool FreeText::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAl
 FreeText::LineEndingStyle FreeText::GetLineEndingStyle() const
 {
     return Dict().freeText.LE;
+}
+
+void FreeText::SetLineEndingStyle(const LineEndingStyle style)
+{
+    if (GetLineEndingStyle() == style)
+        return;
+    AnnotHandle dict = GetAnnotADP();
+    dict.MarkModified();
+    SetModificationDate();
+    dict->freeText.LE = style;
+}
+
+InnerIndent FreeText::GetInnerIndent() const
+{
+    const ADP::Dictionary_Annotation& dict = Dict();
+    InnerIndent indent;
+    const ADP::Memory::SwapablePtr<ADP::RectangleDiff> rd = dict.freeText.RD;
+    if (rd.IsEmpty())
+        return indent;
+    const double left = rd->m_Left.GetAsDouble(), top = rd->m_Top.GetAsDouble();
+    const double right = rd->m_Right.GetAsDouble(), bottom = rd->m_Bottom.GetAsDouble();
+    if (left + right > dict.Rect.x2 - dict.Rect.x1 || top + bottom > dict.Rect.y2 - dict.Rect.y1)
+        PDL_THROW(ERR_INCONSISTENCY);
+    indent.bottom = bottom;
+    indent.top = top;
+    indent.left = left;
+    indent.right = right;
+    return indent;
+}
+
+void FreeText::SetInnerIndent(InnerIndent indent)
+{
+    const ADP::Dictionary_Annotation& current = Dict();
+    if (indent.left + indent.right > current.Rect.x2 - current.Rect.x1 ||
+        indent.bottom + indent.top > current.Rect.y2 - current.Rect.y1)
+        PDL_THROW(ERR_INCONSISTENCY);
+    AnnotHandle dict = GetAnnotADP();
+    dict.MarkModified();
+    // An indirect /RD is left as it is; the annotation gets its own.
+    if (dict->freeText.RD.IsEmpty() || dict->freeText.RD.IsIndirect())
+        dict->freeText.RD = ADP::Memory::SwapablePtr<ADP::RectangleDiff>(new ADP::RectangleDiff());
+    SetModificationDate();
+    ADP::Memory::SwapablePtr<ADP::RectangleDiff> rd = dict->freeText.RD;
+    rd->m_Left.SetValue(indent.left);
+    rd->m_Top.SetValue(indent.top);
+    rd->m_Right.SetValue(indent.right);
+    rd->m_Bottom.SetValue(indent.bottom);
 }
 
 FreeText::BorderEffect FreeText::GetBorderEffect() const

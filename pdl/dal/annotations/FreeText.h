@@ -19,6 +19,12 @@ struct CalloutCoordinates {
     double x1 = -1, y1 = -1, x2 = -1, y2 = -1, x3 = -1, y3 = -1;
 };
 
+// The inner rectangle as distances in from the sides of /Rect (/RD is
+// [left top right bottom]); -1 in every field without /RD.
+struct InnerIndent {
+    double bottom = -1, top = -1, left = -1, right = -1;
+};
+
 class FreeText : public MarkupAnnotation {
 public:
     typedef boost::shared_ptr<FreeText> Ptr;
@@ -46,7 +52,16 @@ public:
     bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                        const CEL::RightAnglesDegs& rotation) const override;
 
+    // left + right above the width of /Rect, or top + bottom above its
+    // height: "PDL::ERR_INCONSISTENCY" (on reading and on writing; nothing
+    // changed). Writing always stamps /M; an /RD held indirectly is replaced
+    // by a direct one.
+    InnerIndent GetInnerIndent() const;
+    void SetInnerIndent(InnerIndent indent);
+
     LineEndingStyle GetLineEndingStyle() const;
+    // Only /LE: a drawn line ending stays as it is.
+    void SetLineEndingStyle(const LineEndingStyle style);
     BorderEffect GetBorderEffect() const;
     // Does not stamp /M.
     void SetBorderEffect(const BorderEffect effect);

@@ -5,6 +5,7 @@
 #include "pdl/adp/Date.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Stream_XObject_Form.h"
@@ -94,6 +95,54 @@ TEST_F(FreeTextTest, EntriesOfANewFreeText)
     const std::string shown = Qpdf("--show-object=" + std::to_string(text->GetAnnotADP().GetObjID().objNo) + " " + path);
     EXPECT_NE(std::string::npos, shown.find("/DA (0 g /Helv 12 Tf)")) << shown;
     EXPECT_NE(std::string::npos, shown.find("/Q 1")) << shown;
+}
+
+TEST_F(FreeTextTest, InnerIndentAndLineEndingStyle)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [10 0 R 11 0 R 12 0 R] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /FreeText /Rect [0 0 6 8] /RD [2 3 4 5] /LE /Butt /M (D:2001) >>")
+        .Obj(11, "<< /Type /Annot /Subtype /FreeText /Rect [0 0 5.9 8] /RD [2 3 4 5] >>")
+        .Obj(12, "<< /Type /Annot /Subtype /FreeText /Rect [0 0 6 8] /RD 20 0 R >>")
+        .Obj(20, "[1 1 1 1]")
+        .XRef("/Size 21 /Root 1 0 R");
+    const Document::Ptr doc = OpenBytes(pdf.Text());
+    const auto at = [&](std::size_t i) {
+        return boost::dynamic_pointer_cast<FreeText>(doc->GetPage(1)->GetRootAnnotations().at(i));
+    };
+    const InnerIndent read = at(0)->GetInnerIndent();
+    EXPECT_EQ(5, read.bottom);
+    EXPECT_EQ(3, read.top);
+    EXPECT_EQ(2, read.left);
+    EXPECT_EQ(4, read.right);
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { at(1)->GetInnerIndent(); }));
+    // Too wide: refused, nothing changed; the same values again stamp /M.
+    InnerIndent wide = read;
+    wide.right = 4.5;
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { at(0)->SetInnerIndent(wide); }));
+    EXPECT_EQ(4, at(0)->GetInnerIndent().right);
+    EXPECT_EQ(u"D:2001", Dict(*at(0)).M_String->m_Value);
+    at(0)->SetInnerIndent(read);
+    EXPECT_TRUE(Dict(*at(0)).M_String.IsEmpty());
+    // An indirect /RD stays as it was; the annotation gets a direct one.
+    const ADP::Memory::SwapablePtr<ADP::RectangleDiff> shared = Dict(*at(2)).freeText.RD;
+    InnerIndent small;
+    small.bottom = small.top = small.left = small.right = 0.5;
+    at(2)->SetInnerIndent(small);
+    EXPECT_FALSE(Dict(*at(2)).freeText.RD.IsIndirect());
+    EXPECT_EQ(1, ADP::Memory::SwapablePtr<ADP::RectangleDiff>(shared)->m_Left.GetAsDouble());
+    EXPECT_EQ(0.5, at(2)->GetInnerIndent().left);
+
+    EXPECT_EQ(FreeText::LineEndingStyle::Butt, at(0)->GetLineEndingStyle());
+    at(0)->SetLineEndingStyle(FreeText::LineEndingStyle::Slash);
+    EXPECT_EQ(FreeText::LineEndingStyle::Slash, at(0)->GetLineEndingStyle());
+
+    const std::string path = FilePath("indent.pdf");
+    doc->SaveTo(FileStream(path, true), nullptr);
+    ASSERT_TRUE(QpdfChecks(path));
+    EXPECT_NE(std::string::npos, Qpdf("--show-object=12 " + path).find("/RD [ 0.5 0.5 0.5 0.5 ]"));
 }
 
 // The colours live in the normal stream: the line colour in every `RG`,
