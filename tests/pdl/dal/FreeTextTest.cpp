@@ -145,6 +145,40 @@ TEST_F(FreeTextTest, InnerIndentAndLineEndingStyle)
     EXPECT_NE(std::string::npos, Qpdf("--show-object=12 " + path).find("/RD [ 0.5 0.5 0.5 0.5 ]"));
 }
 
+// The appearance fills /Rect as stored, as viewers place it, not the
+// rectangle grown by the line ending's margin.
+TEST_F(FreeTextTest, AppearanceIsPlacedOnTheStoredRectangle)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [10 0 R] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /FreeText /Rect [50 50 150 100] /LE /OpenArrow /AP << /N 20 0 R >> >>")
+        .Stream(20, "/Type /XObject /Subtype /Form /BBox [0 0 100 50]", "0 g 0 0 100 50 re f")
+        .XRef("/Size 21 /Root 1 0 R");
+    const Document::Ptr doc = OpenBytes(pdf.Text());
+    const Annotation::Ptr text = doc->GetPage(1)->GetRootAnnotations().at(0);
+    EXPECT_EQ("43 43 157 107", BoxText(text->GetRect()));
+    std::vector<std::uint8_t> pixels(200 * 200 * 3, 255);
+    const PDL::RectAltUS page(0, 0, 200, 200);
+    text->Render(Annotation::Appearance::Normal, pixels.data(), 200, 200, ColorSpace::SRGB, {}, false, 600, page, page,
+                 CEL::RightAnglesDegs());
+    int left = 200, right = -1, rows = 0;
+    for (int y = 0; y < 200; ++y) {
+        bool inked = false;
+        for (int x = 0; x < 200; ++x)
+            if (pixels[(y * 200 + x) * 3] < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                inked = true;
+            }
+        rows += inked;
+    }
+    EXPECT_EQ(50, left);
+    EXPECT_EQ(149, right);
+    EXPECT_EQ(50, rows);
+}
+
 // The colours live in the normal stream: the line colour in every `RG`,
 // the text colour in the first `rg` of the last text object.
 TEST_F(FreeTextTest, ColoursInTheNormalStream)
