@@ -543,6 +543,8 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Member("FontFauxing", &Self::TrapNet_FontFauxing)
         .When("Subtype", {"Watermark"})
         .Member("FixedPrint", &Self::Watermark_FixedPrint)
+        .Member("Rotate", &Self::Stamp_Rotate)
+        .OmitDefault()
         .When("Subtype", {"3D"})
         .Alternatives("3DD", In(&Self::threeD, &ThreeD::ThreeDD_Reference), In(&Self::threeD, &ThreeD::ThreeDD))
         .Alternatives("3DV", In(&Self::threeD, &ThreeD::ThreeDV_View), In(&Self::threeD, &ThreeD::ThreeDV_Name),

@@ -133,8 +133,10 @@ void Annotation::RenderExisting(Rendering::Renderer& renderer, FormHandle form, 
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     // The form runs through Do, so that its /Matrix, its /BBox clip and its
-    // group take effect as they do for any form XObject.
-    if (!DrawAppearanceForm(renderer, m_Core, form, GetRect(), area, rotation, Rendering::Renderer::Options()))
+    // group take effect as they do for any form XObject. It fills /Rect as
+    // stored, as viewers place it, whatever margin a kind's GetRect adds.
+    if (!DrawAppearanceForm(renderer, m_Core, form, Annotation::GetRect(), area, rotation,
+                            Rendering::Renderer::Options()))
         CEL_THROW(CEL::operationNotAvailable);
 }
 

@@ -489,12 +489,19 @@ FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameStr
     PDL::RectAltC box;
     Annotation::GetExtPDFResOps(kind, COS::NameConvert(icon), appearance, operators, box);
     form->BBox = {box.x1, box.y1, box.x2, box.y2};
+    RecolorOperators(operators, color);
+    return RegisterNewForm(core, form, operators, opacity);
+}
+
+FormHandle RegisterNewForm(Core& core, const FormHandle& handle, Operators& operators, double opacity)
+{
+    FormHandle form = handle;
     if (opacity != 1) {
-        form->Resources = ResourcesHandle(new ADP::Dictionary_Resource());
+        if (form->Resources.IsEmpty())
+            form->Resources = ResourcesHandle(new ADP::Dictionary_Resource());
         form->Resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
         operators.push_front(new Operator_gs(kOpacityState));
     }
-    RecolorOperators(operators, color);
     std::string text;
     Save(operators, core.DocumentADP.GetFormat().Version, COS::Compression(),
          boost::make_shared<IO::StringBuffer>(text));

@@ -77,6 +77,12 @@ void WalkAppearances(const Annotation& annotation, const std::function<bool(cons
 Annotation::FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
                            const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance);
 
+// Completes a new, unregistered form: "GS0" in its resources and selected
+// first when the opacity is not 1, the operators written as its content,
+// then the form registered in the document.
+Annotation::FormHandle RegisterNewForm(Core& core, const Annotation::FormHandle& form,
+                                       ADP::Content::Operators& operators, double opacity);
+
 // The icon drawn from its template, recoloured and stretched onto the
 // annotation's rectangle; false when the template file is missing.
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,

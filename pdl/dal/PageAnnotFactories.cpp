@@ -230,10 +230,10 @@ Link::Ptr Page::AddRootLink(const QuadPointsUS& quads, const boost::shared_ptr<A
     return Make<Link>(*this, quads, boost::shared_ptr<const Action>(action), destination, name);
 }
 
-FreeText::Ptr Page::AddRootFreeText(const PDL::RectAltUS&, const std::wstring& name)
+FreeText::Ptr Page::AddRootFreeText(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(FreeTextSig, m_PageADP, name);
-    NotBuilt(FreeTextSig);
+    return Make<FreeText>(*this, rect, name);
 }
 
 Line::Ptr Page::AddRootLine(const PDL::RectAltUS&, const std::wstring& name)
@@ -340,10 +340,10 @@ StrikeOut::Ptr Page::AddRootStrikeOut(const QuadPointsUS& quads, const std::wstr
     return Make<StrikeOut>(*this, quads, TextMarkupAnnotation::FontExtents(), name);
 }
 
-Stamp::Ptr Page::AddRootStamp(const PDL::RectAltUS&, const COS::NameString&, const std::wstring& name)
+Stamp::Ptr Page::AddRootStamp(const PDL::RectAltUS& rect, const COS::NameString& icon, const std::wstring& name)
 {
     CheckRoot(StampSig, m_PageADP, name);
-    NotBuilt(StampSig);
+    return Make<Stamp>(*this, rect, icon, name);
 }
 
 Caret::Ptr Page::AddRootCaret(const PDL::RectAltUS&, const bool, const std::wstring& name)
@@ -395,32 +395,34 @@ PrinterMark::Ptr Page::AddRootPrinterMark(const PDL::RectAltUS& rect, const std:
     return Make<PrinterMark>(*this, rect, name);
 }
 
-TrapNet::Ptr Page::AddRootTrapNet(const PDL::RectAltUS&, const std::wstring& name)
+TrapNet::Ptr Page::AddRootTrapNet(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(TrapNetSig, m_PageADP, name);
-    NotBuilt(TrapNetSig);
+    return Make<TrapNet>(*this, rect, name);
 }
 
-Watermark::Ptr Page::AddRootWatermark(const PDL::RectAltUS&, const boost::shared_ptr<Image>, const PDL::SizeUS&,
-                                      const PDL::AngleDegs&, const double, const std::wstring& name)
+Watermark::Ptr Page::AddRootWatermark(const PDL::RectAltUS& rect, const boost::shared_ptr<Image> image,
+                                      const PDL::SizeUS& size, const PDL::AngleDegs& angle, const double opacity,
+                                      const std::wstring& name)
 {
     CheckRoot(WatermarkImageSig, m_PageADP, name);
-    NotBuilt(WatermarkImageSig);
+    return Make<Watermark>(*this, rect, image, size, angle, opacity, name);
 }
 
-Watermark::Ptr Page::AddRootWatermark(const PDL::RectAltUS&, const std::wstring&, const boost::shared_ptr<Font>,
-                                      const PDL::ContentSpace::Unit, const Annotation::ColorRGB,
-                                      const WatermarkAlignment, const double, const PDL::AngleDegs&, const double,
+Watermark::Ptr Page::AddRootWatermark(const PDL::RectAltUS& rect, const std::wstring& text,
+                                      const boost::shared_ptr<Font> font, const PDL::ContentSpace::Unit fontSize,
+                                      const Annotation::ColorRGB color, const WatermarkAlignment alignment,
+                                      const double lineSpacing, const PDL::AngleDegs& angle, const double opacity,
                                       const std::wstring& name)
 {
     CheckRoot(WatermarkTextSig, m_PageADP, name);
-    NotBuilt(WatermarkTextSig);
+    return Make<Watermark>(*this, rect, text, font, fontSize, color, alignment, lineSpacing, angle, opacity, name);
 }
 
-ThreeD::Ptr Page::AddRootThreeD(const PDL::RectAltUS&, const std::wstring& name)
+ThreeD::Ptr Page::AddRootThreeD(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(ThreeDSig, m_PageADP, name);
-    NotBuilt(ThreeDSig);
+    return Make<ThreeD>(*this, rect, name);
 }
 
 } // namespace DAL

@@ -10,6 +10,12 @@ ThreeD::ThreeD(const AnnotHandle& annotation, const PageHandle& page, const boos
     RequireType(Type::ThreeD);
 }
 
+ThreeD::ThreeD(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+               const PDL::RectAltUS& rect, const std::wstring& name)
+    : Annotation(core, annotation, page, Type::ThreeD, rect, name)
+{
+}
+
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

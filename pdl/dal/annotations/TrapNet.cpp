@@ -10,6 +10,12 @@ TrapNet::TrapNet(const AnnotHandle& annotation, const PageHandle& page, const bo
     RequireType(Type::TrapNet);
 }
 
+TrapNet::TrapNet(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+               const PDL::RectAltUS& rect, const std::wstring& name)
+    : Annotation(core, annotation, page, Type::TrapNet, rect, name)
+{
+}
+
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -27,6 +27,7 @@
 #include "pdl/dal/XObjectDeletion.h"
 #include "pdl/dal/annotations/Popup.h"
 #include "pdl/dal/annotations/Square.h"
+#include "pdl/dal/annotations/Stamp.h"
 #include "pdl/dal/annotations/StickyNote.h"
 
 namespace Talvorennick {
@@ -502,8 +503,8 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*stateReply); }));
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*popup); }));
         // A Link may be answered; of these kinds only the sticky note and
-        // the highlight are creatable yet.
-        if (i > 0 && i != 4)
+        // the highlight and the stamp (tried last, below) are creatable yet.
+        if (i > 0 && i != 4 && i != 5)
             EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
     }
     // The page's name check comes first.
@@ -519,6 +520,9 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
     EXPECT_EQ(before + 1, Items(*doc, 1).size());
     ASSERT_TRUE(note->GetRepliedTo());
     EXPECT_TRUE(*note->GetRepliedTo() == *link);
+    const boost::shared_ptr<Stamp> stamp = link->AddReplyStamp(rect, Dict::Stamp::Name::draft, L"");
+    EXPECT_EQ(before + 2, Items(*doc, 1).size());
+    EXPECT_TRUE(*stamp->GetRepliedTo() == *link);
 }
 
 TEST_F(AnnotationRelationsTest, GroupsTakeMarkupMembersOfThePage)
