@@ -183,7 +183,7 @@ void Stamp::SetRotation(const PDL::AngleDegs& angle)
     // A form that several entries name is turned once.
     std::set<const void*> turnedForms;
     WalkAppearances(
-        GetAnnotADP(),
+        *this,
         [&](const FormHandle& form) {
             if (form.IsEmpty())
                 PDL_THROW(ERR_WRONG_PARAM);

@@ -150,7 +150,7 @@ void Watermark::SetRotation(const PDL::AngleDegs& angle)
     // A form that several entries name is turned once.
     std::set<const void*> done;
     WalkAppearances(
-        annotation,
+        *this,
         [&](const FormHandle& form) {
             if (form.IsEmpty())
                 PDL_THROW(ERR_WRONG_PARAM);
@@ -248,7 +248,7 @@ void Watermark::SetOpacity(const double opacity)
     // A form that several entries name is updated once, and answers alike.
     std::map<const void*, bool> done;
     WalkAppearances(
-        GetAnnotADP(),
+        *this,
         [&](const FormHandle& form) {
             if (form.IsEmpty())
                 PDL_THROW(ERR_WRONG_PARAM);
