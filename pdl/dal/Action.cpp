@@ -17,6 +17,7 @@
 #include "pdl/dal/ActionEntries.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/EmbeddedGoToAction.h"
+#include "pdl/dal/RenditionAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -98,6 +99,7 @@ Action::Ptr Action::Create(DictionaryPtr dictionary, boost::shared_ptr<Core> cor
         return Ptr(new EmbeddedGoToAction(dictionary, core));
     case Kind::Named:
         return Ptr(new NamedAction(dictionary, core));
+    case Kind::Rendition: return Ptr(new RenditionAction(dictionary, core));
     default:
         return Ptr(new OtherAction(dictionary, core));
     }

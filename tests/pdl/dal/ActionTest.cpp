@@ -17,6 +17,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/EmbeddedGoToAction.h"
+#include "pdl/dal/RenditionAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -94,7 +95,7 @@ TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)
         {"<< /S /Named /N /NextPage >>", Type::Named, "named"},
         {"<< /S /JavaScript /JS (app.alert(1)) >>", Type::JavaScript, "other"},
         {"<< /S /URI /URI (https://example.com/) >>", Type::URI, "other"},
-        {"<< /S /Rendition /OP 0 >>", Type::Rendition, "other"},
+        {"<< /S /Rendition /OP 0 >>", Type::Rendition, "rendition"},
         {"<< /S /GoTo3DView /V 0 >>", Type::GoTo3DView, "other"},
         {"<< /S /Launch /F (x.exe) >>", Type::Launch, "other"},
     };
@@ -107,6 +108,7 @@ TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)
                                  : boost::dynamic_pointer_cast<RemoteGoToAction>(action)   ? "remote"
                                  : boost::dynamic_pointer_cast<EmbeddedGoToAction>(action) ? "embedded"
                                  : boost::dynamic_pointer_cast<NamedAction>(action)        ? "named"
+                                 : boost::dynamic_pointer_cast<RenditionAction>(action)    ? "rendition"
                                  : boost::dynamic_pointer_cast<OtherAction>(action)        ? "other"
                                                                                            : "none";
         EXPECT_EQ(c.kind, kind);
