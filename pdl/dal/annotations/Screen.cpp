@@ -59,6 +59,7 @@ boost::shared_ptr<Action> Screen::GetAction() const
 
 void Screen::SetAction(const boost::shared_ptr<const Action> action)
 {
+    Dict();
     if (!action && Dict().Screen_A.IsEmpty())
         return;
     const Action::DictionaryPtr made = action ? MakeActionFor(*action, GetCore()) : Action::DictionaryPtr();
