@@ -19,6 +19,7 @@
 #include "pdl/dal/EmbeddedGoToAction.h"
 #include "pdl/dal/LaunchAction.h"
 #include "pdl/dal/URIAction.h"
+#include "pdl/dal/RenditionAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -104,6 +105,8 @@ Action::Ptr Action::Create(DictionaryPtr dictionary, boost::shared_ptr<Core> cor
         return Ptr(new LaunchAction(dictionary, core));
     case Kind::URI:
         return Ptr(new URIAction(dictionary, core));
+    case Kind::Rendition:
+        return Ptr(new RenditionAction(dictionary, core));
     default:
         return Ptr(new OtherAction(dictionary, core));
     }
@@ -292,6 +295,7 @@ OtherAction::OtherAction(const DictionaryPtr dictionary, const boost::shared_ptr
     case Kind::Named:
     case Kind::Launch:
     case Kind::URI:
+    case Kind::Rendition:
         PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(GetType()));
     default:
         break;

@@ -364,29 +364,29 @@ Popup::Ptr Page::AddRootPopup(const PDL::RectAltUS& rect, const std::wstring& na
     return Make<Popup>(*this, rect, name);
 }
 
-FileAttachment::Ptr Page::AddRootFileAttachment(const PDL::RectAltUS&, const std::wstring&, const std::wstring&,
-                                                const std::wstring& name)
+FileAttachment::Ptr Page::AddRootFileAttachment(const PDL::RectAltUS& rect, const std::wstring& path,
+                                                const std::wstring& description, const std::wstring& name)
 {
     CheckRoot(FileAttachmentSig, m_PageADP, name);
-    NotBuilt(FileAttachmentSig);
+    return Make<FileAttachment>(*this, rect, path, description, name);
 }
 
-Sound::Ptr Page::AddRootSound(const PDL::RectAltUS&, const std::wstring& name)
+Sound::Ptr Page::AddRootSound(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(SoundSig, m_PageADP, name);
-    NotBuilt(SoundSig);
+    return Make<Sound>(*this, rect, name);
 }
 
-Movie::Ptr Page::AddRootMovie(const PDL::RectAltUS&, const std::wstring& name)
+Movie::Ptr Page::AddRootMovie(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(MovieSig, m_PageADP, name);
-    NotBuilt(MovieSig);
+    return Make<Movie>(*this, rect, name);
 }
 
-Screen::Ptr Page::AddRootScreen(const PDL::RectAltUS&, const std::wstring& name)
+Screen::Ptr Page::AddRootScreen(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(ScreenSig, m_PageADP, name);
-    NotBuilt(ScreenSig);
+    return Make<Screen>(*this, rect, name);
 }
 
 PrinterMark::Ptr Page::AddRootPrinterMark(const PDL::RectAltUS& rect, const std::wstring& name)

@@ -411,10 +411,11 @@ std::string PushPinIcon(const Face&)
 
 std::string PaperclipIcon(const Face&)
 {
+    // The outer loop closed, so that it takes the colour; the inner turn of
+    // the wire drawn over it.
     Ops o = Icon(1.2);
-    o.M(7, 4).L(7, 14).C(7, 18.5, 14, 18.5, 14, 14).L(14, 3).C(14, 0, 9, 0, 9, 3).L(9, 13).C(9, 15, 12, 15, 12, 13)
-        .L(12, 5)
-        .Op("S");
+    o.M(7, 3).L(7, 14).C(7, 18.5, 14, 18.5, 14, 14).L(14, 3).C(14, -0.5, 7, -0.5, 7, 3).Op("h").Op("S");
+    o.M(9, 4).L(9, 13).C(9, 15, 12, 15, 12, 13).L(12, 5).Op("S");
     return o.Text();
 }
 

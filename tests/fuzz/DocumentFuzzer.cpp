@@ -2,7 +2,7 @@
 // must open or fail with CEL::Errors, and an opened document must read every
 // object it lists without crashing or hanging; the document layer then lists
 // the root annotations of its pages, its outline items and
-// its links' actions.
+// its links' actions, and the media objects of its multimedia annotations.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "tests/fuzz/DocumentActionsFuzzSupport.h"
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 #include "tests/fuzz/DocumentFuzzSupport.h"
+#include "tests/fuzz/DocumentMediaFuzzSupport.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::string actions = DAL::FuzzTesting::RunDocumentActionsFuzzInput(data, size);
     if (!actions.empty()) {
         std::fprintf(stderr, "actions: %s\n", actions.c_str());
+        std::abort();
+    }
+    const std::string media = DAL::FuzzTesting::RunDocumentMediaFuzzInput(data, size);
+    if (!media.empty()) {
+        std::fprintf(stderr, "media: %s\n", media.c_str());
         std::abort();
     }
     return 0;

@@ -4,6 +4,7 @@
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/IconAppearance.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -12,13 +13,6 @@ namespace DAL {
 namespace {
 
 const ADP::Dictionary_Annotation::F kAlwaysSet = Annotation::NoZoom | Annotation::NoRotate;
-
-bool SameColor(const Annotation::ColorRGB& a, const Annotation::ColorRGB& b)
-{
-    if (a.none || b.none)
-        return a.none && b.none;
-    return a.red == b.red && a.green == b.green && a.blue == b.blue;
-}
 
 } // namespace
 
@@ -54,26 +48,13 @@ void StickyNote::SetFlags(ADP::Dictionary_Annotation::F flags)
 void StickyNote::SetColor(const ColorRGB& color)
 {
     Dict();
-    if (SameColor(GetColor(), color))
-        return;
-    WalkAppearances(
-        *this, [&](const FormHandle& form) { return !color.none && UpdateAppStm(form, color); },
-        [&]() { return CreateAppStm(GetIcon(), color, GetOpacity(), Appearance::Normal); });
-    Annotation::SetColor(color);
+    SetIconColor(*this, Type::Text, GetIcon(), color);
 }
 
 void StickyNote::SetOpacity(double opacity)
 {
     Dict();
-    if (GetOpacity() == opacity)
-        return;
-    // NaN fails both comparisons.
-    if (!(opacity >= 0 && opacity <= 1))
-        PDL_THROW(ERR_WRONG_PARAM, opacity);
-    WalkAppearances(
-        *this, [&](const FormHandle& form) { return UpdateAppStm(form, opacity); },
-        [&]() { return CreateAppStm(GetIcon(), GetColor(), opacity, Appearance::Normal); });
-    MarkupAnnotation::SetOpacity(opacity);
+    SetIconOpacity(*this, Type::Text, GetIcon(), opacity);
 }
 
 bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
@@ -101,9 +82,7 @@ void StickyNote::SetIcon(const COS::NameString& icon)
         PDL_THROW(ERR_WRONG_PARAM);
     if (icon == GetIcon())
         return;
-    // Made first, so that a missing template changes nothing.
-    const FormHandle normal = CreateAppStm(icon, GetColor(), GetOpacity(), Appearance::Normal);
-    ReplaceIconAppearance(GetAnnotADP(), normal);
+    ReplaceIcon(*this, Type::Text, icon);
     AnnotHandle dict = GetAnnotADP();
     dict.MarkModified();
     dict->Text_Name = icon;

@@ -19,6 +19,7 @@
 #include "pdl/dal/EmbeddedGoToAction.h"
 #include "pdl/dal/LaunchAction.h"
 #include "pdl/dal/URIAction.h"
+#include "pdl/dal/RenditionAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -96,7 +97,7 @@ TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)
         {"<< /S /Named /N /NextPage >>", Type::Named, "named"},
         {"<< /S /JavaScript /JS (app.alert(1)) >>", Type::JavaScript, "other"},
         {"<< /S /URI /URI (https://example.com/) >>", Type::URI, "uri"},
-        {"<< /S /Rendition /OP 0 >>", Type::Rendition, "other"},
+        {"<< /S /Rendition /OP 0 >>", Type::Rendition, "rendition"},
         {"<< /S /GoTo3DView /V 0 >>", Type::GoTo3DView, "other"},
         {"<< /S /Launch /F (x.exe) >>", Type::Launch, "launch"},
     };
@@ -111,6 +112,7 @@ TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)
                                  : boost::dynamic_pointer_cast<NamedAction>(action)        ? "named"
                                  : boost::dynamic_pointer_cast<LaunchAction>(action)       ? "launch"
                                  : boost::dynamic_pointer_cast<URIAction>(action)          ? "uri"
+                                 : boost::dynamic_pointer_cast<RenditionAction>(action)    ? "rendition"
                                  : boost::dynamic_pointer_cast<OtherAction>(action)        ? "other"
                                                                                            : "none";
         EXPECT_EQ(c.kind, kind);

@@ -496,7 +496,6 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         [&](Annotation& a) { a.AddReplyHighlight(QuadPointsUS(1), L""); },
         [&](Annotation& a) { a.AddReplyStamp(rect, Dict::Stamp::Name::draft, L""); },
         [&](Annotation& a) { a.AddReplyInk({{PDL::PointUS(0, 0), PDL::PointUS(5, 5)}}, L""); },
-        [&](Annotation& a) { a.AddReplyFileAttachment(rect, L"/no/such/file", L"d", L""); },
     };
     for (std::size_t i = 0; i < members.size(); ++i) {
         SCOPED_TRACE(i);
@@ -507,6 +506,10 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         if (i > 0 && i != 4 && i != 5)
             EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
     }
+    // File attachments can be created: refused only where no reply may be.
+    for (const Annotation::Ptr& target : {stateReply, popup})
+        EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION),
+                  LastCode([&] { target->AddReplyFileAttachment(rect, L"/no/such/file", L"d", L""); }));
     // The page's name check comes first.
     const CEL::Errors errors = COS::Testing::ErrorsOf([&] { link->AddReplyCircle(rect, L"root"); });
     EXPECT_EQ(Code(ERR_WRONG_PARAM), errors.at(0).GetCode());

@@ -1,6 +1,7 @@
 // Replays the seed corpus of the document fuzz target through its
 // document-layer parts: the root annotations of every page are listed, and
-// the open action, the outline items and the links are read.
+// the open action, the outline items, the links and the media objects of
+// the multimedia annotations are read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "tests/fuzz/DocumentActionsFuzzSupport.h"
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
+#include "tests/fuzz/DocumentMediaFuzzSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -33,6 +35,8 @@ TEST_F(DocumentAnnotsFuzzSeeds, EverySeedListsItsRootAnnotations)
                                                               bytes.size()));
         EXPECT_EQ("", FuzzTesting::RunDocumentActionsFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
                                                                bytes.size()));
+        EXPECT_EQ("", FuzzTesting::RunDocumentMediaFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                             bytes.size()));
         ++seeds;
     }
     EXPECT_GT(seeds, 0u);
