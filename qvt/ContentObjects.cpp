@@ -8,11 +8,11 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/dal/Content.h"
-#include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Token.h"
 #include "qvt/ContentObjectSupport.h"
 #include "qvt/PageUnits.h"
+#include "qvt/RenderTarget.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
@@ -196,45 +196,20 @@ QVTError QVTContentObjectRender(QVTContentObject object, int width, int height, 
         QVT_CHECK(bitmap);
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
         const DAL::Token::Ptr token = held.m_Token;
-        std::uint32_t pixelBytes = 1;
-        if (colorModel == 0) {
-            QVT_CHECK(colorSpace == 0 || colorSpace == 1, colorSpace);
-        } else if (colorModel == 1 || colorModel == 4) {
-            QVT_CHECK(colorSpace >= 2 && colorSpace <= 4, colorSpace);
-            pixelBytes = colorModel == 1 ? 3 : 4;
-        } else {
-            QVT_FAIL(QVT::ErrorCode::wrongParam, colorModel);
-        }
+        QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
         std::vector<double> colour;
         if (background) {
-            colour.assign(background, background + (colorModel == 0 ? 1 : 3));
+            colour.assign(background, background + target.BackgroundValues());
             for (double value : colour)
                 QVT_CHECK(std::isfinite(value), value);
         }
-        // Rows are addressed by a signed 32-bit stride and the byte count is
-        // held in 32 bits: larger requests are refused, sized in 64 bits.
-        const std::uint64_t rowSize = static_cast<std::uint64_t>(pixelBytes) * static_cast<std::uint32_t>(width);
-        const std::uint64_t size = rowSize * static_cast<std::uint32_t>(height);
-        QVT_CHECK(rowSize < (1ull << 31) && size < (1ull << 32), width, height);
         const PDL::RectAltUS area = QVT::ToUserSpace(*held.m_Page, x1, y1, x2, y2);
         const int reduced = ((rotation % 360) + 360) % 360;
 
-        PDL::MemoryObject pixels;
-        pixels.Realloc(static_cast<std::size_t>(size), 0);
+        std::uint8_t* pixels = target.Pixels();
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
-        // A negative stride: the first row in memory is the top row.
-        token->Render(pixels.GetBytes(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height),
-                      static_cast<DAL::ColorSpace>(colorSpace + 1), colour, colorModel == 4,
-                      -static_cast<std::int32_t>(rowSize), area, area, turn, DAL::Token::ContentEditors());
-
-        std::unique_ptr<QVT::Bitmap> result(new QVT::Bitmap());
-        result->m_Samples = std::move(pixels);
-        result->m_Width = width;
-        result->m_Stride = static_cast<std::int32_t>(rowSize);
-        result->m_Height = height;
-        result->m_ColorModel = colorModel;
-        result->m_ColorSpace = colorSpace;
-        result->m_BitsPerComponent = 8;
-        *bitmap = QVT::Release(std::move(result));
+        token->Render(pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(), target.Stride(),
+                      area, area, turn, DAL::Token::ContentEditors());
+        *bitmap = target.Release();
     });
 }

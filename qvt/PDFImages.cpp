@@ -13,6 +13,16 @@
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
+// The public colour-space families are the typed layer's values.
+static_assert(static_cast<int>(PDL::ADP::ColorSpace::Type::DeviceGray) == 0 &&
+                  static_cast<int>(PDL::ADP::ColorSpace::Type::DeviceCMYK) == 2 &&
+                  static_cast<int>(PDL::ADP::ColorSpace::Type::Indexed) == 7 &&
+                  static_cast<int>(PDL::ADP::ColorSpace::Type::DeviceN) == 10,
+              "public colour-space families");
+// A public colour space is the document layer's value minus 1.
+static_assert(static_cast<int>(DAL::ColorSpace::Gray18) == 1 && static_cast<int>(DAL::ColorSpace::AppleRGB) == 5,
+              "public colour spaces");
+
 namespace {
 
 DAL::Image::Ptr ImageOf(QVTPDFBitmap bitmap)

@@ -9,6 +9,16 @@
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
+// The public fill modes, caps and joins are the document layer's values.
+static_assert(static_cast<int>(DAL::FillMode::None) == 0 && static_cast<int>(DAL::FillMode::NonZero) == 1 &&
+                  static_cast<int>(DAL::FillMode::EvenOdd) == 2,
+              "public fill modes");
+static_assert(static_cast<int>(DAL::LineCapStyle::Butt) == 0 &&
+                  static_cast<int>(DAL::LineCapStyle::ProjectingSquare) == 2,
+              "public line caps");
+static_assert(static_cast<int>(DAL::LineJoinStyle::Miter) == 0 && static_cast<int>(DAL::LineJoinStyle::Bevel) == 2,
+              "public line joins");
+
 namespace {
 
 DAL::PathToken::Ptr PathOf(QVTPathObject object)

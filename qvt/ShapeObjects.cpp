@@ -196,14 +196,27 @@ void Write(DAL::VectorToken& token, const Shape& shape)
     group.Commit();
 }
 
-void CheckRecords(const QVTSegment* records, int count, const char* qvtFunction)
+// The checks and the one write of the two functions that take records:
+// `edit` applies record t to the shape.
+template <class Edit>
+void EditWithRecords(QVTShapeObject object, int first, const QVTSegment* records, int count, const char* qvtFunction,
+                     Edit edit)
 {
+    QVT_CHECK(object);
+    QVT_CHECK(first >= 0, first);
+    QVT_CHECK(records);
+    QVT_CHECK(count >= 1, count);
     for (int i = 0; i < count; ++i) {
         const QVTSegment& r = records[i];
         QVT_CHECK(QVT::AllFinite({r.start.x, r.start.y, r.control1.x, r.control1.y, r.control2.x, r.control2.y,
                                   r.end.x, r.end.y}),
                   i);
     }
+    const DAL::VectorToken::Ptr token = ShapeOf(object);
+    Shape shape(token->GetPathOC());
+    for (int t = 0; t < count; ++t)
+        edit(shape, static_cast<std::size_t>(first), static_cast<std::size_t>(t), records[t]);
+    Write(*token, shape);
 }
 
 } // namespace
@@ -237,34 +250,22 @@ QVTError QVTShapeObjectGetSegments(QVTShapeObject object, int first, int count, 
 QVTError QVTShapeObjectSetSegments(QVTShapeObject object, int first, const QVTSegment* segments, int count)
 {
     return QVT_CALL({
-        QVT_CHECK(object);
-        QVT_CHECK(first >= 0, first);
-        QVT_CHECK(segments);
-        QVT_CHECK(count >= 1, count);
-        CheckRecords(segments, count, qvtFunction);
-        const DAL::VectorToken::Ptr token = ShapeOf(object);
-        Shape shape(token->GetPathOC());
-        for (int i = 0; i < count; ++i)
-            shape.Set(static_cast<std::size_t>(first) + static_cast<std::size_t>(i), segments[i]);
-        Write(*token, shape);
+        EditWithRecords(object, first, segments, count, qvtFunction,
+                        [](Shape& shape, std::size_t from, std::size_t t, const QVTSegment& record) {
+                            shape.Set(from + t, record);
+                        });
     });
 }
 
 QVTError QVTShapeObjectAddSegments(QVTShapeObject object, int first, const QVTSegment* segments, int count)
 {
     return QVT_CALL({
-        QVT_CHECK(object);
-        QVT_CHECK(first >= 0, first);
-        QVT_CHECK(segments);
-        QVT_CHECK(count >= 1, count);
-        CheckRecords(segments, count, qvtFunction);
-        const DAL::VectorToken::Ptr token = ShapeOf(object);
-        Shape shape(token->GetPathOC());
         // Each record and the line joining it take two numbers: record t
         // becomes segment first + 2t, and the former segment follows the last.
-        for (int t = 0; t < count; ++t)
-            shape.Insert(static_cast<std::size_t>(first) + 2 * static_cast<std::size_t>(t), segments[t]);
-        Write(*token, shape);
+        EditWithRecords(object, first, segments, count, qvtFunction,
+                        [](Shape& shape, std::size_t from, std::size_t t, const QVTSegment& record) {
+                            shape.Insert(from + 2 * t, record);
+                        });
     });
 }
 

@@ -972,8 +972,8 @@ QVT_API QVTError QVTPageCreateBitmapObject(QVTPage page, QVTContentObject refere
 /*
  * Deletes the objects; every handle is checked first, so a NULL element
  * (error 2, data: its index) or a handle of another family (4001) deletes
- * nothing; one already deleted gives 3006 and deletes nothing. The handles
- * stay open.
+ * nothing; one already deleted, or one object given twice, gives 3006 and
+ * deletes nothing. The handles stay open.
  */
 QVT_API QVTError QVTDeleteContentObjects(const QVTContentObject* objects, int count);
 /* 0 text, 1 shape, 2 bitmap; also for a deleted object. */

@@ -4,7 +4,8 @@
 //   page 1: a red stroked line, "Hello", the 2 x 2 RGB image Im1, a 2 x 2
 //           gray inline image, a blue rectangle (200 200)-(250 230), the
 //           DeviceCMYK image Im2 and the gray image Im3 with a soft mask;
-//   page 2: /UserUnit 2, Im1 drawn by "100 0 0 50 10 10 cm" and a line;
+//   page 2: /UserUnit 2, Im1 drawn by "100 0 0 50 10 10 cm", a line and the
+//           16-bit RGB image Im4;
 //   page 3: no content.
 #include <cmath>
 #include <cstring>
@@ -27,7 +28,7 @@ inline std::string ContentFixture()
 {
     const std::string inlineImage = "BI /W 2 /H 2 /CS /G /BPC 8 ID " + std::string("\x00\x55\xaa\xff", 4) + " EI";
     const std::string resources =
-        "<< /Font << /F1 30 0 R >> /XObject << /Im1 31 0 R /Im2 32 0 R /Im3 33 0 R >> >>";
+        "<< /Font << /F1 30 0 R >> /XObject << /Im1 31 0 R /Im2 32 0 R /Im3 33 0 R /Im4 35 0 R >> >>";
     const std::string page1 = "q 1 0 0 RG 2 w 100 100 m 200 150 l S Q\n"
                               "BT /F1 12 Tf 50 700 Td (Hello) Tj ET\n"
                               "q 100 0 0 50 300 500 cm /Im1 Do Q\n"
@@ -49,7 +50,8 @@ inline std::string ContentFixture()
                     resources + " >>"},
             {5, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] >>"},
             {10, StreamObject("", page1)},
-            {11, StreamObject("", "q 100 0 0 50 10 10 cm /Im1 Do Q 10 10 m 50 10 l S")},
+            {11, StreamObject("", "q 100 0 0 50 10 10 cm /Im1 Do Q 10 10 m 50 10 l S\n"
+                                 "q 10 0 0 10 100 100 cm /Im4 Do Q")},
             {30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
             {31, StreamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
                               "/BitsPerComponent 8",
@@ -63,6 +65,9 @@ inline std::string ContentFixture()
             {34, StreamObject("/Type /XObject /Subtype /Image /Width 2 /Height 1 /ColorSpace /DeviceGray "
                               "/BitsPerComponent 8",
                               std::string("\xff\x80", 2))},
+            {35, StreamObject("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+                              "/BitsPerComponent 16",
+                              std::string("\x12\x34\x56\x78\x9a\xbc", 6))},
         },
         "/Root 1 0 R");
 }

@@ -92,11 +92,14 @@ TEST_F(QvtContentObjects, TranslatingIm1MovesItForMutool)
     EXPECT_NE(trace.find("transform=\"100 0 -0 50 310 230\""), std::string::npos) << trace;
 }
 
+// Every public code these functions give, in one table.
 TEST_F(QvtContentObjects, ChecksComeInTheirOwnOrder)
 {
     QVTDocument doc = OpenFixture();
     QVTPage page = PageOf(doc, 1);
-    QVTContentObject image = Objects(1)[2];
+    const std::vector<QVTContentObject> page1 = Objects(1);
+    QVTContentObject image = page1[2], deleted = page1[4];
+    ASSERT_EQ(Failure(QVTDeleteContentObjects(&deleted, 1)), "");
     int type = -1;
     double v = 0;
     struct Case {
@@ -129,12 +132,18 @@ TEST_F(QvtContentObjects, ChecksComeInTheirOwnOrder)
          WrongParam, L"65536"},
         {"render 45", QVTContentObjectRender(image, 5, 5, 1, 2, nullptr, 0, 0, 1, 1, 45, &image), CelWrongParam,
          L"45"},
+        // The codes of the layers below, as they pass through.
+        {"deleted", QVTContentObjectGetRect(deleted, &v, &v, &v, &v), PdlNotFound, L""},
+        {"singular", QVTContentObjectSetTransformation(image, 0, 0, 0, 0, 1, 1), PdlWrongParam, L""},
+        {"negative miter limit", QVTPathObjectSetMiterLimit(page1[0], -1), PdlOutOfRange, L""},
+        {"even-odd text", QVTPathObjectSetFillMode(page1[1], 2), PdlNotSupported, L""},
     };
     for (const Case& c : cases) {
         const Outcome outcome = QvtTest::Take(c.error);
         EXPECT_EQ(outcome.code, c.code) << c.what;
-        if (!c.data0.empty())
+        if (!c.data0.empty()) {
             EXPECT_EQ(outcome.data[0], c.data0) << c.what;
+        }
     }
     EXPECT_EQ(QvtContentHeaderCheckRun(), 0);
 }

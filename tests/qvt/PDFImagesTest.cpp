@@ -99,6 +99,11 @@ TEST_F(QvtPDFImages, PropertiesAndPixelsOfEveryKindOfImage)
             EXPECT_EQ(e.bytes, c.bytes);
         }
     }
+    // 16 bits per component stay 16 bits.
+    const Extracted deep = Extract(ImageOf(Objects(2)[2]));
+    EXPECT_EQ(deep.bits, 16);
+    EXPECT_EQ(deep.stride, 6);
+    EXPECT_EQ(deep.bytes.size(), 6u);
     // The CMYK image comes out as the image export writes it into a PPM.
     QVTPDFBitmap cmyk = ImageOf(page1[5]);
     namespace T = Talvorennick;

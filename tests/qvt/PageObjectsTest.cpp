@@ -185,7 +185,8 @@ TEST_F(QvtPageObjects, CreatedObjectsReachTheSavedFile)
     const std::string saved = Saved();
     EXPECT_TRUE(QpdfAccepts(saved));
     const std::string content = PageContent(saved, 3);
-    EXPECT_NE(content.find("cm q 40 0 0 40 -290 -290 cm /Im0 Do Q 0 0 m 100 0 l 100 100 l h f"), std::string::npos) << content;
+    EXPECT_NE(content.find("cm q 40 0 0 40 -290 -290 cm /Im0 Do Q 0 0 m 100 0 l 100 100 l h f"), std::string::npos)
+        << content;
     // pdftotext places "Hello" at x = 72.
     const std::string bbox = Shell("pdftotext -f 3 -l 3 -bbox " + Quote(saved) + " - 2>/dev/null");
     const std::size_t word = bbox.find(">Hello<");
