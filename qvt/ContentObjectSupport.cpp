@@ -1,5 +1,6 @@
 #include "qvt/ContentObjectSupport.h"
 
+#include "pdl/dal/DocumentOptions.h"
 #include "pdl/dal/Page.h"
 
 namespace Talvorennick {
@@ -8,6 +9,11 @@ namespace QVT {
 double UserUnitOf(const ContentObject& object)
 {
     return object.m_Page->GetUserUnit();
+}
+
+bool TextAsBlocks(const PDL::DAL::Page& page)
+{
+    return page.GetDocOptions().TextAsBlocks;
 }
 
 PDL::MatrixOC2US ToTokenMatrix(double unit, double a, double b, double c, double d, double e, double f)

@@ -12,6 +12,14 @@
 #include "qvt/Handles.h"
 
 namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+class Page;
+}
+} // namespace PDL
+} // namespace Talvorennick
+
+namespace Talvorennick {
 namespace QVT {
 
 // The handle as a content object; another family throws std::bad_cast.
@@ -32,6 +40,9 @@ boost::shared_ptr<Kind> TokenAs(const ContentObject& object)
 
 // The user unit of the object's page.
 double UserUnitOf(const ContentObject& object);
+
+// The page's document lists text as blocks rather than as runs.
+bool TextAsBlocks(const PDL::DAL::Page& page);
 
 inline bool AllFinite(std::initializer_list<double> values)
 {

@@ -27,11 +27,6 @@ DAL::Page::Ptr PageOf(QVTPage page)
     return QVT::Cast<QVT::Page>(page).m_Page;
 }
 
-bool TextAsBlocks(const DAL::Page& page)
-{
-    return page.GetDocOptions().TextAsBlocks;
-}
-
 // One list of the page's content by kind; every call walks the content anew.
 struct AllObjects {
     static std::vector<DAL::ContentEditor::TokenPtr> Get(const DAL::Page& page)
@@ -57,13 +52,13 @@ struct BitmapObjects {
 std::size_t TextCount(const DAL::Page& page)
 {
     const DAL::ContentEditor::Ptr editor = page.GetContentEditor();
-    return TextAsBlocks(page) ? editor->GetTextBlocks().size() : editor->GetTextTokens().size();
+    return QVT::TextAsBlocks(page) ? editor->GetTextBlocks().size() : editor->GetTextTokens().size();
 }
 
 void TextHandles(const DAL::Page::Ptr& page, std::size_t first, std::size_t count, QVTHandle* handles)
 {
     const DAL::ContentEditor::Ptr editor = page->GetContentEditor();
-    if (TextAsBlocks(*page))
+    if (QVT::TextAsBlocks(*page))
         QVT::ToHandles<std::vector<DAL::ContentEditor::TextBlockPtr>, QVT::ContentObject>(
             page, editor->GetTextBlocks(), first, count, handles);
     else
@@ -74,7 +69,7 @@ void TextHandles(const DAL::Page::Ptr& page, std::size_t first, std::size_t coun
 void TextMemory(const DAL::Page::Ptr& page, QVTMemory* memory)
 {
     const DAL::ContentEditor::Ptr editor = page->GetContentEditor();
-    if (TextAsBlocks(*page))
+    if (QVT::TextAsBlocks(*page))
         QVT::ToMemory<std::vector<DAL::ContentEditor::TextBlockPtr>, QVT::ContentObject>(
             page, editor->GetTextBlocks(), memory);
     else
@@ -224,7 +219,7 @@ QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, doubl
         // A text the font cannot show takes the new, empty object back too.
         DAL::Content::EditGroup group(*editor->GetContent());
         DAL::Token::Ptr made;
-        if (TextAsBlocks(*held)) {
+        if (QVT::TextAsBlocks(*held)) {
             const DAL::ContentEditor::TextBlockPtr block = editor->AddTextBlock(before, pdfFont, size, matrix);
             block->SetText(text);
             made = block;
