@@ -8,6 +8,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Matrix.h"
+#include "pdl/ErrorCodes.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
@@ -59,3 +60,10 @@ PDL::MatrixOC2US ToTokenMatrix(double unit, double a, double b, double c, double
 
 } // namespace QVT
 } // namespace Talvorennick
+
+// Inside a QVT_CALL body: throws one entry with a PDF-layer code, the C
+// function's signature text, the line and the data values given.
+#define QVT_FAIL_PDL(code, ...)                                                                       \
+    throw ::Talvorennick::CEL::Errors(                                                                \
+        ::Talvorennick::CEL::ErrorInfo(::Talvorennick::PDL::GetErrorCodeString(code)), qvtFunction,   \
+        __LINE__, ##__VA_ARGS__)

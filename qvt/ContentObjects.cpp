@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "pdl/ErrorCodes.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Token.h"
@@ -60,9 +59,9 @@ QVTError QVTDeleteContentObjects(const QVTContentObject* objects, int count)
             const DAL::Token::Ptr token = QVT::ContentObjectOf(objects[i]).m_Token;
             for (const DAL::Token::Ptr& earlier : tokens)
                 if (*earlier == *token)
-                    PDL_THROW(PDL::ERR_OBJECT_NOT_FOUND, i);
+                    QVT_FAIL_PDL(PDL::ERR_OBJECT_NOT_FOUND, i);
             if (token->IsNull())
-                PDL_THROW(PDL::ERR_OBJECT_NOT_FOUND, i);
+                QVT_FAIL_PDL(PDL::ERR_OBJECT_NOT_FOUND, i);
             tokens.push_back(token);
         }
         // One group per content takes every deletion back should one fail.

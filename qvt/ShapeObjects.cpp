@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "pdl/ErrorCodes.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/VectorToken.h"
 #include "qvt/ContentObjectSupport.h"
@@ -282,7 +281,7 @@ QVTError QVTShapeObjectRemoveSegments(QVTShapeObject object, int first, int coun
         shape.Find(last);
         // A shape keeps at least one segment.
         if (from == 0 && last + 1 == shape.Segments())
-            PDL_THROW(PDL::ERR_OUT_OF_RANGE, first, count);
+            QVT_FAIL_PDL(PDL::ERR_OUT_OF_RANGE, first, count);
         // From the highest number down, so every number is the one the caller saw.
         for (std::size_t i = last + 1; i-- > from;)
             shape.Remove(i);

@@ -160,7 +160,10 @@ TEST_F(QvtContentObjects, DeletionIsAllOrNothing)
     const QVTContentObject withPage[] = {page1[0], PageOf(doc, 1)};
     EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(withPage, 2)).code, BadCast);
     const QVTContentObject twice[] = {page1[0], page1[0]};
-    EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(twice, 2)).code, PdlNotFound);
+    const QVTError twiceError = QVTDeleteContentObjects(twice, 2);
+    // The entry names the C function itself.
+    EXPECT_EQ(Function(twiceError), L"QVTOpaqueObject* QVTDeleteContentObjects(QVTOpaqueObject* const*, int)");
+    EXPECT_EQ(QvtTest::Take(twiceError).code, PdlNotFound);
     EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(page1.data(), 0)).data[0], L"0");
     ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(PageOf(doc, 1), &count)), "");
     EXPECT_EQ(count, 7);
