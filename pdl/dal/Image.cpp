@@ -272,6 +272,14 @@ ColorSpace Image::ExportColorSpace() const
     return IsRGB(cs) ? ColorSpace::SRGB : cs;
 }
 
+MemoryObject Image::GetExportSamples(ColorSpace& colorSpace) const
+{
+    const ColorSpace cs = ExportColorSpace();
+    MemoryObject samples = Samples(cs);
+    colorSpace = cs;
+    return samples;
+}
+
 namespace {
 
 // What an exported file is written from, but the samples.

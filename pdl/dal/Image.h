@@ -89,6 +89,9 @@ public:
     // GetBPC bits. Image data shorter than its rows is padded with zero
     // bytes, with a warning (ImageData).
     MemoryObject GetSamples() const;
+    // The samples as Export writes them: colour in sRGB instead of Adobe RGB
+    // (1998), gray as GetSamples; `colorSpace` receives their space.
+    MemoryObject GetExportSamples(ColorSpace& colorSpace) const;
 
     // An image file of the image at `path` (the format from its extension;
     // an existing path: "PDL::ERR_FILE_SAVE") or in memory. Colour images

@@ -1108,6 +1108,203 @@ QVT_API QVTError QVTBitmapSaveToFile(QVTBitmap bitmap, const QVTPathChar* path);
  */
 QVT_API QVTError QVTBitmapSaveToMemory(QVTBitmap bitmap, int format, QVTMemory* memory);
 
+/* ---- Content objects --------------------------------------------------- */
+/*
+ * A content object is one object of a page's content: a text object (0), a
+ * shape object (a painted path, 1) or a bitmap object (an image, 2). The five
+ * names below are one handle family; a path object is a shape or a text
+ * object. A handle keeps its page and object alive; after the object is
+ * deleted the handle stays valid and its functions fail with 3006.
+ *
+ * Units: a matrix (a, b, c, d, e, f as the operands of "cm") maps the
+ * object's own space onto the page in page units (user space times the
+ * page's user unit); offsets and centres are in page units; rectangles of an
+ * object, line widths, dash patterns and segments are in the object's own or
+ * the content's units and not converted. Numbers that are not finite and
+ * negative counts are refused with 2.
+ */
+typedef QVTHandle QVTTextObject;
+typedef QVTHandle QVTPathObject;
+typedef QVTHandle QVTShapeObject;
+typedef QVTHandle QVTBitmapObject;
+
+/* One piece of a shape: a cubic curve; straight when control1 equals start
+ * and control2 equals end. */
+typedef struct QVTSegment {
+    QVTPoint start;
+    QVTPoint control1;
+    QVTPoint control2;
+    QVTPoint end;
+} QVTSegment;
+
+/*
+ * The content objects of a page, in drawing order: all of them, the text
+ * objects (text runs, or text blocks when the document was opened with text
+ * as blocks), the shape objects and the bitmap objects. GetNumOf writes the
+ * count; Get writes `count` new handles for the objects first to
+ * first + count - 1 (all or none; errors: 2 for first < 0 (data: first),
+ * count < 1 (data: count), a NULL array, and a window past the end (data:
+ * first, count, the number of objects)); GetAll writes a memory object of
+ * 8-byte handles, NULL for none. Every call makes new handles; the caller
+ * closes each, and closing the memory object closes none of them.
+ */
+QVT_API QVTError QVTPageGetNumOfContentObjects(QVTPage page, int* count);
+QVT_API QVTError QVTPageGetContentObjects(QVTPage page, int first, int count, QVTContentObject* objects);
+QVT_API QVTError QVTPageGetAllContentObjects(QVTPage page, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfTextObjects(QVTPage page, int* count);
+QVT_API QVTError QVTPageGetTextObjects(QVTPage page, int first, int count, QVTTextObject* objects);
+QVT_API QVTError QVTPageGetAllTextObjects(QVTPage page, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfShapeObjects(QVTPage page, int* count);
+QVT_API QVTError QVTPageGetShapeObjects(QVTPage page, int first, int count, QVTShapeObject* objects);
+QVT_API QVTError QVTPageGetAllShapeObjects(QVTPage page, QVTMemory* memory);
+QVT_API QVTError QVTPageGetNumOfBitmapObjects(QVTPage page, int* count);
+QVT_API QVTError QVTPageGetBitmapObjects(QVTPage page, int first, int count, QVTBitmapObject* objects);
+QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
+
+/*
+ * New objects, drawn before `reference` (any content object; NULL, or one of
+ * another page, draws it after everything else) with the matrix a to f.
+ * Text: `text` in `font` (of the same document) at `size`; a failure to set
+ * the text leaves nothing behind. Shape: the segments in order; a segment
+ * whose start is its end is skipped, a start away from the current point
+ * begins a new subpath, a straight segment back to the subpath's start
+ * closes it; stroke mode 0 stroked, 1 not; fill mode 0 none, 1 non-zero,
+ * 2 even-odd. Bitmap: `bitmap` (of the same document) over the unit square.
+ * Errors: 2 for NULL arguments, an empty text (data: whether it is NULL), no
+ * segments or a negative count (data: whether the array is NULL, the count),
+ * a fill or stroke mode out of range (data: it) and numbers that are not
+ * finite; 4001 for handles of other families; 3008 for a singular matrix, a
+ * size not above 0 or a reference of another document; 3010 for a font or
+ * bitmap of another document.
+ */
+QVT_API QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
+                                         double d, double e, double f, const wchar_t* text, QVTPDFFont font,
+                                         double size, QVTTextObject* object);
+QVT_API QVTError QVTPageCreateShapeObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
+                                          double d, double e, double f, const QVTSegment* segments, int count,
+                                          int strokeMode, int fillMode, QVTShapeObject* object);
+QVT_API QVTError QVTPageCreateBitmapObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
+                                           double d, double e, double f, QVTPDFBitmap bitmap,
+                                           QVTBitmapObject* object);
+
+/*
+ * Deletes the objects; every handle is checked first, so a NULL element
+ * (error 2, data: its index) or a handle of another family (4001) deletes
+ * nothing; one already deleted, or one object given twice, gives 3006 and
+ * deletes nothing. The handles stay open.
+ */
+QVT_API QVTError QVTDeleteContentObjects(const QVTContentObject* objects, int count);
+/* 0 text, 1 shape, 2 bitmap; also for a deleted object. */
+QVT_API QVTError QVTContentObjectGetType(QVTContentObject object, int* type);
+/* The box in the object's own space (an image: 0, 0, 1, 1). Error 2 with one
+ * "1" or "0" per output for NULL outputs. */
+QVT_API QVTError QVTContentObjectGetRect(QVTContentObject object, double* left, double* bottom, double* right,
+                                         double* top);
+QVT_API QVTError QVTContentObjectGetTransformation(QVTContentObject object, double* a, double* b, double* c,
+                                                   double* d, double* e, double* f);
+/* Error 3008 for a singular matrix. */
+QVT_API QVTError QVTContentObjectSetTransformation(QVTContentObject object, double a, double b, double c, double d,
+                                                   double e, double f);
+/* Moves along the page's axes; (0, 0) succeeds at once. */
+QVT_API QVTError QVTContentObjectTranslate(QVTContentObject object, double dx, double dy);
+/* Turns counter-clockwise by `degrees` about (x, y); whole turns succeed at
+ * once. */
+QVT_API QVTError QVTContentObjectRotate(QVTContentObject object, double degrees, double x, double y);
+/* Scales about (x, y); a factor of 0 is error 2, (1, 1) succeeds at once. */
+QVT_API QVTError QVTContentObjectScale(QVTContentObject object, double sx, double sy, double x, double y);
+/* Skews the x axis by alpha and the y axis by beta degrees about (x, y). */
+QVT_API QVTError QVTContentObjectSkew(QVTContentObject object, double alpha, double beta, double x, double y);
+/*
+ * The object alone, drawn into a new bitmap of width x height pixels showing
+ * the page rectangle of two opposite corners, turned by a multiple of 90
+ * degrees. Colour model 0 (space 0 or 1), 1 or 4 (space 2, 3 or 4);
+ * `background` NULL or 1 (gray) or 3 values in 0..1. Errors: 2 for a size
+ * below 1 or too large (data: width, height), a model or space that does not
+ * fit (data: it), numbers that are not finite; 1001 for another rotation.
+ */
+QVT_API QVTError QVTContentObjectRender(QVTContentObject object, int width, int height, int colorModel,
+                                        int colorSpace, const double* background, double x1, double y1, double x2,
+                                        double y2, int rotation, QVTBitmap* bitmap);
+
+/* ---- Path objects (shape and text objects) ------------------------------ */
+/*
+ * The line and colour state of a shape or text object. Stroke mode: 0
+ * stroked, 1 not. Fill mode: 0 none, 1 non-zero, 2 even-odd (not for text:
+ * 3010). Colours are sRGB components in 0..1. Line cap and join 0 to 2.
+ * The dash pattern in memory is the phase, then the dash lengths, as
+ * doubles. Errors: 2 for NULL outputs, values out of range (data: them) and
+ * numbers that are not finite; 4001 for a bitmap object or another family;
+ * 3004 for a negative miter limit; 3008 for a dash length of 0 or less.
+ */
+QVT_API QVTError QVTPathObjectGetStrokeMode(QVTPathObject object, int* mode);
+QVT_API QVTError QVTPathObjectSetStrokeMode(QVTPathObject object, int mode);
+QVT_API QVTError QVTPathObjectGetStrokeColorRGB(QVTPathObject object, double* red, double* green, double* blue);
+QVT_API QVTError QVTPathObjectSetStrokeColorRGB(QVTPathObject object, double red, double green, double blue);
+QVT_API QVTError QVTPathObjectGetFillMode(QVTPathObject object, int* mode);
+QVT_API QVTError QVTPathObjectSetFillMode(QVTPathObject object, int mode);
+QVT_API QVTError QVTPathObjectGetFillColorRGB(QVTPathObject object, double* red, double* green, double* blue);
+QVT_API QVTError QVTPathObjectSetFillColorRGB(QVTPathObject object, double red, double green, double blue);
+QVT_API QVTError QVTPathObjectGetLineWidth(QVTPathObject object, double* width);
+QVT_API QVTError QVTPathObjectSetLineWidth(QVTPathObject object, double width);
+QVT_API QVTError QVTPathObjectGetLineCap(QVTPathObject object, int* cap);
+QVT_API QVTError QVTPathObjectSetLineCap(QVTPathObject object, int cap);
+QVT_API QVTError QVTPathObjectGetLineJoin(QVTPathObject object, int* join);
+QVT_API QVTError QVTPathObjectSetLineJoin(QVTPathObject object, int join);
+QVT_API QVTError QVTPathObjectGetMiterLimit(QVTPathObject object, double* limit);
+QVT_API QVTError QVTPathObjectSetMiterLimit(QVTPathObject object, double limit);
+QVT_API QVTError QVTPathObjectGetLineDashPattern(QVTPathObject object, QVTMemory* pattern);
+/* `count` values: the phase, then the dash lengths; 1 gives a solid line. */
+QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const double* pattern, int count);
+
+/* ---- Shape objects ------------------------------------------------------ */
+/*
+ * The segments of a shape, numbered across its subpaths (the closing piece of
+ * a closed subpath is not one), in the object's own space. A straight
+ * segment reads with its control points at its start and end; a record
+ * written that way stays straight. Every number is checked before anything
+ * changes. Errors: 2 for first < 0, count < 1 (data: it), NULL arrays,
+ * numbers that are not finite and segment numbers that do not exist (data:
+ * the number); 4001 for a text or bitmap object; 3004 for removing the last
+ * segment of the shape.
+ */
+QVT_API QVTError QVTShapeObjectGetNumOfSegments(QVTShapeObject object, int* count);
+QVT_API QVTError QVTShapeObjectGetSegments(QVTShapeObject object, int first, int count, QVTSegment* segments);
+QVT_API QVTError QVTShapeObjectSetSegments(QVTShapeObject object, int first, const QVTSegment* segments, int count);
+/* Inserts the records in order before segment `first`. */
+QVT_API QVTError QVTShapeObjectAddSegments(QVTShapeObject object, int first, const QVTSegment* segments, int count);
+/* Removes segments first to first + count - 1. */
+QVT_API QVTError QVTShapeObjectRemoveSegments(QVTShapeObject object, int first, int count);
+
+/* ---- Bitmap objects ----------------------------------------------------- */
+/* The image the object draws, as a new handle. */
+QVT_API QVTError QVTBitmapObjectGetPDFBitmap(QVTBitmapObject object, QVTPDFBitmap* bitmap);
+/* Draws `bitmap` (of the same document: else 3010) in the object's place. */
+QVT_API QVTError QVTBitmapObjectSetPDFBitmap(QVTBitmapObject object, QVTPDFBitmap bitmap);
+
+/* ---- Images of a document ----------------------------------------------- */
+/*
+ * Sizes in samples; the colour-space family: 0 DeviceGray, 1 DeviceRGB,
+ * 2 DeviceCMYK, 3 CalGray, 4 CalRGB, 5 Lab, 6 ICCBased, 7 Indexed,
+ * 8 Pattern, 9 Separation, 10 DeviceN (0 for a stencil mask); bits per
+ * component as stored. Errors: 2 for NULL arguments; 4001 for another family.
+ */
+QVT_API QVTError QVTPDFBitmapGetWidth(QVTPDFBitmap bitmap, int* width);
+QVT_API QVTError QVTPDFBitmapGetHeight(QVTPDFBitmap bitmap, int* height);
+QVT_API QVTError QVTPDFBitmapGetPDFColorSpaceType(QVTPDFBitmap bitmap, int* type);
+QVT_API QVTError QVTPDFBitmapGetBPC(QVTPDFBitmap bitmap, int* bitsPerComponent);
+QVT_API QVTError QVTPDFBitmapIsInline(QVTPDFBitmap bitmap, QVTBool* isInline);
+/* An image XObject with /Mask or /SMask. */
+QVT_API QVTError QVTPDFBitmapHasMask(QVTPDFBitmap bitmap, QVTBool* hasMask);
+/* A stencil mask. */
+QVT_API QVTError QVTPDFBitmapIsMask(QVTPDFBitmap bitmap, QVTBool* isMask);
+/*
+ * The pixels in a new bitmap, top row first, rows packed: gray images as
+ * model 0, colour images (CMYK ones included) as model 1 in sRGB (space 2),
+ * images with a mask as model 4 in sRGB with the mask as alpha; 16-bit
+ * images stay 16-bit.
+ */
+QVT_API QVTError QVTPDFBitmapExtract(QVTPDFBitmap bitmap, QVTBitmap* extracted);
+
 #ifdef __cplusplus
 }
 #endif

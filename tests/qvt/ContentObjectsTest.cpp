@@ -1,0 +1,218 @@
+// The functions of every content object: kind, box, placement and its
+// transforms, deletion and rendering one object alone.
+#include <algorithm>
+
+#include "ContentObjectTestSupport.h"
+
+using namespace QvtTest;
+
+extern "C" int QvtContentHeaderCheckRun(void);
+
+namespace {
+
+class QvtContentObjects : public ContentObjectTest {
+protected:
+    struct Pixels {
+        int width = 0, height = 0, stride = 0, model = -1, space = -1, bits = 0;
+        std::string bytes;
+    };
+    static Pixels Take(QVTBitmap bitmap)
+    {
+        Owned owned(bitmap);
+        Pixels p;
+        const unsigned char* bytes = nullptr;
+        int length = 0;
+        QVTBitmapGetWidth(bitmap, &p.width);
+        QVTBitmapGetHeight(bitmap, &p.height);
+        QVTBitmapGetStride(bitmap, &p.stride);
+        QVTBitmapGetColorModel(bitmap, &p.model);
+        QVTBitmapGetColorSpace(bitmap, &p.space);
+        QVTBitmapGetBPC(bitmap, &p.bits);
+        QVTBitmapGetBytes(bitmap, &bytes);
+        QVTBitmapGetLen(bitmap, &length);
+        p.bytes.assign(reinterpret_cast<const char*>(bytes), std::size_t(length));
+        return p;
+    }
+    static Pixels Render(QVTContentObject object, int width, int height, int model, int space, int rotation,
+                         double x1 = 200, double y1 = 200, double x2 = 250, double y2 = 230)
+    {
+        QVTBitmap bitmap = nullptr;
+        EXPECT_EQ(Failure(QVTContentObjectRender(object, width, height, model, space, nullptr, x1, y1, x2, y2,
+                                                 rotation, &bitmap)),
+                  "");
+        return Take(bitmap);
+    }
+};
+
+TEST_F(QvtContentObjects, KindBoxAndPlacementInPageUnits)
+{
+    OpenFixture();
+    const std::vector<QVTContentObject> page1 = Objects(1);
+    double l = 0, b = 0, r = 0, t = 0;
+    ASSERT_EQ(Failure(QVTContentObjectGetRect(page1[2], &l, &b, &r, &t)), "");
+    EXPECT_EQ((std::vector<double>{l, b, r, t}), (std::vector<double>{0, 0, 1, 1}));
+    ASSERT_EQ(Failure(QVTContentObjectGetRect(page1[4], &l, &b, &r, &t)), "");
+    EXPECT_EQ((std::vector<double>{l, b, r, t}), (std::vector<double>{200, 200, 250, 230}));
+    const Outcome nullThird = QvtTest::Take(QVTContentObjectGetRect(page1[4], &l, &b, nullptr, &t));
+    EXPECT_EQ(nullThird.data[0] + nullThird.data[1] + nullThird.data[2] + nullThird.data[3], L"0010");
+
+    // The user unit 2: matrices read are doubled, written halved, offsets halved.
+    QVTContentObject im1 = Objects(2)[0];
+    EXPECT_EQ(Matrix(im1), (std::vector<double>{200, 0, 0, 100, 20, 20}));
+    ASSERT_EQ(Failure(QVTContentObjectSetTransformation(im1, 200, 0, 0, 100, 40, 60)), "");
+    EXPECT_EQ(Matrix(im1), (std::vector<double>{200, 0, 0, 100, 40, 60}));
+    ASSERT_EQ(Failure(QVTContentObjectTranslate(im1, -20, -40)), "");
+    EXPECT_EQ(Matrix(im1), (std::vector<double>{200, 0, 0, 100, 20, 20}));
+    EXPECT_NE(PageContent(Saved(), 2).find("100 0 0 50 10 10 cm"), std::string::npos);
+
+    // Rotating by 90 about (100, 0) turns counter-clockwise; 450 is the same.
+    QVTContentObject rect = page1[4];
+    ASSERT_EQ(Failure(QVTContentObjectRotate(rect, 90, 100, 0)), "");
+    std::vector<double> m = Matrix(rect);
+    const std::vector<double> turned = {0, 1, -1, 0, 100, -100};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(m[i], turned[i], 1e-9) << i;
+    ASSERT_EQ(Failure(QVTContentObjectRotate(rect, -90, 100, 0)), "");
+    ASSERT_EQ(Failure(QVTContentObjectScale(rect, -1, 2, 10, 0)), "");
+    m = Matrix(rect);
+    const std::vector<double> mirrored = {-1, 0, 0, 2, 20, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(m[i], mirrored[i], 1e-9) << i;
+    ASSERT_EQ(Failure(QVTContentObjectSkew(rect, 0, 0, 5, 5)), "");
+    EXPECT_EQ(Matrix(rect), m);
+    EXPECT_EQ(PdlWrongParam, QvtTest::Take(QVTContentObjectSetTransformation(rect, 0, 0, 0, 0, 1, 1)).code);
+}
+
+TEST_F(QvtContentObjects, TranslatingIm1MovesItForMutool)
+{
+    OpenFixture();
+    ASSERT_EQ(Failure(QVTContentObjectTranslate(Objects(1)[2], 10, 20)), "");
+    const std::string saved = Saved();
+    const std::string trace = Shell("mutool trace " + Quote(saved) + " 1 2>/dev/null");
+    EXPECT_NE(trace.find("transform=\"100 0 -0 50 310 230\""), std::string::npos) << trace;
+}
+
+// Every public code these functions give, in one table.
+TEST_F(QvtContentObjects, ChecksComeInTheirOwnOrder)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = PageOf(doc, 1);
+    const std::vector<QVTContentObject> page1 = Objects(1);
+    QVTContentObject image = page1[2], deleted = page1[4];
+    ASSERT_EQ(Failure(QVTDeleteContentObjects(&deleted, 1)), "");
+    int type = -1;
+    double v = 0;
+    struct Case {
+        const char* what;
+        QVTError error;
+        int code;
+        std::wstring data0;
+    };
+    const Case cases[] = {
+        // Changes of nothing succeed before the family is looked at.
+        {"translate 0", QVTContentObjectTranslate(page, 0, 0), 0, L""},
+        {"rotate -720", QVTContentObjectRotate(page, -720, 5, 5), 0, L""},
+        {"scale 1", QVTContentObjectScale(page, 1, 1, 5, 5), 0, L""},
+        {"scale 0", QVTContentObjectScale(page, 0, 2, 5, 5), WrongParam, L"<null>"},
+        {"scale y 0", QVTContentObjectScale(page, 2, 0, 5, 5), WrongParam, L"<null>"},
+        {"translate family", QVTContentObjectTranslate(page, 1, 0), BadCast, L""},
+        {"type family", QVTContentObjectGetType(page, &type), BadCast, L""},
+        {"null handle", QVTContentObjectGetRect(nullptr, &v, &v, &v, &v), WrongParam, L"<null>"},
+        {"nan", QVTContentObjectTranslate(image, NAN, 0), WrongParam, L""},
+        {"infinite centre", QVTContentObjectRotate(image, 30, HUGE_VAL, 0), WrongParam, L"30"},
+        {"render width", QVTContentObjectRender(image, 0, 5, 1, 2, nullptr, 0, 0, 1, 1, 0, nullptr), WrongParam,
+         L"0"},
+        {"render space", QVTContentObjectRender(image, 5, 5, 0, 2, nullptr, 0, 0, 1, 1, 0, &image), WrongParam,
+         L"2"},
+        {"render model", QVTContentObjectRender(image, 5, 5, 3, 2, nullptr, 0, 0, 1, 1, 0, &image), WrongParam,
+         L"3"},
+        {"render family first", QVTContentObjectRender(page, 5, 5, 3, 2, nullptr, 0, 0, 1, 1, 0, &image), BadCast,
+         L""},
+        {"render too large", QVTContentObjectRender(image, 65536, 65536, 1, 2, nullptr, 0, 0, 1, 1, 0, &image),
+         WrongParam, L"65536"},
+        {"render 45", QVTContentObjectRender(image, 5, 5, 1, 2, nullptr, 0, 0, 1, 1, 45, &image), CelWrongParam,
+         L"45"},
+        // The codes of the layers below, as they pass through.
+        {"deleted", QVTContentObjectGetRect(deleted, &v, &v, &v, &v), PdlNotFound, L""},
+        {"singular", QVTContentObjectSetTransformation(image, 0, 0, 0, 0, 1, 1), PdlWrongParam, L""},
+        {"negative miter limit", QVTPathObjectSetMiterLimit(page1[0], -1), PdlOutOfRange, L""},
+        {"even-odd text", QVTPathObjectSetFillMode(page1[1], 2), PdlNotSupported, L""},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = QvtTest::Take(c.error);
+        EXPECT_EQ(outcome.code, c.code) << c.what;
+        if (!c.data0.empty()) {
+            EXPECT_EQ(outcome.data[0], c.data0) << c.what;
+        }
+    }
+    EXPECT_EQ(QvtContentHeaderCheckRun(), 0);
+}
+
+TEST_F(QvtContentObjects, DeletionIsAllOrNothing)
+{
+    QVTDocument doc = OpenFixture();
+    const std::vector<QVTContentObject> page1 = Objects(1);
+    int count = 0;
+    const QVTContentObject withNull[] = {page1[0], page1[4], nullptr};
+    Outcome failed = QvtTest::Take(QVTDeleteContentObjects(withNull, 3));
+    EXPECT_EQ(failed.code, WrongParam);
+    EXPECT_EQ(failed.data[0], L"2");
+    const QVTContentObject withPage[] = {page1[0], PageOf(doc, 1)};
+    EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(withPage, 2)).code, BadCast);
+    const QVTContentObject twice[] = {page1[0], page1[0]};
+    const QVTError twiceError = QVTDeleteContentObjects(twice, 2);
+    // The entry names the C function itself.
+    EXPECT_EQ(Function(twiceError), L"QVTOpaqueObject* QVTDeleteContentObjects(QVTOpaqueObject* const*, int)");
+    EXPECT_EQ(QvtTest::Take(twiceError).code, PdlNotFound);
+    EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(page1.data(), 0)).data[0], L"0");
+    ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(PageOf(doc, 1), &count)), "");
+    EXPECT_EQ(count, 7);
+
+    const QVTContentObject two[] = {page1[0], page1[4]};
+    ASSERT_EQ(Failure(QVTDeleteContentObjects(two, 2)), "");
+    ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(PageOf(doc, 1), &count)), "");
+    EXPECT_EQ(count, 5);
+    // The handles stay: the kind still answers, the rest reports the deletion.
+    int type = -1;
+    ASSERT_EQ(Failure(QVTContentObjectGetType(page1[4], &type)), "");
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(QvtTest::Take(QVTContentObjectTranslate(page1[4], 1, 1)).code, PdlNotFound);
+    EXPECT_EQ(Failure(QVTContentObjectTranslate(page1[4], 0, 0)), "");
+    double width = 0;
+    EXPECT_EQ(QvtTest::Take(QVTPathObjectGetLineWidth(page1[4], &width)).code, PdlNotFound);
+    const std::string content = PageContent(Saved(), 1);
+    EXPECT_EQ(content.find(" re"), std::string::npos) << content;
+    EXPECT_NE(content.find("/Im1 Do"), std::string::npos) << content;
+}
+
+TEST_F(QvtContentObjects, RenderingTheBlueRectangleAlone)
+{
+    OpenFixture();
+    QVTContentObject rect = Objects(1)[4];
+    const Pixels rgb = Render(rect, 50, 30, 1, 2, 0);
+    EXPECT_EQ(rgb.stride, 150);
+    EXPECT_EQ(rgb.bytes.size(), 4500u);
+    EXPECT_EQ(rgb.model, 1);
+    EXPECT_EQ(rgb.space, 2);
+    EXPECT_EQ(rgb.bits, 8);
+    int off = 0;
+    for (std::size_t i = 0; i < rgb.bytes.size(); i += 3) {
+        const unsigned char r = rgb.bytes[i], g = rgb.bytes[i + 1], b = rgb.bytes[i + 2];
+        off += (r > 1 || g > 1 || b < 254) ? 1 : 0;
+    }
+    EXPECT_EQ(off, 0);
+    const Pixels rgba = Render(rect, 50, 30, 4, 2, 0);
+    EXPECT_EQ(rgba.stride, 200);
+    EXPECT_EQ(rgba.bytes.substr(0, 4), std::string("\x00\x00\xff\xff", 4));
+    // A quarter turn either way round: -90 and 270 agree; corners in any order.
+    const Pixels left = Render(rect, 30, 50, 1, 2, -90, 250, 230, 200, 200);
+    const Pixels right = Render(rect, 30, 50, 1, 2, 270);
+    EXPECT_EQ(left.bytes, right.bytes);
+    // Only the object is drawn: the red line crossing (100 100)-(200 150) is not.
+    const Pixels line = Render(Objects(1)[0], 100, 50, 1, 2, 0, 100, 100, 200, 150);
+    EXPECT_NE(line.bytes.find('\xff'), std::string::npos);
+    const Pixels nothing = Render(rect, 100, 50, 1, 2, 0, 100, 100, 200, 150);
+    EXPECT_EQ(nothing.bytes.find_first_not_of('\xff'), std::string::npos);
+}
+
+} // namespace

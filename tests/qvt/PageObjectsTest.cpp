@@ -1,0 +1,260 @@
+// The content-object lists of a page and the three creators, judged by
+// qpdf, pdftotext and pdfimages on the saved file.
+#include <cstdlib>
+#include <sstream>
+
+#include "ContentObjectTestSupport.h"
+
+using namespace QvtTest;
+
+namespace {
+
+typedef QVTError (*CountFunction)(QVTPage, int*);
+typedef QVTError (*GetFunction)(QVTPage, int, int, QVTContentObject*);
+typedef QVTError (*AllFunction)(QVTPage, QVTMemory*);
+
+struct Kind {
+    const char* name;
+    CountFunction count;
+    GetFunction get;
+    AllFunction all;
+    int onPage1;
+};
+
+const Kind Kinds[] = {
+    {"all", QVTPageGetNumOfContentObjects, QVTPageGetContentObjects, QVTPageGetAllContentObjects, 7},
+    {"text", QVTPageGetNumOfTextObjects, QVTPageGetTextObjects, QVTPageGetAllTextObjects, 1},
+    {"shape", QVTPageGetNumOfShapeObjects, QVTPageGetShapeObjects, QVTPageGetAllShapeObjects, 2},
+    {"bitmap", QVTPageGetNumOfBitmapObjects, QVTPageGetBitmapObjects, QVTPageGetAllBitmapObjects, 4},
+};
+
+int TypeOf(QVTContentObject object)
+{
+    int type = -1;
+    EXPECT_EQ(Failure(QVTContentObjectGetType(object, &type)), "");
+    return type;
+}
+
+class QvtPageObjects : public ContentObjectTest {};
+
+TEST_F(QvtPageObjects, EveryKindListsInContentOrderThroughAllThreeFunctions)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = PageOf(doc, 1);
+    for (const Kind& kind : Kinds) {
+        SCOPED_TRACE(kind.name);
+        int count = -1;
+        ASSERT_EQ(Failure(kind.count(page, &count)), "");
+        EXPECT_EQ(count, kind.onPage1);
+        QVTMemory memory = nullptr;
+        ASSERT_EQ(Failure(kind.all(page, &memory)), "");
+        int length = 0;
+        QVTMemGetLen(memory, &length);
+        EXPECT_EQ(length, 8 * count);
+        const std::vector<QVTHandle> all = KeepAll(memory);
+        // The window at the end and the whole list give the same objects.
+        std::vector<QVTContentObject> window(count, nullptr);
+        ASSERT_EQ(Failure(kind.get(page, 0, count, window.data())), "");
+        QVTContentObject last = nullptr;
+        ASSERT_EQ(Failure(kind.get(page, count - 1, 1, &last)), "");
+        Keep(last);
+        for (int i = 0; i < count; ++i) {
+            Keep(window[i]);
+            EXPECT_NE(window[i], all[i]);
+            EXPECT_EQ(Matrix(window[i]), Matrix(all[i]));
+        }
+        EXPECT_EQ(Matrix(last), Matrix(all.back()));
+    }
+    std::vector<int> types;
+    for (QVTContentObject object : Objects(1))
+        types.push_back(TypeOf(object));
+    EXPECT_EQ(types, (std::vector<int>{1, 0, 2, 2, 1, 2, 2}));
+}
+
+TEST_F(QvtPageObjects, WindowsAndArgumentsAreCheckedInOrder)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = PageOf(doc, 1), empty = PageOf(doc, 3);
+    QVTContentObject out[8] = {};
+    struct Case {
+        QVTPage page;
+        int first, count;
+        QVTContentObject* array;
+        int code;
+        std::wstring data;
+    };
+    const Case cases[] = {
+        {nullptr, -1, 0, nullptr, WrongParam, L"<null>"},
+        {doc, -1, 1, out, WrongParam, L"-1"},   // before the cast
+        {page, 0, 0, out, WrongParam, L"0"},
+        {page, 0, 1, nullptr, WrongParam, L"<null>"},
+        {doc, 0, 1, out, BadCast, L""},
+        {page, 7, 1, out, WrongParam, L"7,1,7"},
+        {page, 5, 3, out, WrongParam, L"5,3,7"},
+        {empty, 0, 1, out, WrongParam, L"0,1,0"},
+    };
+    for (const Case& c : cases) {
+        const Outcome failed = Take(QVTPageGetContentObjects(c.page, c.first, c.count, c.array));
+        EXPECT_EQ(failed.code, c.code) << c.first << " " << c.count;
+        if (c.code == WrongParam) {
+            std::wstring data = failed.data[0];
+            for (int i = 1; i < 3 && failed.data[i] != L"<null>"; ++i)
+                data += L"," + failed.data[i];
+            EXPECT_EQ(data, c.data);
+        }
+        EXPECT_EQ(out[0], nullptr);
+    }
+    int count = -1;
+    EXPECT_EQ(Take(QVTPageGetNumOfShapeObjects(page, nullptr)).code, WrongParam);
+    EXPECT_EQ(Take(QVTPageGetNumOfShapeObjects(doc, &count)).code, BadCast);
+    ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(empty, &count)), "");
+    EXPECT_EQ(count, 0);
+    QVTMemory memory = reinterpret_cast<QVTMemory>(&count);
+    ASSERT_EQ(Failure(QVTPageGetAllTextObjects(empty, &memory)), "");
+    EXPECT_EQ(memory, nullptr);
+}
+
+TEST_F(QvtPageObjects, HandlesOutliveThePageAndTheListCalls)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = nullptr;
+    ASSERT_EQ(Failure(QVTDocGetPages(doc, 2, 1, &page)), "");
+    QVTContentObject image = nullptr;
+    ASSERT_EQ(Failure(QVTPageGetBitmapObjects(page, 0, 1, &image)), "");
+    Keep(image);
+    QVTCloseHandle(page);
+    // The user unit of 2 scales all six numbers.
+    EXPECT_EQ(Matrix(image), (std::vector<double>{200, 0, 0, 100, 20, 20}));
+}
+
+TEST_F(QvtPageObjects, TextBlocksOrRunsFollowTheDocumentOption)
+{
+    const std::string two = PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                   {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                   {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                                       " /Resources << /Font << /F1 5 0 R >> >> >>"},
+                                   {4, StreamObject("", "BT /F1 10 Tf 10 100 Td [(a)] TJ 0 -12 Td [(b)] TJ ET")},
+                                   {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}},
+                                  "/Root 1 0 R");
+    const std::string path = WriteScratch("two.pdf", two);
+    for (const int blocks : {0, 1}) {
+        QVTDocument raw = nullptr;
+        ASSERT_EQ(Failure(QVTDocOpenFromFile(path.c_str(), 1, 0, blocks, nullptr, &raw, nullptr, nullptr)), "");
+        Owned doc(raw);
+        QVTPage page = PageOf(raw, 1);
+        int text = 0, all = 0;
+        ASSERT_EQ(Failure(QVTPageGetNumOfTextObjects(page, &text)), "");
+        ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(page, &all)), "");
+        EXPECT_EQ(text, blocks ? 1 : 2);
+        EXPECT_EQ(all, text);
+        m_Pages.clear();
+    }
+}
+
+TEST_F(QvtPageObjects, CreatedObjectsReachTheSavedFile)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = PageOf(doc, 3);
+    // A shape filled and not stroked: a closed triangle painted with f.
+    const QVTSegment triangle[] = {{{0, 0}, {0, 0}, {100, 0}, {100, 0}},
+                                   {{100, 0}, {100, 0}, {100, 100}, {100, 100}},
+                                   {{50, 50}, {60, 60}, {70, 70}, {50, 50}},   // start = end: skipped
+                                   {{100, 100}, {100, 100}, {0, 0}, {0, 0}}};
+    QVTShapeObject shape = nullptr;
+    ASSERT_EQ(Failure(QVTPageCreateShapeObject(page, nullptr, 1, 0, 0, 1, 300, 300, triangle, 4, 1, 1, &shape)), "");
+    Keep(shape);
+    QVTPDFFont font = nullptr;
+    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
+    Keep(font);
+    QVTTextObject text = nullptr;
+    ASSERT_EQ(Failure(QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 720, L"Hello", font, 12, &text)), "");
+    Keep(text);
+    QVTBitmapObject im1 = Objects(1)[2];
+    QVTPDFBitmap bitmap = nullptr;
+    ASSERT_EQ(Failure(QVTBitmapObjectGetPDFBitmap(im1, &bitmap)), "");
+    Keep(bitmap);
+    // Drawn before the shape, so underneath it.
+    QVTBitmapObject image = nullptr;
+    ASSERT_EQ(Failure(QVTPageCreateBitmapObject(page, shape, 40, 0, 0, 40, 10, 10, bitmap, &image)), "");
+    Keep(image);
+    std::vector<int> types;
+    for (QVTContentObject object : Objects(3))
+        types.push_back(TypeOf(object));
+    EXPECT_EQ(types, (std::vector<int>{2, 1, 0}));
+
+    const std::string saved = Saved();
+    EXPECT_TRUE(QpdfAccepts(saved));
+    const std::string content = PageContent(saved, 3);
+    EXPECT_NE(content.find("cm q 40 0 0 40 -290 -290 cm /Im0 Do Q 0 0 m 100 0 l 100 100 l h f"), std::string::npos)
+        << content;
+    // pdftotext places "Hello" at x = 72.
+    const std::string bbox = Shell("pdftotext -f 3 -l 3 -bbox " + Quote(saved) + " - 2>/dev/null");
+    const std::size_t word = bbox.find(">Hello<");
+    ASSERT_NE(word, std::string::npos) << bbox;
+    const std::size_t xMin = bbox.rfind("xMin=\"", word);
+    EXPECT_NEAR(std::atof(bbox.c_str() + xMin + 6), 72, 0.5);
+    const std::string images = Shell("pdfimages -f 3 -l 3 -list " + Quote(saved) + " 2>/dev/null");
+    EXPECT_NE(images.find("image       2     2  rgb"), std::string::npos) << images;
+}
+
+TEST_F(QvtPageObjects, CreatorsRefuseBadArgumentsAndLeaveNothingBehind)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = PageOf(doc, 3);
+    QVTPDFFont font = nullptr;
+    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
+    Keep(font);
+    const QVTSegment line = {{0, 0}, {0, 0}, {10, 0}, {10, 0}};
+    QVTHandle out = nullptr;
+    struct Case {
+        const char* what;
+        QVTError error;
+        int code;
+        std::wstring data0, data1;
+    };
+    const Case cases[] = {
+        {"empty text", QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 0, 0, L"", font, 12, &out), WrongParam,
+         L"0", L"<null>"},
+        {"null text", QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 0, 0, nullptr, font, 12, &out), WrongParam,
+         L"1", L"<null>"},
+        {"font family", QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 0, 0, L"a", page, 12, &out), BadCast,
+         L"", L""},
+        {"size 0", QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 0, 0, L"a", font, 0, &out), PdlWrongParam,
+         L"0", L"<null>"},
+        {"singular", QVTPageCreateTextObject(page, nullptr, 0, 0, 0, 0, 0, 0, L"a", font, 12, &out), PdlWrongParam,
+         L"", L""},
+        {"not finite", QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, NAN, 0, L"a", font, 12, &out),
+         WrongParam, L"", L""},
+        {"count 0", QVTPageCreateShapeObject(page, nullptr, 1, 0, 0, 1, 0, 0, &line, 0, 0, 0, &out), WrongParam,
+         L"0", L"0"},
+        {"count -1", QVTPageCreateShapeObject(page, nullptr, 1, 0, 0, 1, 0, 0, &line, -1, 0, 0, &out), WrongParam,
+         L"0", L"-1"},
+        {"fill 3 before stroke", QVTPageCreateShapeObject(page, nullptr, 1, 0, 0, 1, 0, 0, &line, 1, 2, 3, &out),
+         WrongParam, L"3", L"<null>"},
+        {"stroke 2", QVTPageCreateShapeObject(page, nullptr, 1, 0, 0, 1, 0, 0, &line, 1, 2, 0, &out), WrongParam,
+         L"2", L"<null>"},
+        {"reference family", QVTPageCreateShapeObject(page, page, 1, 0, 0, 1, 0, 0, &line, 1, 0, 0, &out), BadCast,
+         L"", L""},
+        {"bitmap family", QVTPageCreateBitmapObject(page, nullptr, 1, 0, 0, 1, 0, 0, font, &out), BadCast, L"",
+         L""},
+    };
+    for (const Case& c : cases) {
+        const Outcome failed = Take(c.error);
+        EXPECT_EQ(failed.code, c.code) << c.what;
+        if (!c.data0.empty()) {
+            EXPECT_EQ(failed.data[0], c.data0) << c.what;
+            EXPECT_EQ(failed.data[1], c.data1) << c.what;
+        }
+    }
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(Objects(3).empty());
+
+    // A text the font cannot encode takes the new object back with it.
+    const Outcome unencodable =
+        Take(QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 0, 0, L"\x4e2d", font, 12, &out));
+    EXPECT_NE(unencodable.code, 0);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_TRUE(Objects(3).empty());
+}
+
+} // namespace
