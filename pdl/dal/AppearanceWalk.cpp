@@ -322,7 +322,8 @@ void WalkAppearances(const Annotation::AnnotHandle& handle, const std::function<
 }
 
 FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
-                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance)
+                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance,
+                           bool recolor)
 {
     if (!IsOpacity(opacity))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
@@ -336,7 +337,8 @@ FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameStr
         form->Resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
         operators.push_front(new Operator_gs(kOpacityState));
     }
-    RecolorOperators(operators, color);
+    if (recolor)
+        RecolorOperators(operators, color);
     std::string text;
     Save(operators, core.DocumentADP.GetFormat().Version, COS::Compression(),
          boost::make_shared<IO::StringBuffer>(text));
@@ -346,7 +348,8 @@ FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameStr
 }
 
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
-                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
+                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                  bool recolor)
 {
     Operators operators;
     PDL::RectAltC box;
@@ -357,7 +360,8 @@ bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, c
             return false;
         throw;
     }
-    RecolorOperators(operators, annotation.GetColor());
+    if (recolor)
+        RecolorOperators(operators, annotation.GetColor());
     const PDL::RectAltUS rect = annotation.GetRect();
     const MatrixC2C fit = CEL::SimpleMatrix<ContentSpace, ContentSpace>(box.x2 - box.x1, 0, 0, box.y2 - box.y1, box.x1,
                                                                          box.y1)
@@ -386,6 +390,23 @@ void ReplaceIconAppearance(const Annotation::AnnotHandle& handle, const FormHand
     VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, drop, regenerate);
     VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, drop, regenerate);
     VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, drop, regenerate);
+}
+
+void LoadFormOperators(Core& core, const FormHandle& form, Operators& operators)
+{
+    LoadForm(form, core.DocumentADP.GetFormat().Version, operators);
+}
+
+void SaveFormOperators(Core& core, const FormHandle& form, Operators& operators)
+{
+    SaveForm(core, form, operators);
+}
+
+ResourcesHandle NewOpacityResources(double opacity)
+{
+    ResourcesHandle resources(new ADP::Dictionary_Resource());
+    resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
+    return resources;
 }
 
 } // namespace DAL

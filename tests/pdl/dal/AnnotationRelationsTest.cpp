@@ -3,6 +3,8 @@
 // hangs on an annotation; and the deletion of XObjects with what they name.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <sstream>
 
 #include <boost/property_tree/ptree.hpp>
@@ -501,9 +503,10 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         SCOPED_TRACE(i);
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*stateReply); }));
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*popup); }));
-        // A Link may be answered; of these kinds only the sticky note
-        // (tried last, below) is creatable yet.
-        if (i > 0)
+        // A Link may be answered; the kinds not creatable yet say so (the
+        // sticky note is tried last, below).
+        const std::set<std::size_t> creatable = {0, 1, 2, 3, 6};
+        if (!creatable.count(i))
             EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
     }
     // The page's name check comes first.
