@@ -116,8 +116,8 @@ std::vector<PDL::PointUS> Circle::GetBezierPoints() const
         return points;
     const Operator_m& move = static_cast<const Operator_m&>(**it);
     points.emplace_back(move.X, move.Y);
-    for (++it; it != operators.end() && (*it)->Type != OperatorType::h; ++it) {
-        if ((*it)->Type != OperatorType::c)
+    for (++it; it != operators.end() && !(*it && (*it)->Type == OperatorType::h); ++it) {
+        if (!*it || (*it)->Type != OperatorType::c)
             PDL_THROW(ERR_PDF_STRUCTURE);
         const Operator_c& curve = static_cast<const Operator_c&>(**it);
         points.emplace_back(curve.X1, curve.Y1);
@@ -155,7 +155,7 @@ void Circle::SetBezierPoints(const std::vector<PDL::PointUS>& points)
         for (std::size_t i = 1; i < points.size(); i += 3) {
             if (it == operators.end()) {
                 operators.push_back(curve(i));
-            } else if ((*it)->Type == OperatorType::c) {
+            } else if (*it && (*it)->Type == OperatorType::c) {
                 Operator* old = *it;
                 *it = curve(i);
                 delete old;

@@ -143,8 +143,8 @@ std::vector<Polygon::ArrayOfDoubles> Polygon::GetCloudPath() const
         return path;
     const Operator_m& move = static_cast<const Operator_m&>(**it);
     path.push_back({move.X, move.Y});
-    for (++it; it != operators.end() && (*it)->Type != OperatorType::h; ++it) {
-        if ((*it)->Type != OperatorType::c)
+    for (++it; it != operators.end() && !(*it && (*it)->Type == OperatorType::h); ++it) {
+        if (!*it || (*it)->Type != OperatorType::c)
             continue;
         const Operator_c& c = static_cast<const Operator_c&>(**it);
         path.push_back({c.X1, c.Y1, c.X2, c.Y2, c.X3, c.Y3});
