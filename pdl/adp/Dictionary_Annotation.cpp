@@ -261,6 +261,34 @@ Schema<Self>& Points(Schema<Self>& schema, const char* key, P path, std::size_t 
         [path](const Self& annotation) { return WritePoints(Detail::At(annotation, path)); });
 }
 
+// The vertices of a polygon or polyline held at `path`: at least one point;
+// a trailing odd number is left out with a warning.
+template <class P>
+Schema<Self>& Vertices(Schema<Self>& schema, P path)
+{
+    return schema.Custom(
+        "Vertices",
+        [path](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+            std::vector<double> numbers;
+            GetArrayOfDouble(document, value, numbers, true);
+            if (numbers.size() % 2 != 0) {
+                CEL::Errors warning;
+                PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, std::string("Vertices"),
+                             static_cast<unsigned long>(numbers.size()));
+                COS::ReportWarning(warning);
+                numbers.pop_back();
+            }
+            if (numbers.empty())
+                PDL_THROW(ERR_PDF_SYNTAX, 0ul);
+            std::vector<PointUS> points;
+            for (std::size_t i = 0; i < numbers.size(); i += 2)
+                points.emplace_back(numbers[i], numbers[i + 1]);
+            Detail::At(annotation, path).swap(points);
+            return true;
+        },
+        [path](const Self& annotation) { return WritePoints(Detail::At(annotation, path)); });
+}
+
 // The rows of quadrilaterals held at `path`; `empty` tells whether an empty
 // array is taken.
 template <class P>
@@ -494,7 +522,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Member("RD", &Self::Circle_RD);
     for (PolygonAndPolyLine Self::*shape : {&Self::polygon, &Self::polyLine}) {
         schema.When("Subtype", {shape == &Self::polygon ? "Polygon" : "PolyLine"});
-        Points(schema, "Vertices", In(shape, &PolygonAndPolyLine::Vertices), 1, SIZE_MAX);
+        Vertices(schema, In(shape, &PolygonAndPolyLine::Vertices));
         EndingPair(schema, In(shape, &PolygonAndPolyLine::LE))
             .Member("IC", In(shape, &PolygonAndPolyLine::IC))
             .Member("BE", In(shape, &PolygonAndPolyLine::BE))

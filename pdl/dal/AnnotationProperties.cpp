@@ -31,8 +31,8 @@ PDL::RectAltUS Annotation::GetRect() const
 
 void Annotation::SetRect(const PDL::RectAltUS& rect)
 {
-    Dict();
-    const PDL::RectAltUS current = GetRect();
+    // The stored /Rect, not the rectangle a kind reports with its margin.
+    const PDL::RectAltUS current = Dict().Rect;
     if (current.x1 == rect.x1 && current.y1 == rect.y1 && current.x2 == rect.x2 && current.y2 == rect.y2)
         return;
     AnnotHandle handle = m_AnnotDict;
@@ -219,7 +219,8 @@ PDL::UserSpace::Unit Annotation::GetBorderLineWidth() const
 void Annotation::SetBorderLineWidth(PDL::UserSpace::Unit width)
 {
     Dict();
-    if (width < 0)
+    // NaN and infinity would make every margin and drawing unusable.
+    if (!(width >= 0) || !std::isfinite(width))
         PDL_THROW(ERR_WRONG_PARAM, width);
     if (width == GetBorderLineWidth())
         return;

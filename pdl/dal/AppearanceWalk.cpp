@@ -480,7 +480,8 @@ void WalkAppearances(const Annotation& annotation, const std::function<bool(cons
 }
 
 FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
-                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance)
+                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance,
+                           bool recolor)
 {
     if (!IsOpacity(opacity))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
@@ -489,7 +490,8 @@ FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameStr
     PDL::RectAltC box;
     Annotation::GetExtPDFResOps(kind, COS::NameConvert(icon), appearance, operators, box);
     form->BBox = {box.x1, box.y1, box.x2, box.y2};
-    RecolorOperators(operators, color);
+    if (recolor)
+        RecolorOperators(operators, color);
     return RegisterNewForm(core, form, operators, opacity);
 }
 
@@ -511,7 +513,8 @@ FormHandle RegisterNewForm(Core& core, const FormHandle& handle, Operators& oper
 }
 
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
-                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
+                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                  bool recolor)
 {
     Operators operators;
     PDL::RectAltC box;
@@ -522,7 +525,8 @@ bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, c
             return false;
         throw;
     }
-    RecolorOperators(operators, annotation.GetColor());
+    if (recolor)
+        RecolorOperators(operators, annotation.GetColor());
     const PDL::RectAltUS rect = annotation.GetRect();
     const MatrixC2C fit = CEL::SimpleMatrix<ContentSpace, ContentSpace>(box.x2 - box.x1, 0, 0, box.y2 - box.y1, box.x1,
                                                                          box.y1)
@@ -551,6 +555,23 @@ void ReplaceIconAppearance(const Annotation::AnnotHandle& handle, const FormHand
     VisitEntry(annotation, ap, &AP::N, &AP::N_Dictionary, true, drop, regenerate, nullptr);
     VisitEntry(annotation, ap, &AP::R, &AP::R_Dictionary, false, drop, regenerate, nullptr);
     VisitEntry(annotation, ap, &AP::D, &AP::D_Dictionary, false, drop, regenerate, nullptr);
+}
+
+void LoadFormOperators(Core& core, const FormHandle& form, Operators& operators)
+{
+    LoadForm(form, core.DocumentADP.GetFormat().Version, operators);
+}
+
+void SaveFormOperators(Core& core, const FormHandle& form, Operators& operators)
+{
+    SaveForm(core, form, operators);
+}
+
+ResourcesHandle NewOpacityResources(double opacity)
+{
+    ResourcesHandle resources(new ADP::Dictionary_Resource());
+    resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
+    return resources;
 }
 
 } // namespace DAL

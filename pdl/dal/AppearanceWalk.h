@@ -27,6 +27,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 class Dictionary_GraphicsStateParameter;
+class Dictionary_Resource;
 }
 namespace DAL {
 
@@ -73,9 +74,11 @@ void WalkAppearances(const Annotation& annotation, const std::function<bool(cons
 // A new icon appearance of `kind` from the template of `icon` and
 // `appearance`: its box, its operators recoloured with `color`, and "GS0"
 // selected first when the opacity is not 1. Registered in the document; not
-// attached. An opacity outside 0..1: "PDL::ERR_WRONG_PARAM" with it.
+// attached. An opacity outside 0..1: "PDL::ERR_WRONG_PARAM" with it. Without
+// `recolor` the template's operators stay as drawn.
 Annotation::FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameString& icon,
-                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance);
+                           const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance,
+                           bool recolor = true);
 
 // Completes a new, unregistered form: "GS0" in its resources and selected
 // first when the opacity is not 1, the operators written as its content,
@@ -86,12 +89,20 @@ Annotation::FormHandle RegisterNewForm(Core& core, const Annotation::FormHandle&
 // The icon drawn from its template, recoloured and stretched onto the
 // annotation's rectangle; false when the template file is missing.
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
-                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation);
+                  Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                  bool recolor = true);
 
 // A new icon's /N (`fresh`, in place of the single form or the "On" state,
 // the "Off" state dropped); /R and /D lose their single form and their "On"
 // and "Off" states. Without /AP, a new one with /N = `fresh`.
 void ReplaceIconAppearance(const Annotation::AnnotHandle& annotation, const Annotation::FormHandle& fresh);
+
+// A form's content as operators (the form pinned by the caller), and the
+// form's content replaced by operators (the form marked first).
+void LoadFormOperators(Core& core, const Annotation::FormHandle& form, ADP::Content::Operators& operators);
+void SaveFormOperators(Core& core, const Annotation::FormHandle& form, ADP::Content::Operators& operators);
+// New resources whose graphics state "GS0" sets both alphas to `opacity`.
+ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> NewOpacityResources(double opacity);
 
 } // namespace DAL
 } // namespace PDL

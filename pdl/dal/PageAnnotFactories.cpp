@@ -236,52 +236,52 @@ FreeText::Ptr Page::AddRootFreeText(const PDL::RectAltUS& rect, const std::wstri
     return Make<FreeText>(*this, rect, name);
 }
 
-Line::Ptr Page::AddRootLine(const PDL::RectAltUS&, const std::wstring& name)
+Line::Ptr Page::AddRootLine(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(LineRectSig, m_PageADP, name);
-    NotBuilt(LineRectSig);
+    return Make<Line>(*this, rect, name);
 }
 
-Line::Ptr Page::AddRootLine(const PDL::SegmentUS&, const std::wstring& name)
+Line::Ptr Page::AddRootLine(const PDL::SegmentUS& segment, const std::wstring& name)
 {
     CheckRoot(LineSegmentSig, m_PageADP, name);
-    NotBuilt(LineSegmentSig);
+    return Make<Line>(*this, segment, name);
 }
 
-Square::Ptr Page::AddRootSquare(const PDL::RectAltUS&, const std::wstring& name)
+Square::Ptr Page::AddRootSquare(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(SquareSig, m_PageADP, name);
-    NotBuilt(SquareSig);
+    return Make<Square>(*this, rect, name);
 }
 
-Circle::Ptr Page::AddRootCircle(const PDL::RectAltUS&, const std::wstring& name)
+Circle::Ptr Page::AddRootCircle(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(CircleSig, m_PageADP, name);
-    NotBuilt(CircleSig);
+    return Make<Circle>(*this, rect, name);
 }
 
-Polygon::Ptr Page::AddRootPolygon(const PDL::RectAltUS&, const std::wstring& name)
+Polygon::Ptr Page::AddRootPolygon(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(PolygonRectSig, m_PageADP, name);
-    NotBuilt(PolygonRectSig);
+    return Make<Polygon>(*this, rect, name);
 }
 
-Polygon::Ptr Page::AddRootPolygon(const std::vector<PDL::PointUS>&, const std::wstring& name)
+Polygon::Ptr Page::AddRootPolygon(const std::vector<PDL::PointUS>& points, const std::wstring& name)
 {
     CheckRoot(PolygonPointsSig, m_PageADP, name);
-    NotBuilt(PolygonPointsSig);
+    return Make<Polygon>(*this, points, name);
 }
 
-PolyLine::Ptr Page::AddRootPolyLine(const PDL::RectAltUS&, const std::wstring& name)
+PolyLine::Ptr Page::AddRootPolyLine(const PDL::RectAltUS& rect, const std::wstring& name)
 {
     CheckRoot(PolyLineRectSig, m_PageADP, name);
-    NotBuilt(PolyLineRectSig);
+    return Make<PolyLine>(*this, rect, name);
 }
 
-PolyLine::Ptr Page::AddRootPolyLine(const std::vector<PDL::PointUS>&, const std::wstring& name)
+PolyLine::Ptr Page::AddRootPolyLine(const std::vector<PDL::PointUS>& points, const std::wstring& name)
 {
     CheckRoot(PolyLinePointsSig, m_PageADP, name);
-    NotBuilt(PolyLinePointsSig);
+    return Make<PolyLine>(*this, points, name);
 }
 
 Highlight::Ptr Page::AddRootHighlight(const PDL::RectAltUS& rect, const bool fitToContent, const std::wstring& name)
@@ -346,16 +346,16 @@ Stamp::Ptr Page::AddRootStamp(const PDL::RectAltUS& rect, const COS::NameString&
     return Make<Stamp>(*this, rect, icon, name);
 }
 
-Caret::Ptr Page::AddRootCaret(const PDL::RectAltUS&, const bool, const std::wstring& name)
+Caret::Ptr Page::AddRootCaret(const PDL::RectAltUS& rect, const bool paragraph, const std::wstring& name)
 {
     CheckRoot(CaretSig, m_PageADP, name);
-    NotBuilt(CaretSig);
+    return Make<Caret>(*this, rect, paragraph, name);
 }
 
-Ink::Ptr Page::AddRootInk(const std::vector<std::vector<PDL::PointUS> >&, const std::wstring& name)
+Ink::Ptr Page::AddRootInk(const std::vector<std::vector<PDL::PointUS> >& paths, const std::wstring& name)
 {
     CheckRoot(InkSig, m_PageADP, name);
-    NotBuilt(InkSig);
+    return Make<Ink>(*this, paths, name);
 }
 
 Popup::Ptr Page::AddRootPopup(const PDL::RectAltUS& rect, const std::wstring& name)

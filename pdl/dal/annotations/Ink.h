@@ -1,5 +1,9 @@
 #pragma once
-// An ink annotation: freehand paths.
+// An ink annotation: freehand paths /InkList, each a list of points, stroked
+// with /C and the border. Changing the paths drops /AP, so that the
+// annotation is drawn from its entries.
+#include <vector>
+
 #include "pdl/dal/Annotation.h"
 
 namespace Talvorennick {
@@ -10,10 +14,30 @@ class Ink : public MarkupAnnotation {
 public:
     typedef boost::shared_ptr<Ink> Ptr;
     typedef boost::shared_ptr<const Ink> ConstPtr;
+    typedef std::vector<std::vector<PDL::PointUS> > Paths;
 
     // Wraps an existing Ink dictionary; another subtype:
     // "PDL::ERR_WRONG_PARAM" with its number.
     Ink(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core);
+    // /Rect is the box of every point, /InkList the paths. No paths, an
+    // empty path or a non-finite value: "PDL::ERR_WRONG_PARAM".
+    Ink(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+        const Paths& paths, const std::wstring& name);
+
+    // /Rect grown by half the border width: the stroke's room beyond the
+    // points. SetRect stores the rectangle
+    // shrunk by it ((0, 0, 0, 0) when inverted), compared with /Rect.
+    PDL::RectAltUS GetRect() const override;
+    void SetRect(const PDL::RectAltUS& rect) override;
+    // Each path of two points or more as straight segments with round caps
+    // and joins, then one S (also when no path drew anything); always true.
+    bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
+                       const CEL::RightAnglesDegs& rotation) const override;
+
+    Paths GetPaths() const;
+    // The checks of the creating constructor; then /AP dropped, /InkList
+    // replaced, /Rect grown when a point lies outside it, /M stamped.
+    void SetPaths(const Paths& paths);
 
 protected:
     Ink() = default;

@@ -1,13 +1,100 @@
 #include "pdl/dal/annotations/Square.h"
 
+#include "pdl/dal/annotations/BoxShapes.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+
+namespace {
+
+const BoxShapeEntries kEntries = {[](ADP::Dictionary_Annotation& d) -> std::vector<double>& { return d.Square_IC; },
+                                  [](ADP::Dictionary_Annotation& d) -> ADP::Dictionary_BorderEffectPtr& {
+                                      return d.Square_BE;
+                                  },
+                                  [](ADP::Dictionary_Annotation& d) -> ADP::Memory::SwapablePtr<ADP::RectangleDiff>& {
+                                      return d.Square_RD;
+                                  }};
+
+} // namespace
 
 Square::Square(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core)
     : MarkupAnnotation(annotation, page, core)
 {
     RequireType(Type::Square);
+}
+
+Square::Square(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
+               const PDL::RectAltUS& rect, const std::wstring& name)
+    : MarkupAnnotation(core, annotation, page, Type::Square, rect, 1.0, name)
+{
+}
+
+PDL::RectAltUS Square::GetRect() const
+{
+    Dict();
+    return BoxRect(*this, kEntries);
+}
+
+void Square::SetRect(const PDL::RectAltUS& rect)
+{
+    Dict();
+    SetBoxRect(*this, kEntries, rect);
+}
+
+bool Square::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
+                           const CEL::RightAnglesDegs& rotation) const
+{
+    Dict();
+    DrawBoxShape(*this, kEntries, false, renderer, area, rotation);
+    return true;
+}
+
+Square::BorderEffect Square::GetBorderEffect() const
+{
+    Dict();
+    return BorderEffectStyleOf(*this, kEntries.effect);
+}
+
+void Square::SetBorderEffect(BorderEffect style)
+{
+    Dict();
+    SetBorderEffectStyleOf(*this, kEntries.effect, style);
+}
+
+double Square::GetBorderEffectIntensity() const
+{
+    Dict();
+    return BorderEffectIntensityOf(*this, kEntries.effect);
+}
+
+void Square::SetBorderEffectIntensity(double intensity)
+{
+    Dict();
+    SetBorderEffectIntensityOf(*this, kEntries.effect, intensity);
+}
+
+Annotation::ColorRGB Square::GetInteriorColor() const
+{
+    return InteriorColorOf(Dict().Square_IC);
+}
+
+void Square::SetInteriorColor(const ColorRGB& color)
+{
+    Dict();
+    SetInteriorColorOf(*this, kEntries.interior, color);
+}
+
+InnerIndent Square::GetInnerIndent() const
+{
+    Dict();
+    return InnerIndentOf(*this, kEntries);
+}
+
+void Square::SetInnerIndent(InnerIndent indent)
+{
+    Dict();
+    SetInnerIndentOf(*this, kEntries, indent);
 }
 
 } // namespace DAL

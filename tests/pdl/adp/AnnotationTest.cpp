@@ -343,8 +343,9 @@ TEST_F(Annotation, CommonAndMarkupEntriesAreWrittenAsTheyMean)
         // Entries of the subtype's group that do not read stay as read.
         {"<< /Subtype /Line /Rect [0 0 1 1] /L [10 20 30 40 50] /LE [/OpenArrow] /CP /Bottom /LL 0 >>",
          "<< /Type /Annot /Subtype /Line /Rect [0 0 1 1] /CA 1 /L [10 20 30 40 50] /LE [/OpenArrow] /CP /Bottom >>"},
+        // An odd count of vertex numbers loses the last one.
         {"<< /Subtype /Polygon /Rect [0 0 1 1] /Vertices [1 2 3] >>",
-         "<< /Type /Annot /Subtype /Polygon /Rect [0 0 1 1] /CA 1 /Vertices [1 2 3] >>"},
+         "<< /Type /Annot /Subtype /Polygon /Rect [0 0 1 1] /CA 1 /Vertices [1 2] >>"},
         {"<< /Subtype /Highlight /Rect [0 0 1 1] /QuadPoints [] >>",
          "<< /Type /Annot /Subtype /Highlight /Rect [0 0 1 1] /CA 1 /QuadPoints [] >>"},
         {"<< /Subtype /Link /Rect [0 0 1 1] /QuadPoints [] /H /I >>", "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] >>"},

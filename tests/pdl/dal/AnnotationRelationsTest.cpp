@@ -3,6 +3,8 @@
 // hangs on an annotation; and the deletion of XObjects with what they name.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <sstream>
 
 #include <boost/property_tree/ptree.hpp>
@@ -501,10 +503,6 @@ TEST_F(AnnotationRelationsTest, ReplyMembersCheckBeforeTheyCreate)
         SCOPED_TRACE(i);
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*stateReply); }));
         EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { members[i](*popup); }));
-        // A Link may be answered; of these kinds only the sticky note and
-        // the highlight and the stamp (tried last, below) are creatable yet.
-        if (i > 0 && i != 4 && i != 5)
-            EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED), LastCode([&] { members[i](*link); }));
     }
     // File attachments can be created: refused only where no reply may be.
     for (const Annotation::Ptr& target : {stateReply, popup})

@@ -273,9 +273,8 @@ TEST_F(AnnotationTest, FailedCreationLeavesNoPhantomAnnotation)
         const std::size_t before = AnnotsSize(*page);
         EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { NewSquare(*page, PDL::RectAltUS(0, 0, 1, 1), NAN); }));
         EXPECT_EQ(before, AnnotsSize(*page));
-        // A kind whose creation is not available yet changes nothing either.
-        EXPECT_EQ(Code(ERR_NOT_IMPLEMENTED),
-                  LastCode([&] { page->AddRootSquare(PDL::RectAltUS(0, 0, 1, 1), L""); }));
+        // A kind's own constructor refusing its arguments changes nothing either.
+        EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { page->AddRootInk({{PDL::PointUS(1, 1)}, {}}, L""); }));
     }
     EXPECT_TRUE(Page::PageHandle(doc->GetPage(1)->GetPageADP())->Annots.IsEmpty());
     // A full rewrite numbers the objects it keeps; the same table means no
