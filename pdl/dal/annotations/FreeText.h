@@ -8,6 +8,7 @@
 
 #include "pdl/adp/Dictionary_BorderEffect.h"
 #include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/InnerIndent.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -17,12 +18,6 @@ namespace DAL {
 // (read back as -1, -1).
 struct CalloutCoordinates {
     double x1 = -1, y1 = -1, x2 = -1, y2 = -1, x3 = -1, y3 = -1;
-};
-
-// The inner rectangle as distances in from the sides of /Rect (/RD is
-// [left top right bottom]); -1 in every field without /RD.
-struct InnerIndent {
-    double bottom = -1, top = -1, left = -1, right = -1;
 };
 
 class FreeText : public MarkupAnnotation {

@@ -1,6 +1,7 @@
 #pragma once
-// The inner indent /RD of a square or circle: how far the drawn shape lies
-// inside /Rect on each side.
+// The inner indent /RD of a square, circle or free text: how far the drawn
+// shape or text box lies inside /Rect on each side (/RD is [left top right
+// bottom]); -1 in every field without /RD.
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
