@@ -328,6 +328,11 @@ TEST_F(CheckBoxTest, OptListsTheExportValues)
     const FieldHandle other = m_Doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(7, 0));
     EXPECT_EQ((CheckBox::OnStateName{"b", "1"}), CheckBox::GetOnStateName(field, other));
     EXPECT_EQ(u"a", box->GetExportedValue());
+    // The other widget is on no page.
+    const CEL::Error lost = LastError([&] { box->GetFieldsSameGroup(); });
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), lost.GetCode());
+    EXPECT_EQ(L"7", lost.GetData(0));
+    EXPECT_EQ(L"0", lost.GetData(1));
     EXPECT_FALSE(box->IsChecked());
     box->SetExportedValue(u"both");
     EXPECT_EQ(u"both", box->GetExportedValue());
