@@ -10,6 +10,7 @@
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"
+#include "pdl/dal/Text.h"
 #include "qvt/FieldLists.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"

@@ -195,6 +195,8 @@ public:
     // A signing request waits for the next save: set when a field is signed,
     // cleared by a save that succeeds (which fulfils the request).
     bool SignaturePending = false;
+    // The signature dictionary of that request.
+    COS::ObjID PendingSignatureID;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;
     // Fonts added from memory while the document is open: with the recorded

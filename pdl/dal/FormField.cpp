@@ -29,6 +29,7 @@
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"
+#include "pdl/dal/Text.h"
 #include "pdl/dal/StandardFont.h"
 
 namespace Talvorennick {

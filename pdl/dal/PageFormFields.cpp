@@ -18,6 +18,7 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
 #include "pdl/dal/Signature.h"
+#include "pdl/dal/Text.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -15,6 +15,7 @@
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/Text.h"
 #include "pdl/dal/RotateFitMatrix.h"
 #include "pdl/dal/helpers/TypeSetter.h"
 #include "pdl/dal/rendering/PeerSupport.h"
@@ -197,6 +198,9 @@ TEST_F(FormFieldAppearanceTest, RequestsFindTheirStream)
     const FormField::Ptr field = Field(u"f", PDL::RectAltUS(10, 10, 20, 20));
     FieldHandle widget = field->GetWidgetADP();
     const auto found = [&](Look look) { return field->GetAppStmADP(look).GetRef(); };
+    // Without the generated rollover and down streams of a text field.
+    AP(field).R.Reset(nullptr);
+    AP(field).D.Reset(nullptr);
 
     // A single /N answers every request; /AS does not matter.
     AP(field).N = n;
@@ -228,6 +232,7 @@ TEST_F(FormFieldAppearanceTest, DrawsLikePdftoppm)
                          {0, 0, 100, 40});
     AP(three).R = Stream("0 1 0 rg 0 0 100 40 re f", {0, 0, 100, 40});
     AP(three).D = Stream("1 1 0 rg 0 0 100 40 re f", {0, 0, 100, 40});
+    FieldHandle(three->GetWidgetADP())->H = ADP::Dictionary_InteractiveForm_Field::HighlightingMode::I;
     // A quarter-turned stream drawn upright into a 60 x 80 widget: red left
     // half of the box, green right half, a black bar near its origin.
     const FormField::Ptr one = Field(u"one", PDL::RectAltUS(20, 100, 80, 180));

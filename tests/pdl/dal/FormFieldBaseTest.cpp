@@ -21,6 +21,7 @@
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"
+#include "pdl/dal/Text.h"
 #include "pdl/dal/DalTestSupport.h"
 
 namespace Talvorennick {
@@ -189,7 +190,7 @@ TEST_F(FormFieldBase, BaseFlags)
     EXPECT_TRUE(FieldHandle(Dict(13))->Ff->m_Value == 4);
     city->SetFlag(FormField::Flag::Required, false);
     EXPECT_EQ(1, FieldHandle(Dict(12))->Ff->m_Value);
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->GetFlag(FormField::Flag::Multiline); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->GetFlag(FormField::Flag::Edit); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { city->SetFlag(FormField::Flag::NoToggleToOff, true); }));
 
     // Widget flags, one allowed bit at a time.

@@ -20,6 +20,7 @@
 #include "pdl/dal/FontFilesSupport.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/Text.h"
 #include "pdl/dal/helpers/BasicFont.h"
 
 namespace Talvorennick {
@@ -39,7 +40,8 @@ protected:
     {
         DalTest::SetUp();
         m_Doc = NewDocument();
-        m_Field = m_Doc->GetPage(1)->AddText(u"name", PDL::RectAltUS(10, 10, 110, 30));
+        // A push button: a field with no look of its own yet.
+        m_Field = m_Doc->GetPage(1)->AddPushButton(u"name", PDL::RectAltUS(10, 10, 110, 30));
     }
     void TearDown() override
     {

@@ -14,6 +14,7 @@
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"
+#include "pdl/dal/Text.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -84,10 +85,11 @@ TEST_F(PageFormFieldsTest, NewFieldsOfEveryKindJoinTheFormAndThePage)
     const std::string json = Qpdf("--json --json-key=acroform " + path);
     for (const char* type : {"/Btn", "/Tx", "/Ch", "/Sig"})
         EXPECT_NE(std::string::npos, json.find(std::string("\"fieldtype\": \"") + type + "\"")) << type;
+    // The signature's widget is also locked (128).
     std::size_t printed = 0;
-    for (std::size_t at = json.find("\"annotationflags\": 4"); at != std::string::npos;
-         at = json.find("\"annotationflags\": 4", at + 1))
-        ++printed;
+    for (const char* flags : {"\"annotationflags\": 4,", "\"annotationflags\": 132,"})
+        for (std::size_t at = json.find(flags); at != std::string::npos; at = json.find(flags, at + 1))
+            ++printed;
     EXPECT_EQ(8u, printed) << json;
     const std::string widget =
         Qpdf("--show-object=" + std::to_string(fields[3]->GetWidgetADP().GetObjID().objNo) + " " + path);

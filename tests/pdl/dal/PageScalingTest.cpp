@@ -15,6 +15,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/Text.h"
 
 namespace Talvorennick {
 namespace PDL {

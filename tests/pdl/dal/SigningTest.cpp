@@ -116,6 +116,9 @@ TEST_F(Signing, ASignedSaveIsValidAndTheFieldIsListedAtOnce)
     const FormField::FieldHandle field = signature->GetFieldADP();
     EXPECT_EQ(field->Rect.x1, 50);
     EXPECT_EQ(field->Rect.y2, 110);
+    // Printed and locked, without border or background.
+    EXPECT_EQ(field->F, 132u);
+    EXPECT_EQ(Compact(field->AP->N->m_Data.Get()), "0 0 200 50 re n");
     {
         const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = m_Doc->DocCore->Catalog;
         const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
@@ -149,7 +152,9 @@ TEST_F(Signing, TheSignersImageFillsTheAppearance)
     {
         const FormField::FieldHandle widget = signature->GetWidgetADP();
         const ADP::Stream_XObject_FormPtr normal = widget->AP->N;
-        EXPECT_EQ(normal->m_Data.Get(), "q 200 0 0 50.5 0 0 cm /Im0 Do Q");
+        // Stretched over the box, clipped inside the (undrawn) border band.
+        EXPECT_EQ(Compact(normal->m_Data.Get()),
+                  "0 0 200 50.5 re n 1 1 m 199 1 l 199 49.5 l 1 49.5 l h W n q 200 0 0 50.5 0 0 cm /Im0 Do Q");
         EXPECT_TRUE(normal->Resources->XObject.EntriesA.at("Im0").GetRef() == image->GetImageADP().GetRef());
     }
     m_Doc->Save(nullptr);
