@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "pdl/dal/CheckBox.h"
 #include "pdl/dal/FormField.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"

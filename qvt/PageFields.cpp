@@ -6,6 +6,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/dal/Document.h"
+#include "pdl/dal/CheckBox.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"

@@ -24,6 +24,7 @@
 #include "pdl/io/StringBuffer.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/AppearanceDrawing.h"
+#include "pdl/dal/CheckBox.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/Page.h"

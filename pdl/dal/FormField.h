@@ -376,6 +376,13 @@ protected:
     // `existing`'s widget). Null or of another document:
     // "PDL::ERR_WRONG_PARAM"; the errors of existing's Validate.
     void AddWidget(FormField* existing, const PDL::RectAltUS& rect);
+    // Sets the field and widget of an object that a kind's constructor made
+    // or split.
+    void SetFieldAndWidget(const FieldHandle& field, const FieldHandle& widget)
+    {
+        m_Field = field;
+        m_Widget = widget;
+    }
 
 private:
     const Type m_Type;
@@ -422,7 +429,6 @@ private:
 
 QVT_DAL_FIELD_KIND(PushButton)
 QVT_DAL_FIELD_KIND(RadioButton, QVT_DAL_FIELD_WIDGETS(RadioButton))
-QVT_DAL_FIELD_KIND(CheckBox, QVT_DAL_FIELD_WIDGETS(CheckBox))
 QVT_DAL_FIELD_KIND(ComboBox)
 QVT_DAL_FIELD_KIND(ListBox)
 

@@ -16,6 +16,7 @@
 #include "pdl/adp/content/StateOperators.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/FieldBorder.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/RotateFitMatrix.h"
@@ -36,43 +37,50 @@ Operator* Rect(double x0, double y0, double x1, double y1)
     return new Operator_re(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
 }
 
-// The border of the style inside the box (0, 0, W, H): the stroke centred on
-// the band of width lw.
-void AppendBorder(Operators& ops, ADP::Dictionary_BorderStyle::S style, const RawColor& color,
-                  const LineDashPattern& dash, double W, double H, double lw)
+} // namespace
+
+void AppendFieldBorder(Operators& ops, ADP::Dictionary_BorderStyle::S style, const RawColor& color,
+                       const LineDashPattern& dash, double x0, double y0, double x1, double y1, double lw,
+                       FormField::Appearance appearance)
 {
     const double half = lw / 2;
     switch (style) {
     case ADP::Dictionary_BorderStyle::S::S:
         ops.push_back(FormField::CreateColorOp(true, color, 1.0));
-        ops.push_back(Rect(half, half, W - half, H - half));
+        ops.push_back(Rect(x0 + half, y0 + half, x1 - half, y1 - half));
         ops.push_back(new Operator_S());
         break;
     case ADP::Dictionary_BorderStyle::S::D:
         ops.push_back(FormField::CreateColorOp(true, color, 1.0));
         ops.push_back(new Operator_d(dash.DashArray, dash.DashPhase));
-        ops.push_back(Rect(half, half, W - half, H - half));
+        ops.push_back(Rect(x0 + half, y0 + half, x1 - half, y1 - half));
         ops.push_back(new Operator_S());
         break;
     case ADP::Dictionary_BorderStyle::S::B:
     case ADP::Dictionary_BorderStyle::S::I: {
         // The whole band in one tone, then its lower-right half in the other.
         const bool beveled = style == ADP::Dictionary_BorderStyle::S::B;
-        ops.push_back(FormField::CreateColorOp(true, color, beveled ? 1.25 : 0.8));
-        ops.push_back(Rect(half, half, W - half, H - half));
+        const bool down = appearance == FormField::Appearance::Down;
+        double outer = beveled ? 1.25 : 0.8, inner = beveled ? 0.8 : 1.25;
+        if (down) {
+            outer = beveled ? 0.8 : 4.0 / 7.0;
+            inner = beveled ? 1.25 : 1.75;
+        }
+        ops.push_back(FormField::CreateColorOp(true, color, outer));
+        ops.push_back(Rect(x0 + half, y0 + half, x1 - half, y1 - half));
         ops.push_back(new Operator_S());
         ops.push_back(new Operator_q());
-        ops.push_back(FormField::CreateColorOp(true, color, beveled ? 0.8 : 1.25));
-        ops.push_back(new Operator_m(0, 0));
-        ops.push_back(new Operator_l(lw, lw));
-        ops.push_back(new Operator_l(W - lw, lw));
-        ops.push_back(new Operator_l(W - lw, H - lw));
-        ops.push_back(new Operator_l(W, H));
-        ops.push_back(new Operator_l(W, 0));
+        ops.push_back(FormField::CreateColorOp(true, color, inner));
+        ops.push_back(new Operator_m(x0, y0));
+        ops.push_back(new Operator_l(x0 + lw, y0 + lw));
+        ops.push_back(new Operator_l(x1 - lw, y0 + lw));
+        ops.push_back(new Operator_l(x1 - lw, y1 - lw));
+        ops.push_back(new Operator_l(x1, y1));
+        ops.push_back(new Operator_l(x1, y0));
         ops.push_back(new Operator_h());
         ops.push_back(new Operator_W());
         ops.push_back(new Operator_n());
-        ops.push_back(Rect(half, half, W - half, H - half));
+        ops.push_back(Rect(x0 + half, y0 + half, x1 - half, y1 - half));
         ops.push_back(new Operator_S());
         ops.push_back(new Operator_Q());
         break;
@@ -80,16 +88,14 @@ void AppendBorder(Operators& ops, ADP::Dictionary_BorderStyle::S style, const Ra
     case ADP::Dictionary_BorderStyle::S::U:
         ops.push_back(FormField::CreateColorOp(true, color, 1.0));
         ops.push_back(new Operator_J(Operator_J::Butt));
-        ops.push_back(new Operator_m(0, half));
-        ops.push_back(new Operator_l(W, half));
+        ops.push_back(new Operator_m(x0, y0 + half));
+        ops.push_back(new Operator_l(x1, y0 + half));
         ops.push_back(new Operator_S());
         break;
     default:
         break;
     }
 }
-
-} // namespace
 
 AppearanceFrame FormField::CreateAppStmFrame(const FormHandle& given, Operators& ops) const
 {
@@ -138,7 +144,7 @@ AppearanceFrame FormField::CreateAppStmFrame(const FormHandle& given, Operators&
     }
     if (!border.empty()) {
         ops.push_back(new Operator_w(lw));
-        AppendBorder(ops, style, border, dash, W, H, lw);
+        AppendFieldBorder(ops, style, border, dash, 0, 0, W, H, lw);
         if (lw > W - lw || lw > H - lw)
             ops.push_back(new Operator_re(0, 0, 0, 0));
         else

@@ -11,6 +11,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Annotation.h"
+#include "pdl/dal/CheckBox.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/FormFieldWalks.h"

@@ -14,6 +14,7 @@
 #include "QvtTestSupport.h"
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/annotations/StickyNote.h"
+#include "pdl/dal/CheckBox.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/adp/Dictionary_Page.h"

@@ -94,6 +94,12 @@ TEST_F(QvtPageFields, NewFieldsTakeTheirRectangleInPageUnits)
     Owned r2(more);
     EXPECT_NE(more, radio);
     EXPECT_EQ(RectOf(more), "0 0 9 9");
+    QVTCheckBoxField box = nullptr, twin = nullptr;
+    ASSERT_EQ(Failure(QVTPageCreateCheckBoxField(first, L"agree", nullptr, 100, 100, 120, 120, &box)), "");
+    Owned c1(box);
+    ASSERT_EQ(Failure(QVTPageCreateCheckBoxField(third, nullptr, box, 10, 10, 30, 30, &twin)), "");
+    Owned c2(twin);
+    EXPECT_EQ(RectOf(twin), "5 5 15 15");
     QVTSignatureField signature = nullptr;
     ASSERT_EQ(Failure(QVTPageCreateSignatureField(third, L"", 0, 0, 20, 10, &signature)), "");
     Owned s(signature);

@@ -10,6 +10,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/CheckBox.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/Signature.h"

@@ -1,0 +1,19 @@
+#pragma once
+// Appearance-state names of button widgets as text. A name is bytes; its
+// text is UTF-8 when the bytes decode as UTF-8, else PDFDocEncoding (a byte
+// that PDFDocEncoding leaves undefined becomes U+FFFD). New names are
+// written as UTF-8. The process locale plays no part, so a name reads the
+// same whatever locale the caller runs under.
+#include <string>
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+std::u16string StateNameToText(const std::string& name);
+// A text with U+0000 or an unpaired surrogate: "PDL::ERR_WRONG_PARAM".
+std::string TextToStateName(const std::u16string& text);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
