@@ -224,6 +224,7 @@ bool Content::OptimizeOnLoadOnePass()
         } else if (!textFollows && IsTextStateOrPositioning(*op)) {
             OperatorList.erase(it);
             delete op;
+            ++Revision;
             removed = true;
         }
         it = previous;
@@ -236,6 +237,14 @@ bool Content::OptimizeOnLoad()
     while (OptimizeOnLoadOnePass()) {
     }
     return false;
+}
+
+Content::ReadScope::ReadScope(Content& content) : m_Content(content) { ++m_Content.ReadScopes; }
+
+Content::ReadScope::~ReadScope()
+{
+    if (--m_Content.ReadScopes == 0)
+        m_Content.Index.reset();
 }
 
 } // namespace DAL

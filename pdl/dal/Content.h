@@ -36,6 +36,8 @@ class Stream_XObject_Image;
 } // namespace ADP
 namespace DAL {
 
+class ContentIndex;
+
 class Content : private boost::noncopyable {
 public:
     typedef boost::shared_ptr<Content> Ptr;
@@ -148,6 +150,28 @@ public:
     std::size_t GetRedoSteps() const { return RedoStack.size(); }
     void ClearRedoStack() { RedoStack.clear(); }
 
+    // --- Reading in bulk ---
+    //
+    // While a read scope is open, the graphics-state searches of the tokens
+    // over this content answer from an index of the list made in one pass
+    // (Token::GetParamChangingOp) rather than walking back from each
+    // position (ContentIndex.h). The index follows the list (every edit below bumps the
+    // revision, and a changed revision or size makes it anew) but not the
+    // resources the list names: a scope spans reading only.
+    class ReadScope : private boost::noncopyable {
+    public:
+        explicit ReadScope(Content& content);
+        // The outermost scope drops the index.
+        ~ReadScope();
+
+    private:
+        Content& m_Content;
+    };
+    bool IsReadScopeOpen() const { return ReadScopes > 0; }
+    std::uint64_t GetRevision() const { return Revision; }
+    // Where the searches keep the index of the open scope.
+    boost::shared_ptr<ContentIndex>& IndexSlot() const { return Index; }
+
     // --- Resources ---
 
     // A form's own /Resources; a page's own, else the nearest ancestor's.
@@ -198,6 +222,10 @@ private:
     std::list<Snapshot> UndoStack;
     std::list<Snapshot> RedoStack;
     SnapshotSynchronizer* Synchronizer = nullptr;
+    // Bumped by every change of the list.
+    std::uint64_t Revision = 0;
+    std::size_t ReadScopes = 0;
+    mutable boost::shared_ptr<ContentIndex> Index;
 };
 
 } // namespace DAL

@@ -35,6 +35,7 @@ ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Op
 {
     std::unique_ptr<Operator> owned(op);
     Modified = true;
+    ++Revision;
     const ADP::Content::Operators::iterator inserted = OperatorList.insert(position, owned.get());
     owned.release();
     if (dynamic_cast<DrawingOperator*>(op))
@@ -46,6 +47,7 @@ ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Op
 void Content::BackupOperator(const ADP::Content::Operators::iterator& position, ContentOperation operation)
 {
     Modified = true;
+    ++Revision;
     if (position == OperatorList.end() || IsPlaceholder(**position))
         PDL_THROW(ERR_WRONG_PARAM);
     if (!IsRecording())
@@ -81,6 +83,7 @@ void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position,
 {
     std::unique_ptr<Operator> owned(op);
     Modified = true;
+    ++Revision;
     if (position == OperatorList.end())
         PDL_THROW(ERR_WRONG_PARAM);
     Operator* old = *position;
@@ -109,6 +112,7 @@ void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position,
 void Content::EraseOperator(const ADP::Content::Operators::iterator& position)
 {
     Modified = true;
+    ++Revision;
     std::unique_ptr<Operator> null(new ADP::Content::Operator_Null());
     BackupOperator(position, ContentOperation::Erase);
     delete *position;
@@ -195,6 +199,7 @@ std::size_t Content::TakeSnapshot()
 
 std::size_t Content::Undo(bool keepForRedo)
 {
+    ++Revision;
     if (UndoStack.empty())
         UndoStack.emplace_back(false, false);
     Snapshot* redo = nullptr;
@@ -234,6 +239,7 @@ std::size_t Content::Undo(bool keepForRedo)
 
 std::size_t Content::Redo()
 {
+    ++Revision;
     if (RedoStack.empty())
         RedoStack.emplace_back(Modified, Abandoned);
     UndoStack.emplace_back(Modified, Abandoned);

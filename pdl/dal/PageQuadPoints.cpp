@@ -5,6 +5,7 @@
 #include <set>
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/dal/Content.h"
 #include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Font.h"
 #include "pdl/dal/ImageToken.h"
@@ -248,6 +249,9 @@ QuadPointsUS QuadPoints(const Page& page, const PDL::RectAltUS& rect, bool fitTo
     const DocumentOptions& options = page.GetDocOptions();
     if (fitToContent) {
         const ContentEditor::Ptr editor = page.GetContentEditor();
+        // Every token asks for the state in effect at it: answered from one
+        // pass over the content rather than a walk back per token.
+        const Content::ReadScope reading(*editor->GetContent());
         if (options.TextAsBlocks)
             CollectChars(*editor, rect, extents != nullptr, found);
         else
@@ -255,7 +259,7 @@ QuadPointsUS QuadPoints(const Page& page, const PDL::RectAltUS& rect, bool fitTo
         for (int d = 0; d < 4; ++d)
             Join(found[d], d == Deg90 || d == Deg270, options.ToleranceRatio);
         if (images)
-            CollectImages(*page.GetContentEditor(), rect, found);
+            CollectImages(*editor, rect, found);
     }
     if (found[0].boxes.empty() && found[1].boxes.empty() && found[2].boxes.empty() && found[3].boxes.empty())
         found[0].boxes.push_back(rect);

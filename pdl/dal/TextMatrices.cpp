@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/ContentIndex.h"
 #include "pdl/dal/TextWalk.h"
 #include "pdl/ErrorCodes.h"
 
@@ -29,6 +30,59 @@ bool StartsLine(OperatorType type)
 {
     return type == OperatorType::BT || type == OperatorType::Td || type == OperatorType::Tm ||
            type == OperatorType::T_star;
+}
+
+// How an operator after the Tm or BT moves the line matrix: TL sets the
+// leading, Td and T* move the line.
+void StepLine(const Operator& op, PDL::MatrixUTS2C& line, double& leading)
+{
+    if (op.Type == OperatorType::TL) {
+        leading = static_cast<const ADP::Content::Operator_TL&>(op).Leading;
+    } else if (op.Type == OperatorType::Td) {
+        const auto& td = static_cast<const ADP::Content::Operator_Td&>(op);
+        line = Translated(line, td.OffsetX, td.OffsetY);
+    } else if (op.Type == OperatorType::T_star) {
+        line = Translated(line, 0, -leading);
+    }
+}
+
+// CalcTlmRel at every position, in one pass: each Tm or BT starts the line
+// matrix afresh with the leading in effect there, and TL, Td and T* move it
+// on. Unknown before the first Tm or BT, and after one whose leading cannot
+// be read (the walk fails there).
+const std::vector<ContentIndex::Line>& LineMatrices(const TextObject& text, ContentIndex& index)
+{
+    if (!index.Lines.empty() || index.Nodes.empty())
+        return index.Lines;
+    // Filled aside, so that a failure leaves nothing half made.
+    std::vector<ContentIndex::Line> lines(index.Nodes.size());
+    bool known = false;
+    PDL::MatrixUTS2C line;
+    double leading = 0;
+    for (std::size_t k = 0; k < index.Nodes.size(); ++k) {
+        const Token::OpIt& p = index.Nodes[k];
+        const Operator& op = OperatorAt(p);
+        if (op.Type == OperatorType::Tm || op.Type == OperatorType::BT) {
+            line = PDL::MatrixUTS2C();
+            if (op.Type == OperatorType::Tm)
+                line = static_cast<const ADP::Content::Operator_Tm&>(op).Matrix;
+            lines[k].Known = true;
+            lines[k].Matrix = line;
+            try {
+                leading = text.GetTl(p);
+                known = true;
+            } catch (...) {
+                known = false;
+            }
+            continue;
+        }
+        lines[k].Known = known;
+        lines[k].Matrix = line;
+        if (known)
+            StepLine(op, line, leading);
+    }
+    index.Lines.swap(lines);
+    return index.Lines;
 }
 
 } // namespace
@@ -65,6 +119,14 @@ Token::OpIt TextObject::GetTlmOpRel(const OpIt& it) const
 PDL::MatrixUTS2C TextObject::CalcTlmRel(const OpIt& it) const
 {
     CheckLive();
+    if (ContentIndex* index = ScopedIndex()) {
+        std::uint32_t at = 0;
+        if (index->Find(it, at)) {
+            const ContentIndex::Line& known = LineMatrices(*this, *index)[at];
+            if (known.Known)
+                return known.Matrix;
+        }
+    }
     const OpIt start = GetTmOpRel(it);
     PDL::MatrixUTS2C line;
     if ((*start)->Type == OperatorType::Tm)
@@ -72,17 +134,8 @@ PDL::MatrixUTS2C TextObject::CalcTlmRel(const OpIt& it) const
     if (start == it)
         return line;
     double leading = GetTl(start);
-    for (OpIt p = std::next(start); p != it && p != ListEnd(); ++p) {
-        const Operator& op = OperatorAt(p);
-        if (op.Type == OperatorType::TL) {
-            leading = static_cast<const ADP::Content::Operator_TL&>(op).Leading;
-        } else if (op.Type == OperatorType::Td) {
-            const auto& td = static_cast<const ADP::Content::Operator_Td&>(op);
-            line = Translated(line, td.OffsetX, td.OffsetY);
-        } else if (op.Type == OperatorType::T_star) {
-            line = Translated(line, 0, -leading);
-        }
-    }
+    for (OpIt p = std::next(start); p != it && p != ListEnd(); ++p)
+        StepLine(OperatorAt(p), line, leading);
     return line;
 }
 

@@ -260,6 +260,9 @@ protected:
     bool CanRewrite(const OpIt& setter, GSParameter parameter) const;
     // Content after the token draws with the parameter.
     bool NeedsRestore(GSParameter parameter) const;
+    // The index of the content's open read scope, made when missing or out
+    // of date; null outside a scope.
+    ContentIndex* ScopedIndex() const;
     // Makes `cache` the designated operator's cache, writing the cm
     // operators for it; `fold` is the current F.
     void CommitPlacement(const PDL::MatrixOC2US& fold, const DecomposedMatrixC2US& cache);
@@ -272,6 +275,8 @@ protected:
     OpIt m_TokenOpIt;
 
 private:
+    // GetParamChangingOp by walking back from the position.
+    OpIt WalkBackForParam(const OpIt& position, std::uint64_t bit) const;
     // The edit UpdateCTMOps decides on before it changes anything.
     struct CTMEdit {
         bool Skip = true;

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <iterator>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "pdl/adp/Dictionary_GraphicsStateParameter.h"
@@ -17,6 +19,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/ContentIndex.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/ErrorCodes.h"
 
@@ -169,13 +172,107 @@ const Operator& At(const Token::OpConstIt& it)
     return **it;
 }
 
+// A gs whose dictionary cannot be looked up.
+constexpr Bits LookupFails = Bits(1) << 63;
+
+// The answers of GetParamChangingOp at every position, in one pass: the
+// state in effect after each operator, kept at each q and taken back at its
+// Q. A gs whose look-up fails makes the answer Walk until something sets the
+// parameter again: the walk back reaches that gs and fails there.
+const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Content& content, Bits bit)
+{
+    std::vector<std::uint32_t>& answers = index.Params[static_cast<std::size_t>(__builtin_ctzll(bit))];
+    if (!answers.empty() || index.Nodes.empty())
+        return answers;
+    const std::size_t n = index.Nodes.size();
+    if (index.GSEntries.empty()) {
+        // One look-up per name: the resources stay as they are while the
+        // index lives.
+        std::map<std::string, Bits> byName;
+        std::vector<Bits> entriesAt(n, 0);
+        for (std::size_t k = 0; k < n; ++k) {
+            const Operator& op = **index.Nodes[k];
+            if (op.Type != OperatorType::gs)
+                continue;
+            auto known = byName.find(GSName(op));
+            if (known == byName.end()) {
+                Bits entries;
+                try {
+                    entries = EntriesOf(LookUpGS(content, op));
+                } catch (...) {
+                    entries = LookupFails;
+                }
+                known = byName.emplace(GSName(op), entries).first;
+            }
+            entriesAt[k] = known->second;
+        }
+        index.GSEntries.swap(entriesAt);
+    }
+    // Filled aside, so that a failure leaves nothing half made.
+    std::vector<std::uint32_t> built(n);
+    std::vector<std::uint32_t> saved;
+    std::uint32_t state = ContentIndex::None;
+    for (std::size_t k = 0; k < n; ++k) {
+        const Operator& op = **index.Nodes[k];
+        if (op.Type == OperatorType::Q) {
+            // A Q without its q: the walk back finds nothing before it.
+            if (saved.empty()) {
+                state = ContentIndex::None;
+            } else {
+                state = saved.back();
+                saved.pop_back();
+            }
+        } else if (op.Type == OperatorType::q) {
+            saved.push_back(state);
+        } else if (RowOf(op).Changes & bit) {
+            state = static_cast<std::uint32_t>(k);
+        } else if (op.Type == OperatorType::gs) {
+            if (index.GSEntries[k] & LookupFails)
+                state = ContentIndex::Walk;
+            else if (index.GSEntries[k] & bit)
+                state = static_cast<std::uint32_t>(k);
+        }
+        built[k] = state;
+    }
+    answers.swap(built);
+    return answers;
+}
+
 } // namespace
+
+ContentIndex* Token::ScopedIndex() const
+{
+    if (!m_Content->IsReadScopeOpen())
+        return nullptr;
+    boost::shared_ptr<ContentIndex>& slot = m_Content->IndexSlot();
+    if (!slot || !slot->Fits(*m_Content))
+        slot.reset(new ContentIndex(*m_Content));
+    return slot.get();
+}
 
 Token::OpIt Token::GetParamChangingOp(const OpIt& position, const GSParameter parameter) const
 {
     const Bits bit = B(parameter);
     if (!IsSingleParameter(bit))
         PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(bit));
+    ADP::Content::Operators& list = m_Content->OperatorList;
+    if (list.empty())
+        return list.end();
+    if (ContentIndex* index = ScopedIndex()) {
+        std::uint32_t at = static_cast<std::uint32_t>(index->Nodes.size() - 1);
+        if (!index->Nodes.empty() && (position == list.end() || index->Find(position, at))) {
+            const std::uint32_t found = ParamAnswers(*index, *m_Content, bit)[at];
+            if (found == ContentIndex::None)
+                return list.end();
+            if (found != ContentIndex::Walk)
+                return index->Nodes[found];
+        }
+    }
+    return WalkBackForParam(position, bit);
+}
+
+Token::OpIt Token::WalkBackForParam(const OpIt& position, std::uint64_t bit) const
+{
     ADP::Content::Operators& list = m_Content->OperatorList;
     if (list.empty())
         return list.end();

@@ -178,6 +178,28 @@ TEST_F(PageQuadPointsTest, JoinRule)
     }
 }
 
+// A page of 10,000 one-character tokens in one text object, each moved by
+// a Td: 100 lines whose characters lie within the join's tolerance of each
+// other. Every token asks for the text state in effect at it, which must
+// not cost a walk back over the page each.
+TEST_F(PageQuadPointsTest, TenThousandTokensJoinLineByLine)
+{
+    std::string content = "BT /F1 1.5 Tf 5 5 Td";
+    for (int line = 0; line < 100; ++line)
+        for (int k = 0; k < 100; ++k)
+            content += (k > 0 ? " 1.1 0 Td" : line > 0 ? " -108.9 1.9 Td" : "") + std::string(" (a) Tj");
+    content += " ET";
+    const Document::Ptr doc = Open(content, false);
+    const QuadPointsUS quads = doc->GetPage(1)->GetAnnotQuadPoints(PDL::RectAltUS(0, 0, 200, 200), true);
+    ASSERT_EQ(100u, quads.size());
+    for (std::size_t line = 0; line < quads.size(); line += 33) {
+        EXPECT_NEAR(5, quads[line][0].x, 1e-6) << line;
+        EXPECT_NEAR(5 + 99 * 1.1 + 0.834, quads[line][1].x, 1e-3) << line;
+        EXPECT_EQ(quads[line][0].y, quads[line][1].y);
+    }
+    EXPECT_LT(quads[0][0].y, quads[1][0].y);
+}
+
 // The rectangle forms of the factories: a StrikeOut over a line of text is
 // drawn at half the font's top, its quadrilaterals those of the search.
 TEST_F(PageQuadPointsTest, StrikeOutByRectangleUsesTheFontBox)

@@ -1,0 +1,65 @@
+#pragma once
+// What the searches of the tokens over one content work out in a forward
+// pass over its operator list, kept while a read scope of the content is
+// open (Content::ReadScope): the elements by position, the operator in
+// effect for each graphics-state parameter after each element, and the text
+// line matrix before each element. Each part is filled on first use; the
+// whole index is made anew when the list changes. An answer that only the
+// walk over the list can give (it fails there) is marked, and the walk
+// gives it.
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "CEL/Matrix.h"
+#include "pdl/dal/Content.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+class ContentIndex {
+public:
+    typedef ADP::Content::Operators::iterator OpIt;
+    // Positions stand in 32 bits; these two values are not positions.
+    static constexpr std::uint32_t None = 0xFFFFFFFF;
+    static constexpr std::uint32_t Walk = 0xFFFFFFFE;
+
+    // An element without operator, or a list too long for 32-bit positions,
+    // leaves the index unusable: every answer is then walked.
+    explicit ContentIndex(Content& content);
+    ContentIndex(const ContentIndex&) = delete;
+    ContentIndex& operator=(const ContentIndex&) = delete;
+
+    // Made for the list as it is now.
+    bool Fits(const Content& content) const;
+    // The position of an element of the list (the end: none).
+    bool Find(const OpIt& it, std::uint32_t& at) const;
+
+    std::vector<OpIt> Nodes;
+
+    // Filled by Token::GetParamChangingOp: per parameter bit, the position
+    // of the operator in effect after each element, None or Walk.
+    std::array<std::vector<std::uint32_t>, 64> Params;
+    // What each gs sets, with a bit of its own for a failing look-up; 0 for
+    // any other operator. Read with the first parameter asked for.
+    std::vector<std::uint64_t> GSEntries;
+
+    // Filled by TextObject::CalcTlmRel: the line matrix before each element.
+    struct Line {
+        bool Known = false;
+        PDL::MatrixUTS2C Matrix;
+    };
+    std::vector<Line> Lines;
+
+private:
+    const std::uint64_t m_Revision;
+    const std::size_t m_Size;
+    const OpIt m_End;
+    std::unordered_map<const void*, std::uint32_t> m_Positions;
+};
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
