@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "pdl/adp/Document.h"
+#include "pdl/adp/PeekCache.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
@@ -116,11 +117,21 @@ COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
         once = once->m_Outer;
     if (once && once->m_Object)
         return once->m_Object;
+    PeekCache* const cache = PeekCache::Of(document);
+    if (cache) {
+        if (COS::ConstObjectPtr kept = cache->Get(reference.id)) {
+            if (once)
+                once->m_Object = kept;
+            return kept;
+        }
+    }
     try {
         // Not decoded: a kind check must not run a stream's filters.
         COS::ConstObjectPtr object = document.GetCOSObject(reference.id, false);
         if (once)
             once->m_Object = object;
+        if (cache)
+            cache->Keep(reference.id, object);
         return object;
     } catch (const CEL::Errors& errors) {
         if (IsBookkeepingFailure(errors))
@@ -129,6 +140,40 @@ COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
         return COS::ConstObjectPtr();
     }
 }
+
+namespace {
+
+// The innermost PeekCache of this thread.
+PeekCache*& CurrentCache()
+{
+    thread_local PeekCache* current = nullptr;
+    return current;
+}
+
+} // namespace
+
+PeekCache::PeekCache(const Document& document) : m_Document(&document), m_Outer(CurrentCache())
+{
+    CurrentCache() = this;
+}
+
+PeekCache::~PeekCache() { CurrentCache() = m_Outer; }
+
+PeekCache* PeekCache::Of(const Document& document)
+{
+    for (PeekCache* cache = CurrentCache(); cache; cache = cache->m_Outer)
+        if (cache->m_Document == &document)
+            return cache;
+    return nullptr;
+}
+
+COS::ConstObjectPtr PeekCache::Get(const COS::ObjID& id) const
+{
+    const auto found = m_Objects.find(id);
+    return found == m_Objects.end() ? COS::ConstObjectPtr() : found->second;
+}
+
+void PeekCache::Keep(const COS::ObjID& id, const COS::ConstObjectPtr& object) { m_Objects[id] = object; }
 
 void ReportDamagedValue(const CEL::Errors& errors, const std::string& key)
 {

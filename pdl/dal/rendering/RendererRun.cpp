@@ -7,6 +7,7 @@
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/PeekCache.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
@@ -55,6 +56,9 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
 
     ResetRunState();
     m_OptionalContent.reset(new OptionalContent(*core));
+    // Drawing changes nothing in the document: every object peeked at to
+    // type a resource is read once, however many forms name it.
+    const ADP::PeekCache peeks(core->DocumentADP);
 
     const double W = m_Width, H = m_Height, rw = x2 - x1, rh = y2 - y1;
     m_PixelsPerUnitX = W / rw;
