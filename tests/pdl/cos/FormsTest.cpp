@@ -11,6 +11,7 @@
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/io/StringBuffer.h"
+#include "support/MemoryWatch.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -271,6 +272,12 @@ TEST_F(FormsTest, DamagedTablesFailStrictAndRebuildTolerant)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         EXPECT_EQ(std::vector<ObjNo>({1, 2}), Listed(*fdf));
         EXPECT_EQ("b", fdf->GetObject(ObjID(2, 0))->array[0]->dictionary.Get("V")->text);
+        // Counts and numbers from the file reserve nothing in proportion to
+        // them (the bound leaves room for the watching thread and the sanitizer).
+        const QvtTest::ChildOutcome outcome = QvtTest::RunUnderMemoryLimit(
+            [&] { return Open(c.bytes, false) ? std::string() : std::string("not opened"); }, 64u << 20);
+        EXPECT_EQ("", outcome.failure);
+        EXPECT_LT(outcome.growth, 32u << 20);
     }
 }
 
