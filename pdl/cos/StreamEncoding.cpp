@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/StreamFilterEntries.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/CCITTFax.h"
 #include "pdl/cos/filters/DCT.h"
@@ -35,120 +36,9 @@ namespace {
 const PDFVersion kPDF12 = 2;
 const PDFVersion kPDF14 = 4;
 const PDFVersion kPDF15 = 5;
-const char kPatternName[] = "Pattern";
-const char kDeviceGrayShort[] = "G";
 
-ObjectPtr NewName(const std::string& name)
-{
-    return ObjectPtr(new Object(name, true));
-}
-
-bool IsName(const ConstObjectPtr& value, const char* text)
-{
-    return value && value->type == Object::Name && value->text == text;
-}
-
-// The value with one reference followed through the source.
-ConstObjectPtr Follow(const ConstObjectPtr& value, const ObjectSource& source)
-{
-    if (value && value->type == Object::Reference)
-        return source.ReadIndirectObject(value->id);
-    return value;
-}
-
-// An image entry under its full key, else under its abbreviation.
-ConstObjectPtr ImageEntry(const Object& stream, const char* key, const char* abbreviation, const ObjectSource& source)
-{
-    ConstObjectPtr value = stream.dictionary.Get(key);
-    if (!value)
-        value = stream.dictionary.Get(abbreviation);
-    return Follow(value, source);
-}
-
-// Width or height: a number from 0 to the largest 32-bit value.
-std::uint32_t ImageSize(const ConstObjectPtr& value)
-{
-    if (!value || value->type != Object::Numeric)
-        PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-    const std::int64_t size = value->ToInt();
-    if (size < 0 || size > static_cast<std::int64_t>(std::numeric_limits<std::uint32_t>::max()))
-        PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-    return static_cast<std::uint32_t>(size);
-}
-
-struct ImageProperties {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    bool mask = false;
-    std::uint8_t bitsPerComponent = 0;
-    std::string colorSpace;
-};
-
-// Checks every property before anything changes; only a mask's DeviceGray
-// colour space is removed, as the mask carries no colour of its own.
-ImageProperties ReadImageProperties(Object& stream, const ObjectSource& source, PDFVersion version, bool strict)
-{
-    ImageProperties image;
-    image.width = ImageSize(ImageEntry(stream, "Width", "W", source));
-    image.height = ImageSize(ImageEntry(stream, "Height", "H", source));
-
-    const ConstObjectPtr mask = ImageEntry(stream, "ImageMask", "IM", source);
-    if (mask) {
-        if (mask->type != Object::Boolean)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        image.mask = mask->ToBoolean();
-    }
-
-    const ConstObjectPtr bits = ImageEntry(stream, "BitsPerComponent", "BPC", source);
-    if (!bits) {
-        if (!image.mask)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        image.bitsPerComponent = 1;
-    } else {
-        if (bits->type != Object::Numeric)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        const std::int64_t value = bits->ToInt();
-        if (value == 16 && version < kPDF15)
-            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
-        if (value != 1 && value != 2 && value != 4 && value != 8 && value != 16)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        image.bitsPerComponent = static_cast<std::uint8_t>(value);
-    }
-
-    const ConstObjectPtr space = ImageEntry(stream, "ColorSpace", "CS", source);
-    if (!space) {
-        if (!image.mask)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-    } else if (space->type == Object::Name) {
-        image.colorSpace = space->text;
-    } else if (space->type == Object::Array) {
-        if (space->array.Empty())
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        const ConstObjectPtr family = Follow(space->array[0], source);
-        if (!family || family->type != Object::Name)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        image.colorSpace = family->text;
-    } else {
-        PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-    }
-
-    if (!image.mask) {
-        if (!IsCSName(image.colorSpace, true) || image.colorSpace == kPatternName)
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-    } else if (space) {
-        if (strict || !IsCSNameDeviceGray(image.colorSpace, true))
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        stream.dictionary.Erase("ColorSpace");
-        stream.dictionary.Erase("CS");
-        image.colorSpace = kDeviceGrayShort;
-    }
-    return image;
-}
-
-bool IsColorFamily(const std::string& name)
-{
-    return IsCSNameGray(name, true) || IsCSNameRGB(name, true) || IsCSNameCMYK(name, true);
-}
+using StreamFilters::Follow;
+using StreamFilters::IsName;
 
 } // namespace
 
@@ -179,14 +69,15 @@ bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, 
         if (m_Compression.m_NoStreamCompression == 0)
             result = EncodeIndirectObjectInternal(stream, general, false, 0, 0, 0, std::string());
     } else {
-        const ImageProperties p = ReadImageProperties(stream, resolver, version, m_Strict);
+        const StreamFilters::ImageProperties p = StreamFilters::ReadImageProperties(
+            stream, resolver, m_Strict, version < kPDF15 ? ERR_PDF_UNSUPPORTED_FEATURE : 0);
         if (p.bitsPerComponent == 1 && IsCSNameDeviceGray(p.colorSpace, true)) {
             if (m_Compression.m_NoBilevelCompression == 0)
                 result = EncodeIndirectObjectInternal(stream, version < kPDF14 ? CCITTFax : JBIG2, true, p.width,
                                                       p.height, 1, p.colorSpace);
         } else if (m_Compression.m_ImageMode == 0 || m_Compression.m_ImageMode == 1) {
             const bool lossyAllowed = m_Compression.m_ImageMode == 1;
-            const bool family = IsColorFamily(p.colorSpace);
+            const bool family = StreamFilters::IsColorFamily(p.colorSpace);
             const std::uint8_t bits = p.bitsPerComponent;
             FilterType filter = general;
             if (lossyAllowed && version >= kPDF15 && !m_Compression.m_ASCII85 &&
@@ -267,19 +158,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
 
     // The existing filter entries are checked before the data changes, so
     // that a failure never leaves encoded data under the old filter list.
-    const ObjectPtr oldFilter = stream.dictionary.Get("Filter");
-    const ObjectPtr oldParms = stream.dictionary.Get("DecodeParms");
-    if (oldFilter) {
-        if (oldFilter->type == Object::Name) {
-            if (oldParms && oldParms->type != Object::Dictionary && oldParms->type != Object::Null)
-                PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        } else if (oldFilter->type == Object::Array) {
-            if (oldParms && (oldParms->type != Object::Array || oldParms->array.Size() != oldFilter->array.Size()))
-                PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        } else {
-            PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        }
-    }
+    StreamFilters::CheckFilterEntries(stream);
 
     ObjectPtr parms;
     std::string& data = stream.text;
@@ -318,42 +197,11 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
     case Crypt:
         parms.reset(new Object());
         parms->MakeDictionary();
-        parms->dictionary.Set("Name", NewName("Identity"));
+        parms->dictionary.Set("Name", ObjectPtr(new Object(std::string("Identity"), true)));
         break;
     }
 
-    if (!parms)
-        parms.reset(new Object(nullptr));
-    else if (parms->type != Object::Dictionary)
-        PDL_THROW(ERR_INCONSISTENCY);
-
-    if (!oldFilter) {
-        stream.dictionary.Set("Filter", NewName(name));
-        stream.dictionary.Set("DecodeParms", parms);
-    } else if (oldFilter->type == Object::Name) {
-        ObjectPtr filters(new Object());
-        filters->MakeArray();
-        filters->array.PushBack(NewName(name));
-        filters->array.PushBack(oldFilter);
-        ObjectPtr parmsList(new Object());
-        parmsList->MakeArray();
-        parmsList->array.PushBack(parms);
-        parmsList->array.PushBack(oldParms ? oldParms : ObjectPtr(new Object(nullptr)));
-        stream.dictionary.Set("Filter", filters);
-        stream.dictionary.Set("DecodeParms", parmsList);
-    } else if (oldParms) {
-        oldFilter->array.Insert(0, NewName(name));
-        oldParms->array.Insert(0, parms);
-    } else {
-        ObjectPtr parmsList(new Object());
-        parmsList->MakeArray();
-        parmsList->array.Reserve(oldFilter->array.Size() + 1);
-        parmsList->array.PushBack(parms);
-        for (std::size_t i = 0; i < oldFilter->array.Size(); ++i)
-            parmsList->array.PushBack(ObjectPtr(new Object(nullptr)));
-        oldFilter->array.Insert(0, NewName(name));
-        stream.dictionary.Set("DecodeParms", parmsList);
-    }
+    StreamFilters::RecordFilter(stream, name, parms);
     return true;
 }
 
