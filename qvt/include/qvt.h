@@ -1256,6 +1256,100 @@ QVT_API QVTError QVTPathObjectGetLineDashPattern(QVTPathObject object, QVTMemory
 /* `count` values: the phase, then the dash lengths; 1 gives a solid line. */
 QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const double* pattern, int count);
 
+/* ---- Text objects ------------------------------------------------------- */
+/*
+ * The text of a text object. A document opened or created with text as
+ * blocks has text blocks of numbered lines (from 0); otherwise every text
+ * object is a text run of one line, line 0. Sizes, offsets and glyph
+ * geometry are in the object's own text space and never scaled by the
+ * page's user unit. Errors: 2 for NULL arguments, negative line or glyph
+ * numbers (data: the number), numbers that are not finite, and a line other
+ * than 0 of a text run (data: the line); 4001 for a handle of another
+ * family or an object that is not text; 3006 for a deleted object; 3008 for
+ * lines or glyphs the block does not have.
+ */
+/* The text; the lines of a block are joined by line feeds. */
+QVT_API QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text);
+/* A block takes one line per carriage return and per line feed; 3011 for a
+ * character the font cannot show. */
+QVT_API QVTError QVTTextObjectSetText(QVTTextObject object, const wchar_t* text);
+QVT_API QVTError QVTTextObjectGetPDFFont(QVTTextObject object, QVTPDFFont* font);
+/* The size stays; 3010 for a font of another document. */
+QVT_API QVTError QVTTextObjectSetPDFFont(QVTTextObject object, QVTPDFFont font);
+QVT_API QVTError QVTTextObjectGetFontSize(QVTTextObject object, double* size);
+/* 3008 for a size of 0 or below. */
+QVT_API QVTError QVTTextObjectSetFontSize(QVTTextObject object, double size);
+
+/*
+ * Lines. A text run has one line; adding, removing and line offsets need a
+ * block (else 8; for the offsets, data: the line). A line offset is the move
+ * from the start of the line before (the Td operands); line 0 has (0, 0) and
+ * setting it to anything else is 2 (data: x, y). AddLine inserts an empty
+ * line before `line` (the number of lines: after the last). A line text
+ * holding a carriage return or line feed is 2.
+ */
+QVT_API QVTError QVTTextObjectGetNumOfLines(QVTTextObject object, int* count);
+QVT_API QVTError QVTTextObjectAddLine(QVTTextObject object, int line);
+QVT_API QVTError QVTTextObjectRemoveLine(QVTTextObject object, int line);
+QVT_API QVTError QVTTextObjectGetLineText(QVTTextObject object, int line, QVTString* text);
+QVT_API QVTError QVTTextObjectSetLineText(QVTTextObject object, int line, const wchar_t* text);
+QVT_API QVTError QVTTextObjectGetLineOffset(QVTTextObject object, int line, double* x, double* y);
+QVT_API QVTError QVTTextObjectSetLineOffset(QVTTextObject object, int line, double x, double y);
+
+/*
+ * Glyphs of a line, in drawing order. GetGlyph writes the glyph's text with
+ * a terminating 0 (the buffer holds 5 wide characters), its code bytes
+ * (the buffer holds 4) and their number, its box and its baseline's x1, x2
+ * and y1; 2 for an index not below the number of glyphs (data: it) and for
+ * NULL box or baseline outputs (data: "1" or "0" per output); 8 for a glyph
+ * of more than 4 characters or code bytes (data: both lengths). AddGlyph
+ * inserts before the glyph at `index` (the number of glyphs: at the end)
+ * the code bytes as one glyph when `code` and `codeLength` give any, else
+ * the whole text in the line's font; 2 when neither is given; 3011 when the
+ * font gives no codes for the text. The glyph offset of a block is the
+ * distance from the line's start to the glyph's origin; of a text run, the
+ * gap between the glyph's box and the previous glyph's (glyph 0: from the
+ * line's start). SetGlyphOffset moves the glyph; with `moveFollowing` 0 the
+ * glyphs after it keep their places.
+ */
+QVT_API QVTError QVTTextObjectGetNumOfGlyphs(QVTTextObject object, int line, int* count);
+QVT_API QVTError QVTTextObjectGetGlyph(QVTTextObject object, int line, int index, wchar_t* text,
+                                       unsigned char* code, int* codeLength, double* left, double* bottom,
+                                       double* right, double* top, double* x1, double* x2, double* y1);
+QVT_API QVTError QVTTextObjectAddGlyph(QVTTextObject object, int line, int index, const wchar_t* text,
+                                       const unsigned char* code, int codeLength);
+QVT_API QVTError QVTTextObjectRemoveGlyph(QVTTextObject object, int line, int index);
+QVT_API QVTError QVTTextObjectGetGlyphOffset(QVTTextObject object, int line, int index, double* offset);
+QVT_API QVTError QVTTextObjectSetGlyphOffset(QVTTextObject object, int line, int index, double offset,
+                                             QVTBool moveFollowing);
+
+/*
+ * Layout of a block (a text run: 8, checked first). Align: 0 left, 1 right,
+ * 2 centred, 3 justified between the block's edges (another value: 2, data:
+ * it). SetLineSpacing: the lines one font size times `spacing` apart.
+ */
+QVT_API QVTError QVTTextObjectAlign(QVTTextObject object, int alignment);
+QVT_API QVTError QVTTextObjectSetLineSpacing(QVTTextObject object, double spacing);
+
+/* ---- Fonts of a document ------------------------------------------------ */
+/*
+ * Format: 0 Type 1 (every standard font), 1 multiple master, 2 TrueType,
+ * 3 Type 3, 4 Type 0. The base name (of a Type 0 font: its descendant's)
+ * and the installed font's name read as UTF-8 where valid, else Latin-1.
+ * The bounding box is in text space for a size of 1: from the font program
+ * (or the installed font standing in for it), else /FontBBox / 1000; 3010
+ * when neither has an area. SysMatch writes the name and the file path of
+ * the installed font that stands in for the font. A standard font is not
+ * embedded, nor is a Type 3 font. Errors: 2 for NULL arguments (for
+ * several outputs, data: "1" or "0" per output); 4001 for another family.
+ */
+QVT_API QVTError QVTPDFFontGetFormat(QVTPDFFont font, int* format);
+QVT_API QVTError QVTPDFFontGetBaseName(QVTPDFFont font, QVTString* name);
+QVT_API QVTError QVTPDFFontGetBoundingBox(QVTPDFFont font, double* left, double* bottom, double* right,
+                                          double* top);
+QVT_API QVTError QVTPDFFontGetSysMatch(QVTPDFFont font, QVTString* name, QVTString* path);
+QVT_API QVTError QVTPDFFontIsEmbedded(QVTPDFFont font, QVTBool* embedded);
+
 /* ---- Shape objects ------------------------------------------------------ */
 /*
  * The segments of a shape, numbered across its subpaths (the closing piece of
