@@ -17,6 +17,7 @@
 #include "pdl/dal/ActionEntries.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/EmbeddedGoToAction.h"
+#include "pdl/dal/HideAction.h"
 #include "pdl/dal/LaunchAction.h"
 #include "pdl/dal/URIAction.h"
 #include "pdl/dal/RenditionAction.h"
@@ -107,6 +108,8 @@ Action::Ptr Action::Create(DictionaryPtr dictionary, boost::shared_ptr<Core> cor
         return Ptr(new URIAction(dictionary, core));
     case Kind::Rendition:
         return Ptr(new RenditionAction(dictionary, core));
+    case Kind::Hide:
+        return Ptr(new HideAction(dictionary, core));
     default:
         return Ptr(new OtherAction(dictionary, core));
     }
@@ -296,6 +299,7 @@ OtherAction::OtherAction(const DictionaryPtr dictionary, const boost::shared_ptr
     case Kind::Launch:
     case Kind::URI:
     case Kind::Rendition:
+    case Kind::Hide:
         PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(GetType()));
     default:
         break;

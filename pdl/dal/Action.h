@@ -24,6 +24,7 @@ namespace DAL {
 
 class Core;
 class Destination;
+class FormField;
 
 // Following actions nested deeper than this are left out.
 const std::size_t kMaxActionDepth = 64;
@@ -52,6 +53,27 @@ public:
 
     Type GetType() const { return m_Type; }
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
+
+    // --- Field lists of the form actions (ActionFormFields.cpp) ---
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Action::FieldList> FieldListPtr;
+
+    // Replaces `result` with one form field per widget of every terminal
+    // field at or below each element of /Fields, in element order and then
+    // tree order; nothing is merged. An element is a field dictionary or a
+    // full name ("a.b", split at every "." keeping empty parts, matched
+    // exactly, first match taken without going back). An empty handle gives
+    // an empty list. An element of another kind: "PDL::ERR_PDF_STRUCTURE"
+    // with its index; an empty name, a name without a match or a document
+    // without a form: "PDL::ERR_PDF_STRUCTURE"; the errors of the tree walks
+    // and of FormField::Create pass on (a widget on no page:
+    // "PDL::ERR_WRONG_PARAM").
+    void FormReadFields(boost::shared_ptr<Core> core, FieldListPtr fields,
+                        std::vector<boost::shared_ptr<FormField> >& result) const;
+    // Appends a reference to each form field's field dictionary to `array`,
+    // so a field listed once per widget is written once per widget. An empty
+    // array handle or an empty pointer in the list: "PDL::ERR_WRONG_PARAM",
+    // before anything is appended.
+    void FormWriteFields(const std::vector<boost::shared_ptr<FormField> >& fields, FieldListPtr array) const;
 
     // Actions are never compared by content: a holder given an action always
     // stores it.

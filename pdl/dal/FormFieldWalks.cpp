@@ -82,6 +82,18 @@ ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
 
 } // namespace
 
+FieldPtr FindWidgetOwner(const FormFieldList& fields, const FieldPtr& widget)
+{
+    for (const auto& entry : fields) {
+        if (entry.second != FormFieldDicType::NoWidget)
+            continue;
+        for (const FieldPtr& kid : FormFieldKids(entry.first))
+            if (SameNode(kid, widget))
+                return entry.first;
+    }
+    return FieldPtr();
+}
+
 std::vector<FieldPtr> FormFieldKids(const FieldPtr& field)
 {
     std::vector<FieldPtr> kids;
@@ -195,20 +207,9 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
             pairs.push_back({widget, widget});
             break;
         case FormFieldDicType::BareWidget: {
-            const FieldPtr* owner = nullptr;
-            for (const auto& entry : fields) {
-                if (entry.second != FormFieldDicType::NoWidget)
-                    continue;
-                for (const FieldPtr& kid : FormFieldKids(entry.first))
-                    if (SameNode(kid, widget)) {
-                        owner = &entry.first;
-                        break;
-                    }
-                if (owner)
-                    break;
-            }
-            if (owner)
-                pairs.push_back({*owner, widget});
+            const FieldPtr owner = FindWidgetOwner(fields, widget);
+            if (!owner.IsEmpty())
+                pairs.push_back({owner, widget});
             else if (skipped)
                 PDL_ADD_BACK(*skipped, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
             else

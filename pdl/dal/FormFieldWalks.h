@@ -45,6 +45,11 @@ void EnumTerminalFormChildFields(const ADP::Dictionary_InteractiveForm_FieldPtr&
 // The same, appending the widgets of those terminal fields.
 void EnumTerminalFormChildWidgets(const ADP::Dictionary_InteractiveForm_FieldPtr& field, FormFieldList& widgets);
 
+// The first field of `fields` without widget part whose /Kids hold this very
+// widget, or an empty handle.
+ADP::Dictionary_InteractiveForm_FieldPtr FindWidgetOwner(const FormFieldList& fields,
+                                                         const ADP::Dictionary_InteractiveForm_FieldPtr& widget);
+
 // The kids of a field that are field dictionaries; entries that are not are
 // passed over.
 std::vector<ADP::Dictionary_InteractiveForm_FieldPtr> FormFieldKids(const ADP::Dictionary_InteractiveForm_FieldPtr& field);

@@ -35,6 +35,8 @@ class Path : public std::vector<PathElement<CS> > {};
 
 typedef PathElement<ObjectContextSpace> PathElementOC;
 typedef Path<ObjectContextSpace> PathOC;
+typedef PathElement<UserSpace> PathElementUS;
+typedef Path<UserSpace> PathUS;
 
 } // namespace DAL
 } // namespace PDL

@@ -847,6 +847,42 @@ QVT_API QVTError QVTEmbeddedGoToActionGetAnnotNo(QVTEmbeddedGoToAction action, i
 QVT_API QVTError QVTEmbeddedGoToActionGetAnnotName(QVTEmbeddedGoToAction action, int index,
                                                    QVTString* annotName);
 
+/* ---- Hide actions ------------------------------------------------------ */
+typedef QVTHandle QVTHideAction;
+
+/*
+ * *action = a new hide action over numOfAnnots annotations, numOfFields
+ * fields and numOfFieldNames full field names (each list a count and an
+ * array, in that order: a count of 0 with a NULL array for none), hiding the
+ * targets when hide is non-zero, showing them otherwise. Lists keep the
+ * caller's order and duplicates. Errors: 2 for a NULL document or output,
+ * a negative count (data: the count), a count and array that disagree
+ * (data: whether the count is 0, whether the array is NULL), all three lists
+ * empty, a NULL element (data: its index) and a target of another document
+ * (data: its index); 4001 for a handle of another family; 3008 for an
+ * empty name.
+ */
+QVT_API QVTError QVTDocCreateHideAction(QVTDocument document, int numOfAnnots, const QVTAnnot* annots,
+                                        int numOfFields, const QVTField* fields, int numOfFieldNames,
+                                        const wchar_t** fieldNames, QVTBool hide, QVTHideAction* action);
+
+/*
+ * The targets of a hide action. A count function writes the length of its
+ * list; the matching get function writes one new handle per element, in
+ * order, from the array's first element (the caller gives room for the
+ * whole list and closes every handle). Errors: 2 for a NULL argument and for
+ * a get function over an empty list (data: "0"), nothing written then; 4001
+ * for a handle that is not a hide action.
+ */
+QVT_API QVTError QVTHideActionGetNumOfAnnots(QVTHideAction action, int* count);
+QVT_API QVTError QVTHideActionGetAnnots(QVTHideAction action, QVTAnnot* annots);
+QVT_API QVTError QVTHideActionGetNumOfFields(QVTHideAction action, int* count);
+QVT_API QVTError QVTHideActionGetFields(QVTHideAction action, QVTField* fields);
+QVT_API QVTError QVTHideActionGetNumOfFieldNames(QVTHideAction action, int* count);
+QVT_API QVTError QVTHideActionGetFieldNames(QVTHideAction action, QVTString* fieldNames);
+/* *isHide = 1 when the action hides its targets, 0 when it shows them. */
+QVT_API QVTError QVTHideActionIsHideOperation(QVTHideAction action, QVTBool* isHide);
+
 /* ---- Pages: boxes and rotation ----------------------------------------- */
 /*
  * Page coordinates here and in every page function below are user-space

@@ -34,22 +34,6 @@ private:
     bool m_Set = false;
 };
 
-// The code and first two data texts of a call, "ok" for success.
-std::string Result(QVTError error)
-{
-    const Outcome outcome = Take(error);
-    if (!outcome.code)
-        return "ok";
-    std::string out = std::to_string(outcome.code);
-    // The data of a standard exception is its what() text.
-    if (outcome.code == 4001)
-        return out;
-    for (int i = 0; i < 2; ++i)
-        if (outcome.data[i] != L"<null>")
-            out += " " + std::string(outcome.data[i].begin(), outcome.data[i].end());
-    return out;
-}
-
 std::string Narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
@@ -109,17 +93,6 @@ protected:
         const std::string catalog = QpdfObject(file, Referenced(QpdfObject(file, "trailer"), "Root"));
         const std::string reference = Referenced(catalog, "OpenAction");
         return reference.empty() ? catalog : QpdfObject(file, reference);
-    }
-
-    // The open action of a saved file, read back through a new document.
-    Owned ReadBack(const std::string& path, Owned& document)
-    {
-        document = Open(path);
-        QVTDestination destination = nullptr;
-        QVTAction action = nullptr;
-        EXPECT_EQ(Failure(QVTDocGetOpenAction(document.get(), &destination, &action)), "");
-        Owned ownedDestination(destination);
-        return Owned(action);
     }
 
     Owned m_Doc;
@@ -185,7 +158,7 @@ TEST_F(QvtActions, RemoteGoToIsWrittenWithAZeroBasedPage)
     EXPECT_EQ(std::string::npos, stored.find("/NewWindow")) << stored;
 
     Owned reopened;
-    Owned read = ReadBack(path, reopened);
+    Owned read = OpenActionOf(path, reopened);
     int type = -1, window = -1;
     ASSERT_EQ(Failure(QVTActionGetType(read.get(), &type)), "");
     EXPECT_EQ(1, type);
@@ -288,7 +261,7 @@ TEST_F(QvtActions, EmbeddedGoToTargetsAreWrittenAsAChainAndReadBack)
     EXPECT_NE(std::string::npos, flat.find("/NewWindow false")) << flat;
 
     Owned reopened;
-    Owned action = ReadBack(path, reopened);
+    Owned action = OpenActionOf(path, reopened);
     int count = -1, window = -1;
     ASSERT_EQ(Failure(QVTEmbeddedGoToActionGetNumOfTargets(action.get(), &count)), "");
     ASSERT_EQ(5, count);
@@ -384,7 +357,7 @@ TEST_F(QvtActions, LaunchKeepsTheFolderAndTheWholeWindowsPath)
     EXPECT_NE(std::string::npos, flat.find("/NewWindow true")) << flat;
 
     Owned reopened;
-    Owned read = ReadBack(path, reopened);
+    Owned read = OpenActionOf(path, reopened);
     int type = -1, window = -1, operation = -1;
     QVTString file = nullptr, dir = reinterpret_cast<QVTString>(1), params = reinterpret_cast<QVTString>(1);
     ASSERT_EQ(Failure(QVTActionGetType(read.get(), &type)), "");

@@ -51,6 +51,23 @@ inline Outcome Take(QVTError error)
     return outcome;
 }
 
+// The code and first two data texts of a call, which it closes; "ok" for
+// success.
+inline std::string Result(QVTError error)
+{
+    const Outcome outcome = Take(error);
+    if (!outcome.code)
+        return "ok";
+    std::string out = std::to_string(outcome.code);
+    // The data of a standard exception is its what() text.
+    if (outcome.code == 4001)
+        return out;
+    for (int i = 0; i < 2; ++i)
+        if (outcome.data[i] != L"<null>")
+            out += " " + std::string(outcome.data[i].begin(), outcome.data[i].end());
+    return out;
+}
+
 // stdout of a shell command.
 inline std::string Shell(const std::string& command)
 {
@@ -243,6 +260,17 @@ protected:
         const std::string path = Scratch(name);
         Shell("fix-qdf " + Quote(edited) + " > " + Quote(path));
         return path;
+    }
+
+    // The open action of a saved file, read back through a new document.
+    Owned OpenActionOf(const std::string& path, Owned& document)
+    {
+        document = Open(path);
+        QVTDestination destination = nullptr;
+        QVTAction action = nullptr;
+        EXPECT_EQ(Failure(QVTDocGetOpenAction(document.get(), &destination, &action)), "");
+        Owned ownedDestination(destination);
+        return Owned(action);
     }
 
     // Saves to a new file in the scratch folder and returns its path.

@@ -17,12 +17,14 @@ int QvtActionsHeaderCheckRun(void)
     QVTMemory memory = NULL;
     QVTString string = NULL;
     QVTPage page = NULL;
+    QVTAnnot annot = NULL;
+    QVTField field = NULL;
     QVTBool flag = 0;
     int value = 0;
     double d = 0;
     const int numbers[1] = {0};
     const wchar_t* names[1] = {NULL};
-    QVTError errors[48];
+    QVTError errors[56];
     int n = 0;
     int i;
 
@@ -67,6 +69,14 @@ int QvtActionsHeaderCheckRun(void)
     errors[n++] = QVTEmbeddedGoToActionGetDestName(NULL, 0, &string);
     errors[n++] = QVTEmbeddedGoToActionGetAnnotNo(NULL, 0, &value);
     errors[n++] = QVTEmbeddedGoToActionGetAnnotName(NULL, 0, &string);
+    errors[n++] = QVTDocCreateHideAction(NULL, 0, NULL, 0, NULL, 1, names, 1, &action);
+    errors[n++] = QVTHideActionGetNumOfAnnots(NULL, &value);
+    errors[n++] = QVTHideActionGetAnnots(NULL, &annot);
+    errors[n++] = QVTHideActionGetNumOfFields(NULL, &value);
+    errors[n++] = QVTHideActionGetFields(NULL, &field);
+    errors[n++] = QVTHideActionGetNumOfFieldNames(NULL, &value);
+    errors[n++] = QVTHideActionGetFieldNames(NULL, &string);
+    errors[n++] = QVTHideActionIsHideOperation(NULL, &flag);
     for (i = 0; i < n; ++i) {
         QVTErrorCode code = 0;
         if (errors[i] == NULL)
@@ -77,7 +87,7 @@ int QvtActionsHeaderCheckRun(void)
             return i + 1;
     }
     if (destination != NULL || action != NULL || memory != NULL || string != NULL || page != NULL || value != 0 ||
-        flag != 0)
+        flag != 0 || annot != NULL || field != NULL)
         return n + 1;
     return 0;
 }

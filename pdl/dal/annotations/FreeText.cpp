@@ -14,6 +14,7 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/LineEndings.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -460,6 +461,176 @@ void FreeText::SetTextColor(const ColorSpace space, std::vector<double>& compone
         operators.push_back(new Operator_ET());
     }
     SaveContent(core, form, operators);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
+
+// The callout's line ending as drawn: one pattern of path operators per
+// style, recognised after the first `s` of an appearance and written from a
+// path of the same elements.
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using namespace ADP::Content;
+
+struct EndingPattern {
+    // The operators read after the first `s`, in order.
+    std::vector<OperatorType> read;
+    // The elements a path must have, exactly, to be written.
+    std::vector<PathElementType> written;
+    // A Close ends the path read.
+    bool closeOnRead;
+    // `h` goes before the painting operator when written.
+    bool closeWithH;
+    // Painted with `B` or `S`; the other closed shapes with `b` or `s`.
+    bool paintsAsIs;
+};
+
+// The pattern of a style; none for None or a value outside the table.
+const EndingPattern* PatternOf(FreeText::LineEndingStyle style)
+{
+    typedef OperatorType O;
+    typedef PathElementType E;
+    typedef FreeText::LineEndingStyle S;
+    static const EndingPattern square{{O::re}, {E::MoveTo, E::LineTo, E::LineTo, E::LineTo, E::Close}, false, false,
+                                      true};
+    static const EndingPattern circle{
+        {O::m, O::c, O::c, O::c, O::c}, {E::MoveTo, E::CurveTo, E::CurveTo, E::CurveTo, E::CurveTo}, true, true, true};
+    static const EndingPattern diamond{
+        {O::m, O::l, O::l, O::l, O::l}, {E::MoveTo, E::LineTo, E::LineTo, E::LineTo, E::LineTo, E::Close}, true, false,
+        false};
+    static const EndingPattern openArrow{{O::m, O::l, O::l}, {E::MoveTo, E::LineTo, E::LineTo}, false, false, false};
+    static const EndingPattern closedArrow{{O::m, O::l, O::l}, {E::MoveTo, E::LineTo, E::LineTo, E::Close}, false,
+                                           false, false};
+    static const EndingPattern segment{{O::m, O::l}, {E::MoveTo, E::LineTo}, false, false, false};
+    switch (style) {
+    case S::Square:
+        return &square;
+    case S::Circle:
+        return &circle;
+    case S::Diamond:
+        return &diamond;
+    case S::OpenArrow:
+    case S::ROpenArrow:
+        return &openArrow;
+    case S::ClosedArrow:
+    case S::RClosedArrow:
+        return &closedArrow;
+    case S::Butt:
+    case S::Slash:
+        return &segment;
+    default:
+        return nullptr;
+    }
+}
+
+void Append(PathUS& path, PathElementType type, double x, double y)
+{
+    path.emplace_back(type, PDL::PointUS(x, y));
+}
+
+} // namespace
+
+PathUS FreeText::GetLineEnding() const
+{
+    Dict();
+    PathUS path;
+    const FormHandle form = FindActiveAppearanceStream();
+    if (form.IsEmpty())
+        return path;
+    Operators operators;
+    LoadContent(*GetCore(), form, operators);
+    LoadLineEnding(operators, path);
+    return path;
+}
+
+void FreeText::LoadLineEnding(const Operators& operators, PathUS& path) const
+{
+    path.clear();
+    if (operators.empty())
+        return;
+    const EndingPattern* pattern = PatternOf(GetLineEndingStyle());
+    auto it = std::find_if(operators.begin(), operators.end(),
+                           [](const Operator* op) { return op && op->Type == OperatorType::s; });
+    if (!pattern || it == operators.end())
+        return;
+    ++it;
+    for (const OperatorType expected : pattern->read) {
+        if (it == operators.end() || !*it || (*it)->Type != expected)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        const Operator* op = *it++;
+        switch (expected) {
+        case OperatorType::m: {
+            const auto* m = static_cast<const Operator_m*>(op);
+            Append(path, PathElementType::MoveTo, m->X, m->Y);
+            break;
+        }
+        case OperatorType::l: {
+            const auto* l = static_cast<const Operator_l*>(op);
+            Append(path, PathElementType::LineTo, l->X, l->Y);
+            break;
+        }
+        case OperatorType::c: {
+            const auto* c = static_cast<const Operator_c*>(op);
+            path.emplace_back(PathElementType::CurveTo, PDL::PointUS(c->X1, c->Y1), PDL::PointUS(c->X2, c->Y2),
+                              PDL::PointUS(c->X3, c->Y3));
+            break;
+        }
+        default: {
+            const auto* re = static_cast<const Operator_re*>(op);
+            Append(path, PathElementType::MoveTo, re->X, re->Y);
+            Append(path, PathElementType::LineTo, re->X + re->Width, re->Y);
+            Append(path, PathElementType::LineTo, re->X + re->Width, re->Y + re->Height);
+            Append(path, PathElementType::LineTo, re->X, re->Y + re->Height);
+            path.emplace_back();
+            break;
+        }
+        }
+    }
+    if (pattern->closeOnRead)
+        path.emplace_back();
+}
+
+void FreeText::SaveLineEnding(Operators& operators, const PathUS& path, bool fill)
+{
+    const LineEndingStyle style = GetLineEndingStyle();
+    const EndingPattern* pattern = PatternOf(style);
+    if (!pattern)
+        return;
+    if (path.size() != pattern->written.size())
+        PDL_THROW(ERR_WRONG_FORMAT);
+    for (std::size_t i = 0; i < path.size(); ++i)
+        if (path[i].type != pattern->written[i])
+            PDL_THROW(ERR_WRONG_FORMAT);
+    Operators made;
+    if (pattern->read.front() == OperatorType::re) {
+        const PDL::PointUS& p1 = path[0].p3;
+        const PDL::PointUS& p3 = path[2].p3;
+        made.push_back(new Operator_re(p1.x, p1.y, p3.x - p1.x, p3.y - p1.y));
+    } else {
+        for (const PathElementUS& element : path) {
+            if (element.type == PathElementType::MoveTo)
+                made.push_back(new Operator_m(element.p3.x, element.p3.y));
+            else if (element.type == PathElementType::LineTo)
+                made.push_back(new Operator_l(element.p3.x, element.p3.y));
+            else if (element.type == PathElementType::CurveTo)
+                made.push_back(new Operator_c(element.p1.x, element.p1.y, element.p2.x, element.p2.y, element.p3.x,
+                                              element.p3.y));
+        }
+    }
+    if (pattern->closeWithH)
+        made.push_back(new Operator_h());
+    if (IsOpenLineEnding(style) || !fill)
+        made.push_back(pattern->paintsAsIs || IsOpenLineEnding(style) ? static_cast<Operator*>(new Operator_S())
+                                                                      : new Operator_s());
+    else
+        made.push_back(pattern->paintsAsIs ? static_cast<Operator*>(new Operator_B()) : new Operator_b());
+    operators.splice(operators.end(), made);
 }
 
 } // namespace DAL

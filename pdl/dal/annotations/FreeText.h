@@ -8,6 +8,7 @@
 
 #include "pdl/adp/Dictionary_BorderEffect.h"
 #include "pdl/dal/Annotation.h"
+#include "pdl/dal/Path.h"
 #include "pdl/dal/annotations/InnerIndent.h"
 
 namespace Talvorennick {
@@ -57,6 +58,26 @@ public:
     LineEndingStyle GetLineEndingStyle() const;
     // Only /LE: a drawn line ending stays as it is.
     void SetLineEndingStyle(const LineEndingStyle style);
+
+    // --- The callout's line ending as drawn ---
+    // Each style has one pattern of path operators, read right after the
+    // first `s` of an appearance and written at the end of one; the shape's
+    // geometry is taken as it stands, never computed.
+
+    // LoadLineEnding over the content of the active normal appearance, as
+    // its coordinates stand; an empty path without an appearance.
+    PathUS GetLineEnding() const;
+    // Replaces `path` with the shape of the stored style found right after
+    // the first `s` of `operators`: empty for None, a style outside the
+    // table, or content without `s`. An operator of the pattern missing or
+    // of another type: "PDL::ERR_PDF_SYNTAX", `path` keeping what was read.
+    void LoadLineEnding(const ADP::Content::Operators& operators, PathUS& path) const;
+    // Appends the operators that draw `path` as the stored style's shape,
+    // ending with the painting operator (filled or stroked by `fill`; an
+    // open shape is always stroked). Nothing for None. A path of other
+    // elements than the style's pattern: "PDL::ERR_WRONG_FORMAT", nothing
+    // appended.
+    void SaveLineEnding(ADP::Content::Operators& operators, const PathUS& path, bool fill);
     BorderEffect GetBorderEffect() const;
     // Does not stamp /M.
     void SetBorderEffect(const BorderEffect effect);

@@ -1,4 +1,6 @@
 // The ten line-ending shapes, shared by lines, polygons and polylines.
+#include "pdl/dal/annotations/LineEndings.h"
+
 #include <cmath>
 
 #include "pdl/ErrorCodes.h"
@@ -33,12 +35,6 @@ double Degrees(double dx, double dy)
     while (theta >= 360)
         theta -= 360;
     return theta;
-}
-
-bool IsOpen(Line::LineEndingStyle style)
-{
-    typedef Line::LineEndingStyle S;
-    return style == S::OpenArrow || style == S::ROpenArrow || style == S::Butt || style == S::Slash;
 }
 
 // The path of `style` in the ending's frame: u along the line towards the
@@ -97,6 +93,12 @@ void AppendPath(Line::LineEndingStyle style, double s, ADP::Content::Operators& 
 
 } // namespace
 
+bool IsOpenLineEnding(ADP::Dictionary_Annotation::LineEndingStyle style)
+{
+    typedef ADP::Dictionary_Annotation::LineEndingStyle S;
+    return style == S::OpenArrow || style == S::ROpenArrow || style == S::Butt || style == S::Slash;
+}
+
 void Line::CreateLEOps(const PDL::PointC& from, const PDL::PointC& to, LineEndingStyle style, const ColorRGB& stroke,
                        ColorRGB fill, PDL::ContentSpace::Unit width, ADP::Content::Operators& operators)
 {
@@ -115,7 +117,7 @@ void Line::CreateLEOps(const PDL::PointC& from, const PDL::PointC& to, LineEndin
     AppendPath(style, s, ops);
     if (stroke.none)
         ops.push_back(new Operator_f());
-    else if (IsOpen(style) || fill.none)
+    else if (IsOpenLineEnding(style) || fill.none)
         ops.push_back(new Operator_S());
     else
         ops.push_back(new Operator_b());

@@ -14,6 +14,7 @@
 #include "pdl/adp/TypedValuesSupport.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Action.h"
+#include "pdl/dal/ActionTestSupport.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/EmbeddedGoToAction.h"
@@ -31,12 +32,6 @@ using ADP::Testing::Text;
 typedef Action::Type Type;
 typedef EmbeddedGoToAction::Target Target;
 
-class Recorder : public COS::WarningHandler {
-public:
-    void OnWarnings(const CEL::Errors& warnings) override { count += warnings.size(); }
-    std::size_t count = 0;
-};
-
 // Two pages (3 and 4 0 R) and the given objects from number 10 on.
 std::string ActionFixture(const std::vector<std::string>& objects)
 {
@@ -52,36 +47,10 @@ std::string ActionFixture(const std::vector<std::string>& objects)
     return pdf.Text();
 }
 
-class ActionTest : public DalTest {
+class ActionTest : public ActionTestBase {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, &m_Warnings, ColorSpace::Gray18,
-                               ColorSpace::SRGB, ColorSpace::CMYK, true)
-                        .empty());
-    }
-    void TearDown() override
-    {
-        m_Doc.reset();
-        DalTest::TearDown();
-    }
-
     // Opens the fixture; object 10 is the action read.
-    void Load(const std::vector<std::string>& objects)
-    {
-        m_Doc = OpenBytes(ActionFixture(objects), 0, "in" + std::to_string(++m_Files_) + ".pdf");
-    }
-    Action::DictionaryPtr Dictionary(COS::ObjNo number = 10)
-    {
-        return Action::DictionaryPtr(m_Doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(number, 0)));
-    }
-    Action::Ptr Read(COS::ObjNo number = 10) { return Action::Create(Dictionary(number), m_Doc->GetCore()); }
-    static std::string Written(const Action& action) { return Text(action.MakeADPObject()->SaveSerialize()); }
-    static std::string Canon(const std::string& text) { return ADP::Testing::Canon(text); }
-
-    Document::Ptr m_Doc;
-    Recorder m_Warnings;
-    int m_Files_ = 0;
+    void Load(const std::vector<std::string>& objects) { LoadText(ActionFixture(objects)); }
 };
 
 TEST_F(ActionTest, TheFactoryMakesTheClassOfEachType)

@@ -37,10 +37,12 @@ class DalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, nullptr,
+        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, WarningSink(),
                                ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK, true)
                         .empty());
     }
+    // The handler that receives the warnings of the library, none by default.
+    virtual COS::WarningHandler* WarningSink() { return nullptr; }
     void TearDown() override { EXPECT_TRUE(UnInitialize().empty()); }
 
     // The build's resources: colour management needs the CMYK profile.
