@@ -1100,6 +1100,247 @@ QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name
 QVT_API QVTError QVTPageCreateExplicitDest(QVTPage page, int fitType, double left, double bottom, double right,
                                            double top, double zoom, QVTDestination* destination);
 
+/* ---- Annotations: handles and kinds ------------------------------------ */
+
+/*
+ * Every annotation handle is a QVTAnnot and is accepted wherever a QVTAnnot
+ * is. A typed name says which functions take the handle: they fail with
+ * 4001 ("std::bad_cast") for an annotation of another kind, as every
+ * annotation function does for a handle of another family.
+ *   QVTMarkupAnnot     public types 8 to 23
+ *   QVTLinkAnnot 0, QVTPopupAnnot 1, QVTWatermarkAnnot 6,
+ *   QVTStickyNoteAnnot 8, QVTLineAnnot 10, QVTSquareAnnot 11,
+ *   QVTCircleAnnot 12, QVTPolygonAnnot 13, QVTPolyLineAnnot 14,
+ *   QVTStampAnnot 15, QVTInkAnnot 17, QVTFileAttachmentAnnot 18,
+ *   QVTTextMarkupAnnot 20 to 23 (QVTHighlightAnnot, QVTUnderlineAnnot,
+ *   QVTSquigglyAnnot and QVTStrikeOutAnnot name the created ones).
+ * Closing an annotation handle never changes the document; an open handle
+ * keeps its document alive. Coordinates and lengths are user space times the
+ * user unit of the annotation's page.
+ */
+typedef QVTHandle QVTMarkupAnnot;
+typedef QVTHandle QVTLinkAnnot;
+typedef QVTHandle QVTPopupAnnot;
+typedef QVTHandle QVTWatermarkAnnot;
+typedef QVTHandle QVTStickyNoteAnnot;
+typedef QVTHandle QVTLineAnnot;
+typedef QVTHandle QVTSquareAnnot;
+typedef QVTHandle QVTCircleAnnot;
+typedef QVTHandle QVTPolygonAnnot;
+typedef QVTHandle QVTPolyLineAnnot;
+typedef QVTHandle QVTStampAnnot;
+typedef QVTHandle QVTInkAnnot;
+typedef QVTHandle QVTFileAttachmentAnnot;
+typedef QVTHandle QVTTextMarkupAnnot;
+typedef QVTHandle QVTHighlightAnnot;
+typedef QVTHandle QVTUnderlineAnnot;
+typedef QVTHandle QVTSquigglyAnnot;
+typedef QVTHandle QVTStrikeOutAnnot;
+
+/*
+ * *type = the public type: 0 Link, 1 Popup, 2 Movie, 3 Screen, 4 PrinterMark,
+ * 5 TrapNet, 6 Watermark, 7 3D, 8 Text (sticky note), 9 FreeText, 10 Line,
+ * 11 Square, 12 Circle, 13 Polygon, 14 PolyLine, 15 Stamp, 16 Caret, 17 Ink,
+ * 18 FileAttachment, 19 Sound, 20 Highlight, 21 Underline, 22 Squiggly,
+ * 23 StrikeOut. *isMarkup = 1 for types 8 to 23, else 0. *isRoot = 0 for a
+ * reply, a state reply or a popup with a parent, else 1 (group members
+ * included). Errors: 2 for a NULL argument; 4001 for a handle that is not an
+ * annotation; 3018 for an annotation deleted from its document.
+ */
+QVT_API QVTError QVTAnnotGetType(QVTAnnot annot, int* type);
+QVT_API QVTError QVTAnnotIsMarkup(QVTAnnot annot, QVTBool* isMarkup);
+QVT_API QVTError QVTAnnotIsRoot(QVTAnnot annot, QVTBool* isRoot);
+
+/* ---- Annotations: page lists and deletion ------------------------------ */
+
+/*
+ * The root annotations of a page in the order of its /Annots: no widgets,
+ * replies, state replies or popups with a parent. A dictionary that cannot be
+ * read as an annotation is left out (with a warning). The list is built on
+ * every call. QVTPageGetAnnots writes `count` new handles for entries first
+ * to first + count - 1 into `annots`, which the caller sizes from
+ * QVTPageGetNumOfAnnots; all or none are written. QVTPageGetAllAnnots writes
+ * a new memory object holding one new QVTAnnot per root (8 bytes each), or
+ * NULL for none; closing it closes none of the handles. Errors: 2 for a NULL
+ * argument, a negative first (data: it), a count below 1 (data: it) and a
+ * range beyond the list (data: first, count, the number of roots); 4001 for
+ * a handle that is not a page.
+ */
+QVT_API QVTError QVTPageGetNumOfAnnots(QVTPage page, int* count);
+QVT_API QVTError QVTPageGetAnnots(QVTPage page, int first, int count, QVTAnnot* annots);
+QVT_API QVTError QVTPageGetAllAnnots(QVTPage page, QVTMemory* memory);
+
+/*
+ * Deletes annotations of any pages and documents, each with its popup, its
+ * replies and its state replies; a popup is detached from its parent, group
+ * members are released, appearance streams stay. Every element is checked
+ * before the first deletion: a NULL one (2, data: its index) or one that is
+ * not an annotation (4001) deletes nothing. Then they are deleted in order;
+ * an annotation already gone (deleted with an earlier element, or given
+ * twice) fails with 3018 (3044 with undo snapshots) and ends the call, the
+ * earlier deletions standing. The handles stay open; close them as usual.
+ * Errors also: 2 for a NULL array or a count below 1 (data: the count).
+ */
+QVT_API QVTError QVTDeleteAnnots(const QVTAnnot* annots, int count);
+
+/* ---- Annotations: creation --------------------------------------------- */
+
+/*
+ * *annot = a new handle of a new root annotation at the end of the page's
+ * annotations: a sticky note, square or circle in the rectangle of two
+ * opposite corners (either order), or a line from (x1, y1) to (x2, y2).
+ * `name` (NULL for "") is the unique name; empty gives a generated one.
+ * Nothing is written on failure. Errors: 2 for a NULL page or output, or a
+ * coordinate that is not finite (data: the four values); 4001 for a handle
+ * that is not a page; 3008 for a name an annotation of the page already has
+ * (data: it), a rectangle without area or a line of no length.
+ */
+QVT_API QVTError QVTPageCreateRootStickyNoteAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                                  const wchar_t* name, QVTStickyNoteAnnot* annot);
+QVT_API QVTError QVTPageCreateRootLineAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                            const wchar_t* name, QVTLineAnnot* annot);
+QVT_API QVTError QVTPageCreateRootSquareAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                              const wchar_t* name, QVTSquareAnnot* annot);
+QVT_API QVTError QVTPageCreateRootCircleAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                              const wchar_t* name, QVTCircleAnnot* annot);
+
+/* ---- Annotations: rendering -------------------------------------------- */
+
+/*
+ * *bitmap = a new bitmap of width x height pixels showing the annotation
+ * alone over the page area of two opposite corners (either order), stretched
+ * over the whole bitmap; rows packed, top row first, as QVTPageRender.
+ * `colorModel` 0 gray (colour space 0 or 1), 1 RGB or 4 RGB with alpha
+ * (colour space 2, 3 or 4). `background`: NULL for white, else 1 value (gray)
+ * or 3 (RGB), each 0 to 1; with alpha every pixel starts at alpha 0.
+ * `rotation`: any multiple of 90, as QVTPageRender. `appearance`: 0 normal,
+ * 1 rollover, 2 down (the normal one when the annotation has no such
+ * appearance). A kind without appearance stream and without a drawing of its
+ * own (a link, a popup) leaves the bitmap white (alpha 0). Highlights,
+ * underlines and squiggles draw the page's text again over their mark.
+ * Errors: 2 for a NULL annotation or output, a size below 1 (data: width,
+ * height), another colour model (data: it), a colour space that does not go
+ * with it (data: it), 2^31 bytes per row or 2^32 bytes in all (data: width,
+ * height), an appearance outside 0 to 2 (data: it) and a coordinate that is
+ * not finite; 4001 for a handle that is not an annotation; 1001 for a
+ * rotation that is no multiple of 90; 3008 for a background value outside 0
+ * to 1 or an area without width or height. Nothing stays allocated on
+ * failure.
+ */
+QVT_API QVTError QVTAnnotRender(QVTAnnot annot, int width, int height, int colorModel, int colorSpace,
+                                const double* background, double x1, double y1, double x2, double y2, int rotation,
+                                int appearance, QVTBitmap* bitmap);
+
+/* ---- Annotations: common properties ------------------------------------ */
+
+/*
+ * The rectangle: left, bottom, right, top as the kind reports it (shapes with
+ * a cloudy border or line endings include their margin). The setter takes
+ * two opposite corners in either order and stores them as the kind does;
+ * it checks no extent. Errors: 2 for a NULL annotation, for NULL outputs (one
+ * entry, data: 1 or 0 for each of the four outputs) and a coordinate that is
+ * not finite (data: the four values); 4001 for another family.
+ */
+QVT_API QVTError QVTAnnotGetRect(QVTAnnot annot, double* left, double* bottom, double* right, double* top);
+QVT_API QVTError QVTAnnotSetRect(QVTAnnot annot, double x1, double y1, double x2, double y2);
+
+/*
+ * The text (/Contents) and the unique name (/NM). The getters write a new
+ * string, or NULL for an empty or absent text. The setters take NULL as ""
+ * (which removes the entry). A popup of a markup annotation reads and writes
+ * its parent's contents. Errors: 2 for a NULL annotation or output; 4001 for
+ * another family; 1006 for text that is not Unicode; for the name, 3008 for
+ * a non-empty name an annotation of the page has (this one included) and
+ * 3006 for a page without annotation list.
+ */
+QVT_API QVTError QVTAnnotGetContents(QVTAnnot annot, QVTString* contents);
+QVT_API QVTError QVTAnnotSetContents(QVTAnnot annot, const wchar_t* contents);
+QVT_API QVTError QVTAnnotGetName(QVTAnnot annot, QVTString* name);
+QVT_API QVTError QVTAnnotSetName(QVTAnnot annot, const wchar_t* name);
+
+/*
+ * *page = a new handle of the annotation's page; *pageNo = its number from 1.
+ * Errors: 2 for a NULL argument; 4001 for another family; 3005 for a page
+ * that is no longer in the document (data: its object and generation number).
+ */
+QVT_API QVTError QVTAnnotGetPage(QVTAnnot annot, QVTPage* page);
+QVT_API QVTError QVTAnnotGetPageNo(QVTAnnot annot, int* pageNo);
+
+/*
+ * The modification date (/M): year, month, day, hour, minute, second, offset
+ * hours (negative west of UTC) and offset minutes, with *text NULL; a /M that
+ * is not a date gives eight zeros and its text in a new string (NULL when
+ * empty). Errors: 2 for a NULL annotation or output, the outputs tested in
+ * groups (year, month, day; hour, minute, second; the two offsets) with 1 or
+ * 0 per pointer as data; 4001 for another family; 3006 for no /M.
+ */
+QVT_API QVTError QVTAnnotGetModificationDateTime(QVTAnnot annot, int* year, int* month, int* day, int* hour,
+                                                 int* minute, int* second, int* offsetHours, int* offsetMinutes,
+                                                 QVTString* text);
+
+/*
+ * One flag of /F: 1 Invisible, 2 Hidden, 4 Print, 8 NoZoom, 16 NoRotate,
+ * 32 NoView, 64 ReadOnly, 128 Locked, 256 ToggleNoView, 512 LockedContents.
+ * *isSet = 1 or 0; `value` non-zero sets the flag. Sticky notes always keep
+ * 8 and 16. Errors: 2 for a NULL annotation or output, and, after the family
+ * check (4001), for any other flag value (data: it).
+ */
+QVT_API QVTError QVTAnnotGetFlag(QVTAnnot annot, int flag, QVTBool* isSet);
+QVT_API QVTError QVTAnnotSetFlag(QVTAnnot annot, int flag, QVTBool value);
+
+/* ---- Annotations: border and colour ------------------------------------ */
+
+/*
+ * Corner radii and width of the border. Without /BS they are /Border's;
+ * with /BS the radii read 0 and only 0 can be set (else 3010), the width is
+ * /BS /W. No border entry: radii 0, width 1. Errors: 2 for a NULL annotation
+ * or output; 4001 for another family; 3008 for a negative value (data: it in
+ * user space). Borders already drawn in an appearance stream are not redrawn.
+ */
+QVT_API QVTError QVTAnnotGetBorderHorizontalCornerRadius(QVTAnnot annot, double* radius);
+QVT_API QVTError QVTAnnotSetBorderHorizontalCornerRadius(QVTAnnot annot, double radius);
+QVT_API QVTError QVTAnnotGetBorderVerticalCornerRadius(QVTAnnot annot, double* radius);
+QVT_API QVTError QVTAnnotSetBorderVerticalCornerRadius(QVTAnnot annot, double radius);
+QVT_API QVTError QVTAnnotGetBorderLineWidth(QVTAnnot annot, double* width);
+QVT_API QVTError QVTAnnotSetBorderLineWidth(QVTAnnot annot, double width);
+
+/*
+ * The dash pattern as doubles: the phase (always 0), then the dash lengths.
+ * The getter writes a new memory object of 8 * (n + 1) bytes, never NULL (8
+ * bytes holding 0.0 for a solid border). The setter reads `count` values
+ * (at least 1: the phase alone makes the border solid); more than 10 dash
+ * lengths move the border into a /BS. Errors: 2 for a NULL annotation or
+ * output, and for a NULL array or a count below 1 (data: 1 or 0 for the
+ * array, the count); 4001 for another family; 3008 for a negative dash, all
+ * dashes 0, or a phase other than 0 (data: it).
+ */
+QVT_API QVTError QVTAnnotGetBorderDashPattern(QVTAnnot annot, QVTMemory* pattern);
+QVT_API QVTError QVTAnnotSetBorderDashPattern(QVTAnnot annot, const double* pattern, int count);
+
+/*
+ * The border style: 0 solid, 1 dashed, 2 beveled, 3 inset, 4 underline.
+ * Styles 2 to 4 move the border into a /BS. Errors: 2 for a NULL annotation
+ * or output, and, after the family check (4001), for a style outside 0 to 4
+ * (data: it).
+ */
+QVT_API QVTError QVTAnnotGetBorderStyle(QVTAnnot annot, int* style);
+QVT_API QVTError QVTAnnotSetBorderStyle(QVTAnnot annot, int style);
+
+/*
+ * The colour (/C) as red, green and blue from 0 to 1, each stored as a byte
+ * (round(c * 255)) and read back as byte / 255; equal components are stored
+ * as one gray value, a CMYK /C is read as RGB. *noColor = 1 when there is
+ * none (components 0); `noColor` non-zero removes /C (the components are
+ * still checked). A popup with a parent has its parent's colour; sticky
+ * notes and file attachments redraw their icon, text markups their mark.
+ * Errors: 2 for a NULL annotation, for NULL outputs (one entry, data: 1 or 0
+ * for each of the four), for a component outside 0 to 1 (data: red, green,
+ * blue); 4001 for another family; 3008 for no colour on a text markup and
+ * for a stored component outside 0 to 1 (data: the first four).
+ */
+QVT_API QVTError QVTAnnotGetColor(QVTAnnot annot, double* red, double* green, double* blue, QVTBool* noColor);
+QVT_API QVTError QVTAnnotSetColor(QVTAnnot annot, double red, double green, double blue, QVTBool noColor);
+
 /* ---- Bitmaps ----------------------------------------------------------- */
 /*
  * A bitmap is a pixel buffer made by a render or extract function, owned by

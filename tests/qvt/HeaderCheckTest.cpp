@@ -6,3 +6,11 @@ TEST(QvtHeaderCheck, EveryDeclaredFunctionCallableFromC)
 {
     EXPECT_EQ(QvtHeaderCheckRun(), 0);
 }
+
+// The annotation functions and the typed annotation handle names.
+extern "C" int QvtAnnotsHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
+}
