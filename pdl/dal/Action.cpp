@@ -20,6 +20,8 @@
 #include "pdl/dal/LaunchAction.h"
 #include "pdl/dal/URIAction.h"
 #include "pdl/dal/RenditionAction.h"
+#include "pdl/dal/ResetFormAction.h"
+#include "pdl/dal/SubmitFormAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -107,6 +109,10 @@ Action::Ptr Action::Create(DictionaryPtr dictionary, boost::shared_ptr<Core> cor
         return Ptr(new URIAction(dictionary, core));
     case Kind::Rendition:
         return Ptr(new RenditionAction(dictionary, core));
+    case Kind::SubmitForm:
+        return Ptr(new SubmitFormAction(dictionary, core));
+    case Kind::ResetForm:
+        return Ptr(new ResetFormAction(dictionary, core));
     default:
         return Ptr(new OtherAction(dictionary, core));
     }
@@ -296,6 +302,8 @@ OtherAction::OtherAction(const DictionaryPtr dictionary, const boost::shared_ptr
     case Kind::Launch:
     case Kind::URI:
     case Kind::Rendition:
+    case Kind::SubmitForm:
+    case Kind::ResetForm:
         PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(GetType()));
     default:
         break;

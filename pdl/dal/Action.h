@@ -24,6 +24,7 @@ namespace DAL {
 
 class Core;
 class Destination;
+class FormField;
 
 // Following actions nested deeper than this are left out.
 const std::size_t kMaxActionDepth = 64;
@@ -53,6 +54,20 @@ public:
     Type GetType() const { return m_Type; }
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
 
+    // --- Field lists of the form actions (ActionFields.cpp) ---
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Action::FieldList> FieldListHandle;
+    // Empties `fields`, then appends, for each element of the array in order
+    // (a field dictionary, or a full name looked up from the form's top
+    // fields), one field object per widget on a page of each terminal field
+    // at or below it. An element that is neither, an unknown name or a
+    // broken field tree: "PDL::ERR_PDF_STRUCTURE" (an empty element with its
+    // index).
+    void FormReadFields(const boost::shared_ptr<Core>& core, const FieldListHandle& array,
+                        std::vector<boost::shared_ptr<FormField> >& fields) const;
+    // Appends a reference to each entry's field dictionary, in order. An
+    // empty handle: "PDL::ERR_WRONG_PARAM".
+    void FormWriteFields(const std::vector<boost::shared_ptr<FormField> >& fields, FieldListHandle& array) const;
+
     // Actions are never compared by content: a holder given an action always
     // stores it.
     bool operator==(const Action&) const { return false; }
@@ -69,6 +84,18 @@ protected:
     // The kinds' check after the base: /S other than `type` fails with
     // "PDL::ERR_INCONSISTENCY", with the /S number when `withData`.
     static void RequireType(const DictionaryPtr& dictionary, Type type, bool withData);
+    // The fields a form action works on: with `include` the list itself;
+    // else one object per (field, widget) pair of every page, in page order,
+    // that equals no entry of the list. The errors of the page walk and of
+    // FormField::operator==.
+    std::vector<boost::shared_ptr<FormField> >
+    FormChosenFields(const std::vector<boost::shared_ptr<FormField> >& list, bool include) const;
+    // A list made by a caller: empty in include mode, or holding a null
+    // entry: "PDL::ERR_WRONG_PARAM".
+    static void CheckFormFieldList(const std::vector<boost::shared_ptr<FormField> >& list, bool include);
+    // The /Fields to write: a new array of the list, an empty one when
+    // `keepEmpty` (an empty list read from an array), else an empty handle.
+    FieldListHandle MakeFormFieldsEntry(const std::vector<boost::shared_ptr<FormField> >& list, bool keepEmpty) const;
 
 private:
     void ReadFollowing(const DictionaryPtr& dictionary);
