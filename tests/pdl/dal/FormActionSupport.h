@@ -7,7 +7,7 @@
 //  17 langs        list box, options a b c, /V [(a) (c)]
 //  18 sig          signature field, signed (/V 20 0 R)
 //  19 send         push button
-// The trailer's /ID is <0001AB> <FF10>. Objects from 50 on may be added.
+// The trailer's /ID is <0001AB 00...> <FF10 EE...> (16 bytes each). Objects from 50 on may be added.
 #include <string>
 #include <vector>
 
@@ -46,7 +46,7 @@ inline std::string FormFixture(const std::vector<std::string>& extraObjects = {}
         .Obj(40, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
     for (std::size_t i = 0; i < extraObjects.size(); ++i)
         pdf.Obj(50 + i, extraObjects[i]);
-    pdf.XRef("/Size " + std::to_string(50 + extraObjects.size()) + " /Root 1 0 R /ID [<0001AB> <FF10>]");
+    pdf.XRef("/Size " + std::to_string(50 + extraObjects.size()) + " /Root 1 0 R /ID [<0001AB00000000000000000000000000> <FF10EEEEEEEEEEEEEEEEEEEEEEEEEEEE>]");
     return pdf.Text();
 }
 
