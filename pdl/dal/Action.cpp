@@ -21,6 +21,8 @@
 #include "pdl/dal/LaunchAction.h"
 #include "pdl/dal/URIAction.h"
 #include "pdl/dal/RenditionAction.h"
+#include "pdl/dal/ResetFormAction.h"
+#include "pdl/dal/SubmitFormAction.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -110,6 +112,10 @@ Action::Ptr Action::Create(DictionaryPtr dictionary, boost::shared_ptr<Core> cor
         return Ptr(new RenditionAction(dictionary, core));
     case Kind::Hide:
         return Ptr(new HideAction(dictionary, core));
+    case Kind::SubmitForm:
+        return Ptr(new SubmitFormAction(dictionary, core));
+    case Kind::ResetForm:
+        return Ptr(new ResetFormAction(dictionary, core));
     default:
         return Ptr(new OtherAction(dictionary, core));
     }
@@ -300,6 +306,8 @@ OtherAction::OtherAction(const DictionaryPtr dictionary, const boost::shared_ptr
     case Kind::URI:
     case Kind::Rendition:
     case Kind::Hide:
+    case Kind::SubmitForm:
+    case Kind::ResetForm:
         PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint32_t>(GetType()));
     default:
         break;

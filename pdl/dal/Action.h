@@ -91,6 +91,18 @@ protected:
     // The kinds' check after the base: /S other than `type` fails with
     // "PDL::ERR_INCONSISTENCY", with the /S number when `withData`.
     static void RequireType(const DictionaryPtr& dictionary, Type type, bool withData);
+    // The fields a form action works on: with `include` the list itself;
+    // else one object per (field, widget) pair of every page, in page order,
+    // that equals no entry of the list. The errors of the page walk and of
+    // FormField::operator==.
+    std::vector<boost::shared_ptr<FormField> >
+    FormChosenFields(const std::vector<boost::shared_ptr<FormField> >& list, bool include) const;
+    // A list made by a caller: empty in include mode, or holding a null
+    // entry: "PDL::ERR_WRONG_PARAM".
+    static void CheckFormFieldList(const std::vector<boost::shared_ptr<FormField> >& list, bool include);
+    // The /Fields to write: a new array of the list, an empty one when
+    // `keepEmpty` (an empty list read from an array), else an empty handle.
+    FieldListPtr MakeFormFieldsEntry(const std::vector<boost::shared_ptr<FormField> >& list, bool keepEmpty) const;
 
 private:
     void ReadFollowing(const DictionaryPtr& dictionary);

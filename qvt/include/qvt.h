@@ -81,6 +81,9 @@ typedef struct QVTQuadrilateral {
 /*
  * Starts the library; call it before creating or opening any document. The
  * resources are looked up in "res/" beside the folder that holds the library.
+ * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
+ * when that file is present, besides the system's default ones; the current
+ * directory is never searched for it.
  * Returns NULL on success. Errors: 6 when the library is already started (it
  * stays started); otherwise the failure of a lower layer, after which the
  * library is stopped and a later call starts it from the beginning.
