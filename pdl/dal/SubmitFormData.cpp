@@ -11,6 +11,7 @@
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Document.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/FDFExport.h"
 #include "pdl/dal/FileSpecificationText.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/FormSubmission.h"
@@ -150,13 +151,16 @@ void SubmitFormAction::WriteXFDFObject(const std::string& uri, const std::vector
     data.swap(text);
 }
 
-// --- FDF data: written by the FDF export once it lands; until then the
-// format is refused here, and only here. ---
+// FDF data: the FDF export of the chosen fields under this action's options.
 void SubmitFormAction::WriteFDFObject(const std::string& uri, const std::vector<FormField::Ptr>& fields,
                                       std::string& data) const
 {
+    FDFExport::Options options;
+    options.EmbedForm = GetFDFEmbedForm();
+    options.ExclFKey = GetFDFExcludeFKey();
+    options.IncludeNoValueFields = GetIncludeNoValueFields();
     data.clear();
-    PDL_THROW(ERR_NOT_IMPLEMENTED);
+    FDFExport(GetCore(), options).WriteFDFObject(uri, fields, data);
 }
 
 void SubmitFormAction::Execute(const std::wstring& documentPath, const std::wstring& proxyHost,

@@ -342,7 +342,6 @@ TEST_F(FormSubmitTest, RefusalsBeforeAnyConnection)
         {"push buttons only", url, {all[7]}, Format::HTML, ERR_OBJECT_NOT_FOUND},
         {"format PDF", url, {all[0]}, Format::PDF, ERR_OBJ_NOT_SUPPORTED_OPERATION},
         {"no pair", url, {all[6]}, Format::HTML, ERR_FORM_NO_DATA},
-        {"FDF until its writer lands", url, {all[0]}, Format::FDF, ERR_NOT_IMPLEMENTED},
         {"ftp", L"ftp://127.0.0.1/sub", {all[0]}, Format::HTML, ERR_OBJ_NOT_SUPPORTED_OPERATION},
         {"no scheme", L"127.0.0.1/sub", {all[0]}, Format::HTML, ERR_OBJ_NOT_SUPPORTED_OPERATION},
         {"CR LF in the path", url + L"%0D%0AX-Injected:%201", {all[0]}, Format::HTML, ERR_WRONG_PARAM},
@@ -417,6 +416,24 @@ TEST_F(FormSubmitTest, XFDFByPostReadsBackWithAnXMLReader)
     EXPECT_EQ("0001ab00000000000000000000000000 ff10eeeeeeeeeeeeeeeeeeeeeeeeeeee",
               xpath("concat(" + ids + "/@original,' '," + ids + "/@modified)"));
     EXPECT_EQ("my%20form.pdf", xpath("string(//*[local-name()='f']/@href)"));
+}
+
+TEST_F(FormSubmitTest, FDFByPostReadsBackWithQpdf)
+{
+    Recorder recorder(Answer::OK);
+    Action(CEL::ToWStr(Url(recorder.Port())), Format::FDF).Execute(L"folder/my form.pdf", L"", 0);
+    const std::string request = recorder.First();
+    EXPECT_EQ("POST /sub HTTP/1.0", RequestLine(request));
+    EXPECT_EQ("application/vnd.fdf", Header(request, "Content-Type"));
+    const std::string body = Body(request);
+    EXPECT_EQ(std::string("%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n"), body.substr(0, 17));
+    const std::string file = FilePath("data.fdf");
+    WriteFile(file, body);
+    // qpdf reads FDF as PDF syntax (and warns about the header).
+    const std::string json = Run("qpdf --json=2 '" + file + "' 2>/dev/null");
+    for (const char* expected : {"\"/T\": \"u:form\"", "\"/V\": \"u:Main St\"", "\"/V\": \"u:Yes\"",
+                                 "\"/V\": \"u:M\"", "\"/F\": \"u:my%20form.pdf\""})
+        EXPECT_NE(std::string::npos, json.find(expected)) << expected << "\n" << json;
 }
 
 TEST_F(FormSubmitTest, DataFormatsGoByPostWithTheirContentTypes)
