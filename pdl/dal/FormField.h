@@ -103,6 +103,11 @@ public:
             : Export(exportValue), Display(display), HasDisplay(true)
         {
         }
+        // The display texts count even where neither option has one.
+        bool operator==(const ChoiceOption& other) const
+        {
+            return Export == other.Export && Display == other.Display && HasDisplay == other.HasDisplay;
+        }
         std::wstring Export;
         std::wstring Display;
         bool HasDisplay = false;
@@ -429,8 +434,6 @@ private:
 
 QVT_DAL_FIELD_KIND(PushButton)
 QVT_DAL_FIELD_KIND(RadioButton, QVT_DAL_FIELD_WIDGETS(RadioButton))
-QVT_DAL_FIELD_KIND(ComboBox)
-QVT_DAL_FIELD_KIND(ListBox)
 
 #undef QVT_DAL_FIELD_WIDGETS
 

@@ -2,10 +2,17 @@
 
 #include <boost/make_shared.hpp>
 
+#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/Dictionary_BorderStyle.h"
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/FormField.h"
+#include "pdl/dal/helpers/BasicFont.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -37,6 +44,82 @@ void CopyGeneratedLook(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>&
     if (!filled->Resources.IsEmpty())
         target->Resources = filled->Resources;
     target->m_Data.Set(filled->m_Data.Get());
+}
+
+void InstallGeneratedLooks(Core& core, ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> widget,
+                           const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> (&looks)[3])
+{
+    typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+    typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
+    if (widget->AP.IsEmpty()) {
+        widget.MarkModified();
+        widget->AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
+    }
+    ADP::Dictionary_AppearancePtr ap = widget->AP;
+    const auto markHolder = [&]() {
+        if (ap.IsIndirect())
+            ap.MarkModified();
+        else
+            widget.MarkModified();
+    };
+    ADP::Dictionary_Appearance& entries = *ap.operator->();
+    const std::pair<FormHandle*, StatesHandle*> slots[] = {
+        {&entries.N, &entries.N_Dictionary}, {&entries.R, &entries.R_Dictionary}, {&entries.D, &entries.D_Dictionary}};
+    for (int i = 0; i < 3; ++i) {
+        FormHandle& single = *slots[i].first;
+        StatesHandle& states = *slots[i].second;
+        if (!states.IsEmpty()) {
+            markHolder();
+            states = StatesHandle();
+        }
+        if (!single.IsEmpty()) {
+            CopyGeneratedLook(looks[i], single);
+        } else {
+            markHolder();
+            core.DocumentADP.AddNewObject(looks[i]);
+            single = looks[i];
+        }
+    }
+}
+
+void SetNewFieldLook(ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> widget)
+{
+    typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
+    widget.MarkModified();
+    widget->H = FieldDict::HighlightingMode::N;
+    widget->VarskAPTemplate = FieldDict::AppearanceTemplate::Gray;
+    widget->MK = ADP::Memory::SwapablePtr<ADP::Dictionary_AppearanceCharacteristics>(
+        new ADP::Dictionary_AppearanceCharacteristics());
+    widget->MK->BC_Present = true;
+    widget->MK->BC = {0.6, 0.6, 0.6};
+    widget->MK->BG_Present = true;
+    widget->MK->BG = {1, 1, 1};
+    widget->BS = ADP::Memory::SwapablePtr<ADP::Dictionary_BorderStyle>(new ADP::Dictionary_BorderStyle());
+    widget->BS->W = 1;
+    widget->BS->s = ADP::Dictionary_BorderStyle::S::S;
+    widget->BS->D.clear();
+}
+
+namespace {
+
+// The FontBBox heights of the standard 14 fonts' metrics, in table order.
+const double StandardBoxHeights[14] = {1116, 1153, 1100, 1139, 1156, 1190, 1156,
+                                       1190, 1055, 1051, 1055, 1051, 1303, 963};
+
+} // namespace
+
+double FieldFontBoxHeight(const FormField& field, const std::string& name, const Helpers::BasicFont& font)
+{
+    const std::pair<FormField::FontHandle, StandardFont> found = field.GetFontADPStd(name);
+    StdFontSpec spec = GetStdFontSpecByType(found.second);
+    if (!found.first.IsEmpty())
+        spec = found.first->FontDescriptor.IsEmpty() ? GetStdFontSpecByFullName(found.first->BaseFont) : StdFontSpec();
+    const std::int32_t standard = static_cast<std::int32_t>(std::get<0>(spec));
+    if (!std::get<1>(spec).empty() && standard >= 0 && standard < 14)
+        return StandardBoxHeights[standard] / 1000;
+    RectAltTS box;
+    font.GetBoundingBox(box);
+    return box.y2 - box.y1;
 }
 
 } // namespace DAL

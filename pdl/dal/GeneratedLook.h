@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the generated field appearances: an operator list as content
-// text, and a stream filled apart copied into the widget's own.
+// text, a stream filled apart copied into the widget's own, the three looks
+// of a widget put in place, and what text and choice fields share of them.
 #include <string>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
@@ -8,6 +9,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
+class Dictionary_InteractiveForm_Field;
 class Stream_XObject_Form;
 namespace Content {
 class Operators;
@@ -16,6 +18,10 @@ class Operators;
 namespace DAL {
 
 class Core;
+class FormField;
+namespace Helpers {
+class BasicFont;
+}
 
 // The list written as content text for the document's version.
 std::string GeneratedContent(ADP::Content::Operators& operators, const Core& core);
@@ -26,6 +32,20 @@ void LoadGeneratedContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_For
 // `filled` has any) and content; its other entries stay.
 void CopyGeneratedLook(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& filled,
                        ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> target);
+
+// Makes /N, /R and /D of the widget show `looks` (in that order): a stream
+// there is refilled in place and keeps its object number, a state
+// subdictionary gives way, and a missing entry takes the look as a new
+// indirect object. The widget gets /AP when it has none.
+void InstallGeneratedLooks(Core& core, ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> widget,
+                           const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> (&looks)[3]);
+// The look of a new text or choice field's widget: no highlighting, the
+// library's gray template, a gray border and a white background, solid and
+// 1 wide.
+void SetNewFieldLook(ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> widget);
+// The height of the font's box for a size of 1. A standard font's text sits
+// in a field as its metrics say, whatever face draws it.
+double FieldFontBoxHeight(const FormField& field, const std::string& name, const Helpers::BasicFont& font);
 
 } // namespace DAL
 } // namespace PDL

@@ -10,6 +10,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormFieldWalks.h"
+#include "pdl/dal/GeneratedLook.h"
 #include "pdl/dal/Page.h"
 
 namespace Talvorennick {
@@ -83,19 +84,7 @@ Text::Text(const boost::shared_ptr<Core>& core, const PageHandle& page, const st
     MakeNewField(name, rect);
     try {
         ComposeDA("Helv", 10, RawColor{0, 0, 0});
-        FieldHandle widget = GetWidgetADP();
-        widget->H = FieldDict::HighlightingMode::N;
-        widget->VarskAPTemplate = FieldDict::AppearanceTemplate::Gray;
-        widget->MK = ADP::Memory::SwapablePtr<ADP::Dictionary_AppearanceCharacteristics>(
-            new ADP::Dictionary_AppearanceCharacteristics());
-        widget->MK->BC_Present = true;
-        widget->MK->BC = {0.6, 0.6, 0.6};
-        widget->MK->BG_Present = true;
-        widget->MK->BG = {1, 1, 1};
-        widget->BS = ADP::Memory::SwapablePtr<ADP::Dictionary_BorderStyle>(new ADP::Dictionary_BorderStyle());
-        widget->BS->W = 1;
-        widget->BS->s = ADP::Dictionary_BorderStyle::S::S;
-        widget->BS->D.clear();
+        SetNewFieldLook(GetWidgetADP());
         // The empty normal appearance the base made is refilled; R and D are new.
         CreateAppStms(std::u16string());
     } catch (...) {

@@ -6,7 +6,6 @@
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
@@ -85,26 +84,6 @@ bool EndsColorSearch(OperatorType type)
     }
 }
 
-// The FontBBox heights of the standard 14 fonts' metrics, in table order:
-// their text sits in a field as these boxes say, whatever face draws them.
-const double StandardBoxHeights[14] = {1116, 1153, 1100, 1139, 1156, 1190, 1156,
-                                       1190, 1055, 1051, 1055, 1051, 1303, 963};
-
-// The height of the font's box for a size of 1.
-double BoxHeight(const FormField& field, const std::string& name, const Helpers::BasicFont& font)
-{
-    const std::pair<FormField::FontHandle, StandardFont> found = field.GetFontADPStd(name);
-    StdFontSpec spec = GetStdFontSpecByType(found.second);
-    if (!found.first.IsEmpty())
-        spec = found.first->FontDescriptor.IsEmpty() ? GetStdFontSpecByFullName(found.first->BaseFont) : StdFontSpec();
-    const std::int32_t standard = static_cast<std::int32_t>(std::get<0>(spec));
-    if (!std::get<1>(spec).empty() && standard >= 0 && standard < 14)
-        return StandardBoxHeights[standard] / 1000;
-    RectAltTS box;
-    font.GetBoundingBox(box);
-    return box.y2 - box.y1;
-}
-
 // The bullet at 0x95 where the font also has it there (WinAnsi names the
 // same glyph at codes below it, which the layout finds first), the code
 // that readers know for a masked character.
@@ -159,7 +138,7 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
     const double W = frame.Width, H = frame.Height, lw = frame.LineWidth;
     double offset = 0;
     if (!multiline) {
-        offset = (H - BoxHeight(*this, fontName, *font) * size - lw) * 0.5;
+        offset = (H - FieldFontBoxHeight(*this, fontName, *font) * size - lw) * 0.5;
     }
 
     Helpers::TypeSetter::Options options;
@@ -198,36 +177,7 @@ void Text::CreateAppStms(const std::u16string& value)
         CreateAppStm(static_cast<Appearance>(i), value, looks[i]);
     }
 
-    FieldHandle widget = GetWidgetADP();
-    if (widget->AP.IsEmpty()) {
-        widget.MarkModified();
-        widget->AP = ADP::Dictionary_AppearancePtr(new ADP::Dictionary_Appearance());
-    }
-    ADP::Dictionary_AppearancePtr ap = widget->AP;
-    const auto markHolder = [&]() {
-        if (ap.IsIndirect())
-            ap.MarkModified();
-        else
-            widget.MarkModified();
-    };
-    ADP::Dictionary_Appearance& entries = *ap.operator->();
-    const std::pair<FormHandle*, StatesHandle*> slots[] = {
-        {&entries.N, &entries.N_Dictionary}, {&entries.R, &entries.R_Dictionary}, {&entries.D, &entries.D_Dictionary}};
-    for (int i = 0; i < 3; ++i) {
-        FormHandle& single = *slots[i].first;
-        StatesHandle& states = *slots[i].second;
-        if (!states.IsEmpty()) {
-            markHolder();
-            states = StatesHandle();
-        }
-        if (!single.IsEmpty()) {
-            CopyGeneratedLook(looks[i], single);
-        } else {
-            markHolder();
-            core.DocumentADP.AddNewObject(looks[i]);
-            single = looks[i];
-        }
-    }
+    InstallGeneratedLooks(core, GetWidgetADP(), looks);
 }
 
 bool Text::UpdateAppStms(const std::string& fontName)

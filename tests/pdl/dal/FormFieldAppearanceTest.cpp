@@ -11,6 +11,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FieldDrawingSupport.h"
 #include "pdl/dal/Font.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/FormField.h"
@@ -142,37 +143,7 @@ protected:
         widget.MarkModified();
         return *widget->AP.operator->();
     }
-    // The field alone into an RGB bitmap of its rectangle at 72 dpi.
-    static RgbImage Draw(const FormField::Ptr& field, Look look)
-    {
-        const PDL::RectAltUS rect = field->GetRect();
-        RgbImage image(static_cast<int>(rect.x2 - rect.x1), static_cast<int>(rect.y2 - rect.y1));
-        field->Render(look, image.pixels.data(), image.width, image.height, ColorSpace::SRGB, {1, 1, 1}, false,
-                      -image.width * 3, rect, rect, CEL::RightAnglesDegs());
-        return image;
-    }
-    // The part of a page image (72 dpi) under the rectangle.
-    static RgbImage Crop(const RgbImage& page, const PDL::RectAltUS& rect)
-    {
-        RgbImage part(static_cast<int>(rect.x2 - rect.x1), static_cast<int>(rect.y2 - rect.y1));
-        const int top = page.height - static_cast<int>(rect.y2);
-        for (int y = 0; y < part.height; ++y)
-            for (int x = 0; x < part.width; ++x)
-                std::copy_n(page.At(static_cast<int>(rect.x1) + x, top + y), 3, part.At(x, y));
-        return part;
-    }
-    // Share of pixels with a channel more than 2 apart.
-    static double Differing(const RgbImage& a, const RgbImage& b)
-    {
-        int bad = 0;
-        for (std::size_t i = 0; i < a.pixels.size(); i += 3)
-            for (int k = 0; k < 3; ++k)
-                if (std::abs(a.pixels[i + k] - b.pixels[i + k]) > 2) {
-                    ++bad;
-                    break;
-                }
-        return static_cast<double>(bad) / (a.width * a.height);
-    }
+    static RgbImage Draw(const FormField::Ptr& field, Look look) { return DrawField(*field, look); }
     static int Dark(const RgbImage& image)
     {
         int dark = 0;

@@ -15,6 +15,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FieldDrawingSupport.h"
 #include "pdl/dal/Font.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/Page.h"
@@ -84,24 +85,7 @@ protected:
         const ADP::Dictionary_PagePtr page = m_Page->GetPageADP();
         return page->Annots.IsEmpty() ? 0 : page->Annots->size();
     }
-    // The field alone into an RGB bitmap of its rectangle at 72 dpi.
-    static RgbImage Draw(const FormField& field)
-    {
-        const PDL::RectAltUS rect = field.GetRect();
-        RgbImage image(static_cast<int>(rect.x2 - rect.x1), static_cast<int>(rect.y2 - rect.y1));
-        field.Render(FormField::Appearance::Normal, image.pixels.data(), image.width, image.height, ColorSpace::SRGB,
-                     {1, 1, 1}, false, -image.width * 3, rect, rect, CEL::RightAnglesDegs());
-        return image;
-    }
-    static RgbImage Crop(const RgbImage& page, const PDL::RectAltUS& rect)
-    {
-        RgbImage part(static_cast<int>(rect.x2 - rect.x1), static_cast<int>(rect.y2 - rect.y1));
-        const int top = page.height - static_cast<int>(rect.y2);
-        for (int y = 0; y < part.height; ++y)
-            for (int x = 0; x < part.width; ++x)
-                std::copy_n(page.At(static_cast<int>(rect.x1) + x, top + y), 3, part.At(x, y));
-        return part;
-    }
+    static RgbImage Draw(const FormField& field) { return DrawField(field); }
     // The darkness of the red channel summed over the image.
     static double Ink(const RgbImage& image)
     {
@@ -109,18 +93,6 @@ protected:
         for (std::size_t i = 0; i < image.pixels.size(); i += 3)
             ink += 255 - image.pixels[i];
         return ink;
-    }
-    // Share of pixels with a channel more than 2 apart.
-    static double Differing(const RgbImage& a, const RgbImage& b)
-    {
-        int bad = 0;
-        for (std::size_t i = 0; i < a.pixels.size(); i += 3)
-            for (int k = 0; k < 3; ++k)
-                if (std::abs(a.pixels[i + k] - b.pixels[i + k]) > 2) {
-                    ++bad;
-                    break;
-                }
-        return static_cast<double>(bad) / (a.width * a.height);
     }
 
     Document::Ptr m_Doc;
