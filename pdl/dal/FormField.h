@@ -427,8 +427,6 @@ private:
         AddWidget(existing.get(), rect);                                                                \
     }
 
-QVT_DAL_FIELD_KIND(PushButton)
-QVT_DAL_FIELD_KIND(RadioButton, QVT_DAL_FIELD_WIDGETS(RadioButton))
 QVT_DAL_FIELD_KIND(ComboBox)
 QVT_DAL_FIELD_KIND(ListBox)
 
