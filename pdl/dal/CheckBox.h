@@ -10,13 +10,13 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/TwoStateButton.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
-class CheckBox : public FormField {
+class CheckBox : public TwoStateButton {
 public:
     typedef boost::shared_ptr<CheckBox> Ptr;
     // The export value of a widget first, its on-state name last: one
@@ -49,19 +49,11 @@ public:
     // counts; the widget's /Opt item not a text: "PDL::ERR_PDF_STRUCTURE"
     // with its index.
     static OnStateName GetOnStateName(const FieldHandle& field, const FieldHandle& widget);
-    // The field's kids, or the field itself when it has none.
-    static void GetAllWidgets(const FieldHandle& field, std::vector<FieldHandle>& widgets);
 
-    // /V decides, else /DV against the export value, else the widget's /AS.
-    bool IsChecked() const;
     // /V on the field and /AS of every widget; missing streams are added,
     // none rebuilt. A read-only field: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"
     // (even when the state would not change).
     void SetChecked(bool checked);
-    bool IsDefaultChecked() const;
-    // /DV on the field, then Reset(false).
-    void SetDefaultChecked(bool checked);
-    std::u16string GetExportedValue() const;
     // With /Opt a new /Opt of the value for every widget; else each widget's
     // on-state keys and /AS, and a /V or /DV holding the old name, take the
     // new one. Empty or "Off": "PDL::ERR_WRONG_PARAM"; a widget without /AP:
@@ -72,56 +64,23 @@ public:
     // "PDL::ERR_INCONSISTENCY" with its object number and generation.
     std::vector<Ptr> GetFieldsSameGroup() const;
 
-    // Gives `widget` a stream for `state` in each of /N, /R and /D, drawn by
-    // this check box's look (checked with `on`). An existing stream of the
-    // state, or a single stream, is rebuilt in place with `regenerate`, else
-    // kept.
-    void CreateAppStms(bool regenerate, const FieldHandle& widget, bool on, const std::string& state);
-    // Fills `form` with the appearance of the state: /BBox, /Matrix, a copy
-    // of the form's /DR and the content.
-    void CreateAppStm(Appearance appearance, bool on, FormHandle form) const;
-    // The same into a new indirect form.
-    FormHandle CreateAppStm(Appearance appearance, bool on) const;
+    using TwoStateButton::CreateAppStm;
+    // Fills `form` with the look of the state: the background square, its
+    // border and the mark.
+    void CreateAppStm(Appearance appearance, bool on, FormHandle form) const override;
 
-    // /V or /DV as a name on the field or an ancestor.
-    bool HasValue() const override;
     // Removes /V up the /Parent chain (with `all` false an ancestor's value
     // is first copied to its other kids) and sets every /AS to the default
     // state. A pure widget among those kids: "PDL::ERR_PDF_SYNTAX".
     void Reset(bool all) override;
-    // A new width or height rebuilds the streams of every widget. A
-    // rectangle of negative size: "CEL::wrongParam".
-    void SetRect(const PDL::RectAltUS& rect) override;
     // The size of the DA; for automatic (0) the size the mark is drawn at.
     double GetFontSize() const override;
-    // The stored stream of the default state, or an empty handle.
-    FormHandle GetDefaultAppStmADP(Appearance appearance) const override;
-    // Draw the generated look of the current or default state; true.
-    bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
-                       const CEL::RightAnglesDegs& rotation) const override;
-    bool RenderDefaultMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
-                              const CEL::RightAnglesDegs& rotation) const override;
-
-    // Each setter stores the value through the base; when it changed, every
-    // widget's streams follow: size and colour are patched where each stream
-    // allows, else regenerated; the border and background regenerate.
-    bool SetFontSize(double size) override;
-    bool SetFontColor(const Color& color) override;
-    bool SetBorderStyle(ADP::Dictionary_BorderStyle::S style) override;
-    bool SetBorderColor(const ColorRGBT& color) override;
-    bool SetBorderWidth(double width) override;
-    bool SetBorderDashPattern(const LineDashPattern& pattern) override;
-    bool SetBGColor(const ColorRGBT& color) override;
 
 protected:
-    CheckBox() : FormField(Type::CheckBox) {}
+    CheckBox() : TwoStateButton(Type::CheckBox) {}
 
 private:
-    // Rebuilds the "Off" and on-state streams of one widget, of every widget.
-    void Regenerate(const FieldHandle& widget);
-    void RegenerateAll();
-    // Whether the widget has the library's appearance-template entry.
-    bool HasTemplate() const;
+    std::vector<std::string> NamesOf(const FieldHandle& widget) const override;
 };
 
 } // namespace DAL

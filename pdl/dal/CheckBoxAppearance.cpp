@@ -10,18 +10,16 @@
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/dal/ButtonStates.h"
 #include "pdl/dal/CheckBox.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FieldAppearancePatch.h"
 #include "pdl/dal/FieldBorder.h"
-#include "pdl/dal/Resources.h"
-#include "pdl/dal/RotateFitMatrix.h"
+#include "pdl/dal/GeneratedLook.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -34,7 +32,6 @@ using namespace ADP::Content;
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 typedef FormField::FormHandle FormHandle;
-typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
 
 // The square the drawing stands in: side 2m, centred in the layout box
 // (W by H: the widget turned upright), the border width kept to m, and the
@@ -93,19 +90,7 @@ void CheckBox::CreateAppStm(Appearance appearance, bool on, FormHandle form) con
     const RawColorT background = GetBGColorRaw();
     const bool withTemplate = HasTemplate();
 
-    form->BBox = {0, 0, L.W, L.H};
-    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = GetCore()->Catalog;
-    const ADP::Dictionary_InteractiveFormPtr acroForm = catalog->AcroForm;
-    if (!acroForm.IsEmpty() && !acroForm->DR.IsEmpty())
-        form->Resources = CloneResources(acroForm->DR);
-    // A stored form rebuilt after its widget was turned back to upright
-    // loses the old turn too.
-    form->Matrix = {1, 0, 0, 1, 0, 0};
-    if (L.rotation.GetValue() != 0) {
-        const auto turn = CreateScaleRotateFitMtx<PDL::ContentSpace, PDL::ContentSpace>(
-            PDL::RectAltC(0, 0, L.w, L.h), 1.0, 1.0, L.rotation);
-        form->Matrix = {turn.a, turn.b, turn.c, turn.d, turn.e, turn.f};
-    }
+    BeginGeneratedForm(*GetCore(), form, L.w, L.h, L.rotation.GetValue());
 
     Operators ops;
     const double x0 = L.Left(), y0 = L.Bottom(), side = 2 * L.m;
@@ -158,133 +143,6 @@ void CheckBox::CreateAppStm(Appearance appearance, bool on, FormHandle form) con
     form->m_Data.Set(content);
 }
 
-FormField::FormHandle CheckBox::CreateAppStm(Appearance appearance, bool on) const
-{
-    FormHandle form(new ADP::Stream_XObject_Form());
-    CreateAppStm(appearance, on, form);
-    GetCore()->DocumentADP.AddNewObject(form);
-    return form;
-}
-
-FormField::FormHandle CheckBox::GetDefaultAppStmADP(Appearance appearance) const
-{
-    const bool byDefault = IsDefaultChecked();
-    if (byDefault == IsChecked())
-        return GetAppStmADP(appearance);
-    const std::string state = byDefault ? GetOnStateName(GetFieldADP(), GetWidgetADP()).back()
-                                        : ADP::Dictionary_Appearance::NAME_OFF;
-    const FieldHandle widget = GetWidgetADP();
-    if (widget->AP.IsEmpty())
-        return FormHandle();
-    const ADP::Dictionary_AppearancePtr ap = widget->AP;
-    auto lookUp = [&state](const StatesHandle& states, FormHandle& found) {
-        if (states.IsEmpty())
-            return;
-        const StatesHandle read = states;
-        const auto entry = read->Entries.find(state);
-        if (entry != read->Entries.end())
-            found = entry->second;
-    };
-    FormHandle found;
-    lookUp(ap->N_Dictionary, found);
-    if (appearance == Appearance::Down)
-        lookUp(ap->D_Dictionary, found);
-    else if (appearance == Appearance::Rollover)
-        lookUp(ap->R_Dictionary, found);
-    return found;
-}
-
-namespace {
-
-// Draws the generated look of the state from a form that the document
-// never holds.
-bool DrawGenerated(const CheckBox& box, bool on, Rendering::Renderer& renderer, FormField::Appearance appearance,
-                   const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
-{
-    const FormHandle scratch(new ADP::Stream_XObject_Form());
-    box.CreateAppStm(appearance, on, scratch);
-    box.RenderExisting(renderer, scratch, area, rotation);
-    return true;
-}
-
-} // namespace
-
-bool CheckBox::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
-                             const CEL::RightAnglesDegs& rotation) const
-{
-    return DrawGenerated(*this, IsChecked(), renderer, appearance, area, rotation);
-}
-
-bool CheckBox::RenderDefaultMissing(Rendering::Renderer& renderer, Appearance appearance,
-                                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const
-{
-    return DrawGenerated(*this, IsDefaultChecked(), renderer, appearance, area, rotation);
-}
-
-bool CheckBox::SetFontSize(double size)
-{
-    if (!FormField::SetFontSize(size))
-        return false;
-    std::vector<FieldHandle> widgets;
-    GetAllWidgets(GetFieldADP(), widgets);
-    for (const FieldHandle& w : widgets)
-        if (!PatchAppStmsFontSize(*GetCore(), w, size))
-            Regenerate(w);
-    return true;
-}
-
-bool CheckBox::SetFontColor(const Color& color)
-{
-    if (!FormField::SetFontColor(color))
-        return false;
-    const RawColor components{color.Red, color.Green, color.Blue};
-    std::vector<FieldHandle> widgets;
-    GetAllWidgets(GetFieldADP(), widgets);
-    for (const FieldHandle& w : widgets)
-        if (!PatchAppStmsTextColor(*GetCore(), w, components))
-            Regenerate(w);
-    return true;
-}
-
-bool CheckBox::SetBorderStyle(ADP::Dictionary_BorderStyle::S style)
-{
-    if (!FormField::SetBorderStyle(style))
-        return false;
-    RegenerateAll();
-    return true;
-}
-
-bool CheckBox::SetBorderColor(const ColorRGBT& color)
-{
-    if (!FormField::SetBorderColor(color))
-        return false;
-    RegenerateAll();
-    return true;
-}
-
-bool CheckBox::SetBorderWidth(double width)
-{
-    if (!FormField::SetBorderWidth(width))
-        return false;
-    RegenerateAll();
-    return true;
-}
-
-bool CheckBox::SetBorderDashPattern(const LineDashPattern& pattern)
-{
-    if (!FormField::SetBorderDashPattern(pattern))
-        return false;
-    RegenerateAll();
-    return true;
-}
-
-bool CheckBox::SetBGColor(const ColorRGBT& color)
-{
-    if (!FormField::SetBGColor(color))
-        return false;
-    RegenerateAll();
-    return true;
-}
 
 } // namespace DAL
 } // namespace PDL

@@ -30,6 +30,8 @@
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/ListBox.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/PushButton.h"
+#include "pdl/dal/RadioButton.h"
 #include "pdl/dal/Signature.h"
 #include "pdl/dal/Text.h"
 #include "pdl/dal/StandardFont.h"

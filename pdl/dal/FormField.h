@@ -399,46 +399,6 @@ private:
     mutable FieldHandle m_Widget;
 };
 
-// Each kind wraps an existing field and widget, and makes a new field on a
-// page. Check boxes and radio groups also add a further widget of an existing
-// field.
-#define QVT_DAL_FIELD_KIND(Kind, ...)                                                                   \
-    class Kind : public FormField {                                                                     \
-    public:                                                                                             \
-        typedef boost::shared_ptr<Kind> Ptr;                                                            \
-        Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,     \
-             const FieldHandle& widget)                                                                 \
-            : FormField(Type::Kind, core, page, field, widget)                                          \
-        {                                                                                               \
-        }                                                                                               \
-        Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const std::u16string& name,  \
-             const PDL::RectAltUS& rect)                                                                \
-            : FormField(Type::Kind, core, page)                                                         \
-        {                                                                                               \
-            MakeNewField(name, rect);                                                                   \
-        }                                                                                               \
-        bool HasValue() const override { return false; }                                                \
-        __VA_ARGS__                                                                                     \
-                                                                                                        \
-    protected:                                                                                          \
-        Kind() : FormField(Type::Kind) {}                                                               \
-    };
-
-#define QVT_DAL_FIELD_WIDGETS(Kind)                                                                     \
-    Kind(const boost::shared_ptr<Core>& core, const PageHandle& page, const Ptr& existing,              \
-         const PDL::RectAltUS& rect)                                                                    \
-        : FormField(Type::Kind, core, page)                                                             \
-    {                                                                                                   \
-        AddWidget(existing.get(), rect);                                                                \
-    }
-
-QVT_DAL_FIELD_KIND(PushButton)
-QVT_DAL_FIELD_KIND(RadioButton, QVT_DAL_FIELD_WIDGETS(RadioButton))
-
-#undef QVT_DAL_FIELD_WIDGETS
-
-#undef QVT_DAL_FIELD_KIND
-
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -5,13 +5,17 @@
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
 #include "pdl/adp/Dictionary_BorderStyle.h"
+#include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormField.h"
+#include "pdl/dal/Resources.h"
+#include "pdl/dal/RotateFitMatrix.h"
 #include "pdl/dal/helpers/BasicFont.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -32,6 +36,20 @@ void LoadGeneratedContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_For
 {
     ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(form->m_Data.Get()),
                        core.DocumentADP.GetFormat().Version, false, operators);
+}
+
+void BeginGeneratedForm(const Core& core, ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> form, double w,
+                        double h, int degrees)
+{
+    const bool turned = degrees == 90 || degrees == 270;
+    form->BBox = {0, 0, turned ? h : w, turned ? w : h};
+    const auto turn =
+        CreateScaleRotateFitMtx<PDL::ContentSpace, PDL::ContentSpace>(PDL::RectAltC(0, 0, w, h), 1.0, 1.0, degrees);
+    form->Matrix = {turn.a, turn.b, turn.c, turn.d, turn.e, turn.f};
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
+    const ADP::Dictionary_InteractiveFormPtr acroForm = catalog->AcroForm;
+    if (!acroForm.IsEmpty() && !acroForm->DR.IsEmpty())
+        form->Resources = CloneResources(acroForm->DR);
 }
 
 void CopyGeneratedLook(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& filled,

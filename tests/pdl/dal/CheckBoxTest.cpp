@@ -13,6 +13,7 @@
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/dal/ButtonTestSupport.h"
 #include "pdl/dal/CheckBox.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
@@ -27,42 +28,16 @@ namespace {
 
 using namespace Testing;
 using Rendering::Testing::RgbImage;
+using namespace ButtonTesting;
 typedef FormField::FieldHandle FieldHandle;
 typedef FormField::FormHandle FormHandle;
 typedef FormField::Appearance Look;
-typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
 
 // The normal "Yes" stream of a new 20 by 20 box: background, border, inner
 // clip and the gray check mark.
 const char* const MarkStream =
     "0 0 20 20 re n 1 1 1 rg 0 0 20 20 re f 1 w 0.6 0.6 0.6 RG 0.5 0.5 19 19 re S 1 1 18 18 re W n 0.4 g "
     "1.036 10.36 m 3.592 12.88 l 8.74 7.804 l 16.3 15.436 l 18.82 12.88 l 8.632 2.692 l f";
-
-std::string Content(const FormHandle& form) { return Compact(FormHandle(form)->m_Data.Get()); }
-
-StatesHandle StatesOf(const FieldHandle& widget, Look look)
-{
-    const ADP::Dictionary_AppearancePtr ap = FieldHandle(widget)->AP;
-    return look == Look::Normal ? ap->N_Dictionary : look == Look::Rollover ? ap->R_Dictionary : ap->D_Dictionary;
-}
-
-FormHandle StreamOf(const FieldHandle& widget, Look look, const std::string& state)
-{
-    return StatesOf(widget, look)->Entries.at(state);
-}
-
-std::string Keys(const FieldHandle& widget, Look look)
-{
-    std::string keys;
-    for (const auto& entry : StatesOf(widget, look)->Entries)
-        keys += (keys.empty() ? "" : " ") + entry.first;
-    return keys;
-}
-
-std::string NameOf(const ADP::Memory::SwapablePtr<ADP::Name>& name)
-{
-    return name.IsEmpty() ? "(none)" : name->m_Value;
-}
 
 class CheckBoxTest : public DalTest {
 protected:
@@ -105,44 +80,8 @@ protected:
                               FieldHandle(core.DocumentADP.GetObjectPtr(COS::ObjID(widget, 0))));
         return boost::dynamic_pointer_cast<CheckBox>(made);
     }
-    // The field alone into an RGB bitmap of its rectangle at 72 dpi.
-    static RgbImage Draw(const FormField& field, Look look)
-    {
-        const PDL::RectAltUS rect = field.GetRect();
-        RgbImage image(static_cast<int>(rect.x2 - rect.x1), static_cast<int>(rect.y2 - rect.y1));
-        field.Render(look, image.pixels.data(), image.width, image.height, ColorSpace::SRGB, {1, 1, 1}, false,
-                     -image.width * 3, rect, rect, CEL::RightAnglesDegs());
-        return image;
-    }
-
     Document::Ptr m_Doc;
 };
-
-// Share of pixels with a channel more than 2 apart; the page part under
-// `rect` of a page image at 72 dpi.
-double Differing(const RgbImage& ours, const RgbImage& page, const PDL::RectAltUS& rect)
-{
-    int bad = 0;
-    const int top = page.height - static_cast<int>(rect.y2);
-    for (int y = 0; y < ours.height; ++y)
-        for (int x = 0; x < ours.width; ++x) {
-            const std::uint8_t* a = ours.At(x, y);
-            const std::uint8_t* b = page.At(static_cast<int>(rect.x1) + x, top + y);
-            bad += std::abs(a[0] - b[0]) > 2 || std::abs(a[1] - b[1]) > 2 || std::abs(a[2] - b[2]) > 2;
-        }
-    return static_cast<double>(bad) / (ours.width * ours.height);
-}
-
-// Pixels darker than a blank page under the rectangle.
-int Marked(const RgbImage& page, const PDL::RectAltUS& rect)
-{
-    int marked = 0;
-    const int top = page.height - static_cast<int>(rect.y2);
-    for (int y = 2; y < rect.y2 - rect.y1 - 2; ++y)
-        for (int x = 2; x < rect.x2 - rect.x1 - 2; ++x)
-            marked += page.At(static_cast<int>(rect.x1) + x, top + y)[0] < 160;
-    return marked;
-}
 
 TEST_F(CheckBoxTest, NewBoxIsTwoObjectsWithBothStatesEverywhere)
 {
@@ -157,7 +96,7 @@ TEST_F(CheckBoxTest, NewBoxIsTwoObjectsWithBothStatesEverywhere)
     EXPECT_EQ(ADP::Dictionary_InteractiveForm_Field::HighlightingMode::P, widget->H);
     for (Look look : {Look::Normal, Look::Rollover, Look::Down})
         EXPECT_EQ("Off Yes", Keys(widget, look));
-    EXPECT_EQ(MarkStream, Content(StreamOf(widget, Look::Normal, "Yes")));
+    EXPECT_EQ(MarkStream, ContentOf(StreamOf(widget, Look::Normal, "Yes")));
     EXPECT_FALSE(box->IsChecked());
     EXPECT_FALSE(box->HasValue());
     EXPECT_EQ(u"Yes", box->GetExportedValue());
@@ -186,7 +125,7 @@ TEST_F(CheckBoxTest, NewBoxIsTwoObjectsWithBothStatesEverywhere)
         {Look::Down, "Yes", frame + square + " 0.00392 0.70588 0.96078 rg" + mark},
     };
     for (const auto& s : streams)
-        EXPECT_EQ(s.content, Content(StreamOf(widget, s.look, s.state))) << int(s.look) << s.state;
+        EXPECT_EQ(s.content, ContentOf(StreamOf(widget, s.look, s.state))) << int(s.look) << s.state;
 
     const std::string path = Saved("new.pdf");
     EXPECT_TRUE(QpdfChecks(path));
@@ -477,9 +416,9 @@ TEST_F(CheckBoxTest, RotatedStreams)
     box->SetRotation(CEL::RightAnglesDegs());
     box->SetBorderWidth(2);
     EXPECT_EQ((std::array<double, 6>{1, 0, 0, 1, 0, 0}), turned->Matrix);
-    EXPECT_EQ(0u, Content(turned).find("10 0 20 20 re n 2 w 0 0 1 RG 11 1 18 18 re S 12 2 16 16 re W n "
+    EXPECT_EQ(0u, ContentOf(turned).find("10 0 20 20 re n 2 w 0 0 1 RG 11 1 18 18 re S 12 2 16 16 re W n "
                                        "0 0 m 40 20 l 0 20 m 40 0 l S"))
-        << Content(turned);
+        << ContentOf(turned);
 }
 
 TEST_F(CheckBoxTest, RectangleRebuildsOnlyOnANewSize)
@@ -487,11 +426,11 @@ TEST_F(CheckBoxTest, RectangleRebuildsOnlyOnANewSize)
     m_Doc = NewDocument();
     const CheckBox::Ptr box = m_Doc->GetPage(1)->AddCheckBox(u"c", PDL::RectAltUS(10, 10, 30, 30));
     const FormHandle on = StreamOf(box->GetWidgetADP(), Look::Normal, "Yes");
-    const std::string before = Content(on);
+    const std::string before = ContentOf(on);
     box->SetRect(PDL::RectAltUS(50, 50, 70, 70));
-    EXPECT_EQ(before, Content(on));
+    EXPECT_EQ(before, ContentOf(on));
     box->SetRect(PDL::RectAltUS(50, 50, 90, 90));
-    EXPECT_EQ(0u, Content(on).find("0 0 40 40 re n")) << Content(on);
+    EXPECT_EQ(0u, ContentOf(on).find("0 0 40 40 re n")) << ContentOf(on);
     EXPECT_TRUE(StreamOf(box->GetWidgetADP(), Look::Normal, "Yes").GetRef() == on.GetRef());
 }
 
@@ -565,10 +504,10 @@ TEST_F(CheckBoxTest, SettersPatchOrRegenerate)
     EXPECT_FALSE(box->SetFontColor(red));
     const FieldHandle widget = box->GetWidgetADP();
     EXPECT_TRUE(StreamOf(widget, Look::Normal, "Off").GetObjID() == COS::ObjID(11, 0));
-    EXPECT_EQ("1 0 0 rg BT /ZaDb 0 Tf [ (4) ] TJ ET", Content(StreamOf(widget, Look::Normal, "Off")));
-    EXPECT_EQ("1 0 0 rg BT /ZaDb 0 Tf [ (4) ] TJ ET", Content(StreamOf(widget, Look::Normal, "Yes")));
+    EXPECT_EQ("1 0 0 rg BT /ZaDb 0 Tf [ (4) ] TJ ET", ContentOf(StreamOf(widget, Look::Normal, "Off")));
+    EXPECT_EQ("1 0 0 rg BT /ZaDb 0 Tf [ (4) ] TJ ET", ContentOf(StreamOf(widget, Look::Normal, "Yes")));
     ASSERT_TRUE(box->SetFontSize(9));
-    EXPECT_EQ("1 0 0 rg BT /ZaDb 9 Tf [ (4) ] TJ ET", Content(StreamOf(widget, Look::Normal, "Yes")));
+    EXPECT_EQ("1 0 0 rg BT /ZaDb 9 Tf [ (4) ] TJ ET", ContentOf(StreamOf(widget, Look::Normal, "Yes")));
     EXPECT_TRUE(QpdfChecks(Saved("patched.pdf")));
     box.reset();
     m_Doc.reset();
@@ -576,7 +515,7 @@ TEST_F(CheckBoxTest, SettersPatchOrRegenerate)
     // A DA colour in CMYK patches too.
     box = OneBox("/DA (/ZaDb 0 Tf 0 0 0 1 k)", "/AS /Off /AP << /N << /Yes 12 0 R >> >>", streams);
     ASSERT_TRUE(box->SetFontColor(red));
-    EXPECT_EQ("1 0 0 rg BT /ZaDb 0 Tf [ (4) ] TJ ET", Content(StreamOf(box->GetWidgetADP(), Look::Normal, "Yes")));
+    EXPECT_EQ("1 0 0 rg BT /ZaDb 0 Tf [ (4) ] TJ ET", ContentOf(StreamOf(box->GetWidgetADP(), Look::Normal, "Yes")));
     box.reset();
     m_Doc.reset();
 
@@ -585,14 +524,14 @@ TEST_F(CheckBoxTest, SettersPatchOrRegenerate)
     box = m_Doc->GetPage(1)->AddCheckBox(u"c", PDL::RectAltUS(10, 10, 30, 30));
     const FormHandle down = StreamOf(box->GetWidgetADP(), Look::Down, "Yes");
     ASSERT_TRUE(box->SetFontColor(red));
-    EXPECT_NE(std::string::npos, Content(down).find("1 0 0 rg 1.036 10.36 m")) << Content(down);
+    EXPECT_NE(std::string::npos, ContentOf(down).find("1 0 0 rg 1.036 10.36 m")) << ContentOf(down);
     ASSERT_TRUE(box->SetFontSize(6));
     // u = 0.5, s = 2.5 around the centre (10, 10).
-    EXPECT_NE(std::string::npos, Content(down).find("1 0 0 rg 7.51 10.1 m")) << Content(down);
+    EXPECT_NE(std::string::npos, ContentOf(down).find("1 0 0 rg 7.51 10.1 m")) << ContentOf(down);
     EXPECT_TRUE(StreamOf(box->GetWidgetADP(), Look::Down, "Yes").GetRef() == down.GetRef());
     ColorRGBT none;
     ASSERT_TRUE(box->SetBorderColor(none));
-    EXPECT_EQ(std::string::npos, Content(down).find(" RG ")) << Content(down);
+    EXPECT_EQ(std::string::npos, ContentOf(down).find(" RG ")) << ContentOf(down);
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] {
                   box->SetBorderDashPattern(LineDashPattern{{2}, 1});
               }));

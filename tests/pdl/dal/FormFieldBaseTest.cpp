@@ -20,6 +20,7 @@
 #include "pdl/dal/DAParser.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/RadioButton.h"
 #include "pdl/dal/Signature.h"
 #include "pdl/dal/Text.h"
 #include "pdl/dal/DalTestSupport.h"

@@ -34,14 +34,26 @@ typedef ADP::Dictionary_BorderStyle::S Style;
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// A new field of the base class alone: the entries every kind starts from,
+// without the look a kind gives its widget.
+class PlainField : public FormField {
+public:
+    PlainField(const boost::shared_ptr<Core>& core, const PageHandle& page, const PDL::RectAltUS& rect)
+        : FormField(Type::PushButton, core, page)
+    {
+        MakeNewField(u"name", rect);
+    }
+};
+
 class FormFieldLookTest : public DalTest {
 protected:
     void SetUp() override
     {
         DalTest::SetUp();
         m_Doc = NewDocument();
-        // A push button: a field with no look of its own yet.
-        m_Field = m_Doc->GetPage(1)->AddPushButton(u"name", PDL::RectAltUS(10, 10, 110, 30));
+        // A field with no look of its own yet.
+        m_Field.reset(new PlainField(m_Doc->GetCore(), m_Doc->GetPage(1)->GetPageADP(),
+                                     PDL::RectAltUS(10, 10, 110, 30)));
     }
     void TearDown() override
     {
