@@ -19,14 +19,79 @@ namespace {
 
 typedef TypeSetter::Options Options;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+// One character of the text as a code of the font.
+struct Unit {
+    std::string Code;
+    bool Blank = false;
+    bool Break = false;
+};
 
-// The width of the codes at the font size.
-double WidthOf(const BasicFont& font, const std::string& codes, double size)
+// The size of the first code of `codes`, 0 when they start no code.
+std::size_t CodeSize(const BasicFont& font, const std::string& codes)
+{
+    try {
+        return font.GetCharCodeSize(codes);
+    } catch (const CEL::Errors&) {
+        return 0;
+    }
+}
+
+// The code of one character, or nothing when the font has no single code
+// for it.
+std::string CodeOf(const BasicFont& font, wchar_t c)
+{
+    std::string code;
+    try {
+        font.GetCharCode(CEL::ToU16(std::wstring(1, c)), code);
+        if (code.empty() || CodeSize(font, code) != code.size())
+            code.clear();
+    } catch (const CEL::Errors&) {
+        code.clear();
+    }
+    return code;
+}
+
+// The text as codes of the font, one per character. Simple fonts keep tab
+// and carriage return as their bytes; a character the font cannot show
+// becomes '?', or is left out when the font has no code for '?' either.
+std::vector<Unit> EncodeUnits(const BasicFont& font, const std::wstring& text)
+{
+    std::vector<Unit> units;
+    units.reserve(text.size());
+    bool questionKnown = false;
+    std::string question;
+    for (wchar_t c : text) {
+        Unit unit;
+        unit.Blank = c == L' ' || c == L'\t';
+        if (c == L'\n') {
+            unit.Code = "\n";
+            unit.Break = true;
+        } else if ((c == L'\t' || c == L'\r') && CodeSize(font, std::string(1, static_cast<char>(c))) == 1) {
+            unit.Code = std::string(1, static_cast<char>(c));
+        } else {
+            unit.Code = CodeOf(font, c);
+        }
+        if (unit.Code.empty()) {
+            if (!questionKnown) {
+                question = CodeSize(font, "?") == 1 ? std::string("?") : CodeOf(font, L'?');
+                questionKnown = true;
+            }
+            if (question.empty())
+                continue;
+            unit.Code = question;
+        }
+        units.push_back(unit);
+    }
+    return units;
+}
+
+// The width of units [begin, end) at the font size.
+double WidthOf(const BasicFont& font, const std::vector<Unit>& units, std::size_t begin, std::size_t end,
+               double size)
 {
     double width = 0;
-    for (char c : codes)
-        width += font.GetWidth(std::string(1, c));
+    for (std::size_t i = begin; i < end; ++i)
+        width += font.GetWidth(units[i].Code);
     return width * size;
 }
 
@@ -148,21 +213,8 @@ void TypeSetter::Deinit() { m_Columns.clear(); }
 std::string TypeSetter::EncodeText(const BasicFont& font, const std::wstring& text)
 {
     std::string codes;
-    codes.reserve(text.size());
-    for (wchar_t c : text) {
-        if (c == L'\t' || c == L'\n' || c == L'\r') {
-            codes += static_cast<char>(c);
-            continue;
-        }
-        std::string code;
-        try {
-            font.GetCharCode(CEL::ToU16(std::wstring(1, c)), code);
-        } catch (const CEL::Errors&) {
-            code.clear();
-        }
-        // The layout counts one byte per character.
-        codes += code.size() == 1 ? code[0] : '?';
-    }
+    for (const Unit& unit : EncodeUnits(font, text))
+        codes += unit.Code;
     return codes;
 }
 
@@ -191,22 +243,31 @@ void TypeSetter::Init()
         return;
     const BasicFont& font = *o.m_Font;
     const double size = o.m_FontSize;
-    const std::string codes = EncodeText(font, o.m_Text);
+    const std::vector<Unit> units = EncodeUnits(font, o.m_Text);
 
-    // Pieces: a run of blanks, a line feed, or a word up to the next of them.
-    std::vector<std::string> pieces;
-    for (std::size_t i = 0; i < codes.size();) {
+    // Pieces: a run of blanks, a line feed, or a word up to the next of them,
+    // as ranges of units.
+    struct Piece {
+        std::size_t Begin, End;
+        bool Blank, Break;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t i = 0; i < units.size();) {
         std::size_t end = i + 1;
-        if (IsBlank(codes[i])) {
-            while (end < codes.size() && IsBlank(codes[end]))
+        if (units[i].Blank) {
+            while (end < units.size() && units[end].Blank)
                 ++end;
-        } else if (codes[i] != '\n') {
-            while (end < codes.size() && !IsBlank(codes[end]) && codes[end] != '\n')
+        } else if (!units[i].Break) {
+            while (end < units.size() && !units[end].Blank && !units[end].Break)
                 ++end;
         }
-        pieces.push_back(codes.substr(i, end - i));
+        pieces.push_back(Piece{i, end, units[i].Blank, units[i].Break});
         i = end;
     }
+    auto append = [&units](std::string& line, const Piece& piece) {
+        for (std::size_t i = piece.Begin; i < piece.End; ++i)
+            line += units[i].Code;
+    };
 
     const double colWidth = o.GetColWidth();
     for (std::uint64_t j = 0; j < o.m_ColsNum; ++j) {
@@ -219,35 +280,35 @@ void TypeSetter::Init()
     std::string line;
     double width = 0;
     if (!o.m_Flags[4]) {
-        for (const std::string& piece : pieces) {
-            if (piece == "\n") {
+        for (const Piece& piece : pieces) {
+            if (piece.Break) {
                 m_Columns[0].Lines.push_back(Line{line, width});
                 line.clear();
                 width = 0;
             } else {
-                line += piece;
-                width += WidthOf(font, piece, size);
+                append(line, piece);
+                width += WidthOf(font, units, piece.Begin, piece.End, size);
             }
         }
-        if (!pieces.empty() && pieces.back() != "\n")
+        if (!pieces.empty() && !pieces.back().Break)
             m_Columns[0].Lines.push_back(Line{line, width});
         return;
     }
 
     double used = 0;
     std::size_t column = 0;
-    for (const std::string& piece : pieces) {
-        if (piece == "\n") {
+    for (const Piece& piece : pieces) {
+        if (piece.Break) {
             if (!MoveToNextLine(used, width, column, line))
                 return;
             continue;
         }
-        const double w = WidthOf(font, piece, size);
-        if (IsBlank(piece[0])) {
+        const double w = WidthOf(font, units, piece.Begin, piece.End, size);
+        if (piece.Blank) {
             if (width == 0 || w >= colWidth)
                 continue;
             if (width + w < colWidth) {
-                line += piece;
+                append(line, piece);
                 width += w;
             } else if (!MoveToNextLine(used, width, column, line)) {
                 return;
@@ -255,14 +316,15 @@ void TypeSetter::Init()
         } else if (w < colWidth) {
             if (width + w > colWidth && !MoveToNextLine(used, width, column, line))
                 return;
-            line += piece;
+            append(line, piece);
             width += w;
         } else {
-            for (char c : piece) {
-                const double cw = WidthOf(font, std::string(1, c), size);
+            // A word wider than the column is split character by character.
+            for (std::size_t i = piece.Begin; i < piece.End; ++i) {
+                const double cw = WidthOf(font, units, i, i + 1, size);
                 if (width + cw > colWidth && !MoveToNextLine(used, width, column, line))
                     return;
-                line += c;
+                line += units[i].Code;
                 width += cw;
             }
         }

@@ -105,8 +105,9 @@ public:
     const std::vector<Column>& GetColumns() const { return m_Columns; }
 
     // The text as character codes of the font: each character through the
-    // font's encoding, '?' for one it cannot show; tab, line feed and
-    // carriage return kept as they are. Independent of the process locale.
+    // font's encoding (one or more bytes a code), '?' for one it cannot show;
+    // line feed kept, and tab and carriage return too where they are one-byte
+    // codes of the font. Independent of the process locale.
     static std::string EncodeText(const BasicFont& font, const std::wstring& text);
 
 private:

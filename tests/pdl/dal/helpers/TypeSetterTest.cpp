@@ -11,6 +11,8 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/helpers/FontTestSupport.h"
+#include "pdl/dal/helpers/FontType0.h"
 #include "pdl/dal/helpers/TypeSetter.h"
 
 namespace Talvorennick {
@@ -235,6 +237,46 @@ TEST_F(TypeSetterTest, EncodesThroughTheFont)
         EXPECT_EQ("\xe9t\xe9 \x80 ?", Lines(TypeSetter(options)).at(0)) << locale;
     }
     std::setlocale(LC_ALL, saved.c_str());
+}
+
+class TypeSetterCompositeTest : public CMapTesting::CMapTest {
+protected:
+    static std::vector<std::string> Lines(const TypeSetter& setter)
+    {
+        std::vector<std::string> lines;
+        for (const TypeSetter::Line& line : setter.GetColumns().at(0).Lines)
+            lines.push_back(line.Text);
+        return lines;
+    }
+};
+
+// Two-byte codes of a composite font stay whole: words break and split
+// between codes, and a character without a code, '?' included, is left out.
+TEST_F(TypeSetterCompositeTest, LaysOutTwoByteCodes)
+{
+    COS::Testing::PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [5 0 R] >>")
+        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                "/W [32 32 250 63 63 0 65 90 500 20013 20013 0] >>");
+    FontTesting::Fixture f(pdf);
+    Options options;
+    options.m_Font = f.Make<FontType0>(3);
+    options.m_FontName = "F1";
+    options.m_FontSize = 10;
+    options.m_Box = PDL::RectAltU(0, 0, 12, 100);
+    const std::string ab("\0A\0B", 4), cd("\0C\0D", 4), e("\0E", 2);
+
+    options.m_Text = L"AB CD";
+    EXPECT_EQ((std::vector<std::string>{ab, cd}), Lines(TypeSetter(options)));
+    options.m_Text = L"ABCDE";
+    EXPECT_EQ((std::vector<std::string>{ab, cd, e}), Lines(TypeSetter(options)));
+    const TypeSetter split(options);
+    EXPECT_DOUBLE_EQ(10, split.GetColumns().at(0).Lines.at(0).Width);
+    EXPECT_DOUBLE_EQ(5, split.GetColumns().at(0).Lines.at(2).Width);
+
+    options.m_Text = L"A\u4e2dB";
+    EXPECT_EQ(ab, TypeSetter::EncodeText(*options.m_Font, options.m_Text));
 }
 
 } // namespace
