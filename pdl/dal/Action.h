@@ -59,7 +59,8 @@ public:
 
     // Replaces `result` with one form field per widget of every terminal
     // field at or below each element of /Fields, in element order and then
-    // tree order; nothing is merged. An element is a field dictionary or a
+    // tree order; nothing is merged. An element is a field dictionary (a
+    // widget listed alone stands for itself, under its field) or a
     // full name ("a.b", split at every "." keeping empty parts, matched
     // exactly, first match taken without going back). An empty handle gives
     // an empty list. An element of another kind: "PDL::ERR_PDF_STRUCTURE"

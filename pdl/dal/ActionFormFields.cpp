@@ -100,6 +100,15 @@ void Action::FormReadFields(boost::shared_ptr<Core> core, FieldListPtr fields,
             if (found.IsEmpty())
                 PDL_THROW(ERR_PDF_STRUCTURE);
         }
+        if (GetFormFieldDicType(found) == FormFieldDicType::BareWidget) {
+            // A widget listed on its own stands for itself, as a widget of
+            // its field.
+            const FieldPtr owner = found->Parent;
+            if (owner.IsEmpty())
+                PDL_THROW(ERR_PDF_STRUCTURE, i);
+            pairs.emplace_back(owner, found);
+            continue;
+        }
         FormFieldList terminals;
         FormFieldList widgets;
         EnumTerminalFormChildFields(found, terminals);

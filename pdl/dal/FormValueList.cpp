@@ -14,9 +14,12 @@
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/CheckBox.h"
+#include "pdl/dal/ComboBox.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/FormFieldWalks.h"
 #include "pdl/dal/FormSubmission.h"
+#include "pdl/dal/ListBox.h"
+#include "pdl/dal/RadioButton.h"
 #include "pdl/dal/StateNames.h"
 #include "pdl/dal/Text.h"
 
