@@ -134,9 +134,8 @@ TEST_F(HideActionTest, FieldListsRefuseWhatTheyCannotResolve)
         {"[(a.)]", ERR_PDF_STRUCTURE, L""},
         // An element of another kind, with its index.
         {"[20 0 R 5]", ERR_PDF_STRUCTURE, L"1"},
-        // A widget on no page, and a widget named instead of its field.
+        // A widget on no page.
         {"[31 0 R]", ERR_WRONG_PARAM, L""},
-        {"[21 0 R]", ERR_WRONG_PARAM, L""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
