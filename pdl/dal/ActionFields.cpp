@@ -1,21 +1,14 @@
 // What the form actions share of their field lists: the checks of a list,
 // the /Fields entry made from one, and the fields an action works on in
 // exclude mode.
-#include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Arrays.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Strings.h"
 #include "pdl/dal/Action.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FormField.h"
-#include "pdl/dal/FormFieldWalks.h"
 
 namespace Talvorennick {
 namespace PDL {
