@@ -15,6 +15,7 @@
 #include "pdl/dal/RadioButton.h"
 #include "pdl/dal/Signature.h"
 #include "pdl/dal/Text.h"
+#include "qvt/FieldHandles.h"
 #include "qvt/FieldLists.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"
@@ -38,11 +39,6 @@ std::u16string ToName(const wchar_t* name)
     std::u16string converted;
     CEL::WStrToU16(name, converted);
     return converted;
-}
-
-QVTHandle ToFieldHandle(DAL::FormField::Ptr field)
-{
-    return QVT::Release(std::make_unique<QVT::Field>(std::move(field)));
 }
 
 } // namespace
@@ -96,7 +92,7 @@ QVT_FIELD_KINDS(QVT_PAGE_FIELD_KIND)
             const DAL::Page::Ptr held = PageOf(page);                                                        \
             const std::u16string converted = ToName(name);                                                   \
             const PDL::RectAltUS rect = QVT::ToUserSpace(*held, x1, y1, x2, y2);                             \
-            *field = ToFieldHandle(held->Adder(converted, rect));                                            \
+            *field = QVT::NewFieldHandle(held->Adder(converted, rect));                                            \
         });                                                                                                  \
     }
 
@@ -121,11 +117,11 @@ QVT_PAGE_CREATE_FIELD(Signature, AddSignature)
             const DAL::Page::Ptr held = PageOf(page);                                                        \
             if (name) {                                                                                      \
                 const std::u16string converted = ToName(name);                                               \
-                *field = ToFieldHandle(held->Adder(converted, QVT::ToUserSpace(*held, x1, y1, x2, y2)));      \
+                *field = QVT::NewFieldHandle(held->Adder(converted, QVT::ToUserSpace(*held, x1, y1, x2, y2)));      \
             } else {                                                                                         \
                 const DAL::Class::Ptr given =                                                                \
                     boost::dynamic_pointer_cast<DAL::Class>(QVT::Cast<QVT::Field>(existing).m_Field);        \
-                *field = ToFieldHandle(held->Adder(given, QVT::ToUserSpace(*held, x1, y1, x2, y2)));         \
+                *field = QVT::NewFieldHandle(held->Adder(given, QVT::ToUserSpace(*held, x1, y1, x2, y2)));         \
             }                                                                                                \
         });                                                                                                  \
     }

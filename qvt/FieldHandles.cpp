@@ -1,0 +1,45 @@
+#include "qvt/FieldHandles.h"
+
+#include <cstdint>
+#include <memory>
+
+#include "pdl/dal/FormField.h"
+
+namespace Talvorennick {
+namespace QVT {
+
+namespace {
+
+typedef DAL::FormField::Type Kind;
+
+// Indexed by DAL::FormField::Type.
+constexpr std::int32_t kPublicTypes[] = {5, 4, 3, 0, 1, 2, 6};
+
+static_assert(sizeof kPublicTypes / sizeof kPublicTypes[0] == static_cast<std::size_t>(Kind::Signature) + 1,
+              "one public type per field kind");
+static_assert(kPublicTypes[static_cast<int>(Kind::Text)] == 0 && kPublicTypes[static_cast<int>(Kind::PushButton)] == 5 &&
+                  kPublicTypes[static_cast<int>(Kind::ListBox)] == 2 &&
+                  kPublicTypes[static_cast<int>(Kind::Signature)] == 6,
+              "the public numbering of the field kinds");
+
+} // namespace
+
+boost::shared_ptr<DAL::FormField> FieldOf(QVTField field)
+{
+    return Cast<Field>(field).m_Field;
+}
+
+QVTField NewFieldHandle(boost::shared_ptr<DAL::FormField> field)
+{
+    return Release(std::make_unique<Field>(std::move(field)));
+}
+
+int PublicFieldType(int kind)
+{
+    if (kind < 0 || static_cast<std::size_t>(kind) >= sizeof kPublicTypes / sizeof kPublicTypes[0])
+        QVT_THROW(ErrorCode::inconsistency, kind);
+    return kPublicTypes[kind];
+}
+
+} // namespace QVT
+} // namespace Talvorennick
