@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential g++ clang cmake ninja-build ccache pkg-config
+  # links the large test programs fast
+  lld
   # generates the built-in glyph-name tables at build time
   python3
   libgtest-dev libgmock-dev

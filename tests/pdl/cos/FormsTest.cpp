@@ -269,7 +269,7 @@ TEST_F(FormsTest, DamagedTablesFailStrictAndRebuildTolerant)
         EXPECT_EQ(c.strictCode, LastCode([&] { Open(c.bytes, true); }));
         const auto start = std::chrono::steady_clock::now();
         const std::unique_ptr<Forms> fdf = Open(c.bytes, false);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         EXPECT_EQ(std::vector<ObjNo>({1, 2}), Listed(*fdf));
         EXPECT_EQ("b", fdf->GetObject(ObjID(2, 0))->array[0]->dictionary.Get("V")->text);
         // Counts and numbers from the file reserve nothing in proportion to

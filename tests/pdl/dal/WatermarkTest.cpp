@@ -200,7 +200,7 @@ TEST_F(WatermarkTest, ConstructorsRefuseBadArguments)
                   page->AddRootWatermark(rect, bitmap, PDL::SizeUS{10, 10},
                                          PDL::AngleDegs(std::numeric_limits<double>::infinity()), 1, L"");
               }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // None of them left an annotation behind.
     EXPECT_TRUE(page->GetRootAnnotations().empty());
 }

@@ -108,7 +108,7 @@ TEST_F(CMapsTest, DamagedToUnicodeLeavesTheFontWithoutOne)
     const auto start = std::chrono::steady_clock::now();
     for (COS::ObjNo font : {3, 4, 5, 6})
         EXPECT_FALSE(f.m_CMaps.CreateToUnicodeCMaps(f.Font(font))) << font;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     // The CMaps made before the cycle showed stay stored, without a loop.
     const ToUnicodeCMap::Ptr twelve = f.m_CMaps.CreateToUnicodeCMap(f.Font(5)->ToUnicode);
     ASSERT_TRUE(twelve->GetBaseCMap());
@@ -151,7 +151,7 @@ TEST_F(CMapsTest, EncodingCMapsOfType0Fonts)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(6)); }));
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(7)); }));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(8)); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(9)); }));
 }

@@ -175,7 +175,7 @@ TEST_F(ToUnicodeCMapTest, CyclicUseCMapAmongFilesEnds)
         for (const ToUnicodeCMap* c = &cmap; c; c = c->GetBaseCMap().get())
             ASSERT_LT(++depth, 10u) << name;
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 } // namespace

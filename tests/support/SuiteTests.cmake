@@ -1,0 +1,29 @@
+# Run by ctest before testing: registers one test per test suite of a test
+# program (`--gtest_filter=Suite.*`), named "<program>.<suite>". A sanitized test program takes about a
+# second to start; one process per suite instead of one per test keeps the
+# whole run to a few hundred starts.
+#
+# Set by the including file: PROGRAM (path of the test program), PREFIX
+# (the program's name), ENVIRONMENT (the tests' environment).
+if(NOT EXISTS "${PROGRAM}")
+  add_test("${PREFIX}_NOT_BUILT" "${PROGRAM}")
+  return()
+endif()
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+  OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE result TIMEOUT 300)
+if(NOT result EQUAL 0)
+  # A program that cannot list its tests fails as one test, with its output.
+  add_test("${PREFIX}_NOT_LISTED" "${PROGRAM}" --gtest_list_tests)
+  return()
+endif()
+string(REPLACE ";" "\\;" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+foreach(line IN LISTS lines)
+  # Suite lines start in column 0 and end with "." (a comment may follow for
+  # typed suites); test lines are indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+    add_test("${PREFIX}.${suite}" "${PROGRAM}" "--gtest_filter=${suite}.*")
+    set_tests_properties("${PREFIX}.${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+  endif()
+endforeach()
