@@ -1344,6 +1344,138 @@ QVT_API QVTError QVTAnnotSetBorderStyle(QVTAnnot annot, int style);
 QVT_API QVTError QVTAnnotGetColor(QVTAnnot annot, double* red, double* green, double* blue, QVTBool* noColor);
 QVT_API QVTError QVTAnnotSetColor(QVTAnnot annot, double red, double green, double blue, QVTBool noColor);
 
+/* ---- Annotations: line geometry, caption and measure ------------------- */
+
+/*
+ * The segment of a line (/L): start x1, y1 and end x2, y2 in page units
+ * (0, 0, 0, 0 without /L). Setting another segment drops the appearance
+ * stream (readers draw the line from its entries), grows /Rect to cover the
+ * new line when it does not, and stamps /M; the same segment changes
+ * nothing. Errors: 2 for a NULL annotation, for NULL outputs (one entry,
+ * data: 1 or 0 for each of the four) and a coordinate that is not finite
+ * (data: the four values); 4001 for another family or kind.
+ */
+QVT_API QVTError QVTLineAnnotGetCoordinates(QVTLineAnnot annot, double* x1, double* y1, double* x2, double* y2);
+QVT_API QVTError QVTLineAnnotSetCoordinates(QVTLineAnnot annot, double x1, double y1, double x2, double y2);
+
+/*
+ * The leader-line length (/LL, any sign), its extension (/LLE) and its
+ * offset (/LLO) in page units, 0 when absent. Every set stamps /M and keeps
+ * the appearance stream. Errors: 2 for a NULL annotation or output; 4001 for
+ * another family or kind; 3008 for a value that is not finite (data: it in
+ * user space) and for a negative extension or offset (-0 is accepted).
+ */
+QVT_API QVTError QVTLineAnnotGetLeaderLineLen(QVTLineAnnot annot, double* length);
+QVT_API QVTError QVTLineAnnotSetLeaderLineLen(QVTLineAnnot annot, double length);
+QVT_API QVTError QVTLineAnnotGetLeaderLineExtensionLen(QVTLineAnnot annot, double* length);
+QVT_API QVTError QVTLineAnnotSetLeaderLineExtensionLen(QVTLineAnnot annot, double length);
+QVT_API QVTError QVTLineAnnotGetLeaderLineOffsetLen(QVTLineAnnot annot, double* length);
+QVT_API QVTError QVTLineAnnotSetLeaderLineOffsetLen(QVTLineAnnot annot, double length);
+
+/*
+ * The caption: shown (/Cap, 1 or 0; `display` non-zero shows it), its
+ * position (/CP: 0 inline, 1 on top) and its offset (/CO: horizontal, then
+ * vertical, in page units; 0 and 0 without /CO). Showing and the offset
+ * stamp /M on every call; a position already stored changes nothing. None
+ * of them touches the appearance stream. Errors: 2 for a NULL annotation or
+ * output (the two offsets in one entry, data: 1 or 0 for each), an offset
+ * that is not finite (data: the two values) and, after the family check
+ * (4001), a position other than 0 and 1 (data: it); 4001 for another kind;
+ * 3005 for a /CO that does not hold 0 or 2 numbers.
+ */
+QVT_API QVTError QVTLineAnnotGetDisplayCaption(QVTLineAnnot annot, QVTBool* display);
+QVT_API QVTError QVTLineAnnotSetDisplayCaption(QVTLineAnnot annot, QVTBool display);
+QVT_API QVTError QVTLineAnnotGetCaptionPos(QVTLineAnnot annot, int* position);
+QVT_API QVTError QVTLineAnnotSetCaptionPos(QVTLineAnnot annot, int position);
+QVT_API QVTError QVTLineAnnotGetCaptionOffset(QVTLineAnnot annot, double* horizontal, double* vertical);
+QVT_API QVTError QVTLineAnnotSetCaptionOffset(QVTLineAnnot annot, double horizontal, double vertical);
+
+/*
+ * The subtype of the line's measure dictionary, "RL" for a line without
+ * one; names and texts are converted in the locale of the process. The
+ * getter always writes a new string, the caller's to close. Setting "RL"
+ * removes the measure dictionary, another name becomes its subtype; the
+ * name already held changes nothing; /M is never stamped. Errors: 2 for a
+ * NULL annotation, output or text; 4001 for another family or kind; 1006
+ * for a text or name the locale cannot convert; 3006 for an empty text.
+ */
+QVT_API QVTError QVTLineAnnotGetMeasure(QVTLineAnnot annot, QVTString* measure);
+QVT_API QVTError QVTLineAnnotSetMeasure(QVTLineAnnot annot, const wchar_t* measure);
+
+/* ---- Annotations: line endings, interior colour, border effect --------- */
+
+/*
+ * The ending styles at the start and at the end of a line or polyline:
+ * 0 Square, 1 Circle, 2 Diamond, 3 OpenArrow, 4 ClosedArrow, 5 None,
+ * 6 Butt, 7 ROpenArrow, 8 RClosedArrow, 9 Slash (5 and 5 without /LE).
+ * The setter always drops the appearance stream; styles already stored
+ * change nothing else, others are stored and stamp /M. Errors: 2 for a NULL
+ * annotation or output (each output its own entry) and, after the family
+ * check (4001), for a style outside 0 to 9 (data: it, the start first);
+ * 4001 for another kind.
+ */
+QVT_API QVTError QVTLineAnnotGetLineEnding(QVTLineAnnot annot, int* start, int* end);
+QVT_API QVTError QVTLineAnnotSetLineEnding(QVTLineAnnot annot, int start, int end);
+QVT_API QVTError QVTPolyLineAnnotGetLineEnding(QVTPolyLineAnnot annot, int* start, int* end);
+QVT_API QVTError QVTPolyLineAnnotSetLineEnding(QVTPolyLineAnnot annot, int start, int end);
+
+/*
+ * The interior colour (/IC) as QVTAnnotGetColor and QVTAnnotSetColor have
+ * the colour: red, green and blue from 0 to 1 stored as bytes (one gray
+ * value when equal), *noColor = 1 without one; `noColor` non-zero removes
+ * /IC. A colour already stored changes nothing; another stamps /M. The
+ * appearance stream stays. Errors: 2 for a NULL annotation, for NULL outputs
+ * (one entry, data: 1 or 0 for each of the four) and, before the handle is
+ * looked at, for a component outside 0 to 1 or NaN (data: red, green,
+ * blue); 4001 for another family or kind; 3008 for a stored component
+ * outside 0 to 1 (data: the first four).
+ */
+QVT_API QVTError QVTLineAnnotGetInteriorColor(QVTLineAnnot annot, double* red, double* green, double* blue,
+                                              QVTBool* noColor);
+QVT_API QVTError QVTLineAnnotSetInteriorColor(QVTLineAnnot annot, double red, double green, double blue,
+                                              QVTBool noColor);
+QVT_API QVTError QVTSquareAnnotGetInteriorColor(QVTSquareAnnot annot, double* red, double* green, double* blue,
+                                                QVTBool* noColor);
+QVT_API QVTError QVTSquareAnnotSetInteriorColor(QVTSquareAnnot annot, double red, double green, double blue,
+                                                QVTBool noColor);
+QVT_API QVTError QVTCircleAnnotGetInteriorColor(QVTCircleAnnot annot, double* red, double* green, double* blue,
+                                                QVTBool* noColor);
+QVT_API QVTError QVTCircleAnnotSetInteriorColor(QVTCircleAnnot annot, double red, double green, double blue,
+                                                QVTBool noColor);
+QVT_API QVTError QVTPolygonAnnotGetInteriorColor(QVTPolygonAnnot annot, double* red, double* green, double* blue,
+                                                 QVTBool* noColor);
+QVT_API QVTError QVTPolygonAnnotSetInteriorColor(QVTPolygonAnnot annot, double red, double green, double blue,
+                                                 QVTBool noColor);
+QVT_API QVTError QVTPolyLineAnnotGetInteriorColor(QVTPolyLineAnnot annot, double* red, double* green,
+                                                  double* blue, QVTBool* noColor);
+QVT_API QVTError QVTPolyLineAnnotSetInteriorColor(QVTPolyLineAnnot annot, double red, double green, double blue,
+                                                  QVTBool noColor);
+
+/*
+ * The border effect (/BE) of squares, circles and polygons: the style, 0 none
+ * or 1 cloudy, and the intensity, a plain number from 0 to 2 (not scaled by
+ * the user unit); 0 and 0 without /BE. A set adds /BE when there is none,
+ * changes only the value given and stamps /M, also for the stored value;
+ * /Rect and the appearance stream stay (QVTAnnotGetRect of a cloudy border
+ * includes its margin of 7 times the intensity times the border width).
+ * Errors: 2 for a NULL annotation or output and, after the family check
+ * (4001), a style other than 0 and 1 (data: it); 4001 for another kind;
+ * 3008 for an intensity outside 0 to 2 or NaN (data: it); 3019 for a /BE
+ * that cannot be read.
+ */
+QVT_API QVTError QVTSquareAnnotGetBorderEffect(QVTSquareAnnot annot, int* style);
+QVT_API QVTError QVTSquareAnnotSetBorderEffect(QVTSquareAnnot annot, int style);
+QVT_API QVTError QVTSquareAnnotGetBorderEffectIntensity(QVTSquareAnnot annot, double* intensity);
+QVT_API QVTError QVTSquareAnnotSetBorderEffectIntensity(QVTSquareAnnot annot, double intensity);
+QVT_API QVTError QVTCircleAnnotGetBorderEffect(QVTCircleAnnot annot, int* style);
+QVT_API QVTError QVTCircleAnnotSetBorderEffect(QVTCircleAnnot annot, int style);
+QVT_API QVTError QVTCircleAnnotGetBorderEffectIntensity(QVTCircleAnnot annot, double* intensity);
+QVT_API QVTError QVTCircleAnnotSetBorderEffectIntensity(QVTCircleAnnot annot, double intensity);
+QVT_API QVTError QVTPolygonAnnotGetBorderEffect(QVTPolygonAnnot annot, int* style);
+QVT_API QVTError QVTPolygonAnnotSetBorderEffect(QVTPolygonAnnot annot, int style);
+QVT_API QVTError QVTPolygonAnnotGetBorderEffectIntensity(QVTPolygonAnnot annot, double* intensity);
+QVT_API QVTError QVTPolygonAnnotSetBorderEffectIntensity(QVTPolygonAnnot annot, double intensity);
+
 /* ---- Bitmaps ----------------------------------------------------------- */
 /*
  * A bitmap is a pixel buffer made by a render or extract function, owned by

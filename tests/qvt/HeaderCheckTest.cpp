@@ -14,3 +14,11 @@ TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
 }
+
+// The line, square, circle, polygon and polyline functions.
+extern "C" int QvtShapesHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, ShapeAnnotationFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtShapesHeaderCheckRun(), 0);
+}
