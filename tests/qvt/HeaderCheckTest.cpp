@@ -14,3 +14,11 @@ TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
 }
+
+// The point-list and icon functions of the annotation kinds.
+extern "C" int QvtAnnotPointsHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, AnnotationPointAndIconFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtAnnotPointsHeaderCheckRun(), 0);
+}
