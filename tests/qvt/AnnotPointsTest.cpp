@@ -640,8 +640,14 @@ TEST_F(QvtAnnotPoints, StampArgumentErrors)
         {"set icon empty", [&] { return QVTStampAnnotSetIcon(stamp, L""); }, PdlWrongParam, {}},
         {"set icon kind", [&] { return QVTStampAnnotSetIcon(ink, L"Draft"); }, BadCast, {}},
     });
+    // A name the process's locale cannot write is refused before the stamp
+    // changes.
+    const Outcome foreign = Take(QVTStampAnnotSetIcon(stamp, L"Caf\u00E9"));
+    EXPECT_EQ(foreign.code, WrongFormat);
+    EXPECT_EQ(foreign.data[0], L"233");
+    ASSERT_EQ(Failure(QVTStampAnnotGetIcon(stamp, &text)), "");
+    EXPECT_EQ(TakeText(text), L"Draft");
     EXPECT_EQ(v, 0);
-    EXPECT_EQ(text, nullptr);
 }
 
 // Ours, mutool's and pdftoppm's pictures of the page area (x1, y1)-(x2, y2)
