@@ -45,6 +45,28 @@ PDL::SegmentUS ToUserSpaceSegment(const DAL::Page& page, double x1, double y1, d
     return segment;
 }
 
+std::vector<PDL::PointUS> ToUserSpacePoints(const QVTPoint* points, int count, double unit)
+{
+    std::vector<PDL::PointUS> list;
+    list.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const PDL::PointUS point(points[i].x / unit, points[i].y / unit);
+        // Refused before anything changes: a file cannot hold the value.
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            QVT_THROW(ErrorCode::wrongParam, i, points[i].x, points[i].y);
+        list.push_back(point);
+    }
+    return list;
+}
+
+void FromUserSpacePoints(const std::vector<PDL::PointUS>& points, double unit, QVTPoint* out)
+{
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        out[i].x = points[i].x * unit;
+        out[i].y = points[i].y * unit;
+    }
+}
+
 DAL::Annotation::ColorRGB ToColorRGB(double red, double green, double blue, QVTBool noColor)
 {
     DAL::Annotation::ColorRGB color(std::vector<double>{red, green, blue});

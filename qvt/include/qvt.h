@@ -1476,6 +1476,119 @@ QVT_API QVTError QVTPolygonAnnotSetBorderEffect(QVTPolygonAnnot annot, int style
 QVT_API QVTError QVTPolygonAnnotGetBorderEffectIntensity(QVTPolygonAnnot annot, double* intensity);
 QVT_API QVTError QVTPolygonAnnotSetBorderEffectIntensity(QVTPolygonAnnot annot, double intensity);
 
+/* ---- Annotations: point lists and icons --------------------------------- */
+
+/*
+ * Points and quadrilaterals are user space times the user unit of the
+ * annotation's page; counts and indexes carry no unit. A getter's array has
+ * no capacity argument: the caller sizes it from the matching count
+ * function, and exactly that many elements are written. A setter checks
+ * every argument before it changes anything; a coordinate that is not
+ * finite (also after the division by the user unit) is error 2 with the
+ * index of its point or quadrilateral. Every setter that moves points drops
+ * the appearance stream (/AP), stamps /M and grows /Rect when a point lies
+ * outside it. Common errors: 2 for a NULL handle, output or array; 4001 for
+ * a handle that is not an annotation of the function's kind.
+ */
+
+/*
+ * Vertices of polygons and polylines, in order. GetNumOfPoints gives 0 for
+ * an annotation without /Vertices. SetPoints takes the first `count`
+ * points; errors: 2 for a count below 1 (data: it), checked before the
+ * handle's kind.
+ */
+QVT_API QVTError QVTPolygonAnnotGetNumOfPoints(QVTPolygonAnnot annot, int* count);
+QVT_API QVTError QVTPolygonAnnotGetPoints(QVTPolygonAnnot annot, QVTPoint* points);
+QVT_API QVTError QVTPolygonAnnotSetPoints(QVTPolygonAnnot annot, const QVTPoint* points, int count);
+QVT_API QVTError QVTPolyLineAnnotGetNumOfPoints(QVTPolyLineAnnot annot, int* count);
+QVT_API QVTError QVTPolyLineAnnotGetPoints(QVTPolyLineAnnot annot, QVTPoint* points);
+QVT_API QVTError QVTPolyLineAnnotSetPoints(QVTPolyLineAnnot annot, const QVTPoint* points, int count);
+
+/*
+ * The paths of an ink annotation (/InkList), each a list of points,
+ * addressed from 0. AddPath inserts a path before the one at `position`
+ * (the number of paths appends); RemovePaths removes `count` paths from
+ * `first`; SetPathPoints replaces the points of one path. Errors: 2 for a
+ * negative index, position or first (data: it), a count of points or paths
+ * below 1 (data: it), both before the handle's kind; 2 for an index not
+ * below the number of paths, a position above it (data: the value, the
+ * number of paths) and first + count above it (data: first, count, the
+ * number of paths); 3008 when no path would be left, the paths unchanged.
+ */
+QVT_API QVTError QVTInkAnnotGetNumOfPaths(QVTInkAnnot annot, int* count);
+QVT_API QVTError QVTInkAnnotGetNumOfPoints(QVTInkAnnot annot, int index, int* count);
+QVT_API QVTError QVTInkAnnotGetPoints(QVTInkAnnot annot, int index, QVTPoint* points);
+QVT_API QVTError QVTInkAnnotAddPath(QVTInkAnnot annot, int position, const QVTPoint* points, int count);
+QVT_API QVTError QVTInkAnnotRemovePaths(QVTInkAnnot annot, int first, int count);
+QVT_API QVTError QVTInkAnnotSetPathPoints(QVTInkAnnot annot, int index, const QVTPoint* points, int count);
+
+/*
+ * The quadrilaterals of a highlight, underline, squiggly or strike-out, each
+ * counter-clockwise from the lower left corner of its text: /QuadPoints
+ * [10 20 30 20 10 5 30 5] reads (10, 5), (30, 5), (30, 20), (10, 20), and
+ * is written back the same way. Setting the quadrilaterals the annotation
+ * has changes nothing. Errors: 2 for a count below 1 (data: it); 3018 for
+ * an annotation without /QuadPoints (also when setting).
+ */
+QVT_API QVTError QVTTextMarkupAnnotGetNumOfQuadrilaterals(QVTTextMarkupAnnot annot, int* count);
+QVT_API QVTError QVTTextMarkupAnnotGetQuadrilaterals(QVTTextMarkupAnnot annot, QVTQuadrilateral* quadrilaterals);
+QVT_API QVTError QVTTextMarkupAnnotSetQuadrilaterals(QVTTextMarkupAnnot annot,
+                                                     const QVTQuadrilateral* quadrilaterals, int count);
+
+/*
+ * Stamps. NonTransRect: the box of the artwork in its own space (the /BBox
+ * of its normal appearance, else its icon's template, else /Rect), times the
+ * user unit; errors: 2 with one "1" or "0" per output for NULL outputs.
+ * Transformation: the matrix a to f that places that box on the page, all
+ * six numbers times the user unit. Rotation: clockwise degrees in [0, 360),
+ * 360 - /Rotate; SetRotation reduces any finite angle by whole turns (-90 is
+ * 270), turns every appearance stream and gives /Rect the turned artwork's
+ * box about the same centre; the rotation it has changes nothing; error 2
+ * for an angle that is not finite (data: it). Icon: /Name, "Draft" when
+ * absent; the returned string handle is the caller's. SetIcon stores any
+ * non-empty name and drops /AP (the stamp is then drawn from the template of
+ * its icon); the icon it has changes nothing. Errors: 1006 for a name the
+ * locale cannot write; 3008 for an empty name.
+ */
+QVT_API QVTError QVTStampAnnotGetNonTransRect(QVTStampAnnot annot, double* x1, double* y1, double* x2, double* y2);
+QVT_API QVTError QVTStampAnnotGetTransformation(QVTStampAnnot annot, double* a, double* b, double* c, double* d,
+                                                double* e, double* f);
+QVT_API QVTError QVTStampAnnotGetRotation(QVTStampAnnot annot, double* degrees);
+QVT_API QVTError QVTStampAnnotSetRotation(QVTStampAnnot annot, double degrees);
+QVT_API QVTError QVTStampAnnotGetIcon(QVTStampAnnot annot, QVTString* icon);
+QVT_API QVTError QVTStampAnnotSetIcon(QVTStampAnnot annot, const wchar_t* icon);
+
+/*
+ * File attachments. Icon: /Name, "PushPin" when absent, always a new string
+ * handle; SetIcon makes the normal appearance anew from the icon's template
+ * (colour and opacity kept) and drops the rollover and down appearances;
+ * the icon it has changes nothing; errors: 3008 for an empty name, 1009 for
+ * a name without a template ("PushPin", "Graph", "Paperclip", "Tag").
+ * FileName (/UF, else /F, /Mac, /Unix) and FileDescription (/Desc) write a
+ * new string handle, or NULL for empty text. FileSize, FileModificationDate
+ * Time, SaveFile and File read the embedded file: 3006 without one. FileSize:
+ * the decoded length; error 8 (data: the size) from 2^31 bytes on. The date
+ * is /ModDate of the file's /Params: 3006 without /Params, 3008 without
+ * /ModDate; errors: 2 with one "1" or "0" per output of the first group of
+ * NULL outputs (year to day, hour to second, the two offsets). SaveFile
+ * writes the decoded bytes to a new file at `path` (UTF-8), created
+ * exclusively and removed again when writing fails; errors: 1006 for a path
+ * that is not UTF-8; 3008 (data: the path) when a file or folder exists
+ * there, left untouched. File writes a new memory object holding the
+ * decoded bytes (length 0 for an empty file).
+ */
+QVT_API QVTError QVTFileAttachmentAnnotGetIcon(QVTFileAttachmentAnnot annot, QVTString* icon);
+QVT_API QVTError QVTFileAttachmentAnnotSetIcon(QVTFileAttachmentAnnot annot, const wchar_t* icon);
+QVT_API QVTError QVTFileAttachmentAnnotGetFileName(QVTFileAttachmentAnnot annot, QVTString* name);
+QVT_API QVTError QVTFileAttachmentAnnotGetFileDescription(QVTFileAttachmentAnnot annot, QVTString* description);
+QVT_API QVTError QVTFileAttachmentAnnotGetFileSize(QVTFileAttachmentAnnot annot, int* size);
+QVT_API QVTError QVTFileAttachmentAnnotGetFileModificationDateTime(QVTFileAttachmentAnnot annot, int* year,
+                                                                   int* month, int* day, int* hour, int* minute,
+                                                                   int* second, int* offsetHours,
+                                                                   int* offsetMinutes);
+QVT_API QVTError QVTFileAttachmentAnnotSaveFile(QVTFileAttachmentAnnot annot, const QVTPathChar* path);
+QVT_API QVTError QVTFileAttachmentAnnotGetFile(QVTFileAttachmentAnnot annot, QVTMemory* file);
+
 /* ---- Bitmaps ----------------------------------------------------------- */
 /*
  * A bitmap is a pixel buffer made by a render or extract function, owned by

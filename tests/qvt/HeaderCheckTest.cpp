@@ -22,3 +22,11 @@ TEST(QvtHeaderCheck, ShapeAnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtShapesHeaderCheckRun(), 0);
 }
+
+// The point-list and icon functions of the annotation kinds.
+extern "C" int QvtAnnotPointsHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, AnnotationPointAndIconFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtAnnotPointsHeaderCheckRun(), 0);
+}
