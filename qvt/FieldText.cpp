@@ -51,6 +51,9 @@ QVTError QVTFieldSetPDFFont(QVTField field, QVTPDFFont font)
         QVT_CHECK(font);
         const DAL::FormField::Ptr held = QVT::FieldOf(field);
         const DAL::Font::ConstPtr named = QVT::Cast<QVT::PDFFont>(font).m_Font;
+        // A font dictionary of another document would leave this one
+        // referring to an object it does not hold.
+        QVT_CHECK(named->GetFontADP().IsEmpty() || named->GetCore() == held->GetCore());
         held->SetFont(named);
     });
 }

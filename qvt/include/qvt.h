@@ -1186,7 +1186,8 @@ QVT_API QVTError QVTFieldSetFlag(QVTField field, int flag, QVTBool value);
  * output of GetFontColor is error 2 with three data values. A font other
  * than a standard one gets the first free resource name "F1", "F2", ...
  * GetPDFFont makes a new font handle each call; 3006 when the named font
- * exists nowhere.
+ * exists nowhere. SetPDFFont: 2 for a font of another document (a standard
+ * font not yet in a document excepted).
  */
 QVT_API QVTError QVTFieldGetTextQuadding(QVTField field, int* quadding);
 QVT_API QVTError QVTFieldSetTextQuadding(QVTField field, int quadding);

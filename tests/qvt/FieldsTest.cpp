@@ -453,6 +453,10 @@ TEST_F(QvtFields, TextAppearance)
     double size = 0, red = -1, green = -1, blue = -1;
     ASSERT_EQ(Failure(QVTFieldGetFontSize(street, &size)), "");
     EXPECT_EQ(size, 10);
+    // A check box's automatic size is its mark's: the 20 by 20 box without
+    // border colour.
+    ASSERT_EQ(Failure(QVTFieldGetFontSize(F(L"agree"), &size)), "");
+    EXPECT_EQ(size, 20);
     ASSERT_EQ(Failure(QVTFieldGetFontColor(street, &red, &green, &blue)), "");
     EXPECT_EQ(std::vector<double>({red, green, blue}), std::vector<double>({0, 0, 0}));
     ASSERT_EQ(Failure(QVTFieldSetFontSize(street, 14)), "");
@@ -485,6 +489,13 @@ TEST_F(QvtFields, TextAppearance)
               "");
     Owned added(dejavu);
     ASSERT_EQ(Failure(QVTFieldSetPDFFont(street, dejavu)), "");
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
+    Owned other(raw);
+    QVTPDFFont foreign = nullptr;
+    ASSERT_EQ(Failure(QVTDocAddFontFromFile(raw, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &foreign)), "");
+    Owned foreignFont(foreign);
+    EXPECT_EQ(Outcome(QVTFieldSetPDFFont(street, foreign)), "2");
     saved = Save("font.pdf");
     EXPECT_NE(FieldObject(saved, "form.street").find("/DA (/F2 14 Tf 1 0 0 rg"), std::string::npos);
     EXPECT_TRUE(QpdfAccepts(saved));
@@ -702,6 +713,13 @@ TEST_F(QvtFields, DeletionIsAllOrNothing)
     const std::string annots = Shell("mutool show " + Quote(saved) + " trailer/Root/Pages/Kids/1/Annots");
     EXPECT_EQ(References(fields), 6) << fields;
     EXPECT_EQ(References(annots), 7) << annots;
+    // A radio button goes alone; its group keeps the other button.
+    ASSERT_EQ(Failure(QVTDeleteFields(&m_Fields.at(L"radios"), 1)), "");
+    int radios = 0;
+    ASSERT_EQ(Failure(QVTDocGetNumOfRadioButtonFields(m_Doc.get(), &radios)), "");
+    EXPECT_EQ(radios, 1);
+    EXPECT_NE(Shell("qpdf --json --json-key=acroform " + Quote(Save("radio.pdf"))).find("\"fullname\": \"radios\""),
+              std::string::npos);
     // The handle outlives its field; a second deletion through it fails.
     EXPECT_NE(Take(QVTDeleteFields(&street, 1)).code, 0);
 }
