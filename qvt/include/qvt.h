@@ -1087,6 +1087,185 @@ QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name
                                                double x1, double y1, double x2, double y2,
                                                QVTRadioButtonField* field);
 
+/* ---- Form fields: common functions ------------------------------------ */
+/*
+ * Every function below takes any field handle (QVTField and the typed names
+ * QVTTextBoxField ... QVTSignatureField are the same handles). Unless said
+ * otherwise: error 2 (no data) for a NULL handle or pointer, tested first in
+ * parameter order; 4001 for a handle of another family; 3006 or 3005 for a
+ * field whose objects are gone or no longer form a field with its widget.
+ * Outputs are written only on success. Coordinates and lengths are in page
+ * units (user space times the page's /UserUnit); the font size is not
+ * scaled. Numbers that are not finite are refused with error 2.
+ */
+
+/* Public field types (QVTFieldGetType). */
+#define QVT_FIELD_TEXT_BOX 0
+#define QVT_FIELD_COMBO_BOX 1
+#define QVT_FIELD_LIST_BOX 2
+#define QVT_FIELD_CHECK_BOX 3
+#define QVT_FIELD_RADIO_BUTTON 4
+#define QVT_FIELD_PUSH_BUTTON 5
+#define QVT_FIELD_SIGNATURE 6
+
+/*
+ * Removes the fields of `count` handles from their pages and from the field
+ * tree; a parent left without kids goes too, a field with other widgets
+ * keeps them. Every element is checked before the first removal, so a bad
+ * one removes nothing. The handles stay open. Errors: 2 for a NULL array, a
+ * count below 1 (data: it) or a NULL element (data: its index); 4001 for an
+ * element of another family.
+ */
+QVT_API QVTError QVTDeleteFields(const QVTField* fields, int count);
+/* One of QVT_FIELD_TEXT_BOX ... QVT_FIELD_SIGNATURE. */
+QVT_API QVTError QVTFieldGetType(QVTField field, int* type);
+/* A new page handle (every call a new one) and the page's number from 1. */
+QVT_API QVTError QVTFieldGetPage(QVTField field, QVTPage* page);
+QVT_API QVTError QVTFieldGetPageNo(QVTField field, int* pageNo);
+
+/*
+ * Names: the full name (partial names of the field and its ancestors joined
+ * by "."), the partial name /T (empty when absent), the alternate name /TU
+ * (a NULL string handle when absent or empty) and the mapping name /TM (the
+ * full name when absent). Setting a mapping name equal to the current one
+ * writes nothing. Errors: 1006 for text that is not Unicode; 3008 for an
+ * empty partial name or one holding ".".
+ */
+QVT_API QVTError QVTFieldGetName(QVTField field, QVTString* name);
+QVT_API QVTError QVTFieldGetPartialName(QVTField field, QVTString* name);
+QVT_API QVTError QVTFieldSetPartialName(QVTField field, const wchar_t* name);
+QVT_API QVTError QVTFieldGetAltName(QVTField field, QVTString* name);
+QVT_API QVTError QVTFieldSetAltName(QVTField field, const wchar_t* name);
+QVT_API QVTError QVTFieldGetMappingName(QVTField field, QVTString* name);
+QVT_API QVTError QVTFieldSetMappingName(QVTField field, const wchar_t* name);
+
+/*
+ * The widget rectangle; SetRect takes two opposite corners in either order
+ * (3008 when they share an x or a y). A NULL output of GetRect is error 2
+ * with four data values, "1" where that pointer is NULL. The rotation in
+ * clockwise degrees; a set value is reduced into 0 to 359 and must then be a
+ * multiple of 90 (else 1001, data: the reduced value); the appearance
+ * streams are not rebuilt.
+ */
+QVT_API QVTError QVTFieldGetRect(QVTField field, double* left, double* bottom, double* right, double* top);
+QVT_API QVTError QVTFieldSetRect(QVTField field, double x1, double y1, double x2, double y2);
+QVT_API QVTError QVTFieldGetRotation(QVTField field, int* rotation);
+QVT_API QVTError QVTFieldSetRotation(QVTField field, int rotation);
+
+/*
+ * Field flags, one at a time. Every kind: read-only, required, no export;
+ * the others only by the kinds named (3008 for another kind, data: the
+ * flag's bit number 0 to 15). Any other value is error 2 after the cast
+ * (data: it). Setting gives the field its own whole flag word.
+ */
+#define QVT_FIELD_FLAG_READ_ONLY 0x0001
+#define QVT_FIELD_FLAG_REQUIRED 0x0002
+#define QVT_FIELD_FLAG_NO_EXPORT 0x0004
+#define QVT_FIELD_FLAG_NO_TOGGLE_TO_OFF 0x0008    /* radio buttons */
+#define QVT_FIELD_FLAG_RADIOS_IN_UNISON 0x0010    /* radio buttons */
+#define QVT_FIELD_FLAG_MULTILINE 0x0020           /* text boxes */
+#define QVT_FIELD_FLAG_PASSWORD 0x0040            /* text boxes */
+#define QVT_FIELD_FLAG_FILE_SELECT 0x0080         /* text boxes */
+#define QVT_FIELD_FLAG_DO_NOT_SPELL_CHECK 0x0100  /* text, combo and list boxes */
+#define QVT_FIELD_FLAG_DO_NOT_SCROLL 0x0200       /* text boxes */
+#define QVT_FIELD_FLAG_COMB 0x0400                /* text boxes */
+#define QVT_FIELD_FLAG_RICH_TEXT 0x0800           /* text boxes */
+#define QVT_FIELD_FLAG_EDIT 0x1000                /* combo boxes */
+#define QVT_FIELD_FLAG_SORT 0x2000                /* combo and list boxes */
+#define QVT_FIELD_FLAG_MULTI_SELECT 0x4000        /* list boxes */
+#define QVT_FIELD_FLAG_COMMIT_ON_SEL_CHANGE 0x8000 /* combo and list boxes */
+QVT_API QVTError QVTFieldGetFlag(QVTField field, int flag, QVTBool* isSet);
+QVT_API QVTError QVTFieldSetFlag(QVTField field, int flag, QVTBool value);
+
+/*
+ * Text appearance: quadding 0 left, 1 centred, 2 right (another value:
+ * error 2 after the cast, data: it); the font, size and colour of the
+ * default appearance. Automatic size reads 10 (check boxes and radio
+ * buttons: the size of their mark). The size must be above 0 (3008, data:
+ * it). Colour components are sRGB, clamped to 0 to 1 when set; a NULL
+ * output of GetFontColor is error 2 with three data values. A font other
+ * than a standard one gets the first free resource name "F1", "F2", ...
+ * GetPDFFont makes a new font handle each call; 3006 when the named font
+ * exists nowhere. SetPDFFont: 2 for a font of another document (a standard
+ * font not yet in a document excepted).
+ */
+QVT_API QVTError QVTFieldGetTextQuadding(QVTField field, int* quadding);
+QVT_API QVTError QVTFieldSetTextQuadding(QVTField field, int quadding);
+QVT_API QVTError QVTFieldGetPDFFont(QVTField field, QVTPDFFont* font);
+QVT_API QVTError QVTFieldSetPDFFont(QVTField field, QVTPDFFont font);
+QVT_API QVTError QVTFieldGetFontSize(QVTField field, double* size);
+QVT_API QVTError QVTFieldSetFontSize(QVTField field, double size);
+QVT_API QVTError QVTFieldGetFontColor(QVTField field, double* red, double* green, double* blue);
+QVT_API QVTError QVTFieldSetFontColor(QVTField field, double red, double green, double blue);
+
+/*
+ * Border and background of the widget. Styles 0 solid, 1 dashed, 2 beveled,
+ * 3 inset, 4 underline (another: error 2 after the cast, data: it). Colours
+ * are sRGB with a flag for no colour (then the components read 0 and are
+ * ignored when set); a NULL output of the colour getters is error 2 with
+ * four data values. A width below 0 is error 2 before the cast (data: it).
+ * Dash patterns are `count` doubles, the phase (always 0) first, then the
+ * dash lengths; GetBorderDashPattern gives them in a new memory object.
+ * Errors for patterns: 2 for a NULL array or a count below 1 (data: NULL as
+ * "1" or "0", the count), a value that is not finite or a negative length
+ * (data: its position) and lengths that are all 0 (data: the count); 3010
+ * for a phase other than 0. Without a border style the widget reads solid,
+ * width 1, dashes [3].
+ */
+QVT_API QVTError QVTFieldGetBorderStyle(QVTField field, int* style);
+QVT_API QVTError QVTFieldSetBorderStyle(QVTField field, int style);
+QVT_API QVTError QVTFieldGetBorderColor(QVTField field, double* red, double* green, double* blue,
+                                        QVTBool* transparent);
+QVT_API QVTError QVTFieldSetBorderColor(QVTField field, double red, double green, double blue, QVTBool transparent);
+QVT_API QVTError QVTFieldGetBorderWidth(QVTField field, double* width);
+QVT_API QVTError QVTFieldSetBorderWidth(QVTField field, double width);
+QVT_API QVTError QVTFieldGetBorderDashPattern(QVTField field, QVTMemory* pattern);
+QVT_API QVTError QVTFieldSetBorderDashPattern(QVTField field, const double* pattern, int count);
+QVT_API QVTError QVTFieldGetBGColor(QVTField field, double* red, double* green, double* blue, QVTBool* transparent);
+QVT_API QVTError QVTFieldSetBGColor(QVTField field, double red, double green, double blue, QVTBool transparent);
+
+/*
+ * Whether the field or an ancestor holds a value (text and choice fields:
+ * or a default value; push buttons never); Reset puts the field back to its
+ * default value, keeping the values of other fields under a shared parent.
+ */
+QVT_API QVTError QVTFieldHasValue(QVTField field, QVTBool* hasValue);
+QVT_API QVTError QVTFieldReset(QVTField field);
+/*
+ * *bitmap = a new bitmap of the widget alone, drawn over the page area of two
+ * opposite corners, as QVTAnnotRender: colour models 0, 1 and 4, background
+ * NULL (white) or 1 or 3 values, rotation any multiple of 90, appearance 0
+ * normal, 1 rollover, 2 down. `asDefault` non-zero draws the field as its
+ * default value would look. Errors: 2 for a size below 1 (data: width,
+ * height, tested before the cast), a colour model or space that does not fit
+ * (data: it), 2^31 bytes or more per row or in all (data: width, height), an
+ * appearance outside 0 to 2 (data: it, tested after the field's page is
+ * found), a background value that is not finite (data: its position) or a
+ * coordinate that is not finite; 1001 for a rotation that is no multiple of
+ * 90; 3008 for a background value outside 0 to 1 or an area without width
+ * or height.
+ */
+QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int colorModel, int colorSpace,
+                                const double* background, double x1, double y1, double x2, double y2, int rotation,
+                                int appearance, QVTBool asDefault, QVTBitmap* bitmap);
+
+/* ---- Form fields: text boxes ------------------------------------------- */
+/*
+ * A handle of another kind of field is error 4001. The text is the value
+ * /V, else the default text /DV, else empty. SetText cuts the text to the
+ * maximum length in UTF-16 units (0: no limit) and fails with 3010 on a
+ * read-only field; SetDefaultText stores /DV (an empty text removes it) and
+ * resets the field. A new maximum length applies from the next SetText; a
+ * negative one is error 2 before the cast. Errors also: 1006 for text that
+ * is not Unicode.
+ */
+QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
+QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
+QVT_API QVTError QVTTextBoxFieldGetDefaultText(QVTTextBoxField field, QVTString* text);
+QVT_API QVTError QVTTextBoxFieldSetDefaultText(QVTTextBoxField field, const wchar_t* text);
+QVT_API QVTError QVTTextBoxFieldGetMaxLen(QVTTextBoxField field, int* maxLen);
+QVT_API QVTError QVTTextBoxFieldSetMaxLen(QVTTextBoxField field, int maxLen);
+
 /* ---- Pages: destinations ----------------------------------------------- */
 
 /*
