@@ -116,12 +116,15 @@ protected:
         return {Widgets(action, QVTResetFormActionGetNumOfFields, QVTResetFormActionGetFields), include};
     }
 
-    // A link at height y of the page carrying the action.
-    static void AddLink(QVTPage page, QVTAction action, double y)
+    // A link at height y of the page carrying the action, as an annotation
+    // handle.
+    static Owned AddLink(QVTPage page, QVTAction action, double y)
     {
         const boost::shared_ptr<DAL::Page>& dalPage = QVT::Cast<QVT::Page>(page).m_Page;
-        dalPage->AddRootLink(Talvorennick::PDL::RectAltUS(200, y, 300, y + 20), false,
-                             QVT::Cast<QVT::Action>(action).m_Action, boost::shared_ptr<DAL::Destination>(), L"");
+        const DAL::Annotation::Ptr link =
+            dalPage->AddRootLink(Talvorennick::PDL::RectAltUS(200, y, 300, y + 20), false,
+                                 QVT::Cast<QVT::Action>(action).m_Action, boost::shared_ptr<DAL::Destination>(), L"");
+        return Owned(QVT::ToHandle(new QVT::Annot(link)));
     }
 
     // The links of the first page of a document, in /Annots order.
@@ -355,20 +358,26 @@ TEST_F(QvtFormActions, EachArgumentReachesItsOwnGetter)
 
 TEST_F(QvtFormActions, AFormWithLinksIsWrittenReadAndRoundTripped)
 {
-    const QVTField hidden[] = {m_Go.get()};
-    const wchar_t* hiddenNames[] = {L"city"};
-    QVTHideAction hideRaw = nullptr;
-    ASSERT_EQ(Failure(QVTDocCreateHideAction(m_Doc.get(), 0, nullptr, 1, hidden, 1, hiddenNames, 1, &hideRaw)), "");
-    Owned hide(hideRaw);
     // HTML with six of the seven options: /Flags 11860 (0x2E54).
     Owned submit = Submit({m_Name.get(), m_City.get()}, 1, 0, 1, 0, {1, 1, 0, 1, 1, 1, 1});
     // XFDF by GET, leaving nothing out: /Flags 0x29 and no /Fields.
     Owned xfdf = Submit({}, 0, 0, 2, 1, {}, L"https://example.com/a%20b");
     Owned reset = Reset({m_Agree.get()}, 0);
-    AddLink(m_Page.get(), hide.get(), 200);
-    AddLink(m_Page.get(), submit.get(), 240);
-    AddLink(m_Page.get(), xfdf.get(), 280);
-    AddLink(m_Page.get(), reset.get(), 320);
+    AddLink(m_Page.get(), submit.get(), 200);
+    AddLink(m_Page.get(), xfdf.get(), 240);
+    Owned resetLink = AddLink(m_Page.get(), reset.get(), 280);
+    // Hiding the reset link, a field and a field by name.
+    const QVTAnnot hiddenAnnots[] = {resetLink.get()};
+    const QVTField hiddenFields[] = {m_Go.get()};
+    const wchar_t* hiddenNames[] = {L"city"};
+    QVTHideAction hideRaw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreateHideAction(m_Doc.get(), 1, hiddenAnnots, 1, hiddenFields, 1, hiddenNames, 1,
+                                             &hideRaw)),
+              "");
+    Owned hide(hideRaw);
+    AddLink(m_Page.get(), hide.get(), 320);
+    const unsigned long resetLinkNumber =
+        QVT::Cast<QVT::Annot>(resetLink.get()).m_Annotation->GetAnnotADP().GetObjID().objNo;
     const std::string path = SaveCopy(m_Doc.get(), "form.pdf");
     ASSERT_TRUE(QpdfAccepts(path));
 
@@ -377,13 +386,16 @@ TEST_F(QvtFormActions, AFormWithLinksIsWrittenReadAndRoundTripped)
     ASSERT_EQ(4u, links.size());
     const std::string stored[] = {StoredAction(path, links[0]), StoredAction(path, links[1]),
                                   StoredAction(path, links[2]), StoredAction(path, links[3])};
-    EXPECT_NE(std::string::npos, stored[0].find("/S /Hide")) << stored[0];
-    EXPECT_TRUE(std::regex_search(stored[1], std::regex("/Flags 11860\\b"))) << stored[1];
-    EXPECT_TRUE(std::regex_search(stored[2], std::regex("/Flags 41\\b"))) << stored[2];
-    EXPECT_EQ(std::string::npos, stored[2].find("/Fields")) << stored[2];
-    EXPECT_TRUE(std::regex_search(stored[3], std::regex("/Flags 1\\b"))) << stored[3];
+    EXPECT_TRUE(std::regex_search(stored[0], std::regex("/Flags 11860\\b"))) << stored[0];
+    EXPECT_TRUE(std::regex_search(stored[1], std::regex("/Flags 41\\b"))) << stored[1];
+    EXPECT_EQ(std::string::npos, stored[1].find("/Fields")) << stored[1];
+    EXPECT_TRUE(std::regex_search(stored[2], std::regex("/Flags 1\\b"))) << stored[2];
+    const std::regex targets("/T \\[ ?" + std::to_string(resetLinkNumber) + " 0 R " +
+                             std::to_string(WidgetNumber(m_Go.get())) + " 0 R \\(city\\) ?\\]");
+    EXPECT_TRUE(std::regex_search(stored[3], targets)) << stored[3];
+    EXPECT_EQ(std::string::npos, stored[3].find("/H ")) << stored[3];
 
-    Owned readSubmit = ActionHandle(links[1]);
+    Owned readSubmit = ActionHandle(links[0]);
     const SubmitValues s = ReadSubmit(readSubmit.get());
     EXPECT_EQ(L"https://example.com/form", s.url);
     EXPECT_EQ((std::vector<unsigned long>{WidgetNumber(m_Name.get()), WidgetNumber(m_City.get())}), s.widgets);
@@ -393,7 +405,7 @@ TEST_F(QvtFormActions, AFormWithLinksIsWrittenReadAndRoundTripped)
     EXPECT_EQ(0, s.method);
     EXPECT_EQ((Options{1, 1, 0, 1, 1, 1, 1}), s.options);
 
-    Owned readXfdf = ActionHandle(links[2]);
+    Owned readXfdf = ActionHandle(links[1]);
     const SubmitValues x = ReadSubmit(readXfdf.get());
     EXPECT_EQ(L"https://example.com/a%20b", x.url);
     EXPECT_TRUE(x.widgets.empty());
@@ -402,9 +414,18 @@ TEST_F(QvtFormActions, AFormWithLinksIsWrittenReadAndRoundTripped)
     EXPECT_EQ(1, x.method);
     EXPECT_EQ(Options{}, x.options);
 
-    Owned readReset = ActionHandle(links[3]);
+    Owned readReset = ActionHandle(links[2]);
     EXPECT_EQ(std::make_pair(std::vector<unsigned long>{WidgetNumber(m_Agree.get())}, 0),
               ReadReset(readReset.get()));
+
+    Owned readHide = ActionHandle(links[3]);
+    int counts[3] = {-1, -1, -1};
+    EXPECT_EQ(Failure(QVTHideActionGetNumOfAnnots(readHide.get(), &counts[0])), "");
+    EXPECT_EQ(Failure(QVTHideActionGetNumOfFields(readHide.get(), &counts[1])), "");
+    EXPECT_EQ(Failure(QVTHideActionGetNumOfFieldNames(readHide.get(), &counts[2])), "");
+    EXPECT_EQ(1, counts[0]);
+    EXPECT_EQ(1, counts[1]);
+    EXPECT_EQ(1, counts[2]);
 
     // Each action read and written again is the same dictionary.
     for (const boost::shared_ptr<DAL::Link>& link : links)
