@@ -1,12 +1,51 @@
 #include "qvt/ActionHandles.h"
 
+#include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "CEL/TextConversion.h"
+#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Destination.h"
+#include "pdl/dal/FormField.h"
 
 namespace Talvorennick {
 namespace QVT {
+
+namespace {
+
+void FailWrongParam(const char* function, unsigned line)
+{
+    throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ErrorCode::wrongParam)), function, line);
+}
+
+template <class... Data>
+void FailWrongParam(const char* function, unsigned line, const Data&... data)
+{
+    throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ErrorCode::wrongParam)), function, line, data...);
+}
+
+// The object each handle of `Family` shares (its member `held`), checked
+// to belong to the document of `core`.
+template <class Family, class Target>
+std::vector<boost::shared_ptr<Target>> TargetsFor(int count, const QVTHandle* handles,
+                                                  boost::shared_ptr<Target> Family::*held,
+                                                  const boost::shared_ptr<PDL::DAL::Core>& core,
+                                                  const char* function, unsigned line)
+{
+    std::vector<boost::shared_ptr<Target>> targets;
+    targets.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        if (!handles[i])
+            FailWrongParam(function, line, i);
+        targets.push_back(Cast<Family>(handles[i]).*held);
+        if (targets.back()->GetCore() != core)
+            FailWrongParam(function, line, i);
+    }
+    return targets;
+}
+
+} // namespace
 
 boost::shared_ptr<PDL::DAL::Destination> DestinationFor(QVTDestination destination,
                                                         const boost::shared_ptr<PDL::DAL::Core>& core)
@@ -17,10 +56,35 @@ boost::shared_ptr<PDL::DAL::Destination> DestinationFor(QVTDestination destinati
     return held;
 }
 
+void CheckListArgument(int count, const void* array, bool countAsData, const char* function, unsigned line)
+{
+    if (count < 0) {
+        if (countAsData)
+            FailWrongParam(function, line, count);
+        FailWrongParam(function, line);
+    }
+    if ((count == 0) != (array == nullptr))
+        FailWrongParam(function, line, count == 0, array == nullptr);
+}
+
+std::vector<boost::shared_ptr<PDL::DAL::Annotation>> AnnotsFor(int count, const QVTAnnot* annots,
+                                                                const boost::shared_ptr<PDL::DAL::Core>& core,
+                                                                const char* function, unsigned line)
+{
+    return TargetsFor(count, annots, &Annot::m_Annotation, core, function, line);
+}
+
+std::vector<boost::shared_ptr<PDL::DAL::FormField>> FieldsFor(int count, const QVTField* fields,
+                                                               const boost::shared_ptr<PDL::DAL::Core>& core,
+                                                               const char* function, unsigned line)
+{
+    return TargetsFor(count, fields, &Field::m_Field, core, function, line);
+}
+
 PDL::DAL::DestinationWindow ToDestinationWindow(int window, const char* function, unsigned line)
 {
     if (static_cast<unsigned>(window) > static_cast<unsigned>(PDL::DAL::DestinationWindow::NotSpecified))
-        throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ErrorCode::wrongParam)), function, line, window);
+        FailWrongParam(function, line, window);
     return static_cast<PDL::DAL::DestinationWindow>(window);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include <boost/shared_ptr.hpp>
 
@@ -15,8 +16,10 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+class Annotation;
 class Core;
-}
+class FormField;
+} // namespace DAL
 } // namespace PDL
 namespace QVT {
 
@@ -40,6 +43,25 @@ boost::shared_ptr<PDL::DAL::Destination> DestinationFor(QVTDestination destinati
 // A window of 0 to 2 (tested unsigned, so negatives fail), else
 // "QVT::ErrorCode::wrongParam" with the value, reported for `function`.
 PDL::DAL::DestinationWindow ToDestinationWindow(int window, const char* function, unsigned line);
+
+// A list argument of a creating function, a count and an array:
+// "QVT::ErrorCode::wrongParam" for a count below 0 (data: the count when
+// `countAsData`), then for a null array when the count is not 0 or an array
+// when it is (data: whether the count is 0, whether the array is null),
+// reported for `function`.
+void CheckListArgument(int count, const void* array, bool countAsData, const char* function, unsigned line);
+
+// The annotations or fields behind `count` handles, in order, as targets of
+// an action of the document of `core`. A null element or a target of
+// another document: "QVT::ErrorCode::wrongParam" with its index (the action
+// would refer to objects this document does not hold); a handle of another
+// family: std::bad_cast.
+std::vector<boost::shared_ptr<PDL::DAL::Annotation>> AnnotsFor(int count, const QVTAnnot* annots,
+                                                                const boost::shared_ptr<PDL::DAL::Core>& core,
+                                                                const char* function, unsigned line);
+std::vector<boost::shared_ptr<PDL::DAL::FormField>> FieldsFor(int count, const QVTField* fields,
+                                                               const boost::shared_ptr<PDL::DAL::Core>& core,
+                                                               const char* function, unsigned line);
 
 // Wide text of the caller to narrow system text; a character the locale
 // cannot write: "CEL::wrongFormat".

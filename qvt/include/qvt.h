@@ -886,6 +886,68 @@ QVT_API QVTError QVTHideActionGetFieldNames(QVTHideAction action, QVTString* fie
 /* *isHide = 1 when the action hides its targets, 0 when it shows them. */
 QVT_API QVTError QVTHideActionIsHideOperation(QVTHideAction action, QVTBool* isHide);
 
+/* ---- Submit-form and reset-form actions -------------------------------- */
+typedef QVTHandle QVTSubmitFormAction;
+typedef QVTHandle QVTResetFormAction;
+
+/*
+ * *action = a new submit-form action sending form data to `url` (taken as
+ * given). The numOfFields fields (a count of 0 with a NULL array for none)
+ * are the fields to submit when include is non-zero, the fields to leave out
+ * otherwise. format: 0 FDF, 1 HTML, 2 XFDF, 3 PDF; method: 0 POST, 1 GET;
+ * the flags after it are written as /Flags bits in their order: 0x10
+ * (coordinates), 0x40, 0x80, 0x200, 0x400, 0x800, 0x2000; include zero
+ * sets 1, includeNoValueFields 2. Errors: 2 for a NULL document, URL or
+ * output, a negative count, a count and array that disagree (data: whether
+ * the count is 0, whether the array is NULL), a NULL element or a field of
+ * another document (data: its index), a format outside 0 to 3 or a method
+ * other than 0 or 1 (data: the value); 4001 for a handle of another family;
+ * 3008 for an empty URL and for no fields with include non-zero.
+ */
+QVT_API QVTError QVTDocCreateSubmitFormAction(QVTDocument document, const wchar_t* url, int numOfFields,
+                                              const QVTField* fields, QVTBool include, QVTBool includeNoValueFields,
+                                              int format, int method, QVTBool submitCoordinates,
+                                              QVTBool includeAppendSaves, QVTBool includeAnnotations,
+                                              QVTBool canonicalFormat, QVTBool excludeNonUserAnnots,
+                                              QVTBool excludeFKey, QVTBool embedForm, QVTSubmitFormAction* action);
+
+/*
+ * *action = a new reset-form action resetting the listed fields when include
+ * is non-zero, every other field otherwise (no fields with include zero:
+ * every field). Errors as for QVTDocCreateSubmitFormAction.
+ */
+QVT_API QVTError QVTDocCreateResetFormAction(QVTDocument document, int numOfFields, const QVTField* fields,
+                                             QVTBool include, QVTResetFormAction* action);
+
+/*
+ * The values of a form action. A field list is read as for hide actions:
+ * the count function first, then the get function with room for that many
+ * new handles (an empty list is error 2 with data "0"). Of an action read
+ * from a file: each /Fields entry stands for every terminal field at and
+ * below it; include is 1 when /Fields is present and /Flags bit 1 is clear
+ * (no /Fields: 0 fields, include 0, every field); the format is 3 for
+ * /Flags 0x100, else 1 for 0x4, else 2 for 0x20, else 0. Flags are 1 or 0.
+ * Errors: 2 for a NULL argument, nothing written; 4001 for a handle that is
+ * not an action of the function's kind.
+ */
+QVT_API QVTError QVTSubmitFormActionGetURL(QVTSubmitFormAction action, QVTString* url);
+QVT_API QVTError QVTSubmitFormActionGetNumOfFields(QVTSubmitFormAction action, int* count);
+QVT_API QVTError QVTSubmitFormActionGetFields(QVTSubmitFormAction action, QVTField* fields);
+QVT_API QVTError QVTSubmitFormActionInclude(QVTSubmitFormAction action, QVTBool* include);
+QVT_API QVTError QVTSubmitFormActionIncludeNoValueFields(QVTSubmitFormAction action, QVTBool* include);
+QVT_API QVTError QVTSubmitFormActionGetFormat(QVTSubmitFormAction action, int* format);
+QVT_API QVTError QVTSubmitFormActionGetHTMLSubmitMethod(QVTSubmitFormAction action, int* method);
+QVT_API QVTError QVTSubmitFormActionHTMLSubmitCoordinates(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTSubmitFormActionFDFIncludeAppendSaves(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTSubmitFormActionFDFIncludeAnnotations(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTSubmitFormActionUseCanonicalDateFormat(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTSubmitFormActionFDFExcludeNonUserAnnots(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTSubmitFormActionFDFExcludeFKey(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTSubmitFormActionFDFEmbedForm(QVTSubmitFormAction action, QVTBool* flag);
+QVT_API QVTError QVTResetFormActionGetNumOfFields(QVTResetFormAction action, int* count);
+QVT_API QVTError QVTResetFormActionGetFields(QVTResetFormAction action, QVTField* fields);
+QVT_API QVTError QVTResetFormActionInclude(QVTResetFormAction action, QVTBool* include);
+
 /* ---- Pages: boxes and rotation ----------------------------------------- */
 /*
  * Page coordinates here and in every page function below are user-space

@@ -237,16 +237,23 @@ protected:
         return count;
     }
 
-    // Our writer's one-page file with the title "t", rewritten by qpdf in its
-    // QDF form, each `from` text replaced by its `to`, then put right by
-    // fix-qdf: a real file altered. Returns its path in the scratch folder.
+    // Our writer's one-page file with the title "t", altered as AlteredCopy
+    // does.
     std::string AlteredFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits)
     {
         QVTDocument raw = nullptr;
         EXPECT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
         Owned document(raw);
         EXPECT_EQ(Failure(QVTDocSetTitle(raw, L"t")), "");
-        const std::string base = SaveCopy(raw, name + ".base");
+        return AlteredCopy(SaveCopy(raw, name + ".base"), name, edits);
+    }
+
+    // The file at `base` rewritten by qpdf in its QDF form, each `from` text
+    // replaced by its `to` (the first occurrence), then put right by fix-qdf:
+    // a real file altered. Returns its path in the scratch folder.
+    std::string AlteredCopy(const std::string& base, const std::string& name,
+                            const std::vector<std::pair<std::string, std::string>>& edits)
+    {
         const std::string qdf = Scratch(name + ".qdf");
         Shell("qpdf --qdf --object-streams=disable " + Quote(base) + " " + Quote(qdf));
         std::string text = ReadFile(qdf);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
+#include "FormDocTestSupport.h"
 #include "QvtTestSupport.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/Annotation.h"
@@ -27,44 +28,19 @@ namespace {
 
 namespace DAL = Talvorennick::PDL::DAL;
 
-class QvtHideActions : public DocTest {
+class QvtHideActions : public FormDocTest {
 protected:
     void SetUp() override
     {
-        DocTest::SetUp();
-        m_Doc = NewDoc();
-        QVTPage page = nullptr;
-        ASSERT_EQ(Failure(QVTDocCreatePage(m_Doc.get(), 1, &page)), "");
-        m_Page.reset(page);
-        m_Name = Field(QVTPageCreateTextBoxField(m_Page.get(), L"name", 10, 10, 100, 30, &m_Raw));
-        m_City = Field(QVTPageCreateTextBoxField(m_Page.get(), L"city", 10, 40, 100, 60, &m_Raw));
-        m_Agree = Field(QVTPageCreateCheckBoxField(m_Page.get(), L"agree", nullptr, 10, 70, 30, 90, &m_Raw));
-        m_Go = Field(QVTPageCreatePushButtonField(m_Page.get(), L"go", 10, 100, 60, 120, &m_Raw));
+        FormDocTest::SetUp();
         m_Square = Square(m_Page.get());
     }
     void TearDown() override
     {
         m_Square.reset();
-        m_Go.reset();
-        m_Agree.reset();
-        m_City.reset();
-        m_Name.reset();
-        m_Page.reset();
-        m_Doc.reset();
-        DocTest::TearDown();
+        FormDocTest::TearDown();
     }
 
-    static Owned NewDoc()
-    {
-        QVTDocument document = nullptr;
-        EXPECT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &document)), "");
-        return Owned(document);
-    }
-    Owned Field(QVTError error)
-    {
-        EXPECT_EQ(Failure(error), "");
-        return Owned(m_Raw);
-    }
     // A square on the page, as an annotation handle.
     static Owned Square(QVTPage page)
     {
@@ -76,11 +52,6 @@ protected:
     {
         return Talvorennick::QVT::Cast<Talvorennick::QVT::Annot>(annot).m_Annotation->GetAnnotADP().GetObjID().objNo;
     }
-    static unsigned long WidgetNumber(QVTField field)
-    {
-        return Talvorennick::QVT::Cast<Talvorennick::QVT::Field>(field).m_Field->GetWidgetADP().GetObjID().objNo;
-    }
-
     Owned Hide(const std::vector<QVTAnnot>& annots, const std::vector<QVTField>& fields,
                const std::vector<const wchar_t*>& names, QVTBool hide)
     {
@@ -135,23 +106,13 @@ protected:
         return lists;
     }
 
-    QVTHandle m_Raw = nullptr;
-    Owned m_Doc;
-    Owned m_Page;
-    Owned m_Name;
-    Owned m_City;
-    Owned m_Agree;
-    Owned m_Go;
     Owned m_Square;
 };
 
 TEST_F(QvtHideActions, CreationChecksItsArgumentsInOrder)
 {
-    Owned other = NewDoc();
-    QVTPage otherPage = nullptr;
-    ASSERT_EQ(Failure(QVTDocCreatePage(other.get(), 1, &otherPage)), "");
-    Owned ownedOtherPage(otherPage);
-    Owned foreign = Field(QVTPageCreateTextBoxField(otherPage, L"name", 10, 10, 100, 30, &m_Raw));
+    Owned other;
+    Owned foreign = ForeignField(other);
 
     QVTDocument doc = m_Doc.get();
     QVTAnnot square = m_Square.get();
@@ -163,11 +124,7 @@ TEST_F(QvtHideActions, CreationChecksItsArgumentsInOrder)
     const wchar_t* names[] = {L"city", nullptr};
     const wchar_t* emptyName[] = {L""};
     QVTHideAction action = nullptr;
-    const struct {
-        const char* name;
-        std::function<QVTError()> call;
-        const char* outcome;
-    } cases[] = {
+    RunCreationCases({
         {"null document", [&] { return QVTDocCreateHideAction(nullptr, 1, annots, 0, nullptr, 0, nullptr, 1, &action); },
          "2"},
         {"negative count", [&] { return QVTDocCreateHideAction(doc, 0, nullptr, -2, fields, 0, nullptr, 1, &action); },
@@ -195,14 +152,8 @@ TEST_F(QvtHideActions, CreationChecksItsArgumentsInOrder)
          "3008"},
         {"one annotation", [&] { return QVTDocCreateHideAction(doc, 1, annots, 0, nullptr, 0, nullptr, 1, &action); },
          "ok"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.outcome, Result(c.call()));
-        EXPECT_EQ(std::string(c.outcome) == "ok", action != nullptr);
-        QVTCloseHandle(action);
-        action = nullptr;
-    }
+                     },
+                     action);
 }
 
 TEST_F(QvtHideActions, GettersCheckTheHandleThenTheOutputThenTheKind)

@@ -24,7 +24,7 @@ int QvtActionsHeaderCheckRun(void)
     double d = 0;
     const int numbers[1] = {0};
     const wchar_t* names[1] = {NULL};
-    QVTError errors[56];
+    QVTError errors[80];
     int n = 0;
     int i;
 
@@ -77,6 +77,25 @@ int QvtActionsHeaderCheckRun(void)
     errors[n++] = QVTHideActionGetNumOfFieldNames(NULL, &value);
     errors[n++] = QVTHideActionGetFieldNames(NULL, &string);
     errors[n++] = QVTHideActionIsHideOperation(NULL, &flag);
+    errors[n++] = QVTDocCreateSubmitFormAction(NULL, L"a", 0, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, &action);
+    errors[n++] = QVTDocCreateResetFormAction(NULL, 0, NULL, 0, &action);
+    errors[n++] = QVTSubmitFormActionGetURL(NULL, &string);
+    errors[n++] = QVTSubmitFormActionGetNumOfFields(NULL, &value);
+    errors[n++] = QVTSubmitFormActionGetFields(NULL, &field);
+    errors[n++] = QVTSubmitFormActionInclude(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionIncludeNoValueFields(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionGetFormat(NULL, &value);
+    errors[n++] = QVTSubmitFormActionGetHTMLSubmitMethod(NULL, &value);
+    errors[n++] = QVTSubmitFormActionHTMLSubmitCoordinates(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionFDFIncludeAppendSaves(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionFDFIncludeAnnotations(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionUseCanonicalDateFormat(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionFDFExcludeNonUserAnnots(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionFDFExcludeFKey(NULL, &flag);
+    errors[n++] = QVTSubmitFormActionFDFEmbedForm(NULL, &flag);
+    errors[n++] = QVTResetFormActionGetNumOfFields(NULL, &value);
+    errors[n++] = QVTResetFormActionGetFields(NULL, &field);
+    errors[n++] = QVTResetFormActionInclude(NULL, &flag);
     for (i = 0; i < n; ++i) {
         QVTErrorCode code = 0;
         if (errors[i] == NULL)
