@@ -14,3 +14,11 @@ TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
 }
+
+// The combo-box, list-box and push-button functions.
+extern "C" int QvtChoiceHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, ChoiceAndPushButtonFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtChoiceHeaderCheckRun(), 0);
+}
