@@ -30,7 +30,8 @@ QVTBitmap RenderOption(QVTField field, int index, QVTBool highlight, int width, 
     // a 32-bit length can report: refused in 64 bits before anything is
     // allocated.
     QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
-    const std::uint64_t bytes = static_cast<std::uint64_t>(-static_cast<std::int64_t>(target.Stride())) * target.Height();
+    const std::uint64_t rowBytes = static_cast<std::uint64_t>(-static_cast<std::int64_t>(target.Stride()));
+    const std::uint64_t bytes = rowBytes * target.Height();
     QVT_CHECK(bytes <= static_cast<std::uint64_t>(INT_MAX), width, height);
 
     std::vector<double> colour;

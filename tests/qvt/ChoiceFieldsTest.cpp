@@ -100,7 +100,8 @@ protected:
     //   country: Edit, /Opt [(de) [(fr) (France)] (it)] with two malformed
     //   entries among them, /V (fr);
     //   langs: MultiSelect, /Opt [(a) (b) (c)], /V [(a) (c)], /I [0 2];
-    //   send: /CA (Send), a submit-form action to a loopback URL as HTML;
+    //   send: /CA (Send), a submit-form action to a loopback URL as HTML,
+    //   over an empty include list;
     //   clear: a reset-form action over an empty include list.
     std::string FormFile()
     {
@@ -131,7 +132,7 @@ protected:
             // Combo and CommitOnSelChange, and Edit.
             {"/Ff 67239936", "/Ff 67502080"},
             {"/T (langs)", "/T (langs) /Opt [(a) (b) (c)] /V [(a) (c)] /I [0 2]"},
-            {"/T (send)", "/T (send) /A << /S /SubmitForm /F (http://127.0.0.1:9/submit) /Flags 4 >>"},
+            {"/T (send)", "/T (send) /A << /S /SubmitForm /F (http://127.0.0.1:9/submit) /Fields [] /Flags 4 >>"},
             {"/T (clear)", "/T (clear) /A << /S /ResetForm /Fields [] /Flags 0 >>"},
         };
         for (const auto& edit : edits) {
@@ -328,7 +329,8 @@ TEST_F(QvtChoiceFields, ArgumentErrorsInOrder)
         {"row: above 2^31 - 1 bytes", [&] { return row(country, 0, 30000, 30000, 4, 2, nullptr, 10, 0, &bitmap); },
          "2 30000 30000"},
         {"row: background NaN", [&] { return row(country, 0, 10, 10, 1, 2, nan, 10, 0, &bitmap); }, "2 nan"},
-        {"row: infinite corner", [&] { return row(country, 0, 10, 10, 1, 2, white, inf, 0, &bitmap); }, "2 inf 110 110 130"},
+        {"row: infinite corner", [&] { return row(country, 0, 10, 10, 1, 2, white, inf, 0, &bitmap); },
+         "2 inf 110 110 130"},
         {"row: rotation 45", [&] { return row(country, 0, 10, 10, 1, 2, white, 10, 45, &bitmap); }, "1001 45"},
         {"row: background 1.5", [&] { return row(country, 0, 10, 10, 1, 2, bright, 10, 0, &bitmap); }, "3008 1.5"},
         {"row: index = count", [&] { return row(country, 3, 10, 10, 1, 2, white, 10, 0, &bitmap); }, "3008 3"},
@@ -567,8 +569,8 @@ TEST_F(QvtChoiceFields, PushButtonActionAndCaptions)
     ASSERT_EQ(Failure(QVTPushButtonFieldSetCaption(send, 2, L"")), "");
     EXPECT_EQ(Caption(2), "");
 
-    // Removing the action, and a reset over an empty include list copied over
-    // with its meaning.
+    // Removing the action, and actions over an empty include list copied
+    // with their meaning.
     ASSERT_EQ(Failure(QVTPushButtonFieldSetAction(send, nullptr)), "");
     ASSERT_EQ(Failure(QVTPushButtonFieldGetAction(send, &action)), "");
     EXPECT_EQ(action, nullptr);
@@ -586,10 +588,14 @@ TEST_F(QvtChoiceFields, PushButtonActionAndCaptions)
     Owned copied(action);
     ASSERT_EQ(Failure(QVTActionGetType(action, &type)), "");
     EXPECT_EQ(type, 11);
-    saved = SaveCopy(m_Doc.get(), "reset.pdf");
+    ASSERT_EQ(Failure(QVTPushButtonFieldSetAction(m_Clear.get(), submit.get())), "");
+    saved = SaveCopy(m_Doc.get(), "copied.pdf");
     EXPECT_TRUE(QpdfAccepts(saved));
-    EXPECT_NE(FieldObject(saved, "send").find("/Fields [ ]"), std::string::npos) << FieldObject(saved, "send");
-    EXPECT_NE(FieldObject(saved, "clear").find("/S /ResetForm"), std::string::npos);
+    const std::string sent = FieldObject(saved, "send"), cleared = FieldObject(saved, "clear");
+    EXPECT_NE(sent.find("/Fields [ ]"), std::string::npos) << sent;
+    EXPECT_NE(sent.find("/S /ResetForm"), std::string::npos) << sent;
+    EXPECT_NE(cleared.find("/Fields [ ]"), std::string::npos) << cleared;
+    EXPECT_NE(cleared.find("/S /SubmitForm"), std::string::npos) << cleared;
 }
 
 // The page after the edits, drawn by pdftoppm and by us: the combo's new
