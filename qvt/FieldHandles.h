@@ -29,6 +29,18 @@ boost::shared_ptr<Kind> FieldOf(QVTField field)
     return kind;
 }
 
+// The field, already taken from its handle, as the class of its kind; for
+// functions that check arguments between the family and the kind cast.
+// Another kind: std::bad_cast.
+template <class Kind>
+boost::shared_ptr<Kind> KindOf(const boost::shared_ptr<DAL::FormField>& field)
+{
+    boost::shared_ptr<Kind> kind = boost::dynamic_pointer_cast<Kind>(field);
+    if (!kind)
+        throw std::bad_cast();
+    return kind;
+}
+
 // A new handle sharing the field.
 QVTField NewFieldHandle(boost::shared_ptr<DAL::FormField> field);
 

@@ -1344,6 +1344,146 @@ QVT_API QVTError QVTTextBoxFieldSetMaxLen(QVTTextBoxField field, int maxLen);
 QVT_API QVTError QVTPageCreateExplicitDest(QVTPage page, int fitType, double left, double bottom, double right,
                                            double top, double zoom, QVTDestination* destination);
 
+/* ---- Combo boxes and list boxes: options ------------------------------ */
+/*
+ * Each ComboBox function has a ListBox twin of the same shape; a field of the
+ * other kind (or any other kind) is error 4001, as is a handle that is not a
+ * field. Option i is the i-th entry of the field's /Opt, or of that list
+ * sorted by export value while the field's Sort flag is set; every index of
+ * these functions counts in that order.
+ *
+ * GetOptions: *exportValues and *displayTexts = two new memory objects of
+ * n string handles each (8 bytes a handle), slot i of both for option i; an
+ * option without a display text of its own shows its export value in both.
+ * Unlike other lists, no options give two memory objects of length 0, not
+ * NULL. The caller closes both memory objects and every string in them.
+ * Errors: 2 for a NULL argument.
+ *
+ * SetOptions: replaces the options by `count` pairs from the two arrays
+ * (equal texts make an option of one text); both arrays NULL with count 0
+ * remove every option. Sorted first under Sort; a list equal to the present
+ * one changes nothing, else the field's value is reset as its own reset
+ * does. The default value stays. Errors: 2 for a NULL field, exactly one
+ * array NULL (data: whether each is NULL), a negative count, arrays that do
+ * not match the count (data: whether the export values are NULL, the count)
+ * and a NULL entry among the first `count` (data: its index, the count);
+ * 1006 for a text that is not Unicode.
+ */
+QVT_API QVTError QVTComboBoxFieldGetOptions(QVTComboBoxField field, QVTMemory* exportValues, QVTMemory* displayTexts);
+QVT_API QVTError QVTComboBoxFieldSetOptions(QVTComboBoxField field, const wchar_t** exportValues,
+                                            const wchar_t** displayTexts, int count);
+QVT_API QVTError QVTComboBoxFieldGetNumOfOptions(QVTComboBoxField field, int* count);
+QVT_API QVTError QVTListBoxFieldGetOptions(QVTListBoxField field, QVTMemory* exportValues, QVTMemory* displayTexts);
+QVT_API QVTError QVTListBoxFieldSetOptions(QVTListBoxField field, const wchar_t** exportValues,
+                                           const wchar_t** displayTexts, int count);
+QVT_API QVTError QVTListBoxFieldGetNumOfOptions(QVTListBoxField field, int* count);
+
+/*
+ * One option by index: Get writes two new strings (the display text is the
+ * export value for an option of one text); Set replaces option `index`, Add
+ * inserts before it (index n appends), Remove drops it. Set and Add always
+ * store both texts. A change stores the whole list as SetOptions does, so
+ * it resets the field's value. Errors: 2 for a NULL argument, a negative
+ * index (data: it) and an index out of range (data: the index, the number
+ * of options).
+ */
+QVT_API QVTError QVTComboBoxFieldGetOption(QVTComboBoxField field, int index, QVTString* exportValue,
+                                           QVTString* displayText);
+QVT_API QVTError QVTComboBoxFieldSetOption(QVTComboBoxField field, int index, const wchar_t* exportValue,
+                                           const wchar_t* displayText);
+QVT_API QVTError QVTComboBoxFieldAddOption(QVTComboBoxField field, int index, const wchar_t* exportValue,
+                                           const wchar_t* displayText);
+QVT_API QVTError QVTComboBoxFieldRemoveOption(QVTComboBoxField field, int index);
+QVT_API QVTError QVTListBoxFieldGetOption(QVTListBoxField field, int index, QVTString* exportValue,
+                                          QVTString* displayText);
+QVT_API QVTError QVTListBoxFieldSetOption(QVTListBoxField field, int index, const wchar_t* exportValue,
+                                          const wchar_t* displayText);
+QVT_API QVTError QVTListBoxFieldAddOption(QVTListBoxField field, int index, const wchar_t* exportValue,
+                                          const wchar_t* displayText);
+QVT_API QVTError QVTListBoxFieldRemoveOption(QVTListBoxField field, int index);
+
+/* ---- Combo boxes and list boxes: selections ---------------------------- */
+/*
+ * A combo box selects option *index with *text NULL, or free text (a new
+ * string the caller closes) with *index -1, or nothing: -1 and NULL. Without
+ * a value of its own or inherited it reads its default option. Set takes
+ * the same forms: an index of 0 or more with a NULL text, or -1 with a text
+ * (free text, needs the Edit flag) or NULL (nothing). The default is an
+ * index or -1 for none; setting it makes it the current selection too.
+ * Errors: 2 for a NULL argument, an index below -1 and an index of 0 or
+ * more with a text; 3010 for a read-only field (not for the default) and
+ * free text without Edit; 3008 for an index not below the number of
+ * options (data: the index, the number).
+ */
+QVT_API QVTError QVTComboBoxFieldGetSelection(QVTComboBoxField field, int* index, QVTString* text);
+QVT_API QVTError QVTComboBoxFieldSetSelection(QVTComboBoxField field, int index, const wchar_t* text);
+QVT_API QVTError QVTComboBoxFieldGetDefaultSelection(QVTComboBoxField field, int* index);
+QVT_API QVTError QVTComboBoxFieldSetDefaultSelection(QVTComboBoxField field, int index);
+
+/*
+ * A list box's selected (or default) options: *indices = a new memory object
+ * of ints (4 bytes each) in ascending order, or NULL when none. Set takes
+ * `count` indices in any order, NULL with 0 for none; a new default becomes
+ * the current selection too. Errors: 2 for a NULL field or output, a
+ * negative count, an array that does not match the count and a negative
+ * index (data: its position, the count, the index); 3010 for a read-only
+ * field (not for the default) and several indices without MultiSelect;
+ * 3008 for an index not below the number of options (data: its position,
+ * the index, the number) and an index given twice (data: both positions,
+ * the index); 3018 when the stored value names several options without
+ * MultiSelect.
+ */
+QVT_API QVTError QVTListBoxFieldGetSelection(QVTListBoxField field, QVTMemory* indices);
+QVT_API QVTError QVTListBoxFieldSetSelection(QVTListBoxField field, const int* indices, int count);
+QVT_API QVTError QVTListBoxFieldGetDefaultSelection(QVTListBoxField field, QVTMemory* indices);
+QVT_API QVTError QVTListBoxFieldSetDefaultSelection(QVTListBoxField field, const int* indices, int count);
+
+/*
+ * *bitmap = a new bitmap of option `index` drawn as one row of the field:
+ * the field's background, a highlight (RGB 0.6 0.85 0.91) when `highlight`
+ * is set and the option is selected (never for free text), and its shown
+ * text in the field's font. The rectangle (two opposite corners, page units)
+ * is mapped onto the whole bitmap; the field's rectangle fills it. Colour
+ * models, spaces and the background as for QVTPageRender; rotation a
+ * multiple of 90. Errors: 2 for a NULL argument, a negative index, a size
+ * below 1 (data: width, height), a bitmap above 2^31 - 1 bytes (data: width,
+ * height), a model or space that do not match (data: it), a background or
+ * rectangle value that is not finite; 1001 for a rotation that is not a
+ * multiple of 90; 3008 for a background value outside 0 to 1 and an index
+ * not below the number of options (data: the index).
+ */
+QVT_API QVTError QVTComboBoxFieldRenderOption(QVTComboBoxField field, int index, QVTBool highlight, int width,
+                                              int height, int colorModel, int colorSpace, const double* background,
+                                              double x1, double y1, double x2, double y2, int rotation,
+                                              QVTBitmap* bitmap);
+QVT_API QVTError QVTListBoxFieldRenderOption(QVTListBoxField field, int index, QVTBool highlight, int width,
+                                             int height, int colorModel, int colorSpace, const double* background,
+                                             double x1, double y1, double x2, double y2, int rotation,
+                                             QVTBitmap* bitmap);
+
+/* ---- Push buttons ------------------------------------------------------ */
+/*
+ * The action the button runs (/A): *action = a new handle, or NULL when it
+ * has none. SetAction stores a copy of any action (NULL removes /A); the
+ * handle stays the caller's. Errors: 2 for a NULL field or output; 4001 for
+ * a handle that is not a push button, or an action argument that is not an
+ * action; 3008 for an action of another document.
+ */
+QVT_API QVTError QVTPushButtonFieldGetAction(QVTPushButtonField field, QVTAction* action);
+QVT_API QVTError QVTPushButtonFieldSetAction(QVTPushButtonField field, QVTAction action);
+
+/*
+ * Captions by appearance: 0 normal (/CA), 1 rollover (/RC), 2 down (/AC);
+ * rollover and down read the normal caption when they have none. Get writes
+ * a new string (empty, not NULL, for no caption). Setting the normal caption
+ * first gives a missing rollover and down caption the old normal one; the
+ * appearance's stream is rebuilt. Errors: 2 for a NULL argument and an
+ * appearance outside 0 to 2 (data: it); 4001 for a handle that is not a push
+ * button.
+ */
+QVT_API QVTError QVTPushButtonFieldGetCaption(QVTPushButtonField field, int appearance, QVTString* caption);
+QVT_API QVTError QVTPushButtonFieldSetCaption(QVTPushButtonField field, int appearance, const wchar_t* caption);
+
 /* ---- Annotations: handles and kinds ------------------------------------ */
 
 /*

@@ -51,9 +51,9 @@ inline Outcome Take(QVTError error)
     return outcome;
 }
 
-// The code and first two data texts of a call, which it closes; "ok" for
+// The code and first `data` data texts of a call, which it closes; "ok" for
 // success.
-inline std::string Result(QVTError error)
+inline std::string Result(QVTError error, int data = 2)
 {
     const Outcome outcome = Take(error);
     if (!outcome.code)
@@ -62,7 +62,7 @@ inline std::string Result(QVTError error)
     // The data of a standard exception is its what() text.
     if (outcome.code == 4001)
         return out;
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < data; ++i)
         if (outcome.data[i] != L"<null>")
             out += " " + std::string(outcome.data[i].begin(), outcome.data[i].end());
     return out;

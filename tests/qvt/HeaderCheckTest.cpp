@@ -30,3 +30,11 @@ TEST(QvtHeaderCheck, AnnotationPointAndIconFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotPointsHeaderCheckRun(), 0);
 }
+
+// The combo-box, list-box and push-button functions.
+extern "C" int QvtChoiceHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, ChoiceAndPushButtonFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtChoiceHeaderCheckRun(), 0);
+}
