@@ -45,6 +45,16 @@ PDL::SegmentUS ToUserSpaceSegment(const DAL::Page& page, double x1, double y1, d
     return segment;
 }
 
+std::vector<PDL::PointUS> ToUserSpacePoints(const DAL::Page& page, const QVTPoint* points, int count)
+{
+    const double unit = page.GetUserUnit();
+    std::vector<PDL::PointUS> converted;
+    converted.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        converted.emplace_back(points[i].x / unit, points[i].y / unit);
+    return converted;
+}
+
 DAL::Annotation::ColorRGB ToColorRGB(double red, double green, double blue, QVTBool noColor)
 {
     DAL::Annotation::ColorRGB color(std::vector<double>{red, green, blue});

@@ -14,3 +14,11 @@ TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
 }
+
+// Replies, groups, states and the markup, sticky-note and popup functions.
+extern "C" int QvtMarkupHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, MarkupFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtMarkupHeaderCheckRun(), 0);
+}
