@@ -1,20 +1,13 @@
 // Annotation groups from the primary's side: its subordinates and new ones.
-#include <cstddef>
 #include <vector>
 
 #include "pdl/dal/Annotation.h"
 #include "qvt/AnnotHandles.h"
+#include "qvt/AnnotLists.h"
 #include "qvt/Frame.h"
-#include "qvt/HandleLists.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
-
-namespace {
-
-typedef std::vector<DAL::MarkupAnnotation::Ptr> Markups;
-
-} // namespace
 
 QVTError QVTAnnotGetNumOfGroupSubordinates(QVTAnnot annot, int* count)
 {
@@ -32,11 +25,7 @@ QVTError QVTAnnotGetGroupSubordinates(QVTAnnot annot, QVTMarkupAnnot* subordinat
         QVT_CHECK(annot);
         QVT_CHECK(subordinates);
         const DAL::Annotation::Ptr held = QVT::AnnotOf(annot);
-        Markups list = held->GetGroupSubordinates();
-        if (list.empty())
-            QVT_FAIL(QVT::ErrorCode::operationNotAvailable);
-        const std::size_t size = list.size();
-        QVT::ToHandles<Markups, QVT::Annot>(std::move(list), 0, size, subordinates);
+        QVT::WholeListToHandles(held->GetGroupSubordinates(), subordinates, qvtFunction, __LINE__);
     });
 }
 

@@ -3,7 +3,6 @@
 // operation on the answered annotation's page, so it takes the same
 // arguments, conversions and refusals as its page counterpart; only the
 // first argument is the annotation answered.
-#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -28,20 +27,14 @@
 #include "qvt/ActionHandles.h"
 #include "qvt/AnnotConverters.h"
 #include "qvt/AnnotHandles.h"
+#include "qvt/AnnotLists.h"
 #include "qvt/Converters.h"
 #include "qvt/Frame.h"
-#include "qvt/HandleLists.h"
 #include "qvt/PageUnits.h"
 
 using namespace Talvorennick;
 namespace COS = PDL::COS;
 namespace DAL = PDL::DAL;
-
-namespace {
-
-typedef std::vector<DAL::MarkupAnnotation::Ptr> Markups;
-
-} // namespace
 
 QVTError QVTAnnotGetNumOfReplies(QVTAnnot annot, int* count)
 {
@@ -59,11 +52,7 @@ QVTError QVTAnnotGetReplies(QVTAnnot annot, QVTMarkupAnnot* replies)
         QVT_CHECK(annot);
         QVT_CHECK(replies);
         const DAL::Annotation::Ptr held = QVT::AnnotOf(annot);
-        Markups list = held->GetReplies();
-        if (list.empty())
-            QVT_FAIL(QVT::ErrorCode::operationNotAvailable);
-        const std::size_t size = list.size();
-        QVT::ToHandles<Markups, QVT::Annot>(std::move(list), 0, size, replies);
+        QVT::WholeListToHandles(held->GetReplies(), replies, qvtFunction, __LINE__);
     });
 }
 

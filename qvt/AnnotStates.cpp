@@ -1,20 +1,18 @@
 // The marked and review states of an annotation and the state replies that
 // record them.
-#include <cstddef>
 #include <vector>
 
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/annotations/StickyNote.h"
 #include "qvt/AnnotHandles.h"
+#include "qvt/AnnotLists.h"
 #include "qvt/Frame.h"
-#include "qvt/HandleLists.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
 namespace {
 
-typedef std::vector<DAL::StickyNote::Ptr> Notes;
 typedef DAL::Annotation::StateReview Review;
 
 static_assert(static_cast<int>(Review::Accepted) == 0 && static_cast<int>(Review::Rejected) == 1 &&
@@ -45,11 +43,7 @@ QVTError QVTAnnotGetStateReplies(QVTAnnot annot, QVTStickyNoteAnnot* replies)
         QVT_CHECK(annot);
         QVT_CHECK(replies);
         const DAL::Annotation::Ptr held = QVT::AnnotOf(annot);
-        Notes list = held->GetStateReplies();
-        if (list.empty())
-            QVT_FAIL(QVT::ErrorCode::operationNotAvailable);
-        const std::size_t size = list.size();
-        QVT::ToHandles<Notes, QVT::Annot>(std::move(list), 0, size, replies);
+        QVT::WholeListToHandles(held->GetStateReplies(), replies, qvtFunction, __LINE__);
     });
 }
 

@@ -1468,8 +1468,7 @@ QVT_API QVTError QVTAnnotSetReviewState(QVTAnnot annot, int state, const wchar_t
  * text markup (types 20 to 23), a group member (/IRT with reply type
  * Group). The getters of the annotation replied to and of the group's
  * primary write a new handle or fail with 3010 when the annotation is no
- * reply or no member, and with 3002 when /IRT names a printer's mark, trap
- * network or 3D annotation. QVTMarkupAnnotGetMarkupPopup writes a
+ * reply or no member. QVTMarkupAnnotGetMarkupPopup writes a
  * new handle of /Popup or NULL. QVTMarkupAnnotAddMarkupPopup makes a popup
  * (/F 28, /Parent) of 100 x 100 beside the right edge of the page, centred
  * vertically, and stamps /M; one already there: 3010.

@@ -948,3 +948,74 @@ TEST_F(QvtMarkupAnnots, ArgumentErrors)
 }
 
 } // namespace
+
+namespace {
+
+// Hand-made states and relations our writer does not make:
+//   10 square "sq" with state replies 11 to 14 and no /CreationDate
+//   11, 12 Marked then Unmarked with the same /M: the later one decides
+//   13 an undated Accepted review, 14 a Completed one of 2020: 14 is latest
+//   15 a square in the group of the 3D annotation 16
+inline std::string StatesFixture()
+{
+    const std::string state = "/Type /Annot /Subtype /Text /P 3 0 R /Rect [0 0 10 10] /IRT 10 0 R /F 30";
+    return PdfOf(
+        {
+            {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+            {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+            {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792]"
+                " /Annots [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 16 0 R] >>"},
+            {10, "<< /Type /Annot /Subtype /Square /P 3 0 R /Rect [100 100 200 200] /NM (sq) >>"},
+            {11, "<< " + state + " /NM (m1) /StateModel (Marked) /State (Marked) /M (D:20210316100000Z) >>"},
+            {12, "<< " + state + " /NM (m2) /StateModel (Marked) /State (Unmarked) /M (D:20210316100000Z) >>"},
+            {13, "<< " + state + " /NM (r1) /StateModel (Review) /State (Accepted) >>"},
+            {14, "<< " + state + " /NM (r2) /StateModel (Review) /State (Completed) /M (D:20200101000000Z) >>"},
+            {15, "<< /Type /Annot /Subtype /Square /P 3 0 R /Rect [300 100 400 200] /NM (member) /IRT 16 0 R"
+                 " /RT /Group >>"},
+            {16, "<< /Type /Annot /Subtype /3D /P 3 0 R /Rect [50 10 60 30] >>"},
+        },
+        "/Root 1 0 R");
+}
+
+} // namespace
+
+// Latest state replies by date (equal dates: the later one; no date: the
+// oldest), a 3D annotation as group primary, no creation date.
+TEST_F(QvtMarkupAnnots, StatesAndRelationsOfAnotherWriter)
+{
+    Owned document = Open(WriteScratch("states.pdf", StatesFixture()), nullptr, 0);
+    const std::vector<QVTAnnot> roots = Roots(PageOf(document.get(), 1));
+    ASSERT_EQ(roots.size(), 3u);
+    const QVTAnnot square = roots[0], member = roots[1];
+    ASSERT_EQ(Text(QVTAnnotGetName, square), L"sq");
+
+    EXPECT_EQ(Number(QVTAnnotGetNumOfStateReplies, square), 4);
+    QVTStickyNoteAnnot latest = nullptr;
+    ASSERT_EQ(Failure(QVTAnnotGetMarkedStateReply(square, &latest)), "");
+    EXPECT_EQ(Text(QVTAnnotGetName, Hold(latest)), L"m2");
+    EXPECT_EQ(Flag(QVTAnnotIsMarked, square), 0);
+    ASSERT_EQ(Failure(QVTAnnotGetReviewStateReply(square, &latest)), "");
+    EXPECT_EQ(Text(QVTAnnotGetName, Hold(latest)), L"r2");
+    EXPECT_EQ(Number(QVTAnnotGetReviewState, square), 3);
+    // Marking again rewrites the latest marked reply, not the older one.
+    ASSERT_EQ(Failure(QVTAnnotSetMarked(square, 1, L"Ann")), "");
+    EXPECT_EQ(Number(QVTAnnotGetNumOfStateReplies, square), 4);
+    ASSERT_EQ(Failure(QVTAnnotGetMarkedStateReply(square, &latest)), "");
+    Hold(latest);
+    EXPECT_EQ(Text(QVTAnnotGetName, latest), L"m2");
+    EXPECT_EQ(Text(QVTAnnotGetContents, latest), L"Marked set by Ann");
+
+    EXPECT_EQ(Flag(QVTMarkupAnnotIsGroupSubordinate, member), 1);
+    QVTAnnot primary = nullptr;
+    ASSERT_EQ(Failure(QVTMarkupAnnotGetGroupPrimary(member, &primary)), "");
+    EXPECT_EQ(Type(Hold(primary)), 7);
+
+    int date[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    EXPECT_EQ(Take(QVTMarkupAnnotGetCreationDateTime(square, &date[0], &date[1], &date[2], &date[3], &date[4],
+                                                     &date[5], &date[6], &date[7]))
+                  .code,
+              PdlObjectNotFound);
+    EXPECT_EQ(date[0], -1);
+    EXPECT_EQ(Flag(QVTMarkupAnnotIsTextMarkup, square), 0);
+    EXPECT_TRUE(QpdfAccepts(SaveCopy(document.get(), "states-saved.pdf")));
+}
