@@ -29,11 +29,11 @@ const int PdlNotSupported = 3010;
 const int PopupType = 1, StickyNote = 8, Line = 10, Square = 11, Circle = 12, Polygon = 13, PolyLine = 14,
           Stamp = 15, Ink = 17, FileAttachment = 18, Highlight = 20, Underline = 21, Squiggly = 22, StrikeOut = 23;
 
-class QvtMarkupAnnots : public PageTest {
+class QvtMarkupAnnots : public AnnotTest {
 protected:
     void SetUp() override
     {
-        PageTest::SetUp();
+        AnnotTest::SetUp();
         QVTDocument document = nullptr;
         ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &document)), "");
         m_Doc.reset(document);
@@ -47,7 +47,7 @@ protected:
     {
         m_Held.clear();
         m_Doc.reset();
-        PageTest::TearDown();
+        AnnotTest::TearDown();
     }
 
     // The handle a successful call wrote to m_Out.
@@ -57,20 +57,6 @@ protected:
         QVTAnnot made = m_Out;
         m_Out = nullptr;
         return made;
-    }
-
-    // A handle made by a test, closed at its end.
-    QVTAnnot Hold(QVTAnnot annot)
-    {
-        m_Held.emplace_back(annot);
-        return annot;
-    }
-
-    static int Type(QVTAnnot annot)
-    {
-        int type = -1;
-        EXPECT_EQ(Failure(QVTAnnotGetType(annot, &type)), "");
-        return type;
     }
 
     static QVTBool Flag(QVTError (*get)(QVTAnnot, QVTBool*), QVTAnnot annot)
@@ -100,19 +86,6 @@ protected:
         return list;
     }
 
-    // The roots of a page, closed at the end of the test.
-    std::vector<QVTAnnot> Roots(QVTPage page)
-    {
-        QVTMemory memory = nullptr;
-        EXPECT_EQ(Failure(QVTPageGetAllAnnots(page, &memory)), "");
-        const std::string bytes = TakeBytes(memory);
-        std::vector<QVTAnnot> roots(bytes.size() / sizeof(QVTAnnot));
-        std::memcpy(roots.data(), bytes.data(), roots.size() * sizeof(QVTAnnot));
-        for (QVTAnnot root : roots)
-            Hold(root);
-        return roots;
-    }
-
     static std::wstring Text(QVTError (*get)(QVTAnnot, QVTString*), QVTAnnot annot)
     {
         QVTString text = nullptr;
@@ -120,19 +93,7 @@ protected:
         return TakeText(text);
     }
 
-    static std::vector<double> Rect(QVTAnnot annot)
-    {
-        std::vector<double> r(4, -1);
-        EXPECT_EQ(Failure(QVTAnnotGetRect(annot, &r[0], &r[1], &r[2], &r[3])), "");
-        return r;
-    }
-
-    std::string SaveChecked(const std::string& name)
-    {
-        const std::string path = SaveCopy(m_Doc.get(), name);
-        EXPECT_TRUE(QpdfAccepts(path)) << Shell("qpdf --check " + Quote(path) + " 2>&1");
-        return path;
-    }
+    std::string SaveChecked(const std::string& name) { return AnnotTest::SaveChecked(m_Doc.get(), name); }
 
     // Object number and dictionary of each annotation of page 1 of a file.
     static std::vector<std::pair<std::string, std::string>> Annots(const std::string& path)
@@ -179,7 +140,6 @@ protected:
     QVTPage m_Page = nullptr;
     QVTAnnot m_Out = nullptr;
     QVTAnnot m_Note = nullptr, m_Square = nullptr, m_Circle = nullptr, m_Line = nullptr;
-    std::vector<Owned> m_Held;
 };
 
 // A reply of every kind lands on the answered annotation's page, points at it
@@ -582,17 +542,8 @@ TEST_F(QvtMarkupAnnots, StickyNoteIconAndOpenFlag)
     ASSERT_EQ(mine.width, width);
     ASSERT_EQ(poppler.width, width);
     ASSERT_GT(mutool.width, left + width);
-    const auto meanDifference = [&](const Image& peer, int x0, int y0) {
-        double sum = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum += std::abs(int(std::uint8_t(mine.At(x, y, 3)[c])) -
-                                    int(std::uint8_t(peer.At(x0 + x, y0 + y, 3)[c])));
-        return sum / (width * height * 3);
-    };
-    EXPECT_LE(meanDifference(poppler, 0, 0), 8);
-    EXPECT_LE(meanDifference(mutool, left, top), 8);
+    EXPECT_LE(MeanDifference(mine, poppler, 0, 0, width, height), 8);
+    EXPECT_LE(MeanDifference(mine, mutool, left, top, width, height), 8);
     EXPECT_NE(mine.bytes, std::string(mine.bytes.size(), '\xFF'));
 }
 
