@@ -67,6 +67,11 @@ void FromUserSpacePoints(const std::vector<PDL::PointUS>& points, double unit, Q
     }
 }
 
+std::vector<PDL::PointUS> ToUserSpacePoints(const DAL::Page& page, const QVTPoint* points, int count)
+{
+    return ToUserSpacePoints(points, count, page.GetUserUnit());
+}
+
 DAL::Annotation::ColorRGB ToColorRGB(double red, double green, double blue, QVTBool noColor)
 {
     DAL::Annotation::ColorRGB color(std::vector<double>{red, green, blue});

@@ -25,12 +25,13 @@ PDL::RectAltUS FromUserSpace(const PDL::DAL::Annotation& annotation, PDL::RectAl
 // Start and end point, kept in order, divided by the page's user unit; not
 // finite: "QVT::ErrorCode::wrongParam" with the four values.
 PDL::SegmentUS ToUserSpaceSegment(const PDL::DAL::Page& page, double x1, double y1, double x2, double y2);
-
 // Point lists (vertices, ink paths): `count` caller points, each divided by
 // the unit; a value that is not finite, before or after: "QVT::ErrorCode::
 // wrongParam" with the point's index, x and y. The count is checked by the
 // caller.
 std::vector<PDL::PointUS> ToUserSpacePoints(const QVTPoint* points, int count, double unit);
+// The same with the user unit of the page.
+std::vector<PDL::PointUS> ToUserSpacePoints(const PDL::DAL::Page& page, const QVTPoint* points, int count);
 // Every point multiplied by the unit into the caller's array (room for all).
 void FromUserSpacePoints(const std::vector<PDL::PointUS>& points, double unit, QVTPoint* out);
 

@@ -1970,6 +1970,224 @@ QVT_API QVTError QVTFileAttachmentAnnotGetFileModificationDateTime(QVTFileAttach
 QVT_API QVTError QVTFileAttachmentAnnotSaveFile(QVTFileAttachmentAnnot annot, const QVTPathChar* path);
 QVT_API QVTError QVTFileAttachmentAnnotGetFile(QVTFileAttachmentAnnot annot, QVTMemory* file);
 
+/* ---- Annotations: replies ---------------------------------------------- */
+
+/*
+ * The direct replies of an annotation, in the order of its page's /Annots:
+ * markup annotations on the same page whose /IRT names it with reply type R
+ * (state replies and group members are not replies). Only roots and replies
+ * have replies. QVTAnnotGetReplies writes one new handle per reply from
+ * index 0 into `replies`, which has no size parameter: size it with
+ * QVTAnnotGetNumOfReplies just before, and call it only when that is
+ * positive (no replies: 8, nothing written). All or none are written.
+ * Errors: 2 for a NULL argument; 4001 for a handle that is not an
+ * annotation; 3010 for a state reply or a popup with a parent; 3006 for a
+ * page without /Annots.
+ */
+QVT_API QVTError QVTAnnotGetNumOfReplies(QVTAnnot annot, int* count);
+QVT_API QVTError QVTAnnotGetReplies(QVTAnnot annot, QVTMarkupAnnot* replies);
+
+/*
+ * *reply = a new handle of a new annotation at the end of the answered
+ * annotation's page, made as its page creator makes it from the same
+ * arguments (same conversions and refusals), then pointed at the annotation
+ * through /IRT. A sticky note, square, circle, stamp or file attachment in
+ * the rectangle of two opposite corners (either order); a line from (x1, y1)
+ * to (x2, y2); a polygon, polyline or single ink stroke through `count`
+ * points; a text markup over `count` quadrilaterals. `name` (NULL for "") is
+ * the unique name, empty for a generated one; `icon` is the stamp's icon
+ * name; `path` is the UTF-8 path of the file to embed, `description` (NULL
+ * for "") its description. Only roots and replies can be answered. A
+ * refused reply leaves nothing on the page. Errors: 2 for a NULL annotation
+ * or output, a NULL point or quadrilateral array, a count below 1 (data: it,
+ * for quadrilaterals), a NULL icon or path, or a coordinate that is not
+ * finite; 4001 for a handle that is not an annotation; 1006 for an icon
+ * without narrow form or a path that is not UTF-8; 3010 for a state reply or
+ * a popup with a parent; 3008 for a name an annotation of the page has
+ * (data: it), a rectangle without area, a line of no length, an empty icon
+ * or path; 1009 for an icon without appearance template; the errors of
+ * opening and reading the file to embed.
+ */
+QVT_API QVTError QVTAnnotReplyWithStickyNote(QVTAnnot annot, double x1, double y1, double x2, double y2,
+                                             const wchar_t* name, QVTStickyNoteAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithLine(QVTAnnot annot, double x1, double y1, double x2, double y2,
+                                       const wchar_t* name, QVTLineAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithSquare(QVTAnnot annot, double x1, double y1, double x2, double y2,
+                                         const wchar_t* name, QVTSquareAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithCircle(QVTAnnot annot, double x1, double y1, double x2, double y2,
+                                         const wchar_t* name, QVTCircleAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithPolygon(QVTAnnot annot, const QVTPoint* points, int count, const wchar_t* name,
+                                          QVTPolygonAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithPolyLine(QVTAnnot annot, const QVTPoint* points, int count, const wchar_t* name,
+                                           QVTPolyLineAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithStamp(QVTAnnot annot, double x1, double y1, double x2, double y2,
+                                        const wchar_t* icon, const wchar_t* name, QVTStampAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithInk(QVTAnnot annot, const QVTPoint* points, int count, const wchar_t* name,
+                                      QVTInkAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithFileAttachment(QVTAnnot annot, double x1, double y1, double x2, double y2,
+                                                 const QVTPathChar* path, const wchar_t* description,
+                                                 const wchar_t* name, QVTFileAttachmentAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithHighlight(QVTAnnot annot, const QVTQuadrilateral* quads, int count,
+                                            const wchar_t* name, QVTHighlightAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithUnderline(QVTAnnot annot, const QVTQuadrilateral* quads, int count,
+                                            const wchar_t* name, QVTUnderlineAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithSquiggly(QVTAnnot annot, const QVTQuadrilateral* quads, int count,
+                                           const wchar_t* name, QVTSquigglyAnnot* reply);
+QVT_API QVTError QVTAnnotReplyWithStrikeOut(QVTAnnot annot, const QVTQuadrilateral* quads, int count,
+                                            const wchar_t* name, QVTStrikeOutAnnot* reply);
+
+/* ---- Annotations: groups ----------------------------------------------- */
+
+/*
+ * The group members (subordinates) of an annotation: markup annotations of
+ * its page whose /IRT names it with reply type Group, in /Annots order. They
+ * stay roots. QVTAnnotGetGroupSubordinates writes one new handle per member
+ * from index 0 into `subordinates`, which has no size parameter: size it
+ * with QVTAnnotGetNumOfGroupSubordinates just before (no members: 8,
+ * nothing written). QVTAnnotAddGroupSubordinate makes a markup annotation of
+ * the same page without /IRT a member; /M of neither changes. Errors: 2 for
+ * a NULL argument; 4001 for a handle that is not an annotation; 3006 for a
+ * page without /Annots; 3008 when `subordinate` is not a markup annotation;
+ * 3010 when it has /IRT already, the primary is a member itself, the pages
+ * differ, or both are the same annotation.
+ */
+QVT_API QVTError QVTAnnotGetNumOfGroupSubordinates(QVTAnnot annot, int* count);
+QVT_API QVTError QVTAnnotGetGroupSubordinates(QVTAnnot annot, QVTMarkupAnnot* subordinates);
+QVT_API QVTError QVTAnnotAddGroupSubordinate(QVTAnnot annot, QVTMarkupAnnot subordinate);
+
+/* ---- Annotations: marked and review states ----------------------------- */
+
+/*
+ * States are kept in state replies: hidden sticky notes on the same page
+ * that answer the annotation with a /StateModel (Marked or Review) and a
+ * /State. The state replies of an annotation (a root, reply or state reply)
+ * are listed as the replies are: QVTAnnotGetStateReplies writes one new
+ * handle each from index 0 into `replies`, sized with
+ * QVTAnnotGetNumOfStateReplies just before (none: 8, nothing written). The
+ * reply getters write the latest marked or review state reply (the latest
+ * /M; undated ones count as the oldest, equal dates go to the later one in
+ * /Annots), or NULL. *isMarked = 1 when the latest marked reply says
+ * Marked. Review states: 0 Accepted, 1 Rejected, 2 Cancelled, 3 Completed,
+ * 4 None (also without a review reply). QVTAnnotSetMarked (any non-zero
+ * value marks) rewrites the latest marked reply, or adds one; each change
+ * of the review state adds a reply "<State> set by <author>" to the latest
+ * state reply of either model, or to the annotation. Setting the current
+ * state changes nothing. Errors: 2 for a NULL annotation, output or author,
+ * and, after the family check (4001), a review state outside 0 to 4 (data:
+ * it); 3008 for an empty author of the marked state; 3010 for an annotation
+ * that is no root or reply (the list functions also take a state reply);
+ * 3019 for a /State its model does not know (data: it).
+ */
+QVT_API QVTError QVTAnnotGetNumOfStateReplies(QVTAnnot annot, int* count);
+QVT_API QVTError QVTAnnotGetStateReplies(QVTAnnot annot, QVTStickyNoteAnnot* replies);
+QVT_API QVTError QVTAnnotGetMarkedStateReply(QVTAnnot annot, QVTStickyNoteAnnot* reply);
+QVT_API QVTError QVTAnnotGetReviewStateReply(QVTAnnot annot, QVTStickyNoteAnnot* reply);
+QVT_API QVTError QVTAnnotIsMarked(QVTAnnot annot, QVTBool* isMarked);
+QVT_API QVTError QVTAnnotSetMarked(QVTAnnot annot, QVTBool marked, const wchar_t* author);
+QVT_API QVTError QVTAnnotGetReviewState(QVTAnnot annot, int* state);
+QVT_API QVTError QVTAnnotSetReviewState(QVTAnnot annot, int state, const wchar_t* author);
+
+/* ---- Markup annotations ------------------------------------------------ */
+
+/*
+ * Kinds and relations: a reply (/IRT with reply type R), a state reply, a
+ * text markup (types 20 to 23), a group member (/IRT with reply type
+ * Group). The getters of the annotation replied to and of the group's
+ * primary write a new handle or fail with 3010 when the annotation is no
+ * reply or no member. QVTMarkupAnnotGetMarkupPopup writes a
+ * new handle of /Popup or NULL. QVTMarkupAnnotAddMarkupPopup makes a popup
+ * (/F 28, /Parent) of 100 x 100 beside the right edge of the page, centred
+ * vertically, and stamps /M; one already there: 3010.
+ * QVTMarkupAnnotJoinGroup makes the annotation a member of `primary`'s group
+ * (any kind, same page, not a member itself, not the annotation itself:
+ * else 3010); QVTMarkupAnnotQuitGroup leaves it (no member: 3010); neither
+ * stamps /M. Errors also: 2 for a NULL handle or output; 4001 for a handle
+ * that is not a markup annotation (the primary: not an annotation).
+ */
+QVT_API QVTError QVTMarkupAnnotIsReply(QVTMarkupAnnot annot, QVTBool* isReply);
+QVT_API QVTError QVTMarkupAnnotIsStateReply(QVTMarkupAnnot annot, QVTBool* isStateReply);
+QVT_API QVTError QVTMarkupAnnotIsTextMarkup(QVTMarkupAnnot annot, QVTBool* isTextMarkup);
+QVT_API QVTError QVTMarkupAnnotGetRepliedTo(QVTMarkupAnnot annot, QVTAnnot* repliedTo);
+QVT_API QVTError QVTMarkupAnnotGetMarkupPopup(QVTMarkupAnnot annot, QVTPopupAnnot* popup);
+QVT_API QVTError QVTMarkupAnnotAddMarkupPopup(QVTMarkupAnnot annot, QVTPopupAnnot* popup);
+QVT_API QVTError QVTMarkupAnnotIsGroupSubordinate(QVTMarkupAnnot annot, QVTBool* isSubordinate);
+QVT_API QVTError QVTMarkupAnnotGetGroupPrimary(QVTMarkupAnnot annot, QVTAnnot* primary);
+QVT_API QVTError QVTMarkupAnnotJoinGroup(QVTMarkupAnnot annot, QVTAnnot primary);
+QVT_API QVTError QVTMarkupAnnotQuitGroup(QVTMarkupAnnot annot);
+
+/*
+ * Title (/T), rich text (/RC), subject (/Subj) and opacity (/CA, 1 when
+ * absent). The text getters write a new string, or NULL for an empty or
+ * absent text; the setters take NULL as "" (which removes the entry) and
+ * stamp /M when the value changes. A rich text of 1024 characters or more
+ * goes into a stream of its own in a document saved with cross-reference
+ * tables. Errors: 2 for a NULL annotation or output; 4001 for a handle that
+ * is not a markup annotation; 3008 for an opacity outside 0 to 1 or NaN
+ * (data: it).
+ */
+QVT_API QVTError QVTMarkupAnnotGetTitle(QVTMarkupAnnot annot, QVTString* title);
+QVT_API QVTError QVTMarkupAnnotSetTitle(QVTMarkupAnnot annot, const wchar_t* title);
+QVT_API QVTError QVTMarkupAnnotGetOpacity(QVTMarkupAnnot annot, double* opacity);
+QVT_API QVTError QVTMarkupAnnotSetOpacity(QVTMarkupAnnot annot, double opacity);
+QVT_API QVTError QVTMarkupAnnotGetText(QVTMarkupAnnot annot, QVTString* text);
+QVT_API QVTError QVTMarkupAnnotSetText(QVTMarkupAnnot annot, const wchar_t* text);
+QVT_API QVTError QVTMarkupAnnotGetSubject(QVTMarkupAnnot annot, QVTString* subject);
+QVT_API QVTError QVTMarkupAnnotSetSubject(QVTMarkupAnnot annot, const wchar_t* subject);
+
+/*
+ * The creation date: year, month, day, hour, minute, second, offset hours
+ * (negative west of UTC) and offset minutes. Errors: 2 for a NULL
+ * annotation, the outputs tested in groups (year, month, day; hour, minute,
+ * second; the two offsets) with 1 or 0 per pointer as data; 4001 for a
+ * handle that is not a markup annotation; 3006 for no /CreationDate; 3010
+ * for one that is no date. Nothing is written on failure.
+ */
+QVT_API QVTError QVTMarkupAnnotGetCreationDateTime(QVTMarkupAnnot annot, int* year, int* month, int* day, int* hour,
+                                                   int* minute, int* second, int* offsetHours, int* offsetMinutes);
+
+/*
+ * The intent (/IT) as a name without its slash; NULL reads and writes no
+ * intent. Free texts take only FreeTextCallout and FreeTextTypeWriter, lines
+ * LineArrow and LineDimension, polygons PolygonCloud and PolygonDimension,
+ * polylines PolyLineDimension; other kinds any name. /M is not stamped.
+ * Errors: 2 for a NULL annotation or output; 4001 for a handle that is not a
+ * markup annotation; 3008 for an intent the kind does not take (data: it);
+ * 1006 for a name the locale cannot convert.
+ */
+QVT_API QVTError QVTMarkupAnnotGetIntent(QVTMarkupAnnot annot, QVTString* intent);
+QVT_API QVTError QVTMarkupAnnotSetIntent(QVTMarkupAnnot annot, const wchar_t* intent);
+
+/* ---- Sticky-note and popup annotations --------------------------------- */
+
+/*
+ * Sticky notes. *repliedTo = a new handle of the annotation a state reply
+ * answers (any kind; not a state reply: 3010). The icon is /Name without its
+ * slash, "Note" when absent; the getter never writes NULL. The setter makes
+ * the normal appearance anew from the icon's template in the note's colour
+ * and opacity and drops the rollover and down appearances. The open flag is
+ * /Open. Setters that change something stamp /M. Errors: 2 for a NULL
+ * handle, output or icon; 4001 for a handle that is not a sticky note; 3008
+ * for an empty icon; 1009 for an icon without template (data: its path
+ * under the resource folder); 1006 for a name the locale cannot convert.
+ */
+QVT_API QVTError QVTStickyNoteAnnotGetStateRepliedTo(QVTStickyNoteAnnot annot, QVTAnnot* repliedTo);
+QVT_API QVTError QVTStickyNoteAnnotGetIcon(QVTStickyNoteAnnot annot, QVTString* icon);
+QVT_API QVTError QVTStickyNoteAnnotSetIcon(QVTStickyNoteAnnot annot, const wchar_t* icon);
+QVT_API QVTError QVTStickyNoteAnnotIsOpen(QVTStickyNoteAnnot annot, QVTBool* isOpen);
+QVT_API QVTError QVTStickyNoteAnnotSetOpen(QVTStickyNoteAnnot annot, QVTBool open);
+
+/*
+ * Popups. A markup popup has a /Parent; *parent = a new handle of it (no
+ * /Parent: 3010; a parent that is no markup annotation: 3018, data: its
+ * subtype number). The open flag is /Open; a change stamps the popup's /M.
+ * Errors: 2 for a NULL handle or output; 4001 for a handle that is not a
+ * popup.
+ */
+QVT_API QVTError QVTPopupAnnotIsMarkupPopup(QVTPopupAnnot annot, QVTBool* isMarkupPopup);
+QVT_API QVTError QVTPopupAnnotIsOpen(QVTPopupAnnot annot, QVTBool* isOpen);
+QVT_API QVTError QVTPopupAnnotSetOpen(QVTPopupAnnot annot, QVTBool open);
+QVT_API QVTError QVTPopupAnnotGetParent(QVTPopupAnnot annot, QVTMarkupAnnot* parent);
+
 /* ---- Bitmaps ----------------------------------------------------------- */
 /*
  * A bitmap is a pixel buffer made by a render or extract function, owned by

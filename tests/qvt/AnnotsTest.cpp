@@ -27,11 +27,11 @@ const int PdlStructure = 3018;
 const int Link = 0, PrinterMark = 4, TrapNet = 5, ThreeD = 7, StickyNote = 8, Line = 10, Square = 11, Circle = 12,
           Ink = 17, FileAttachment = 18, Highlight = 20;
 
-class QvtAnnots : public PageTest {
+class QvtAnnots : public AnnotTest {
 protected:
     void SetUp() override
     {
-        PageTest::SetUp();
+        AnnotTest::SetUp();
         m_Path = WriteScratch("annots.pdf", AnnotFixture());
         m_Doc = Open(m_Path, nullptr, 0);
     }
@@ -39,51 +39,10 @@ protected:
     {
         m_Held.clear();
         m_Doc.reset();
-        PageTest::TearDown();
+        AnnotTest::TearDown();
     }
 
     QVTPage Page(int n) { return PageOf(m_Doc.get(), n); }
-
-    // The roots of a page, closed at the end of the test.
-    std::vector<QVTAnnot> Roots(QVTPage page)
-    {
-        QVTMemory memory = nullptr;
-        EXPECT_EQ(Failure(QVTPageGetAllAnnots(page, &memory)), "");
-        std::vector<QVTAnnot> roots;
-        if (!memory)
-            return roots;
-        Owned owned(memory);
-        const unsigned char* bytes = nullptr;
-        int length = 0;
-        QVTMemGetBytes(memory, &bytes);
-        QVTMemGetLen(memory, &length);
-        roots.resize(std::size_t(length) / sizeof(QVTAnnot));
-        std::memcpy(roots.data(), bytes, std::size_t(length));
-        for (QVTAnnot annot : roots)
-            m_Held.emplace_back(annot);
-        return roots;
-    }
-
-    // A handle made by a test, closed at its end.
-    QVTAnnot Hold(QVTAnnot annot)
-    {
-        m_Held.emplace_back(annot);
-        return annot;
-    }
-
-    static int Type(QVTAnnot annot)
-    {
-        int type = -1;
-        EXPECT_EQ(Failure(QVTAnnotGetType(annot, &type)), "");
-        return type;
-    }
-
-    static std::vector<double> Rect(QVTAnnot annot)
-    {
-        std::vector<double> r(4, -1);
-        EXPECT_EQ(Failure(QVTAnnotGetRect(annot, &r[0], &r[1], &r[2], &r[3])), "");
-        return r;
-    }
 
     static std::vector<double> Color(QVTAnnot annot)
     {
@@ -126,16 +85,10 @@ protected:
         return count;
     }
 
-    std::string SaveChecked(const std::string& name)
-    {
-        const std::string path = SaveCopy(m_Doc.get(), name);
-        EXPECT_TRUE(QpdfAccepts(path)) << Shell("qpdf --check " + Quote(path) + " 2>&1");
-        return path;
-    }
+    std::string SaveChecked(const std::string& name) { return AnnotTest::SaveChecked(m_Doc.get(), name); }
 
     std::string m_Path;
     Owned m_Doc;
-    std::vector<Owned> m_Held;
 };
 
 // The whole road: lists and kinds, creation with names and units, colour,
@@ -511,17 +464,8 @@ TEST_F(QvtAnnots, RenderingBesidePeers)
     const Image poppler = ReadPpm(Scratch("p.ppm")), mutool = ReadPpm(Scratch("m.ppm"));
     ASSERT_EQ(poppler.width, size);
     ASSERT_GT(mutool.width, left + size);
-    const auto meanDifference = [&](const Image& peer, int x0, int y0) {
-        double sum = 0;
-        for (int y = 0; y < size; ++y)
-            for (int x = 0; x < size; ++x)
-                for (int c = 0; c < 3; ++c)
-                    sum += std::abs(int(std::uint8_t(mine.At(x, y, 3)[c])) -
-                                    int(std::uint8_t(peer.At(x0 + x, y0 + y, 3)[c])));
-        return sum / (size * size * 3);
-    };
-    EXPECT_LE(meanDifference(poppler, 0, 0), 8);
-    EXPECT_LE(meanDifference(mutool, left, top), 8);
+    EXPECT_LE(MeanDifference(mine, poppler, 0, 0, size, size), 8);
+    EXPECT_LE(MeanDifference(mine, mutool, left, top, size, size), 8);
     // Something was drawn: not all white.
     EXPECT_NE(mine.bytes, std::string(mine.bytes.size(), '\xFF'));
 

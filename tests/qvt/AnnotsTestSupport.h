@@ -12,10 +12,14 @@
 //     16 file attachment
 //   page 2 (/UserUnit 2): 20 PrinterMark, 21 TrapNet, 22 3D, 24 a widget
 //   page 3: no annotations
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
 
 namespace QvtTest {
@@ -101,5 +105,74 @@ inline std::string WithEntry(const std::vector<std::string>& dictionaries, const
             return dictionary;
     return "";
 }
+
+// The mean difference per component of a width x height window of ours (RGB,
+// from its corner) and of a peer's drawing from (x0, y0).
+inline double MeanDifference(const Image& ours, const Image& peer, int x0, int y0, int width, int height)
+{
+    double sum = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(int(std::uint8_t(ours.At(x, y, 3)[c])) -
+                                int(std::uint8_t(peer.At(x0 + x, y0 + y, 3)[c])));
+    return sum / (double(width) * height * 3);
+}
+
+// Annotation handles held by a test and closed at its end.
+class AnnotTest : public PageTest {
+protected:
+    void TearDown() override
+    {
+        m_Held.clear();
+        PageTest::TearDown();
+    }
+
+    QVTAnnot Hold(QVTAnnot annot)
+    {
+        m_Held.emplace_back(annot);
+        return annot;
+    }
+
+    // The roots of a page, held.
+    std::vector<QVTAnnot> Roots(QVTPage page)
+    {
+        QVTMemory memory = nullptr;
+        EXPECT_EQ(Failure(QVTPageGetAllAnnots(page, &memory)), "");
+        std::vector<QVTAnnot> roots;
+        if (!memory)
+            return roots;
+        const std::string bytes = TakeBytes(memory);
+        roots.resize(bytes.size() / sizeof(QVTAnnot));
+        std::memcpy(roots.data(), bytes.data(), roots.size() * sizeof(QVTAnnot));
+        for (QVTAnnot root : roots)
+            Hold(root);
+        return roots;
+    }
+
+    static int Type(QVTAnnot annot)
+    {
+        int type = -1;
+        EXPECT_EQ(Failure(QVTAnnotGetType(annot, &type)), "");
+        return type;
+    }
+
+    static std::vector<double> Rect(QVTAnnot annot)
+    {
+        std::vector<double> r(4, -1);
+        EXPECT_EQ(Failure(QVTAnnotGetRect(annot, &r[0], &r[1], &r[2], &r[3])), "");
+        return r;
+    }
+
+    // Saves a copy that qpdf must accept; returns its path.
+    std::string SaveChecked(QVTDocument document, const std::string& name)
+    {
+        const std::string path = SaveCopy(document, name);
+        EXPECT_TRUE(QpdfAccepts(path)) << Shell("qpdf --check " + Quote(path) + " 2>&1");
+        return path;
+    }
+
+    std::vector<Owned> m_Held;
+};
 
 } // namespace QvtTest

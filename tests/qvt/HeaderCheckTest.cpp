@@ -38,3 +38,11 @@ TEST(QvtHeaderCheck, ChoiceAndPushButtonFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtChoiceHeaderCheckRun(), 0);
 }
+
+// Replies, groups, states and the markup, sticky-note and popup functions.
+extern "C" int QvtMarkupHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, MarkupFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtMarkupHeaderCheckRun(), 0);
+}
