@@ -14,3 +14,11 @@ TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
 }
+
+// The check-box, radio-button, signature-field and signature-status functions.
+extern "C" int QvtButtonSignatureHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, ButtonAndSignatureFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtButtonSignatureHeaderCheckRun(), 0);
+}
