@@ -279,6 +279,18 @@ TEST_F(QvtTwoStateButtons, CheckBoxStatesExportedValuesAndGroups)
     Owned ownedOther(other);
     ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(other, 0)), "");
     EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, twin), 0);
+    QVTMemory memory = nullptr;
+    ASSERT_EQ(Failure(QVTCheckBoxFieldGetAllGroupCheckBoxes(agree, &memory)), "");
+    Owned ownedMemory(memory);
+    int length = 0;
+    const unsigned char* bytes = nullptr;
+    QVTMemGetLen(memory, &length);
+    QVTMemGetBytes(memory, &bytes);
+    ASSERT_EQ(length, 8);
+    Owned all(reinterpret_cast<const QVTField*>(bytes)[0]);
+    EXPECT_NE(all.get(), twin);
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(all.get(), 1)), "");
+    EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, twin), 1);
 
     // Widgets named by /Opt: checking one turns the other off, so none shows
     // on while it reads unchecked.
@@ -351,6 +363,8 @@ TEST_F(QvtTwoStateButtons, ArgumentsAndHandlesAreCheckedFirst)
          nullptr},
         {"set default: radio as check box", [&] { return QVTCheckBoxFieldSetDefaultChecked(radio, 0); }, BadCast,
          L"-", nullptr},
+        {"set default: null radio", [&] { return QVTRadioButtonFieldSetDefaultChecked(nullptr, 1); }, WrongParam,
+         L"", nullptr},
         {"exported: null output", [&] { return QVTRadioButtonFieldGetExportedValue(radio, nullptr); }, WrongParam,
          L"", nullptr},
         {"exported: a document", [&] { return QVTCheckBoxFieldGetExportedValue(m_Doc.get(), &text); }, BadCast,
@@ -384,6 +398,10 @@ TEST_F(QvtTwoStateButtons, ArgumentsAndHandlesAreCheckedFirst)
          WrongParam, L"", nullptr},
         {"group all: check box as radio", [&] { return QVTRadioButtonFieldGetAllGroupRadioButtons(box, &memory); },
          BadCast, L"-", nullptr},
+        {"group all: null output", [&] { return QVTCheckBoxFieldGetAllGroupCheckBoxes(box, nullptr); }, WrongParam,
+         L"", L"QVTCheckBoxFieldGetAllGroupCheckBoxes"},
+        {"group all: null check box", [&] { return QVTCheckBoxFieldGetAllGroupCheckBoxes(nullptr, &memory); },
+         WrongParam, L"", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
