@@ -117,6 +117,13 @@ protected:
     {
         QVTMemory memory = nullptr;
         EXPECT_EQ(Failure(all(m_Doc.get(), &memory)), "");
+        return Listed(memory);
+    }
+
+    // The handles in a memory object, which it closes; each handle is kept
+    // until the end of the test.
+    std::vector<QVTField> Listed(QVTMemory memory)
+    {
         std::vector<QVTField> fields;
         if (!memory)
             return fields;
@@ -212,14 +219,9 @@ TEST_F(QvtTwoStateButtons, RadioStatesExportedValuesAndGroups)
     EXPECT_EQ(Checked(QVTRadioButtonFieldIsChecked, l), 1);
     QVTMemory memory = nullptr;
     ASSERT_EQ(Failure(QVTRadioButtonFieldGetAllGroupRadioButtons(s, &memory)), "");
-    Owned ownedMemory(memory);
-    int length = 0;
-    const unsigned char* bytes = nullptr;
-    QVTMemGetLen(memory, &length);
-    QVTMemGetBytes(memory, &bytes);
-    ASSERT_EQ(length, 16);
-    Owned a0(reinterpret_cast<const QVTField*>(bytes)[0]), a1(reinterpret_cast<const QVTField*>(bytes)[1]);
-    ASSERT_EQ(Failure(QVTRadioButtonFieldGetExportedValue(a1.get(), &text)), "");
+    const std::vector<QVTField> all = Listed(memory);
+    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(Failure(QVTRadioButtonFieldGetExportedValue(all[1], &text)), "");
     EXPECT_EQ(TakeText(text), L"L");
 
     // A button alone in its group.
@@ -281,15 +283,10 @@ TEST_F(QvtTwoStateButtons, CheckBoxStatesExportedValuesAndGroups)
     EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, twin), 0);
     QVTMemory memory = nullptr;
     ASSERT_EQ(Failure(QVTCheckBoxFieldGetAllGroupCheckBoxes(agree, &memory)), "");
-    Owned ownedMemory(memory);
-    int length = 0;
-    const unsigned char* bytes = nullptr;
-    QVTMemGetLen(memory, &length);
-    QVTMemGetBytes(memory, &bytes);
-    ASSERT_EQ(length, 8);
-    Owned all(reinterpret_cast<const QVTField*>(bytes)[0]);
-    EXPECT_NE(all.get(), twin);
-    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(all.get(), 1)), "");
+    const std::vector<QVTField> all = Listed(memory);
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_NE(all[0], twin);
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(all[0], 1)), "");
     EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, twin), 1);
 
     // Widgets named by /Opt: checking one turns the other off, so none shows
