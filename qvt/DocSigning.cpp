@@ -12,15 +12,11 @@
 #include "qvt/HandleLists.h"
 #include "qvt/Handles.h"
 #include "qvt/ProgressMonitor.h"
+#include "qvt/SigCertificates.h"
 
 using namespace Talvorennick;
 
-namespace {
-
-// The certificate selection of a PKCS#12 file: the path and the password
-// (empty for null) as UTF-8; text that is not UTF-8 fails with
-// "CEL::wrongFormat".
-PDL::COS::SigCertSel CertificateFile(const char* path, const char* password)
+PDL::COS::SigCertSel QVT::CertificateFile(const char* path, const char* password)
 {
     std::wstring file, secret;
     CEL::U8SysToWStr(path, file);
@@ -30,6 +26,8 @@ PDL::COS::SigCertSel CertificateFile(const char* path, const char* password)
     selection.second = PDL::COS::SigExtCert(file, secret);
     return selection;
 }
+
+namespace {
 
 std::vector<PDL::DAL::Signature::Ptr> Signatures(QVTDocument document, QVTMonitor callback, void* userData)
 {
@@ -70,7 +68,7 @@ QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, 
         QVT_CHECK(path);
         QVT_CHECK(valid);
         const QVT::Document& doc = QVT::Cast<QVT::Document>(document);
-        const PDL::COS::SigCertSel selection = CertificateFile(path, password);
+        const PDL::COS::SigCertSel selection = QVT::CertificateFile(path, password);
         *valid = doc.m_Document->SigCheckCertificate(selection) ? 1 : 0;
     });
 }
@@ -93,7 +91,7 @@ QVT_API QVTError QVTDocSign(QVTDocument document, QVTPDFBitmap bitmap, int pageN
         const double factor = 1.0 / page->GetUserUnit();
         const PDL::RectAltUS rect(std::min(x1, x2) * factor, std::min(y1, y2) * factor, std::max(x1, x2) * factor,
                                   std::max(y1, y2) * factor);
-        const PDL::COS::SigCertSel selection = CertificateFile(path, password);
+        const PDL::COS::SigCertSel selection = QVT::CertificateFile(path, password);
 
         const PDL::DAL::Signature::Ptr made = doc.m_Document->Sign(image, number, rect, selection);
         if (signature)

@@ -76,7 +76,9 @@ void CheckBox::SetChecked(bool checked)
     for (FieldHandle& w : widgets) {
         const std::string state = SameNode(w, GetWidgetADP()) ? n.back() : GetOnStateName(field, w).back();
         w.MarkModified();
-        w->AS = NewName(checked ? state : Off);
+        // Widgets named by /Opt have on-states of their own: one that the new
+        // value does not name reads as unchecked, so it shows "Off" too.
+        w->AS = NewName(checked && state == n.back() ? state : Off);
         CreateAppStms(false, w, false, Off);
         CreateAppStms(false, w, true, state);
     }

@@ -50,8 +50,9 @@ public:
     // with its index.
     static OnStateName GetOnStateName(const FieldHandle& field, const FieldHandle& widget);
 
-    // /V on the field and /AS of every widget; missing streams are added,
-    // none rebuilt. A read-only field: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"
+    // /V on the field and /AS of every widget (a widget whose /Opt name the
+    // new value does not give shows "Off"); missing streams are added, none
+    // rebuilt. A read-only field: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"
     // (even when the state would not change).
     void SetChecked(bool checked);
     // With /Opt a new /Opt of the value for every widget; else each widget's

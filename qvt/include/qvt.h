@@ -1328,6 +1328,165 @@ QVT_API QVTError QVTTextBoxFieldSetDefaultText(QVTTextBoxField field, const wcha
 QVT_API QVTError QVTTextBoxFieldGetMaxLen(QVTTextBoxField field, int* maxLen);
 QVT_API QVTError QVTTextBoxFieldSetMaxLen(QVTTextBoxField field, int maxLen);
 
+/* ---- Check boxes and radio buttons ------------------------------------- */
+/*
+ * A handle stands for one widget: one check box of a check-box field (whose
+ * widgets share the field's value) or one button of a radio group. The
+ * check-box functions refuse a radio-button handle and the reverse (4001), as
+ * any other handle. QVTBool inputs: 0 is false, anything else true; outputs
+ * are 0 or 1.
+ *
+ * IsChecked: the field's value (/V) names the widget's on state; without a
+ * value, the default value (/DV) equals its exported value; without either,
+ * the widget shows its on state (/AS).
+ * SetChecked: checking a check box checks every widget of its field;
+ * checking a radio button turns the group's other buttons off (those of the
+ * same exported value on under "radios in unison"). A read-only field is
+ * refused even when nothing would change (3010); so is unchecking a checked
+ * radio button whose group may not be turned off (3010).
+ * SetDefaultChecked: sets /DV and resets the field to it; read-only fields
+ * are not refused.
+ * Exported values: state names are read as UTF-8 when they decode as such,
+ * else as PDFDocEncoding, and written as UTF-8, whatever the locale. A new
+ * value applies to every widget of a check-box field and to this radio
+ * button alone; the checked and default states stay. An empty value or "Off"
+ * is refused (3008); text that is not Unicode gives 1006.
+ * Errors: 2 for NULL arguments; 4001 for a handle of another family or kind.
+ */
+QVT_API QVTError QVTCheckBoxFieldIsChecked(QVTCheckBoxField field, QVTBool* checked);
+QVT_API QVTError QVTCheckBoxFieldSetChecked(QVTCheckBoxField field, QVTBool checked);
+QVT_API QVTError QVTCheckBoxFieldIsDefaultChecked(QVTCheckBoxField field, QVTBool* checked);
+QVT_API QVTError QVTCheckBoxFieldSetDefaultChecked(QVTCheckBoxField field, QVTBool checked);
+QVT_API QVTError QVTCheckBoxFieldGetExportedValue(QVTCheckBoxField field, QVTString* value);
+QVT_API QVTError QVTCheckBoxFieldSetExportedValue(QVTCheckBoxField field, const wchar_t* value);
+QVT_API QVTError QVTRadioButtonFieldIsChecked(QVTRadioButtonField field, QVTBool* checked);
+QVT_API QVTError QVTRadioButtonFieldSetChecked(QVTRadioButtonField field, QVTBool checked);
+QVT_API QVTError QVTRadioButtonFieldIsDefaultChecked(QVTRadioButtonField field, QVTBool* checked);
+QVT_API QVTError QVTRadioButtonFieldSetDefaultChecked(QVTRadioButtonField field, QVTBool checked);
+QVT_API QVTError QVTRadioButtonFieldGetExportedValue(QVTRadioButtonField field, QVTString* value);
+QVT_API QVTError QVTRadioButtonFieldSetExportedValue(QVTRadioButtonField field, const wchar_t* value);
+
+/*
+ * The other widgets of the same field (check boxes) or the other buttons of
+ * the group (radio buttons), in the order of the field's /Kids, as new
+ * handles of the same kind, each on the page that lists its widget. Every
+ * call makes new handles, which the caller closes; closing the memory object
+ * leaves them open. A widget alone in its field has none: the count is 0 and
+ * the "All" function gives a NULL memory object. Errors: 2 for NULL
+ * arguments, a first index below 0 or a count below 1 (data: the value), and
+ * a range beyond the list (data: first, count, the list's length; the array
+ * is then untouched); 3005 for a widget that no page lists (data: its object
+ * number and generation); 4001 for a handle of another family or kind.
+ */
+QVT_API QVTError QVTCheckBoxFieldGetNumOfGroupCheckBoxes(QVTCheckBoxField field, int* count);
+QVT_API QVTError QVTCheckBoxFieldGetGroupCheckBoxes(QVTCheckBoxField field, int first, int count,
+                                                    QVTCheckBoxField* fields);
+QVT_API QVTError QVTCheckBoxFieldGetAllGroupCheckBoxes(QVTCheckBoxField field, QVTMemory* memory);
+QVT_API QVTError QVTRadioButtonFieldGetNumOfGroupRadioButtons(QVTRadioButtonField field, int* count);
+QVT_API QVTError QVTRadioButtonFieldGetGroupRadioButtons(QVTRadioButtonField field, int first, int count,
+                                                         QVTRadioButtonField* fields);
+QVT_API QVTError QVTRadioButtonFieldGetAllGroupRadioButtons(QVTRadioButtonField field, QVTMemory* memory);
+
+/* ---- Signature fields --------------------------------------------------- */
+/*
+ * Gives the unsigned field a new signature value and an appearance showing
+ * `bitmap` (an image of this document, or NULL), and has the next save of
+ * the document sign it with the PKCS#12 file at `path` (UTF-8) and its
+ * `password` (UTF-8; NULL for none): a detached PKCS#7 signature with the
+ * certificate's subject as signer name and the save's time. The file is
+ * opened only by that save, which fails for an empty path (1001), a file that
+ * cannot be opened (3037) or a wrong password. One field per document can
+ * wait for a save. Errors: 2 for a NULL field or path; 4001 for a field
+ * handle of another kind or a bitmap of another family; 1006 for text that
+ * is not UTF-8; 3010 for a field that is signed or waiting for a save; 3007
+ * while another field waits; 3008 for an inline image. A refused call
+ * changes nothing.
+ */
+QVT_API QVTError QVTSignatureFieldSign(QVTSignatureField field, QVTPDFBitmap bitmap, const char* path,
+                                       const char* password);
+
+/*
+ * *status = a new status handle holding the validation of the signature the
+ * field holds (its own or inherited). The status is a copy: it stays as it
+ * is after the document changes or closes. The callback (may be NULL) is not
+ * called. Errors: 2 for NULL arguments; 4001 for a handle of another kind;
+ * 3010 for an unsigned field; 3002 for a signature still waiting for the
+ * save that makes it.
+ */
+QVT_API QVTError QVTSignatureFieldGetStatus(QVTSignatureField field, QVTSigStatus* status, QVTMonitor callback,
+                                            void* userData);
+
+/* ---- Signature status --------------------------------------------------- */
+/*
+ * *valid = 1 when the signature value matches the signed bytes and its
+ * PKCS#7 check succeeded. It covers the signature value only: what the check
+ * of the certificate chain found (an untrusted or expired certificate, ...)
+ * comes out through the certificate codes below.
+ */
+QVT_API QVTError QVTSigStatusIsValid(QVTSigStatus status, QVTBool* valid);
+/*
+ * *updated = 1 when the signature does not end where the document's stored
+ * bytes end (a later update was appended), when the document had unsaved
+ * changes at the validation, or when the signature has no byte ranges.
+ */
+QVT_API QVTError QVTSigStatusHasBeenUpdatedSinceSign(QVTSigStatus status, QVTBool* updated);
+/* The signer name (/Name); empty when there is none. */
+QVT_API QVTError QVTSigStatusGetName(QVTSigStatus status, QVTString* name);
+/*
+ * The signing time (/M) as written, with the offset from UTC (hours signed,
+ * negative west of UTC; minutes unsigned); *flag is 1. Errors: 2 for a NULL
+ * status or flag, and one error per group of NULL outputs (year, month, day;
+ * hour, minute, second; the two offsets) whose data tell, per pointer, "1"
+ * for NULL and "0" for given; 5 for a signature without a readable time
+ * (nothing is written).
+ */
+QVT_API QVTError QVTSigStatusGetSignDateTime(QVTSigStatus status, int* year, int* month, int* day, int* hour,
+                                             int* minute, int* second, int* offsetHours, int* offsetMinutes,
+                                             QVTBool* flag);
+/*
+ * The certificates the chain check met, in the order it met them; the name
+ * is the certificate's subject on one line ("C = DE, O = ..., CN = ...").
+ * Errors: 2 for a negative index (data: the index) or one not below the
+ * count (data: the index, the count).
+ */
+QVT_API QVTError QVTSigStatusGetNumOfCerts(QVTSigStatus status, int* count);
+QVT_API QVTError QVTSigStatusGetCertName(QVTSigStatus status, int index, QVTString* name);
+/*
+ * The findings of certificate `index`, one code per call: the count, then
+ * the code at each position from 0, in ascending order. Error codes: 0 other
+ * or unspecified, 1 issuer certificate not found, 2 CRL not found, 3 a
+ * certificate or CRL signature that cannot be decrypted, 4 issuer public key
+ * unreadable, 5 certificate signature wrong, 6 CRL signature wrong, 7 not yet
+ * valid, 8 expired, 9 CRL not yet valid, 10 CRL expired, 11 to 14 bad time
+ * fields (certificate not-before, not-after, CRL last, next update), 15 out
+ * of memory, 16 self-signed certificate, 17 self-signed certificate in the
+ * chain, 18 issuer not found among the trusted certificates, 19 the first
+ * certificate cannot be verified, 20 revoked, 21 invalid CA, 22 path length
+ * exceeded, 23 invalid purpose, 24 untrusted, 25 rejected, 26 CRL issuer not
+ * found, 27 unhandled critical extension, 28 key usage without CRL signing,
+ * 29 unhandled critical CRL extension, 30 invalid non-CA, 31 proxy path
+ * length exceeded, 32 key usage without digital signature, 33 proxy
+ * certificates not allowed, 34 invalid extension, 35 invalid policy
+ * extension, 36 no explicit policy, 37 different CRL scope, 38 unnested
+ * resource, 39 permitted-subtree violation, 40 excluded-subtree violation,
+ * 41 subtree minimum or maximum, 42 application verification, 43 and 44
+ * unsupported name-constraint type or syntax, 45 unsupported name syntax, 46
+ * CRL path validation, 47 to 52 Suite B (version, algorithm, curve,
+ * signature algorithm, level of security, P-384 with P-256), 53 to 55
+ * reserved (never given), 56 invalid call, 57 store lookup, 58 proxy subject
+ * name violation. Info codes: 0 subject and issuer mismatch, 1 authority and
+ * subject key identifier mismatch, 2 authority key issuer and serial
+ * mismatch, 3 key usage without certificate signing. Errors: 2 for a NULL
+ * status or output, a negative index or position (data: the value), an index
+ * not below the certificate count (data: the index, the count) and a
+ * position not below the code count (data: the position, the count); 4001
+ * for a handle of another family.
+ */
+QVT_API QVTError QVTSigStatusGetCertNumOfErrors(QVTSigStatus status, int index, int* count);
+QVT_API QVTError QVTSigStatusGetCertErrors(QVTSigStatus status, int index, int position, int* code);
+QVT_API QVTError QVTSigStatusGetCertNumOfInfos(QVTSigStatus status, int index, int* count);
+QVT_API QVTError QVTSigStatusGetCertInfos(QVTSigStatus status, int index, int position, int* code);
+
 /* ---- Pages: destinations ----------------------------------------------- */
 
 /*

@@ -237,7 +237,7 @@ protected:
         return count;
     }
 
-    // Our writer's one-page file with the title "t", altered as AlteredCopy
+    // Our writer's one-page file with the title "t", altered as QdfVariant
     // does.
     std::string AlteredFile(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits)
     {
@@ -245,23 +245,25 @@ protected:
         EXPECT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
         Owned document(raw);
         EXPECT_EQ(Failure(QVTDocSetTitle(raw, L"t")), "");
-        return AlteredCopy(SaveCopy(raw, name + ".base"), name, edits);
+        return QdfVariant(SaveCopy(raw, name + ".base"), name, edits);
     }
 
     // The file at `base` rewritten by qpdf in its QDF form, each `from` text
-    // replaced by its `to` (the first occurrence), then put right by fix-qdf:
-    // a real file altered. Returns its path in the scratch folder.
-    std::string AlteredCopy(const std::string& base, const std::string& name,
-                            const std::vector<std::pair<std::string, std::string>>& edits)
+    // (every occurrence with `everywhere`, else the first) replaced by its
+    // `to`, then put right by fix-qdf. Returns its path in the scratch folder.
+    std::string QdfVariant(const std::string& base, const std::string& name,
+                           const std::vector<std::pair<std::string, std::string>>& edits, bool everywhere = false)
     {
         const std::string qdf = Scratch(name + ".qdf");
         Shell("qpdf --qdf --object-streams=disable " + Quote(base) + " " + Quote(qdf));
         std::string text = ReadFile(qdf);
         for (const auto& edit : edits) {
-            const std::size_t at = text.find(edit.first);
+            std::size_t at = text.find(edit.first);
             EXPECT_NE(at, std::string::npos) << edit.first;
-            if (at != std::string::npos)
+            while (at != std::string::npos) {
                 text.replace(at, edit.first.size(), edit.second);
+                at = everywhere ? text.find(edit.first, at + edit.second.size()) : std::string::npos;
+            }
         }
         const std::string edited = WriteScratch(name + ".edited", text);
         const std::string path = Scratch(name);

@@ -472,7 +472,7 @@ TEST_F(QvtFormActions, FlagsOfAFileReadAsTheirBitsSay)
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = AlteredCopy(base, "variant-" + std::to_string(n++) + ".pdf", {c.edit});
+        const std::string path = QdfVariant(base, "variant-" + std::to_string(n++) + ".pdf", {c.edit});
         EXPECT_TRUE(QpdfAccepts(path));
         Owned document = Open(path);
         const std::vector<boost::shared_ptr<DAL::Link>> links = Links(document.get());

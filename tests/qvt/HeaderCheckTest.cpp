@@ -46,3 +46,11 @@ TEST(QvtHeaderCheck, MarkupFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtMarkupHeaderCheckRun(), 0);
 }
+
+// The check-box, radio-button, signature-field and signature-status functions.
+extern "C" int QvtButtonSignatureHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, ButtonAndSignatureFunctionsCallableFromC)
+{
+    EXPECT_EQ(QvtButtonSignatureHeaderCheckRun(), 0);
+}

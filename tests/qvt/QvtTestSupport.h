@@ -58,6 +58,19 @@ inline std::wstring Data(QVTError error, int index, int dataIndex)
     return TakeText(text);
 }
 
+// The data texts of an entry up to the first empty one, joined by spaces.
+inline std::wstring JoinedData(QVTError error, int index = 0)
+{
+    std::wstring joined;
+    for (int i = 0; i < 4; ++i) {
+        const std::wstring data = Data(error, index, i);
+        if (data == L"<null>")
+            break;
+        joined += (i ? L" " : L"") + data;
+    }
+    return joined;
+}
+
 inline std::wstring Description(QVTError error, bool singleLine)
 {
     QVTString text = nullptr;
