@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pdl/dal/Page.h"
+#include "qvt/Converters.h"
 #include "qvt/Frame.h"
 #include "qvt/PageUnits.h"
 
@@ -43,6 +44,30 @@ PDL::SegmentUS ToUserSpaceSegment(const DAL::Page& page, double x1, double y1, d
         !std::isfinite(segment.y2))
         QVT_THROW(ErrorCode::wrongParam, x1, y1, x2, y2);
     return segment;
+}
+
+std::vector<PDL::PointUS> ToUserSpacePoints(const DAL::Page& page, const QVTPoint* points, int count)
+{
+    const double unit = page.GetUserUnit();
+    std::vector<PDL::PointUS> converted;
+    converted.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const PDL::PointUS point(points[i].x / unit, points[i].y / unit);
+        if (!std::isfinite(point.x) || !std::isfinite(point.y))
+            QVT_THROW(ErrorCode::wrongParam, i);
+        converted.push_back(point);
+    }
+    return converted;
+}
+
+DAL::QuadPointsUS ToUserSpaceQuads(const DAL::Page& page, const QVTQuadrilateral* quads, int count)
+{
+    DAL::QuadPointsUS converted = Convert(quads, count, page.GetUserUnit());
+    for (std::size_t i = 0; i < converted.size(); ++i)
+        for (const PDL::PointUS& point : converted[i])
+            if (!std::isfinite(point.x) || !std::isfinite(point.y))
+                QVT_THROW(ErrorCode::wrongParam, i);
+    return converted;
 }
 
 DAL::Annotation::ColorRGB ToColorRGB(double red, double green, double blue, QVTBool noColor)

@@ -3,8 +3,11 @@
 // coordinates and lengths by the user unit of the annotation's page (values
 // passed in are divided by it, values read multiplied), colours between
 // three doubles and bytes, and the border style number.
+#include <vector>
+
 #include "CEL/Geometry.h"
 #include "pdl/dal/Annotation.h"
+#include "pdl/dal/QuadPoints.h"
 #include "qvt/include/qvt.h"
 
 namespace Talvorennick {
@@ -23,6 +26,12 @@ PDL::RectAltUS FromUserSpace(const PDL::DAL::Annotation& annotation, PDL::RectAl
 // Start and end point, kept in order, divided by the page's user unit; not
 // finite: "QVT::ErrorCode::wrongParam" with the four values.
 PDL::SegmentUS ToUserSpaceSegment(const PDL::DAL::Page& page, double x1, double y1, double x2, double y2);
+// The caller's points, or quadrilaterals, each coordinate divided by the
+// page's user unit, in order (array and count already checked). A value that
+// is not finite, before or after: "QVT::ErrorCode::wrongParam" with the
+// index of its point or quadrilateral.
+std::vector<PDL::PointUS> ToUserSpacePoints(const PDL::DAL::Page& page, const QVTPoint* points, int count);
+PDL::DAL::QuadPointsUS ToUserSpaceQuads(const PDL::DAL::Page& page, const QVTQuadrilateral* quads, int count);
 
 // A colour component the interface accepts: 0 to 1 (NaN is not).
 inline bool IsColorComponent(double component)

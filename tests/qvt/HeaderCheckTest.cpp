@@ -14,3 +14,11 @@ TEST(QvtHeaderCheck, AnnotationFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtAnnotsHeaderCheckRun(), 0);
 }
+
+// The creators of the remaining kinds and the link and watermark functions.
+extern "C" int QvtAnnotCreatorsHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, AnnotationCreatorsCallableFromC)
+{
+    EXPECT_EQ(QvtAnnotCreatorsHeaderCheckRun(), 0);
+}
