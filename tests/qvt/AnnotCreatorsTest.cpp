@@ -221,7 +221,11 @@ TEST_F(QvtAnnotCreators, TextMarkupOverText)
     EXPECT_TRUE(Has(hl, "/AP <<")) << hl;
     for (const char* name : {"ul", "sq"})
         EXPECT_DOUBLE_EQ(Number(Saved(saved, 1, name), "CA"), 0.8) << name;
-    EXPECT_EQ(Subtypes(QpdfAnnots(saved, 1)), "Highlight Underline Squiggly StrikeOut");
+    const std::vector<std::string> annots = QpdfAnnots(saved, 1);
+    EXPECT_EQ(Subtypes(annots), "Highlight Underline Squiggly StrikeOut");
+    // The strike-out made without a name got a generated one.
+    ASSERT_EQ(annots.size(), 4u);
+    EXPECT_TRUE(std::regex_search(annots[3], std::regex("/NM \\([^)]+\\)"))) << annots[3];
     const std::string half = Saved(saved, 2, "half");
     EXPECT_EQ(Numbers(half, "Rect"), (std::vector<double>{36, 300, 100, 310})) << half;
 
