@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pdl/dal/Page.h"
+#include "qvt/Converters.h"
 #include "qvt/Frame.h"
 #include "qvt/PageUnits.h"
 
@@ -70,6 +71,16 @@ void FromUserSpacePoints(const std::vector<PDL::PointUS>& points, double unit, Q
 std::vector<PDL::PointUS> ToUserSpacePoints(const DAL::Page& page, const QVTPoint* points, int count)
 {
     return ToUserSpacePoints(points, count, page.GetUserUnit());
+}
+
+DAL::QuadPointsUS ToUserSpaceQuads(const DAL::Page& page, const QVTQuadrilateral* quads, int count)
+{
+    DAL::QuadPointsUS converted = Convert(quads, count, page.GetUserUnit());
+    for (std::size_t i = 0; i < converted.size(); ++i)
+        for (const PDL::PointUS& point : converted[i])
+            if (!std::isfinite(point.x) || !std::isfinite(point.y))
+                QVT_THROW(ErrorCode::wrongParam, i);
+    return converted;
 }
 
 DAL::Annotation::ColorRGB ToColorRGB(double red, double green, double blue, QVTBool noColor)

@@ -7,6 +7,7 @@
 
 #include "CEL/Geometry.h"
 #include "pdl/dal/Annotation.h"
+#include "pdl/dal/QuadPoints.h"
 #include "qvt/include/qvt.h"
 
 namespace Talvorennick {
@@ -34,6 +35,11 @@ std::vector<PDL::PointUS> ToUserSpacePoints(const QVTPoint* points, int count, d
 std::vector<PDL::PointUS> ToUserSpacePoints(const PDL::DAL::Page& page, const QVTPoint* points, int count);
 // Every point multiplied by the unit into the caller's array (room for all).
 void FromUserSpacePoints(const std::vector<PDL::PointUS>& points, double unit, QVTPoint* out);
+// The caller's quadrilaterals, each coordinate divided by the page's user
+// unit, in order (array and count already checked); a value that is not
+// finite, before or after: "QVT::ErrorCode::wrongParam" with the index of its
+// quadrilateral.
+PDL::DAL::QuadPointsUS ToUserSpaceQuads(const PDL::DAL::Page& page, const QVTQuadrilateral* quads, int count);
 
 // A colour component the interface accepts: 0 to 1 (NaN is not).
 inline bool IsColorComponent(double component)

@@ -1,11 +1,12 @@
 // The root annotations of a page through the C interface: the list, its
-// deletion, and new sticky notes, lines, squares and circles.
+// deletion, and new sticky notes, lines, squares, circles and popups.
 #include <cstddef>
 #include <vector>
 
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Circle.h"
 #include "pdl/dal/annotations/Line.h"
+#include "pdl/dal/annotations/Popup.h"
 #include "pdl/dal/annotations/Square.h"
 #include "pdl/dal/annotations/StickyNote.h"
 #include "qvt/ActionHandles.h"
@@ -98,6 +99,7 @@ QVTError QVTDeleteAnnots(const QVTAnnot* annots, int count)
 QVT_PAGE_CREATE_ROOT_RECT_ANNOT(StickyNote, AddRootStickyNote)
 QVT_PAGE_CREATE_ROOT_RECT_ANNOT(Square, AddRootSquare)
 QVT_PAGE_CREATE_ROOT_RECT_ANNOT(Circle, AddRootCircle)
+QVT_PAGE_CREATE_ROOT_RECT_ANNOT(Popup, AddRootPopup)
 
 #undef QVT_PAGE_CREATE_ROOT_RECT_ANNOT
 

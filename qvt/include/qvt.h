@@ -1747,6 +1747,169 @@ QVT_API QVTError QVTPageCreateRootSquareAnnot(QVTPage page, double x1, double y1
 QVT_API QVTError QVTPageCreateRootCircleAnnot(QVTPage page, double x1, double y1, double x2, double y2,
                                               const wchar_t* name, QVTCircleAnnot* annot);
 
+/*
+ * More creators of root annotations, with the conventions above. A popup in
+ * the rectangle has no parent. A polygon or polyline takes its vertices, an
+ * ink annotation its one stroke, from `count` points (at least 1); the
+ * rectangle is their box. A stamp shows the template of `icon` (such as
+ * L"Approved") in the rectangle; a file attachment embeds the file at
+ * `path` (UTF-8), described by `description` (NULL for ""). Errors: 2 for a
+ * NULL page, array, icon, path or output, a count below 1 and a coordinate
+ * that is not finite; 4001 for a handle that is not a page; 3008 for a name
+ * in use (data: it), a rectangle without area, an empty icon or path; 1009
+ * for an icon without template (data: its file); 1006 for an icon the
+ * locale cannot write or a path that is not UTF-8; the system's error for a
+ * file that cannot be opened, 1004 for one that cannot be read.
+ */
+QVT_API QVTError QVTPageCreateRootPopupAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                             const wchar_t* name, QVTPopupAnnot* annot);
+QVT_API QVTError QVTPageCreateRootPolygonAnnot(QVTPage page, const QVTPoint* points, int count, const wchar_t* name,
+                                               QVTPolygonAnnot* annot);
+QVT_API QVTError QVTPageCreateRootPolyLineAnnot(QVTPage page, const QVTPoint* points, int count,
+                                                const wchar_t* name, QVTPolyLineAnnot* annot);
+QVT_API QVTError QVTPageCreateRootInkAnnot(QVTPage page, const QVTPoint* points, int count, const wchar_t* name,
+                                           QVTInkAnnot* annot);
+QVT_API QVTError QVTPageCreateRootStampAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                             const wchar_t* icon, const wchar_t* name, QVTStampAnnot* annot);
+QVT_API QVTError QVTPageCreateRootFileAttachmentAnnot(QVTPage page, double x1, double y1, double x2, double y2,
+                                                      const QVTPathChar* path, const wchar_t* description,
+                                                      const wchar_t* name, QVTFileAttachmentAnnot* annot);
+
+/*
+ * Text markup over `count` quadrilaterals (at least 1), each lower-left,
+ * lower-right, upper-right, upper-left of upright text; the rectangle is
+ * their box and the appearance is made at once (highlight opacity 0.2, the
+ * others 0.8). Errors: 2 for a NULL page, array or output, a count below 1
+ * (data: it) and a coordinate that is not finite; 4001 for a handle that is
+ * not a page; 3008 for a name in use (data: it).
+ */
+QVT_API QVTError QVTPageCreateRootHighlightAnnot(QVTPage page, const QVTQuadrilateral* quads, int count,
+                                                 const wchar_t* name, QVTHighlightAnnot* annot);
+QVT_API QVTError QVTPageCreateRootUnderlineAnnot(QVTPage page, const QVTQuadrilateral* quads, int count,
+                                                 const wchar_t* name, QVTUnderlineAnnot* annot);
+QVT_API QVTError QVTPageCreateRootSquigglyAnnot(QVTPage page, const QVTQuadrilateral* quads, int count,
+                                                const wchar_t* name, QVTSquigglyAnnot* annot);
+QVT_API QVTError QVTPageCreateRootStrikeOutAnnot(QVTPage page, const QVTQuadrilateral* quads, int count,
+                                                 const wchar_t* name, QVTStrikeOutAnnot* annot);
+
+/*
+ * A link over `count` quadrilaterals (kept in their order; the rectangle is
+ * their box) that goes to `destination` or runs `action`: exactly one of
+ * them, of the page's document. The link draws no border. Errors: 2 for a
+ * NULL page, array or output, a count below 1 (data: it), both or neither
+ * target (data: 1 or 0 for a NULL destination, then for a NULL action), a
+ * target of another document and a coordinate that is not finite; 4001 for
+ * a handle of another family; 3008 for a name in use (data: it) or a remote
+ * explicit destination.
+ */
+QVT_API QVTError QVTPageCreateRootLinkAnnot(QVTPage page, const QVTQuadrilateral* quads, int count,
+                                            QVTDestination destination, QVTAction action, const wchar_t* name,
+                                            QVTLinkAnnot* annot);
+
+/*
+ * Watermarks in the rectangle of two opposite corners, turned clockwise by
+ * `rotation` degrees (any finite value) and drawn at `opacity` (above 0, at
+ * most 1). From an image of the document: drawn `width` by `height` (above
+ * 0; appearance units, not scaled by the user unit). From text: lines split
+ * at L'\n' in a font of the document at `fontSize` (above 0), in the colour
+ * red, green, blue (0 to 1 each), aligned 0 left, 1 centre or 2 right, the
+ * baselines `lineSpacing` times the size times the font's box height
+ * apart. Errors: 2 for a NULL page, image, text, font or output, a colour
+ * component outside 0 to 1 (data: the three), an alignment outside 0 to 2
+ * (data: it, tested after the handles' families), an image or font of
+ * another document, a size, spacing, rotation, opacity or coordinate that is
+ * not finite; 4001 for a handle of another family; 1001 for a negative width
+ * or height; 3008 for a name in use (data: it), a rectangle without area, a
+ * width, height or size of 0, an empty text or an opacity out of range
+ * (data: it); 3006 for an image without samples.
+ */
+QVT_API QVTError QVTPageCreateRootWatermarkAnnotFromPDFBitmap(QVTPage page, double x1, double y1, double x2,
+                                                              double y2, QVTPDFBitmap bitmap, double width,
+                                                              double height, double rotation, double opacity,
+                                                              const wchar_t* name, QVTWatermarkAnnot* annot);
+QVT_API QVTError QVTPageCreateRootWatermarkAnnotFromText(QVTPage page, double x1, double y1, double x2, double y2,
+                                                         const wchar_t* text, QVTPDFFont font, double fontSize,
+                                                         double red, double green, double blue, int alignment,
+                                                         double lineSpacing, double rotation, double opacity,
+                                                         const wchar_t* name, QVTWatermarkAnnot* annot);
+
+/* ---- Annotations: links ------------------------------------------------ */
+
+/*
+ * What a link does: an action (/A) or a destination (/Dest). A link with
+ * both reports its action and no destination. The getters write a new
+ * handle, or NULL for none. Setting an action removes every destination,
+ * setting a destination removes the action; each call with a target
+ * rewrites it. NULL removes the action (or the destination) when there is
+ * one. Errors: 2 for a NULL link or output and a target of another
+ * document; 4001 for a handle of another family or an annotation that is not
+ * a link; 3008 for a remote explicit destination.
+ */
+QVT_API QVTError QVTLinkAnnotGetAction(QVTLinkAnnot link, QVTAction* action);
+QVT_API QVTError QVTLinkAnnotSetAction(QVTLinkAnnot link, QVTAction action);
+QVT_API QVTError QVTLinkAnnotGetDestination(QVTLinkAnnot link, QVTDestination* destination);
+QVT_API QVTError QVTLinkAnnotSetDestination(QVTLinkAnnot link, QVTDestination destination);
+
+/*
+ * Highlighting: 0 none, 1 invert (the default), 2 outline, 3 push. Errors:
+ * 2 for a NULL link or output, and for a mode outside 0 to 3 (data: it),
+ * tested before the annotation's kind; 4001 as above.
+ */
+QVT_API QVTError QVTLinkAnnotGetHighlightMode(QVTLinkAnnot link, int* mode);
+QVT_API QVTError QVTLinkAnnotSetHighlightMode(QVTLinkAnnot link, int mode);
+
+/*
+ * The active quadrilaterals, in stored point order. A link whose points do
+ * not all lie in its rectangle reports the one quadrilateral of the
+ * rectangle: (x1, y1), (x2, y1), (x2, y2), (x1, y2). The getter fills an
+ * array of the size the count gives. The setter removes the appearance and,
+ * when a point lies outside the rectangle, makes the rectangle the points'
+ * box; unchanged points change nothing. Errors: 2 for a NULL link, array or
+ * output, a count below 1 (data: it) and a coordinate that is not finite;
+ * 4001 as above.
+ */
+QVT_API QVTError QVTLinkAnnotGetNumOfQuadrilaterals(QVTLinkAnnot link, int* count);
+QVT_API QVTError QVTLinkAnnotGetQuadrilaterals(QVTLinkAnnot link, QVTQuadrilateral* quads);
+QVT_API QVTError QVTLinkAnnotSetQuadrilaterals(QVTLinkAnnot link, const QVTQuadrilateral* quads, int count);
+
+/* ---- Annotations: watermarks ------------------------------------------- */
+
+/*
+ * The placement of a watermark's appearance. The untransformed rectangle is
+ * the appearance box (the annotation rectangle without appearance), in
+ * appearance units; the transformation maps the appearance onto the page,
+ * times the user unit (the identity without appearance). The rotation is
+ * clockwise, 0 to below 360; setting it takes any finite angle, turns every
+ * appearance and refits the rectangle about its centre. Errors: 2 for a
+ * NULL watermark or output (the rectangle's outputs: data 1 or 0 each), a
+ * rotation that is not finite; 4001 for a handle of another family or an
+ * annotation that is not a watermark; 1013 for an appearance box that
+ * collapses under its matrix.
+ */
+QVT_API QVTError QVTWatermarkAnnotGetNonTransRect(QVTWatermarkAnnot watermark, double* x1, double* y1, double* x2,
+                                                  double* y2);
+QVT_API QVTError QVTWatermarkAnnotGetTransformation(QVTWatermarkAnnot watermark, double* a, double* b, double* c,
+                                                    double* d, double* e, double* f);
+QVT_API QVTError QVTWatermarkAnnotGetRotation(QVTWatermarkAnnot watermark, double* rotation);
+QVT_API QVTError QVTWatermarkAnnotSetRotation(QVTWatermarkAnnot watermark, double rotation);
+
+/*
+ * The fixed-print entry: a matrix and a horizontal and vertical
+ * translation, unscaled; without one the identity and 0, 0. Setting a
+ * matrix other than the present one makes the entry; setting the
+ * translation 0, 0 removes the whole entry. Errors: 2 for a NULL watermark
+ * or output (the translation's outputs: data 1 or 0 each) and a value that
+ * is not finite; 4001 as above.
+ */
+QVT_API QVTError QVTWatermarkAnnotGetFixedPrintMatrix(QVTWatermarkAnnot watermark, double* a, double* b, double* c,
+                                                      double* d, double* e, double* f);
+QVT_API QVTError QVTWatermarkAnnotSetFixedPrintMatrix(QVTWatermarkAnnot watermark, double a, double b, double c,
+                                                      double d, double e, double f);
+QVT_API QVTError QVTWatermarkAnnotGetFixedPrintTranslation(QVTWatermarkAnnot watermark, double* horizontal,
+                                                           double* vertical);
+QVT_API QVTError QVTWatermarkAnnotSetFixedPrintTranslation(QVTWatermarkAnnot watermark, double horizontal,
+                                                           double vertical);
+
 /* ---- Annotations: rendering -------------------------------------------- */
 
 /*

@@ -54,3 +54,11 @@ TEST(QvtHeaderCheck, ButtonAndSignatureFunctionsCallableFromC)
 {
     EXPECT_EQ(QvtButtonSignatureHeaderCheckRun(), 0);
 }
+
+// The creators of the remaining kinds and the link and watermark functions.
+extern "C" int QvtAnnotCreatorsHeaderCheckRun(void);
+
+TEST(QvtHeaderCheck, AnnotationCreatorsCallableFromC)
+{
+    EXPECT_EQ(QvtAnnotCreatorsHeaderCheckRun(), 0);
+}

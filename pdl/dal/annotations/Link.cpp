@@ -64,6 +64,9 @@ Link::Link(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, c
     }
     dict.Rect = QuadPointsBounds(quads);
     dict.link.QuadPoints = quads;
+    // No border: without /Border a reader draws one of width 1 around the
+    // link's area.
+    dict.Border = {{0, 0, 0}};
 }
 
 Action::Ptr Link::GetAction() const

@@ -25,7 +25,8 @@ public:
     // one of action and destination (else "PDL::ERR_WRONG_PARAM" with
     // whether each is absent), a quadrilateral list that is not empty
     // ("PDL::ERR_WRONG_PARAM"); /Rect becomes the points' box, /QuadPoints
-    // the list as given, and /A or /Dest the action or destination.
+    // the list as given, /A or /Dest the action or destination, and
+    // /Border [0 0 0].
     Link(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
          const QuadPointsUS& quads, const boost::shared_ptr<const Action> action,
          const boost::shared_ptr<Destination> destination, const std::wstring& name);
