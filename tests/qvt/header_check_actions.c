@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtActionsHeaderCheckRun(void);
@@ -96,15 +98,9 @@ int QvtActionsHeaderCheckRun(void)
     errors[n++] = QVTResetFormActionGetNumOfFields(NULL, &value);
     errors[n++] = QVTResetFormActionGetFields(NULL, &field);
     errors[n++] = QVTResetFormActionInclude(NULL, &flag);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (destination != NULL || action != NULL || memory != NULL || string != NULL || page != NULL || value != 0 ||
         flag != 0 || annot != NULL || field != NULL)
         return n + 1;

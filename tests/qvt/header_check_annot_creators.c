@@ -7,6 +7,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtAnnotCreatorsHeaderCheckRun(void);
@@ -68,15 +70,9 @@ int QvtAnnotCreatorsHeaderCheckRun(void)
     errors[n++] = QVTWatermarkAnnotSetFixedPrintMatrix(NULL, 1, 0, 0, 1, 0, 0);
     errors[n++] = QVTWatermarkAnnotGetFixedPrintTranslation(NULL, &d, &d);
     errors[n++] = QVTWatermarkAnnotSetFixedPrintTranslation(NULL, 1, 1);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (link != NULL || popup != NULL || watermark != NULL || polygon != NULL || polyline != NULL || ink != NULL ||
         stamp != NULL || attachment != NULL || highlight != NULL || underline != NULL || squiggly != NULL ||
         strikeOut != NULL || action != NULL || destination != NULL || value != 0 || d != 0)

@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtAnnotPointsHeaderCheckRun(void);
@@ -58,15 +60,9 @@ int QvtAnnotPointsHeaderCheckRun(void)
                                                                     &value, &value, &value, &value);
     errors[n++] = QVTFileAttachmentAnnotSaveFile(attachment, "/nonexistent/x");
     errors[n++] = QVTFileAttachmentAnnotGetFile(attachment, &memory);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (text != NULL || memory != NULL || value != 0 || d != 0 || point.x != 0 || quad.points[2].y != 1)
         return n + 1;
     return 0;

@@ -6,6 +6,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtAnnotsHeaderCheckRun(void);
@@ -66,15 +68,9 @@ int QvtAnnotsHeaderCheckRun(void)
     errors[n++] = QVTAnnotSetBorderStyle(NULL, 1);
     errors[n++] = QVTAnnotGetColor(NULL, &d, &d, &d, &flag);
     errors[n++] = QVTAnnotSetColor(NULL, 1, 0, 0, 0);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (annot != NULL || note != NULL || line != NULL || square != NULL || circle != NULL || memory != NULL ||
         text != NULL || page != NULL || bitmap != NULL || value != 0 || flag != 0 || d != 0)
         return n + 1;

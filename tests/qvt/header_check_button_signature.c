@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtButtonSignatureHeaderCheckRun(void);
@@ -52,14 +54,8 @@ int QvtButtonSignatureHeaderCheckRun(void)
     errors[n++] = QVTSigStatusGetCertErrors(NULL, 0, 0, v);
     errors[n++] = QVTSigStatusGetCertNumOfInfos(NULL, 0, v);
     errors[n++] = QVTSigStatusGetCertInfos(NULL, 0, 0, v);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     return 0;
 }

@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtChoiceHeaderCheckRun(void);
@@ -52,15 +54,9 @@ int QvtChoiceHeaderCheckRun(void)
     errors[n++] = QVTPushButtonFieldSetAction(NULL, NULL);
     errors[n++] = QVTPushButtonFieldGetCaption(NULL, 0, &string);
     errors[n++] = QVTPushButtonFieldSetCaption(NULL, 0, L"a");
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (first != NULL || second != NULL || string != NULL || other != NULL || action != NULL || bitmap != NULL ||
         value != 0)
         return n + 1;

@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtContentHeaderCheckRun(void);
@@ -82,14 +84,8 @@ int QvtContentHeaderCheckRun(void)
     errors[n++] = QVTPDFBitmapHasMask(NULL, &yes);
     errors[n++] = QVTPDFBitmapIsMask(NULL, &yes);
     errors[n++] = QVTPDFBitmapExtract(NULL, &bitmap);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     return 0;
 }

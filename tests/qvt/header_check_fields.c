@@ -6,6 +6,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtFieldsHeaderCheckRun(void);
@@ -73,15 +75,9 @@ int QvtFieldsHeaderCheckRun(void)
     errors[n++] = QVTTextBoxFieldSetDefaultText(NULL, L"a");
     errors[n++] = QVTTextBoxFieldGetMaxLen(NULL, &value);
     errors[n++] = QVTTextBoxFieldSetMaxLen(NULL, 5);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (page != NULL || text != NULL || font != NULL || memory != NULL || bitmap != NULL)
         return n + 1;
     return 0;

@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtMarkupHeaderCheckRun(void);
@@ -95,15 +97,9 @@ int QvtMarkupHeaderCheckRun(void)
     errors[n++] = QVTPopupAnnotIsOpen(NULL, &flag);
     errors[n++] = QVTPopupAnnotSetOpen(NULL, 1);
     errors[n++] = QVTPopupAnnotGetParent(NULL, &markup);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (annot != NULL || markup != NULL || note != NULL || line != NULL || square != NULL || circle != NULL ||
         polygon != NULL || polyline != NULL || stamp != NULL || ink != NULL || attachment != NULL ||
         highlight != NULL || underline != NULL || squiggly != NULL || strikeOut != NULL || popup != NULL ||

@@ -5,6 +5,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtPagesHeaderCheckRun(void);
@@ -80,15 +82,9 @@ int QvtPagesHeaderCheckRun(void)
     errors[n++] = QVTBitmapGetBPC(NULL, &value);
     errors[n++] = QVTBitmapSaveToFile(NULL, "x.png");
     errors[n++] = QVTBitmapSaveToMemory(NULL, 7, &memory);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (field != NULL || memory != NULL || destination != NULL || bitmap != NULL || bytes != NULL)
         return n + 1;
     return 0;

@@ -6,6 +6,8 @@
  */
 #include "qvt.h"
 
+#include "header_check_support.h"
+
 #include <stddef.h>
 
 int QvtShapesHeaderCheckRun(void);
@@ -68,15 +70,9 @@ int QvtShapesHeaderCheckRun(void)
     errors[n++] = QVTPolygonAnnotSetBorderEffect(polygon, 1);
     errors[n++] = QVTPolygonAnnotGetBorderEffectIntensity(polygon, &d);
     errors[n++] = QVTPolygonAnnotSetBorderEffectIntensity(polygon, 1);
-    for (i = 0; i < n; ++i) {
-        QVTErrorCode code = 0;
-        if (errors[i] == NULL)
-            return i + 1;
-        QVTErrGetCode(errors[i], 0, &code);
-        QVTCloseHandle(errors[i]);
-        if (code != 2)
-            return i + 1;
-    }
+    i = QvtHeaderCheckWrongParam(errors, n);
+    if (i != 0)
+        return i;
     if (text != NULL || value != 0 || flag != 0 || d != 0)
         return n + 1;
     return 0;
