@@ -9,12 +9,19 @@ if(NOT EXISTS "${PROGRAM}")
   add_test("${PREFIX}_NOT_BUILT" "${PROGRAM}")
   return()
 endif()
-execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
-  OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE result TIMEOUT 300)
-if(NOT result EQUAL 0)
-  # A program that cannot list its tests fails as one test, with its output.
-  add_test("${PREFIX}_NOT_LISTED" "${PROGRAM}" --gtest_list_tests)
-  return()
+# The listing is kept beside the program until the program changes.
+set(listing_file "${PROGRAM}.tests")
+if(EXISTS "${listing_file}" AND NOT "${PROGRAM}" IS_NEWER_THAN "${listing_file}")
+  file(READ "${listing_file}" listing)
+else()
+  execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+    OUTPUT_VARIABLE listing ERROR_VARIABLE listing_errors RESULT_VARIABLE result TIMEOUT 300)
+  if(NOT result EQUAL 0)
+    # A program that cannot list its tests fails as one test, with its output.
+    add_test("${PREFIX}_NOT_LISTED" "${PROGRAM}" --gtest_list_tests)
+    return()
+  endif()
+  file(WRITE "${listing_file}" "${listing}")
 endif()
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
