@@ -32,33 +32,7 @@ CheckBox::CheckBox(const boost::shared_ptr<Core>& core, const PageHandle& page, 
                    const PDL::RectAltUS& rect)
     : TwoStateButton(Type::CheckBox, core, page)
 {
-    // A partial name cannot hold the separator of full names.
-    if (name.find(u'.') != std::u16string::npos)
-        PDL_THROW(ERR_WRONG_PARAM);
-    Core& doc = *core;
-    FieldHandle field(new FieldDict());
-    doc.DocumentADP.AddNewObject(field);
-    FieldHandle widget(new FieldDict());
-    doc.DocumentADP.AddNewObject(widget);
-
-    field->FT = FieldDict::FieldType::Btn;
-    field->Kids.push_back(widget);
-    field->T = ADP::Memory::SwapablePtr<ADP::TextString>(new ADP::TextString());
-    field->T->m_Value = name;
-    field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(0LL));
-    SetFieldAndWidget(field, widget);
-    ComposeDA("ZaDb", 0, RawColor{0.00392, 0.70588, 0.96078});
-
-    MakeButtonWidget(widget, field, page, rect);
-    widget->AS = NameHandle(new ADP::Name(Off));
-    widget->MK = NewButtonMK({0.6, 0.6, 0.6}, {1, 1, 1});
-    widget->BS = NewButtonBS(1, ADP::Dictionary_BorderStyle::S::S, {});
-    widget->VarskAPTemplate = FieldDict::AppearanceTemplate::Gray;
-
-    doc.AddFieldToAcroForm(field);
-    AddWidgetToAnnots(widget);
-    CreateAppStms(true, widget, false, Off);
-    CreateAppStms(true, widget, true, "Yes");
+    CreateField(page, name, rect, 0LL, "Yes");
 }
 
 CheckBox::CheckBox(const boost::shared_ptr<Core>& core, const PageHandle& page, const Ptr& existing,

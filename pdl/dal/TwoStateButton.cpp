@@ -5,12 +5,15 @@
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/Dictionary_BorderStyle.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/dal/ButtonStates.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FieldAppearancePatch.h"
 #include "pdl/dal/FormFieldWalks.h"
+#include "pdl/dal/StandardFont.h"
 #include "pdl/dal/StateNames.h"
 
 namespace Talvorennick {
@@ -30,6 +33,39 @@ const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 void TwoStateButton::GetAllWidgets(const FieldHandle& field, std::vector<FieldHandle>& widgets)
 {
     ButtonWidgets(field, widgets);
+}
+
+void TwoStateButton::CreateField(const PageHandle& page, const std::u16string& name, const PDL::RectAltUS& rect,
+                                 long long flags, const std::string& on)
+{
+    // A partial name cannot hold the separator of full names.
+    if (name.find(u'.') != std::u16string::npos)
+        PDL_THROW(ERR_WRONG_PARAM);
+    Core& doc = *GetCore();
+    FieldHandle field(new FieldDict());
+    doc.DocumentADP.AddNewObject(field);
+    FieldHandle widget(new FieldDict());
+    doc.DocumentADP.AddNewObject(widget);
+
+    field->FT = FieldDict::FieldType::Btn;
+    field->Kids.push_back(widget);
+    field->T = ADP::Memory::SwapablePtr<ADP::TextString>(new ADP::TextString());
+    field->T->m_Value = name;
+    field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(flags));
+    SetFieldAndWidget(field, widget);
+    ComposeDA(std::get<2>(GetStdFontSpecByType(StandardFont::ZapfDingbats)), 0,
+              RawColor{0.00392, 0.70588, 0.96078});
+
+    MakeButtonWidget(widget, field, page, rect);
+    widget->AS = NewName(ADP::Dictionary_Appearance::NAME_OFF);
+    widget->MK = NewButtonMK({0.6, 0.6, 0.6}, {1, 1, 1});
+    widget->BS = NewButtonBS(1, ADP::Dictionary_BorderStyle::S::S, {});
+    widget->VarskAPTemplate = FieldDict::AppearanceTemplate::Gray;
+
+    doc.AddFieldToAcroForm(field);
+    AddWidgetToAnnots(widget);
+    CreateAppStms(true, widget, false, ADP::Dictionary_Appearance::NAME_OFF);
+    CreateAppStms(true, widget, true, on);
 }
 
 void TwoStateButton::CheckJoin(const TwoStateButton* existing) const

@@ -73,6 +73,13 @@ protected:
     {
     }
 
+    // Makes this object a new field of one widget at `rect` on `page`: a
+    // button field with partial name `name` (no "."; else
+    // "PDL::ERR_WRONG_PARAM") and flags `flags`, its widget Off with the
+    // streams of "Off" and of the on state `on`, listed in the form and the
+    // page's /Annots.
+    void CreateField(const PageHandle& page, const std::u16string& name, const PDL::RectAltUS& rect, long long flags,
+                     const std::string& on);
     // The checks before a further widget joins `existing`'s field: null or
     // of another document: "PDL::ERR_WRONG_PARAM"; then existing's Validate.
     void CheckJoin(const TwoStateButton* existing) const;
