@@ -72,10 +72,9 @@ public:
     std::int64_t m_Length = 0;
 };
 
-// The time of the save as a PDF date in local time with its offset from UT.
-std::string SigningTime()
+// The instant `now` as a PDF date in local time with its offset from UT.
+std::string SigningTime(std::time_t now)
 {
-    const std::time_t now = std::time(nullptr);
     std::tm utc = {};
     std::tm local = {};
     if (!gmtime_r(&now, &utc))
@@ -116,6 +115,9 @@ struct Document::SigPlaceholders {
     std::vector<PositionTracker::Tracked> tracked;
     // The signature size E; the placeholder holds 2E zero bytes.
     std::size_t size = 0;
+    // The moment of signing: /M and the signature's signing-time attribute
+    // state the same second.
+    std::time_t signingTime = 0;
 };
 
 // The stream's length, the table and its history before a signed save, to
@@ -175,7 +177,8 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     }
     entries.Set("ByteRange", ranges);
     entries.Set("Name", ObjectPtr(new Object(TextStringEncode(CEL::ToU16(OpenSSLGetCertIssuedTo(identity))), false)));
-    entries.Set("M", ObjectPtr(new Object(SigningTime(), false)));
+    placeholders.signingTime = std::time(nullptr);
+    entries.Set("M", ObjectPtr(new Object(SigningTime(placeholders.signingTime), false)));
     // /Contents takes its place in the order now and its value after the
     // other strings are encrypted: the placeholder is filled in place later.
     entries.Set("Contents", ObjectPtr(new Object(nullptr)));
@@ -234,7 +237,8 @@ void Document::SignRevision(const SigPlaceholders& placeholders)
 
     const SigByteRanges ranges = {{0, c}, {c + l, n - (c + l)}};
     const SigHashOrData signedBytes = SigGetHashOrData(ranges, SigDigestData, SigSelectionByteRanges);
-    const std::string signature = OpenSSLSign(signedBytes, m_SignRequest.GetSelection().second, placeholders.size);
+    const std::string signature = OpenSSLSign(signedBytes, m_SignRequest.GetSelection().second, placeholders.size,
+                                                 static_cast<std::int64_t>(placeholders.signingTime));
     if (signature.size() != placeholders.size)
         PDL_THROW(ERR_INCONSISTENCY, signature.size(), placeholders.size);
     m_Stream->PutChars(c, "<" + HexText(signature) + "> ");

@@ -217,8 +217,8 @@ bool PrintSubject(X509_NAME* name, std::string& text, bool& noBuffer)
 }
 
 // A complete signature over the digest of the pieces (of nothing for a null
-// list).
-Owned<PKCS7> BuildSignature(const Identity& identity, const SigHashOrData* pieces)
+// list), signed at `signingTime` (negative: now).
+Owned<PKCS7> BuildSignature(const Identity& identity, const SigHashOrData* pieces, std::int64_t signingTime)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int digestLength = 0;
@@ -244,9 +244,17 @@ Owned<PKCS7> BuildSignature(const Identity& identity, const SigHashOrData* piece
     PKCS7_SIGNER_INFO* signer = PKCS7_add_signature(p7.get(), identity.cert.get(), identity.key.get(), EVP_sha256());
     if (!signer)
         QVT_OPENSSL_THROW();
-    if (PKCS7_add_attrib_content_type(signer, OBJ_nid2obj(NID_pkcs7_data)) != 1 ||
-        PKCS7_add0_attrib_signing_time(signer, nullptr) != 1 ||
-        PKCS7_add1_attrib_digest(signer, digest, static_cast<int>(digestLength)) != 1)
+    if (PKCS7_add_attrib_content_type(signer, OBJ_nid2obj(NID_pkcs7_data)) != 1)
+        QVT_OPENSSL_THROW();
+    ASN1_TIME* when = nullptr;
+    if (signingTime >= 0 && !(when = ASN1_TIME_set(nullptr, static_cast<time_t>(signingTime))))
+        QVT_OPENSSL_THROW();
+    // The attribute takes the time over on success only.
+    if (PKCS7_add0_attrib_signing_time(signer, when) != 1) {
+        ASN1_TIME_free(when);
+        QVT_OPENSSL_THROW();
+    }
+    if (PKCS7_add1_attrib_digest(signer, digest, static_cast<int>(digestLength)) != 1)
         QVT_OPENSSL_THROW();
     if (PKCS7_add_certificate(p7.get(), identity.cert.get()) != 1)
         QVT_OPENSSL_THROW();
@@ -473,7 +481,7 @@ std::uint64_t OpenSSLEstimate(const SigExtCert& identity)
     StartOpenSSL();
     Identity opened;
     OpenIdentity(identity, true, opened);
-    Owned<PKCS7> sample = BuildSignature(opened, nullptr);
+    Owned<PKCS7> sample = BuildSignature(opened, nullptr, -1);
     const int length = i2d_PKCS7(sample.get(), nullptr);
     if (length <= 0)
         QVT_OPENSSL_THROW();
@@ -501,13 +509,14 @@ std::wstring OpenSSLGetCertIssuedTo(const SigExtCert& identity)
     return CEL::ToWStr(text, 0);
 }
 
-std::string OpenSSLSign(const SigHashOrData& pieces, const SigExtCert& identity, std::size_t requiredSize)
+std::string OpenSSLSign(const SigHashOrData& pieces, const SigExtCert& identity, std::size_t requiredSize,
+                        std::int64_t signingTime)
 {
     boost::lock_guard<boost::mutex> lock(l_Mutex);
     StartOpenSSL();
     Identity opened;
     OpenIdentity(identity, true, opened);
-    Owned<PKCS7> signature = BuildSignature(opened, &pieces);
+    Owned<PKCS7> signature = BuildSignature(opened, &pieces, signingTime);
     const int length = i2d_PKCS7(signature.get(), nullptr);
     if (length <= 0)
         QVT_OPENSSL_THROW();

@@ -52,8 +52,11 @@ std::wstring OpenSSLGetCertIssuedTo(const SigExtCert& identity);
 // type, signing time and message digest attributes, the signer's certificate
 // and the file's chain) over the concatenated pieces, zero-padded to exactly
 // `requiredSize` bytes. An encoding longer than that, or a size of 0, throws
-// "PDL::ERR_INCONSISTENCY".
-std::string OpenSSLSign(const SigHashOrData& pieces, const SigExtCert& identity, std::size_t requiredSize);
+// "PDL::ERR_INCONSISTENCY". The signing-time attribute holds `signingTime`
+// (seconds since 1970-01-01 UT), so that it can equal the /M the signature
+// dictionary states; a negative value stands for the present moment.
+std::string OpenSSLSign(const SigHashOrData& pieces, const SigExtCert& identity, std::size_t requiredSize,
+                        std::int64_t signingTime = -1);
 
 // The instant at which certificates are checked for a signing time, in
 // seconds since 1970-01-01 UT. A date the Gregorian calendar does not have

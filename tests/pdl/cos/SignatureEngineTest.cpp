@@ -137,6 +137,20 @@ TEST_F(SignatureEngineTest, SignatureFillsTheEstimateAndVerifiesWithTheCommandLi
     EXPECT_FALSE(ok);
 }
 
+// A signed save states its moment twice, in /M and in the signature's
+// signing-time attribute: both must name the same second.
+TEST_F(SignatureEngineTest, TheSigningTimeAttributeHoldsTheGivenMoment)
+{
+    const SigExtCert id = PKI().Identity("signer.p12");
+    const std::string signature =
+        OpenSSLSign(kPieces, id, static_cast<std::size_t>(OpenSSLEstimate(id)), 1000000000); // 2001-09-09 01:46:40 UT
+    PDL::Testing::ScratchDir work;
+    WriteFile((work.Path() / "sig.der").string(), signature);
+    const std::string printed = RunCommand("cd '" + work.Path().string() +
+                                           "' && openssl cms -cmsout -print -inform DER -in sig.der 2>&1");
+    EXPECT_NE(printed.find("Sep  9 01:46:40 2001 GMT"), std::string::npos) << printed;
+}
+
 TEST_F(SignatureEngineTest, EcdsaSignaturesAlwaysFitTheEstimate)
 {
     const SigExtCert id = PKI().Identity("ec.p12");
