@@ -342,15 +342,32 @@ std::size_t Rewrite(const std::string& path, const std::string& out, bool object
     return ids.size();
 }
 
+// Fills a dictionary of `entries` keys one by one, `rounds` times: the cost
+// of building large dictionaries (resources naming hundreds of objects)
+// must grow with the entries, not with their square.
+std::size_t FillDictionaries(int entries, int rounds)
+{
+    std::size_t total = 0;
+    for (int round = 0; round < rounds; ++round) {
+        COS::Object dictionary;
+        dictionary.MakeDictionary();
+        for (int i = 0; i < entries; ++i)
+            dictionary.dictionary.Set("K" + std::to_string(i), COS::ObjectPtr(new COS::Object(static_cast<long long>(i))));
+        total += dictionary.dictionary.Size();
+    }
+    return total;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (argc < 3 || (mode == "make-items" && argc < 5) || (mode == "rewrite" && argc < 5)) {
+    if (argc < 3 || (mode == "make-items" && argc < 5) || (mode == "rewrite" && argc < 5) ||
+        (mode == "fill-dicts" && argc < 4)) {
         std::fprintf(stderr,
                      "usage: %s make-pages OUT [PAGES] | make-items OUT COUNT PER | count FILE | read FILE |"
-                     " rewrite FILE OUT table|streams\n",
+                     " rewrite FILE OUT table|streams | fill-dicts ENTRIES ROUNDS\n",
                      argv[0]);
         return 2;
     }
@@ -366,6 +383,8 @@ int main(int argc, char** argv)
             std::printf("%zu pages\n", Count(argv[2]));
         } else if (mode == "read") {
             std::printf("%zu bytes of stream data\n", Read(argv[2]));
+        } else if (mode == "fill-dicts") {
+            std::printf("%zu entries\n", FillDictionaries(std::atoi(argv[2]), std::atoi(argv[3])));
         } else if (mode == "rewrite") {
             std::printf("%zu objects\n", Rewrite(argv[2], argv[3], std::string(argv[4]) == "streams"));
         } else {

@@ -1,5 +1,6 @@
 #include "pdl/cos/Dictionary.h"
 
+#include <algorithm>
 #include <limits>
 #include <new>
 #include <unordered_map>
@@ -17,7 +18,9 @@ namespace COS {
 
 namespace {
 
-// Storage grows by this many entries whenever it is full.
+// Storage grows by this many entries whenever it is full, or by half its
+// size once that is more, so that filling a large dictionary entry by entry
+// copies each entry a bounded number of times.
 const std::size_t GrowthStep = 3;
 
 // Below this size a linear scan is as fast as a hash lookup.
@@ -208,9 +211,10 @@ void Dictionary::Reserve(std::size_t count)
 
 void Dictionary::Grow()
 {
-    if (m_Capacity > std::numeric_limits<std::size_t>::max() - GrowthStep)
+    const std::size_t step = std::max(GrowthStep, m_Capacity / 2);
+    if (m_Capacity > std::numeric_limits<std::size_t>::max() - step)
         throw std::bad_alloc();
-    Reserve(m_Capacity + GrowthStep);
+    Reserve(m_Capacity + step);
 }
 
 void Dictionary::Clear()
