@@ -4,7 +4,9 @@
 # whole run to a few hundred starts.
 #
 # Set by the including file: PROGRAM (path of the test program), PREFIX
-# (the program's name), ENVIRONMENT (the tests' environment).
+# (the program's name), ENVIRONMENT (the tests' environment), SHARDS (a list
+# of "<suite>=<n>": long suites run as n processes, each taking every n-th
+# test through googletest's sharding, and are started first).
 if(NOT EXISTS "${PROGRAM}")
   add_test("${PREFIX}_NOT_BUILT" "${PROGRAM}")
   return()
@@ -30,7 +32,23 @@ foreach(line IN LISTS lines)
   # typed suites); test lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(suite "${CMAKE_MATCH_1}")
-    add_test("${PREFIX}.${suite}" "${PROGRAM}" "--gtest_filter=${suite}.*")
-    set_tests_properties("${PREFIX}.${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+    set(shards 1)
+    foreach(entry IN LISTS SHARDS)
+      if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
+        set(shards ${CMAKE_MATCH_2})
+      endif()
+    endforeach()
+    if(shards GREATER 1)
+      math(EXPR last "${shards} - 1")
+      foreach(index RANGE ${last})
+        set(name "${PREFIX}.${suite}.${index}")
+        add_test("${name}" "${PROGRAM}" "--gtest_filter=${suite}.*")
+        set_tests_properties("${name}" PROPERTIES COST 1000
+          ENVIRONMENT "${ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      endforeach()
+    else()
+      add_test("${PREFIX}.${suite}" "${PROGRAM}" "--gtest_filter=${suite}.*")
+      set_tests_properties("${PREFIX}.${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+    endif()
   endif()
 endforeach()

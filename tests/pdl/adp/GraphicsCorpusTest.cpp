@@ -5,6 +5,8 @@
 // reads the properties qpdf reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -388,25 +390,41 @@ const unsigned kPixelPages = 10;
 // saves are held to the source's outcome.
 const std::set<std::string> kSourceFailsCheck = {"qpdf-pages-loop.pdf", "pdfjs-poppler-90-0-fuzzed.pdf"};
 
+// What one corpus file's walk found and compared.
+struct WalkCounts {
+    std::size_t objects = 0, pages = 0, compared = 0, held = 0, heldDirect = 0, readerDiffers = 0;
+    bool rendered = false;
+};
+
+// A file with hundreds of graphics resources, and how many its walk must reach.
+const char* const kRichFile = "pdfjs-tracemonkey.pdf";
+const std::size_t kRichFileObjects = 400;
+
 class GraphicsCorpus : public AdpTest {
 protected:
+    // Walks, writes back, compares and draws one file; what fails is
+    // reported as a test failure.
+    WalkCounts Check(const CorpusFile& file);
+
     std::string Pixels(const std::string& pdf, const std::string& tag, std::size_t* pages = nullptr)
     {
         return ADP::Testing::Pixels(m_Temp.Path().string(), pdf, tag, kPixelPages, pages);
     }
 };
 
-TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
+class GraphicsCorpusFile : public GraphicsCorpus, public ::testing::WithParamInterface<CorpusFile> {};
+
+WalkCounts GraphicsCorpus::Check(const CorpusFile& file)
 {
-    const std::vector<CorpusFile> files = COS::Testing::ListCorpus();
-    if (files.empty())
-        GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
+    WalkCounts counts;
     const bool tools = HaveRenderers();
-    std::size_t objects = 0, rendered = 0, pages = 0, compared = 0, held = 0, heldDirect = 0, readerDiffers = 0;
-    for (const CorpusFile& file : files) {
-        if (COS::Testing::MayFailToOpen(file))
-            continue;
-        SCOPED_TRACE(file.name);
+    std::size_t& objects = counts.objects;
+    std::size_t& pages = counts.pages;
+    std::size_t& compared = counts.compared;
+    std::size_t& held = counts.held;
+    std::size_t& heldDirect = counts.heldDirect;
+    std::size_t& readerDiffers = counts.readerDiffers;
+    {
         const std::string original = COS::Testing::ReadFile(COS::Testing::kCorpusDir + "/" + file.name);
         std::string saved;
         std::map<COS::ObjNo, ReadImage> images;
@@ -475,7 +493,7 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
             saved = SaveBytes(*document);
         } catch (const CEL::Errors& e) {
             ADD_FAILURE() << CEL::ToStr(e.Print(true), '?');
-            continue;
+            return counts;
         }
         // Image properties as qpdf reads them from the original.
         const QpdfImages qpdf(images.empty() ? std::string() : json);
@@ -492,7 +510,7 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
         // password, which our reader checks below instead.
         EXPECT_NO_THROW(OpenBytes(saved, file.password.bytes));
         if (!tools || file.features.find("enc=") != std::string::npos)
-            continue;
+            return counts;
         const std::string originalPath = TempPath("original.pdf"), savedPath = TempPath("saved.pdf");
         std::ofstream(originalPath, std::ios::binary) << original;
         std::ofstream(savedPath, std::ios::binary) << saved;
@@ -513,19 +531,54 @@ TEST_F(GraphicsCorpus, EveryReachableResourceIsWrittenBack)
         std::size_t drawn = 0;
         const std::string expected = Pixels(originalPath, "a", &drawn);
         if (expected.empty())
-            continue;
-        ++rendered;
+            return counts;
+        counts.rendered = true;
         pages += drawn;
         EXPECT_TRUE(Pixels(savedPath, "b") == expected);
     }
-    EXPECT_GT(objects, 500u);
-    if (tools) {
-        EXPECT_GT(held, 500u);
+    return counts;
+}
+
+// Each file is a test of its own, so that the files can be spread over
+// several processes.
+TEST_P(GraphicsCorpusFile, EveryReachableResourceIsWrittenBack)
+{
+    const CorpusFile& file = GetParam();
+    if (COS::Testing::MayFailToOpen(file))
+        GTEST_SKIP() << file.name << " is not expected to open";
+    const WalkCounts counts = Check(file);
+    std::cout << file.name << ": " << counts.objects << " graphics resource objects written back; " << counts.held
+              << " of them and " << counts.heldDirect << " direct resource dictionaries hold qpdf's values, "
+              << counts.readerDiffers << " are read otherwise by our reader; " << counts.compared
+              << " images compared with qpdf; " << counts.pages << " pages rendered\n";
+}
+
+std::string FileTestName(const ::testing::TestParamInfo<CorpusFile>& info)
+{
+    std::string name;
+    for (const char c : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, GraphicsCorpusFile, ::testing::ValuesIn(COS::Testing::ListCorpus()), FileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GraphicsCorpusFile);
+
+// The walk reaches what a rich file holds: a walk that silently found
+// nothing would pass every file above.
+TEST_F(GraphicsCorpus, ARichFileIsWalkedAndCompared)
+{
+    const std::vector<CorpusFile> files = COS::Testing::ListCorpus();
+    const auto rich = std::find_if(files.begin(), files.end(),
+                                   [](const CorpusFile& file) { return file.name == kRichFile; });
+    if (rich == files.end())
+        GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
+    const WalkCounts counts = Check(*rich);
+    EXPECT_GT(counts.objects, kRichFileObjects);
+    if (HaveRenderers()) {
+        EXPECT_GT(counts.held, kRichFileObjects);
+        EXPECT_TRUE(counts.rendered);
     }
-    std::cout << objects << " graphics resource objects written back; " << held << " of them and " << heldDirect
-              << " direct resource dictionaries hold qpdf's values, " << readerDiffers
-              << " are read otherwise by our reader; " << compared << " images compared with qpdf; " << rendered
-              << " files rendered (" << pages << " pages)\n";
 }
 
 } // namespace

@@ -64,6 +64,9 @@ struct CorpusFile {
     int qpdfPages = -1; // as qpdf counts them; -1 when unknown
 };
 
+// Names a file in test listings and messages.
+inline void PrintTo(const CorpusFile& file, std::ostream* out) { *out << file.name; }
+
 inline std::vector<CorpusFile> ListCorpus()
 {
     std::vector<CorpusFile> files;
