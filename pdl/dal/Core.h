@@ -17,7 +17,7 @@
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
-#include <boost/thread/recursive_mutex.hpp>
+#include <mutex>
 
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
@@ -181,7 +181,7 @@ public:
     // deletes its dictionary. Empty or direct: "PDL::ERR_WRONG_PARAM".
     void DelFontResADP(ADP::Dictionary_FontPtr font);
 
-    boost::recursive_mutex Mutex;
+    std::recursive_mutex Mutex;
     const DocumentOptions Options;
     ADP::Document DocumentADP;
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> Catalog;

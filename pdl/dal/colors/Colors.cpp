@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include <boost/thread/lock_guard.hpp>
-#include <boost/thread/mutex.hpp>
+#include <mutex>
 
 #include <lcms2.h>
 
@@ -45,14 +44,14 @@ const std::array<double, 9> kNewMatrices[3] = {
 // appended, with the file name when asked.
 std::shared_ptr<const std::string> ReadCMYKProfileFile(bool nameAsData)
 {
-    static boost::mutex lock;
+    static std::mutex lock;
     static std::wstring cachedPath;
     static std::shared_ptr<const std::string> cached;
     try {
         const std::wstring name = CEL::DirAddDelimiter(L"ICCs") + std::wstring(kCMYKProfileName, kCMYKProfileName + sizeof(kCMYKProfileName) - 1);
         const std::wstring path = COS::GetResourceFullPath(name, false);
         // Held while reading, so that documents opened at once read the file once.
-        boost::lock_guard<boost::mutex> guard(lock);
+        std::lock_guard<std::mutex> guard(lock);
         if (cached && path == cachedPath)
             return cached;
         IO::File file(path, false, true);
@@ -165,7 +164,7 @@ Colors::~Colors()
 
 const LcmsProfileRef& Colors::ProfileRef(Profile& slot) const
 {
-    boost::lock_guard<boost::mutex> lock(m_ProfileLock);
+    std::lock_guard<std::mutex> lock(m_ProfileLock);
     if (slot.Get())
         return slot.Ref();
     if (&slot == &m_DefaultCMYKProfile || &slot == &m_CMYKProfile) {

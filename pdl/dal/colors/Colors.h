@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include <boost/thread/mutex.hpp>
+#include <mutex>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
@@ -177,7 +177,7 @@ protected:
     mutable Profile m_CMYKProfile;
     // Guards the making of the profiles; a profile once made stays as it is
     // until the destructor.
-    mutable boost::mutex m_ProfileLock;
+    mutable std::mutex m_ProfileLock;
 
     // The profile of a slot, made on first request (the errors of its
     // recipe; nothing is kept when it fails).

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <boost/thread/lock_guard.hpp>
 #include <lcms2.h>
 
 #include "pdl/adp/ColorSpace.h"
@@ -36,7 +35,7 @@ LcmsProfileRef Colors::CalProfile(const ADP::ColorSpace& space) const
         key.insert(key.end(), space.CalRGBParams.Matrix.begin(), space.CalRGBParams.Matrix.end());
     }
     {
-        boost::lock_guard<boost::mutex> lock(m_Profiles->lock);
+        std::lock_guard<std::mutex> lock(m_Profiles->lock);
         const auto found = m_Profiles->cal.find(key);
         if (found != m_Profiles->cal.end())
             return found->second;
@@ -45,7 +44,7 @@ LcmsProfileRef Colors::CalProfile(const ADP::ColorSpace& space) const
         ShareProfile(space.Family == Family::CalGray  ? CreateProfile_CalGray(space)
                      : space.Family == Family::CalRGB ? CreateProfile_CalRGB(space)
                                                       : CreateProfile_CalLab(space));
-    boost::lock_guard<boost::mutex> lock(m_Profiles->lock);
+    std::lock_guard<std::mutex> lock(m_Profiles->lock);
     if (m_Profiles->cal.size() >= ProfileCache::kLimit)
         m_Profiles->cal.clear();
     m_Profiles->cal.emplace(key, profile);
@@ -55,7 +54,7 @@ LcmsProfileRef Colors::CalProfile(const ADP::ColorSpace& space) const
 LcmsProfileRef Colors::ICCProfile(const ADP::Stream_ICC_ProfilePtr& stream) const
 {
     {
-        boost::lock_guard<boost::mutex> lock(m_Profiles->lock);
+        std::lock_guard<std::mutex> lock(m_Profiles->lock);
         const auto found = m_Profiles->icc.find(stream.GetRef());
         if (found != m_Profiles->icc.end())
             return found->second.profile;
@@ -72,7 +71,7 @@ LcmsProfileRef Colors::ICCProfile(const ADP::Stream_ICC_ProfilePtr& stream) cons
     ProfileCache::ICCEntry entry;
     entry.stream = stream;
     entry.profile = profile;
-    boost::lock_guard<boost::mutex> lock(m_Profiles->lock);
+    std::lock_guard<std::mutex> lock(m_Profiles->lock);
     if (m_Profiles->icc.size() >= ProfileCache::kLimit)
         m_Profiles->icc.clear();
     m_Profiles->icc.emplace(stream.GetRef(), entry);

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <vector>
 
-#include <boost/thread/lock_guard.hpp>
 
 #include "pdl/ErrorCodes.h"
 
@@ -102,7 +101,7 @@ LcmsTransformRef TransformCache::Get(const LcmsProfileRef& source, std::uint32_t
     if (!source || !target)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     const Key key(source.get(), inFormat, target.get(), outFormat);
-    boost::lock_guard<boost::mutex> lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     const auto found = m_Entries.find(key);
     if (found != m_Entries.end())
         return found->second.transform;
@@ -209,7 +208,7 @@ LcmsTransformRef TransformCache::GetInteger(const LcmsProfileRef& source, std::u
     const Key key(source.get(), inFormat | (inBits == 8 ? 0x80000000u : 0u), target.get(),
                   outFormat | (outBits == 8 ? 0x80000000u : 0u));
     {
-        boost::lock_guard<boost::mutex> lock(m_Lock);
+        std::lock_guard<std::mutex> lock(m_Lock);
         const auto found = m_Checked.find(key);
         if (found != m_Checked.end())
             return found->second.transform;
@@ -223,7 +222,7 @@ LcmsTransformRef TransformCache::GetInteger(const LcmsProfileRef& source, std::u
     if (MatchesDoubles(integer.get(), inFormat, outFormat, inBits, outBits, doubles.get(), ProfileChannels(source.get()) == 4,
                        ProfileChannels(target.get()) == 4))
         entry.transform = integer;
-    boost::lock_guard<boost::mutex> lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Checked.size() >= kLimit)
         m_Checked.clear();
     m_Checked.emplace(key, entry);

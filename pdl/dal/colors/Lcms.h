@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include <boost/shared_ptr.hpp>
-#include <boost/thread/mutex.hpp>
+#include <mutex>
 
 namespace Talvorennick {
 namespace PDL {
@@ -78,7 +78,7 @@ private:
         LcmsProfileRef source, target;
         LcmsTransformRef transform;
     };
-    boost::mutex m_Lock;
+    std::mutex m_Lock;
     std::map<Key, Entry> m_Entries;
     // The verdicts of GetInteger: the transform, or none.
     std::map<Key, Entry> m_Checked;

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include <boost/thread/mutex.hpp>
+#include <mutex>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/Stream_ICC_Profile.h"
@@ -24,7 +24,7 @@ struct Colors::ProfileCache {
         LcmsProfileRef profile;
     };
 
-    boost::mutex lock;
+    std::mutex lock;
     std::map<const void*, ICCEntry> icc;
     std::map<std::vector<double>, LcmsProfileRef> cal;
 };

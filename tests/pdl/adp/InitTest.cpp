@@ -1,6 +1,7 @@
 // Start-up and shut-down of the typed-object layer and its document count.
 #include "pdl/adp/Init.h"
 
+#include <filesystem>
 #include <functional>
 #include <cstdlib>
 #include <string>
@@ -15,7 +16,7 @@ namespace ADP = PDL::ADP;
 
 namespace {
 
-const std::vector<std::wstring> kDirs{std::wstring(L"" QVT_TEST_DATA_DIR)};
+const std::vector<std::wstring> kDirs{std::filesystem::path(QVT_TEST_DATA_DIR).wstring()};
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

@@ -504,7 +504,7 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
 // each object comes back unchanged from the writer's output.
 TEST_F(ReaderTest, FuzzSeedsGiveObjectsOrErrors)
 {
-    const std::string directory = QVT_TEST_DATA_DIR "/../fuzz/corpus/parser/";
+    const std::string directory = std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/parser/";
     DIR* dir = opendir(directory.c_str());
     ASSERT_NE(nullptr, dir);
     std::vector<std::string> names;

@@ -186,7 +186,7 @@ class CorpusRoundTrip : public RoundTripTest, public ::testing::WithParamInterfa
 
 TEST_P(CorpusRoundTrip, EveryObjectReadsBackTheSame)
 {
-    const std::string path = std::string(QVT_TEST_DATA_DIR "/") + GetParam();
+    const std::string path = (std::string(QVT_TEST_DATA_DIR) + "/") + GetParam();
     const ScannedFile file(path);
     ASSERT_FALSE(file.bytes.empty());
     ASSERT_GT(file.headers.size(), 3u);

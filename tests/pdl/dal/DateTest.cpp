@@ -2,6 +2,7 @@
 // conversions to typed dates and the current local time.
 #include "pdl/dal/Date.h"
 
+#include <filesystem>
 #include <cstdlib>
 #include <ctime>
 #include <iomanip>
@@ -69,7 +70,7 @@ class DateTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ADP::Initialize({std::wstring(L"" QVT_TEST_DATA_DIR)}, m_Temp.Path().wstring(), nullptr, nullptr)
+        ASSERT_TRUE(ADP::Initialize({std::filesystem::path(QVT_TEST_DATA_DIR).wstring()}, m_Temp.Path().wstring(), nullptr, nullptr)
                         .empty());
     }
     void TearDown() override { EXPECT_TRUE(ADP::UnInitialize().empty()); }

@@ -1,6 +1,7 @@
 // Start-up and shut-down of the document layer.
 #include "pdl/dal/Init.h"
 
+#include <filesystem>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -16,7 +17,7 @@ namespace ADP = PDL::ADP;
 
 namespace {
 
-const std::vector<std::wstring> kDirs{std::wstring(L"" QVT_TEST_DATA_DIR)};
+const std::vector<std::wstring> kDirs{std::filesystem::path(QVT_TEST_DATA_DIR).wstring()};
 
 CEL::Errors Start(const std::vector<std::wstring>& dirs = kDirs)
 {

@@ -2,6 +2,7 @@
 // Typed documents for the document-layer tests: the typed layer started for
 // each test, a document opened from PDF text, saved to a scratch file, and
 // qpdf's JSON view of what was saved.
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,7 +47,7 @@ class TypedDocumentTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ADP::Initialize({std::wstring(L"" QVT_TEST_DATA_DIR)}, m_Temp.Path().wstring(), nullptr, nullptr)
+        ASSERT_TRUE(ADP::Initialize({std::filesystem::path(QVT_TEST_DATA_DIR).wstring()}, m_Temp.Path().wstring(), nullptr, nullptr)
                         .empty());
     }
     void TearDown() override

@@ -16,7 +16,7 @@ class ContentFuzzSeeds : public ADP::Testing::AdpTest {};
 
 TEST_F(ContentFuzzSeeds, LoadOrFailCleanlyAndSaveStably)
 {
-    const std::string directory = QVT_TEST_DATA_DIR "/../fuzz/corpus/content/";
+    const std::string directory = std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/content/";
     DIR* dir = opendir(directory.c_str());
     ASSERT_NE(nullptr, dir);
     std::vector<std::string> names;

@@ -328,7 +328,7 @@ TEST_F(BasicFiltersTest, StreamsOfRealFilesDecodeAsQpdfDecodesThem)
 // and whatever decodes survives a round trip.
 TEST_F(BasicFiltersTest, FuzzSeedsDecodeOrFail)
 {
-    const std::vector<std::string> seeds = COS::Testing::ReadBasicFiltersSeeds(QVT_TEST_DATA_DIR "/../fuzz/corpus/basic_filters");
+    const std::vector<std::string> seeds = COS::Testing::ReadBasicFiltersSeeds(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/basic_filters");
     ASSERT_FALSE(seeds.empty());
     for (const std::string& seed : seeds) {
         SCOPED_TRACE(ToHex(seed.substr(0, 40)));
