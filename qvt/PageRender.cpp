@@ -14,6 +14,13 @@
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
+typedef DAL::Rendering::Renderer::RectAdjustment Adjustment;
+static_assert(static_cast<int>(Adjustment::None) == QVT_ADJUST_NONE &&
+                  static_cast<int>(Adjustment::Inward) == QVT_ADJUST_INWARD &&
+                  static_cast<int>(Adjustment::Outward) == QVT_ADJUST_OUTWARD &&
+                  static_cast<int>(Adjustment::Nearest) == QVT_ADJUST_NEAREST,
+              "the public names of the edge adjustments");
+
 QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace, const double* background,
                        double shownX1, double shownY1, double shownX2, double shownY2, double drawnX1,
                        double drawnY1, double drawnX2, double drawnY2, int rotation, int adjustment,

@@ -288,12 +288,7 @@ std::int64_t File::FindString(const std::string& text, std::int64_t first, std::
         PDL_THROW(ERR_FILE_NOT_OPEN);
     if (!StreamTools::IsSearchValid(text, direction))
         PDL_THROW(ERR_WRONG_PARAM);
-    return StreamTools::Search(text.size(), first, last, direction, m_Length, [&](std::int64_t p) {
-        for (size_t i = 0; i < text.size(); ++i)
-            if (GetChar(p + static_cast<std::int64_t>(i)) != text[i])
-                return false;
-        return true;
-    });
+    return StreamTools::SearchByChars(*this, text, first, last, direction, m_Length);
 }
 
 void File::PutChar(std::int64_t position, char c)

@@ -16,11 +16,127 @@
  * 1001 to 1015 the common-library codes; 3001 to 3045 the PDF-library codes;
  * 4001 any other failure, among them a handle of the wrong family ("std::bad_cast")
  * and out of memory ("std::bad_alloc").
+ *
+ * Contents, in order (each section begins with a "----" title line):
+ *   Start-up and shut-down
+ *   Handles
+ *   Error objects
+ *   String objects
+ *   Memory objects
+ *   Documents: creating, opening and saving; pages; snapshots, undo and redo; information;
+ *     identifiers, encryption and permissions; signing; form-field lists; bitmaps; fonts; open
+ *     action
+ *   Destinations
+ *   Actions
+ *   Hide actions
+ *   Submit-form and reset-form actions
+ *   Pages: boxes and rotation; scaling and redaction; rendering; form fields
+ *   Form fields: common functions; text boxes
+ *   Check boxes and radio buttons
+ *   Signature fields
+ *   Signature status
+ *   Pages: destinations
+ *   Combo boxes and list boxes: options; selections
+ *   Push buttons
+ *   Annotations: handles and kinds; page lists and deletion; creation; links; watermarks; rendering;
+ *     common properties; border and colour; line geometry, caption and measure; line endings,
+ *     interior colour, border effect; point lists and icons; replies; groups; marked and review
+ *     states
+ *   Markup annotations
+ *   Sticky-note and popup annotations
+ *   Bitmaps
+ *   Content objects
+ *   Path objects (shape and text objects)
+ *   Text objects
+ *   Fonts of a document
+ *   Shape objects
+ *   Bitmap objects
+ *   Images of a document
+ * Names for the numbers of the interface (#define QVT_...): error codes at the
+ * top; field types and flags before the field functions; colour models, colour
+ * spaces and edge adjustments before the rendering functions; annotation types,
+ * appearances and image formats beside the functions that take them.
  */
 #ifndef QVT_H
 #define QVT_H
 
 #include <stddef.h> /* wchar_t */
+
+/* Names of the public error codes (QVTErrGetCode). */
+#define QVT_ERR_NONE 0
+/* The C layer's own codes. */
+#define QVT_ERR_UNKNOWN 1
+#define QVT_ERR_WRONG_PARAM 2
+#define QVT_ERR_WRONG_FORMAT 3
+#define QVT_ERR_ITEM_NOT_FOUND 5
+#define QVT_ERR_NOT_INITIALIZED 6
+#define QVT_ERR_INCONSISTENCY 7
+#define QVT_ERR_OPERATION_NOT_AVAILABLE 8
+#define QVT_ERR_NOT_IMPLEMENTED 9
+/* The common-library codes. */
+#define QVT_ERR_COMMON_WRONG_PARAM 1001
+#define QVT_ERR_COMMON_SYSTEM 1002
+#define QVT_ERR_COMMON_NOT_ENOUGH_RESOURCES 1003
+#define QVT_ERR_COMMON_FILE_SYSTEM 1004
+#define QVT_ERR_COMMON_NOT_ENOUGH_MEMORY 1005
+#define QVT_ERR_COMMON_WRONG_FORMAT 1006
+#define QVT_ERR_COMMON_ITEM_NOT_FOUND 1007
+#define QVT_ERR_COMMON_ITEM_ALREADY_EXISTS 1008
+#define QVT_ERR_COMMON_EXTERNAL_RESOURCE_NOT_FOUND 1009
+#define QVT_ERR_COMMON_INCONSISTENCY 1010
+#define QVT_ERR_COMMON_UNKNOWN 1011
+#define QVT_ERR_COMMON_NOT_INITIALIZED 1012
+#define QVT_ERR_COMMON_OPERATION_NOT_AVAILABLE 1013
+#define QVT_ERR_COMMON_ABORTED 1014
+#define QVT_ERR_COMMON_JAVASCRIPT_ENGINE_FAILURE 1015
+/* The PDF-library codes. */
+#define QVT_ERR_PDL_UNKNOWN 3001
+#define QVT_ERR_PDL_NOT_IMPLEMENTED 3002
+#define QVT_ERR_PDL_NOT_ENOUGH_MEMORY 3003
+#define QVT_ERR_PDL_OUT_OF_RANGE 3004
+#define QVT_ERR_PDL_INCONSISTENCY 3005
+#define QVT_ERR_PDL_OBJECT_NOT_FOUND 3006
+#define QVT_ERR_PDL_OBJECT_ALREADY_EXISTS 3007
+#define QVT_ERR_PDL_WRONG_PARAM 3008
+#define QVT_ERR_PDL_SMALL_BUFFER 3009
+#define QVT_ERR_PDL_OBJ_NOT_SUPPORTED_OPERATION 3010
+#define QVT_ERR_PDL_CANNOT_MAP_CHARACTER 3011
+#define QVT_ERR_PDL_NOT_INITIALIZED 3012
+#define QVT_ERR_PDL_NOT_ENOUGH_RESOURCES 3013
+#define QVT_ERR_PDL_OBJECT_BUSY 3014
+#define QVT_ERR_PDL_WRONG_FORMAT 3015
+#define QVT_ERR_PDL_MISSING_RESOURCE 3016
+#define QVT_ERR_PDL_RESOURCE_DAMAGED 3017
+#define QVT_ERR_PDL_PDF_STRUCTURE 3018
+#define QVT_ERR_PDL_PDF_SYNTAX 3019
+#define QVT_ERR_PDL_PDF_OBJECT_DAMAGED 3020
+#define QVT_ERR_PDL_PDF_RESOURCE_DAMAGED 3021
+#define QVT_ERR_PDL_PDF_STREAM_CORRUPTED 3022
+#define QVT_ERR_PDL_PDF_UNSUPPORTED_FEATURE 3023
+#define QVT_ERR_PDL_PDF_CRT_TABLE_FULL 3024
+#define QVT_ERR_PDL_PDF_INCOMPATIBLE_VERSION 3025
+#define QVT_ERR_PDL_PDF_WRONG_PASSWORD 3026
+#define QVT_ERR_PDL_PDF_NO_SEC_HANDLER 3027
+#define QVT_ERR_PDL_PDF_INCOMPATIBLE_SEC_HANDLER 3028
+#define QVT_ERR_PDL_PS_STRUCTURE 3029
+#define QVT_ERR_PDL_PS_SYNTAX 3030
+#define QVT_ERR_PDL_PS_STACK_UNDERFLOW 3031
+#define QVT_ERR_PDL_PS_STACK_OVERFLOW 3032
+#define QVT_ERR_PDL_PS_TYPE_CHECK 3033
+#define QVT_ERR_PDL_PS_RANGE_CHECK 3034
+#define QVT_ERR_PDL_PS_UNDEFINED_RESULT 3035
+#define QVT_ERR_PDL_IMG_UNRECOGNIZED_FORMAT 3036
+#define QVT_ERR_PDL_FILE_OPEN 3037
+#define QVT_ERR_PDL_FILE_SAVE 3038
+#define QVT_ERR_PDL_FILE_CREATE 3039
+#define QVT_ERR_PDL_FILE_IO 3040
+#define QVT_ERR_PDL_FILE_READ_ONLY 3041
+#define QVT_ERR_PDL_FILE_NOT_OPEN 3042
+#define QVT_ERR_PDL_MM_GENERAL_FAILURE 3043
+#define QVT_ERR_PDL_MM_INCONSISTENCY 3044
+#define QVT_ERR_PDL_FORM_NO_DATA 3045
+/* Any other failure: a handle of the wrong family, out of memory. */
+#define QVT_ERR_OTHER 4001
 
 #ifdef __cplusplus
 extern "C" {
@@ -1034,6 +1150,21 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
 
 /* ---- Pages: rendering -------------------------------------------------- */
 
+/* Colour models and spaces of bitmaps (see "Bitmaps" below). */
+#define QVT_COLOR_MODEL_GRAY 0
+#define QVT_COLOR_MODEL_RGB 1
+#define QVT_COLOR_MODEL_RGBA 4
+#define QVT_COLOR_SPACE_GRAY_GAMMA_18 0
+#define QVT_COLOR_SPACE_GRAY_GAMMA_22 1
+#define QVT_COLOR_SPACE_SRGB 2
+#define QVT_COLOR_SPACE_ADOBE_RGB 3
+#define QVT_COLOR_SPACE_APPLE_RGB 4
+/* How a render snaps the drawn area's edges to pixels. */
+#define QVT_ADJUST_NONE 0
+#define QVT_ADJUST_INWARD 1
+#define QVT_ADJUST_OUTWARD 2
+#define QVT_ADJUST_NEAREST 3
+
 /*
  * *bitmap = a new bitmap of width x height pixels (both at least 1) showing
  * the page area of the first rectangle stretched over the whole bitmap, each
@@ -1680,6 +1811,32 @@ typedef QVTHandle QVTUnderlineAnnot;
 typedef QVTHandle QVTSquigglyAnnot;
 typedef QVTHandle QVTStrikeOutAnnot;
 
+/* Public annotation types (QVTAnnotGetType). */
+#define QVT_ANNOT_LINK 0
+#define QVT_ANNOT_POPUP 1
+#define QVT_ANNOT_MOVIE 2
+#define QVT_ANNOT_SCREEN 3
+#define QVT_ANNOT_PRINTER_MARK 4
+#define QVT_ANNOT_TRAP_NET 5
+#define QVT_ANNOT_WATERMARK 6
+#define QVT_ANNOT_3D 7
+#define QVT_ANNOT_TEXT 8
+#define QVT_ANNOT_FREE_TEXT 9
+#define QVT_ANNOT_LINE 10
+#define QVT_ANNOT_SQUARE 11
+#define QVT_ANNOT_CIRCLE 12
+#define QVT_ANNOT_POLYGON 13
+#define QVT_ANNOT_POLYLINE 14
+#define QVT_ANNOT_STAMP 15
+#define QVT_ANNOT_CARET 16
+#define QVT_ANNOT_INK 17
+#define QVT_ANNOT_FILE_ATTACHMENT 18
+#define QVT_ANNOT_SOUND 19
+#define QVT_ANNOT_HIGHLIGHT 20
+#define QVT_ANNOT_UNDERLINE 21
+#define QVT_ANNOT_SQUIGGLY 22
+#define QVT_ANNOT_STRIKE_OUT 23
+
 /*
  * *type = the public type: 0 Link, 1 Popup, 2 Movie, 3 Screen, 4 PrinterMark,
  * 5 TrapNet, 6 Watermark, 7 3D, 8 Text (sticky note), 9 FreeText, 10 Line,
@@ -1911,6 +2068,11 @@ QVT_API QVTError QVTWatermarkAnnotSetFixedPrintTranslation(QVTWatermarkAnnot wat
                                                            double vertical);
 
 /* ---- Annotations: rendering -------------------------------------------- */
+
+/* Appearances of annotations and fields (the render functions). */
+#define QVT_APPEARANCE_NORMAL 0
+#define QVT_APPEARANCE_ROLLOVER 1
+#define QVT_APPEARANCE_DOWN 2
 
 /*
  * *bitmap = a new bitmap of width x height pixels showing the annotation
@@ -2543,6 +2705,27 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
  * (GIF takes no RGB), and for a failed write.
  */
 QVT_API QVTError QVTBitmapSaveToFile(QVTBitmap bitmap, const QVTPathChar* path);
+
+/* Image file formats (QVTBitmapSaveToMemory). */
+#define QVT_BITMAP_FORMAT_BMP 0
+#define QVT_BITMAP_FORMAT_ICO 1
+#define QVT_BITMAP_FORMAT_JPEG 2
+#define QVT_BITMAP_FORMAT_PBM 3
+#define QVT_BITMAP_FORMAT_PBM_RAW 4
+#define QVT_BITMAP_FORMAT_PGM 5
+#define QVT_BITMAP_FORMAT_PGM_RAW 6
+#define QVT_BITMAP_FORMAT_PNG 7
+#define QVT_BITMAP_FORMAT_PPM 8
+#define QVT_BITMAP_FORMAT_PPM_RAW 9
+#define QVT_BITMAP_FORMAT_TARGA 10
+#define QVT_BITMAP_FORMAT_TIFF 11
+#define QVT_BITMAP_FORMAT_WBMP 12
+#define QVT_BITMAP_FORMAT_XPM 13
+#define QVT_BITMAP_FORMAT_GIF 14
+#define QVT_BITMAP_FORMAT_J2K 15
+#define QVT_BITMAP_FORMAT_JP2 16
+#define QVT_BITMAP_FORMAT_WEBP 17
+#define QVT_BITMAP_FORMAT_JXR 18
 
 /*
  * *memory = a new memory object holding an image file of the bitmap in
