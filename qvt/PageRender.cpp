@@ -14,7 +14,7 @@
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
-typedef DAL::Rendering::Renderer::RectAdjustment Adjustment;
+typedef DAL::Rendering::RectAdjustment Adjustment;
 static_assert(static_cast<int>(Adjustment::None) == QVT_ADJUST_NONE &&
                   static_cast<int>(Adjustment::Inward) == QVT_ADJUST_INWARD &&
                   static_cast<int>(Adjustment::Outward) == QVT_ADJUST_OUTWARD &&
@@ -45,8 +45,8 @@ QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int 
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
         held->Render(pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(), target.Stride(),
-                     shown, drawn, turn, static_cast<DAL::Rendering::Renderer::RectAdjustment>(adjustment),
-                     DAL::Rendering::Renderer::Options(), annotations != 0, nullptr, monitor.get());
+                     shown, drawn, turn, static_cast<DAL::Rendering::RectAdjustment>(adjustment),
+                     DAL::Rendering::RenderOptions(), annotations != 0, nullptr, monitor.get());
         *bitmap = target.Release();
     });
 }

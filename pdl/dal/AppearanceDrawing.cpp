@@ -9,6 +9,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -8,7 +8,7 @@
 
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -18,6 +18,9 @@ class Name;
 class Stream_XObject_Form;
 } // namespace ADP
 namespace DAL {
+namespace Rendering {
+class Renderer;
+}
 
 class Core;
 
@@ -31,7 +34,7 @@ AppearanceForm(const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appea
 bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
                         const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const PDL::RectAltUS& rect,
                         const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                        const Rendering::Renderer::Options& options);
+                        const Rendering::RenderOptions& options);
 
 // 0 normal, 1 rollover, 2 down; a missing rollover or down appearance is
 // the normal one. False when there is no form to draw (no /AP, no state of
@@ -40,7 +43,7 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
                     const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                     const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
                     const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                    const Rendering::Renderer::Options& options);
+                    const Rendering::RenderOptions& options);
 
 } // namespace DAL
 } // namespace PDL

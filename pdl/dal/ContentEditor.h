@@ -17,11 +17,14 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FillMode.h"
 #include "pdl/dal/Path.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace Rendering {
+class Renderer;
+}
 
 class Content;
 class Font;
@@ -116,8 +119,8 @@ public:
     // Runs the content's operator list with its resources into the
     // renderer's target over `area` (Rendering::Renderer::Render).
     void Render(Rendering::Renderer& renderer, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
-                Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
+                Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
+                Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const;
     // Makes everything the content draws go through `matrix` after the
     // content's own transformations: a leading cm takes the matrix into its
     // own, else a new cm goes first; the matrices that drawing operators

@@ -20,7 +20,7 @@
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -160,8 +160,8 @@ public:
     void Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
                 const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
                 const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
-                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
-                bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
+                Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
+                bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const;
 
     // A new editor over the page's content, which the core caches and every
     // editor of the page shares.

@@ -20,6 +20,7 @@
 #include "pdl/dal/PageCheck.h"
 #include "pdl/dal/PageItems.h"
 #include "pdl/dal/rendering/OptionalContent.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -85,8 +86,8 @@ bool Overlap(const PDL::RectAltUS& item, const PDL::RectAltUS& drawn, PDL::RectA
 void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
                   const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
                   const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
-                  Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
-                  bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const
+                  Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
+                  bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const
 {
     PDL_PAGE_CHECK();
     const std::unique_ptr<Rendering::Renderer> renderer(

@@ -558,7 +558,7 @@ TEST_F(FormFieldBase, ParentLoopOnAPage)
     std::vector<std::uint8_t> pixels(20 * 20 * 3);
     const PDL::RectAltUS whole(0, 0, 200, 200);
     page->Render(pixels.data(), 20, 20, ColorSpace::SRGB, {}, false, -60, whole, whole, CEL::RightAnglesDegs(),
-                 Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(), true, nullptr, nullptr);
+                 Rendering::RectAdjustment::None, Rendering::RenderOptions(), true, nullptr, nullptr);
 }
 
 // One terminal field as qpdf's listing of the form gives it.

@@ -2,6 +2,7 @@
 // boxes, the annotations with what hangs on them and the widgets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 
