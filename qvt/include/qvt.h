@@ -81,6 +81,9 @@ typedef struct QVTQuadrilateral {
 /*
  * Starts the library; call it before creating or opening any document. The
  * resources are looked up in "res/" beside the folder that holds the library.
+ * DeviceGray colours of a document are gray of gamma 2.2 (colour space 1 of
+ * the bitmaps), DeviceRGB colours sRGB (colour space 2), DeviceCMYK colours
+ * the CMYK profile "res/ICCs/ISOcoated_v2_bas.ICC".
  * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
  * when that file is present, besides the system's default ones; the current
  * directory is never searched for it.
@@ -2839,7 +2842,7 @@ QVT_API QVTError QVTPDFBitmapHasMask(QVTPDFBitmap bitmap, QVTBool* hasMask);
 QVT_API QVTError QVTPDFBitmapIsMask(QVTPDFBitmap bitmap, QVTBool* isMask);
 /*
  * The pixels in a new bitmap, top row first, rows packed: gray images as
- * model 0, colour images (CMYK ones included) as model 1 in sRGB (space 2),
+ * model 0 (DeviceGray ones in space 1, gamma 2.2), colour images (CMYK ones included) as model 1 in sRGB (space 2),
  * images with a mask as model 4 in sRGB with the mask as alpha; 16-bit
  * images stay 16-bit.
  */

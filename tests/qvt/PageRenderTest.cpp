@@ -103,6 +103,40 @@ TEST_F(QvtPageRender, RotationsCornersAndTheBackground)
     EXPECT_EQ(missed.code, PdlWrongParam);
 }
 
+// DeviceGray is gray of gamma 2.2, as every peer paints it: flat fills of
+// `g` match pdftoppm within 3 levels in an RGB bitmap, as does the same gray
+// set by `rg`, and pass unchanged into a gray bitmap of gamma 2.2.
+TEST_F(QvtPageRender, DeviceGrayFillsMatchThePeers)
+{
+    const double levels[] = {0, 0.25, 0.5, 0.75, 1};
+    std::string content;
+    for (int i = 0; i < 5; ++i) {
+        const std::string x = std::to_string(20 * i), v = std::to_string(levels[i]);
+        content += v + " g " + x + " 0 20 10 re f " + v + " " + v + " " + v + " rg " + x + " 10 20 10 re f ";
+    }
+    const std::string path = WriteScratch(
+        "gray.pdf", PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 20] /Contents 4 0 R >>"},
+                           {4, StreamObject("", content)}},
+                          "/Root 1 0 R"));
+    Owned doc = Open(path);
+    const QVTPage page = PageOf(doc.get(), 1);
+    const Image rgb = Render(page, 100, 20, 0, 0, 100, 20, 0, 0);
+    const Image gray = Render(page, 100, 20, 0, 0, 100, 20, 0, 0, 0);
+    Shell("pdftoppm -r 72 -singlefile " + Quote(path) + " " + Quote(Scratch("p")) + " 2>/dev/null");
+    const Image poppler = ReadPpm(Scratch("p.ppm"));
+    ASSERT_EQ(poppler.width, 100);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(levels[i]);
+        const int x = 20 * i + 10;
+        const int peer = std::uint8_t(poppler.At(x, 15, 3)[0]);
+        for (char c : rgb.At(x, 15, 3) + rgb.At(x, 5, 3))
+            EXPECT_NEAR(std::uint8_t(c), peer, 3);
+        EXPECT_NEAR(std::uint8_t(gray.At(x, 15, 1)[0]), 255 * levels[i], 1);
+    }
+}
+
 TEST_F(QvtPageRender, ChecksInParameterOrder)
 {
     Owned doc = Open(WriteScratch("fixture.pdf", PageFixture()));
