@@ -981,7 +981,8 @@ QVT_API QVTError QVTPageGetArtBox(QVTPage page, double* left, double* bottom, do
  * to the effective one changes nothing. Before the media box changes, a page
  * without any crop box gets the old media box as its crop box; before the
  * crop box changes, the page's missing bleed, trim and art boxes get the old
- * crop box. A box of zero width or height is accepted.
+ * crop box. A box of zero width or height is refused with 2 (data: the four
+ * values) and changes nothing.
  */
 QVT_API QVTError QVTPageSetMediaBox(QVTPage page, double x1, double y1, double x2, double y2);
 QVT_API QVTError QVTPageSetCropBox(QVTPage page, double x1, double y1, double x2, double y2);
