@@ -1049,7 +1049,8 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * or 4); 8 bits per component, rows packed, top row first. `background`:
  * NULL for white, else 1 value (gray) or 3 (RGB), each 0 to 1; a bitmap with
  * alpha starts with alpha 0. `adjustment` snaps the drawn area's edges to
- * pixels: 0 none, 1 inward, 2 outward, 3 nearest. With `annotations`
+ * pixels: 0 (the usual) and 2 outward, as viewers draw a page, so that a
+ * page ending inside a pixel covers it; 1 inward, 3 nearest. With `annotations`
  * non-zero the page's annotations (replies and popups with a parent aside)
  * and then its form fields are drawn over the content, from their normal
  * appearance streams; hidden ones, those not to be viewed and those whose
