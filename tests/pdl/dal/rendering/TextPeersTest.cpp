@@ -116,9 +116,7 @@ TEST_F(TextPeers, CompositeAndVerticalFonts)
     const std::string mixed = COS::Testing::CorpusDirectory() + "/pdfjs-mixedfonts.pdf";
     if (!std::filesystem::exists(mixed))
         GTEST_SKIP() << "no corpus beside the repository";
-    // Helvetica-Bold comes from a substitute other than the peers' own, whose
-    // heavier slashes put one tile past its allowance at 150 dpi.
-    Check("mixed fonts", mixed, 1, Renderer::Options(), false, "", {72.0});
+    Check("mixed fonts", mixed, 1, Renderer::Options());
 }
 
 TEST_F(TextPeers, TilingPatterns)
