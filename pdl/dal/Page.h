@@ -150,7 +150,8 @@ public:
     // Draws the page into the caller's buffer (|stride| x height bytes at
     // least): a renderer over the buffer (which checks the buffer, the
     // background, the stride and the shown rectangle, and clears the buffer
-    // to the background) runs the content over `drawn`; with
+    // to the background) runs the content over `drawn` (its edges rounded
+    // out to whole pixels when the adjustment is None); with
     // `withAnnotations` the root annotations and then the form fields whose
     // rectangles overlap `drawn` follow from their normal appearances. Those
     // flagged Hidden or NoView, those whose optional content is off and

@@ -92,7 +92,14 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
     PDL_PAGE_CHECK();
     const std::unique_ptr<Rendering::Renderer> renderer(
         new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
-    GetContentEditor()->Render(*renderer, drawn, rotation, adjustment, options, monitor, progress);
+    // The page area is drawn rounded out to whole pixels, as viewers draw a
+    // page: content that runs over an edge ending inside a pixel covers that
+    // pixel instead of leaving a light line. Edges within the page keep their
+    // anti-aliasing.
+    const Rendering::Renderer::RectAdjustment pageAdjustment =
+        adjustment == Rendering::Renderer::RectAdjustment::None ? Rendering::Renderer::RectAdjustment::Outward
+                                                                 : adjustment;
+    GetContentEditor()->Render(*renderer, drawn, rotation, pageAdjustment, options, monitor, progress);
     if (!withAnnotations)
         return;
 

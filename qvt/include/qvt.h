@@ -197,6 +197,9 @@ typedef struct QVTQuadrilateral {
 /*
  * Starts the library; call it before creating or opening any document. The
  * resources are looked up in "res/" beside the folder that holds the library.
+ * DeviceGray colours of a document are gray of gamma 2.2 (colour space 1 of
+ * the bitmaps), DeviceRGB colours sRGB (colour space 2), DeviceCMYK colours
+ * the CMYK profile "res/ICCs/ISOcoated_v2_bas.ICC".
  * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
  * when that file is present, besides the system's default ones; the current
  * directory is never searched for it.
@@ -1094,7 +1097,8 @@ QVT_API QVTError QVTPageGetArtBox(QVTPage page, double* left, double* bottom, do
  * to the effective one changes nothing. Before the media box changes, a page
  * without any crop box gets the old media box as its crop box; before the
  * crop box changes, the page's missing bleed, trim and art boxes get the old
- * crop box. A box of zero width or height is accepted.
+ * crop box. A box of zero width or height is refused with 2 (data: the four
+ * values) and changes nothing.
  */
 QVT_API QVTError QVTPageSetMediaBox(QVTPage page, double x1, double y1, double x2, double y2);
 QVT_API QVTError QVTPageSetCropBox(QVTPage page, double x1, double y1, double x2, double y2);
@@ -1176,7 +1180,8 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * or 4); 8 bits per component, rows packed, top row first. `background`:
  * NULL for white, else 1 value (gray) or 3 (RGB), each 0 to 1; a bitmap with
  * alpha starts with alpha 0. `adjustment` snaps the drawn area's edges to
- * pixels: 0 none, 1 inward, 2 outward, 3 nearest. With `annotations`
+ * pixels: 0 (the usual) and 2 outward, as viewers draw a page, so that a
+ * page ending inside a pixel covers it; 1 inward, 3 nearest. With `annotations`
  * non-zero the page's annotations (replies and popups with a parent aside)
  * and then its form fields are drawn over the content, from their normal
  * appearance streams; hidden ones, those not to be viewed and those whose
@@ -3022,7 +3027,7 @@ QVT_API QVTError QVTPDFBitmapHasMask(QVTPDFBitmap bitmap, QVTBool* hasMask);
 QVT_API QVTError QVTPDFBitmapIsMask(QVTPDFBitmap bitmap, QVTBool* isMask);
 /*
  * The pixels in a new bitmap, top row first, rows packed: gray images as
- * model 0, colour images (CMYK ones included) as model 1 in sRGB (space 2),
+ * model 0 (DeviceGray ones in space 1, gamma 2.2), colour images (CMYK ones included) as model 1 in sRGB (space 2),
  * images with a mask as model 4 in sRGB with the mask as alpha; 16-bit
  * images stay 16-bit.
  */

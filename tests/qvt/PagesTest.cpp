@@ -109,7 +109,21 @@ TEST_F(QvtPages, SettersWriteThePagesOwnEntriesInUserSpace)
     EXPECT_EQ(Failure(QVTPageSetCropBox(first, 100, 200, 10, 20)), "");
     EXPECT_EQ(Read(QVTPageGetCropBox, first).Text(), "10.00 20.00 100.00 200.00");
     EXPECT_EQ(Failure(QVTPageSetMediaBox(third, 0, 0, 400, 200)), "");
-    EXPECT_EQ(Failure(QVTPageSetTrimBox(third, 20, 20, 20, 60)), "");
+    EXPECT_EQ(Failure(QVTPageSetTrimBox(third, 20, 20, 30, 60)), "");
+    // A box without width or height is refused, and nothing changes.
+    const struct {
+        QVTError (*set)(QVTPage, double, double, double, double);
+        double x1, y1, x2, y2;
+    } empty[] = {{QVTPageSetMediaBox, 0, 0, 0, 792},   {QVTPageSetCropBox, 10, 20, 100, 20},
+                 {QVTPageSetBleedBox, 5, 5, 5, 5},     {QVTPageSetTrimBox, 20, 20, 20, 60},
+                 {QVTPageSetArtBox, 50, 0, 50, 100}};
+    for (const auto& e : empty) {
+        const Outcome failed = Take(e.set(third, e.x1, e.y1, e.x2, e.y2));
+        EXPECT_EQ(failed.code, WrongParam) << e.x1 << " " << e.y1 << " " << e.x2 << " " << e.y2;
+        EXPECT_EQ(failed.data[2], std::to_wstring(int(e.x2))) << e.x1;
+    }
+    EXPECT_EQ(Read(QVTPageGetMediaBox, third).Text(), "0.00 0.00 400.00 200.00");
+    EXPECT_EQ(Read(QVTPageGetTrimBox, third).Text(), "20.00 20.00 30.00 60.00");
     const std::string saved = SaveCopy(doc.get(), "out.pdf");
     const std::string page3 = Shell("qpdf --show-object=3 " + Quote(saved));
     EXPECT_NE(page3.find("/Rotate 180"), std::string::npos) << page3;
@@ -117,7 +131,8 @@ TEST_F(QvtPages, SettersWriteThePagesOwnEntriesInUserSpace)
     EXPECT_NE(page3.find("/BleedBox [ 0 0 300 200 ]"), std::string::npos) << page3;
     const std::string page5 = Shell("qpdf --show-object=5 " + Quote(saved));
     EXPECT_NE(page5.find("/MediaBox [ 0 0 200 100 ]"), std::string::npos) << page5;
-    EXPECT_NE(page5.find("/TrimBox [ 10 10 10 30 ]"), std::string::npos) << page5;
+    EXPECT_NE(page5.find("/TrimBox [ 10 10 15 30 ]"), std::string::npos) << page5;
+    EXPECT_EQ(page5.find("/ArtBox"), std::string::npos) << page5;
     EXPECT_NE(Shell("qpdf --show-object=2 " + Quote(saved)).find("/Rotate 90"), std::string::npos);
 }
 

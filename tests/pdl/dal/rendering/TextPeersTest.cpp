@@ -77,6 +77,28 @@ TEST_F(TextPeers, SimpleAndType3Fonts)
     Check("LibreOffice", Data("pypdf-libreoffice-writer.pdf"), 1, Renderer::Options());
 }
 
+// Large text of the standard fonts that are not embedded: shown with the
+// faces of their own shapes, as both peers show them, not with other
+// metric-compatible ones.
+TEST_F(TextPeers, StandardFontsShowTheirOwnFaces)
+{
+    const char* const names[] = {"Helvetica",   "Helvetica-Bold",   "Times-Roman",
+                                 "Times-Italic", "Courier", "Courier-BoldOblique"};
+    std::string fonts, content = "BT ";
+    std::vector<std::pair<int, std::string> > objects;
+    for (int i = 0; i < 6; ++i) {
+        const std::string font = "/F" + std::to_string(i);
+        fonts += font + " " + std::to_string(10 + i) + " 0 R ";
+        objects.push_back({10 + i, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + names[i] +
+                                       " /Encoding /WinAnsiEncoding >>"});
+        content += font + " 36 Tf 1 0 0 1 20 " + std::to_string(350 - 56 * i) + " Tm (SPQR Gaps 1984 &?) Tj ";
+    }
+    const std::string path =
+        Write("standard-fonts.pdf", OnePagePdf(content + "ET", "<< /Font << " + fonts + ">> >>", objects, "",
+                                               "0 0 460 400"));
+    Check("standard fonts", path, 1, Renderer::Options());
+}
+
 TEST_F(TextPeers, Tracemonkey)
 {
     Check("tracemonkey p1", Data("pdfjs-tracemonkey-p1-p8.pdf"), 1, Renderer::Options());
@@ -94,9 +116,7 @@ TEST_F(TextPeers, CompositeAndVerticalFonts)
     const std::string mixed = COS::Testing::CorpusDirectory() + "/pdfjs-mixedfonts.pdf";
     if (!std::filesystem::exists(mixed))
         GTEST_SKIP() << "no corpus beside the repository";
-    // Helvetica-Bold comes from a substitute other than the peers' own, whose
-    // heavier slashes put one tile past its allowance at 150 dpi.
-    Check("mixed fonts", mixed, 1, Renderer::Options(), false, "", {72.0});
+    Check("mixed fonts", mixed, 1, Renderer::Options());
 }
 
 TEST_F(TextPeers, TilingPatterns)
