@@ -24,6 +24,7 @@
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
+#include "pdl/dal/NamedDestinationTables.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"
@@ -148,6 +149,15 @@ public:
     // A change was recorded: the whole redo history ends.
     void OnStateChange() override;
 
+    // --- Named destinations ---
+
+    // Both tables merged as NamesDestsGet reads them, damaged entries left
+    // out with a warning: built on first use and kept, so that a lookup costs
+    // one search and not a walk of every name, until DropNamedDests.
+    const NamedDestTable& GetNamedDests();
+    // The names may have changed (a write to either table, undo, redo).
+    void DropNamedDests();
+
     // --- The callers' lock (recursive; never taken by the library) ---
 
     void Lock();
@@ -202,6 +212,9 @@ public:
     // Fonts added from memory while the document is open: with the recorded
     // fonts, the only ones the document's font deletion accepts.
     std::vector<ADP::Dictionary_FontPtr> MemoryFonts;
+    // What GetNamedDests built; null until then and after DropNamedDests.
+    // Declared after DocumentADP: its handles go first.
+    std::unique_ptr<NamedDestTable> NamedDests;
 
 private:
     void Attach();
