@@ -109,16 +109,22 @@ std::wstring TextToken::GetText() const
     const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
     if (!font->IsHorWriteMode())
         th = 1;
-    double space = tffs.second * m_Core->Options.ToleranceRatio;
+    // A gap counts in spaces of the font's space code, or of the tolerance
+    // width when the font has none. Any gap as wide as the smaller of the
+    // two is a word gap: many fonts give code 32 a wide or unrelated glyph,
+    // and their word gaps are adjustments narrower than it.
+    const double tolerance = tffs.second * m_Core->Options.ToleranceRatio * th;
+    double space = tolerance;
     try {
         std::string code;
         font->GetCharCode(u" ", code);
-        space = font->GetWidth(code) * tffs.second;
+        space = font->GetWidth(code) * tffs.second * th;
     } catch (const CEL::Errors& errors) {
         if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
             throw;
     }
-    space *= th;
+    // A space of no width, or of the wrong sign, sets no narrower limit.
+    const double least = space * tolerance > 0 && std::fabs(space) < std::fabs(tolerance) ? space : tolerance;
     std::wstring text;
     for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
         if (!item.IsAdjustment) {
@@ -127,9 +133,14 @@ std::wstring TextToken::GetText() const
         }
         // Gap and space width both scale with the size, so a mirroring
         // negative size gives the same count.
-        const double spaces = item.AsAdjTS() * tffs.second * th / space;
+        const double gap = item.AsAdjTS() * tffs.second * th;
+        if (!(gap / least >= 1))
+            continue;
+        const double spaces = gap / space;
+        std::size_t count = 1;
         if (std::isfinite(spaces) && spaces >= 1)
-            text.append(static_cast<std::size_t>(std::floor(std::fmin(spaces, kMaxSpaces))), L' ');
+            count = static_cast<std::size_t>(std::floor(std::fmin(spaces, kMaxSpaces)));
+        text.append(count, L' ');
     }
     return text;
 }
