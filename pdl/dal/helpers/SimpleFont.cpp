@@ -283,6 +283,28 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
     return std::u16string(1, static_cast<char16_t>(code));
 }
 
+FreeType::GID SimpleFont::GlyphOfValueName(const std::string& name) const
+{
+    std::u16string text;
+    if (!m_Face || !UnicodeOfValueName(name, text))
+        return 0;
+    std::uint32_t value = text[0];
+    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+    else if (text.size() != 1)
+        return 0; // a ligature of several characters has no glyph of its own here
+    FreeType::Face& face = *m_Face;
+    typedef FreeType::Face::Encoding Cmap;
+    if (face.CharmapEncodingIs(Cmap::Unicode))
+        return face.GetGID(static_cast<unsigned long>(value));
+    const std::int32_t active = face.GetCharmapNo();
+    FreeType::GID gid = 0;
+    if (face.SetCharmap(Cmap::Unicode))
+        gid = face.GetGID(static_cast<unsigned long>(value));
+    face.SetCharmapNo(active);
+    return gid;
+}
+
 std::size_t SimpleFont::GetCharCodeSize(const std::string&) const
 {
     UpdateTimeStamp();
