@@ -108,7 +108,7 @@ TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
                         "<00> <FF> endcodespacerange 1 beginbfchar <41> <0058> endbfchar endcmap end end");
     Fixture f(pdf);
     // StandardEncoding without a base: 39 is quoteright, under WinAnsi quotesingle.
-    EXPECT_EQ(u"’A", f.Make<FontType3>(3)->GetU16Codes("'A"));
+    EXPECT_EQ(u"\u2019A", f.Make<FontType3>(3)->GetU16Codes("'A"));
     EXPECT_EQ(u"'Aw", f.Make<FontType3>(4)->GetU16Codes("'Aw"));
     // Another code's number, more letters, a leading zero: no text.
     EXPECT_EQ(u"", f.Make<FontType3>(3)->GetU16Codes("BCD"));
