@@ -1,6 +1,7 @@
 // The words of every text object of each page, as QVTTextObjectGetText gives
 // them, beside the words pdftotext -layout reads on the same page, over the
-// files of the shared corpus made by TeX, Ghostscript and office programs.
+// files of the shared corpus made by TeX, Ghostscript and office programs,
+// with text objects as tokens (the default) and as blocks.
 //
 // Words are runs of characters between white space, counted with their
 // repeats and matched page by page. The ligature characters U+FB00 to U+FB06
@@ -38,6 +39,8 @@ struct CorpusText {
     const char* name;
     double recall = 0.98;
     double precision = 0.90;
+    // Also read with text as blocks, where a text object is a run of lines.
+    bool blocks = true;
 };
 
 void PrintTo(const CorpusText& file, std::ostream* out) { *out << file.name; }
@@ -45,12 +48,13 @@ void PrintTo(const CorpusText& file, std::ostream* out) { *out << file.name; }
 const CorpusText kFiles[] = {
     {"pypdf-minimal-document.pdf"},         // pdfTeX
     {"qpdf-xref-with-short-size.pdf"},      // pdfTeX
-    {"pdfjs-vertical-dvipdfmx.pdf"},        // dvipdfmx
+    // dvipdfmx. Vertical writing: blocks give no word gaps there.
+    {"pdfjs-vertical-dvipdfmx.pdf", 0.98, 0.90, false},
     // pdfeTeX. Held to its present recall: a few of its justified lines set
     // their word gaps narrower than the tolerance width (0.19 em), its
     // subscripts are text objects of their own (T16 reads as "T" and "16"),
     // and the words of its figures are not in the page's text objects.
-    {"pdfjs-tracemonkey.pdf", 0.955, 0.95},
+    {"pdfjs-tracemonkey.pdf", 0.955, 0.95, true},
     {"pypdf-libreoffice-writer.pdf"},
     {"pypdf-libreoffice-writer-password.pdf"},
     {"pdfjs-pdkids-openoffice.pdf"},
@@ -155,41 +159,54 @@ int Total(const Words& words)
     return total;
 }
 
-class TextCorpusWords : public DocTest, public ::testing::WithParamInterface<CorpusText> {};
+class TextCorpusWords : public DocTest, public ::testing::WithParamInterface<CorpusText> {
+protected:
+    void Compare(QVTBool textAsBlocks)
+    {
+        const std::string path = Testing::kCorpusDir + "/" + GetParam().name;
+        if (!std::ifstream(path))
+            GTEST_SKIP() << "no corpus file " << path;
+        std::string password;
+        for (const Testing::CorpusFile& file : Testing::ListCorpus())
+            if (file.name == GetParam().name)
+                password = file.password.bytes;
 
-TEST_P(TextCorpusWords, MatchTheWordsPdftotextReads)
-{
-    const std::string path = Testing::kCorpusDir + "/" + GetParam().name;
-    if (!std::ifstream(path))
-        GTEST_SKIP() << "no corpus file " << path;
-    std::string password;
-    for (const Testing::CorpusFile& file : Testing::ListCorpus())
-        if (file.name == GetParam().name)
-            password = file.password.bytes;
+        QVTDocument raw = nullptr;
+        ASSERT_EQ(Failure(QVTDocOpenFromFile(path.c_str(), 1, 0, textAsBlocks, password.c_str(), &raw, nullptr,
+                                             nullptr)),
+                  "");
+        Owned document(raw);
+        const std::vector<Words> ours = OurWords(raw);
+        const std::vector<Words> peer = PeerWords(path, password);
+        ASSERT_EQ(peer.size(), ours.size());
 
-    Owned document = Open(path, password.empty() ? nullptr : password.c_str());
-    ASSERT_NE(nullptr, document.get());
-    const std::vector<Words> ours = OurWords(document.get());
-    const std::vector<Words> peer = PeerWords(path, password);
-    ASSERT_EQ(peer.size(), ours.size());
-
-    int common = 0, ourTotal = 0, peerTotal = 0;
-    for (std::size_t p = 0; p < ours.size(); ++p) {
-        ourTotal += Total(ours[p]);
-        peerTotal += Total(peer[p]);
-        for (const auto& word : peer[p]) {
-            const auto found = ours[p].find(word.first);
-            if (found != ours[p].end())
-                common += std::min(word.second, found->second);
+        int common = 0, ourTotal = 0, peerTotal = 0;
+        for (std::size_t p = 0; p < ours.size(); ++p) {
+            ourTotal += Total(ours[p]);
+            peerTotal += Total(peer[p]);
+            for (const auto& word : peer[p]) {
+                const auto found = ours[p].find(word.first);
+                if (found != ours[p].end())
+                    common += std::min(word.second, found->second);
+            }
         }
+        ASSERT_GT(peerTotal, 0);
+        const double recall = static_cast<double>(common) / peerTotal;
+        const double precision = ourTotal ? static_cast<double>(common) / ourTotal : 0;
+        EXPECT_GE(recall, GetParam().recall) << common << " of " << peerTotal << " words found";
+        EXPECT_GE(precision, GetParam().precision) << common << " of our " << ourTotal << " words match";
+        RecordProperty("recall", std::to_string(recall));
+        RecordProperty("precision", std::to_string(precision));
     }
-    ASSERT_GT(peerTotal, 0);
-    const double recall = static_cast<double>(common) / peerTotal;
-    const double precision = ourTotal ? static_cast<double>(common) / ourTotal : 0;
-    EXPECT_GE(recall, GetParam().recall) << common << " of " << peerTotal << " words found";
-    EXPECT_GE(precision, GetParam().precision) << common << " of our " << ourTotal << " words match";
-    RecordProperty("recall", std::to_string(recall));
-    RecordProperty("precision", std::to_string(precision));
+};
+
+TEST_P(TextCorpusWords, MatchTheWordsPdftotextReads) { Compare(0); }
+
+TEST_P(TextCorpusWords, MatchTheWordsPdftotextReadsAlsoAsBlocks)
+{
+    if (!GetParam().blocks)
+        GTEST_SKIP() << "not read as blocks";
+    Compare(1);
 }
 
 std::string FileTestName(const ::testing::TestParamInfo<CorpusText>& info)
