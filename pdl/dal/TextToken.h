@@ -17,6 +17,22 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+// The spaces that a gap along a line stands for in the text of a token or a
+// block: none below the smaller of the width of the font's space code and
+// the tolerance width (the size times the document's tolerance ratio), else
+// one per space width (the tolerance width when the font has no space),
+// at most 256. Widths and gaps are in text space after the horizontal
+// scaling `th`; a negative size makes both negative.
+class WordGaps {
+public:
+    WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio);
+    std::size_t Spaces(double gap) const;
+
+private:
+    double m_Space;
+    double m_Least;
+};
+
 class TextToken : public TextObject {
 public:
     typedef boost::shared_ptr<TextToken> Ptr;
@@ -37,9 +53,8 @@ public:
               const PDL::MatrixOC2US& matrix);
     ~TextToken() override;
 
-    // The text of the strings; an adjustment of at least one space width
-    // gives as many spaces (the space's width in the font, else the size
-    // times the document's tolerance ratio).
+    // The text of the strings; an adjustment gives the spaces WordGaps
+    // counts for it.
     std::wstring GetText() const override;
     // One string of the text's codes in place of the TJ; an empty text
     // changes nothing. A character the font cannot show:

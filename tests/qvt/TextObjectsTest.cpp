@@ -344,7 +344,7 @@ TEST_F(QvtTextObjects, TextBlocksHaveLines)
     ASSERT_EQ(texts.size(), 1u);
     QVTTextObject block = texts[0];
     EXPECT_EQ(Lines(block), 2);
-    EXPECT_EQ(TextOf(block), L"Hello World\nSecond");
+    EXPECT_EQ(TextOf(block), L"Hello World\nSec ond");
     EXPECT_EQ(LineOffset(block, 0), (std::vector<double>{0, 0}));
     EXPECT_EQ(LineOffset(block, 1), (std::vector<double>{0, -14}));
     EXPECT_EQ(Glyphs(block, 1), 6);
@@ -364,7 +364,7 @@ TEST_F(QvtTextObjects, TextBlocksHaveLines)
         {"add past the end", QVTTextObjectAddLine(block, 3), PdlWrongParam, {L"3", L"2"}},
         {"shape in blocks", QVTTextObjectAlign(Shape(), 0), BadCast, {}},
     });
-    EXPECT_EQ(TextOf(block), L"Hello World\nSecond");
+    EXPECT_EQ(TextOf(block), L"Hello World\nSec ond");
 
     // 1.5 times the size apart: a leading of 18 used by T*.
     ASSERT_EQ(Failure(QVTTextObjectSetLineSpacing(block, 1.5)), "");
@@ -378,7 +378,7 @@ TEST_F(QvtTextObjects, TextBlocksHaveLines)
 
     for (int method : {0, 1, 2, 3})
         EXPECT_EQ(Failure(QVTTextObjectAlign(block, method)), "") << method;
-    EXPECT_EQ(TextOf(block), L"Hello World\nSecond");
+    EXPECT_EQ(TextOf(block), L"Hello World\nSec ond");
 }
 
 TEST_F(QvtTextObjects, TextBlockLineEdits)

@@ -119,6 +119,25 @@ TEST_F(TextPeers, CompositeAndVerticalFonts)
     Check("mixed fonts", mixed, 1, Renderer::Options());
 }
 
+// A subset's glyph names spell Unicode values, shifted against the codes as
+// Scribus writes them, and the font keeps no such names: each glyph comes
+// through the Unicode cmap, not the code.
+TEST_F(TextPeers, UnicodeValueGlyphNames)
+{
+    const std::string sans = std::string(QVT_BUILD_DIR) + "/res/Fonts/LiberationSans-Regular.ttf";
+    const std::string content = "BT /F1 40 Tf 10 60 Td (ABCDE) Tj 0 -45 Td (CBDF) Tj ET";
+    const std::string pdf = OnePagePdf(
+        content, "<< /Font << /F1 10 0 R >> >>",
+        {{10, "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FirstChar 65 /LastChar 70 "
+              "/Widths [667 556 556 556 556 278] /FontDescriptor 11 0 R "
+              "/Encoding << /Differences [65 /uni0050 /uni0061 /uni0067 /uni0065 /u0031 /uni00E9] >> >>"},
+         {11, "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontBBox [-203 -303 1050 910] "
+              "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 729 /StemV 80 /FontFile2 12 0 R >>"},
+         {12, PdfText::StreamBody("", COS::Testing::ReadFile(sans))}},
+        "", "0 0 200 100");
+    Check("uniXXXX names", Write("uni-names.pdf", pdf), 1, Renderer::Options());
+}
+
 TEST_F(TextPeers, TilingPatterns)
 {
     Check("tiling patterns", Data("pdfjs-tiling-pattern.pdf"), 1, Renderer::Options());
