@@ -230,33 +230,28 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
 
         bool lost = false;
         if (text) {
-            TextObject::OldChars snapshot = text->GetChars();
-            bool continues = false;
-            for (std::size_t i = 0; i < snapshot.size();) {
-                const PDL::RectAltUS box = ToUser(m, snapshot[i].box);
+            // Each run of hit characters leaves its advance behind, so that
+            // the characters after it, in this TJ and in the later TJs of
+            // the line, keep their places.
+            const TextObject::OldChars chars = text->GetChars();
+            std::size_t gone = 0;
+            for (std::size_t i = 0; i < chars.size();) {
+                const PDL::RectAltUS box = ToUser(m, chars[i].box);
                 if (!Hits(box, rect)) {
                     ++i;
-                    continues = false;
                     continue;
                 }
-                text->RemoveChars(i, 1);
-                snapshot.erase(snapshot.begin() + static_cast<std::ptrdiff_t>(i));
-                Record(paints, box, paint, continues);
-                continues = true;
-                lost = true;
-            }
-            if (lost) {
-                // The characters after a removed run have moved back: one
-                // offset at the first that moved puts the rest in place too.
-                const TextObject::OldChars now = text->GetChars();
-                if (now.size() != snapshot.size())
-                    PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
-                for (std::size_t i = 0; i < now.size(); ++i) {
-                    if (now[i].box.x1 != snapshot[i].box.x1) {
-                        text->OffsetChar(i, snapshot[i].box.x1 - now[i].box.x1, false);
+                std::size_t end = i;
+                for (bool continues = false; end < chars.size(); ++end, continues = true) {
+                    const PDL::RectAltUS hit = ToUser(m, chars[end].box);
+                    if (!Hits(hit, rect))
                         break;
-                    }
+                    Record(paints, hit, paint, continues);
                 }
+                text->RemoveCharsInPlace(i - gone, end - i);
+                gone += end - i;
+                i = end;
+                lost = true;
             }
         } else {
             TextBlock::OldLines snapshot = block->GetLines();
