@@ -1023,12 +1023,13 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
  * corners: every character set upright or turned by quarter turns whose box
  * overlaps it (touching edges do not count). The characters left keep their
  * places, and boxes in the removed text's colour cover the gaps. Only text is
- * removed: paths and images under the rectangle stay. Text drawn through form
- * XObjects, and text set skewed or turned otherwise, stays and is reported to
- * the warning handler with its count. When something was removed, the next
- * save rewrites the whole file without the objects no longer used, so the
- * removed text leaves the file. On failure the page is as it was. Errors:
- * 3008 for a rectangle of zero width or height.
+ * removed: paths and images under the rectangle stay. When something was
+ * removed, the next save rewrites the whole file without the objects no
+ * longer used, so the removed text leaves the file. On failure the page is as
+ * it was. Errors: 3008 for a rectangle of zero width or height; 3010 when
+ * text under the rectangle cannot be removed (drawn through a form XObject,
+ * or set skewed or turned otherwise; data: its count), and then nothing is
+ * removed.
  */
 QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
 

@@ -378,21 +378,46 @@ TEST_F(RedactionTest, AFailingRedactionChangesNothing)
     EXPECT_EQ(Qpdf(json + FilePath("in.pdf")), Qpdf(json + Save()));
 }
 
-TEST_F(RedactionTest, TextOutOfReachIsReportedWithItsCount)
+TEST_F(RedactionTest, TextOutOfReachUnderTheBoxFailsTheCallAndRemovesNothing)
 {
-    OpenFile(TextDocument({"/Fm1 Do BT /F1 12 Tf 0.9 0.4 -0.4 0.9 100 100 Tm (turned) Tj ET "
-                           "BT /F1 12 Tf 0 1 -1 0 300 100 Tm (quarter) Tj ET"},
-                          "10 0 R"));
-    Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800));
-    EXPECT_EQ((std::vector<std::wstring>{L"1 text set skewed or turned", L"1 form XObjects with text"}),
-              m_Warnings.Data);
-    const std::vector<Word> after = Words(Save());
-    std::string left;
-    for (const Word& word : after)
-        left += word.text + " ";
-    EXPECT_NE(std::string::npos, Now().find("(turned)")) << Now();
-    EXPECT_NE(std::string::npos, left.find("Form"));
-    EXPECT_EQ(std::string::npos, left.find("quarter"));
+    const std::string turned = "BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (turned) Tj ET ";
+    const std::string quarter = "BT /F1 12 Tf 0 1 -1 0 400 100 Tm (quarter) Tj ET ";
+    struct Case {
+        std::string content;
+        PDL::RectAltUS box;
+        std::size_t count;
+    };
+    // A form's text counts where the form draws (its box at the CTM); a
+    // turned line only where its box reaches.
+    const std::vector<Case> cases = {
+        {"/Fm1 Do " + turned + quarter, PDL::RectAltUS(0, 0, 600, 800), 2},
+        {turned + quarter, PDL::RectAltUS(90, 90, 600, 200), 1},
+        {"q 1 0 0 1 0 400 cm /Fm1 Do Q " + quarter, PDL::RectAltUS(100, 500, 200, 600), 1},
+        {"q 1 0 0 1 0 400 cm /Fm1 Do Q " + quarter, PDL::RectAltUS(100, 200, 200, 300), 0},
+        {"/Fm1 Do " + turned + quarter, PDL::RectAltUS(380, 90, 420, 200), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        OpenFile(TextDocument({c.content}, "10 0 R"));
+        const std::string before = Now();
+        if (c.count == 0) {
+            Editor()->Redact(c.box);
+            // Under the fourth box the quarter-turned line goes; under the
+            // last there is nothing.
+            EXPECT_EQ(c.box.x1 < 300, Now() == before);
+            continue;
+        }
+        const CEL::Error error = LastError([&] { Editor()->Redact(c.box); });
+        EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), error.GetCode());
+        EXPECT_EQ(std::to_wstring(c.count), error.GetData(0));
+        EXPECT_EQ(before, Now());
+        EXPECT_FALSE(m_Content->IsModified());
+        std::string left;
+        for (const Word& word : Words(Save()))
+            left += word.text + " ";
+        EXPECT_NE(std::string::npos, left.find("quarter")) << left;
+    }
+    EXPECT_TRUE(m_Warnings.Data.empty());
 }
 
 TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
