@@ -281,11 +281,15 @@ private:
     struct CTMEdit {
         bool Skip = true;
         // Rewrite the cm at Setter with Matrix; else insert a cm with Matrix
-        // before the first operator, in q ... Q when Wrap.
+        // before the first operator, in q ... Q when Wrap, or followed after
+        // the last by a cm with Undo when Unwind (a clip, which a Q would
+        // end before the painting it bounds).
         bool Rewrite = false;
         OpIt Setter;
         bool Wrap = false;
+        bool Unwind = false;
         PDL::MatrixC2C Matrix;
+        PDL::MatrixC2C Undo;
     };
     CTMEdit PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::MatrixC2US& newCTM) const;
     void ApplyCTMOps(const CTMEdit& edit);

@@ -346,10 +346,28 @@ Token::CTMEdit Token::PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::Matri
             return edit;
         }
     }
-    edit.Wrap = !afterSafe;
     edit.Matrix = Retag<PDL::MatrixC2C>(newCTM * oldCTM.GetInverted());
     if (!IsUsable(edit.Matrix))
         PDL_THROW(ERR_WRONG_PARAM);
+    if (!afterSafe) {
+        // A clip must outlive the token: the CTM is brought back by the
+        // inverse cm after it instead of a Q, which would end the clip too.
+        bool clips = false;
+        for (OpIt op = GetTokenFirstOpIt();; ++op) {
+            if (*op && (*op)->IsClippingPathOperator())
+                clips = true;
+            if (op == last)
+                break;
+        }
+        if (clips) {
+            edit.Unwind = true;
+            edit.Undo = edit.Matrix.GetInverted();
+            if (!IsUsable(edit.Undo))
+                PDL_THROW(ERR_WRONG_PARAM);
+        } else {
+            edit.Wrap = true;
+        }
+    }
     return edit;
 }
 
@@ -365,6 +383,8 @@ void Token::ApplyCTMOps(const CTMEdit& edit)
         m_Content->InsertOperator(GetTokenFirstOpIt(), new ADP::Content::Operator_q());
         m_Content->InsertOperator(std::next(GetTokenLastOpIt()), new ADP::Content::Operator_Q());
     }
+    if (edit.Unwind)
+        m_Content->InsertOperator(std::next(GetTokenLastOpIt()), new ADP::Content::Operator_cm(edit.Undo));
     m_Content->InsertOperator(GetTokenFirstOpIt(), new ADP::Content::Operator_cm(edit.Matrix));
 }
 
