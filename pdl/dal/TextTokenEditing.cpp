@@ -116,8 +116,9 @@ void TextToken::OffsetChar(const std::size_t index, const PDL::ObjectContextSpac
     if (!FindChar(*font, index).Found)
         PDL_THROW(ERR_WRONG_PARAM, index);
     const double adjustment = delta / (tffs.second * th);
-    if (!std::isfinite(adjustment))
-        PDL_THROW(ERR_WRONG_PARAM);
+    // Written in thousandths of the size.
+    if (!IsWritableNumber(adjustment * 1000))
+        PDL_THROW(ERR_WRONG_PARAM, delta);
     // A later TJ that reads the text matrix this TJ leaves behind would move
     // with the character: an adjustment back at the end keeps it.
     const bool compensate =
@@ -306,7 +307,7 @@ void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count)
         }
     }
     const double adjustment = advance / walk.Tfs;
-    if (!std::isfinite(adjustment))
+    if (!IsWritableNumber(adjustment * 1000))
         PDL_THROW(ERR_WRONG_PARAM);
 
     RemoveChars(index, count);

@@ -31,6 +31,7 @@
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/StateOperators.h"
+#include "pdl/dal/ContentNumbers.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FillMode.h"
@@ -236,14 +237,14 @@ protected:
 
     // "PDL::ERR_OBJECT_NOT_FOUND" for a null token.
     void CheckLive() const;
-    // A matrix that may reach the content: finite values and a finite
-    // determinant other than 0.
+    // A matrix that may reach the content: values the content writer can
+    // write and a finite determinant other than 0.
     template <class M>
     static bool IsUsable(const M& m)
     {
         const double det = m.a * m.d - m.b * m.c;
-        return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-               std::isfinite(m.e) && std::isfinite(m.f) && std::isfinite(det) && det != 0;
+        return IsWritableNumber(m.a) && IsWritableNumber(m.b) && IsWritableNumber(m.c) && IsWritableNumber(m.d) &&
+               IsWritableNumber(m.e) && IsWritableNumber(m.f) && std::isfinite(det) && det != 0;
     }
     OpIt ListBegin() const { return m_Content->OperatorList.begin(); }
     OpIt ListEnd() const { return m_Content->OperatorList.end(); }
