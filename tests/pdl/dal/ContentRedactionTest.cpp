@@ -350,6 +350,38 @@ TEST_F(RedactionTest, RandomBoxesRemoveWhatTheyHitAndNothingElse)
         EXPECT_EQ(removed.count(c) == 0, qdf.find("(" + std::string(1, c) + ")") != std::string::npos) << c;
 }
 
+TEST_F(RedactionTest, DeletingATextObjectKeepsTheRestOfItsLineInPlace)
+{
+    // The font with its widths given, and as a standard font without them,
+    // laid out by the viewer in its standard metrics.
+    std::string widths;
+    for (int code = 32; code <= 122; ++code)
+        widths += std::to_string(278 + code % 9 * 37) + " ";
+    const std::vector<std::string> fonts = {
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 122 /Widths [" + widths +
+            "] >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    const std::vector<std::string> contents = {
+        "BT /F1 11.5 Tf 0.3 Tc 1.7 Tw 93 Tz 72.37 700.11 Td (First words ) Tj (Second ) Tj (Third) Tj ET",
+        "BT /F1 9.7 Tf 0.96 0 0 1 61.3 650.7 Tm [(Fir) 13.7 (st )] TJ [(Sec) -41.3 (ond )] TJ [(Third)] TJ ET",
+    };
+    for (const std::string& font : fonts) {
+        for (const std::string& content : contents) {
+            SCOPED_TRACE(content + " in " + font);
+            OpenFile(TextDocument({content}, "10 0 R", "", font));
+            const std::vector<Word> before = Words(FilePath("in.pdf"));
+            Editor()->GetTextTokens().at(1)->Delete();
+            const std::vector<Word> after = Words(Save());
+            ASSERT_EQ(before.size() - 1, after.size());
+            EXPECT_EQ("Third", after.back().text);
+            EXPECT_NEAR(before.back().xMin, after.back().xMin, 0.001);
+            EXPECT_NEAR(before.back().yMin, after.back().yMin, 0.001);
+            EXPECT_NEAR(before.front().xMin, after.front().xMin, 0.001);
+        }
+    }
+}
+
 TEST_F(RedactionTest, PaintedBoxesTakeTheTextsColourAndInvisibleTextGetsNone)
 {
     OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (ab) Tj ET BT 1 0 0 rg /F1 12 Tf 72 680 Td (cd) Tj ET "
