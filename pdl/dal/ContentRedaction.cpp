@@ -238,15 +238,24 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         if (!((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
             continue;
 
+        // The colour is looked up at the first hit only: most text is not
+        // under the box.
         std::vector<double> color;
-        bool painted = true;
-        if (object.GetFillMode() != FillMode::None)
-            color = object.GetFillColor(ColorSpace::SRGB);
-        else if (object.GetStrokeMode())
-            color = object.GetStrokeColor(ColorSpace::SRGB);
-        else
-            painted = false;
-        const std::vector<double>* paint = painted ? &color : nullptr;
+        bool known = false;
+        const std::vector<double>* paintColor = nullptr;
+        const auto paint = [&]() {
+            if (!known) {
+                known = true;
+                if (object.GetFillMode() != FillMode::None) {
+                    color = object.GetFillColor(ColorSpace::SRGB);
+                    paintColor = &color;
+                } else if (object.GetStrokeMode()) {
+                    color = object.GetStrokeColor(ColorSpace::SRGB);
+                    paintColor = &color;
+                }
+            }
+            return paintColor;
+        };
 
         bool lost = false;
         if (text) {
@@ -266,7 +275,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
                     const PDL::RectAltUS hit = ToUser(m, chars[end].box);
                     if (!Hits(hit, rect))
                         break;
-                    Record(paints, hit, paint, continues);
+                    Record(paints, hit, paint(), continues);
                 }
                 text->RemoveCharsInPlace(i - gone, end - i);
                 gone += end - i;
@@ -287,7 +296,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
                     }
                     block->RemoveChars(line, i, 1);
                     chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
-                    Record(paints, box, paint, continues);
+                    Record(paints, box, paint(), continues);
                     continues = true;
                     lost = true;
                 }
