@@ -381,8 +381,8 @@ void TextObject::SetTffs(const Tffs& tffs)
     CheckLive();
     if (tffs.first.IsEmpty() && tffs.second == 0)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!(tffs.second >= 0) || !std::isfinite(tffs.second))
-        PDL_THROW(ERR_WRONG_PARAM);
+    if (!(tffs.second == 0 || IsWritableSize(tffs.second)))
+        PDL_THROW(ERR_WRONG_PARAM, tffs.second);
     const OpIt first = m_TokenOpIt;
     const OpIt last = GetTokenLastOpIt();
     const OpIt p = GetTffsOpIt(first);
