@@ -309,7 +309,7 @@ void ContentEditor::CheckNewText(const FontConstPtr& font, const double size, co
         PDL_THROW(ERR_WRONG_PARAM);
     if (font->GetCore() != m_Core)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (!(size > 0) || !std::isfinite(size))
+    if (!IsWritableSize(size))
         PDL_THROW(ERR_WRONG_PARAM, size);
     if (IsSingular(matrix))
         PDL_THROW(ERR_WRONG_PARAM);

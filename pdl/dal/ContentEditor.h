@@ -138,13 +138,14 @@ public:
     // the characters left keep their places, and the places of removed
     // filled or stroked characters are covered by boxes in their colour,
     // drawn after everything else. Only text is removed: paths and images
-    // under the rectangle stay. Text this content draws through form
-    // XObjects, and text set skewed or turned otherwise, stays and is
-    // reported to the warning handler with its count. When something was
-    // removed the next save rewrites the whole file without the objects no
-    // longer used, so the removed text leaves the file. All or nothing: on
-    // any failure the content is as it was. An empty rectangle:
-    // "PDL::ERR_WRONG_PARAM".
+    // under the rectangle stay. When something was removed the next save
+    // rewrites the whole file without the objects no longer used, so the
+    // removed text leaves the file. All or nothing: on any failure the
+    // content is as it was. An empty rectangle: "PDL::ERR_WRONG_PARAM";
+    // text under the rectangle that cannot be removed (drawn through a form
+    // XObject, or set skewed or turned otherwise):
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with its count, and nothing is
+    // removed.
     void Redact(const PDL::RectAltUS& rect);
 
     const boost::shared_ptr<Content>& GetContent() const { return m_Content; }

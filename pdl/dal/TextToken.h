@@ -96,6 +96,12 @@ public:
     // fewer characters than asked: "PDL::ERR_WRONG_PARAM" with the number
     // missing.
     void RemoveChars(const std::size_t index, std::size_t count);
+    // Removes `count` characters from the index and leaves their advance
+    // behind as one adjustment, so that nothing else on the line moves: not
+    // the characters after them in the TJ nor the text after the TJ. The
+    // errors of RemoveChars; an advance that gives no finite adjustment:
+    // "PDL::ERR_WRONG_PARAM". Nothing changes before the checks pass.
+    void RemoveCharsInPlace(const std::size_t index, std::size_t count);
 
 private:
     // The TJ's code at a character index: its string item and byte offset.

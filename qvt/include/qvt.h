@@ -1143,12 +1143,13 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
  * corners: every character set upright or turned by quarter turns whose box
  * overlaps it (touching edges do not count). The characters left keep their
  * places, and boxes in the removed text's colour cover the gaps. Only text is
- * removed: paths and images under the rectangle stay. Text drawn through form
- * XObjects, and text set skewed or turned otherwise, stays and is reported to
- * the warning handler with its count. When something was removed, the next
- * save rewrites the whole file without the objects no longer used, so the
- * removed text leaves the file. On failure the page is as it was. Errors:
- * 3008 for a rectangle of zero width or height.
+ * removed: paths and images under the rectangle stay. When something was
+ * removed, the next save rewrites the whole file without the objects no
+ * longer used, so the removed text leaves the file. On failure the page is as
+ * it was. Errors: 3008 for a rectangle of zero width or height; 3010 when
+ * text under the rectangle cannot be removed (drawn through a form XObject,
+ * or set skewed or turned otherwise; data: its count), and then nothing is
+ * removed.
  */
 QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
 
@@ -2808,8 +2809,9 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * segments or a negative count (data: whether the array is NULL, the count),
  * a fill or stroke mode out of range (data: it) and numbers that are not
  * finite; 4001 for handles of other families; 3008 for a singular matrix, a
- * size not above 0 or a reference of another document; 3010 for a font or
- * bitmap of another document.
+ * size not above 0 or a reference of another document, and for a number a
+ * content cannot hold (2^63 and above in content units, a size below 1e-10;
+ * data: the number); 3010 for a font or bitmap of another document.
  */
 QVT_API QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
                                          double d, double e, double f, const wchar_t* text, QVTPDFFont font,
@@ -2836,10 +2838,13 @@ QVT_API QVTError QVTContentObjectGetRect(QVTContentObject object, double* left, 
                                          double* top);
 QVT_API QVTError QVTContentObjectGetTransformation(QVTContentObject object, double* a, double* b, double* c,
                                                    double* d, double* e, double* f);
-/* Error 3008 for a singular matrix. */
+/* Error 3008 for a singular matrix or a number of 2^63 and above. */
 QVT_API QVTError QVTContentObjectSetTransformation(QVTContentObject object, double a, double b, double c, double d,
                                                    double e, double f);
-/* Moves along the page's axes; (0, 0) succeeds at once. */
+/*
+ * Moves along the page's axes; (0, 0) succeeds at once. 3008 for a move that
+ * takes the object to 2^63 or beyond in content units (data: dx, dy).
+ */
 QVT_API QVTError QVTContentObjectTranslate(QVTContentObject object, double dx, double dy);
 /* Turns counter-clockwise by `degrees` about (x, y); whole turns succeed at
  * once. */
@@ -2911,7 +2916,10 @@ QVT_API QVTError QVTTextObjectGetPDFFont(QVTTextObject object, QVTPDFFont* font)
 /* The size stays; 3010 for a font of another document. */
 QVT_API QVTError QVTTextObjectSetPDFFont(QVTTextObject object, QVTPDFFont font);
 QVT_API QVTError QVTTextObjectGetFontSize(QVTTextObject object, double* size);
-/* 3008 for a size of 0 or below. */
+/*
+ * 3008 for a size of 0 or below, or one a content cannot hold (below 1e-10,
+ * which would be written as 0, or 2^63 and above; data: the size).
+ */
 QVT_API QVTError QVTTextObjectSetFontSize(QVTTextObject object, double size);
 
 /*
@@ -2944,7 +2952,8 @@ QVT_API QVTError QVTTextObjectSetLineOffset(QVTTextObject object, int line, doub
  * distance from the line's start to the glyph's origin; of a text run, the
  * gap between the glyph's box and the previous glyph's (glyph 0: from the
  * line's start). SetGlyphOffset moves the glyph; with `moveFollowing` 0 the
- * glyphs after it keep their places.
+ * glyphs after it keep their places; 3008 for a move the content cannot
+ * hold (2^63 thousandths of the size and beyond; data: the move).
  */
 QVT_API QVTError QVTTextObjectGetNumOfGlyphs(QVTTextObject object, int line, int* count);
 QVT_API QVTError QVTTextObjectGetGlyph(QVTTextObject object, int line, int index, wchar_t* text,

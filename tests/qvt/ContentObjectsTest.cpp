@@ -1,6 +1,8 @@
 // The functions of every content object: kind, box, placement and its
 // transforms, deletion and rendering one object alone.
 #include <algorithm>
+#include <fstream>
+#include <functional>
 
 #include "ContentObjectTestSupport.h"
 
@@ -93,6 +95,48 @@ TEST_F(QvtContentObjects, TranslatingIm1MovesItForMutool)
 }
 
 // Every public code these functions give, in one table.
+// A clip moved, scaled, turned or skewed keeps bounding the fill after it:
+// pdftoppm darkens the clip's new area alone, not the whole page.
+TEST_F(QvtContentObjects, ATransformedClipStillBoundsItsFill)
+{
+    const struct {
+        const char* what;
+        std::function<QVTError(QVTContentObject)> transform;
+        double area;
+    } cases[] = {
+        {"translate", [](QVTContentObject o) { return QVTContentObjectTranslate(o, 20, 30); }, 2500},
+        {"scale", [](QVTContentObject o) { return QVTContentObjectScale(o, 2, 2, 100, 100); }, 10000},
+        {"rotate", [](QVTContentObject o) { return QVTContentObjectRotate(o, 45, 125, 125); }, 2500},
+        {"skew", [](QVTContentObject o) { return QVTContentObjectSkew(o, 30, 0, 125, 125); }, 2500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Doc = OpenBytes(PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"},
+                                 {4, StreamObject("", "q 100 100 50 50 re W n 0 g 0 0 300 300 re f Q")}},
+                                "/Root 1 0 R"));
+        const std::vector<QVTContentObject> objects = Objects(1);
+        ASSERT_EQ(2u, objects.size());
+        ASSERT_EQ(Failure(c.transform(objects[0])), "");
+        const std::string saved = Saved();
+        const std::string picture = Scratch(std::string("clip-") + c.what);
+        Shell("pdftoppm -r 72 -gray -singlefile " + Quote(saved) + " " + Quote(picture) + " 2>/dev/null");
+        std::ifstream pgm(picture + ".pgm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, depth = 0;
+        pgm >> magic >> width >> height >> depth;
+        pgm.get();
+        ASSERT_EQ("P5", magic);
+        ASSERT_EQ(300, width);
+        std::string pixels(std::size_t(width * height), '\0');
+        pgm.read(&pixels[0], std::streamsize(pixels.size()));
+        const double dark = double(std::count_if(pixels.begin(), pixels.end(),
+                                                 [](char v) { return static_cast<unsigned char>(v) < 128; }));
+        EXPECT_NEAR(c.area, dark, c.area * 0.04);
+    }
+}
+
 TEST_F(QvtContentObjects, ChecksComeInTheirOwnOrder)
 {
     QVTDocument doc = OpenFixture();

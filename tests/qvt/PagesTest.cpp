@@ -207,6 +207,49 @@ TEST_F(QvtPages, ScalingMovesTextAndAnnotationsWithThePage)
     EXPECT_NE(highlight.find("/Rect [ 200 148 260 162 ]"), std::string::npos) << highlight;
 }
 
+// Text that redaction cannot remove fails the call with its count and
+// leaves the page as it was; the text it can remove goes.
+TEST_F(QvtPages, RedactionFailsWhereTextUnderTheBoxWouldStay)
+{
+    const struct {
+        const char* content;
+        const char* stays;
+    } cases[] = {
+        {"/Fm1 Do BT /F1 12 Tf 100 150 Td (Upright) Tj ET", "Inside"},
+        {"BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (Turned) Tj ET BT /F1 12 Tf 100 150 Td (Upright) Tj ET",
+         "Turned"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string name = c.stays;
+        const std::string path = WriteScratch(
+            name + ".pdf",
+            PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                   {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                   {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R"
+                       " /Resources << /Font << /F1 6 0 R >> /XObject << /Fm1 5 0 R >> >> >>"},
+                   {4, StreamObject("", c.content)},
+                   {5, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 100] "
+                                    "/Resources << /Font << /F1 6 0 R >> >>",
+                                    "BT /F1 12 Tf 100 40 Td (Inside) Tj ET")},
+                   {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}},
+                  "/Root 1 0 R"));
+        Owned doc = Open(path, nullptr, 0);
+        const QVTPage page = PageOf(doc.get(), 1);
+        const Outcome failed = Take(QVTPageRedactContent(page, 0, 0, 300, 200));
+        EXPECT_EQ(failed.code, 3010);
+        EXPECT_EQ(failed.data[0], L"1");
+        const std::string text =
+            Shell("qpdf --qdf --object-streams=disable " + Quote(SaveCopy(doc.get(), name + "-kept.pdf")) + " -");
+        EXPECT_NE(text.find("(Upright)"), std::string::npos);
+        EXPECT_NE(text.find("(" + name + ")"), std::string::npos);
+        // A box that leaves the unremovable text alone removes what it covers.
+        EXPECT_EQ(Failure(QVTPageRedactContent(page, 98, 148, 160, 162)), "");
+        const std::string after = Shell("pdftotext " + Quote(SaveCopy(doc.get(), name + "-done.pdf")) + " - 2>/dev/null");
+        EXPECT_EQ(after.find("Upright"), std::string::npos) << after;
+    }
+}
+
 TEST_F(QvtPages, ExplicitDestinationsOfEveryFitType)
 {
     Owned doc = Open(WriteScratch("fixture.pdf", PageFixture()));

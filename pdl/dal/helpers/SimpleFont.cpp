@@ -1,5 +1,7 @@
 #include "pdl/dal/helpers/SimpleFont.h"
 
+#include <cmath>
+
 #include "pdl/adp/Array_Font_Encoding_Differences.h"
 #include "pdl/adp/Dictionary_Encoding.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
@@ -196,8 +198,16 @@ double SimpleFont::GlyphSpaceWidth(unsigned code, FreeType::GID gid, const Width
         return inputs.widths[code - inputs.firstChar];
     if (inputs.hasMissingWidth)
         return inputs.missingWidth;
-    if (gid != 0 && m_Face)
-        return 1000 * m_Face->GetGlyphHorAdvance(gid, 1);
+    if (gid != 0 && m_Face) {
+        const double width = 1000 * m_Face->GetGlyphHorAdvance(gid, 1);
+        // A face standing in for a font the file does not embed matches its
+        // metrics to within the face's own grid (2048 units to the em for
+        // most); viewers lay such a font out in the whole thousandths of its
+        // standard metrics, so the advance is rounded to them. Unrounded,
+        // every glyph would be off by up to 0.25 thousandths, and text kept
+        // in place across an edit would drift.
+        return m_FaceFromEmbedded ? width : std::round(width);
+    }
     return 0;
 }
 
