@@ -51,5 +51,20 @@ void MemoryObject::Realloc(std::size_t size, unsigned char fill)
     m_Size = size;
 }
 
+void MemoryObject::ReallocUnfilled(std::size_t size)
+{
+    if (size == m_Size)
+        return;
+    if (size == 0) {
+        Realloc(0, 0);
+        return;
+    }
+    void* block = m_Bytes ? std::realloc(m_Bytes, size) : std::malloc(size);
+    if (!block)
+        throw std::bad_alloc();
+    m_Bytes = static_cast<unsigned char*>(block);
+    m_Size = size;
+}
+
 } // namespace PDL
 } // namespace Talvorennick
