@@ -41,7 +41,9 @@ QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int 
         const int reduced = ((rotation % 360) + 360) % 360;
         QVT_CHECK(static_cast<unsigned>(adjustment) <= 3, adjustment);
 
-        std::uint8_t* pixels = target.Pixels();
+        // Page::Render makes its renderer first, which fills every pixel
+        // with the background; a failure before that leaves no bitmap.
+        std::uint8_t* pixels = target.UnfilledPixels();
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
         held->Render(pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(), target.Stride(),
