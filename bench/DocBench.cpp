@@ -16,6 +16,8 @@
 //                             page N; prints their count
 //   bench_doc render FILE DPI draws every page (content only) at DPI in one
 //                             open document; prints the page count
+//   bench_doc long-text N     a new page with one text run, set to N
+//                             characters and read back; prints the length
 //   bench_doc make-text OUT N BLOCKS  writes a one-page file of N lines of
 //                             text: N text objects of one line each (BLOCKS
 //                             "objects"), or one text object of N lines
@@ -269,6 +271,31 @@ int MakeText(const char* out, long lines, bool ownObjects)
     return 0;
 }
 
+int LongText(long length)
+{
+    QVTDocument document = nullptr;
+    QVTPage page = nullptr;
+    QVTPDFFont font = nullptr;
+    QVTTextObject object = nullptr;
+    QVTString text = nullptr;
+    QVTError error = QVTDocCreate(nullptr, 0, 0, &document);
+    if (error || (error = QVTDocGetPages(document, 1, 1, &page)) ||
+        (error = QVTDocAddFontStandard(document, 4, &font)) ||
+        (error = QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 700, L"x", font, 10, &object)))
+        return Fail(error);
+    std::wstring letters(static_cast<std::size_t>(length), L'a');
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        letters[i] = static_cast<wchar_t>(L'a' + i % 26);
+    if ((error = QVTTextObjectSetText(object, letters.c_str())) || (error = QVTTextObjectGetText(object, &text)))
+        return Fail(error);
+    int read = 0;
+    QVTStrGetLen(text, &read);
+    for (QVTHandle handle : {text, object, font, page, document})
+        QVTCloseHandle(handle);
+    std::printf("%d\n", read);
+    return read == length ? 0 : 1;
+}
+
 int Run(int argc, char** argv)
 {
     const std::string mode = argv[1];
@@ -284,6 +311,8 @@ int Run(int argc, char** argv)
         return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
     if (mode == "text")
         return Text(argv[2]);
+    if (mode == "long-text")
+        return LongText(std::atol(argv[2]));
     if (mode == "objects")
         return Objects(argv[2], std::atoi(argv[3]));
     (void)argc;
@@ -297,11 +326,11 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
-    const bool withFile = mode == "count" || mode == "text";
+    const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
     const bool withTwo = mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" || mode == "render";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy FILE OUT | title FILE OUT | pages FILE one|all"
-                             " | text FILE | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
+                             " | text FILE | long-text N | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }
     QVTError error = QVTInitialize();
