@@ -235,7 +235,8 @@ int MakeText(const char* out, long lines, bool ownObjects)
     for (long i = 0; i < lines; ++i) {
         const double y = 780.0 - static_cast<double>(i % 760);
         if (ownObjects)
-            std::snprintf(line, sizeof line, "BT /F1 1 Tf %d %.0f Td (Line %ld) Tj ET\n", 20 + static_cast<int>(i / 760 % 500), y, i);
+            std::snprintf(line, sizeof line, "BT /F1 1 Tf %d %.0f Td (Line %ld) Tj ET\n",
+                          20 + static_cast<int>(i / 760 % 500), y, i);
         else
             std::snprintf(line, sizeof line, "%s (Line %ld) Tj\n", i % 760 == 759 ? "0 759 Td" : "0 -1 Td", i);
         content += line;
@@ -245,7 +246,8 @@ int MakeText(const char* out, long lines, bool ownObjects)
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
     };
@@ -327,10 +329,12 @@ int main(int argc, char** argv)
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
-    const bool withTwo = mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" || mode == "render";
+    const bool withTwo =
+        mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" || mode == "render";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
-        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy FILE OUT | title FILE OUT | pages FILE one|all"
-                             " | text FILE | long-text N | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
+        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy FILE OUT | title FILE OUT"
+                             " | pages FILE one|all | text FILE | long-text N | objects FILE PAGE"
+                             " | render FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }
     QVTError error = QVTInitialize();
