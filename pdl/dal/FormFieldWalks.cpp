@@ -137,18 +137,34 @@ bool FormFieldEntriesMissing(const FieldPtr& field)
     return !any;
 }
 
+namespace {
+
+// A kid that is no field of its own: one without field entries, or a widget
+// with a parent but without a partial name or kids. Producers put /DA, /MK and
+// even /FT on the buttons of a group for their look; every reader takes such
+// a button as a widget of the group, not as a field of its own.
+bool WidgetOfParent(const FieldPtr& kid)
+{
+    if (FormFieldEntriesMissing(kid))
+        return true;
+    const ADP::Dictionary_InteractiveForm_Field& f = *kid.operator->();
+    return f.Subtype != 0 && !f.Parent.IsEmpty() && f.T.IsEmpty() && f.Kids.empty();
+}
+
+} // namespace
+
 FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
 {
     const FieldPtr self = field;
     if (self->Subtype == 0)
         return FormFieldDicType::NoWidget;
-    if (FormFieldEntriesMissing(self))
+    if (WidgetOfParent(self))
         return FormFieldDicType::BareWidget;
     const FieldPtr parent = self->Parent;
     if (parent.IsEmpty())
         return FormFieldDicType::MergedWidget;
     for (const FieldPtr& kid : FormFieldKids(parent))
-        if (!SameNode(kid, self) && FormFieldEntriesMissing(kid))
+        if (!SameNode(kid, self) && WidgetOfParent(kid))
             return FormFieldDicType::BareWidget;
     return FormFieldDicType::MergedWidget;
 }
