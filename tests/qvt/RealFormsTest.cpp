@@ -57,13 +57,35 @@ std::string LibreOfficeRadioGroup()
     return PdfOf(objects, "/Root 1 0 R");
 }
 
+// A page of 200 x 100 whose text field "good" (object 10, drawn as a black
+// square at 20 40 60 60) sits beside the malformed objects from 30 on, listed
+// in /Fields and /Annots as given.
+std::string BesideGoodField(const std::string& fields, const std::string& annots,
+                            const std::map<int, std::string>& bad)
+{
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R " + fields +
+                "] /DR << /Font << /Helv 21 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R " + annots + "] >>"},
+        {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (good) /F 4 /P 3 0 R /Rect [20 40 60 60]"
+             " /DA (/Helv 12 Tf 0 g) /AP << /N 20 0 R >> >>"},
+        {20, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 40 20]", "0 g 0 0 40 20 re f")},
+        {21, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+    };
+    objects.insert(bad.begin(), bad.end());
+    return PdfOf(objects, "/Root 1 0 R");
+}
+
+const std::string BadWidget = "/Type /Annot /Subtype /Widget /F 4 /P 3 0 R /Rect [120 40 160 60]";
+
 class QvtRealForms : public PageTest {
 protected:
-    // The page's fields of a kind, as handles closed at the end of the test.
-    std::vector<QVTField> PageFieldsOf(QVTPage page)
+    // The fields a listing function gives, as handles closed at the end of
+    // the test.
+    std::vector<QVTField> FieldsOf(QVTError error, QVTMemory memory)
     {
-        QVTMemory memory = nullptr;
-        EXPECT_EQ(Failure(QVTPageGetAllFields(page, &memory)), "");
+        EXPECT_EQ(Failure(error), "");
         std::vector<QVTField> fields;
         if (!memory)
             return fields;
@@ -78,6 +100,32 @@ protected:
             m_Fields.emplace_back(handles[i]);
         }
         return fields;
+    }
+    std::vector<QVTField> PageFieldsOf(QVTPage page)
+    {
+        QVTMemory memory = nullptr;
+        const QVTError error = QVTPageGetAllFields(page, &memory);
+        return FieldsOf(error, memory);
+    }
+    std::vector<QVTField> DocFieldsOf(QVTDocument document)
+    {
+        QVTMemory memory = nullptr;
+        const QVTError error = QVTDocGetAllFields(document, &memory);
+        return FieldsOf(error, memory);
+    }
+    static std::wstring NameOf(QVTField field)
+    {
+        QVTString name = nullptr;
+        EXPECT_EQ(Failure(QVTFieldGetName(field, &name)), "");
+        return TakeText(name);
+    }
+    Image Render(QVTPage page)
+    {
+        QVTBitmap bitmap = nullptr;
+        EXPECT_EQ(Failure(QVTPageRender(page, 200, 100, 1, 2, nullptr, 0, 0, 200, 100, 0, 0, 200, 100, 0, 0, 1,
+                                        &bitmap, nullptr, nullptr)),
+                  "");
+        return bitmap ? TakeImage(bitmap) : Image();
     }
 
     std::vector<Owned> m_Fields;
@@ -102,13 +150,8 @@ TEST_F(QvtRealForms, LibreOfficeRadioButtonsStayOneGroup)
         const QVTPage page = PageOf(doc.get(), 1);
         const std::vector<QVTField> buttons = PageFieldsOf(page);
         ASSERT_EQ(buttons.size(), 3u);
-        for (QVTField button : buttons) {
-            int type = 0;
-            EXPECT_EQ(Failure(QVTFieldGetType(button, &type)), "");
-            QVTString name = nullptr;
-            EXPECT_EQ(Failure(QVTFieldGetName(button, &name)), "");
-            EXPECT_EQ(TakeText(name), L"group");
-        }
+        for (QVTField button : buttons)
+            EXPECT_EQ(NameOf(button), L"group");
         ASSERT_EQ(Failure(QVTRadioButtonFieldSetChecked(buttons[pick], 1)), "");
         const std::string saved = SaveCopy(doc.get(), "radio-" + std::to_string(pick) + ".pdf");
         m_Fields.clear();
@@ -126,6 +169,67 @@ TEST_F(QvtRealForms, LibreOfficeRadioButtonsStayOneGroup)
         ASSERT_EQ(drawn.width, 200);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(IsDark(drawn.At(30 + 60 * i, 50, 3)), i == pick) << i;
+    }
+}
+
+// A field that cannot be walked or wrapped is left out of every list with a
+// warning; the good field beside it is still listed, counted, drawn, filled
+// and saved.
+TEST_F(QvtRealForms, OneMalformedFieldSpoilsNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::string fields, annots;
+        std::map<int, std::string> bad;
+        std::vector<std::wstring> listed;
+    };
+    std::map<int, std::string> deep;
+    // 300 fields, each the kid of the one before; the last one's widget is
+    // object 330.
+    for (int i = 0; i < 300; ++i)
+        deep[30 + i] = "<< /T (d" + std::to_string(i) + ")" +
+                       (i ? " /Parent " + std::to_string(29 + i) + " 0 R" : std::string()) + " /Kids [" +
+                       std::to_string(31 + i) + " 0 R]" + (i == 299 ? " /FT /Tx >>" : " >>");
+    deep[330] = "<< /Parent 329 0 R " + BadWidget + " >>";
+    const std::vector<Case> cases = {
+        {"widget without /FT", "30 0 R", "30 0 R", {{30, "<< /T (bad) " + BadWidget + " >>"}}, {L"good"}},
+        {"/FT of no known type", "30 0 R", "30 0 R", {{30, "<< /FT /Foo /T (bad) " + BadWidget + " >>"}},
+         {L"good"}},
+        {"/FT a number", "30 0 R", "30 0 R", {{30, "<< /FT 5 /T (bad) " + BadWidget + " >>"}}, {L"good"}},
+        {"kids mixing fields and widgets", "30 0 R", "31 0 R",
+         {{30, "<< /FT /Tx /T (mix) /Kids [31 0 R 32 0 R] >>"}, {31, "<< /Parent 30 0 R " + BadWidget + " >>"},
+          {32, "<< /Parent 30 0 R /T (q) >>"}},
+         {L"good"}},
+        {"tree deeper than the bound", "30 0 R", "330 0 R", deep, {L"good"}},
+        {"field whose /Kids hold itself", "30 0 R", "30 0 R", {{30, "<< /FT /Tx /T (self) /Kids [30 0 R] >>"}},
+         {L"good"}},
+        {"terminal field that is one of its kids", "30 0 R", "31 0 R",
+         {{30, "<< /FT /Tx /T (loop) /Kids [30 0 R 31 0 R] >>"}, {31, "<< /Parent 30 0 R " + BadWidget + " >>"}},
+         {L"good", L"loop"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Owned doc = OpenBytes(BesideGoodField(c.fields, c.annots, c.bad));
+        const QVTPage page = PageOf(doc.get(), 1);
+        std::vector<std::wstring> names;
+        for (QVTField field : DocFieldsOf(doc.get()))
+            names.push_back(NameOf(field));
+        EXPECT_EQ(names, c.listed);
+        int count = -1, texts = -1;
+        EXPECT_EQ(Failure(QVTDocGetNumOfFields(doc.get(), &count)), "");
+        EXPECT_EQ(count, int(c.listed.size()));
+        EXPECT_EQ(Failure(QVTDocGetNumOfTextBoxFields(doc.get(), &texts)), "");
+        EXPECT_EQ(texts, int(c.listed.size()));
+        EXPECT_TRUE(IsDark(Render(page).At(40, 50, 3)));
+
+        const std::vector<QVTField> onPage = PageFieldsOf(page);
+        ASSERT_EQ(onPage.size(), c.listed.size());
+        ASSERT_EQ(Failure(QVTTextBoxFieldSetText(onPage[0], L"Hi")), "");
+        const std::string saved = SaveCopy(doc.get(), "filled-" + std::to_string(i) + ".pdf");
+        EXPECT_NE(QpdfObject(saved, "10").find("/V (Hi)"), std::string::npos);
+        m_Fields.clear();
+        m_Pages.clear();
     }
 }
 
