@@ -234,3 +234,53 @@ TEST_F(QvtRealForms, OneMalformedFieldSpoilsNothingElse)
 }
 
 } // namespace
+
+namespace {
+
+// A field deleted from a file whose objects sit in object streams is gone
+// from the new file a save makes, which qpdf reads without a warning.
+TEST_F(QvtRealForms, DeletedFieldsLeaveNoTraceInANewFile)
+{
+    Owned made = OpenBytes(
+        BesideGoodField("30 0 R", "30 0 R", {{30, "<< /FT /Tx /T (secret) /V (hidden) " + BadWidget + " >>"}}));
+    const std::string base = SaveCopy(made.get(), "base.pdf");
+    made.reset();
+    const std::string packed = Scratch("packed.pdf");
+    Shell("qpdf --object-streams=generate " + Quote(base) + " " + Quote(packed));
+    Owned doc = Open(packed, nullptr, 0);
+    std::vector<QVTField> fields = PageFieldsOf(PageOf(doc.get(), 1));
+    ASSERT_EQ(fields.size(), 2u);
+    ASSERT_EQ(NameOf(fields[1]), L"secret");
+    ASSERT_EQ(Failure(QVTDeleteFields(&fields[1], 1)), "");
+    const std::string saved = SaveCopy(doc.get(), "deleted.pdf");
+    EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+    const std::string plain = Scratch("plain.pdf");
+    Shell("qpdf --qdf --object-streams=disable " + Quote(saved) + " " + Quote(plain));
+    const std::string text = ReadFile(plain);
+    ASSERT_NE(text.find("(good)"), std::string::npos);
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_EQ(text.find("hidden"), std::string::npos);
+    EXPECT_EQ(QpdfWidgetStates(saved).size(), 1u);
+    m_Fields.clear();
+    m_Pages.clear();
+    doc.reset();
+
+    // Saved in place, as an update: the field's entry is one qpdf takes.
+    const std::string updated = Scratch("updated.pdf");
+    Shell("cp " + Quote(packed) + " " + Quote(updated));
+    Owned again = Open(updated, nullptr, 0);
+    fields = PageFieldsOf(PageOf(again.get(), 1));
+    ASSERT_EQ(fields.size(), 2u);
+    ASSERT_EQ(Failure(QVTDeleteFields(&fields[1], 1)), "");
+    ASSERT_EQ(Failure(QVTDocSave(again.get(), nullptr, nullptr)), "");
+    m_Fields.clear();
+    m_Pages.clear();
+    again.reset();
+    EXPECT_GT(ReadFile(updated).size(), ReadFile(packed).size());
+    EXPECT_EQ(Shell("qpdf --check " + Quote(updated) + " >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(QpdfWidgetStates(updated).size(), 1u);
+    Owned reread = Open(updated);
+    EXPECT_EQ(PageFieldsOf(PageOf(reread.get(), 1)).size(), 1u);
+}
+
+} // namespace
