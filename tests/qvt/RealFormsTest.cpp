@@ -3,6 +3,7 @@
 // entries, malformed fields beside good ones.
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,58 @@ TEST_F(QvtRealForms, OneMalformedFieldSpoilsNothingElse)
         m_Fields.clear();
         m_Pages.clear();
     }
+}
+
+// A non-embedded TrueType font with WinAnsiEncoding whose /Widths are 0 for
+// the codes its producer did not use: the euro sign (code 128) is drawn with
+// the width of the font program, which /Widths then holds, not as "?".
+TEST_F(QvtRealForms, CharactersOfZeroWidthAreDrawnWithTheFontsWidth)
+{
+    std::string widths;
+    for (int code = 32; code <= 255; ++code)
+        widths += code < 127 ? " 556" : code == 0xFC ? " 556" : code == 0xDF ? " 611" : " 0";
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] /DR << /Font << /Ar 21 0 R >> >> >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R] >>"},
+        {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /P 3 0 R /Rect [10 40 190 70]"
+             " /DA (/Ar 14 Tf 0 g) >>"},
+        {21, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding /FirstChar 32"
+             " /LastChar 255 /Widths [" + widths + " ] /FontDescriptor 22 0 R >>"},
+        {22, "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040]"
+             " /ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"},
+    };
+    Owned doc = OpenBytes(PdfOf(objects, "/Root 1 0 R"));
+    const std::vector<QVTField> fields = PageFieldsOf(PageOf(doc.get(), 1));
+    ASSERT_EQ(fields.size(), 1u);
+    ASSERT_EQ(Failure(QVTTextBoxFieldSetText(fields[0], L"Gr\u00FC\u00DFe \u20AC")), "");
+    const std::string saved = SaveCopy(doc.get(), "euro.pdf");
+    m_Fields.clear();
+    m_Pages.clear();
+    doc.reset();
+    ASSERT_TRUE(QpdfAccepts(saved));
+
+    // The appearance shows the codes of all six characters.
+    const std::string widget = QpdfObject(saved, "10");
+    const std::string look = Referenced(widget, "N");
+    ASSERT_NE(look, "");
+    const std::string content = Shell("qpdf --show-object=" + look + " --filtered-stream-data " + Quote(saved));
+    EXPECT_NE(content.find("Gr\xFC\xDF" "e \x80"), std::string::npos) << content;
+    EXPECT_EQ(content.find('?'), std::string::npos) << content;
+    // /Widths gives code 128 a width now.
+    std::smatch found;
+    const std::string font = QpdfObject(saved, "21");
+    ASSERT_TRUE(std::regex_search(font, found, std::regex("/FirstChar ([0-9]+)[^]*/Widths \\[([^\\]]*)\\]")));
+    std::stringstream list(found[2].str());
+    std::vector<double> values;
+    for (double value; list >> value;)
+        values.push_back(value);
+    const std::size_t at = std::size_t(128 - std::stoi(found[1].str()));
+    ASSERT_LT(at, values.size());
+    EXPECT_GT(values[at], 300);
+    EXPECT_LT(values[at], 1000);
+    const std::string shown = Shell("mutool draw -q -F txt -o - " + Quote(saved) + " 1 2>/dev/null");
+    EXPECT_NE(shown.find("\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), std::string::npos) << shown;
 }
 
 } // namespace
