@@ -1,8 +1,10 @@
 // Forms as real producers write them, filled through the C interface and
 // judged by qpdf, mutool and pdftoppm: radio groups whose buttons carry field
 // entries, malformed fields beside good ones.
+#include <algorithm>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +81,46 @@ std::string BesideGoodField(const std::string& fields, const std::string& annots
 }
 
 const std::string BadWidget = "/Type /Annot /Subtype /Widget /F 4 /P 3 0 R /Rect [120 40 160 60]";
+
+// One widget as qpdf's JSON lists it.
+struct QpdfWidget {
+    int object = 0;
+    std::string state, type, name, value;
+    std::vector<std::string> choices;
+};
+
+std::vector<QpdfWidget> QpdfWidgets(const std::string& path)
+{
+    const std::string json = Shell("qpdf --json --json-key=acroform " + Quote(path) + " 2>/dev/null");
+    std::vector<QpdfWidget> widgets;
+    const std::string mark = "\"annotation\": {";
+    for (std::size_t at = json.find(mark); at != std::string::npos;) {
+        const std::size_t next = json.find(mark, at + 1);
+        const std::string entry = json.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const auto text = [&entry](const std::string& key) {
+            std::smatch found;
+            return std::regex_search(entry, found, std::regex("\"" + key + "\": \"([^\"]*)\"")) ? found[1].str()
+                                                                                            : std::string();
+        };
+        QpdfWidget widget;
+        std::smatch found;
+        if (std::regex_search(entry, found, std::regex("\"object\": \"([0-9]+) 0 R\"")))
+            widget.object = std::stoi(found[1].str());
+        widget.state = text("appearancestate");
+        widget.type = text("fieldtype");
+        widget.name = text("fullname");
+        widget.value = text("value");
+        if (std::regex_search(entry, found, std::regex("\"choices\": \\[([^\\]]*)\\]"))) {
+            const std::string list = found[1].str();
+            const std::regex item("\"([^\"]*)\"");
+            for (std::sregex_iterator it(list.begin(), list.end(), item), end; it != end; ++it)
+                widget.choices.push_back((*it)[1].str());
+        }
+        widgets.push_back(widget);
+        at = next;
+    }
+    return widgets;
+}
 
 class QvtRealForms : public PageTest {
 protected:
@@ -284,6 +326,65 @@ TEST_F(QvtRealForms, CharactersOfZeroWidthAreDrawnWithTheFontsWidth)
     EXPECT_LT(values[at], 1000);
     const std::string shown = Shell("mutool draw -q -F txt -o - " + Quote(saved) + " 1 2>/dev/null");
     EXPECT_NE(shown.find("\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), std::string::npos) << shown;
+}
+
+// Every field of the form files of the corpus filled as a user would: text
+// with non-ASCII characters and the euro sign, check boxes on, the second
+// button of each radio group, the second option of each combo box. Each save
+// passes qpdf's check, and qpdf reads the buttons and combo boxes as set.
+TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
+{
+    const std::wstring typed = L"Gr\u00FC\u00DFe \u20AC";
+    for (const char* name : {"qpdf-field-types.pdf", "pdfium-combobox-form.pdf"}) {
+        SCOPED_TRACE(name);
+        Owned doc = Open(TestData(name), nullptr, 0);
+        std::map<std::wstring, int> seen;
+        std::set<std::string> combos;
+        for (QVTField field : DocFieldsOf(doc.get())) {
+            int type = -1;
+            ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
+            const std::wstring fieldName = NameOf(field);
+            const int nth = seen[fieldName]++;
+            if (type == QVT_FIELD_TEXT_BOX) {
+                EXPECT_EQ(Failure(QVTTextBoxFieldSetText(field, typed.c_str())), "");
+            } else if (type == QVT_FIELD_CHECK_BOX) {
+                EXPECT_EQ(Failure(QVTCheckBoxFieldSetChecked(field, 1)), "");
+            } else if (type == QVT_FIELD_RADIO_BUTTON && nth == 1) {
+                EXPECT_EQ(Failure(QVTRadioButtonFieldSetChecked(field, 1)), "");
+            } else if (type == QVT_FIELD_COMBO_BOX) {
+                int options = 0;
+                EXPECT_EQ(Failure(QVTComboBoxFieldGetNumOfOptions(field, &options)), "");
+                // A read-only box refuses the change.
+                if (options >= 2 && Failure(QVTComboBoxFieldSetSelection(field, 1, nullptr)).empty())
+                    combos.insert(std::string(fieldName.begin(), fieldName.end()));
+            }
+        }
+        const std::string saved = SaveCopy(doc.get(), std::string("filled-") + name);
+        m_Fields.clear();
+        m_Pages.clear();
+        doc.reset();
+        EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+
+        std::map<std::string, int> buttons;
+        for (const QpdfWidget& widget : QpdfWidgets(saved)) {
+            SCOPED_TRACE(widget.name);
+            if (widget.type == "/Btn") {
+                // Every check box on; in a radio group the second button.
+                const int nth = buttons[widget.name]++;
+                if (widget.state != "/Off")
+                    EXPECT_EQ(widget.value, widget.state);
+                if (nth == 1 || widget.value == "/Off")
+                    EXPECT_NE(widget.state, "/Off");
+            } else if (combos.count(widget.name)) {
+                // qpdf lists no choices for options given as pairs.
+                if (widget.choices.empty())
+                    EXPECT_NE(widget.value, "");
+                else
+                    EXPECT_EQ(widget.value, "u:" + widget.choices.at(1));
+            }
+        }
+        EXPECT_FALSE(buttons.empty() && combos.empty());
+    }
 }
 
 } // namespace
