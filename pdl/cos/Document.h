@@ -109,6 +109,10 @@ public:
     // when an object was missed later. A finished revision, whose section
     // describes the file as it is, ends it.
     bool IsRepaired() const { return m_Repaired; }
+    // An object stored in the file (not one made since it was opened) was
+    // deleted: an incremental update would leave it readable in the bytes
+    // before it.
+    bool StoredObjectFreed() const { return m_StoredObjectFreed; }
 
     // The components, for inspection.
     const CrossRefTable& GetCRT() const { return m_CRT; }
@@ -287,6 +291,9 @@ public:
     // Brings the table into its final shape and appends one cross-reference
     // section with its trailer. `monitor` may be null.
     void CRTSave(CEL::ProgressMonitor* monitor);
+    // Writes a null object in place of each object freed from an object
+    // stream, its entry in use again at generation 0.
+    void StandInForFreedCompressed();
     // Copies the file into the empty, writable target and continues there.
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     // Finishes the revision the save wrote: information dictionary, header,
@@ -368,6 +375,7 @@ private:
     PDFFormat m_Format;
     bool m_RewriteHeader;
     bool m_Repaired = false;
+    bool m_StoredObjectFreed = false;
     std::uint32_t m_DocumentID;
     Options m_Options;
     Compression m_Compression;

@@ -121,14 +121,18 @@ public:
     // --- The interactive form (FormFieldWalks.cpp) ---
 
     // Every terminal field of the form, in /Fields order; empty without a
-    // form. The errors of EnumTerminalFormChildFields.
-    void EnumTerminalFormFields(std::vector<std::pair<FieldHandle, FormFieldDicType> >& fields) const;
+    // form. A part of the tree that cannot be walked (what
+    // EnumTerminalFormChildFields fails on, a field reached twice) is left
+    // out: an entry appended to `skipped`, or without it a warning.
+    void EnumTerminalFormFields(std::vector<std::pair<FieldHandle, FormFieldDicType> >& fields,
+                                CEL::Errors* skipped = nullptr) const;
     // The page's /Annots entries read as form-field dictionaries, in order.
     // An empty page: "PDL::ERR_WRONG_PARAM".
     std::vector<FieldHandle> EnumWidgets(const PageHandle& page) const;
     // Each widget of the page with its terminal field; empty without a form.
-    // A widget no terminal field of the form reaches: "PDL::ERR_PDF_STRUCTURE",
-    // or, with `skipped`, an entry appended there and the widget left out.
+    // A widget no terminal field of the form reaches is left out, as are the
+    // parts of the tree that cannot be walked: an entry appended to
+    // `skipped`, or without it a warning.
     std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page,
                                                         CEL::Errors* skipped = nullptr) const;
     // Appends the field to the form's /Fields, making the form first when

@@ -260,8 +260,9 @@ public:
 
     // One new form-field object per widget of the page that belongs to a
     // terminal field of the form, in /Annots order; empty without a form. A
-    // widget whose terminal field is not in the form: "PDL::ERR_PDF_STRUCTURE";
-    // a field without a field type: "PDL::ERR_WRONG_PARAM".
+    // widget whose terminal field is not in the form or cannot be walked, and
+    // a field that cannot be wrapped (no field type among them), are left out
+    // with a warning.
     std::vector<boost::shared_ptr<FormField> > GetFormFields() const;
     // The widget items of /Annots, counted without walking the field tree;
     // 0 without a form.
