@@ -2,7 +2,6 @@
 // The inner steps of a form submission, shared by the submit-form action's
 // sources and its tests: the value list of the XFDF and HTML writers, the
 // text helpers of the XFDF writer, and the delivery over HTTP and HTTPS.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,24 +37,24 @@ std::vector<FormValueEntry> MakeFormValueList(const std::vector<boost::shared_pt
 // signature only by its /V.
 bool FormFieldHasValue(const FormField& field);
 
-// The path made absolute against the current directory, as a "file" URI.
+// The path made absolute against the current directory, as a "file" URI
+// (a leading "~" is a name like any other: the shell expands it, not the
+// file system).
 std::string PathToURI(const std::wstring& path);
 // UTF-8 text made safe in XML content and attribute values: LF, CR and tab
 // as character references, the other C0 controls, DEL and U+0080 to U+009F
 // as a backslash and three octal digits, '"', '&', '<', '>' as entities.
 std::string ToXMLFriendlyString(const std::string& text);
 
-// The limits of reading a response: what the server sends beyond them is
-// left unread.
-const std::size_t kMaxSubmitResponseBytes = 16u << 20;
-const std::chrono::seconds kMaxSubmitTime(60);
-
 // One HTTP/1.0 request to `url` (http or https), directly or through the
-// proxy: HTML pairs by GET in the query or by POST as multipart form data,
-// every other format by POST with its content type. The response is read
-// up to the limits above and dropped. An empty URL, a URL holding control
-// characters, no pairs for an HTML POST, no data otherwise, or a proxy
-// port 0: "PDL::ERR_WRONG_PARAM"; another scheme:
+// proxy, made by the submission module (libqvt_submit.so, opened on the
+// first call): HTML pairs by GET in the query or by POST as multipart form
+// data, every other format by POST with its content type. The response is
+// read up to 16 MiB and 60 seconds of the whole call, and dropped. The
+// module missing: "PDL::ERR_MISSING_RESOURCE" with its name and the
+// loader's reason. An empty URL, a URL holding control characters, no
+// pairs for an HTML POST, no data otherwise, or a proxy port 0:
+// "PDL::ERR_WRONG_PARAM"; another scheme:
 // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with the URL; a status outside
 // 200 to 399: "PDL::ERR_UNKNOWN" with status and reason; TLS failures:
 // "PDL::ERR_UNKNOWN" with the exception's what() and message; other

@@ -1,10 +1,18 @@
 // The delivery of a form submission: one HTTP/1.0 request over POCO, plain
-// or through TLS, directly or through an HTTP proxy.
+// or through TLS, directly or through an HTTP proxy. Built as a module of
+// its own (libqvt_submit.so) that the library opens on the first
+// submission; its one exported function takes and gives plain data.
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <Poco/Exception.h>
 #include <Poco/Net/Context.h>
@@ -18,23 +26,24 @@
 #include <Poco/Timespan.h>
 #include <Poco/URI.h>
 
-#include "CEL/Error.h"
-#include "CEL/TextConversion.h"
-#include "pdl/ErrorCodes.h"
-#include "pdl/cos/Common.h"
-#include "pdl/dal/FormSubmission.h"
+#include "pdl/submit/SubmitModule.h"
 
 namespace Talvorennick {
 namespace PDL {
-namespace DAL {
+namespace Submit {
 
 namespace {
 
-typedef SubmitFormAction::Format Format;
-typedef SubmitFormAction::HTMLSubmitMethod Method;
+enum class Format { FDF = QVT_SUBMIT_FDF, HTML = QVT_SUBMIT_HTML, XFDF = QVT_SUBMIT_XFDF, PDF = QVT_SUBMIT_PDF };
+enum class Method { POST = QVT_SUBMIT_POST, GET = QVT_SUBMIT_GET };
+// Name and value, UTF-8.
+typedef std::vector<std::pair<std::string, std::string> > Pairs;
 
-// The CA file a deployment may add to the resource folder.
-const wchar_t* const kRootCertificates = L"rootcert.pem";
+// The limits of reading a response: what the server sends beyond them is
+// left unread.
+const std::size_t kMaxSubmitResponseBytes = 16u << 20;
+const std::chrono::seconds kMaxSubmitTime(60);
+
 const char* const kCiphers = "ALL:!ADH:!aNULL:!LOW:!EXP:!MD5:@STRENGTH";
 const std::size_t kReadPiece = 8192;
 
@@ -55,15 +64,16 @@ bool HasControl(const std::string& text)
     });
 }
 
-// The CA file of the resource folder, or "" when there is none.
-std::string RootCertificates()
-{
-    try {
-        return CEL::ToU8Sys(COS::GetResourceFullPath(kRootCertificates, false));
-    } catch (const CEL::Errors&) {
-        return std::string();
+// A refusal or a failed answer of the delivery itself.
+struct Failure {
+    explicit Failure(int status, int httpStatus = 0, std::string reason = std::string())
+        : Status(status), HTTPStatus(httpStatus), Reason(std::move(reason))
+    {
     }
-}
+    int Status;
+    int HTTPStatus;
+    std::string Reason;
+};
 
 // The request target: the path still percent-encoded ("/" when empty) and
 // the query as written in the URL; the fragment is never sent.
@@ -101,7 +111,7 @@ void Discard(Poco::Net::HTTPClientSession& session, std::istream& body, std::chr
 }
 
 void Exchange(Poco::Net::HTTPClientSession& session, const Format format, const Method method,
-              const Poco::URI& uri, const std::string& data, const SubmitFormAction::Pairs& pairs)
+              const Poco::URI& uri, const std::string& data, const Pairs& pairs)
 {
     const auto start = std::chrono::steady_clock::now();
     session.setTimeout(Poco::Timespan(static_cast<long>(kMaxSubmitTime.count()), 0));
@@ -109,7 +119,7 @@ void Exchange(Poco::Net::HTTPClientSession& session, const Format format, const 
     if (format == Format::HTML && method != Method::POST) {
         Poco::Net::HTMLForm form(Poco::Net::HTMLForm::ENCODING_URL);
         for (const auto& pair : pairs)
-            form.add(CEL::ToU8Sys(pair.first), CEL::ToU8Sys(pair.second));
+            form.add(pair.first, pair.second);
         std::ostringstream encoded;
         form.write(encoded);
         std::string full = target;
@@ -119,16 +129,16 @@ void Exchange(Poco::Net::HTTPClientSession& session, const Format format, const 
         session.sendRequest(request);
     } else if (format == Format::HTML) {
         if (pairs.empty())
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, target);
         Poco::Net::HTMLForm form(Poco::Net::HTMLForm::ENCODING_MULTIPART);
         for (const auto& pair : pairs)
-            form.add(CEL::ToU8Sys(pair.first), CEL::ToU8Sys(pair.second));
+            form.add(pair.first, pair.second);
         form.prepareSubmit(request, 0);
         form.write(session.sendRequest(request));
     } else {
         if (data.empty())
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, target);
         switch (format) {
         case Format::FDF:
@@ -151,28 +161,55 @@ void Exchange(Poco::Net::HTTPClientSession& session, const Format format, const 
     std::istream& body = session.receiveResponse(response);
     const int status = static_cast<int>(response.getStatus());
     if (status < 200 || status > 399)
-        PDL_THROW(ERR_UNKNOWN, status, response.getReason());
+        throw Failure(QVT_SUBMIT_HTTP_STATUS, status, response.getReason());
     Discard(session, body, start);
 }
 
-} // namespace
-
-void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSubmitMethod method,
-          const std::wstring& url, const std::string& data, const SubmitFormAction::Pairs& pairs,
-          const std::wstring& proxyHost, const std::uint16_t proxyPort)
+// Copies `text` into `out` (NUL-terminated), cut before a character that
+// would not fit whole.
+template <std::size_t N>
+void Copy(const std::string& text, char (&out)[N])
 {
-    if (url.empty())
-        PDL_THROW(ERR_WRONG_PARAM);
+    std::size_t size = std::min(text.size(), N - 1);
+    if (size < text.size()) {
+        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+            --size;
+    }
+    std::memcpy(out, text.data(), size);
+    out[size] = '\0';
+}
+
+// A standard exception as plain data: its type, what() and, for a system
+// error, its code.
+int Report(const std::exception& e, QVTSubmitResult& result)
+{
+    // GCC marks the names of types local to a file with a leading '*'.
+    const char* type = typeid(e).name();
+    Copy(type + (*type == '*' ? 1 : 0), result.type);
+    const std::error_code* code = nullptr;
+    if (typeid(e) == typeid(std::system_error))
+        code = &static_cast<const std::system_error&>(e).code();
+    else if (typeid(e) == typeid(std::future_error))
+        code = &static_cast<const std::future_error&>(e).code();
+    if (code)
+        Copy(std::to_string(code->value()) + ": " + code->message(), result.text[0]);
+    Copy(e.what(), result.text[1]);
+    return QVT_SUBMIT_EXCEPTION;
+}
+
+int Send(const Format format, const Method method, const std::string& text, const std::string& data,
+         const Pairs& pairs, const std::string& proxyHost, const std::uint16_t proxyPort,
+         const std::string& rootCertificates, QVTSubmitResult& result)
+{
     try {
-        const std::string text = CEL::ToU8Sys(url);
         // A control character would split the request line or add a header.
         if (HasControl(text))
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         const Poco::URI uri(text);
         if (HasControl(uri.getPath()) || HasControl(uri.getQuery()) || HasControl(uri.getHost()))
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         if (!proxyHost.empty() && proxyPort == 0)
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         std::string scheme = uri.getScheme();
         std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -185,24 +222,59 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
         } else if (scheme == "https") {
             ssl.reset(new SSLScope());
             const Poco::Net::Context::Ptr context(
-                new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, RootCertificates(),
+                new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, rootCertificates,
                                        Poco::Net::Context::VERIFY_RELAXED, 9, true, kCiphers));
             session.reset(new Poco::Net::HTTPSClientSession(uri.getHost(), uri.getPort(), context));
         } else {
-            PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, url);
+            throw Failure(QVT_SUBMIT_UNSUPPORTED_SCHEME);
         }
         if (!proxyHost.empty())
-            session->setProxy(CEL::ToU8Sys(proxyHost), proxyPort);
+            session->setProxy(proxyHost, proxyPort);
         Exchange(*session, format, method, uri, data, pairs);
-    } catch (const CEL::Errors&) {
-        throw;
+        return QVT_SUBMIT_OK;
+    } catch (const Failure& failure) {
+        result.httpStatus = failure.HTTPStatus;
+        Copy(failure.Reason, result.text[0]);
+        return failure.Status;
     } catch (const Poco::Net::SSLException& e) {
-        PDL_THROW(ERR_UNKNOWN, std::string(e.what()), e.message());
+        Copy(e.what(), result.text[0]);
+        Copy(e.message(), result.text[1]);
+        return QVT_SUBMIT_TLS;
     } catch (const std::exception& e) {
-        throw CEL::Errors(CEL::CPPErrorInfo(e), __PRETTY_FUNCTION__, __LINE__);
+        return Report(e, result);
+    } catch (...) {
+        return QVT_SUBMIT_EXCEPTION;
     }
 }
 
-} // namespace DAL
+std::string String(const QVTSubmitText& text) { return text.size ? std::string(text.bytes, text.size) : std::string(); }
+
+} // namespace
+
+} // namespace Submit
 } // namespace PDL
 } // namespace Talvorennick
+
+extern "C" __attribute__((visibility("default"))) int QVTSubmitSend(const QVTSubmitRequest* request,
+                                                                    QVTSubmitResult* result)
+{
+    namespace Submit = Talvorennick::PDL::Submit;
+    if (!result)
+        return QVT_SUBMIT_WRONG_PARAM;
+    *result = QVTSubmitResult();
+    if (!request || request->version != QVT_SUBMIT_VERSION)
+        return result->status = QVT_SUBMIT_WRONG_PARAM;
+    try {
+        Submit::Pairs pairs;
+        pairs.reserve(request->pairCount);
+        for (std::size_t i = 0; i < request->pairCount; ++i)
+            pairs.emplace_back(Submit::String(request->pairs[i].name), Submit::String(request->pairs[i].value));
+        result->status = Submit::Send(static_cast<Submit::Format>(request->format),
+                                      static_cast<Submit::Method>(request->method), Submit::String(request->url),
+                                      Submit::String(request->data), pairs, Submit::String(request->proxyHost),
+                                      request->proxyPort, Submit::String(request->caFile), *result);
+    } catch (const std::exception& e) {
+        result->status = Submit::Report(e, *result);
+    }
+    return result->status;
+}
