@@ -50,6 +50,22 @@ void RemoveItems(Content& content, const Token::OpIt& op, Drop drop)
 bool EmptyString(const Item& item) { return !item.IsAdjustment && item.AsStr().empty(); }
 bool ZeroAdjustment(const Item& item) { return item.IsAdjustment && item.AsAdjTS() == 0; }
 
+// Puts an adjustment just before the character found at `at`, splitting its
+// string item when the character lies inside it.
+template <class Position, class Unit>
+void InsertAdjustmentBefore(std::vector<Item>& items, const Position& at, Unit adjustment)
+{
+    std::size_t item = at.Item;
+    if (at.Offset > 0) {
+        std::string& codes = items[item].AsStr();
+        const Item head = StringItem(codes.substr(0, at.Offset));
+        codes.erase(0, at.Offset);
+        items.insert(items.begin() + item, head);
+        ++item;
+    }
+    items.insert(items.begin() + item, AdjustmentItem(adjustment));
+}
+
 } // namespace
 
 void OptimizeOp(Content& content, Token::OpIt op)
@@ -131,15 +147,7 @@ void TextToken::OffsetChar(const std::size_t index, const PDL::ObjectContextSpac
         PDL_THROW(ERR_WRONG_PARAM, index);
     Record(*m_Content, m_TokenOpIt);
     TJItems& items = TJAt(m_TokenOpIt).Items;
-    std::size_t item = at.Item;
-    if (at.Offset > 0) {
-        std::string& codes = items[item].AsStr();
-        const Item head = StringItem(codes.substr(0, at.Offset));
-        codes.erase(0, at.Offset);
-        items.insert(items.begin() + item, head);
-        ++item;
-    }
-    items.insert(items.begin() + item, AdjustmentItem(adjustment));
+    InsertAdjustmentBefore(items, at, adjustment);
     if (compensate)
         items.push_back(AdjustmentItem(-adjustment));
     OptimizeOp(*m_Content, m_TokenOpIt);
@@ -316,19 +324,10 @@ void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count)
     const CharPosition at = FindChar(font, index);
     Record(*m_Content, m_TokenOpIt);
     TJItems& items = TJAt(m_TokenOpIt).Items;
-    if (!at.Found) {
+    if (!at.Found)
         items.push_back(AdjustmentItem(adjustment));
-    } else {
-        std::size_t item = at.Item;
-        if (at.Offset > 0) {
-            std::string& codes = items[item].AsStr();
-            const Item head = StringItem(codes.substr(0, at.Offset));
-            codes.erase(0, at.Offset);
-            items.insert(items.begin() + item, head);
-            ++item;
-        }
-        items.insert(items.begin() + item, AdjustmentItem(adjustment));
-    }
+    else
+        InsertAdjustmentBefore(items, at, adjustment);
     OptimizeOp(*m_Content, m_TokenOpIt);
 }
 
