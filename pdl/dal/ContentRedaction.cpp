@@ -190,33 +190,41 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
         PDL_THROW(ERR_WRONG_PARAM);
 
-    // Text that cannot be removed but overlaps the rectangle fails the call
-    // before anything changes: a redaction must not pass for done while
-    // text stays under the box.
-    const std::vector<TokenPtr> tokens = GetTokens();
-    std::size_t unreached = 0;
-    for (std::size_t n = 0; n < tokens.size(); ++n) {
-        const Token::Type type = tokens[n]->GetType();
-        if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
-            continue;
-        if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
-            PDL_THROW(ERR_INCONSISTENCY);
-        const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
-        const PDL::MatrixOC2US m = object.GetTransMtxF();
-        if ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))
-            continue;
-        bool reaches = true;
-        try {
-            const PDL::RectAltUS box = object.GetBoundingRectF();
-            reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
-        } catch (const CEL::Errors&) {
+    // Every read below is made in a read scope, so that the state at each
+    // token is looked up in an index of the list rather than by a walk back
+    // over the page; the scope is closed before each edit, since an index
+    // made amid an edit would be kept stale.
+    std::vector<TokenPtr> tokens;
+    {
+        const Content::ReadScope reading(*m_Content);
+        tokens = GetTokens();
+        // Text that cannot be removed but overlaps the rectangle fails the
+        // call before anything changes: a redaction must not pass for done
+        // while text stays under the box.
+        std::size_t unreached = 0;
+        for (std::size_t n = 0; n < tokens.size(); ++n) {
+            const Token::Type type = tokens[n]->GetType();
+            if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+                continue;
+            if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
+                PDL_THROW(ERR_INCONSISTENCY);
+            const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
+            const PDL::MatrixOC2US m = object.GetTransMtxF();
+            if ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))
+                continue;
+            bool reaches = true;
+            try {
+                const PDL::RectAltUS box = object.GetBoundingRectF();
+                reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
+            } catch (const CEL::Errors&) {
+            }
+            if (reaches)
+                ++unreached;
         }
-        if (reaches)
-            ++unreached;
+        unreached += FormText(m_Core).Count(m_Content, rect);
+        if (unreached > 0)
+            PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached);
     }
-    unreached += FormText(m_Core).Count(m_Content, rect);
-    if (unreached > 0)
-        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached);
 
     Content::EditGroup group(*m_Content);
     std::vector<PaintBox> paints;
@@ -232,79 +240,102 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             PDL_THROW(ERR_INCONSISTENCY);
         const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
 
-        // Read again: closing the gaps of a block may place the text after
-        // it anew.
-        const PDL::MatrixOC2US m = object.GetTransMtxF();
-        if (!((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
-            continue;
+        // What to remove is worked out first, within a scope; the edits
+        // follow once it is closed. The first position of each run and its
+        // length, and for a block the line of each character.
+        std::vector<std::pair<std::size_t, std::size_t> > runs;
+        std::vector<std::pair<std::size_t, std::size_t> > blockChars;
+        TextBlock::OldLines snapshot;
+        {
+            const Content::ReadScope reading(*m_Content);
+            // Read again: closing the gaps of a block may place the text
+            // after it anew.
+            const PDL::MatrixOC2US m = object.GetTransMtxF();
+            if (!((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+                continue;
 
-        // The colour is looked up at the first hit only: most text is not
-        // under the box.
-        std::vector<double> color;
-        bool known = false;
-        const std::vector<double>* paintColor = nullptr;
-        const auto paint = [&]() {
-            if (!known) {
-                known = true;
-                if (object.GetFillMode() != FillMode::None) {
-                    color = object.GetFillColor(ColorSpace::SRGB);
-                    paintColor = &color;
-                } else if (object.GetStrokeMode()) {
-                    color = object.GetStrokeColor(ColorSpace::SRGB);
-                    paintColor = &color;
+            // The colour is looked up at the first hit only: most text is
+            // not under the box.
+            std::vector<double> color;
+            bool known = false;
+            const std::vector<double>* paintColor = nullptr;
+            const auto paint = [&]() {
+                if (!known) {
+                    known = true;
+                    if (object.GetFillMode() != FillMode::None) {
+                        color = object.GetFillColor(ColorSpace::SRGB);
+                        paintColor = &color;
+                    } else if (object.GetStrokeMode()) {
+                        color = object.GetStrokeColor(ColorSpace::SRGB);
+                        paintColor = &color;
+                    }
+                }
+                return paintColor;
+            };
+
+            if (text) {
+                const TextObject::OldChars chars = text->GetChars();
+                for (std::size_t i = 0; i < chars.size();) {
+                    const PDL::RectAltUS box = ToUser(m, chars[i].box);
+                    if (!Hits(box, rect)) {
+                        ++i;
+                        continue;
+                    }
+                    std::size_t end = i;
+                    for (bool continues = false; end < chars.size(); ++end, continues = true) {
+                        const PDL::RectAltUS hit = ToUser(m, chars[end].box);
+                        if (!Hits(hit, rect))
+                            break;
+                        Record(paints, hit, paint(), continues);
+                    }
+                    runs.push_back(std::make_pair(i, end - i));
+                    i = end;
+                }
+            } else {
+                snapshot = block->GetLines();
+                for (std::size_t line = 0; line < snapshot.size(); ++line) {
+                    TextObject::OldChars& chars = snapshot[line].chars;
+                    bool continues = false;
+                    for (std::size_t i = 0; i < chars.size();) {
+                        const PDL::RectAltUS box = ToUser(m, chars[i].box);
+                        if (!Hits(box, rect)) {
+                            ++i;
+                            continues = false;
+                            continue;
+                        }
+                        blockChars.push_back(std::make_pair(line, i));
+                        chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
+                        Record(paints, box, paint(), continues);
+                        continues = true;
+                    }
                 }
             }
-            return paintColor;
-        };
+        }
 
         bool lost = false;
         if (text) {
             // Each run of hit characters leaves its advance behind, so that
             // the characters after it, in this TJ and in the later TJs of
             // the line, keep their places.
-            const TextObject::OldChars chars = text->GetChars();
             std::size_t gone = 0;
-            for (std::size_t i = 0; i < chars.size();) {
-                const PDL::RectAltUS box = ToUser(m, chars[i].box);
-                if (!Hits(box, rect)) {
-                    ++i;
-                    continue;
-                }
-                std::size_t end = i;
-                for (bool continues = false; end < chars.size(); ++end, continues = true) {
-                    const PDL::RectAltUS hit = ToUser(m, chars[end].box);
-                    if (!Hits(hit, rect))
-                        break;
-                    Record(paints, hit, paint(), continues);
-                }
-                text->RemoveCharsInPlace(i - gone, end - i);
-                gone += end - i;
-                i = end;
+            for (const auto& run : runs) {
+                text->RemoveCharsInPlace(run.first - gone, run.second);
+                gone += run.second;
                 lost = true;
             }
         } else {
-            TextBlock::OldLines snapshot = block->GetLines();
-            for (std::size_t line = 0; line < snapshot.size(); ++line) {
-                TextObject::OldChars& chars = snapshot[line].chars;
-                bool continues = false;
-                for (std::size_t i = 0; i < chars.size();) {
-                    const PDL::RectAltUS box = ToUser(m, chars[i].box);
-                    if (!Hits(box, rect)) {
-                        ++i;
-                        continues = false;
-                        continue;
-                    }
-                    block->RemoveChars(line, i, 1);
-                    chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
-                    Record(paints, box, paint(), continues);
-                    continues = true;
-                    lost = true;
-                }
+            for (const auto& at : blockChars) {
+                block->RemoveChars(at.first, at.second, 1);
+                lost = true;
             }
             // Every line's gap is closed; each character moves at most once.
             std::set<std::pair<std::size_t, std::size_t> > moved;
             while (lost) {
-                const TextBlock::OldLines now = block->GetLines();
+                TextBlock::OldLines now;
+                {
+                    const Content::ReadScope reading(*m_Content);
+                    now = block->GetLines();
+                }
                 if (now.size() != snapshot.size())
                     PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
                 bool found = false;
