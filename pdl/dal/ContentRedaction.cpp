@@ -194,9 +194,32 @@ struct Plan {
     TextBlock::OldLines Snapshot;
 };
 
+// The characters of the TJs read so far in one read scope, by list
+// element: a line is walked once for all its tokens.
+typedef std::map<const void*, TextObject::OldChars> LineChars;
+
+TextObject::OldChars CharsOf(const TextToken& text, LineChars& known)
+{
+    const auto found = known.find(&*text.GetAnchor());
+    if (found != known.end())
+        return found->second;
+    try {
+        for (auto& tj : text.GetLineChars())
+            known[&*tj.first].swap(tj.second);
+    } catch (const CEL::Errors&) {
+        // A line the walk cannot finish: the token alone, as far as it.
+        return text.GetChars();
+    }
+    const auto made = known.find(&*text.GetAnchor());
+    if (made == known.end())
+        PDL_THROW(ERR_INCONSISTENCY);
+    return made->second;
+}
+
 // Finds what of the text object lies under the rectangle and records the
 // boxes to paint; false when nothing does. Only reads.
-bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<PaintBox>& paints, Plan& plan)
+bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<PaintBox>& paints, Plan& plan,
+               LineChars& lines)
 {
     const Token::Type type = token->GetType();
     if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
@@ -231,7 +254,7 @@ bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<
     };
 
     if (plan.Text) {
-        const TextObject::OldChars chars = plan.Text->GetChars();
+        const TextObject::OldChars chars = CharsOf(*plan.Text, lines);
         for (std::size_t i = 0; i < chars.size();) {
             const PDL::RectAltUS box = ToUser(m, chars[i].box);
             if (!Hits(box, rect)) {
@@ -373,10 +396,11 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         std::vector<Plan> plans;
         {
             const Content::ReadScope reading(*m_Content);
+            LineChars lines;
             while (n < tokens.size()) {
                 const TokenPtr& token = tokens[n++];
                 Plan plan;
-                if (PlanToken(token, rect, paints, plan)) {
+                if (PlanToken(token, rect, paints, plan, lines)) {
                     plans.push_back(std::move(plan));
                     if (plans.back().Block)
                         break;
