@@ -205,6 +205,12 @@ boost::shared_ptr<Fonts::FontCollector> Fonts::FontCollector::Instance()
     return built;
 }
 
+bool Fonts::FontCollector::HasInstance()
+{
+    std::lock_guard<std::mutex> lock(l_Lock);
+    return static_cast<bool>(l_Instance);
+}
+
 Fonts::FontCollector::FontCollector() { Scan(LinuxFontFolders()); }
 
 Fonts::FontCollector::FontCollector(const std::vector<std::wstring>& systemFolders) { Scan(systemFolders); }

@@ -72,6 +72,8 @@ public:
     // The index, built on the first call under the class lock. An index that
     // found no face is handed out but not kept, so the next call scans again.
     static boost::shared_ptr<FontCollector> Instance();
+    // Whether the process keeps an index, that is, has built one.
+    static bool HasInstance();
 
     // Scans the Linux font folders, then the resource folders.
     FontCollector();

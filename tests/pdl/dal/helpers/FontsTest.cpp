@@ -9,6 +9,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include "pdl/dal/helpers/FontCollector.h"
 #include "pdl/dal/helpers/FontTestSupport.h"
 #include "pdl/dal/helpers/FontType1.h"
 
@@ -132,3 +133,45 @@ TEST_F(FontsTest, InstalledFontsAreListedUnderTheirOwnNames)
 }
 
 } // namespace
+
+// A suite of its own, so that ctest runs it in a process whose index is not
+// yet built.
+class FontsIndexTest : public FontsTest {};
+
+TEST_F(FontsIndexTest, EmbeddedFontsLeaveTheIndexUnbuilt)
+{
+    if (Fonts::FontCollector::HasInstance())
+        GTEST_SKIP() << "an earlier test of this process built the index";
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 4 0 R "
+               "/FirstChar 65 /LastChar 65 /Widths [667] >>")
+        .Obj(4, "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontFile2 5 0 R >>")
+        .Stream(5, "", ReadFile(kSansTTF))
+        .Obj(6, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+                "/CharProcs << /A 7 0 R >> /Encoding << /Differences [65 /A] >> /FirstChar 65 /LastChar 65 "
+                "/Widths [1] >>")
+        .Stream(7, "", "1 0 0 0 1 1 d1")
+        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    Fixture f(pdf);
+    Fonts cache;
+    const BasicFont::Ptr embedded = cache.CacheFont(f.Font(3));
+    const BasicFont::Ptr type3 = cache.CacheFont(f.Font(6));
+    EXPECT_NE(0u, embedded->GetGID("A"));
+    EXPECT_DOUBLE_EQ(0.667, embedded->GetWidth("A"));
+    EXPECT_DOUBLE_EQ(1.0, type3->GetWidth("A"));
+    EXPECT_FALSE(Fonts::FontCollector::HasInstance());
+
+    // The match of an embedded font is still given, from the index.
+    std::string name;
+    std::wstring path;
+    embedded->GetSystemFontMatch(name, path);
+    EXPECT_TRUE(Fonts::FontCollector::HasInstance());
+    EXPECT_FALSE(name.empty());
+    EXPECT_FALSE(path.empty());
+
+    // A font that is not embedded takes its substitute from the index.
+    const BasicFont::Ptr helvetica = cache.CacheFont(f.Font(8));
+    helvetica->GetSystemFontMatch(name, path);
+    EXPECT_EQ("Nimbus Sans Regular", name);
+    EXPECT_NE(0u, helvetica->GetGID("A"));
+}
