@@ -52,6 +52,11 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     // the index costs more than their first page.
     const boost::shared_ptr<boost::shared_ptr<FontCollector> > collector = m_Collector;
     const BasicFont::SystemFontMatcher match = [collector, font](std::string& name, std::wstring& path) {
+        if (const FontRecord* standard = FontCollector::GetStandardFace(BasicFont::GetBaseFontName(font))) {
+            name = standard->Name;
+            path = standard->FilePath;
+            return;
+        }
         Take(*collector).GetFontMapping(font, name, path);
     };
     const FreeType::Library::Ptr& library = Library();

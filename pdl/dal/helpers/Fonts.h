@@ -10,6 +10,7 @@
 // library is taken by the first request, the index only when a model needs
 // a substitute (no embedded program opens) or is asked for its match, never
 // when the document opens: building the index opens every installed font.
+// The standard fonts take their shipped faces without it.
 #include <cstdint>
 #include <string>
 #include <utility>

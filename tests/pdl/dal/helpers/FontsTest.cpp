@@ -151,7 +151,8 @@ TEST_F(FontsIndexTest, EmbeddedFontsLeaveTheIndexUnbuilt)
                 "/CharProcs << /A 7 0 R >> /Encoding << /Differences [65 /A] >> /FirstChar 65 /LastChar 65 "
                 "/Widths [1] >>")
         .Stream(7, "", "1 0 0 0 1 1 d1")
-        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(9, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold >>");
     Fixture f(pdf);
     Fonts cache;
     const BasicFont::Ptr embedded = cache.CacheFont(f.Font(3));
@@ -159,19 +160,30 @@ TEST_F(FontsIndexTest, EmbeddedFontsLeaveTheIndexUnbuilt)
     EXPECT_NE(0u, embedded->GetGID("A"));
     EXPECT_DOUBLE_EQ(0.667, embedded->GetWidth("A"));
     EXPECT_DOUBLE_EQ(1.0, type3->GetWidth("A"));
+    // A standard font takes its shipped face without the index.
+    const BasicFont::Ptr helvetica = cache.CacheFont(f.Font(8));
+    EXPECT_NE(0u, helvetica->GetGID("A"));
+    std::string name;
+    std::wstring path;
+    helvetica->GetSystemFontMatch(name, path);
+    EXPECT_EQ("Nimbus Sans Regular", name);
+    EXPECT_EQ(fs::path(CMapTesting::BuildResources()) / "Fonts" / "NimbusSans-Regular.pfb",
+              fs::path(path).lexically_normal());
     EXPECT_FALSE(Fonts::FontCollector::HasInstance());
 
     // The match of an embedded font is still given, from the index.
-    std::string name;
-    std::wstring path;
     embedded->GetSystemFontMatch(name, path);
     EXPECT_TRUE(Fonts::FontCollector::HasInstance());
     EXPECT_FALSE(name.empty());
     EXPECT_FALSE(path.empty());
 
-    // A font that is not embedded takes its substitute from the index.
-    const BasicFont::Ptr helvetica = cache.CacheFont(f.Font(8));
-    helvetica->GetSystemFontMatch(name, path);
+    // Any other font that is not embedded takes its substitute from the
+    // index; the standard fonts still take the same faces.
+    const BasicFont::Ptr arial = cache.CacheFont(f.Font(9));
+    arial->GetSystemFontMatch(name, path);
+    EXPECT_NE(std::string::npos, name.find("Bold")) << name;
+    EXPECT_NE(0u, arial->GetGID("A"));
+    Fonts other;
+    other.CacheFont(f.Font(8))->GetSystemFontMatch(name, path);
     EXPECT_EQ("Nimbus Sans Regular", name);
-    EXPECT_NE(0u, helvetica->GetGID("A"));
 }
