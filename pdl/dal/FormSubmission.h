@@ -45,24 +45,29 @@ std::string PathToURI(const std::wstring& path);
 // as a backslash and three octal digits, '"', '&', '<', '>' as entities.
 std::string ToXMLFriendlyString(const std::string& text);
 
-// The limits of reading a response: what the server sends beyond them is
-// left unread.
+// The limits of a submission: bytes of the response read (what the server
+// sends beyond them is left unread), and the time of the whole exchange.
 const std::size_t kMaxSubmitResponseBytes = 16u << 20;
 const std::chrono::seconds kMaxSubmitTime(60);
 
 // One HTTP/1.0 request to `url` (http or https), directly or through the
 // proxy: HTML pairs by GET in the query or by POST as multipart form data,
 // every other format by POST with its content type. The response is read
-// up to the limits above and dropped. An empty URL, a URL holding control
+// up to the byte limit above and dropped. A redirect (301, 302, 303, 307,
+// 308) to http or https is followed up to five times, the request sent
+// again (a 303 fetches its target by GET). The whole call, redirects
+// included, ends at `limit`. An empty URL, a URL holding control
 // characters, no pairs for an HTML POST, no data otherwise, or a proxy
 // port 0: "PDL::ERR_WRONG_PARAM"; another scheme:
 // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with the URL; a status outside
-// 200 to 399: "PDL::ERR_UNKNOWN" with status and reason; TLS failures:
-// "PDL::ERR_UNKNOWN" with the exception's what() and message; other
-// failures as the standard exception's entry.
+// 200 to 299 once the redirects are followed: "PDL::ERR_UNKNOWN" with
+// status and reason; TLS failures: "PDL::ERR_UNKNOWN" with the
+// exception's what() and message; the time limit, an answer shorter than
+// its Content-Length and other failures as the standard exception's entry.
 void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSubmitMethod method,
           const std::wstring& url, const std::string& data, const SubmitFormAction::Pairs& pairs,
-          const std::wstring& proxyHost, const std::uint16_t proxyPort);
+          const std::wstring& proxyHost, const std::uint16_t proxyPort,
+          std::chrono::steady_clock::duration limit = kMaxSubmitTime);
 
 } // namespace DAL
 } // namespace PDL
