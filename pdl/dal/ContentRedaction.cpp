@@ -195,6 +195,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     std::vector<PaintBox> paints;
     bool removed = false;
     std::size_t unreached = 0;
+    std::size_t unmeasured = 0;
     for (const TokenPtr& token : GetTokens()) {
         const Token::Type type = token->GetType();
         if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
@@ -206,7 +207,10 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
 
         const PDL::MatrixOC2US m = object.GetTransMtxF();
-        if (!((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))) {
+        // Text whose font is missing has no glyph boxes to go by: nothing
+        // is taken out of it, and text of it near the area is reported.
+        const bool missingFont = object.IsFontMissing();
+        if (missingFont || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))) {
             bool reaches = true;
             try {
                 const PDL::RectAltUS box = object.GetBoundingRectF();
@@ -214,7 +218,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             } catch (const CEL::Errors&) {
             }
             if (reaches)
-                ++unreached;
+                ++(missingFont ? unmeasured : unreached);
             continue;
         }
 
@@ -330,10 +334,12 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         m_Core->DocumentADP.Rebuild(true);
     group.Commit();
 
-    if (unreached > 0 || forms > 0) {
+    if (unreached > 0 || unmeasured > 0 || forms > 0) {
         CEL::Errors warnings;
         if (unreached > 0)
             PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached, "text set skewed or turned");
+        if (unmeasured > 0)
+            PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, unmeasured, "text in fonts the page lacks");
         if (forms > 0)
             PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, forms, "form XObjects with text");
         COS::ReportWarning(warnings);

@@ -299,6 +299,36 @@ TEST_F(RedactionTest, TextOutOfReachIsReportedWithItsCount)
     EXPECT_EQ(std::string::npos, left.find("quarter"));
 }
 
+// Text naming a font the resources lack is measured with a default font:
+// it has its text and its box, stays unredacted and is reported, and the
+// rest of the page is redacted as usual.
+TEST_F(RedactionTest, TextInAMissingFontIsMeasuredAndLeftWithAWarning)
+{
+    for (const bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "blocks" : "tokens");
+        m_Warnings.Data.clear();
+        OpenFile(TextDocument({"BT /F9 12 Tf 72 600 Td (Lost) Tj ET BT /F1 12 Tf 72 700 Td (SECRET) Tj ET"},
+                              "10 0 R"),
+                 blocks);
+        std::vector<boost::shared_ptr<TextObject> > texts;
+        for (const ContentEditor::TokenPtr& token : Editor()->GetTokens())
+            texts.push_back(boost::dynamic_pointer_cast<TextObject>(token));
+        ASSERT_EQ(2u, texts.size());
+        ASSERT_TRUE(texts[0] && texts[1]);
+        EXPECT_TRUE(texts[0]->IsFontMissing());
+        EXPECT_FALSE(texts[1]->IsFontMissing());
+        EXPECT_EQ(L"Lost", texts[0]->GetText());
+        const PDL::RectAltUS box = texts[0]->GetBoundingRectF();
+        EXPECT_NEAR(72, box.x1, 0.01);
+        EXPECT_GT(box.x2, box.x1);
+        Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800));
+        EXPECT_EQ((std::vector<std::wstring>{L"1 text in fonts the page lacks"}), m_Warnings.Data);
+        EXPECT_NE(std::string::npos, Now().find("(Lost)")) << Now();
+        EXPECT_EQ(std::string::npos, Now().find("SECRET")) << Now();
+        Save();
+    }
+}
+
 TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
 {
     OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj ET"}, "10 0 R", "10 0 R"));
