@@ -15,6 +15,7 @@
 // and Repair.cpp (loading), ReadObject.cpp (reading objects), ObjectTable.cpp
 // (the table operations), DocumentWrite.cpp, StreamEncoding.cpp,
 // XRefOutput.cpp and DocumentSave.cpp (saving), DocumentSignature.cpp.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -109,6 +110,14 @@ public:
     // when an object was missed later. A finished revision, whose section
     // describes the file as it is, ends it.
     bool IsRepaired() const { return m_Repaired; }
+    // Also repair: a stream whose data was taken up to its "endstream"
+    // because its /Length was wrong.
+    void OnStreamLengthRepaired() const override { m_Repaired = true; }
+    // Reads each object of the file that has not been read since the open,
+    // so that damage the reader repairs on the way (a wrong stream /Length)
+    // marks the document as repaired before a save chooses how to write.
+    // Objects that cannot be read are left to the save. Runs once.
+    void FindRepairedObjects();
 
     // The components, for inspection.
     const CrossRefTable& GetCRT() const { return m_CRT; }
@@ -343,6 +352,9 @@ private:
     // Moves entries read from the file whose object is not at its position
     // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
+    // Gives the objects whose table line reads "n" with offset 0 the
+    // position of their header when the scan finds one.
+    void CRTLocateZeroOffsets();
     bool CatalogAndEncryptionReadable() const;
 
     // The version the catalog's /Version gives with a header of 1.4 or later.
@@ -367,7 +379,12 @@ private:
     IO::Stream::Ptr m_Stream;
     PDFFormat m_Format;
     bool m_RewriteHeader;
-    bool m_Repaired = false;
+    // Set by reads as well (OnStreamLengthRepaired), which may run on
+    // several threads.
+    mutable std::atomic<bool> m_Repaired{false};
+    bool m_StoredObjectsRead = false;
+    // The ids whose table line was "n" with offset 0, while the table loads.
+    std::vector<ObjID> m_ZeroOffsetLines;
     std::uint32_t m_DocumentID;
     Options m_Options;
     Compression m_Compression;
