@@ -1,4 +1,5 @@
 #include "CEL/Error.h"
+#include "CEL/StandardExceptionName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -272,13 +273,18 @@ std::string CErrorInfo::GetDescription(int errorNumber)
     return text ? std::string(text) : std::string();
 }
 
-std::string CPPErrorInfo::GetName(const std::exception& e)
+namespace {
+
+struct StandardType {
+    const std::type_info& type;
+    const char* name;
+};
+
+// The name of the first standard exception class whose type matches.
+template <class Match>
+std::string StandardTypeName(const Match& match)
 {
-    const std::type_info& t = typeid(e);
-    static const struct {
-        const std::type_info& type;
-        const char* name;
-    } kTypes[] = {
+    static const StandardType kTypes[] = {
         {typeid(std::exception), "std::exception"},
         {typeid(std::logic_error), "std::logic_error"},
         {typeid(std::invalid_argument), "std::invalid_argument"},
@@ -301,11 +307,26 @@ std::string CPPErrorInfo::GetName(const std::exception& e)
         {typeid(std::bad_array_new_length), "std::bad_array_new_length"},
         {typeid(std::bad_exception), "std::bad_exception"},
     };
-    for (const auto& entry : kTypes) {
-        if (entry.type == t)
+    for (const StandardType& entry : kTypes) {
+        if (match(entry.type))
             return entry.name;
     }
     return std::string();
+}
+
+} // namespace
+
+std::string CPPErrorInfo::GetName(const std::exception& e)
+{
+    const std::type_info& t = typeid(e);
+    return StandardTypeName([&](const std::type_info& type) { return type == t; });
+}
+
+std::string StandardExceptionName(const char* typeName)
+{
+    if (!typeName)
+        return std::string();
+    return StandardTypeName([&](const std::type_info& type) { return std::strcmp(type.name(), typeName) == 0; });
 }
 
 CPPErrorInfo::CPPErrorInfo(const std::exception& e)

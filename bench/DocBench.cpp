@@ -7,9 +7,26 @@
 //   bench_doc title FILE OUT  sets the title of FILE and saves the change as
 //                             an incremental update into OUT (a copy of FILE
 //                             with the update appended; replaced)
+//   bench_doc start           QVTInitialize and QVTUninitialize alone
+//   bench_doc pages FILE one  takes a handle for each page, one call a page
+//   bench_doc pages FILE all  the same handles from one QVTDocGetAllPages
+//   bench_doc text FILE       the text and the box of every text object of
+//                             every page; prints the text, one object a line
+//   bench_doc objects FILE N  the type and the box of every content object of
+//                             page N; prints their count
+//   bench_doc render FILE DPI draws every page (content only) at DPI in one
+//                             open document; prints the page count
+//   bench_doc long-text N     a new page with one text run, set to N
+//                             characters and read back; prints the length
+//   bench_doc make-text OUT N BLOCKS  writes a one-page file of N lines of
+//                             text: N text objects of one line each (BLOCKS
+//                             "objects"), or one text object of N lines
+//                             ("one"); 3 operators a line
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -78,19 +95,252 @@ int Title(const char* path, const char* out)
     return 0;
 }
 
+QVTError OpenReadOnly(const char* path, QVTDocument* document)
+{
+    return QVTDocOpenFromFile(path, 1, 0, 0, nullptr, document, nullptr, nullptr);
+}
+
+int Pages(const char* path, bool oneByOne)
+{
+    QVTDocument document = nullptr;
+    QVTError error = OpenReadOnly(path, &document);
+    int pages = 0;
+    if (error || (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    std::vector<QVTPage> handles(static_cast<std::size_t>(pages));
+    if (oneByOne) {
+        for (int p = 1; p <= pages; ++p)
+            if ((error = QVTDocGetPages(document, p, 1, &handles[static_cast<std::size_t>(p - 1)])))
+                return Fail(error);
+    } else {
+        QVTMemory memory = nullptr;
+        const unsigned char* bytes = nullptr;
+        if ((error = QVTDocGetAllPages(document, &memory)) || (error = QVTMemGetBytes(memory, &bytes)))
+            return Fail(error);
+        std::memcpy(handles.data(), bytes, handles.size() * sizeof(QVTPage));
+        QVTCloseHandle(memory);
+    }
+    for (QVTPage page : handles)
+        QVTCloseHandle(page);
+    QVTCloseHandle(document);
+    std::printf("%d\n", pages);
+    return 0;
+}
+
+// Every content object of a page through one QVTPageGetAllContentObjects, or
+// only its text objects.
+QVTError PageObjects(QVTPage page, bool textOnly, std::vector<QVTContentObject>& objects)
+{
+    objects.clear();
+    QVTMemory memory = nullptr;
+    QVTError error = textOnly ? QVTPageGetAllTextObjects(page, &memory) : QVTPageGetAllContentObjects(page, &memory);
+    if (error || !memory)
+        return error;
+    int length = 0;
+    const unsigned char* bytes = nullptr;
+    if (!(error = QVTMemGetLen(memory, &length)) && !(error = QVTMemGetBytes(memory, &bytes))) {
+        objects.resize(static_cast<std::size_t>(length) / sizeof(QVTContentObject));
+        std::memcpy(objects.data(), bytes, objects.size() * sizeof(QVTContentObject));
+    }
+    QVTCloseHandle(memory);
+    return error;
+}
+
+int Text(const char* path)
+{
+    QVTDocument document = nullptr;
+    QVTError error = OpenReadOnly(path, &document);
+    int pages = 0;
+    if (error || (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    std::vector<QVTContentObject> objects;
+    for (int p = 1; p <= pages; ++p) {
+        QVTPage page = nullptr;
+        if ((error = QVTDocGetPages(document, p, 1, &page)) || (error = PageObjects(page, true, objects)))
+            return Fail(error);
+        for (QVTContentObject object : objects) {
+            QVTString text = nullptr;
+            double box[4] = {0, 0, 0, 0};
+            if ((error = QVTTextObjectGetText(object, &text)) ||
+                (error = QVTContentObjectGetRect(object, &box[0], &box[1], &box[2], &box[3])))
+                return Fail(error);
+            const wchar_t* chars = nullptr;
+            QVTStrGetChars(text, &chars);
+            std::printf("%.2f %.2f %.2f %.2f %ls\n", box[0], box[1], box[2], box[3], chars ? chars : L"");
+            QVTCloseHandle(text);
+            QVTCloseHandle(object);
+        }
+        QVTCloseHandle(page);
+    }
+    QVTCloseHandle(document);
+    return 0;
+}
+
+int Objects(const char* path, int pageNo)
+{
+    QVTDocument document = nullptr;
+    QVTPage page = nullptr;
+    QVTError error = OpenReadOnly(path, &document);
+    std::vector<QVTContentObject> objects;
+    if (error || (error = QVTDocGetPages(document, pageNo, 1, &page)) || (error = PageObjects(page, false, objects)))
+        return Fail(error);
+    for (QVTContentObject object : objects) {
+        int type = 0;
+        double box[4] = {0, 0, 0, 0};
+        if ((error = QVTContentObjectGetType(object, &type)) ||
+            (error = QVTContentObjectGetRect(object, &box[0], &box[1], &box[2], &box[3])))
+            return Fail(error);
+        QVTCloseHandle(object);
+    }
+    QVTCloseHandle(page);
+    QVTCloseHandle(document);
+    std::printf("%zu\n", objects.size());
+    return 0;
+}
+
+int Render(const char* path, double dpi)
+{
+    QVTDocument document = nullptr;
+    QVTError error = OpenReadOnly(path, &document);
+    int pages = 0;
+    if (error || (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    for (int p = 1; p <= pages; ++p) {
+        QVTPage page = nullptr;
+        double box[4] = {0, 0, 0, 0};
+        if ((error = QVTDocGetPages(document, p, 1, &page)) ||
+            (error = QVTPageGetCropBox(page, &box[0], &box[1], &box[2], &box[3])))
+            return Fail(error);
+        const int width = static_cast<int>((box[2] - box[0]) * dpi / 72.0 + 0.5);
+        const int height = static_cast<int>((box[3] - box[1]) * dpi / 72.0 + 0.5);
+        QVTBitmap bitmap = nullptr;
+        if ((error = QVTPageRender(page, width > 0 ? width : 1, height > 0 ? height : 1, 1, 2, nullptr, box[0], box[3],
+                                   box[2], box[1], box[0], box[3], box[2], box[1], 0, 0, 0, &bitmap, nullptr,
+                                   nullptr)))
+            return Fail(error);
+        QVTCloseHandle(bitmap);
+        QVTCloseHandle(page);
+    }
+    QVTCloseHandle(document);
+    std::printf("%d\n", pages);
+    return 0;
+}
+
+// A page of `lines` lines of Helvetica, each a text object of its own or
+// all in one, written with its cross-reference table.
+int MakeText(const char* out, long lines, bool ownObjects)
+{
+    std::string content = ownObjects ? "" : "BT /F1 1 Tf 20 780 Td\n";
+    char line[128];
+    for (long i = 0; i < lines; ++i) {
+        const double y = 780.0 - static_cast<double>(i % 760);
+        if (ownObjects)
+            std::snprintf(line, sizeof line, "BT /F1 1 Tf %d %.0f Td (Line %ld) Tj ET\n",
+                          20 + static_cast<int>(i / 760 % 500), y, i);
+        else
+            std::snprintf(line, sizeof line, "%s (Line %ld) Tj\n", i % 760 == 759 ? "0 759 Td" : "0 -1 Td", i);
+        content += line;
+    }
+    if (!ownObjects)
+        content += "ET\n";
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "endstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+    };
+    std::string file = "%PDF-1.7\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(file.size());
+        file += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = file.size();
+    file += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t offset : offsets) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        file += line;
+    }
+    file += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+            std::to_string(xref) + "\n%%EOF\n";
+    FILE* target = std::fopen(out, "wb");
+    if (!target || std::fwrite(file.data(), 1, file.size(), target) != file.size() || std::fclose(target) != 0) {
+        std::perror(out);
+        return 1;
+    }
+    return 0;
+}
+
+int LongText(long length)
+{
+    QVTDocument document = nullptr;
+    QVTPage page = nullptr;
+    QVTPDFFont font = nullptr;
+    QVTTextObject object = nullptr;
+    QVTString text = nullptr;
+    QVTError error = QVTDocCreate(nullptr, 0, 0, &document);
+    if (error || (error = QVTDocGetPages(document, 1, 1, &page)) ||
+        (error = QVTDocAddFontStandard(document, 4, &font)) ||
+        (error = QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 700, L"x", font, 10, &object)))
+        return Fail(error);
+    std::wstring letters(static_cast<std::size_t>(length), L'a');
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        letters[i] = static_cast<wchar_t>(L'a' + i % 26);
+    if ((error = QVTTextObjectSetText(object, letters.c_str())) || (error = QVTTextObjectGetText(object, &text)))
+        return Fail(error);
+    int read = 0;
+    QVTStrGetLen(text, &read);
+    for (QVTHandle handle : {text, object, font, page, document})
+        QVTCloseHandle(handle);
+    std::printf("%d\n", read);
+    return read == length ? 0 : 1;
+}
+
+int Run(int argc, char** argv)
+{
+    const std::string mode = argv[1];
+    if (mode == "start")
+        return 0;
+    if (mode == "count")
+        return Count(argv[2]);
+    if (mode == "copy")
+        return Copy(argv[2], argv[3]);
+    if (mode == "title")
+        return Title(argv[2], argv[3]);
+    if (mode == "pages")
+        return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
+    if (mode == "text")
+        return Text(argv[2]);
+    if (mode == "long-text")
+        return LongText(std::atol(argv[2]));
+    if (mode == "objects")
+        return Objects(argv[2], std::atoi(argv[3]));
+    (void)argc;
+    return Render(argv[2], std::atof(argv[3]));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "count" && argc == 3) || ((mode == "copy" || mode == "title") && argc == 4))) {
-        std::fprintf(stderr, "usage: bench_doc count FILE | copy FILE OUT | title FILE OUT\n");
+    if (mode == "make-text" && argc == 5)
+        return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
+    const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
+    const bool withTwo =
+        mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" || mode == "render";
+    if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
+        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy FILE OUT | title FILE OUT"
+                             " | pages FILE one|all | text FILE | long-text N | objects FILE PAGE"
+                             " | render FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }
     QVTError error = QVTInitialize();
     if (error)
         return Fail(error);
-    const int status = mode == "count" ? Count(argv[2]) : mode == "copy" ? Copy(argv[2], argv[3]) : Title(argv[2], argv[3]);
+    const int status = Run(argc, argv);
     QVTUninitialize();
     return status;
 }

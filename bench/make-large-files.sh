@@ -2,7 +2,7 @@
 # Makes the large files of the document benchmarks from corpus files, joined
 # with qpdf (none is kept in the repository):
 #   bench/make-large-files.sh CORPUS_DIR OUT_DIR
-# OUT_DIR/pages-N.pdf   N pages (500 to 5,000) of copies of a 99-page unit of
+# OUT_DIR/pages-N.pdf   N pages (500 to 8,000) of copies of a 99-page unit of
 #                       three corpus files (text, fonts, images, outlines),
 #                       each copy with objects of its own (qpdf shares the
 #                       objects of a file named twice); no information
@@ -16,7 +16,7 @@ mkdir -p "$out"
 
 qpdf --empty --pages "$corpus/pdfjs-tracemonkey.pdf" "$corpus/qpdf-page-labels-and-outlines.pdf" \
     "$corpus/pdfjs-pdkids-openoffice.pdf" -- "$out/unit.pdf"
-for pages in 500 1000 2000 2500 4000 5000; do
+for pages in 500 1000 2000 2500 4000 5000 8000; do
     units=$(( (pages + 98) / 99 ))
     set --
     i=0

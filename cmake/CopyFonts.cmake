@@ -1,13 +1,19 @@
 # Fills <dest> with the faces shipped in res/Fonts, copied from Debian's
-# font packages: the twelve Liberation faces, the URW Standard Symbols and
-# Nimbus Sans Narrow faces, and the URW Dingbats face under the name the
-# ZapfDingbats substitution looks for. Copies, not links: a dangling link in
+# font packages: the twelve Liberation faces, the URW Nimbus Sans, Nimbus
+# Roman and Nimbus Mono PS faces that show the standard fonts, the URW
+# Standard Symbols and Nimbus Sans Narrow faces, and the URW Dingbats face
+# under the name the ZapfDingbats substitution looks for. Copies, not links: a dangling link in
 # res/Fonts would make the font index unusable.
 # Run at build time: cmake -DLIBERATION=... -DURW=... -DDEST=... -P CopyFonts.cmake
 set(files "")
 foreach(family Sans Serif Mono)
   foreach(style Regular Bold Italic BoldItalic)
     list(APPEND files "${LIBERATION}/Liberation${family}-${style}.ttf")
+  endforeach()
+endforeach()
+foreach(family NimbusSans NimbusRoman NimbusMonoPS)
+  foreach(style Regular Bold Italic BoldItalic)
+    list(APPEND files "${URW}/${family}-${style}.pfb")
   endforeach()
 endforeach()
 foreach(style Regular Bold Oblique BoldOblique)

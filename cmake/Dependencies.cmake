@@ -26,7 +26,8 @@ set(QVT_CEL_DEPS Boost::boost Boost::filesystem Boost::thread Boost::system Thre
 set(QVT_CODECKIT_DEPS PkgConfig::OPENJP2 ${JBIG2DEC_LIBRARY})
 set(QVT_COS_DEPS ZLIB::ZLIB JPEG::JPEG TIFF::TIFF OpenSSL::Crypto OpenSSL::SSL)
 set(QVT_DAL_DEPS Boost::date_time Freetype::Freetype PkgConfig::LCMS2
-  ${AGG_LIBRARY} ${CLIPPER_LIBRARY}
-  Poco::Foundation Poco::Net Poco::NetSSL)
+  ${AGG_LIBRARY} ${CLIPPER_LIBRARY})
+# Form submission's network delivery, a module of its own opened on first use.
+set(QVT_SUBMIT_DEPS Poco::Foundation Poco::Net Poco::NetSSL)
 include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR})
 set(QVT_ALL_EXTERNAL_DEPS ${QVT_CEL_DEPS} ${QVT_CODECKIT_DEPS} ${QVT_COS_DEPS} ${QVT_DAL_DEPS})

@@ -18,6 +18,7 @@ file(REMOVE ${CMAKE_BINARY_DIR}/qvt.pc ${CMAKE_BINARY_DIR}/qvtConfig.cmake
 
 install(TARGETS qvt EXPORT qvtTargets
   LIBRARY DESTINATION lib)
+install(TARGETS qvt_submit LIBRARY DESTINATION lib)
 install(FILES ${CMAKE_SOURCE_DIR}/qvt/include/qvt.h DESTINATION include)
 configure_file(${CMAKE_SOURCE_DIR}/qvt/include/qvt.h ${CMAKE_BINARY_DIR}/include/qvt.h COPYONLY)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/res/ DESTINATION res)

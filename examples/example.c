@@ -3,12 +3,17 @@
  *
  *     qvt-example [input.pdf [copy.pdf]]
  *
- * Without an input the example first creates its own sample, a two-page
- * document with a title and an author, in a new folder under /tmp. The copy
- * goes to copy.pdf when given (an existing file is never overwritten), else
- * into that new folder.
+ * Without an input the example first creates its own sample in a new folder
+ * under /tmp: a document with a title and an author whose first page holds a
+ * line of text and a text field named "name", followed by an empty page. The
+ * copy goes to copy.pdf when given (an existing file is never overwritten),
+ * else into that new folder. The other examples take the sample as input.
+ *
+ * The library's strings are wide (wchar_t): printing them with %ls needs the
+ * user's locale, set once with setlocale.
  */
 #define _DEFAULT_SOURCE /* mkdtemp */
+#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
@@ -57,14 +62,30 @@ static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QV
 static QVTError CreateSample(const char* path)
 {
     QVTDocument document = NULL;
-    QVTPage page = NULL;
+    QVTPage page = NULL, second = NULL;
+    QVTPDFFont font = NULL;
+    QVTTextObject text = NULL;
+    QVTTextBoxField field = NULL;
     QVTError error = QVTDocCreate(L"qvt-example", 0, 0, &document);
     if (!error)
-        error = QVTDocSetTitle(document, L"A sample made by qvt-example");
+        error = QVTDocSetTitle(document, L"Caf\u00e9 menu");
     if (!error)
         error = QVTDocSetAuthor(document, L"The qvt library");
     if (!error)
-        error = QVTDocCreatePage(document, 2, &page);
+        error = QVTDocGetPages(document, 1, 1, &page);
+    /* Helvetica (standard font 4) at 24 points, 72 points in from the top left. */
+    if (!error)
+        error = QVTDocAddFontStandard(document, 4, &font);
+    if (!error)
+        error = QVTPageCreateTextObject(page, NULL, 1, 0, 0, 1, 72, 700, L"Soup of the day", font, 24, &text);
+    if (!error)
+        error = QVTPageCreateTextBoxField(page, L"name", 72, 600, 372, 630, &field);
+    if (!error)
+        error = QVTDocCreatePage(document, 2, &second);
+    QVTCloseHandle(field);
+    QVTCloseHandle(text);
+    QVTCloseHandle(font);
+    QVTCloseHandle(second);
     QVTCloseHandle(page);
     if (!error)
         error = QVTDocSaveToFile(document, path, NULL, NULL);
@@ -115,7 +136,10 @@ int main(int argc, char** argv)
     char copy[4096];
     const char* input = argc > 1 ? argv[1] : NULL;
     int ok;
-    QVTError error = QVTInitialize();
+    QVTError error;
+
+    setlocale(LC_ALL, "");
+    error = QVTInitialize();
 
     if (error) {
         printf("the library did not start:\n");

@@ -3,8 +3,10 @@
 #include "qvt/include/qvt.h"
 
 #include <memory>
+#include <string>
 
-#include "pdl/adp/ASCIIString.h"
+#include "CEL/Error.h"
+#include "CEL/TextConversion.h"
 #include "pdl/dal/Action.h"
 #include "pdl/dal/Destination.h"
 #include "pdl/dal/LaunchAction.h"
@@ -15,13 +17,26 @@
 
 namespace QVT = Talvorennick::QVT;
 namespace DAL = Talvorennick::PDL::DAL;
-namespace ADP = Talvorennick::PDL::ADP;
 
 namespace {
 
 QVTDestination NewDestination(const boost::shared_ptr<DAL::Destination>& destination)
 {
     return QVT::Release(std::make_unique<QVT::Destination>(destination));
+}
+
+// URI bytes as text: UTF-8 when they are well-formed UTF-8, else each byte
+// one Latin-1 character.
+std::wstring URIText(const std::string& bytes)
+{
+    std::wstring text;
+    try {
+        Talvorennick::CEL::U8SysToWStr(bytes, text);
+    } catch (const Talvorennick::CEL::Errors&) {
+        text.assign(reinterpret_cast<const unsigned char*>(bytes.data()),
+                    reinterpret_cast<const unsigned char*>(bytes.data()) + bytes.size());
+    }
+    return text;
 }
 
 } // namespace
@@ -121,7 +136,7 @@ QVTError QVTURIActionGetURI(QVTURIAction action, QVTString* uri)
     return QVT_CALL({
         QVT_CHECK(action);
         QVT_CHECK(uri);
-        *uri = QVT::NewStringFromNarrow(ADP::ASCIIConvert(QVT::ActionOf<DAL::URIAction>(action)->GetURI()));
+        *uri = QVT::NewString(URIText(QVT::ActionOf<DAL::URIAction>(action)->GetURIBytes()));
     });
 }
 

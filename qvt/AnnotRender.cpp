@@ -13,6 +13,11 @@
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
+static_assert(static_cast<int>(DAL::Annotation::Appearance::Normal) == QVT_APPEARANCE_NORMAL &&
+                  static_cast<int>(DAL::Annotation::Appearance::Rollover) == QVT_APPEARANCE_ROLLOVER &&
+                  static_cast<int>(DAL::Annotation::Appearance::Down) == QVT_APPEARANCE_DOWN,
+              "the public names of the appearances");
+
 QVTError QVTAnnotRender(QVTAnnot annot, int width, int height, int colorModel, int colorSpace,
                         const double* background, double x1, double y1, double x2, double y2, int rotation,
                         int appearance, QVTBitmap* bitmap)

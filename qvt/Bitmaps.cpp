@@ -9,6 +9,7 @@
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/BitmapFormat.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "qvt.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
@@ -19,7 +20,7 @@ namespace FreeImage = PDL::_3rd::FreeImage;
 namespace {
 
 // The public format codes, in order, as the image-file bridge's formats.
-const DAL::BitmapFormat kFormats[] = {
+constexpr DAL::BitmapFormat kFormats[] = {
     DAL::BitmapFormat::BMP,    DAL::BitmapFormat::ICO,    DAL::BitmapFormat::JPEG,   DAL::BitmapFormat::PBM,
     DAL::BitmapFormat::PBMRAW, DAL::BitmapFormat::PGM,    DAL::BitmapFormat::PGMRAW, DAL::BitmapFormat::PNG,
     DAL::BitmapFormat::PPM,    DAL::BitmapFormat::PPMRAW, DAL::BitmapFormat::TARGA,  DAL::BitmapFormat::TIFF,
@@ -28,10 +29,38 @@ const DAL::BitmapFormat kFormats[] = {
 static_assert(sizeof(kFormats) / sizeof(kFormats[0]) == 19, "19 public image formats");
 static_assert(static_cast<int>(DAL::ColorSpace::Gray18) == 1 && static_cast<int>(DAL::ColorSpace::AppleRGB) == 5,
               "public colour-space codes are the document layer's values minus 1");
+// The names of the public formats, colour models and spaces in the public header.
+static_assert(kFormats[QVT_BITMAP_FORMAT_BMP] == DAL::BitmapFormat::BMP, "QVT_BITMAP_FORMAT_BMP");
+static_assert(kFormats[QVT_BITMAP_FORMAT_ICO] == DAL::BitmapFormat::ICO, "QVT_BITMAP_FORMAT_ICO");
+static_assert(kFormats[QVT_BITMAP_FORMAT_JPEG] == DAL::BitmapFormat::JPEG, "QVT_BITMAP_FORMAT_JPEG");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PBM] == DAL::BitmapFormat::PBM, "QVT_BITMAP_FORMAT_PBM");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PBM_RAW] == DAL::BitmapFormat::PBMRAW, "QVT_BITMAP_FORMAT_PBM_RAW");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PGM] == DAL::BitmapFormat::PGM, "QVT_BITMAP_FORMAT_PGM");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PGM_RAW] == DAL::BitmapFormat::PGMRAW, "QVT_BITMAP_FORMAT_PGM_RAW");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PNG] == DAL::BitmapFormat::PNG, "QVT_BITMAP_FORMAT_PNG");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PPM] == DAL::BitmapFormat::PPM, "QVT_BITMAP_FORMAT_PPM");
+static_assert(kFormats[QVT_BITMAP_FORMAT_PPM_RAW] == DAL::BitmapFormat::PPMRAW, "QVT_BITMAP_FORMAT_PPM_RAW");
+static_assert(kFormats[QVT_BITMAP_FORMAT_TARGA] == DAL::BitmapFormat::TARGA, "QVT_BITMAP_FORMAT_TARGA");
+static_assert(kFormats[QVT_BITMAP_FORMAT_TIFF] == DAL::BitmapFormat::TIFF, "QVT_BITMAP_FORMAT_TIFF");
+static_assert(kFormats[QVT_BITMAP_FORMAT_WBMP] == DAL::BitmapFormat::WBMP, "QVT_BITMAP_FORMAT_WBMP");
+static_assert(kFormats[QVT_BITMAP_FORMAT_XPM] == DAL::BitmapFormat::XPM, "QVT_BITMAP_FORMAT_XPM");
+static_assert(kFormats[QVT_BITMAP_FORMAT_GIF] == DAL::BitmapFormat::GIF, "QVT_BITMAP_FORMAT_GIF");
+static_assert(kFormats[QVT_BITMAP_FORMAT_J2K] == DAL::BitmapFormat::J2K, "QVT_BITMAP_FORMAT_J2K");
+static_assert(kFormats[QVT_BITMAP_FORMAT_JP2] == DAL::BitmapFormat::JP2, "QVT_BITMAP_FORMAT_JP2");
+static_assert(kFormats[QVT_BITMAP_FORMAT_WEBP] == DAL::BitmapFormat::WEBP, "QVT_BITMAP_FORMAT_WEBP");
+static_assert(kFormats[QVT_BITMAP_FORMAT_JXR] == DAL::BitmapFormat::JXR, "QVT_BITMAP_FORMAT_JXR");
+static_assert(static_cast<int>(DAL::ColorSpace::Gray18) - 1 == QVT_COLOR_SPACE_GRAY_GAMMA_18 &&
+                  static_cast<int>(DAL::ColorSpace::Gray22) - 1 == QVT_COLOR_SPACE_GRAY_GAMMA_22 &&
+                  static_cast<int>(DAL::ColorSpace::SRGB) - 1 == QVT_COLOR_SPACE_SRGB &&
+                  static_cast<int>(DAL::ColorSpace::AdobeRGB) - 1 == QVT_COLOR_SPACE_ADOBE_RGB &&
+                  static_cast<int>(DAL::ColorSpace::AppleRGB) - 1 == QVT_COLOR_SPACE_APPLE_RGB,
+              "the public colour-space names");
 
 const int ModelGray = 0;
 const int ModelRGB = 1;
 const int ModelRGBA = 4;
+static_assert(ModelGray == QVT_COLOR_MODEL_GRAY && ModelRGB == QVT_COLOR_MODEL_RGB && ModelRGBA == QVT_COLOR_MODEL_RGBA,
+              "the public colour-model names");
 
 // The colour space of a bitmap that can be saved: 8 bits per component and
 // a colour model and space that go together.

@@ -1,10 +1,22 @@
 #include "qvt/ContentObjectSupport.h"
 
+#include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/Token.h"
 
 namespace Talvorennick {
 namespace QVT {
+
+struct ReadingContent::Scope {
+    explicit Scope(PDL::DAL::Content::Ptr content) : Content(std::move(content)), Reading(*Content) {}
+    const PDL::DAL::Content::Ptr Content;
+    const PDL::DAL::Content::ReadScope Reading;
+};
+
+ReadingContent::ReadingContent(const ContentObject& object) : m_Scope(new Scope(object.m_Token->GetContent())) {}
+
+ReadingContent::~ReadingContent() = default;
 
 double UserUnitOf(const ContentObject& object)
 {

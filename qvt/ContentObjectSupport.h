@@ -3,6 +3,7 @@
 // behind a content-object handle, the token as one kind, the page's user
 // unit, and the checks of numbers that must reach the content finite.
 #include <cmath>
+#include <memory>
 #include <typeinfo>
 
 #include <boost/shared_ptr.hpp>
@@ -38,6 +39,22 @@ boost::shared_ptr<Kind> TokenAs(const ContentObject& object)
         throw std::bad_cast();
     return token;
 }
+
+// Held by a function that only reads an object: the graphics-state searches
+// over the object's content answer from an index of the content kept from
+// call to call until the content changes, instead of walking back over the
+// operators before the object at every call.
+class ReadingContent {
+public:
+    explicit ReadingContent(const ContentObject& object);
+    ~ReadingContent();
+    ReadingContent(const ReadingContent&) = delete;
+    ReadingContent& operator=(const ReadingContent&) = delete;
+
+private:
+    struct Scope;
+    std::unique_ptr<Scope> m_Scope;
+};
 
 // The user unit of the object's page.
 double UserUnitOf(const ContentObject& object);

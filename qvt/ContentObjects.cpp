@@ -93,6 +93,7 @@ QVTError QVTContentObjectGetRect(QVTContentObject object, double* left, double* 
         QVT_CHECK(object);
         QVT_CHECK(left && bottom && right && top, !left, !bottom, !right, !top);
         const DAL::Token::Ptr token = QVT::ContentObjectOf(object).m_Token;
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         const PDL::RectAltOC box = token->GetBoundingRectO();
         *left = box.x1;
         *bottom = box.y1;
@@ -109,6 +110,7 @@ QVTError QVTContentObjectGetTransformation(QVTContentObject object, double* a, d
         QVT_CHECK(a && b && c && d && e && f);
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
         const DAL::Token::Ptr token = held.m_Token;
+        const QVT::ReadingContent reading(held);
         const double unit = QVT::UserUnitOf(held);
         const PDL::MatrixOC2US m = token->GetTransMtxF();
         *a = m.a * unit;

@@ -31,9 +31,17 @@ QVTError QVTDocGetPages(QVTDocument document, int first, int count, QVTPage* pag
         QVT_CHECK(count >= 1, count);
         QVT_CHECK(pages);
         const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
-        QVT::ToHandles<std::vector<DAL::Page::Ptr>, QVT::Page>(handle.m_Document->GetPages(),
-                                                               static_cast<std::size_t>(first - 1),
-                                                               static_cast<std::size_t>(count), pages);
+        // Only the pages asked for are made, so that a loop taking one page at
+        // a time costs what taking them all at once does.
+        const std::size_t from = static_cast<std::size_t>(first - 1);
+        const std::size_t wanted = static_cast<std::size_t>(count);
+        const std::size_t pagesNum = handle.m_Document->GetPagesNum();
+        QVT_CHECK(from <= pagesNum && wanted <= pagesNum - from, from, wanted, pagesNum);
+        std::vector<DAL::Page::Ptr> run;
+        run.reserve(wanted);
+        for (std::size_t i = 0; i < wanted; ++i)
+            run.push_back(handle.m_Document->GetPage(static_cast<std::uint32_t>(from + i + 1)));
+        QVT::ToHandles<std::vector<DAL::Page::Ptr>, QVT::Page>(std::move(run), 0, wanted, pages);
     });
 }
 

@@ -52,8 +52,9 @@ QVTError QVTInitialize(void)
             throw errors;
         QVT::l_Initialized = true;
 
+        // DeviceGray colours are gray of gamma 2.2, as viewers paint them.
         errors = DAL::Initialize(QVT::GetResourceDirPaths(), std::wstring(), nullptr, nullptr,
-                                 DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true);
+                                 DAL::ColorSpace::Gray22, DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true);
         if (!errors.empty())
             throw errors;
     });

@@ -27,7 +27,7 @@ DAL::Page::Ptr PageOf(QVTPage page)
 } // namespace
 
 // A getter reports which of its outputs are null; a setter takes two
-// opposite corners in any order.
+// opposite corners in any order and refuses a box of zero width or height.
 #define QVT_PAGE_BOX(Box)                                                                                 \
     QVTError QVTPageGet##Box(QVTPage page, double* left, double* bottom, double* right, double* top)     \
     {                                                                                                      \
@@ -47,7 +47,10 @@ DAL::Page::Ptr PageOf(QVTPage page)
         return QVT_CALL({                                                                                  \
             QVT_CHECK(page);                                                                               \
             const DAL::Page::Ptr held = PageOf(page);                                                      \
-            held->Set##Box(QVT::ToUserSpace(*held, x1, y1, x2, y2));                                       \
+            const PDL::RectAltUS box = QVT::ToUserSpace(*held, x1, y1, x2, y2);                            \
+            /* A box without area would leave the page nothing to draw. */                                \
+            QVT_CHECK(box.x1 < box.x2 && box.y1 < box.y2, x1, y1, x2, y2);                                 \
+            held->Set##Box(box);                                                                           \
         });                                                                                                \
     }
 

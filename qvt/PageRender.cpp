@@ -14,6 +14,13 @@
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 
+typedef DAL::Rendering::RectAdjustment Adjustment;
+static_assert(static_cast<int>(Adjustment::None) == QVT_ADJUST_NONE &&
+                  static_cast<int>(Adjustment::Inward) == QVT_ADJUST_INWARD &&
+                  static_cast<int>(Adjustment::Outward) == QVT_ADJUST_OUTWARD &&
+                  static_cast<int>(Adjustment::Nearest) == QVT_ADJUST_NEAREST,
+              "the public names of the edge adjustments");
+
 QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace, const double* background,
                        double shownX1, double shownY1, double shownX2, double shownY2, double drawnX1,
                        double drawnY1, double drawnX2, double drawnY2, int rotation, int adjustment,
@@ -34,12 +41,14 @@ QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int 
         const int reduced = ((rotation % 360) + 360) % 360;
         QVT_CHECK(static_cast<unsigned>(adjustment) <= 3, adjustment);
 
-        std::uint8_t* pixels = target.Pixels();
+        // Page::Render makes its renderer first, which fills every pixel
+        // with the background; a failure before that leaves no bitmap.
+        std::uint8_t* pixels = target.UnfilledPixels();
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
         held->Render(pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(), target.Stride(),
-                     shown, drawn, turn, static_cast<DAL::Rendering::Renderer::RectAdjustment>(adjustment),
-                     DAL::Rendering::Renderer::Options(), annotations != 0, nullptr, monitor.get());
+                     shown, drawn, turn, static_cast<DAL::Rendering::RectAdjustment>(adjustment),
+                     DAL::Rendering::RenderOptions(), annotations != 0, nullptr, monitor.get());
         *bitmap = target.Release();
     });
 }

@@ -34,6 +34,13 @@ std::uint8_t* RenderTarget::Pixels()
     return m_Pixels.GetBytes();
 }
 
+std::uint8_t* RenderTarget::UnfilledPixels()
+{
+    if (m_Pixels.GetSize() != m_Size)
+        m_Pixels.ReallocUnfilled(static_cast<std::size_t>(m_Size));
+    return m_Pixels.GetBytes();
+}
+
 QVTBitmap RenderTarget::Release()
 {
     Pixels();

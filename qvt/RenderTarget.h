@@ -31,6 +31,10 @@ public:
 
     // The zeroed buffer, allocated on the first call.
     std::uint8_t* Pixels();
+    // The buffer, allocated on the first call and not cleared: for a drawing
+    // that writes every pixel (the page renderer fills the background before
+    // anything else), so that the bitmap is not cleared twice.
+    std::uint8_t* UnfilledPixels();
     // A new bitmap handle owning the buffer.
     QVTBitmap Release();
 

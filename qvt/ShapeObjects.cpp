@@ -226,6 +226,7 @@ QVTError QVTShapeObjectGetNumOfSegments(QVTShapeObject object, int* count)
         QVT_CHECK(object);
         QVT_CHECK(count);
         const DAL::VectorToken::Ptr token = ShapeOf(object);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         *count = QVT::ToInt(Shape(token->GetPathOC()).Segments(), qvtFunction, __LINE__);
     });
 }
@@ -238,6 +239,7 @@ QVTError QVTShapeObjectGetSegments(QVTShapeObject object, int first, int count, 
         QVT_CHECK(count >= 1, count);
         QVT_CHECK(segments);
         const DAL::VectorToken::Ptr token = ShapeOf(object);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         const Shape shape(token->GetPathOC());
         std::vector<QVTSegment> read;
         for (int i = 0; i < count; ++i)

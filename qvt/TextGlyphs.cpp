@@ -59,6 +59,7 @@ QVTError QVTTextObjectGetNumOfGlyphs(QVTTextObject object, int line, int* count)
         QVT_CHECK(line >= 0, line);
         QVT_CHECK(count);
         const TextLine text = TextLineOf(object, line, qvtFunction);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         *count = QVT::ToInt(CharsOf(text, line).size(), qvtFunction, __LINE__);
     });
 }
@@ -77,6 +78,7 @@ QVTError QVTTextObjectGetGlyph(QVTTextObject object, int line, int index, wchar_
         QVT_CHECK(left && bottom && right && top, !left, !bottom, !right, !top);
         QVT_CHECK(x1 && x2 && y1, !x1, !x2, !y1);
         const TextLine text = TextLineOf(object, line, qvtFunction);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         const DAL::TextObject::OldChars chars = CharsOf(text, line);
         QVT_CHECK(static_cast<std::size_t>(index) < chars.size(), index);
         const DAL::TextObject::OldChar& glyph = chars[static_cast<std::size_t>(index)];
@@ -147,6 +149,7 @@ QVTError QVTTextObjectGetGlyphOffset(QVTTextObject object, int line, int index, 
         QVT_CHECK(index >= 0, index);
         QVT_CHECK(offset);
         const TextLine text = TextLineOf(object, line, qvtFunction);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         const std::size_t at = static_cast<std::size_t>(index);
         *offset = text.block ? text.block->GetCharOffset(static_cast<std::size_t>(line), at)
                              : text.token->GetCharOffset(at);

@@ -36,6 +36,7 @@ QVTError QVTTextObjectGetNumOfLines(QVTTextObject object, int* count)
         QVT_CHECK(object);
         QVT_CHECK(count);
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
+        const QVT::ReadingContent reading(held);
         if (QVT::TextAsBlocks(*held.m_Page)) {
             const DAL::TextBlock::Ptr block = QVT::TokenAs<DAL::TextBlock>(held);
             *count = QVT::ToInt(block->GetLinesNum(), qvtFunction, __LINE__);
@@ -75,6 +76,7 @@ QVTError QVTTextObjectGetLineText(QVTTextObject object, int line, QVTString* tex
         QVT_CHECK(line >= 0, line);
         QVT_CHECK(text);
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
+        const QVT::ReadingContent reading(held);
         std::wstring lineText;
         if (QVT::TextAsBlocks(*held.m_Page)) {
             lineText = QVT::TokenAs<DAL::TextBlock>(held)->GetText(static_cast<std::size_t>(line));
@@ -114,6 +116,7 @@ QVTError QVTTextObjectGetLineOffset(QVTTextObject object, int line, double* x, d
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
         if (!QVT::TextAsBlocks(*held.m_Page))
             QVT_FAIL(QVT::ErrorCode::operationNotAvailable, line);
+        const QVT::ReadingContent reading(held);
         const PDL::OffsetOC offset =
             QVT::TokenAs<DAL::TextBlock>(held)->GetLineOffset(static_cast<std::size_t>(line));
         *x = offset.dx;

@@ -26,6 +26,7 @@ QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text)
         QVT_CHECK(object);
         QVT_CHECK(text);
         const DAL::TextObject::Ptr token = TextOf(object);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         std::unique_ptr<QVT::String> result(new QVT::String(token->GetText()));
         *text = QVT::Release(std::move(result));
     });
@@ -47,6 +48,7 @@ QVTError QVTTextObjectGetPDFFont(QVTTextObject object, QVTPDFFont* font)
         QVT_CHECK(object);
         QVT_CHECK(font);
         const DAL::TextObject::Ptr token = TextOf(object);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         std::unique_ptr<QVT::PDFFont> result(new QVT::PDFFont(token->GetFont()));
         *font = QVT::Release(std::move(result));
     });
@@ -70,6 +72,7 @@ QVTError QVTTextObjectGetFontSize(QVTTextObject object, double* size)
         QVT_CHECK(object);
         QVT_CHECK(size);
         const DAL::TextObject::Ptr token = TextOf(object);
+        const QVT::ReadingContent reading(QVT::ContentObjectOf(object));
         *size = token->GetFontSize();
     });
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the library in Release and runs the example.
+# Installs the dependencies, builds the library in Release with its example
+# programs, and runs each of them on a sample, checking what they produce.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVT_TESTS=OFF
-cmake --build build --target qvt-example
-build/bin/qvt-example "$@"
+cmake --build build --target qvt-example qvt-render-page qvt-print-text qvt-fill-form qvt-annotate
+if [ $# -gt 0 ]; then
+  build/bin/qvt-example "$@"
+else
+  scripts/check-examples.sh build
+fi

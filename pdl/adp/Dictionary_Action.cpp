@@ -75,11 +75,20 @@ const Bimap<COS::NameString, StateName>& StateNameMap()
 typedef Dictionary_Action Self;
 
 // /URI as 7-bit text. A value that is not (8-bit bytes included) fails, so
-// that it is reported as a warning and kept as read.
+// that it is reported as a warning and kept as read; the bytes of a string
+// are noted first, for readers that take other text.
 bool ReadURI(Self& action, Document& document, const COS::ConstObjectPtr& value, bool)
 {
+    std::string bytes;
+    GetString(document, value, bytes, true);
+    action.URI_Bytes = bytes;
     ASCIIString uri;
-    GetString(document, value, uri, true);
+    try {
+        uri = ASCIIConvert(bytes);
+    } catch (CEL::Errors& errors) {
+        PDL_ADD_BACK(errors, ERR_PDF_SYNTAX);
+        throw;
+    }
     action.URI_URI.swap(uri);
     return true;
 }

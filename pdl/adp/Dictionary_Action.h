@@ -173,6 +173,9 @@ public:
     Thread thread;
     // Empty when /URI is not 7-bit text; the entry is then kept as read.
     ASCIIString URI_URI;
+    // The bytes of a /URI string as read, 8-bit or not; only read: what is
+    // written is URI_URI, or the entry kept as read.
+    std::string URI_Bytes;
     bool URI_IsMap = false;
 
     Memory::SwapablePtr<Stream_Sound> Sound_Sound;

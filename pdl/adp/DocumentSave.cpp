@@ -24,6 +24,7 @@
 
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_InteractiveForm.h"
 #include "pdl/adp/Dictionary_Signature.h"
 
 #include "CEL/Progress.h"
@@ -61,6 +62,17 @@ boost::shared_ptr<IO::File> ReplacementFor(const IO::Stream::Ptr& stream)
         // temporary-file area and a copy that keeps the former bytes.
         return boost::shared_ptr<IO::File>();
     }
+}
+
+// The form says it holds signatures, or must only be appended to: its
+// earlier bytes are kept whatever else the save would prefer.
+bool KeepsEarlierRevisions(const Memory::SwapablePtr<Dictionary_Catalog>& catalog)
+{
+    if (catalog.IsEmpty())
+        return false;
+    const Memory::SwapablePtr<Dictionary_Catalog> read = catalog;
+    const Memory::SwapablePtr<Dictionary_InteractiveForm> form = read->AcroForm;
+    return !form.IsEmpty() && (form->SigFlags & 3u) != 0;
 }
 
 // Emptying a target that received part of a file puts back the empty stream
@@ -212,7 +224,10 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
         // appended to it would keep it.
         m_COSDocument->FindRepairedObjects();
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
-        if (handlerChanged || m_RewritePending || m_COSDocument->IsRepaired()) {
+        // A new file leaves out what was deleted, rather than carrying it in
+        // the bytes before an update, unless signatures hold those bytes.
+        const bool dropDeleted = m_COSDocument->StoredObjectFreed() && !KeepsEarlierRevisions(m_Catalog);
+        if (handlerChanged || m_RewritePending || m_COSDocument->IsRepaired() || dropDeleted) {
             m_COSDocument->GetSignParams(signatureID, selection);
             ReWriteCOSDoc(target, signatureID, selection, monitor);
             if (handlerChanged)

@@ -12,7 +12,9 @@ namespace COS {
 
 class CRTEntry {
 public:
-    enum Flag : std::uint8_t { InUse = 2, Modified = 4 };
+    // FreedCompressed: the entry was freed while its object sat in an object
+    // stream of the file.
+    enum Flag : std::uint8_t { InUse = 2, Modified = 4, FreedCompressed = 8 };
 
     // The position is the byte offset when `container` is 0, otherwise the
     // index inside object stream `container`, of which the low 32 bits count.

@@ -306,6 +306,8 @@ void CrossRefTable::FreeEntry(const ObjID& id, CRTSnapshots& history)
     history.Record(*entry);
     entry->ClearInUse();
     entry->SetModified();
+    if (entry->m_Container != 0)
+        entry->m_Flags = static_cast<std::uint8_t>(entry->m_Flags | CRTEntry::FreedCompressed);
     ++entry->m_ID.genNo;
     entry->m_Container = 0;
     entry->m_Position = 0;

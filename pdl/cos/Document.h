@@ -110,6 +110,11 @@ public:
     // when an object was missed later. A finished revision, whose section
     // describes the file as it is, ends it.
     bool IsRepaired() const { return m_Repaired; }
+    // An object stored in the file (not one made since it was opened) was
+    // deleted: an incremental update would leave it readable in the bytes
+    // before it.
+    bool StoredObjectFreed() const { return m_StoredObjectFreed; }
+
     // Also repair: a stream whose data was taken up to its "endstream"
     // because its /Length was wrong.
     void OnStreamLengthRepaired() const override { m_Repaired = true; }
@@ -296,6 +301,9 @@ public:
     // Brings the table into its final shape and appends one cross-reference
     // section with its trailer. `monitor` may be null.
     void CRTSave(CEL::ProgressMonitor* monitor);
+    // Writes a null object in place of each object freed from an object
+    // stream, its entry in use again at generation 0.
+    void StandInForFreedCompressed();
     // Copies the file into the empty, writable target and continues there.
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     // Finishes the revision the save wrote: information dictionary, header,
@@ -379,6 +387,8 @@ private:
     IO::Stream::Ptr m_Stream;
     PDFFormat m_Format;
     bool m_RewriteHeader;
+    bool m_StoredObjectFreed = false;
+
     // Set by reads as well (OnStreamLengthRepaired), which may run on
     // several threads.
     mutable std::atomic<bool> m_Repaired{false};

@@ -46,7 +46,12 @@ void Document::DeleteIndirectObject(const ObjID& id)
         PDL_THROW(ERR_WRONG_PARAM);
     if (m_CRT.IsHidden(id.objNo))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    // A new object has no place in the file yet.
+    const CRTEntry& entry = CRTGetObjEntry(id);
+    const bool stored = entry.m_Container != 0 || entry.m_Position != 0;
     CRTFreeEntry(id);
+    if (stored)
+        m_StoredObjectFreed = true;
     m_Snapshots.SetModified();
 }
 

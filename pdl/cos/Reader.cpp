@@ -437,9 +437,13 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
     while (j < length && IsWhiteSpace(At(j)))
         ++j;
     if (length - j >= 8) {
-        std::string keyword;
-        m_Stream->GetChars(j, 6, keyword);
-        if (keyword == "stream" && IsWhiteSpace(At(j + 6))) {
+        // Byte by byte, from the stream's read window: a block read would go
+        // to the file at every dictionary.
+        static const char kKeyword[] = "stream";
+        bool keyword = true;
+        for (std::int64_t k = 0; keyword && k < 6; ++k)
+            keyword = At(j + k) == kKeyword[k];
+        if (keyword && IsWhiteSpace(At(j + 6))) {
             m_Position = j + 6;
             StreamContext(*dictionary, skeleton);
         }

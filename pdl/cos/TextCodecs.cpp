@@ -1,5 +1,6 @@
 #include "pdl/cos/TextCodecs.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,10 +12,70 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
+namespace {
+
+// UTF-8 after its byte-order mark; each ill-formed sequence (a stray or
+// truncated byte, an overlong form, a surrogate, a value past U+10FFFF)
+// becomes one U+FFFD.
+void DecodeUtf8(const std::string& bytes, std::size_t from, std::u16string& text)
+{
+    const std::size_t size = bytes.size();
+    text.reserve(size - from);
+    std::size_t i = from;
+    while (i < size) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[i]);
+        std::size_t length = 0;
+        std::uint32_t value = 0;
+        std::uint32_t least = 0;
+        if (lead < 0x80) {
+            text.push_back(lead);
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2, value = lead & 0x1F, least = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3, value = lead & 0x0F, least = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4, value = lead & 0x07, least = 0x10000;
+        }
+        std::size_t taken = 1;
+        bool good = length != 0;
+        while (good && taken < length) {
+            const unsigned char next = i + taken < size ? static_cast<unsigned char>(bytes[i + taken]) : 0;
+            if ((next & 0xC0) != 0x80) {
+                good = false;
+                break;
+            }
+            value = (value << 6) | (next & 0x3F);
+            ++taken;
+        }
+        if (!good || value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+            text.push_back(u'\uFFFD');
+            i += taken;
+            continue;
+        }
+        if (value >= 0x10000) {
+            value -= 0x10000;
+            text.push_back(static_cast<char16_t>(0xD800 + (value >> 10)));
+            text.push_back(static_cast<char16_t>(0xDC00 + (value & 0x3FF)));
+        } else {
+            text.push_back(static_cast<char16_t>(value));
+        }
+        i += length;
+    }
+}
+
+} // namespace
+
 bool TextStringDecode(const std::string& bytes, std::u16string& text, bool raiseOnError)
 {
     text.clear();
     const std::size_t size = bytes.size();
+    if (size >= 3 && static_cast<unsigned char>(bytes[0]) == 0xEF && static_cast<unsigned char>(bytes[1]) == 0xBB &&
+        static_cast<unsigned char>(bytes[2]) == 0xBF) {
+        DecodeUtf8(bytes, 3, text);
+        return true;
+    }
     if (size >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) {
         if (size % 2 != 0) {
             if (raiseOnError)

@@ -176,6 +176,31 @@ void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
     WriteCRTOrObjectStream(id, stream, false);
 }
 
+void Document::StandInForFreedCompressed()
+{
+    // An object freed from an object stream of the file is still in that
+    // stream, which stays in use for its other objects; readers that meet it
+    // there take a free entry of its number as a broken one. A null object of
+    // generation 0 in its place means the same as a free entry and reads clean.
+    std::vector<ObjNo> freed;
+    for (const CRTEntry& entry : m_CRT.Entries())
+        if (entry.m_Flags & CRTEntry::FreedCompressed)
+            freed.push_back(entry.m_ID.objNo);
+    for (const ObjNo number : freed) {
+        CRTEntry& entry = m_CRT.GetEntry(number);
+        entry.m_Flags = static_cast<std::uint8_t>(entry.m_Flags & ~CRTEntry::FreedCompressed);
+        if (entry.IsInUse())
+            continue;
+        const std::int64_t offset = m_Stream->GetLength();
+        m_Stream->PutChars(offset, std::to_string(entry.m_ID.objNo) + " 0 obj\r\nnull\r\nendobj\r\n");
+        entry.m_ID.genNo = 0;
+        entry.m_Container = 0;
+        entry.m_Position = offset;
+        entry.SetInUse();
+        entry.SetModified();
+    }
+}
+
 void Document::CRTSave(CEL::ProgressMonitor* monitor)
 {
     CEL::ProgressReporter progress(monitor, 0, 6);
@@ -183,6 +208,7 @@ void Document::CRTSave(CEL::ProgressMonitor* monitor)
 
     // 1. Every offset taken below is where its text starts.
     ObjectWriter::AppendLineBreak(*m_Stream);
+    StandInForFreedCompressed();
 
     // 2. The cross-reference stream lists its own entry.
     const bool streamForm = UseCRTStream();

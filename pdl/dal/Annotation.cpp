@@ -42,6 +42,28 @@ namespace DAL {
 
 namespace {
 
+// The colour of a new annotation: the one its appearance is drawn in, so
+// that it shows on a white page and reports what it shows. Kinds drawn from
+// /C alone are red; the others keep white.
+std::vector<double> NewColor(Annotation::Type type)
+{
+    switch (type) {
+    case Annotation::Type::Text:
+    case Annotation::Type::Highlight: return {1, 1, 0};
+    case Annotation::Type::Underline: return {0, 0, 1};
+    case Annotation::Type::Squiggly: return {1, 0, 0};
+    case Annotation::Type::StrikeOut: return {0, 0, 0};
+    case Annotation::Type::Line:
+    case Annotation::Type::Square:
+    case Annotation::Type::Circle:
+    case Annotation::Type::Polygon:
+    case Annotation::Type::PolyLine:
+    case Annotation::Type::Ink:
+    case Annotation::Type::FileAttachment: return {1, 0, 0};
+    default: return {1, 1, 1};
+    }
+}
+
 typedef ADP::Dictionary_Annotation Dict_;
 typedef Annotation::AnnotHandle AnnotHandle;
 
@@ -145,7 +167,7 @@ Annotation::Annotation(const boost::shared_ptr<Core>& core, const AnnotHandle& a
     dict->M = Date::GetCurrent();
     dict->M_String = ADP::Memory::SwapablePtr<ADP::TextString>();
     dict->f = 0;
-    dict->C = {1, 1, 1};
+    dict->C = NewColor(type);
 }
 
 Annotation::~Annotation() = default;

@@ -15,6 +15,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
+#include "CEL/Matrix.h"
 #include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_BorderStyle.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
@@ -170,6 +171,13 @@ public:
     // /F is not looked at: the page's drawing skips hidden annotations.
     virtual void Render(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                         const CEL::RightAnglesDegs& rotation) const;
+    // With NoRotate set and the image turned clockwise by `rotation`, the
+    // turn about the rectangle's top-left corner that keeps the annotation
+    // upright, as viewers draw it; otherwise the identity.
+    PDL::MatrixC2C GetUprightTurn(const CEL::RightAnglesDegs& rotation) const;
+    // The area the annotation covers in such an image: GetRect as
+    // GetUprightTurn moves it (an ink also the room of its stroke).
+    virtual PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const;
     // Draws an annotation without appearance stream; the base draws nothing
     // and returns false.
     virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,

@@ -302,9 +302,14 @@ AnnotAnswers::AnnotAnswers(const PageDictHandle& page)
         if (item.IsEmpty())
             continue;
         m_Listed.insert(item.GetRef());
-        if (!Load(item, skipped))
+        const Dict* dict = Load(item, skipped);
+        if (!dict)
             continue;
-        const AnnotationHandle irt = Of(item).markup.IRT;
+        if (dict->subtype == Dict::Subtype::Popup && !dict->Popup_Parent.IsEmpty())
+            m_OwnedPopups.push_back(item);
+        if (Dict::IsMarkup(dict->subtype) && !dict->markup.Popup.IsEmpty())
+            m_PopupUsers[dict->markup.Popup.GetRef()].push_back(item);
+        const AnnotationHandle irt = dict->markup.IRT;
         if (irt.IsEmpty())
             continue;
         Kind kind;
@@ -333,6 +338,15 @@ const std::vector<AnnotationHandle>& AnnotAnswers::Find(Kind kind, const Annotat
 bool AnnotAnswers::Lists(const AnnotationHandle& annotation) const
 {
     return !annotation.IsEmpty() && m_Listed.count(annotation.GetRef()) != 0;
+}
+
+const std::vector<AnnotationHandle>& AnnotAnswers::PopupUsers(const AnnotationHandle& popup) const
+{
+    static const std::vector<AnnotationHandle> none;
+    if (popup.IsEmpty())
+        return none;
+    const auto found = m_PopupUsers.find(popup.GetRef());
+    return found == m_PopupUsers.end() ? none : found->second;
 }
 
 } // namespace DAL

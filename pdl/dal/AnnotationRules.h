@@ -104,11 +104,17 @@ public:
     const std::vector<AnnotationHandle>& Find(Kind kind, const AnnotationHandle& target) const;
     // Whether an annotation item of /Annots holds the annotation.
     bool Lists(const AnnotationHandle& annotation) const;
+    // The markup annotations whose /Popup is `popup`, in /Annots order.
+    const std::vector<AnnotationHandle>& PopupUsers(const AnnotationHandle& popup) const;
+    // The popups of /Annots that have a /Parent, in /Annots order.
+    const std::vector<AnnotationHandle>& OwnedPopups() const { return m_OwnedPopups; }
 
 private:
     typedef std::array<std::vector<AnnotationHandle>, 3> Lists_;
     std::unordered_map<const void*, Lists_> m_Answers;
     std::unordered_set<const void*> m_Listed;
+    std::unordered_map<const void*, std::vector<AnnotationHandle> > m_PopupUsers;
+    std::vector<AnnotationHandle> m_OwnedPopups;
 };
 
 } // namespace DAL

@@ -9,6 +9,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -63,7 +64,7 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
 
 bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core, const FormPtr& form,
                         const PDL::RectAltUS& rect, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                        const Rendering::Renderer::Options& options)
+                        const Rendering::Renderer::Options& options, const PDL::MatrixC2C& turn)
 {
     // The bounding box as the form's matrix turns it, fitted onto the rectangle.
     const std::array<double, 4> box = form->BBox;
@@ -83,8 +84,8 @@ bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<C
 
     ADP::Content::Operators operators;
     operators.push_back(new ADP::Content::Operator_q());
-    operators.push_back(
-        new ADP::Content::Operator_cm(PDL::MatrixC2C(sx, 0, 0, sy, rect.x1 - left * sx, rect.y1 - bottom * sy)));
+    operators.push_back(new ADP::Content::Operator_cm(
+        PDL::MatrixC2C(sx, 0, 0, sy, rect.x1 - left * sx, rect.y1 - bottom * sy) * turn));
     operators.push_back(new ADP::Content::Operator_Do(kFormName));
     operators.push_back(new ADP::Content::Operator_Q());
     ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());

@@ -7,8 +7,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
+#include "CEL/Matrix.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -18,6 +19,9 @@ class Name;
 class Stream_XObject_Form;
 } // namespace ADP
 namespace DAL {
+namespace Rendering {
+class Renderer;
+}
 
 class Core;
 
@@ -27,11 +31,12 @@ AppearanceForm(const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appea
                const ADP::Memory::SwapablePtr<ADP::Name>& state, int which);
 
 // Draws `form` with its bounding box, as its /Matrix turns it, fitted onto
-// `rect` (each axis on its own). False when that box has no area.
+// `rect` (each axis on its own), then moved by `turn`. False when that box
+// has no area.
 bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
                         const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, const PDL::RectAltUS& rect,
                         const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                        const Rendering::Renderer::Options& options);
+                        const Rendering::RenderOptions& options, const PDL::MatrixC2C& turn = PDL::MatrixC2C());
 
 // 0 normal, 1 rollover, 2 down; a missing rollover or down appearance is
 // the normal one. False when there is no form to draw (no /AP, no state of
@@ -40,7 +45,7 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
                     const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                     const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
                     const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                    const Rendering::Renderer::Options& options);
+                    const Rendering::RenderOptions& options);
 
 } // namespace DAL
 } // namespace PDL

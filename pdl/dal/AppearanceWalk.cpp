@@ -532,7 +532,7 @@ bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, c
                                                                          box.y1)
                               .GetInverted() *
                           MatrixC2C(rect.x2 - rect.x1, 0, 0, rect.y2 - rect.y1, rect.x1, rect.y1);
-    operators.push_front(new Operator_cm(fit));
+    operators.push_front(new Operator_cm(fit * annotation.GetUprightTurn(rotation)));
     renderer.Render(annotation.GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
                     ResourcesHandle(), Rendering::Renderer::Options(), nullptr, nullptr);
     return true;

@@ -357,7 +357,7 @@ Helpers::TypeSetter::Options ChoiceField::TextOptions(const PDL::RectAltU& box, 
     Helpers::TypeSetter::Options options;
     options.m_Box = box;
     options.m_FontName = GetFontName();
-    options.m_Font = GetBasicFont(options.m_FontName);
+    options.m_Font = GetBasicFont(options.m_FontName, text);
     options.m_FontSize = GetFontSize();
     // A DA without a fill colour draws in black.
     const RawColor color = GetFontColorRaw();

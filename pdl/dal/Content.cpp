@@ -241,11 +241,7 @@ bool Content::OptimizeOnLoad()
 
 Content::ReadScope::ReadScope(Content& content) : m_Content(content) { ++m_Content.ReadScopes; }
 
-Content::ReadScope::~ReadScope()
-{
-    if (--m_Content.ReadScopes == 0)
-        m_Content.Index.reset();
-}
+Content::ReadScope::~ReadScope() { --m_Content.ReadScopes; }
 
 } // namespace DAL
 } // namespace PDL

@@ -155,13 +155,16 @@ public:
     // While a read scope is open, the graphics-state searches of the tokens
     // over this content answer from an index of the list made in one pass
     // (Token::GetParamChangingOp) rather than walking back from each
-    // position (ContentIndex.h). The index follows the list (every edit below bumps the
-    // revision, and a changed revision or size makes it anew) but not the
-    // resources the list names: a scope spans reading only.
+    // position (ContentIndex.h). The index is kept when the scope closes, so
+    // that the next scope (the next read of an object of the same content)
+    // finds it made: every edit below bumps the revision, and so does a
+    // change of the resources through this content, and a changed revision
+    // or size makes it anew. A scope spans reading only: an edit changes an
+    // operator in place after recording it, so an index made amid an edit
+    // would be kept stale.
     class ReadScope : private boost::noncopyable {
     public:
         explicit ReadScope(Content& content);
-        // The outermost scope drops the index.
         ~ReadScope();
 
     private:

@@ -17,6 +17,7 @@
 #include "pdl/dal/TextBlock.h"
 #include "pdl/dal/TextToken.h"
 #include "pdl/dal/VectorToken.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -308,7 +309,7 @@ void ContentEditor::CheckNewText(const FontConstPtr& font, const double size, co
         PDL_THROW(ERR_WRONG_PARAM);
     if (font->GetCore() != m_Core)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (!(size > 0) || !std::isfinite(size))
+    if (!IsWritableSize(size))
         PDL_THROW(ERR_WRONG_PARAM, size);
     if (IsSingular(matrix))
         PDL_THROW(ERR_WRONG_PARAM);
@@ -393,8 +394,8 @@ ContentEditor::VectorTokenPtr ContentEditor::AddVectorToken(const TokenPtr& refe
 }
 
 void ContentEditor::Render(Rendering::Renderer& renderer, const PDL::RectAltUS& area,
-                           const CEL::RightAnglesDegs& rotation, Rendering::Renderer::RectAdjustment adjustment,
-                           const Rendering::Renderer::Options& options, Rendering::Renderer::Monitor* monitor,
+                           const CEL::RightAnglesDegs& rotation, Rendering::RectAdjustment adjustment,
+                           const Rendering::RenderOptions& options, Rendering::RenderMonitor* monitor,
                            CEL::ProgressMonitor* progress) const
 {
     renderer.Render(m_Core, area, rotation, adjustment, m_Content->OperatorList, m_Content->GetResources(), options,

@@ -17,11 +17,14 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FillMode.h"
 #include "pdl/dal/Path.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace Rendering {
+class Renderer;
+}
 
 class Content;
 class Font;
@@ -116,8 +119,8 @@ public:
     // Runs the content's operator list with its resources into the
     // renderer's target over `area` (Rendering::Renderer::Render).
     void Render(Rendering::Renderer& renderer, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
-                Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
+                Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
+                Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const;
     // Makes everything the content draws go through `matrix` after the
     // content's own transformations: a leading cm takes the matrix into its
     // own, else a new cm goes first; the matrices that drawing operators
@@ -135,13 +138,14 @@ public:
     // the characters left keep their places, and the places of removed
     // filled or stroked characters are covered by boxes in their colour,
     // drawn after everything else. Only text is removed: paths and images
-    // under the rectangle stay. Text this content draws through form
-    // XObjects, and text set skewed or turned otherwise, stays and is
-    // reported to the warning handler with its count. When something was
-    // removed the next save rewrites the whole file without the objects no
-    // longer used, so the removed text leaves the file. All or nothing: on
-    // any failure the content is as it was. An empty rectangle:
-    // "PDL::ERR_WRONG_PARAM".
+    // under the rectangle stay. When something was removed the next save
+    // rewrites the whole file without the objects no longer used, so the
+    // removed text leaves the file. All or nothing: on any failure the
+    // content is as it was. An empty rectangle: "PDL::ERR_WRONG_PARAM";
+    // text under the rectangle that cannot be removed (drawn through a form
+    // XObject, or set skewed or turned otherwise):
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with its count, and nothing is
+    // removed.
     void Redact(const PDL::RectAltUS& rect);
 
     const boost::shared_ptr<Content>& GetContent() const { return m_Content; }

@@ -1,12 +1,12 @@
 #pragma once
 // What the searches of the tokens over one content work out in a forward
-// pass over its operator list, kept while a read scope of the content is
-// open (Content::ReadScope): the elements by position, the operator in
-// effect for each graphics-state parameter after each element, and the text
-// line matrix before each element. Each part is filled on first use; the
-// whole index is made anew when the list changes. An answer that only the
-// walk over the list can give (it fails there) is marked, and the walk
-// gives it.
+// pass over its operator list, made within a read scope of the content
+// (Content::ReadScope) and kept until the content changes: the elements by
+// position, the operator in effect for each graphics-state parameter after
+// each element, and the text line matrix before each element. Each part is
+// filled on first use; the whole index is made anew when the list changes.
+// An answer that only the walk over the list can give (it fails there) is
+// marked, and the walk gives it.
 #include <array>
 #include <cstdint>
 #include <unordered_map>

@@ -2,10 +2,10 @@
 // the content; the characters that stay keep their places, and the places
 // of removed painted characters are covered by boxes in their colour, drawn
 // last. Only text set upright or by quarter turns is reached, since a glyph
-// box is carried into user space as a box only then; other text, and text
-// of form XObjects that the content draws, is counted and reported as a
-// warning. The whole call is one group of edits: a failure leaves the
-// content as it was.
+// box is carried into user space as a box only then. Other text, and text
+// of form XObjects that the content draws, under the rectangle fails the
+// call before anything changes. The whole call is one group of edits: a
+// failure leaves the content as it was.
 #include "pdl/dal/ContentEditor.h"
 
 #include <algorithm>
@@ -19,7 +19,6 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/PlainOperators.h"
-#include "pdl/cos/Common.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/TextBlock.h"
 #include "pdl/dal/TextToken.h"
@@ -191,12 +190,42 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
         PDL_THROW(ERR_WRONG_PARAM);
 
+    // Text that cannot be removed but overlaps the rectangle fails the call
+    // before anything changes: a redaction must not pass for done while
+    // text stays under the box.
+    const std::vector<TokenPtr> tokens = GetTokens();
+    std::size_t unreached = 0;
+    for (std::size_t n = 0; n < tokens.size(); ++n) {
+        const Token::Type type = tokens[n]->GetType();
+        if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+            continue;
+        if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
+            PDL_THROW(ERR_INCONSISTENCY);
+        const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
+        // Text turned other than by quarter turns, and text whose font the
+        // page lacks (measured with a stand-in, so its glyphs are not known),
+        // is never taken apart.
+        const PDL::MatrixOC2US m = object.GetTransMtxF();
+        if (!object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+            continue;
+        bool reaches = true;
+        try {
+            const PDL::RectAltUS box = object.GetBoundingRectF();
+            reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
+        } catch (const CEL::Errors&) {
+        }
+        if (reaches)
+            ++unreached;
+    }
+    unreached += FormText(m_Core).Count(m_Content, rect);
+    if (unreached > 0)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached);
+
     Content::EditGroup group(*m_Content);
     std::vector<PaintBox> paints;
     bool removed = false;
-    std::size_t unreached = 0;
-    std::size_t unmeasured = 0;
-    for (const TokenPtr& token : GetTokens()) {
+    for (std::size_t n = 0; n < tokens.size(); ++n) {
+        const TokenPtr& token = tokens[n];
         const Token::Type type = token->GetType();
         if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
             continue;
@@ -206,61 +235,55 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             PDL_THROW(ERR_INCONSISTENCY);
         const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
 
+        // Read again: closing the gaps of a block may place the text after
+        // it anew.
         const PDL::MatrixOC2US m = object.GetTransMtxF();
-        // Text whose font is missing has no glyph boxes to go by: nothing
-        // is taken out of it, and text of it near the area is reported.
-        const bool missingFont = object.IsFontMissing();
-        if (missingFont || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))) {
-            bool reaches = true;
-            try {
-                const PDL::RectAltUS box = object.GetBoundingRectF();
-                reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
-            } catch (const CEL::Errors&) {
-            }
-            if (reaches)
-                ++(missingFont ? unmeasured : unreached);
+        if (object.IsFontMissing() || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
             continue;
-        }
 
+        // The colour is looked up at the first hit only: most text is not
+        // under the box.
         std::vector<double> color;
-        bool painted = true;
-        if (object.GetFillMode() != FillMode::None)
-            color = object.GetFillColor(ColorSpace::SRGB);
-        else if (object.GetStrokeMode())
-            color = object.GetStrokeColor(ColorSpace::SRGB);
-        else
-            painted = false;
-        const std::vector<double>* paint = painted ? &color : nullptr;
+        bool known = false;
+        const std::vector<double>* paintColor = nullptr;
+        const auto paint = [&]() {
+            if (!known) {
+                known = true;
+                if (object.GetFillMode() != FillMode::None) {
+                    color = object.GetFillColor(ColorSpace::SRGB);
+                    paintColor = &color;
+                } else if (object.GetStrokeMode()) {
+                    color = object.GetStrokeColor(ColorSpace::SRGB);
+                    paintColor = &color;
+                }
+            }
+            return paintColor;
+        };
 
         bool lost = false;
         if (text) {
-            TextObject::OldChars snapshot = text->GetChars();
-            bool continues = false;
-            for (std::size_t i = 0; i < snapshot.size();) {
-                const PDL::RectAltUS box = ToUser(m, snapshot[i].box);
+            // Each run of hit characters leaves its advance behind, so that
+            // the characters after it, in this TJ and in the later TJs of
+            // the line, keep their places.
+            const TextObject::OldChars chars = text->GetChars();
+            std::size_t gone = 0;
+            for (std::size_t i = 0; i < chars.size();) {
+                const PDL::RectAltUS box = ToUser(m, chars[i].box);
                 if (!Hits(box, rect)) {
                     ++i;
-                    continues = false;
                     continue;
                 }
-                text->RemoveChars(i, 1);
-                snapshot.erase(snapshot.begin() + static_cast<std::ptrdiff_t>(i));
-                Record(paints, box, paint, continues);
-                continues = true;
-                lost = true;
-            }
-            if (lost) {
-                // The characters after a removed run have moved back: one
-                // offset at the first that moved puts the rest in place too.
-                const TextObject::OldChars now = text->GetChars();
-                if (now.size() != snapshot.size())
-                    PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
-                for (std::size_t i = 0; i < now.size(); ++i) {
-                    if (now[i].box.x1 != snapshot[i].box.x1) {
-                        text->OffsetChar(i, snapshot[i].box.x1 - now[i].box.x1, false);
+                std::size_t end = i;
+                for (bool continues = false; end < chars.size(); ++end, continues = true) {
+                    const PDL::RectAltUS hit = ToUser(m, chars[end].box);
+                    if (!Hits(hit, rect))
                         break;
-                    }
+                    Record(paints, hit, paint(), continues);
                 }
+                text->RemoveCharsInPlace(i - gone, end - i);
+                gone += end - i;
+                i = end;
+                lost = true;
             }
         } else {
             TextBlock::OldLines snapshot = block->GetLines();
@@ -276,7 +299,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
                     }
                     block->RemoveChars(line, i, 1);
                     chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
-                    Record(paints, box, paint, continues);
+                    Record(paints, box, paint(), continues);
                     continues = true;
                     lost = true;
                 }
@@ -327,23 +350,11 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         path.clear();
     }
 
-    const std::size_t forms = FormText(m_Core).Count(m_Content, rect);
     // The rewrite leaves out what the content no longer uses, so the text
     // removed does not stay in the file.
     if (removed)
         m_Core->DocumentADP.Rebuild(true);
     group.Commit();
-
-    if (unreached > 0 || unmeasured > 0 || forms > 0) {
-        CEL::Errors warnings;
-        if (unreached > 0)
-            PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached, "text set skewed or turned");
-        if (unmeasured > 0)
-            PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, unmeasured, "text in fonts the page lacks");
-        if (forms > 0)
-            PDL_ADD_BACK(warnings, ERR_OBJ_NOT_SUPPORTED_OPERATION, forms, "form XObjects with text");
-        COS::ReportWarning(warnings);
-    }
 }
 
 } // namespace DAL

@@ -129,6 +129,8 @@ void Content::GenerateUniqueName(const ResourcesHandle& resources, std::string& 
 Content::ResourcesHandle Content::OwnResources(const ResourcesHandle& found)
 {
     ResourcesHandle own = found.IsEmpty() ? ResourcesHandle(new ADP::Dictionary_Resource()) : CloneResources(found);
+    // The kept search index read the resources the list names.
+    ++Revision;
     if (!FormADP.IsEmpty()) {
         FormHandle form = FormADP;
         form.MarkModified();
@@ -170,6 +172,7 @@ std::string Content::AddResource(const Handle& handle, Category category, const 
     std::string name = prefix;
     GenerateUniqueName(own, name);
     category(*own.operator->())[name] = handle;
+    ++Revision;
     return name;
 }
 

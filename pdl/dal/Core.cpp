@@ -98,6 +98,18 @@ Core::~Core()
     DocumentADP.SetSnapshotSynchronizer(nullptr);
 }
 
+const NamedDestTable& Core::GetNamedDests()
+{
+    if (!NamedDests)
+        NamedDests.reset(new NamedDestTable(NamesDestsGet(Catalog, true)));
+    return *NamedDests;
+}
+
+void Core::DropNamedDests()
+{
+    NamedDests.reset();
+}
+
 bool Core::IsModified() const
 {
     if (DocumentADP.IsModified())

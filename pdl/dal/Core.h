@@ -24,6 +24,7 @@
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
+#include "pdl/dal/NamedDestinationTables.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"
@@ -120,14 +121,18 @@ public:
     // --- The interactive form (FormFieldWalks.cpp) ---
 
     // Every terminal field of the form, in /Fields order; empty without a
-    // form. The errors of EnumTerminalFormChildFields.
-    void EnumTerminalFormFields(std::vector<std::pair<FieldHandle, FormFieldDicType> >& fields) const;
+    // form. A part of the tree that cannot be walked (what
+    // EnumTerminalFormChildFields fails on, a field reached twice) is left
+    // out: an entry appended to `skipped`, or without it a warning.
+    void EnumTerminalFormFields(std::vector<std::pair<FieldHandle, FormFieldDicType> >& fields,
+                                CEL::Errors* skipped = nullptr) const;
     // The page's /Annots entries read as form-field dictionaries, in order.
     // An empty page: "PDL::ERR_WRONG_PARAM".
     std::vector<FieldHandle> EnumWidgets(const PageHandle& page) const;
     // Each widget of the page with its terminal field; empty without a form.
-    // A widget no terminal field of the form reaches: "PDL::ERR_PDF_STRUCTURE",
-    // or, with `skipped`, an entry appended there and the widget left out.
+    // A widget no terminal field of the form reaches is left out, as are the
+    // parts of the tree that cannot be walked: an entry appended to
+    // `skipped`, or without it a warning.
     std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page,
                                                         CEL::Errors* skipped = nullptr) const;
     // Appends the field to the form's /Fields, making the form first when
@@ -147,6 +152,15 @@ public:
     std::size_t GetRedoSteps() const;
     // A change was recorded: the whole redo history ends.
     void OnStateChange() override;
+
+    // --- Named destinations ---
+
+    // Both tables merged as NamesDestsGet reads them, damaged entries left
+    // out with a warning: built on first use and kept, so that a lookup costs
+    // one search and not a walk of every name, until DropNamedDests.
+    const NamedDestTable& GetNamedDests();
+    // The names may have changed (a write to either table, undo, redo).
+    void DropNamedDests();
 
     // --- The callers' lock (recursive; never taken by the library) ---
 
@@ -202,6 +216,9 @@ public:
     // Fonts added from memory while the document is open: with the recorded
     // fonts, the only ones the document's font deletion accepts.
     std::vector<ADP::Dictionary_FontPtr> MemoryFonts;
+    // What GetNamedDests built; null until then and after DropNamedDests.
+    // Declared after DocumentADP: its handles go first.
+    std::unique_ptr<NamedDestTable> NamedDests;
 
 private:
     void Attach();

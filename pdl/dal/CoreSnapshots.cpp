@@ -37,6 +37,7 @@ std::size_t Core::Undo(bool keepForRedo)
         RedoPageLists.push_back(PageList);
     PageList.swap(UndoPageLists.back());
     UndoPageLists.pop_back();
+    DropNamedDests();
     const std::size_t steps = DocumentADP.Undo(keepForRedo);
     for (const Content::Ptr& content : ContentCache) {
         const std::size_t own = content->Undo(keepForRedo);
@@ -53,6 +54,7 @@ std::size_t Core::Redo()
     UndoPageLists.push_back(PageList);
     PageList.swap(RedoPageLists.back());
     RedoPageLists.pop_back();
+    DropNamedDests();
     const std::size_t steps = DocumentADP.Redo();
     for (const Content::Ptr& content : ContentCache) {
         const std::size_t own = content->Redo();

@@ -56,7 +56,7 @@ Document::NamedDest Document::GetNamedDest(const std::string& name) const
 {
     if (name.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const NamedDestTable table = NamesDestsGet(DocCore->Catalog, true);
+    const NamedDestTable& table = DocCore->GetNamedDests();
     const auto entry = table.find(name);
     if (entry == table.end())
         PDL_THROW(ERR_OBJECT_NOT_FOUND, name);
@@ -96,6 +96,7 @@ void Document::SetNamedDest(const std::string& name, const Destination::Ptr dest
     NamedDestValue value;
     if (destination)
         value.first = ToTyped(name, destination);
+    DocCore->DropNamedDests();
     NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, name, value);
 }
 
@@ -106,6 +107,7 @@ void Document::SetNamedDest(const std::string& name, const Action::Ptr action)
     NamedDestValue value;
     if (action)
         value.second = MakeActionFor(*action, DocCore);
+    DocCore->DropNamedDests();
     NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, name, value);
 }
 
@@ -120,6 +122,7 @@ void Document::SetNamedDests(const std::map<std::string, NamedDest>& table)
         else
             PDL_THROW(ERR_WRONG_PARAM, entry.first);
     }
+    DocCore->DropNamedDests();
     NamesDestsSet(DocCore->DocumentADP, DocCore->Catalog, typed);
 }
 

@@ -12,6 +12,7 @@
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Forms.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/TextCodecs.h"
@@ -66,6 +67,8 @@ struct FDFExport::Walk {
     std::unordered_set<const void*> chosen;
     std::unordered_set<const void*> visited;
     std::size_t depth = 0;
+    // Nodes left out: met before, too deep, or a widget where a field belongs.
+    CEL::Errors skipped;
 };
 
 FDFExport::FDFExport(const boost::shared_ptr<Core>& core, const Options& options) : m_Core(core), m_Options(options)
@@ -144,22 +147,33 @@ bool FDFExport::WriteFDFObjectOne(COS::Forms& fdf, const FieldList& list, const 
     for (const FormField::Ptr& field : fields)
         if (field)
             walk.chosen.insert(field->GetFieldADP().GetRef());
-    return WriteList(fdf, list, fields, pending, walk);
+    const bool written = WriteList(fdf, list, fields, pending, walk);
+    COS::ReportWarning(walk.skipped);
+    return written;
 }
 
 bool FDFExport::WriteList(COS::Forms& fdf, const FieldList& list, const std::vector<FormField::Ptr>& fields,
                           PendingObjects& pending, Walk& walk) const
 {
-    if (++walk.depth > kMaxFieldDepth)
-        PDL_THROW(ERR_PDF_STRUCTURE);
+    // The chosen fields come from walks that reach them, so what cannot be
+    // walked here holds none of them and is left out with a warning.
+    if (walk.depth + 1 > kMaxFieldDepth) {
+        PDL_ADD_BACK(walk.skipped, ERR_PDF_STRUCTURE);
+        return false;
+    }
+    ++walk.depth;
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
     for (const FieldPtr& node : list) {
-        if (!walk.visited.insert(node.GetRef()).second)
-            PDL_THROW(ERR_PDF_STRUCTURE);
+        if (!walk.visited.insert(node.GetRef()).second) {
+            PDL_ADD_BACK(walk.skipped, ERR_PDF_STRUCTURE, node.GetObjID().objNo);
+            continue;
+        }
         const FormFieldDicType kind = GetFormFieldDicType(node);
-        if (kind == FormFieldDicType::BareWidget)
-            PDL_THROW(ERR_INCONSISTENCY);
+        if (kind == FormFieldDicType::BareWidget) {
+            PDL_ADD_BACK(walk.skipped, ERR_PDF_STRUCTURE, node.GetObjID().objNo);
+            continue;
+        }
 
         const COS::ObjectPtr entry = NewDictionary();
         if (!node->TM.IsEmpty())

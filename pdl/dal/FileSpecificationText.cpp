@@ -11,13 +11,14 @@ namespace DAL {
 
 namespace {
 
+// The bytes a URL cannot hold: controls, the space, bytes outside ASCII and
+// the characters that are never part of a URL. A "%" is handled apart.
 bool MustEscape(unsigned char c)
 {
-    if (c <= 0x1F || c >= 0x7B)
+    if (c <= 0x20 || c >= 0x7F)
         return true;
     switch (c) {
-    case 0x22: case 0x23: case 0x25: case 0x2A: case 0x3C: case 0x3E:
-    case 0x5B: case 0x5C: case 0x5D: case 0x5E: case 0x60:
+    case '"': case '<': case '>': case '\\': case '^': case '`': case '{': case '|': case '}':
         return true;
     default:
         return false;
@@ -53,8 +54,14 @@ std::string URI2FileSpecificationStringURL(const std::wstring& url)
     const CEL::U8String bytes = CEL::ToU8(url);
     std::string result;
     result.reserve(bytes.size());
-    for (const unsigned char c : bytes) {
-        if (MustEscape(c)) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const unsigned char c = bytes[i];
+        // A URL is stored as given: its escapes stay escapes, and only a "%"
+        // that starts none is escaped itself.
+        const bool escape = c == '%' ? !(i + 2 < bytes.size() && IsHexDigit(static_cast<char>(bytes[i + 1])) &&
+                                         IsHexDigit(static_cast<char>(bytes[i + 2])))
+                                     : MustEscape(c);
+        if (escape) {
             result += '%';
             result += kHex[c >> 4];
             result += kHex[c & 0x0F];
@@ -67,29 +74,28 @@ std::string URI2FileSpecificationStringURL(const std::wstring& url)
 
 std::wstring FileSpecificationStringURL2URI(const std::string& text)
 {
-    std::string decoded = text;
-    for (std::size_t j = 0; j < decoded.size(); ++j) {
-        if (decoded[j] != '%')
+    // The URL is given back as stored, escapes and all; decoding them would
+    // make "%2F" a "/" and "%2520" a "%20" when the URL is written again.
+    for (std::size_t j = 0; j < text.size(); ++j) {
+        if (text[j] != '%')
             continue;
-        if (j + 2 >= decoded.size())
+        if (j + 2 >= text.size())
             PDL_THROW(ERR_PDF_SYNTAX, text, static_cast<unsigned long long>(j));
-        const std::string pair = decoded.substr(j + 1, 2);
-        int value = 0;
+        const std::string pair = text.substr(j + 1, 2);
         try {
             // The C parser alone would also take a sign or a leading space.
             if (!IsHexDigit(pair[0]) || !IsHexDigit(pair[1]))
                 CEL_THROW(CEL::wrongFormat, pair);
-            value = CEL::Str2Int(pair, true, 16);
+            CEL::Str2Int(pair, true, 16);
         } catch (CEL::Errors& errors) {
             PDL_ADD_BACK(errors, ERR_PDF_SYNTAX, pair);
             throw;
         }
-        decoded.replace(j, 3, 1, static_cast<char>(value & 0xFF));
+        j += 2;
     }
-    const std::size_t nul = decoded.find('\0');
-    if (nul != std::string::npos)
-        decoded.resize(nul);
-    return CEL::ToWStr(CEL::U8String(decoded.begin(), decoded.end()));
+    const std::size_t nul = text.find('\0');
+    const std::string kept = nul == std::string::npos ? text : text.substr(0, nul);
+    return CEL::ToWStr(CEL::U8String(kept.begin(), kept.end()));
 }
 
 } // namespace DAL

@@ -16,14 +16,16 @@ std::wstring URI2FileSpecificationString(const std::wstring& uri);
 // again from the front, so four in a row vanish and three leave one.
 std::wstring FileSpecificationString2URI(const std::wstring& text);
 
-// The URL as UTF-8 bytes with controls, '"', '#', '%', '*', '<', '>', '[' to
-// '^', '`' and every byte from '{' up written as "%xx" (lower-case hex).
+// The URL as UTF-8 bytes, kept as given where a URL may hold them: controls,
+// the space, '"', '<', '>', '\\', '^', '`', '{', '|', '}' and every byte from
+// DEL up are written as "%xx" (lower-case hex), and so is a '%' that starts
+// no escape; the escapes of the URL stay as they are.
 std::string URI2FileSpecificationStringURL(const std::wstring& url);
 
-// Undoes the escapes (either case of hex digits) and reads the bytes, up to
-// the first NUL, as UTF-8. A '%' with fewer than two characters after it:
-// "PDL::ERR_PDF_SYNTAX" with the text and the position in the text decoded so
-// far; two characters that are not hex digits: "CEL::wrongFormat" followed by
+// The stored URL text, escapes kept, up to the first NUL, read as UTF-8. Its
+// escapes are checked: a '%' with fewer than two characters after it:
+// "PDL::ERR_PDF_SYNTAX" with the text and the position of the '%'; two
+// characters that are not hex digits: "CEL::wrongFormat" followed by
 // "PDL::ERR_PDF_SYNTAX" with the two characters.
 std::wstring FileSpecificationStringURL2URI(const std::string& text);
 

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/ColorSpace.h"
@@ -21,6 +23,8 @@
 #include "pdl/dal/DAParser.h"
 #include "pdl/dal/Font.h"
 #include "pdl/dal/FormField.h"
+#include "pdl/dal/helpers/SimpleFont.h"
+#include "pdl/freetype/Face.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -188,6 +192,79 @@ boost::shared_ptr<Helpers::BasicFont> FormField::GetBasicFont(const std::string&
     const std::pair<FontHandle, StandardFont> found = GetFontADPStd(name);
     return m_Core->Fonts.CacheFont(found.first.IsEmpty() ? m_Core->CreateStdFontADP(found.second, true)
                                                          : found.first);
+}
+
+namespace {
+
+// The glyph-space widths to give the codes that `shown` needs and that the
+// font's /Widths gives 0 although the font program has a glyph for them.
+std::map<unsigned, double> MissingWidths(const Helpers::SimpleFont& font, const std::wstring& shown)
+{
+    std::map<unsigned, double> missing;
+    const FreeType::Face::Ptr face = font.GetFace();
+    if (!face)
+        return missing;
+    std::set<wchar_t> seen;
+    for (const wchar_t c : shown) {
+        if (c < 0x20 || c > 0xFFFF || !seen.insert(c).second)
+            continue;
+        std::string code;
+        try {
+            font.GetCharCode(std::u16string(1, static_cast<char16_t>(c)), code);
+            continue;
+        } catch (const CEL::Errors&) {
+        }
+        // The lowest code of the character, as the encoding finds it.
+        for (unsigned value = 0; value < 256; ++value) {
+            const std::string one(1, static_cast<char>(value));
+            std::u16string text;
+            try {
+                font.GetU16Code(one, text);
+            } catch (const CEL::Errors&) {
+                continue;
+            }
+            if (text != std::u16string(1, static_cast<char16_t>(c)))
+                continue;
+            const FreeType::GID gid = font.GetGID(one);
+            const double advance = gid == 0 ? 0 : 1000 * face->GetGlyphHorAdvance(gid, 1);
+            if (font.GetWidth(one) == 0 && advance > 0 && std::isfinite(advance))
+                missing[value] = advance;
+            break;
+        }
+    }
+    return missing;
+}
+
+} // namespace
+
+boost::shared_ptr<Helpers::BasicFont> FormField::GetBasicFont(const std::string& name, const std::wstring& shown) const
+{
+    const boost::shared_ptr<Helpers::BasicFont> model = GetBasicFont(name);
+    const Helpers::SimpleFont* simple = dynamic_cast<const Helpers::SimpleFont*>(model.get());
+    FontHandle font = GetFontADPStd(name).first;
+    if (!simple || font.IsEmpty() || font->subtype == ADP::Dictionary_Font::Subtype::Type3 || font->Widths.empty())
+        return model;
+    const std::map<unsigned, double> missing = MissingWidths(*simple, shown);
+    if (missing.empty())
+        return model;
+    // One table from the lowest to the highest code either covers; every
+    // other code keeps the width it has now.
+    const unsigned first = std::min<unsigned>(font->FirstChar, missing.begin()->first);
+    const unsigned last = std::max<unsigned>(
+        std::min<std::size_t>(255, font->FirstChar + font->Widths.size() - 1), missing.rbegin()->first);
+    std::vector<double> widths;
+    widths.reserve(last - first + 1);
+    for (unsigned code = first; code <= last; ++code) {
+        const auto found = missing.find(code);
+        widths.push_back(found != missing.end() ? found->second
+                                                : 1000 * simple->GetWidth(std::string(1, static_cast<char>(code))));
+    }
+    font.MarkModified();
+    font->FirstChar = static_cast<std::uint8_t>(first);
+    font->LastChar = static_cast<std::uint8_t>(last);
+    font->Widths.swap(widths);
+    m_Core->Fonts.Forget(font);
+    return GetBasicFont(name);
 }
 
 bool FormField::SetFont(const boost::shared_ptr<const Font>& font)

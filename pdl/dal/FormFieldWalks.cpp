@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/cos/Common.h"
 #include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_InteractiveForm.h"
@@ -44,7 +45,13 @@ FormFieldDicType CheckedKind(const FieldPtr& field)
 // widgets. A field whose kids are widgets is checked whole before it is
 // listed; its widgets are listed one by one, those before a kid of another
 // kind staying in the list.
-void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& visited, std::size_t depth)
+//
+// With `skipped`, a node that cannot be walked (a bare widget where a field
+// belongs, a field without kids, kids of mixed kinds, a node met before, a
+// tree too deep) is left out with an entry there, and the walk goes on with
+// its siblings; what the node had appended is taken back.
+void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& visited, std::size_t depth,
+          CEL::Errors* skipped)
 {
     const FormFieldDicType kind = CheckedKind(field);
     Enter(field, visited, depth);
@@ -54,12 +61,35 @@ void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& vis
     }
     if (kind == FormFieldDicType::BareWidget)
         PDL_THROW(ERR_WRONG_PARAM);
-    const std::vector<FieldPtr> kids = FormFieldKids(field);
+    std::vector<FieldPtr> kids = FormFieldKids(field);
+    if (skipped) {
+        // A kid met before (the field itself among them) is left out, so
+        // that the rest of the field can still be walked.
+        std::vector<FieldPtr> fresh;
+        for (const FieldPtr& kid : kids) {
+            if (visited.count(kid.GetRef()))
+                PDL_ADD_BACK(*skipped, ERR_PDF_STRUCTURE, kid.GetObjID().objNo);
+            else
+                fresh.push_back(kid);
+        }
+        kids.swap(fresh);
+    }
     if (kids.empty())
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
-        for (const FieldPtr& kid : kids)
-            Walk(kid, list, widgets, visited, depth + 1);
+        for (const FieldPtr& kid : kids) {
+            if (!skipped) {
+                Walk(kid, list, widgets, visited, depth + 1, nullptr);
+                continue;
+            }
+            const std::size_t before = list.size();
+            try {
+                Walk(kid, list, widgets, visited, depth + 1, skipped);
+            } catch (const CEL::Errors& failed) {
+                list.resize(before);
+                skipped->insert(skipped->end(), failed.begin(), failed.end());
+            }
+        }
         return;
     }
     for (const FieldPtr& kid : kids) {
@@ -137,18 +167,34 @@ bool FormFieldEntriesMissing(const FieldPtr& field)
     return !any;
 }
 
+namespace {
+
+// A kid that is no field of its own: one without field entries, or a widget
+// with a parent but without a partial name or kids. Producers put /DA, /MK and
+// even /FT on the buttons of a group for their look; every reader takes such
+// a button as a widget of the group, not as a field of its own.
+bool WidgetOfParent(const FieldPtr& kid)
+{
+    if (FormFieldEntriesMissing(kid))
+        return true;
+    const ADP::Dictionary_InteractiveForm_Field& f = *kid.operator->();
+    return f.Subtype != 0 && !f.Parent.IsEmpty() && f.T.IsEmpty() && f.Kids.empty();
+}
+
+} // namespace
+
 FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
 {
     const FieldPtr self = field;
     if (self->Subtype == 0)
         return FormFieldDicType::NoWidget;
-    if (FormFieldEntriesMissing(self))
+    if (WidgetOfParent(self))
         return FormFieldDicType::BareWidget;
     const FieldPtr parent = self->Parent;
     if (parent.IsEmpty())
         return FormFieldDicType::MergedWidget;
     for (const FieldPtr& kid : FormFieldKids(parent))
-        if (!SameNode(kid, self) && FormFieldEntriesMissing(kid))
+        if (!SameNode(kid, self) && WidgetOfParent(kid))
             return FormFieldDicType::BareWidget;
     return FormFieldDicType::MergedWidget;
 }
@@ -156,25 +202,42 @@ FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
 void EnumTerminalFormChildFields(const FieldPtr& field, FormFieldList& fields)
 {
     Visited visited;
-    Walk(field, fields, false, visited, 0);
+    Walk(field, fields, false, visited, 0, nullptr);
 }
 
 void EnumTerminalFormChildWidgets(const FieldPtr& field, FormFieldList& widgets)
 {
     Visited visited;
-    Walk(field, widgets, true, visited, 0);
+    Walk(field, widgets, true, visited, 0, nullptr);
 }
 
-void Core::EnumTerminalFormFields(FormFieldList& fields) const
+void Core::EnumTerminalFormFields(FormFieldList& fields, CEL::Errors* skipped) const
 {
     fields.clear();
     const ADP::Dictionary_InteractiveFormPtr form = FormOf(*this);
     if (form.IsEmpty())
         return;
+    CEL::Errors own;
+    CEL::Errors& left = skipped ? *skipped : own;
     const std::vector<FieldPtr> roots(form->Fields.begin(), form->Fields.end());
-    for (const FieldPtr& root : roots)
-        if (!root.IsEmpty())
-            EnumTerminalFormChildFields(root, fields);
+    // One visited set for the whole form: a field listed twice in /Fields,
+    // or reached from two parents, is walked once.
+    Visited visited;
+    for (const FieldPtr& root : roots) {
+        if (root.IsEmpty())
+            continue;
+        const std::size_t before = fields.size();
+        try {
+            if (visited.count(root.GetRef()))
+                PDL_THROW(ERR_PDF_STRUCTURE, root.GetObjID().objNo);
+            Walk(root, fields, false, visited, 0, &left);
+        } catch (const CEL::Errors& failed) {
+            fields.resize(before);
+            left.insert(left.end(), failed.begin(), failed.end());
+        }
+    }
+    if (!skipped)
+        COS::ReportWarning(own);
 }
 
 std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
@@ -197,46 +260,59 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
     std::vector<FieldWidgetPair> pairs;
     if (FormOf(*this).IsEmpty())
         return pairs;
+    CEL::Errors own;
+    CEL::Errors& left = skipped ? *skipped : own;
     FormFieldList fields;
-    EnumTerminalFormFields(fields);
+    EnumTerminalFormFields(fields, &left);
     const std::vector<FieldPtr> widgets = EnumWidgets(page);
     pairs.reserve(widgets.size());
     for (const FieldPtr& widget : widgets) {
-        switch (GetFormFieldDicType(widget)) {
-        case FormFieldDicType::MergedWidget:
-            pairs.push_back({widget, widget});
-            break;
-        case FormFieldDicType::BareWidget: {
-            const FieldPtr owner = FindWidgetOwner(fields, widget);
-            if (!owner.IsEmpty())
+        try {
+            switch (GetFormFieldDicType(widget)) {
+            case FormFieldDicType::MergedWidget:
+                pairs.push_back({widget, widget});
+                continue;
+            case FormFieldDicType::BareWidget: {
+                const FieldPtr owner = FindWidgetOwner(fields, widget);
+                if (owner.IsEmpty())
+                    break;
                 pairs.push_back({owner, widget});
-            else if (skipped)
-                PDL_ADD_BACK(*skipped, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
-            else
-                PDL_THROW(ERR_PDF_STRUCTURE);
-            break;
-        }
-        default:
-            if (!skipped)
-                PDL_THROW(ERR_PDF_STRUCTURE);
-            PDL_ADD_BACK(*skipped, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
+                continue;
+            }
+            default:
+                break;
+            }
+            PDL_ADD_BACK(left, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
+        } catch (const CEL::Errors& failed) {
+            // A widget that cannot even be read.
+            left.insert(left.end(), failed.begin(), failed.end());
         }
     }
+    if (!skipped)
+        COS::ReportWarning(own);
     return pairs;
 }
 
 std::set<std::u16string> TakenFieldNames(const Core& core)
 {
     std::set<std::u16string> names;
+    CEL::Errors skipped;
     FormFieldList fields;
-    core.EnumTerminalFormFields(fields);
-    for (const auto& entry : fields)
-        AnyFormFieldAncestor(entry.first, [&](const ADP::Dictionary_InteractiveForm_Field& node) {
-            if (node.T.IsEmpty())
-                return false;
-            names.insert(node.T->m_Value);
-            return true;
-        });
+    core.EnumTerminalFormFields(fields, &skipped);
+    for (const auto& entry : fields) {
+        try {
+            AnyFormFieldAncestor(entry.first, [&](const ADP::Dictionary_InteractiveForm_Field& node) {
+                if (node.T.IsEmpty())
+                    return false;
+                names.insert(node.T->m_Value);
+                return true;
+            });
+        } catch (const CEL::Errors& failed) {
+            // A /Parent chain that leads back into itself gives no name.
+            skipped.insert(skipped.end(), failed.begin(), failed.end());
+        }
+    }
+    COS::ReportWarning(skipped);
     const ADP::Dictionary_InteractiveFormPtr form = FormOf(core);
     if (!form.IsEmpty())
         for (const FieldPtr& root : form->Fields)

@@ -62,7 +62,8 @@ bool AnyFormFieldAncestor(const ADP::Dictionary_InteractiveForm_FieldPtr& field,
 
 // The names a new field at the top of the form must not take: the partial
 // name of every terminal field (its /T, else the nearest ancestor's) and the
-// /T of every top-level field. The errors of Core::EnumTerminalFormFields.
+// /T of every top-level field. What cannot be walked gives no name and is
+// reported as a warning.
 std::set<std::u16string> TakenFieldNames(const Core& core);
 
 } // namespace DAL

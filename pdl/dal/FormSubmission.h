@@ -38,27 +38,26 @@ std::vector<FormValueEntry> MakeFormValueList(const std::vector<boost::shared_pt
 // signature only by its /V.
 bool FormFieldHasValue(const FormField& field);
 
-// The path made absolute against the current directory, as a "file" URI.
+// The path made absolute against the current directory, as a "file" URI
+// (a leading "~" is a name like any other: the shell expands it, not the
+// file system).
 std::string PathToURI(const std::wstring& path);
 // UTF-8 text made safe in XML content and attribute values: LF, CR and tab
 // as character references, the other C0 controls, DEL and U+0080 to U+009F
 // as a backslash and three octal digits, '"', '&', '<', '>' as entities.
 std::string ToXMLFriendlyString(const std::string& text);
 
-// The limits of a submission: bytes of the response read (what the server
-// sends beyond them is left unread), and the time of the whole exchange.
-const std::size_t kMaxSubmitResponseBytes = 16u << 20;
-const std::chrono::seconds kMaxSubmitTime(60);
-
 // One HTTP/1.0 request to `url` (http or https), directly or through the
-// proxy: HTML pairs by GET in the query or by POST as multipart form data,
-// every other format by POST with its content type. The response is read
-// up to the byte limit above and dropped. A redirect (301, 302, 303, 307,
-// 308) to http or https is followed up to five times, the request sent
-// again (a 303 fetches its target by GET). The whole call, redirects
-// included, ends at `limit`. An empty URL, a URL holding control
-// characters, no pairs for an HTML POST, no data otherwise, or a proxy
-// port 0: "PDL::ERR_WRONG_PARAM"; another scheme:
+// proxy, made by the submission module (libqvt_submit.so, opened on the
+// first call): HTML pairs by GET in the query or by POST as multipart form
+// data, every other format by POST with its content type. The response is
+// read up to 16 MiB and dropped. A redirect (301, 302, 303, 307, 308) to
+// http or https is followed up to five times, the request sent again (a 303
+// fetches its target by GET). The whole call, redirects included, ends at
+// `limit` (at most a day). The module missing: "PDL::ERR_MISSING_RESOURCE"
+// with its name and the loader's reason. An empty URL, a URL holding
+// control characters, no pairs for an HTML POST, no data otherwise, or a
+// proxy port 0: "PDL::ERR_WRONG_PARAM"; another scheme:
 // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with the URL; a status outside
 // 200 to 299 once the redirects are followed: "PDL::ERR_UNKNOWN" with
 // status and reason; TLS failures: "PDL::ERR_UNKNOWN" with the
@@ -67,7 +66,7 @@ const std::chrono::seconds kMaxSubmitTime(60);
 void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSubmitMethod method,
           const std::wstring& url, const std::string& data, const SubmitFormAction::Pairs& pairs,
           const std::wstring& proxyHost, const std::uint16_t proxyPort,
-          std::chrono::steady_clock::duration limit = kMaxSubmitTime);
+          std::chrono::steady_clock::duration limit = std::chrono::seconds(60));
 
 } // namespace DAL
 } // namespace PDL

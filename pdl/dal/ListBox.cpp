@@ -1,6 +1,7 @@
 #include "pdl/dal/ListBox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "pdl/ErrorCodes.h"
@@ -230,13 +231,23 @@ void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle fo
     const AppearanceFrame frame = CreateAppStmFrame(scratch, operators);
 
     const std::vector<ChoiceOption> options = GetOptions();
+    const double b = frame.LineWidth;
+    // One line per option from the top: the options below the last row the
+    // box can show are not laid out, so a list of any length costs what its
+    // visible rows cost.
+    std::size_t shown = options.size();
+    const double lineHeight = GetFontSize() * Helpers::TypeSetter::Options::m_LeadingMult;
+    if (lineHeight > 0 && std::isfinite(lineHeight)) {
+        const double rows = std::max(0.0, frame.Height - 2 * b) / lineHeight + 2;
+        if (rows < static_cast<double>(shown))
+            shown = static_cast<std::size_t>(rows);
+    }
     std::wstring text;
-    for (std::size_t j = 0; j < options.size(); ++j) {
+    for (std::size_t j = 0; j < shown; ++j) {
         if (j != 0)
             text += L'\n';
         text += ShownText(options[j]);
     }
-    const double b = frame.LineWidth;
     Helpers::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
     layout.m_Padding = {b, b, -b, -b};
     const Helpers::TypeSetter setter(layout);

@@ -19,6 +19,9 @@ public:
     // frees the block; the same size does nothing. On allocation failure
     // throws std::bad_alloc and the block stays as it was.
     void Realloc(std::size_t size, unsigned char fill);
+    // The same, leaving bytes beyond the old size as the heap gives them: for
+    // a caller that writes every one of them before the block is read.
+    void ReallocUnfilled(std::size_t size);
 
     // Null when empty.
     unsigned char* GetBytes() const { return m_Bytes; }

@@ -20,7 +20,7 @@
 #include "pdl/dal/Annotation.h"
 #include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -150,7 +150,8 @@ public:
     // Draws the page into the caller's buffer (|stride| x height bytes at
     // least): a renderer over the buffer (which checks the buffer, the
     // background, the stride and the shown rectangle, and clears the buffer
-    // to the background) runs the content over `drawn`; with
+    // to the background) runs the content over `drawn` (its edges rounded
+    // out to whole pixels when the adjustment is None); with
     // `withAnnotations` the root annotations and then the form fields whose
     // rectangles overlap `drawn` follow from their normal appearances. Those
     // flagged Hidden or NoView, those whose optional content is off and
@@ -160,8 +161,8 @@ public:
     void Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
                 const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
                 const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
-                Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
-                bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const;
+                Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
+                bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const;
 
     // A new editor over the page's content, which the core caches and every
     // editor of the page shares.
@@ -259,8 +260,9 @@ public:
 
     // One new form-field object per widget of the page that belongs to a
     // terminal field of the form, in /Annots order; empty without a form. A
-    // widget whose terminal field is not in the form: "PDL::ERR_PDF_STRUCTURE";
-    // a field without a field type: "PDL::ERR_WRONG_PARAM".
+    // widget whose terminal field is not in the form or cannot be walked, and
+    // a field that cannot be wrapped (no field type among them), are left out
+    // with a warning.
     std::vector<boost::shared_ptr<FormField> > GetFormFields() const;
     // The widget items of /Annots, counted without walking the field tree;
     // 0 without a form.

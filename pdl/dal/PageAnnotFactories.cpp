@@ -71,11 +71,6 @@ void CheckTextRect(const char* signature, const Page::PageHandle& page, const PD
 }
 
 // A kind whose creating constructor is not available yet.
-[[noreturn]] void NotBuilt(const char* signature)
-{
-    PDL_THROW_AS(signature, ERR_NOT_IMPLEMENTED);
-}
-
 const char* const StickyNoteSig =
     "DAL::StickyNote::Ptr Talvorennick::PDL::DAL::Page::AddRootStickyNote(const PDL::RectAltUS &, const std::wstring &)";
 const char* const LinkRectSig =

@@ -1,5 +1,6 @@
 // What a page hands out for drawing and editing: its content editor, its root
 // annotations, and (for drawing and scaling) the lists that skip odd items.
+// Drawing takes every annotation but popups, replies among them.
 #include <algorithm>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "pdl/dal/PageCheck.h"
 #include "pdl/dal/PageItems.h"
 #include "pdl/dal/rendering/OptionalContent.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -27,10 +29,23 @@ namespace DAL {
 
 namespace {
 
-// The root annotations in /Annots order. An entry that cannot be wrapped
+// Which annotations of /Annots a walk takes.
+enum class Taken { Roots, Drawn };
+
+// Whether the walk takes the item: the roots for the page's lists; for
+// drawing every annotation but popups, replies included, as viewers draw
+// them (a popup is a window the viewer opens, not a mark on the page).
+bool Takes(Taken taken, const Annotation::AnnotHandle& item)
+{
+    if (taken == Taken::Roots)
+        return AnnotIsRoot(item);
+    return Annotation::AnnotHandle(item)->subtype != ADP::Dictionary_Annotation::Subtype::Popup;
+}
+
+// The annotations taken in /Annots order. An entry that cannot be wrapped
 // (a direct dictionary, a subtype the typed layer refuses) is left out and
 // reported in `skipped`, so that one odd entry does not fail the listing.
-std::vector<Annotation::Ptr> RootAnnotations(const Core::Ptr& core, const Page::PageHandle& handle,
+std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::PageHandle& handle, Taken taken,
                                              CEL::Errors& skipped)
 {
     std::vector<Annotation::Ptr> roots;
@@ -45,7 +60,7 @@ std::vector<Annotation::Ptr> RootAnnotations(const Core::Ptr& core, const Page::
         if (item.IsEmpty())
             continue;
         try {
-            if (AnnotIsRoot(item))
+            if (Takes(taken, item))
                 roots.push_back(Annotation::Create(core, page, item));
         } catch (const CEL::Errors& errors) {
             skipped.insert(skipped.end(), errors.begin(), errors.end());
@@ -85,24 +100,33 @@ bool Overlap(const PDL::RectAltUS& item, const PDL::RectAltUS& drawn, PDL::RectA
 void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
                   const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
                   const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
-                  Rendering::Renderer::RectAdjustment adjustment, const Rendering::Renderer::Options& options,
-                  bool withAnnotations, Rendering::Renderer::Monitor* monitor, CEL::ProgressMonitor* progress) const
+                  Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
+                  bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const
 {
     PDL_PAGE_CHECK();
     const std::unique_ptr<Rendering::Renderer> renderer(
         new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
-    GetContentEditor()->Render(*renderer, drawn, rotation, adjustment, options, monitor, progress);
+    // The page area is drawn rounded out to whole pixels, as viewers draw a
+    // page: content that runs over an edge ending inside a pixel covers that
+    // pixel instead of leaving a light line. Edges within the page keep their
+    // anti-aliasing.
+    const Rendering::Renderer::RectAdjustment pageAdjustment =
+        adjustment == Rendering::Renderer::RectAdjustment::None ? Rendering::Renderer::RectAdjustment::Outward
+                                                                 : adjustment;
+    GetContentEditor()->Render(*renderer, drawn, rotation, pageAdjustment, options, monitor, progress);
     if (!withAnnotations)
         return;
 
     Rendering::OptionalContent optional(*m_Core);
     PDL::RectAltUS overlap;
-    const std::vector<Annotation::Ptr> annotations = RootAnnotationsSkippingOdd(*this);
+    CEL::Errors skipped;
+    const std::vector<Annotation::Ptr> annotations = PageAnnotations(m_Core, m_PageADP, Taken::Drawn, skipped);
+    COS::ReportWarning(skipped);
     if (!annotations.empty()) {
         CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(annotations.size()));
         for (const Annotation::Ptr& annotation : annotations) {
             const ADP::Dictionary_Annotation& dict = *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
-            if (Shown(dict, dict.f, optional) && Overlap(annotation->GetRect(), drawn, overlap)) {
+            if (Shown(dict, dict.f, optional) && Overlap(annotation->GetDrawnRect(rotation), drawn, overlap)) {
                 // One annotation that cannot be drawn does not cost the page
                 // the others, unless the caller asked for strict drawing.
                 try {
@@ -149,7 +173,7 @@ std::vector<Annotation::Ptr> Page::GetRootAnnotations() const
 std::vector<Annotation::Ptr> RootAnnotationsSkippingOdd(const Page& page)
 {
     CEL::Errors skipped;
-    std::vector<Annotation::Ptr> roots = RootAnnotations(page.GetCore(), page.GetPageADP(), skipped);
+    std::vector<Annotation::Ptr> roots = PageAnnotations(page.GetCore(), page.GetPageADP(), Taken::Roots, skipped);
     COS::ReportWarning(skipped);
     return roots;
 }

@@ -19,6 +19,7 @@
 #include "pdl/dal/ListBox.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
+#include "pdl/dal/PageItems.h"
 #include "pdl/dal/PushButton.h"
 #include "pdl/dal/RadioButton.h"
 #include "pdl/dal/Signature.h"
@@ -92,16 +93,7 @@ void DeleteIndirect(Core& core, const FieldHandle& node)
 template <class Kind>
 boost::shared_ptr<Kind> NewField(const Page& page, const std::u16string& name, const PDL::RectAltUS& rect)
 {
-    // A widget that no field of the form owns is left out of the test, so
-    // that one broken item does not keep fields off the page.
-    CEL::Errors skipped;
-    bool taken = false;
-    for (const Core::FieldWidgetPair& pair : page.GetCore()->EnumTerminalFormFields(page.GetPageADP(), &skipped))
-        if (Page::FormFieldNameExists(pair.Field, name)) {
-            taken = true;
-            break;
-        }
-    COS::ReportWarning(skipped);
+    const bool taken = page.FormFieldNameExists(name);
     // Two root fields of one name would be one field to a viewer; a name
     // with the separator of full names is refused before the form changes.
     if (taken || TakenFieldNames(*page.GetCore()).count(name) || name.find(u'.') != std::u16string::npos)
@@ -114,12 +106,7 @@ boost::shared_ptr<Kind> NewField(const Page& page, const std::u16string& name, c
 std::vector<FormField::Ptr> Page::GetFormFields() const
 {
     PDL_PAGE_CHECK();
-    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
-    std::vector<FormField::Ptr> fields;
-    fields.reserve(pairs.size());
-    for (const Core::FieldWidgetPair& pair : pairs)
-        fields.push_back(FormField::Create(m_Core, m_PageADP, pair.Field, pair.Widget));
-    return fields;
+    return FormFieldsSkippingOdd(*this);
 }
 
 std::uint32_t Page::GetFormFieldsNum() const
@@ -135,19 +122,31 @@ FormField::Ptr Page::GetFormField(std::uint32_t index) const
     PDL_PAGE_CHECK();
     if (FormOf(*m_Core).IsEmpty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
-    if (index >= pairs.size())
+    const std::vector<FormField::Ptr> fields = FormFieldsSkippingOdd(*this);
+    if (index >= fields.size())
         PDL_THROW(ERR_OUT_OF_RANGE, index);
-    return FormField::Create(m_Core, m_PageADP, pairs[index].Field, pairs[index].Widget);
+    return fields[index];
 }
 
 bool Page::FormFieldNameExists(const std::u16string& name) const
 {
     PDL_PAGE_CHECK();
-    for (const Core::FieldWidgetPair& pair : m_Core->EnumTerminalFormFields(m_PageADP))
-        if (FormFieldNameExists(pair.Field, name))
-            return true;
-    return false;
+    // A widget that no field of the form owns, or a field whose /Parent chain
+    // cannot be walked, has no name to match: one broken item keeps no field
+    // off the page.
+    CEL::Errors skipped;
+    bool taken = false;
+    for (const Core::FieldWidgetPair& pair : m_Core->EnumTerminalFormFields(m_PageADP, &skipped)) {
+        try {
+            taken = FormFieldNameExists(pair.Field, name);
+        } catch (const CEL::Errors& failed) {
+            skipped.insert(skipped.end(), failed.begin(), failed.end());
+        }
+        if (taken)
+            break;
+    }
+    COS::ReportWarning(skipped);
+    return taken;
 }
 
 bool Page::FormFieldNameExists(const FieldHandle& field, const std::u16string& name)
@@ -275,10 +274,10 @@ void Page::RemoveFormField(const FieldHandle& field, const FieldHandle& widget)
 void Page::RemoveFormField(std::uint32_t index)
 {
     PDL_PAGE_CHECK();
-    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP);
-    if (index >= pairs.size())
+    const std::vector<FormField::Ptr> fields = FormFieldsSkippingOdd(*this);
+    if (index >= fields.size())
         PDL_THROW(ERR_OUT_OF_RANGE, index);
-    RemoveFormField(pairs[index].Field, pairs[index].Widget);
+    RemoveFormField(fields[index]->GetFieldADP(), fields[index]->GetWidgetADP());
 }
 
 void Page::RemoveFormField(const FormField::Ptr& field)

@@ -12,6 +12,7 @@
 #include "pdl/dal/Content.h"
 #include "pdl/dal/ContentEditor.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -12,7 +12,7 @@
 #include "CEL/Geometry.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/colors/ColorSpace.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -23,6 +23,9 @@ class Operators;
 } // namespace Content
 } // namespace ADP
 namespace DAL {
+namespace Rendering {
+class Renderer;
+}
 
 class Content;
 class ContentEditor;
@@ -58,7 +61,7 @@ void RenderOperators(const boost::shared_ptr<Core>& core, std::uint8_t* const bu
                      const bool alpha, const std::int32_t stride, const PDL::RectAltUS& area,
                      const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
                      const ADP::Content::Operators& operators, const ResourcesPtr& resources,
-                     Rendering::Renderer::Monitor* monitor);
+                     Rendering::RenderMonitor* monitor);
 
 } // namespace DAL
 } // namespace PDL

@@ -1,12 +1,11 @@
 // Carrying out a submit-form action: the fields chosen and checked, the data
 // written in the action's format, then one request.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include <Poco/Path.h>
-#include <Poco/URI.h>
-
+#include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Document.h"
@@ -94,9 +93,58 @@ std::string ToXMLFriendlyString(const std::string& text)
     return out;
 }
 
+namespace {
+
+// Appends one name of a path to a URI: letters, digits, "-._~" and the
+// marks a path may hold as they are, ":;=&+@" among them; every other byte
+// (controls, blanks, bytes of characters beyond ASCII, "%", "?", "#" and
+// the marks unsafe in a URI) as a percent escape.
+void AppendPathName(const std::string& name, std::string& uri)
+{
+    static const char kEscaped[] = "%<>{}|\\\"^`!*'()$,[]?#";
+    static const char kHex[] = "0123456789ABCDEF";
+    for (const char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7F || std::strchr(kEscaped, c)) {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+}
+
+} // namespace
+
+// The folders of the path resolved as written, without asking the file
+// system: empty names and "." dropped, ".." taking back the folder before
+// it (none above the root). The last name, the file's, stays as written,
+// even when it is "." or ".."; a path ending in "/" has an empty one.
 std::string PathToURI(const std::wstring& path)
 {
-    return Poco::URI(Poco::Path(CEL::ToU8Sys(path), Poco::Path::PATH_UNIX)).toString();
+    std::string text = CEL::ToU8Sys(path);
+    if (text.empty() || text[0] != '/')
+        text = CEL::ToU8Sys(CEL::GetCurrentDirPath()) + "/" + text;
+    std::vector<std::string> folders;
+    std::size_t start = 0;
+    for (std::size_t slash; (slash = text.find('/', start)) != std::string::npos; start = slash + 1) {
+        const std::string name = text.substr(start, slash - start);
+        if (name == "..") {
+            if (!folders.empty())
+                folders.pop_back();
+        } else if (!name.empty() && name != ".") {
+            folders.push_back(name);
+        }
+    }
+    std::string uri = "file://";
+    for (const std::string& folder : folders) {
+        uri += '/';
+        AppendPathName(folder, uri);
+    }
+    uri += '/';
+    AppendPathName(text.substr(start), uri);
+    return uri;
 }
 
 void SubmitFormAction::WriteHTMLPairs(const std::vector<FormField::Ptr>& fields, Pairs& pairs) const

@@ -118,7 +118,7 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
     const AppearanceFrame frame = CreateAppStmFrame(scratch, operators);
 
     const std::string fontName = GetFontName();
-    const boost::shared_ptr<Helpers::BasicFont> font = GetBasicFont(fontName);
+    const boost::shared_ptr<Helpers::BasicFont> font = GetBasicFont(fontName, CEL::ToWStr(value));
     const double size = GetFontSize();
     const RawColor color = GetFontColorRaw();
     const bool multiline = GetFieldFlag(FlagMultiline);

@@ -134,7 +134,9 @@ public:
 
     // --- Whole text: lines joined by line feeds ---
 
-    // Adjustments give no spaces.
+    // A gap between two glyphs of a horizontal line (an adjustment, a move
+    // of Td, another TJ) that WordGaps counts as a word gap gives one space,
+    // unless a space glyph stands at either side.
     std::wstring GetText() const override;
     // One line per carriage return and per line feed, each line one string
     // after a Td of (0, -size); the first lines reuse the old TJ operators.
@@ -151,7 +153,7 @@ public:
 
     std::size_t GetLinesNum() const;
     OldLines GetLines() const;
-    // No such line: "PDL::ERR_WRONG_PARAM".
+    // With the spaces of GetText. No such line: "PDL::ERR_WRONG_PARAM".
     std::wstring GetText(std::size_t line) const;
     // The text in place of the line's strings. No such line, or a carriage
     // return or line feed in the text: "PDL::ERR_WRONG_PARAM".
@@ -224,6 +226,8 @@ private:
     // The font model at the block's first operator: the block's only font,
     // since a Tf or gs ends a block.
     Helpers::BasicFont::Ptr BlockFont() const;
+    // The text of the lines in range (Unset bounds: all), as GetText gives it.
+    std::wstring LinesText(std::size_t firstLine, std::size_t lastLine) const;
     // `text` in the block's font.
     std::string Encode(const std::wstring& text) const;
     // "PDL::ERR_WRONG_PARAM" (line, last line, line) unless the block has

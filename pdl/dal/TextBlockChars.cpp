@@ -154,8 +154,9 @@ void TextBlock::OffsetChar(std::size_t line, std::size_t index, PDL::ObjectConte
     if (delta == 0)
         return;
     const double adjustment = delta / (GetTh(m_TokenOpIt) * GetTfs(m_TokenOpIt));
-    if (!std::isfinite(adjustment))
-        PDL_THROW(ERR_WRONG_PARAM);
+    // Written in thousandths of the size.
+    if (!IsWritableNumber(adjustment * 1000))
+        PDL_THROW(ERR_WRONG_PARAM, delta);
     CheckLine(line);
     const std::size_t chars = GetCharsNum(line);
     if (index >= chars)

@@ -29,21 +29,7 @@ bool Finite(const PDL::OffsetOC& offset) { return std::isfinite(offset.dx) && st
 
 // --- Reading ---
 
-std::wstring TextBlock::GetText(std::size_t line) const
-{
-    struct Collect : GlyphProcessor {
-        explicit Collect(std::size_t line) : GlyphProcessor(false, line, line) {}
-        bool OnGlyph(const OpIt&, std::size_t, std::size_t, const std::string&, const std::wstring& glyph,
-                     const PDL::RectAltOC&, const PDL::SegmentOC&) override
-        {
-            text += glyph;
-            return true;
-        }
-        std::wstring text;
-    } collect(line);
-    EnumGlyphs(collect);
-    return collect.text;
-}
+std::wstring TextBlock::GetText(std::size_t line) const { return LinesText(line, line); }
 
 std::size_t TextBlock::GetLinesNum() const
 {

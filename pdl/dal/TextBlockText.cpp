@@ -3,6 +3,7 @@
 #include "pdl/dal/TextBlock.h"
 
 #include <iterator>
+#include <memory>
 
 #include "CEL/TextConversion.h"
 #include "pdl/adp/content/PlainOperators.h"
@@ -74,26 +75,59 @@ std::vector<double> TextBlock::StartLeadings(const LineOpIts& lines) const
 
 // --- Whole text ---
 
-std::wstring TextBlock::GetText() const
+std::wstring TextBlock::GetText() const { return LinesText(GlyphProcessor::Unset, GlyphProcessor::Unset); }
+
+std::wstring TextBlock::LinesText(std::size_t firstLine, std::size_t lastLine) const
 {
+    // The glyphs' text, a line feed between lines, and one space for a gap
+    // between two glyphs of a horizontal line that WordGaps counts as a word
+    // gap, however it is made: an adjustment, a move of Td, another TJ. One,
+    // however wide, so that aligning the lines keeps the text. The block has
+    // one font, size and scaling. Gaps need the glyphs' geometry, which
+    // needs the font's bounding box: without one the glyphs are only joined.
     struct Collect : GlyphProcessor {
-        Collect() : GlyphProcessor(false) {}
+        Collect(const WordGaps* gaps, std::size_t first, std::size_t last)
+            : GlyphProcessor(gaps != nullptr, first, last), gaps(gaps)
+        {
+        }
         bool OnStartLine(const OpIt&, const PDL::OffsetOC&, const CEL::Point<ObjectContextSpace>&) override
         {
             if (started)
                 text += L'\n';
             started = true;
+            lineStart = text.size();
             return true;
         }
         bool OnGlyph(const OpIt&, std::size_t, std::size_t, const std::string&, const std::wstring& glyph,
-                     const PDL::RectAltOC&, const PDL::SegmentOC&) override
+                     const PDL::RectAltOC&, const PDL::SegmentOC& baseline) override
         {
+            if (gaps && text.size() > lineStart && text.back() != L' ' && (glyph.empty() || glyph[0] != L' ') &&
+                gaps->Spaces(baseline.x1 - end) > 0)
+                text += L' ';
             text += glyph;
+            end = baseline.x2;
             return true;
         }
+        const WordGaps* gaps;
         bool started = false;
+        std::size_t lineStart = 0;
+        double end = 0;
         std::wstring text;
-    } collect;
+    };
+    std::unique_ptr<WordGaps> gaps;
+    const Tffs tffs = GetTffs(m_TokenOpIt);
+    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    bool geometry = font->IsHorWriteMode();
+    try {
+        RectAltTS box;
+        if (geometry)
+            font->GetBoundingBox(box);
+    } catch (const CEL::Errors&) {
+        geometry = false;
+    }
+    if (geometry)
+        gaps.reset(new WordGaps(*font, tffs.second, GetTh(m_TokenOpIt), m_Core->Options.ToleranceRatio));
+    Collect collect(gaps.get(), firstLine, lastLine);
     EnumGlyphs(collect);
     return collect.text;
 }

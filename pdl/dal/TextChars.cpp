@@ -54,8 +54,9 @@ TextObject::TJItems TextObject::CharsToTJItems(const NewChars& chars, double fon
             ADP::Content::Operator_TJ::Item adjustment;
             adjustment.IsAdjustment = true;
             adjustment.AsAdjTS() = ((c.offset / scaling) - space - tc) / fontSize;
-            if (!std::isfinite(adjustment.AsAdjTS()))
-                PDL_THROW(ERR_WRONG_PARAM);
+            // Written in thousandths of the size.
+            if (!IsWritableNumber(adjustment.AsAdjTS() * 1000))
+                PDL_THROW(ERR_WRONG_PARAM, c.offset);
             items.push_back(adjustment);
         }
         if (items.empty() || items.back().IsAdjustment) {

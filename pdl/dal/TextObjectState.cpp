@@ -258,7 +258,7 @@ void TextObject::CompleteNew(Font::ConstPtr font, double size, const PDL::Matrix
         PDL_THROW(ERR_WRONG_PARAM);
     if (font->GetCore() != m_Core)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (!(size > 0) || !std::isfinite(size))
+    if (!IsWritableSize(size))
         PDL_THROW(ERR_WRONG_PARAM, size);
     if (!IsUsable(matrix))
         PDL_THROW(ERR_WRONG_PARAM);
@@ -284,8 +284,8 @@ double TextObject::GetFontSize() const { return GetTfs(m_TokenOpIt); }
 void TextObject::SetFontSize(double size)
 {
     CheckLive();
-    if (!(size > 0) || !std::isfinite(size))
-        PDL_THROW(ERR_WRONG_PARAM);
+    if (!IsWritableSize(size))
+        PDL_THROW(ERR_WRONG_PARAM, size);
     SetTffs(Tffs(ADP::Dictionary_FontPtr(), size));
 }
 
@@ -403,8 +403,8 @@ void TextObject::SetTffs(const Tffs& tffs)
     CheckLive();
     if (tffs.first.IsEmpty() && tffs.second == 0)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!(tffs.second >= 0) || !std::isfinite(tffs.second))
-        PDL_THROW(ERR_WRONG_PARAM);
+    if (!(tffs.second == 0 || IsWritableSize(tffs.second)))
+        PDL_THROW(ERR_WRONG_PARAM, tffs.second);
     const OpIt first = m_TokenOpIt;
     const OpIt last = GetTokenLastOpIt();
     const OpIt p = GetTffsOpIt(first);

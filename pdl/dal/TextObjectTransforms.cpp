@@ -69,7 +69,7 @@ void TextObject::SetTransMtxF(const PDL::MatrixOC2US& matrix)
 {
     CheckLive();
     if (!IsUsable(matrix))
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f}));
     if (GetTransMtxF() == matrix)
         return;
     DecomposedMatrixUTS2US cache(matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
@@ -85,6 +85,8 @@ void TextObject::Translate(const PDL::OffsetUS& offset)
     DecomposedMatrixUTS2US cache = GetTMCTMCacheRef();
     cache.tx += offset.dx;
     cache.ty += offset.dy;
+    if (!IsWritableNumber(cache.tx) || !IsWritableNumber(cache.ty))
+        PDL_THROW(ERR_WRONG_PARAM, offset.dx, offset.dy);
     CommitTextPlacement(cache);
 }
 
@@ -160,7 +162,7 @@ TextObject::Placement TextObject::PlanPlacement(const DecomposedMatrixUTS2US& ca
     const CEL::Matrix<ObjectContextSpace, ContentSpace> tm = full * c.GetInverted();
     placement.Tm = PDL::MatrixUTS2C(tm.a, tm.b, tm.c, tm.d, tm.e, tm.f);
     if (!IsUsable(placement.Tm) || !IsUsable(full))
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({full.e, full.f, placement.Tm.e, placement.Tm.f}));
 
     placement.Pin = PlanLinePin(true);
     const OpIt t = GetTmOpRel(m_TokenOpIt);

@@ -101,6 +101,36 @@ PDL::ObjectContextSpace::Unit TextToken::GetCharOffset(const std::size_t index) 
     return chars[index].box.x1 - chars[index - 1].box.x2;
 }
 
+WordGaps::WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio)
+{
+    // Many fonts give code 32 a wide or unrelated glyph, and their word gaps
+    // are narrower than it: any gap as wide as the tolerance width counts.
+    const double tolerance = size * ratio * th;
+    m_Space = tolerance;
+    try {
+        std::string code;
+        font.GetCharCode(u" ", code);
+        m_Space = font.GetWidth(code) * size * th;
+    } catch (const CEL::Errors& errors) {
+        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+            throw;
+    }
+    // A space of no width, or of the wrong sign, sets no narrower limit.
+    m_Least = m_Space * tolerance > 0 && std::fabs(m_Space) < std::fabs(tolerance) ? m_Space : tolerance;
+}
+
+std::size_t WordGaps::Spaces(double gap) const
+{
+    // Gap and widths all scale with the size, so a mirroring negative size
+    // gives the same count.
+    if (!(gap / m_Least >= 1))
+        return 0;
+    const double spaces = gap / m_Space;
+    if (std::isfinite(spaces) && spaces >= 1)
+        return static_cast<std::size_t>(std::floor(std::fmin(spaces, kMaxSpaces)));
+    return 1;
+}
+
 std::wstring TextToken::GetText() const
 {
     CheckLive();
@@ -109,27 +139,13 @@ std::wstring TextToken::GetText() const
     const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
     if (!font->IsHorWriteMode())
         th = 1;
-    double space = tffs.second * m_Core->Options.ToleranceRatio;
-    try {
-        std::string code;
-        font->GetCharCode(u" ", code);
-        space = font->GetWidth(code) * tffs.second;
-    } catch (const CEL::Errors& errors) {
-        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
-            throw;
-    }
-    space *= th;
+    const WordGaps gaps(*font, tffs.second, th, m_Core->Options.ToleranceRatio);
     std::wstring text;
     for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
-        if (!item.IsAdjustment) {
+        if (item.IsAdjustment)
+            text.append(gaps.Spaces(item.AsAdjTS() * tffs.second * th), L' ');
+        else
             text += WideOf(font->GetU16Codes(item.AsStr()));
-            continue;
-        }
-        // Gap and space width both scale with the size, so a mirroring
-        // negative size gives the same count.
-        const double spaces = item.AsAdjTS() * tffs.second * th / space;
-        if (std::isfinite(spaces) && spaces >= 1)
-            text.append(static_cast<std::size_t>(std::floor(std::fmin(spaces, kMaxSpaces))), L' ');
     }
     return text;
 }

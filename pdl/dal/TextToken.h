@@ -17,6 +17,22 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+// The spaces that a gap along a line stands for in the text of a token or a
+// block: none below the smaller of the width of the font's space code and
+// the tolerance width (the size times the document's tolerance ratio), else
+// one per space width (the tolerance width when the font has no space),
+// at most 256. Widths and gaps are in text space after the horizontal
+// scaling `th`; a negative size makes both negative.
+class WordGaps {
+public:
+    WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio);
+    std::size_t Spaces(double gap) const;
+
+private:
+    double m_Space;
+    double m_Least;
+};
+
 class TextToken : public TextObject {
 public:
     typedef boost::shared_ptr<TextToken> Ptr;
@@ -37,9 +53,8 @@ public:
               const PDL::MatrixOC2US& matrix);
     ~TextToken() override;
 
-    // The text of the strings; an adjustment of at least one space width
-    // gives as many spaces (the space's width in the font, else the size
-    // times the document's tolerance ratio).
+    // The text of the strings; an adjustment gives the spaces WordGaps
+    // counts for it.
     std::wstring GetText() const override;
     // One string of the text's codes in place of the TJ; an empty text
     // changes nothing. A character the font cannot show:
@@ -81,6 +96,12 @@ public:
     // fewer characters than asked: "PDL::ERR_WRONG_PARAM" with the number
     // missing.
     void RemoveChars(const std::size_t index, std::size_t count);
+    // Removes `count` characters from the index and leaves their advance
+    // behind as one adjustment, so that nothing else on the line moves: not
+    // the characters after them in the TJ nor the text after the TJ. The
+    // errors of RemoveChars; an advance that gives no finite adjustment:
+    // "PDL::ERR_WRONG_PARAM". Nothing changes before the checks pass.
+    void RemoveCharsInPlace(const std::size_t index, std::size_t count);
 
 private:
     // The TJ's code at a character index: its string item and byte offset.

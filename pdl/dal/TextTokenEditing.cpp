@@ -50,6 +50,22 @@ void RemoveItems(Content& content, const Token::OpIt& op, Drop drop)
 bool EmptyString(const Item& item) { return !item.IsAdjustment && item.AsStr().empty(); }
 bool ZeroAdjustment(const Item& item) { return item.IsAdjustment && item.AsAdjTS() == 0; }
 
+// Puts an adjustment just before the character found at `at`, splitting its
+// string item when the character lies inside it.
+template <class Position, class Unit>
+void InsertAdjustmentBefore(std::vector<Item>& items, const Position& at, Unit adjustment)
+{
+    std::size_t item = at.Item;
+    if (at.Offset > 0) {
+        std::string& codes = items[item].AsStr();
+        const Item head = StringItem(codes.substr(0, at.Offset));
+        codes.erase(0, at.Offset);
+        items.insert(items.begin() + item, head);
+        ++item;
+    }
+    items.insert(items.begin() + item, AdjustmentItem(adjustment));
+}
+
 } // namespace
 
 void OptimizeOp(Content& content, Token::OpIt op)
@@ -116,8 +132,9 @@ void TextToken::OffsetChar(const std::size_t index, const PDL::ObjectContextSpac
     if (!FindChar(*font, index).Found)
         PDL_THROW(ERR_WRONG_PARAM, index);
     const double adjustment = delta / (tffs.second * th);
-    if (!std::isfinite(adjustment))
-        PDL_THROW(ERR_WRONG_PARAM);
+    // Written in thousandths of the size.
+    if (!IsWritableNumber(adjustment * 1000))
+        PDL_THROW(ERR_WRONG_PARAM, delta);
     // A later TJ that reads the text matrix this TJ leaves behind would move
     // with the character: an adjustment back at the end keeps it.
     const bool compensate =
@@ -130,15 +147,7 @@ void TextToken::OffsetChar(const std::size_t index, const PDL::ObjectContextSpac
         PDL_THROW(ERR_WRONG_PARAM, index);
     Record(*m_Content, m_TokenOpIt);
     TJItems& items = TJAt(m_TokenOpIt).Items;
-    std::size_t item = at.Item;
-    if (at.Offset > 0) {
-        std::string& codes = items[item].AsStr();
-        const Item head = StringItem(codes.substr(0, at.Offset));
-        codes.erase(0, at.Offset);
-        items.insert(items.begin() + item, head);
-        ++item;
-    }
-    items.insert(items.begin() + item, AdjustmentItem(adjustment));
+    InsertAdjustmentBefore(items, at, adjustment);
     if (compensate)
         items.push_back(AdjustmentItem(-adjustment));
     OptimizeOp(*m_Content, m_TokenOpIt);
@@ -269,6 +278,56 @@ void TextToken::RemoveChars(const std::size_t index, std::size_t count)
         std::string& codes = items[item].AsStr();
         codes.erase(offset, NextCodeLength(*font, codes, offset));
     }
+    OptimizeOp(*m_Content, m_TokenOpIt);
+}
+
+void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count)
+{
+    CheckLive();
+    if (count == 0)
+        return;
+    const TextWalk walk = StartWalk(m_TokenOpIt, false);
+    if (!walk.HasFont())
+        PDL_THROW(ERR_PDF_SYNTAX);
+    const Helpers::BasicFont& font = walk.Model();
+    const std::size_t total = CountChars(font);
+    if (index >= total)
+        PDL_THROW(ERR_WRONG_PARAM, index);
+    if (count > total - index)
+        PDL_THROW(ERR_WRONG_PARAM, count - (total - index));
+
+    // The advance of the removed codes as the walk moves over them; an
+    // adjustment a moves by a·Tfs in either writing mode (times Th along a
+    // horizontal line, as the codes do).
+    double advance = 0;
+    std::size_t n = 0;
+    for (const Item& item : TJAt(m_TokenOpIt).Items) {
+        if (item.IsAdjustment)
+            continue;
+        const std::string& codes = item.AsStr();
+        for (std::size_t pos = 0; pos < codes.size() && n < index + count;) {
+            const std::size_t length = NextCodeLength(font, codes, pos);
+            if (n++ >= index) {
+                const std::string code = codes.substr(pos, length);
+                advance += font.GetWidth(code) * walk.Tfs + walk.Tc + (length == 1 && code[0] == ' ' ? walk.Tw : 0);
+            }
+            pos += length;
+        }
+    }
+    const double adjustment = advance / walk.Tfs;
+    if (!IsWritableNumber(adjustment * 1000))
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    RemoveChars(index, count);
+    if (adjustment == 0)
+        return;
+    const CharPosition at = FindChar(font, index);
+    Record(*m_Content, m_TokenOpIt);
+    TJItems& items = TJAt(m_TokenOpIt).Items;
+    if (!at.Found)
+        items.push_back(AdjustmentItem(adjustment));
+    else
+        InsertAdjustmentBefore(items, at, adjustment);
     OptimizeOp(*m_Content, m_TokenOpIt);
 }
 

@@ -31,6 +31,7 @@
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/StateOperators.h"
+#include "pdl/dal/ContentNumbers.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FillMode.h"
@@ -236,14 +237,14 @@ protected:
 
     // "PDL::ERR_OBJECT_NOT_FOUND" for a null token.
     void CheckLive() const;
-    // A matrix that may reach the content: finite values and a finite
-    // determinant other than 0.
+    // A matrix that may reach the content: values the content writer can
+    // write and a finite determinant other than 0.
     template <class M>
     static bool IsUsable(const M& m)
     {
         const double det = m.a * m.d - m.b * m.c;
-        return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-               std::isfinite(m.e) && std::isfinite(m.f) && std::isfinite(det) && det != 0;
+        return IsWritableNumber(m.a) && IsWritableNumber(m.b) && IsWritableNumber(m.c) && IsWritableNumber(m.d) &&
+               IsWritableNumber(m.e) && IsWritableNumber(m.f) && std::isfinite(det) && det != 0;
     }
     OpIt ListBegin() const { return m_Content->OperatorList.begin(); }
     OpIt ListEnd() const { return m_Content->OperatorList.end(); }
@@ -281,11 +282,15 @@ private:
     struct CTMEdit {
         bool Skip = true;
         // Rewrite the cm at Setter with Matrix; else insert a cm with Matrix
-        // before the first operator, in q ... Q when Wrap.
+        // before the first operator, in q ... Q when Wrap, or followed after
+        // the last by a cm with Undo when Unwind (a clip, which a Q would
+        // end before the painting it bounds).
         bool Rewrite = false;
         OpIt Setter;
         bool Wrap = false;
+        bool Unwind = false;
         PDL::MatrixC2C Matrix;
+        PDL::MatrixC2C Undo;
     };
     CTMEdit PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::MatrixC2US& newCTM) const;
     void ApplyCTMOps(const CTMEdit& edit);

@@ -52,7 +52,7 @@ void Token::SetTransMtxF(const PDL::MatrixOC2US& matrix)
 {
     CheckLive();
     if (!IsUsable(matrix))
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f}));
     const PDL::MatrixOC2US fold = GetTransMtxF();
     if (fold == matrix)
         return;
@@ -76,6 +76,8 @@ void Token::Translate(const PDL::OffsetUS& offset)
     DecomposedMatrixC2US cache = GetCTMCacheRef();
     cache.tx += offset.dx;
     cache.ty += offset.dy;
+    if (!IsWritableNumber(cache.tx) || !IsWritableNumber(cache.ty))
+        PDL_THROW(ERR_WRONG_PARAM, offset.dx, offset.dy);
     CommitPlacement(fold, cache);
 }
 
@@ -313,7 +315,7 @@ Token::CTMEdit Token::PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::Matri
     if (!IsUsable(oldCTM))
         PDL_THROW(ERR_PDF_SYNTAX);
     if (!IsUsable(newCTM))
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({newCTM.a, newCTM.b, newCTM.c, newCTM.d, newCTM.e, newCTM.f}));
     CTMEdit edit;
     if (oldCTM == newCTM)
         return edit;
@@ -346,10 +348,29 @@ Token::CTMEdit Token::PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::Matri
             return edit;
         }
     }
-    edit.Wrap = !afterSafe;
     edit.Matrix = Retag<PDL::MatrixC2C>(newCTM * oldCTM.GetInverted());
     if (!IsUsable(edit.Matrix))
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({edit.Matrix.a, edit.Matrix.b, edit.Matrix.c, edit.Matrix.d,
+                                                    edit.Matrix.e, edit.Matrix.f}));
+    if (!afterSafe) {
+        // A clip must outlive the token: the CTM is brought back by the
+        // inverse cm after it instead of a Q, which would end the clip too.
+        bool clips = false;
+        for (OpIt op = GetTokenFirstOpIt();; ++op) {
+            if (*op && (*op)->IsClippingPathOperator())
+                clips = true;
+            if (op == last)
+                break;
+        }
+        if (clips) {
+            edit.Unwind = true;
+            edit.Undo = edit.Matrix.GetInverted();
+            if (!IsUsable(edit.Undo))
+                PDL_THROW(ERR_WRONG_PARAM);
+        } else {
+            edit.Wrap = true;
+        }
+    }
     return edit;
 }
 
@@ -365,6 +386,8 @@ void Token::ApplyCTMOps(const CTMEdit& edit)
         m_Content->InsertOperator(GetTokenFirstOpIt(), new ADP::Content::Operator_q());
         m_Content->InsertOperator(std::next(GetTokenLastOpIt()), new ADP::Content::Operator_Q());
     }
+    if (edit.Unwind)
+        m_Content->InsertOperator(std::next(GetTokenLastOpIt()), new ADP::Content::Operator_cm(edit.Undo));
     m_Content->InsertOperator(GetTokenFirstOpIt(), new ADP::Content::Operator_cm(edit.Matrix));
 }
 

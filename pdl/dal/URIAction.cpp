@@ -14,11 +14,12 @@ URIAction::URIAction(const DictionaryPtr dictionary, const boost::shared_ptr<Cor
     DictionaryPtr self = dictionary;
     const ADP::Memory::AutoLockPtr pin(self);
     m_URI = self->URI_URI;
+    m_Bytes = self->URI_Bytes;
     m_IsMap = self->URI_IsMap;
 }
 
 URIAction::URIAction(const boost::shared_ptr<Core> core, const ADP::ASCIIString& uri, const bool isMap)
-    : Action(Type::URI, core), m_URI(uri), m_IsMap(isMap)
+    : Action(Type::URI, core), m_URI(uri), m_Bytes(ADP::ASCIIConvert(uri)), m_IsMap(isMap)
 {
     if (m_URI.empty())
         PDL_THROW(ERR_WRONG_PARAM);

@@ -2,6 +2,8 @@
 // The URI action: resolve a URI, optionally sending the position of the
 // click with it (/IsMap). Nothing is opened here: the object only carries
 // the entries.
+#include <string>
+
 #include "pdl/adp/ASCIIString.h"
 #include "pdl/dal/Action.h"
 
@@ -24,11 +26,15 @@ public:
     DictionaryPtr MakeADPObject() const override;
 
     ADP::ASCIIString GetURI() const { return m_URI; }
+    // The URI's bytes: those of the /URI string as read, 8-bit ones
+    // included; for an action made from values, its URI.
+    std::string GetURIBytes() const { return m_Bytes; }
     bool IsMap() const { return m_IsMap; }
 
 private:
     DictionaryPtr m_Read;
     ADP::ASCIIString m_URI;
+    std::string m_Bytes;
     bool m_IsMap = false;
 };
 

@@ -38,7 +38,7 @@ OpPtr NewPainting(OperatorType type)
 template <class Point>
 bool IsFinite(const Point& p)
 {
-    return std::isfinite(p.x) && std::isfinite(p.y);
+    return IsWritableNumber(p.x) && IsWritableNumber(p.y);
 }
 
 // The operator an element becomes; null for an element of another type.
@@ -84,7 +84,8 @@ VectorToken::VectorToken(Core::Ptr core, Content::Ptr content, const OpIt& it, c
         if (!op)
             PDL_THROW(ERR_WRONG_PARAM, static_cast<std::int32_t>(element.type));
         if (!ElementIsFinite(element))
-            PDL_THROW(ERR_WRONG_PARAM);
+            PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({element.p1.x, element.p1.y, element.p2.x, element.p2.y,
+                                                        element.p3.x, element.p3.y}));
         operators.push_back(std::move(op));
     }
     if (operators.empty())
@@ -354,7 +355,8 @@ void VectorToken::SetPathOC(const PathOC& path)
         PDL_THROW(ERR_OBJECT_NOT_FOUND, static_cast<unsigned long long>(path.size()));
     for (const PathElementOC& element : path)
         if (!ElementIsFinite(element))
-            PDL_THROW(ERR_WRONG_PARAM);
+            PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({element.p1.x, element.p1.y, element.p2.x, element.p2.y,
+                                                        element.p3.x, element.p3.y}));
     std::size_t next = 0;
     OpIt it = GetTokenFirstOpIt();
     // Replacing: each construction operator takes the next element.

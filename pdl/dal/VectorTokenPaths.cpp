@@ -120,8 +120,8 @@ Operator* NewC(const PDL::PointC& c1, const PDL::PointC& c2, const PDL::PointC& 
 
 void CheckFinite(const PDL::PointC& p)
 {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y))
-        PDL_THROW(ERR_WRONG_PARAM);
+    if (!IsWritableNumber(p.x) || !IsWritableNumber(p.y))
+        PDL_THROW(ERR_WRONG_PARAM, p.x, p.y);
 }
 
 } // namespace

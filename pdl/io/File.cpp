@@ -23,6 +23,9 @@ namespace {
 
 // Fill bytes of a growing Resize are written in blocks of this size.
 const size_t kFillBlock = 0x10000;
+// Block reads up to this size are served from the read window when it holds
+// them: an object's short strings and names would each cost a system call.
+const size_t kWindowCopyLimit = 256;
 // Names tried for a replacement before giving up, and the longest part of
 // the original's name that goes into it (file names hold 255 bytes).
 const int kReplacementAttempts = 100;
@@ -270,8 +273,15 @@ void File::GetChars(std::int64_t position, size_t count, char* out) const
 {
     if (!out || !StreamTools::IsReadRangeValid(position, count, m_Length))
         PDL_THROW(ERR_WRONG_PARAM);
-    if (position + static_cast<std::int64_t>(count) > m_Length - static_cast<std::int64_t>(m_Pending.size()))
+    const std::int64_t end = position + static_cast<std::int64_t>(count);
+    if (end > m_Length - static_cast<std::int64_t>(m_Pending.size())) {
         WritePending();
+    } else if (count <= kWindowCopyLimit && count > 0 && m_Window.Holds(position) && m_Window.Holds(end - 1)) {
+        // A few bytes the read window holds: no call to the system.
+        for (size_t i = 0; i < count; ++i)
+            out[i] = m_Window.At(position + static_cast<std::int64_t>(i));
+        return;
+    }
     if (!FileAccess::Read(m_File, position, out, count))
         CEL_THROW(CEL::CErrorInfo(errno));
 }
@@ -288,12 +298,7 @@ std::int64_t File::FindString(const std::string& text, std::int64_t first, std::
         PDL_THROW(ERR_FILE_NOT_OPEN);
     if (!StreamTools::IsSearchValid(text, direction))
         PDL_THROW(ERR_WRONG_PARAM);
-    return StreamTools::Search(text.size(), first, last, direction, m_Length, [&](std::int64_t p) {
-        for (size_t i = 0; i < text.size(); ++i)
-            if (GetChar(p + static_cast<std::int64_t>(i)) != text[i])
-                return false;
-        return true;
-    });
+    return StreamTools::SearchByChars(*this, text, first, last, direction, m_Length);
 }
 
 void File::PutChar(std::int64_t position, char c)

@@ -18,6 +18,28 @@ void EnsureErrno()
         errno = EIO;
 }
 
+// Reads up to `count` bytes at `position` with one positioned read a call
+// (a seek and a read would be two), after handing over what the C library
+// still holds of earlier writes; returns the bytes read, fewer at the end of
+// the file or on an error (errno then set).
+size_t ReadAt(std::FILE* file, std::int64_t position, char* out, size_t count)
+{
+    errno = 0;
+    if (std::fflush(file) != 0)
+        return 0;
+    const int fd = fileno(file);
+    size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, out + got, count - got, static_cast<off_t>(position) + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
 } // namespace
 
 void FileWindow::ClearIfTouched(std::int64_t position, size_t count)
@@ -33,12 +55,7 @@ bool FileWindow::Refill(std::FILE* file, std::int64_t position)
 {
     const std::int64_t start = position & ~(kBlockSize - 1);
     Clear();
-    errno = 0;
-    if (fseeko(file, static_cast<off_t>(start), SEEK_SET) != 0) {
-        EnsureErrno();
-        return false;
-    }
-    const size_t got = std::fread(m_Block, 1, static_cast<size_t>(kBlockSize), file);
+    const size_t got = ReadAt(file, start, m_Block, static_cast<size_t>(kBlockSize));
     if (got == 0) {
         EnsureErrno();
         return false;
@@ -83,10 +100,11 @@ bool SeekEnd(std::FILE* file, std::int64_t& length)
 
 bool Read(std::FILE* file, std::int64_t position, char* out, size_t count)
 {
-    if (!Seek(file, position))
+    if (position < 0) {
+        errno = EINVAL;
         return false;
-    errno = 0;
-    if (std::fread(out, 1, count, file) == count)
+    }
+    if (ReadAt(file, position, out, count) == count)
         return true;
     EnsureErrno();
     return false;
@@ -94,13 +112,30 @@ bool Read(std::FILE* file, std::int64_t position, char* out, size_t count)
 
 bool Write(std::FILE* file, std::int64_t position, const char* data, size_t count)
 {
-    if (!Seek(file, position))
+    if (position < 0) {
+        errno = EINVAL;
         return false;
+    }
     errno = 0;
-    if (std::fwrite(data, 1, count, file) == count)
-        return true;
-    EnsureErrno();
-    return false;
+    // One positioned write a call, after what the C library still holds.
+    if (std::fflush(file) != 0) {
+        EnsureErrno();
+        return false;
+    }
+    const int fd = fileno(file);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n =
+            ::pwrite(fd, data + done, count - done, static_cast<off_t>(position) + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            EnsureErrno();
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 bool Truncate(std::FILE* file, std::int64_t size)

@@ -67,6 +67,19 @@ std::int64_t Search(size_t size, std::int64_t first, std::int64_t last, InputStr
     return -1;
 }
 
+// FindString of a stream of `length` bytes read one byte at a time through
+// its GetChar, as the file streams search.
+inline std::int64_t SearchByChars(const InputStream& stream, const std::string& text, std::int64_t first,
+                                  std::int64_t last, InputStream::Direction direction, std::int64_t length)
+{
+    return Search(text.size(), first, last, direction, length, [&](std::int64_t p) {
+        for (size_t i = 0; i < text.size(); ++i)
+            if (stream.GetChar(p + static_cast<std::int64_t>(i)) != text[i])
+                return false;
+        return true;
+    });
+}
+
 } // namespace StreamTools
 } // namespace IO
 } // namespace PDL

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "CEL/Files.h"
@@ -17,6 +18,9 @@ namespace {
 
 // Fill bytes of a growing Resize are written in blocks of this size.
 const size_t kFillBlock = 0x10000;
+// Block reads up to this size are served from the read window when it holds
+// them: an object's short strings and names would each cost a system call.
+const size_t kWindowCopyLimit = 256;
 
 } // namespace
 
@@ -28,6 +32,9 @@ TempFile::TempFile(const std::wstring& name, const std::wstring& extension)
         const int error = errno;
         CEL_THROW(CEL::CErrorInfo(error), m_Path);
     }
+    // Every read and write names its position, so the C library's buffer
+    // would only read a block at each seek.
+    std::setvbuf(m_File, nullptr, _IONBF, 0);
 }
 
 TempFile::~TempFile()
@@ -66,6 +73,12 @@ void TempFile::GetChars(std::int64_t position, size_t count, char* out) const
 {
     if (!out || !StreamTools::IsReadRangeValid(position, count, m_Length))
         PDL_THROW(ERR_WRONG_PARAM);
+    const std::int64_t end = position + static_cast<std::int64_t>(count);
+    if (count <= kWindowCopyLimit && count > 0 && m_Window.Holds(position) && m_Window.Holds(end - 1)) {
+        for (size_t i = 0; i < count; ++i)
+            out[i] = m_Window.At(position + static_cast<std::int64_t>(i));
+        return;
+    }
     if (!FileAccess::Read(m_File, position, out, count))
         PDL_THROW(ERR_FILE_IO);
 }
@@ -82,12 +95,7 @@ std::int64_t TempFile::FindString(const std::string& text, std::int64_t first, s
         PDL_THROW(ERR_FILE_NOT_OPEN);
     if (!StreamTools::IsSearchValid(text, direction))
         PDL_THROW(ERR_WRONG_PARAM);
-    return StreamTools::Search(text.size(), first, last, direction, m_Length, [&](std::int64_t p) {
-        for (size_t i = 0; i < text.size(); ++i)
-            if (GetChar(p + static_cast<std::int64_t>(i)) != text[i])
-                return false;
-        return true;
-    });
+    return StreamTools::SearchByChars(*this, text, first, last, direction, m_Length);
 }
 
 void TempFile::PutChar(std::int64_t position, char c)

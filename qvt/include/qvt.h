@@ -16,11 +16,127 @@
  * 1001 to 1015 the common-library codes; 3001 to 3045 the PDF-library codes;
  * 4001 any other failure, among them a handle of the wrong family ("std::bad_cast")
  * and out of memory ("std::bad_alloc").
+ *
+ * Contents, in order (each section begins with a "----" title line):
+ *   Start-up and shut-down
+ *   Handles
+ *   Error objects
+ *   String objects
+ *   Memory objects
+ *   Documents: creating, opening and saving; pages; snapshots, undo and redo; information;
+ *     identifiers, encryption and permissions; signing; form-field lists; bitmaps; fonts; open
+ *     action
+ *   Destinations
+ *   Actions
+ *   Hide actions
+ *   Submit-form and reset-form actions
+ *   Pages: boxes and rotation; scaling and redaction; rendering; form fields
+ *   Form fields: common functions; text boxes
+ *   Check boxes and radio buttons
+ *   Signature fields
+ *   Signature status
+ *   Pages: destinations
+ *   Combo boxes and list boxes: options; selections
+ *   Push buttons
+ *   Annotations: handles and kinds; page lists and deletion; creation; links; watermarks; rendering;
+ *     common properties; border and colour; line geometry, caption and measure; line endings,
+ *     interior colour, border effect; point lists and icons; replies; groups; marked and review
+ *     states
+ *   Markup annotations
+ *   Sticky-note and popup annotations
+ *   Bitmaps
+ *   Content objects
+ *   Path objects (shape and text objects)
+ *   Text objects
+ *   Fonts of a document
+ *   Shape objects
+ *   Bitmap objects
+ *   Images of a document
+ * Names for the numbers of the interface (#define QVT_...): error codes at the
+ * top; field types and flags before the field functions; colour models, colour
+ * spaces and edge adjustments before the rendering functions; annotation types,
+ * appearances and image formats beside the functions that take them.
  */
 #ifndef QVT_H
 #define QVT_H
 
 #include <stddef.h> /* wchar_t */
+
+/* Names of the public error codes (QVTErrGetCode). */
+#define QVT_ERR_NONE 0
+/* The C layer's own codes. */
+#define QVT_ERR_UNKNOWN 1
+#define QVT_ERR_WRONG_PARAM 2
+#define QVT_ERR_WRONG_FORMAT 3
+#define QVT_ERR_ITEM_NOT_FOUND 5
+#define QVT_ERR_NOT_INITIALIZED 6
+#define QVT_ERR_INCONSISTENCY 7
+#define QVT_ERR_OPERATION_NOT_AVAILABLE 8
+#define QVT_ERR_NOT_IMPLEMENTED 9
+/* The common-library codes. */
+#define QVT_ERR_COMMON_WRONG_PARAM 1001
+#define QVT_ERR_COMMON_SYSTEM 1002
+#define QVT_ERR_COMMON_NOT_ENOUGH_RESOURCES 1003
+#define QVT_ERR_COMMON_FILE_SYSTEM 1004
+#define QVT_ERR_COMMON_NOT_ENOUGH_MEMORY 1005
+#define QVT_ERR_COMMON_WRONG_FORMAT 1006
+#define QVT_ERR_COMMON_ITEM_NOT_FOUND 1007
+#define QVT_ERR_COMMON_ITEM_ALREADY_EXISTS 1008
+#define QVT_ERR_COMMON_EXTERNAL_RESOURCE_NOT_FOUND 1009
+#define QVT_ERR_COMMON_INCONSISTENCY 1010
+#define QVT_ERR_COMMON_UNKNOWN 1011
+#define QVT_ERR_COMMON_NOT_INITIALIZED 1012
+#define QVT_ERR_COMMON_OPERATION_NOT_AVAILABLE 1013
+#define QVT_ERR_COMMON_ABORTED 1014
+#define QVT_ERR_COMMON_JAVASCRIPT_ENGINE_FAILURE 1015
+/* The PDF-library codes. */
+#define QVT_ERR_PDL_UNKNOWN 3001
+#define QVT_ERR_PDL_NOT_IMPLEMENTED 3002
+#define QVT_ERR_PDL_NOT_ENOUGH_MEMORY 3003
+#define QVT_ERR_PDL_OUT_OF_RANGE 3004
+#define QVT_ERR_PDL_INCONSISTENCY 3005
+#define QVT_ERR_PDL_OBJECT_NOT_FOUND 3006
+#define QVT_ERR_PDL_OBJECT_ALREADY_EXISTS 3007
+#define QVT_ERR_PDL_WRONG_PARAM 3008
+#define QVT_ERR_PDL_SMALL_BUFFER 3009
+#define QVT_ERR_PDL_OBJ_NOT_SUPPORTED_OPERATION 3010
+#define QVT_ERR_PDL_CANNOT_MAP_CHARACTER 3011
+#define QVT_ERR_PDL_NOT_INITIALIZED 3012
+#define QVT_ERR_PDL_NOT_ENOUGH_RESOURCES 3013
+#define QVT_ERR_PDL_OBJECT_BUSY 3014
+#define QVT_ERR_PDL_WRONG_FORMAT 3015
+#define QVT_ERR_PDL_MISSING_RESOURCE 3016
+#define QVT_ERR_PDL_RESOURCE_DAMAGED 3017
+#define QVT_ERR_PDL_PDF_STRUCTURE 3018
+#define QVT_ERR_PDL_PDF_SYNTAX 3019
+#define QVT_ERR_PDL_PDF_OBJECT_DAMAGED 3020
+#define QVT_ERR_PDL_PDF_RESOURCE_DAMAGED 3021
+#define QVT_ERR_PDL_PDF_STREAM_CORRUPTED 3022
+#define QVT_ERR_PDL_PDF_UNSUPPORTED_FEATURE 3023
+#define QVT_ERR_PDL_PDF_CRT_TABLE_FULL 3024
+#define QVT_ERR_PDL_PDF_INCOMPATIBLE_VERSION 3025
+#define QVT_ERR_PDL_PDF_WRONG_PASSWORD 3026
+#define QVT_ERR_PDL_PDF_NO_SEC_HANDLER 3027
+#define QVT_ERR_PDL_PDF_INCOMPATIBLE_SEC_HANDLER 3028
+#define QVT_ERR_PDL_PS_STRUCTURE 3029
+#define QVT_ERR_PDL_PS_SYNTAX 3030
+#define QVT_ERR_PDL_PS_STACK_UNDERFLOW 3031
+#define QVT_ERR_PDL_PS_STACK_OVERFLOW 3032
+#define QVT_ERR_PDL_PS_TYPE_CHECK 3033
+#define QVT_ERR_PDL_PS_RANGE_CHECK 3034
+#define QVT_ERR_PDL_PS_UNDEFINED_RESULT 3035
+#define QVT_ERR_PDL_IMG_UNRECOGNIZED_FORMAT 3036
+#define QVT_ERR_PDL_FILE_OPEN 3037
+#define QVT_ERR_PDL_FILE_SAVE 3038
+#define QVT_ERR_PDL_FILE_CREATE 3039
+#define QVT_ERR_PDL_FILE_IO 3040
+#define QVT_ERR_PDL_FILE_READ_ONLY 3041
+#define QVT_ERR_PDL_FILE_NOT_OPEN 3042
+#define QVT_ERR_PDL_MM_GENERAL_FAILURE 3043
+#define QVT_ERR_PDL_MM_INCONSISTENCY 3044
+#define QVT_ERR_PDL_FORM_NO_DATA 3045
+/* Any other failure: a handle of the wrong family, out of memory. */
+#define QVT_ERR_OTHER 4001
 
 #ifdef __cplusplus
 extern "C" {
@@ -81,6 +197,9 @@ typedef struct QVTQuadrilateral {
 /*
  * Starts the library; call it before creating or opening any document. The
  * resources are looked up in "res/" beside the folder that holds the library.
+ * DeviceGray colours of a document are gray of gamma 2.2 (colour space 1 of
+ * the bitmaps), DeviceRGB colours sRGB (colour space 2), DeviceCMYK colours
+ * the CMYK profile "res/ICCs/ISOcoated_v2_bas.ICC".
  * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
  * when that file is present, besides the system's default ones; the current
  * directory is never searched for it.
@@ -978,7 +1097,8 @@ QVT_API QVTError QVTPageGetArtBox(QVTPage page, double* left, double* bottom, do
  * to the effective one changes nothing. Before the media box changes, a page
  * without any crop box gets the old media box as its crop box; before the
  * crop box changes, the page's missing bleed, trim and art boxes get the old
- * crop box. A box of zero width or height is accepted.
+ * crop box. A box of zero width or height is refused with 2 (data: the four
+ * values) and changes nothing.
  */
 QVT_API QVTError QVTPageSetMediaBox(QVTPage page, double x1, double y1, double x2, double y2);
 QVT_API QVTError QVTPageSetCropBox(QVTPage page, double x1, double y1, double x2, double y2);
@@ -1023,16 +1143,32 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
  * corners: every character set upright or turned by quarter turns whose box
  * overlaps it (touching edges do not count). The characters left keep their
  * places, and boxes in the removed text's colour cover the gaps. Only text is
- * removed: paths and images under the rectangle stay. Text drawn through form
- * XObjects, and text set skewed or turned otherwise, stays and is reported to
- * the warning handler with its count. When something was removed, the next
- * save rewrites the whole file without the objects no longer used, so the
- * removed text leaves the file. On failure the page is as it was. Errors:
- * 3008 for a rectangle of zero width or height.
+ * removed: paths and images under the rectangle stay. When something was
+ * removed, the next save rewrites the whole file without the objects no
+ * longer used, so the removed text leaves the file. On failure the page is as
+ * it was. Errors: 3008 for a rectangle of zero width or height; 3010 when
+ * text under the rectangle cannot be removed (drawn through a form XObject,
+ * or set skewed or turned otherwise; data: its count), and then nothing is
+ * removed.
  */
 QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
 
 /* ---- Pages: rendering -------------------------------------------------- */
+
+/* Colour models and spaces of bitmaps (see "Bitmaps" below). */
+#define QVT_COLOR_MODEL_GRAY 0
+#define QVT_COLOR_MODEL_RGB 1
+#define QVT_COLOR_MODEL_RGBA 4
+#define QVT_COLOR_SPACE_GRAY_GAMMA_18 0
+#define QVT_COLOR_SPACE_GRAY_GAMMA_22 1
+#define QVT_COLOR_SPACE_SRGB 2
+#define QVT_COLOR_SPACE_ADOBE_RGB 3
+#define QVT_COLOR_SPACE_APPLE_RGB 4
+/* How a render snaps the drawn area's edges to pixels. */
+#define QVT_ADJUST_NONE 0
+#define QVT_ADJUST_INWARD 1
+#define QVT_ADJUST_OUTWARD 2
+#define QVT_ADJUST_NEAREST 3
 
 /*
  * *bitmap = a new bitmap of width x height pixels (both at least 1) showing
@@ -1045,7 +1181,8 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * or 4); 8 bits per component, rows packed, top row first. `background`:
  * NULL for white, else 1 value (gray) or 3 (RGB), each 0 to 1; a bitmap with
  * alpha starts with alpha 0. `adjustment` snaps the drawn area's edges to
- * pixels: 0 none, 1 inward, 2 outward, 3 nearest. With `annotations`
+ * pixels: 0 (the usual) and 2 outward, as viewers draw a page, so that a
+ * page ending inside a pixel covers it; 1 inward, 3 nearest. With `annotations`
  * non-zero the page's annotations (replies and popups with a parent aside)
  * and then its form fields are drawn over the content, from their normal
  * appearance streams; hidden ones, those not to be viewed and those whose
@@ -1680,6 +1817,32 @@ typedef QVTHandle QVTUnderlineAnnot;
 typedef QVTHandle QVTSquigglyAnnot;
 typedef QVTHandle QVTStrikeOutAnnot;
 
+/* Public annotation types (QVTAnnotGetType). */
+#define QVT_ANNOT_LINK 0
+#define QVT_ANNOT_POPUP 1
+#define QVT_ANNOT_MOVIE 2
+#define QVT_ANNOT_SCREEN 3
+#define QVT_ANNOT_PRINTER_MARK 4
+#define QVT_ANNOT_TRAP_NET 5
+#define QVT_ANNOT_WATERMARK 6
+#define QVT_ANNOT_3D 7
+#define QVT_ANNOT_TEXT 8
+#define QVT_ANNOT_FREE_TEXT 9
+#define QVT_ANNOT_LINE 10
+#define QVT_ANNOT_SQUARE 11
+#define QVT_ANNOT_CIRCLE 12
+#define QVT_ANNOT_POLYGON 13
+#define QVT_ANNOT_POLYLINE 14
+#define QVT_ANNOT_STAMP 15
+#define QVT_ANNOT_CARET 16
+#define QVT_ANNOT_INK 17
+#define QVT_ANNOT_FILE_ATTACHMENT 18
+#define QVT_ANNOT_SOUND 19
+#define QVT_ANNOT_HIGHLIGHT 20
+#define QVT_ANNOT_UNDERLINE 21
+#define QVT_ANNOT_SQUIGGLY 22
+#define QVT_ANNOT_STRIKE_OUT 23
+
 /*
  * *type = the public type: 0 Link, 1 Popup, 2 Movie, 3 Screen, 4 PrinterMark,
  * 5 TrapNet, 6 Watermark, 7 3D, 8 Text (sticky note), 9 FreeText, 10 Line,
@@ -1911,6 +2074,11 @@ QVT_API QVTError QVTWatermarkAnnotSetFixedPrintTranslation(QVTWatermarkAnnot wat
                                                            double vertical);
 
 /* ---- Annotations: rendering -------------------------------------------- */
+
+/* Appearances of annotations and fields (the render functions). */
+#define QVT_APPEARANCE_NORMAL 0
+#define QVT_APPEARANCE_ROLLOVER 1
+#define QVT_APPEARANCE_DOWN 2
 
 /*
  * *bitmap = a new bitmap of width x height pixels showing the annotation
@@ -2544,6 +2712,27 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
  */
 QVT_API QVTError QVTBitmapSaveToFile(QVTBitmap bitmap, const QVTPathChar* path);
 
+/* Image file formats (QVTBitmapSaveToMemory). */
+#define QVT_BITMAP_FORMAT_BMP 0
+#define QVT_BITMAP_FORMAT_ICO 1
+#define QVT_BITMAP_FORMAT_JPEG 2
+#define QVT_BITMAP_FORMAT_PBM 3
+#define QVT_BITMAP_FORMAT_PBM_RAW 4
+#define QVT_BITMAP_FORMAT_PGM 5
+#define QVT_BITMAP_FORMAT_PGM_RAW 6
+#define QVT_BITMAP_FORMAT_PNG 7
+#define QVT_BITMAP_FORMAT_PPM 8
+#define QVT_BITMAP_FORMAT_PPM_RAW 9
+#define QVT_BITMAP_FORMAT_TARGA 10
+#define QVT_BITMAP_FORMAT_TIFF 11
+#define QVT_BITMAP_FORMAT_WBMP 12
+#define QVT_BITMAP_FORMAT_XPM 13
+#define QVT_BITMAP_FORMAT_GIF 14
+#define QVT_BITMAP_FORMAT_J2K 15
+#define QVT_BITMAP_FORMAT_JP2 16
+#define QVT_BITMAP_FORMAT_WEBP 17
+#define QVT_BITMAP_FORMAT_JXR 18
+
 /*
  * *memory = a new memory object holding an image file of the bitmap in
  * `format`: 0 BMP, 1 ICO, 2 JPEG, 3 PBM, 4 raw PBM, 5 PGM, 6 raw PGM, 7 PNG,
@@ -2620,8 +2809,9 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * segments or a negative count (data: whether the array is NULL, the count),
  * a fill or stroke mode out of range (data: it) and numbers that are not
  * finite; 4001 for handles of other families; 3008 for a singular matrix, a
- * size not above 0 or a reference of another document; 3010 for a font or
- * bitmap of another document.
+ * size not above 0 or a reference of another document, and for a number a
+ * content cannot hold (2^63 and above in content units, a size below 1e-10;
+ * data: the number); 3010 for a font or bitmap of another document.
  */
 QVT_API QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
                                          double d, double e, double f, const wchar_t* text, QVTPDFFont font,
@@ -2648,10 +2838,13 @@ QVT_API QVTError QVTContentObjectGetRect(QVTContentObject object, double* left, 
                                          double* top);
 QVT_API QVTError QVTContentObjectGetTransformation(QVTContentObject object, double* a, double* b, double* c,
                                                    double* d, double* e, double* f);
-/* Error 3008 for a singular matrix. */
+/* Error 3008 for a singular matrix or a number of 2^63 and above. */
 QVT_API QVTError QVTContentObjectSetTransformation(QVTContentObject object, double a, double b, double c, double d,
                                                    double e, double f);
-/* Moves along the page's axes; (0, 0) succeeds at once. */
+/*
+ * Moves along the page's axes; (0, 0) succeeds at once. 3008 for a move that
+ * takes the object to 2^63 or beyond in content units (data: dx, dy).
+ */
 QVT_API QVTError QVTContentObjectTranslate(QVTContentObject object, double dx, double dy);
 /* Turns counter-clockwise by `degrees` about (x, y); whole turns succeed at
  * once. */
@@ -2723,7 +2916,10 @@ QVT_API QVTError QVTTextObjectGetPDFFont(QVTTextObject object, QVTPDFFont* font)
 /* The size stays; 3010 for a font of another document. */
 QVT_API QVTError QVTTextObjectSetPDFFont(QVTTextObject object, QVTPDFFont font);
 QVT_API QVTError QVTTextObjectGetFontSize(QVTTextObject object, double* size);
-/* 3008 for a size of 0 or below. */
+/*
+ * 3008 for a size of 0 or below, or one a content cannot hold (below 1e-10,
+ * which would be written as 0, or 2^63 and above; data: the size).
+ */
 QVT_API QVTError QVTTextObjectSetFontSize(QVTTextObject object, double size);
 
 /*
@@ -2756,7 +2952,8 @@ QVT_API QVTError QVTTextObjectSetLineOffset(QVTTextObject object, int line, doub
  * distance from the line's start to the glyph's origin; of a text run, the
  * gap between the glyph's box and the previous glyph's (glyph 0: from the
  * line's start). SetGlyphOffset moves the glyph; with `moveFollowing` 0 the
- * glyphs after it keep their places.
+ * glyphs after it keep their places; 3008 for a move the content cannot
+ * hold (2^63 thousandths of the size and beyond; data: the move).
  */
 QVT_API QVTError QVTTextObjectGetNumOfGlyphs(QVTTextObject object, int line, int* count);
 QVT_API QVTError QVTTextObjectGetGlyph(QVTTextObject object, int line, int index, wchar_t* text,
@@ -2839,7 +3036,7 @@ QVT_API QVTError QVTPDFBitmapHasMask(QVTPDFBitmap bitmap, QVTBool* hasMask);
 QVT_API QVTError QVTPDFBitmapIsMask(QVTPDFBitmap bitmap, QVTBool* isMask);
 /*
  * The pixels in a new bitmap, top row first, rows packed: gray images as
- * model 0, colour images (CMYK ones included) as model 1 in sRGB (space 2),
+ * model 0 (DeviceGray ones in space 1, gamma 2.2), colour images (CMYK ones included) as model 1 in sRGB (space 2),
  * images with a mask as model 4 in sRGB with the mask as alpha; 16-bit
  * images stay 16-bit.
  */

@@ -21,7 +21,7 @@ file(REMOVE_RECURSE ${WORK_DIR})
 set(prefix ${WORK_DIR}/prefix)
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-foreach(path lib/libqvt.so include/qvt.h lib/pkgconfig/qvt.pc lib/cmake/qvt/qvtConfig.cmake
+foreach(path lib/libqvt.so lib/libqvt_submit.so include/qvt.h lib/pkgconfig/qvt.pc lib/cmake/qvt/qvtConfig.cmake
              lib/cmake/qvt/qvtConfigVersion.cmake res/Fonts res/CMaps res/ICCs/ISOcoated_v2_bas.ICC)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")

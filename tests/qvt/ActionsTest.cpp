@@ -13,6 +13,7 @@
 
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
+#include "pdl/cos/DocumentTestSupport.h"
 #include "qvt/include/qvt.h"
 
 namespace QvtTest {
@@ -501,6 +502,85 @@ TEST_F(QvtActions, GettersOfTheNavigationKinds)
     QVTString name = nullptr;
     ASSERT_EQ(Failure(QVTNamedActionGetName(actions[4].get(), &name)), "");
     EXPECT_EQ(L"NextPage", TakeText(name));
+}
+
+// The bytes of a string as qpdf shows it, a literal or a hexadecimal string.
+std::string StringBytes(const std::string& shown)
+{
+    std::string bytes;
+    if (shown.size() < 2)
+        return bytes;
+    const std::string inner = shown.substr(1, shown.size() - 2);
+    if (shown[0] == '<') {
+        for (std::size_t i = 0; i + 1 < inner.size(); i += 2)
+            bytes.push_back(static_cast<char>(std::stoi(inner.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (inner[i] != '\\' || i + 1 == inner.size()) {
+            bytes.push_back(inner[i]);
+            continue;
+        }
+        const char next = inner[++i];
+        if (next >= '0' && next <= '7') {
+            std::size_t length = 1;
+            while (length < 3 && i + length < inner.size() && inner[i + length] >= '0' && inner[i + length] <= '7')
+                ++length;
+            bytes.push_back(static_cast<char>(std::stoi(inner.substr(i, length), nullptr, 8)));
+            i += length - 1;
+        } else {
+            const std::string from = "nrtbf", to = "\n\r\t\b\f";
+            const std::size_t at = from.find(next);
+            bytes.push_back(at == std::string::npos ? next : to[at]);
+        }
+    }
+    return bytes;
+}
+
+// A /URI of 8-bit bytes reads as UTF-8 when they are well-formed UTF-8, else
+// each byte as one Latin-1 character; an action read and stored again keeps
+// the bytes.
+TEST_F(QvtActions, NonASCIIURIsReadAsUTF8OrLatin1AndKeepTheirBytes)
+{
+    struct Case {
+        std::string uri;
+        std::string bytes;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"(http://example.com/caf\xC3\xA9)", "http://example.com/caf\xC3\xA9", L"http://example.com/caf\u00E9"},
+        {"(http://example.com/caf\xE9)", "http://example.com/caf\xE9", L"http://example.com/caf\u00E9"},
+        {"<68F09F9880>", "h\xF0\x9F\x98\x80", L"h\U0001F600"},
+        // An overlong form is no UTF-8.
+        {"<68C0AF>", "h\xC0\xAF", L"h\u00C0\u00AF"},
+        {"(http://example.com/)", "http://example.com/", L"http://example.com/"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        Talvorennick::PDL::COS::Testing::PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /OpenAction 4 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>")
+            .Obj(4, "<< /S /URI /URI " + c.uri + " >>")
+            .XRef("/Size 5 /Root 1 0 R");
+        Owned document = OpenBytes(pdf.Text());
+        QVTDestination destination = nullptr;
+        QVTAction action = nullptr;
+        ASSERT_EQ(Failure(QVTDocGetOpenAction(document.get(), &destination, &action)), "");
+        Owned ownedDestination(destination), ownedAction(action);
+        ASSERT_NE(nullptr, action);
+        QVTString uri = nullptr;
+        ASSERT_EQ(Failure(QVTURIActionGetURI(action, &uri)), "");
+        EXPECT_EQ(c.text, TakeText(uri));
+
+        ASSERT_EQ(Failure(QVTDocSetOpenAction(document.get(), nullptr, action)), "");
+        const std::string file = SaveCopy(document.get(), "uri" + std::to_string(n++) + ".pdf");
+        ASSERT_TRUE(QpdfAccepts(file));
+        const std::string catalog = QpdfObject(file, Referenced(QpdfObject(file, "trailer"), "Root"));
+        const std::string reference = Referenced(catalog, "OpenAction");
+        EXPECT_EQ(c.bytes, StringBytes(StringEntry(reference.empty() ? catalog : QpdfObject(file, reference), "URI")));
+    }
 }
 
 } // namespace

@@ -1,8 +1,14 @@
 // The functions of every content object: kind, box, placement and its
-// transforms, deletion and rendering one object alone.
+// transforms, deletion and rendering one object alone; reads from call to
+// call give what the walk over the content gives.
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
 
 #include "ContentObjectTestSupport.h"
+#include "pdl/dal/TextObject.h"
+#include "qvt/ContentObjectSupport.h"
 
 using namespace QvtTest;
 
@@ -93,6 +99,48 @@ TEST_F(QvtContentObjects, TranslatingIm1MovesItForMutool)
 }
 
 // Every public code these functions give, in one table.
+// A clip moved, scaled, turned or skewed keeps bounding the fill after it:
+// pdftoppm darkens the clip's new area alone, not the whole page.
+TEST_F(QvtContentObjects, ATransformedClipStillBoundsItsFill)
+{
+    const struct {
+        const char* what;
+        std::function<QVTError(QVTContentObject)> transform;
+        double area;
+    } cases[] = {
+        {"translate", [](QVTContentObject o) { return QVTContentObjectTranslate(o, 20, 30); }, 2500},
+        {"scale", [](QVTContentObject o) { return QVTContentObjectScale(o, 2, 2, 100, 100); }, 10000},
+        {"rotate", [](QVTContentObject o) { return QVTContentObjectRotate(o, 45, 125, 125); }, 2500},
+        {"skew", [](QVTContentObject o) { return QVTContentObjectSkew(o, 30, 0, 125, 125); }, 2500},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Doc = OpenBytes(PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                 {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                                 {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R >>"},
+                                 {4, StreamObject("", "q 100 100 50 50 re W n 0 g 0 0 300 300 re f Q")}},
+                                "/Root 1 0 R"));
+        const std::vector<QVTContentObject> objects = Objects(1);
+        ASSERT_EQ(2u, objects.size());
+        ASSERT_EQ(Failure(c.transform(objects[0])), "");
+        const std::string saved = Saved();
+        const std::string picture = Scratch(std::string("clip-") + c.what);
+        Shell("pdftoppm -r 72 -gray -singlefile " + Quote(saved) + " " + Quote(picture) + " 2>/dev/null");
+        std::ifstream pgm(picture + ".pgm", std::ios::binary);
+        std::string magic;
+        int width = 0, height = 0, depth = 0;
+        pgm >> magic >> width >> height >> depth;
+        pgm.get();
+        ASSERT_EQ("P5", magic);
+        ASSERT_EQ(300, width);
+        std::string pixels(std::size_t(width * height), '\0');
+        pgm.read(&pixels[0], std::streamsize(pixels.size()));
+        const double dark = double(std::count_if(pixels.begin(), pixels.end(),
+                                                 [](char v) { return static_cast<unsigned char>(v) < 128; }));
+        EXPECT_NEAR(c.area, dark, c.area * 0.04);
+    }
+}
+
 TEST_F(QvtContentObjects, ChecksComeInTheirOwnOrder)
 {
     QVTDocument doc = OpenFixture();
@@ -213,6 +261,102 @@ TEST_F(QvtContentObjects, RenderingTheBlueRectangleAlone)
     EXPECT_NE(line.bytes.find('\xff'), std::string::npos);
     const Pixels nothing = Render(rect, 100, 50, 1, 2, 0, 100, 100, 200, 150);
     EXPECT_EQ(nothing.bytes.find_first_not_of('\xff'), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+std::string Numbers(std::initializer_list<double> values)
+{
+    std::string text;
+    char number[40];
+    for (double value : values) {
+        std::snprintf(number, sizeof number, " %.17g", value);
+        text += number;
+    }
+    return text;
+}
+
+// The kind, box, matrix and (text) words and size of each object, through the
+// C functions, one call each: those reads keep the content's search index
+// from call to call.
+std::vector<std::string> ReadThroughCalls(const std::vector<QVTContentObject>& objects)
+{
+    std::vector<std::string> read;
+    for (QVTContentObject object : objects) {
+        int type = -1;
+        double box[4], m[6], size = 0;
+        EXPECT_EQ(Failure(QVTContentObjectGetType(object, &type)), "");
+        EXPECT_EQ(Failure(QVTContentObjectGetRect(object, &box[0], &box[1], &box[2], &box[3])), "");
+        EXPECT_EQ(Failure(QVTContentObjectGetTransformation(object, &m[0], &m[1], &m[2], &m[3], &m[4], &m[5])), "");
+        std::string line = std::to_string(type) + Numbers({box[0], box[1], box[2], box[3]}) +
+                           Numbers({m[0], m[1], m[2], m[3], m[4], m[5]});
+        if (type == 0) {
+            QVTString text = nullptr;
+            EXPECT_EQ(Failure(QVTTextObjectGetText(object, &text)), "");
+            EXPECT_EQ(Failure(QVTTextObjectGetFontSize(object, &size)), "");
+            const std::wstring words = TakeText(text);
+            line += Numbers({size}) + " " + std::string(words.begin(), words.end());
+        }
+        read.push_back(line);
+    }
+    return read;
+}
+
+// The same from the objects' tokens outside any read scope: each search
+// walks back over the operators.
+std::vector<std::string> ReadByWalks(const std::vector<QVTContentObject>& objects)
+{
+    namespace DAL = Talvorennick::PDL::DAL;
+    std::vector<std::string> read;
+    for (QVTContentObject object : objects) {
+        const DAL::Token::Ptr token = Talvorennick::QVT::ContentObjectOf(object).m_Token;
+        const Talvorennick::PDL::RectAltOC box = token->GetBoundingRectO();
+        const Talvorennick::PDL::MatrixOC2US m = token->GetTransMtxF();
+        const auto text = boost::dynamic_pointer_cast<DAL::TextObject>(token);
+        std::string line = std::to_string(text ? 0 : token->GetType() == DAL::Token::Type::VectorToken ? 1 : 2) +
+                           Numbers({box.x1, box.y1, box.x2, box.y2}) + Numbers({m.a, m.b, m.c, m.d, m.e, m.f});
+        if (text) {
+            const std::wstring words = text->GetText();
+            line += Numbers({text->GetFontSize()}) + " " + std::string(words.begin(), words.end());
+        }
+        read.push_back(line);
+    }
+    return read;
+}
+
+TEST_F(QvtContentObjects, ReadsFromCallToCallGiveWhatTheWalkGivesOnCorpusPagesAndAfterEdits)
+{
+    std::size_t compared = 0;
+    for (const char* name : {"pdfjs-tracemonkey-p2.pdf", "pypdf-google-doc.pdf", "pypdf-libreoffice-writer.pdf"}) {
+        m_Kept.clear();
+        m_Doc = Open(TestData(name), nullptr, 0, 0);
+        const std::vector<QVTContentObject> objects = Objects(1);
+        ASSERT_GT(objects.size(), 10u) << name;
+        compared += objects.size();
+        EXPECT_EQ(ReadThroughCalls(objects), ReadByWalks(objects)) << name;
+
+        // Edits between the reads: a new size and text, a moved object, one
+        // deleted; the next reads follow them.
+        std::vector<QVTContentObject> texts;
+        for (QVTContentObject object : objects) {
+            int type = -1;
+            QVTContentObjectGetType(object, &type);
+            if (type == 0)
+                texts.push_back(object);
+        }
+        ASSERT_GT(texts.size(), 3u) << name;
+        ReadThroughCalls(objects);
+        EXPECT_EQ(Failure(QVTTextObjectSetFontSize(texts[1], 31)), "");
+        EXPECT_EQ(Failure(QVTTextObjectSetText(texts[2], L"A")), "");
+        EXPECT_EQ(Failure(QVTContentObjectTranslate(texts[3], 5, -7)), "");
+        EXPECT_EQ(Failure(QVTDeleteContentObjects(&texts[0], 1)), "");
+        const std::vector<QVTContentObject> after = Objects(1);
+        EXPECT_EQ(after.size() + 1, objects.size()) << name;
+        EXPECT_EQ(ReadThroughCalls(after), ReadByWalks(after)) << name;
+    }
+    EXPECT_GT(compared, 300u);
 }
 
 } // namespace

@@ -27,10 +27,10 @@ std::set<std::string> DeclaredFunctions()
     return names;
 }
 
-// The output lines of a command run over the shared library.
-std::vector<std::string> LibraryLines(const std::string& tool)
+// The output lines of a command run over a library of the build's lib/.
+std::vector<std::string> LibraryLines(const std::string& tool, const std::string& file = "libqvt.so")
 {
-    const std::string command = tool + " '" + std::string(QVT_BUILD_DIR) + "/lib/libqvt.so' 2>/dev/null";
+    const std::string command = tool + " '" + std::string(QVT_BUILD_DIR) + "/lib/" + file + "' 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     EXPECT_TRUE(pipe);
     std::vector<std::string> lines;
@@ -72,4 +72,23 @@ TEST(QvtExports, ImageFileLibraryIsNotLinked)
     ASSERT_FALSE(dynamic.empty());
     for (const std::string& line : dynamic)
         EXPECT_EQ(std::string::npos, line.find("libfreeimage")) << line;
+}
+
+// Form submission's network code and the POCO libraries it needs sit in a
+// module of their own beside the library, opened on the first submission.
+TEST(QvtExports, NetworkLibrariesAreNotLinked)
+{
+    const std::vector<std::string> dynamic = LibraryLines("readelf -d");
+    ASSERT_FALSE(dynamic.empty());
+    for (const std::string& line : dynamic)
+        EXPECT_EQ(std::string::npos, line.find("libPoco")) << line;
+
+    std::set<std::string> exported;
+    for (const std::string& line : LibraryLines("nm -D --defined-only", "libqvt_submit.so")) {
+        std::istringstream fields(line);
+        std::string address, type, name;
+        if (fields >> address >> type >> name && (type == "T" || type == "W"))
+            exported.insert(name);
+    }
+    EXPECT_EQ(std::set<std::string>{"QVTSubmitSend"}, exported);
 }

@@ -389,6 +389,8 @@ TEST_F(QvtFormActions, AFormWithLinksIsWrittenReadAndRoundTripped)
     EXPECT_TRUE(std::regex_search(stored[0], std::regex("/Flags 11860\\b"))) << stored[0];
     EXPECT_TRUE(std::regex_search(stored[1], std::regex("/Flags 41\\b"))) << stored[1];
     EXPECT_EQ(std::string::npos, stored[1].find("/Fields")) << stored[1];
+    // A URL is stored as given, its escape not escaped again.
+    EXPECT_NE(std::string::npos, stored[1].find("/F (https://example.com/a%20b)")) << stored[1];
     EXPECT_TRUE(std::regex_search(stored[2], std::regex("/Flags 1\\b"))) << stored[2];
     const std::regex targets("/T \\[ ?" + std::to_string(resetLinkNumber) + " 0 R " +
                              std::to_string(WidgetNumber(m_Go.get())) + " 0 R \\(city\\) ?\\]");

@@ -81,7 +81,7 @@ TEST_F(QvtPDFImages, PropertiesAndPixelsOfEveryKindOfImage)
     };
     const Case cases[] = {
         {2, {2, 2, 1, 8, 0, 0, 0}, 1, 2, 6, std::string("\xff\0\0\0\xff\0\0\0\xff\xff\xff\0", 12)},
-        {3, {2, 2, 0, 8, 1, 0, 0}, 0, 0, 2, std::string("\x00\x55\xaa\xff", 4)},
+        {3, {2, 2, 0, 8, 1, 0, 0}, 0, 1, 2, std::string("\x00\x55\xaa\xff", 4)},
         {5, {2, 1, 2, 8, 0, 0, 0}, 1, 2, 6, ""},
         {6, {2, 1, 0, 8, 0, 1, 0}, 4, 2, 8, ""},
     };

@@ -103,6 +103,78 @@ TEST_F(QvtPageRender, RotationsCornersAndTheBackground)
     EXPECT_EQ(missed.code, PdlWrongParam);
 }
 
+// DeviceGray is gray of gamma 2.2, as every peer paints it: flat fills of
+// `g` match pdftoppm within 3 levels in an RGB bitmap, as does the same gray
+// set by `rg`, and pass unchanged into a gray bitmap of gamma 2.2.
+TEST_F(QvtPageRender, DeviceGrayFillsMatchThePeers)
+{
+    const double levels[] = {0, 0.25, 0.5, 0.75, 1};
+    std::string content;
+    for (int i = 0; i < 5; ++i) {
+        const std::string x = std::to_string(20 * i), v = std::to_string(levels[i]);
+        content += v + " g " + x + " 0 20 10 re f " + v + " " + v + " " + v + " rg " + x + " 10 20 10 re f ";
+    }
+    const std::string path = WriteScratch(
+        "gray.pdf", PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                           {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                           {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 20] /Contents 4 0 R >>"},
+                           {4, StreamObject("", content)}},
+                          "/Root 1 0 R"));
+    Owned doc = Open(path);
+    const QVTPage page = PageOf(doc.get(), 1);
+    const Image rgb = Render(page, 100, 20, 0, 0, 100, 20, 0, 0);
+    const Image gray = Render(page, 100, 20, 0, 0, 100, 20, 0, 0, 0);
+    Shell("pdftoppm -r 72 -singlefile " + Quote(path) + " " + Quote(Scratch("p")) + " 2>/dev/null");
+    const Image poppler = ReadPpm(Scratch("p.ppm"));
+    ASSERT_EQ(poppler.width, 100);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(levels[i]);
+        const int x = 20 * i + 10;
+        const int peer = std::uint8_t(poppler.At(x, 15, 3)[0]);
+        for (char c : rgb.At(x, 15, 3) + rgb.At(x, 5, 3))
+            EXPECT_NEAR(std::uint8_t(c), peer, 3);
+        EXPECT_NEAR(std::uint8_t(gray.At(x, 15, 1)[0]), 255 * levels[i], 1);
+    }
+}
+
+// A page 100.5 by 50.5 points at 72 dpi, laid out on the peers' grid (101 by
+// 51 pixels, top-left corner on the first pixel) with the page box as the
+// area drawn: a dark image bleeding over the page's edges covers the last,
+// partly covered column and row as in both peers; no light line is left.
+TEST_F(QvtPageRender, APageOfFractionalSizeCoversItsLastColumnAndRow)
+{
+    const std::string dark("\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E\x1E", 12);
+    const std::string path = WriteScratch(
+        "bleed.pdf",
+        PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+               {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+               {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100.5 50.5] /Contents 4 0 R"
+                   " /Resources << /XObject << /Im 5 0 R >> >> >>"},
+               {4, StreamObject("", "q 110 0 0 60 -5 -5 cm /Im Do Q")},
+               {5, StreamObject("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB"
+                                " /BitsPerComponent 8",
+                                dark)}},
+              "/Root 1 0 R"));
+    Owned doc = Open(path);
+    QVTBitmap bitmap = nullptr;
+    ASSERT_EQ(Failure(QVTPageRender(PageOf(doc.get(), 1), 101, 51, 1, 2, nullptr, 0, -0.5, 101, 50.5, 0, 0, 100.5,
+                                    50.5, 0, 0, 0, &bitmap, nullptr, nullptr)),
+              "");
+    const Image ours = TakeImage(bitmap);
+    Shell("mutool draw -q -r 72 -c rgb -o " + Quote(Scratch("m.ppm")) + " " + Quote(path) + " 1 2>/dev/null");
+    Shell("pdftoppm -r 72 -singlefile " + Quote(path) + " " + Quote(Scratch("p")) + " 2>/dev/null");
+    const Image mutool = ReadPpm(Scratch("m.ppm")), poppler = ReadPpm(Scratch("p.ppm"));
+    ASSERT_EQ(mutool.width, 101);
+    ASSERT_EQ(poppler.height, 51);
+    const int at[][2] = {{100, 5}, {100, 25}, {100, 50}, {10, 50}, {60, 50}, {50, 25}};
+    for (const auto& p : at) {
+        SCOPED_TRACE(std::to_string(p[0]) + "," + std::to_string(p[1]));
+        const int ourValue = std::uint8_t(ours.At(p[0], p[1], 3)[0]);
+        EXPECT_NEAR(ourValue, std::uint8_t(mutool.At(p[0], p[1], 3)[0]), 8);
+        EXPECT_NEAR(ourValue, std::uint8_t(poppler.At(p[0], p[1], 3)[0]), 8);
+    }
+}
+
 TEST_F(QvtPageRender, ChecksInParameterOrder)
 {
     Owned doc = Open(WriteScratch("fixture.pdf", PageFixture()));

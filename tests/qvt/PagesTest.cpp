@@ -109,7 +109,21 @@ TEST_F(QvtPages, SettersWriteThePagesOwnEntriesInUserSpace)
     EXPECT_EQ(Failure(QVTPageSetCropBox(first, 100, 200, 10, 20)), "");
     EXPECT_EQ(Read(QVTPageGetCropBox, first).Text(), "10.00 20.00 100.00 200.00");
     EXPECT_EQ(Failure(QVTPageSetMediaBox(third, 0, 0, 400, 200)), "");
-    EXPECT_EQ(Failure(QVTPageSetTrimBox(third, 20, 20, 20, 60)), "");
+    EXPECT_EQ(Failure(QVTPageSetTrimBox(third, 20, 20, 30, 60)), "");
+    // A box without width or height is refused, and nothing changes.
+    const struct {
+        QVTError (*set)(QVTPage, double, double, double, double);
+        double x1, y1, x2, y2;
+    } empty[] = {{QVTPageSetMediaBox, 0, 0, 0, 792},   {QVTPageSetCropBox, 10, 20, 100, 20},
+                 {QVTPageSetBleedBox, 5, 5, 5, 5},     {QVTPageSetTrimBox, 20, 20, 20, 60},
+                 {QVTPageSetArtBox, 50, 0, 50, 100}};
+    for (const auto& e : empty) {
+        const Outcome failed = Take(e.set(third, e.x1, e.y1, e.x2, e.y2));
+        EXPECT_EQ(failed.code, WrongParam) << e.x1 << " " << e.y1 << " " << e.x2 << " " << e.y2;
+        EXPECT_EQ(failed.data[2], std::to_wstring(int(e.x2))) << e.x1;
+    }
+    EXPECT_EQ(Read(QVTPageGetMediaBox, third).Text(), "0.00 0.00 400.00 200.00");
+    EXPECT_EQ(Read(QVTPageGetTrimBox, third).Text(), "20.00 20.00 30.00 60.00");
     const std::string saved = SaveCopy(doc.get(), "out.pdf");
     const std::string page3 = Shell("qpdf --show-object=3 " + Quote(saved));
     EXPECT_NE(page3.find("/Rotate 180"), std::string::npos) << page3;
@@ -117,7 +131,8 @@ TEST_F(QvtPages, SettersWriteThePagesOwnEntriesInUserSpace)
     EXPECT_NE(page3.find("/BleedBox [ 0 0 300 200 ]"), std::string::npos) << page3;
     const std::string page5 = Shell("qpdf --show-object=5 " + Quote(saved));
     EXPECT_NE(page5.find("/MediaBox [ 0 0 200 100 ]"), std::string::npos) << page5;
-    EXPECT_NE(page5.find("/TrimBox [ 10 10 10 30 ]"), std::string::npos) << page5;
+    EXPECT_NE(page5.find("/TrimBox [ 10 10 15 30 ]"), std::string::npos) << page5;
+    EXPECT_EQ(page5.find("/ArtBox"), std::string::npos) << page5;
     EXPECT_NE(Shell("qpdf --show-object=2 " + Quote(saved)).find("/Rotate 90"), std::string::npos);
 }
 
@@ -190,6 +205,49 @@ TEST_F(QvtPages, ScalingMovesTextAndAnnotationsWithThePage)
     const std::string highlight = Shell("qpdf --show-object=5 " + Quote(saved));
     EXPECT_NE(highlight.find("/QuadPoints [ 200 162 260 162 200 148 260 148 ]"), std::string::npos) << highlight;
     EXPECT_NE(highlight.find("/Rect [ 200 148 260 162 ]"), std::string::npos) << highlight;
+}
+
+// Text that redaction cannot remove fails the call with its count and
+// leaves the page as it was; the text it can remove goes.
+TEST_F(QvtPages, RedactionFailsWhereTextUnderTheBoxWouldStay)
+{
+    const struct {
+        const char* content;
+        const char* stays;
+    } cases[] = {
+        {"/Fm1 Do BT /F1 12 Tf 100 150 Td (Upright) Tj ET", "Inside"},
+        {"BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (Turned) Tj ET BT /F1 12 Tf 100 150 Td (Upright) Tj ET",
+         "Turned"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string name = c.stays;
+        const std::string path = WriteScratch(
+            name + ".pdf",
+            PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                   {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                   {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R"
+                       " /Resources << /Font << /F1 6 0 R >> /XObject << /Fm1 5 0 R >> >> >>"},
+                   {4, StreamObject("", c.content)},
+                   {5, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 300 100] "
+                                    "/Resources << /Font << /F1 6 0 R >> >>",
+                                    "BT /F1 12 Tf 100 40 Td (Inside) Tj ET")},
+                   {6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}},
+                  "/Root 1 0 R"));
+        Owned doc = Open(path, nullptr, 0);
+        const QVTPage page = PageOf(doc.get(), 1);
+        const Outcome failed = Take(QVTPageRedactContent(page, 0, 0, 300, 200));
+        EXPECT_EQ(failed.code, 3010);
+        EXPECT_EQ(failed.data[0], L"1");
+        const std::string text =
+            Shell("qpdf --qdf --object-streams=disable " + Quote(SaveCopy(doc.get(), name + "-kept.pdf")) + " -");
+        EXPECT_NE(text.find("(Upright)"), std::string::npos);
+        EXPECT_NE(text.find("(" + name + ")"), std::string::npos);
+        // A box that leaves the unremovable text alone removes what it covers.
+        EXPECT_EQ(Failure(QVTPageRedactContent(page, 98, 148, 160, 162)), "");
+        const std::string after = Shell("pdftotext " + Quote(SaveCopy(doc.get(), name + "-done.pdf")) + " - 2>/dev/null");
+        EXPECT_EQ(after.find("Upright"), std::string::npos) << after;
+    }
 }
 
 TEST_F(QvtPages, ExplicitDestinationsOfEveryFitType)

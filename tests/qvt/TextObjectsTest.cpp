@@ -274,8 +274,8 @@ TEST_F(QvtTextObjects, ChecksComeInTheirOrder)
         {"text object as font", QVTTextObjectSetPDFFont(t1, t1), BadCast, {}},
         {"font family first", QVTTextObjectSetPDFFont(PageOf(m_Doc.get(), 1), t1), BadCast, {}},
         // The document layer's refusals.
-        {"size 0", QVTTextObjectSetFontSize(t1, 0), PdlWrongParam, {}},
-        {"size -0", QVTTextObjectSetFontSize(t1, -0.0), PdlWrongParam, {}},
+        {"size 0", QVTTextObjectSetFontSize(t1, 0), PdlWrongParam, {L"0"}},
+        {"size -0", QVTTextObjectSetFontSize(t1, -0.0), PdlWrongParam, {L"-0"}},
         {"remove past the end", QVTTextObjectRemoveGlyph(t1, 0, 11), PdlWrongParam, {L"11"}},
         {"insert past the end", QVTTextObjectAddGlyph(t1, 0, 12, L"a", nullptr, 0), PdlWrongParam, {L"12"}},
     });
@@ -344,7 +344,7 @@ TEST_F(QvtTextObjects, TextBlocksHaveLines)
     ASSERT_EQ(texts.size(), 1u);
     QVTTextObject block = texts[0];
     EXPECT_EQ(Lines(block), 2);
-    EXPECT_EQ(TextOf(block), L"Hello World\nSecond");
+    EXPECT_EQ(TextOf(block), L"Hello World\nSec ond");
     EXPECT_EQ(LineOffset(block, 0), (std::vector<double>{0, 0}));
     EXPECT_EQ(LineOffset(block, 1), (std::vector<double>{0, -14}));
     EXPECT_EQ(Glyphs(block, 1), 6);
@@ -364,7 +364,7 @@ TEST_F(QvtTextObjects, TextBlocksHaveLines)
         {"add past the end", QVTTextObjectAddLine(block, 3), PdlWrongParam, {L"3", L"2"}},
         {"shape in blocks", QVTTextObjectAlign(Shape(), 0), BadCast, {}},
     });
-    EXPECT_EQ(TextOf(block), L"Hello World\nSecond");
+    EXPECT_EQ(TextOf(block), L"Hello World\nSec ond");
 
     // 1.5 times the size apart: a leading of 18 used by T*.
     ASSERT_EQ(Failure(QVTTextObjectSetLineSpacing(block, 1.5)), "");
@@ -378,7 +378,7 @@ TEST_F(QvtTextObjects, TextBlocksHaveLines)
 
     for (int method : {0, 1, 2, 3})
         EXPECT_EQ(Failure(QVTTextObjectAlign(block, method)), "") << method;
-    EXPECT_EQ(TextOf(block), L"Hello World\nSecond");
+    EXPECT_EQ(TextOf(block), L"Hello World\nSec ond");
 }
 
 TEST_F(QvtTextObjects, TextBlockLineEdits)
@@ -441,6 +441,51 @@ TEST_F(QvtTextObjects, FontsOfTheSameDocumentOnly)
     ASSERT_EQ(Failure(QVTPDFFontGetBaseName(got, &name)), "");
     EXPECT_EQ(TakeText(name), L"Times-Roman");
     EXPECT_NE(Shell("pdffonts " + Quote(Saved())).find("Times-Roman"), std::string::npos);
+}
+
+// Numbers the content writer could not write (2^63 and more, or a size
+// written as 0) are refused with the value before anything changes, so the
+// document still saves; in both text modes.
+TEST_F(QvtTextObjects, EditsRefuseNumbersThatWouldMakeTheDocumentUnsaveable)
+{
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "blocks" : "runs");
+        OpenText(blocks);
+        const std::string before = PageContent(Saved(), 1);
+        const std::vector<QVTTextObject> texts = Texts(1);
+        QVTTextObject t1 = texts[0];
+        QVTShapeObject shape = Shape();
+        QVTPDFFont font = nullptr;
+        ASSERT_EQ(Failure(QVTDocAddFontStandard(m_Doc.get(), 4, &font)), "");
+        Keep(font);
+        const QVTPage page = PageOf(m_Doc.get(), 1);
+        const QVTSegment far = {{0, 0}, {0, 0}, {1e19, 0}, {1e19, 0}};
+        QVTHandle out = nullptr;
+        const struct {
+            const char* what;
+            QVTError error;
+            double value;
+        } cases[] = {
+            {"size 1e308", QVTTextObjectSetFontSize(t1, 1e308), 1e308},
+            {"size 1e-310", QVTTextObjectSetFontSize(t1, 1e-310), 1e-310},
+            {"glyph offset 1e300", QVTTextObjectSetGlyphOffset(t1, 0, 1, 1e300, 1), 1e300},
+            {"text moved by 1e300", QVTContentObjectTranslate(t1, 1e300, 0), 1e300},
+            {"shape moved by 1e300", QVTContentObjectTranslate(shape, 1e300, 0), 1e300},
+            {"new shape point 1e19", QVTPageCreateShapeObject(page, nullptr, 1, 0, 0, 1, 0, 0, &far, 1, 1, 0, &out),
+             1e19},
+            {"new text of size 1e-310",
+             QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 72, L"a", font, 1e-310, &out), 1e-310},
+            {"new text of size 1e300",
+             QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 72, L"a", font, 1e300, &out), 1e300},
+        };
+        for (const auto& c : cases) {
+            const Outcome outcome = QvtTest::Take(c.error);
+            EXPECT_EQ(outcome.code, 3008) << c.what;
+            EXPECT_EQ(std::wcstod(outcome.data[0].c_str(), nullptr), c.value) << c.what;
+        }
+        EXPECT_EQ(out, nullptr);
+        EXPECT_EQ(PageContent(Saved(), 1), before);
+    }
 }
 
 TEST_F(QvtTextObjects, DeletedObjectsReportIt)

@@ -107,7 +107,8 @@ int main(int argc, char** argv)
             options.m_GlyphBitmaps = false;
         else if (std::string(argv[i]) == "--annotations")
             annotations = true;
-    if (!DAL::Initialize({CEL::ToWStr(std::string(argv[1]))}, L"", nullptr, nullptr, DAL::ColorSpace::Gray18,
+    // Started as the C interface starts the library: DeviceGray of gamma 2.2.
+    if (!DAL::Initialize({CEL::ToWStr(std::string(argv[1]))}, L"", nullptr, nullptr, DAL::ColorSpace::Gray22,
                          DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true)
              .empty())
         return 3;

@@ -46,16 +46,9 @@ Ink::Ink(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, con
     dict->Ink_InkList = paths;
 }
 
-PDL::RectAltUS Ink::GetRect() const
+PDL::RectAltUS Ink::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
-    return Grown(Dict().Rect, GetBorderLineWidth() / 2);
-}
-
-void Ink::SetRect(const PDL::RectAltUS& rect)
-{
-    Dict();
-    RequireFinite({rect.x1, rect.y1, rect.x2, rect.y2});
-    Annotation::SetRect(Grown(rect, -GetBorderLineWidth() / 2));
+    return Grown(MarkupAnnotation::GetDrawnRect(rotation), MarginWidth(*this) / 2);
 }
 
 bool Ink::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,

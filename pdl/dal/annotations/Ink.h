@@ -24,11 +24,9 @@ public:
     Ink(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, const PageHandle& page,
         const Paths& paths, const std::wstring& name);
 
-    // /Rect grown by half the border width: the stroke's room beyond the
-    // points. SetRect stores the rectangle
-    // shrunk by it ((0, 0, 0, 0) when inverted), compared with /Rect.
-    PDL::RectAltUS GetRect() const override;
-    void SetRect(const PDL::RectAltUS& rect) override;
+    // /Rect holds the points; the stroke reaches half the border width
+    // beyond them, where viewers draw it too.
+    PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const override;
     // Each path of two points or more as straight segments with round caps
     // and joins, then one S (also when no path drew anything); always true.
     bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,

@@ -63,8 +63,21 @@ LcmsProfileRef Colors::ICCProfile(const ADP::Stream_ICC_ProfilePtr& stream) cons
     const ADP::Stream_ICC_Profile* s = stream.operator->();
     const std::string& data = s->m_Data.Get();
     LcmsProfileRef profile;
-    if (data.size() <= 0xFFFFFFFFu)
+    {
+        std::lock_guard<std::mutex> lock(m_Profiles->lock);
+        const auto found = m_Profiles->iccData.find(data);
+        if (found != m_Profiles->iccData.end())
+            profile = found->second;
+    }
+    if (!profile && data.size() <= 0xFFFFFFFFu) {
         profile = ShareProfile(cmsOpenProfileFromMem(data.data(), static_cast<cmsUInt32Number>(data.size())));
+        if (profile) {
+            std::lock_guard<std::mutex> lock(m_Profiles->lock);
+            if (m_Profiles->iccData.size() >= ProfileCache::kLimit)
+                m_Profiles->iccData.clear();
+            m_Profiles->iccData.emplace(data, profile);
+        }
+    }
     // A profile of another channel count than N cannot read the colour.
     if (profile && ProfileChannels(profile.get()) != s->N)
         profile.reset();

@@ -325,6 +325,13 @@ bool Colors::ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& sou
     const std::uint32_t outFormat = GetLCMSIntegerFormat(target.get(), 16);
     if (inFormat == 0 || outFormat == 0 || (job.bpc != 8 && job.bpc != 16))
         return false;
+    // Making the transform evaluates the double pipeline at every node of
+    // its grid (49 per channel, 23 for four channels); an image of no more
+    // pixels than that costs less on the double road. Decided on the whole
+    // image, so that every band of it takes the same road.
+    const std::uint64_t nodes = comps == 4 ? 23ull * 23 * 23 * 23 : comps == 3 ? 49ull * 49 * 49 : 49ull;
+    if (std::uint64_t(job.width) * job.height <= nodes)
+        return false;
     const LcmsTransformRef transform = m_Transforms.GetInteger(source, inFormat, target, outFormat, job.bpc, job.outBpc);
     if (!transform)
         return false;

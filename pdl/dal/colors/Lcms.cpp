@@ -122,6 +122,12 @@ LcmsTransformRef TransformCache::Get(const LcmsProfileRef& source, std::uint32_t
     return entry.transform;
 }
 
+std::size_t TransformCache::Size()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    return m_Entries.size();
+}
+
 std::uint8_t Narrow(unsigned value)
 {
     return static_cast<std::uint8_t>((value * 255u + 32767u) / 65535u);

@@ -71,6 +71,8 @@ public:
     // `outBits` (8: 16-bit output narrowed by Narrow). Errors as Get.
     LcmsTransformRef GetInteger(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
                                 std::uint32_t outFormat, unsigned inBits, unsigned outBits);
+    // The transforms held (for tests and the speed figures).
+    std::size_t Size();
 
 private:
     typedef std::tuple<const void*, std::uint32_t, const void*, std::uint32_t> Key;

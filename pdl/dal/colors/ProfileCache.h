@@ -1,8 +1,13 @@
 #pragma once
 // The profiles a document's colour management makes from its colour spaces:
 // one per ICC stream object, one per set of calibrated or Lab parameters.
-// Each map is bounded; when full it starts again.
+// ICC streams of equal data share one profile handle, so that the transforms
+// kept for it serve every copy of the profile a file holds (files joined from
+// others carry one copy per image). Each map is bounded; when full it starts
+// again.
 #include <map>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <mutex>
@@ -26,6 +31,8 @@ struct Colors::ProfileCache {
 
     std::mutex lock;
     std::map<const void*, ICCEntry> icc;
+    // The profiles opened from ICC data, by the data.
+    std::unordered_map<std::string, LcmsProfileRef> iccData;
     std::map<std::vector<double>, LcmsProfileRef> cal;
 };
 

@@ -275,14 +275,30 @@ boost::shared_ptr<const ADP::Content::Operators> BasicFont::GetCharProc(const st
     PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
 }
 
+namespace {
+
+// What one step of GetU16Codes is shown of the codes left: a code is at most
+// kMaxCodeLength bytes, so the step reads the same as over all of them.
+const std::size_t kCodesLookahead = 16;
+// What one step of GetCharCodes is shown of the text left: the longest text
+// a code may stand for in a conforming file (a destination of 512 bytes).
+const std::size_t kTextLookahead = 256;
+
+} // namespace
+
+// Each step is shown a bounded piece from the current place on, rather than
+// the whole rest after erasing what the step before used: a run of a million
+// codes costs a million steps, not a million erasures of the rest.
 std::u16string BasicFont::GetU16Codes(std::string codes) const
 {
     std::u16string text;
     std::u16string piece;
-    while (!codes.empty()) {
-        const std::size_t used = GetU16Code(codes, piece);
+    std::string ahead;
+    for (std::size_t at = 0; at < codes.size();) {
+        ahead.assign(codes, at, kCodesLookahead);
+        const std::size_t used = GetU16Code(ahead, piece);
         // At least one byte per step, so that the walk always ends.
-        codes.erase(0, std::max<std::size_t>(used, 1));
+        at += std::min(std::max<std::size_t>(used, 1), ahead.size());
         text += piece;
     }
     return text;
@@ -292,9 +308,11 @@ std::string BasicFont::GetCharCodes(std::u16string text) const
 {
     std::string codes;
     std::string piece;
-    while (!text.empty()) {
-        const std::size_t used = GetCharCode(text, piece);
-        text.erase(0, std::max<std::size_t>(used, 1));
+    std::u16string ahead;
+    for (std::size_t at = 0; at < text.size();) {
+        ahead.assign(text, at, kTextLookahead);
+        const std::size_t used = GetCharCode(ahead, piece);
+        at += std::min(std::max<std::size_t>(used, 1), ahead.size());
         codes += piece;
     }
     return codes;

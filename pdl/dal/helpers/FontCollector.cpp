@@ -160,6 +160,28 @@ const CommonFace kSecondList[] = {
     {"Courier New Bold Italic", F::CourierNewBoldItalic, false},
 };
 
+// The shipped faces that show the standard fonts, as the viewers show them:
+// the URW base-35 faces share the standard fonts' shapes and metrics.
+struct StandardFace {
+    const char* baseFont;
+    const char* face;
+    bool regular;
+};
+const StandardFace kStandardFaces[] = {
+    {"Helvetica", "Nimbus Sans", true},
+    {"Helvetica-Bold", "Nimbus Sans Bold", false},
+    {"Helvetica-Oblique", "Nimbus Sans Italic", false},
+    {"Helvetica-BoldOblique", "Nimbus Sans Bold Italic", false},
+    {"Times-Roman", "Nimbus Roman", true},
+    {"Times-Bold", "Nimbus Roman Bold", false},
+    {"Times-Italic", "Nimbus Roman Italic", false},
+    {"Times-BoldItalic", "Nimbus Roman Bold Italic", false},
+    {"Courier", "Nimbus Mono PS", true},
+    {"Courier-Bold", "Nimbus Mono PS Bold", false},
+    {"Courier-Oblique", "Nimbus Mono PS Italic", false},
+    {"Courier-BoldOblique", "Nimbus Mono PS Bold Italic", false},
+};
+
 template <std::size_t N>
 const CommonFace* FirstExactMatch(const Fonts::FontRecord& record, const CommonFace (&list)[N])
 {
@@ -212,6 +234,7 @@ void Fonts::FontCollector::Scan(const std::vector<std::wstring>& systemFolders)
     }
     AddAliases(firstShipped);
     BuildCommonFonts();
+    BuildStandardFaces(firstShipped);
     m_Library.reset();
 }
 
@@ -278,6 +301,20 @@ void Fonts::FontCollector::BuildCommonFonts()
         for (const CommonFace* face : {FirstExactMatch(candidate, kFirstList), FirstExactMatch(candidate, kSecondList)}) {
             if (face)
                 m_CommonFonts[face->key] = Resolve(i);
+        }
+    }
+}
+
+void Fonts::FontCollector::BuildStandardFaces(std::size_t firstShipped)
+{
+    // Only shipped faces, so that a standard font looks the same on every
+    // machine; the first of several matches stays.
+    for (std::size_t i = firstShipped; i < m_FontRecords.size(); ++i) {
+        for (const StandardFace& standard : kStandardFaces) {
+            if (!m_StandardFaces.count(standard.baseFont) &&
+                IsExactMatch(m_FontRecords[i], standard.face, standard.regular ? "Regular" : nullptr, nullptr,
+                             nullptr, nullptr))
+                m_StandardFaces[standard.baseFont] = m_FontRecords[i];
         }
     }
 }

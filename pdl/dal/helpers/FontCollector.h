@@ -12,7 +12,9 @@
 // metric-compatible faces shipped in res/Fonts also answer under those
 // names (alias records, scored after the real ones); an alias resolves to
 // its face's own record, and callers only ever see real names and paths.
-// Records whose name holds "Gothic" are left out.
+// Records whose name holds "Gothic" are left out. The twelve standard fonts
+// of Helvetica, Times and Courier are shown with the shipped URW faces of
+// their own shapes and metrics (Nimbus Sans, Nimbus Roman, Nimbus Mono PS).
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -113,6 +115,7 @@ private:
     void ScanFolder(const std::wstring& folder, bool resourceFolder);
     void AddAliases(std::size_t firstShipped);
     void BuildCommonFonts();
+    void BuildStandardFaces(std::size_t firstShipped);
     // The family rules for a name that no record scored; true when one gave a face.
     bool FamilyRules(const std::string& name, std::string& faceName, std::wstring& path) const;
     // The record a best-scoring (real or alias) record stands for.
@@ -120,6 +123,8 @@ private:
 
     std::vector<FontRecord> m_FontRecords;
     std::map<CommonFont, FontRecord> m_CommonFonts;
+    // Standard font name (such as "Times-Bold") to its shipped face.
+    std::map<std::string, FontRecord> m_StandardFaces;
     FreeType::Library::Ptr m_Library;
     std::vector<Alias> m_Aliases;
 };

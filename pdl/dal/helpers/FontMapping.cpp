@@ -1,5 +1,7 @@
-// Which installed face shows a font that is not embedded. The base name is
-// rewritten by fixed rules (the standard names to their common substitutes,
+// Which installed face shows a font that is not embedded. The twelve
+// standard names of Helvetica, Times and Courier take the shipped URW faces
+// of their own shapes. Other base names are rewritten by fixed rules (the
+// standard names to their common substitutes when those faces are missing,
 // Helvetica to Arial, subset and variant names of Symbol and Wingdings,
 // style words from the descriptor's flags); ZapfDingbats goes to the face
 // shipped for it; otherwise every record (the aliases after the real ones)
@@ -209,6 +211,12 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
     };
 
     std::string name = BasicFont::GetBaseFontName(font);
+    // A standard font's name fixes its face; the flags add nothing to it.
+    const auto standard = m_StandardFaces.find(name);
+    if (standard != m_StandardFaces.end()) {
+        give(standard->second);
+        return;
+    }
     if (Has(name, "Extra") && !Has(name, "MT"))
         Replace(name, "Extra", "     ");
 

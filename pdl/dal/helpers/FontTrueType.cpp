@@ -89,14 +89,21 @@ FreeType::GID FontTrueType::GlyphOfName(unsigned code, const std::string& name) 
         table = &g_UniEncAdobe;
     else if (face.CharmapEncodingIs(Cmap::MacRoman))
         table = &g_IntEncMacOS;
-    else
-        return face.GetGID(static_cast<unsigned long>(code));
+    if (!table) {
+        // A name that spells its Unicode value says more than the code does
+        // in a Unicode charmap of another platform.
+        const FreeType::GID gid = face.CharmapEncodingIs(Cmap::Unicode) ? GlyphOfValueName(name) : 0;
+        return gid != 0 ? gid : face.GetGID(static_cast<unsigned long>(code));
+    }
     if (name.empty())
         return 0;
     unsigned short mapped = 0;
     if (table->GetCode(name, mapped))
         return face.GetGID(static_cast<unsigned long>(mapped));
-    return face.GetGID(name);
+    // Subsets often keep no glyph names: a "uniXXXX" name goes through the
+    // Unicode charmap.
+    const FreeType::GID gid = face.GetGID(name);
+    return gid != 0 ? gid : GlyphOfValueName(name);
 }
 
 FreeType::GID FontTrueType::SymbolicGlyph(unsigned code, bool& found) const

@@ -62,6 +62,8 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
                 gid = m_Face->GetGID(name);
                 if (gid == 0)
                     gid = GlyphThroughEncodings(name);
+                if (gid == 0)
+                    gid = GlyphOfValueName(name);
             }
             if (gid == 0) {
                 gid = GlyphOfCode(code);

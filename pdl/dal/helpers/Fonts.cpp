@@ -1,5 +1,7 @@
 #include "pdl/dal/helpers/Fonts.h"
 
+#include <algorithm>
+
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/helpers/FontCollector.h"
 #include "pdl/dal/helpers/FontTrueType.h"
@@ -67,6 +69,15 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     }
     m_Fonts.push_back(Entry{font, model});
     return model;
+}
+
+void Fonts::Forget(const ADP::Dictionary_FontPtr& font)
+{
+    m_Fonts.erase(std::remove_if(m_Fonts.begin(), m_Fonts.end(),
+                                 [&font](const Entry& entry) {
+                                     return !font.IsEmpty() && entry.font.GetRef() == font.GetRef();
+                                 }),
+                  m_Fonts.end());
 }
 
 void Fonts::EvictOne()

@@ -48,6 +48,10 @@ public:
     // on (BasicFont::GetDescriptor's first), and nothing is added.
     BasicFont::Ptr CacheFont(ADP::Dictionary_FontPtr font);
 
+    // Drops the model of the font dictionary, so that the next CacheFont
+    // reads it again after a change; one not cached is ignored.
+    void Forget(const ADP::Dictionary_FontPtr& font);
+
     // One (name, file path) pair per installed font, in index order; takes
     // the index as CacheFont does.
     void GetSystemFonts(SystemFontList& fonts) const;

@@ -1,5 +1,7 @@
 #include "pdl/dal/helpers/SimpleFont.h"
 
+#include <cmath>
+
 #include "pdl/adp/Array_Font_Encoding_Differences.h"
 #include "pdl/adp/Dictionary_Encoding.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
@@ -113,6 +115,18 @@ bool UnicodeOfValueName(const std::string& name, std::u16string& text)
     return true;
 }
 
+// One or two letters, then the decimal digits of `code` (no leading zero).
+bool NamesItsCode(const std::string& name, unsigned code)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    std::size_t letters = 0;
+    while (letters < name.size() && letters < 3 && letter(name[letters]))
+        ++letters;
+    if (letters == 0 || letters > 2)
+        return false;
+    return name.compare(letters, std::string::npos, std::to_string(code)) == 0;
+}
+
 bool LastCodeIs(const CEL::Errors& errors, ErrorCode code)
 {
     return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(code);
@@ -184,8 +198,16 @@ double SimpleFont::GlyphSpaceWidth(unsigned code, FreeType::GID gid, const Width
         return inputs.widths[code - inputs.firstChar];
     if (inputs.hasMissingWidth)
         return inputs.missingWidth;
-    if (gid != 0 && m_Face)
-        return 1000 * m_Face->GetGlyphHorAdvance(gid, 1);
+    if (gid != 0 && m_Face) {
+        const double width = 1000 * m_Face->GetGlyphHorAdvance(gid, 1);
+        // A face standing in for a font the file does not embed matches its
+        // metrics to within the face's own grid (2048 units to the em for
+        // most); viewers lay such a font out in the whole thousandths of its
+        // standard metrics, so the advance is rounded to them. Unrounded,
+        // every glyph would be off by up to 0.25 thousandths, and text kept
+        // in place across an edit would drift.
+        return m_FaceFromEmbedded ? width : std::round(width);
+    }
     return 0;
 }
 
@@ -276,11 +298,42 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
             }
             return std::u16string(1, static_cast<char16_t>(value & 0xFFFF));
         }
+        // Fonts that name each glyph after its own code ("a65", "g119") mean
+        // the character of the code in the base encoding.
+        if (!m_ToUnicode && NamesItsCode(name, code)) {
+            const TextEnc* base = BaseTable(false);
+            std::string meant;
+            if ((base ? base : &g_IntEncStandard)->GetName(static_cast<unsigned short>(code), meant) &&
+                meant != name && meant != ".notdef")
+                return UnicodeOf(code, meant, false);
+        }
         // A name that nothing knows says nothing of the character; the code
         // would be a wrong letter ("angbracketleft" at 0x68 is no "h").
         return text;
     }
     return std::u16string(1, static_cast<char16_t>(code));
+}
+
+FreeType::GID SimpleFont::GlyphOfValueName(const std::string& name) const
+{
+    std::u16string text;
+    if (!m_Face || !UnicodeOfValueName(name, text))
+        return 0;
+    std::uint32_t value = text[0];
+    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+    else if (text.size() != 1)
+        return 0; // a ligature of several characters has no glyph of its own here
+    FreeType::Face& face = *m_Face;
+    typedef FreeType::Face::Encoding Cmap;
+    if (face.CharmapEncodingIs(Cmap::Unicode))
+        return face.GetGID(static_cast<unsigned long>(value));
+    const std::int32_t active = face.GetCharmapNo();
+    FreeType::GID gid = 0;
+    if (face.SetCharmap(Cmap::Unicode))
+        gid = face.GetGID(static_cast<unsigned long>(value));
+    face.SetCharmapNo(active);
+    return gid;
 }
 
 std::size_t SimpleFont::GetCharCodeSize(const std::string&) const

@@ -79,6 +79,10 @@ protected:
     // knows, and ".notdef", give no text. `cNumberNames`: a Type 1 rule, a
     // name C followed by four decimal digits gives that number.
     std::u16string UnicodeOf(unsigned code, const std::string& name, bool cNumberNames) const;
+    // The glyph of a "uniXXXX" or "uXXXX[XX]" name of one character through
+    // the face's Unicode charmap (the active one when it is Unicode, else
+    // the first); 0 for any other name or when the face maps no such value.
+    FreeType::GID GlyphOfValueName(const std::string& name) const;
 
     EncodingKind m_EncodingKind = EncodingKind::BuiltIn;
     std::array<CodeEntry, 256> m_Codes;

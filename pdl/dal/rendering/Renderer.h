@@ -30,6 +30,7 @@
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 struct FT_FaceRec_;
 
@@ -96,48 +97,11 @@ public:
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesPtr;
     typedef ADP::Memory::SwapablePtr<ADP::ColorSpace> ColorSpacePtr;
 
-    // What a run draws; the caller fills it in.
-    struct Options {
-        bool m_RenderText = true;
-        bool m_RenderImages = true;
-        bool m_RenderForms = true;
-        bool m_RenderPaths = true;
-        // W, W* and the clipping text modes take effect.
-        bool m_ApplyClipping = true;
-        // The first operator that fails ends the run. Otherwise a failing
-        // operator is skipped with a warning and the run goes on.
-        bool m_Strict = false;
-        // Approximation scale of glyph outlines.
-        double m_GlyphApproximationScale = 2.0;
-        // Shading patches subdivided to 0.01 instead of 0.05.
-        bool m_FineShading = true;
-        // Scaled images resampled instead of sampled nearest-neighbour.
-        bool m_ResampleImages = true;
-        // Strokes widened to a minimum device width that depends on the scale.
-        bool m_MinLineWidth = true;
-        // Small upright text drawn from FreeType's anti-aliased bitmaps.
-        bool m_GlyphBitmaps = true;
-        // Images drawn much smaller than their size averaged down first.
-        bool m_DownsampleImages = true;
-        // A Tf naming no font of the resources, with no font set before,
-        // takes the standard font of that short name.
-        bool m_StandardFontFallback = false;
-    };
-
-    // Asked before each operator; implemented by the caller.
-    class Monitor {
-    public:
-        // True lets the operator paint; false keeps a painting operator from
-        // painting while its effect on the state still takes place.
-        virtual bool BeforeOperatorProcessing(const ADP::Content::Operator& op) = 0;
-        // Around the run of a form XObject drawn by Do, with its resource name.
-        virtual void EnteringXObjectForm(const std::string& name) {}
-        virtual void ExitingXObjectForm(const std::string& name) {}
-        virtual ~Monitor() = default;
-    };
-
-    // How the device rectangle of the area drawn is rounded.
-    enum class RectAdjustment : int { None = 0, Inward = 1, Outward = 2, Nearest = 3 };
+    // What a run draws, who is asked before each operator and how the area
+    // drawn is rounded (RenderOptions.h).
+    typedef RenderOptions Options;
+    typedef RenderMonitor Monitor;
+    typedef Rendering::RectAdjustment RectAdjustment;
 
     // The graphics state: a value, copied by q and restored by Q.
     class GraphicsState {

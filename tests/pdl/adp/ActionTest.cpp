@@ -226,6 +226,8 @@ TEST_F(ActionTest, AURIThatIsNot7BitTextIsAWarning)
 
     const Action eightBit(Doc(), Obj("<< /S /URI /URI <68E9> >>"));
     EXPECT_TRUE(eightBit.URI_URI.empty());
+    // Its bytes are noted for readers of other text.
+    EXPECT_EQ(eightBit.URI_Bytes, "h\xE9");
     ASSERT_FALSE(m_Warnings.codes.empty());
     EXPECT_EQ(m_Warnings.codes.back(), "PDL::ERR_PDF_OBJECT_DAMAGED");
     // Its bytes are written back as they were.

@@ -269,12 +269,13 @@ TEST_F(Snapshots, ObjectsFirstAskedForAfterASnapshotAreUndoneAndRedone)
     six = m_Doc->GetObjectPtr(COS::ObjID(6, 0)); // the entry stays, as for any deleted object
     EXPECT_EQ(LastCode([&] { six.operator->(); }), Code(ERR_PDF_STRUCTURE));
 
-    // What a save writes: 5 changed, 6 gone, the rest as it was.
+    // What a save writes: 5 changed, 6 gone (a new file is written whole, so
+    // not even earlier bytes hold it), the rest as it was.
     const std::string path = TempPath("replayed.pdf");
     m_Doc->SaveTo(NewFileStream(path), nullptr);
     EXPECT_TRUE(QpdfChecks(path));
     EXPECT_EQ(QpdfObject(path, 5), "<< /A 1 >>\n");
-    EXPECT_EQ(QpdfObject(path, 6), "null\n"); // a free number
+    EXPECT_EQ(Qpdf("--qdf --object-streams=disable " + path + " -").find("Hello"), std::string::npos);
     EXPECT_NE(QpdfObject(path, 3).find("/Type /Page"), std::string::npos);
 }
 

@@ -8,6 +8,7 @@
 
 #include "pdl/cos/DocumentTestSupport.h"
 #include "tests/fuzz/FdfFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -18,15 +19,9 @@ class FdfFuzzSeeds : public Testing::DocumentTest {};
 
 TEST_F(FdfFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 {
-    const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "fdf";
-    size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", Testing::RunFdfFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("fdf", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", Testing::RunFdfFuzzInput(data, size));
+    });
     EXPECT_GT(seeds, 0u);
 }
 

@@ -43,6 +43,30 @@ TEST(TextStringDecode, UTF16BigEndian)
     }
 }
 
+// PDF 2.0 text strings in UTF-8 after EF BB BF; every ill-formed sequence
+// is one replacement character.
+TEST(TextStringDecode, UTF8AfterItsByteOrderMark)
+{
+    struct Case {
+        std::string bytes;
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {Bytes({0xEF, 0xBB, 0xBF}), u""},
+        {Bytes({0xEF, 0xBB, 0xBF, 'A', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80}), u"A\u00E9\u20AC\xD83D\xDE00"},
+        // A stray continuation, a cut sequence, an overlong form, a surrogate.
+        {Bytes({0xEF, 0xBB, 0xBF, 0x80, 'a', 0xE2, 0x82, 'b', 0xC0, 0xAF, 0xED, 0xA0, 0x80, 0xE2}),
+         u"\uFFFDa\uFFFDb\uFFFD\uFFFD\uFFFD\uFFFD"},
+        // Without the whole mark the bytes are PDFDocEncoding.
+        {Bytes({0xEF, 0xBB, 'x'}), u"\u00EF\u00BBx"},
+    };
+    for (const Case& c : cases) {
+        std::u16string text = u"junk";
+        EXPECT_TRUE(COS::TextStringDecode(c.bytes, text, true));
+        EXPECT_EQ(c.text, text);
+    }
+}
+
 TEST(TextStringDecode, MalformedUTF16FailsOrReturnsFalse)
 {
     const std::string cases[] = {
@@ -75,7 +99,6 @@ TEST(TextStringDecode, PDFDocEncoding)
         {Bytes({0xA0, 0x80, 0x93}), u"\u20AC\u2022\uFB01"},
         {Bytes({'a', 0xAD, 0x00, 0x7F, 'b'}), u"a   b"},          // undefined bytes become spaces
         {Bytes({0xFF, 0xFE, 0x41, 0x00}), u"\u00FF\u00FEA "},     // little-endian mark is not recognised
-        {Bytes({0xEF, 0xBB, 0xBF, 'x'}), u"\u00EF\u00BB\u00BFx"}, // nor the UTF-8 signature
     };
     for (const Case& c : cases) {
         std::u16string text;

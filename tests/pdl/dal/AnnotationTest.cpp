@@ -191,7 +191,8 @@ TEST_F(AnnotationTest, NewMarkupAnnotationIsStampedAndSavedWhole)
     EXPECT_EQ(1.0, square->GetOpacity());
     EXPECT_NO_THROW(square->GetCreationDate());
     EXPECT_EQ(0u, square->GetFlags());
-    EXPECT_EQ(ColorRGB({1}), square->GetColor());
+    // Red, so that the square drawn from /C shows on a white page.
+    EXPECT_EQ(ColorRGB({1, 0, 0}), square->GetColor());
     EXPECT_TRUE(square->GetTitle().empty());
     EXPECT_FALSE(square->GetMarkupPopup());
     // Two new annotations get different names.
@@ -201,7 +202,7 @@ TEST_F(AnnotationTest, NewMarkupAnnotationIsStampedAndSavedWhole)
     const std::uint32_t number = square->GetAnnotADP().GetObjID().objNo;
     const std::string shown = Qpdf("--show-object=" + std::to_string(number) + " " + path);
     EXPECT_NE(std::string::npos, shown.find("/Rect [ 100 100 200 150 ]")) << shown;
-    EXPECT_NE(std::string::npos, shown.find("/C [ 1 1 1 ]")) << shown;
+    EXPECT_NE(std::string::npos, shown.find("/C [ 1 0 0 ]")) << shown;
     EXPECT_NE(std::string::npos, shown.find("/CA 1")) << shown;
     EXPECT_NE(std::string::npos, shown.find("/CreationDate (D:")) << shown;
     EXPECT_NE(std::string::npos, shown.find("/P 3 0 R")) << shown;

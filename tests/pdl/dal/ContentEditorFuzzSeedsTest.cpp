@@ -7,6 +7,7 @@
 
 #include "pdl/dal/DalTestSupport.h"
 #include "tests/fuzz/ContentEditorFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -18,17 +19,10 @@ class ContentEditorFuzzSeeds : public DalTest {};
 
 TEST_F(ContentEditorFuzzSeeds, Seeds)
 {
-    const std::filesystem::path dir =
-        std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "content_editor";
-    std::size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", FuzzTesting::RunContentEditorFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                          bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds =
+        QvtTest::ForEachFuzzSeed("content_editor", [&](const std::uint8_t* data, std::size_t size) {
+            EXPECT_EQ("", FuzzTesting::RunContentEditorFuzzInput(data, size));
+        });
     EXPECT_GE(seeds, 6u);
 }
 

@@ -4,6 +4,9 @@
 // place, nothing changed when nothing is hit or something fails, and pages
 // sharing a stream kept apart.
 #include <fstream>
+#include <map>
+#include <random>
+#include <set>
 
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/ContentEditorTestSupport.h"
@@ -96,7 +99,8 @@ protected:
     }
     // A page of Helvetica text with the content streams given.
     static std::string TextDocument(const std::vector<std::string>& streams, const std::string& contents,
-                                    const std::string& second = "")
+                                    const std::string& second = "",
+                                    const std::string& font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
     {
         PdfText pdf;
         pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
@@ -114,7 +118,7 @@ protected:
                     "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >> >>");
         for (std::size_t i = 0; i < streams.size(); ++i)
             pdf.Stream(static_cast<int>(10 + i), "", streams[i]);
-        pdf.Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>").XRef("/Size 21 /Root 1 0 R");
+        pdf.Obj(20, font).XRef("/Size 21 /Root 1 0 R");
         return pdf.Text();
     }
     std::string Save(const std::string& name = "out.pdf")
@@ -254,6 +258,130 @@ TEST_F(RedactionTest, ARemovedRunIsOneBoxAndTheRestOfTheLineStays)
     }
 }
 
+TEST_F(RedactionTest, TextAfterAnEmptiedTJKeepsItsPlace)
+{
+    // One glyph, one word or a kerned pair per TJ, as cairo and office
+    // suites write them; a box over the first, a middle and the last word.
+    const std::vector<std::string> contents = {
+        "BT /F1 24 Tf 10 Tc 100 700 Td (A) Tj (B) Tj (C) Tj (D) Tj (E) Tj (F) Tj ET",
+        "BT /F1 12 Tf 5 Tw 72 700 Td (One ) Tj (Two ) Tj (Three ) Tj (Four) Tj ET",
+        "BT /F1 24 Tf 100 700 Td [(A) -600 (B)] TJ [(C) -600 (D)] TJ [(E) -600 (F) -300] TJ ET",
+        "BT /F1 12 Tf 72 700 Td (One ) Tj /F1 12 Tf (Two ) Tj /F1 12 Tf (Three ) Tj /F1 12 Tf (Four) Tj ET",
+    };
+    for (bool blocks : {false, true}) {
+        for (const std::string& content : contents) {
+            OpenFile(TextDocument({content}, "10 0 R"), blocks);
+            const std::vector<Word> before = Words(FilePath("in.pdf"));
+            ASSERT_GE(before.size(), 4u) << content;
+            for (std::size_t target : {std::size_t(0), before.size() / 2, before.size() - 1}) {
+                SCOPED_TRACE(content + (blocks ? " as blocks, word " : ", word ") + std::to_string(target));
+                OpenFile(TextDocument({content}, "10 0 R"), blocks);
+                const Word& hit = before[target];
+                Editor()->Redact(PDL::RectAltUS(hit.xMin + 1, 698, hit.xMax - 1, 702));
+                const std::vector<Word> after = Words(Save());
+                ASSERT_EQ(before.size() - 1, after.size());
+                for (std::size_t i = 0, j = 0; i < before.size(); ++i) {
+                    if (i == target)
+                        continue;
+                    EXPECT_EQ(before[i].text, after[j].text);
+                    EXPECT_NEAR(before[i].xMin, after[j].xMin, 0.01) << before[i].text;
+                    EXPECT_NEAR(before[i].xMax, after[j].xMax, 0.01) << before[i].text;
+                    ++j;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(RedactionTest, RandomBoxesRemoveWhatTheyHitAndNothingElse)
+{
+    // Four lines of thirteen distinct letters, one glyph per TJ.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string content = "BT /F1 20 Tf 14 Tc 40 700 Td";
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        content += (i % 13 == 0 && i > 0 ? " 0 -40 Td (" : " (") + letters.substr(i, 1) + ") Tj";
+    // With its widths given, as a viewer reads them.
+    std::string widths;
+    for (int code = 65; code <= 122; ++code)
+        widths += std::to_string(400 + code % 7 * 50) + " ";
+    OpenFile(TextDocument({content + " ET"}, "10 0 R", "",
+                          "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 65 /LastChar 122 "
+                          "/Widths [" + widths + "] >>"));
+    const std::vector<Word> before = Words(FilePath("in.pdf"));
+    ASSERT_EQ(letters.size(), before.size());
+
+    // The user-space box of each letter, as the editor measures it.
+    std::map<char, PDL::RectAltUS> boxes;
+    for (const TextToken::Ptr& token : Editor()->GetTextTokens()) {
+        const PDL::MatrixOC2US m = token->GetTransMtxF();
+        const TextObject::OldChar c = token->GetChars().at(0);
+        boxes[c.code[0]] = PDL::RectAltUS(m.a * c.box.x1 + m.e, m.d * c.box.y1 + m.f, m.a * c.box.x2 + m.e,
+                                          m.d * c.box.y2 + m.f);
+    }
+    std::mt19937 random(88);
+    std::uniform_real_distribution<double> x(40, 420), y(560, 730), size(4, 90);
+    std::set<char> removed;
+    for (int n = 0; n < 20; ++n) {
+        const double left = x(random), bottom = y(random);
+        const PDL::RectAltUS r(left, bottom, left + size(random), bottom + size(random) / 3);
+        for (const auto& b : boxes)
+            if (b.second.x1 < r.x2 && b.second.x2 > r.x1 && b.second.y1 < r.y2 && b.second.y2 > r.y1)
+                removed.insert(b.first);
+        Editor()->Redact(r);
+        std::size_t remaining = 0;
+        for (const TextToken::Ptr& token : Editor()->GetTextTokens())
+            remaining += token->GetCharsNum();
+        ASSERT_EQ(letters.size() - removed.size(), remaining) << "box " << n;
+    }
+    ASSERT_FALSE(removed.empty());
+    ASSERT_LT(removed.size(), letters.size() - 10);
+
+    const std::string saved = Save();
+    const std::vector<Word> after = Words(saved);
+    ASSERT_EQ(letters.size() - removed.size(), after.size());
+    for (const Word& word : after) {
+        EXPECT_EQ(0u, removed.count(word.text[0])) << word.text;
+        const Word was = WordIn(before, word.text);
+        EXPECT_NEAR(was.xMin, word.xMin, 0.01) << word.text;
+        EXPECT_NEAR(was.yMin, word.yMin, 0.01) << word.text;
+    }
+    const std::string qdf = RunCommand("qpdf --qdf --object-streams=disable " + saved + " -");
+    for (char c : letters)
+        EXPECT_EQ(removed.count(c) == 0, qdf.find("(" + std::string(1, c) + ")") != std::string::npos) << c;
+}
+
+TEST_F(RedactionTest, DeletingATextObjectKeepsTheRestOfItsLineInPlace)
+{
+    // The font with its widths given, and as a standard font without them,
+    // laid out by the viewer in its standard metrics.
+    std::string widths;
+    for (int code = 32; code <= 122; ++code)
+        widths += std::to_string(278 + code % 9 * 37) + " ";
+    const std::vector<std::string> fonts = {
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 122 /Widths [" + widths +
+            "] >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    };
+    const std::vector<std::string> contents = {
+        "BT /F1 11.5 Tf 0.3 Tc 1.7 Tw 93 Tz 72.37 700.11 Td (First words ) Tj (Second ) Tj (Third) Tj ET",
+        "BT /F1 9.7 Tf 0.96 0 0 1 61.3 650.7 Tm [(Fir) 13.7 (st )] TJ [(Sec) -41.3 (ond )] TJ [(Third)] TJ ET",
+    };
+    for (const std::string& font : fonts) {
+        for (const std::string& content : contents) {
+            SCOPED_TRACE(content + " in " + font);
+            OpenFile(TextDocument({content}, "10 0 R", "", font));
+            const std::vector<Word> before = Words(FilePath("in.pdf"));
+            Editor()->GetTextTokens().at(1)->Delete();
+            const std::vector<Word> after = Words(Save());
+            ASSERT_EQ(before.size() - 1, after.size());
+            EXPECT_EQ("Third", after.back().text);
+            EXPECT_NEAR(before.back().xMin, after.back().xMin, 0.001);
+            EXPECT_NEAR(before.back().yMin, after.back().yMin, 0.001);
+            EXPECT_NEAR(before.front().xMin, after.front().xMin, 0.001);
+        }
+    }
+}
+
 TEST_F(RedactionTest, PaintedBoxesTakeTheTextsColourAndInvisibleTextGetsNone)
 {
     OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (ab) Tj ET BT 1 0 0 rg /F1 12 Tf 72 680 Td (cd) Tj ET "
@@ -282,34 +410,59 @@ TEST_F(RedactionTest, AFailingRedactionChangesNothing)
     EXPECT_EQ(Qpdf(json + FilePath("in.pdf")), Qpdf(json + Save()));
 }
 
-TEST_F(RedactionTest, TextOutOfReachIsReportedWithItsCount)
+TEST_F(RedactionTest, TextOutOfReachUnderTheBoxFailsTheCallAndRemovesNothing)
 {
-    OpenFile(TextDocument({"/Fm1 Do BT /F1 12 Tf 0.9 0.4 -0.4 0.9 100 100 Tm (turned) Tj ET "
-                           "BT /F1 12 Tf 0 1 -1 0 300 100 Tm (quarter) Tj ET"},
-                          "10 0 R"));
-    Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800));
-    EXPECT_EQ((std::vector<std::wstring>{L"1 text set skewed or turned", L"1 form XObjects with text"}),
-              m_Warnings.Data);
-    const std::vector<Word> after = Words(Save());
-    std::string left;
-    for (const Word& word : after)
-        left += word.text + " ";
-    EXPECT_NE(std::string::npos, Now().find("(turned)")) << Now();
-    EXPECT_NE(std::string::npos, left.find("Form"));
-    EXPECT_EQ(std::string::npos, left.find("quarter"));
+    const std::string turned = "BT /F1 12 Tf 0.866 0.5 -0.5 0.866 100 100 Tm (turned) Tj ET ";
+    const std::string quarter = "BT /F1 12 Tf 0 1 -1 0 400 100 Tm (quarter) Tj ET ";
+    struct Case {
+        std::string content;
+        PDL::RectAltUS box;
+        std::size_t count;
+    };
+    // A form's text counts where the form draws (its box at the CTM); a
+    // turned line only where its box reaches.
+    const std::vector<Case> cases = {
+        {"/Fm1 Do " + turned + quarter, PDL::RectAltUS(0, 0, 600, 800), 2},
+        {turned + quarter, PDL::RectAltUS(90, 90, 600, 200), 1},
+        {"q 1 0 0 1 0 400 cm /Fm1 Do Q " + quarter, PDL::RectAltUS(100, 500, 200, 600), 1},
+        {"q 1 0 0 1 0 400 cm /Fm1 Do Q " + quarter, PDL::RectAltUS(100, 200, 200, 300), 0},
+        {"/Fm1 Do " + turned + quarter, PDL::RectAltUS(380, 90, 420, 200), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        OpenFile(TextDocument({c.content}, "10 0 R"));
+        const std::string before = Now();
+        if (c.count == 0) {
+            Editor()->Redact(c.box);
+            // Under the fourth box the quarter-turned line goes; under the
+            // last there is nothing.
+            EXPECT_EQ(c.box.x1 < 300, Now() == before);
+            continue;
+        }
+        const CEL::Error error = LastError([&] { Editor()->Redact(c.box); });
+        EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), error.GetCode());
+        EXPECT_EQ(std::to_wstring(c.count), error.GetData(0));
+        EXPECT_EQ(before, Now());
+        EXPECT_FALSE(m_Content->IsModified());
+        std::string left;
+        for (const Word& word : Words(Save()))
+            left += word.text + " ";
+        EXPECT_NE(std::string::npos, left.find("quarter")) << left;
+    }
+    EXPECT_TRUE(m_Warnings.Data.empty());
 }
 
 // Text naming a font the resources lack is measured with a default font:
-// it has its text and its box, stays unredacted and is reported, and the
-// rest of the page is redacted as usual.
-TEST_F(RedactionTest, TextInAMissingFontIsMeasuredAndLeftWithAWarning)
+// it has its text and its box, but its glyphs are not known, so a box over
+// it fails the call before anything changes; a box elsewhere on the page
+// redacts as usual and leaves it.
+TEST_F(RedactionTest, TextInAMissingFontFailsABoxOverItAndLeavesOtherBoxesAlone)
 {
+    const std::string content = "BT /F9 12 Tf 72 600 Td (Lost) Tj ET BT /F1 12 Tf 72 700 Td (SECRET) Tj ET";
     for (const bool blocks : {false, true}) {
         SCOPED_TRACE(blocks ? "blocks" : "tokens");
         m_Warnings.Data.clear();
-        OpenFile(TextDocument({"BT /F9 12 Tf 72 600 Td (Lost) Tj ET BT /F1 12 Tf 72 700 Td (SECRET) Tj ET"},
-                              "10 0 R"),
-                 blocks);
+        OpenFile(TextDocument({content}, "10 0 R"), blocks);
         std::vector<boost::shared_ptr<TextObject> > texts;
         for (const ContentEditor::TokenPtr& token : Editor()->GetTokens())
             texts.push_back(boost::dynamic_pointer_cast<TextObject>(token));
@@ -321,10 +474,21 @@ TEST_F(RedactionTest, TextInAMissingFontIsMeasuredAndLeftWithAWarning)
         const PDL::RectAltUS box = texts[0]->GetBoundingRectF();
         EXPECT_NEAR(72, box.x1, 0.01);
         EXPECT_GT(box.x2, box.x1);
-        Editor()->Redact(PDL::RectAltUS(0, 0, 600, 800));
-        EXPECT_EQ((std::vector<std::wstring>{L"1 text in fonts the page lacks"}), m_Warnings.Data);
+
+        // Over the whole page and over the missing-font line alone.
+        for (const PDL::RectAltUS& over : {PDL::RectAltUS(0, 0, 600, 800), PDL::RectAltUS(60, 590, 200, 620)}) {
+            const std::string before = Now();
+            const CEL::Error error = LastError([&] { Editor()->Redact(over); });
+            EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), error.GetCode());
+            EXPECT_EQ(L"1", error.GetData(0));
+            EXPECT_EQ(before, Now());
+            EXPECT_FALSE(m_Content->IsModified());
+        }
+
+        Editor()->Redact(PDL::RectAltUS(60, 690, 200, 720));
         EXPECT_NE(std::string::npos, Now().find("(Lost)")) << Now();
         EXPECT_EQ(std::string::npos, Now().find("SECRET")) << Now();
+        EXPECT_TRUE(m_Warnings.Data.empty());
         Save();
     }
 }

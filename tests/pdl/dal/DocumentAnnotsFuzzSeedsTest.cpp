@@ -13,6 +13,7 @@
 #include "tests/fuzz/DocumentActionsFuzzSupport.h"
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 #include "tests/fuzz/DocumentMediaFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -24,21 +25,11 @@ class DocumentAnnotsFuzzSeeds : public DalTest {};
 
 TEST_F(DocumentAnnotsFuzzSeeds, EverySeedListsItsRootAnnotations)
 {
-    const std::filesystem::path dir =
-        std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "document";
-    size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", FuzzTesting::RunDocumentAnnotsFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                              bytes.size()));
-        EXPECT_EQ("", FuzzTesting::RunDocumentActionsFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                               bytes.size()));
-        EXPECT_EQ("", FuzzTesting::RunDocumentMediaFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                             bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("document", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", FuzzTesting::RunDocumentAnnotsFuzzInput(data, size));
+        EXPECT_EQ("", FuzzTesting::RunDocumentActionsFuzzInput(data, size));
+        EXPECT_EQ("", FuzzTesting::RunDocumentMediaFuzzInput(data, size));
+    });
     EXPECT_GT(seeds, 0u);
 }
 

@@ -111,7 +111,7 @@ TEST_F(DocumentFonts, FontHandleAnswers)
     std::string name;
     std::wstring path;
     byValue.GetSystemFontMatch(name, path);
-    EXPECT_EQ(L"LiberationSans-Regular.ttf", std::filesystem::path(path).filename().wstring()) << name;
+    EXPECT_EQ(L"NimbusSans-Regular.pfb", std::filesystem::path(path).filename().wstring()) << name;
     EXPECT_TRUE(byValue == Font(doc->DocCore, StandardFont::Helvetica));
     EXPECT_FALSE(byValue == *fonts[3]);
     EXPECT_TRUE(*fonts[3] == Font(doc->DocCore, fonts[3]->GetFontADP()));

@@ -184,6 +184,37 @@ std::map<std::string, std::string> PdfinfoDests(const std::string& path)
     return dests;
 }
 
+// Lookups read the names once and keep them; every change of the names, undo
+// and redo included, is seen by the next lookup.
+TEST_F(DocumentNamedDestsTest, LookupsFollowEveryChangeOfTheNames)
+{
+    const Document::Ptr doc = OpenBytes(Fixture(), 5);
+    EXPECT_EQ(2u, PageOf(doc->GetNamedDest("t")));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastError([&] { doc->GetNamedDest("new"); }).GetCode());
+    doc->TakeSnapshot();
+    doc->SetNamedDest("new", Fit(doc, 3));
+    doc->SetNamedDest("t", Fit(doc, 1));
+    EXPECT_EQ(3u, PageOf(doc->GetNamedDest("new")));
+    EXPECT_EQ(1u, PageOf(doc->GetNamedDest("t")));
+    // One name removed, then all replaced.
+    doc->TakeSnapshot();
+    doc->SetNamedDest("a", Destination::Ptr());
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastError([&] { doc->GetNamedDest("a"); }).GetCode());
+    doc->SetNamedDests({{"only", Document::NamedDest(Fit(doc, 2), Action::Ptr())}});
+    EXPECT_EQ(2u, PageOf(doc->GetNamedDest("only")));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastError([&] { doc->GetNamedDest("new"); }).GetCode());
+
+    doc->Undo(true);
+    EXPECT_EQ(3u, PageOf(doc->GetNamedDest("new")));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastError([&] { doc->GetNamedDest("only"); }).GetCode());
+    doc->Undo(true);
+    EXPECT_EQ(2u, PageOf(doc->GetNamedDest("t")));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastError([&] { doc->GetNamedDest("new"); }).GetCode());
+    doc->Redo();
+    EXPECT_EQ(1u, PageOf(doc->GetNamedDest("t")));
+    EXPECT_EQ(1u, PageOf(doc->GetNamedDest("a")));
+}
+
 TEST_F(DocumentNamedDestsTest, OtherReadersSeeTheSameNamesBeforeAndAfterASave)
 {
     Document::Ptr doc = OpenBytes(Fixture(true, false));

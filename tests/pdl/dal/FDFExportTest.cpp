@@ -204,36 +204,28 @@ TEST_F(FDFExportTest, NamesValuesAndFileEntries)
     }
 }
 
-TEST_F(FDFExportTest, DamagedTreesAndEmbeddingFailWithoutOutput)
+TEST_F(FDFExportTest, DamagedTreesAreLeftOutAndEmbeddingFails)
 {
-    // The tree loops below the root; the chosen field is object 12, made
-    // directly (a loop along /Parent already stops the field's creation).
-    struct Case {
-        const char* name;
-        std::vector<std::string> objects;
-    };
-    const std::vector<Case> cases = {
-        {"kids loop",
-         {"<< /T (a) /Kids [11 0 R] >>", "<< /T (b) /Parent 10 0 R /Kids [10 0 R 12 0 R] >>",
-          "<< /FT /Tx /T (c) /V (x) /Parent 11 0 R " + Widget + " >>"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_Doc = OpenBytes(FormPdf("10 0 R", "12 0 R", c.objects));
-        const Core::Ptr core = m_Doc->GetCore();
-        const FormField::FieldHandle terminal(core->DocumentADP.GetObjectPtr(COS::ObjID(12, 0)));
-        FormField::Ptr field;
-        ASSERT_EQ("", LastCode([&] { field = FormField::Create(core, core->PageList[0], terminal, terminal); }));
-        std::string output = "untouched";
-        EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
-                  LastCode([&] { FDFExport(core, {}).WriteFDFObject("", {field}, output); }));
-        EXPECT_EQ("untouched", output);
-    }
+    // The tree loops below the root (object 11 is its own kid); the chosen
+    // field is object 12. The repeated node is left out and the chosen field
+    // exported under its parents.
+    m_Doc = OpenBytes(FormPdf("10 0 R", "12 0 R",
+                              {"<< /T (a) /Kids [11 0 R] >>", "<< /T (b) /Parent 10 0 R /Kids [12 0 R 11 0 R] >>",
+                               "<< /FT /Tx /T (c) /V (x) /Parent 11 0 R " + Widget + " >>"}));
+    const Core::Ptr core = m_Doc->GetCore();
+    const FormField::FieldHandle terminal(core->DocumentADP.GetObjectPtr(COS::ObjID(12, 0)));
+    FormField::Ptr field;
+    ASSERT_EQ("", LastCode([&] { field = FormField::Create(core, core->PageList[0], terminal, terminal); }));
+    std::string output;
+    EXPECT_EQ("", LastCode([&] { FDFExport(core, {}).WriteFDFObject("", {field}, output); }));
+    ASSERT_TRUE(FdfDictionary(output));
+    for (const char* part : {"(a)", "(b)", "(c)", "(x)"})
+        EXPECT_NE(output.find(part), std::string::npos) << part;
+    output.clear();
 
     Choose(FormPdf("10 0 R", "10 0 R", {"<< /FT /Tx /T (a) /V (x) " + Widget + " >>"}));
     FDFExport::Options embed;
     embed.EmbedForm = true;
-    std::string output;
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION),
               LastCode([&] { FDFExport(m_Doc->GetCore(), embed).WriteFDFObject("", {}, output); }));
     EXPECT_EQ("", output);

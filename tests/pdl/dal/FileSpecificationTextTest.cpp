@@ -43,27 +43,32 @@ TEST_F(FileSpecificationTextTest, DoubledBackslashesGoInPairs)
     EXPECT_EQ(L"x/y", FileSpecificationString2URI(L"x\\\\/y"));
 }
 
+// A URL is stored as given; only what a URL cannot hold is escaped, and the
+// stored text reads back unchanged, so that writing it again changes no byte.
 TEST_F(FileSpecificationTextTest, UrlEscapes)
 {
     const struct {
         std::wstring in;
         std::string out;
     } cases[] = {
-        {L"http://Host.example/A b/c?x=1&y=$;@_", "http://Host.example/A b/c?x=1&y=$;@_"},
+        {L"http://Host.example/A/c?x=1&y=$;@_#top", "http://Host.example/A/c?x=1&y=$;@_#top"},
+        {L"https://example.org/s?q=a%20b", "https://example.org/s?q=a%20b"},
+        {L"https://h/a%2Fb%2520c", "https://h/a%2Fb%2520c"},
+        {L"a b", "a%20b"},
         {L"100%", "100%25"},
-        {L"page#top", "page%23top"},
+        {L"5%z", "5%25z"},
         {L"\u00E9", "%c3%a9"},
-        {L"\"*<>[\\]^`{|}~\x7F", "%22%2a%3c%3e%5b%5c%5d%5e%60%7b%7c%7d%7e%7f"},
-        {L"\t\x1F!'()+,-./:=", "%09%1f!'()+,-./:="},
+        {L"\"<>\\^`{|}\x7F", "%22%3c%3e%5c%5e%60%7b%7c%7d%7f"},
+        {L"\t\x1F!'()*+,-./:=[]~", "%09%1f!'()*+,-./:=[]~"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.out, URI2FileSpecificationStringURL(c.in));
-        EXPECT_EQ(c.in, FileSpecificationStringURL2URI(c.out)) << c.out;
+        EXPECT_EQ(c.out, URI2FileSpecificationStringURL(FileSpecificationStringURL2URI(c.out))) << c.out;
     }
-    // A decoded '%' is not read again; escapes in either case; a NUL ends the text.
-    EXPECT_EQ(L"%41", FileSpecificationStringURL2URI(URI2FileSpecificationStringURL(L"%41")));
-    EXPECT_EQ(L"\u00E9", FileSpecificationStringURL2URI("%C3%A9"));
-    EXPECT_EQ(L"ab", FileSpecificationStringURL2URI(URI2FileSpecificationStringURL(std::wstring(L"ab\0cd", 5))));
+    // Stored escapes stay; raw UTF-8 is read as such; a NUL ends the text.
+    EXPECT_EQ(L"https://h/%C3%A9", FileSpecificationStringURL2URI("https://h/%C3%A9"));
+    EXPECT_EQ(L"\u00E9", FileSpecificationStringURL2URI("\xC3\xA9"));
+    EXPECT_EQ(L"ab", FileSpecificationStringURL2URI(std::string("ab\0cd", 5)));
 }
 
 TEST_F(FileSpecificationTextTest, BadEscapesFail)
@@ -79,12 +84,12 @@ TEST_F(FileSpecificationTextTest, BadEscapesFail)
             EXPECT_EQ(std::to_wstring(text.find('%')), errors[0].GetData(1));
         }
     }
-    // The position counts decoded characters.
+    // The position is that of the '%' in the text.
     try {
         FileSpecificationStringURL2URI("%41%42%4");
         ADD_FAILURE();
     } catch (const CEL::Errors& errors) {
-        EXPECT_EQ(L"2", errors.back().GetData(1));
+        EXPECT_EQ(L"6", errors.back().GetData(1));
     }
     // Two characters that are no hex number, a sign or a space among them.
     for (const std::string& text : {"%zz", "%-1", "% a", "%+f"}) {

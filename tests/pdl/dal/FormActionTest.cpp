@@ -216,8 +216,8 @@ TEST_F(FormActionTest, SubmitURLFromAStringOrAURLFileSpecification)
         const char* f;
         const wchar_t* url;
     } cases[] = {
-        {"(http://h/a%20b)", L"http://h/a b"},
-        {"<< /FS /URL /F (https://h/%c3%a9) >>", L"https://h/\u00e9"},
+        {"(http://h/a%20b)", L"http://h/a%20b"},
+        {"<< /FS /URL /F (https://h/%c3%a9) >>", L"https://h/%c3%a9"},
         {"()", L""},
     };
     for (const auto& c : cases) {
@@ -256,7 +256,7 @@ TEST_F(FormActionTest, ASubmitActionMadeFromValues)
               LastCode([&] { make(L"http://h/", {FormField::Ptr()}, false, Format::HTML, Method::GET); }));
 
     const SubmitFormAction action = make(L"http://h/a b#[x]", {fields[1]}, true, Format::HTML, Method::GET);
-    EXPECT_EQ(Canon("<< /Type /Action /S /SubmitForm /F << /Type /Filespec /FS /URL /F (http://h/a b%23%5bx%5d) >> "
+    EXPECT_EQ(Canon("<< /Type /Action /S /SubmitForm /F << /Type /Filespec /FS /URL /F (http://h/a%20b#[x]) >> "
                     "/Fields [12 0 R] /Flags 2126 >>"),
               Written(action));
 

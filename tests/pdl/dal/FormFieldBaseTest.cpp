@@ -535,8 +535,8 @@ TEST_F(FormFieldBase, CreatingKeepsTheForm)
 }
 
 // A form whose only field and widget form a /Parent loop without /Ff or /T:
-// the factory, the page's field list and its name lookup each fail, and the
-// page is drawn without it.
+// the factory fails, the page's field list and its name lookup leave it out,
+// and the page is drawn without it.
 TEST_F(FormFieldBase, ParentLoopOnAPage)
 {
     PdfText pdf;
@@ -552,13 +552,13 @@ TEST_F(FormFieldBase, ParentLoopOnAPage)
     const FieldHandle widget(doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(5, 0)));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
               LastCode([&] { FormField::Create(doc->GetCore(), page->GetPageADP(), field, widget); }));
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->GetFormFields(); }));
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->FormFieldNameExists(u"x"); }));
+    EXPECT_TRUE(page->GetFormFields().empty());
+    EXPECT_FALSE(page->FormFieldNameExists(u"x"));
     // Drawing the page with its fields leaves that one out.
     std::vector<std::uint8_t> pixels(20 * 20 * 3);
     const PDL::RectAltUS whole(0, 0, 200, 200);
     page->Render(pixels.data(), 20, 20, ColorSpace::SRGB, {}, false, -60, whole, whole, CEL::RightAnglesDegs(),
-                 Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(), true, nullptr, nullptr);
+                 Rendering::RectAdjustment::None, Rendering::RenderOptions(), true, nullptr, nullptr);
 }
 
 // One terminal field as qpdf's listing of the form gives it.

@@ -8,6 +8,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/dal/FormField.h"
 #include "pdl/dal/FormFieldWalks.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 
 namespace Talvorennick {
@@ -39,8 +40,15 @@ std::string FormPdf(const std::string& fields, const std::string& annots,
 
 const std::string Widget = "/Type /Annot /Subtype /Widget /Rect [0 0 10 10] /P 3 0 R";
 
+class WarningCount : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors& warnings) override { count += warnings.size(); }
+    std::size_t count = 0;
+};
+
 class FormFieldWalks : public DalTest {
 protected:
+    COS::WarningHandler* WarningSink() override { return &m_Warnings; }
     void TearDown() override
     {
         m_Doc.reset();
@@ -67,6 +75,7 @@ protected:
     Core::PageHandle PageADP() const { return m_Doc->DocCore->PageList[0]; }
 
     Document::Ptr m_Doc;
+    WarningCount m_Warnings;
 };
 
 TEST_F(FormFieldWalks, TerminalFieldsAndWidgetsOfEachShape)
@@ -113,6 +122,8 @@ TEST_F(FormFieldWalks, TerminalFieldsAndWidgetsOfEachShape)
     }
 }
 
+// The walks under one field fail on a broken tree; the walk of the whole
+// form leaves the broken part out with a warning.
 TEST_F(FormFieldWalks, BrokenTreesFailWithoutEndlessWalks)
 {
     struct Case {
@@ -134,7 +145,10 @@ TEST_F(FormFieldWalks, BrokenTreesFailWithoutEndlessWalks)
         FormFieldList list;
         EXPECT_EQ(LastCode([&] { EnumTerminalFormChildFields(Field(10), list); }), Code(ERR_PDF_STRUCTURE));
         EXPECT_EQ(LastCode([&] { EnumTerminalFormChildWidgets(Field(10), list); }), Code(ERR_PDF_STRUCTURE));
-        EXPECT_EQ(LastCode([&] { m_Doc->DocCore->EnumTerminalFormFields(list); }), Code(ERR_PDF_STRUCTURE));
+        const std::size_t warned = m_Warnings.count;
+        EXPECT_EQ(LastCode([&] { m_Doc->DocCore->EnumTerminalFormFields(list); }), "");
+        EXPECT_TRUE(list.empty());
+        EXPECT_GT(m_Warnings.count, warned);
     }
     // A bare widget is not a field; an empty handle is no field either.
     Open("10 0 R", "", {"<< /FT /Tx /T (p) /Kids [11 0 R] >>", "<< /Parent 10 0 R " + Widget + " >>"});
@@ -177,16 +191,23 @@ TEST_F(FormFieldWalks, PagesWithoutFormOrWithStrayWidgets)
     EXPECT_TRUE(list.empty());
     EXPECT_TRUE(m_Doc->GetPage(1)->GetFormFields().empty());
 
-    // A bare widget that no field of /Fields reaches.
+    // A bare widget that no field of /Fields reaches is left out with a
+    // warning; the widget beside it stays.
     Open("10 0 R", "11 0 R 13 0 R",
          {"<< /FT /Tx /T (t) /Kids [11 0 R] >>", "<< /Parent 10 0 R " + Widget + " >>",
           "<< /FT /Tx /T (u) /Kids [13 0 R] >>", "<< /Parent 12 0 R " + Widget + " >>"});
-    EXPECT_EQ(LastCode([&] { m_Doc->DocCore->EnumTerminalFormFields(PageADP()); }), Code(ERR_PDF_STRUCTURE));
-    EXPECT_EQ(LastCode([&] { m_Doc->GetPage(1)->GetFormFields(); }), Code(ERR_PDF_STRUCTURE));
+    std::size_t warned = m_Warnings.count;
+    const std::vector<Core::FieldWidgetPair> pairs = m_Doc->DocCore->EnumTerminalFormFields(PageADP());
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0].Widget.GetObjID().objNo, 11u);
+    EXPECT_EQ(m_Doc->GetPage(1)->GetFormFields().size(), 1u);
+    EXPECT_GT(m_Warnings.count, warned);
 
-    // A widget whose field has no field type anywhere.
+    // A widget whose field has no field type anywhere cannot be wrapped.
     Open("10 0 R", "10 0 R", {"<< /T (t) " + Widget + " >>"});
-    EXPECT_EQ(LastCode([&] { m_Doc->GetPage(1)->GetFormFields(); }), Code(ERR_WRONG_PARAM));
+    warned = m_Warnings.count;
+    EXPECT_TRUE(m_Doc->GetPage(1)->GetFormFields().empty());
+    EXPECT_GT(m_Warnings.count, warned);
 }
 
 TEST_F(FormFieldWalks, FieldKindsOfARealForm)

@@ -340,6 +340,58 @@ TEST_F(FormSubmitTest, XFDFText)
     EXPECT_EQ("", ToHEXString(""));
 }
 
+TEST_F(FormSubmitTest, DocumentPathsAsFileURIs)
+{
+    const struct {
+        const wchar_t* path;
+        const char* uri;
+    } absolute[] = {
+        {L"/", "file:///"},
+        {L"/a/b.pdf", "file:///a/b.pdf"},
+        {L"/a b/c d.pdf", "file:///a%20b/c%20d.pdf"},
+        {L"/x/../y.pdf", "file:///y.pdf"},
+        {L"/a/.././b", "file:///b"},
+        {L"/a/b/../../../c", "file:///c"},
+        {L"//a///./b", "file:///a/b"},
+        {L"/a/b/", "file:///a/b/"},
+        // The file's own name stays as written.
+        {L"/a/..", "file:///a/.."},
+        {L"/a/b/../..", "file:///a/.."},
+        {L"/a/.", "file:///a/."},
+        {L"/a?b#c%d", "file:///a%3Fb%23c%25d"},
+        {L"/\u00E9\u20AC.pdf", "file:///%C3%A9%E2%82%AC.pdf"},
+        {L"/a<>{}|\\\"^`!*'()$,[]", "file:///a%3C%3E%7B%7D%7C%5C%22%5E%60%21%2A%27%28%29%24%2C%5B%5D"},
+        {L"/a:b;c=d&e+f@g-_.~", "file:///a:b;c=d&e+f@g-_.~"},
+        {L"/t\tb\x7F\x01", "file:///t%09b%7F%01"},
+    };
+    for (const auto& c : absolute)
+        EXPECT_EQ(c.uri, PathToURI(c.path)) << CEL::ToU8Sys(c.path);
+
+    // Relative paths start in the current directory.
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path here = m_Files.Path() / "here";
+    std::filesystem::create_directories(here);
+    std::filesystem::current_path(here);
+    const std::string cwd = std::filesystem::current_path().string();
+    ASSERT_EQ(std::string::npos, cwd.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/-_.")) << cwd;
+    const std::string parent = std::filesystem::current_path().parent_path().string();
+    const struct {
+        const wchar_t* path;
+        std::string uri;
+    } relative[] = {
+        {L"", "file://" + cwd + "/"},
+        {L"my form.pdf", "file://" + cwd + "/my%20form.pdf"},
+        {L"./a/./b", "file://" + cwd + "/a/b"},
+        {L"../z.pdf", "file://" + parent + "/z.pdf"},
+        {L"a/../../b", "file://" + parent + "/b"},
+        {L"../../../../../../../../../../../../z", "file:///z"},
+        {L"~/f.pdf", "file://" + cwd + "/~/f.pdf"},
+    };
+    for (const auto& c : relative)
+        EXPECT_EQ(c.uri, PathToURI(c.path)) << CEL::ToU8Sys(c.path);
+    std::filesystem::current_path(before);
+}
+
 TEST_F(FormSubmitTest, RefusalsBeforeAnyConnection)
 {
     Recorder recorder(Answer::OK);

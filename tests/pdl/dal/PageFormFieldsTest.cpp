@@ -132,8 +132,8 @@ TEST_F(PageFormFieldsTest, RemovalTakesOutEmptiedLevelsAndTheLastSignatureFlag)
     EXPECT_TRUE(QpdfChecks(Saved(doc)));
 }
 
-// A widget whose field is not in the form fails the listing but keeps no new
-// field off the page; a check box merged with its widget is split for a
+// A widget whose field is not in the form is left out of the listing and
+// keeps no new field off the page; a check box merged with its widget is split for a
 // second widget, which takes nothing from the first but its looks.
 TEST_F(PageFormFieldsTest, OrphanWidgetsAndMergedButtons)
 {
@@ -149,8 +149,9 @@ TEST_F(PageFormFieldsTest, OrphanWidgetsAndMergedButtons)
     Document::Ptr doc = OpenBytes(pdf.Text());
     const Page::Ptr page = doc->GetPage(1);
     EXPECT_EQ(2u, page->GetFormFieldsNum());
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->GetFormFields(); }));
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { page->FormFieldNameExists(u"c"); }));
+    EXPECT_EQ(1u, page->GetFormFields().size());
+    EXPECT_TRUE(page->FormFieldNameExists(u"c"));
+    EXPECT_FALSE(page->FormFieldNameExists(u"lost"));
     page->AddText(u"new", Rect);
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { page->AddText(u"c", Rect); }));
 

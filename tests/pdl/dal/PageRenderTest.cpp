@@ -28,6 +28,8 @@ namespace {
 
 class PageRenderPeers : public RendererTest {
 protected:
+    PageRenderPeers() { m_DefaultGray = ColorSpace::Gray22; }
+
     // Page `index` (from 0) with its annotations, on the peers' grid.
     static RgbImage Draw(const Document::Ptr& doc, std::uint32_t index, double dpi, const Renderer::Options& options)
     {

@@ -2,6 +2,7 @@
 // boxes, the annotations with what hangs on them and the widgets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -117,10 +118,7 @@ TEST_F(PageScalingTest, TheGeneralPathScalesContentBoxesAnnotationsAndWidgetsOnc
     EXPECT_EQ("200 100 1424 892", BoxText(page->GetMediaBox()));
     EXPECT_TRUE(dict->CropBox.IsEmpty());
     EXPECT_EQ("0 0 100 50", BoxText(page->GetTrimBox()));
-    // The ink reports its rectangle with room for its stroke: that margin
-    // keeps its size.
-    EXPECT_EQ("19.5 10 40.5 30", BoxText(Annot(doc, 10).Rect));
-    for (COS::ObjNo n = 11; n <= 14; ++n)
+    for (COS::ObjNo n = 10; n <= 14; ++n)
         EXPECT_EQ("20 10 40 30", BoxText(Annot(doc, n).Rect)) << n;
     EXPECT_EQ(40, Annot(doc, 10).Ink_InkList.at(0).at(1).x);
     EXPECT_EQ(30, Annot(doc, 10).Ink_InkList.at(0).at(1).y);

@@ -557,13 +557,16 @@ TEST_F(ShapeAnnotationTest, InkPaths)
     const Ink::Ptr ink = page->AddRootInk({{PDL::PointUS(10, 20), PDL::PointUS(30, 5)}, {PDL::PointUS(0, 40)}}, L"");
     EXPECT_EQ("0 5 30 40", BoxText(Dict(*ink).Rect));
     EXPECT_EQ(2u, ink->GetPaths().size());
-    // The stroke's room: half the width around /Rect.
-    EXPECT_EQ("-0.5 4.5 30.5 40.5", BoxText(ink->GetRect()));
+    // /Rect as stored, read and written; the drawing reaches half the
+    // border width beyond it.
+    EXPECT_EQ("0 5 30 40", BoxText(ink->GetRect()));
+    EXPECT_EQ("-0.5 4.5 30.5 40.5", BoxText(ink->GetDrawnRect(CEL::RightAnglesDegs())));
     ink->SetBorderLineWidth(4);
     ink->SetRect(ink->GetRect());
     EXPECT_EQ("0 5 30 40", BoxText(Dict(*ink).Rect));
     ink->SetRect(PDL::RectAltUS(0, 0, 3, 50));
-    EXPECT_EQ("0 0 0 0", BoxText(Dict(*ink).Rect));
+    EXPECT_EQ("0 0 3 50", BoxText(Dict(*ink).Rect));
+    EXPECT_EQ("-2 -2 5 52", BoxText(ink->GetDrawnRect(CEL::RightAnglesDegs())));
     const std::size_t before = page->GetRootAnnotations().size();
     for (const Ink::Paths& bad : {Ink::Paths(), Ink::Paths{{PDL::PointUS(1, 1)}, {}},
                                   Ink::Paths{{PDL::PointUS(1, INFINITY)}}}) {

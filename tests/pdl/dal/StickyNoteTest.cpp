@@ -94,7 +94,7 @@ protected:
     static std::uint64_t Number(const FormHandle& form) { return form.IsEmpty() ? 0 : form.GetObjID().objNo; }
 };
 
-TEST_F(StickyNoteTest, NewNoteCarriesTheWhiteIconAndIsSavedReadable)
+TEST_F(StickyNoteTest, NewNoteCarriesTheYellowIconAndIsSavedReadable)
 {
     const Document::Ptr doc = NewDocument();
     const Page::Ptr page = doc->GetPage(1);
@@ -109,10 +109,10 @@ TEST_F(StickyNoteTest, NewNoteCarriesTheWhiteIconAndIsSavedReadable)
     PDL::RectAltC box;
     Annotation::GetExtPDFResOps(Annotation::Type::Text, "Note", Appearance::Normal, operators, box);
     EXPECT_EQ((std::array<double, 4>{box.x1, box.y1, box.x2, box.y2}), normal->BBox);
-    // The template's fill becomes the white of /C, its closed outline a
+    // The template's fill becomes the yellow of /C, its closed outline a
     // filled one; its details stay strokes.
     const std::string content = Content(normal);
-    EXPECT_EQ(0u, content.find("1 g 0 G"));
+    EXPECT_EQ(0u, content.find("1 1 0 rg 0 G")) << content;
     EXPECT_NE(std::string::npos, content.find("B*"));
     EXPECT_EQ(std::string::npos, content.find("h S"));
 

@@ -41,7 +41,8 @@ TEST_F(TextBlockFixtureTest, InBlockModeThePageIsOneBlockOfTwoLines)
     EXPECT_EQ(2u, block->GetLinesNum());
     EXPECT_EQ(0, block->GetLineOffset(1).dx);
     EXPECT_EQ(-14, block->GetLineOffset(1).dy);
-    EXPECT_EQ(L"Hello World\nSecond", block->GetText());
+    // The -500 of the second line is a word gap; pdftotext reads it so too.
+    EXPECT_EQ(L"Hello World\nSec ond", block->GetText());
     EXPECT_TRUE(PDL::MatrixOC2US(1, 0, 0, 1, 72, 700) == block->GetTransMtxF());
 }
 
@@ -71,11 +72,11 @@ TEST_F(TextBlockFixtureTest, ALineInsertedAndRemovedLeavesThePageAsItWas)
 {
     const TextBlock::Ptr block = Block();
     block->AddLines(1, {Line("Middle", 0, -14)});
-    EXPECT_EQ(L"Hello World\nMiddle\nSecond", block->GetText());
+    EXPECT_EQ(L"Hello World\nMiddle\nSec ond", block->GetText());
     const std::vector<Word> between = Words(SaveChecked("between.pdf"));
     EXPECT_NEAR(Before("Sec").yMin + 14, WordOf(between, "Sec").yMin, 0.01);
     block->RemoveLines(1, 1);
-    EXPECT_EQ(L"Hello World\nSecond", block->GetText());
+    EXPECT_EQ(L"Hello World\nSec ond", block->GetText());
     const std::vector<Word> after = Words(SaveChecked());
     ASSERT_EQ(m_Before.size(), after.size());
     for (std::size_t i = 0; i < after.size(); ++i) {

@@ -189,10 +189,36 @@ TEST_F(TextBlockTest, BoundedWalksStopAndReportWhatTheyMissed)
 
 TEST_F(TextBlockTest, TheWholeTextHasALineFeedBetweenLinesAndNoSpaces)
 {
-    OpenText("BT /F2 10 Tf 12 TL (Hello) Tj T* T* [(Wor) -900 (ld)] TJ ET");
+    OpenText("BT /F2 10 Tf 12 TL (Hello) Tj T* T* [(Wor) -100 (ld)] TJ ET");
     EXPECT_EQ(L"Hello\n\nWorld", Block()->GetText());
     OpenText("BT /F2 10 Tf [] TJ ET");
     EXPECT_EQ(L"", Block()->GetText());
+}
+
+// F2 at 10: letters 6 wide, the space 2.5, the tolerance width 2. A gap of
+// at least 2 between glyphs of a line gives one space, however wide, whether
+// an adjustment, a move of Td or the next TJ makes it; kerning, a move back
+// and a gap beside a space glyph give none. A line's text is the same.
+TEST_F(TextBlockTest, WordGapsOnALineGiveSpaces)
+{
+    struct Case {
+        const char* content;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"BT /F2 10 Tf [(ab) -200 (cd) -199 (ef) -750 (gh)] TJ ET", L"ab cdef gh"},
+        {"BT /F2 10 Tf (ab) Tj 15 0 Td (cd) Tj 14 0 Td (ef) Tj ET", L"ab cd ef"},
+        {"BT /F2 10 Tf (ab) Tj 13 0 Td (cd) Tj -20 0 Td (ef) Tj ET", L"abcdef"},
+        {"BT /F2 10 Tf 12 TL (ab) Tj [-300 (cd )] TJ [-900 (ef)] TJ T* ( gh) Tj ET", L"ab cd ef\n gh"},
+        {"BT /F2 10 Tf 200 Tz [(ab) -199 (cd) -200 (ef)] TJ ET", L"abcd ef"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        OpenText(c.content);
+        EXPECT_EQ(c.text, Block()->GetText());
+        const std::wstring all = c.text;
+        EXPECT_EQ(all.substr(0, all.find(L'\n')), Block()->GetText(0));
+    }
 }
 
 TEST_F(TextBlockTest, NewTextBreaksAtEachCarriageReturnAndLineFeed)

@@ -283,10 +283,10 @@ TEST_F(TextFieldTest, QuaddingPlacesTheText)
     field->SetTextQuadding(FormField::TextQuadding::Centered);
     field->SetText(u"Hi");
     // "Hi" is 9.44 wide at 10: centred in 198, then right in 98.
-    EXPECT_NE(Normal(*field).find("1 0 0 1 95.2783203125 5.28 Tm"), std::string::npos) << Normal(*field);
+    EXPECT_NE(Normal(*field).find("1 0 0 1 95.28 5.28 Tm"), std::string::npos) << Normal(*field);
     field->SetTextQuadding(FormField::TextQuadding::Right);
     field->SetRect(PDL::RectAltUS(50, 700, 150, 720));
-    EXPECT_NE(Normal(*field).find("1 0 0 1 89.556640625 5.28 Tm"), std::string::npos) << Normal(*field);
+    EXPECT_NE(Normal(*field).find("1 0 0 1 89.56 5.28 Tm"), std::string::npos) << Normal(*field);
 }
 
 TEST_F(TextFieldTest, FontAndColourArePatchedInPlace)

@@ -110,10 +110,11 @@ TEST_F(TextFixtureTest, RefusedChangesLeaveTheFileAsItWas)
 
 TEST_F(TextFixtureTest, EachLineDrawnAloneMatchesThePageCroppedToItAndThePeers)
 {
-    // A margin of 1 keeps the other line out of the crop.
+    // The boxes of Helvetica's face reach close to the other line: no margin
+    // keeps that line out of the crop.
     for (std::size_t n : {0u, 1u})
         for (double dpi : {72.0, 150.0})
-            ExpectAloneMatchesPage(*Text(n), CorePtr(), FilePath("in.pdf"), 0, dpi, 1, FilePath("peer"));
+            ExpectAloneMatchesPage(*Text(n), CorePtr(), FilePath("in.pdf"), 0, dpi, 0, FilePath("peer"));
 }
 
 } // namespace

@@ -121,7 +121,8 @@ TEST_F(TextMarkupTest, NewHighlightEntriesAndAppearance)
                                    stored[3].x, stored[3].y}));
     EXPECT_TRUE(QuadPointsEqual(quads, highlight->GetQuadPoints()));
     EXPECT_EQ(0.2, highlight->GetOpacity());
-    EXPECT_EQ((std::vector<double>{1, 1, 1}), dict.C);
+    // /C is the yellow the appearance is drawn in.
+    EXPECT_EQ((std::vector<double>{1, 1, 0}), dict.C);
 
     const FormHandle normal = Normal(*highlight);
     ASSERT_FALSE(normal.IsEmpty());
@@ -133,10 +134,10 @@ TEST_F(TextMarkupTest, NewHighlightEntriesAndAppearance)
     ASSERT_FALSE(gs->AIS.IsEmpty());
     EXPECT_FALSE(gs->AIS->m_Value);
 
-    // A new StrikeOut keeps the base's /C although it is drawn black.
+    // A new StrikeOut is drawn black, and /C says so.
     const StrikeOut::Ptr strike = page->AddRootStrikeOut(quads, L"s");
     EXPECT_EQ(0.8, strike->GetOpacity());
-    EXPECT_EQ((std::vector<double>{1, 1, 1}), Dict(*strike).C);
+    EXPECT_EQ((std::vector<double>{0, 0, 0}), Dict(*strike).C);
     EXPECT_EQ(0u, Content(Normal(*strike)).find("0 G 1 w"));
 
     // Wrapping checks the kind; an empty list refuses and leaves nothing.
@@ -370,8 +371,10 @@ TEST_F(TextMarkupTest, SavedMarkupsAsThePeersDrawThem)
     }
 
     // The same page with the highlight's /AP removed, for the peers and for
-    // us.
+    // us, in the white /C of earlier new highlights: the peers' made-up
+    // yellow highlight reaches beyond the quadrilateral, ours does not.
     Dict(*highlight).AP = ADP::Dictionary_AppearancePtr();
+    Dict(*highlight).C = {1, 1, 1};
     Annotation::AnnotHandle(highlight->GetAnnotADP()).MarkModified();
     const std::string bare = FilePath("bare.pdf");
     doc->SaveTo(FileStream(bare, true), nullptr);

@@ -101,7 +101,7 @@ TEST_F(TextTest, StateIsSetForTheObjectAloneAndRestoredAfterIt)
         // Inserted before the object, restored where later text reads it.
         // A wider object pins the text after it on its line.
         {"BT /F1 12 Tf (a) Tj (b) Tj ET", [](TextObject& t) { t.SetHorScaling(2.0); },
-         "BT /F1 12 Tf 200 Tz (a) Tj 100 Tz 6.673828125 0 Td (b) Tj ET"},
+         "BT /F1 12 Tf 200 Tz (a) Tj 100 Tz 6.672 0 Td (b) Tj ET"},
         // Nothing after the object reads it: no restoring operator.
         {"BT /F1 12 Tf (a) Tj ET BT 1 Tz (b) Tj ET", [](TextObject& t) { t.SetHorScaling(2.0); },
          "BT /F1 12 Tf 200 Tz (a) Tj ET BT 1 Tz (b) Tj ET"},

@@ -38,11 +38,12 @@ protected:
     // The fonts of OpenText: F1 Helvetica; F2 a simple font whose codes 33
     // to 126 are 0.6 wide and whose space is 0.25 wide; F3 and F4 composite
     // fonts with two-byte codes, 0.5 wide, written horizontally and
-    // vertically; F5 a simple font without a space (code 32 shows "a", code 33 nothing).
+    // vertically; F5 a simple font without a space (code 32 shows "a", code 33 nothing);
+    // F6 as F2 with a space a whole em wide.
     // GS9 sets F2 at size 9; NoFont sets no font.
     static std::string Resources()
     {
-        return "<< /Font << /F1 20 0 R /F2 21 0 R /F3 22 0 R /F4 23 0 R /F5 25 0 R >> "
+        return "<< /Font << /F1 20 0 R /F2 21 0 R /F3 22 0 R /F4 23 0 R /F5 25 0 R /F6 27 0 R >> "
                "/ExtGState << /GS9 << /Font [21 0 R 9] >> /NoFont << /CA 1 >> >> >>";
     }
 
@@ -50,7 +51,7 @@ protected:
     {
         Open(text, resources, [](PdfText& pdf) { TextFonts(pdf); });
     }
-    // The font objects (20 to 26) that Resources names.
+    // The font objects (20 to 27) that Resources names.
     static void TextFonts(PdfText& pdf)
     {
         {
@@ -70,6 +71,9 @@ protected:
                 .Obj(24, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans " + cid + " >>")
                 .Obj(25, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 126 /Widths [" +
                              widths + "] /Encoding << /Differences [32 /a /.notdef] >> /FontDescriptor 26 0 R >>")
+                .Obj(27, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+                         "/FirstChar 32 /LastChar 126 /Widths [1000" +
+                             widths.substr(3) + "] /FontDescriptor 26 0 R >>")
                 .Obj(26, "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 -200 1000 800] "
                          "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 >>");
         }

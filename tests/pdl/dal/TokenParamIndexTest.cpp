@@ -3,10 +3,13 @@
 // graphics-state parameter, the text line matrix) are the answers of the
 // walks over the list, errors included, on real content streams and on the
 // awkward cases of save levels, graphics states and text objects; edits
-// inside the scope are followed.
+// inside the scope are followed, and so are edits between scopes, which keep
+// the index of the last one.
 #include <algorithm>
 #include <sstream>
 
+#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
+#include "pdl/dal/ContentIndex.h"
 #include "pdl/dal/TextToken.h"
 #include "pdl/dal/TokenTestSupport.h"
 
@@ -174,6 +177,52 @@ TEST_F(TokenParamIndexTest, EditsInsideTheScopeAreFollowed)
     EXPECT_EQ("0", Outcome(*token, At(5), GSP::LineWidth));
     TheCore().Redo();
     EXPECT_EQ("end", Outcome(*token, At(6), GSP::LineWidth));
+}
+
+TEST_F(TokenParamIndexTest, TheIndexIsKeptFromScopeToScopeUntilTheContentChanges)
+{
+    Open("2 w q 3 w S Q S", "<< /ExtGState << /LW4 << /LW 4 >> >> >>");
+    const Token::Ptr token = Plain(At(0));
+    const ContentIndex* first = nullptr;
+    {
+        const Content::ReadScope scope(*m_Content);
+        EXPECT_EQ("0", Outcome(*token, At(5), GSP::LineWidth));
+        first = m_Content->IndexSlot().get();
+    }
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, m_Content->IndexSlot().get());
+    {
+        // A read of another object of the same content finds it made.
+        const Content::ReadScope scope(*m_Content);
+        EXPECT_EQ("2", Outcome(*token, At(3), GSP::LineWidth));
+        EXPECT_EQ(first, m_Content->IndexSlot().get());
+    }
+
+    // Edits between scopes: each changes the revision, and the next scope
+    // answers from the list as it is then.
+    m_Content->InsertOperator(At(5), new ADP::Content::Operator_gs("LW4"));
+    {
+        const Content::ReadScope scope(*m_Content);
+        EXPECT_EQ("5", Outcome(*token, At(6), GSP::LineWidth));
+    }
+    m_Content->ReplaceOperator(At(5), new ADP::Content::Operator_w(7));
+    m_Content->EraseOperator(At(0));
+    {
+        const Content::ReadScope scope(*m_Content);
+        EXPECT_EQ("5", Outcome(*token, At(6), GSP::LineWidth));
+        EXPECT_EQ("end", Outcome(*token, At(1), GSP::LineWidth));
+    }
+    TheCore().Undo(true);
+    {
+        const Content::ReadScope scope(*m_Content);
+        EXPECT_EQ("0", Outcome(*token, At(5), GSP::LineWidth));
+    }
+    // A resource added through the content also makes it anew.
+    const std::uint64_t revision = m_Content->GetRevision();
+    m_Content->AddResourceIfNotExists(
+        ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>(new ADP::Dictionary_GraphicsStateParameter()));
+    EXPECT_NE(revision, m_Content->GetRevision());
+    ExpectSameAnswers("after the changes");
 }
 
 } // namespace

@@ -160,6 +160,43 @@ TEST_F(FileStreams, ReadWindowFollowsWrites)
     }
 }
 
+// Short block reads come from the read window when it holds them: each
+// one sees every write before it, inside the window, across its edge and
+// past the end of the stream.
+TEST_F(FileStreams, ShortBlockReadsSeeEveryWrite)
+{
+    const std::string content = Pattern(static_cast<size_t>(2 * kWindow));
+    for (const IO::Stream::Ptr& s : WritableFiles(content)) {
+        std::string model = content;
+        std::uint32_t seed = 12345;
+        auto next = [&](std::uint32_t bound) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) % bound;
+        };
+        for (int round = 0; round < 400; ++round) {
+            const std::int64_t position = next(static_cast<std::uint32_t>(model.size() + 50));
+            const size_t count = 1 + next(300);
+            if (round % 3 == 0) {
+                const std::string text(count, static_cast<char>('A' + round % 26));
+                s->PutChars(position, text);
+                if (model.size() < position + count)
+                    model.resize(static_cast<size_t>(position) + count, '\0');
+                model.replace(static_cast<size_t>(position), count, text);
+            } else if (static_cast<size_t>(position) + count <= model.size()) {
+                // A byte first, so that the window holds the range.
+                ASSERT_EQ(model[static_cast<size_t>(position)], s->GetChar(position));
+                std::string out;
+                s->GetChars(position, count, out);
+                ASSERT_EQ(model.substr(static_cast<size_t>(position), count), out) << round;
+            }
+        }
+        ASSERT_EQ(static_cast<std::int64_t>(model.size()), s->GetLength());
+        std::string all;
+        s->GetChars(0, model.size(), all);
+        EXPECT_EQ(model, all);
+    }
+}
+
 // A file cut short by someone else after it was opened: bytes past its new
 // end fail as a block read there fails, never as bytes of an unfilled window.
 TEST_F(FileStreams, AFileThatShrankFailsReadsPastItsNewEnd)

@@ -8,6 +8,7 @@
 
 #include "FilterTestSupport.h"
 #include "tests/fuzz/FaxLzwFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 using namespace Talvorennick::PDL;
 
@@ -17,17 +18,9 @@ class FaxLzwFuzzSeeds : public Testing::FilterTest {};
 
 TEST_F(FaxLzwFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 {
-    const std::filesystem::path dir =
-        std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "fax_lzw";
-    size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", COS::Testing::RunFaxLzwFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                       bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("fax_lzw", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", COS::Testing::RunFaxLzwFuzzInput(data, size));
+    });
     EXPECT_GT(seeds, 0u);
     EXPECT_TRUE(Testing::ScratchBufferIsFree());
 }

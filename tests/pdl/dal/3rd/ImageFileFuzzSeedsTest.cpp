@@ -11,6 +11,7 @@
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "support/MemoryWatch.h"
 #include "tests/fuzz/ImageFileFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 using namespace Talvorennick::PDL;
 
@@ -22,22 +23,15 @@ using ImageFileFuzzSeeds = DAL::ColorTesting::ColorsTest;
 
 TEST_F(ImageFileFuzzSeeds, ReplayUnderAMemoryLimit)
 {
-    const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_file";
-    std::size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("image_file", [&](const std::uint8_t* data, std::size_t size) {
         const QvtTest::ChildOutcome outcome = QvtTest::RunUnderMemoryLimit(
             [&] {
-                return DAL::FuzzTesting::RunImageFileInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                           bytes.size(), *m_Doc, *m_Colors);
+                return DAL::FuzzTesting::RunImageFileInput(data, size, *m_Doc, *m_Colors);
             },
             kLimit);
         EXPECT_EQ("", outcome.failure);
         EXPECT_LT(outcome.growth, kLimit);
-        ++seeds;
-    }
+    });
     EXPECT_GE(seeds, 5u);
     _3rd::FreeImage::UnInit();
 }

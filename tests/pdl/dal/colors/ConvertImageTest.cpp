@@ -78,6 +78,13 @@ protected:
     boost::shared_array<std::uint8_t> m_Cache;
 };
 
+// Colour management that tells how many transforms it holds.
+class CountingColors : public Colors {
+public:
+    using Colors::Colors;
+    std::size_t Transforms() const { return m_Transforms.Size(); }
+};
+
 } // namespace
 
 TEST_F(ConvertImage, RefusesBadArguments)
@@ -267,6 +274,34 @@ TEST_F(ConvertImage, ICCBasedAndLab)
     ExpectNear(Single(Space(lab), {100, -100, 60}, ColorSpace::SRGB), Convert(lab, 1, {255, 0, 255}, 8, ColorSpace::SRGB));
 }
 
+// Copies of one profile in several ICC streams (one per image in files
+// joined from others) share the transforms made for the first; an image of
+// fewer pixels than the grid of an integer pipeline takes the double road
+// without making that pipeline.
+TEST_F(ConvertImage, TransformsAreSharedByEqualProfiles)
+{
+    const std::string profile = COS::Testing::ReadFile(ProfilePath());
+    CountingColors colors(*m_Doc, m_Functions);
+    auto convert = [&](const ADP::ColorSpacePtr& cs, std::uint32_t width, std::uint32_t height) {
+        const Bytes samples(std::size_t(width) * height * 4, 0x40);
+        Bytes out(std::size_t(width) * height * 3);
+        boost::shared_array<std::uint8_t> cache;
+        colors.ConvertImage(width, height, cs, false, {}, 8, std::int32_t(width * 4), samples.data(), samples.size(),
+                            ColorSpace::SRGB, false, 8, std::int32_t(width * 3), out.data(), out.size(),
+                            ADP::FunctionPtr(), ADP::FunctionPtr(), cache);
+        return out;
+    };
+    const Bytes first = convert(ICC(4, profile, ADP::ColorSpacePtr()), 20, 10);
+    const std::size_t made = colors.Transforms();
+    EXPECT_EQ(1u, made);
+    EXPECT_EQ(first, convert(ICC(4, profile, ADP::ColorSpacePtr()), 20, 10));
+    EXPECT_EQ(first, convert(ICC(4, profile, ADP::ColorSpacePtr()), 10, 20));
+    EXPECT_EQ(made, colors.Transforms());
+    // A large image tries the integer pipeline (kept only when it matches).
+    convert(ICC(4, profile, ADP::ColorSpacePtr()), 600, 480);
+    EXPECT_EQ(made + 1, colors.Transforms());
+}
+
 // A decode array applies on every road: it maps Indexed samples to indices
 // (rounded, kept within the palette) and replaces an ICC stream's Range
 // (the inverted CMYK of Adobe's JPEGs is [1 0 1 0 1 0 1 0]).
@@ -358,17 +393,25 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
         SCOPED_TRACE(c.what);
         const std::uint32_t n = Colors::GetCompNum(c.cs), nOut = Colors::GetCompNum(c.target);
         const std::uint32_t bytes = c.bpc / 8, outBytes = c.outBpc / 8;
-        const std::uint32_t width = 996;
-        Bytes plain, withAlpha;
+        // Rows enough that the integer pipeline is worth making (its grid
+        // has 23^4 nodes for four channels); each row holds the same samples.
+        const std::uint32_t width = 996, height = 300;
+        Bytes row, withAlpha;
         for (std::uint32_t i = 0; i < width; ++i) {
             for (std::uint32_t k = 0; k < n; ++k)
                 for (std::uint32_t b = 0; b < bytes; ++b)
-                    plain.push_back(static_cast<std::uint8_t>((i * (37 + 22 * k) + b * 101 + k * 59) % 256));
-            withAlpha.insert(withAlpha.end(), plain.end() - n * bytes, plain.end());
+                    row.push_back(static_cast<std::uint8_t>((i * (37 + 22 * k) + b * 101 + k * 59) % 256));
+            withAlpha.insert(withAlpha.end(), row.end() - n * bytes, row.end());
             withAlpha.insert(withAlpha.end(), bytes, 0xFF);
         }
-        const Bytes integer = Convert(c.cs, width, 1, plain, c.bpc, c.target, {}, false, false, c.outBpc);
+        Bytes plain;
+        for (std::uint32_t r = 0; r < height; ++r)
+            plain.insert(plain.end(), row.begin(), row.end());
+        const Bytes integer = Convert(c.cs, width, height, plain, c.bpc, c.target, {}, false, false, c.outBpc);
         const Bytes doubles = Convert(c.cs, width, 1, withAlpha, c.bpc, c.target, {}, true, true, c.outBpc);
+        const std::size_t outRow = static_cast<std::size_t>(width) * nOut * outBytes;
+        for (std::uint32_t r = 1; r < height; ++r)
+            ASSERT_TRUE(std::equal(integer.begin(), integer.begin() + outRow, integer.begin() + r * outRow));
         int worst = 0;
         for (std::uint32_t i = 0; i < width; ++i)
             for (std::uint32_t k = 0; k < nOut; ++k) {
@@ -379,6 +422,6 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
                 worst = std::max(worst, std::abs(va - vd));
             }
         EXPECT_LE(worst, outBytes == 2 ? 257 : 1);
-        EXPECT_EQ(integer, Convert(c.cs, width / 2, 2, plain, c.bpc, c.target, {}, false, false, c.outBpc));
+        EXPECT_EQ(integer, Convert(c.cs, width / 2, 2 * height, plain, c.bpc, c.target, {}, false, false, c.outBpc));
     }
 }

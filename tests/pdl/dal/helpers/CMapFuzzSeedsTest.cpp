@@ -8,6 +8,7 @@
 
 #include "pdl/dal/helpers/CMapTestSupport.h"
 #include "tests/fuzz/CMapTextFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 using namespace Talvorennick::PDL::DAL::Helpers;
 
@@ -17,16 +18,9 @@ class CMapFuzzSeeds : public CMapTesting::PrivateResourcesTest {};
 
 TEST_F(CMapFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 {
-    const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "cmap";
-    size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", FuzzTesting::RunCMapTextInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                    bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("cmap", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", FuzzTesting::RunCMapTextInput(data, size));
+    });
     EXPECT_GE(seeds, 5u);
 }
 

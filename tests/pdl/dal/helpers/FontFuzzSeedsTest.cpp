@@ -9,6 +9,7 @@
 #include "pdl/dal/helpers/CMapTestSupport.h"
 #include "pdl/dal/helpers/FontTestSupport.h"
 #include "tests/fuzz/FontFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 using namespace Talvorennick::PDL::DAL::Helpers;
 
@@ -18,16 +19,10 @@ class FontFuzzSeeds : public CMapTesting::CMapTest {};
 
 TEST_F(FontFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 {
-    const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "font";
-    size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", FuzzTesting::RunFontInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(),
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("font", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", FuzzTesting::RunFontInput(data, size,
                                                 FontTesting::kSansTTF));
-        ++seeds;
-    }
+    });
     EXPECT_GE(seeds, 5u);
 }
 

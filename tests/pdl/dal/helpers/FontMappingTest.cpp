@@ -48,13 +48,20 @@ TEST_F(FontMappingTest, StandardAndCommonNamesFindTheShippedFaces)
         const char* name;
         const char* file;
     } cases[] = {
-        {"Helvetica", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
-        {"Helvetica-BoldOblique", 0, "Liberation Sans Bold Italic", "LiberationSans-BoldItalic.ttf"},
+        // The standard names take the URW faces of their own shapes, whatever
+        // the flags say; other names keep the common substitutes.
+        {"Helvetica", 0, "Nimbus Sans Regular", "NimbusSans-Regular.pfb"},
+        {"Helvetica-BoldOblique", 0, "Nimbus Sans Bold Italic", "NimbusSans-BoldItalic.pfb"},
+        {"Helvetica-Oblique", 0x40000, "Nimbus Sans Italic", "NimbusSans-Italic.pfb"},
+        {"Helvetica,Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
         {"Helvetica-Condensed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
         {"Helvetica-UltraCompressed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
-        {"Times-Roman", 0, "Liberation Serif", "LiberationSerif-Regular.ttf"},
-        {"Times-Bold", 0, "Liberation Serif Bold", "LiberationSerif-Bold.ttf"},
-        {"Courier-BoldOblique", 0, "Liberation Mono Bold Italic", "LiberationMono-BoldItalic.ttf"},
+        {"Times-Roman", 0x40, "Nimbus Roman Regular", "NimbusRoman-Regular.pfb"},
+        {"Times-Bold", 0, "Nimbus Roman Bold", "NimbusRoman-Bold.pfb"},
+        {"Times-Italic", 0, "Nimbus Roman Italic", "NimbusRoman-Italic.pfb"},
+        {"Courier", 0, "Nimbus Mono PS Regular", "NimbusMonoPS-Regular.pfb"},
+        {"Courier-BoldOblique", 0, "Nimbus Mono PS Bold Italic", "NimbusMonoPS-BoldItalic.pfb"},
+        {"CourierNewPS-BoldMT", 0, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
         {"ArialMT", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
         {"Arial-BoldMT", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
         {"TimesNewRomanPS-ItalicMT", 0, "Liberation Serif Italic", "LiberationSerif-Italic.ttf"},

@@ -67,6 +67,33 @@ TEST_F(FontTrueTypeTest, NonSymbolicWinAnsiGoesThroughGlyphNamesToUnicode)
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetCharName("A"); }));
 }
 
+// Subsets name their glyphs after Unicode values ("uni0042", "u0043") and
+// keep no such names in the font: the names reach the glyphs through the
+// Unicode cmap, whichever cmap the encoding selects.
+TEST_F(FontTrueTypeTest, UnicodeValueNamesReachTheirGlyphs)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 10 0 R "
+               "/Encoding << /Differences [65 /uni0042 /u0043 /uni00E9 /uni00410042] >> >>")
+        .Obj(4, "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 10 0 R "
+                "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /uni0042 /u0043 /uni00E9] >> >>")
+        .Obj(10, "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontFile2 11 0 R >>")
+        .Stream(11, "", ReadFile(kSansTTF));
+    Fixture f(pdf);
+    for (COS::ObjNo number : {3, 4}) {
+        const auto font = f.Make<FontTrueType>(number, L"/nonexistent/never-opened.ttf");
+        const unsigned long unicode[] = {0x42, 0x43, 0xE9};
+        for (unsigned i = 0; i < 3; ++i) {
+            const std::string code = Byte(0x41 + i);
+            EXPECT_EQ(Glyph(unicode[i]), font->GetGID(code)) << number << " " << i;
+            EXPECT_NE(0u, font->GetGID(code)) << number << " " << i;
+            EXPECT_EQ(std::u16string(1, static_cast<char16_t>(unicode[i])), font->GetU16Codes(code)) << number;
+        }
+    }
+    // A name of two characters gives their text; no one glyph stands for it.
+    EXPECT_EQ(u"AB", f.Make<FontTrueType>(3, L"/nonexistent/never-opened.ttf")->GetU16Codes("D"));
+}
+
 TEST_F(FontTrueTypeTest, FontsWithoutEncodingUseTheCodesInTheMacCmap)
 {
     PdfText pdf;

@@ -91,4 +91,29 @@ TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.Make<FontType3>(4); }));
 }
 
+// Glyphs named by a letter or two and their own code read as the code's
+// character in the base encoding; other unknown names still say nothing.
+TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
+{
+    const std::string font = "<< /Type /Font /Subtype /Type3 /CharProcs << /a65 10 0 R /g119 10 0 R /a39 10 0 R "
+                             "/a66 10 0 R /abc67 10 0 R /a068 10 0 R >> /FontMatrix [0.001 0 0 0.001 0 0] "
+                             "/FontBBox [0 0 750 750] /FirstChar 39 /LastChar 119 /Encoding << ";
+    const std::string differences = "/Differences [39 /a39 65 /a65 /a65 /abc67 /a068 119 /g119] >> ";
+    PdfText pdf;
+    pdf.Obj(3, font + differences + ">>")
+        .Obj(4, font + "/BaseEncoding /WinAnsiEncoding " + differences + ">>")
+        .Obj(5, font + differences + "/ToUnicode 11 0 R >>")
+        .Stream(10, "", "0 0 m 750 0 l 750 750 l f")
+        .Stream(11, "", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange "
+                        "<00> <FF> endcodespacerange 1 beginbfchar <41> <0058> endbfchar endcmap end end");
+    Fixture f(pdf);
+    // StandardEncoding without a base: 39 is quoteright, under WinAnsi quotesingle.
+    EXPECT_EQ(u"\u2019A", f.Make<FontType3>(3)->GetU16Codes("'A"));
+    EXPECT_EQ(u"'Aw", f.Make<FontType3>(4)->GetU16Codes("'Aw"));
+    // Another code's number, more letters, a leading zero: no text.
+    EXPECT_EQ(u"", f.Make<FontType3>(3)->GetU16Codes("BCD"));
+    // A ToUnicode CMap is the font's own word.
+    EXPECT_EQ(u"X", f.Make<FontType3>(5)->GetU16Codes("Aw"));
+}
+
 } // namespace

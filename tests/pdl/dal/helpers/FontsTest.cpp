@@ -59,10 +59,10 @@ TEST_F(FontsTest, OneModelPerDictionaryObject)
     std::string name;
     std::wstring path;
     mm->GetSystemFontMatch(name, path);
-    EXPECT_EQ("Liberation Serif Bold", name);
+    EXPECT_EQ("Nimbus Roman Bold", name);
     first->GetSystemFontMatch(name, path);
-    EXPECT_EQ("Liberation Sans", name);
-    EXPECT_EQ(fs::path(CMapTesting::BuildResources()) / "Fonts" / "LiberationSans-Regular.ttf",
+    EXPECT_EQ("Nimbus Sans Regular", name);
+    EXPECT_EQ(fs::path(CMapTesting::BuildResources()) / "Fonts" / "NimbusSans-Regular.pfb",
               fs::path(path).lexically_normal());
 
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { cache.CacheFont(ADP::Dictionary_FontPtr()); }));

@@ -7,6 +7,7 @@
 
 #include "pdl/dal/rendering/RendererTestSupport.h"
 #include "tests/fuzz/ImageRenderFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -19,17 +20,9 @@ class ImageRenderFuzzSeeds : public RendererTest {};
 
 TEST_F(ImageRenderFuzzSeeds, Seeds)
 {
-    const std::filesystem::path dir =
-        std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "image_render";
-    std::size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", FuzzTesting::RunImageRenderFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                           bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("image_render", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", FuzzTesting::RunImageRenderFuzzInput(data, size));
+    });
     EXPECT_GE(seeds, 10u);
 }
 

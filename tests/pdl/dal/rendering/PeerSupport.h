@@ -89,6 +89,8 @@ inline void SaveWithout(const std::string& in, const std::string& out,
 // Tests that judge our pages beside the peers by the comparison metric.
 class PeerTest : public RendererTest {
 protected:
+    PeerTest() { m_DefaultGray = ColorSpace::Gray22; }
+
     typedef std::function<std::unique_ptr<Renderer::Monitor>(Core& core)> MonitorMaker;
 
     // Ours against both peers, page `page` (from 1) of `path` at each of

@@ -7,6 +7,7 @@
 
 #include "pdl/dal/rendering/RendererTestSupport.h"
 #include "tests/fuzz/RenderFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -21,17 +22,10 @@ TEST_F(RenderFuzzSeeds, Seeds)
 {
     m_Doc = OpenBytes(FuzzTesting::RenderFuzzDocument());
     const Renderer::ResourcesPtr resources = PageResources();
-    const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "render";
-    std::size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("render", [&](const std::uint8_t* data, std::size_t size) {
         EXPECT_EQ("", FuzzTesting::RunRenderFuzzInput(m_Doc->DocCore, resources,
-                                                      reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                      bytes.size()));
-        ++seeds;
-    }
+                                                      data, size));
+    });
     EXPECT_GE(seeds, 10u);
 }
 

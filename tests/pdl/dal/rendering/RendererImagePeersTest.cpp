@@ -57,6 +57,8 @@ void SaveWithoutText(const std::string& in, const std::string& out)
 
 class RendererImagePeers : public RendererTest {
 protected:
+    RendererImagePeers() { m_DefaultGray = ColorSpace::Gray22; }
+
     // Page `page` (from 1) of `path` beside both peers at each resolution.
     void Check(const std::string& name, const std::string& path, int page, const std::vector<double>& dpis,
                bool withoutText = false)

@@ -106,7 +106,7 @@ class RendererTest : public DalTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, &m_Log, ColorSpace::Gray18,
+        ASSERT_TRUE(Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, &m_Log, m_DefaultGray,
                                ColorSpace::SRGB, ColorSpace::CMYK, true)
                         .empty());
     }
@@ -157,6 +157,9 @@ protected:
 
     WarningLog m_Log;
     Document::Ptr m_Doc;
+    // What DeviceGray means in the run; the tests beside the peers take the
+    // C interface's gray of gamma 2.2.
+    ColorSpace m_DefaultGray = ColorSpace::Gray18;
 };
 
 } // namespace Testing

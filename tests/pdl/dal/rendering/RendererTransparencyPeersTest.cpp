@@ -75,6 +75,8 @@ std::string GroupsPage()
 
 class RendererTransparencyPeers : public RendererTest {
 protected:
+    RendererTransparencyPeers() { m_DefaultGray = ColorSpace::Gray22; }
+
     void Check(const std::string& name, const std::string& bytes, bool alpha = false)
     {
         const std::string path = FilePath(name + ".pdf");

@@ -7,6 +7,7 @@
 
 #include "pdl/dal/rendering/RendererTestSupport.h"
 #include "tests/fuzz/ShadingFuzzSupport.h"
+#include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -19,16 +20,9 @@ class ShadingFuzzSeeds : public RendererTest {};
 
 TEST_F(ShadingFuzzSeeds, Seeds)
 {
-    const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / "shading";
-    std::size_t seeds = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        SCOPED_TRACE(entry.path().filename().string());
-        std::ifstream file(entry.path(), std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        EXPECT_EQ("", FuzzTesting::RunShadingFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                       bytes.size()));
-        ++seeds;
-    }
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("shading", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", FuzzTesting::RunShadingFuzzInput(data, size));
+    });
     EXPECT_GE(seeds, 8u);
 }
 

@@ -77,6 +77,28 @@ TEST_F(TextPeers, SimpleAndType3Fonts)
     Check("LibreOffice", Data("pypdf-libreoffice-writer.pdf"), 1, Renderer::Options());
 }
 
+// Large text of the standard fonts that are not embedded: shown with the
+// faces of their own shapes, as both peers show them, not with other
+// metric-compatible ones.
+TEST_F(TextPeers, StandardFontsShowTheirOwnFaces)
+{
+    const char* const names[] = {"Helvetica",   "Helvetica-Bold",   "Times-Roman",
+                                 "Times-Italic", "Courier", "Courier-BoldOblique"};
+    std::string fonts, content = "BT ";
+    std::vector<std::pair<int, std::string> > objects;
+    for (int i = 0; i < 6; ++i) {
+        const std::string font = "/F" + std::to_string(i);
+        fonts += font + " " + std::to_string(10 + i) + " 0 R ";
+        objects.push_back({10 + i, std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + names[i] +
+                                       " /Encoding /WinAnsiEncoding >>"});
+        content += font + " 36 Tf 1 0 0 1 20 " + std::to_string(350 - 56 * i) + " Tm (SPQR Gaps 1984 &?) Tj ";
+    }
+    const std::string path =
+        Write("standard-fonts.pdf", OnePagePdf(content + "ET", "<< /Font << " + fonts + ">> >>", objects, "",
+                                               "0 0 460 400"));
+    Check("standard fonts", path, 1, Renderer::Options());
+}
+
 TEST_F(TextPeers, Tracemonkey)
 {
     Check("tracemonkey p1", Data("pdfjs-tracemonkey-p1-p8.pdf"), 1, Renderer::Options());
@@ -94,9 +116,26 @@ TEST_F(TextPeers, CompositeAndVerticalFonts)
     const std::string mixed = COS::Testing::CorpusDirectory() + "/pdfjs-mixedfonts.pdf";
     if (!std::filesystem::exists(mixed))
         GTEST_SKIP() << "no corpus beside the repository";
-    // Helvetica-Bold comes from a substitute other than the peers' own, whose
-    // heavier slashes put one tile past its allowance at 150 dpi.
-    Check("mixed fonts", mixed, 1, Renderer::Options(), false, "", {72.0});
+    Check("mixed fonts", mixed, 1, Renderer::Options());
+}
+
+// A subset's glyph names spell Unicode values, shifted against the codes as
+// Scribus writes them, and the font keeps no such names: each glyph comes
+// through the Unicode cmap, not the code.
+TEST_F(TextPeers, UnicodeValueGlyphNames)
+{
+    const std::string sans = std::string(QVT_BUILD_DIR) + "/res/Fonts/LiberationSans-Regular.ttf";
+    const std::string content = "BT /F1 40 Tf 10 60 Td (ABCDE) Tj 0 -45 Td (CBDF) Tj ET";
+    const std::string pdf = OnePagePdf(
+        content, "<< /Font << /F1 10 0 R >> >>",
+        {{10, "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FirstChar 65 /LastChar 70 "
+              "/Widths [667 556 556 556 556 278] /FontDescriptor 11 0 R "
+              "/Encoding << /Differences [65 /uni0050 /uni0061 /uni0067 /uni0065 /u0031 /uni00E9] >> >>"},
+         {11, "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontBBox [-203 -303 1050 910] "
+              "/ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 729 /StemV 80 /FontFile2 12 0 R >>"},
+         {12, PdfText::StreamBody("", COS::Testing::ReadFile(sans))}},
+        "", "0 0 200 100");
+    Check("uniXXXX names", Write("uni-names.pdf", pdf), 1, Renderer::Options());
 }
 
 TEST_F(TextPeers, TilingPatterns)

@@ -1,5 +1,7 @@
 // The delivery of a form submission: one HTTP/1.0 request over POCO, plain
-// or through TLS, directly or through an HTTP proxy.
+// or through TLS, directly or through an HTTP proxy. Built as a module of
+// its own (libqvt_submit.so) that the library opens on the first
+// submission; its one exported function takes and gives plain data.
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -7,11 +9,17 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include <Poco/Exception.h>
 #include <Poco/Net/Context.h>
@@ -26,23 +34,26 @@
 #include <Poco/Timespan.h>
 #include <Poco/URI.h>
 
-#include "CEL/Error.h"
-#include "CEL/TextConversion.h"
-#include "pdl/ErrorCodes.h"
-#include "pdl/cos/Common.h"
-#include "pdl/dal/FormSubmission.h"
+#include "pdl/submit/SubmitModule.h"
 
 namespace Talvorennick {
 namespace PDL {
-namespace DAL {
+namespace Submit {
 
 namespace {
 
-typedef SubmitFormAction::Format Format;
-typedef SubmitFormAction::HTMLSubmitMethod Method;
+enum class Format { FDF = QVT_SUBMIT_FDF, HTML = QVT_SUBMIT_HTML, XFDF = QVT_SUBMIT_XFDF, PDF = QVT_SUBMIT_PDF };
+enum class Method { POST = QVT_SUBMIT_POST, GET = QVT_SUBMIT_GET };
+// Name and value, UTF-8.
+typedef std::vector<std::pair<std::string, std::string> > Pairs;
 
-// The CA file a deployment may add to the resource folder.
-const wchar_t* const kRootCertificates = L"rootcert.pem";
+// The limits of a submission: bytes of the response read (what the server
+// sends beyond them is left unread), and the time of the whole exchange
+// when the request gives none; a time given is held to a day at most.
+const std::size_t kMaxSubmitResponseBytes = 16u << 20;
+const std::chrono::seconds kMaxSubmitTime(60);
+const std::chrono::hours kLongestSubmitTime(24);
+
 const char* const kCiphers = "ALL:!ADH:!aNULL:!LOW:!EXP:!MD5:@STRENGTH";
 const std::size_t kReadPiece = 8192;
 // Redirects followed for one submission.
@@ -67,15 +78,16 @@ bool HasControl(const std::string& text)
     });
 }
 
-// The CA file of the resource folder, or "" when there is none.
-std::string RootCertificates()
-{
-    try {
-        return CEL::ToU8Sys(COS::GetResourceFullPath(kRootCertificates, false));
-    } catch (const CEL::Errors&) {
-        return std::string();
+// A refusal or a failed answer of the delivery itself.
+struct Failure {
+    explicit Failure(int status, int httpStatus = 0, std::string reason = std::string())
+        : Status(status), HTTPStatus(httpStatus), Reason(std::move(reason))
+    {
     }
-}
+    int Status;
+    int HTTPStatus;
+    std::string Reason;
+};
 
 // The request target: the path still percent-encoded ("/" when empty) and
 // the query as written in the URL; the fragment is never sent.
@@ -192,15 +204,15 @@ void Discard(Poco::Net::HTTPClientSession& session, const Poco::Net::HTTPRespons
 
 // Sends the request and reads the answer; the status of the answer.
 int Exchange(Poco::Net::HTTPClientSession& session, const Format format, const Method method,
-             const Poco::URI& uri, const std::string& data, const SubmitFormAction::Pairs& pairs,
-             Clock::time_point deadline, Poco::Net::HTTPResponse& response)
+             const Poco::URI& uri, const std::string& data, const Pairs& pairs, Clock::time_point deadline,
+             Poco::Net::HTTPResponse& response)
 {
     session.setTimeout(Left(deadline));
     const std::string target = Target(uri);
     if (format == Format::HTML && method != Method::POST) {
         Poco::Net::HTMLForm form(Poco::Net::HTMLForm::ENCODING_URL);
         for (const auto& pair : pairs)
-            form.add(CEL::ToU8Sys(pair.first), CEL::ToU8Sys(pair.second));
+            form.add(pair.first, pair.second);
         std::ostringstream encoded;
         form.write(encoded);
         std::string full = target;
@@ -210,16 +222,16 @@ int Exchange(Poco::Net::HTTPClientSession& session, const Format format, const M
         session.sendRequest(request);
     } else if (format == Format::HTML) {
         if (pairs.empty())
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, target);
         Poco::Net::HTMLForm form(Poco::Net::HTMLForm::ENCODING_MULTIPART);
         for (const auto& pair : pairs)
-            form.add(CEL::ToU8Sys(pair.first), CEL::ToU8Sys(pair.second));
+            form.add(pair.first, pair.second);
         form.prepareSubmit(request, 0);
         form.write(session.sendRequest(request));
     } else {
         if (data.empty())
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_POST, target);
         switch (format) {
         case Format::FDF:
@@ -242,7 +254,7 @@ int Exchange(Poco::Net::HTTPClientSession& session, const Format format, const M
     std::istream& body = session.receiveResponse(response);
     const int status = static_cast<int>(response.getStatus());
     if (status < 200 || status > 399)
-        PDL_THROW(ERR_UNKNOWN, status, response.getReason());
+        throw Failure(QVT_SUBMIT_HTTP_STATUS, status, response.getReason());
     Discard(session, response, body, deadline);
     return status;
 }
@@ -260,26 +272,53 @@ std::string LowerScheme(const Poco::URI& uri)
     return scheme;
 }
 
-} // namespace
-
-void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSubmitMethod method,
-          const std::wstring& url, const std::string& data, const SubmitFormAction::Pairs& pairs,
-          const std::wstring& proxyHost, const std::uint16_t proxyPort, const Clock::duration limit)
+// Copies `text` into `out` (NUL-terminated), cut before a character that
+// would not fit whole.
+template <std::size_t N>
+void Copy(const std::string& text, char (&out)[N])
 {
-    if (url.empty())
-        PDL_THROW(ERR_WRONG_PARAM);
+    std::size_t size = std::min(text.size(), N - 1);
+    if (size < text.size()) {
+        while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+            --size;
+    }
+    std::memcpy(out, text.data(), size);
+    out[size] = '\0';
+}
+
+// A standard exception as plain data: its type, what() and, for a system
+// error, its code.
+int Report(const std::exception& e, QVTSubmitResult& result)
+{
+    // GCC marks the names of types local to a file with a leading '*'.
+    const char* type = typeid(e).name();
+    Copy(type + (*type == '*' ? 1 : 0), result.type);
+    const std::error_code* code = nullptr;
+    if (typeid(e) == typeid(std::system_error))
+        code = &static_cast<const std::system_error&>(e).code();
+    else if (typeid(e) == typeid(std::future_error))
+        code = &static_cast<const std::future_error&>(e).code();
+    if (code)
+        Copy(std::to_string(code->value()) + ": " + code->message(), result.text[0]);
+    Copy(e.what(), result.text[1]);
+    return QVT_SUBMIT_EXCEPTION;
+}
+
+int Send(const Format format, const Method method, const std::string& text, const std::string& data,
+         const Pairs& pairs, const std::string& proxyHost, const std::uint16_t proxyPort,
+         const std::string& rootCertificates, const Clock::duration limit, QVTSubmitResult& result)
+{
     try {
-        const std::string text = CEL::ToU8Sys(url);
         // A control character would split the request line or add a header.
         if (HasControl(text))
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         const Poco::URI uri(text);
         if (HasControl(uri.getPath()) || HasControl(uri.getQuery()) || HasControl(uri.getHost()))
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         if (!proxyHost.empty() && proxyPort == 0)
-            PDL_THROW(ERR_WRONG_PARAM);
+            throw Failure(QVT_SUBMIT_WRONG_PARAM);
         if (LowerScheme(uri) != "http" && LowerScheme(uri) != "https")
-            PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, url);
+            throw Failure(QVT_SUBMIT_UNSUPPORTED_SCHEME);
         // One deadline for the whole call: connections, requests, answers
         // and the redirects between them.
         const Clock::time_point deadline = Clock::now() + limit;
@@ -291,8 +330,8 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
         // After a 303 the data was delivered and the answer is fetched.
         Format sentFormat = format;
         Method sentMethod = method;
-        const SubmitFormAction::Pairs none;
-        const SubmitFormAction::Pairs* sentPairs = &pairs;
+        const Pairs none;
+        const Pairs* sentPairs = &pairs;
         for (int redirects = 0;; ++redirects) {
             std::unique_ptr<Poco::Net::HTTPClientSession> session;
             if (LowerScheme(current) == "http") {
@@ -302,19 +341,17 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
                 if (!ssl)
                     ssl.reset(new SSLScope());
                 const Poco::Net::Context::Ptr context(
-                    new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, RootCertificates(),
+                    new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, rootCertificates,
                                            Poco::Net::Context::VERIFY_RELAXED, 9, true, kCiphers));
                 session.reset(new WatchedSession<Poco::Net::HTTPSClientSession>(watch, current.getHost(),
                                                                                 current.getPort(), context));
             }
             if (!proxyHost.empty())
-                session->setProxy(CEL::ToU8Sys(proxyHost), proxyPort);
+                session->setProxy(proxyHost, proxyPort);
             Poco::Net::HTTPResponse response;
             int status = 0;
             try {
                 status = Exchange(*session, sentFormat, sentMethod, current, data, *sentPairs, deadline, response);
-            } catch (const CEL::Errors&) {
-                throw;
             } catch (const std::exception&) {
                 if (watch.Expired())
                     throw Poco::TimeoutException("the form submission took longer than its time limit");
@@ -324,15 +361,15 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
             if (watch.Expired())
                 throw Poco::TimeoutException("the form submission took longer than its time limit");
             if (status < 300)
-                return;
+                return QVT_SUBMIT_OK;
             // A redirect delivered nothing yet: it is followed to http or
             // https, a few times; any other answer of the 3xx range fails.
             const std::string location = response.get("Location", std::string());
             if (!IsRedirect(status) || location.empty() || redirects == kMaxRedirects || HasControl(location))
-                PDL_THROW(ERR_UNKNOWN, status, response.getReason());
+                throw Failure(QVT_SUBMIT_HTTP_STATUS, status, response.getReason());
             const Poco::URI next(current, location);
             if ((LowerScheme(next) != "http" && LowerScheme(next) != "https") || HasControl(next.getHost()))
-                PDL_THROW(ERR_UNKNOWN, status, response.getReason());
+                throw Failure(QVT_SUBMIT_HTTP_STATUS, status, response.getReason());
             if (status == 303) {
                 sentFormat = Format::HTML;
                 sentMethod = Method::GET;
@@ -341,15 +378,56 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
             current = next;
             session.reset();
         }
-    } catch (const CEL::Errors&) {
-        throw;
+    } catch (const Failure& failure) {
+        result.httpStatus = failure.HTTPStatus;
+        Copy(failure.Reason, result.text[0]);
+        return failure.Status;
     } catch (const Poco::Net::SSLException& e) {
-        PDL_THROW(ERR_UNKNOWN, std::string(e.what()), e.message());
+        Copy(e.what(), result.text[0]);
+        Copy(e.message(), result.text[1]);
+        return QVT_SUBMIT_TLS;
     } catch (const std::exception& e) {
-        throw CEL::Errors(CEL::CPPErrorInfo(e), __PRETTY_FUNCTION__, __LINE__);
+        return Report(e, result);
+    } catch (...) {
+        return QVT_SUBMIT_EXCEPTION;
     }
 }
 
-} // namespace DAL
+std::string String(const QVTSubmitText& text) { return text.size ? std::string(text.bytes, text.size) : std::string(); }
+
+} // namespace
+
+} // namespace Submit
 } // namespace PDL
 } // namespace Talvorennick
+
+extern "C" __attribute__((visibility("default"))) int QVTSubmitSend(const QVTSubmitRequest* request,
+                                                                    QVTSubmitResult* result)
+{
+    namespace Submit = Talvorennick::PDL::Submit;
+    if (!result)
+        return QVT_SUBMIT_WRONG_PARAM;
+    *result = QVTSubmitResult();
+    if (!request || request->version != QVT_SUBMIT_VERSION)
+        return result->status = QVT_SUBMIT_WRONG_PARAM;
+    try {
+        // No time given: the module's own limit.
+        const std::uint64_t longest =
+            static_cast<std::uint64_t>(std::chrono::milliseconds(Submit::kLongestSubmitTime).count());
+        const std::chrono::milliseconds limit =
+            request->timeLimitMs == 0
+                ? std::chrono::milliseconds(Submit::kMaxSubmitTime)
+                : std::chrono::milliseconds(static_cast<std::int64_t>(std::min(request->timeLimitMs, longest)));
+        Submit::Pairs pairs;
+        pairs.reserve(request->pairCount);
+        for (std::size_t i = 0; i < request->pairCount; ++i)
+            pairs.emplace_back(Submit::String(request->pairs[i].name), Submit::String(request->pairs[i].value));
+        result->status = Submit::Send(static_cast<Submit::Format>(request->format),
+                                      static_cast<Submit::Method>(request->method), Submit::String(request->url),
+                                      Submit::String(request->data), pairs, Submit::String(request->proxyHost),
+                                      request->proxyPort, Submit::String(request->caFile), limit, *result);
+    } catch (const std::exception& e) {
+        result->status = Submit::Report(e, *result);
+    }
+    return result->status;
+}

@@ -1,0 +1,125 @@
+// Pages drawn through the C interface, as an application draws them, for
+// timing beside `mutool draw` and `pdftoppm` (bench/README.md):
+//   bench_page_render FILE FIRST-LAST DPI [OUT]
+// draws each page's crop box at DPI/72 pixels per point (W = ceil(w·DPI/72)
+// by H = ceil(h·DPI/72), turned by the page's /Rotate), RGB on white with
+// annotations and form fields, the grid of `mutool draw -r DPI -c rgb`.
+// OUT, when given, is a PPM file name in which %d stands for the page
+// number; without it the bitmaps are dropped.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "qvt.h"
+
+namespace {
+
+int Fail(QVTError error)
+{
+    QVTString text = nullptr;
+    const wchar_t* chars = nullptr;
+    QVTErrGetDesc(error, 1, &text);
+    QVTStrGetChars(text, &chars);
+    std::fprintf(stderr, "%ls\n", chars ? chars : L"(no description)");
+    QVTCloseHandle(text);
+    QVTCloseHandle(error);
+    return 1;
+}
+
+bool WritePpm(const std::string& path, QVTBitmap bitmap)
+{
+    int width = 0, height = 0, stride = 0;
+    const unsigned char* bytes = nullptr;
+    if (QVTBitmapGetWidth(bitmap, &width) || QVTBitmapGetHeight(bitmap, &height) ||
+        QVTBitmapGetStride(bitmap, &stride) || QVTBitmapGetBytes(bitmap, &bytes))
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    bool written = true;
+    for (int y = 0; y < height && written; ++y)
+        written = std::fwrite(bytes + std::size_t(y) * std::size_t(stride), 3, std::size_t(width), file) ==
+                  std::size_t(width);
+    return std::fclose(file) == 0 && written;
+}
+
+int Draw(const char* path, int first, int last, double dpi, const char* out)
+{
+    QVTDocument document = nullptr;
+    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
+    if (error)
+        return Fail(error);
+    int pages = 0;
+    if ((error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    if (first < 1 || last < first || last > pages) {
+        std::fprintf(stderr, "no such page\n");
+        QVTCloseHandle(document);
+        return 2;
+    }
+    int status = 0;
+    for (int number = first; number <= last && status == 0; ++number) {
+        QVTPage page = nullptr;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        int rotation = 0;
+        if ((error = QVTDocGetPages(document, number, 1, &page)) ||
+            (error = QVTPageGetCropBox(page, &x1, &y1, &x2, &y2)) || (error = QVTPageGetRotation(page, &rotation))) {
+            status = Fail(error);
+            QVTCloseHandle(page);
+            break;
+        }
+        const bool turned = rotation % 180 != 0;
+        const double scale = dpi / 72.0;
+        const int w = int(std::ceil((turned ? y2 - y1 : x2 - x1) * scale - 1e-9));
+        const int h = int(std::ceil((turned ? x2 - x1 : y2 - y1) * scale - 1e-9));
+        // The area that maps onto whole pixels, from the top-left corner shown.
+        const double rw = (turned ? h : w) / scale, rh = (turned ? w : h) / scale;
+        const double left = rotation == 180 || rotation == 270 ? x2 - rw : x1;
+        const double bottom = rotation == 0 || rotation == 270 ? y2 - rh : y1;
+        QVTBitmap bitmap = nullptr;
+        error = QVTPageRender(page, w, h, 1, 2, nullptr, left, bottom, left + rw, bottom + rh, left, bottom,
+                              left + rw, bottom + rh, rotation, 0, 1, &bitmap, nullptr, nullptr);
+        QVTCloseHandle(page);
+        if (error) {
+            status = Fail(error);
+            break;
+        }
+        if (out) {
+            std::string name = out;
+            const std::size_t slot = name.find("%d");
+            if (slot != std::string::npos)
+                name.replace(slot, 2, std::to_string(number));
+            if (!WritePpm(name, bitmap))
+                status = 1;
+        }
+        QVTCloseHandle(bitmap);
+    }
+    QVTCloseHandle(document);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: bench_page_render FILE FIRST-LAST DPI [OUT%%d.ppm]\n");
+        return 2;
+    }
+    char* end = nullptr;
+    const long first = std::strtol(argv[2], &end, 10);
+    const long last = end && *end == '-' ? std::strtol(end + 1, nullptr, 10) : first;
+    const double dpi = std::strtod(argv[3], nullptr);
+    if (!(dpi > 0 && dpi <= 2400) || first < 1 || last > 1000000) {
+        std::fprintf(stderr, "no such page or resolution\n");
+        return 2;
+    }
+    QVTError error = QVTInitialize();
+    if (error)
+        return Fail(error);
+    const int status = Draw(argv[1], int(first), int(last), dpi, argc == 5 ? argv[4] : nullptr);
+    QVTUninitialize();
+    return status;
+}

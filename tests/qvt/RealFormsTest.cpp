@@ -1,0 +1,440 @@
+// Forms as real producers write them, filled through the C interface and
+// judged by qpdf, mutool and pdftoppm: radio groups whose buttons carry field
+// entries, malformed fields beside good ones.
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "BitmapTestSupport.h"
+#include "PageTestSupport.h"
+
+using namespace QvtTest;
+
+namespace {
+
+// The value and appearance state qpdf's JSON gives each widget (by object
+// number), as "V AS"; "-" for an absent value.
+std::map<int, std::string> QpdfWidgetStates(const std::string& path)
+{
+    const std::string json = Shell("qpdf --json --json-key=acroform " + Quote(path) + " 2>/dev/null");
+    // Each entry of "fields" holds its widget's state and number, then its value.
+    const std::regex entry("\"appearancestate\": \"([^\"]*)\",\\s*\"object\": \"([0-9]+) 0 R\"\\s*\\}"
+                           "[^{}]*?\"value\": (\"([^\"]*)\"|null)");
+    std::map<int, std::string> states;
+    for (std::sregex_iterator it(json.begin(), json.end(), entry), end; it != end; ++it) {
+        const std::string value = (*it)[3].str() == "null" ? "-" : (*it)[4].str();
+        states[std::stoi((*it)[2].str())] = value + " " + (*it)[1].str();
+    }
+    return states;
+}
+
+// A page of 200 x 100 with a radio group as LibreOffice writes it: the group
+// field carries /T and /V, its three buttons (objects 11 to 13) carry no /T
+// but /DA and /MK, the second one /FT as well. Each button draws a black
+// square when on.
+std::string LibreOfficeRadioGroup()
+{
+    const std::string on = StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "0 g 0 0 20 20 re f");
+    const std::string off = StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "");
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] /NeedAppearances false >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [11 0 R 12 0 R 13 0 R] >>"},
+        {10, "<< /FT /Btn /Ff 49152 /T (group) /V /b /DV /b /Kids [11 0 R 12 0 R 13 0 R] >>"},
+        {20, off},
+    };
+    const char* names[3] = {"a", "b", "c"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string x1 = std::to_string(20 + 60 * i), x2 = std::to_string(40 + 60 * i);
+        objects[11 + i] = std::string("<< /Type /Annot /Subtype /Widget /Parent 10 0 R /F 4 /P 3 0 R") +
+                          (i == 1 ? " /FT /Btn" : "") + " /Rect [" + x1 + " 40 " + x2 +
+                          " 60] /DA (/ZaDb 0 Tf 0 g) /MK << /CA (l) /BG [1] >> /AS /" +
+                          (i == 1 ? names[i] : "Off") + " /AP << /N << /" + names[i] + " " +
+                          std::to_string(21 + i) + " 0 R /Off 20 0 R >> >> >>";
+        objects[21 + i] = on;
+    }
+    return PdfOf(objects, "/Root 1 0 R");
+}
+
+// A page of 200 x 100 whose text field "good" (object 10, drawn as a black
+// square at 20 40 60 60) sits beside the malformed objects from 30 on, listed
+// in /Fields and /Annots as given.
+std::string BesideGoodField(const std::string& fields, const std::string& annots,
+                            const std::map<int, std::string>& bad)
+{
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R " + fields +
+                "] /DR << /Font << /Helv 21 0 R >> >> /DA (/Helv 0 Tf 0 g) >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R " + annots + "] >>"},
+        {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (good) /F 4 /P 3 0 R /Rect [20 40 60 60]"
+             " /DA (/Helv 12 Tf 0 g) /AP << /N 20 0 R >> >>"},
+        {20, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 40 20]", "0 g 0 0 40 20 re f")},
+        {21, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+    };
+    objects.insert(bad.begin(), bad.end());
+    return PdfOf(objects, "/Root 1 0 R");
+}
+
+const std::string BadWidget = "/Type /Annot /Subtype /Widget /F 4 /P 3 0 R /Rect [120 40 160 60]";
+
+// One widget as qpdf's JSON lists it.
+struct QpdfWidget {
+    int object = 0;
+    std::string state, type, name, value;
+    std::vector<std::string> choices;
+};
+
+std::vector<QpdfWidget> QpdfWidgets(const std::string& path)
+{
+    const std::string json = Shell("qpdf --json --json-key=acroform " + Quote(path) + " 2>/dev/null");
+    std::vector<QpdfWidget> widgets;
+    const std::string mark = "\"annotation\": {";
+    for (std::size_t at = json.find(mark); at != std::string::npos;) {
+        const std::size_t next = json.find(mark, at + 1);
+        const std::string entry = json.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        const auto text = [&entry](const std::string& key) {
+            std::smatch found;
+            return std::regex_search(entry, found, std::regex("\"" + key + "\": \"([^\"]*)\"")) ? found[1].str()
+                                                                                            : std::string();
+        };
+        QpdfWidget widget;
+        std::smatch found;
+        if (std::regex_search(entry, found, std::regex("\"object\": \"([0-9]+) 0 R\"")))
+            widget.object = std::stoi(found[1].str());
+        widget.state = text("appearancestate");
+        widget.type = text("fieldtype");
+        widget.name = text("fullname");
+        widget.value = text("value");
+        if (std::regex_search(entry, found, std::regex("\"choices\": \\[([^\\]]*)\\]"))) {
+            const std::string list = found[1].str();
+            const std::regex item("\"([^\"]*)\"");
+            for (std::sregex_iterator it(list.begin(), list.end(), item), end; it != end; ++it)
+                widget.choices.push_back((*it)[1].str());
+        }
+        widgets.push_back(widget);
+        at = next;
+    }
+    return widgets;
+}
+
+class QvtRealForms : public PageTest {
+protected:
+    // The fields a listing function gives, as handles closed at the end of
+    // the test.
+    std::vector<QVTField> FieldsOf(QVTError error, QVTMemory memory)
+    {
+        EXPECT_EQ(Failure(error), "");
+        std::vector<QVTField> fields;
+        if (!memory)
+            return fields;
+        Owned owned(memory);
+        const unsigned char* bytes = nullptr;
+        int length = 0;
+        QVTMemGetBytes(memory, &bytes);
+        QVTMemGetLen(memory, &length);
+        const QVTField* handles = reinterpret_cast<const QVTField*>(bytes);
+        for (std::size_t i = 0; i < std::size_t(length) / sizeof(QVTField); ++i) {
+            fields.push_back(handles[i]);
+            m_Fields.emplace_back(handles[i]);
+        }
+        return fields;
+    }
+    std::vector<QVTField> PageFieldsOf(QVTPage page)
+    {
+        QVTMemory memory = nullptr;
+        const QVTError error = QVTPageGetAllFields(page, &memory);
+        return FieldsOf(error, memory);
+    }
+    std::vector<QVTField> DocFieldsOf(QVTDocument document)
+    {
+        QVTMemory memory = nullptr;
+        const QVTError error = QVTDocGetAllFields(document, &memory);
+        return FieldsOf(error, memory);
+    }
+    static std::wstring NameOf(QVTField field)
+    {
+        QVTString name = nullptr;
+        EXPECT_EQ(Failure(QVTFieldGetName(field, &name)), "");
+        return TakeText(name);
+    }
+    Image Render(QVTPage page)
+    {
+        QVTBitmap bitmap = nullptr;
+        EXPECT_EQ(Failure(QVTPageRender(page, 200, 100, 1, 2, nullptr, 0, 0, 200, 100, 0, 0, 200, 100, 0, 0, 1,
+                                        &bitmap, nullptr, nullptr)),
+                  "");
+        return bitmap ? TakeImage(bitmap) : Image();
+    }
+
+    std::vector<Owned> m_Fields;
+};
+
+bool IsDark(const std::string& pixel)
+{
+    return pixel.size() == 3 && std::uint8_t(pixel[0]) < 80 && std::uint8_t(pixel[1]) < 80 &&
+           std::uint8_t(pixel[2]) < 80;
+}
+
+// A button without /T is a widget of its group whatever else it carries:
+// checking each button in turn leaves exactly that one on, and the group's
+// /V names it, for qpdf and in mutool's drawing.
+TEST_F(QvtRealForms, LibreOfficeRadioButtonsStayOneGroup)
+{
+    const std::string source = WriteScratch("radio.pdf", LibreOfficeRadioGroup());
+    const char* names[3] = {"a", "b", "c"};
+    for (int pick = 0; pick < 3; ++pick) {
+        SCOPED_TRACE(pick);
+        Owned doc = Open(source, nullptr, 0);
+        const QVTPage page = PageOf(doc.get(), 1);
+        const std::vector<QVTField> buttons = PageFieldsOf(page);
+        ASSERT_EQ(buttons.size(), 3u);
+        for (QVTField button : buttons)
+            EXPECT_EQ(NameOf(button), L"group");
+        ASSERT_EQ(Failure(QVTRadioButtonFieldSetChecked(buttons[pick], 1)), "");
+        const std::string saved = SaveCopy(doc.get(), "radio-" + std::to_string(pick) + ".pdf");
+        m_Fields.clear();
+        m_Pages.clear();
+        doc.reset();
+
+        const std::map<int, std::string> states = QpdfWidgetStates(saved);
+        ASSERT_EQ(states.size(), 3u);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(states.at(11 + i), std::string("/") + names[pick] + " /" + (i == pick ? names[i] : "Off"))
+                << i;
+
+        Shell("mutool draw -q -r 72 -c rgb -o " + Quote(Scratch("m.ppm")) + " " + Quote(saved) + " 1 2>/dev/null");
+        const Image drawn = ReadPpm(Scratch("m.ppm"));
+        ASSERT_EQ(drawn.width, 200);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(IsDark(drawn.At(30 + 60 * i, 50, 3)), i == pick) << i;
+    }
+}
+
+// A field that cannot be walked or wrapped is left out of every list with a
+// warning; the good field beside it is still listed, counted, drawn, filled
+// and saved.
+TEST_F(QvtRealForms, OneMalformedFieldSpoilsNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::string fields, annots;
+        std::map<int, std::string> bad;
+        std::vector<std::wstring> listed;
+    };
+    std::map<int, std::string> deep;
+    // 300 fields, each the kid of the one before; the last one's widget is
+    // object 330.
+    for (int i = 0; i < 300; ++i)
+        deep[30 + i] = "<< /T (d" + std::to_string(i) + ")" +
+                       (i ? " /Parent " + std::to_string(29 + i) + " 0 R" : std::string()) + " /Kids [" +
+                       std::to_string(31 + i) + " 0 R]" + (i == 299 ? " /FT /Tx >>" : " >>");
+    deep[330] = "<< /Parent 329 0 R " + BadWidget + " >>";
+    const std::vector<Case> cases = {
+        {"widget without /FT", "30 0 R", "30 0 R", {{30, "<< /T (bad) " + BadWidget + " >>"}}, {L"good"}},
+        {"/FT of no known type", "30 0 R", "30 0 R", {{30, "<< /FT /Foo /T (bad) " + BadWidget + " >>"}},
+         {L"good"}},
+        {"/FT a number", "30 0 R", "30 0 R", {{30, "<< /FT 5 /T (bad) " + BadWidget + " >>"}}, {L"good"}},
+        {"kids mixing fields and widgets", "30 0 R", "31 0 R",
+         {{30, "<< /FT /Tx /T (mix) /Kids [31 0 R 32 0 R] >>"}, {31, "<< /Parent 30 0 R " + BadWidget + " >>"},
+          {32, "<< /Parent 30 0 R /T (q) >>"}},
+         {L"good"}},
+        {"tree deeper than the bound", "30 0 R", "330 0 R", deep, {L"good"}},
+        {"field whose /Kids hold itself", "30 0 R", "30 0 R", {{30, "<< /FT /Tx /T (self) /Kids [30 0 R] >>"}},
+         {L"good"}},
+        {"terminal field that is one of its kids", "30 0 R", "31 0 R",
+         {{30, "<< /FT /Tx /T (loop) /Kids [30 0 R 31 0 R] >>"}, {31, "<< /Parent 30 0 R " + BadWidget + " >>"}},
+         {L"good", L"loop"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        Owned doc = OpenBytes(BesideGoodField(c.fields, c.annots, c.bad));
+        const QVTPage page = PageOf(doc.get(), 1);
+        std::vector<std::wstring> names;
+        for (QVTField field : DocFieldsOf(doc.get()))
+            names.push_back(NameOf(field));
+        EXPECT_EQ(names, c.listed);
+        int count = -1, texts = -1;
+        EXPECT_EQ(Failure(QVTDocGetNumOfFields(doc.get(), &count)), "");
+        EXPECT_EQ(count, int(c.listed.size()));
+        EXPECT_EQ(Failure(QVTDocGetNumOfTextBoxFields(doc.get(), &texts)), "");
+        EXPECT_EQ(texts, int(c.listed.size()));
+        EXPECT_TRUE(IsDark(Render(page).At(40, 50, 3)));
+
+        const std::vector<QVTField> onPage = PageFieldsOf(page);
+        ASSERT_EQ(onPage.size(), c.listed.size());
+        ASSERT_EQ(Failure(QVTTextBoxFieldSetText(onPage[0], L"Hi")), "");
+        const std::string saved = SaveCopy(doc.get(), "filled-" + std::to_string(i) + ".pdf");
+        EXPECT_NE(QpdfObject(saved, "10").find("/V (Hi)"), std::string::npos);
+        m_Fields.clear();
+        m_Pages.clear();
+    }
+}
+
+// A non-embedded TrueType font with WinAnsiEncoding whose /Widths are 0 for
+// the codes its producer did not use: the euro sign (code 128) is drawn with
+// the width of the font program, which /Widths then holds, not as "?".
+TEST_F(QvtRealForms, CharactersOfZeroWidthAreDrawnWithTheFontsWidth)
+{
+    std::string widths;
+    for (int code = 32; code <= 255; ++code)
+        widths += code < 127 ? " 556" : code == 0xFC ? " 556" : code == 0xDF ? " 611" : " 0";
+    const std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] /DR << /Font << /Ar 21 0 R >> >> >> >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+        {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R] >>"},
+        {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /P 3 0 R /Rect [10 40 190 70]"
+             " /DA (/Ar 14 Tf 0 g) >>"},
+        {21, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial /Encoding /WinAnsiEncoding /FirstChar 32"
+             " /LastChar 255 /Widths [" + widths + " ] /FontDescriptor 22 0 R >>"},
+        {22, "<< /Type /FontDescriptor /FontName /Arial /Flags 32 /FontBBox [-665 -325 2000 1040]"
+             " /ItalicAngle 0 /Ascent 905 /Descent -212 /CapHeight 716 /StemV 80 >>"},
+    };
+    Owned doc = OpenBytes(PdfOf(objects, "/Root 1 0 R"));
+    const std::vector<QVTField> fields = PageFieldsOf(PageOf(doc.get(), 1));
+    ASSERT_EQ(fields.size(), 1u);
+    ASSERT_EQ(Failure(QVTTextBoxFieldSetText(fields[0], L"Gr\u00FC\u00DFe \u20AC")), "");
+    const std::string saved = SaveCopy(doc.get(), "euro.pdf");
+    m_Fields.clear();
+    m_Pages.clear();
+    doc.reset();
+    ASSERT_TRUE(QpdfAccepts(saved));
+
+    // The appearance shows the codes of all six characters.
+    const std::string widget = QpdfObject(saved, "10");
+    const std::string look = Referenced(widget, "N");
+    ASSERT_NE(look, "");
+    const std::string content = Shell("qpdf --show-object=" + look + " --filtered-stream-data " + Quote(saved));
+    EXPECT_NE(content.find("Gr\xFC\xDF" "e \x80"), std::string::npos) << content;
+    EXPECT_EQ(content.find('?'), std::string::npos) << content;
+    // /Widths gives code 128 a width now.
+    std::smatch found;
+    const std::string font = QpdfObject(saved, "21");
+    ASSERT_TRUE(std::regex_search(font, found, std::regex("/FirstChar ([0-9]+)[^]*/Widths \\[([^\\]]*)\\]")));
+    std::stringstream list(found[2].str());
+    std::vector<double> values;
+    for (double value; list >> value;)
+        values.push_back(value);
+    const std::size_t at = std::size_t(128 - std::stoi(found[1].str()));
+    ASSERT_LT(at, values.size());
+    EXPECT_GT(values[at], 300);
+    EXPECT_LT(values[at], 1000);
+    const std::string shown = Shell("mutool draw -q -F txt -o - " + Quote(saved) + " 1 2>/dev/null");
+    EXPECT_NE(shown.find("\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), std::string::npos) << shown;
+}
+
+// Every field of the form files of the corpus filled as a user would: text
+// with non-ASCII characters and the euro sign, check boxes on, the second
+// button of each radio group, the second option of each combo box. Each save
+// passes qpdf's check, and qpdf reads the buttons and combo boxes as set.
+TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
+{
+    const std::wstring typed = L"Gr\u00FC\u00DFe \u20AC";
+    for (const char* name : {"qpdf-field-types.pdf", "pdfium-combobox-form.pdf"}) {
+        SCOPED_TRACE(name);
+        Owned doc = Open(TestData(name), nullptr, 0);
+        std::map<std::wstring, int> seen;
+        std::set<std::string> combos;
+        for (QVTField field : DocFieldsOf(doc.get())) {
+            int type = -1;
+            ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
+            const std::wstring fieldName = NameOf(field);
+            const int nth = seen[fieldName]++;
+            if (type == QVT_FIELD_TEXT_BOX) {
+                EXPECT_EQ(Failure(QVTTextBoxFieldSetText(field, typed.c_str())), "");
+            } else if (type == QVT_FIELD_CHECK_BOX) {
+                EXPECT_EQ(Failure(QVTCheckBoxFieldSetChecked(field, 1)), "");
+            } else if (type == QVT_FIELD_RADIO_BUTTON && nth == 1) {
+                EXPECT_EQ(Failure(QVTRadioButtonFieldSetChecked(field, 1)), "");
+            } else if (type == QVT_FIELD_COMBO_BOX) {
+                int options = 0;
+                EXPECT_EQ(Failure(QVTComboBoxFieldGetNumOfOptions(field, &options)), "");
+                // A read-only box refuses the change.
+                if (options >= 2 && Failure(QVTComboBoxFieldSetSelection(field, 1, nullptr)).empty())
+                    combos.insert(std::string(fieldName.begin(), fieldName.end()));
+            }
+        }
+        const std::string saved = SaveCopy(doc.get(), std::string("filled-") + name);
+        m_Fields.clear();
+        m_Pages.clear();
+        doc.reset();
+        EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+
+        std::map<std::string, int> buttons;
+        for (const QpdfWidget& widget : QpdfWidgets(saved)) {
+            SCOPED_TRACE(widget.name);
+            if (widget.type == "/Btn") {
+                // Every check box on; in a radio group the second button.
+                const int nth = buttons[widget.name]++;
+                if (widget.state != "/Off")
+                    EXPECT_EQ(widget.value, widget.state);
+                if (nth == 1 || widget.value == "/Off")
+                    EXPECT_NE(widget.state, "/Off");
+            } else if (combos.count(widget.name)) {
+                // qpdf lists no choices for options given as pairs.
+                if (widget.choices.empty())
+                    EXPECT_NE(widget.value, "");
+                else
+                    EXPECT_EQ(widget.value, "u:" + widget.choices.at(1));
+            }
+        }
+        EXPECT_FALSE(buttons.empty() && combos.empty());
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A field deleted from a file whose objects sit in object streams is gone
+// from the new file a save makes, which qpdf reads without a warning.
+TEST_F(QvtRealForms, DeletedFieldsLeaveNoTraceInANewFile)
+{
+    Owned made = OpenBytes(
+        BesideGoodField("30 0 R", "30 0 R", {{30, "<< /FT /Tx /T (secret) /V (hidden) " + BadWidget + " >>"}}));
+    const std::string base = SaveCopy(made.get(), "base.pdf");
+    made.reset();
+    const std::string packed = Scratch("packed.pdf");
+    Shell("qpdf --object-streams=generate " + Quote(base) + " " + Quote(packed));
+    Owned doc = Open(packed, nullptr, 0);
+    std::vector<QVTField> fields = PageFieldsOf(PageOf(doc.get(), 1));
+    ASSERT_EQ(fields.size(), 2u);
+    ASSERT_EQ(NameOf(fields[1]), L"secret");
+    ASSERT_EQ(Failure(QVTDeleteFields(&fields[1], 1)), "");
+    const std::string saved = SaveCopy(doc.get(), "deleted.pdf");
+    EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+    const std::string plain = Scratch("plain.pdf");
+    Shell("qpdf --qdf --object-streams=disable " + Quote(saved) + " " + Quote(plain));
+    const std::string text = ReadFile(plain);
+    ASSERT_NE(text.find("(good)"), std::string::npos);
+    EXPECT_EQ(text.find("secret"), std::string::npos);
+    EXPECT_EQ(text.find("hidden"), std::string::npos);
+    EXPECT_EQ(QpdfWidgetStates(saved).size(), 1u);
+    m_Fields.clear();
+    m_Pages.clear();
+    doc.reset();
+
+    // Saved in place, as an update: the field's entry is one qpdf takes.
+    const std::string updated = Scratch("updated.pdf");
+    Shell("cp " + Quote(packed) + " " + Quote(updated));
+    Owned again = Open(updated, nullptr, 0);
+    fields = PageFieldsOf(PageOf(again.get(), 1));
+    ASSERT_EQ(fields.size(), 2u);
+    ASSERT_EQ(Failure(QVTDeleteFields(&fields[1], 1)), "");
+    ASSERT_EQ(Failure(QVTDocSave(again.get(), nullptr, nullptr)), "");
+    m_Fields.clear();
+    m_Pages.clear();
+    again.reset();
+    EXPECT_GT(ReadFile(updated).size(), ReadFile(packed).size());
+    EXPECT_EQ(Shell("qpdf --check " + Quote(updated) + " >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_EQ(QpdfWidgetStates(updated).size(), 1u);
+    Owned reread = Open(updated);
+    EXPECT_EQ(PageFieldsOf(PageOf(reread.get(), 1)).size(), 1u);
+}
+
+} // namespace
