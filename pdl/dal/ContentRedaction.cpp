@@ -182,6 +182,164 @@ private:
     std::map<const void*, bool> m_HasText;
 };
 
+
+// The characters of one text object to remove: for a TJ the first position
+// of each run and its length, for a block each character's line and index
+// as the removals before it leave them, with the lines as they were.
+struct Plan {
+    TextToken::Ptr Text;
+    TextBlock::Ptr Block;
+    std::vector<std::pair<std::size_t, std::size_t> > Runs;
+    std::vector<std::pair<std::size_t, std::size_t> > Chars;
+    TextBlock::OldLines Snapshot;
+};
+
+// The characters of the TJs read so far in one read scope, by list
+// element: a line is walked once for all its tokens.
+typedef std::map<const void*, TextObject::OldChars> LineChars;
+
+TextObject::OldChars CharsOf(const TextToken& text, LineChars& known)
+{
+    const auto found = known.find(&*text.GetAnchor());
+    if (found != known.end())
+        return found->second;
+    try {
+        for (auto& tj : text.GetLineChars())
+            known[&*tj.first].swap(tj.second);
+    } catch (const CEL::Errors&) {
+        // A line the walk cannot finish: the token alone, as far as it.
+        return text.GetChars();
+    }
+    const auto made = known.find(&*text.GetAnchor());
+    if (made == known.end())
+        PDL_THROW(ERR_INCONSISTENCY);
+    return made->second;
+}
+
+// Finds what of the text object lies under the rectangle and records the
+// boxes to paint; false when nothing does. Only reads.
+bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<PaintBox>& paints, Plan& plan,
+               LineChars& lines)
+{
+    const Token::Type type = token->GetType();
+    if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+        return false;
+    plan.Text = boost::dynamic_pointer_cast<TextToken>(token);
+    plan.Block = boost::dynamic_pointer_cast<TextBlock>(token);
+    if ((type == Token::Type::TextToken && !plan.Text) || (type != Token::Type::TextToken && !plan.Block))
+        PDL_THROW(ERR_INCONSISTENCY);
+    const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
+
+    const PDL::MatrixOC2US m = object.GetTransMtxF();
+    if (object.IsFontMissing() || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+        return false;
+
+    // The colour is looked up at the first hit only: most text is not under
+    // the box.
+    std::vector<double> color;
+    bool known = false;
+    const std::vector<double>* paintColor = nullptr;
+    const auto paint = [&]() {
+        if (!known) {
+            known = true;
+            if (object.GetFillMode() != FillMode::None) {
+                color = object.GetFillColor(ColorSpace::SRGB);
+                paintColor = &color;
+            } else if (object.GetStrokeMode()) {
+                color = object.GetStrokeColor(ColorSpace::SRGB);
+                paintColor = &color;
+            }
+        }
+        return paintColor;
+    };
+
+    if (plan.Text) {
+        const TextObject::OldChars chars = CharsOf(*plan.Text, lines);
+        for (std::size_t i = 0; i < chars.size();) {
+            const PDL::RectAltUS box = ToUser(m, chars[i].box);
+            if (!Hits(box, rect)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            for (bool continues = false; end < chars.size(); ++end, continues = true) {
+                const PDL::RectAltUS hit = ToUser(m, chars[end].box);
+                if (!Hits(hit, rect))
+                    break;
+                Record(paints, hit, paint(), continues);
+            }
+            plan.Runs.push_back(std::make_pair(i, end - i));
+            i = end;
+        }
+        return !plan.Runs.empty();
+    }
+    plan.Snapshot = plan.Block->GetLines();
+    for (std::size_t line = 0; line < plan.Snapshot.size(); ++line) {
+        TextObject::OldChars& chars = plan.Snapshot[line].chars;
+        bool continues = false;
+        for (std::size_t i = 0; i < chars.size();) {
+            const PDL::RectAltUS box = ToUser(m, chars[i].box);
+            if (!Hits(box, rect)) {
+                ++i;
+                continues = false;
+                continue;
+            }
+            plan.Chars.push_back(std::make_pair(line, i));
+            chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
+            Record(paints, box, paint(), continues);
+            continues = true;
+        }
+    }
+    return !plan.Chars.empty();
+}
+
+// Removes what the plan found; outside a read scope, since it edits.
+void Apply(const Plan& plan)
+{
+    if (plan.Text) {
+        // Each run of hit characters leaves its advance behind, so that the
+        // characters after it, in this TJ and in the later TJs of the line,
+        // keep their places.
+        std::size_t gone = 0;
+        for (const auto& run : plan.Runs) {
+            plan.Text->RemoveCharsInPlace(run.first - gone, run.second);
+            gone += run.second;
+        }
+        return;
+    }
+    TextBlock& block = *plan.Block;
+    for (const auto& at : plan.Chars)
+        block.RemoveChars(at.first, at.second, 1);
+    // Every line's gap is closed; each character moves at most once.
+    const TextBlock::OldLines& snapshot = plan.Snapshot;
+    std::set<std::pair<std::size_t, std::size_t> > moved;
+    for (;;) {
+        TextBlock::OldLines now;
+        {
+            const Content::ReadScope reading(*block.GetContent());
+            now = block.GetLines();
+        }
+        if (now.size() != snapshot.size())
+            PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
+        bool found = false;
+        for (std::size_t line = 0; line < now.size() && !found; ++line) {
+            const TextObject::OldChars& was = snapshot[line].chars;
+            const TextObject::OldChars& is = now[line].chars;
+            if (is.size() != was.size())
+                PDL_THROW(ERR_INCONSISTENCY, was.size(), is.size());
+            for (std::size_t i = 0; i < is.size(); ++i) {
+                if (is[i].box.x1 == was[i].box.x1 || !moved.insert(std::make_pair(line, i)).second)
+                    continue;
+                block.OffsetChar(line, i, was[i].box.x1 - is[i].box.x1, false);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            break;
+    }
+}
+
 } // namespace
 
 void ContentEditor::Redact(const PDL::RectAltUS& rect)
@@ -190,145 +348,72 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
         PDL_THROW(ERR_WRONG_PARAM);
 
-    // Text that cannot be removed but overlaps the rectangle fails the call
-    // before anything changes: a redaction must not pass for done while
-    // text stays under the box.
-    const std::vector<TokenPtr> tokens = GetTokens();
-    std::size_t unreached = 0;
-    for (std::size_t n = 0; n < tokens.size(); ++n) {
-        const Token::Type type = tokens[n]->GetType();
-        if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
-            continue;
-        if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
-            PDL_THROW(ERR_INCONSISTENCY);
-        const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
-        // Text turned other than by quarter turns, and text whose font the
-        // page lacks (measured with a stand-in, so its glyphs are not known),
-        // is never taken apart.
-        const PDL::MatrixOC2US m = object.GetTransMtxF();
-        if (!object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
-            continue;
-        bool reaches = true;
-        try {
-            const PDL::RectAltUS box = object.GetBoundingRectF();
-            reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
-        } catch (const CEL::Errors&) {
+    // Every read below is made in a read scope, so that the state at each
+    // token is looked up in an index of the list rather than by a walk back
+    // over the page; the scope is closed before each edit, since an index
+    // made amid an edit would be kept stale.
+    std::vector<TokenPtr> tokens;
+    {
+        const Content::ReadScope reading(*m_Content);
+        tokens = GetTokens();
+        // Text that cannot be removed but overlaps the rectangle fails the
+        // call before anything changes: a redaction must not pass for done
+        // while text stays under the box.
+        std::size_t unreached = 0;
+        for (std::size_t n = 0; n < tokens.size(); ++n) {
+            const Token::Type type = tokens[n]->GetType();
+            if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+                continue;
+            if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
+                PDL_THROW(ERR_INCONSISTENCY);
+            const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
+            // Text turned other than by quarter turns, and text whose font
+            // the page lacks (measured with a stand-in, so its glyphs are
+            // not known), is never taken apart.
+            const PDL::MatrixOC2US m = object.GetTransMtxF();
+            if (!object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+                continue;
+            bool reaches = true;
+            try {
+                const PDL::RectAltUS box = object.GetBoundingRectF();
+                reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
+            } catch (const CEL::Errors&) {
+            }
+            if (reaches)
+                ++unreached;
         }
-        if (reaches)
-            ++unreached;
+        unreached += FormText(m_Core).Count(m_Content, rect);
+        if (unreached > 0)
+            PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached);
     }
-    unreached += FormText(m_Core).Count(m_Content, rect);
-    if (unreached > 0)
-        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached);
 
     Content::EditGroup group(*m_Content);
     std::vector<PaintBox> paints;
     bool removed = false;
-    for (std::size_t n = 0; n < tokens.size(); ++n) {
-        const TokenPtr& token = tokens[n];
-        const Token::Type type = token->GetType();
-        if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
-            continue;
-        const TextToken::Ptr text = boost::dynamic_pointer_cast<TextToken>(token);
-        const TextBlock::Ptr block = boost::dynamic_pointer_cast<TextBlock>(token);
-        if ((type == Token::Type::TextToken && !text) || (type != Token::Type::TextToken && !block))
-            PDL_THROW(ERR_INCONSISTENCY);
-        const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
-
-        // Read again: closing the gaps of a block may place the text after
-        // it anew.
-        const PDL::MatrixOC2US m = object.GetTransMtxF();
-        if (object.IsFontMissing() || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
-            continue;
-
-        // The colour is looked up at the first hit only: most text is not
-        // under the box.
-        std::vector<double> color;
-        bool known = false;
-        const std::vector<double>* paintColor = nullptr;
-        const auto paint = [&]() {
-            if (!known) {
-                known = true;
-                if (object.GetFillMode() != FillMode::None) {
-                    color = object.GetFillColor(ColorSpace::SRGB);
-                    paintColor = &color;
-                } else if (object.GetStrokeMode()) {
-                    color = object.GetStrokeColor(ColorSpace::SRGB);
-                    paintColor = &color;
-                }
-            }
-            return paintColor;
-        };
-
-        bool lost = false;
-        if (text) {
-            // Each run of hit characters leaves its advance behind, so that
-            // the characters after it, in this TJ and in the later TJs of
-            // the line, keep their places.
-            const TextObject::OldChars chars = text->GetChars();
-            std::size_t gone = 0;
-            for (std::size_t i = 0; i < chars.size();) {
-                const PDL::RectAltUS box = ToUser(m, chars[i].box);
-                if (!Hits(box, rect)) {
-                    ++i;
-                    continue;
-                }
-                std::size_t end = i;
-                for (bool continues = false; end < chars.size(); ++end, continues = true) {
-                    const PDL::RectAltUS hit = ToUser(m, chars[end].box);
-                    if (!Hits(hit, rect))
+    for (std::size_t n = 0; n < tokens.size();) {
+        // What to remove is worked out in one scope for a run of tokens and
+        // removed once the scope is closed. A TJ's characters leave in
+        // place, so the tokens after it read the same before its edit as
+        // after; closing the gaps of a block may place the text after it
+        // anew, so the run ends after a block that loses characters.
+        std::vector<Plan> plans;
+        {
+            const Content::ReadScope reading(*m_Content);
+            LineChars lines;
+            while (n < tokens.size()) {
+                const TokenPtr& token = tokens[n++];
+                Plan plan;
+                if (PlanToken(token, rect, paints, plan, lines)) {
+                    plans.push_back(std::move(plan));
+                    if (plans.back().Block)
                         break;
-                    Record(paints, hit, paint(), continues);
                 }
-                text->RemoveCharsInPlace(i - gone, end - i);
-                gone += end - i;
-                i = end;
-                lost = true;
-            }
-        } else {
-            TextBlock::OldLines snapshot = block->GetLines();
-            for (std::size_t line = 0; line < snapshot.size(); ++line) {
-                TextObject::OldChars& chars = snapshot[line].chars;
-                bool continues = false;
-                for (std::size_t i = 0; i < chars.size();) {
-                    const PDL::RectAltUS box = ToUser(m, chars[i].box);
-                    if (!Hits(box, rect)) {
-                        ++i;
-                        continues = false;
-                        continue;
-                    }
-                    block->RemoveChars(line, i, 1);
-                    chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
-                    Record(paints, box, paint(), continues);
-                    continues = true;
-                    lost = true;
-                }
-            }
-            // Every line's gap is closed; each character moves at most once.
-            std::set<std::pair<std::size_t, std::size_t> > moved;
-            while (lost) {
-                const TextBlock::OldLines now = block->GetLines();
-                if (now.size() != snapshot.size())
-                    PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
-                bool found = false;
-                for (std::size_t line = 0; line < now.size() && !found; ++line) {
-                    const TextObject::OldChars& was = snapshot[line].chars;
-                    const TextObject::OldChars& is = now[line].chars;
-                    if (is.size() != was.size())
-                        PDL_THROW(ERR_INCONSISTENCY, was.size(), is.size());
-                    for (std::size_t i = 0; i < is.size(); ++i) {
-                        if (is[i].box.x1 == was[i].box.x1 || !moved.insert(std::make_pair(line, i)).second)
-                            continue;
-                        block->OffsetChar(line, i, was[i].box.x1 - is[i].box.x1, false);
-                        found = true;
-                        break;
-                    }
-                }
-                if (!found)
-                    break;
             }
         }
-        removed = removed || lost;
+        for (Plan& plan : plans) {
+            Apply(plan);
+            removed = true;
+        }
     }
 
     // Runs of equal colour share one path, filled after everything else.

@@ -91,6 +91,37 @@ TextObject::OldChars TextToken::GetChars() const
     return chars;
 }
 
+std::vector<std::pair<Token::OpIt, TextObject::OldChars> > TextToken::GetLineChars() const
+{
+    CheckLive();
+    const OpIt line = GetLineFirstOpIt(m_TokenOpIt);
+    const OpIt last = GetLineLastOpIt(m_TokenOpIt);
+    TextWalk walk = StartWalk(line, true);
+    std::vector<std::pair<OpIt, OldChars> > result;
+    OldChars* chars = nullptr;
+    const TextWalk::GlyphSink sink = [&](const std::string& code, double x, double y, double width) {
+        const PDL::RectAltUTS box = walk.GlyphBox(x, y, width);
+        std::u16string text;
+        walk.Model().GetU16Code(code, text);
+        chars->push_back(OldChar(WideOf(text), code, PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2),
+                                 PDL::SegmentOC(x, y + walk.Rise, x + width * walk.Th, y + walk.Rise)));
+    };
+    double x = 0, y = 0;
+    for (OpIt p = line;; ++p) {
+        if (!*p)
+            PDL_THROW(ERR_INCONSISTENCY);
+        const Operator& op = **p;
+        if (!walk.Apply(op) && op.Type == OperatorType::TJ) {
+            result.push_back(std::make_pair(p, OldChars()));
+            chars = &result.back().second;
+            walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, sink);
+        }
+        if (p == last)
+            break;
+    }
+    return result;
+}
+
 PDL::ObjectContextSpace::Unit TextToken::GetCharOffset(const std::size_t index) const
 {
     const OldChars chars = GetChars();

@@ -10,6 +10,8 @@
 // arguments before it changes anything.
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pdl/dal/TextObject.h"
 
@@ -63,6 +65,11 @@ public:
 
     std::size_t GetCharsNum() const;
     TextObject::OldChars GetChars() const;
+    // GetChars of every TJ of the token's line, from its first TJ to its
+    // last, in one walk: what a search over all the tokens of a line asks
+    // without walking the line once per token. The errors of GetChars; a
+    // line that no operator ends: "PDL::ERR_PDF_STRUCTURE".
+    std::vector<std::pair<OpIt, TextObject::OldChars> > GetLineChars() const;
     // Index 0: the distance from the line's start; else the gap from the
     // previous character's box. Past the end: "PDL::ERR_WRONG_PARAM" with
     // the index and the number of characters.

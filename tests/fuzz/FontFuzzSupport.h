@@ -88,16 +88,16 @@ inline std::string RunFontInput(const std::uint8_t* data, size_t size, const std
         switch (font->subtype) {
         case ADP::Dictionary_Font::Subtype::Type1:
         case ADP::Dictionary_Font::Subtype::MMType1:
-            model.reset(new FontType1(counter, cmaps, font, library, "", substitute));
+            model.reset(new FontType1(counter, cmaps, font, library, BasicFont::FixedMatch("", substitute)));
             break;
         case ADP::Dictionary_Font::Subtype::TrueType:
-            model.reset(new FontTrueType(counter, cmaps, font, library, "", substitute));
+            model.reset(new FontTrueType(counter, cmaps, font, library, BasicFont::FixedMatch("", substitute)));
             break;
         case ADP::Dictionary_Font::Subtype::Type3:
-            model.reset(new FontType3(counter, cmaps, font, library, "", substitute));
+            model.reset(new FontType3(counter, cmaps, font, library, BasicFont::FixedMatch("", substitute)));
             break;
         case ADP::Dictionary_Font::Subtype::Type0:
-            model.reset(new FontType0(counter, cmaps, font, library, "", substitute));
+            model.reset(new FontType0(counter, cmaps, font, library, BasicFont::FixedMatch("", substitute)));
             break;
         }
 

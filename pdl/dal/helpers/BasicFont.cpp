@@ -53,12 +53,10 @@ ADP::Stream_FontFilePtr ProgramOf(const ADP::Dictionary_FontDescriptorPtr& descr
 } // namespace
 
 BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                     FreeType::Library::Ptr library, const std::string& systemFontName,
-                     const std::wstring& systemFontPath)
-    : m_Font(font), m_UseCounter(useCounter), m_Library(library), m_SystemFontName(systemFontName),
-      m_SystemFontPath(systemFontPath)
+                     FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : m_Font(font), m_UseCounter(useCounter), m_Library(library), m_Matcher(systemFont)
 {
-    if (!m_UseCounter || m_Font.IsEmpty() || !m_Library)
+    if (!m_UseCounter || m_Font.IsEmpty() || !m_Library || !m_Matcher)
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
     const ADP::Memory::AutoLockPtr pin(m_Font);
@@ -79,6 +77,14 @@ BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
 }
 
 BasicFont::~BasicFont() = default;
+
+BasicFont::SystemFontMatcher BasicFont::FixedMatch(const std::string& name, const std::wstring& path)
+{
+    return [name, path](std::string& matchedName, std::wstring& matchedPath) {
+        matchedName = name;
+        matchedPath = path;
+    };
+}
 
 FreeType::Face::Ptr BasicFont::OpenFace(const std::string& bytes) const
 {
@@ -107,8 +113,21 @@ void BasicFont::OpenEmbeddedProgram()
     }
 }
 
+void BasicFont::MatchSystemFont() const
+{
+    if (m_Matched)
+        return;
+    std::string name;
+    std::wstring path;
+    m_Matcher(name, path);
+    m_SystemFontName = name;
+    m_SystemFontPath = path;
+    m_Matched = true;
+}
+
 void BasicFont::OpenSystemFont()
 {
+    MatchSystemFont();
     std::string bytes;
     {
         IO::File file(m_SystemFontPath, false, true);
@@ -258,6 +277,7 @@ bool BasicFont::GetBoundingBox(RectAltTS& box) const
 void BasicFont::GetSystemFontMatch(std::string& name, std::wstring& path) const
 {
     UpdateTimeStamp();
+    MatchSystemFont();
     name = m_SystemFontName;
     path = m_SystemFontPath;
 }

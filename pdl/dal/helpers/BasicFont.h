@@ -2,15 +2,17 @@
 // The font model: one object per font dictionary of a document, answering
 // how the font's character codes map to Unicode text, widths and glyphs.
 // The base resolves the descriptor, opens the font program (the embedded
-// one, else the installed substitute the caller matched) as a FreeType face,
-// fixes the base name and the ToUnicode chain, and turns whole code strings
-// into text and back through the per-code operations of its subclasses
-// (SimpleFont with FontType1, FontTrueType and FontType3; FontType0).
+// one, else the installed substitute the caller's matcher names) as a
+// FreeType face, fixes the base name and the ToUnicode chain, and turns
+// whole code strings into text and back through the per-code operations of
+// its subclasses (SimpleFont with FontType1, FontTrueType and FontType3;
+// FontType0).
 //
 // Every per-code operation looks only at the first code of its argument;
 // callers step through a string by the length the model reports.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <boost/noncopyable.hpp>
@@ -37,6 +39,13 @@ class CMaps;
 class BasicFont : private boost::noncopyable {
 public:
     typedef boost::shared_ptr<BasicFont> Ptr;
+    // Gives the name and file path of the installed font that stands in for
+    // the model's font. Asked at most once per model, and only when the
+    // substitute is needed: matching may build the installed-font index.
+    typedef std::function<void(std::string& name, std::wstring& path)> SystemFontMatcher;
+
+    // A matcher that gives the name and path as they stand.
+    static SystemFontMatcher FixedMatch(const std::string& name, const std::wstring& path);
 
     // Font descriptor /Flags values.
     enum Flag : std::uint32_t {
@@ -69,6 +78,9 @@ public:
     // Neither usable: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     virtual bool GetBoundingBox(RectAltTS& box) const;
     virtual bool IsHorWriteMode() const = 0;
+    // The installed font matched for the font, embedded or not; the first
+    // call of a model whose face is embedded runs the matcher, whose errors
+    // pass on (the next call asks again).
     virtual void GetSystemFontMatch(std::string& name, std::wstring& path) const;
     virtual FreeType::Face::Ptr GetFace() const = 0;
     virtual FreeType::GID GetGID(const std::string& codes) const = 0;
@@ -118,14 +130,14 @@ public:
 
 protected:
     // The use counter, the document's CMap factory, the font, the FreeType
-    // library and the name and path of the installed font matched for it.
-    // A null counter or library, or an empty font: "PDL::ERR_WRONG_PARAM".
-    // Errors of GetDescriptor and of reading the installed font pass on; a
-    // broken embedded program is no error (the installed font serves
+    // library and the matcher of the installed font that stands in for it,
+    // run only when no embedded program opens. A null counter, library or
+    // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". Errors of
+    // GetDescriptor, of the matcher and of reading the installed font pass
+    // on; a broken embedded program is no error (the installed font serves
     // instead).
     BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-              FreeType::Library::Ptr library, const std::string& systemFontName,
-              const std::wstring& systemFontPath);
+              FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
 
     ADP::Dictionary_FontPtr m_Font;
     ADP::Dictionary_FontDescriptorPtr m_Descriptor;
@@ -140,12 +152,16 @@ private:
     FreeType::Face::Ptr OpenFace(const std::string& bytes) const;
     void OpenEmbeddedProgram();
     void OpenSystemFont();
+    // Runs the matcher unless it has answered before; its answer is kept.
+    void MatchSystemFont() const;
 
     boost::shared_ptr<std::uint64_t> m_UseCounter;
     mutable std::uint64_t m_Stamp = 0;
     FreeType::Library::Ptr m_Library;
-    std::string m_SystemFontName;
-    std::wstring m_SystemFontPath;
+    SystemFontMatcher m_Matcher;
+    mutable bool m_Matched = false;
+    mutable std::string m_SystemFontName;
+    mutable std::wstring m_SystemFontPath;
 };
 
 } // namespace Helpers

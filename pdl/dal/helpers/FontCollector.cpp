@@ -25,6 +25,8 @@ namespace fs = std::filesystem;
 
 std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
+// The shipped faces alone, for the standard fonts while l_Instance is unbuilt.
+boost::shared_ptr<Fonts::FontCollector> l_Shipped;
 
 bool EndsWithNoCase(const std::string& text, const char* suffix)
 {
@@ -203,6 +205,27 @@ boost::shared_ptr<Fonts::FontCollector> Fonts::FontCollector::Instance()
     if (!built->m_FontRecords.empty())
         l_Instance = built;
     return built;
+}
+
+bool Fonts::FontCollector::HasInstance()
+{
+    std::lock_guard<std::mutex> lock(l_Lock);
+    return static_cast<bool>(l_Instance);
+}
+
+const Fonts::FontRecord* Fonts::FontCollector::GetStandardFace(const std::string& baseFont)
+{
+    std::lock_guard<std::mutex> lock(l_Lock);
+    boost::shared_ptr<FontCollector> index = l_Instance ? l_Instance : l_Shipped;
+    if (!index) {
+        index.reset(new FontCollector(std::vector<std::wstring>()));
+        if (index->m_FontRecords.empty())
+            return nullptr;
+        l_Shipped = index;
+    }
+    // Kept indexes live as long as the process, and with them the record.
+    const auto found = index->m_StandardFaces.find(baseFont);
+    return found == index->m_StandardFaces.end() ? nullptr : &found->second;
 }
 
 Fonts::FontCollector::FontCollector() { Scan(LinuxFontFolders()); }

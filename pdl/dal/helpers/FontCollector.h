@@ -72,6 +72,14 @@ public:
     // The index, built on the first call under the class lock. An index that
     // found no face is handed out but not kept, so the next call scans again.
     static boost::shared_ptr<FontCollector> Instance();
+    // Whether the process keeps an index, that is, has built one.
+    static bool HasInstance();
+    // The shipped face that shows a standard font (such as "Times-Bold"),
+    // null for any other name: the record GetFontMapping gives it. Taken
+    // from the process's index when built, else from an index of the
+    // shipped faces alone (built once), so that the standard fonts never
+    // open the system's font files.
+    static const FontRecord* GetStandardFace(const std::string& baseFont);
 
     // Scans the Linux font folders, then the resource folders.
     FontCollector();

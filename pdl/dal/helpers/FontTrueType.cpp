@@ -28,9 +28,8 @@ FreeType::GID FirstGlyph(const FreeType::Face& face, std::initializer_list<unsig
 } // namespace
 
 FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                           FreeType::Library::Ptr library, const std::string& systemFontName,
-                           const std::wstring& systemFontPath)
-    : SimpleFont(useCounter, cmaps, font, library, systemFontName, systemFontPath)
+                           FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : SimpleFont(useCounter, cmaps, font, library, systemFont)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const bool encoded = !m_Font->Encoding.empty() || !m_Font->EncodingDictionary.IsEmpty();

@@ -15,8 +15,7 @@ public:
     // The arguments of BasicFont. A face without any cmap that the font
     // needs one of: "PDL::ERR_UNKNOWN".
     FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                 FreeType::Library::Ptr library, const std::string& systemFontName,
-                 const std::wstring& systemFontPath);
+                 FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
     ~FontTrueType() override;
 
 private:

@@ -23,9 +23,8 @@ void DropTextWithNul(std::u16string& text)
 } // namespace
 
 FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                     FreeType::Library::Ptr library, const std::string& systemFontName,
-                     const std::wstring& systemFontPath)
-    : BasicFont(useCounter, cmaps, font, library, systemFontName, systemFontPath)
+                     FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : BasicFont(useCounter, cmaps, font, library, systemFont)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     if (m_Font->DescendantFonts.empty() || m_Font->DescendantFonts.front().IsEmpty())

@@ -20,8 +20,7 @@ public:
     // CIDFont. None, or an unset first: "PDL::ERR_PDF_RESOURCE_DAMAGED"; CMap
     // failures pass on.
     FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-              FreeType::Library::Ptr library, const std::string& systemFontName,
-              const std::wstring& systemFontPath);
+              FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
     ~FontType0() override;
 
     std::size_t GetCharCodeSize(const std::string& codes) const override;

@@ -37,9 +37,8 @@ bool IsStandardSymbol(const std::string& baseName)
 } // namespace
 
 FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                     FreeType::Library::Ptr library, const std::string& systemFontName,
-                     const std::wstring& systemFontPath)
-    : SimpleFont(useCounter, cmaps, font, library, systemFontName, systemFontPath)
+                     FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : SimpleFont(useCounter, cmaps, font, library, systemFont)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const bool symbolic = IsFlagSet(Symbolic);

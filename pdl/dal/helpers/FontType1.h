@@ -18,8 +18,7 @@ public:
     // The arguments of BasicFont. A face with charmaps none of which can be
     // selected: "PDL::ERR_UNKNOWN".
     FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-              FreeType::Library::Ptr library, const std::string& systemFontName,
-              const std::wstring& systemFontPath);
+              FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
     ~FontType1() override;
 
     // The glyph name settled for the first code, possibly empty; does not

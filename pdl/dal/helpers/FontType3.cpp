@@ -42,9 +42,8 @@ ProcPtr Parse(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, const std::st
 } // namespace
 
 FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                     FreeType::Library::Ptr library, const std::string& systemFontName,
-                     const std::wstring& systemFontPath)
-    : SimpleFont(useCounter, cmaps, font, library, systemFontName, systemFontPath)
+                     FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : SimpleFont(useCounter, cmaps, font, library, systemFont)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const std::map<std::string, ADP::Memory::SwapablePtr<ADP::Stream> >& procs = m_Font->CharProcs.Entries;

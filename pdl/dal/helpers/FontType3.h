@@ -18,8 +18,7 @@ public:
     // "PDL::ERR_PDF_RESOURCE_DAMAGED". A glyph procedure that cannot be read
     // leaves only its own codes without one (a warning reports it).
     FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-              FreeType::Library::Ptr library, const std::string& systemFontName,
-              const std::wstring& systemFontPath);
+              FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
     ~FontType3() override;
 
     // /FontBBox through /FontMatrix; always false. An empty box:

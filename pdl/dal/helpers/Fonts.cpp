@@ -15,7 +15,19 @@ namespace PDL {
 namespace DAL {
 namespace Helpers {
 
-Fonts::Fonts() : m_UseCounter(new std::uint64_t(0))
+namespace {
+
+// Kept only once taken: a failure is met again by the next request.
+Fonts::FontCollector& Take(boost::shared_ptr<Fonts::FontCollector>& slot)
+{
+    if (!slot)
+        slot = Fonts::FontCollector::Instance();
+    return *slot;
+}
+
+} // namespace
+
+Fonts::Fonts() : m_Collector(new boost::shared_ptr<FontCollector>), m_UseCounter(new std::uint64_t(0))
 {
     m_Fonts.reserve(kCapacity);
 }
@@ -38,9 +50,17 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
 
     // A damaged descriptor fails here, before the matching reads it.
     BasicFont::GetDescriptor(font);
-    std::string name;
-    std::wstring path;
-    Collector().GetFontMapping(font, name, path);
+    // Matched only when the model asks: most documents embed every font, and
+    // the index costs more than their first page.
+    const boost::shared_ptr<boost::shared_ptr<FontCollector> > collector = m_Collector;
+    const BasicFont::SystemFontMatcher match = [collector, font](std::string& name, std::wstring& path) {
+        if (const FontRecord* standard = FontCollector::GetStandardFace(BasicFont::GetBaseFontName(font))) {
+            name = standard->Name;
+            path = standard->FilePath;
+            return;
+        }
+        Take(*collector).GetFontMapping(font, name, path);
+    };
     const FreeType::Library::Ptr& library = Library();
 
     typedef ADP::Dictionary_Font::Subtype Subtype;
@@ -53,16 +73,16 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     switch (subtype) {
     case Subtype::Type1:
     case Subtype::MMType1:
-        model.reset(new FontType1(m_UseCounter, m_CMaps, font, library, name, path));
+        model.reset(new FontType1(m_UseCounter, m_CMaps, font, library, match));
         break;
     case Subtype::TrueType:
-        model.reset(new FontTrueType(m_UseCounter, m_CMaps, font, library, name, path));
+        model.reset(new FontTrueType(m_UseCounter, m_CMaps, font, library, match));
         break;
     case Subtype::Type3:
-        model.reset(new FontType3(m_UseCounter, m_CMaps, font, library, name, path));
+        model.reset(new FontType3(m_UseCounter, m_CMaps, font, library, match));
         break;
     case Subtype::Type0:
-        model.reset(new FontType0(m_UseCounter, m_CMaps, font, library, name, path));
+        model.reset(new FontType0(m_UseCounter, m_CMaps, font, library, match));
         break;
     default:
         PDL_THROW(ERR_INCONSISTENCY);
@@ -103,13 +123,7 @@ std::vector<BasicFont::Ptr> Fonts::GetCachedFonts() const
 
 void Fonts::GetSystemFonts(SystemFontList& fonts) const { Collector().GetSystemFonts(fonts); }
 
-Fonts::FontCollector& Fonts::Collector() const
-{
-    // Kept only once taken: a failure is met again by the next request.
-    if (!m_Collector)
-        m_Collector = FontCollector::Instance();
-    return *m_Collector;
-}
+Fonts::FontCollector& Fonts::Collector() const { return Take(*m_Collector); }
 
 const FreeType::Library::Ptr& Fonts::Library()
 {

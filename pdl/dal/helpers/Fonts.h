@@ -7,8 +7,10 @@
 //
 // The models share the cache's use clock, CMap factory and FreeType library;
 // their installed substitute comes from the process-wide font index. The
-// library and the index are taken by the first request that needs them, not
+// library is taken by the first request, the index only when a model needs
+// a substitute (no embedded program opens) or is asked for its match, never
 // when the document opens: building the index opens every installed font.
+// The standard fonts take their shipped faces without it.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -40,9 +42,10 @@ public:
     virtual ~Fonts();
 
     // The model of the font dictionary (by object identity), never empty.
-    // The first one takes the installed-font index (building it on the first
-    // cache of the process, whose errors pass on) and the FreeType library
-    // (failing to start: "PDL::ERR_UNKNOWN"). An empty handle:
+    // The first one takes the FreeType library (failing to start:
+    // "PDL::ERR_UNKNOWN"); a font whose program is not embedded, or does not
+    // open, takes the installed-font index (building it on the first cache
+    // of the process, whose errors pass on). An empty handle:
     // "PDL::ERR_WRONG_PARAM"; a subtype outside Type1 to Type0:
     // "PDL::ERR_INCONSISTENCY"; errors of the matching and of the model pass
     // on (BasicFont::GetDescriptor's first), and nothing is added.
@@ -76,7 +79,8 @@ private:
 
     FreeType::Library::Ptr m_Library;
     std::vector<Entry> m_Fonts;
-    mutable boost::shared_ptr<FontCollector> m_Collector;
+    // The index once taken, shared with the matchers handed to the models.
+    boost::shared_ptr<boost::shared_ptr<FontCollector> > m_Collector;
     CMaps m_CMaps;
     boost::shared_ptr<std::uint64_t> m_UseCounter;
 };

@@ -135,9 +135,8 @@ bool LastCodeIs(const CEL::Errors& errors, ErrorCode code)
 } // namespace
 
 SimpleFont::SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-                       FreeType::Library::Ptr library, const std::string& systemFontName,
-                       const std::wstring& systemFontPath)
-    : BasicFont(useCounter, cmaps, font, library, systemFontName, systemFontPath)
+                       FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : BasicFont(useCounter, cmaps, font, library, systemFont)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const std::string& name = m_Font->Encoding;

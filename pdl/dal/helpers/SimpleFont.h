@@ -56,8 +56,7 @@ protected:
     // /BaseEncoding name it does not know falls back, with a warning, to the
     // kind the font would have without it.
     SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
-               FreeType::Library::Ptr library, const std::string& systemFontName,
-               const std::wstring& systemFontPath);
+               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
 
     WidthInputs ReadWidthInputs() const;
     // /Widths, else /MissingWidth (even 0), else the face's advance of a

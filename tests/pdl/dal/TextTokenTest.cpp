@@ -77,6 +77,41 @@ TEST_F(TextTest, OffsetsAndTextFollowTheTextState)
     }
 }
 
+// The walk over a whole line gives each of its TJs exactly the characters
+// that the TJ's own walk gives, whatever the state does between them, and
+// only the TJs of that line.
+TEST_F(TextTest, LineCharactersAreEachTokensCharacters)
+{
+    OpenText("BT /F2 10 Tf 12 TL 72 700 Td (A) Tj (B) Tj [(C) -250 (D)] TJ 1 Tc (E) Tj /F1 9 Tf 2 Ts (F) Tj "
+             "T* (G) Tj 0 Tc 150 Tz [(H) 80 (I)] TJ /GS9 gs (J) Tj 5 0 Td (K) Tj ET");
+    struct Line {
+        std::size_t first, count;
+    };
+    for (const Line line : {Line{0, 5}, Line{5, 3}, Line{8, 1}}) {
+        for (std::size_t n = line.first; n < line.first + line.count; ++n) {
+            SCOPED_TRACE(n);
+            const auto all = Text(n)->GetLineChars();
+            ASSERT_EQ(line.count, all.size());
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                EXPECT_TRUE(all[k].first == Nth(OperatorType::TJ, line.first + k)) << k;
+                const TextObject::OldChars own = Text(line.first + k)->GetChars();
+                const TextObject::OldChars& got = all[k].second;
+                ASSERT_EQ(own.size(), got.size()) << k;
+                for (std::size_t i = 0; i < own.size(); ++i) {
+                    EXPECT_EQ(own[i].text, got[i].text);
+                    EXPECT_EQ(own[i].code, got[i].code);
+                    EXPECT_EQ(own[i].box.x1, got[i].box.x1);
+                    EXPECT_EQ(own[i].box.x2, got[i].box.x2);
+                    EXPECT_EQ(own[i].box.y1, got[i].box.y1);
+                    EXPECT_EQ(own[i].box.y2, got[i].box.y2);
+                    EXPECT_EQ(own[i].baseline.x1, got[i].baseline.x1);
+                    EXPECT_EQ(own[i].baseline.y1, got[i].baseline.y1);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(TextTest, SetTextReplacesTheOperatorOrChangesNothing)
 {
     OpenText("BT /F2 10 Tf [(A) -300 (B)] TJ ET");

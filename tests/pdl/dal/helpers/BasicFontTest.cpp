@@ -35,13 +35,16 @@ TEST_F(BasicFontTest, RefusesMissingPartsAndDamagedCompositeFonts)
     Fixture f(pdf);
     const ADP::Dictionary_FontPtr font = f.Font(3);
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
-                  FontType1(boost::shared_ptr<std::uint64_t>(), f.m_CMaps, font, f.m_Library, "", kSansType1);
+                  FontType1(boost::shared_ptr<std::uint64_t>(), f.m_CMaps, font, f.m_Library, BasicFont::FixedMatch("", kSansType1));
               }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
-                  FontType1(f.m_Counter, f.m_CMaps, font, FreeType::Library::Ptr(), "", kSansType1);
+                  FontType1(f.m_Counter, f.m_CMaps, font, FreeType::Library::Ptr(), BasicFont::FixedMatch("", kSansType1));
               }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
-                  FontType1(f.m_Counter, f.m_CMaps, ADP::Dictionary_FontPtr(), f.m_Library, "", kSansType1);
+                  FontType1(f.m_Counter, f.m_CMaps, ADP::Dictionary_FontPtr(), f.m_Library, BasicFont::FixedMatch("", kSansType1));
+              }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
+                  FontType1(f.m_Counter, f.m_CMaps, font, f.m_Library, BasicFont::SystemFontMatcher());
               }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr()); }));
 
@@ -160,6 +163,66 @@ TEST_F(BasicFontTest, BoundingBoxFromTheProgramElseFromTheDescriptor)
     const auto zero = f.Make<FontType1>(6, bitmap);
     EXPECT_NE(0u, zero->GetGID("A"));
     EXPECT_EQ(0.0, zero->GetWidth("A"));
+}
+
+TEST_F(BasicFontTest, TheSubstituteIsMatchedOnlyWhenAFaceOrTheMatchIsAskedFor)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(4, "<< /Type /Font /Subtype /Type1 /BaseFont /NimbusSans-Regular /FontDescriptor 5 0 R >>")
+        .Obj(5, "<< /Type /FontDescriptor /Flags 32 /FontFile 6 0 R >>")
+        .Stream(6, "", ReadFile(kSansType1))
+        .Obj(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Broken /FontDescriptor 8 0 R >>")
+        .Obj(8, "<< /Type /FontDescriptor /Flags 32 /FontFile 9 0 R >>")
+        .Stream(9, "", "this is no font program");
+    Fixture f(pdf);
+    int calls = 0;
+    bool fail = false;
+    const BasicFont::SystemFontMatcher counted = [&](std::string& name, std::wstring& path) {
+        ++calls;
+        if (fail)
+            PDL_THROW(ERR_MISSING_RESOURCE);
+        name = "substitute";
+        path = kSansType1;
+    };
+    const auto make = [&](COS::ObjNo number) {
+        return boost::shared_ptr<FontType1>(new FontType1(f.m_Counter, f.m_CMaps, f.Font(number), f.m_Library, counted));
+    };
+    std::string name;
+    std::wstring path;
+
+    // Embedded: drawn from its own program, matched only when asked, once.
+    const auto embedded = make(4);
+    EXPECT_EQ(0, calls);
+    EXPECT_NE(0u, embedded->GetGID("A"));
+    EXPECT_GT(embedded->GetWidth("A"), 0.0);
+    EXPECT_EQ(0, calls);
+    embedded->GetSystemFontMatch(name, path);
+    embedded->GetSystemFontMatch(name, path);
+    EXPECT_EQ(1, calls);
+    EXPECT_EQ("substitute", name);
+    EXPECT_EQ(kSansType1, path);
+
+    // Not embedded, or a program that does not open: matched on construction.
+    calls = 0;
+    const auto plain = make(3);
+    const auto broken = make(7);
+    EXPECT_EQ(2, calls);
+    EXPECT_NE(0u, broken->GetGID("A"));
+    plain->GetSystemFontMatch(name, path);
+    EXPECT_EQ(2, calls);
+
+    // A matcher that fails costs the construction of a font that needs it,
+    // and only the asking of one that does not; the next question asks again.
+    fail = true;
+    calls = 0;
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { make(3); }));
+    const auto second = make(4);
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { second->GetSystemFontMatch(name, path); }));
+    fail = false;
+    second->GetSystemFontMatch(name, path);
+    EXPECT_EQ("substitute", name);
+    EXPECT_EQ(3, calls);
 }
 
 TEST_F(BasicFontTest, EveryQueryAdvancesTheSharedUseClock)

@@ -59,7 +59,7 @@ public:
     boost::shared_ptr<Model> Make(COS::ObjNo number, const std::wstring& substitute = kSansTTF)
     {
         return boost::shared_ptr<Model>(
-            new Model(m_Counter, m_CMaps, Font(number), m_Library, "substitute", substitute));
+            new Model(m_Counter, m_CMaps, Font(number), m_Library, BasicFont::FixedMatch("substitute", substitute)));
     }
 
     boost::shared_ptr<std::uint64_t> m_Counter{new std::uint64_t(0)};

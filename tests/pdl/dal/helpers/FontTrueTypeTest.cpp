@@ -127,7 +127,8 @@ TEST_F(FontTrueTypeTest, SymbolicFontsReachGlyphsThroughTheF000Range)
     const ADP::Dictionary_FontPtr dictionary = ADP::Dictionary_Font::Create(document, reference, true);
     boost::shared_ptr<std::uint64_t> counter(new std::uint64_t(0));
     CMaps cmaps;
-    FontTrueType font(counter, cmaps, dictionary, m_Library, "substitute", L"/nonexistent/never-opened.ttf");
+    FontTrueType font(counter, cmaps, dictionary, m_Library,
+                      BasicFont::FixedMatch("substitute", L"/nonexistent/never-opened.ttf"));
     ASSERT_TRUE(font.IsFlagSet(BasicFont::Symbolic));
     const FreeType::Face::Ptr face = font.GetFace();
     ASSERT_TRUE(face->CharmapEncodingIs(Cmap::MSSymbol));

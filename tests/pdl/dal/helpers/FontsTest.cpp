@@ -9,6 +9,7 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include "pdl/dal/helpers/FontCollector.h"
 #include "pdl/dal/helpers/FontTestSupport.h"
 #include "pdl/dal/helpers/FontType1.h"
 
@@ -132,3 +133,57 @@ TEST_F(FontsTest, InstalledFontsAreListedUnderTheirOwnNames)
 }
 
 } // namespace
+
+// A suite of its own, so that ctest runs it in a process whose index is not
+// yet built.
+class FontsIndexTest : public FontsTest {};
+
+TEST_F(FontsIndexTest, EmbeddedFontsLeaveTheIndexUnbuilt)
+{
+    if (Fonts::FontCollector::HasInstance())
+        GTEST_SKIP() << "an earlier test of this process built the index";
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 4 0 R "
+               "/FirstChar 65 /LastChar 65 /Widths [667] >>")
+        .Obj(4, "<< /Type /FontDescriptor /FontName /LiberationSans /Flags 32 /FontFile2 5 0 R >>")
+        .Stream(5, "", ReadFile(kSansTTF))
+        .Obj(6, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1 1] /FontMatrix [1 0 0 1 0 0] "
+                "/CharProcs << /A 7 0 R >> /Encoding << /Differences [65 /A] >> /FirstChar 65 /LastChar 65 "
+                "/Widths [1] >>")
+        .Stream(7, "", "1 0 0 0 1 1 d1")
+        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(9, "<< /Type /Font /Subtype /TrueType /BaseFont /Arial,Bold >>");
+    Fixture f(pdf);
+    Fonts cache;
+    const BasicFont::Ptr embedded = cache.CacheFont(f.Font(3));
+    const BasicFont::Ptr type3 = cache.CacheFont(f.Font(6));
+    EXPECT_NE(0u, embedded->GetGID("A"));
+    EXPECT_DOUBLE_EQ(0.667, embedded->GetWidth("A"));
+    EXPECT_DOUBLE_EQ(1.0, type3->GetWidth("A"));
+    // A standard font takes its shipped face without the index.
+    const BasicFont::Ptr helvetica = cache.CacheFont(f.Font(8));
+    EXPECT_NE(0u, helvetica->GetGID("A"));
+    std::string name;
+    std::wstring path;
+    helvetica->GetSystemFontMatch(name, path);
+    EXPECT_EQ("Nimbus Sans Regular", name);
+    EXPECT_EQ(fs::path(CMapTesting::BuildResources()) / "Fonts" / "NimbusSans-Regular.pfb",
+              fs::path(path).lexically_normal());
+    EXPECT_FALSE(Fonts::FontCollector::HasInstance());
+
+    // The match of an embedded font is still given, from the index.
+    embedded->GetSystemFontMatch(name, path);
+    EXPECT_TRUE(Fonts::FontCollector::HasInstance());
+    EXPECT_FALSE(name.empty());
+    EXPECT_FALSE(path.empty());
+
+    // Any other font that is not embedded takes its substitute from the
+    // index; the standard fonts still take the same faces.
+    const BasicFont::Ptr arial = cache.CacheFont(f.Font(9));
+    arial->GetSystemFontMatch(name, path);
+    EXPECT_NE(std::string::npos, name.find("Bold")) << name;
+    EXPECT_NE(0u, arial->GetGID("A"));
+    Fonts other;
+    other.CacheFont(f.Font(8))->GetSystemFontMatch(name, path);
+    EXPECT_EQ("Nimbus Sans Regular", name);
+}
