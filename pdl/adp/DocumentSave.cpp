@@ -8,8 +8,9 @@
 //  - an incremental update, appended to the file the low-level document works
 //    on: in place for Save, or on a copy that then replaces the target;
 //  - a full rewrite, when the security handler changed, Rebuild was asked
-//    for, or the file's cross-reference data had to be repaired (nothing is
-//    appended to damaged bytes): every object that can be read is copied
+//    for, or the reader had to repair the file (its cross-reference data, a
+//    stream's length, a tail that hides "startxref"; nothing is appended to
+//    damaged bytes): every object that can be read is copied
 //    under its own number into a new PDF 1.7 document with cross-reference
 //    streams, built in an empty target directly, or in a new file beside the
 //    source that a rename puts in its place, or in a temporary file whose
@@ -167,6 +168,9 @@ void Document::Save(CEL::ProgressMonitor* monitor)
     COS::ObjID signatureID;
     COS::SigCertSel selection;
     try {
+        // Damage met only when an object is read is found now: an update
+        // appended to it would keep it.
+        m_COSDocument->FindRepairedObjects();
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
         if (handlerChanged || m_RewritePending || m_COSDocument->IsRepaired()) {
             m_COSDocument->GetSignParams(signatureID, selection);
@@ -216,6 +220,9 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
     COS::ObjID signatureID;
     COS::SigCertSel selection;
     try {
+        // Damage met only when an object is read is found now: an update
+        // appended to it would keep it.
+        m_COSDocument->FindRepairedObjects();
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
         // A new file leaves out what was deleted, rather than carrying it in
         // the bytes before an update, unless signatures hold those bytes.

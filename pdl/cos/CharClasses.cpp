@@ -74,6 +74,28 @@ bool IsNumeric(const std::string& text)
     return true;
 }
 
+std::string WellFormedNumber(const std::string& text)
+{
+    std::size_t end = 0;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
+        ++end;
+    std::size_t digits = 0;
+    while (end < text.size() && IsDigit(text[end])) {
+        ++end;
+        ++digits;
+    }
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && IsDigit(text[end])) {
+            ++end;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return "0";
+    return end == text.size() ? text : text.substr(0, end);
+}
+
 bool IsUnsignedInteger(const std::string& text)
 {
     if (text.empty())

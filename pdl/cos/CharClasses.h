@@ -52,6 +52,10 @@ inline bool IsHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >=
 bool IsBoolean(const std::string& text);
 // Alphabet only (digits, "+", "-", "."), not the shape: "1-2" and "-" pass.
 bool IsNumeric(const std::string& text);
+// A numeric token as a number: its longest start of the form sign, digits,
+// point, digits ("4-" gives "4"), "0" when that holds no digit. A well-formed
+// number is returned as it is.
+std::string WellFormedNumber(const std::string& text);
 bool IsUnsignedInteger(const std::string& text);
 
 // Same bytes as a name; a byte 0 anywhere throws "PDL::ERR_WRONG_PARAM".

@@ -37,8 +37,10 @@ bool ReadHeader(Reader& reader, std::int64_t position, ObjID& id)
         const ObjectPtr keyword = reader.Read(false, false);
         if (number->type != Object::Numeric || generation->type != Object::Numeric || keyword->text != "obj")
             return false;
-        const std::int64_t n = number->ToInt();
-        const std::int64_t g = generation->ToInt();
+        std::int64_t n = 0;
+        std::int64_t g = 0;
+        if (!number->TryToInt(n) || !generation->TryToInt(g))
+            return false;
         if (n < 1 || static_cast<ObjNo>(n) > CrossRefTable::MaxObjNo || g < 0 || g > 65535)
             return false;
         id = ObjID(static_cast<ObjNo>(n), static_cast<std::uint16_t>(g));

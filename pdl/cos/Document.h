@@ -15,6 +15,7 @@
 // and Repair.cpp (loading), ReadObject.cpp (reading objects), ObjectTable.cpp
 // (the table operations), DocumentWrite.cpp, StreamEncoding.cpp,
 // XRefOutput.cpp and DocumentSave.cpp (saving), DocumentSignature.cpp.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -113,6 +114,15 @@ public:
     // deleted: an incremental update would leave it readable in the bytes
     // before it.
     bool StoredObjectFreed() const { return m_StoredObjectFreed; }
+
+    // Also repair: a stream whose data was taken up to its "endstream"
+    // because its /Length was wrong.
+    void OnStreamLengthRepaired() const override { m_Repaired = true; }
+    // Reads each object of the file that has not been read since the open,
+    // so that damage the reader repairs on the way (a wrong stream /Length)
+    // marks the document as repaired before a save chooses how to write.
+    // Objects that cannot be read are left to the save. Runs once.
+    void FindRepairedObjects();
 
     // The components, for inspection.
     const CrossRefTable& GetCRT() const { return m_CRT; }
@@ -350,6 +360,9 @@ private:
     // Moves entries read from the file whose object is not at its position
     // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
+    // Gives the objects whose table line reads "n" with offset 0 the
+    // position of their header when the scan finds one.
+    void CRTLocateZeroOffsets();
     bool CatalogAndEncryptionReadable() const;
 
     // The version the catalog's /Version gives with a header of 1.4 or later.
@@ -374,8 +387,14 @@ private:
     IO::Stream::Ptr m_Stream;
     PDFFormat m_Format;
     bool m_RewriteHeader;
-    bool m_Repaired = false;
     bool m_StoredObjectFreed = false;
+
+    // Set by reads as well (OnStreamLengthRepaired), which may run on
+    // several threads.
+    mutable std::atomic<bool> m_Repaired{false};
+    bool m_StoredObjectsRead = false;
+    // The ids whose table line was "n" with offset 0, while the table loads.
+    std::vector<ObjID> m_ZeroOffsetLines;
     std::uint32_t m_DocumentID;
     Options m_Options;
     Compression m_Compression;

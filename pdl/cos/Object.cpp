@@ -296,6 +296,16 @@ std::int64_t Object::ToInt() const
     return value;
 }
 
+bool Object::TryToInt(std::int64_t& value) const
+{
+    try {
+        value = ToInt();
+        return true;
+    } catch (const CEL::Errors&) {
+        return false;
+    }
+}
+
 double Object::ToDouble() const
 {
     if (type != Numeric)

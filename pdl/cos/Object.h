@@ -94,6 +94,10 @@ public:
     // Numeric only, else "PDL::ERR_WRONG_FORMAT". A real gives its part before
     // the point; values beyond the 64-bit range saturate.
     std::int64_t ToInt() const;
+    // ToInt for a value read from a file: false, and `value` untouched, where
+    // ToInt fails (the reader takes any run of digits, signs and points as
+    // a number, such as "4-").
+    bool TryToInt(std::int64_t& value) const;
     // Numeric only, else "PDL::ERR_INCONSISTENCY".
     double ToDouble() const;
 

@@ -14,6 +14,10 @@ public:
     // full. Never a null pointer: an object that cannot be had throws
     // CEL::Errors.
     virtual ObjectPtr ReadIndirectObject(const ObjID& id) const = 0;
+    // Told when a stream's data was not where its /Length says and was taken
+    // up to its "endstream" instead: the source holds damage that was
+    // repaired while reading.
+    virtual void OnStreamLengthRepaired() const {}
 
 protected:
     ~ObjectSource() = default;

@@ -32,8 +32,8 @@ bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
 {
     if (!IsNumber(object))
         return false;
-    const std::int64_t held = object->ToInt();
-    return held >= 0 && static_cast<std::uint64_t>(held) == value;
+    std::int64_t held = -1;
+    return object->TryToInt(held) && held >= 0 && static_cast<std::uint64_t>(held) == value;
 }
 
 class Counted {

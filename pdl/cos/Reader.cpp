@@ -475,8 +475,14 @@ void Reader::StreamContext(Object& object, bool skeleton)
     lengthObject = ResolveLength(lengthObject);
     if (!lengthObject || lengthObject->type != Object::Numeric)
         PDL_THROW(ERR_PDF_SYNTAX);
+    // A length such as "4-" is no number: lenient reading takes the data up
+    // to "endstream", as for a wrong length.
+    std::int64_t declared = 0;
+    const bool readable = lengthObject->TryToInt(declared);
+    if (!readable && m_Strict)
+        lengthObject->ToInt();
     // A signed 32-bit quantity: data is limited to 2,147,483,647 bytes.
-    const std::int32_t dataLength = static_cast<std::int32_t>(lengthObject->ToInt());
+    const std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
     if (dataLength < 0)
         PDL_THROW(ERR_PDF_SYNTAX);
 
@@ -502,8 +508,17 @@ void Reader::StreamContext(Object& object, bool skeleton)
     else
         dataStart = p;
 
+    if (!readable) {
+        SearchEndstream(object, dataStart);
+        if (m_Document)
+            m_Document->OnStreamLengthRepaired();
+        return;
+    }
     if (dataLength == 0) {
         SearchEndstream(object, dataStart);
+        // Data behind a length of 0 is damage; an empty stream is not.
+        if (!object.text.empty() && m_Document)
+            m_Document->OnStreamLengthRepaired();
         return;
     }
 
@@ -512,6 +527,8 @@ void Reader::StreamContext(Object& object, bool skeleton)
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
         SearchEndstream(object, dataStart);
+        if (m_Document)
+            m_Document->OnStreamLengthRepaired();
         return;
     }
     std::int64_t k = dataStart + dataLength;
@@ -524,6 +541,8 @@ void Reader::StreamContext(Object& object, bool skeleton)
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
         SearchEndstream(object, dataStart);
+        if (m_Document)
+            m_Document->OnStreamLengthRepaired();
         return;
     }
     m_Stream->GetChars(dataStart, static_cast<size_t>(dataLength), object.text);

@@ -74,6 +74,29 @@ Kind KindOf(const Object& object)
     return Kind::Other;
 }
 
+// Whether the object holds a token taken for a number that is none ("4-"),
+// which a rewrite writes as the number it starts with.
+bool HoldsMalformedNumber(const Object& object)
+{
+    std::vector<const Object*> stack{&object};
+    while (!stack.empty()) {
+        const Object* item = stack.back();
+        stack.pop_back();
+        if (item->type == Object::Numeric && WellFormedNumber(item->text) != item->text)
+            return true;
+        if (item->type == Object::Array) {
+            for (std::size_t i = 0; i < item->array.Size(); ++i)
+                if (item->array[i])
+                    stack.push_back(item->array[i].get());
+        } else if (item->type == Object::Dictionary || item->type == Object::Stream) {
+            for (std::size_t i = 0; i < item->dictionary.Size(); ++i)
+                if (item->dictionary[i].value)
+                    stack.push_back(item->dictionary[i].value.get());
+        }
+    }
+    return false;
+}
+
 // The object whose header starts at `offset`; empty when it is damaged.
 ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
 {
@@ -309,6 +332,51 @@ void Document::CRTRelocateObjects()
     if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version,
                        m_Snapshots))
         m_Repaired = true;
+}
+
+void Document::CRTLocateZeroOffsets()
+{
+    // A table line "n" with offset 0 is read as a free entry (a quirk of
+    // some producers); when the object is in the file after all, the line
+    // was damage and the object gets the position of its last header.
+    if (m_ZeroOffsetLines.empty())
+        return;
+    std::unordered_map<ObjNo, ScannedHeader> last;
+    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, m_Format.Version, nullptr))
+        last[header.id.objNo] = header;
+    for (const ObjID& id : m_ZeroOffsetLines) {
+        const auto found = last.find(id.objNo);
+        CRTEntry* current = m_CRT.FindAdded(id.objNo);
+        if (found == last.end() || found->second.id != id || !current || current->m_ID != id ||
+            !current->NotInUse() || current->m_Position != 0)
+            continue;
+        *current = CRTEntry(id, 0, found->second.offset, true, true);
+        m_Repaired = true;
+    }
+}
+
+void Document::FindRepairedObjects()
+{
+    if (m_StoredObjectsRead || m_Repaired)
+        return;
+    m_StoredObjectsRead = true;
+    std::vector<ObjID> ids;
+    for (const CRTEntry& entry : m_CRT.Entries())
+        if (entry.IsInUse() && entry.m_Container == 0 && entry.NotModified() && entry.m_Position != 0)
+            ids.push_back(entry.m_ID);
+    for (const ObjID& id : ids) {
+        try {
+            if (HoldsMalformedNumber(*ReadIndirectObjectInternal(id, true, false, false)))
+                m_Repaired = true;
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+            // Left out of a rewrite; an update would keep it in the file.
+            m_Repaired = true;
+        }
+        if (m_Repaired)
+            return;
+    }
 }
 
 bool Document::CatalogAndEncryptionReadable() const

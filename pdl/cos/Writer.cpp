@@ -85,12 +85,18 @@ void Writer::WriteRecursively(const Object& object, Tracker* tracker, unsigned i
 
     const std::int64_t start = m_Position;
     switch (object.type) {
-    case Object::Numeric:
+    case Object::Numeric: {
         // Only digits, signs and points read back as a number; this refuses
-        // the texts of infinities and NaN.
+        // the texts of infinities and NaN. A token the reader took for a
+        // number without being one ("4-") is written as the number it
+        // starts with, which reads back.
         if (!IsNumeric(object.text))
             PDL_THROW(ERR_WRONG_PARAM, object.text);
-        [[fallthrough]];
+        std::string piece = WellFormedNumber(object.text);
+        piece.push_back(' ');
+        Put(piece);
+        break;
+    }
     case Object::Keyword:
     case Object::Boolean: {
         std::string piece;

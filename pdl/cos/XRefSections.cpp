@@ -26,6 +26,9 @@ namespace COS {
 
 namespace {
 
+// How far from the end of the file readers look for "startxref".
+const std::int64_t kStartXRefWindow = 1024;
+
 // Shortest table line: "0 0 n" and one byte of white space.
 const std::uint64_t kMinTableLineSize = 6;
 
@@ -75,18 +78,25 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
             // already read ends the chain as a failure.
             std::set<std::int64_t> visited;
             std::int64_t offset = m_CRT.GetLastOffset();
+            m_ZeroOffsetLines.clear();
             try {
                 do {
                     if (!visited.insert(offset).second)
                         PDL_THROW(ERR_PDF_STRUCTURE);
                     offset = CRTLoadNormal(offset, monitor);
                 } while (offset != -1);
+                CRTLocateZeroOffsets();
+                // Peers look for "startxref" near the end only: a longer
+                // tail after it is damage that the next save leaves out.
+                if (m_Stream->GetLength() - startxref > kStartXRefWindow)
+                    m_Repaired = true;
             } catch (const CEL::Errors&) {
                 m_CRT.SetLastOffset(-1);
                 if (m_Strict)
                     throw;
                 CRTLoadDamaged(monitor);
             }
+            m_ZeroOffsetLines.clear();
         }
 
         m_CRT.FinishLoad();
@@ -162,8 +172,10 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
                 } else {
                     if (m_Strict)
                         PDL_THROW(ERR_PDF_SYNTAX);
-                    if (usable)
+                    if (usable) {
                         CRTAddEntry(CRTEntry(ObjID(number, generation), 0, 0, false, true), false);
+                        m_ZeroOffsetLines.push_back(ObjID(number, generation));
+                    }
                 }
             }
         } else if (keyword == "f") {

@@ -231,7 +231,7 @@ bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<
     const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
 
     const PDL::MatrixOC2US m = object.GetTransMtxF();
-    if (!((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+    if (object.IsFontMissing() || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
         return false;
 
     // The colour is looked up at the first hit only: most text is not under
@@ -367,8 +367,11 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
                 PDL_THROW(ERR_INCONSISTENCY);
             const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
+            // Text turned other than by quarter turns, and text whose font
+            // the page lacks (measured with a stand-in, so its glyphs are
+            // not known), is never taken apart.
             const PDL::MatrixOC2US m = object.GetTransMtxF();
-            if ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0))
+            if (!object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
                 continue;
             bool reaches = true;
             try {

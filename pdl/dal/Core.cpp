@@ -18,6 +18,7 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/cos/Common.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -326,8 +327,10 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     if (root.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     // Depth first without recursion, so that a deep tree cannot exhaust the
-    // stack; a node met twice (a loop, or a node shared by two parents)
-    // would repeat pages without end or without bound.
+    // stack. Each node is walked once: a node met again (a loop, or a node
+    // shared by two parents) would repeat pages without end or without bound,
+    // so the repeated reference is left out with a warning naming the node
+    // whose /Kids holds it, and the walk goes on.
     struct Level {
         NodeHandle Node;
         std::vector<ADP::Dictionary_PageTreeNode::KidsArray::Item> Kids;
@@ -337,8 +340,11 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     std::vector<Level> path;
     auto enter = [&](const NodeHandle& node, const NodeHandle& parent) {
         if (!visited.insert(node.GetRef()).second) {
-            const COS::ObjID id = parent.IsEmpty() ? node.GetObjID() : parent.GetObjID();
-            PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            const COS::ObjID id = parent.GetObjID();
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            COS::ReportWarning(warning);
+            return;
         }
         NodeHandle held = node;
         const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;

@@ -2,6 +2,7 @@
 // The inner steps of a form submission, shared by the submit-form action's
 // sources and its tests: the value list of the XFDF and HTML writers, the
 // text helpers of the XFDF writer, and the delivery over HTTP and HTTPS.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,18 +51,22 @@ std::string ToXMLFriendlyString(const std::string& text);
 // proxy, made by the submission module (libqvt_submit.so, opened on the
 // first call): HTML pairs by GET in the query or by POST as multipart form
 // data, every other format by POST with its content type. The response is
-// read up to 16 MiB and 60 seconds of the whole call, and dropped. The
-// module missing: "PDL::ERR_MISSING_RESOURCE" with its name and the
-// loader's reason. An empty URL, a URL holding control characters, no
-// pairs for an HTML POST, no data otherwise, or a proxy port 0:
-// "PDL::ERR_WRONG_PARAM"; another scheme:
+// read up to 16 MiB and dropped. A redirect (301, 302, 303, 307, 308) to
+// http or https is followed up to five times, the request sent again (a 303
+// fetches its target by GET). The whole call, redirects included, ends at
+// `limit` (at most a day). The module missing: "PDL::ERR_MISSING_RESOURCE"
+// with its name and the loader's reason. An empty URL, a URL holding
+// control characters, no pairs for an HTML POST, no data otherwise, or a
+// proxy port 0: "PDL::ERR_WRONG_PARAM"; another scheme:
 // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with the URL; a status outside
-// 200 to 399: "PDL::ERR_UNKNOWN" with status and reason; TLS failures:
-// "PDL::ERR_UNKNOWN" with the exception's what() and message; other
-// failures as the standard exception's entry.
+// 200 to 299 once the redirects are followed: "PDL::ERR_UNKNOWN" with
+// status and reason; TLS failures: "PDL::ERR_UNKNOWN" with the
+// exception's what() and message; the time limit, an answer shorter than
+// its Content-Length and other failures as the standard exception's entry.
 void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSubmitMethod method,
           const std::wstring& url, const std::string& data, const SubmitFormAction::Pairs& pairs,
-          const std::wstring& proxyHost, const std::uint16_t proxyPort);
+          const std::wstring& proxyHost, const std::uint16_t proxyPort,
+          std::chrono::steady_clock::duration limit = std::chrono::seconds(60));
 
 } // namespace DAL
 } // namespace PDL

@@ -5,6 +5,8 @@
 // them.
 #include <dlfcn.h>
 
+#include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -107,7 +109,8 @@ QVTSubmitText Text(const std::string& text) { return QVTSubmitText{text.data(), 
 
 void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSubmitMethod method,
           const std::wstring& url, const std::string& data, const SubmitFormAction::Pairs& pairs,
-          const std::wstring& proxyHost, const std::uint16_t proxyPort)
+          const std::wstring& proxyHost, const std::uint16_t proxyPort,
+          const std::chrono::steady_clock::duration limit)
 {
     if (url.empty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -135,6 +138,9 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
     request.proxyHost = Text(proxy);
     request.proxyPort = proxyPort;
     request.caFile = Text(roots);
+    // Whole milliseconds, rounded up; a limit already spent ends at once.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(limit).count();
+    request.timeLimitMs = ms > 0 ? static_cast<std::uint64_t>(ms) : 1;
     QVTSubmitResult result = QVTSubmitResult();
     switch (send(&request, &result)) {
     case QVT_SUBMIT_OK:

@@ -1,5 +1,6 @@
 #include "pdl/dal/Outline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
@@ -145,7 +146,20 @@ Outline::Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core)
         PDL_THROW(ERR_WRONG_PARAM);
 }
 
+Outline::Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core, std::vector<DictionaryPtr> path)
+    : Outline(std::move(dictionary), std::move(core))
+{
+    m_Path = std::move(path);
+}
+
 Outline::~Outline() = default;
+
+Outline::Ptr Outline::Child(const DictionaryPtr& kid) const
+{
+    std::vector<DictionaryPtr> path = m_Path;
+    path.push_back(m_Dictionary);
+    return Ptr(new Outline(kid, m_Core, std::move(path)));
+}
 
 bool Outline::IsRoot() const
 {
@@ -171,8 +185,20 @@ std::vector<DictionaryPtr> Outline::Kids() const
         return {};
     }
     // A node without /Count still lists what /First leads to, so that an
-    // insertion keeps the chain.
-    return Chain(self->First);
+    // insertion keeps the chain. An item on the path from the root (the node
+    // itself included) is left out: a caller descending through the
+    // children would otherwise never reach the bottom.
+    std::vector<DictionaryPtr> kids = Chain(self->First);
+    std::unordered_set<const void*> path{m_Dictionary.GetRef()};
+    for (const DictionaryPtr& ancestor : m_Path)
+        path.insert(ancestor.GetRef());
+    const auto onPath = [&](const DictionaryPtr& kid) { return path.count(kid.GetRef()) != 0; };
+    const auto end = std::remove_if(kids.begin(), kids.end(), onPath);
+    if (end != kids.end()) {
+        WarnLoop();
+        kids.erase(end, kids.end());
+    }
+    return kids;
 }
 
 std::size_t Outline::GetKidsNum() const { return Kids().size(); }
@@ -182,14 +208,14 @@ Outline::Ptr Outline::GetKid(std::size_t index) const
     const std::vector<DictionaryPtr> kids = Kids();
     if (index >= kids.size())
         PDL_THROW(ERR_WRONG_PARAM, index);
-    return Ptr(new Outline(kids[index], m_Core));
+    return Child(kids[index]);
 }
 
 void Outline::GetKids(std::vector<Ptr>& kids) const
 {
     std::vector<Ptr> result;
     for (const DictionaryPtr& kid : Kids())
-        result.push_back(Ptr(new Outline(kid, m_Core)));
+        result.push_back(Child(kid));
     kids.swap(result);
 }
 
@@ -199,7 +225,11 @@ Outline::Ptr Outline::GetParent() const
     const DictionaryPtr parent = m_Dictionary->Parent;
     if (parent.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    Ptr node(new Outline(parent, m_Core));
+    // Reached through its parent: the parent keeps the rest of the path.
+    std::vector<DictionaryPtr> path;
+    if (!m_Path.empty() && m_Path.back().GetRef() == parent.GetRef())
+        path.assign(m_Path.begin(), m_Path.end() - 1);
+    Ptr node(new Outline(parent, m_Core, std::move(path)));
     return node->IsRoot() ? Ptr() : node;
 }
 
@@ -268,7 +298,7 @@ Outline::Ptr Outline::InsertKid(std::size_t position, const std::wstring& title,
     } else {
         SetCount(self, count - 1);
     }
-    return Ptr(new Outline(item, m_Core));
+    return Child(item);
 }
 
 void Outline::RemoveKid(std::size_t index)

@@ -107,7 +107,13 @@ public:
     const DictionaryPtr& GetDictionary() const { return m_Dictionary; }
 
 private:
-    // The children in chain order.
+    // A node reached from the root through `path`, its ancestors in order.
+    Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core, std::vector<DictionaryPtr> path);
+    // A node for a child of this one.
+    Ptr Child(const DictionaryPtr& kid) const;
+
+    // The children in chain order, without this node and its known
+    // ancestors.
     std::vector<DictionaryPtr> Kids() const;
     bool IsRoot() const;
     // The item operations' refusal of the root.
@@ -116,6 +122,9 @@ private:
 
     DictionaryPtr m_Dictionary;
     boost::shared_ptr<Core> m_Core;
+    // The ancestors this node was reached through, from the root; empty for
+    // a node made directly over its dictionary.
+    std::vector<DictionaryPtr> m_Path;
 };
 
 } // namespace DAL

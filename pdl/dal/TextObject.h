@@ -96,7 +96,9 @@ public:
     PDL::UnscaledTextSpace::Unit OpItToTl(const OpIt& it) const;
     PDL::UnscaledTextSpace::Unit OpItToTrise(const OpIt& it) const;
     TextRenderingMode OpItToTmode(const OpIt& it) const;
-    // A Tf: the font its name selects and its size; a gs: the two items of
+    // A Tf: the font its name selects and its size (a name the resources do
+    // not hold selects a direct Helvetica, as viewers draw such text with a
+    // default font); a gs: the two items of
     // its /Font. No resources "PDL::ERR_PDF_STRUCTURE"; a gs dictionary
     // without /Font "PDL::ERR_INCONSISTENCY"; a /Font without both items
     // std::out_of_range; the errors of the name lookups pass on.
@@ -119,6 +121,9 @@ public:
 
     // A direct font dictionary: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     Font::Ptr GetFont() const;
+    // The Tf in effect names a font the resources do not hold: the text is
+    // measured with a default font, so its glyph boxes are guesses.
+    bool IsFontMissing() const;
     // Re-encodes the object's strings so that it shows the same text. A
     // null font: "PDL::ERR_WRONG_PARAM"; one of another document:
     // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".

@@ -36,6 +36,15 @@ V ValueAt(const Token::OpIt& it, const Token::OpIt& end, OperatorType type, V fa
     return static_cast<const Op&>(**it).*member;
 }
 
+// Whether the resources hold a font under the name.
+bool HoldsFont(const Content::ResourcesHandle& resources, const std::string& name)
+{
+    const ADP::Memory::AutoLockPtr pin(resources);
+    const auto& fonts = resources->Font.Entries;
+    const auto found = fonts.find(name);
+    return found != fonts.end() && !found->second.IsEmpty();
+}
+
 } // namespace
 
 TextObject::TextObject(const Type type, Core::Ptr core, Content::Ptr content, const OpIt& it, ErrorCode notTJ)
@@ -176,6 +185,8 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
     const Operator& op = **it;
     if (op.Type == OperatorType::Tf) {
         const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
+        if (!HoldsFont(resources, tf.FontName))
+            return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
         return Tffs(MapFontNameToFont(resources, tf.FontName), tf.FontSize);
     }
     if (op.Type != OperatorType::gs)
@@ -206,6 +217,17 @@ ADP::Dictionary_FontPtr TextObject::GetTf(const OpIt& it) const { return GetTffs
 double TextObject::GetTfs(const OpIt& it) const { return GetTffs(it).second; }
 
 // --- Properties ---
+
+bool TextObject::IsFontMissing() const
+{
+    CheckLive();
+    const OpIt it = GetParamChangingOp(m_TokenOpIt, P::Font);
+    if (it == ListEnd() || !*it || (*it)->Type != OperatorType::Tf)
+        return false;
+    const Content::ResourcesHandle resources = Resources();
+    return !resources.IsEmpty() &&
+           !HoldsFont(resources, static_cast<const ADP::Content::Operator_Tf&>(**it).FontName);
+}
 
 Font::Ptr TextObject::GetFont() const
 {

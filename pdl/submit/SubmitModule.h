@@ -13,7 +13,7 @@ extern "C" {
 #endif
 
 /* Raised whenever a structure below changes. */
-#define QVT_SUBMIT_VERSION 1u
+#define QVT_SUBMIT_VERSION 2u
 /* The module's file name and its one entry point. */
 #define QVT_SUBMIT_MODULE_NAME "libqvt_submit.so"
 #define QVT_SUBMIT_ENTRY_NAME "QVTSubmitSend"
@@ -44,6 +44,9 @@ typedef struct QVTSubmitRequest {
     QVTSubmitText proxyHost; /* empty for none */
     uint16_t proxyPort;
     QVTSubmitText caFile; /* the CA file to trust besides the system's; empty for none */
+    /* The time of the whole exchange, redirects included, in milliseconds;
+     * 0 for the module's own limit of 60 seconds. At most a day. */
+    uint64_t timeLimitMs;
 } QVTSubmitRequest;
 
 /* Outcomes of a delivery. */
@@ -54,7 +57,9 @@ enum {
     QVT_SUBMIT_WRONG_PARAM = 1,
     /* A scheme other than http and https. */
     QVT_SUBMIT_UNSUPPORTED_SCHEME = 2,
-    /* An answer outside 200 to 399: httpStatus, and the reason in text[0]. */
+    /* An answer outside 200 to 299 once the redirects are followed (a
+     * redirect that cannot be followed, or another 3xx answer): httpStatus,
+     * and the reason in text[0]. */
     QVT_SUBMIT_HTTP_STATUS = 3,
     /* A TLS failure: the exception's what() in text[0], its message in text[1]. */
     QVT_SUBMIT_TLS = 4,

@@ -142,6 +142,100 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
 // An encrypted linearized file whose startxref is wrong names its encryption
 // dictionary only in the trailer up front: the repaired file is saved
 // encrypted as before, never as encrypted bytes in a plain file.
+// Damage the reader repairs while it reads objects, or that peers do not
+// tolerate although the cross-reference data reads fine: the document counts
+// as repaired by the save at the latest, and every save of it is a complete
+// file with every stream's true length and the pages of the source.
+TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
+{
+    const std::string source = ReadFile(PotatoFile());
+    const std::vector<std::string> texts = PageTexts(PotatoFile());
+    // Object 34 holds the /Length of a page's contents: 46.
+    const std::size_t length = source.find("\n34 0 obj\n46\n") + 10;
+    ASSERT_NE(length, std::string::npos + 10);
+    // The cross-reference line of object 5, a page.
+    const std::size_t line5 = source.find("\n", source.rfind("\nxref\n") + 6) + 1 + 5 * 20;
+    ASSERT_EQ(source.compare(line5 + 16, 3, " n "), 0);
+    std::string garbage;
+    for (int i = 0; i < 64; ++i)
+        garbage += "garbage after the end of file " + std::to_string(i) + "\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a /Length too long", std::string(source).replace(length, 2, "53")},
+        {"a /Length too short", std::string(source).replace(length, 2, "39")},
+        {"a /Length of 0", std::string(source).replace(length, 2, " 0")},
+        {"two kilobytes of garbage after %%EOF", source + garbage},
+        {"a page's offset zeroed", std::string(source).replace(line5, 10, "0000000000")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteScratch("damaged.pdf", c.bytes);
+        const std::string copy = Scratch("copy.pdf");
+        {
+            Owned document = Open(path, nullptr, 0);
+            EXPECT_EQ(Pages(document.get()), 30);
+            SaveCopy(document.get(), "copy.pdf");
+            EXPECT_FALSE(Modified(document.get()));
+        }
+        EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+        EXPECT_EQ(PageTexts(copy), texts);
+        {
+            Owned document = Open(path, nullptr, 0);
+            ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+        }
+        EXPECT_TRUE(QpdfClean(path)) << Shell("qpdf --check " + Quote(path) + " 2>&1");
+        EXPECT_EQ(PageTexts(path), texts);
+        fs::remove(copy);
+    }
+}
+
+// Numbers that the reader takes for numbers although they are none ("4-")
+// in a stream length and in object headers: the open accepts them, and so
+// does every save, which writes a file qpdf accepts as it stands.
+TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
+{
+    const std::string source = ReadFile(PotatoFile());
+    const auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string bytes = source;
+        const std::size_t at = bytes.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? bytes : bytes.replace(at, from.size(), to);
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    // Object 34 is the /Length of page 1's contents; object 53 holds the
+    // contents of page 10, 65 those of page 16.
+    const Case cases[] = {
+        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n")},
+        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n")},
+        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n")},
+        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteScratch("damaged.pdf", c.bytes);
+        const std::string copy = Scratch("copy.pdf");
+        {
+            Owned document = Open(path, nullptr, 0);
+            EXPECT_EQ(Pages(document.get()), 30);
+            SaveCopy(document.get(), "copy.pdf");
+        }
+        EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+        EXPECT_EQ(Shell("qpdf --show-npages " + Quote(copy)), "30\n");
+        {
+            Owned document = Open(path, nullptr, 0);
+            EXPECT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+        }
+        EXPECT_TRUE(QpdfClean(path));
+        fs::remove(copy);
+    }
+}
+
 TEST_F(DocSaveSafety, ARepairedEncryptedFileStaysEncrypted)
 {
     const std::string source = TestData("qpdf-enc-R3-rc4-128.pdf");

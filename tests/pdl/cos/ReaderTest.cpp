@@ -420,7 +420,7 @@ TEST_F(ReaderTest, StreamFramingAndLength)
         {"<< /Length /Five >> stream\nhello\nendstream", syntax, syntax},
         {"<< /Length -5 >> stream\nhello\nendstream", syntax, syntax},
         {"<< /Length 2147483648 >> stream\nhello\nendstream", syntax, syntax},
-        {"<< /Length 1-2 >> stream\nhello\nendstream", "CEL::wrongFormat", "CEL::wrongFormat"},
+        {"<< /Length 1-2 >> stream\nhello\nendstream", "CEL::wrongFormat", "hello"},
         {"<< /Length 5.9 >> stream\nhello\nendstream", "hello", "hello"},
         {"<< /Length 5 0 R >> stream\nhello\nendstream", Code(ERR_INCONSISTENCY),
          Code(ERR_INCONSISTENCY)},

@@ -6,6 +6,7 @@
 // data length; without it the objects must match entirely.
 #include <string>
 
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
 
 namespace Talvorennick {
@@ -89,6 +90,14 @@ inline bool SameSyntax(const Object& original, const Object& readBack, std::stri
         }
         return SameEntries(original, readBack, why, lengthRewritten);
     case Object::Null:
+        return true;
+    case Object::Numeric:
+        // A token taken for a number without being one ("1-2") is written
+        // as the number it starts with.
+        if (original.text != readBack.text && WellFormedNumber(original.text) != readBack.text) {
+            why = "number \"" + original.text + "\" read back as \"" + readBack.text + "\"";
+            return false;
+        }
         return true;
     default:
         if (original.text != readBack.text) {

@@ -452,6 +452,47 @@ TEST_F(RedactionTest, TextOutOfReachUnderTheBoxFailsTheCallAndRemovesNothing)
     EXPECT_TRUE(m_Warnings.Data.empty());
 }
 
+// Text naming a font the resources lack is measured with a default font:
+// it has its text and its box, but its glyphs are not known, so a box over
+// it fails the call before anything changes; a box elsewhere on the page
+// redacts as usual and leaves it.
+TEST_F(RedactionTest, TextInAMissingFontFailsABoxOverItAndLeavesOtherBoxesAlone)
+{
+    const std::string content = "BT /F9 12 Tf 72 600 Td (Lost) Tj ET BT /F1 12 Tf 72 700 Td (SECRET) Tj ET";
+    for (const bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "blocks" : "tokens");
+        m_Warnings.Data.clear();
+        OpenFile(TextDocument({content}, "10 0 R"), blocks);
+        std::vector<boost::shared_ptr<TextObject> > texts;
+        for (const ContentEditor::TokenPtr& token : Editor()->GetTokens())
+            texts.push_back(boost::dynamic_pointer_cast<TextObject>(token));
+        ASSERT_EQ(2u, texts.size());
+        ASSERT_TRUE(texts[0] && texts[1]);
+        EXPECT_TRUE(texts[0]->IsFontMissing());
+        EXPECT_FALSE(texts[1]->IsFontMissing());
+        EXPECT_EQ(L"Lost", texts[0]->GetText());
+        const PDL::RectAltUS box = texts[0]->GetBoundingRectF();
+        EXPECT_NEAR(72, box.x1, 0.01);
+        EXPECT_GT(box.x2, box.x1);
+
+        // Over the whole page and over the missing-font line alone.
+        for (const PDL::RectAltUS& over : {PDL::RectAltUS(0, 0, 600, 800), PDL::RectAltUS(60, 590, 200, 620)}) {
+            const std::string before = Now();
+            const CEL::Error error = LastError([&] { Editor()->Redact(over); });
+            EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), error.GetCode());
+            EXPECT_EQ(L"1", error.GetData(0));
+            EXPECT_EQ(before, Now());
+            EXPECT_FALSE(m_Content->IsModified());
+        }
+
+        Editor()->Redact(PDL::RectAltUS(60, 690, 200, 720));
+        EXPECT_NE(std::string::npos, Now().find("(Lost)")) << Now();
+        EXPECT_EQ(std::string::npos, Now().find("SECRET")) << Now();
+        EXPECT_TRUE(m_Warnings.Data.empty());
+        Save();
+    }
+}
+
 TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
 {
     OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj ET"}, "10 0 R", "10 0 R"));

@@ -3,8 +3,10 @@
 
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 
@@ -145,33 +147,75 @@ TEST_F(CoreTest, PagesAreCollectedDepthFirstWhateverCountSays)
     EXPECT_EQ("6 7 5", PageNumbers());
 }
 
-TEST_F(CoreTest, ABrokenPageTreeFailsNamingTheNode)
+TEST_F(CoreTest, AKidOfAnotherKindFailsNamingTheNode)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 4 0 R] /Count 1 >>")
+        .Obj(4, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>")
+        .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
+        .XRef("/Size 6 /Root 1 0 R");
+    try {
+        Open(pdf.Text());
+        ADD_FAILURE();
+    } catch (const CEL::Errors& errors) {
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
+        EXPECT_EQ(L"3", errors.back().GetData(0));
+        EXPECT_EQ(L"0", errors.back().GetData(1));
+    }
+}
+
+// Each node is walked once: a reference back to a node already walked is
+// left out with a warning naming the node whose /Kids holds it.
+class PageTreeLoopTest : public CoreTest {
+protected:
+    class Sink : public COS::WarningHandler {
+    public:
+        void OnWarnings(const CEL::Errors& warnings) override
+        {
+            for (const CEL::Error& warning : warnings) {
+                const std::wstring number = warning.GetData(0), generation = warning.GetData(1);
+                texts.push_back(warning.GetCode() + " " + std::string(number.begin(), number.end()) + " " +
+                                std::string(generation.begin(), generation.end()));
+            }
+        }
+        std::vector<std::string> texts;
+    };
+    COS::WarningHandler* WarningSink() override { return &m_Sink; }
+    Sink m_Sink;
+};
+
+TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
 {
     const struct {
         const char* Name;
+        const char* Kids2;
         const char* Kids3;
+        const char* Pages;
+        const char* Holder;
     } cases[] = {
-        {"a kid of another kind", "[5 0 R 4 0 R]"},
-        {"a loop back to the root", "[5 0 R 2 0 R]"},
-        {"a node met twice", "[3 0 R]"},
+        {"the root among its own kids", "[3 0 R 2 0 R]", "[5 0 R 6 0 R]", "5 6", "2"},
+        {"a loop back to the root", "[3 0 R]", "[5 0 R 2 0 R 6 0 R]", "5 6", "3"},
+        {"a node that holds itself", "[3 0 R]", "[5 0 R 3 0 R 6 0 R]", "5 6", "3"},
+        {"a node shared by two parents", "[3 0 R 4 0 R]", "[5 0 R 6 0 R]", "5 6", "4"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Sink.texts.clear();
         PdfText pdf;
         pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-            .Obj(3, std::string("<< /Type /Pages /Parent 2 0 R /Kids ") + c.Kids3 + " /Count 1 >>")
-            .Obj(4, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>")
+            .Obj(2, std::string("<< /Type /Pages /Kids ") + c.Kids2 + " /Count 2 >>")
+            .Obj(3, std::string("<< /Type /Pages /Parent 2 0 R /Kids ") + c.Kids3 + " /Count 2 >>")
+            .Obj(4, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 2 >>")
             .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
-            .XRef("/Size 6 /Root 1 0 R");
-        try {
-            Open(pdf.Text());
-            ADD_FAILURE() << c.Name;
-        } catch (const CEL::Errors& errors) {
-            ASSERT_FALSE(errors.empty());
-            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode()) << c.Name;
-            EXPECT_EQ(L"3", errors.back().GetData(0)) << c.Name;
-            EXPECT_EQ(L"0", errors.back().GetData(1)) << c.Name;
-        }
+            .Obj(6, "<< /Type /Page /Parent 3 0 R >>")
+            .XRef("/Size 7 /Root 1 0 R");
+        Open(pdf.Text());
+        EXPECT_EQ(c.Pages, PageNumbers());
+        ASSERT_EQ(1u, m_Sink.texts.size());
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " " + c.Holder + " 0", m_Sink.texts[0]);
     }
 }
 

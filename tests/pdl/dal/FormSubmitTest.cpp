@@ -49,7 +49,7 @@ typedef SubmitFormAction::HTMLSubmitMethod Method;
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 
 // What a recorder does with each connection.
-enum class Answer { OK, Error500, Stream100MB, BadGateway };
+enum class Answer { OK, Error500, Stream100MB, BadGateway, Drip, ShortBody, Redirect, NotModified };
 
 // A server on 127.0.0.1 and a port of the system's choice that takes at
 // most `limit` connections, each within a few seconds, records the bytes of
@@ -85,6 +85,12 @@ public:
         return requests.empty() ? std::string() : requests.front();
     }
     std::size_t Sent() const { return m_Sent; }
+    // Where Answer::Redirect sends the client.
+    void SetLocation(const std::string& location)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_Location = location;
+    }
 
 private:
     void Run()
@@ -139,6 +145,28 @@ private:
         case Answer::BadGateway:
             Write(client, "HTTP/1.0 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
             break;
+        case Answer::Drip: {
+            // The head one byte at a time, a byte every 300 ms, for as long
+            // as the client listens.
+            const std::string head = "HTTP/1.0 200 OK\r\nX-Slow: " + std::string(1000, 'a') + "\r\n\r\n";
+            for (std::size_t i = 0; i < head.size() && !m_Stop; ++i) {
+                if (client.sendBytes(head.data() + i, 1) != 1)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            }
+            break;
+        }
+        case Answer::ShortBody:
+            Write(client, "HTTP/1.0 200 OK\r\nContent-Length: 10\r\n\r\nok");
+            break;
+        case Answer::Redirect: {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            Write(client, "HTTP/1.0 302 Found\r\nLocation: " + m_Location + "\r\nContent-Length: 0\r\n\r\n");
+            break;
+        }
+        case Answer::NotModified:
+            Write(client, "HTTP/1.0 304 Not Modified\r\n\r\n");
+            break;
         case Answer::Stream100MB: {
             Write(client, "HTTP/1.0 200 OK\r\n\r\n");
             const std::string piece(1 << 16, 'z');
@@ -162,6 +190,7 @@ private:
     std::atomic<std::size_t> m_Sent{0};
     std::mutex m_Lock;
     std::vector<std::string> m_Requests;
+    std::string m_Location;
 };
 
 std::string Body(const std::string& request)
@@ -528,6 +557,64 @@ TEST_F(FormSubmitTest, AnswersOutsideSuccessAndEndlessOnes)
     closed.close();
     EXPECT_EQ("std::unknown", LastCode([&] {
                   Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(port)), "<x/>", {}, L"", 0);
+              }));
+}
+
+// One deadline bounds the whole exchange, however slowly the answer comes.
+TEST_F(FormSubmitTest, ASlowAnswerEndsAtTheTimeLimit)
+{
+    Recorder recorder(Answer::Drip);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ("std::unknown", LastCode([&] {
+                  Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(recorder.Port())), "<x/>", {}, L"", 0,
+                       std::chrono::seconds(2));
+              }));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(1900));
+    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_EQ("POST /sub HTTP/1.0", RequestLine(recorder.First()));
+}
+
+// A redirect delivers nothing: it is followed, a few times; a 3xx answer
+// that leads nowhere, and an answer cut short of its length, fail.
+TEST_F(FormSubmitTest, RedirectsAreFollowedAndShortAnswersFail)
+{
+    {
+        Recorder target(Answer::OK);
+        Recorder redirect(Answer::Redirect);
+        redirect.SetLocation(Url(target.Port(), "/moved"));
+        Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(redirect.Port())), "<x/>", {}, L"", 0);
+        EXPECT_EQ("POST /moved HTTP/1.0", RequestLine(target.First()));
+        EXPECT_EQ("<x/>", Body(target.First()));
+    }
+    {
+        // Back to itself: five redirects are followed, the sixth fails.
+        Recorder loop(Answer::Redirect, nullptr, 6);
+        loop.SetLocation("/again");
+        const CEL::Errors errors = COS::Testing::ErrorsOf(
+            [&] { Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(loop.Port())), "<x/>", {}, L"", 0); });
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(Code(ERR_UNKNOWN), errors[0].GetCode());
+        EXPECT_EQ(L"302", errors[0].GetData(0));
+        EXPECT_EQ(6u, loop.Requests().size());
+    }
+    {
+        Recorder elsewhere(Answer::Redirect);
+        elsewhere.SetLocation("ftp://127.0.0.1/x");
+        EXPECT_EQ(Code(ERR_UNKNOWN), LastCode([&] {
+                      Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(elsewhere.Port())), "<x/>", {}, L"", 0);
+                  }));
+    }
+    {
+        Recorder unchanged(Answer::NotModified);
+        const CEL::Errors errors = COS::Testing::ErrorsOf(
+            [&] { Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(unchanged.Port())), "<x/>", {}, L"", 0); });
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(L"304", errors[0].GetData(0));
+    }
+    Recorder cut(Answer::ShortBody);
+    EXPECT_EQ("std::unknown", LastCode([&] {
+                  Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(cut.Port())), "<x/>", {}, L"", 0);
               }));
 }
 

@@ -396,6 +396,57 @@ TEST_F(OutlineTest, AClosedNodeWithoutCountKeepsItsChain)
     EXPECT_NE(std::string::npos, RunCommand("mutool show " + path + " outline 2>&1").find("Two between"));
 }
 
+// The titles below a node, children in parentheses; a walk deeper than
+// eight levels is cut off with "...".
+std::string Tree(const Outline::Ptr& node, int depth = 0)
+{
+    if (depth > 8)
+        return "...";
+    std::vector<Outline::Ptr> kids;
+    node->GetKids(kids);
+    std::string text;
+    for (const Outline::Ptr& kid : kids) {
+        text += (text.empty() ? "" : " ") + TitleOf(kid);
+        if (kid->GetKidsNum() != 0)
+            text += "(" + Tree(kid, depth + 1) + ")";
+    }
+    return text;
+}
+
+TEST_F(OutlineTest, AnItemOnThePathFromTheRootIsNotItsOwnDescendant)
+{
+    const struct {
+        const char* First;
+        const char* Tree;
+    } cases[] = {
+        {"13 0 R", "One Two(Two A(Two B) Two B) Link"},
+        {"11 0 R", "One Two(Two A(Link) Two B) Link"},
+        {"9 0 R", "One Two(Two A Two B) Link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First);
+        std::string fixture = OutlineFixture();
+        const std::string item = "/Title (Two A) /Parent 11 0 R";
+        fixture.replace(fixture.find(item), item.size(), item + " /Count 1 /First " + c.First);
+        Document::Ptr doc = OpenBytes(fixture);
+        std::vector<Outline::Ptr> top;
+        doc->GetOutlines(top);
+        ASSERT_EQ(3u, top.size());
+        std::string tree;
+        for (const Outline::Ptr& item : top) {
+            tree += (tree.empty() ? "" : " ") + TitleOf(item);
+            if (item->GetKidsNum() != 0)
+                tree += "(" + Tree(item) + ")";
+        }
+        EXPECT_EQ(c.Tree, tree);
+        // Reached through the path, the node still finds its parent and
+        // its place.
+        const Outline::Ptr twoA = top[1]->GetKid(0);
+        EXPECT_EQ("Two", TitleOf(twoA->GetParent()));
+        EXPECT_EQ(0u, twoA->GetPos());
+    }
+}
+
 TEST_F(OutlineTest, RewrittenItemsDropTheirStructureElement)
 {
     Document::Ptr doc = OpenBytes(OutlineFixture(
