@@ -11,21 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "QvtBenchSupport.h"
 #include "qvt.h"
 
 namespace {
 
-int Fail(QVTError error)
-{
-    QVTString text = nullptr;
-    const wchar_t* chars = nullptr;
-    QVTErrGetDesc(error, 1, &text);
-    QVTStrGetChars(text, &chars);
-    std::fprintf(stderr, "%ls\n", chars ? chars : L"(no description)");
-    QVTCloseHandle(text);
-    QVTCloseHandle(error);
-    return 1;
-}
+using QvtBench::Fail;
 
 bool WritePpm(const std::string& path, QVTBitmap bitmap)
 {

@@ -14,21 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "QvtBenchSupport.h"
 #include "qvt.h"
 
 namespace {
 
-int Fail(QVTError error)
-{
-    QVTString text = nullptr;
-    const wchar_t* chars = nullptr;
-    QVTErrGetDesc(error, 1, &text);
-    QVTStrGetChars(text, &chars);
-    std::fprintf(stderr, "%ls\n", chars ? chars : L"(no description)");
-    QVTCloseHandle(text);
-    QVTCloseHandle(error);
-    return 1;
-}
+using QvtBench::Fail;
 
 std::string PageContent(int page)
 {

@@ -60,46 +60,15 @@ std::size_t TextToken::CountChars(const Helpers::BasicFont& font) const
     return count;
 }
 
-TextObject::OldChars TextToken::GetChars() const
+void TextToken::WalkLineChars(OpIt last, const std::function<OldChars*(OpIt)>& listOf) const
 {
     CheckLive();
     const OpIt line = GetLineFirstOpIt(m_TokenOpIt);
     TextWalk walk = StartWalk(line, true);
-    OldChars chars;
-    bool own = false;
-    const TextWalk::GlyphSink sink = [&](const std::string& code, double x, double y, double width) {
-        if (!own)
-            return;
-        const PDL::RectAltUTS box = walk.GlyphBox(x, y, width);
-        std::u16string text;
-        walk.Model().GetU16Code(code, text);
-        chars.push_back(OldChar(WideOf(text), code, PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2),
-                                PDL::SegmentOC(x, y + walk.Rise, x + width * walk.Th, y + walk.Rise)));
-    };
-    double x = 0, y = 0;
-    for (OpIt p = line;; ++p) {
-        if (!*p)
-            PDL_THROW(ERR_INCONSISTENCY);
-        const Operator& op = **p;
-        if (!walk.Apply(op) && op.Type == OperatorType::TJ) {
-            own = p == m_TokenOpIt;
-            walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, sink);
-        }
-        if (p == m_TokenOpIt)
-            break;
-    }
-    return chars;
-}
-
-std::vector<std::pair<Token::OpIt, TextObject::OldChars> > TextToken::GetLineChars() const
-{
-    CheckLive();
-    const OpIt line = GetLineFirstOpIt(m_TokenOpIt);
-    const OpIt last = GetLineLastOpIt(m_TokenOpIt);
-    TextWalk walk = StartWalk(line, true);
-    std::vector<std::pair<OpIt, OldChars> > result;
     OldChars* chars = nullptr;
     const TextWalk::GlyphSink sink = [&](const std::string& code, double x, double y, double width) {
+        if (!chars)
+            return;
         const PDL::RectAltUTS box = walk.GlyphBox(x, y, width);
         std::u16string text;
         walk.Model().GetU16Code(code, text);
@@ -112,13 +81,29 @@ std::vector<std::pair<Token::OpIt, TextObject::OldChars> > TextToken::GetLineCha
             PDL_THROW(ERR_INCONSISTENCY);
         const Operator& op = **p;
         if (!walk.Apply(op) && op.Type == OperatorType::TJ) {
-            result.push_back(std::make_pair(p, OldChars()));
-            chars = &result.back().second;
+            chars = listOf(p);
             walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, sink);
         }
         if (p == last)
             break;
     }
+}
+
+TextObject::OldChars TextToken::GetChars() const
+{
+    OldChars chars;
+    WalkLineChars(m_TokenOpIt, [&](OpIt p) { return p == m_TokenOpIt ? &chars : nullptr; });
+    return chars;
+}
+
+std::vector<std::pair<Token::OpIt, TextObject::OldChars> > TextToken::GetLineChars() const
+{
+    CheckLive();
+    std::vector<std::pair<OpIt, OldChars> > result;
+    WalkLineChars(GetLineLastOpIt(m_TokenOpIt), [&](OpIt p) {
+        result.push_back(std::make_pair(p, OldChars()));
+        return &result.back().second;
+    });
     return result;
 }
 

@@ -9,6 +9,7 @@
 // list element), records it for the content's undo first and checks its
 // arguments before it changes anything.
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,6 +122,10 @@ private:
     std::size_t CountChars(const Helpers::BasicFont& font) const;
     // The model of the font in effect at the TJ.
     Helpers::BasicFont::Ptr TokenFont() const;
+    // Walks the token's line from its first operator to `last`, putting the
+    // characters of each TJ into the list `listOf` gives for it (none: the
+    // TJ is walked for its advance only).
+    void WalkLineChars(OpIt last, const std::function<TextObject::OldChars*(OpIt)>& listOf) const;
 };
 
 // Tidies a TJ in four passes: empty strings and zero adjustments go,

@@ -80,18 +80,6 @@ bool Has(const std::string& dictionary, const std::string& entry)
     return dictionary.find(entry) != std::string::npos;
 }
 
-Metric::RgbImage ToRgb(const Image& image)
-{
-    Metric::RgbImage rgb(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::string pixel = image.At(x, y, 3);
-            for (int c = 0; c < 3; ++c)
-                rgb.At(x, y)[c] = static_cast<std::uint8_t>(pixel[c]);
-        }
-    return rgb;
-}
-
 class QvtAnnotCreators : public PageTest {
 protected:
     void SetUp() override

@@ -673,12 +673,7 @@ Pictures Render(const std::string& dir, const std::string& path, int n, double x
     EXPECT_EQ(Failure(QVTPageRender(page, width, height, 1, 2, nullptr, x1, y1, x2, y2, x1, y1, x2, y2, 0, 0, 1,
                                     &bitmap, nullptr, nullptr)),
               "");
-    const Image image = TakeImage(bitmap);
-    pictures.ours = Metric::RgbImage(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            for (int c = 0; c < 3; ++c)
-                pictures.ours.At(x, y)[c] = std::uint8_t(image.At(x, y, 3)[c]);
+    pictures.ours = ToRgb(TakeImage(bitmap));
 
     // The peers: the same area of the page at the same resolution.
     const double pageHeight = 792;

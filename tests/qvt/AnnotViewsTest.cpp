@@ -81,18 +81,6 @@ std::vector<double> JsonNumbers(const std::string& path, int number, const std::
     return numbers;
 }
 
-Metric::RgbImage ToRgb(const Image& image)
-{
-    Metric::RgbImage rgb(image.width, image.height);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) {
-            const std::string pixel = image.At(x, y, 3);
-            for (int c = 0; c < 3; ++c)
-                rgb.At(x, y)[c] = static_cast<std::uint8_t>(pixel[c]);
-        }
-    return rgb;
-}
-
 // Pixels of a window that are mostly red, green, blue ('r', 'g', 'b'), yellow
 // ('y') or drawn at all ('i': not white, a translucent yellow included).
 int Count(const Metric::RgbImage& image, char kind, int x0, int y0, int x1, int y1)

@@ -21,6 +21,7 @@
 
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
+#include "pdl/dal/rendering/RenderMetric.h"
 
 namespace QvtTest {
 
@@ -117,6 +118,19 @@ inline double MeanDifference(const Image& ours, const Image& peer, int x0, int y
                 sum += std::abs(int(std::uint8_t(ours.At(x, y, 3)[c])) -
                                 int(std::uint8_t(peer.At(x0 + x, y0 + y, 3)[c])));
     return sum / (double(width) * height * 3);
+}
+
+// Our RGB drawing as the render metric takes it.
+inline Talvorennick::PDL::DAL::Rendering::Testing::RgbImage ToRgb(const Image& image)
+{
+    Talvorennick::PDL::DAL::Rendering::Testing::RgbImage rgb(image.width, image.height);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const std::string pixel = image.At(x, y, 3);
+            for (int c = 0; c < 3; ++c)
+                rgb.At(x, y)[c] = static_cast<std::uint8_t>(pixel[c]);
+        }
+    return rgb;
 }
 
 // Annotation handles held by a test and closed at its end.
