@@ -512,6 +512,13 @@ FormHandle RegisterNewForm(Core& core, const FormHandle& handle, Operators& oper
     return form;
 }
 
+void PrependUprightTurn(const Annotation& annotation, const CEL::RightAnglesDegs& rotation, Operators& operators)
+{
+    const MatrixC2C turn = annotation.GetUprightTurn(rotation);
+    if (turn.a != 1 || turn.b != 0 || turn.c != 0 || turn.d != 1 || turn.e != 0 || turn.f != 0)
+        operators.push_front(new Operator_cm(turn));
+}
+
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
                   Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
                   bool recolor)

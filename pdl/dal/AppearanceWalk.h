@@ -86,6 +86,12 @@ Annotation::FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const 
 Annotation::FormHandle RegisterNewForm(Core& core, const Annotation::FormHandle& form,
                                        ADP::Content::Operators& operators, double opacity);
 
+// Puts first in `operators` the turn that keeps a NoRotate annotation
+// upright in an image turned by `rotation` (GetUprightTurn); nothing when the
+// annotation turns with the page.
+void PrependUprightTurn(const Annotation& annotation, const CEL::RightAnglesDegs& rotation,
+                        ADP::Content::Operators& operators);
+
 // The icon drawn from its template, recoloured and stretched onto the
 // annotation's rectangle; false when the template file is missing.
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,

@@ -5,6 +5,7 @@
 // mutool draw, stored values beside qpdf's JSON.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -136,19 +137,21 @@ protected:
         return nullptr;
     }
 
-    // Page n of a file at 72 dpi by us (612 x 792, or turned), mutool and pdftoppm.
+    // Page n of a file at 72 dpi by us (612 x 792, turned clockwise by
+    // `rotation` as the page's /Rotate turns it), mutool and pdftoppm.
     struct Drawings {
         Metric::RgbImage ours, mutool, poppler;
     };
-    Drawings Draw(const std::string& path, int n, bool turned = false)
+    Drawings Draw(const std::string& path, int n, int rotation = 0)
     {
         Drawings d;
         Owned doc = Open(path);
         const QVTPage page = PageOf(doc.get(), n);
+        const bool turned = rotation % 180 != 0;
         const int width = turned ? 792 : 612, height = turned ? 612 : 792;
         QVTBitmap bitmap = nullptr;
         EXPECT_EQ(Failure(QVTPageRender(page, width, height, 1, 2, nullptr, 0, 0, 612, 792, 0, 0, 612, 792,
-                                        turned ? 90 : 0, 0, 1, &bitmap, nullptr, nullptr)),
+                                        rotation, 0, 1, &bitmap, nullptr, nullptr)),
                   "");
         if (bitmap)
             d.ours = ToRgb(TakeImage(bitmap));
@@ -303,7 +306,7 @@ TEST_F(QvtAnnotViews, NoRotateNoteStaysUpright)
     Hold(note);
     ASSERT_EQ(Failure(QVTAnnotSetColor(note, 1, 0, 0, 0)), "");
     const std::string saved = SaveChecked(m_Doc.get(), "turned.pdf");
-    const Drawings d = Draw(saved, 4, true);
+    const Drawings d = Draw(saved, 4, 90);
     ExpectAlike(d);
     // Over the note alone: user (x, y) lands at (y, x) in the turned image,
     // so the rectangle covers x and y 300 to 324; the upright icon hangs
@@ -321,6 +324,117 @@ TEST_F(QvtAnnotViews, NoRotateNoteStaysUpright)
     // Drawn right of the corner, none left of it.
     EXPECT_GT(Count(ours, 'r', 8, 8, 32, 32), 100);
     EXPECT_EQ(Count(ours, 'r', 0, 0, 7, 40), 0);
+}
+
+// The kinds drawn from their entries, each 60 x 40 pt without an appearance
+// stream and with NoRotate set, on one page turned by `rotate`. The last
+// three are drawn in a shape of their own by each reader (caps, wave length,
+// the stamp's lettering).
+const char* const kUprightKinds[] = {"Square",    "Circle",    "Line",      "Polygon",  "PolyLine", "Ink",
+                                     "Underline", "StrikeOut", "Highlight", "Squiggly", "Stamp"};
+const int kUprightCount = sizeof kUprightKinds / sizeof kUprightKinds[0], kUprightAlike = 8;
+
+void UprightRect(int n, int& x1, int& y1, int& x2, int& y2)
+{
+    x1 = 100 + (n % 3) * 170;
+    y2 = 700 - (n / 3) * 170;
+    x2 = x1 + 60;
+    y1 = y2 - 40;
+}
+
+std::string UprightFixture(int rotate)
+{
+    std::map<int, std::string> objects = {
+        {1, "<< /Type /Catalog /Pages 2 0 R >>"},
+        {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>"},
+    };
+    std::string annots;
+    for (int n = 0; n < kUprightCount; ++n) {
+        int x1, y1, x2, y2;
+        UprightRect(n, x1, y1, x2, y2);
+        const std::string kind = kUprightKinds[n];
+        const auto numbers = [](std::initializer_list<int> values) {
+            std::string text;
+            for (const int value : values)
+                text += (text.empty() ? "" : " ") + std::to_string(value);
+            return "[" + text + "]";
+        };
+        const std::string corner = numbers({x1 + 2, y1 + 2, x2 - 2, y1 + 2, x1 + 2, y2 - 2});
+        std::string entries;
+        if (kind == "Line")
+            entries = "/L " + numbers({x1 + 2, y1 + 2, x2 - 2, y2 - 2});
+        else if (kind == "Polygon" || kind == "PolyLine")
+            entries = "/Vertices " + corner;
+        else if (kind == "Ink")
+            entries = "/InkList [" + corner + "]";
+        else if (kind == "Stamp")
+            entries = "/Name /Approved";
+        else if (n >= 6)
+            entries = "/QuadPoints " + numbers({x1, y2, x2, y2, x1, y1, x2, y1});
+        objects[10 + n] = "<< /Type /Annot /Subtype /" + kind + " /P 3 0 R /F 20 /Rect " +
+                          numbers({x1, y1, x2, y2}) + " /C [1 0 0] /BS << /W 3 >> " + entries + " >>";
+        annots += std::to_string(10 + n) + " 0 R ";
+    }
+    objects[3] = "<< /Type /Page /Parent 2 0 R /Rotate " + std::to_string(rotate) + " /Annots [" + annots + "] >>";
+    return PdfOf(objects, "/Root 1 0 R");
+}
+
+// Annotations of the kinds drawn without an appearance stream, NoRotate set,
+// on pages turned by 90, 180 and 270 degrees (and one not turned): each is
+// drawn upright hanging from its rectangle's top-left corner, as both peers
+// draw it.
+TEST_F(QvtAnnotViews, NoRotateShapesStayUpright)
+{
+    for (const int rotate : {0, 90, 180, 270}) {
+        SCOPED_TRACE("/Rotate " + std::to_string(rotate));
+        const std::string path = WriteScratch("upright" + std::to_string(rotate) + ".pdf", UprightFixture(rotate));
+        Drawings d = Draw(path, 1, rotate);
+        // The upright 60 x 40 box of annotation n in the image, with a margin:
+        // it hangs right of and below where the top-left corner lands.
+        const auto box = [&](int n, int margin, int& left, int& top) {
+            int x1, y1, x2, y2;
+            UprightRect(n, x1, y1, x2, y2);
+            switch (rotate) {
+            case 90: left = y2, top = x1; break;
+            case 180: left = 612 - x1, top = y2; break;
+            case 270: left = 792 - y2, top = 612 - x1; break;
+            default: left = x1, top = 792 - y2;
+            }
+            left -= margin;
+            top -= margin;
+        };
+        const auto window = [](const Metric::RgbImage& image, int left, int top, int w, int h) {
+            Metric::RgbImage part(w, h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    for (int c = 0; c < 3; ++c)
+                        part.At(x, y)[c] = image.At(left + x, top + y)[c];
+            return part;
+        };
+        for (int n = 0; n < kUprightCount; ++n) {
+            SCOPED_TRACE(kUprightKinds[n]);
+            const int margin = n < kUprightAlike ? 8 : 24, w = 60 + 2 * margin, h = 40 + 2 * margin;
+            int left, top;
+            box(n, margin, left, top);
+            const Metric::RgbImage ours = window(d.ours, left, top, w, h), mutool = window(d.mutool, left, top, w, h),
+                                   poppler = window(d.poppler, left, top, w, h);
+            for (const Metric::RgbImage* image : {&ours, &mutool, &poppler})
+                EXPECT_GT(Count(*image, 'i', 0, 0, w, h), 40);
+            if (n < kUprightAlike) {
+                EXPECT_LE(Metric::BadShare(ours, mutool), std::max(0.05, 1.5 * Metric::BadShare(poppler, mutool)));
+                EXPECT_LE(Metric::BadShare(mutool, ours), std::max(0.05, 1.5 * Metric::BadShare(mutool, poppler)));
+            } else {
+                // Out of the page's comparison below, which then finds
+                // whatever was drawn elsewhere.
+                for (Metric::RgbImage* image : {&d.ours, &d.mutool, &d.poppler})
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            for (int c = 0; c < 3; ++c)
+                                image->At(left + x, top + y)[c] = 255;
+            }
+        }
+        ExpectAlike(d);
+    }
 }
 
 // Every kind the C interface creates, made without a colour on a blank page,

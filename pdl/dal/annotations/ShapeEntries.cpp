@@ -227,6 +227,7 @@ void AppendShapeState(ADP::Content::Operators& operators, const Annotation::Colo
 void DrawOperators(const Annotation& annotation, Rendering::Renderer& renderer, ADP::Content::Operators& operators,
                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
 {
+    PrependUprightTurn(annotation, rotation, operators);
     ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources;
     // Translucent as every reader draws it: the markup opacity through a
     // graphics state of resources made for the drawing.

@@ -73,8 +73,8 @@ std::list<ADP::Content::Operator*>::iterator FirstMove(ADP::Content::Operators& 
 void AppendShapeState(ADP::Content::Operators& operators, const Annotation::ColorRGB& stroke,
                       const Annotation::ColorRGB& fill, double width, const LineDashPattern& dash);
 // Runs the list over `area` with the options of a page render and no
-// monitors; an opacity (/CA) below 1 is selected first through "GS0" of
-// resources made for the run.
+// monitors, turned upright first when NoRotate asks for it; an opacity (/CA)
+// below 1 is selected first through "GS0" of resources made for the run.
 void DrawOperators(const Annotation& annotation, Rendering::Renderer& renderer, ADP::Content::Operators& operators,
                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation);
 

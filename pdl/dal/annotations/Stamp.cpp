@@ -242,6 +242,7 @@ bool Stamp::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, 
     const MatrixC2US draw = turn * fit;
     operators.push_front(
         new ADP::Content::Operator_cm(MatrixC2C(draw.a, draw.b, draw.c, draw.d, draw.e, draw.f)));
+    PrependUprightTurn(*this, rotation, operators);
     renderer.Render(GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
                     Rendering::Renderer::ResourcesPtr(), Rendering::Renderer::Options(), nullptr, nullptr);
     return true;

@@ -282,6 +282,7 @@ bool TextMarkupAnnotation::DrawMarking(Marking marking, Rendering::Renderer& ren
         operators.push_back(new Operator_S());
     else
         operators.push_back(new Operator_f());
+    PrependUprightTurn(*this, rotation, operators);
     renderer.Render(GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
                     Rendering::Renderer::ResourcesPtr(), Rendering::Renderer::Options(), nullptr, nullptr);
     return true;
