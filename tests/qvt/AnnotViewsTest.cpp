@@ -437,6 +437,35 @@ TEST_F(QvtAnnotViews, NoRotateShapesStayUpright)
     }
 }
 
+// A polygon and a polyline whose vertices lie on their rectangle, drawn
+// without an appearance stream: the stroke's outer half and its mitred
+// corners show past the rectangle, as both peers draw them.
+TEST_F(QvtAnnotViews, PolyShapesOnTheirRectangleEdgesAreWhole)
+{
+    const QVTPage page = Page(5);
+    for (const int n : {0, 1}) {
+        const double x1 = 100 + n * 250, y1 = 400, x2 = x1 + 110, y2 = 510;
+        const QVTPoint points[] = {{x1, y1}, {x2, (y1 + y2) / 2}, {x1, y2}};
+        QVTAnnot annot = nullptr;
+        ASSERT_EQ(Failure(n == 0 ? QVTPageCreateRootPolygonAnnot(page, points, 3, nullptr, &annot)
+                                 : QVTPageCreateRootPolyLineAnnot(page, points, 3, nullptr, &annot)),
+                  "");
+        Hold(annot);
+        ASSERT_EQ(Failure(QVTAnnotSetBorderLineWidth(annot, 4)), "");
+        EXPECT_EQ(Rect(annot), (std::vector<double>{x1, y1, x2, y2}));
+    }
+    const Drawings d = Draw(SaveChecked(m_Doc.get(), "poly.pdf"), 5);
+    ExpectAlike(d);
+    for (const int n : {0, 1}) {
+        SCOPED_TRACE(n == 0 ? "polygon" : "polyline");
+        const int left = 100 + n * 250 - 20, top = 792 - 510 - 20, right = left + 150, bottom = top + 150;
+        const int ours = Count(d.ours, 'i', left, top, right, bottom);
+        const int peers = std::min(Count(d.mutool, 'i', left, top, right, bottom),
+                                   Count(d.poppler, 'i', left, top, right, bottom));
+        EXPECT_GE(ours, peers * 95 / 100) << ours << " against " << peers;
+    }
+}
+
 // Every kind the C interface creates, made without a colour on a blank page,
 // one to a cell of a grid: each kind that marks the page shows ink in our
 // drawing and in both peers'. A link draws no border and a popup is a window

@@ -56,6 +56,11 @@ void PolyLine::SetRect(const PDL::RectAltUS& rect)
     SetPolyRect(*this, Shape, rect);
 }
 
+PDL::RectAltUS PolyLine::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
+{
+    return PolyDrawnRect(*this, MarkupAnnotation::GetDrawnRect(rotation));
+}
+
 bool PolyLine::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
                             const CEL::RightAnglesDegs& rotation) const
 {

@@ -39,6 +39,9 @@ public:
     // Shrunk by the margin (an inverted result is stored as (0, 0, 0, 0));
     // the vertices do not move and /AP stays.
     void SetRect(const PDL::RectAltUS& rect) override;
+    // Vertices may lie on /Rect; the stroke reaches past them by half its
+    // width, and a mitred corner by up to half the miter limit (10) times it.
+    PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const override;
     // The outline in /C with its endings; always true.
     bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                        const CEL::RightAnglesDegs& rotation) const override;

@@ -45,6 +45,12 @@ PDL::RectAltUS PolyRect(const Annotation& annotation, PolyEntry entry)
     return Grown(annotation.Annotation::GetRect(), PolyMargin(annotation, entry));
 }
 
+PDL::RectAltUS PolyDrawnRect(const Annotation& annotation, const PDL::RectAltUS& rect)
+{
+    const double kMiterLimit = 10;
+    return Grown(rect, kMiterLimit * MarginWidth(annotation) / 2);
+}
+
 void SetPolyRect(Annotation& annotation, PolyEntry entry, const PDL::RectAltUS& rect)
 {
     RequireFinite({rect.x1, rect.y1, rect.x2, rect.y2});

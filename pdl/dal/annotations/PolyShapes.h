@@ -22,6 +22,9 @@ void InitPolyShape(Annotation& annotation, PolyEntry entry, const std::vector<PD
 double PolyMargin(const Annotation& annotation, PolyEntry entry);
 PDL::RectAltUS PolyRect(const Annotation& annotation, PolyEntry entry);
 void SetPolyRect(Annotation& annotation, PolyEntry entry, const PDL::RectAltUS& rect);
+// `rect` grown by the farthest a mitred stroke of the border width can reach
+// past a vertex.
+PDL::RectAltUS PolyDrawnRect(const Annotation& annotation, const PDL::RectAltUS& rect);
 
 // Drops /AP first, even when the styles do not change (then without /M).
 void SetPolyEndings(Annotation& annotation, PolyEntry entry, PolyEnding start, PolyEnding end);

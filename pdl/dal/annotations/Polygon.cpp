@@ -58,6 +58,11 @@ void Polygon::SetRect(const PDL::RectAltUS& rect)
     SetPolyRect(*this, Shape, rect);
 }
 
+PDL::RectAltUS Polygon::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
+{
+    return PolyDrawnRect(*this, MarkupAnnotation::GetDrawnRect(rotation));
+}
+
 bool Polygon::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
                             const CEL::RightAnglesDegs& rotation) const
 {
