@@ -1,6 +1,7 @@
 #include "pdl/dal/ChoiceField.h"
 
 #include <algorithm>
+#include <atomic>
 #include <unordered_set>
 
 #include "CEL/TextConversion.h"
@@ -74,6 +75,8 @@ ADP::Dictionary_ResourcePtr FormResources(const Core& core)
     return form.IsEmpty() ? ADP::Dictionary_ResourcePtr() : form->DR;
 }
 
+std::atomic<std::uint64_t> g_OptionListReads(0);
+
 bool OwnValue(const FieldDict& node)
 {
     return !node.V.IsEmpty() || !node.V_String.IsEmpty() || !node.V_Array.IsEmpty() || !node.V_Signature.IsEmpty();
@@ -109,12 +112,15 @@ void ChoiceField::CompleteNewField(const std::function<void()>& build)
 std::vector<FormField::ChoiceOption> ChoiceField::GetOptions() const
 {
     Validate();
+    ++g_OptionListReads;
     const FieldHandle field = GetFieldADP();
     std::vector<ChoiceOption> options = ADPArrayToStdArray(OptionArrayHandle(field->Opt));
     if (GetFieldFlag(FlagSort))
         Sort(options);
     return options;
 }
+
+std::uint64_t ChoiceField::GetOptionListReads() { return g_OptionListReads; }
 
 void ChoiceField::SetOptions(std::vector<ChoiceOption> options)
 {
@@ -313,7 +319,10 @@ bool ChoiceField::SetBGColor(const ColorRGBT& color) { return RebuildIf(FormFiel
 
 FormField::FormHandle ChoiceField::GetDefaultAppStmADP(Appearance appearance) const
 {
-    return ShowsDefault() ? GetAppStmADP(appearance) : FormHandle();
+    // Without a stream the selection is not read: the drawing of the
+    // default look reads it.
+    const FormHandle form = GetAppStmADP(appearance);
+    return !form.IsEmpty() && ShowsDefault() ? form : FormHandle();
 }
 
 void ChoiceField::InstallLooks(const std::function<void(const FormHandle&)>& fill)
@@ -330,7 +339,8 @@ void ChoiceField::InstallLooks(const std::function<void(const FormHandle&)>& fil
 
 void ChoiceField::Rebuild(bool byDefault)
 {
-    InstallLooks([&](const FormHandle& form) { FillLook(form, byDefault); });
+    const std::vector<ChoiceOption> options = GetOptions();
+    InstallLooks([&](const FormHandle& form) { FillLook(form, byDefault, options); });
 }
 
 bool ChoiceField::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
@@ -338,7 +348,7 @@ bool ChoiceField::RenderMissing(Rendering::Renderer& renderer, Appearance, const
 {
     // Never registered: the document does not change.
     FormHandle form(new ADP::Stream_XObject_Form());
-    FillLook(form, false);
+    FillLook(form, false, GetOptions());
     RenderExisting(renderer, form, area, rotation);
     return true;
 }
@@ -347,7 +357,7 @@ bool ChoiceField::RenderDefaultMissing(Rendering::Renderer& renderer, Appearance
                                        const CEL::RightAnglesDegs& rotation) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
-    FillLook(form, true);
+    FillLook(form, true, GetOptions());
     RenderExisting(renderer, form, area, rotation);
     return true;
 }
@@ -400,7 +410,7 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
     const std::vector<ChoiceOption> options = GetOptions();
     if (index >= options.size())
         PDL_THROW(ERR_WRONG_PARAM, index);
-    if (highlight && IsOptionSelected(index)) {
+    if (highlight && IsOptionSelected(options, index)) {
         operators.push_back(new Operator_rg(0.6, 0.85, 0.91));
         operators.push_back(new Operator_re(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1));
         operators.push_back(new Operator_f());

@@ -62,14 +62,15 @@ ComboBox::ComboBox(const boost::shared_ptr<Core>& core, const PageHandle& page, 
     CompleteNewField([this]() { CreateAppStms(Selection()); });
 }
 
-Selection ComboBox::GetSelection() const
+Selection ComboBox::GetSelection() const { return SelectionOf(GetOptions()); }
+
+Selection ComboBox::SelectionOf(const std::vector<ChoiceOption>& options) const
 {
-    const std::vector<ChoiceOption> options = GetOptions();
     if (options.empty())
         return Selection();
     std::vector<std::wstring> values;
     if (!ChainValues(false, values))
-        return DefaultSelection();
+        return DefaultSelectionOf(options);
     // Several values choose no single option.
     if (values.size() >= 2)
         return Selection();
@@ -81,9 +82,10 @@ Selection ComboBox::GetSelection() const
     return Selection();
 }
 
-std::size_t ComboBox::GetDefaultSelection() const
+std::size_t ComboBox::GetDefaultSelection() const { return DefaultIndexOf(GetOptions()); }
+
+std::size_t ComboBox::DefaultIndexOf(const std::vector<ChoiceOption>& options) const
 {
-    const std::vector<ChoiceOption> options = GetOptions();
     if (options.empty())
         return NoIndex;
     std::vector<std::wstring> values;
@@ -92,9 +94,9 @@ std::size_t ComboBox::GetDefaultSelection() const
     return values.size() >= 2 ? NoIndex : FindExport(options, values.front());
 }
 
-Selection ComboBox::DefaultSelection() const
+Selection ComboBox::DefaultSelectionOf(const std::vector<ChoiceOption>& options) const
 {
-    const std::size_t d = GetDefaultSelection();
+    const std::size_t d = DefaultIndexOf(options);
     return d == NoIndex ? Selection() : Selection(Selection::Option, d, std::wstring());
 }
 
@@ -108,7 +110,7 @@ void ComboBox::SetSelection(const Selection& selection)
     const std::vector<ChoiceOption> options = GetOptions();
     if (selection.Kind == Selection::Option && selection.Index >= options.size())
         PDL_THROW(ERR_WRONG_PARAM, selection.Index, options.size());
-    if (selection == GetSelection())
+    if (selection == SelectionOf(options))
         return;
     FieldHandle field = GetFieldADP();
     field.MarkModified();
@@ -127,7 +129,7 @@ void ComboBox::SetSelection(const Selection& selection)
     default:
         PDL_THROW(ERR_WRONG_PARAM, selection.Kind);
     }
-    CreateAppStms(selection);
+    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
 }
 
 void ComboBox::SetDefaultSelection(std::size_t index)
@@ -135,7 +137,7 @@ void ComboBox::SetDefaultSelection(std::size_t index)
     const std::vector<ChoiceOption> options = GetOptions();
     if (index != NoIndex && index >= options.size())
         PDL_THROW(ERR_WRONG_PARAM, index, options.size());
-    if (index == GetDefaultSelection())
+    if (index == DefaultIndexOf(options))
         return;
     WriteValues(true, index == NoIndex ? std::vector<std::wstring>() : std::vector<std::wstring>{options[index].Export},
                 false);
@@ -162,22 +164,27 @@ void ComboBox::SetFlag(Flag flag, bool value)
         Reset(false);
 }
 
-bool ComboBox::ShowsDefault() const { return DefaultSelection() == GetSelection(); }
-
-bool ComboBox::IsOptionSelected(std::size_t index) const
+bool ComboBox::ShowsDefault() const
 {
-    const Selection selection = GetSelection();
+    const std::vector<ChoiceOption> options = GetOptions();
+    return DefaultSelectionOf(options) == SelectionOf(options);
+}
+
+bool ComboBox::IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const
+{
+    const Selection selection = SelectionOf(options);
     return selection.Kind == Selection::Option && selection.Index == index;
 }
 
-void ComboBox::FillLook(const FormHandle& form, bool byDefault) const
+void ComboBox::FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const
 {
-    CreateAppStm(Appearance::Normal, byDefault ? DefaultSelection() : GetSelection(), form);
+    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
 }
 
 void ComboBox::CreateAppStms(const Selection& selection)
 {
-    InstallLooks([&](const FormHandle& form) { CreateAppStm(Appearance::Normal, selection, form); });
+    const std::vector<ChoiceOption> options = GetOptions();
+    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
 }
 
 FormField::FormHandle ComboBox::CreateAppStm(Appearance appearance, const Selection& selection) const
@@ -189,6 +196,16 @@ FormField::FormHandle ComboBox::CreateAppStm(Appearance appearance, const Select
 }
 
 void ComboBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
+{
+    // The options are read only for an option's text.
+    if (selection.Kind != Selection::Option) {
+        LayOut(selection, std::vector<ChoiceOption>(), form);
+        return;
+    }
+    LayOut(selection, GetOptions(), form);
+}
+
+void ComboBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const
 {
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -202,7 +219,6 @@ void ComboBox::CreateAppStm(Appearance, const Selection& selection, FormHandle f
     case Selection::None:
         break;
     case Selection::Option: {
-        const std::vector<ChoiceOption> options = GetOptions();
         if (selection.Index >= options.size())
             PDL_THROW(ERR_WRONG_PARAM, selection.Index);
         text = ShownText(options[selection.Index]);

@@ -66,14 +66,21 @@ Selection ListBox::Match(const std::vector<ChoiceOption>& options, const std::ve
 {
     if (values.size() > options.size())
         return Selection();
+    // The options of each value's export, found in one pass; only the
+    // values are kept as keys, so that a long list costs no table of its own.
     std::unordered_map<std::wstring, std::vector<std::size_t> > byExport;
-    for (std::size_t j = 0; j < options.size(); ++j)
-        byExport[options[j].Export].push_back(j);
+    for (const std::wstring& value : values)
+        byExport.emplace(value, std::vector<std::size_t>());
+    for (std::size_t j = 0; j < options.size(); ++j) {
+        const auto found = byExport.find(options[j].Export);
+        if (found != byExport.end())
+            found->second.push_back(j);
+    }
     Selection chosen;
     for (const std::wstring& value : values) {
         const auto found = byExport.find(value);
         // One value that matches nothing makes the whole value unreadable.
-        if (found == byExport.end())
+        if (found->second.empty())
             return Selection();
         if (chosen.size() + found->second.size() > MaxChosen)
             PDL_THROW(ERR_PDF_STRUCTURE, options.size());
@@ -82,14 +89,15 @@ Selection ListBox::Match(const std::vector<ChoiceOption>& options, const std::ve
     return chosen;
 }
 
-Selection ListBox::GetSelection() const
+Selection ListBox::GetSelection() const { return SelectionOf(GetOptions()); }
+
+Selection ListBox::SelectionOf(const std::vector<ChoiceOption>& options) const
 {
-    const std::vector<ChoiceOption> options = GetOptions();
     if (options.empty())
         return Selection();
     std::vector<std::wstring> values;
     if (!ChainValues(false, values))
-        return GetDefaultSelection();
+        return DefaultSelectionOf(options);
     // The field's own /I decides where it names the options the values name.
     const FieldHandle field = GetFieldADP();
     const ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> > > stored = field->I;
@@ -110,9 +118,10 @@ Selection ListBox::GetSelection() const
     return Checked(Match(options, values), options.size());
 }
 
-Selection ListBox::GetDefaultSelection() const
+Selection ListBox::GetDefaultSelection() const { return DefaultSelectionOf(GetOptions()); }
+
+Selection ListBox::DefaultSelectionOf(const std::vector<ChoiceOption>& options) const
 {
-    const std::vector<ChoiceOption> options = GetOptions();
     std::vector<std::wstring> values;
     if (options.empty() || !ChainValues(true, values))
         return Selection();
@@ -149,18 +158,18 @@ void ListBox::SetSelection(Selection selection)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     const std::vector<ChoiceOption> options = GetOptions();
     CheckEntries(selection, options);
-    if (selection == GetSelection())
+    if (selection == SelectionOf(options))
         return;
     WriteValues(false, Exports(options, selection), true);
     WriteIndices(selection);
-    CreateAppStms(selection);
+    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
 }
 
 void ListBox::SetDefaultSelection(Selection selection)
 {
     const std::vector<ChoiceOption> options = GetOptions();
     CheckEntries(selection, options);
-    if (selection == GetDefaultSelection())
+    if (selection == DefaultSelectionOf(options))
         return;
     WriteValues(true, Exports(options, selection), true);
     ResetAndShow();
@@ -179,8 +188,8 @@ void ListBox::SetFlag(Flag flag, bool value)
     }
     // Read while several options may still be chosen.
     const std::vector<ChoiceOption> options = GetOptions();
-    const Selection held = GetSelection();
-    const Selection byDefault = GetDefaultSelection();
+    const Selection held = SelectionOf(options);
+    const Selection byDefault = DefaultSelectionOf(options);
     std::vector<std::wstring> values;
     const bool cutValue = held.size() >= 2 && ChainValues(false, values);
     if (cutValue) {
@@ -194,22 +203,27 @@ void ListBox::SetFlag(Flag flag, bool value)
         Rebuild(false);
 }
 
-bool ListBox::ShowsDefault() const { return GetDefaultSelection() == GetSelection(); }
-
-bool ListBox::IsOptionSelected(std::size_t index) const
+bool ListBox::ShowsDefault() const
 {
-    const Selection selection = GetSelection();
+    const std::vector<ChoiceOption> options = GetOptions();
+    return DefaultSelectionOf(options) == SelectionOf(options);
+}
+
+bool ListBox::IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const
+{
+    const Selection selection = SelectionOf(options);
     return std::binary_search(selection.begin(), selection.end(), index);
 }
 
-void ListBox::FillLook(const FormHandle& form, bool byDefault) const
+void ListBox::FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const
 {
-    CreateAppStm(Appearance::Normal, byDefault ? GetDefaultSelection() : GetSelection(), form);
+    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
 }
 
 void ListBox::CreateAppStms(const Selection& selection)
 {
-    InstallLooks([&](const FormHandle& form) { CreateAppStm(Appearance::Normal, selection, form); });
+    const std::vector<ChoiceOption> options = GetOptions();
+    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
 }
 
 FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selection& selection) const
@@ -222,6 +236,11 @@ FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selecti
 
 void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
 {
+    LayOut(selection, GetOptions(), form);
+}
+
+void ListBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const
+{
     using namespace ADP::Content;
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -230,7 +249,6 @@ void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle fo
     Operators operators;
     const AppearanceFrame frame = CreateAppStmFrame(scratch, operators);
 
-    const std::vector<ChoiceOption> options = GetOptions();
     const double b = frame.LineWidth;
     // One line per option from the top: the options below the last row the
     // box can show are not laid out, so a list of any length costs what its

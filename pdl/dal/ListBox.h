@@ -77,11 +77,16 @@ protected:
     ListBox() : ChoiceField(Type::ListBox) {}
 
     bool IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const override;
-    void FillLook(const FormHandle& form, bool byDefault) const override;
+    void FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const override;
     bool ShowsDefault() const override;
-    bool IsOptionSelected(std::size_t index) const override;
+    bool IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const override;
 
 private:
+    // GetSelection and GetDefaultSelection over the options read already.
+    Selection SelectionOf(const std::vector<ChoiceOption>& options) const;
+    Selection DefaultSelectionOf(const std::vector<ChoiceOption>& options) const;
+    // CreateAppStm over the options read already.
+    void LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const;
     // The checks of both setters; `selection` comes back sorted.
     void CheckEntries(Selection& selection, const std::vector<ChoiceOption>& options) const;
     // The indices the values choose (GetSelection, without /I).

@@ -4,6 +4,7 @@
 // room for text) beside pdftoppm and mutool, and single option rows.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
@@ -379,6 +380,53 @@ TEST_F(ChoiceFieldTest, LooksAndOptionRows)
         EXPECT_EQ(error.GetData(0), L"2");
     }
     EXPECT_TRUE(QpdfChecks(Saved()));
+}
+
+// A long option list without a stored look is read once per drawing: the
+// page with its fields, the field alone (current and default look) and one
+// option row. A read costs as much as the list is long.
+TEST_F(ChoiceFieldTest, LongListsAreReadOncePerDrawing)
+{
+    std::string opt;
+    for (int j = 0; j < 2000; ++j)
+        opt += "(o" + std::to_string(j) + ")";
+    for (const char* flags : {"0", "131072"}) {
+        SCOPED_TRACE(std::string("/Ff ") + flags);
+        const boost::shared_ptr<ChoiceField> field = boost::static_pointer_cast<ChoiceField>(
+            Fixture(flags, "", "/Opt [" + opt + "] /V (o3) /DV (o5)").at(0));
+        const PDL::RectAltUS rect = field->GetRect();
+        const auto reads = [](const std::function<void()>& draw) {
+            const std::uint64_t before = ChoiceField::GetOptionListReads();
+            draw();
+            return ChoiceField::GetOptionListReads() - before;
+        };
+        EXPECT_EQ(reads([&] {
+                      RgbImage page(400, 200);
+                      m_Doc->GetPage(1)->Render(page.pixels.data(), 400, 200, ColorSpace::SRGB, {1, 1, 1}, false,
+                                                -400 * 3, PDL::RectAltUS(0, 0, 400, 200),
+                                                PDL::RectAltUS(0, 0, 400, 200), CEL::RightAnglesDegs(),
+                                                Rendering::RectAdjustment::None, Rendering::RenderOptions(), true,
+                                                nullptr, nullptr);
+                  }),
+                  3u);  // the three kids
+        EXPECT_EQ(reads([&] { DrawField(*field); }), 1u);
+        EXPECT_EQ(reads([&] {
+                      RgbImage look(300, 60);
+                      field->RenderDefault(FormField::Appearance::Normal, look.pixels.data(), 300, 60,
+                                           ColorSpace::SRGB, {1, 1, 1}, false, -300 * 3, rect, rect,
+                                           CEL::RightAnglesDegs());
+                  }),
+                  1u);
+        EXPECT_EQ(reads([&] {
+                      RgbImage row(300, 60);
+                      field->RenderOption(3, true, row.pixels.data(), 300, 60, ColorSpace::SRGB, {1, 1, 1}, false,
+                                          -300 * 3, rect, rect, CEL::RightAnglesDegs());
+                  }),
+                  1u);
+        // Once the look is stored, drawing reads no options at all.
+        field->Reset(false);
+        EXPECT_EQ(reads([&] { DrawField(*field); }), 0u);
+    }
 }
 
 } // namespace
