@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "CEL/TextConversion.h"
@@ -76,6 +77,40 @@ ADP::Dictionary_ResourcePtr FormResources(const Core& core)
 }
 
 std::atomic<std::uint64_t> g_OptionListReads(0);
+
+// The values as written: each a copy of the first export string of /Opt
+// that reads so, in the bytes it is stored in, so that readers that match a
+// value with the options byte for byte find its option; new text where none
+// reads so. One pass over the options.
+std::vector<TextHandle> ValueTexts(const FieldDict& field, const std::vector<std::wstring>& values)
+{
+    std::unordered_map<std::u16string, TextHandle> stored;
+    for (const std::wstring& value : values)
+        stored.emplace(CEL::ToU16(value), TextHandle());
+    const FormField::OptionArrayHandle options = field.Opt;
+    if (!options.IsEmpty())
+        for (const auto& item : *options.operator->()) {
+            TextHandle exported;
+            if (!item.ObjectA.IsEmpty()) {
+                exported = item.ObjectA;
+            } else if (!item.ObjectB.IsEmpty()) {
+                const FormField::TextArrayHandle pair = item.ObjectB;
+                if (pair->size() == 2)
+                    exported = (*pair.operator->())[0];
+            }
+            if (exported.IsEmpty())
+                continue;
+            const auto found = stored.find(exported->m_Value);
+            if (found != stored.end() && found->second.IsEmpty())
+                found->second = exported;
+        }
+    std::vector<TextHandle> texts;
+    for (const std::wstring& value : values) {
+        const TextHandle& source = stored[CEL::ToU16(value)];
+        texts.push_back(source.IsEmpty() ? NewText(value) : TextHandle(new ADP::TextString(*source.operator->())));
+    }
+    return texts;
+}
 
 bool OwnValue(const FieldDict& node)
 {
@@ -181,10 +216,14 @@ void ChoiceField::WriteValues(bool defaults, const std::vector<std::wstring>& va
         const TextList& held = defaults ? node.DV_Array : node.V_Array;
         return !held.IsEmpty() && !held->empty();
     });
-    if (asArray || values.size() > 1 || arrayAbove)
-        array = StdArrayToADPArray(values);
-    else
-        text = NewText(values.front());
+    std::vector<TextHandle> texts = ValueTexts(dict, values);
+    if (asArray || values.size() > 1 || arrayAbove) {
+        array = TextList(new ADP::Array<TextHandle>());
+        for (TextHandle& value : texts)
+            array->push_back(value);
+    } else {
+        text = texts.front();
+    }
 }
 
 void ChoiceField::WriteIndices(const std::vector<std::size_t>& indices)

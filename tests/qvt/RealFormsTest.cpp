@@ -11,8 +11,10 @@
 
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
+#include "pdl/dal/rendering/RenderMetric.h"
 
 using namespace QvtTest;
+namespace Metric = Talvorennick::PDL::DAL::Rendering::Testing;
 
 namespace {
 
@@ -86,7 +88,8 @@ const std::string BadWidget = "/Type /Annot /Subtype /Widget /F 4 /P 3 0 R /Rect
 struct QpdfWidget {
     int object = 0;
     std::string state, type, name, value;
-    std::vector<std::string> choices;
+    // The entries of a value given as an array.
+    std::vector<std::string> values, choices;
 };
 
 std::vector<QpdfWidget> QpdfWidgets(const std::string& path)
@@ -110,12 +113,17 @@ std::vector<QpdfWidget> QpdfWidgets(const std::string& path)
         widget.type = text("fieldtype");
         widget.name = text("fullname");
         widget.value = text("value");
-        if (std::regex_search(entry, found, std::regex("\"choices\": \\[([^\\]]*)\\]"))) {
-            const std::string list = found[1].str();
+        const auto list = [&entry](const std::string& key, std::vector<std::string>& items) {
+            std::smatch found;
+            if (!std::regex_search(entry, found, std::regex("\"" + key + "\": \\[([^\\]]*)\\]")))
+                return;
+            const std::string all = found[1].str();
             const std::regex item("\"([^\"]*)\"");
-            for (std::sregex_iterator it(list.begin(), list.end(), item), end; it != end; ++it)
-                widget.choices.push_back((*it)[1].str());
-        }
+            for (std::sregex_iterator it(all.begin(), all.end(), item), end; it != end; ++it)
+                items.push_back((*it)[1].str());
+        };
+        list("choices", widget.choices);
+        list("value", widget.values);
         widgets.push_back(widget);
         at = next;
     }
@@ -328,25 +336,124 @@ TEST_F(QvtRealForms, CharactersOfZeroWidthAreDrawnWithTheFontsWidth)
     EXPECT_NE(shown.find("\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC"), std::string::npos) << shown;
 }
 
+// A string value of qpdf's JSON as UTF-8: "u:" text as it stands, "b:" hex
+// bytes as UTF-16BE after a byte order mark, else as PDFDocEncoding.
+std::string QpdfText(const std::string& value)
+{
+    if (value.compare(0, 2, "u:") == 0)
+        return value.substr(2);
+    if (value.compare(0, 2, "b:") != 0)
+        return "?" + value;
+    std::vector<unsigned> bytes;
+    for (std::size_t at = 2; at + 1 < value.size(); at += 2)
+        bytes.push_back(std::stoul(value.substr(at, 2), nullptr, 16));
+    std::vector<unsigned> points;
+    if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) {
+        for (std::size_t at = 2; at + 1 < bytes.size(); at += 2) {
+            unsigned unit = bytes[at] << 8 | bytes[at + 1];
+            if (unit >= 0xD800 && unit < 0xDC00 && at + 3 < bytes.size()) {
+                unit = 0x10000 + ((unit - 0xD800) << 10) + ((bytes[at + 2] << 8 | bytes[at + 3]) - 0xDC00);
+                at += 2;
+            }
+            points.push_back(unit);
+        }
+    } else {
+        // 0x80 to 0x9E, then 0xA0, where PDFDocEncoding leaves Latin-1.
+        const unsigned high[] = {0x2022, 0x2020, 0x2021, 0x2026, 0x2014, 0x2013, 0x0192, 0x2044,
+                                 0x2039, 0x203A, 0x2212, 0x2030, 0x201E, 0x201C, 0x201D, 0x2018,
+                                 0x2019, 0x201A, 0x2122, 0xFB01, 0xFB02, 0x0141, 0x0152, 0x0160,
+                                 0x0178, 0x017D, 0x0131, 0x0142, 0x0153, 0x0161, 0x017E};
+        for (const unsigned byte : bytes)
+            points.push_back(byte >= 0x80 && byte <= 0x9E ? high[byte - 0x80] : byte == 0xA0 ? 0x20AC : byte);
+    }
+    std::string text;
+    for (const unsigned c : points) {
+        if (c < 0x80) {
+            text += char(c);
+        } else if (c < 0x800) {
+            text += char(0xC0 | c >> 6);
+            text += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            text += char(0xE0 | c >> 12);
+            text += char(0x80 | (c >> 6 & 0x3F));
+            text += char(0x80 | (c & 0x3F));
+        } else {
+            text += char(0xF0 | c >> 18);
+            text += char(0x80 | (c >> 12 & 0x3F));
+            text += char(0x80 | (c >> 6 & 0x3F));
+            text += char(0x80 | (c & 0x3F));
+        }
+    }
+    return text;
+}
+
+// The /Rect of an object as qpdf shows it; empty when there is none.
+std::vector<double> QpdfRect(const std::string& path, int number)
+{
+    const std::string object = QpdfObject(path, std::to_string(number));
+    std::smatch found;
+    std::vector<double> rect;
+    if (!std::regex_search(object, found, std::regex("/Rect \\[ ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+) \\]")))
+        return rect;
+    for (int i = 1; i <= 4; ++i)
+        rect.push_back(std::stod(found[i].str()));
+    return rect;
+}
+
+// Page 1 of a file at 72 dpi as mutool ('m') or pdftoppm ('p') draws it.
+Metric::RgbImage PeerPage(const std::string& path, char peer, const std::string& scratch)
+{
+    Metric::RgbImage image;
+    if (peer == 'm')
+        Shell("mutool draw -q -r 72 -c rgb -o " + Quote(scratch + ".ppm") + " " + Quote(path) + " 1 2>/dev/null");
+    else
+        Shell("pdftoppm -r 72 -f 1 -l 1 -singlefile " + Quote(path) + " " + Quote(scratch) + " 2>/dev/null");
+    EXPECT_TRUE(Metric::ReadPnm(scratch + ".ppm", image)) << path;
+    return image;
+}
+
+// The pixels under a rectangle (in points, on a page as high as the image)
+// where two drawings differ by more than 40 in some channel.
+int ChangedPixels(const Metric::RgbImage& a, const Metric::RgbImage& b, const std::vector<double>& rect)
+{
+    if (a.width != b.width || a.height != b.height || rect.size() != 4)
+        return -1;
+    int count = 0;
+    for (int y = std::max(0, a.height - int(rect[3])); y < std::min(a.height, a.height - int(rect[1])); ++y)
+        for (int x = std::max(0, int(rect[0])); x < std::min(a.width, int(rect[2])); ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(int(a.At(x, y)[c]) - int(b.At(x, y)[c])) > 40) {
+                    ++count;
+                    break;
+                }
+    return count;
+}
+
 // Every field of the form files of the corpus filled as a user would: text
 // with non-ASCII characters and the euro sign, check boxes on, the second
-// button of each radio group, the second option of each combo box. Each save
-// passes qpdf's check, and qpdf reads the buttons and combo boxes as set.
+// button of each radio group, the second option of each combo box and list
+// box. Each save passes qpdf's check; qpdf reads every value as set (text
+// decoded from whatever encoding it was stored in), and each widget whose
+// value or state changed draws differently than before in both peers.
 TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
 {
     const std::wstring typed = L"Gr\u00FC\u00DFe \u20AC";
+    const std::string typedUtf8 = "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC";
     for (const char* name : {"qpdf-field-types.pdf", "pdfium-combobox-form.pdf"}) {
         SCOPED_TRACE(name);
-        Owned doc = Open(TestData(name), nullptr, 0);
+        const std::string original = TestData(name);
+        Owned doc = Open(original, nullptr, 0);
         std::map<std::wstring, int> seen;
-        std::set<std::string> combos;
+        std::set<std::string> texts, combos, lists;
         for (QVTField field : DocFieldsOf(doc.get())) {
             int type = -1;
             ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
             const std::wstring fieldName = NameOf(field);
+            const std::string narrow(fieldName.begin(), fieldName.end());
             const int nth = seen[fieldName]++;
             if (type == QVT_FIELD_TEXT_BOX) {
                 EXPECT_EQ(Failure(QVTTextBoxFieldSetText(field, typed.c_str())), "");
+                texts.insert(narrow);
             } else if (type == QVT_FIELD_CHECK_BOX) {
                 EXPECT_EQ(Failure(QVTCheckBoxFieldSetChecked(field, 1)), "");
             } else if (type == QVT_FIELD_RADIO_BUTTON && nth == 1) {
@@ -356,7 +463,13 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
                 EXPECT_EQ(Failure(QVTComboBoxFieldGetNumOfOptions(field, &options)), "");
                 // A read-only box refuses the change.
                 if (options >= 2 && Failure(QVTComboBoxFieldSetSelection(field, 1, nullptr)).empty())
-                    combos.insert(std::string(fieldName.begin(), fieldName.end()));
+                    combos.insert(narrow);
+            } else if (type == QVT_FIELD_LIST_BOX) {
+                int options = 0;
+                EXPECT_EQ(Failure(QVTListBoxFieldGetNumOfOptions(field, &options)), "");
+                const int second = 1;
+                if (options >= 2 && Failure(QVTListBoxFieldSetSelection(field, &second, 1)).empty())
+                    lists.insert(narrow);
             }
         }
         const std::string saved = SaveCopy(doc.get(), std::string("filled-") + name);
@@ -365,6 +478,12 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
         doc.reset();
         EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
 
+        std::map<int, QpdfWidget> before;
+        for (const QpdfWidget& widget : QpdfWidgets(original))
+            before[widget.object] = widget;
+        const Metric::RgbImage drawn[2][2] = {
+            {PeerPage(original, 'm', Scratch("m0")), PeerPage(original, 'p', Scratch("p0"))},
+            {PeerPage(saved, 'm', Scratch("m1")), PeerPage(saved, 'p', Scratch("p1"))}};
         std::map<std::string, int> buttons;
         for (const QpdfWidget& widget : QpdfWidgets(saved)) {
             SCOPED_TRACE(widget.name);
@@ -375,15 +494,33 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
                     EXPECT_EQ(widget.value, widget.state);
                 if (nth == 1 || widget.value == "/Off")
                     EXPECT_NE(widget.state, "/Off");
+            } else if (texts.count(widget.name)) {
+                EXPECT_EQ(QpdfText(widget.value), typedUtf8) << widget.value;
             } else if (combos.count(widget.name)) {
                 // qpdf lists no choices for options given as pairs.
                 if (widget.choices.empty())
                     EXPECT_NE(widget.value, "");
                 else
-                    EXPECT_EQ(widget.value, "u:" + widget.choices.at(1));
+                    EXPECT_EQ(QpdfText(widget.value), widget.choices.at(1));
+            } else if (lists.count(widget.name)) {
+                // One option chosen, as an array of one.
+                ASSERT_EQ(widget.values.size(), 1u) << widget.value;
+                EXPECT_EQ(QpdfText(widget.values[0]), widget.choices.at(1));
             }
+            // The widget shows its new value or state in both peers.
+            const QpdfWidget& old = before[widget.object];
+            if (widget.type == "/Btn" ? old.state == widget.state
+                                      : old.value == widget.value && old.values == widget.values)
+                continue;
+            const std::vector<double> rect = QpdfRect(saved, widget.object);
+            EXPECT_GT(ChangedPixels(drawn[0][0], drawn[1][0], rect), 8) << "mutool";
+            EXPECT_GT(ChangedPixels(drawn[0][1], drawn[1][1], rect), 8) << "pdftoppm";
         }
         EXPECT_FALSE(buttons.empty() && combos.empty());
+        if (std::string(name) == "qpdf-field-types.pdf") {
+            EXPECT_EQ(texts.size(), 2u);
+            EXPECT_EQ(lists.size(), 1u);
+        }
     }
 }
 
