@@ -170,36 +170,14 @@ void Annotation::Render(Rendering::Renderer& renderer, Appearance appearance, co
 
 PDL::MatrixC2C Annotation::GetUprightTurn(const CEL::RightAnglesDegs& rotation) const
 {
-    const std::uint16_t degrees = rotation.GetValue();
-    if (degrees == 0 || !(GetFlags() & NoRotate))
+    if (rotation.GetValue() == 0 || !(GetFlags() & NoRotate))
         return PDL::MatrixC2C();
-    // Counter-clockwise in user space by the image's clockwise turn, about
-    // the top-left corner (x1, y2).
-    const double c = degrees == 180 ? -1 : 0, s = degrees == 90 ? 1 : degrees == 270 ? -1 : 0;
-    const PDL::RectAltUS rect = GetRect();
-    const double px = rect.x1, py = rect.y2;
-    return PDL::MatrixC2C(c, s, -s, c, px - (c * px - s * py), py - (s * px + c * py));
+    return UprightTurn(GetRect(), rotation);
 }
 
 PDL::RectAltUS Annotation::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
-    const PDL::RectAltUS rect = GetRect();
-    const PDL::MatrixC2C turn = GetUprightTurn(rotation);
-    if (turn.b == 0 && turn.c == 0 && turn.a == 1 && turn.d == 1)
-        return rect;
-    const double xs[] = {rect.x1, rect.x2}, ys[] = {rect.y1, rect.y2};
-    PDL::RectAltUS drawn;
-    bool first = true;
-    for (const double x : xs)
-        for (const double y : ys) {
-            const double tx = turn.a * x + turn.c * y + turn.e, ty = turn.b * x + turn.d * y + turn.f;
-            drawn.x1 = first ? tx : std::min(drawn.x1, tx);
-            drawn.x2 = first ? tx : std::max(drawn.x2, tx);
-            drawn.y1 = first ? ty : std::min(drawn.y1, ty);
-            drawn.y2 = first ? ty : std::max(drawn.y2, ty);
-            first = false;
-        }
-    return drawn;
+    return TurnedRect(GetRect(), GetUprightTurn(rotation));
 }
 
 bool Annotation::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,

@@ -52,6 +52,35 @@ FormPtr AppearanceForm(const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance
     return form;
 }
 
+PDL::MatrixC2C UprightTurn(const PDL::RectAltUS& rect, const CEL::RightAnglesDegs& rotation)
+{
+    const std::uint16_t degrees = rotation.GetValue();
+    if (degrees == 0)
+        return PDL::MatrixC2C();
+    const double c = degrees == 180 ? -1 : 0, s = degrees == 90 ? 1 : degrees == 270 ? -1 : 0;
+    const double px = rect.x1, py = rect.y2;
+    return PDL::MatrixC2C(c, s, -s, c, px - (c * px - s * py), py - (s * px + c * py));
+}
+
+PDL::RectAltUS TurnedRect(const PDL::RectAltUS& rect, const PDL::MatrixC2C& turn)
+{
+    if (turn.b == 0 && turn.c == 0 && turn.a == 1 && turn.d == 1 && turn.e == 0 && turn.f == 0)
+        return rect;
+    const double xs[] = {rect.x1, rect.x2}, ys[] = {rect.y1, rect.y2};
+    PDL::RectAltUS turned;
+    bool first = true;
+    for (const double x : xs)
+        for (const double y : ys) {
+            const double tx = turn.a * x + turn.c * y + turn.e, ty = turn.b * x + turn.d * y + turn.f;
+            turned.x1 = first ? tx : std::min(turned.x1, tx);
+            turned.x2 = first ? tx : std::max(turned.x2, tx);
+            turned.y1 = first ? ty : std::min(turned.y1, ty);
+            turned.y2 = first ? ty : std::max(turned.y2, ty);
+            first = false;
+        }
+    return turned;
+}
+
 bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core,
                     const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                     const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,

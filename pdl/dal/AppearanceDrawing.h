@@ -38,6 +38,14 @@ bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<C
                         const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
                         const Rendering::RenderOptions& options, const PDL::MatrixC2C& turn = PDL::MatrixC2C());
 
+// In an image turned clockwise by `rotation`, the turn about the top-left
+// corner of `rect` that keeps what is drawn there upright, as viewers draw
+// annotations and widgets flagged NoRotate: counter-clockwise in user space
+// by the image's turn.
+PDL::MatrixC2C UprightTurn(const PDL::RectAltUS& rect, const CEL::RightAnglesDegs& rotation);
+// The box around `rect` as `turn` moves it.
+PDL::RectAltUS TurnedRect(const PDL::RectAltUS& rect, const PDL::MatrixC2C& turn);
+
 // 0 normal, 1 rollover, 2 down; a missing rollover or down appearance is
 // the normal one. False when there is no form to draw (no /AP, no state of
 // that name, a bounding box without area).

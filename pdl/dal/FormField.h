@@ -246,6 +246,12 @@ public:
                                       const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const;
     // The widget's /Rect.
     PDL::RectAltUS GetRect() const;
+    // With NoRotate set on the widget and the image turned clockwise by
+    // `rotation`, the turn about the rectangle's top-left corner that keeps
+    // the widget upright, as viewers draw it; otherwise the identity.
+    PDL::MatrixC2C GetUprightTurn(const CEL::RightAnglesDegs& rotation) const;
+    // GetRect as GetUprightTurn moves it: what the widget covers.
+    PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const;
     // Draws the widget's appearance stream of `appearance` (the state /AS
     // names in a subdictionary; a down request with /H /N the normal one)
     // mapped onto its rectangle, limited to `area`, into the renderer's

@@ -181,6 +181,21 @@ PDL::MatrixC2US FormField::GetAppearanceMatrix(const std::array<double, 4>& box,
     return matrix * (CEL::Matrix<PDL::ContentSpace, PDL::UndefinedSpace>(turned.GetInverted()) * target);
 }
 
+PDL::MatrixC2C FormField::GetUprightTurn(const CEL::RightAnglesDegs& rotation) const
+{
+    Validate();
+    const FieldHandle widget = m_Widget;
+    const std::uint32_t noRotate = 16;
+    if (widget.IsEmpty() || rotation.GetValue() == 0 || !(widget->F & noRotate))
+        return PDL::MatrixC2C();
+    return UprightTurn(widget->Rect, rotation);
+}
+
+PDL::RectAltUS FormField::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
+{
+    return TurnedRect(GetRect(), GetUprightTurn(rotation));
+}
+
 void FormField::RenderExisting(Rendering::Renderer& renderer, const FormHandle& form, const PDL::RectAltUS& area,
                                const CEL::RightAnglesDegs& rotation) const
 {
@@ -196,13 +211,10 @@ void FormField::RenderExisting(Rendering::Renderer& renderer, const FormHandle& 
 
     // Drawn as a form XObject, so that its /Matrix, its /BBox clip and its
     // group take effect as in any viewer.
-    ADP::Dictionary_AppearancePtr single(new ADP::Dictionary_Appearance());
-    single->N = form;
     Rendering::Renderer::Options options;
     // A default appearance may name a standard font its resources lack.
     options.m_StandardFontFallback = true;
-    DrawAppearance(renderer, m_Core, single, ADP::Memory::SwapablePtr<ADP::Name>(), 0, rect, area, rotation,
-                   options);
+    DrawAppearanceForm(renderer, m_Core, form, rect, area, rotation, options, GetUprightTurn(rotation));
 }
 
 namespace {

@@ -148,7 +148,7 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
             // A field that cannot be drawn (its stream's box without area)
             // is left out with a warning; the page still renders.
             try {
-                if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetRect(), drawn, overlap))
+                if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetDrawnRect(rotation), drawn, overlap))
                     field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
             } catch (const CEL::Errors& errors) {
                 COS::ReportWarning(errors);

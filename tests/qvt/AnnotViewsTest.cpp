@@ -437,6 +437,50 @@ TEST_F(QvtAnnotViews, NoRotateShapesStayUpright)
     }
 }
 
+// Widgets flagged NoRotate on turned pages: a text field and a check box,
+// each 60 x 40 pt with a look of a red bar over a blue one, stay upright
+// hanging from their rectangle's top-left corner, as both peers draw them.
+TEST_F(QvtAnnotViews, NoRotateWidgetsStayUpright)
+{
+    const std::string look = "1 0 0 rg 0 30 60 10 re f 0 0 1 rg 0 0 60 10 re f";
+    for (const int rotate : {90, 180, 270}) {
+        SCOPED_TRACE("/Rotate " + std::to_string(rotate));
+        const std::string path = WriteScratch(
+            "widgets" + std::to_string(rotate) + ".pdf",
+            PdfOf(
+                {
+                    {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 11 0 R] >> >>"},
+                    {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>"},
+                    {3, "<< /Type /Page /Parent 2 0 R /Rotate " + std::to_string(rotate) +
+                            " /Annots [10 0 R 11 0 R] >>"},
+                    {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (text) /P 3 0 R /F 20"
+                         " /Rect [200 500 260 540] /AP << /N 20 0 R >> >>"},
+                    {11, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (box) /V /Yes /AS /Yes /P 3 0 R /F 20"
+                         " /Rect [300 300 360 340] /AP << /N << /Yes 20 0 R /Off 21 0 R >> >> >>"},
+                    {20, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 60 40]", look)},
+                    {21, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 60 40]", "")},
+                },
+                "/Root 1 0 R"));
+        const Drawings d = Draw(path, 1, rotate);
+        ExpectAlike(d);
+        for (const int x1 : {200, 300}) {
+            const int y2 = x1 == 200 ? 540 : 340;
+            // The top-left corner in the turned image; the red bar runs
+            // along the top of the upright box, the blue one along its foot.
+            int left, top;
+            switch (rotate) {
+            case 90: left = y2, top = x1; break;
+            case 180: left = 612 - x1, top = y2; break;
+            default: left = 792 - y2, top = 612 - x1;
+            }
+            for (const Metric::RgbImage* image : {&d.ours, &d.mutool, &d.poppler}) {
+                EXPECT_GT(Count(*image, 'r', left, top, left + 60, top + 10), 500);
+                EXPECT_GT(Count(*image, 'b', left, top + 30, left + 60, top + 40), 500);
+            }
+        }
+    }
+}
+
 // A polygon and a polyline whose vertices lie on their rectangle, drawn
 // without an appearance stream: the stroke's outer half and its mitred
 // corners show past the rectangle, as both peers draw them.
