@@ -172,7 +172,9 @@ PDL::MatrixC2C Annotation::GetUprightTurn(const CEL::RightAnglesDegs& rotation) 
 {
     if (rotation.GetValue() == 0 || !(GetFlags() & NoRotate))
         return PDL::MatrixC2C();
-    return UprightTurn(GetRect(), rotation);
+    // About the corner of /Rect as stored, where viewers turn it, whatever
+    // room a kind adds for line endings or clouds.
+    return UprightTurn(Annotation::GetRect(), rotation);
 }
 
 PDL::RectAltUS Annotation::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const

@@ -362,7 +362,7 @@ std::string UprightFixture(int rotate)
         const std::string corner = numbers({x1 + 2, y1 + 2, x2 - 2, y1 + 2, x1 + 2, y2 - 2});
         std::string entries;
         if (kind == "Line")
-            entries = "/L " + numbers({x1 + 2, y1 + 2, x2 - 2, y2 - 2});
+            entries = "/L " + numbers({x1 + 8, y1 + 8, x2 - 8, y2 - 8}) + " /LE [/None /OpenArrow]";
         else if (kind == "Polygon" || kind == "PolyLine")
             entries = "/Vertices " + corner;
         else if (kind == "Ink")
