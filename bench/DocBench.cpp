@@ -12,6 +12,9 @@
 //   bench_doc pages FILE all  the same handles from one QVTDocGetAllPages
 //   bench_doc text FILE       the text and the box of every text object of
 //                             every page; prints the text, one object a line
+//   bench_doc words FILE tokens|blocks  the text alone of every text object
+//                             of every page, the text objects read as tokens
+//                             or as blocks; prints it, one object a line
 //   bench_doc objects FILE N  the type and the box of every content object of
 //                             page N; prints their count
 //   bench_doc render FILE DPI draws every page (content only) at DPI in one
@@ -137,10 +140,10 @@ QVTError PageObjects(QVTPage page, bool textOnly, std::vector<QVTContentObject>&
     return error;
 }
 
-int Text(const char* path)
+int Text(const char* path, bool withBox, bool blocks)
 {
     QVTDocument document = nullptr;
-    QVTError error = OpenReadOnly(path, &document);
+    QVTError error = QVTDocOpenFromFile(path, 1, 0, blocks ? 1 : 0, nullptr, &document, nullptr, nullptr);
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages)))
         return Fail(error);
@@ -153,11 +156,13 @@ int Text(const char* path)
             QVTString text = nullptr;
             double box[4] = {0, 0, 0, 0};
             if ((error = QVTTextObjectGetText(object, &text)) ||
-                (error = QVTContentObjectGetRect(object, &box[0], &box[1], &box[2], &box[3])))
+                (withBox && (error = QVTContentObjectGetRect(object, &box[0], &box[1], &box[2], &box[3]))))
                 return Fail(error);
             const wchar_t* chars = nullptr;
             QVTStrGetChars(text, &chars);
-            std::printf("%.2f %.2f %.2f %.2f %ls\n", box[0], box[1], box[2], box[3], chars ? chars : L"");
+            if (withBox)
+                std::printf("%.2f %.2f %.2f %.2f ", box[0], box[1], box[2], box[3]);
+            std::printf("%ls\n", chars ? chars : L"");
             QVTCloseHandle(text);
             QVTCloseHandle(object);
         }
@@ -303,7 +308,9 @@ int Run(int argc, char** argv)
     if (mode == "pages")
         return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
     if (mode == "text")
-        return Text(argv[2]);
+        return Text(argv[2], true, false);
+    if (mode == "words")
+        return Text(argv[2], false, std::strcmp(argv[3], "blocks") == 0);
     if (mode == "long-text")
         return LongText(std::atol(argv[2]));
     if (mode == "objects")
@@ -320,12 +327,12 @@ int main(int argc, char** argv)
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
-    const bool withTwo =
-        mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" || mode == "render";
+    const bool withTwo = mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" ||
+                         mode == "render" || mode == "words";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy FILE OUT | title FILE OUT"
-                             " | pages FILE one|all | text FILE | long-text N | objects FILE PAGE"
-                             " | render FILE DPI | make-text OUT N objects|one\n");
+                             " | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
+                             " | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }
     QVTError error = QVTInitialize();

@@ -132,14 +132,20 @@ WordGaps::WordGaps(const Helpers::BasicFont& font, double size, double th, doubl
             throw;
     }
     // A space of no width, or of the wrong sign, sets no narrower limit.
-    m_Least = m_Space * tolerance > 0 && std::fabs(m_Space) < std::fabs(tolerance) ? m_Space : tolerance;
+    const double least = m_Space * tolerance > 0 && std::fabs(m_Space) < std::fabs(tolerance) ? m_Space : tolerance;
+    // Justified lines shrink their word gaps well below the space (TeX lets
+    // a Times gap shrink to 0.19 em), while kerning and letter spacing stay
+    // within a tenth of an em: a gap wider than half the limit is a word
+    // gap, which for the usual space and tolerance widths is the tenth of
+    // the size at which pdftotext splits words.
+    m_Half = least / 2;
 }
 
 std::size_t WordGaps::Spaces(double gap) const
 {
     // Gap and widths all scale with the size, so a mirroring negative size
     // gives the same count.
-    if (!(gap / m_Least >= 1))
+    if (!(gap / m_Half > 1))
         return 0;
     const double spaces = gap / m_Space;
     if (std::isfinite(spaces) && spaces >= 1)

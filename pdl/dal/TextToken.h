@@ -21,11 +21,11 @@ namespace PDL {
 namespace DAL {
 
 // The spaces that a gap along a line stands for in the text of a token or a
-// block: none below the smaller of the width of the font's space code and
-// the tolerance width (the size times the document's tolerance ratio), else
-// one per space width (the tolerance width when the font has no space),
-// at most 256. Widths and gaps are in text space after the horizontal
-// scaling `th`; a negative size makes both negative.
+// block: none up to half the smaller of the width of the font's space code
+// and the tolerance width (the size times the document's tolerance ratio),
+// else one per space width (the tolerance width when the font has no
+// space), at least one and at most 256. Widths and gaps are in text space
+// after the horizontal scaling `th`; a negative size makes both negative.
 class WordGaps {
 public:
     WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio);
@@ -33,7 +33,7 @@ public:
 
 private:
     double m_Space;
-    double m_Least;
+    double m_Half;
 };
 
 class TextToken : public TextObject {

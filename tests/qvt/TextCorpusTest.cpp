@@ -50,11 +50,13 @@ const CorpusText kFiles[] = {
     {"qpdf-xref-with-short-size.pdf"},      // pdfTeX
     // dvipdfmx. Vertical writing: blocks give no word gaps there.
     {"pdfjs-vertical-dvipdfmx.pdf", 0.98, 0.90, false},
-    // pdfeTeX. Held to its present recall: a few of its justified lines set
-    // their word gaps narrower than the tolerance width (0.19 em), its
-    // subscripts are text objects of their own (T16 reads as "T" and "16"),
-    // and the words of its figures are not in the page's text objects.
-    {"pdfjs-tracemonkey.pdf", 0.955, 0.95, true},
+    // pdfeTeX. Held to its present recall (0.972; 0.958 while its justified
+    // lines' word gaps of 0.19 em read as no space): the words of its
+    // figures (223 of 13,484) are drawn by form XObjects, not by the page's
+    // text objects, and 159 words change font within themselves (an italic
+    // word and its roman comma, sub- and superscripts, a placed accent),
+    // which splits them between text objects (T16 reads as "T" and "16").
+    {"pdfjs-tracemonkey.pdf", 0.97, 0.95, true},
     {"pypdf-libreoffice-writer.pdf"},
     {"pypdf-libreoffice-writer-password.pdf"},
     {"pdfjs-pdkids-openoffice.pdf"},

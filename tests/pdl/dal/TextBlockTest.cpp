@@ -195,10 +195,11 @@ TEST_F(TextBlockTest, TheWholeTextHasALineFeedBetweenLinesAndNoSpaces)
     EXPECT_EQ(L"", Block()->GetText());
 }
 
-// F2 at 10: letters 6 wide, the space 2.5, the tolerance width 2. A gap of
-// at least 2 between glyphs of a line gives one space, however wide, whether
-// an adjustment, a move of Td or the next TJ makes it; kerning, a move back
-// and a gap beside a space glyph give none. A line's text is the same.
+// F2 at 10: letters 6 wide, the space 2.5, the tolerance width 2. A gap
+// wider than half of 2 between glyphs of a line gives one space, however
+// wide, whether an adjustment, a move of Td or the next TJ makes it (a
+// justified line's narrow word gaps among them); kerning, a move back and a
+// gap beside a space glyph give none. A line's text is the same.
 TEST_F(TextBlockTest, WordGapsOnALineGiveSpaces)
 {
     struct Case {
@@ -206,11 +207,11 @@ TEST_F(TextBlockTest, WordGapsOnALineGiveSpaces)
         const wchar_t* text;
     };
     const Case cases[] = {
-        {"BT /F2 10 Tf [(ab) -200 (cd) -199 (ef) -750 (gh)] TJ ET", L"ab cdef gh"},
+        {"BT /F2 10 Tf [(ab) -200 (cd) -100 (ef) -101 (gh) -750 (ij)] TJ ET", L"ab cdef gh ij"},
         {"BT /F2 10 Tf (ab) Tj 15 0 Td (cd) Tj 14 0 Td (ef) Tj ET", L"ab cd ef"},
         {"BT /F2 10 Tf (ab) Tj 13 0 Td (cd) Tj -20 0 Td (ef) Tj ET", L"abcdef"},
         {"BT /F2 10 Tf 12 TL (ab) Tj [-300 (cd )] TJ [-900 (ef)] TJ T* ( gh) Tj ET", L"ab cd ef\n gh"},
-        {"BT /F2 10 Tf 200 Tz [(ab) -199 (cd) -200 (ef)] TJ ET", L"abcd ef"},
+        {"BT /F2 10 Tf 200 Tz [(ab) -100 (cd) -101 (ef)] TJ ET", L"abcd ef"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content);

@@ -49,11 +49,12 @@ TEST_F(TextTest, OffsetsAndTextFollowTheTextState)
         {"BT /F5 10 Tf [(AB) -500 (CD)] TJ ET", 0, L"AB  CD", {0, 0, 5, 0}},
         // Kerning closer gives no space.
         {"BT /F2 10 Tf [(A) 120 (B)] TJ ET", 0, L"AB", {0, -1.2}},
-        // A word gap narrower than the space (2.5) but as wide as the
-        // tolerance width (2) is a space; a small adjustment is kerning.
-        {"BT /F2 10 Tf [(AB) -200 (CD) -150 (E)] TJ ET", 0, L"AB CDE", {0, 0, 2, 0, 1.5}},
+        // A word gap narrower than the space (2.5) is a space once it is
+        // wider than half the tolerance width (2), as the shrunk gaps of a
+        // justified line are; an adjustment up to that half is kerning.
+        {"BT /F2 10 Tf [(AB) -200 (CD) -100 (E) -101 (F)] TJ ET", 0, L"AB CDE F", {0, 0, 2, 0, 1, 1.01}},
         // A space code wider than the tolerance width does not hide word gaps.
-        {"BT /F6 10 Tf [(A) -300 (B) -100 (C)] TJ ET", 0, L"A BC", {0, 3, 1}},
+        {"BT /F6 10 Tf [(A) -300 (B) -100 (C) -130 (D)] TJ ET", 0, L"A BC D", {0, 3, 1, 1.3}},
         // A later TJ of a line numbers its own characters from the line's start.
         {"BT /F2 10 Tf 0 -20 Td (ABCDE) Tj (FG) Tj ET", 1, L"FG", {30, 0}},
         // Character spacing after every code, word spacing after the one-byte space.
