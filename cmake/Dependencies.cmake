@@ -24,10 +24,33 @@ find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
 
 set(QVT_CEL_DEPS Boost::boost Boost::filesystem Boost::thread Boost::system Threads::Threads ${CMAKE_DL_LIBS})
 set(QVT_CODECKIT_DEPS PkgConfig::OPENJP2 ${JBIG2DEC_LIBRARY})
-set(QVT_COS_DEPS ZLIB::ZLIB JPEG::JPEG TIFF::TIFF OpenSSL::Crypto OpenSSL::SSL)
-set(QVT_DAL_DEPS Boost::date_time Freetype::Freetype PkgConfig::LCMS2
+# libtiff, OpenSSL's libcrypto and FreeType, like FreeImage, are opened at
+# run time (dlopen) by their sonames on first use
+# (pdl/cos/filters/TiffLibrary.cpp, pdl/cos/CryptoLibrary.cpp,
+# pdl/freetype/FreeTypeLibrary.cpp): only their headers are needed to build
+# the library; the tests link them to make data of their own. A soname is the
+# file name up to the major version (libtiff.so.6.0.0 gives libtiff.so.6).
+function(qvt_soname var library)
+  file(REAL_PATH "${library}" file)
+  get_filename_component(file "${file}" NAME)
+  string(REGEX MATCH "^lib[^.]+\\.so\\.[0-9]+" soname "${file}")
+  if(NOT soname)
+    message(FATAL_ERROR "not a versioned shared library: ${library}")
+  endif()
+  set(${var} "${soname}" PARENT_SCOPE)
+endfunction()
+qvt_soname(QVT_TIFF_SONAME "${TIFF_LIBRARY}")
+qvt_soname(QVT_CRYPTO_SONAME "${OPENSSL_CRYPTO_LIBRARY}")
+qvt_soname(QVT_FREETYPE_SONAME "${FREETYPE_LIBRARY}")
+get_target_property(QVT_TIFF_INCLUDE_DIRS TIFF::TIFF INTERFACE_INCLUDE_DIRECTORIES)
+# The layers that use FreeType see its headers through this target.
+add_library(qvt_freetype_headers INTERFACE)
+target_include_directories(qvt_freetype_headers SYSTEM INTERFACE ${FREETYPE_INCLUDE_DIRS})
+set(QVT_COS_DEPS ZLIB::ZLIB JPEG::JPEG)
+set(QVT_DAL_DEPS Boost::date_time PkgConfig::LCMS2
   ${AGG_LIBRARY} ${CLIPPER_LIBRARY})
 # Form submission's network delivery, a module of its own opened on first use.
 set(QVT_SUBMIT_DEPS Poco::Foundation Poco::Net Poco::NetSSL)
-include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR})
+include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR}
+  ${QVT_TIFF_INCLUDE_DIRS} ${OPENSSL_INCLUDE_DIR})
 set(QVT_ALL_EXTERNAL_DEPS ${QVT_CEL_DEPS} ${QVT_CODECKIT_DEPS} ${QVT_COS_DEPS} ${QVT_DAL_DEPS})

@@ -7,11 +7,10 @@
 #include <mutex>
 #include <new>
 
-#include <tiffio.h>
-
 #include "CEL/DataDirs.h"
 #include "CEL/Files.h"
 #include "CEL/Init.h"
+#include "pdl/cos/filters/TiffLibrary.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -101,11 +100,9 @@ CEL::Errors FirstStart(const std::vector<std::wstring>& dataDirs, const std::wst
             l_BufferSize = size;
         }
 
-        // The image code reports through its own errors; libtiff must not print.
-        TIFFSetWarningHandler(nullptr);
-        TIFFSetWarningHandlerExt(nullptr);
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetErrorHandlerExt(nullptr);
+        // The image code reports through its own errors; libtiff must not
+        // print. Not loaded yet, it is silenced when first opened.
+        Tiff::SilenceIfLoaded();
 
         for (const std::wstring& dir : dataDirs)
             if (!dir.empty())

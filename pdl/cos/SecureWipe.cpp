@@ -1,6 +1,6 @@
 #include "pdl/cos/SecureWipe.h"
 
-#include <openssl/crypto.h>
+#include <string.h>
 
 namespace Talvorennick {
 namespace PDL {
@@ -9,7 +9,8 @@ namespace COS {
 void SecureWipe(void* data, std::size_t size)
 {
     if (data && size)
-        OPENSSL_cleanse(data, size);
+        // Not removed by the optimiser as a store never read again.
+        explicit_bzero(data, size);
 }
 
 } // namespace COS

@@ -74,6 +74,19 @@ TEST(QvtExports, ImageFileLibraryIsNotLinked)
         EXPECT_EQ(std::string::npos, line.find("libfreeimage")) << line;
 }
 
+// libtiff (with the six libraries it needs: WebP, zstd, LZMA, Lerc, JBIG,
+// libdeflate), libcrypto and FreeType (with libpng and Brotli) are opened on
+// their first use (a fax, LZW or TIFF image; a signature or a new encryption
+// key; a font program), not loaded with this library.
+TEST(QvtExports, RarelyUsedLibrariesAreNotLinked)
+{
+    const std::vector<std::string> dynamic = LibraryLines("readelf -d");
+    ASSERT_FALSE(dynamic.empty());
+    for (const char* library : {"libtiff", "libcrypto", "libfreetype"})
+        for (const std::string& line : dynamic)
+            EXPECT_EQ(std::string::npos, line.find(library)) << line;
+}
+
 // Form submission's network code and the POCO libraries it needs sit in a
 // module of their own beside the library, opened on the first submission.
 TEST(QvtExports, NetworkLibrariesAreNotLinked)

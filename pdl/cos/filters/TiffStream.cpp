@@ -7,8 +7,8 @@
 #include <type_traits>
 
 #include <fcntl.h>
-#include <tiffio.h>
 
+#include "pdl/cos/filters/TiffLibrary.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -72,7 +72,7 @@ void PutLE(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes)
 TiffStreamEnc::TiffStreamEnc() : m_Buffer(0), m_Handle(nullptr), m_Position(0), m_Size(0)
 {
     std::memset(m_Buffer.Data(), 0, m_Buffer.Size());
-    m_Handle = TIFFClientOpen("", "wm", this, read, write, seek, close, size, map, unmap);
+    m_Handle = Tiff::Library().ClientOpen("", "wm", this, read, write, seek, close, size, map, unmap);
     if (!m_Handle)
         PDL_THROW(ERR_UNKNOWN);
 }
@@ -80,7 +80,7 @@ TiffStreamEnc::TiffStreamEnc() : m_Buffer(0), m_Handle(nullptr), m_Position(0), 
 TiffStreamEnc::~TiffStreamEnc()
 {
     if (m_Handle) {
-        TIFFClose(m_Handle);
+        Tiff::Library().Close(m_Handle);
         m_Handle = nullptr;
     }
 }
@@ -100,16 +100,17 @@ void TiffStreamEnc::Encode(std::string& data, std::uint32_t width, std::uint32_t
     columns = width;
     rows = height;
 
-    if (!TIFFSetField(m_Handle, TIFFTAG_SAMPLEFORMAT, 1) || !TIFFSetField(m_Handle, TIFFTAG_IMAGEWIDTH, width) ||
-        !TIFFSetField(m_Handle, TIFFTAG_IMAGELENGTH, height) || !TIFFSetField(m_Handle, TIFFTAG_SAMPLESPERPIXEL, 1) ||
-        !TIFFSetField(m_Handle, TIFFTAG_BITSPERSAMPLE, 1) || !TIFFSetField(m_Handle, TIFFTAG_PHOTOMETRIC, 1) ||
-        !TIFFSetField(m_Handle, TIFFTAG_PLANARCONFIG, 1) || !TIFFSetField(m_Handle, TIFFTAG_ORIENTATION, 1) ||
-        !TIFFSetField(m_Handle, TIFFTAG_FILLORDER, 1) || !TIFFSetField(m_Handle, TIFFTAG_ROWSPERSTRIP, height) ||
-        !TIFFSetField(m_Handle, TIFFTAG_SUBFILETYPE, 0) || !TIFFSetField(m_Handle, TIFFTAG_COMPRESSION, 4))
+    const Tiff::Api& lib = Tiff::Library();
+    if (!lib.SetField(m_Handle, TIFFTAG_SAMPLEFORMAT, 1) || !lib.SetField(m_Handle, TIFFTAG_IMAGEWIDTH, width) ||
+        !lib.SetField(m_Handle, TIFFTAG_IMAGELENGTH, height) || !lib.SetField(m_Handle, TIFFTAG_SAMPLESPERPIXEL, 1) ||
+        !lib.SetField(m_Handle, TIFFTAG_BITSPERSAMPLE, 1) || !lib.SetField(m_Handle, TIFFTAG_PHOTOMETRIC, 1) ||
+        !lib.SetField(m_Handle, TIFFTAG_PLANARCONFIG, 1) || !lib.SetField(m_Handle, TIFFTAG_ORIENTATION, 1) ||
+        !lib.SetField(m_Handle, TIFFTAG_FILLORDER, 1) || !lib.SetField(m_Handle, TIFFTAG_ROWSPERSTRIP, height) ||
+        !lib.SetField(m_Handle, TIFFTAG_SUBFILETYPE, 0) || !lib.SetField(m_Handle, TIFFTAG_COMPRESSION, 4))
         PDL_THROW(ERR_UNKNOWN);
 
     int faxMode = 0;
-    if (!TIFFGetField(m_Handle, TIFFTAG_FAXMODE, &faxMode))
+    if (!lib.GetField(m_Handle, TIFFTAG_FAXMODE, &faxMode))
         PDL_THROW(ERR_UNKNOWN);
     encodedByteAlign = (faxMode & FAXMODE_BYTEALIGN) != 0;
     endOfBlock = (faxMode & FAXMODE_NORTC) == 0;
@@ -121,11 +122,12 @@ void TiffStreamEnc::Encode(std::string& data, std::uint32_t width, std::uint32_t
 void TiffStreamEnc::Encode(std::string& data)
 {
     const std::uint32_t width = static_cast<std::uint32_t>(data.size());
-    if (!TIFFSetField(m_Handle, TIFFTAG_IMAGEWIDTH, width) || !TIFFSetField(m_Handle, TIFFTAG_IMAGELENGTH, 1) ||
-        !TIFFSetField(m_Handle, TIFFTAG_BITSPERSAMPLE, 8) || !TIFFSetField(m_Handle, TIFFTAG_SAMPLESPERPIXEL, 1) ||
-        !TIFFSetField(m_Handle, TIFFTAG_ROWSPERSTRIP, 1) || !TIFFSetField(m_Handle, TIFFTAG_COMPRESSION, 5) ||
-        !TIFFSetField(m_Handle, TIFFTAG_PHOTOMETRIC, 0) || !TIFFSetField(m_Handle, TIFFTAG_FILLORDER, 1) ||
-        !TIFFSetField(m_Handle, TIFFTAG_PLANARCONFIG, 1))
+    const Tiff::Api& lib = Tiff::Library();
+    if (!lib.SetField(m_Handle, TIFFTAG_IMAGEWIDTH, width) || !lib.SetField(m_Handle, TIFFTAG_IMAGELENGTH, 1) ||
+        !lib.SetField(m_Handle, TIFFTAG_BITSPERSAMPLE, 8) || !lib.SetField(m_Handle, TIFFTAG_SAMPLESPERPIXEL, 1) ||
+        !lib.SetField(m_Handle, TIFFTAG_ROWSPERSTRIP, 1) || !lib.SetField(m_Handle, TIFFTAG_COMPRESSION, 5) ||
+        !lib.SetField(m_Handle, TIFFTAG_PHOTOMETRIC, 0) || !lib.SetField(m_Handle, TIFFTAG_FILLORDER, 1) ||
+        !lib.SetField(m_Handle, TIFFTAG_PLANARCONFIG, 1))
         PDL_THROW(ERR_UNKNOWN);
     EncodeAndSave(data);
 }
@@ -134,9 +136,9 @@ void TiffStreamEnc::EncodeAndSave(std::string& data)
 {
     if (data.size() > static_cast<std::uint64_t>(std::numeric_limits<tmsize_t>::max()))
         PDL_THROW(ERR_WRONG_PARAM);
-    if (TIFFWriteEncodedStrip(m_Handle, 0, &data[0], static_cast<tmsize_t>(data.size())) <= 0)
+    if (Tiff::Library().WriteEncodedStrip(m_Handle, 0, &data[0], static_cast<tmsize_t>(data.size())) <= 0)
         PDL_THROW(ERR_UNKNOWN);
-    TIFFFlush(m_Handle);
+    Tiff::Library().Flush(m_Handle);
     if (!m_Errors.empty())
         throw CEL::Errors(m_Errors);
 
@@ -245,11 +247,11 @@ TiffStreamDec::TiffStreamDec(std::string& data, size_t outputSize, std::uint32_t
     try {
         const int faxMode = (endOfLine ? 0 : FAXMODE_NOEOL) | (encodedByteAlign ? FAXMODE_BYTEALIGN : 0) |
                             (endOfBlock ? 0 : FAXMODE_NORTC);
-        if (!TIFFSetField(m_Handle, TIFFTAG_FAXMODE, faxMode))
+        if (!Tiff::Library().SetField(m_Handle, TIFFTAG_FAXMODE, faxMode))
             PDL_THROW(ERR_UNKNOWN);
-        TIFFSetMode(m_Handle, O_RDONLY);
+        Tiff::Library().SetMode(m_Handle, O_RDONLY);
     } catch (...) {
-        TIFFClose(m_Handle);
+        Tiff::Library().Close(m_Handle);
         m_Handle = nullptr;
         throw;
     }
@@ -270,13 +272,13 @@ TiffStreamDec::TiffStreamDec(std::string& data, size_t decodedLength)
     entries[284] = Entry{kTypeShort, 1};
     entries[339] = Entry{kTypeShort, 1};
     Open(decodedLength, entries);
-    TIFFSetMode(m_Handle, O_RDONLY);
+    Tiff::Library().SetMode(m_Handle, O_RDONLY);
 }
 
 TiffStreamDec::~TiffStreamDec()
 {
     if (m_Handle) {
-        TIFFClose(m_Handle);
+        Tiff::Library().Close(m_Handle);
         m_Handle = nullptr;
     }
 }
@@ -309,14 +311,14 @@ void TiffStreamDec::Open(size_t outputSize, std::map<std::uint16_t, Entry> entri
     }
     PutLE(m_Header, 0, 4);
 
-    m_Handle = TIFFClientOpen("", "rmc", this, read, write, seek, close, size, map, unmap);
+    m_Handle = Tiff::Library().ClientOpen("", "rmc", this, read, write, seek, close, size, map, unmap);
     if (!m_Handle)
         PDL_THROW(ERR_UNKNOWN);
 }
 
 void TiffStreamDec::Decode()
 {
-    const tmsize_t stripSize = TIFFStripSize(m_Handle);
+    const tmsize_t stripSize = Tiff::Library().StripSize(m_Handle);
     if (stripSize <= 0)
         PDL_THROW(ERR_UNKNOWN);
     // The strip is decoded into the buffer as a whole: make room for it even
@@ -328,9 +330,9 @@ void TiffStreamDec::Decode()
             m_Buffer.Extend();
         std::memset(m_Buffer.Data() + cleared, 0, m_Buffer.Size() - cleared);
     }
-    if (TIFFReadEncodedStrip(m_Handle, 0, m_Buffer.Data(), stripSize) <= 0)
+    if (Tiff::Library().ReadEncodedStrip(m_Handle, 0, m_Buffer.Data(), stripSize) <= 0)
         PDL_THROW(ERR_UNKNOWN);
-    TIFFFlush(m_Handle);
+    Tiff::Library().Flush(m_Handle);
     if (!m_Errors.empty())
         throw CEL::Errors(m_Errors);
     m_Data.assign(reinterpret_cast<const char*>(m_Buffer.Data()), needed);

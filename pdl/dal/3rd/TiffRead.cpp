@@ -5,8 +5,6 @@
 // first one becomes the error's data), and allocates no block larger than
 // the image could need. The image's declared size is checked before any
 // sample is decoded.
-#include <tiffio.h>
-
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "pdl/adp/ColorSpace.h"
+#include "pdl/cos/filters/TiffLibrary.h"
 #include "pdl/adp/Document.h"
 #include "pdl/dal/3rd/ImageReading.h"
 #include "pdl/dal/colors/Colors.h"
@@ -88,12 +87,12 @@ int OnError(TIFF*, void* user, const char* module, const char* format, va_list a
 int OnWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct Closer {
-    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFF* tiff) const { COS::Tiff::Library().Close(tiff); }
 };
 typedef std::unique_ptr<TIFF, Closer> TiffPtr;
 
 struct OptionsFreer {
-    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+    void operator()(TIFFOpenOptions* options) const { COS::Tiff::Library().OpenOptionsFree(options); }
 };
 
 // The fields that decide how an image is read.
@@ -150,7 +149,7 @@ std::string Lookup(TIFF* tiff, std::uint16_t bits, const std::string& first)
     std::uint16_t* red = nullptr;
     std::uint16_t* green = nullptr;
     std::uint16_t* blue = nullptr;
-    if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
+    if (!COS::Tiff::Library().GetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue) || !red || !green || !blue)
         Damaged(first);
     const std::uint32_t entries = 1u << bits;
     bool eightBit = true;
@@ -174,7 +173,7 @@ bool ReadRows(TIFF* tiff, const Layout& l, std::uint32_t components, std::string
 {
     const bool withAlpha = l.samples == components + 1;
     const std::uint64_t row = DAL::Helpers::CalcMinStride(l.width, components, l.bits);
-    const tmsize_t scan = TIFFScanlineSize(tiff);
+    const tmsize_t scan = COS::Tiff::Library().ScanlineSize(tiff);
     const std::uint64_t needed = (static_cast<std::uint64_t>(l.width) * l.samples * l.bits + 7) / 8;
     if (scan <= 0 || static_cast<std::uint64_t>(scan) < needed)
         Damaged(first);
@@ -185,7 +184,7 @@ bool ReadRows(TIFF* tiff, const Layout& l, std::uint32_t components, std::string
     bool translucent = false;
     const std::uint32_t bytes = l.bits / 8;
     for (std::uint32_t r = 0; r < l.height; ++r) {
-        if (TIFFReadScanline(tiff, line.data(), r, 0) < 0)
+        if (COS::Tiff::Library().ReadScanline(tiff, line.data(), r, 0) < 0)
             Damaged(first);
         char* out = &data[static_cast<std::size_t>(r * row)];
         if (!withAlpha && l.bits < 16) {
@@ -238,39 +237,40 @@ ADP::Stream_XObject_ImagePtr TiffToImage(const std::uint8_t* bytes, std::size_t 
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
     MemoryFile file{bytes, length, 0};
     std::string first;
+    const COS::Tiff::Api& lib = COS::Tiff::Library();
     TiffPtr tiff;
     {
-        const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
+        const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(lib.OpenOptionsAlloc());
         if (!options)
             throw std::bad_alloc();
-        TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &first);
-        TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, nullptr);
+        lib.OpenOptionsSetErrorHandlerExtR(options.get(), OnError, &first);
+        lib.OpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, nullptr);
         // No block larger than what the file may decode to is asked for.
         const std::uint64_t limit = PlausibleDecodedBytes(length);
-        TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(),
+        lib.OpenOptionsSetMaxSingleMemAlloc(options.get(),
                                             static_cast<tmsize_t>(limit < INT64_MAX ? limit : INT64_MAX));
-        tiff.reset(TIFFClientOpenExt("memory", "r", &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc,
-                                     MapProc, UnmapProc, options.get()));
+        tiff.reset(lib.ClientOpenExt("memory", "r", &file, ReadProc, WriteProc, SeekProc, CloseProc, SizeProc, MapProc,
+                                     UnmapProc, options.get()));
     }
     if (!tiff)
         Damaged(first);
 
     Layout l;
     TIFF* t = tiff.get();
-    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &l.width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &l.height))
+    if (!lib.GetField(t, TIFFTAG_IMAGEWIDTH, &l.width) || !lib.GetField(t, TIFFTAG_IMAGELENGTH, &l.height))
         Damaged(first);
-    TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &l.bits);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &l.samples);
-    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &l.planar);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &l.format);
-    TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &l.inkSet);
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &l.photometric))
+    lib.GetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &l.bits);
+    lib.GetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &l.samples);
+    lib.GetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &l.planar);
+    lib.GetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &l.format);
+    lib.GetFieldDefaulted(t, TIFFTAG_INKSET, &l.inkSet);
+    if (!lib.GetField(t, TIFFTAG_PHOTOMETRIC, &l.photometric))
         l.photometric = l.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
     std::uint16_t extraCount = 0;
     std::uint16_t* extraTypes = nullptr;
-    if (TIFFGetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 && extraTypes)
+    if (lib.GetField(t, TIFFTAG_EXTRASAMPLES, &extraCount, &extraTypes) && extraCount > 0 && extraTypes)
         l.alpha = extraTypes[0] == EXTRASAMPLE_ASSOCALPHA || extraTypes[0] == EXTRASAMPLE_UNASSALPHA;
-    l.tiled = TIFFIsTiled(t) != 0;
+    l.tiled = lib.IsTiled(t) != 0;
     if (l.width == 0 || l.height == 0)
         PDL_THROW(PDL::ERR_INCONSISTENCY, l.width, l.height);
 
@@ -285,10 +285,10 @@ ADP::Stream_XObject_ImagePtr TiffToImage(const std::uint8_t* bytes, std::size_t 
     std::uint8_t bits = static_cast<std::uint8_t>(l.bits);
     if (kind == Kind::Drawn) {
         char message[1024] = "";
-        if (!TIFFRGBAImageOK(t, message))
+        if (!lib.RGBAImageOK(t, message))
             PDL_THROW(PDL::ERR_NOT_IMPLEMENTED, std::string(message));
         std::vector<std::uint32_t> raster(static_cast<std::size_t>(l.width) * l.height);
-        if (!TIFFReadRGBAImageOriented(t, l.width, l.height, raster.data(), ORIENTATION_TOPLEFT, 0))
+        if (!lib.ReadRGBAImageOriented(t, l.width, l.height, raster.data(), ORIENTATION_TOPLEFT, 0))
             Damaged(first);
         bits = 8;
         data.assign(raster.size() * 3, '\0');

@@ -1,0 +1,47 @@
+#pragma once
+// libtiff, opened at run time on the first CCITT fax or LZW bridge call or
+// TIFF image read rather than linked: it pulls in WebP, zstd, LZMA, Lerc,
+// JBIG and libdeflate, whose loading cost every process that uses this
+// library, though most documents never reach them. The header gives the
+// types, constants and function types only.
+#include <tiffio.h>
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+namespace Tiff {
+
+// The library's functions the bridges call, each named once.
+#define QVT_TIFF_FUNCTIONS(X)                                                                                      \
+    X(ClientOpen) X(ClientOpenExt) X(Close) X(Flush) X(GetField) X(GetFieldDefaulted) X(IsTiled)                   \
+    X(OpenOptionsAlloc) X(OpenOptionsFree) X(OpenOptionsSetErrorHandlerExtR) X(OpenOptionsSetWarningHandlerExtR)   \
+    X(OpenOptionsSetMaxSingleMemAlloc) X(RGBAImageOK) X(ReadEncodedStrip) X(ReadRGBAImageOriented)                 \
+    X(ReadScanline) X(ScanlineSize) X(SetErrorHandler) X(SetErrorHandlerExt) X(SetField) X(SetMode)                \
+    X(SetWarningHandler) X(SetWarningHandlerExt) X(StripSize) X(WriteEncodedStrip)
+
+struct Api {
+#define QVT_TIFF_MEMBER(name) decltype(&::TIFF##name) name = nullptr;
+    QVT_TIFF_FUNCTIONS(QVT_TIFF_MEMBER)
+#undef QVT_TIFF_MEMBER
+};
+
+// The file name the library is opened by (its soname).
+extern const char* const kLibraryFileName;
+
+// The process's libtiff, opened and its functions resolved on the first call;
+// a failure is kept and given again by every later call: the file missing or
+// lacking a function, "PDL::ERR_MISSING_RESOURCE" with the file name (and the
+// function). When this call is the one that loads the library into the
+// process, its process-wide warning and error handlers are cleared: the
+// bridges report through their own errors and libtiff must not print.
+const Api& Library();
+
+// Clears those handlers now when the process has libtiff loaded already
+// (linked by the program, or opened by an earlier call), so that it prints
+// nothing for this library either; otherwise Library clears them on loading.
+void SilenceIfLoaded();
+
+} // namespace Tiff
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick
