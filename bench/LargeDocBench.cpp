@@ -55,11 +55,11 @@ void CollectImages(const ADP::Memory::SwapablePtr<ADP::Dictionary_Resource>& res
     if (resources.IsEmpty() || !seen.insert(resources.GetRef()).second)
         return;
     const ADP::Memory::AutoLockPtr pin(resources);
-    const auto imageEntries = resources->XObject.EntriesA;
+    const auto imageEntries = resources->XObject().EntriesA;
     for (const auto& entry : imageEntries)
         if (!entry.second.IsEmpty() && seen.insert(entry.second.GetRef()).second)
             images.push_back(entry.second);
-    const auto forms = resources->XObject.EntriesC;
+    const auto forms = resources->XObject().EntriesC;
     for (const auto& form : forms)
         if (!form.second.IsEmpty() && seen.insert(form.second.GetRef()).second)
             CollectImages(form.second->Resources, seen, images);

@@ -14,6 +14,7 @@
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/Swapable.h"
+#include "pdl/adp/PeekCache.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
@@ -53,9 +54,15 @@ COS::ObjectPtr Document::LoadCOSObject(const COS::ObjID& id, bool fromStore)
         PDL_THROW(ERR_WRONG_PARAM);
     if (!m_COSDocument->CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_PDF_STRUCTURE);
-    // Stream data stays encoded: the typed stream decodes it when read.
-    const COS::ObjectPtr object =
-        fromStore ? m_TempStore.ReadIndirectObject(id, false) : m_COSDocument->ReadIndirectObject(id);
+    // Stream data stays encoded: the typed stream decodes it when read. An
+    // object peeked at while the document cannot change (a drawing's
+    // resource lookups) is the same read: it is taken rather than read again.
+    COS::ObjectPtr object;
+    if (!fromStore)
+        if (PeekCache* const peeks = PeekCache::Of(*this))
+            object = boost::const_pointer_cast<COS::Object>(peeks->Take(id));
+    if (!object)
+        object = fromStore ? m_TempStore.ReadIndirectObject(id, false) : m_COSDocument->ReadIndirectObject(id);
     if (object->type == COS::Object::Stream)
         SwapOne();
     return object;

@@ -29,6 +29,9 @@ public:
     // The object kept for the id; empty when none is.
     COS::ConstObjectPtr Get(const COS::ObjID& id) const;
     void Keep(const COS::ObjID& id, const COS::ConstObjectPtr& object);
+    // The object kept for the id, which is then no longer kept (the loader
+    // of typed objects takes a peeked object as read); empty when none is.
+    COS::ConstObjectPtr Take(const COS::ObjID& id);
 
 private:
     const Document* m_Document;

@@ -175,6 +175,16 @@ COS::ConstObjectPtr PeekCache::Get(const COS::ObjID& id) const
 
 void PeekCache::Keep(const COS::ObjID& id, const COS::ConstObjectPtr& object) { m_Objects[id] = object; }
 
+COS::ConstObjectPtr PeekCache::Take(const COS::ObjID& id)
+{
+    const auto found = m_Objects.find(id);
+    if (found == m_Objects.end())
+        return COS::ConstObjectPtr();
+    const COS::ConstObjectPtr object = found->second;
+    m_Objects.erase(found);
+    return object;
+}
+
 void ReportDamagedValue(const CEL::Errors& errors, const std::string& key)
 {
     if (IsOwnFailure(errors))

@@ -205,7 +205,7 @@ FormHandle Annotation::FindActiveAppearanceStream() const
         if (resources.IsEmpty())
             break;
         FormHandle next;
-        for (const auto& entry : resources->XObject.EntriesC)
+        for (const auto& entry : resources->XObject().EntriesC)
             if (!entry.second.IsEmpty()) {
                 next = entry.second;
                 break;

@@ -118,7 +118,7 @@ bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<C
     operators.push_back(new ADP::Content::Operator_Do(kFormName));
     operators.push_back(new ADP::Content::Operator_Q());
     ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
-    resources->XObject.EntriesC[kFormName] = form;
+    resources->XObject().EntriesC[kFormName] = form;
     renderer.Render(core, area, rotation, Rendering::Renderer::RectAdjustment::None, operators, resources, options,
                     nullptr, nullptr);
     return true;

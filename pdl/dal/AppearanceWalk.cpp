@@ -103,7 +103,7 @@ bool RewriteFormIn(Core& core, const FormHandle& form, const std::function<bool(
         if (op->Type != OperatorType::Do || resources.IsEmpty())
             continue;
         const ADP::Memory::AutoLockPtr pinResources(resources);
-        const auto& forms = resources->XObject.EntriesC;
+        const auto& forms = resources->XObject().EntriesC;
         const auto nested = forms.find(static_cast<const Operator_Do*>(op)->XObjectName);
         if (nested != forms.end() && !nested->second.IsEmpty())
             changed |= RewriteFormIn(core, nested->second, rewrite, walk);
@@ -179,10 +179,10 @@ FormHandle CopyForm(Core& core, const FormHandle& handle, int depth = 0)
     copy->OCMembership = form->OCMembership;
     ResourcesHandle resources = DirectCopy(core, form->Resources);
     if (!resources.IsEmpty()) {
-        for (auto& entry : resources->ExtGState.Entries)
+        for (auto& entry : resources->ExtGState().Entries)
             entry.second = DirectCopy(core, entry.second);
         if (depth < kCopyDepth)
-            for (auto& entry : resources->XObject.EntriesC)
+            for (auto& entry : resources->XObject().EntriesC)
                 if (!entry.second.IsEmpty())
                     entry.second = CopyForm(core, entry.second, depth + 1);
     }
@@ -411,11 +411,11 @@ bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)
     FormHandle form = handle;
     const ADP::Memory::AutoLockPtr pin(form);
     ResourcesHandle resources = form->Resources;
-    const bool hasStates = !resources.IsEmpty() && !resources->ExtGState.Entries.empty();
+    const bool hasStates = !resources.IsEmpty() && !resources->ExtGState().Entries.empty();
     if (hasStates) {
         const ADP::Memory::AutoLockPtr pinResources(resources);
         bool found = false;
-        for (auto& entry : resources->ExtGState.Entries) {
+        for (auto& entry : resources->ExtGState().Entries) {
             StateHandle state = entry.second;
             if (!HasAlpha(state))
                 continue;
@@ -440,7 +440,7 @@ bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)
     } else {
         MarkNearest(resources, resources, form);
     }
-    resources->ExtGState.Entries[kOpacityState] = state;
+    resources->ExtGState().Entries[kOpacityState] = state;
     operators.push_front(new Operator_gs(kOpacityState));
     SaveForm(core, form, operators);
     return true;
@@ -501,7 +501,7 @@ FormHandle RegisterNewForm(Core& core, const FormHandle& handle, Operators& oper
     if (opacity != 1) {
         if (form->Resources.IsEmpty())
             form->Resources = ResourcesHandle(new ADP::Dictionary_Resource());
-        form->Resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
+        form->Resources->ExtGState().Entries[kOpacityState] = NewOpacityState(opacity);
         operators.push_front(new Operator_gs(kOpacityState));
     }
     std::string text;
@@ -577,7 +577,7 @@ void SaveFormOperators(Core& core, const FormHandle& form, Operators& operators)
 ResourcesHandle NewOpacityResources(double opacity)
 {
     ResourcesHandle resources(new ADP::Dictionary_Resource());
-    resources->ExtGState.Entries[kOpacityState] = NewOpacityState(opacity);
+    resources->ExtGState().Entries[kOpacityState] = NewOpacityState(opacity);
     return resources;
 }
 

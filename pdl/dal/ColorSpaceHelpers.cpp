@@ -44,13 +44,7 @@ ColorSpaceHandle GetDefault(const ADP::Memory::SwapablePtr<ADP::Dictionary_Resou
                             const DefaultKind& kind)
 {
     if (!resources.IsEmpty()) {
-        ColorSpaceHandle fromResources;
-        {
-            const auto& entries = resources->ColorSpace.Entries;
-            const auto found = entries.find(kind.key);
-            if (found != entries.end())
-                fromResources = found->second;
-        }
+        const ColorSpaceHandle fromResources = resources->FindColorSpace(kind.key);
         if (Acceptable(fromResources, kind))
             return fromResources;
     }

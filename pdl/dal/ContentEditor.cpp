@@ -117,7 +117,7 @@ public:
         if (op.Type != OperatorType::Do || m_Resources.IsEmpty())
             return false;
         const ADP::Memory::AutoLockPtr pin(m_Resources);
-        const auto& images = m_Resources->XObject.EntriesA;
+        const auto& images = m_Resources->XObject().EntriesA;
         return images.find(static_cast<const ADP::Content::Operator_Do&>(op).XObjectName) != images.end();
     }
 
@@ -127,7 +127,7 @@ private:
         if (m_Resources.IsEmpty())
             return false;
         const ADP::Memory::AutoLockPtr pin(m_Resources);
-        const auto& states = m_Resources->ExtGState.Entries;
+        const auto& states = m_Resources->ExtGState().Entries;
         const auto found = states.find(name);
         if (found == states.end() || found->second.IsEmpty())
             return false;

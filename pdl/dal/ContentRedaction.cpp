@@ -137,7 +137,7 @@ private:
         if (resources.IsEmpty())
             return FormHandle();
         const ADP::Memory::AutoLockPtr pin(resources);
-        const auto& forms = resources->XObject.EntriesC;
+        const auto& forms = resources->XObject().EntriesC;
         const auto found = forms.find(op.XObjectName);
         return found == forms.end() ? FormHandle() : found->second;
     }

@@ -49,35 +49,35 @@ void CollectNames(const ResourcesPtr& handle, std::list<std::string>& names,
         return;
     ADP::Memory::AutoLockPtr pin(handle);
     const ADP::Dictionary_Resource& resources = *handle.operator->();
-    AppendKeys(resources.ExtGState.Entries, names);
-    AppendKept(resources.ExtGState.m_OtherEntries, names);
-    AppendKeys(resources.ColorSpace.Entries, names);
-    AppendKept(resources.ColorSpace.m_OtherEntries, names);
-    AppendKeys(resources.Pattern.EntriesA, names);
-    AppendKeys(resources.Pattern.EntriesB, names);
-    AppendKept(resources.Pattern.m_OtherEntries, names);
-    AppendKeys(resources.Shading.Entries, names);
-    AppendKept(resources.Shading.m_OtherEntries, names);
-    AppendKeys(resources.XObject.EntriesA, names);
-    AppendKeys(resources.XObject.EntriesB, names);
+    AppendKeys(resources.ExtGState().Entries, names);
+    AppendKept(resources.ExtGState().m_OtherEntries, names);
+    AppendKeys(resources.ColorSpace().Entries, names);
+    AppendKept(resources.ColorSpace().m_OtherEntries, names);
+    AppendKeys(resources.Pattern().EntriesA, names);
+    AppendKeys(resources.Pattern().EntriesB, names);
+    AppendKept(resources.Pattern().m_OtherEntries, names);
+    AppendKeys(resources.Shading().Entries, names);
+    AppendKept(resources.Shading().m_OtherEntries, names);
+    AppendKeys(resources.XObject().EntriesA, names);
+    AppendKeys(resources.XObject().EntriesB, names);
     // Each form's name, then its own resources' names, depth first; a form
     // is entered once, so that resources leading back to it end the walk.
-    const auto forms = resources.XObject.EntriesC;
+    const auto forms = resources.XObject().EntriesC;
     for (const auto& form : forms) {
         names.push_back(form.first);
         if (form.second.IsEmpty() || !enteredForms.insert(form.second.GetRef()).second)
             continue;
         CollectNames(form.second->Resources, names, enteredForms);
     }
-    AppendKept(resources.XObject.m_OtherEntries, names);
-    AppendKeys(resources.Font.Entries, names);
-    AppendKept(resources.Font.m_OtherEntries, names);
+    AppendKept(resources.XObject().m_OtherEntries, names);
+    AppendKeys(resources.Font().Entries, names);
+    AppendKept(resources.Font().m_OtherEntries, names);
     for (const char* procSet : {"PDF", "Text", "ImageB", "ImageC", "ImageI"})
         names.push_back(procSet);
-    AppendKeys(resources.Properties.EntriesA, names);
-    AppendKeys(resources.Properties.EntriesB, names);
-    AppendKeys(resources.Properties.EntriesC, names);
-    AppendKept(resources.Properties.m_OtherEntries, names);
+    AppendKeys(resources.Properties().EntriesA, names);
+    AppendKeys(resources.Properties().EntriesB, names);
+    AppendKeys(resources.Properties().EntriesC, names);
+    AppendKept(resources.Properties().m_OtherEntries, names);
 }
 
 } // namespace
@@ -178,24 +178,24 @@ std::string Content::AddResource(const Handle& handle, Category category, const 
 
 std::string Content::AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::Dictionary_Font>& font)
 {
-    return AddResource(font, [](ADP::Dictionary_Resource& r) -> auto& { return r.Font.Entries; }, "F");
+    return AddResource(font, [](ADP::Dictionary_Resource& r) -> auto& { return r.Font().Entries; }, "F");
 }
 
 std::string Content::AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image)
 {
-    return AddResource(image, [](ADP::Dictionary_Resource& r) -> auto& { return r.XObject.EntriesA; }, "Im");
+    return AddResource(image, [](ADP::Dictionary_Resource& r) -> auto& { return r.XObject().EntriesA; }, "Im");
 }
 
 std::string Content::AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& colorSpace)
 {
-    return AddResource(colorSpace, [](ADP::Dictionary_Resource& r) -> auto& { return r.ColorSpace.Entries; },
+    return AddResource(colorSpace, [](ADP::Dictionary_Resource& r) -> auto& { return r.ColorSpace().Entries; },
                        "CS");
 }
 
 std::string Content::AddResourceIfNotExists(
     const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state)
 {
-    return AddResource(state, [](ADP::Dictionary_Resource& r) -> auto& { return r.ExtGState.Entries; }, "GS");
+    return AddResource(state, [](ADP::Dictionary_Resource& r) -> auto& { return r.ExtGState().Entries; }, "GS");
 }
 
 } // namespace DAL

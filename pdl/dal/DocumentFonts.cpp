@@ -57,11 +57,11 @@ void EnumFonts(ResourcesHandle resources, FontList& fonts, FormList& forms, int 
     if (resources.IsEmpty())
         return;
     const ADP::Memory::AutoLockPtr pin(resources);
-    for (const auto& entry : resources->Font.Entries)
+    for (const auto& entry : resources->Font().Entries)
         fonts.Add(entry.second);
     if (depth >= kMaxFormDepth)
         return;
-    for (const auto& entry : resources->XObject.EntriesC) {
+    for (const auto& entry : resources->XObject().EntriesC) {
         FormHandle form = entry.second;
         if (form.IsEmpty())
             continue;

@@ -280,14 +280,14 @@ FormField::FormField(Type type, const boost::shared_ptr<Core>& core, const PageH
     }
     if (form->DR.IsEmpty()) {
         form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
-        form->DR->ProcSet.clear();
+        form->DR->ProcSet().clear();
     } else if (form->DR.IsIndirect()) {
         form->DR.MarkModified();
     }
     ADP::Dictionary_ResourcePtr resources = form->DR;
     for (StandardFont font : {StandardFont::ZapfDingbats, StandardFont::Helvetica}) {
         const std::string name = std::get<2>(StdFont(font));
-        auto& named = resources->Font.Entries;
+        auto& named = resources->Font().Entries;
         // An entry of that name stays, whatever it holds.
         if (!named.count(name))
             named[name] = doc.CreateStdFontADP(font, false);

@@ -113,7 +113,7 @@ ADP::Dictionary_ResourcePtr FormResources(const Core& core)
 // Sets /Font `name` of the resources to `font`, leaving the other fonts.
 void PutFont(ADP::Dictionary_ResourcePtr& resources, const std::string& name, const FormField::FontHandle& font)
 {
-    auto& fonts = resources->Font.Entries;
+    auto& fonts = resources->Font().Entries;
     const auto found = fonts.find(name);
     if (found != fonts.end() && found->second.GetRef() == font.GetRef())
         return;
@@ -168,7 +168,7 @@ std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const st
 {
     const ADP::Dictionary_ResourcePtr resources = FormResources(*m_Core);
     if (!resources.IsEmpty()) {
-        const auto& fonts = resources->Font.Entries;
+        const auto& fonts = resources->Font().Entries;
         const auto found = fonts.find(name);
         if (found != fonts.end() && !found->second.IsEmpty())
             return {found->second, StandardFont::TimesRoman};
@@ -294,7 +294,7 @@ bool FormField::SetFont(const boost::shared_ptr<const Font>& font)
     if (!name.empty() && !resources.IsEmpty()) {
         // /DR may hold the short name already: kept when it is that standard
         // font, else the font gets a name of its own.
-        const auto& fonts = resources->Font.Entries;
+        const auto& fonts = resources->Font().Entries;
         const auto held = fonts.find(name);
         if (held != fonts.end() && !held->second.IsEmpty()) {
             if (held->second->BaseFont == std::get<1>(GetStdFontSpecByShortName(name)))
@@ -308,7 +308,7 @@ bool FormField::SetFont(const boost::shared_ptr<const Font>& font)
         std::vector<std::string> taken = {GetFontName()};
         const auto collect = [&](const ADP::Dictionary_ResourcePtr& r) {
             if (!r.IsEmpty())
-                for (const auto& entry : r->Font.Entries)
+                for (const auto& entry : r->Font().Entries)
                     taken.push_back(entry.first);
         };
         collect(resources);
@@ -328,7 +328,7 @@ bool FormField::SetFont(const boost::shared_ptr<const Font>& font)
     ADP::Dictionary_InteractiveFormPtr form = core.AcroFormForChange(true);
     if (form->DR.IsEmpty()) {
         form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
-        form->DR->ProcSet.clear();
+        form->DR->ProcSet().clear();
     }
     resources = form->DR;
     if (resources.IsIndirect())
@@ -339,7 +339,7 @@ bool FormField::SetFont(const boost::shared_ptr<const Font>& font)
         if (own.IsEmpty()) {
             stream.MarkModified();
             stream->Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
-            stream->Resources->ProcSet.clear();
+            stream->Resources->ProcSet().clear();
             own = stream->Resources;
         } else if (own.IsIndirect()) {
             own.MarkModified();

@@ -125,7 +125,7 @@ Image::Ptr ImageToken::GetImage() const
         if (resources.IsEmpty())
             PDL_THROW(ERR_INCONSISTENCY);
         const ADP::Memory::AutoLockPtr pin(resources);
-        const auto& images = resources->XObject.EntriesA;
+        const auto& images = resources->XObject().EntriesA;
         const auto found = images.find(static_cast<const ADP::Content::Operator_Do&>(op).XObjectName);
         if (found == images.end() || found->second.IsEmpty())
             PDL_THROW(ERR_OBJECT_NOT_FOUND);
@@ -142,7 +142,7 @@ Image::Ptr ImageToken::GetImage() const
             if (resources.IsEmpty())
                 PDL_THROW(ERR_INCONSISTENCY);
             const ADP::Memory::AutoLockPtr pin(resources);
-            const auto& spaces = resources->ColorSpace.Entries;
+            const auto& spaces = resources->ColorSpace().Entries;
             const auto found = spaces.find(inlineImage.ColorSpaceName);
             if (found == spaces.end() || found->second.IsEmpty())
                 PDL_THROW(ERR_OBJECT_NOT_FOUND);

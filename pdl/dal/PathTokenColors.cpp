@@ -175,7 +175,7 @@ PathToken::ColorSpacePtr PathToken::GetColor(const PaintKind& kind, OpIt& csOp, 
             if (resources.IsEmpty())
                 PDL_THROW(ERR_PDF_STRUCTURE);
             const ADP::Memory::AutoLockPtr pin(resources);
-            const auto& entries = resources->ColorSpace.Entries;
+            const auto& entries = resources->ColorSpace().Entries;
             const auto found = entries.find(name);
             if (found == entries.end() || found->second.IsEmpty())
                 PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
@@ -213,7 +213,7 @@ PathToken::FunctionPtr PathToken::GetFunction(bool blackGeneration, OpIt& found)
     const ADP::Memory::AutoLockPtr pin(resources);
     OpIt position = m_TokenOpIt;
     while (FindLastOpSameContext(OperatorType::gs, position)) {
-        const auto& entries = resources->ExtGState.Entries;
+        const auto& entries = resources->ExtGState().Entries;
         const auto entry = entries.find(static_cast<const ADP::Content::Operator_gs&>(**position).ExtGStateName);
         if (entry == entries.end() || entry->second.IsEmpty())
             continue;
@@ -341,7 +341,7 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
             const Content::ResourcesHandle resources = Resources();
             if (!resources.IsEmpty()) {
                 const ADP::Memory::AutoLockPtr pin(resources);
-                for (const auto& entry : resources->ColorSpace.Entries) {
+                for (const auto& entry : resources->ColorSpace().Entries) {
                     if (!entry.second.IsEmpty() && Colors::IsEqualCS(target, entry.second)) {
                         newSpaceName = entry.first;
                         newSpace = entry.second;

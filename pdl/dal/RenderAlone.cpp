@@ -59,19 +59,19 @@ void MergeCategory(bool lastWins,
 
 void MergeInto(ADP::Dictionary_Resource& target, const ADP::Dictionary_Resource& source, bool lastWins)
 {
-    MergeCategory(lastWins, Maps(target.ExtGState.Entries, source.ExtGState.Entries));
-    MergeCategory(lastWins, Maps(target.ColorSpace.Entries, source.ColorSpace.Entries));
-    MergeCategory(lastWins, Maps(target.Pattern.EntriesA, source.Pattern.EntriesA),
-                  Maps(target.Pattern.EntriesB, source.Pattern.EntriesB));
-    MergeCategory(lastWins, Maps(target.Shading.Entries, source.Shading.Entries));
-    MergeCategory(lastWins, Maps(target.XObject.EntriesA, source.XObject.EntriesA),
-                  Maps(target.XObject.EntriesB, source.XObject.EntriesB),
-                  Maps(target.XObject.EntriesC, source.XObject.EntriesC));
-    MergeCategory(lastWins, Maps(target.Font.Entries, source.Font.Entries));
-    target.ProcSet.insert(source.ProcSet.begin(), source.ProcSet.end());
-    MergeCategory(lastWins, Maps(target.Properties.EntriesA, source.Properties.EntriesA),
-                  Maps(target.Properties.EntriesB, source.Properties.EntriesB),
-                  Maps(target.Properties.EntriesC, source.Properties.EntriesC));
+    MergeCategory(lastWins, Maps(target.ExtGState().Entries, source.ExtGState().Entries));
+    MergeCategory(lastWins, Maps(target.ColorSpace().Entries, source.ColorSpace().Entries));
+    MergeCategory(lastWins, Maps(target.Pattern().EntriesA, source.Pattern().EntriesA),
+                  Maps(target.Pattern().EntriesB, source.Pattern().EntriesB));
+    MergeCategory(lastWins, Maps(target.Shading().Entries, source.Shading().Entries));
+    MergeCategory(lastWins, Maps(target.XObject().EntriesA, source.XObject().EntriesA),
+                  Maps(target.XObject().EntriesB, source.XObject().EntriesB),
+                  Maps(target.XObject().EntriesC, source.XObject().EntriesC));
+    MergeCategory(lastWins, Maps(target.Font().Entries, source.Font().Entries));
+    target.ProcSet().insert(source.ProcSet().begin(), source.ProcSet().end());
+    MergeCategory(lastWins, Maps(target.Properties().EntriesA, source.Properties().EntriesA),
+                  Maps(target.Properties().EntriesB, source.Properties().EntriesB),
+                  Maps(target.Properties().EntriesC, source.Properties().EntriesC));
 }
 
 } // namespace
@@ -90,7 +90,7 @@ ResourcesPtr MergeResources(const std::vector<boost::shared_ptr<ContentEditor> >
     ResourcesPtr merged(new ADP::Dictionary_Resource());
     ADP::Dictionary_Resource& target = *merged.operator->();
     // A new dictionary lists every procedure set; the merge lists the sources'.
-    target.ProcSet.clear();
+    target.ProcSet().clear();
     for (const ResourcesPtr& source : sources) {
         if (source.IsEmpty())
             continue;

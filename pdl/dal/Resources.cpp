@@ -49,25 +49,25 @@ const ADP::Dictionary_Resource& Checked(const ResourcesPtr& resources)
 ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> MapGSNameToGS(const ResourcesPtr& resources,
                                                                              const std::string& name)
 {
-    return NameToObject(Checked(resources).ExtGState.Entries, name);
+    return NameToObject(Checked(resources).ExtGState().Entries, name);
 }
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Font> MapFontNameToFont(const ResourcesPtr& resources,
                                                                  const std::string& name)
 {
-    return NameToObject(Checked(resources).Font.Entries, name);
+    return NameToObject(Checked(resources).Font().Entries, name);
 }
 
 std::string MapGSToGSName(const ResourcesPtr& resources,
                           const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state)
 {
-    return ObjectToName(Checked(resources).ExtGState.Entries, state);
+    return ObjectToName(Checked(resources).ExtGState().Entries, state);
 }
 
 std::string MapFontToFontName(const ResourcesPtr& resources,
                               const ADP::Memory::SwapablePtr<ADP::Dictionary_Font>& font)
 {
-    return ObjectToName(Checked(resources).Font.Entries, font);
+    return ObjectToName(Checked(resources).Font().Entries, font);
 }
 
 ResourcesPtr CloneResources(const ResourcesPtr& resources)
@@ -75,14 +75,14 @@ ResourcesPtr CloneResources(const ResourcesPtr& resources)
     const ADP::Dictionary_Resource& source = *resources.operator->();
     ResourcesPtr copy(new ADP::Dictionary_Resource());
     ADP::Dictionary_Resource& target = *copy.operator->();
-    target.ExtGState = source.ExtGState;
-    target.ColorSpace = source.ColorSpace;
-    target.Pattern = source.Pattern;
-    target.Shading = source.Shading;
-    target.XObject = source.XObject;
-    target.Font = source.Font;
-    target.ProcSet = source.ProcSet;
-    target.Properties = source.Properties;
+    target.ExtGState() = source.ExtGState();
+    target.ColorSpace() = source.ColorSpace();
+    target.Pattern() = source.Pattern();
+    target.Shading() = source.Shading();
+    target.XObject() = source.XObject();
+    target.Font() = source.Font();
+    target.ProcSet() = source.ProcSet();
+    target.Properties() = source.Properties();
     target.m_OtherEntries = source.m_OtherEntries;
     return copy;
 }

@@ -37,9 +37,9 @@ void Signature::CreateAppStm(Appearance, const boost::shared_ptr<const Image>& i
     if (image) {
         if (scratch->Resources.IsEmpty()) {
             scratch->Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
-            scratch->Resources->ProcSet.clear();
+            scratch->Resources->ProcSet().clear();
         }
-        scratch->Resources->XObject.EntriesA[ImageName] = image->GetImageADP();
+        scratch->Resources->XObject().EntriesA[ImageName] = image->GetImageADP();
         const double W = frame.Width, H = frame.Height, lw = frame.LineWidth;
         // Clipped inside the border band, whether a border is drawn or not.
         operators.push_back(new Operator_m(lw, lw));

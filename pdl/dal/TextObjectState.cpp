@@ -40,7 +40,7 @@ V ValueAt(const Token::OpIt& it, const Token::OpIt& end, OperatorType type, V fa
 bool HoldsFont(const Content::ResourcesHandle& resources, const std::string& name)
 {
     const ADP::Memory::AutoLockPtr pin(resources);
-    const auto& fonts = resources->Font.Entries;
+    const auto& fonts = resources->Font().Entries;
     const auto found = fonts.find(name);
     return found != fonts.end() && !found->second.IsEmpty();
 }

@@ -109,7 +109,7 @@ bool TextWalk::Apply(const Operator& op)
         ADP::Dictionary_FontPtr font;
         {
             const ADP::Memory::AutoLockPtr pin(m_Resources);
-            const auto& fonts = m_Resources->Font.Entries;
+            const auto& fonts = m_Resources->Font().Entries;
             const auto found = fonts.find(tf.FontName);
             if (found == fonts.end() || found->second.IsEmpty())
                 return true;

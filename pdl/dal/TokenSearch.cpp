@@ -350,7 +350,7 @@ bool Token::IsGSParmSafeToChange(GSParameter parameters, const OpConstIt& first,
             if (resources.IsEmpty())
                 PDL_THROW(ERR_PDF_STRUCTURE);
             const ADP::Memory::AutoLockPtr pin(resources);
-            const auto& entries = resources->ExtGState.Entries;
+            const auto& entries = resources->ExtGState().Entries;
             const auto found = entries.find(GSName(op));
             if (found != entries.end() && !found->second.IsEmpty())
                 open &= ~EntriesOf(found->second);

@@ -39,13 +39,13 @@ std::vector<XObject> NamedBy(FormHandle form)
     ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources = form->Resources;
     if (resources.IsEmpty())
         return named;
-    for (const auto& entry : resources->XObject.EntriesA)
+    for (const auto& entry : resources->XObject().EntriesA)
         if (!entry.second.IsEmpty())
             named.push_back(XObject{entry.second, false});
-    for (const auto& entry : resources->XObject.EntriesB)
+    for (const auto& entry : resources->XObject().EntriesB)
         if (!entry.second.IsEmpty())
             named.push_back(XObject{entry.second, false});
-    for (const auto& entry : resources->XObject.EntriesC)
+    for (const auto& entry : resources->XObject().EntriesC)
         if (!entry.second.IsEmpty())
             named.push_back(XObject{entry.second, true});
     return named;

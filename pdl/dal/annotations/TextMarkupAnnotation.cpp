@@ -252,7 +252,7 @@ FormHandle TextMarkupAnnotation::NewAppStm(Marking marking, const QuadPointsUS& 
         operators.push_back(new Operator_w(border));
     } else {
         form->Resources = ADP::Memory::SwapablePtr<ADP::Dictionary_Resource>(new ADP::Dictionary_Resource());
-        form->Resources->ExtGState.Entries["GS0"] = NewOpacityState(opacity);
+        form->Resources->ExtGState().Entries["GS0"] = NewOpacityState(opacity);
         operators.push_back(new Operator_gs("GS0"));
         operators.push_back(NewColor(color.ToArray(), false));
     }

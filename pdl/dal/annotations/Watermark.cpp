@@ -229,9 +229,9 @@ double Watermark::GetOpacity() const
             PDL_THROW(ERR_PDF_STRUCTURE);
     }
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources = form->Resources;
-    if (resources.IsEmpty() || resources->ExtGState.Entries.empty())
+    if (resources.IsEmpty() || resources->ExtGState().Entries.empty())
         return 1.0;
-    const ADP::Dictionary_GraphicsStateParameterPtr first = resources->ExtGState.Entries.begin()->second;
+    const ADP::Dictionary_GraphicsStateParameterPtr first = resources->ExtGState().Entries.begin()->second;
     if (first.IsEmpty() || first->CA.IsEmpty() || first->ca.IsEmpty())
         return 1.0;
     return (first->CA->GetAsDouble() + first->ca->GetAsDouble()) * 0.5;

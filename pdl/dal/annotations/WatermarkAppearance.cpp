@@ -134,14 +134,14 @@ Annotation::FormHandle Watermark::CreateAppStm(const Image::Ptr image, const PDL
     const ADP::Stream_XObject_ImagePtr object = image->GetImageADP();
     if (!object.IsEmpty()) {
         // The document's own image object, shared.
-        ResourcesOf(form).XObject.EntriesA["Im0"] = object;
+        ResourcesOf(form).XObject().EntriesA["Im0"] = object;
         operators.push_back(new Operator_Do("Im0"));
     } else {
         std::unique_ptr<Operator_BI_ID_EI> inlined(new Operator_BI_ID_EI());
         inlined->BitsPerComponent = image->GetBPCADP();
         const ADP::ColorSpace::Ptr space = image->GetColorSpaceADP();
         if (space.IsIndirect()) {
-            ResourcesOf(form).ColorSpace.Entries["CS0"] = space;
+            ResourcesOf(form).ColorSpace().Entries["CS0"] = space;
             inlined->ColorSpaceName = "CS0";
         } else {
             inlined->ColorSpace = InlineColorSpace(*ADP::ColorSpace::Ptr(space).operator->());
@@ -178,7 +178,7 @@ Annotation::FormHandle Watermark::CreateAppStm(std::wstring text, const Font::Pt
     else
         operators.push_back(new Operator_rg(fill[0], fill[1], fill[2]));
     operators.push_back(new Operator_BT());
-    ResourcesOf(form).Font.Entries["F0"] = dictionary;
+    ResourcesOf(form).Font().Entries["F0"] = dictionary;
     const double S = fontSize;
     operators.push_back(new Operator_Tf("F0", S));
     if (alignment != Alignment::Left && alignment != Alignment::Center && alignment != Alignment::Right)

@@ -61,11 +61,9 @@ void Renderer::ProcessOperator_CS(Core& core, const ResourcesPtr& resources, con
     } else {
         if (resources.IsEmpty())
             PDL_THROW(ERR_PDF_STRUCTURE);
-        const auto& entries = resources->ColorSpace.Entries;
-        const auto found = entries.find(name);
-        if (found == entries.end() || found->second.IsEmpty())
+        space = resources->FindColorSpace(name);
+        if (space.IsEmpty())
             PDL_THROW(ERR_PDF_STRUCTURE);
-        space = found->second;
         key = name;
     }
     if (space->Family != ADP::ColorSpace::Type::Pattern) {
@@ -196,17 +194,14 @@ void Renderer::SetColor(Core& core, const ResourcesPtr& resources, const std::ve
             PDL_THROW(ERR_PDF_STRUCTURE);
         auto& tiling = stroke ? m_State.m_StrokeTilingPattern : m_State.m_FillTilingPattern;
         auto& shading = stroke ? m_State.m_StrokeShadingPattern : m_State.m_FillShadingPattern;
-        const auto& tilings = resources->Pattern.EntriesA;
-        const auto& shadings = resources->Pattern.EntriesB;
-        const auto foundTiling = tilings.find(patternName);
-        if (foundTiling != tilings.end()) {
-            tiling = foundTiling->second;
+        const ADP::Dictionary_Resource::PatternEntry found = resources->FindPattern(patternName);
+        if (!found.Tiling.IsEmpty()) {
+            tiling = found.Tiling;
             shading = ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>();
         } else {
-            const auto foundShading = shadings.find(patternName);
-            if (foundShading == shadings.end())
+            if (found.Shading.IsEmpty())
                 PDL_THROW(ERR_PDF_SYNTAX);
-            shading = foundShading->second;
+            shading = found.Shading;
             tiling = ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>();
         }
         // An uncoloured pattern takes its colour from the operands: the

@@ -64,11 +64,9 @@ void Renderer::ProcessOperator_gs(const Options& options, Core& core, const Reso
     const std::string& name = static_cast<const ADP::Content::Operator_gs&>(op).ExtGStateName;
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    const auto& entries = resources->ExtGState.Entries;
-    const auto found = entries.find(name);
-    if (found == entries.end() || found->second.IsEmpty())
+    ADP::Memory::SwapablePtr<ExtGState> gs = resources->FindExtGState(name);
+    if (gs.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE, name);
-    ADP::Memory::SwapablePtr<ExtGState> gs = found->second;
     GraphicsState& state = m_State;
     if (!gs->LW.IsEmpty())
         state.m_LineWidth = gs->LW->GetAsDouble();

@@ -704,11 +704,9 @@ void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, cons
             return;
         if (resources.IsEmpty())
             PDL_THROW(ERR_PDF_STRUCTURE);
-        const auto& spaces = resources->ColorSpace.Entries;
-        const auto found = spaces.find(image.ColorSpaceName);
-        if (found == spaces.end() || found->second.IsEmpty())
+        colorSpace = resources->FindColorSpace(image.ColorSpaceName);
+        if (colorSpace.IsEmpty())
             PDL_THROW(ERR_PDF_STRUCTURE, image.ColorSpaceName);
-        colorSpace = found->second;
     } else if (m_ColorOpsIgnored) {
         return;
     }

@@ -101,9 +101,10 @@ void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr
                     if (resources.IsEmpty())
                         PDL_THROW(ERR_PDF_STRUCTURE);
                     const std::string& name = static_cast<const ADP::Content::Operator_Do&>(*op).XObjectName;
-                    if (!options.m_RenderImages && resources->XObject.EntriesA.count(name))
+                    const ADP::Dictionary_Resource::XObjectEntry xobject = resources->FindXObject(name);
+                    if (!options.m_RenderImages && !xobject.Image.IsEmpty())
                         skip = true;
-                    else if (resources->XObject.EntriesC.count(name)) {
+                    else if (!xobject.Form.IsEmpty()) {
                         formCall = true;
                         skip = !options.m_RenderForms;
                     }
@@ -141,14 +142,11 @@ bool Renderer::IsHiddenMarkedContent(Core& core, const ResourcesPtr& resources, 
         return false;
     if (!m_OptionalContent || !m_OptionalContent->Serves(core))
         m_OptionalContent.reset(new OptionalContent(core));
-    const auto& groups = resources->Properties.EntriesA;
-    const auto group = groups.find(bdc.PropertiesName);
-    if (group != groups.end())
-        return !m_OptionalContent->IsVisible(group->second);
-    const auto& memberships = resources->Properties.EntriesB;
-    const auto membership = memberships.find(bdc.PropertiesName);
-    if (membership != memberships.end())
-        return !m_OptionalContent->IsVisible(membership->second);
+    const ADP::Dictionary_Resource::PropertiesEntry found = resources->FindProperties(bdc.PropertiesName);
+    if (!found.Group.IsEmpty())
+        return !m_OptionalContent->IsVisible(found.Group);
+    if (!found.Membership.IsEmpty())
+        return !m_OptionalContent->IsVisible(found.Membership);
     return false;
 }
 

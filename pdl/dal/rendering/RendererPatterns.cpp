@@ -218,10 +218,8 @@ bool OnlyDraws(const ADP::Content::Operators& operators, const Renderer::Resourc
         if (space == "Pattern")
             return false;
         if (!resources.IsEmpty()) {
-            const auto& spaces = resources->ColorSpace.Entries;
-            const auto found = spaces.find(space);
-            if (found != spaces.end() &&
-                (found->second.IsEmpty() || found->second->Family == ADP::ColorSpace::Type::Pattern))
+            const ADP::Memory::SwapablePtr<ADP::ColorSpace> found = resources->FindColorSpace(space);
+            if (!found.IsEmpty() && found->Family == ADP::ColorSpace::Type::Pattern)
                 return false;
         }
     }

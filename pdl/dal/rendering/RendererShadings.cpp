@@ -69,16 +69,15 @@ void Renderer::ProcessOperator_sh(const Options& options, Core& core, const Reso
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
     const std::string& name = static_cast<const ADP::Content::Operator_sh&>(op).ShadingName;
-    const auto& entries = resources->Shading.Entries;
-    const auto found = entries.find(name);
+    const ADP::Memory::SwapablePtr<ADP::Shading> found = resources->FindShading(name);
     Rasterizer& area = m_Pipes->m_ClipRasterizer;
     area.reset();
     area.filling_rule(agg::fill_non_zero);
     area.add_path(m_State.m_ClipPath, 0);
-    if (found == entries.end() || found->second.IsEmpty())
+    if (found.IsEmpty())
         PDL_THROW(ERR_PDF_SYNTAX);
     CheckTargetModel();
-    const ADP::ShadingPtr shading = found->second;
+    const ADP::ShadingPtr shading = found;
     m_Pipes->ClipMask();
     DrawReadable([&] {
         m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {

@@ -202,10 +202,9 @@ void Renderer::ProcessOperator_Tf(const ResourcesPtr& resources, const ADP::Cont
     ADP::Memory::SwapablePtr<ADP::Dictionary_Font> font = m_State.m_Font;
     bool found = false;
     if (!resources.IsEmpty()) {
-        const auto& fonts = resources->Font.Entries;
-        const auto entry = fonts.find(tf.FontName);
-        if (entry != fonts.end() && !entry->second.IsEmpty()) {
-            font = entry->second;
+        const ADP::Memory::SwapablePtr<ADP::Dictionary_Font> entry = resources->FindFont(tf.FontName);
+        if (!entry.IsEmpty()) {
+            font = entry;
             found = true;
         }
     }

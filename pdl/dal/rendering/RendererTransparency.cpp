@@ -214,7 +214,7 @@ bool Renderer::NeedsPaintLayer(const ADP::Content::Operator& op, const Resources
         return !m_PathOpen && !m_ClipPending && !m_InTextObject;
     case OperatorType::Do:
         return !m_PathOpen && !m_ClipPending && !resources.IsEmpty() &&
-               resources->XObject.EntriesA.count(static_cast<const ADP::Content::Operator_Do&>(op).XObjectName);
+               !resources->FindXObject(static_cast<const ADP::Content::Operator_Do&>(op).XObjectName).Image.IsEmpty();
     case OperatorType::S:
     case OperatorType::s:
         return IsPatternSpace(m_State.m_StrokeColorSpace);

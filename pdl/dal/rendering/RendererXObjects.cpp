@@ -45,19 +45,16 @@ void Renderer::ProcessOperator_Do(const Options& options, Core& core, const Reso
         return;
     // Images first, then PostScript XObjects (never drawn), then forms.
     const std::string& name = static_cast<const ADP::Content::Operator_Do&>(op).XObjectName;
-    const auto& images = resources->XObject.EntriesA;
-    const auto image = images.find(name);
-    if (image != images.end()) {
-        DrawImageXObject(options, core, resources, image->second);
+    const ADP::Dictionary_Resource::XObjectEntry xobject = resources->FindXObject(name);
+    if (!xobject.Image.IsEmpty()) {
+        DrawImageXObject(options, core, resources, xobject.Image);
         return;
     }
-    if (resources->XObject.EntriesB.count(name))
+    if (!xobject.PostScript.IsEmpty())
         return;
-    const auto& forms = resources->XObject.EntriesC;
-    const auto form = forms.find(name);
-    if (form == forms.end() || form->second.IsEmpty())
+    if (xobject.Form.IsEmpty())
         PDL_THROW(ERR_PDF_SYNTAX, name);
-    DrawForm(options, core, resources, form->second, name, monitor);
+    DrawForm(options, core, resources, xobject.Form, name, monitor);
 }
 
 void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& resources,

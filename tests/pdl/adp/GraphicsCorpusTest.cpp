@@ -239,14 +239,14 @@ public:
 
     void Visit(Dictionary_Resource& r)
     {
-        FollowAll(r.ExtGState.Entries);
-        FollowAll(r.ColorSpace.Entries);
-        FollowAll(r.Pattern.EntriesA);
-        FollowAll(r.Pattern.EntriesB);
-        FollowAll(r.Shading.Entries);
-        FollowAll(r.XObject.EntriesA);
-        FollowAll(r.XObject.EntriesB);
-        FollowAll(r.XObject.EntriesC);
+        FollowAll(r.ExtGState().Entries);
+        FollowAll(r.ColorSpace().Entries);
+        FollowAll(r.Pattern().EntriesA);
+        FollowAll(r.Pattern().EntriesB);
+        FollowAll(r.Shading().Entries);
+        FollowAll(r.XObject().EntriesA);
+        FollowAll(r.XObject().EntriesB);
+        FollowAll(r.XObject().EntriesC);
     }
     void Visit(Dictionary_GraphicsStateParameter& g)
     {

@@ -74,31 +74,31 @@ TEST_F(Resources, EachEntryLandsInTheMapOfItsClass)
             list += entry.first + " ";
         return list;
     };
-    EXPECT_EQ(keys(resources.XObject.EntriesA), "Bad Im ");
-    EXPECT_EQ(keys(resources.XObject.EntriesB), "PS ");
-    EXPECT_EQ(keys(resources.XObject.EntriesC), "Fm Gone ");
+    EXPECT_EQ(keys(resources.XObject().EntriesA), "Bad Im ");
+    EXPECT_EQ(keys(resources.XObject().EntriesB), "PS ");
+    EXPECT_EQ(keys(resources.XObject().EntriesC), "Fm Gone ");
     // A stream without /Type goes to the tiling patterns whatever its
     // /PatternType; every other reference to the shading patterns.
-    EXPECT_EQ(keys(resources.Pattern.EntriesA), "Like T ");
-    EXPECT_EQ(keys(resources.Pattern.EntriesB), "D S X ");
-    EXPECT_EQ(keys(resources.Properties.EntriesA), "G ");
-    EXPECT_EQ(keys(resources.Properties.EntriesB), "M ");
-    EXPECT_EQ(keys(resources.Properties.EntriesC), "O ");
-    EXPECT_EQ(keys(resources.ColorSpace.Entries), "CS0 CS1 ");
-    EXPECT_EQ(keys(resources.Shading.Entries), "Sh ");
-    EXPECT_EQ(keys(resources.Font.Entries), "F1 ");
-    EXPECT_EQ(resources.ExtGState.Entries.at("GS0")->CA->GetAsDouble(), 0.5);
-    EXPECT_TRUE(resources.ProcSet.empty());
-    EXPECT_EQ(resources.Shading.Entries.at("Sh")->ShadingType, ADP::Shading::ShadingType::Axial);
+    EXPECT_EQ(keys(resources.Pattern().EntriesA), "Like T ");
+    EXPECT_EQ(keys(resources.Pattern().EntriesB), "D S X ");
+    EXPECT_EQ(keys(resources.Properties().EntriesA), "G ");
+    EXPECT_EQ(keys(resources.Properties().EntriesB), "M ");
+    EXPECT_EQ(keys(resources.Properties().EntriesC), "O ");
+    EXPECT_EQ(keys(resources.ColorSpace().Entries), "CS0 CS1 ");
+    EXPECT_EQ(keys(resources.Shading().Entries), "Sh ");
+    EXPECT_EQ(keys(resources.Font().Entries), "F1 ");
+    EXPECT_EQ(resources.ExtGState().Entries.at("GS0")->CA->GetAsDouble(), 0.5);
+    EXPECT_TRUE(resources.ProcSet().empty());
+    EXPECT_EQ(resources.Shading().Entries.at("Sh")->ShadingType, ADP::Shading::ShadingType::Axial);
     // The tiling map takes what it cannot parse: it fails when loaded.
-    EXPECT_EQ(LastCode([&] { resources.Pattern.EntriesA.at("Like")->XStep; }), Code(ERR_PDF_SYNTAX));
-    EXPECT_TRUE(resources.Pattern.EntriesB.at("S")->Shading.IsEmpty());
+    EXPECT_EQ(LastCode([&] { resources.Pattern().EntriesA.at("Like")->XStep; }), Code(ERR_PDF_SYNTAX));
+    EXPECT_TRUE(resources.Pattern().EntriesB.at("S")->Shading.IsEmpty());
 
     EXPECT_TRUE(Dictionary_Resource::Create(Doc(), Ref(kCSArray), true).IsEmpty());
     EXPECT_TRUE(Dictionary_Resource::Create(Doc(), Ref(kAbsent), true).IsEmpty());
     Dictionary_Resource::Ptr lazy = Dictionary_Resource::Create(Doc(), Ref(kCSArray), false);
     ASSERT_TRUE(lazy.IsIndirect());
-    EXPECT_EQ(LastCode([&] { lazy->ProcSet; }), Code(ERR_PDF_SYNTAX));
+    EXPECT_EQ(LastCode([&] { lazy->ProcSet(); }), Code(ERR_PDF_SYNTAX));
 }
 
 TEST_F(Resources, ReadingDecodesNoStreamData)
@@ -108,12 +108,12 @@ TEST_F(Resources, ReadingDecodesNoStreamData)
         Doc(), Obj("<< /XObject << /Im 22 0 R /Bad 38 0 R /Fm 24 0 R >> /Pattern << /T 37 0 R >>"
                    " /ColorSpace << /CS [/Indexed /DeviceRGB 0 33 0 R] >> /Shading << /Sh 34 0 R >> >>"));
     // Loading the typed objects reads their dictionaries only.
-    const ADP::Stream_XObject_Image::Ptr image = resources.XObject.EntriesA.at("Im");
+    const ADP::Stream_XObject_Image::Ptr image = resources.XObject().EntriesA.at("Im");
     EXPECT_EQ(image->Width, 1u);
-    const ADP::Stream_XObject_Image::Ptr bad = resources.XObject.EntriesA.at("Bad");
+    const ADP::Stream_XObject_Image::Ptr bad = resources.XObject().EntriesA.at("Bad");
     EXPECT_EQ(bad->Height, 1u);
-    EXPECT_EQ(resources.Pattern.EntriesA.at("T")->XStep, 1);
-    EXPECT_FALSE(resources.ColorSpace.Entries.at("CS")->LookupStream.IsEmpty());
+    EXPECT_EQ(resources.Pattern().EntriesA.at("T")->XStep, 1);
+    EXPECT_FALSE(resources.ColorSpace().Entries.at("CS")->LookupStream.IsEmpty());
     EXPECT_EQ(COS::Filter::DecodedFilterChains(), before);
     EXPECT_TRUE(m_Warnings.codes.empty());
     // The image's samples are decoded when read.
@@ -128,10 +128,10 @@ TEST_F(Resources, ADamagedEntryLeavesItsNeighbours)
                    " /ColorSpace << /C1 [/Indexed /DeviceRGB 300 (a)] /C2 /DeviceRGB >>"
                    " /XObject << /X1 << /Subtype /Image >> /X2 22 0 R >>"
                    " /ExtGState << /G1 << /Type /ExtGState /SMask << /S /Alpha >> >> >> >>"));
-    EXPECT_EQ(resources.Font.Entries.size(), 2u); // the font keeps its damaged value
-    EXPECT_EQ(resources.ColorSpace.Entries.size(), 1u);
-    EXPECT_EQ(resources.XObject.EntriesA.size(), 1u);
-    EXPECT_EQ(resources.ExtGState.Entries.size(), 1u); // its damaged soft mask is kept inside it
+    EXPECT_EQ(resources.Font().Entries.size(), 2u); // the font keeps its damaged value
+    EXPECT_EQ(resources.ColorSpace().Entries.size(), 1u);
+    EXPECT_EQ(resources.XObject().EntriesA.size(), 1u);
+    EXPECT_EQ(resources.ExtGState().Entries.size(), 1u); // its damaged soft mask is kept inside it
     EXPECT_EQ(m_Warnings.codes.size(), 4u);            // the colour space and the mask, two entries each
     EXPECT_EQ(Text(resources.SaveSerialize()),
               Canon("<< /ExtGState << /G1 << /Type /ExtGState /SMask << /S /Alpha >> >> >>"

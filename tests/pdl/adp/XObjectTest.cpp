@@ -170,7 +170,7 @@ TEST_F(XObjects, FormMembersAndCreate)
                                                     " /Group << /S /Transparency >> /OC 26 0 R /FormType 1",
                                                     "q Q"));
     EXPECT_EQ(form.BBox, (std::array<double, 4>{0, 5, 10, 20}));
-    EXPECT_EQ(form.Resources->XObject.EntriesA.size(), 1u);
+    EXPECT_EQ(form.Resources->XObject().EntriesA.size(), 1u);
     EXPECT_FALSE(form.Group.IsEmpty());
     EXPECT_TRUE(form.OCMembership.IsIndirect());
     EXPECT_EQ(form.FormType->m_Value, 1);

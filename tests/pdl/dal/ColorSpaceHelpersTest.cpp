@@ -67,7 +67,7 @@ protected:
     static ResourcesPtr With(const char* key, const CS& space)
     {
         ResourcesPtr resources(new ADP::Dictionary_Resource());
-        resources->ColorSpace.Entries[key] = space;
+        resources->ColorSpace().Entries[key] = space;
         return resources;
     }
 

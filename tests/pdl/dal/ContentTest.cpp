@@ -56,7 +56,7 @@ protected:
     {
         Core::PageHandle page = TheCore().PageList.at(2);
         ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources = page->Resources;
-        return resources->XObject.EntriesC.at("Fm0");
+        return resources->XObject().EntriesC.at("Fm0");
     }
     // Saves into a new file and returns its path.
     std::string SaveCopy()

@@ -55,7 +55,7 @@ protected:
     static std::map<std::string, ADP::Dictionary_FontPtr> PageFonts(const Document::Ptr& doc)
     {
         ADP::Dictionary_PagePtr page = doc->DocCore->PageList.at(0);
-        return page->Resources->Font.Entries;
+        return page->Resources->Font().Entries;
     }
 };
 

@@ -218,7 +218,7 @@ TEST_F(FileAttachmentTest, RedTranslucentPaperclipAsThePeersDrawIt)
     const FormHandle normal = Normal(*file);
     EXPECT_EQ(0u, Compact(normal->m_Data.Get()).find("/GS0 gs"));
     const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> gs0 =
-        normal->Resources->ExtGState.Entries.at("GS0");
+        normal->Resources->ExtGState().Entries.at("GS0");
     EXPECT_EQ(0.5, gs0->CA->GetAsDouble());
     EXPECT_EQ(0.5, gs0->ca->GetAsDouble());
 

@@ -36,7 +36,7 @@ std::string FontNames(const ADP::Dictionary_ResourcePtr& resources)
 {
     std::string names;
     if (!resources.IsEmpty())
-        for (const auto& entry : resources->Font.Entries)
+        for (const auto& entry : resources->Font().Entries)
             names += entry.first + " ";
     return names;
 }

@@ -521,7 +521,7 @@ TEST_F(FormFieldBase, CreatingKeepsTheForm)
     ADP::Dictionary_InteractiveFormPtr form = m_Doc->GetCore()->AcroFormForChange(false);
     form->DR = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
     const ADP::Dictionary_FontPtr times = m_Doc->GetCore()->CreateStdFontADP(StandardFont::TimesRoman, false);
-    form->DR->Font.Entries["Helv"] = times;
+    form->DR->Font().Entries["Helv"] = times;
     const Signature::Ptr made = m_Doc->GetPage(2)->AddSignature(u"new", rect);
     EXPECT_EQ(2u, made->GetPage()->GetPageNo());
     made->Validate();

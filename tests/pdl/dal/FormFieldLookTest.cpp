@@ -76,7 +76,7 @@ protected:
     static std::string FontNames(const ADP::Dictionary_ResourcePtr& resources)
     {
         std::string names;
-        for (const auto& entry : resources->Font.Entries)
+        for (const auto& entry : resources->Font().Entries)
             names += entry.first + " ";
         return names;
     }
@@ -166,7 +166,7 @@ TEST_F(FormFieldLookTest, SetFontAddsTheFontWhereverTheTextIsDrawn)
         EXPECT_EQ("TiBo ", FontNames(Normal()->Resources));
     }
     // The document's own dictionary of the font is the one named.
-    const FormField::FontHandle held = DR()->Font.Entries.at("TiBo");
+    const FormField::FontHandle held = DR()->Font().Entries.at("TiBo");
     EXPECT_TRUE(Font(core, held).IsStandard());
     EXPECT_EQ("Times-Bold", held->BaseFont);
 
@@ -184,10 +184,10 @@ TEST_F(FormFieldLookTest, SetFontAddsTheFontWhereverTheTextIsDrawn)
     EXPECT_EQ("/F3 10 Tf 0 g ", OwnDA());
 
     // A short name that /DR gives to another font is not taken over.
-    DR()->Font.Entries["Cour"] = held;
+    DR()->Font().Entries["Cour"] = held;
     m_Field->SetFont(Font::ConstPtr(new Font(core, StandardFont::Courier)));
     EXPECT_EQ("/F4 10 Tf 0 g ", OwnDA());
-    EXPECT_EQ("Courier", DR()->Font.Entries.at("F4")->BaseFont);
+    EXPECT_EQ("Courier", DR()->Font().Entries.at("F4")->BaseFont);
 
     // The saved file reads in qpdf.
     const std::string path = FilePath("fonts.pdf");

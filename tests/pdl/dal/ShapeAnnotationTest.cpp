@@ -613,7 +613,7 @@ TEST_F(ShapeAnnotationTest, CaretAppearances)
         FormHandle half = plain->CreateAppStm(paragraph, 0.5, Annotation::Appearance::Normal);
         EXPECT_EQ(0u, Content(half).find("/GS0 gs")) << paragraph;
         ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> gs =
-            half->Resources->ExtGState.Entries.at("GS0");
+            half->Resources->ExtGState().Entries.at("GS0");
         EXPECT_EQ(0.5, gs->CA->GetAsDouble());
         EXPECT_EQ(0.5, gs->ca->GetAsDouble());
     }

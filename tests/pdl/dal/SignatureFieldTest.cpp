@@ -141,7 +141,7 @@ TEST_F(SignatureFieldTest, ThePictureShowsUntilTheLookIsRebuilt)
     EXPECT_EQ(widget->AP->N.GetObjID().objNo, normal);
     EXPECT_EQ(Normal(*field),
               "0 0 200 50 re n 1 1 m 199 1 l 199 49 l 1 49 l h W n q 200 0 0 50 0 0 cm /Im0 Do Q");
-    EXPECT_TRUE(widget->AP->N->Resources->XObject.EntriesA.at("Im0").GetRef() == image->GetImageADP().GetRef());
+    EXPECT_TRUE(widget->AP->N->Resources->XObject().EntriesA.at("Im0").GetRef() == image->GetImageADP().GetRef());
     m_Doc->Save(nullptr);
     EXPECT_NE(PdfSig().find("Signature is Valid"), std::string::npos);
 
@@ -151,7 +151,7 @@ TEST_F(SignatureFieldTest, ThePictureShowsUntilTheLookIsRebuilt)
     black.NoColor = false;
     EXPECT_TRUE(field->SetBorderColor(black));
     EXPECT_EQ(Normal(*field), "0 0 200 50 re n 1 w 0 0 0 RG 0.5 0.5 199 49 re S 1 1 198 48 re W n");
-    EXPECT_EQ(widget->AP->N->Resources->XObject.EntriesA.count("Im0"), 0u);
+    EXPECT_EQ(widget->AP->N->Resources->XObject().EntriesA.count("Im0"), 0u);
     EXPECT_FALSE(field->SetBorderColor(black));
 
     // A quarter-turned widget: the picture fills the upright box.

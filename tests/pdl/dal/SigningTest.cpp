@@ -155,7 +155,7 @@ TEST_F(Signing, TheSignersImageFillsTheAppearance)
         // Stretched over the box, clipped inside the (undrawn) border band.
         EXPECT_EQ(Compact(normal->m_Data.Get()),
                   "0 0 200 50.5 re n 1 1 m 199 1 l 199 49.5 l 1 49.5 l h W n q 200 0 0 50.5 0 0 cm /Im0 Do Q");
-        EXPECT_TRUE(normal->Resources->XObject.EntriesA.at("Im0").GetRef() == image->GetImageADP().GetRef());
+        EXPECT_TRUE(normal->Resources->XObject().EntriesA.at("Im0").GetRef() == image->GetImageADP().GetRef());
     }
     m_Doc->Save(nullptr);
     const std::string report = PdfSig();

@@ -171,13 +171,13 @@ TEST_F(StampTest, AppearanceFormsAtOpacitiesAndAngles)
     const Document::Ptr doc = NewDocument();
     const Stamp::Ptr stamp = doc->GetPage(1)->AddRootStamp(PDL::RectAltUS(0, 0, 100, 50), N("Draft"), L"");
     const FormHandle half = stamp->CreateAppStm(N("Draft"), PDL::MatrixC2C(), PDL::AngleDegs(0), 0.5, Appearance::Normal);
-    const auto gs = FormHandle(half)->Resources->ExtGState.Entries.at("GS0");
+    const auto gs = FormHandle(half)->Resources->ExtGState().Entries.at("GS0");
     EXPECT_EQ(0.5, gs->CA->GetAsDouble());
     EXPECT_EQ(0.5, gs->ca->GetAsDouble());
     EXPECT_FALSE(gs->AIS->m_Value);
     EXPECT_EQ(0u, Compact(FormHandle(half)->m_Data.Get()).find("/GS0 gs"));
     const FormHandle clear = stamp->CreateAppStm(N("Draft"), PDL::MatrixC2C(), PDL::AngleDegs(0), 0, Appearance::Normal);
-    EXPECT_EQ(0, FormHandle(clear)->Resources->ExtGState.Entries.at("GS0")->ca->GetAsDouble());
+    EXPECT_EQ(0, FormHandle(clear)->Resources->ExtGState().Entries.at("GS0")->ca->GetAsDouble());
 
     for (double bad : {1.0000001, -0.1, std::nan("")})
         EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {

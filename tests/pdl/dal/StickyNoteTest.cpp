@@ -89,7 +89,7 @@ protected:
     static ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> GS0(const FormHandle& form)
     {
         FormHandle held = form;
-        return held->Resources->ExtGState.Entries.at("GS0");
+        return held->Resources->ExtGState().Entries.at("GS0");
     }
     static std::uint64_t Number(const FormHandle& form) { return form.IsEmpty() ? 0 : form.GetObjID().objNo; }
 };
@@ -258,7 +258,7 @@ TEST_F(StickyNoteTest, SharedNestedFormsAreWalkedOnce)
     FormHandle form = AP(*note).N;
     for (int i = 0; i < depth; ++i) {
         EXPECT_EQ("/X Do /Y Do", Content(form));
-        form = form->Resources->XObject.EntriesC.at("X");
+        form = form->Resources->XObject().EntriesC.at("X");
     }
     EXPECT_EQ("1 0 0 rg 0 0 m 20 0 l 20 20 l B*", Content(form));
 }

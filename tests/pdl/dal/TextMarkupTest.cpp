@@ -66,7 +66,7 @@ std::uint64_t Number(const FormHandle& form) { return form.IsEmpty() ? 0 : form.
 ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> GS0(const FormHandle& form)
 {
     FormHandle held = form;
-    return held->Resources->ExtGState.Entries.at("GS0");
+    return held->Resources->ExtGState().Entries.at("GS0");
 }
 
 // The code and data texts of the last error of `call`.
@@ -295,11 +295,11 @@ TEST_F(TextMarkupTest, SharedAppearanceIsCopiedBeforeAnEdit)
     const FormHandle own = Normal(*annots[0]);
     EXPECT_NE(Number(shared), Number(own));
     EXPECT_EQ("/G gs 0 0 1 rg 0 0 10 10 re f", Content(own));
-    EXPECT_EQ(0.25, FormHandle(own)->Resources->ExtGState.Entries.at("G")->CA->GetAsDouble());
+    EXPECT_EQ(0.25, FormHandle(own)->Resources->ExtGState().Entries.at("G")->CA->GetAsDouble());
     // The other annotation's stream and graphics state are as they were.
     EXPECT_EQ(Number(shared), Number(Normal(*annots[1])));
     EXPECT_EQ("/G gs 1 1 0 rg 0 0 10 10 re f", Content(shared));
-    EXPECT_EQ(0.5, FormHandle(shared)->Resources->ExtGState.Entries.at("G")->CA->GetAsDouble());
+    EXPECT_EQ(0.5, FormHandle(shared)->Resources->ExtGState().Entries.at("G")->CA->GetAsDouble());
 
     const std::string path = FilePath("shared.pdf");
     doc->SaveTo(FileStream(path, true), nullptr);

@@ -147,8 +147,8 @@ TEST_F(WatermarkTest, TextWatermarkLayout)
     EXPECT_NEAR(0, bbox[1], 1e-9);
     EXPECT_NEAR(wWW, bbox[2], 1e-9);
     EXPECT_NEAR(L + H * S, bbox[3], 1e-9);
-    EXPECT_TRUE(FormHandle(normal)->Resources->ExtGState.Entries.empty());
-    EXPECT_EQ(font->GetFontADP().GetRef(), FormHandle(normal)->Resources->Font.Entries.at("F0").GetRef());
+    EXPECT_TRUE(FormHandle(normal)->Resources->ExtGState().Entries.empty());
+    EXPECT_EQ(font->GetFontADP().GetRef(), FormHandle(normal)->Resources->Font().Entries.at("F0").GetRef());
 
     // Left: no adjustments; a gray colour is one `g`; a trailing line feed
     // is one more, empty line; line spacing 0 keeps one baseline.
@@ -221,7 +221,7 @@ TEST_F(WatermarkTest, ImageWatermarkSharesTheImageObject)
     EXPECT_EQ((std::array<double, 4>{0, 0, 1, 1}), FormHandle(normal)->BBox);
     EXPECT_EQ((Six{200, 0, 0, 100, 0, 0}), MatrixOf(normal));
     EXPECT_EQ(bitmap->GetImageADP().GetObjID().objNo,
-              FormHandle(normal)->Resources->XObject.EntriesA.at("Im0").GetObjID().objNo);
+              FormHandle(normal)->Resources->XObject().EntriesA.at("Im0").GetObjID().objNo);
     EXPECT_NEAR(0.5, mark->GetOpacity(), 0);
     EXPECT_NEAR(0, mark->GetRotation().value, 1e-9);
     const PDL::RectAltC box = mark->GetRectC();
@@ -326,10 +326,10 @@ TEST_F(WatermarkTest, OpacityThroughTheGraphicsStates)
     EXPECT_EQ(0.5, mark->GetOpacity());
     EXPECT_EQ(0u, Content(AP(*mark).N).find("/GS0 gs"));
     // /R had a graphics state without alpha: it got "GS0" too.
-    EXPECT_EQ(0.5, FormHandle(AP(*mark).R)->Resources->ExtGState.Entries.at("GS0")->CA->GetAsDouble());
+    EXPECT_EQ(0.5, FormHandle(AP(*mark).R)->Resources->ExtGState().Entries.at("GS0")->CA->GetAsDouble());
     mark->SetOpacity(1);
     EXPECT_EQ(1, mark->GetOpacity());
-    const auto gs0 = FormHandle(AP(*mark).N)->Resources->ExtGState.Entries.at("GS0");
+    const auto gs0 = FormHandle(AP(*mark).N)->Resources->ExtGState().Entries.at("GS0");
     EXPECT_TRUE(gs0->CA.IsEmpty());
     EXPECT_FALSE(gs0->AIS.IsEmpty());
     EXPECT_EQ(0u, Content(AP(*mark).N).find("/GS0 gs"));

@@ -38,7 +38,7 @@ void EraseText(Core& core, const Content::Ptr& content, std::set<const void*>& v
     const Renderer::ResourcesPtr resources = content->GetResources();
     if (resources.IsEmpty())
         return;
-    for (const auto& form : resources->XObject.EntriesC)
+    for (const auto& form : resources->XObject().EntriesC)
         if (!form.second.IsEmpty() && visited.insert(form.second.GetRef()).second)
             EraseText(core, core.GetContent(form.second), visited);
 }

@@ -65,6 +65,27 @@ TEST_F(RendererNesting, FormsLeaveTheStateAsTheyFoundIt)
     EXPECT_EQ(kWhite, At(7, 7));
 }
 
+TEST_F(RendererNesting, OnlyTheResourcesTheContentNamesAreRead)
+{
+    // The page and its form name forty XObjects besides the one drawn, each
+    // an object that cannot be read: a lookup of any of them reports it.
+    std::string unused;
+    std::vector<std::pair<int, std::string> > objects;
+    for (int i = 0; i < 40; ++i) {
+        unused += " /X" + std::to_string(i) + " " + std::to_string(20 + i) + " 0 R";
+        objects.push_back({20 + i, "<< /Type /XObject /Subtype /Image /Width [ >>"});
+    }
+    objects.push_back(Form(10, "/Inner Do", "/Resources << /XObject << /Inner 11 0 R" + unused + " >> >>"));
+    objects.push_back(Form(11, "0 0 10 10 re f"));
+    OpenPage("/Outer Do", "<< /XObject << /Outer 10 0 R" + unused + " >> >>", objects);
+    m_Target.reset(new Target(20, 20));
+    m_Renderer.reset(m_Target->Make());
+    Run(*m_Renderer);
+    EXPECT_EQ(kBlack, At(5, 5));
+    EXPECT_EQ(kWhite, At(15, 15));
+    EXPECT_TRUE(m_Log.m_Warnings.empty()) << m_Log.m_Warnings.size() << " warnings";
+}
+
 TEST_F(RendererNesting, FormsDrawnInsideTextObjects)
 {
     OpenPage("BT 0 0 1 rg /Box Do", "<< /XObject << /Box 10 0 R >> >>", {Form(10, "0 0 10 10 re f")});

@@ -283,7 +283,7 @@ void StripForms(Core& core, const Renderer::ResourcesPtr& resources,
 {
     if (resources.IsEmpty())
         return;
-    for (const auto& entry : resources->XObject.EntriesC) {
+    for (const auto& entry : resources->XObject().EntriesC) {
         const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> form = entry.second;
         if (form.IsEmpty() || !done.insert(form.GetRef()).second)
             continue;

@@ -29,7 +29,7 @@ protected:
         std::vector<std::pair<int, std::string> > all = {{10, SawFunction()}};
         all.insert(all.end(), objects.begin(), objects.end());
         OpenPage("", "<< /Shading << /S " + shading + " >> >>", all);
-        return PageResources()->Shading.Entries.at("S");
+        return PageResources()->Shading().Entries.at("S");
     }
     void Fill(const ADP::ShadingPtr& shading, ColorSpace target, bool extendFirst, bool extendLast, double lead,
               bool reverse, RampBytes& ramp)
