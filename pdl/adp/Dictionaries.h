@@ -189,6 +189,9 @@ public:
     }
     bool Store(Document& document, const std::string& key, const COS::ConstObjectPtr& value)
     {
+        // The first two classes each read a referenced value to decide: it
+        // is read once for both.
+        const PeekOnce once(document, *value);
         return Detail::StoreFirst(key, document, value, true, EntriesA, document, value, true, EntriesB, document,
                                   value, false, EntriesC);
     }

@@ -5,8 +5,8 @@
 #
 # Set by the including file: PROGRAM (path of the test program), PREFIX
 # (the program's name), ENVIRONMENT (the tests' environment), SHARDS (a list
-# of "<suite>=<n>": long suites run as n processes, each taking every n-th
-# test through googletest's sharding, and are started first).
+# of "<suite>=<n>": long suites, started first; with n above 1 a suite runs
+# as n processes, each taking every n-th test through googletest's sharding).
 if(NOT EXISTS "${PROGRAM}")
   add_test("${PREFIX}_NOT_BUILT" "${PROGRAM}")
   return()
@@ -32,7 +32,7 @@ foreach(line IN LISTS lines)
   # typed suites); test lines are indented.
   if(line MATCHES "^([^ #][^ ]*)\\.")
     set(suite "${CMAKE_MATCH_1}")
-    set(shards 1)
+    set(shards 0)
     foreach(entry IN LISTS SHARDS)
       if(entry MATCHES "^(.+)=([0-9]+)$" AND CMAKE_MATCH_1 STREQUAL suite)
         set(shards ${CMAKE_MATCH_2})
@@ -49,6 +49,9 @@ foreach(line IN LISTS lines)
     else()
       add_test("${PREFIX}.${suite}" "${PROGRAM}" "--gtest_filter=${suite}.*")
       set_tests_properties("${PREFIX}.${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+      if(shards EQUAL 1)
+        set_tests_properties("${PREFIX}.${suite}" PROPERTIES COST 1000)
+      endif()
     endif()
   endif()
 endforeach()

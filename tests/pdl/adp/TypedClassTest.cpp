@@ -180,4 +180,37 @@ TEST_F(TypedClasses, ContainersHeldByValue)
     EXPECT_EQ(Text(three.SaveSerialize()), Canon("<< /r [0 0 1 1] /d 15 0 R /n /N /q 9 0 R /s (x) >>"));
 }
 
+// A dictionary counting how often the document asks for its changed form.
+class SavedDict : public ADP::Testing::TestDict {
+public:
+    using TestDict::TestDict;
+    static int saves;
+    COS::ObjectPtr SaveSerialize() const override
+    {
+        ++saves;
+        return TestDict::SaveSerialize();
+    }
+    static SwapablePtr<SavedDict> Create(ADP::Document& document, const COS::ConstObjectPtr& object, bool resolve)
+    {
+        return ADP::CreateHandle<SavedDict>(document, object, resolve, COS::Object::Dictionary);
+    }
+};
+int SavedDict::saves = 0;
+
+// Both classes that read a referenced value to decide on it get the one
+// form read: a changed object is written out once per entry, not per class.
+TEST_F(TypedClasses, AnEntryOfThreeClassesIsReadOnce)
+{
+    SwapablePtr<SavedDict> target(Doc().GetObjectPtr(COS::ObjID(kDictionary, 0)));
+    target.MarkModified();
+    target->Set("Count", 3);
+    SavedDict::saves = 0;
+    const ADP::Dictionary3<SwapablePtr<ADP::Rectangle>, SwapablePtr<SavedDict>, SwapablePtr<ADP::Name> > three(
+        Doc(), Obj("<< /d " + std::to_string(kDictionary) + " 0 R >>"));
+    EXPECT_EQ(three.EntriesA.size(), 0u);
+    ASSERT_EQ(three.EntriesB.size(), 1u);
+    EXPECT_EQ(SavedDict::saves, 1);
+    EXPECT_EQ(three.EntriesB.at("d").GetObjID(), COS::ObjID(kDictionary, 0));
+}
+
 } // namespace
