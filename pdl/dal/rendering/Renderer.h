@@ -579,6 +579,8 @@ private:
     const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;
+    // A glyph procedure showing its own font has been reported in this run.
+    bool m_Type3LoopWarned = false;
     TextCounts m_TextCounts;
     // The forms running now (their records), so that none enters itself.
     std::vector<const void*> m_ActiveForms;

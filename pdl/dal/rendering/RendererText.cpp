@@ -28,6 +28,7 @@
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
@@ -441,8 +442,16 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     if (m_RecordingTile)
         throw TileNotRecordable();
     const void* key = m_State.m_Font.GetRef();
-    if (std::find(m_ActiveType3Fonts.begin(), m_ActiveType3Fonts.end(), key) != m_ActiveType3Fonts.end())
-        PDL_THROW(ERR_PDF_STRUCTURE, m_State.m_Font->Name);
+    // A glyph of a font whose procedure runs now shows nothing: one warning
+    // for the run, however often a procedure shows its own font.
+    if (std::find(m_ActiveType3Fonts.begin(), m_ActiveType3Fonts.end(), key) != m_ActiveType3Fonts.end()) {
+        if (!m_Type3LoopWarned) {
+            m_Type3LoopWarned = true;
+            COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_PDF_STRUCTURE)),
+                                           __PRETTY_FUNCTION__, __LINE__, m_State.m_Font->Name));
+        }
+        return;
+    }
     if (++m_NestedRuns > kMaxNestedRuns)
         PDL_THROW(ERR_NOT_ENOUGH_RESOURCES);
     boost::shared_ptr<const ADP::Content::Operators> procedure;
