@@ -219,6 +219,8 @@ public:
     std::size_t GetColorConversions() const { return m_ColorConversions; }
     bool IsInTextObject() const { return m_InTextObject; }
     bool IsPathOpen() const { return m_PathOpen; }
+    // Points held by the path being built (curves flattened).
+    std::size_t GetPathVertexCount() const { return m_Path.total_vertices(); }
     std::uint16_t GetCompatDepth() const { return m_CompatDepth; }
 
     // Glyphs drawn since the renderer was built, by the way they were drawn.

@@ -92,6 +92,22 @@ private:
     bool m_Saved;
 };
 
+// True, with one warning per run, when `font` is a Type 3 font whose glyph
+// procedure runs now (listed in `active`): its glyphs then show nothing,
+// however often a procedure shows its own font.
+bool RefuseSelfShownType3(const std::vector<const void*>& active, bool& warned,
+                          const ADP::Memory::SwapablePtr<ADP::Dictionary_Font>& font)
+{
+    if (std::find(active.begin(), active.end(), font.GetRef()) == active.end())
+        return false;
+    if (!warned) {
+        warned = true;
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_PDF_STRUCTURE)), __PRETTY_FUNCTION__,
+                                       __LINE__, font->Name));
+    }
+    return true;
+}
+
 } // namespace
 
 // While a Type 3 glyph procedure runs in a clipping mode: each painting
@@ -281,7 +297,10 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     const std::int32_t mode = m_State.m_TextRenderingMode;
     const bool type3 = model.GetFontType() == 3;
     const bool clips = ClipsGlyphs(mode) && !suppressed;
-    const bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
+    bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
+    // Glyphs of a Type 3 font whose procedure runs now only advance.
+    if (type3 && draws && RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font))
+        draws = false;
 
     // Set-up once per string: the engine's size and the way glyphs are drawn.
     agg::trans_affine fontMatrix;
@@ -442,16 +461,8 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     if (m_RecordingTile)
         throw TileNotRecordable();
     const void* key = m_State.m_Font.GetRef();
-    // A glyph of a font whose procedure runs now shows nothing: one warning
-    // for the run, however often a procedure shows its own font.
-    if (std::find(m_ActiveType3Fonts.begin(), m_ActiveType3Fonts.end(), key) != m_ActiveType3Fonts.end()) {
-        if (!m_Type3LoopWarned) {
-            m_Type3LoopWarned = true;
-            COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_PDF_STRUCTURE)),
-                                           __PRETTY_FUNCTION__, __LINE__, m_State.m_Font->Name));
-        }
+    if (RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font))
         return;
-    }
     if (++m_NestedRuns > kMaxNestedRuns)
         PDL_THROW(ERR_NOT_ENOUGH_RESOURCES);
     boost::shared_ptr<const ADP::Content::Operators> procedure;
