@@ -92,20 +92,24 @@ private:
     bool m_Saved;
 };
 
-// True, with one warning per run, when `font` is a Type 3 font whose glyph
-// procedure runs now (listed in `active`): its glyphs then show nothing,
-// however often a procedure shows its own font.
-bool RefuseSelfShownType3(const std::vector<const void*>& active, bool& warned,
+// Thrown when text shows a Type 3 font whose glyph procedure runs now: the
+// rest of that procedure is left out (one warning per run), so a glyph that
+// shows itself costs one step however often it tries.
+struct SelfShownType3 {
+    const void* font;
+};
+
+void RefuseSelfShownType3(const std::vector<const void*>& active, bool& warned,
                           const ADP::Memory::SwapablePtr<ADP::Dictionary_Font>& font)
 {
     if (std::find(active.begin(), active.end(), font.GetRef()) == active.end())
-        return false;
+        return;
     if (!warned) {
         warned = true;
         COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_PDF_STRUCTURE)), __PRETTY_FUNCTION__,
                                        __LINE__, font->Name));
     }
-    return true;
+    throw SelfShownType3{font.GetRef()};
 }
 
 } // namespace
@@ -297,10 +301,9 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     const std::int32_t mode = m_State.m_TextRenderingMode;
     const bool type3 = model.GetFontType() == 3;
     const bool clips = ClipsGlyphs(mode) && !suppressed;
-    bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
-    // Glyphs of a Type 3 font whose procedure runs now only advance.
-    if (type3 && draws && RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font))
-        draws = false;
+    const bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
+    if (type3 && draws)
+        RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font);
 
     // Set-up once per string: the engine's size and the way glyphs are drawn.
     agg::trans_affine fontMatrix;
@@ -461,8 +464,7 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     if (m_RecordingTile)
         throw TileNotRecordable();
     const void* key = m_State.m_Font.GetRef();
-    if (RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font))
-        return;
+    RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font);
     if (++m_NestedRuns > kMaxNestedRuns)
         PDL_THROW(ERR_NOT_ENOUGH_RESOURCES);
     boost::shared_ptr<const ADP::Content::Operators> procedure;
@@ -495,6 +497,9 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     ++m_TextCounts.type3;
     try {
         ProcessOperators(options, core, own, *procedure, ClipsGlyphs(mode) ? &clip : nullptr, nullptr);
+    } catch (const SelfShownType3& shown) {
+        if (shown.font != key)
+            throw;
     } catch (CEL::Errors& errors) {
         if (LastErrorIs(errors, ERR_OBJECT_NOT_FOUND))
             return;
