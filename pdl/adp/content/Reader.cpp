@@ -1,11 +1,14 @@
 #include "pdl/adp/content/Reader.h"
 
 #include <string>
+#include <vector>
 
 #include "pdl/adp/content/InlineImageOperator.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/PropertyListOperators.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Object.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -18,6 +21,34 @@ namespace {
 bool IsResourceFailure(const CEL::Errors& errors)
 {
     return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY);
+}
+
+// The numeric objects among the operands (within arrays and dictionaries)
+// whose token is no well-formed number ("4-", "."): a save writes each as
+// the number it starts with.
+std::vector<COS::Object*> MalformedNumbers(const COS::Content::Operator& op)
+{
+    std::vector<COS::Object*> found;
+    std::vector<COS::Object*> stack;
+    for (const COS::ObjectPtr& operand : op.Operands)
+        if (operand)
+            stack.push_back(operand.get());
+    while (!stack.empty()) {
+        COS::Object* item = stack.back();
+        stack.pop_back();
+        if (item->type == COS::Object::Numeric && COS::WellFormedNumber(item->text) != item->text)
+            found.push_back(item);
+        if (item->type == COS::Object::Array) {
+            for (std::size_t i = 0; i < item->array.Size(); ++i)
+                if (item->array[i])
+                    stack.push_back(item->array[i].get());
+        } else if (item->type == COS::Object::Dictionary) {
+            for (std::size_t i = 0; i < item->dictionary.Size(); ++i)
+                if (item->dictionary[i].value)
+                    stack.push_back(item->dictionary[i].value.get());
+        }
+    }
+    return found;
 }
 
 // Clears the spelling a Tap lent for one call.
@@ -71,13 +102,23 @@ void Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr
         operators.emplace_back(new Operator_Undocumented(*m_Spelled, Version, Strict));
         return;
     }
+    // Operands are read as a save writes them, so that saved content reads
+    // back as the same operators.
+    const COS::Content::Operator* source = &op;
+    COS::Content::Operator mended;
+    if (!MalformedNumbers(op).empty()) {
+        mended = op;
+        for (COS::Object* number : MalformedNumbers(mended))
+            number->text = COS::WellFormedNumber(number->text);
+        source = &mended;
+    }
     try {
-        Operator::Create(op, Version, Strict, operators);
+        Operator::Create(*source, Version, Strict, operators);
     } catch (const CEL::Errors& errors) {
         if (Strict || IsResourceFailure(errors))
             throw;
         operators.clear();
-        operators.emplace_back(new Operator_Undocumented(m_Spelled ? *m_Spelled : op, Version, Strict));
+        operators.emplace_back(new Operator_Undocumented(m_Spelled ? *m_Spelled : *source, Version, Strict));
         return;
     }
     if (m_Spelled && operators.size() == 1 && operators[0] && operators[0]->Type == OperatorType::BI_ID_EI)

@@ -236,6 +236,7 @@ void Renderer::ResetRunState()
     m_NestedRuns = 0;
     m_ActiveForms.clear();
     m_ActiveType3Fonts.clear();
+    m_Type3LoopWarned = false;
     m_Model = {};
     m_ModelCore = nullptr;
     m_OuterMasks.clear();

@@ -219,6 +219,8 @@ public:
     std::size_t GetColorConversions() const { return m_ColorConversions; }
     bool IsInTextObject() const { return m_InTextObject; }
     bool IsPathOpen() const { return m_PathOpen; }
+    // Points held by the path being built (curves flattened).
+    std::size_t GetPathVertexCount() const { return m_Path.total_vertices(); }
     std::uint16_t GetCompatDepth() const { return m_CompatDepth; }
 
     // Glyphs drawn since the renderer was built, by the way they were drawn.
@@ -579,6 +581,8 @@ private:
     const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;
+    // A glyph procedure showing its own font has been reported in this run.
+    bool m_Type3LoopWarned = false;
     TextCounts m_TextCounts;
     // The forms running now (their records), so that none enters itself.
     std::vector<const void*> m_ActiveForms;

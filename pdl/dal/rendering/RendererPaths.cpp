@@ -25,6 +25,10 @@ namespace {
 const double kCurveScale = 1.5;
 const double kMaxCurveExtentScale = 1e6;
 const double kCurveAngleTolerance = 25.0 * 3.14159265358979323846 / 180.0;
+// A curve that spans fewer device pixels than this, pen included, is
+// flattened by distance alone: the angle test costs an arc tangent per step
+// and changes nothing that shows at that size.
+const double kSmallCurvePixels = 8.0;
 
 } // namespace
 
@@ -114,7 +118,8 @@ void Renderer::AddCurve(double x1, double y1, double x2, double y2, double x3, d
     } else {
         agg::curve4_div curve;
         curve.approximation_scale(scale);
-        curve.angle_tolerance(kCurveAngleTolerance);
+        const double pixels = (extent + std::fabs(m_State.m_LineWidth)) * m_State.m_CTM.scale();
+        curve.angle_tolerance(pixels < kSmallCurvePixels ? 0.0 : kCurveAngleTolerance);
         curve.cusp_limit(0);
         curve.init(x0, y0, x1, y1, x2, y2, x3, y3);
         m_Path.join_path(curve);

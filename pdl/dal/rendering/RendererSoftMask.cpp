@@ -4,7 +4,8 @@
 // luminosity or alpha, mapped through /TR, becomes its mask byte. The bytes
 // cover the group's box within the clip and the area drawn; every other
 // pixel has the value of the bare backdrop. The group runs with no blend
-// mode, alpha or soft mask of its own.
+// mode, alpha or soft mask of its own; a mask whose group is running already
+// (a group that applies its own mask) hides everything, with a warning.
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +15,7 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererLayer.h"
@@ -59,6 +61,15 @@ void Renderer::LoadSoftMask(const Options& options, Core& core, const ResourcesP
     const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> group = mask->G;
     if (group.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
+    const void* key = group.GetRef();
+    if (std::find(m_ActiveForms.begin(), m_ActiveForms.end(), key) != m_ActiveForms.end()) {
+        m_State.m_SoftMaskData.reset(new std::uint8_t[1]);
+        m_State.m_SoftMaskSize[0] = m_State.m_SoftMaskSize[1] = 0;
+        m_State.m_SoftMaskOutside = 0;
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_PDF_STRUCTURE)), __PRETTY_FUNCTION__,
+                                       __LINE__, static_cast<unsigned long long>(group.GetObjID().objNo)));
+        return;
+    }
     const bool luminosity = mask->S == ADP::Dictionary_SoftMask::Subtype::luminosity;
     ColorSpace colorSpace = m_TargetColorSpace;
     ColorSpacePtr groupSpace;
@@ -126,6 +137,7 @@ void Renderer::LoadSoftMask(const Options& options, Core& core, const ResourcesP
     {
         // An alpha mask's group draws from transparent.
         const FlagScope premultiplied(m_Premultiplied, !luminosity);
+        const ActiveEntry active(m_ActiveForms, key);
         TargetGuard guard(*this);
         const ColorSpace enclosing = m_TargetColorSpace;
         guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, true, false);

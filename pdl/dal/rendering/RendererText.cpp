@@ -28,6 +28,7 @@
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
@@ -90,6 +91,26 @@ private:
     bool& m_Flag;
     bool m_Saved;
 };
+
+// Thrown when text shows a Type 3 font whose glyph procedure runs now: the
+// rest of that procedure is left out (one warning per run), so a glyph that
+// shows itself costs one step however often it tries.
+struct SelfShownType3 {
+    const void* font;
+};
+
+void RefuseSelfShownType3(const std::vector<const void*>& active, bool& warned,
+                          const ADP::Memory::SwapablePtr<ADP::Dictionary_Font>& font)
+{
+    if (std::find(active.begin(), active.end(), font.GetRef()) == active.end())
+        return;
+    if (!warned) {
+        warned = true;
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_PDF_STRUCTURE)), __PRETTY_FUNCTION__,
+                                       __LINE__, font->Name));
+    }
+    throw SelfShownType3{font.GetRef()};
+}
 
 } // namespace
 
@@ -280,6 +301,8 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     const bool type3 = model.GetFontType() == 3;
     const bool clips = ClipsGlyphs(mode) && !suppressed;
     const bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
+    if (type3 && draws)
+        RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font);
 
     // Set-up once per string: the engine's size and the way glyphs are drawn.
     agg::trans_affine fontMatrix;
@@ -440,8 +463,7 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     if (m_RecordingTile)
         throw TileNotRecordable();
     const void* key = m_State.m_Font.GetRef();
-    if (std::find(m_ActiveType3Fonts.begin(), m_ActiveType3Fonts.end(), key) != m_ActiveType3Fonts.end())
-        PDL_THROW(ERR_PDF_STRUCTURE, m_State.m_Font->Name);
+    RefuseSelfShownType3(m_ActiveType3Fonts, m_Type3LoopWarned, m_State.m_Font);
     if (++m_NestedRuns > kMaxNestedRuns)
         PDL_THROW(ERR_NOT_ENOUGH_RESOURCES);
     boost::shared_ptr<const ADP::Content::Operators> procedure;
@@ -474,6 +496,9 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     ++m_TextCounts.type3;
     try {
         ProcessOperators(options, core, own, *procedure, ClipsGlyphs(mode) ? &clip : nullptr, nullptr);
+    } catch (const SelfShownType3& shown) {
+        if (shown.font != key)
+            throw;
     } catch (CEL::Errors& errors) {
         if (LastErrorIs(errors, ERR_OBJECT_NOT_FOUND))
             return;

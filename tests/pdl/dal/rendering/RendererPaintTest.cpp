@@ -178,6 +178,31 @@ TEST_F(RendererPaint, HostileGeometryIsBounded)
     EXPECT_EQ(255, Gray(15, 15));
 }
 
+TEST_F(RendererPaint, CurvesOfAFewPixelsKeepFewPoints)
+{
+    // A path of many curves each a fraction of a pixel wide (hostile pages
+    // repeat them by the hundred thousand) keeps a few points per curve (37
+    // each when every step was tested for its angle); a curve across the
+    // target is still flattened smoothly.
+    std::string path = "0 10 m ";
+    for (int i = 0; i < 1000; ++i) {
+        const double x = i * 0.02;
+        path += std::to_string(x + 0.007) + " 12 " + std::to_string(x + 0.013) + " 8 " + std::to_string(x + 0.02) +
+                " 10 c ";
+    }
+    Target target(20, 20);
+    std::unique_ptr<Renderer> renderer(target.Make());
+    Run(*renderer, path);
+    ASSERT_TRUE(renderer->IsPathOpen());
+    EXPECT_LE(renderer->GetPathVertexCount(), 1000u * 8);
+    Run(*renderer, "0 0 m 0 20 20 20 20 0 c");
+    EXPECT_GE(renderer->GetPathVertexCount(), 12u);
+    // Filled, the small curves still cover their band.
+    Draw(path + "f");
+    EXPECT_LT(Gray(10, 10), 255);
+    EXPECT_EQ(255, Gray(10, 15));
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Rendering

@@ -33,7 +33,7 @@ const std::vector<std::pair<int, std::string> > kFontObjects = {
          "/Resources << /Font << /T3 11 0 R >> >> >>"},
     {12, PdfText::StreamBody("", "1000 0 0 0 1000 1000 d1 1 0 0 rg 5 w 0 0 1000 1000 re f")},
     {13, PdfText::StreamBody("", "1000 0 d0 0 1 0 rg 0 0 1000 1000 re f")},
-    {14, PdfText::StreamBody("", "1000 0 d0 BT /T3 1 Tf (r) Tj ET 0 0 1000 1000 re f")}};
+    {14, PdfText::StreamBody("", "1000 0 d0 0 0 1000 500 re f BT /T3 1 Tf (r) Tj (rr) Tj ET 0 500 1000 500 re f")}};
 
 class TextShowing : public RendererTest {
 protected:
@@ -174,9 +174,14 @@ TEST_F(TextShowing, Type3Glyphs)
     Draw("2 w BT /T3 10 Tf 5 5 Td (a) Tj ET 0 30.5 m 60 30.5 l S");
     EXPECT_EQ(0, At(5, 30));
     EXPECT_EQ(255, At(5, 28));
-    // A glyph that shows itself is refused, with a warning.
-    Draw("BT /T3 10 Tf 5 5 Td (r) Tj ET");
-    EXPECT_FALSE(m_Log.m_Warnings.empty());
+    // A glyph that shows its own font ends there: what its procedure draws
+    // before stays, the rest is left out, with one warning for the run
+    // however often it tries.
+    Draw("BT /T3 10 Tf 5 5 Td (rrrr) Tj ET");
+    EXPECT_EQ(std::vector<std::string>{Code(ERR_PDF_STRUCTURE)}, m_Log.LastCodes());
+    EXPECT_EQ(0, At(10, 7));
+    EXPECT_EQ(0, At(40, 7));
+    EXPECT_EQ(255, At(10, 12));
     EXPECT_EQ(0, m_Renderer->GetSavedStatesCount());
 }
 

@@ -349,19 +349,23 @@ TEST_F(SoftMasks, LifetimeInTheGraphicsState)
     EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
 }
 
-TEST_F(SoftMasks, MaskGroupThatSetsItselfEndsAtTheDepthLimit)
+TEST_F(SoftMasks, MaskGroupThatSetsItselfHidesWhatItCovers)
 {
-    // The mask's group sets the same mask again: the chain ends at the
-    // nesting limit with a warning and the page is still drawn.
+    // The mask's group sets the same mask again: inside its own group the
+    // mask hides everything (as the peers draw it), so the group paints
+    // nothing and the mask is the black backdrop. One warning, and the group
+    // is not run again at every depth.
     Open(std::string("<< ") + kStates + " >>",
          {{20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
           Form(21, "/SM gs 1 1 1 rg 0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceRGB >>")});
     m_Target.reset(new Target(20, 20));
     std::unique_ptr<Renderer> renderer(m_Target->Make());
-    Run(*renderer, "/SM gs 0 0 0 rg 0 0 20 20 re f");
-    EXPECT_FALSE(m_Log.m_Warnings.empty());
-    EXPECT_EQ((std::vector<int>{0, 0, 0}), At(5, 5));
+    Run(*renderer, "/SM gs 0 0 0 rg 0 0 20 20 re f 1 0 0 rg /Off gs 15 15 5 5 re f");
+    EXPECT_EQ(std::vector<std::string>{Code(ERR_PDF_STRUCTURE)}, m_Log.LastCodes());
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), At(5, 5));
     EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+    // The page goes on after the mask.
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), At(17, 17));
 }
 
 TEST_F(SoftMasks, BlendModeAndMaskOnShadings)
