@@ -1,7 +1,7 @@
 // Drawing an annotation: the choice of its appearance stream, the stream
 // fitted onto the rectangle, the kind's own drawing when there is none, and
 // the appearance templates of the resource directory.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,10 +21,10 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Content.h"
-#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/File.h"
 

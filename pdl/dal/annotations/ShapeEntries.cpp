@@ -10,7 +10,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/Operators.h"
-#include "pdl/dal/AppearanceWalk.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
