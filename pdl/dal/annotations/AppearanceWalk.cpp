@@ -21,7 +21,7 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -533,8 +533,8 @@ bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, c
                               .GetInverted() *
                           MatrixC2C(rect.x2 - rect.x1, 0, 0, rect.y2 - rect.y1, rect.x1, rect.y1);
     operators.push_front(new Operator_cm(fit * annotation.GetUprightTurn(rotation)));
-    renderer.Render(annotation.GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    ResourcesHandle(), Rendering::Renderer::Options(), nullptr, nullptr);
+    Rendering::RunOperators(renderer, annotation.GetCore(), area, rotation, Rendering::RectAdjustment::None, operators,
+                            ResourcesHandle(), Rendering::RenderOptions(), nullptr, nullptr);
     return true;
 }
 

@@ -12,7 +12,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -242,8 +242,8 @@ bool Stamp::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, 
     const MatrixC2US draw = turn * fit;
     operators.push_front(
         new ADP::Content::Operator_cm(MatrixC2C(draw.a, draw.b, draw.c, draw.d, draw.e, draw.f)));
-    renderer.Render(GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    Rendering::Renderer::ResourcesPtr(), Rendering::Renderer::Options(), nullptr, nullptr);
+    Rendering::RunOperators(renderer, GetCore(), area, rotation, Rendering::RectAdjustment::None, operators,
+                            Rendering::RenderResources(), Rendering::RenderOptions(), nullptr, nullptr);
     return true;
 }
 

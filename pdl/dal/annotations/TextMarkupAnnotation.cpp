@@ -15,7 +15,7 @@
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -282,8 +282,8 @@ bool TextMarkupAnnotation::DrawMarking(Marking marking, Rendering::Renderer& ren
         operators.push_back(new Operator_S());
     else
         operators.push_back(new Operator_f());
-    renderer.Render(GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    Rendering::Renderer::ResourcesPtr(), Rendering::Renderer::Options(), nullptr, nullptr);
+    Rendering::RunOperators(renderer, GetCore(), area, rotation, Rendering::RectAdjustment::None, operators,
+                            Rendering::RenderResources(), Rendering::RenderOptions(), nullptr, nullptr);
     return true;
 }
 

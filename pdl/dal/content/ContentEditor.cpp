@@ -17,7 +17,7 @@
 #include "pdl/dal/content/VectorToken.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/images/Image.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -398,8 +398,8 @@ void ContentEditor::Render(Rendering::Renderer& renderer, const PDL::RectAltUS& 
                            const Rendering::RenderOptions& options, Rendering::RenderMonitor* monitor,
                            CEL::ProgressMonitor* progress) const
 {
-    renderer.Render(m_Core, area, rotation, adjustment, m_Content->OperatorList, m_Content->GetResources(), options,
-                    monitor, progress);
+    Rendering::RunOperators(renderer, m_Core, area, rotation, adjustment, m_Content->OperatorList,
+                            m_Content->GetResources(), options, monitor, progress);
 }
 
 void ContentEditor::Transform(const PDL::MatrixUS2US& matrix)

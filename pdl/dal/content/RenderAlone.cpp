@@ -12,7 +12,7 @@
 #include "pdl/dal/Content.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -112,15 +112,15 @@ void RenderOperators(const boost::shared_ptr<Core>& core, std::uint8_t* const bu
                      const bool alpha, const std::int32_t stride, const PDL::RectAltUS& area,
                      const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
                      const ADP::Content::Operators& operators, const ResourcesPtr& resources,
-                     Rendering::Renderer::Monitor* monitor)
+                     Rendering::RenderMonitor* monitor)
 {
     // The options of a page render: everything drawn, no standard font in
     // place of a missing font resource.
-    const Rendering::Renderer::Options options;
-    const std::unique_ptr<Rendering::Renderer> renderer(
-        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, area));
-    renderer->Render(core, view, rotation, Rendering::Renderer::RectAdjustment::None, operators, resources, options,
-                     monitor, nullptr);
+    const Rendering::RenderOptions options;
+    const Rendering::RendererPtr renderer(
+        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, area));
+    Rendering::RunOperators(*renderer, core, view, rotation, Rendering::RectAdjustment::None, operators, resources,
+                            options, monitor, nullptr);
 }
 
 } // namespace DAL

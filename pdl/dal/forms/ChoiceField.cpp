@@ -21,7 +21,7 @@
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/forms/RotateFitMatrix.h"
 #include "pdl/dal/helpers/TypeSetter.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -411,10 +411,10 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
     Helpers::TypeSetter(layout).GenerateOps(operators);
 
     const PDL::RectAltUS shifted(area.x1 - rect.x1, area.y1 - rect.y1, area.x2 - rect.x1, area.y2 - rect.y1);
-    Rendering::Renderer::Options drawing;
+    Rendering::RenderOptions drawing;
     drawing.m_StandardFontFallback = true;
-    renderer.Render(GetCore(), shifted, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    FormResources(*GetCore()), drawing, nullptr, nullptr);
+    Rendering::RunOperators(renderer, GetCore(), shifted, rotation, Rendering::RectAdjustment::None, operators,
+                            FormResources(*GetCore()), drawing, nullptr, nullptr);
 }
 
 void ChoiceField::RenderOption(std::size_t index, bool highlight, std::uint8_t* buffer, std::uint32_t width,
@@ -424,8 +424,9 @@ void ChoiceField::RenderOption(std::size_t index, bool highlight, std::uint8_t* 
 {
     const PDL::RectAltUS rect = GetRect();
     const PDL::RectAltUS target(view.x1 - rect.x1, view.y1 - rect.y1, view.x2 - rect.x1, view.y2 - rect.y1);
-    Rendering::Renderer renderer(buffer, width, height, colorSpace, background, alpha, stride, target);
-    RenderOption(renderer, index, highlight, area, rotation);
+    const Rendering::RendererPtr renderer =
+        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, target);
+    RenderOption(*renderer, index, highlight, area, rotation);
 }
 
 } // namespace DAL

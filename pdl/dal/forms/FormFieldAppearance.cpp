@@ -20,7 +20,7 @@
 #include "pdl/dal/forms/FieldBorder.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/RotateFitMatrix.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -198,7 +198,7 @@ void FormField::RenderExisting(Rendering::Renderer& renderer, const FormHandle& 
     // group take effect as in any viewer.
     ADP::Dictionary_AppearancePtr single(new ADP::Dictionary_Appearance());
     single->N = form;
-    Rendering::Renderer::Options options;
+    Rendering::RenderOptions options;
     // A default appearance may name a standard font its resources lack.
     options.m_StandardFontFallback = true;
     DrawAppearance(renderer, m_Core, single, ADP::Memory::SwapablePtr<ADP::Name>(), 0, rect, area, rotation,
@@ -264,9 +264,10 @@ void DrawLookInto(const FormField& field, bool byDefault, FormField::Appearance 
                   const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
 {
     field.Validate();
-    Rendering::Renderer renderer(bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.background,
-                                 bitmap.alpha, bitmap.stride, bitmap.view);
-    if (!DrawLook(field, byDefault, renderer, appearance, area, rotation))
+    const Rendering::RendererPtr renderer = Rendering::MakeRenderer(
+        bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.background, bitmap.alpha, bitmap.stride,
+        bitmap.view);
+    if (!DrawLook(field, byDefault, *renderer, appearance, area, rotation))
         FillWhite(bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride);
 }
 
