@@ -22,10 +22,10 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Image.h"
 #include "pdl/dal/Init.h"
 #include "pdl/dal/MemoryObject.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/images/Image.h"
 #include "pdl/io/File.h"
 
 using namespace Talvorennick;

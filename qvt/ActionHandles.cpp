@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/annotations/Annotation.h"
+#include "pdl/dal/forms/FormField.h"
 
 namespace Talvorennick {
 namespace QVT {

@@ -9,7 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/dal/Action.h"
+#include "pdl/dal/actions/Action.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 

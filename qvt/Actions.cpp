@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "pdl/adp/ASCIIString.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/EmbeddedGoToAction.h"
-#include "pdl/dal/LaunchAction.h"
-#include "pdl/dal/URIAction.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/actions/EmbeddedGoToAction.h"
+#include "pdl/dal/actions/LaunchAction.h"
+#include "pdl/dal/actions/URIAction.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

@@ -1,7 +1,7 @@
 // The border (corner radii, width, dash pattern, style) and the colour of
 // an annotation. Lengths go in divided by the page's user unit and come back
 // multiplied by it; the dash pattern goes in multiplied by its reciprocal.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt/AnnotConverters.h"
 #include "qvt/AnnotHandles.h"
 #include "qvt/Converters.h"

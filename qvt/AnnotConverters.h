@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CEL/Geometry.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/QuadPoints.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt/include/qvt.h"
 
 namespace Talvorennick {

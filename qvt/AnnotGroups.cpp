@@ -1,7 +1,7 @@
 // Annotation groups from the primary's side: its subordinates and new ones.
 #include <vector>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt/AnnotHandles.h"
 #include "qvt/AnnotLists.h"
 #include "qvt/Frame.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt.h"
 
 namespace Talvorennick {

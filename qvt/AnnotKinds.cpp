@@ -1,5 +1,5 @@
 // The kind tests of an annotation handle.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt/AnnotHandles.h"
 #include "qvt/Frame.h"
 

@@ -2,9 +2,9 @@
 // is highlighted and where it is active.
 #include <vector>
 
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/annotations/Link.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/AnnotConverters.h"

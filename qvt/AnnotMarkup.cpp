@@ -4,8 +4,8 @@
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Date.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/Popup.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/AnnotHandles.h"

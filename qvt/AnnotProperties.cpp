@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/AnnotConverters.h"
 #include "qvt/AnnotHandles.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "qvt/AnnotConverters.h"
 #include "qvt/AnnotHandles.h"
 #include "qvt/Frame.h"

@@ -9,8 +9,8 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/cos/CharClasses.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/Circle.h"
 #include "pdl/dal/annotations/FileAttachment.h"
 #include "pdl/dal/annotations/Highlight.h"

@@ -2,7 +2,7 @@
 // record them.
 #include <vector>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/StickyNote.h"
 #include "qvt/AnnotHandles.h"
 #include "qvt/AnnotLists.h"

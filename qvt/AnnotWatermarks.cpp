@@ -3,11 +3,11 @@
 #include <cmath>
 #include <utility>
 
-#include "pdl/dal/Font.h"
-#include "pdl/dal/Image.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"
 #include "pdl/dal/annotations/Watermark.h"
+#include "pdl/dal/fonts/Font.h"
+#include "pdl/dal/images/Image.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/AnnotConverters.h"
 #include "qvt/AnnotHandles.h"

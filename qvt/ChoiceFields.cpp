@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/dal/ComboBox.h"
-#include "pdl/dal/ListBox.h"
 #include "pdl/dal/MemoryObject.h"
+#include "pdl/dal/forms/ComboBox.h"
+#include "pdl/dal/forms/ListBox.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "pdl/dal/ComboBox.h"
-#include "pdl/dal/ListBox.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/forms/ComboBox.h"
+#include "pdl/dal/forms/ListBox.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/PageUnits.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "pdl/dal/ComboBox.h"
-#include "pdl/dal/ListBox.h"
 #include "pdl/dal/MemoryObject.h"
+#include "pdl/dal/forms/ComboBox.h"
+#include "pdl/dal/forms/ListBox.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"

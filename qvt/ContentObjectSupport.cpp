@@ -3,7 +3,7 @@
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Token.h"
+#include "pdl/dal/content/Token.h"
 
 namespace Talvorennick {
 namespace QVT {

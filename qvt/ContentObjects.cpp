@@ -8,7 +8,7 @@
 
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Token.h"
+#include "pdl/dal/content/Token.h"
 #include "qvt/ContentObjectSupport.h"
 #include "qvt/PageUnits.h"
 #include "qvt/RenderTarget.h"

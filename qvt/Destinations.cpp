@@ -11,10 +11,10 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/adp/Destination.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"

@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
 
 using namespace Talvorennick;

@@ -2,8 +2,8 @@
 // kind functions also take a page handle).
 #include <memory>
 
-#include "pdl/dal/Document.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/FieldLists.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"

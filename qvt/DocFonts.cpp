@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Font.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/fonts/Font.h"
 #include "qvt/Frame.h"
 
 using namespace Talvorennick;

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 

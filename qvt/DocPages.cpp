@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"
 #include "qvt/ProgressMonitor.h"

@@ -12,7 +12,7 @@
 
 #include "pdl/cos/SecureWipe.h"
 #include "pdl/cos/StandardSecurityHandler.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 

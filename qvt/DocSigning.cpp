@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Signature.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/forms/Signature.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"
 #include "qvt/Handles.h"

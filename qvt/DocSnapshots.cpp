@@ -1,6 +1,6 @@
 // Snapshots of a document through the C interface: taking one, undoing and
 // redoing, and the number of steps each way.
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
 
 using namespace Talvorennick;

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/EmbeddedGoToAction.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/actions/EmbeddedGoToAction.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "pdl/adp/Dictionary_BorderStyle.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/Converters.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"

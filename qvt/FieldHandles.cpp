@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/forms/FormField.h"
 
 namespace Talvorennick {
 namespace QVT {

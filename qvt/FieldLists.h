@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/dal/CheckBox.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/forms/CheckBox.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"
 #include "qvt/Handles.h"

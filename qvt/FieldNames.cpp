@@ -1,7 +1,7 @@
 // The names of a field: full, partial, alternate and mapping name.
 #include <string>
 
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"

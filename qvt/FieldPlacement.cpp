@@ -1,6 +1,6 @@
 // Where a field's widget sits and how it is turned, and the field flags.
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/PageUnits.h"

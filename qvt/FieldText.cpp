@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "pdl/dal/Font.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/fonts/Font.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

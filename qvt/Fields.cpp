@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

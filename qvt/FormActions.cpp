@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "pdl/dal/Document.h"
-#include "pdl/dal/FormField.h"
-#include "pdl/dal/ResetFormAction.h"
-#include "pdl/dal/SubmitFormAction.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/forms/FormField.h"
+#include "pdl/dal/forms/ResetFormAction.h"
+#include "pdl/dal/forms/SubmitFormAction.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/ActionValues.h"
 #include "qvt/Frame.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/FormField.h"
-#include "pdl/dal/HideAction.h"
+#include "pdl/dal/annotations/Annotation.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/forms/FormField.h"
+#include "pdl/dal/forms/HideAction.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/ActionValues.h"
 #include "qvt/Frame.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Font.h"
+#include "pdl/dal/fonts/Font.h"
 #include "qvt/Frame.h"
 
 using namespace Talvorennick;

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "pdl/adp/ColorSpace.h"
-#include "pdl/dal/Image.h"
-#include "pdl/dal/ImageToken.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/content/ImageToken.h"
 #include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/images/Image.h"
 #include "qvt/ContentObjectSupport.h"
 
 using namespace Talvorennick;

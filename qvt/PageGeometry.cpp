@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "pdl/adp/Destination.h"
-#include "pdl/dal/ContentEditor.h"
-#include "pdl/dal/Destination.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/content/ContentEditor.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 #include "qvt/PageUnits.h"

@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "pdl/dal/Content.h"
-#include "pdl/dal/ContentEditor.h"
-#include "pdl/dal/Font.h"
-#include "pdl/dal/Image.h"
-#include "pdl/dal/ImageToken.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/TextBlock.h"
-#include "pdl/dal/TextToken.h"
-#include "pdl/dal/VectorToken.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/content/ImageToken.h"
+#include "pdl/dal/content/TextBlock.h"
+#include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/content/VectorToken.h"
+#include "pdl/dal/fonts/Font.h"
+#include "pdl/dal/images/Image.h"
 #include "qvt/ContentObjectSupport.h"
 #include "qvt/HandleLists.h"
 

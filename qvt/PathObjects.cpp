@@ -2,7 +2,7 @@
 // interface. Widths, limits and dash patterns cross in the content's units.
 #include <vector>
 
-#include "pdl/dal/Token.h"
+#include "pdl/dal/content/Token.h"
 #include "qvt/ContentObjectSupport.h"
 #include "qvt/Converters.h"
 

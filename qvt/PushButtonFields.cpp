@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "pdl/dal/Action.h"
-#include "pdl/dal/PushButton.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/forms/PushButton.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pdl/dal/Content.h"
-#include "pdl/dal/VectorToken.h"
+#include "pdl/dal/content/VectorToken.h"
 #include "qvt/ContentObjectSupport.h"
 
 using namespace Talvorennick;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "pdl/dal/Signature.h"
+#include "pdl/dal/forms/Signature.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

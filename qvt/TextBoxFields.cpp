@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Text.h"
+#include "pdl/dal/forms/Text.h"
 #include "qvt/ActionHandles.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"

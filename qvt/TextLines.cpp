@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "pdl/dal/TextBlock.h"
-#include "pdl/dal/TextToken.h"
+#include "pdl/dal/content/TextBlock.h"
+#include "pdl/dal/content/TextToken.h"
 #include "qvt/ContentObjectSupport.h"
 
 using namespace Talvorennick;

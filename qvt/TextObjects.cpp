@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "pdl/dal/Font.h"
-#include "pdl/dal/TextObject.h"
+#include "pdl/dal/content/TextObject.h"
+#include "pdl/dal/fonts/Font.h"
 #include "qvt/ContentObjectSupport.h"
 
 using namespace Talvorennick;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/CheckBox.h"
-#include "pdl/dal/RadioButton.h"
+#include "pdl/dal/forms/CheckBox.h"
+#include "pdl/dal/forms/RadioButton.h"
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"

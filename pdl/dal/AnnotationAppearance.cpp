@@ -1,7 +1,7 @@
 // Drawing an annotation: the choice of its appearance stream, the stream
 // fitted onto the rectangle, the kind's own drawing when there is none, and
 // the appearance templates of the resource directory.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,11 +21,11 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Content.h"
-#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/rendering/RenderRun.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {
@@ -98,12 +98,12 @@ void RenderPageOver(const Annotation& annotation, Rendering::Renderer& renderer,
     if (type != Annotation::Type::Highlight && type != Annotation::Type::Underline &&
         type != Annotation::Type::Squiggly)
         return;
-    Rendering::Renderer::Options textOnly;
+    Rendering::RenderOptions textOnly;
     textOnly.m_RenderImages = false;
     textOnly.m_RenderPaths = false;
     Page(annotation.GetCore(), annotation.GetPageADP())
         .GetContentEditor()
-        ->Render(renderer, area, rotation, Rendering::Renderer::RectAdjustment::None, textOnly, nullptr, nullptr);
+        ->Render(renderer, area, rotation, Rendering::RectAdjustment::None, textOnly, nullptr, nullptr);
 }
 
 } // namespace
@@ -137,7 +137,7 @@ void Annotation::RenderExisting(Rendering::Renderer& renderer, FormHandle form, 
     // group take effect as they do for any form XObject. It fills /Rect as
     // stored, as viewers place it, whatever margin a kind's GetRect adds.
     if (!DrawAppearanceForm(renderer, m_Core, form, Annotation::GetRect(), area, rotation,
-                            Rendering::Renderer::Options(), GetUprightTurn(rotation)))
+                            Rendering::RenderOptions(), GetUprightTurn(rotation)))
         CEL_THROW(CEL::operationNotAvailable);
 }
 
@@ -147,8 +147,8 @@ void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32
                         const CEL::RightAnglesDegs& rotation) const
 {
     Dict();
-    const std::unique_ptr<Rendering::Renderer> renderer(
-        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    const Rendering::RendererPtr renderer(
+        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
     const FormHandle form = GetAppStmADP(appearance);
     if (!form.IsEmpty())
         RenderExisting(*renderer, form, drawn, rotation);

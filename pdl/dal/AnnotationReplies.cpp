@@ -1,7 +1,7 @@
 // Replies: a new annotation of any markup kind is made on the replied-to
 // annotation's page by the page's own creating operation, as a root, and
 // only then pointed at the annotation through /IRT.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Annotation.h"
@@ -15,13 +15,13 @@
 #include "pdl/dal/annotations/Line.h"
 #include "pdl/dal/annotations/PolyLine.h"
 #include "pdl/dal/annotations/Polygon.h"
-#include "pdl/dal/annotations/Sound.h"
 #include "pdl/dal/annotations/Square.h"
 #include "pdl/dal/annotations/Squiggly.h"
 #include "pdl/dal/annotations/Stamp.h"
 #include "pdl/dal/annotations/StickyNote.h"
 #include "pdl/dal/annotations/StrikeOut.h"
 #include "pdl/dal/annotations/Underline.h"
+#include "pdl/dal/media/Sound.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -9,7 +9,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -85,7 +85,7 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
                     const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                     const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
                     const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                    const Rendering::Renderer::Options& options)
+                    const Rendering::RenderOptions& options)
 {
     const FormPtr form = AppearanceForm(appearances, state, which);
     return !form.IsEmpty() && DrawAppearanceForm(renderer, core, form, rect, area, rotation, options);
@@ -93,7 +93,7 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
 
 bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core, const FormPtr& form,
                         const PDL::RectAltUS& rect, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                        const Rendering::Renderer::Options& options, const PDL::MatrixC2C& turn)
+                        const Rendering::RenderOptions& options, const PDL::MatrixC2C& turn)
 {
     // The bounding box as the form's matrix turns it, fitted onto the rectangle.
     const std::array<double, 4> box = form->BBox;
@@ -119,8 +119,8 @@ bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<C
     operators.push_back(new ADP::Content::Operator_Q());
     ADP::Dictionary_ResourcePtr resources(new ADP::Dictionary_Resource());
     resources->XObject().EntriesC[kFormName] = form;
-    renderer.Render(core, area, rotation, Rendering::Renderer::RectAdjustment::None, operators, resources, options,
-                    nullptr, nullptr);
+    Rendering::RunOperators(renderer, core, area, rotation, Rendering::RectAdjustment::None, operators, resources,
+                            options, nullptr, nullptr);
     return true;
 }
 

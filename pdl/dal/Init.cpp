@@ -18,12 +18,6 @@ namespace {
 
 boost::mutex l_Lock;
 std::size_t l_InitCount = 0;
-ColorSpace l_DefaultGrayCS = ColorSpace::Gray18;
-ColorSpace l_DefaultRGBCS = ColorSpace::SRGB;
-ColorSpace l_DefaultCMYKCS = ColorSpace::CMYK;
-bool l_MatchNewCSToDeviceCS = true;
-
-
 } // namespace
 
 CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
@@ -40,40 +34,13 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
         CEL::Errors errors = ADP::Initialize(dataDirs, tempDir, missingResourceHandler, warningHandler);
         if (!errors.empty())
             return errors;
-        l_DefaultGrayCS = defaultGrayCS;
-        l_DefaultRGBCS = defaultRGBCS;
-        l_DefaultCMYKCS = defaultCMYKCS;
-        l_MatchNewCSToDeviceCS = matchNewCSToDeviceCS;
+        SetDefaultSpaces(defaultGrayCS, defaultRGBCS, defaultCMYKCS, matchNewCSToDeviceCS);
         // The image-file library is opened and started by its first use.
         l_InitCount = 1;
         return CEL::Errors();
     } catch (...) {
         return PDL::CurrentStartupFailure(__PRETTY_FUNCTION__, __LINE__);
     }
-}
-
-ColorSpace GetDefaultGrayCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_DefaultGrayCS;
-}
-
-ColorSpace GetDefaultRGBCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_DefaultRGBCS;
-}
-
-ColorSpace GetDefaultCMYKCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_DefaultCMYKCS;
-}
-
-bool MatchNewCSToDeviceCS()
-{
-    boost::lock_guard<boost::mutex> lock(l_Lock);
-    return l_MatchNewCSToDeviceCS;
 }
 
 bool IsInitialized() noexcept

@@ -7,6 +7,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/colors/DefaultSpaces.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -26,13 +27,7 @@ CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wst
                        bool matchNewCSToDeviceCS) noexcept;
 // False also when the layer's lock cannot be taken.
 bool IsInitialized() noexcept;
-// The start-up colour settings: the spaces that DeviceGray, DeviceRGB and
-// DeviceCMYK stand for, and whether a new colour space equal to its model's
-// default is written as the Device space. 1, 3, 6 and true before any start.
-ColorSpace GetDefaultGrayCS();
-ColorSpace GetDefaultRGBCS();
-ColorSpace GetDefaultCMYKCS();
-bool MatchNewCSToDeviceCS();
+// The start-up colour settings are read through DefaultSpaces.h.
 // The last stop is refused with "PDL::ERR_OBJECT_BUSY" while documents are
 // open; the layer then stays started and usable. Returns the failure; never throws.
 CEL::Errors UnInitialize() noexcept;

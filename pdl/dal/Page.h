@@ -17,7 +17,7 @@
 
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/dal/Annotation.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/RenderOptions.h"
@@ -28,6 +28,7 @@ class ProgressMonitor;
 }
 namespace PDL {
 namespace ADP {
+class Dictionary_Annotation;
 class Dictionary_InteractiveForm_Field;
 class Dictionary_Page;
 class Rectangle;
@@ -35,6 +36,8 @@ class Rectangle;
 namespace DAL {
 
 class Action;
+class Annotation;
+struct AnnotationColorRGB;
 class Caret;
 class CheckBox;
 class Circle;
@@ -192,11 +195,11 @@ public:
     // A new annotation dictionary with /P this page, registered as a new
     // object and appended to /Annots (a direct array is made when there is
     // none).
-    Annotation::AnnotHandle AddRootAnnot();
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Annotation> AddRootAnnot();
     // AddRootAnnot, then `construct` over the new dictionary. When it fails,
     // the item and the object are withdrawn, so /Annots and the objects are
     // as before, and its error passes on.
-    Annotation::Ptr AddRootWith(const std::function<Annotation*(const Annotation::AnnotHandle&)>& construct);
+    boost::shared_ptr<Annotation> AddRootWith(const std::function<Annotation*(const ADP::Memory::SwapablePtr<ADP::Dictionary_Annotation>&)>& construct);
 
     // The factories: a page without dictionary: "PDL::ERR_OBJECT_NOT_FOUND";
     // the rectangle forms over text: x1 >= x2 or y1 >= y2:
@@ -250,7 +253,7 @@ public:
     boost::shared_ptr<Watermark> AddRootWatermark(const PDL::RectAltUS& rect, const std::wstring& text,
                                                   const boost::shared_ptr<Font> font,
                                                   const PDL::ContentSpace::Unit fontSize,
-                                                  const Annotation::ColorRGB color,
+                                                  const AnnotationColorRGB color,
                                                   const WatermarkAlignment alignment, const double lineSpacing,
                                                   const PDL::AngleDegs& angle, const double opacity,
                                                   const std::wstring& name);

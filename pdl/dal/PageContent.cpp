@@ -13,15 +13,15 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/cos/Common.h"
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
 #include "pdl/dal/PageItems.h"
+#include "pdl/dal/annotations/Annotation.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/rendering/OptionalContent.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -104,14 +104,14 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
                   bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const
 {
     PDL_PAGE_CHECK();
-    const std::unique_ptr<Rendering::Renderer> renderer(
-        new Rendering::Renderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    const Rendering::RendererPtr renderer(
+        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
     // The page area is drawn rounded out to whole pixels, as viewers draw a
     // page: content that runs over an edge ending inside a pixel covers that
     // pixel instead of leaving a light line. Edges within the page keep their
     // anti-aliasing.
-    const Rendering::Renderer::RectAdjustment pageAdjustment =
-        adjustment == Rendering::Renderer::RectAdjustment::None ? Rendering::Renderer::RectAdjustment::Outward
+    const Rendering::RectAdjustment pageAdjustment =
+        adjustment == Rendering::RectAdjustment::None ? Rendering::RectAdjustment::Outward
                                                                  : adjustment;
     GetContentEditor()->Render(*renderer, drawn, rotation, pageAdjustment, options, monitor, progress);
     if (!withAnnotations)

@@ -14,12 +14,12 @@
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Object.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/ObjectReach.h"
-#include "pdl/dal/Outline.h"
 #include "pdl/dal/PageTree.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/document/Outline.h"
 
 namespace Talvorennick {
 namespace PDL {

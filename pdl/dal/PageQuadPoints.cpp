@@ -6,12 +6,12 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/dal/Content.h"
-#include "pdl/dal/ContentEditor.h"
-#include "pdl/dal/Font.h"
-#include "pdl/dal/ImageToken.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/TextBlock.h"
-#include "pdl/dal/TextToken.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/content/ImageToken.h"
+#include "pdl/dal/content/TextBlock.h"
+#include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/fonts/Font.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -18,15 +18,15 @@
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/ContentEditor.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
 #include "pdl/dal/PageItems.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/Popup.h"
 #include "pdl/dal/annotations/StickyNote.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/forms/FormField.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/dal/ContentEditor.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Font.h"
-#include "pdl/dal/TextToken.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/fonts/Font.h"
 #include "tests/fuzz/TextBlockFuzzSupport.h"
 #include "tests/tools/SimplePdf.h"
 

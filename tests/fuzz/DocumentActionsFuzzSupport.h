@@ -13,12 +13,12 @@
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Outline.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Outline.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/annotations/Link.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/document/Outline.h"
 #include "pdl/io/MemBuffer.h"
 
 namespace Talvorennick {

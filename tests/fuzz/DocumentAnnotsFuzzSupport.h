@@ -8,10 +8,10 @@
 #include <string>
 
 #include "CEL/Error.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Date.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Annotation.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
 
 namespace Talvorennick {

@@ -11,16 +11,16 @@
 #include <boost/pointer_cast.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/MediaClip.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Rendition.h"
-#include "pdl/dal/RenditionAction.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/FileAttachment.h"
-#include "pdl/dal/annotations/Movie.h"
-#include "pdl/dal/annotations/Screen.h"
-#include "pdl/dal/annotations/Sound.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/media/MediaClip.h"
+#include "pdl/dal/media/Movie.h"
+#include "pdl/dal/media/Rendition.h"
+#include "pdl/dal/media/RenditionAction.h"
+#include "pdl/dal/media/Screen.h"
+#include "pdl/dal/media/Sound.h"
 #include "pdl/io/MemBuffer.h"
 
 namespace Talvorennick {

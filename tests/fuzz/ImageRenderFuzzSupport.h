@@ -24,7 +24,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
 #include "tests/tools/SimplePdf.h"

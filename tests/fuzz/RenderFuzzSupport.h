@@ -21,7 +21,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
 #include "tests/tools/SimplePdf.h"

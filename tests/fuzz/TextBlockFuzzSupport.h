@@ -20,8 +20,8 @@
 #include "CEL/Error.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/LoadSave.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/TextBlock.h"
+#include "pdl/dal/content/TextBlock.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/io/StringBuffer.h"
 #include "tests/tools/SimplePdf.h"
 

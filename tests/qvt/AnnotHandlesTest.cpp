@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "DocTestSupport.h"
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/Circle.h"
 #include "pdl/dal/annotations/Square.h"
 

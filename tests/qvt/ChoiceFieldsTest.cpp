@@ -12,8 +12,8 @@
 
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
-#include "pdl/dal/FormField.h"
-#include "pdl/dal/SubmitFormAction.h"
+#include "pdl/dal/forms/FormField.h"
+#include "pdl/dal/forms/SubmitFormAction.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 

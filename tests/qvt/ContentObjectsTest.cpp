@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "ContentObjectTestSupport.h"
-#include "pdl/dal/TextObject.h"
+#include "pdl/dal/content/TextObject.h"
 #include "qvt/ContentObjectSupport.h"
 
 using namespace QvtTest;

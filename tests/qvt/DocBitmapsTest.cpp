@@ -11,8 +11,8 @@
 
 #include "QvtTestSupport.h"
 #include "pdl/dal/3rd/FreeImage.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Image.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/images/Image.h"
 #include "qvt/Handles.h"
 #include "qvt/include/qvt.h"
 #include "support/MemoryWatch.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "DocHandleTestSupport.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/forms/FormField.h"
 
 using namespace Talvorennick;
 using QvtTest::Code;

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "QvtTestSupport.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Font.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/fonts/Font.h"
 #include "qvt/Frame.h"
 
 using namespace Talvorennick;

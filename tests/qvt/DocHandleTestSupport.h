@@ -12,7 +12,7 @@
 
 #include "QvtTestSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/io/File.h"
 #include "pdl/io/IoTestSupport.h"
 #include "qvt/Frame.h"

@@ -7,9 +7,9 @@
 
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Destination.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/Destination.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/io/File.h"
 #include "pdl/io/IoTestSupport.h"
 #include "qvt/Frame.h"

@@ -6,7 +6,7 @@
 #include "DocHandleTestSupport.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/cos/SignatureTestSupport.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/forms/FormField.h"
 
 using namespace Talvorennick;
 using PDL::COS::Testing::PdfText;

@@ -10,7 +10,7 @@
 
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 #include "qvt/include/qvt.h"

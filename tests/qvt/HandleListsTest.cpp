@@ -12,15 +12,15 @@
 #include <gtest/gtest.h>
 
 #include "QvtTestSupport.h"
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/annotations/StickyNote.h"
-#include "pdl/dal/CheckBox.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Annotation.h"
+#include "pdl/dal/annotations/StickyNote.h"
+#include "pdl/dal/content/VectorToken.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/PlainOperators.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/VectorToken.h"
+#include "pdl/dal/forms/CheckBox.h"
+#include "pdl/dal/forms/FormField.h"
 
 using namespace Talvorennick;
 using QvtTest::Owned;

@@ -13,10 +13,10 @@
 
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/actions/Action.h"
 #include "pdl/dal/annotations/Link.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/io/File.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "PageTestSupport.h"
-#include "pdl/dal/Font.h"
+#include "pdl/dal/fonts/Font.h"
 #include "qvt/Frame.h"
 
 using namespace QvtTest;

@@ -2,7 +2,7 @@
 // bitmap object draws.
 #include "ContentObjectTestSupport.h"
 #include "pdl/dal/BitmapFormat.h"
-#include "pdl/dal/Image.h"
+#include "pdl/dal/images/Image.h"
 #include "qvt/Handles.h"
 
 using namespace QvtTest;

@@ -1,6 +1,6 @@
 // The form-field functions of pages: lists and new fields of every kind.
 #include "PageTestSupport.h"
-#include "pdl/dal/FormField.h"
+#include "pdl/dal/forms/FormField.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 

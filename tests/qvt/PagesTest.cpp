@@ -5,8 +5,8 @@
 #include <regex>
 
 #include "PageTestSupport.h"
-#include "pdl/dal/Document.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/document/Document.h"
 #include "qvt/ErrorCodes.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

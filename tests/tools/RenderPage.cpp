@@ -19,9 +19,9 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
-#include "pdl/dal/Document.h"
-#include "pdl/dal/Page.h"
 #include "pdl/dal/Init.h"
+#include "pdl/dal/Page.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/io/File.h"
 #include "tests/tools/SimplePdf.h"

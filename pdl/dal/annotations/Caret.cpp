@@ -5,8 +5,8 @@
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/ShapeEntries.h"
 
 namespace Talvorennick {

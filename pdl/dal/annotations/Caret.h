@@ -3,7 +3,7 @@
 // paragraph symbol (/Sy /P). A new caret gets a normal appearance: the
 // "Caret-P" template with the symbol, an empty form without it, translucent
 // through "GS0" when its opacity is not 1.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

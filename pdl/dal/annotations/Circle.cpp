@@ -5,8 +5,8 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/Operators.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/BoxShapes.h"
 
 namespace Talvorennick {

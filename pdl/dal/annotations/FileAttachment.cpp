@@ -8,10 +8,10 @@
 #include "pdl/adp/Dictionary_EmbeddedFileStreams.h"
 #include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/Stream_File.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/MediaFiles.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/IconAppearance.h"
-#include "pdl/dal/annotations/MediaFiles.h"
 
 namespace Talvorennick {
 namespace PDL {

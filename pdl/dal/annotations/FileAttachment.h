@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Date.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "pdl/adp/Dictionary_BorderEffect.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Path.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/InnerIndent.h"
 
 namespace Talvorennick {

@@ -1,8 +1,8 @@
 #include "pdl/dal/annotations/IconAppearance.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 // brought in line (rewritten in place where it can take the change, else /N
 // made anew from the icon's template and the others dropped), then the
 // entry is written and /M stamped.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 // annotation is drawn from its entries.
 #include <vector>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

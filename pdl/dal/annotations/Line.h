@@ -9,7 +9,7 @@
 // changing its endings drops /AP, so that it is drawn from its entries.
 #include <utility>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

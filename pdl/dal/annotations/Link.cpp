@@ -4,9 +4,9 @@
 #include "pdl/adp/Destination.h"
 #include "pdl/adp/Dictionary_Action.h"
 #include "pdl/adp/Strings.h"
-#include "pdl/dal/Action.h"
-#include "pdl/dal/ActionEntries.h"
-#include "pdl/dal/Destination.h"
+#include "pdl/dal/actions/Action.h"
+#include "pdl/dal/actions/ActionEntries.h"
+#include "pdl/dal/actions/Destination.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,8 +2,8 @@
 // A link annotation: an area of the page, one or more quadrilaterals inside
 // /Rect, that runs an action (/A) or goes to a destination (/Dest), with a
 // highlighting mode (/H). Everything lives in the dictionary.
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/QuadPoints.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

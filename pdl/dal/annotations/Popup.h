@@ -3,7 +3,7 @@
 // its markup annotation: contents, modification date, colour and title are
 // read from and written to the parent; its rectangle, flags, border and open
 // state are its own. A popup without /Parent is an annotation on its own.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

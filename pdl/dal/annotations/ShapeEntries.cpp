@@ -10,8 +10,8 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/Operators.h"
-#include "pdl/dal/AppearanceWalk.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -236,8 +236,8 @@ void DrawOperators(const Annotation& annotation, Rendering::Renderer& renderer, 
         resources = NewOpacityResources(opacity);
         operators.push_front(new ADP::Content::Operator_gs("GS0"));
     }
-    renderer.Render(annotation.GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    resources, Rendering::Renderer::Options(), nullptr, nullptr);
+    Rendering::RunOperators(renderer, annotation.GetCore(), area, rotation, Rendering::RectAdjustment::None, operators,
+                            resources, Rendering::RenderOptions(), nullptr, nullptr);
 }
 
 } // namespace DAL

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "pdl/adp/Dictionary_BorderEffect.h"
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -5,7 +5,7 @@
 // width of 0 counting as 1). Without an appearance stream the shape is drawn
 // from /Rect, the colours and the border.
 #include "pdl/adp/Dictionary_BorderEffect.h"
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/InnerIndent.h"
 
 namespace Talvorennick {

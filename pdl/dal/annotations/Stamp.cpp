@@ -9,10 +9,10 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -243,8 +243,8 @@ bool Stamp::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, 
     operators.push_front(
         new ADP::Content::Operator_cm(MatrixC2C(draw.a, draw.b, draw.c, draw.d, draw.e, draw.f)));
     PrependUprightTurn(*this, rotation, operators);
-    renderer.Render(GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    Rendering::Renderer::ResourcesPtr(), Rendering::Renderer::Options(), nullptr, nullptr);
+    Rendering::RunOperators(renderer, GetCore(), area, rotation, Rendering::RectAdjustment::None, operators,
+                            Rendering::RenderResources(), Rendering::RenderOptions(), nullptr, nullptr);
     return true;
 }
 

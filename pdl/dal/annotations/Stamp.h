@@ -5,7 +5,7 @@
 #include <string>
 
 #include "CEL/Matrix.h"
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,8 +2,8 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/IconAppearance.h"
 
 namespace Talvorennick {

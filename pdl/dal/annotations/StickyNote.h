@@ -3,7 +3,7 @@
 // look is the template of its icon (/Name, "Note" when absent), filled with
 // its colour and made translucent by its opacity; NoZoom and NoRotate are
 // always set in its flags.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -13,9 +13,9 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
+#include "pdl/dal/rendering/RenderRun.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -283,8 +283,8 @@ bool TextMarkupAnnotation::DrawMarking(Marking marking, Rendering::Renderer& ren
     else
         operators.push_back(new Operator_f());
     PrependUprightTurn(*this, rotation, operators);
-    renderer.Render(GetCore(), area, rotation, Rendering::Renderer::RectAdjustment::None, operators,
-                    Rendering::Renderer::ResourcesPtr(), Rendering::Renderer::Options(), nullptr, nullptr);
+    Rendering::RunOperators(renderer, GetCore(), area, rotation, Rendering::RectAdjustment::None, operators,
+                            Rendering::RenderResources(), Rendering::RenderOptions(), nullptr, nullptr);
     return true;
 }
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,6 +1,6 @@
 #pragma once
 // A trap-network annotation.
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

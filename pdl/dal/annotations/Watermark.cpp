@@ -14,7 +14,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
-#include "pdl/dal/AppearanceWalk.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"
 
 namespace Talvorennick {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "CEL/Matrix.h"
-#include "pdl/dal/Annotation.h"
+#include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -8,12 +8,12 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
-#include "pdl/dal/AppearanceWalk.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/Font.h"
-#include "pdl/dal/Image.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"
 #include "pdl/dal/annotations/Watermark.h"
+#include "pdl/dal/fonts/Font.h"
+#include "pdl/dal/images/Image.h"
 
 namespace Talvorennick {
 namespace PDL {

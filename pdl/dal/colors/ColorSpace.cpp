@@ -1,7 +1,7 @@
 #include "pdl/dal/colors/ColorSpace.h"
 
 #include "pdl/adp/ColorSpace.h"
-#include "pdl/dal/Init.h"
+#include "pdl/dal/colors/DefaultSpaces.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -13,7 +13,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/cos/Common.h"
-#include "pdl/dal/Init.h"
+#include "pdl/dal/colors/DefaultSpaces.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/dal/colors/ProfileCache.h"
 #include "pdl/io/File.h"

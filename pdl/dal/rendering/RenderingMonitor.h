@@ -5,13 +5,13 @@
 // operator draws nothing. (Tj, ' and " reach the renderer as TJ, so one
 // chosen TJ stands for any text-showing operator.) The text objects render a
 // single object this way.
-#include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/RenderOptions.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
-class RenderingMonitor : public Rendering::Renderer::Monitor {
+class RenderingMonitor : public Rendering::RenderMonitor {
 public:
     // `chosen` is compared by address; the list that holds it outlives the
     // monitor. Null, or an operator other than TJ (its type code as data):

@@ -11,10 +11,10 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {

@@ -7,14 +7,14 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
-#include "pdl/dal/Annotation.h"
 #include "pdl/dal/Content.h"
-#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/Popup.h"
 #include "pdl/dal/annotations/StickyNote.h"
+#include "pdl/dal/content/ContentEditor.h"
 
 namespace Talvorennick {
 namespace PDL {

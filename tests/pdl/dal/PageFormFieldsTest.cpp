@@ -10,11 +10,11 @@
 #include "pdl/adp/Document.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
-#include "pdl/dal/CheckBox.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Signature.h"
-#include "pdl/dal/Text.h"
+#include "pdl/dal/forms/CheckBox.h"
+#include "pdl/dal/forms/FormField.h"
+#include "pdl/dal/forms/Signature.h"
+#include "pdl/dal/forms/Text.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -14,7 +14,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Text.h"
+#include "pdl/dal/forms/Text.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"

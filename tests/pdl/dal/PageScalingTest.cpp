@@ -10,13 +10,13 @@
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/cos/WarningHandler.h"
-#include "pdl/dal/Annotation.h"
-#include "pdl/dal/ContentEditor.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
-#include "pdl/dal/FormField.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/Text.h"
+#include "pdl/dal/annotations/Annotation.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/forms/FormField.h"
+#include "pdl/dal/forms/Text.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,7 +1,7 @@
 // Vector tokens: the operator run, painting and clipping modes, the whole
 // path, subpaths, lines, points and control points, hit test, bounds and
 // deletion.
-#include "pdl/dal/TokenTestSupport.h"
+#include "pdl/dal/content/TokenTestSupport.h"
 
 namespace Talvorennick {
 namespace PDL {

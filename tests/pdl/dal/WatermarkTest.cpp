@@ -21,13 +21,13 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
-#include "pdl/dal/Font.h"
-#include "pdl/dal/Image.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Stamp.h"
-#include "pdl/dal/annotations/ThreeD.h"
 #include "pdl/dal/annotations/TrapNet.h"
 #include "pdl/dal/annotations/Watermark.h"
+#include "pdl/dal/fonts/Font.h"
+#include "pdl/dal/images/Image.h"
+#include "pdl/dal/media/ThreeD.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 
 namespace Talvorennick {

@@ -18,7 +18,7 @@
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/DalTestSupport.h"
-#include "pdl/dal/Image.h"
+#include "pdl/dal/images/Image.h"
 
 using namespace Talvorennick::PDL;
 

@@ -15,7 +15,7 @@
 #include "pdl/adp/content/Operator.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
-#include "pdl/dal/Document.h"
+#include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 #include "pdl/dal/rendering/Renderer.h"

@@ -1,0 +1,215 @@
+// Deleting an annotation with what hangs on it: its popup (unless an
+// annotation that stays shows it too), its replies and state replies, theirs
+// in turn, while its group members are released. The
+// whole set is found first, from one walk of the page's /Annots, and checked
+// (listed on the page, an object of its own); only then does anything
+// change. The set is gathered on a work list that enters no annotation
+// twice, so /IRT rings and long reply chains end.
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "CEL/Error.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Document.h"
+#include "pdl/dal/AnnotationRules.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/annotations/Annotation.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ADP::Dictionary_Annotation Dict;
+
+Dict& Of(const AnnotationHandle& handle)
+{
+    AnnotationHandle held = handle;
+    return *held.operator->();
+}
+
+struct Plan {
+    // In the order of the procedure: each annotation before its popup,
+    // replies and state replies.
+    std::vector<AnnotationHandle> doomed;
+    std::unordered_set<const void*> doomedRefs;
+    std::vector<AnnotationHandle> released;
+    // Popups that stay while their /Parent goes, with the annotation that
+    // still uses each (empty: none does).
+    std::vector<std::pair<AnnotationHandle, AnnotationHandle> > adopted;
+};
+
+// The first annotation, outside the plan, that still shows the popup.
+AnnotationHandle RemainingUser(const AnnotAnswers& answers, const Plan& plan, const AnnotationHandle& popup)
+{
+    for (const AnnotationHandle& user : answers.PopupUsers(popup))
+        if (!plan.doomedRefs.count(user.GetRef()))
+            return user;
+    return AnnotationHandle();
+}
+
+// Whether the handle's object loads: a /Parent may name an object deleted
+// earlier, or one that is missing from the file.
+bool Loads(const AnnotationHandle& handle)
+{
+    try {
+        Of(handle);
+        return true;
+    } catch (const CEL::Errors&) {
+        return false;
+    }
+}
+
+Plan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
+{
+    const AnnotAnswers answers(page);
+    Plan plan;
+    std::unordered_set<const void*> released, seenPopups;
+    // Popups met through a /Popup; one goes only when no annotation that
+    // stays uses it too, which is known once the rest of the set is found.
+    std::vector<AnnotationHandle> popups;
+    std::vector<AnnotationHandle> work{annotation};
+    while (!work.empty() || !popups.empty()) {
+        if (work.empty()) {
+            std::vector<AnnotationHandle> kept;
+            for (const AnnotationHandle& popup : popups)
+                (RemainingUser(answers, plan, popup).IsEmpty() ? work : kept).push_back(popup);
+            if (work.empty())
+                break;
+            popups.swap(kept);
+            continue;
+        }
+        const AnnotationHandle next = work.back();
+        work.pop_back();
+        if (plan.doomedRefs.count(next.GetRef()))
+            continue;
+        if (!next.IsIndirect())
+            PDL_THROW(ERR_WRONG_PARAM);
+        if (!answers.Lists(next))
+            PDL_THROW(ERR_OBJECT_NOT_FOUND);
+        plan.doomedRefs.insert(next.GetRef());
+        plan.doomed.push_back(next);
+        const Dict& dict = Of(next);
+        const AnnotationHandle popup = Dict::IsMarkup(dict.subtype) ? dict.markup.Popup : AnnotationHandle();
+        for (const AnnotationHandle& member : answers.Find(AnnotAnswers::Subordinates, next))
+            if (released.insert(member.GetRef()).second)
+                plan.released.push_back(member);
+        // Taken from the back: the replies, then the state replies, each
+        // list in /Annots order; the popup once the rest is known.
+        const std::vector<AnnotationHandle>& states = answers.Find(AnnotAnswers::StateReplies, next);
+        work.insert(work.end(), states.rbegin(), states.rend());
+        const std::vector<AnnotationHandle>& replies = answers.Find(AnnotAnswers::Replies, next);
+        work.insert(work.end(), replies.rbegin(), replies.rend());
+        if (!popup.IsEmpty() && seenPopups.insert(popup.GetRef()).second)
+            popups.push_back(popup);
+    }
+    // Popups of the page that stay while their /Parent goes pass to an
+    // annotation that still uses them, or lose the /Parent.
+    for (const AnnotationHandle& popup : answers.OwnedPopups()) {
+        if (plan.doomedRefs.count(popup.GetRef()))
+            continue;
+        const AnnotationHandle parent = Of(popup).Popup_Parent;
+        if (plan.doomedRefs.count(parent.GetRef()))
+            plan.adopted.emplace_back(popup, RemainingUser(answers, plan, popup));
+    }
+    // The parents of doomed popups are loaded now, changed later; one that
+    // does not load is left alone.
+    for (const AnnotationHandle& doomed : plan.doomed) {
+        const Dict& dict = Of(doomed);
+        if (dict.subtype == Dict::Subtype::Popup && !dict.Popup_Parent.IsEmpty() &&
+            !plan.doomedRefs.count(dict.Popup_Parent.GetRef()))
+            Loads(dict.Popup_Parent);
+    }
+    return plan;
+}
+
+// The links of one doomed annotation: to its popup, to what it answers, and
+// a popup's to its parent. Links to what stays are undone only where they
+// point back at the doomed annotation.
+void Unlink(const Plan& plan, AnnotationHandle annotation)
+{
+    annotation.MarkModified();
+    Dict& dict = *annotation.operator->();
+    if (Dict::IsMarkup(dict.subtype)) {
+        AnnotationHandle popup = dict.markup.Popup;
+        if (!popup.IsEmpty()) {
+            if (plan.doomedRefs.count(popup.GetRef())) {
+                popup.MarkModified();
+                popup->Popup_Parent = AnnotationHandle();
+            }
+            annotation->markup.Popup = AnnotationHandle();
+        }
+        if (!annotation->markup.IRT.IsEmpty()) {
+            annotation->markup.IRT = AnnotationHandle();
+            annotation->markup.rt = Dict::Markup::RT::R;
+        }
+    }
+    if (annotation->subtype == Dict::Subtype::Popup && !annotation->Popup_Parent.IsEmpty()) {
+        AnnotationHandle parent = annotation->Popup_Parent;
+        if (!plan.doomedRefs.count(parent.GetRef()) && Loads(parent) &&
+            parent->markup.Popup.GetRef() == annotation.GetRef()) {
+            parent.MarkModified();
+            parent->markup.Popup = AnnotationHandle();
+        }
+        annotation->Popup_Parent = AnnotationHandle();
+    }
+}
+
+// How many entries of the page's /Annots name the annotation: a crafted
+// file may list one twice, and a deleted object must leave no entry behind.
+std::size_t Entries(const PageDictHandle& page, const AnnotationHandle& annotation)
+{
+    PageDictHandle held = page;
+    auto annots = held->Annots;
+    if (annots.IsEmpty())
+        return 0;
+    std::size_t count = 0;
+    for (const auto& item : *annots.operator->())
+        if (!item.ObjectB.IsEmpty() && item.ObjectB.GetRef() == annotation.GetRef())
+            ++count;
+    return count;
+}
+
+} // namespace
+
+void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page, const AnnotationHandle& annotation)
+{
+    if (!core || page.IsEmpty() || annotation.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const Plan plan = MakePlan(page, annotation);
+    for (const AnnotationHandle& doomed : plan.doomed)
+        Unlink(plan, doomed);
+    for (auto adopted : plan.adopted) {
+        adopted.first.MarkModified();
+        adopted.first->Popup_Parent = adopted.second;
+    }
+    for (AnnotationHandle member : plan.released) {
+        member.MarkModified();
+        member->markup.IRT = AnnotationHandle();
+        member->markup.rt = Dict::Markup::RT::R;
+    }
+    // Answers before what they answer, as a deletion one level at a time
+    // would go.
+    for (auto it = plan.doomed.rbegin(); it != plan.doomed.rend(); ++it) {
+        for (std::size_t n = Entries(page, *it); n > 0; --n)
+            PageRemoveAnnot(page, *it);
+        core->DocumentADP.DeleteObject(*it);
+    }
+}
+
+void Annotation::Delete()
+{
+    Dict();
+    if (m_PageDict.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    AnnotDelete(m_Core, m_PageDict, m_AnnotDict);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

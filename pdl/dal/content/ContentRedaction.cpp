@@ -1,0 +1,447 @@
+// Redaction: the characters of text whose boxes overlap a rectangle leave
+// the content; the characters that stay keep their places, and the places
+// of removed painted characters are covered by boxes in their colour, drawn
+// last. Only text set upright or by quarter turns is reached, since a glyph
+// box is carried into user space as a box only then. Other text, and text
+// of form XObjects that the content draws, under the rectangle fails the
+// call before anything changes. The whole call is one group of edits: a
+// failure leaves the content as it was.
+#include "pdl/dal/content/ContentEditor.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+#include <utility>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/Content.h"
+#include "pdl/dal/content/TextBlock.h"
+#include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/content/VectorToken.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using ADP::Content::Operator;
+using ADP::Content::OperatorType;
+typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+
+// Form XObjects nested deeper than this are not looked into.
+const int kMaxFormDepth = 8;
+
+struct PaintBox {
+    PDL::RectAltUS Box;
+    std::vector<double> Color;
+};
+
+// The smallest user-space box that holds the corners of `box` mapped by
+// the six numbers.
+template <class M, class R>
+PDL::RectAltUS ToUser(const M& m, const R& box)
+{
+    const double xs[2] = {box.x1, box.x2};
+    const double ys[2] = {box.y1, box.y2};
+    PDL::RectAltUS out;
+    bool first = true;
+    for (double x : xs) {
+        for (double y : ys) {
+            const double ux = m.a * x + m.c * y + m.e;
+            const double uy = m.b * x + m.d * y + m.f;
+            if (first) {
+                out.x1 = out.x2 = ux;
+                out.y1 = out.y2 = uy;
+                first = false;
+            } else {
+                out.x1 = std::min(out.x1, ux);
+                out.x2 = std::max(out.x2, ux);
+                out.y1 = std::min(out.y1, uy);
+                out.y2 = std::max(out.y2, uy);
+            }
+        }
+    }
+    return out;
+}
+
+// A box that is not empty and overlaps the rectangle with a positive area;
+// a NaN never hits.
+bool Hits(const PDL::RectAltUS& b, const PDL::RectAltUS& r)
+{
+    return b.x1 < b.x2 && b.y1 < b.y2 && b.x1 < r.x2 && b.x2 > r.x1 && b.y1 < r.y2 && b.y2 > r.y1;
+}
+
+// Records a removed character's box: it widens the box of the run it
+// continues, else starts a new entry.
+void Record(std::vector<PaintBox>& paints, const PDL::RectAltUS& box, const std::vector<double>* color,
+            bool continues)
+{
+    if (!color)
+        return;
+    if (continues && !paints.empty()) {
+        PDL::RectAltUS& last = paints.back().Box;
+        last.x1 = std::min(last.x1, box.x1);
+        last.y1 = std::min(last.y1, box.y1);
+        last.x2 = std::max(last.x2, box.x2);
+        last.y2 = std::max(last.y2, box.y2);
+    } else {
+        paints.push_back(PaintBox{box, *color});
+    }
+}
+
+// The forms that a content draws whose content, or that of a form they
+// draw, shows text, with the user-space box of each drawing; `seen` keeps
+// each form looked into once.
+class FormText {
+public:
+    explicit FormText(const Core::Ptr& core) : m_Core(core) {}
+
+    // Drawings of text-holding forms by the content that overlap `rect`.
+    std::size_t Count(const Content::Ptr& content, const PDL::RectAltUS& rect)
+    {
+        std::size_t count = 0;
+        const Content::ResourcesHandle resources = content->GetResources();
+        for (Operator* op : content->OperatorList) {
+            if (!op || op->Type != OperatorType::Do)
+                continue;
+            const FormHandle form = FormOf(resources, static_cast<const ADP::Content::Operator_Do&>(*op));
+            if (form.IsEmpty() || !HasText(form, 0))
+                continue;
+            const auto* drawing = dynamic_cast<const ADP::Content::DrawingOperator*>(op);
+            if (!drawing)
+                continue;
+            DecomposedMatrixC2US ctm = drawing->CTM;
+            ctm.Compose();
+            const ADP::Memory::AutoLockPtr pin(form);
+            const std::array<double, 6>& m = form->Matrix;
+            const std::array<double, 4>& b = form->BBox;
+            const PDL::RectAltUS inForm = ToUser(PDL::MatrixC2C(m[0], m[1], m[2], m[3], m[4], m[5]),
+                                                 PDL::RectAltUS(b[0], b[1], b[2], b[3]));
+            const PDL::RectAltUS box = ToUser(ctm, inForm);
+            // An empty or unreadable box counts: the form may draw anywhere.
+            if (!(box.x1 < box.x2 && box.y1 < box.y2) || Hits(box, rect))
+                ++count;
+        }
+        return count;
+    }
+
+private:
+    static FormHandle FormOf(const Content::ResourcesHandle& resources, const ADP::Content::Operator_Do& op)
+    {
+        if (resources.IsEmpty())
+            return FormHandle();
+        const ADP::Memory::AutoLockPtr pin(resources);
+        const auto& forms = resources->XObject().EntriesC;
+        const auto found = forms.find(op.XObjectName);
+        return found == forms.end() ? FormHandle() : found->second;
+    }
+
+    bool HasText(const FormHandle& form, int depth)
+    {
+        const auto known = m_HasText.find(form.GetRef());
+        if (known != m_HasText.end())
+            return known->second;
+        // Marked first, so that a form drawing itself ends here.
+        m_HasText[form.GetRef()] = false;
+        if (depth > kMaxFormDepth)
+            return false;
+        bool text = false;
+        try {
+            const Content::Ptr content = m_Core->GetContent(form);
+            const Content::ResourcesHandle resources = content->GetResources();
+            for (Operator* op : content->OperatorList) {
+                if (!op)
+                    continue;
+                if (op->Type == OperatorType::TJ) {
+                    text = true;
+                    break;
+                }
+                if (op->Type == OperatorType::Do) {
+                    const FormHandle inner = FormOf(resources, static_cast<const ADP::Content::Operator_Do&>(*op));
+                    if (!inner.IsEmpty() && HasText(inner, depth + 1)) {
+                        text = true;
+                        break;
+                    }
+                }
+            }
+        } catch (const CEL::Errors&) {
+            // A form that cannot be read may hold text.
+            text = true;
+        }
+        m_HasText[form.GetRef()] = text;
+        return text;
+    }
+
+    Core::Ptr m_Core;
+    std::map<const void*, bool> m_HasText;
+};
+
+
+// The characters of one text object to remove: for a TJ the first position
+// of each run and its length, for a block each character's line and index
+// as the removals before it leave them, with the lines as they were.
+struct Plan {
+    TextToken::Ptr Text;
+    TextBlock::Ptr Block;
+    std::vector<std::pair<std::size_t, std::size_t> > Runs;
+    std::vector<std::pair<std::size_t, std::size_t> > Chars;
+    TextBlock::OldLines Snapshot;
+};
+
+// The characters of the TJs read so far in one read scope, by list
+// element: a line is walked once for all its tokens.
+typedef std::map<const void*, TextObject::OldChars> LineChars;
+
+TextObject::OldChars CharsOf(const TextToken& text, LineChars& known)
+{
+    const auto found = known.find(&*text.GetAnchor());
+    if (found != known.end())
+        return found->second;
+    try {
+        for (auto& tj : text.GetLineChars())
+            known[&*tj.first].swap(tj.second);
+    } catch (const CEL::Errors&) {
+        // A line the walk cannot finish: the token alone, as far as it.
+        return text.GetChars();
+    }
+    const auto made = known.find(&*text.GetAnchor());
+    if (made == known.end())
+        PDL_THROW(ERR_INCONSISTENCY);
+    return made->second;
+}
+
+// Finds what of the text object lies under the rectangle and records the
+// boxes to paint; false when nothing does. Only reads.
+bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<PaintBox>& paints, Plan& plan,
+               LineChars& lines)
+{
+    const Token::Type type = token->GetType();
+    if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+        return false;
+    plan.Text = boost::dynamic_pointer_cast<TextToken>(token);
+    plan.Block = boost::dynamic_pointer_cast<TextBlock>(token);
+    if ((type == Token::Type::TextToken && !plan.Text) || (type != Token::Type::TextToken && !plan.Block))
+        PDL_THROW(ERR_INCONSISTENCY);
+    const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
+
+    const PDL::MatrixOC2US m = object.GetTransMtxF();
+    if (object.IsFontMissing() || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+        return false;
+
+    // The colour is looked up at the first hit only: most text is not under
+    // the box.
+    std::vector<double> color;
+    bool known = false;
+    const std::vector<double>* paintColor = nullptr;
+    const auto paint = [&]() {
+        if (!known) {
+            known = true;
+            if (object.GetFillMode() != FillMode::None) {
+                color = object.GetFillColor(ColorSpace::SRGB);
+                paintColor = &color;
+            } else if (object.GetStrokeMode()) {
+                color = object.GetStrokeColor(ColorSpace::SRGB);
+                paintColor = &color;
+            }
+        }
+        return paintColor;
+    };
+
+    if (plan.Text) {
+        const TextObject::OldChars chars = CharsOf(*plan.Text, lines);
+        for (std::size_t i = 0; i < chars.size();) {
+            const PDL::RectAltUS box = ToUser(m, chars[i].box);
+            if (!Hits(box, rect)) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            for (bool continues = false; end < chars.size(); ++end, continues = true) {
+                const PDL::RectAltUS hit = ToUser(m, chars[end].box);
+                if (!Hits(hit, rect))
+                    break;
+                Record(paints, hit, paint(), continues);
+            }
+            plan.Runs.push_back(std::make_pair(i, end - i));
+            i = end;
+        }
+        return !plan.Runs.empty();
+    }
+    plan.Snapshot = plan.Block->GetLines();
+    for (std::size_t line = 0; line < plan.Snapshot.size(); ++line) {
+        TextObject::OldChars& chars = plan.Snapshot[line].chars;
+        bool continues = false;
+        for (std::size_t i = 0; i < chars.size();) {
+            const PDL::RectAltUS box = ToUser(m, chars[i].box);
+            if (!Hits(box, rect)) {
+                ++i;
+                continues = false;
+                continue;
+            }
+            plan.Chars.push_back(std::make_pair(line, i));
+            chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(i));
+            Record(paints, box, paint(), continues);
+            continues = true;
+        }
+    }
+    return !plan.Chars.empty();
+}
+
+// Removes what the plan found; outside a read scope, since it edits.
+void Apply(const Plan& plan)
+{
+    if (plan.Text) {
+        // Each run of hit characters leaves its advance behind, so that the
+        // characters after it, in this TJ and in the later TJs of the line,
+        // keep their places.
+        std::size_t gone = 0;
+        for (const auto& run : plan.Runs) {
+            plan.Text->RemoveCharsInPlace(run.first - gone, run.second);
+            gone += run.second;
+        }
+        return;
+    }
+    TextBlock& block = *plan.Block;
+    for (const auto& at : plan.Chars)
+        block.RemoveChars(at.first, at.second, 1);
+    // Every line's gap is closed; each character moves at most once.
+    const TextBlock::OldLines& snapshot = plan.Snapshot;
+    std::set<std::pair<std::size_t, std::size_t> > moved;
+    for (;;) {
+        TextBlock::OldLines now;
+        {
+            const Content::ReadScope reading(*block.GetContent());
+            now = block.GetLines();
+        }
+        if (now.size() != snapshot.size())
+            PDL_THROW(ERR_INCONSISTENCY, snapshot.size(), now.size());
+        bool found = false;
+        for (std::size_t line = 0; line < now.size() && !found; ++line) {
+            const TextObject::OldChars& was = snapshot[line].chars;
+            const TextObject::OldChars& is = now[line].chars;
+            if (is.size() != was.size())
+                PDL_THROW(ERR_INCONSISTENCY, was.size(), is.size());
+            for (std::size_t i = 0; i < is.size(); ++i) {
+                if (is[i].box.x1 == was[i].box.x1 || !moved.insert(std::make_pair(line, i)).second)
+                    continue;
+                block.OffsetChar(line, i, was[i].box.x1 - is[i].box.x1, false);
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            break;
+    }
+}
+
+} // namespace
+
+void ContentEditor::Redact(const PDL::RectAltUS& rect)
+{
+    // A NaN passes and removes nothing.
+    if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
+        PDL_THROW(ERR_WRONG_PARAM);
+
+    // Every read below is made in a read scope, so that the state at each
+    // token is looked up in an index of the list rather than by a walk back
+    // over the page; the scope is closed before each edit, since an index
+    // made amid an edit would be kept stale.
+    std::vector<TokenPtr> tokens;
+    {
+        const Content::ReadScope reading(*m_Content);
+        tokens = GetTokens();
+        // Text that cannot be removed but overlaps the rectangle fails the
+        // call before anything changes: a redaction must not pass for done
+        // while text stays under the box.
+        std::size_t unreached = 0;
+        for (std::size_t n = 0; n < tokens.size(); ++n) {
+            const Token::Type type = tokens[n]->GetType();
+            if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+                continue;
+            if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
+                PDL_THROW(ERR_INCONSISTENCY);
+            const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
+            // Text turned other than by quarter turns, and text whose font
+            // the page lacks (measured with a stand-in, so its glyphs are
+            // not known), is never taken apart.
+            const PDL::MatrixOC2US m = object.GetTransMtxF();
+            if (!object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+                continue;
+            bool reaches = true;
+            try {
+                const PDL::RectAltUS box = object.GetBoundingRectF();
+                reaches = Hits(box, rect) || !(box.x1 < box.x2 && box.y1 < box.y2);
+            } catch (const CEL::Errors&) {
+            }
+            if (reaches)
+                ++unreached;
+        }
+        unreached += FormText(m_Core).Count(m_Content, rect);
+        if (unreached > 0)
+            PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION, unreached);
+    }
+
+    Content::EditGroup group(*m_Content);
+    std::vector<PaintBox> paints;
+    bool removed = false;
+    for (std::size_t n = 0; n < tokens.size();) {
+        // What to remove is worked out in one scope for a run of tokens and
+        // removed once the scope is closed. A TJ's characters leave in
+        // place, so the tokens after it read the same before its edit as
+        // after; closing the gaps of a block may place the text after it
+        // anew, so the run ends after a block that loses characters.
+        std::vector<Plan> plans;
+        {
+            const Content::ReadScope reading(*m_Content);
+            LineChars lines;
+            while (n < tokens.size()) {
+                const TokenPtr& token = tokens[n++];
+                Plan plan;
+                if (PlanToken(token, rect, paints, plan, lines)) {
+                    plans.push_back(std::move(plan));
+                    if (plans.back().Block)
+                        break;
+                }
+            }
+        }
+        for (Plan& plan : plans) {
+            Apply(plan);
+            removed = true;
+        }
+    }
+
+    // Runs of equal colour share one path, filled after everything else.
+    PathOC path;
+    for (std::size_t i = 0; i < paints.size(); ++i) {
+        const PDL::RectAltUS& b = paints[i].Box;
+        typedef CEL::Point<ObjectContextSpace> P;
+        path.push_back(PathElementOC(PathElementType::MoveTo, P(b.x1, b.y1)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x2, b.y1)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x2, b.y2)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x1, b.y2)));
+        path.push_back(PathElementOC(PathElementType::LineTo, P(b.x1, b.y1)));
+        path.push_back(PathElementOC());
+        if (i + 1 < paints.size() && paints[i + 1].Color == paints[i].Color)
+            continue;
+        const VectorTokenPtr cover =
+            AddVectorToken(TokenPtr(), path, FillMode::NonZero, false, PDL::MatrixOC2US());
+        cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
+        path.clear();
+    }
+
+    // The rewrite leaves out what the content no longer uses, so the text
+    // removed does not stay in the file.
+    if (removed)
+        m_Core->DocumentADP.Rebuild(true);
+    group.Commit();
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

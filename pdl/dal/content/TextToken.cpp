@@ -1,0 +1,188 @@
+// A text token: construction over an existing or a new TJ, and reading its
+// characters, their boxes and offsets, and its text.
+#include "pdl/dal/content/TextToken.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "CEL/TextConversion.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/content/TextWalk.h"
+#include "pdl/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+using ADP::Content::Operator;
+using ADP::Content::OperatorType;
+
+// Spaces that one adjustment may stand for; more says nothing about the text
+// and a crafted adjustment must not fill memory.
+const double kMaxSpaces = 256;
+
+} // namespace
+
+TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it)
+    : TextObject(Type::TextToken, std::move(core), std::move(content), it)
+{
+}
+
+TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it, Font::ConstPtr font, const double size,
+                     const PDL::MatrixOC2US& matrix)
+    : TextObject(Type::TextToken, std::move(core), std::move(content), it, ERR_INCONSISTENCY)
+{
+    CompleteNew(std::move(font), size, matrix);
+}
+
+TextToken::~TextToken() = default;
+
+Helpers::BasicFont::Ptr TextToken::TokenFont() const { return FontModel(GetTf(m_TokenOpIt)); }
+
+std::size_t TextToken::GetCharsNum() const
+{
+    CheckLive();
+    return CountChars(*TokenFont());
+}
+
+std::size_t TextToken::CountChars(const Helpers::BasicFont& font) const
+{
+    std::size_t count = 0;
+    for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
+        if (item.IsAdjustment)
+            continue;
+        const std::string& codes = item.AsStr();
+        for (std::size_t pos = 0; pos < codes.size(); pos += NextCodeLength(font, codes, pos))
+            ++count;
+    }
+    return count;
+}
+
+void TextToken::WalkLineChars(OpIt last, const std::function<OldChars*(OpIt)>& listOf) const
+{
+    CheckLive();
+    const OpIt line = GetLineFirstOpIt(m_TokenOpIt);
+    TextWalk walk = StartWalk(line, true);
+    OldChars* chars = nullptr;
+    const TextWalk::GlyphSink sink = [&](const std::string& code, double x, double y, double width) {
+        if (!chars)
+            return;
+        const PDL::RectAltUTS box = walk.GlyphBox(x, y, width);
+        std::u16string text;
+        walk.Model().GetU16Code(code, text);
+        chars->push_back(OldChar(WideOf(text), code, PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2),
+                                 PDL::SegmentOC(x, y + walk.Rise, x + width * walk.Th, y + walk.Rise)));
+    };
+    double x = 0, y = 0;
+    for (OpIt p = line;; ++p) {
+        if (!*p)
+            PDL_THROW(ERR_INCONSISTENCY);
+        const Operator& op = **p;
+        if (!walk.Apply(op) && op.Type == OperatorType::TJ) {
+            chars = listOf(p);
+            walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, sink);
+        }
+        if (p == last)
+            break;
+    }
+}
+
+TextObject::OldChars TextToken::GetChars() const
+{
+    OldChars chars;
+    WalkLineChars(m_TokenOpIt, [&](OpIt p) { return p == m_TokenOpIt ? &chars : nullptr; });
+    return chars;
+}
+
+std::vector<std::pair<Token::OpIt, TextObject::OldChars> > TextToken::GetLineChars() const
+{
+    CheckLive();
+    std::vector<std::pair<OpIt, OldChars> > result;
+    WalkLineChars(GetLineLastOpIt(m_TokenOpIt), [&](OpIt p) {
+        result.push_back(std::make_pair(p, OldChars()));
+        return &result.back().second;
+    });
+    return result;
+}
+
+PDL::ObjectContextSpace::Unit TextToken::GetCharOffset(const std::size_t index) const
+{
+    const OldChars chars = GetChars();
+    if (index >= chars.size())
+        PDL_THROW(ERR_WRONG_PARAM, index, chars.size());
+    if (index == 0)
+        return chars[0].box.x1;
+    return chars[index].box.x1 - chars[index - 1].box.x2;
+}
+
+WordGaps::WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio)
+{
+    // Many fonts give code 32 a wide or unrelated glyph, and their word gaps
+    // are narrower than it: any gap as wide as the tolerance width counts.
+    const double tolerance = size * ratio * th;
+    m_Space = tolerance;
+    try {
+        std::string code;
+        font.GetCharCode(u" ", code);
+        m_Space = font.GetWidth(code) * size * th;
+    } catch (const CEL::Errors& errors) {
+        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+            throw;
+    }
+    // A space of no width, or of the wrong sign, sets no narrower limit.
+    const double least = m_Space * tolerance > 0 && std::fabs(m_Space) < std::fabs(tolerance) ? m_Space : tolerance;
+    // Justified lines shrink their word gaps well below the space (TeX lets
+    // a Times gap shrink to 0.19 em), while kerning and letter spacing stay
+    // within a tenth of an em: a gap wider than half the limit is a word
+    // gap, which for the usual space and tolerance widths is the tenth of
+    // the size at which pdftotext splits words.
+    m_Half = least / 2;
+}
+
+std::size_t WordGaps::Spaces(double gap) const
+{
+    // Gap and widths all scale with the size, so a mirroring negative size
+    // gives the same count.
+    if (!(gap / m_Half > 1))
+        return 0;
+    const double spaces = gap / m_Space;
+    if (std::isfinite(spaces) && spaces >= 1)
+        return static_cast<std::size_t>(std::floor(std::fmin(spaces, kMaxSpaces)));
+    return 1;
+}
+
+std::wstring TextToken::GetText() const
+{
+    CheckLive();
+    const Tffs tffs = GetTffs(m_TokenOpIt);
+    double th = GetTh(m_TokenOpIt);
+    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    if (!font->IsHorWriteMode())
+        th = 1;
+    const WordGaps gaps(*font, tffs.second, th, m_Core->Options.ToleranceRatio);
+    std::wstring text;
+    for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
+        if (item.IsAdjustment)
+            text.append(gaps.Spaces(item.AsAdjTS() * tffs.second * th), L' ');
+        else
+            text += WideOf(font->GetU16Codes(item.AsStr()));
+    }
+    return text;
+}
+
+void TextToken::SetText(const std::wstring& text)
+{
+    CheckLive();
+    const std::string codes = TokenFont()->GetCharCodes(CEL::ToU16(text));
+    if (codes.empty())
+        return;
+    ADP::Content::Operator_TJ::Item item;
+    item.AsStr() = codes;
+    m_Content->ReplaceOperator(m_TokenOpIt, new ADP::Content::Operator_TJ(item));
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,216 @@
+// Copying pages of another document (or of this one) into this document:
+// the pages and exactly what they reach are copied, while references to the
+// source's other pages, its page-tree nodes, its catalog and its information
+// dictionary become null. Attributes a page inherits in the source are
+// written into its copy, so that each copy stands on its own.
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "CEL/Progress.h"
+#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Rectangle.h"
+#include "pdl/adp/Values.h"
+#include "pdl/dal/PageTree.h"
+#include "pdl/dal/Resources.h"
+#include "pdl/dal/document/Document.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ADP::Memory::SwapablePtr<ADP::Memory::Swapable> AnyPtr;
+typedef ADP::Memory::SwapablePtr<ADP::Rectangle> RectanglePtr;
+
+// Four numbers of a rectangle, kept by value.
+struct Box {
+    explicit Box(const RectanglePtr& rectangle)
+    {
+        RectanglePtr held = rectangle;
+        Values[0] = held->m_LowerLeftX;
+        Values[1] = held->m_LowerLeftY;
+        Values[2] = held->m_UpperRightX;
+        Values[3] = held->m_UpperRightY;
+    }
+    RectanglePtr Make() const { return RectanglePtr(new ADP::Rectangle(Values[0], Values[1], Values[2], Values[3])); }
+    ADP::Number Values[4];
+};
+
+// One requested page and what it inherits; each inherited value empty when
+// the page has the entry itself or nothing is inherited.
+struct PageRecord {
+    PageADPPtr Source;
+    ResourcesPtr Resources;
+    std::unique_ptr<Box> MediaBox;
+    std::unique_ptr<Box> CropBox;
+    bool HasRotate = false;
+    long long Rotate = 0;
+};
+
+// The list of roots, each once (by identity), with their places.
+class RootList {
+public:
+    std::size_t Add(const AnyPtr& handle)
+    {
+        const auto found = m_Places.find(handle.GetRef());
+        if (found != m_Places.end())
+            return found->second;
+        m_Roots.push_back(handle);
+        m_Places.emplace(handle.GetRef(), m_Roots.size() - 1);
+        return m_Roots.size() - 1;
+    }
+    // The copy of a root; not a root, or an empty copy: "PDL::ERR_INCONSISTENCY".
+    const ADP::Memory::ObjRepPtr& CopyOf(const ADP::Memory::SwapablePtrBase& handle,
+                                         const std::vector<ADP::Memory::ObjRepPtr>& copies) const
+    {
+        const auto found = m_Places.find(handle.GetRef());
+        if (found == m_Places.end() || found->second >= copies.size() || copies[found->second].IsEmpty())
+            PDL_THROW(ERR_INCONSISTENCY);
+        return copies[found->second];
+    }
+    const std::vector<AnyPtr>& Roots() const { return m_Roots; }
+
+private:
+    std::vector<AnyPtr> m_Roots;
+    std::unordered_map<const void*, std::size_t> m_Places;
+};
+
+} // namespace
+
+void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
+                             CEL::ProgressMonitor* monitor)
+{
+    if (pages.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const std::uint32_t count = GetPagesNum();
+    if (position == 0 || position > count + 1)
+        PDL_THROW(ERR_WRONG_PARAM, position);
+    CEL::ProgressReporter steps(monitor, 0, 7);
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    if (pages.front() == 0)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const Core& from = *source.DocCore;
+    if (pages.back() > from.PageList.size())
+        PDL_THROW(ERR_WRONG_PARAM, pages.back());
+    // Checked before anything is copied: a damaged target tree refuses.
+    const PageTreePlace place = InsertionPlace(*DocCore, position);
+    steps.SetProgress(1);
+
+    std::vector<AnyPtr> excluded;
+    std::unordered_set<const void*> excludedNodes;
+    RootList roots;
+    std::vector<PageRecord> records;
+    records.reserve(pages.size());
+    {
+        CEL::ProgressReporter collecting(monitor, 0, static_cast<long long>(pages.size()));
+        std::size_t next = 0;
+        for (std::uint32_t j = 1; j <= from.PageList.size(); ++j) {
+            PageADPPtr page = from.PageList[j - 1];
+            if (next >= pages.size() || pages[next] != j) {
+                excluded.push_back(page);
+                continue;
+            }
+            ++next;
+            roots.Add(page);
+            records.emplace_back();
+            PageRecord& record = records.back();
+            record.Source = page;
+            PageNodePtr node = page->Parent;
+            while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
+                excluded.push_back(node);
+                const PageNodePtr parent = node->Parent;
+                node = parent;
+            }
+            if (page->Resources.IsEmpty()) {
+                record.Resources = GetInheritedElement_Resource(page);
+                if (!record.Resources.IsEmpty())
+                    roots.Add(record.Resources);
+            }
+            if (page->MediaBox.IsEmpty())
+                record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(page)));
+            if (page->CropBox.IsEmpty()) {
+                const RectanglePtr crop = GetInheritedElement_CropBox(page);
+                if (!crop.IsEmpty())
+                    record.CropBox.reset(new Box(crop));
+            }
+            if (page->Rotate.IsEmpty()) {
+                ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(page);
+                if (!rotate.IsEmpty()) {
+                    record.HasRotate = true;
+                    record.Rotate = rotate->m_Value;
+                }
+            }
+            collecting.SetProgress(static_cast<long long>(records.size()));
+        }
+    }
+    if (!from.Catalog.IsEmpty())
+        excluded.push_back(from.Catalog);
+    if (!from.Info.IsEmpty())
+        excluded.push_back(from.Info);
+    steps.SetProgress(2);
+    steps.SetAbortionEnabled(false);
+
+    std::vector<ADP::Memory::ObjRepPtr> copies;
+    DocCore->DocumentADP.TransferObjs(from.DocumentADP, excluded, roots.Roots(), copies, monitor);
+    if (copies.size() != roots.Roots().size())
+        PDL_THROW(ERR_INCONSISTENCY);
+    steps.SetProgress(3);
+
+    std::vector<PageADPPtr> added;
+    added.reserve(records.size());
+    {
+        CEL::ProgressReporter completing(monitor, 0, static_cast<long long>(records.size()));
+        completing.SetAbortionEnabled(false);
+        for (const PageRecord& record : records) {
+            PageADPPtr copy(roots.CopyOf(record.Source, copies));
+            if (copy->Resources.IsEmpty() && !record.Resources.IsEmpty()) {
+                copy.MarkModified();
+                copy->Resources = ResourcesPtr(roots.CopyOf(record.Resources, copies));
+            }
+            if (copy->MediaBox.IsEmpty()) {
+                copy.MarkModified();
+                copy->MediaBox = record.MediaBox ? record.MediaBox->Make()
+                                                 : RectanglePtr(new ADP::Rectangle(0.0, 0.0, 612.0, 792.0));
+            }
+            if (copy->CropBox.IsEmpty()) {
+                copy.MarkModified();
+                copy->CropBox = record.CropBox ? record.CropBox->Make() : Box(copy->MediaBox).Make();
+            }
+            if (copy->Rotate.IsEmpty()) {
+                copy.MarkModified();
+                copy->Rotate = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(record.Rotate));
+            }
+            added.push_back(copy);
+            ++completing;
+        }
+    }
+    steps.SetProgress(4);
+
+    PageNodePtr parent = place.Parent;
+    parent.MarkModified();
+    ADP::Dictionary_PageTreeNode::KidsArray& kids = parent->Kids;
+    std::vector<ADP::Dictionary_PageTreeNode::KidsArray::Item> items;
+    for (const PageADPPtr& page : added)
+        items.emplace_back(PageNodePtr(), page);
+    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(place.Position), items.begin(), items.end());
+    DocCore->PageList.insert(DocCore->PageList.begin() + (position - 1), added.begin(), added.end());
+    steps.SetProgress(5);
+    for (PageADPPtr& page : added) {
+        page.MarkModified();
+        page->Parent = parent;
+    }
+    steps.SetProgress(6);
+    UpdatePageTreeCounts(DocCore, static_cast<std::int32_t>(added.size()), parent, PageNodePtr());
+    steps.SetProgress(7);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,293 @@
+#include "pdl/dal/forms/ListBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/Values.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/helpers/TypeSetter.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+namespace {
+
+typedef ListBox::Selection Selection;
+
+const std::uint32_t FlagReadOnly = 0x1;
+const std::uint32_t FlagMultiSelect = 0x200000;
+const std::uint32_t FlagCommitOnSelChange = 0x4000000;
+// The most indices a stored value may choose: values that repeat an export
+// value shared by many options would otherwise multiply.
+const std::size_t MaxChosen = 1u << 20;
+// A row's highlight reaches below its line box by this share of its height.
+const double HighlightDrop = 0.16667;
+
+std::vector<std::wstring> Exports(const std::vector<FormField::ChoiceOption>& options, const Selection& selection)
+{
+    std::vector<std::wstring> values;
+    values.reserve(selection.size());
+    for (std::size_t index : selection)
+        values.push_back(options[index].Export);
+    return values;
+}
+
+} // namespace
+
+ListBox::ListBox(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,
+                 const FieldHandle& widget)
+    : ChoiceField(Type::ListBox, core, page, field, widget)
+{
+}
+
+ListBox::ListBox(const boost::shared_ptr<Core>& core, const PageHandle& page, const std::u16string& name,
+                 const PDL::RectAltUS& rect)
+    : ChoiceField(Type::ListBox, core, page, name, rect, FlagMultiSelect | FlagCommitOnSelChange)
+{
+    CompleteNewField([this]() { CreateAppStms(Selection()); });
+}
+
+Selection ListBox::Checked(Selection selection, std::size_t optionCount) const
+{
+    if (selection.size() >= 2 && !GetFieldFlag(FlagMultiSelect))
+        PDL_THROW(ERR_PDF_STRUCTURE, optionCount);
+    std::sort(selection.begin(), selection.end());
+    return selection;
+}
+
+Selection ListBox::Match(const std::vector<ChoiceOption>& options, const std::vector<std::wstring>& values) const
+{
+    if (values.size() > options.size())
+        return Selection();
+    // The options of each value's export, found in one pass; only the
+    // values are kept as keys, so that a long list costs no table of its own.
+    std::unordered_map<std::wstring, std::vector<std::size_t> > byExport;
+    for (const std::wstring& value : values)
+        byExport.emplace(value, std::vector<std::size_t>());
+    for (std::size_t j = 0; j < options.size(); ++j) {
+        const auto found = byExport.find(options[j].Export);
+        if (found != byExport.end())
+            found->second.push_back(j);
+    }
+    Selection chosen;
+    for (const std::wstring& value : values) {
+        const auto found = byExport.find(value);
+        // One value that matches nothing makes the whole value unreadable.
+        if (found->second.empty())
+            return Selection();
+        if (chosen.size() + found->second.size() > MaxChosen)
+            PDL_THROW(ERR_PDF_STRUCTURE, options.size());
+        chosen.insert(chosen.end(), found->second.begin(), found->second.end());
+    }
+    return chosen;
+}
+
+Selection ListBox::GetSelection() const { return SelectionOf(GetOptions()); }
+
+Selection ListBox::SelectionOf(const std::vector<ChoiceOption>& options) const
+{
+    if (options.empty())
+        return Selection();
+    std::vector<std::wstring> values;
+    if (!ChainValues(false, values))
+        return DefaultSelectionOf(options);
+    // The field's own /I decides where it names the options the values name.
+    const FieldHandle field = GetFieldADP();
+    const ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> > > stored = field->I;
+    if (!stored.IsEmpty() && stored->size() == values.size()) {
+        Selection indices;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            const ADP::Memory::SwapablePtr<ADP::Integer> entry = (*stored.operator->())[j];
+            if (entry.IsEmpty() || entry->m_Value < 0 || static_cast<unsigned long long>(entry->m_Value) >= options.size())
+                break;
+            const std::size_t index = static_cast<std::size_t>(entry->m_Value);
+            if (options[index].Export != values[j])
+                break;
+            indices.push_back(index);
+        }
+        if (indices.size() == values.size())
+            return Checked(indices, options.size());
+    }
+    return Checked(Match(options, values), options.size());
+}
+
+Selection ListBox::GetDefaultSelection() const { return DefaultSelectionOf(GetOptions()); }
+
+Selection ListBox::DefaultSelectionOf(const std::vector<ChoiceOption>& options) const
+{
+    std::vector<std::wstring> values;
+    if (options.empty() || !ChainValues(true, values))
+        return Selection();
+    return Checked(Match(options, values), options.size());
+}
+
+void ListBox::CheckEntries(Selection& selection, const std::vector<ChoiceOption>& options) const
+{
+    if (selection.size() >= 2 && !GetFieldFlag(FlagMultiSelect))
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    // The nearest later position of each entry, found in one pass from the end.
+    const std::size_t none = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> next(selection.size(), none);
+    std::unordered_map<std::size_t, std::size_t> seen;
+    for (std::size_t j = selection.size(); j-- > 0;) {
+        const auto found = seen.find(selection[j]);
+        if (found != seen.end())
+            next[j] = found->second;
+        seen[selection[j]] = j;
+    }
+    for (std::size_t j = 0; j < selection.size(); ++j) {
+        if (selection[j] >= options.size())
+            PDL_THROW(ERR_WRONG_PARAM, j, selection[j], options.size());
+        if (next[j] != none)
+            PDL_THROW(ERR_WRONG_PARAM, j, next[j], selection[j]);
+    }
+    std::sort(selection.begin(), selection.end());
+}
+
+void ListBox::SetSelection(Selection selection)
+{
+    Validate();
+    if (GetFieldFlag(FlagReadOnly))
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    const std::vector<ChoiceOption> options = GetOptions();
+    CheckEntries(selection, options);
+    if (selection == SelectionOf(options))
+        return;
+    WriteValues(false, Exports(options, selection), true);
+    WriteIndices(selection);
+    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
+}
+
+void ListBox::SetDefaultSelection(Selection selection)
+{
+    const std::vector<ChoiceOption> options = GetOptions();
+    CheckEntries(selection, options);
+    if (selection == DefaultSelectionOf(options))
+        return;
+    WriteValues(true, Exports(options, selection), true);
+    ResetAndShow();
+}
+
+bool ListBox::IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const
+{
+    return !text.IsEmpty() || (!array.IsEmpty() && !array->empty());
+}
+
+void ListBox::SetFlag(Flag flag, bool value)
+{
+    if (flag != Flag::MultiSelect || value || !GetFlag(flag)) {
+        ChoiceField::SetFlag(flag, value);
+        return;
+    }
+    // Read while several options may still be chosen.
+    const std::vector<ChoiceOption> options = GetOptions();
+    const Selection held = SelectionOf(options);
+    const Selection byDefault = DefaultSelectionOf(options);
+    std::vector<std::wstring> values;
+    const bool cutValue = held.size() >= 2 && ChainValues(false, values);
+    if (cutValue) {
+        WriteValues(false, {options[held.front()].Export}, false);
+        WriteIndices({held.front()});
+    }
+    if (byDefault.size() >= 2)
+        WriteValues(true, {options[byDefault.front()].Export}, false);
+    SetFieldFlag(FlagMultiSelect, false);
+    if (held.size() >= 2)
+        Rebuild(false);
+}
+
+bool ListBox::ShowsDefault() const
+{
+    const std::vector<ChoiceOption> options = GetOptions();
+    return DefaultSelectionOf(options) == SelectionOf(options);
+}
+
+bool ListBox::IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const
+{
+    const Selection selection = SelectionOf(options);
+    return std::binary_search(selection.begin(), selection.end(), index);
+}
+
+void ListBox::FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const
+{
+    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
+}
+
+void ListBox::CreateAppStms(const Selection& selection)
+{
+    const std::vector<ChoiceOption> options = GetOptions();
+    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
+}
+
+FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selection& selection) const
+{
+    FormHandle form(new ADP::Stream_XObject_Form());
+    CreateAppStm(appearance, selection, form);
+    GetCore()->DocumentADP.AddNewObject(form);
+    return form;
+}
+
+void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
+{
+    LayOut(selection, GetOptions(), form);
+}
+
+void ListBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const
+{
+    using namespace ADP::Content;
+    if (form.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    // Filled apart first: a failure leaves `form` as it was.
+    FormHandle scratch(new ADP::Stream_XObject_Form());
+    Operators operators;
+    const AppearanceFrame frame = CreateAppStmFrame(scratch, operators);
+
+    const double b = frame.LineWidth;
+    // One line per option from the top: the options below the last row the
+    // box can show are not laid out, so a list of any length costs what its
+    // visible rows cost.
+    std::size_t shown = options.size();
+    const double lineHeight = GetFontSize() * Helpers::TypeSetter::Options::m_LeadingMult;
+    if (lineHeight > 0 && std::isfinite(lineHeight)) {
+        const double rows = std::max(0.0, frame.Height - 2 * b) / lineHeight + 2;
+        if (rows < static_cast<double>(shown))
+            shown = static_cast<std::size_t>(rows);
+    }
+    std::wstring text;
+    for (std::size_t j = 0; j < shown; ++j) {
+        if (j != 0)
+            text += L'\n';
+        text += ShownText(options[j]);
+    }
+    Helpers::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
+    layout.m_Padding = {b, b, -b, -b};
+    const Helpers::TypeSetter setter(layout);
+
+    // Row j is the line box of option j; the highlights go under the text.
+    Selection sorted = selection;
+    std::sort(sorted.begin(), sorted.end());
+    const std::vector<PDL::RectAltU> rows = setter.GetLineBoxes();
+    for (std::size_t j = 0; j < options.size() && j < rows.size(); ++j) {
+        if (!std::binary_search(sorted.begin(), sorted.end(), j))
+            continue;
+        const PDL::RectAltU& row = rows[j];
+        const double lh = row.y2 - row.y1;
+        operators.push_back(CreateColorOp(false, RawColor{0.00392, 0.70588, 0.96078}, 2.5));
+        operators.push_back(
+            new Operator_re(row.x1, row.y1 - HighlightDrop * lh, row.x2 - row.x1, lh + HighlightDrop * lh));
+        operators.push_back(new Operator_f());
+    }
+    setter.GenerateOps(operators);
+    FinishLook(form, scratch, operators);
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,31 @@
+#include "pdl/dal/images/ImageData.h"
+
+#include "pdl/cos/Common.h"
+#include "pdl/cos/filters/FilterFrame.h"
+#include "pdl/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+
+const std::string& ImageData(const std::string& data, std::uint64_t needed, std::string& padded)
+{
+    if (data.size() >= needed)
+        return data;
+    // The declared size is not backed by the file: it must not allocate
+    // more than any decoded stream could.
+    if (needed > COS::Filter::kMaxDecodedSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(data.size()),
+                  static_cast<unsigned long long>(needed));
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(data.size()),
+                 static_cast<unsigned long long>(needed));
+    COS::ReportWarning(warning);
+    padded = data;
+    padded.resize(static_cast<std::size_t>(needed), '\0');
+    return padded;
+}
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

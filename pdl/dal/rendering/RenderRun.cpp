@@ -1,0 +1,35 @@
+#include "pdl/dal/rendering/RenderRun.h"
+
+#include <utility>
+
+#include "pdl/dal/rendering/Renderer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+
+void RendererDelete::operator()(Renderer* renderer) const
+{
+    delete renderer;
+}
+
+RendererPtr MakeRenderer(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+                         std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect)
+{
+    return RendererPtr(new Renderer(buffer, width, height, colorSpace, std::move(background), alpha, stride, rect));
+}
+
+void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area,
+                  const CEL::RightAnglesDegs& rotation, RectAdjustment adjustment,
+                  const ADP::Content::Operators& operators, RenderResources resources, const RenderOptions& options,
+                  RenderMonitor* monitor, CEL::ProgressMonitor* progress)
+{
+    renderer.Render(std::move(core), area, rotation, adjustment, operators, std::move(resources), options, monitor,
+                    progress);
+}
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

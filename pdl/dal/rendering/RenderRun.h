@@ -1,0 +1,56 @@
+#pragma once
+// Drawing through the renderer without its header: a renderer made over a
+// caller's buffer, and a run of operators into it. The renderer's header
+// brings the rasterizer library with it; the code that draws appearances,
+// pages and single objects reaches the renderer through these calls alone.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <boost/shared_ptr.hpp>
+
+#include "CEL/Geometry.h"
+#include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/RenderOptions.h"
+
+namespace Talvorennick {
+namespace CEL {
+class ProgressMonitor;
+} // namespace CEL
+namespace PDL {
+namespace ADP {
+class Dictionary_Resource;
+namespace Content {
+class Operators;
+} // namespace Content
+} // namespace ADP
+namespace DAL {
+
+class Core;
+
+namespace Rendering {
+
+class Renderer;
+
+struct RendererDelete {
+    void operator()(Renderer* renderer) const;
+};
+typedef std::unique_ptr<Renderer, RendererDelete> RendererPtr;
+typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> RenderResources;
+
+// A renderer over the buffer, with the checks and failures of the
+// renderer's constructor.
+RendererPtr MakeRenderer(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
+                         std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect);
+
+// Renderer::Render: runs `operators` into the renderer's target.
+void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area,
+                  const CEL::RightAnglesDegs& rotation, RectAdjustment adjustment,
+                  const ADP::Content::Operators& operators, RenderResources resources, const RenderOptions& options,
+                  RenderMonitor* monitor, CEL::ProgressMonitor* progress);
+
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
