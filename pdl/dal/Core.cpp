@@ -159,9 +159,32 @@ void Core::WriteContents(CEL::ProgressMonitor* monitor)
 
 bool Core::IsContentStreamShared(const COS::ObjID& stream)
 {
-    std::map<COS::ObjID, std::size_t> local;
-    std::map<COS::ObjID, std::size_t>& users = m_StreamUsers ? *m_StreamUsers : local;
-    if (!m_StreamUsers || !m_StreamUsersValid) {
+    if (!m_StreamUsers) {
+        // One content written back on its own (a page let go): only this
+        // stream's users matter, and the count stops at the second.
+        std::size_t count = 0;
+        for (const PageHandle& page : PageList) {
+            if (page.IsEmpty())
+                continue;
+            const ADP::Memory::AutoLockPtr pin(page);
+            bool draws = !page->Contents.IsEmpty() && page->Contents.IsIndirect() &&
+                         page->Contents.GetObjID() == stream;
+            if (!draws && !page->ContentsArray.IsEmpty()) {
+                const ADP::Memory::AutoLockPtr pinArray(page->ContentsArray);
+                for (const auto& element : *page->ContentsArray.operator->()) {
+                    if (!element.IsEmpty() && element.IsIndirect() && element.GetObjID() == stream) {
+                        draws = true;
+                        break;
+                    }
+                }
+            }
+            if (draws && ++count == 2)
+                return true;
+        }
+        return false;
+    }
+    std::map<COS::ObjID, std::size_t>& users = *m_StreamUsers;
+    if (!m_StreamUsersValid) {
         users.clear();
         for (const PageHandle& page : PageList) {
             if (page.IsEmpty())
@@ -179,7 +202,7 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
             for (const COS::ObjID& id : own)
                 ++users[id];
         }
-        m_StreamUsersValid = static_cast<bool>(m_StreamUsers);
+        m_StreamUsersValid = true;
     }
     const auto found = users.find(stream);
     if (found == users.end() || found->second < 2)

@@ -9,7 +9,8 @@ namespace Content {
 
 bool Writer::Consume(const Operator& op)
 {
-    COS::Content::Operator out;
+    COS::Content::Operator& out = m_Out;
+    out.Clear();
     if (m_Verbatim) {
         if (op.Type == OperatorType::BI_ID_EI) {
             const Operator_BI_ID_EI& image = static_cast<const Operator_BI_ID_EI&>(op);

@@ -29,6 +29,9 @@ public:
 
 private:
     COS::Content::Consumer* m_Verbatim;
+    // Each operator is serialized into this one, which keeps the capacity
+    // of its operand list from one operator to the next.
+    COS::Content::Operator m_Out;
 };
 
 } // namespace Content

@@ -47,9 +47,8 @@ bool Writer::Consume(const Operator& op)
             PDL_THROW(ERR_INCONSISTENCY);
         m_ObjectWriter.Write(*operand, nullptr);
     }
-    Object keyword;
-    keyword.text = op.Name;
-    m_ObjectWriter.Write(keyword, nullptr);
+    m_Keyword.text = op.Name;
+    m_ObjectWriter.Write(m_Keyword, nullptr);
     return true;
 }
 

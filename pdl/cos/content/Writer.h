@@ -38,6 +38,8 @@ private:
 
     IO::Stream::Ptr m_Stream;
     COS::Writer m_ObjectWriter;
+    // The keyword of each operator, made once for the whole stream.
+    Object m_Keyword;
 };
 
 } // namespace Content

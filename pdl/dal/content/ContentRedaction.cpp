@@ -12,6 +12,7 @@
 #include <array>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "pdl/ErrorCodes.h"
@@ -194,45 +195,68 @@ struct Plan {
     TextBlock::OldLines Snapshot;
 };
 
-// The characters of the TJs read so far in one read scope, by list
+// The character boxes of the TJs read so far in one read scope, by list
 // element: a line is walked once for all its tokens.
-typedef std::map<const void*, TextObject::OldChars> LineChars;
+typedef std::unordered_map<const void*, TextToken::CharBoxes> LineBoxes;
 
-TextObject::OldChars CharsOf(const TextToken& text, LineChars& known)
+const TextToken::CharBoxes& BoxesOf(const TextToken& text, LineBoxes& known)
 {
-    const auto found = known.find(&*text.GetAnchor());
+    const void* const anchor = &*text.GetAnchor();
+    const auto found = known.find(anchor);
     if (found != known.end())
         return found->second;
     try {
-        for (auto& tj : text.GetLineChars())
+        for (auto& tj : text.GetLineCharBoxes())
             known[&*tj.first].swap(tj.second);
     } catch (const CEL::Errors&) {
         // A line the walk cannot finish: the token alone, as far as it.
-        return text.GetChars();
+        TextToken::CharBoxes& boxes = known[anchor];
+        boxes.clear();
+        for (const TextObject::OldChar& c : text.GetChars())
+            boxes.push_back(c.box);
+        return boxes;
     }
-    const auto made = known.find(&*text.GetAnchor());
+    const auto made = known.find(anchor);
     if (made == known.end())
         PDL_THROW(ERR_INCONSISTENCY);
     return made->second;
 }
 
+// A text object that redaction can take apart (upright or turned by quarter
+// turns, in a font the page has), with its placement.
+struct Reach {
+    bool Apart = false;
+    PDL::MatrixOC2US Matrix;
+};
+
+// Text turned other than by quarter turns, and text whose font the page
+// lacks (measured with a stand-in, so its glyphs are not known), is never
+// taken apart.
+Reach ReachOf(const TextObject& object)
+{
+    Reach reach;
+    reach.Matrix = object.GetTransMtxF();
+    const PDL::MatrixOC2US& m = reach.Matrix;
+    reach.Apart = !object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0));
+    return reach;
+}
+
 // Finds what of the text object lies under the rectangle and records the
 // boxes to paint; false when nothing does. Only reads.
-bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<PaintBox>& paints, Plan& plan,
-               LineChars& lines)
+bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS& rect,
+               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines)
 {
-    const Token::Type type = token->GetType();
-    if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
+    if (!reach.Apart)
         return false;
-    plan.Text = boost::dynamic_pointer_cast<TextToken>(token);
-    plan.Block = boost::dynamic_pointer_cast<TextBlock>(token);
-    if ((type == Token::Type::TextToken && !plan.Text) || (type != Token::Type::TextToken && !plan.Block))
+    const Token::Type type = token->GetType();
+    if (type == Token::Type::TextToken)
+        plan.Text = boost::dynamic_pointer_cast<TextToken>(token);
+    else
+        plan.Block = boost::dynamic_pointer_cast<TextBlock>(token);
+    if (!plan.Text && !plan.Block)
         PDL_THROW(ERR_INCONSISTENCY);
     const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
-
-    const PDL::MatrixOC2US m = object.GetTransMtxF();
-    if (object.IsFontMissing() || !((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
-        return false;
+    const PDL::MatrixOC2US& m = reach.Matrix;
 
     // The colour is looked up at the first hit only: most text is not under
     // the box.
@@ -254,16 +278,16 @@ bool PlanToken(const Token::Ptr& token, const PDL::RectAltUS& rect, std::vector<
     };
 
     if (plan.Text) {
-        const TextObject::OldChars chars = CharsOf(*plan.Text, lines);
+        const TextToken::CharBoxes& chars = BoxesOf(*plan.Text, lines);
         for (std::size_t i = 0; i < chars.size();) {
-            const PDL::RectAltUS box = ToUser(m, chars[i].box);
+            const PDL::RectAltUS box = ToUser(m, chars[i]);
             if (!Hits(box, rect)) {
                 ++i;
                 continue;
             }
             std::size_t end = i;
             for (bool continues = false; end < chars.size(); ++end, continues = true) {
-                const PDL::RectAltUS hit = ToUser(m, chars[end].box);
+                const PDL::RectAltUS hit = ToUser(m, chars[end]);
                 if (!Hits(hit, rect))
                     break;
                 Record(paints, hit, paint(), continues);
@@ -353,6 +377,11 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     // over the page; the scope is closed before each edit, since an index
     // made amid an edit would be kept stale.
     std::vector<TokenPtr> tokens;
+    // What the check finds of each token serves the planning until a block
+    // loses characters: a TJ's characters leave in place, but closing the
+    // gaps of a block may place the text after it anew.
+    std::vector<Reach> reach;
+    bool placedAnew = false;
     {
         const Content::ReadScope reading(*m_Content);
         tokens = GetTokens();
@@ -360,6 +389,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         // call before anything changes: a redaction must not pass for done
         // while text stays under the box.
         std::size_t unreached = 0;
+        reach.resize(tokens.size());
         for (std::size_t n = 0; n < tokens.size(); ++n) {
             const Token::Type type = tokens[n]->GetType();
             if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
@@ -367,11 +397,8 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
                 PDL_THROW(ERR_INCONSISTENCY);
             const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
-            // Text turned other than by quarter turns, and text whose font
-            // the page lacks (measured with a stand-in, so its glyphs are
-            // not known), is never taken apart.
-            const PDL::MatrixOC2US m = object.GetTransMtxF();
-            if (!object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0)))
+            reach[n] = ReachOf(object);
+            if (reach[n].Apart)
                 continue;
             bool reaches = true;
             try {
@@ -399,11 +426,14 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         std::vector<Plan> plans;
         {
             const Content::ReadScope reading(*m_Content);
-            LineChars lines;
+            LineBoxes lines;
             while (n < tokens.size()) {
-                const TokenPtr& token = tokens[n++];
+                const std::size_t at = n++;
+                const Token::Type type = tokens[at]->GetType();
+                if (placedAnew && type != Token::Type::VectorToken && type != Token::Type::ImageToken)
+                    reach[at] = ReachOf(*boost::static_pointer_cast<TextObject>(tokens[at]));
                 Plan plan;
-                if (PlanToken(token, rect, paints, plan, lines)) {
+                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines)) {
                     plans.push_back(std::move(plan));
                     if (plans.back().Block)
                         break;
@@ -413,6 +443,8 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         for (Plan& plan : plans) {
             Apply(plan);
             removed = true;
+            if (plan.Block)
+                placedAnew = true;
         }
     }
 

@@ -60,33 +60,43 @@ std::size_t TextToken::CountChars(const Helpers::BasicFont& font) const
     return count;
 }
 
-void TextToken::WalkLineChars(OpIt last, const std::function<OldChars*(OpIt)>& listOf) const
+void TextToken::WalkLine(OpIt last, const std::function<bool(OpIt)>& wanted, const LineGlyph& glyph) const
 {
     CheckLive();
     const OpIt line = GetLineFirstOpIt(m_TokenOpIt);
     TextWalk walk = StartWalk(line, true);
-    OldChars* chars = nullptr;
     const TextWalk::GlyphSink sink = [&](const std::string& code, double x, double y, double width) {
-        if (!chars)
-            return;
-        const PDL::RectAltUTS box = walk.GlyphBox(x, y, width);
-        std::u16string text;
-        walk.Model().GetU16Code(code, text);
-        chars->push_back(OldChar(WideOf(text), code, PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2),
-                                 PDL::SegmentOC(x, y + walk.Rise, x + width * walk.Th, y + walk.Rise)));
+        glyph(walk, code, x, y, width, walk.GlyphBox(x, y, width));
     };
+    const TextWalk::GlyphSink none;
     double x = 0, y = 0;
     for (OpIt p = line;; ++p) {
         if (!*p)
             PDL_THROW(ERR_INCONSISTENCY);
         const Operator& op = **p;
-        if (!walk.Apply(op) && op.Type == OperatorType::TJ) {
-            chars = listOf(p);
-            walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, sink);
-        }
+        if (!walk.Apply(op) && op.Type == OperatorType::TJ)
+            walk.Show(static_cast<const ADP::Content::Operator_TJ&>(op), x, y, wanted(p) ? sink : none);
         if (p == last)
             break;
     }
+}
+
+void TextToken::WalkLineChars(OpIt last, const std::function<OldChars*(OpIt)>& listOf) const
+{
+    OldChars* chars = nullptr;
+    WalkLine(
+        last,
+        [&](OpIt p) {
+            chars = listOf(p);
+            return chars != nullptr;
+        },
+        [&](const TextWalk& walk, const std::string& code, double x, double y, double width,
+            const PDL::RectAltUTS& box) {
+            std::u16string text;
+            walk.Model().GetU16Code(code, text);
+            chars->push_back(OldChar(WideOf(text), code, PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2),
+                                     PDL::SegmentOC(x, y + walk.Rise, x + width * walk.Th, y + walk.Rise)));
+        });
 }
 
 TextObject::OldChars TextToken::GetChars() const
@@ -104,6 +114,22 @@ std::vector<std::pair<Token::OpIt, TextObject::OldChars> > TextToken::GetLineCha
         result.push_back(std::make_pair(p, OldChars()));
         return &result.back().second;
     });
+    return result;
+}
+
+std::vector<std::pair<Token::OpIt, TextToken::CharBoxes> > TextToken::GetLineCharBoxes() const
+{
+    CheckLive();
+    std::vector<std::pair<OpIt, CharBoxes> > result;
+    WalkLine(
+        GetLineLastOpIt(m_TokenOpIt),
+        [&](OpIt p) {
+            result.push_back(std::make_pair(p, CharBoxes()));
+            return true;
+        },
+        [&](const TextWalk&, const std::string&, double, double, double, const PDL::RectAltUTS& box) {
+            result.back().second.push_back(PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2));
+        });
     return result;
 }
 

@@ -20,6 +20,8 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+class TextWalk;
+
 // The spaces that a gap along a line stands for in the text of a token or a
 // block: none up to half the smaller of the width of the font's space code
 // and the tolerance width (the size times the document's tolerance ratio),
@@ -71,6 +73,10 @@ public:
     // without walking the line once per token. The errors of GetChars; a
     // line that no operator ends: "PDL::ERR_PDF_STRUCTURE".
     std::vector<std::pair<OpIt, TextObject::OldChars> > GetLineChars() const;
+    // The boxes of GetLineChars alone, without the characters' text and
+    // codes: what a search by position asks.
+    typedef std::vector<PDL::RectAltOC> CharBoxes;
+    std::vector<std::pair<OpIt, CharBoxes> > GetLineCharBoxes() const;
     // Index 0: the distance from the line's start; else the gap from the
     // previous character's box. Past the end: "PDL::ERR_WRONG_PARAM" with
     // the index and the number of characters.
@@ -122,9 +128,13 @@ private:
     std::size_t CountChars(const Helpers::BasicFont& font) const;
     // The model of the font in effect at the TJ.
     Helpers::BasicFont::Ptr TokenFont() const;
-    // Walks the token's line from its first operator to `last`, putting the
-    // characters of each TJ into the list `listOf` gives for it (none: the
-    // TJ is walked for its advance only).
+    // Walks the token's line from its first operator to `last`; for each TJ
+    // that `wanted` takes, `glyph` gets every code with its origin, advance
+    // and box (the other TJs are walked for their advance only).
+    typedef std::function<void(const TextWalk& walk, const std::string& code, double x, double y, double width,
+                               const PDL::RectAltUTS& box)>
+        LineGlyph;
+    void WalkLine(OpIt last, const std::function<bool(OpIt)>& wanted, const LineGlyph& glyph) const;
     void WalkLineChars(OpIt last, const std::function<TextObject::OldChars*(OpIt)>& listOf) const;
 };
 
