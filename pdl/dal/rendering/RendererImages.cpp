@@ -212,6 +212,28 @@ struct ImageSamples {
     std::vector<std::uint8_t> reduced;
 };
 
+// After `read` bytes of the `needed` of a grid were read, the zeros after
+// them stand for the rest as ImageData pads whole data (with its warning,
+// once: `reported` tells whether it was given for this data already); false,
+// with the warning of PaddingAllowed, when more is missing.
+bool ReadDataPadded(std::uint64_t read, std::uint64_t needed, bool& reported)
+{
+    if (read >= needed)
+        return true;
+    if (!PaddingAllowed(std::size_t(read), needed))
+        return false;
+    if (needed > COS::Filter::kMaxDecodedSize)
+        PDL_THROW(ERR_SMALL_BUFFER, static_cast<unsigned long long>(read), static_cast<unsigned long long>(needed));
+    if (reported)
+        return true;
+    reported = true;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_SMALL_BUFFER, static_cast<unsigned long long>(read),
+                 static_cast<unsigned long long>(needed));
+    COS::ReportWarning(warning);
+    return true;
+}
+
 // Bytes of raw samples a band of a reduction read piece by piece holds at
 // most (at least one row of blocks).
 const std::size_t kReductionBandBytes = std::size_t(4) << 20;
@@ -220,9 +242,10 @@ const std::size_t kReductionBandBytes = std::size_t(4) << 20;
 // averaged through their palette into the base space (or, when the palette
 // cannot be read, take the index at each block's centre). With a reader the
 // samples come from it band by band, `needed` bytes padded with zeros when
-// short (a warning) and image.data unused; false, drawing nothing, when more
-// is missing than padding allows.
-bool Reduce(ImageSamples& image, int fx, int fy, COS::Filter::ChainReader* reader, std::uint64_t needed)
+// short (a warning, unless `reported`) and image.data unused; false,
+// drawing nothing, when more is missing than padding allows.
+bool Reduce(ImageSamples& image, int fx, int fy, COS::Filter::ChainReader* reader, std::uint64_t needed,
+            bool& reported)
 {
     const std::uint32_t width = (image.width + std::uint32_t(fx) - 1) / std::uint32_t(fx);
     const std::uint32_t height = (image.height + std::uint32_t(fy) - 1) / std::uint32_t(fy);
@@ -298,18 +321,8 @@ bool Reduce(ImageSamples& image, int fx, int fy, COS::Filter::ChainReader* reade
             reduceRows(band.data(), first, count);
         }
         reader->Finish();
-        if (read < needed) {
-            if (!PaddingAllowed(std::size_t(read), needed))
-                return false;
-            // As ImageData pads whole data.
-            if (needed > COS::Filter::kMaxDecodedSize)
-                PDL_THROW(ERR_SMALL_BUFFER, static_cast<unsigned long long>(read),
-                          static_cast<unsigned long long>(needed));
-            CEL::Errors warning;
-            PDL_ADD_BACK(warning, ERR_SMALL_BUFFER, static_cast<unsigned long long>(read),
-                         static_cast<unsigned long long>(needed));
-            COS::ReportWarning(warning);
-        }
+        if (!ReadDataPadded(read, needed, reported))
+            return false;
     }
     image.colorSpace = colorSpace;
     image.components = components;
@@ -518,24 +531,51 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
     ImageStore::Entry& entry = store.Find(image);
     int fx = 0, fy = 0;
     const bool reduce = options.m_DownsampleImages && ReductionFactors(width, height, fx, fy);
-    // An image drawn much smaller than its grid, with data not decoded yet,
-    // is decoded and reduced band by band: its samples are never held whole.
-    // A matte or a colour key reads the whole samples anyway.
+    // Data not decoded yet is read piece by piece where it can be (not for
+    // a colour key, which reads the image's decoded data itself): an image
+    // drawn much smaller than its grid is decoded and reduced band by band,
+    // so that its samples are never held whole (a matte needs them whole);
+    // any other image is decoded straight into the entry, the grid's bytes
+    // alone, kept there for the next drawing.
     std::unique_ptr<COS::Filter::ChainReader> reader;
-    if (reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty()) && xobject.MaskArray.empty())
+    if (!entry.m_DecodedSamples && xobject.MaskArray.empty())
         reader = xobject.m_Data.OpenReader();
+    const bool banded = reader && reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty());
+    // (The buffer is not cleared: memory that data never reaches is never
+    // touched, and a short stream is padded only as far as allowed.)
+    if (reader && !banded && needed <= COS::Filter::kMaxDecodedSize) {
+        std::unique_ptr<std::uint8_t[]> decoded(new std::uint8_t[std::size_t(needed)]);
+        const std::size_t read = reader->Read(decoded.get(), std::size_t(needed));
+        reader->Finish();
+        reader.reset();
+        if (!ReadDataPadded(read, needed, entry.m_PaddingReported))
+            return;
+        std::fill(decoded.get() + read, decoded.get() + needed, std::uint8_t(0));
+        entry.m_DecodedSamples = std::move(decoded);
+        entry.m_DecodedSize = std::size_t(needed);
+        store.Account(entry, entry.m_DecodedSize);
+    }
+    const bool decodedHere = entry.m_DecodedSamples != nullptr;
     const std::string noData;
-    const std::string& data = reader ? noData : xobject.m_Data.Get();
+    const std::string& data = banded || decodedHere ? noData : xobject.m_Data.Get();
     if (entry.m_Bytes == 0)
         store.Account(entry, data.size() + 1);
+    const std::uint8_t* sampleBytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    std::size_t sampleSize = data.size();
+    if (decodedHere) {
+        sampleBytes = entry.m_DecodedSamples.get();
+        sampleSize = entry.m_DecodedSize;
+    }
     const std::string* samples = &data;
-    if (!reader && data.size() < needed) {
+    if (!banded && !decodedHere && data.size() < needed) {
         if (entry.m_Padded.empty()) {
             if (!GridData(data, needed, entry.m_Padded))
                 return;
             store.Account(entry, entry.m_Padded.size());
         }
         samples = &entry.m_Padded;
+        sampleBytes = reinterpret_cast<const std::uint8_t*>(samples->data());
+        sampleSize = samples->size();
     }
     std::vector<double> decode = xobject.Decode;
 
@@ -552,7 +592,7 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
                 return;
             std::string deblended(std::size_t(needed), '\0');
             Helpers::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
-                                      reinterpret_cast<const std::uint8_t*>(samples->data()), samples->size(),
+                                      sampleBytes, sampleSize,
                                       soft.Width, soft.Height, soft.Decode, soft.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(softSamples->data()), softSamples->size(),
                                       reinterpret_cast<std::uint8_t*>(&deblended[0]), deblended.size());
@@ -560,12 +600,13 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             entry.m_Deblended = true;
             store.Account(entry, entry.m_DeblendedSamples.size());
         }
-        samples = &entry.m_DeblendedSamples;
+        sampleBytes = reinterpret_cast<const std::uint8_t*>(entry.m_DeblendedSamples.data());
+        sampleSize = entry.m_DeblendedSamples.size();
         decode.clear();
     }
 
-    ImageSamples drawn{reinterpret_cast<const std::uint8_t*>(samples->data()),
-                       samples->size(),
+    ImageSamples drawn{sampleBytes,
+                       sampleSize,
                        width,
                        height,
                        bits,
@@ -573,7 +614,7 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
                        colorSpace,
                        decode,
                        {}};
-    if (reduce && !Reduce(drawn, fx, fy, reader.get(), needed))
+    if (reduce && !Reduce(drawn, fx, fy, banded ? reader.get() : nullptr, needed, entry.m_PaddingReported))
         return;
 
     // The mask at its own size: /Mask, else the colour key, else /SMask.
@@ -597,7 +638,7 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
             if (softReader) {
                 ImageSamples plane{nullptr, 0, soft.Width, soft.Height, 8, 1, soft.ColorSpace, {}, {}};
-                if (!Reduce(plane, mx, my, softReader.get(), softNeeded))
+                if (!Reduce(plane, mx, my, softReader.get(), softNeeded, entry.m_MaskPaddingReported))
                     return;
                 reducedMask.swap(plane.reduced);
                 mask = reducedMask.data();

@@ -1,6 +1,7 @@
-// Flate images drawn much smaller than their grid: decoded and reduced band
-// by band, giving the pixels whole decoding gives, without ever holding the
-// decoded image.
+// Flate images read piece by piece: drawn much smaller than their grid,
+// decoded and reduced band by band without ever holding the decoded image;
+// drawn larger, decoded once into the image store. Either gives the pixels
+// whole decoding gives.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -148,6 +149,9 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
         {"indexed", 200, 160, 200, 1, indexed + "/BitsPerComponent 8", 1, 8, 160},
         {"indexed 2 bits", 400, 120, 100, 1, indexed + "/BitsPerComponent 2", 1, 2, 120},
         {"short", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 90},
+        // Drawn larger than their grids: decoded whole, into the store.
+        {"larger", 30, 20, 90, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 20},
+        {"larger, short", 30, 20, 30, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 7},
         {"small soft mask", 240, 240, 720, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 11 0 R", 0, 0, 240},
         {"soft mask", 240, 240, 720, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 12 0 R", 0, 0, 240},
     };
@@ -164,7 +168,8 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
                                                           maskEntries,
                                                       Deflate(230, 250, maskRows));
     // Upright and turned, both much smaller than the grids.
-    const std::vector<std::string> placements = {"q 40 0 0 40 0 0 cm /Im Do Q", "q 24 12 -12 24 14 2 cm /Im Do Q"};
+    const std::vector<std::string> placements = {"q 40 0 0 40 0 0 cm /Im Do Q", "q 24 12 -12 24 14 2 cm /Im Do Q",
+                                                 "q 40 0 0 40 0 0 cm /Im Do Q q 10 0 0 10 5 5 cm /Im Do Q"};
     for (const Case& c : cases) {
         const RowMaker rows = [&c](std::uint32_t y, std::uint8_t* row) {
             for (std::size_t x = 0; x < c.rowBytes; ++x)
