@@ -3,9 +3,9 @@
 // and no pixel changes:
 // - the image XObjects drawn, pinned with their masks so that their decoded
 //   data stays loaded between two Do of the same image, with what was made
-//   of them that does not depend on where they are drawn (samples decoded
-//   into the entry or padded to their grid, matte removed, the 8-bit mask,
-//   the converter's lookup table), the oldest dropped beyond kMaxBytes;
+//   of them that does not depend on where they are drawn (samples padded to
+//   their grid, matte removed, the 8-bit mask, the converter's lookup
+//   table), the oldest dropped beyond kMaxBytes;
 // - the images converted whole for the cells of a tiling pattern, keyed by
 //   the samples they were converted from, dropped when an image is drawn
 //   outside a pattern cell or beyond kMaxPatternBytes;
@@ -44,9 +44,6 @@ struct ImageStore {
         std::vector<std::unique_ptr<ADP::Memory::AutoLockPtr> > m_Pins;
         // The samples padded to the grid when the data is short; else empty.
         std::string m_Padded;
-        // The grid's samples decoded here, piece by piece, or null.
-        std::unique_ptr<std::uint8_t[]> m_DecodedSamples;
-        std::size_t m_DecodedSize = 0;
         // Whether the padding of the image's or the soft mask's short data,
         // read piece by piece, was reported.
         bool m_PaddingReported = false;

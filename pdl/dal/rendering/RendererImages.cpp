@@ -531,43 +531,23 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
     ImageStore::Entry& entry = store.Find(image);
     int fx = 0, fy = 0;
     const bool reduce = options.m_DownsampleImages && ReductionFactors(width, height, fx, fy);
-    // Data not decoded yet is read piece by piece where it can be (not for
-    // a colour key, which reads the image's decoded data itself): an image
-    // drawn much smaller than its grid is decoded and reduced band by band,
-    // so that its samples are never held whole (a matte needs them whole);
-    // any other image is decoded straight into the entry, the grid's bytes
-    // alone, kept there for the next drawing.
+    // An image drawn much smaller than its grid, with data not decoded yet,
+    // is decoded and reduced band by band, so that its samples are never
+    // held whole. A matte or a colour key reads the whole samples anyway.
+    // Any other image is decoded whole in its typed object, where the next
+    // page that draws it finds it.
     std::unique_ptr<COS::Filter::ChainReader> reader;
-    if (!entry.m_DecodedSamples && xobject.MaskArray.empty())
+    if (reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty()) && xobject.MaskArray.empty())
         reader = xobject.m_Data.OpenReader();
-    const bool banded = reader && reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty());
-    // (The buffer is not cleared: memory that data never reaches is never
-    // touched, and a short stream is padded only as far as allowed.)
-    if (reader && !banded && needed <= COS::Filter::kMaxDecodedSize) {
-        std::unique_ptr<std::uint8_t[]> decoded(new std::uint8_t[std::size_t(needed)]);
-        const std::size_t read = reader->Read(decoded.get(), std::size_t(needed));
-        reader->Finish();
-        reader.reset();
-        if (!ReadDataPadded(read, needed, entry.m_PaddingReported))
-            return;
-        std::fill(decoded.get() + read, decoded.get() + needed, std::uint8_t(0));
-        entry.m_DecodedSamples = std::move(decoded);
-        entry.m_DecodedSize = std::size_t(needed);
-        store.Account(entry, entry.m_DecodedSize);
-    }
-    const bool decodedHere = entry.m_DecodedSamples != nullptr;
+    const bool banded = reader != nullptr;
     const std::string noData;
-    const std::string& data = banded || decodedHere ? noData : xobject.m_Data.Get();
+    const std::string& data = banded ? noData : xobject.m_Data.Get();
     if (entry.m_Bytes == 0)
         store.Account(entry, data.size() + 1);
     const std::uint8_t* sampleBytes = reinterpret_cast<const std::uint8_t*>(data.data());
     std::size_t sampleSize = data.size();
-    if (decodedHere) {
-        sampleBytes = entry.m_DecodedSamples.get();
-        sampleSize = entry.m_DecodedSize;
-    }
     const std::string* samples = &data;
-    if (!banded && !decodedHere && data.size() < needed) {
+    if (!banded && data.size() < needed) {
         if (entry.m_Padded.empty()) {
             if (!GridData(data, needed, entry.m_Padded))
                 return;
