@@ -3,6 +3,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/filters/ChainReader.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/ErrorCodes.h"
 
@@ -37,6 +38,17 @@ const std::string& StreamData::Get() const
     if (m_Encoded)
         Decode();
     return m_Data;
+}
+
+std::unique_ptr<COS::Filter::ChainReader> StreamData::OpenReader() const
+{
+    if (!m_Encoded)
+        return nullptr;
+    const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
+    if (!decoder)
+        return COS::Filter::ChainReader::Open(m_Encoded, nullptr, kLatestVersion);
+    const COS::Document& document = *decoder->m_COSDocument;
+    return COS::Filter::ChainReader::Open(m_Encoded, &document, document.GetFormat().Version);
 }
 
 std::string& StreamData::GetForChange()

@@ -11,6 +11,7 @@
 //
 // Written back before it was read, the data keeps its encoding: Serialize
 // gives the encoded bytes with their filter entries.
+#include <memory>
 #include <string>
 
 #include <boost/weak_ptr.hpp>
@@ -21,6 +22,9 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 class Object;
+namespace Filter {
+class ChainReader;
+} // namespace Filter
 } // namespace COS
 
 namespace ADP {
@@ -45,6 +49,11 @@ public:
     // current low-level document; when the typed document is gone such a
     // reference fails.
     const std::string& Get() const;
+    // A reader of the decoded bytes piece by piece, leaving the data encoded
+    // (COS::Filter::ChainReader); null when the data is decoded already or
+    // its chain is not one read that way. The reader must not outlive the
+    // typed object.
+    std::unique_ptr<COS::Filter::ChainReader> OpenReader() const;
     // Decoded bytes to be changed in place.
     std::string& GetForChange();
     void Set(const std::string& data);

@@ -95,30 +95,6 @@ std::uint64_t MostBitsPerPixel(const Object& stream, const ObjectSource* source)
     return depth * components;
 }
 
-// The bound on the output of every filter of an image stream's chain: the
-// image's rows at their largest depth (with a predictor's tag byte each),
-// twice over, and an allowance for the headers of a coded image that the
-// filters before the last one produce. Decoding more than that from a small
-// stream is what makes a decompression bomb, and none of it could be shown.
-// A stream that is no image, or has no usable size, has the general bound.
-Filter::OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
-{
-    const std::uint64_t kAllowance = std::uint64_t(1) << 20;
-    const ConstObjectPtr subtype = Filter::ResolveParameter(stream.dictionary.Get("Subtype"), source);
-    if (!subtype || subtype->type != Object::Name || subtype->text != "Image")
-        return Filter::OutputBound();
-    const ConstObjectPtr width = Filter::ResolveParameter(stream.dictionary.GetAny("Width", "W", ""), source);
-    const ConstObjectPtr height = Filter::ResolveParameter(stream.dictionary.GetAny("Height", "H", ""), source);
-    if (!width || !height || width->type != Object::Numeric || height->type != Object::Numeric ||
-        width->ToInt() < 1 || height->ToInt() < 1)
-        return Filter::OutputBound();
-    unsigned __int128 rowBits = static_cast<unsigned __int128>(width->ToInt()) * MostBitsPerPixel(stream, source);
-    const unsigned __int128 size = 2 * ((rowBits + 7) / 8 + 1) * static_cast<std::uint64_t>(height->ToInt()) + kAllowance;
-    if (size >= Filter::kMaxDecodedSize)
-        return Filter::OutputBound();
-    return Filter::OutputBound(static_cast<std::uint64_t>(size), true);
-}
-
 // The list form of /Filter or /DecodeParms: the array itself, or a list made
 // of the one value (`single` tells which kinds are taken as one element).
 Array AsList(const ConstObjectPtr& value, Object::Type single)
@@ -142,6 +118,24 @@ std::atomic<std::uint64_t> l_DecodedChains(0);
 } // namespace
 
 std::uint64_t DecodedFilterChains() { return l_DecodedChains.load(); }
+
+OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
+{
+    const std::uint64_t kAllowance = std::uint64_t(1) << 20;
+    const ConstObjectPtr subtype = ResolveParameter(stream.dictionary.Get("Subtype"), source);
+    if (!subtype || subtype->type != Object::Name || subtype->text != "Image")
+        return OutputBound();
+    const ConstObjectPtr width = ResolveParameter(stream.dictionary.GetAny("Width", "W", ""), source);
+    const ConstObjectPtr height = ResolveParameter(stream.dictionary.GetAny("Height", "H", ""), source);
+    if (!width || !height || width->type != Object::Numeric || height->type != Object::Numeric ||
+        width->ToInt() < 1 || height->ToInt() < 1)
+        return OutputBound();
+    unsigned __int128 rowBits = static_cast<unsigned __int128>(width->ToInt()) * MostBitsPerPixel(stream, source);
+    const unsigned __int128 size = 2 * ((rowBits + 7) / 8 + 1) * static_cast<std::uint64_t>(height->ToInt()) + kAllowance;
+    if (size >= kMaxDecodedSize)
+        return OutputBound();
+    return OutputBound(static_cast<std::uint64_t>(size), true);
+}
 
 bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version)
 {

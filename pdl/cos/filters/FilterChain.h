@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/filters/FilterFrame.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -27,6 +28,14 @@ namespace Filter {
 // removes it before). On failure the data holds the output of the last filter
 // that succeeded and the dictionary keeps its filter entries.
 bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version);
+
+// The bound on the output of every filter of an image stream's chain: the
+// image's rows at their largest depth (with a predictor's tag byte each),
+// twice over, and an allowance for the headers of a coded image that the
+// filters before the last one produce. Decoding more than that from a small
+// stream is what makes a decompression bomb, and none of it could be shown.
+// A stream that is no image, or has no usable size, has the general bound.
+OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source);
 
 // How many filter chains have run over stream data in this process, so that
 // callers can show that reading an object's dictionary decodes nothing.

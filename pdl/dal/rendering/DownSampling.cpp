@@ -154,22 +154,41 @@ unsigned Scale(unsigned s, int bpc)
 
 } // namespace
 
+int DownSamplingStart(int n, int f, int j)
+{
+    const int count = int((std::int64_t(n) + f - 1) / f);
+    return int(std::int64_t(j) * n / count);
+}
+
 void DownSampling(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int ncomp, int bpc, int fx,
                   int fy, bool indexed)
 {
     CheckArguments(source, destination, W, H, ncomp, bpc, fx, fy);
     if (W == 0 || H == 0)
         return;
+    DownSamplingRows(source, destination, W, H, ncomp, bpc, fx, fy, indexed, 0, int((std::int64_t(H) + fy - 1) / fy));
+}
+
+void DownSamplingRows(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int ncomp, int bpc,
+                      int fx, int fy, bool indexed, int first, int count)
+{
+    CheckArguments(source, destination, W, H, ncomp, bpc, fx, fy);
+    if (W == 0 || H == 0)
+        return;
     const Blocks columns(W, fx), rows(H, fy);
+    if (first < 0 || count < 0 || first > rows.count - count)
+        PDL_THROW(ERR_WRONG_PARAM, first, count);
     const std::size_t rowBytes = RowBytes(W, ncomp, bpc);
     const std::size_t outRow = std::size_t(columns.count) * unsigned(ncomp);
     std::vector<std::uint64_t> sums(outRow);
-    for (int j = 0; j < rows.count; ++j) {
+    // Offsets of the rows held, from the first one.
+    const std::size_t base = std::size_t(rows.Start(first));
+    for (int j = first; j < first + count; ++j) {
         const int y0 = rows.Start(j), y1 = rows.Start(j + 1);
-        std::uint8_t* out = destination + std::size_t(j) * outRow;
+        std::uint8_t* out = destination + std::size_t(j - first) * outRow;
         if (indexed) {
             // The sample at the block's centre, unscaled.
-            const std::uint8_t* row = source + std::size_t((std::int64_t(y0) + y1 - 1) / 2) * rowBytes;
+            const std::uint8_t* row = source + (std::size_t((std::int64_t(y0) + y1 - 1) / 2) - base) * rowBytes;
             for (int i = 0; i < columns.count; ++i) {
                 const int x0 = columns.Start(i), x1 = columns.Start(i + 1);
                 SampleReader reader(row, bpc, std::size_t((std::int64_t(x0) + x1 - 1) / 2) * unsigned(ncomp));
@@ -180,7 +199,7 @@ void DownSampling(const std::uint8_t* source, std::uint8_t* destination, int W, 
         }
         std::fill(sums.begin(), sums.end(), 0);
         for (int y = y0; y < y1; ++y) {
-            const std::uint8_t* row = source + std::size_t(y) * rowBytes;
+            const std::uint8_t* row = source + (std::size_t(y) - base) * rowBytes;
             if (bpc == 8) {
                 if (ncomp == 1)
                     AddRow8<1>(row, columns, ncomp, sums.data());
@@ -212,6 +231,14 @@ void DownSamplingPalette(const std::uint8_t* source, std::uint8_t* destination, 
                          int fy, const std::vector<double>& decode, const std::uint8_t* palette, int entries,
                          int baseComps)
 {
+    DownSamplingPaletteRows(source, destination, W, H, bpc, fx, fy, decode, palette, entries, baseComps, 0,
+                            fy > 0 ? int((std::int64_t(H) + fy - 1) / fy) : 0);
+}
+
+void DownSamplingPaletteRows(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int bpc, int fx,
+                             int fy, const std::vector<double>& decode, const std::uint8_t* palette, int entries,
+                             int baseComps, int first, int count)
+{
     CheckArguments(source, destination, W, H, 1, bpc, fx, fy);
     if (bpc > 8)
         PDL_THROW(ERR_WRONG_PARAM, bpc);
@@ -232,14 +259,18 @@ void DownSamplingPalette(const std::uint8_t* source, std::uint8_t* destination, 
         entryOf[s] = std::uint16_t(index > entries - 1 ? entries - 1 : index > 0 ? index : 0);
     }
     const Blocks columns(W, fx), rows(H, fy);
+    if (first < 0 || count < 0 || first > rows.count - count)
+        PDL_THROW(ERR_WRONG_PARAM, first, count);
     const std::size_t rowBytes = RowBytes(W, 1, bpc);
     const std::size_t outRow = std::size_t(columns.count) * unsigned(baseComps);
     std::vector<std::uint64_t> sums(outRow);
-    for (int j = 0; j < rows.count; ++j) {
+    // Offsets of the rows held, from the first one.
+    const std::size_t base = std::size_t(rows.Start(first));
+    for (int j = first; j < first + count; ++j) {
         const int y0 = rows.Start(j), y1 = rows.Start(j + 1);
         std::fill(sums.begin(), sums.end(), 0);
         for (int y = y0; y < y1; ++y) {
-            SampleReader reader(source + std::size_t(y) * rowBytes, bpc);
+            SampleReader reader(source + (std::size_t(y) - base) * rowBytes, bpc);
             std::uint64_t* block = sums.data();
             int next = columns.Start(1), i = 0;
             for (int x = 0; x < W; ++x) {
@@ -252,7 +283,7 @@ void DownSamplingPalette(const std::uint8_t* source, std::uint8_t* destination, 
                     block[c] += colour[c];
             }
         }
-        WriteAverages(sums.data(), columns, y1 - y0, baseComps, destination + std::size_t(j) * outRow);
+        WriteAverages(sums.data(), columns, y1 - y0, baseComps, destination + std::size_t(j - first) * outRow);
     }
 }
 

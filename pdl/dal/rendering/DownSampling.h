@@ -25,6 +25,17 @@ namespace Rendering {
 void DownSampling(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int ncomp, int bpc, int fx,
                   int fy, bool indexed);
 
+// Output rows [first, first + count) of DownSampling alone, for samples read
+// band by band: `source` holds the source rows from DownSamplingStart(H,
+// fy, first) up to DownSamplingStart(H, fy, first + count), `destination`
+// the output rows from `first` on. A range outside the output rows fails
+// with "PDL::ERR_WRONG_PARAM" after the checks of DownSampling.
+void DownSamplingRows(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int ncomp, int bpc,
+                      int fx, int fy, bool indexed, int first, int count);
+// The first of the n samples of a side in block j of ceil(n / f) (n for
+// j = ceil(n / f)); f positive.
+int DownSamplingStart(int n, int f, int j);
+
 // Indexed samples reduced through their palette: each block becomes the
 // average of the palette entries of its pixels, `baseComps` bytes a pixel
 // in the base colour space. An index is the sample through `decode` (empty
@@ -35,6 +46,11 @@ void DownSampling(const std::uint8_t* source, std::uint8_t* destination, int W, 
 void DownSamplingPalette(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int bpc, int fx,
                          int fy, const std::vector<double>& decode, const std::uint8_t* palette, int entries,
                          int baseComps);
+// Output rows [first, first + count) of DownSamplingPalette alone, as
+// DownSamplingRows reads them.
+void DownSamplingPaletteRows(const std::uint8_t* source, std::uint8_t* destination, int W, int H, int bpc, int fx,
+                             int fy, const std::vector<double>& decode, const std::uint8_t* palette, int entries,
+                             int baseComps, int first, int count);
 
 } // namespace Rendering
 } // namespace DAL

@@ -44,6 +44,10 @@ struct ImageStore {
         std::vector<std::unique_ptr<ADP::Memory::AutoLockPtr> > m_Pins;
         // The samples padded to the grid when the data is short; else empty.
         std::string m_Padded;
+        // Whether the padding of the image's or the soft mask's short data,
+        // read piece by piece, was reported.
+        bool m_PaddingReported = false;
+        bool m_MaskPaddingReported = false;
         // The samples with the matte removed (default decode), once made.
         bool m_Deblended = false;
         std::string m_DeblendedSamples;

@@ -7,7 +7,10 @@
 // converted into the target's model band by band (ImageCache.h): nearest
 // neighbour, or resampled where one device pixel spans more than 1.125
 // samples. An image drawn much smaller than its grid is first averaged down
-// on its raw samples (DownSampling.h). A mask (/Mask, colour key, /SMask)
+// on its raw samples (DownSampling.h); when its data (or its plain soft
+// mask's) is Flate data not decoded yet, it is decoded and averaged band by
+// band (COS::Filter::ChainReader), so that the decoded grid is never held
+// whole. A mask (/Mask, colour key, /SMask)
 // becomes an 8-bit plane of its own size on the same square, its value the
 // alpha of the image's pixels. Images take the fill alpha of the graphics
 // state like any paint.
@@ -19,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <typeinfo>
 
 #include <agg_conv_transform.h>
@@ -31,6 +36,8 @@
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/filters/ChainReader.h"
+#include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/helpers/ImagePreparation.h"
@@ -205,47 +212,127 @@ struct ImageSamples {
     std::vector<std::uint8_t> reduced;
 };
 
+// After `read` bytes of the `needed` of a grid were read, the zeros after
+// them stand for the rest as ImageData pads whole data (with its warning,
+// once: `reported` tells whether it was given for this data already); false,
+// with the warning of PaddingAllowed, when more is missing.
+bool ReadDataPadded(std::uint64_t read, std::uint64_t needed, bool& reported)
+{
+    if (read >= needed)
+        return true;
+    if (!PaddingAllowed(std::size_t(read), needed))
+        return false;
+    if (needed > COS::Filter::kMaxDecodedSize)
+        PDL_THROW(ERR_SMALL_BUFFER, static_cast<unsigned long long>(read), static_cast<unsigned long long>(needed));
+    if (reported)
+        return true;
+    reported = true;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_SMALL_BUFFER, static_cast<unsigned long long>(read),
+                 static_cast<unsigned long long>(needed));
+    COS::ReportWarning(warning);
+    return true;
+}
+
+// Bytes of raw samples a band of a reduction read piece by piece holds at
+// most (at least one row of blocks).
+const std::size_t kReductionBandBytes = std::size_t(4) << 20;
+
 // The samples averaged down by fx x fy to 8 bits. Indexed samples are
 // averaged through their palette into the base space (or, when the palette
-// cannot be read, take the index at each block's centre).
-void Reduce(ImageSamples& image, int fx, int fy)
+// cannot be read, take the index at each block's centre). With a reader the
+// samples come from it band by band, `needed` bytes padded with zeros when
+// short (a warning, unless `reported`) and image.data unused; false,
+// drawing nothing, when more is missing than padding allows.
+bool Reduce(ImageSamples& image, int fx, int fy, COS::Filter::ChainReader* reader, std::uint64_t needed,
+            bool& reported)
 {
     const std::uint32_t width = (image.width + std::uint32_t(fx) - 1) / std::uint32_t(fx);
     const std::uint32_t height = (image.height + std::uint32_t(fy) - 1) / std::uint32_t(fy);
     const std::size_t pixels = std::size_t(width) * height;
+    const int W = int(image.width), H = int(image.height);
+    std::function<void(const std::uint8_t*, int, int)> reduceRows;
+    std::string paletteHeld;
+    std::unique_ptr<ADP::Memory::AutoLockPtr> pin;
+    Renderer::ColorSpacePtr colorSpace = image.colorSpace;
+    int components = image.components;
+    std::vector<double> decode = image.decode;
+    bool indexedRead = false;
     if (image.colorSpace->Family == Family::Indexed && image.bits <= 8) {
         const ADP::ColorSpace& indexed = *image.colorSpace.operator->();
-        const ADP::Memory::AutoLockPtr pin(indexed.LookupStream);
+        pin.reset(new ADP::Memory::AutoLockPtr(indexed.LookupStream));
         const std::string& table =
             indexed.LookupStream.IsEmpty() ? indexed.LookupString : indexed.LookupStream->m_Data.Get();
         const int entries = int(indexed.HiVal) + 1;
         const int baseComponents = indexed.Base.IsEmpty() ? 0 : Colors::GetCompNum(indexed.Base);
         if (baseComponents > 0 && table.size() >= std::size_t(entries) * unsigned(baseComponents)) {
             image.reduced.resize(pixels * unsigned(baseComponents));
-            DownSamplingPalette(image.data, image.reduced.data(), int(image.width), int(image.height), image.bits,
-                                fx, fy, image.decode, reinterpret_cast<const std::uint8_t*>(table.data()), entries,
-                                baseComponents);
-            image.colorSpace = indexed.Base;
-            image.components = baseComponents;
-            image.decode.clear();
+            const std::uint8_t* palette = reinterpret_cast<const std::uint8_t*>(table.data());
+            const std::size_t outRow = std::size_t(width) * unsigned(baseComponents);
+            const std::vector<double> indexDecode = image.decode;
+            const std::uint8_t bits = image.bits;
+            reduceRows = [&image, W, H, bits, fx, fy, indexDecode, palette, entries, baseComponents,
+                          outRow](const std::uint8_t* rows, int first, int count) {
+                DownSamplingPaletteRows(rows, image.reduced.data() + std::size_t(first) * outRow, W, H, bits, fx, fy,
+                                        indexDecode, palette, entries, baseComponents, first, count);
+            };
+            colorSpace = indexed.Base;
+            components = baseComponents;
+            decode.clear();
         } else {
             image.reduced.resize(pixels);
-            DownSampling(image.data, image.reduced.data(), int(image.width), int(image.height), 1, image.bits, fx, fy,
-                         true);
+            indexedRead = true;
             // The same indexes read at 8 bits.
-            if (image.decode.size() == 2)
-                image.decode[1] = image.decode[0] + (image.decode[1] - image.decode[0]) * 255 / ((1 << image.bits) - 1);
+            if (decode.size() == 2)
+                decode[1] = decode[0] + (decode[1] - decode[0]) * 255 / ((1 << image.bits) - 1);
         }
     } else {
         image.reduced.resize(pixels * unsigned(image.components));
-        DownSampling(image.data, image.reduced.data(), int(image.width), int(image.height), image.components,
-                     image.bits, fx, fy, false);
     }
+    if (!reduceRows) {
+        const int sampleComponents = indexedRead ? 1 : image.components;
+        const std::size_t outRow = std::size_t(width) * unsigned(sampleComponents);
+        const std::uint8_t bits = image.bits;
+        reduceRows = [&image, W, H, sampleComponents, bits, fx, fy, indexedRead,
+                      outRow](const std::uint8_t* rows, int first, int count) {
+            DownSamplingRows(rows, image.reduced.data() + std::size_t(first) * outRow, W, H, sampleComponents, bits,
+                             fx, fy, indexedRead, first, count);
+        };
+    }
+
+    if (!reader) {
+        reduceRows(image.data, 0, int(height));
+    } else {
+        // Whole rows of blocks at a time, each band's raw samples read into
+        // the same buffer.
+        const std::size_t rowBytes = std::size_t((std::uint64_t(image.width) * unsigned(image.components) * image.bits + 7) / 8);
+        const std::size_t blockBytes = rowBytes * std::size_t(fy);
+        const int perBand = int(std::max<std::size_t>(1, std::min<std::size_t>(height, kReductionBandBytes / blockBytes)));
+        std::vector<std::uint8_t> band;
+        std::uint64_t read = 0;
+        for (int first = 0; first < int(height); first += perBand) {
+            const int count = std::min(perBand, int(height) - first);
+            const int y0 = DownSamplingStart(H, fy, first), y1 = DownSamplingStart(H, fy, first + count);
+            const std::size_t bytes = std::size_t(y1 - y0) * rowBytes;
+            band.resize(bytes);
+            const std::size_t got = reader->Read(band.data(), bytes);
+            read += got;
+            std::fill(band.begin() + std::ptrdiff_t(got), band.end(), std::uint8_t(0));
+            reduceRows(band.data(), first, count);
+        }
+        reader->Finish();
+        if (!ReadDataPadded(read, needed, reported))
+            return false;
+    }
+    image.colorSpace = colorSpace;
+    image.components = components;
+    image.decode = decode;
     image.data = image.reduced.data();
     image.size = image.reduced.size();
     image.width = width;
     image.height = height;
     image.bits = 8;
+    return true;
 }
 
 // A FNV-1a hash of the samples, which identify a pattern cell's image.
@@ -442,17 +529,33 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
 
     ImageStore& store = Images();
     ImageStore::Entry& entry = store.Find(image);
-    const std::string& data = xobject.m_Data.Get();
+    int fx = 0, fy = 0;
+    const bool reduce = options.m_DownsampleImages && ReductionFactors(width, height, fx, fy);
+    // An image drawn much smaller than its grid, with data not decoded yet,
+    // is decoded and reduced band by band, so that its samples are never
+    // held whole. A matte or a colour key reads the whole samples anyway.
+    // Any other image is decoded whole in its typed object, where the next
+    // page that draws it finds it.
+    std::unique_ptr<COS::Filter::ChainReader> reader;
+    if (reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty()) && xobject.MaskArray.empty())
+        reader = xobject.m_Data.OpenReader();
+    const bool banded = reader != nullptr;
+    const std::string noData;
+    const std::string& data = banded ? noData : xobject.m_Data.Get();
     if (entry.m_Bytes == 0)
         store.Account(entry, data.size() + 1);
+    const std::uint8_t* sampleBytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    std::size_t sampleSize = data.size();
     const std::string* samples = &data;
-    if (data.size() < needed) {
+    if (!banded && data.size() < needed) {
         if (entry.m_Padded.empty()) {
             if (!GridData(data, needed, entry.m_Padded))
                 return;
             store.Account(entry, entry.m_Padded.size());
         }
         samples = &entry.m_Padded;
+        sampleBytes = reinterpret_cast<const std::uint8_t*>(samples->data());
+        sampleSize = samples->size();
     }
     std::vector<double> decode = xobject.Decode;
 
@@ -469,7 +572,7 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
                 return;
             std::string deblended(std::size_t(needed), '\0');
             Helpers::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
-                                      reinterpret_cast<const std::uint8_t*>(samples->data()), samples->size(),
+                                      sampleBytes, sampleSize,
                                       soft.Width, soft.Height, soft.Decode, soft.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(softSamples->data()), softSamples->size(),
                                       reinterpret_cast<std::uint8_t*>(&deblended[0]), deblended.size());
@@ -477,12 +580,13 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             entry.m_Deblended = true;
             store.Account(entry, entry.m_DeblendedSamples.size());
         }
-        samples = &entry.m_DeblendedSamples;
+        sampleBytes = reinterpret_cast<const std::uint8_t*>(entry.m_DeblendedSamples.data());
+        sampleSize = entry.m_DeblendedSamples.size();
         decode.clear();
     }
 
-    ImageSamples drawn{reinterpret_cast<const std::uint8_t*>(samples->data()),
-                       samples->size(),
+    ImageSamples drawn{sampleBytes,
+                       sampleSize,
                        width,
                        height,
                        bits,
@@ -490,15 +594,41 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
                        colorSpace,
                        decode,
                        {}};
-    int fx = 0, fy = 0;
-    if (options.m_DownsampleImages && ReductionFactors(width, height, fx, fy))
-        Reduce(drawn, fx, fy);
+    if (reduce && !Reduce(drawn, fx, fy, banded ? reader.get() : nullptr, needed, entry.m_PaddingReported))
+        return;
 
     // The mask at its own size: /Mask, else the colour key, else /SMask.
     const std::uint8_t* mask = nullptr;
     int maskWidth = 0, maskHeight = 0;
     std::vector<std::uint8_t> reducedMask;
-    if (!xobject.Mask.IsEmpty() || !xobject.MaskArray.empty() || !xobject.SMask.IsEmpty()) {
+    // A soft mask of 8-bit gray samples read as they stand is its own 8-bit
+    // mask: drawn much smaller than its grid, with data not decoded yet, it
+    // is reduced band by band as the image is.
+    bool maskReduced = false;
+    if (xobject.Mask.IsEmpty() && xobject.MaskArray.empty() && !xobject.SMask.IsEmpty() && !entry.m_MaskMade &&
+        options.m_DownsampleImages) {
+        const ADP::Stream_XObject_Image& soft = *xobject.SMask.operator->();
+        std::uint64_t softNeeded = 0;
+        int mx = 0, my = 0;
+        const bool plain = !soft.ColorSpace.IsEmpty() && soft.ColorSpace->Family == Family::DeviceGray &&
+                           soft.BitsPerComponent == 8 &&
+                           (soft.Decode.empty() || (soft.Decode.size() == 2 && soft.Decode[0] == 0 && soft.Decode[1] == 1));
+        if (plain && soft.Width > 0 && soft.Height > 0 && soft.Width <= kMaxImageSide && soft.Height <= kMaxImageSide &&
+            CheckImageGrid(soft.Width, soft.Height, 1, 8, softNeeded) && ReductionFactors(soft.Width, soft.Height, mx, my)) {
+            const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
+            if (softReader) {
+                ImageSamples plane{nullptr, 0, soft.Width, soft.Height, 8, 1, soft.ColorSpace, {}, {}};
+                if (!Reduce(plane, mx, my, softReader.get(), softNeeded, entry.m_MaskPaddingReported))
+                    return;
+                reducedMask.swap(plane.reduced);
+                mask = reducedMask.data();
+                maskWidth = int(plane.width);
+                maskHeight = int(plane.height);
+                maskReduced = true;
+            }
+        }
+    }
+    if (!maskReduced && (!xobject.Mask.IsEmpty() || !xobject.MaskArray.empty() || !xobject.SMask.IsEmpty())) {
         if (!entry.m_MaskMade) {
             if (!MaskDataUsable(xobject))
                 return;

@@ -1,0 +1,263 @@
+// Flate images drawn much smaller than their grid: decoded and reduced band
+// by band, giving the pixels whole decoding gives, without ever holding the
+// decoded image; drawn larger, decoded whole as before.
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pdl/cos/filters/FilterChain.h"
+#include "pdl/cos/filters/Predictor.h"
+#include "pdl/dal/rendering/ImageFixtures.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+using DAL::Testing::Code;
+
+// Fills one row of samples.
+typedef std::function<void(std::uint32_t y, std::uint8_t* row)> RowMaker;
+
+// zlib data of `rows` rows of `rowBytes` bytes, made one at a time; with a
+// PNG predictor each row is preceded by its tag (0, 1 and 2 in turn).
+std::string Deflate(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make, bool png = false,
+                    std::size_t bytesPerPixel = 1)
+{
+    z_stream stream = {};
+    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_SPEED));
+    std::string out;
+    std::vector<std::uint8_t> row(rowBytes), previous(rowBytes, 0), stored(rowBytes + 1);
+    std::vector<std::uint8_t> chunk(1 << 16);
+    for (std::uint32_t y = 0; y <= rows; ++y) {
+        std::size_t size = 0;
+        if (y < rows) {
+            make(y, row.data());
+            std::uint8_t* data = stored.data();
+            if (png) {
+                const std::uint8_t tag = std::uint8_t(y % 3);
+                *data++ = tag;
+                std::copy(row.begin(), row.end(), data);
+                if (tag == 1)
+                    COS::Filter::PNGSubEncode(data, rowBytes, bytesPerPixel);
+                else if (tag == 2)
+                    COS::Filter::PNGUpEncode(data, previous.data(), rowBytes);
+                previous = row;
+            } else {
+                std::copy(row.begin(), row.end(), data);
+            }
+            size = rowBytes + (png ? 1 : 0);
+        }
+        stream.next_in = stored.data();
+        stream.avail_in = uInt(size);
+        const int flush = y < rows ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            stream.next_out = chunk.data();
+            stream.avail_out = uInt(chunk.size());
+            deflate(&stream, flush);
+            out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - stream.avail_out);
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    return out;
+}
+
+std::string HexOf(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make)
+{
+    std::vector<std::uint8_t> row(rowBytes);
+    std::vector<int> all;
+    for (std::uint32_t y = 0; y < rows; ++y) {
+        make(y, row.data());
+        all.insert(all.end(), row.begin(), row.end());
+    }
+    return Hex(all);
+}
+
+// Bytes that look random and compress badly, by position.
+std::uint8_t Noise(std::uint32_t y, std::size_t x)
+{
+    std::uint32_t h = y * 2654435761u ^ std::uint32_t(x) * 40503u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return std::uint8_t(h >> 15);
+}
+
+// A /proc/self/status value in KiB.
+std::int64_t StatusKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, key.size() + 1, key + ":") == 0)
+            return std::stoll(line.substr(key.size() + 1));
+    return -1;
+}
+
+class RendererLargeImages : public RendererTest {
+protected:
+    // The page of `size` x `size` points with `content` drawn into a target
+    // of as many pixels.
+    std::vector<std::uint8_t> Draw(const std::string& content, const std::vector<std::pair<int, std::string> >& objects,
+                                   std::uint32_t size)
+    {
+        const std::string side = std::to_string(size);
+        OpenPage(content, "<< /XObject << /Im 10 0 R >> >>", objects, "", "0 0 " + side + " " + side);
+        Target target(size, size);
+        std::unique_ptr<Renderer> renderer(target.Make());
+        Run(*renderer);
+        return target.bytes;
+    }
+};
+
+TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
+{
+    struct Case {
+        std::string name;
+        std::uint32_t width;
+        std::uint32_t height;
+        // Bytes a row and a pixel.
+        std::size_t rowBytes;
+        std::size_t pixelBytes;
+        std::string entries;
+        // The predictor's /Colors and /BitsPerComponent; 0: no predictor.
+        int colors;
+        int bits;
+        // Rows the data holds (short data is padded).
+        std::uint32_t rowsGiven;
+    };
+    const std::string indexed = "/ColorSpace [/Indexed /DeviceRGB 3 <ff000000ff000000ff808080>] ";
+    const std::vector<Case> cases = {
+        {"gray", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 200},
+        {"rgb, predictor", 301, 203, 903, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 203},
+        {"cmyk with decode", 150, 170, 600, 4,
+         "/ColorSpace /DeviceCMYK /BitsPerComponent 8 /Decode [1 0 0 1 1 0 0 1]", 4, 8, 170},
+        {"rgb 16 bits", 240, 180, 1440, 6, "/ColorSpace /DeviceRGB /BitsPerComponent 16", 3, 16, 180},
+        {"one bit, inverted", 333, 250, 42, 1, "/ColorSpace /DeviceGray /BitsPerComponent 1 /Decode [1 0]", 1, 1,
+         250},
+        {"indexed", 200, 160, 200, 1, indexed + "/BitsPerComponent 8", 1, 8, 160},
+        {"indexed 2 bits", 400, 120, 100, 1, indexed + "/BitsPerComponent 2", 1, 2, 120},
+        {"short", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 90},
+        // Drawn larger than their grids: decoded whole.
+        {"larger", 30, 20, 90, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 20},
+        {"larger, short", 30, 20, 30, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 7},
+        {"small soft mask", 240, 240, 720, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 11 0 R", 0, 0, 240},
+        {"soft mask", 240, 240, 720, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 12 0 R", 0, 0, 240},
+    };
+    // The soft mask: 2 x 2 samples, or 230 x 250 drawn smaller too.
+    const std::string smallMask =
+        ImageXObject("/Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8", "ff80ff00");
+    const RowMaker maskRows = [](std::uint32_t y, std::uint8_t* row) {
+        for (std::size_t x = 0; x < 230; ++x)
+            row[x] = Noise(y + 7, x);
+    };
+    const std::string maskEntries = "/Width 230 /Height 250 /ColorSpace /DeviceGray /BitsPerComponent 8";
+    const std::string wholeMask = ImageXObject(maskEntries, HexOf(230, 250, maskRows));
+    const std::string flateMask = PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter /FlateDecode " +
+                                                          maskEntries,
+                                                      Deflate(230, 250, maskRows));
+    // Upright and turned, both much smaller than the grids.
+    const std::vector<std::string> placements = {"q 40 0 0 40 0 0 cm /Im Do Q", "q 24 12 -12 24 14 2 cm /Im Do Q",
+                                                 "q 40 0 0 40 0 0 cm /Im Do Q q 10 0 0 10 5 5 cm /Im Do Q"};
+    for (const Case& c : cases) {
+        const RowMaker rows = [&c](std::uint32_t y, std::uint8_t* row) {
+            for (std::size_t x = 0; x < c.rowBytes; ++x)
+                row[x] = c.name.compare(0, 7, "indexed") == 0 && c.rowBytes == c.width ? Noise(y, x) & 3 : Noise(y, x);
+        };
+        const std::string size = "/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) + " ";
+        const std::string whole = ImageXObject(size + c.entries, HexOf(c.rowBytes, c.rowsGiven, rows));
+        std::string parms;
+        if (c.colors)
+            parms = "/DecodeParms << /Predictor 15 /Colors " + std::to_string(c.colors) + " /BitsPerComponent " +
+                    std::to_string(c.bits) + " /Columns " + std::to_string(c.width) + " >> ";
+        const std::string flate =
+            PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter /FlateDecode " + parms + size + c.entries,
+                                Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0, c.pixelBytes));
+        for (const std::string& placement : placements) {
+            m_Log.m_Warnings.clear();
+            const std::vector<std::uint8_t> expected =
+                Draw(placement, {{10, whole}, {11, smallMask}, {12, wholeMask}}, 40);
+            const std::vector<std::string> wholeWarnings = m_Log.LastCodes();
+            m_Log.m_Warnings.clear();
+            const std::uint64_t decodedBefore = COS::Filter::DecodedFilterChains();
+            const std::vector<std::uint8_t> banded =
+                Draw(placement, {{10, flate}, {11, smallMask}, {12, flateMask}}, 40);
+            // Nothing is decoded whole but the small soft mask and the
+            // images drawn larger.
+            const bool whole = c.name == "small soft mask" || c.name.compare(0, 6, "larger") == 0;
+            EXPECT_EQ(whole ? 1u : 0u, COS::Filter::DecodedFilterChains() - decodedBefore) << c.name;
+            EXPECT_TRUE(expected == banded) << c.name << ", " << placement;
+            EXPECT_EQ(wholeWarnings, m_Log.LastCodes()) << c.name;
+        }
+    }
+}
+
+TEST_F(RendererLargeImages, DamagedFlateDataFailsAsWholeDecoding)
+{
+    // Damage after the last row still fails the image, as it does when the
+    // data is decoded whole; an unknown predictor is left to whole decoding.
+    const RowMaker rows = [](std::uint32_t y, std::uint8_t* row) {
+        for (std::size_t x = 0; x < 200; ++x)
+            row[x] = Noise(y, x);
+    };
+    std::string data = Deflate(200, 200, rows);
+    std::string damaged = data.substr(0, data.size() - 6) + "garbage";
+    const std::string entries = "/Type /XObject /Subtype /Image /Filter /FlateDecode /Width 200 /Height 200 "
+                                "/ColorSpace /DeviceGray /BitsPerComponent 8 ";
+    const std::string content = "1 0 0 rg 0 0 40 40 re f q 40 0 0 40 0 0 cm /Im Do Q";
+    const std::vector<std::uint8_t> red = Draw("1 0 0 rg 0 0 40 40 re f", {}, 40);
+    EXPECT_TRUE(red == Draw(content, {{10, PdfText::StreamBody(entries, damaged)}}, 40));
+    EXPECT_FALSE(m_Log.m_Warnings.empty());
+    const std::vector<std::uint8_t> drawn = Draw(content, {{10, PdfText::StreamBody(entries, data)}}, 40);
+    EXPECT_FALSE(red == drawn);
+    EXPECT_TRUE(red == Draw(content, {{10, PdfText::StreamBody(entries + "/DecodeParms << /Predictor 7 >>", data)}},
+                            40));
+}
+
+TEST_F(RendererLargeImages, AHugeImageIsNeverHeldWhole)
+{
+    // 12000 x 12000 gray samples (137 MiB decoded, a few hundred KiB of
+    // Flate data): black on the left, white on the right.
+    const std::uint32_t side = 12000;
+    const RowMaker rows = [side](std::uint32_t, std::uint8_t* row) {
+        for (std::uint32_t x = 0; x < side; ++x)
+            row[x] = x < side / 2 ? 0 : 255;
+    };
+    const std::string image = PdfText::StreamBody(
+        "/Type /XObject /Subtype /Image /Filter /FlateDecode /Width 12000 /Height 12000 /ColorSpace /DeviceGray "
+        "/BitsPerComponent 8",
+        Deflate(side, side, rows));
+    OpenPage("q 100 0 0 100 0 0 cm /Im Do Q", "<< /XObject << /Im 10 0 R >> >>", {{10, image}}, "", "0 0 100 100");
+    Target target(100, 100);
+    std::unique_ptr<Renderer> renderer(target.Make());
+    // The peak of resident memory, counted from here (Linux 4.0 and later).
+    const std::int64_t before = StatusKiB("VmRSS");
+    {
+        std::ofstream reset("/proc/self/clear_refs");
+        reset << "5";
+    }
+    if (StatusKiB("VmHWM") > before + 1024)
+        GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+    Run(*renderer);
+    const std::int64_t growth = StatusKiB("VmHWM") - before;
+    EXPECT_LT(growth, 48 * 1024) << growth << " KiB";
+    EXPECT_EQ(std::vector<int>({0, 0, 0}), target.PixelValues(20, 50));
+    EXPECT_EQ(std::vector<int>({255, 255, 255}), target.PixelValues(80, 50));
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
