@@ -9,6 +9,10 @@ namespace Content {
 
 bool Writer::Consume(const Operator& op)
 {
+    // The place of an erased operator: nothing at all is written, not even
+    // a separator.
+    if (op.Type == OperatorType::Null)
+        return true;
     COS::Content::Operator out;
     if (m_Verbatim) {
         if (op.Type == OperatorType::BI_ID_EI) {
