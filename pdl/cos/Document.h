@@ -148,8 +148,9 @@ public:
     // The object as ReadIndirectObject gives it.
     virtual ObjectPtr GetObject(const ObjID& id) const;
     // The current object, decrypted, with its stream data; hidden objects are
-    // refused; an unreadable catalog or information dictionary comes back as
-    // a new default dictionary.
+    // refused; an unreadable catalog or information dictionary, or an
+    // information object that is no dictionary, comes back as a new default
+    // dictionary (with a warning when the object is in the file).
     ObjectPtr ReadIndirectObject(const ObjID& id) const override;
     // A reference's object; another type: "PDL::ERR_WRONG_PARAM" (type code).
     ObjectPtr ReadIndirectObject(const Object& reference) const;

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "CEL/Init.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
@@ -94,17 +95,30 @@ ObjectPtr Document::ReadIndirectObjectSkeleton(const Object& reference) const
 
 ObjectPtr Document::ReadWithDefault(const ObjID& id, bool skeleton) const
 {
+    const bool catalog = id == m_CatalogID;
+    const bool information = id == m_DocInfoID;
+    ObjectPtr object;
     try {
-        return ReadIndirectObjectInternal(id, false, skeleton, true);
-    } catch (const CEL::Errors& errors) {
-        if (!IsMissingOrDamaged(errors))
+        object = ReadIndirectObjectInternal(id, false, skeleton, true);
+    } catch (CEL::Errors& errors) {
+        // A number or hex digit that does not parse is damage too here.
+        const bool unparsable = !errors.empty() && errors.back().GetCode() == "CEL::wrongFormat";
+        if (!(catalog || information) || !(IsMissingOrDamaged(errors) || unparsable))
             throw;
-        if (id == m_CatalogID)
-            return CreateDefaultCatalogDict();
-        if (id == m_DocInfoID)
-            return CreateDefaultDocInfoDict();
-        throw;
+        // The number reserved for a dictionary not written yet is no damage.
+        if (catalog ? m_CatalogInFile : m_DocInfoInFile) {
+            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, id.objNo);
+            ReportWarning(errors);
+        }
+        return catalog ? CreateDefaultCatalogDict() : CreateDefaultDocInfoDict();
     }
+    if (information && !catalog && object->type != Object::Dictionary) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, id.objNo);
+        ReportWarning(warning);
+        return CreateDefaultDocInfoDict();
+    }
+    return object;
 }
 
 ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden, bool skeleton,

@@ -5,6 +5,8 @@
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_GraphicsStateParameter.h"
 #include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -50,6 +52,20 @@ ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> MapGSNameToGS(c
                                                                              const std::string& name)
 {
     return NameToObject(Checked(resources).ExtGState().Entries, name);
+}
+
+ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> FindGSOfOperator(const ResourcesPtr& resources,
+                                                                                const std::string& name)
+{
+    try {
+        return MapGSNameToGS(resources, name);
+    } catch (CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors))
+            throw;
+        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED, name);
+        COS::ReportWarning(errors);
+        return ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>();
+    }
 }
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Font> MapFontNameToFont(const ResourcesPtr& resources,

@@ -24,6 +24,11 @@ ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> MapGSNameToGS(c
                                                                              const std::string& name);
 ADP::Memory::SwapablePtr<ADP::Dictionary_Font> MapFontNameToFont(const ResourcesPtr& resources,
                                                                  const std::string& name);
+// The graphics state a gs operator names, as viewers take it: one that the
+// resources lack or cannot give is ignored (an empty handle) with a warning;
+// other errors pass through.
+ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> FindGSOfOperator(const ResourcesPtr& resources,
+                                                                                const std::string& name);
 // The first name, in name order, under which /ExtGState or /Font holds the
 // object. Empty resources: "PDL::ERR_WRONG_PARAM"; not there:
 // "PDL::ERR_PDF_STREAM_CORRUPTED"; found under the empty name: "PDL::ERR_PDF_SYNTAX".

@@ -236,6 +236,26 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
     }
 }
 
+// The /Info of this file is a damaged hex string, its table's offsets lie
+// past its end and its /Prev leads to itself: it opens repaired with its page,
+// its information reads as empty, and a title can be set and saved.
+TEST_F(DocSaveSafety, InformationThatIsNoDictionaryReadsEmptyAndSaves)
+{
+    const std::string source = TestData("../fuzz/corpus/document/info-not-dictionary.pdf");
+    Owned document = Open(WriteScratch("damaged.pdf", ReadFile(source)), nullptr, 0);
+    EXPECT_EQ(Pages(document.get()), 1);
+    QVTString title = reinterpret_cast<QVTString>(1);
+    ASSERT_EQ(Failure(QVTDocGetTitle(document.get(), &title)), "");
+    EXPECT_EQ(title, nullptr);
+    const std::string copy = SaveCopy(document.get(), "copy.pdf");
+    EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+    EXPECT_EQ(QpdfPages(copy), 1);
+    ASSERT_EQ(Failure(QVTDocSetTitle(document.get(), L"mended")), "");
+    const std::string titled = SaveCopy(document.get(), "titled.pdf");
+    EXPECT_TRUE(QpdfClean(titled)) << Shell("qpdf --check " + Quote(titled) + " 2>&1");
+    EXPECT_NE(Shell("pdfinfo " + Quote(titled)).find("mended"), std::string::npos);
+}
+
 TEST_F(DocSaveSafety, ARepairedEncryptedFileStaysEncrypted)
 {
     const std::string source = TestData("qpdf-enc-R3-rc4-128.pdf");

@@ -9,6 +9,10 @@ namespace Content {
 
 bool Writer::Consume(const Operator& op)
 {
+    // The place of an erased operator: nothing at all is written, not even
+    // a separator.
+    if (op.Type == OperatorType::Null)
+        return true;
     COS::Content::Operator& out = m_Out;
     out.Clear();
     if (m_Verbatim) {

@@ -122,7 +122,9 @@ bool TextWalk::Apply(const Operator& op)
         if (m_Resources.IsEmpty())
             PDL_THROW(ERR_INCONSISTENCY);
         const auto state =
-            MapGSNameToGS(m_Resources, static_cast<const ADP::Content::Operator_gs&>(op).ExtGStateName);
+            FindGSOfOperator(m_Resources, static_cast<const ADP::Content::Operator_gs&>(op).ExtGStateName);
+        if (state.IsEmpty())
+            return true;
         bool hasFont = false;
         {
             const ADP::Memory::AutoLockPtr pin(state);

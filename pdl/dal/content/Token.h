@@ -220,7 +220,9 @@ public:
     // The operator that last changed the parameter at or before `position`
     // (the end: from the last operator), honouring q and Q and looking into
     // the dictionaries of gs operators; the end of the list when none did.
-    // Not one parameter of the table: "PDL::ERR_WRONG_PARAM" with the value.
+    // A gs whose dictionary the resources lack sets nothing (with a warning),
+    // as viewers draw it. Not one parameter of the table:
+    // "PDL::ERR_WRONG_PARAM" with the value.
     OpIt GetParamChangingOp(const OpIt& position, const GSParameter parameter) const;
     // A change of the parameters just before `first` would change how
     // nothing from `first` up to `last` is drawn (or is undone by a Q first).

@@ -115,6 +115,8 @@ const Row& RowOf(const Operator& op)
 // entry present, whatever its value.
 Bits EntriesOf(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& handle)
 {
+    if (handle.IsEmpty())
+        return 0;
     const ADP::Memory::AutoLockPtr pin(handle);
     const ADP::Dictionary_GraphicsStateParameter& d = *handle.operator->();
     Bits bits = 0;
@@ -152,15 +154,13 @@ Bits EntriesOf(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParam
 
 const std::string& GSName(const Operator& op) { return static_cast<const ADP::Content::Operator_gs&>(op).ExtGStateName; }
 
-// The dictionary a gs names, for the backward searches: no resources
-// "PDL::ERR_PDF_STRUCTURE", then the errors of MapGSNameToGS.
+// The dictionary a gs names, for the backward searches: empty, with a
+// warning, when the page's resources lack it or cannot give it (such a gs
+// sets nothing); other errors of the look-up pass through.
 ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> LookUpGS(const Content& content,
                                                                          const Operator& op)
 {
-    const Content::ResourcesHandle resources = content.GetResources();
-    if (resources.IsEmpty())
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    return MapGSNameToGS(resources, GSName(op));
+    return FindGSOfOperator(content.GetResources(), GSName(op));
 }
 
 bool IsSingleParameter(Bits bits) { return bits != 0 && (bits & (bits - 1)) == 0 && (bits & AllParameters) != 0; }

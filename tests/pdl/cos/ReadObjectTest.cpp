@@ -122,6 +122,54 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(text, true); }));
 }
 
+// An information dictionary that reads as something else, or that does not
+// parse (a damaged hex string), reads as the default one with a warning; a
+// catalog that does not parse gets its default too. The file of the last
+// case also has offsets past its end and a /Prev to its own table.
+TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarning)
+{
+    struct CountingHook : WarningHandler {
+        void OnWarnings(const CEL::Errors&) override { ++received; }
+        std::size_t received = 0;
+    };
+    // Static: the hook stays registered after the test.
+    static CountingHook hook;
+    ASSERT_TRUE(UnInitialize().empty());
+    ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &hook, 65536).empty());
+
+    const char* const bodies[] = {"42", "(a string)", "[1 2]", "<Page /Parent 2 0 R >>",
+                                  "<< /Length 1 >>\nstream\nx\nendstream"};
+    for (const char* body : bodies) {
+        SCOPED_TRACE(body);
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>").Obj(3, body);
+        pdf.XRef("/Size 4 /Root 1 0 R /Info 3 0 R");
+        for (bool strict : {false, true}) {
+            boost::shared_ptr<Document> doc = OpenBytes(pdf.Text(), strict);
+            ASSERT_EQ(ObjID(3, 0), doc->GetDocInfoObjID());
+            hook.received = 0;
+            for (bool skeleton : {false, true}) {
+                const ObjectPtr info = skeleton ? doc->ReadIndirectObjectSkeleton(ObjID(3, 0))
+                                                : doc->ReadIndirectObject(ObjID(3, 0));
+                EXPECT_TRUE(info->IsEqual(*Document::CreateDefaultDocInfoDict()));
+            }
+            EXPECT_EQ(2u, hook.received) << "one warning for each read";
+        }
+    }
+
+    PdfText pdf("1.3");
+    pdf.Obj(1, "<Catalog /Pages 2 0 R >>").Obj(2, "<< /Producer (kept) >>");
+    pdf.XRef("/Size 3 /Root 1 0 R /Info 2 0 R");
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(1, 0))->IsEqual(*Parse("<< /Type /Catalog >>")));
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(2, 0))->IsEqual(*Parse("<< /Producer (kept) >>")));
+
+    doc = OpenBytes(ReadFile(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/document/info-not-dictionary.pdf"));
+    ASSERT_EQ(ObjID(6, 0), doc->GetDocInfoObjID());
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(6, 0))->IsEqual(*Document::CreateDefaultDocInfoDict()));
+    EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(doc->GetCatalogObjID())->type);
+}
+
 // The defaults stand in for missing or damaged objects only: a read error of
 // the file (here: it shrank after opening) passes through, as with any
 // other object.

@@ -3,6 +3,8 @@
 // and the recovery from malformed operators outside strict mode.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "pdl/adp/content/Reader.h"
 #include "pdl/adp/content/TypedContentSupport.h"
 #include "pdl/adp/content/Writer.h"
@@ -161,6 +163,23 @@ TEST_F(TypedReader, ListsOwnCopiesAndStopWhenTheConsumerSaysSo)
     LoadText("", empty);
     EXPECT_TRUE(empty.empty());
     EXPECT_EQ(SaveText(empty), "");
+}
+
+// The places of erased operators write nothing, wherever they stand: a list
+// saves as the same list without them.
+TEST_F(TypedReader, PlacesOfErasedOperatorsWriteNothing)
+{
+    Operators list;
+    LoadText("q 1 0 0 RG 0 0 m 5 5 l S Q", list);
+    const std::string plain = SaveText(list);
+    list.push_front(new Operator_Null());
+    list.insert(std::next(list.begin(), 3), new Operator_Null());
+    list.push_back(new Operator_Null());
+    list.push_back(new Operator_Null());
+    EXPECT_EQ(SaveText(list), plain);
+    Operators nulls;
+    nulls.push_back(new Operator_Null());
+    EXPECT_EQ(SaveText(nulls), "");
 }
 
 TEST_F(TypedReader, ClonesCopyEveryClassMemberForMember)

@@ -3,12 +3,15 @@
 // and redaction: the removed text gone from the saved file, the text left in
 // place, nothing changed when nothing is hit or something fails, and pages
 // sharing a stream kept apart.
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
 
+#include "pdl/adp/content/LoadSave.h"
 #include "pdl/cos/WarningHandler.h"
+#include "pdl/io/StringBuffer.h"
 #include "pdl/dal/content/ContentEditorTestSupport.h"
 #include "pdl/dal/content/TextFixtureSupport.h"
 
@@ -490,6 +493,32 @@ TEST_F(RedactionTest, TextInAMissingFontFailsABoxOverItAndLeavesOtherBoxesAlone)
         EXPECT_EQ(std::string::npos, Now().find("SECRET")) << Now();
         EXPECT_TRUE(m_Warnings.Data.empty());
         Save();
+    }
+}
+
+// A gs naming a graphics state the resources lack is ignored with a
+// warning, as viewers draw it: the text before it is redacted and covered
+// after it. Undone, the content saves as it was read, byte for byte.
+TEST_F(RedactionTest, AGraphicsStateThePageLacksSpoilsNoRedaction)
+{
+    const std::string content = "/F1 10 Tf BT 72 700 Td (SECRET) Tj ET /GS0 gs";
+    const auto saved = [this] {
+        std::string text;
+        ADP::Content::Save(m_Content->OperatorList, 7, COS::Compression(), boost::make_shared<IO::StringBuffer>(text));
+        return text;
+    };
+    for (const bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "blocks" : "tokens");
+        m_Warnings.Data.clear();
+        OpenFile(TextDocument({content}, "10 0 R"), blocks);
+        const std::string before = saved();
+        Editor()->Redact(PDL::RectAltUS(0, 600, 600, 800));
+        EXPECT_EQ(std::string::npos, Now().find("SECRET")) << Now();
+        EXPECT_NE(std::string::npos, Now().find("gs 72 ")) << "the cover comes last: " << Now();
+        EXPECT_NE(m_Warnings.Data.end(), std::find(m_Warnings.Data.begin(), m_Warnings.Data.end(), L"GS0 "));
+        TheCore().Undo(true);
+        EXPECT_EQ(before, saved());
+        EXPECT_FALSE(m_Content->IsModified());
     }
 }
 

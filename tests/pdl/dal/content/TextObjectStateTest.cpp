@@ -66,9 +66,10 @@ TEST_F(TextTest, LookupsReportTheirFailures)
     EXPECT_EQ(Code(ERR_PDF_SYNTAX), LastError([&] { Text()->GetFontSize(); }).GetCode());
     EXPECT_TRUE(Text()->GetTffsOpIt(At(0)) == End());
 
-    // A gs met by any search needs resources; a Tf needs them to be read.
+    // A gs on a page without resources sets nothing; a Tf needs them to be
+    // read.
     OpenText("BT /F1 12 Tf /GS9 gs (a) Tj ET", "");
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastError([&] { Text()->GetTc(Nth(OperatorType::TJ)); }).GetCode());
+    EXPECT_EQ(0, Text()->GetTc(Nth(OperatorType::TJ)));
     OpenText("BT /F1 12 Tf (a) Tj ET", "");
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastError([&] { Text()->OpItToTfs(At(1)); }).GetCode());
 

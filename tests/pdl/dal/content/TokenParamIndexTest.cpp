@@ -169,7 +169,7 @@ TEST_F(TokenParamIndexTest, EditsInsideTheScopeAreFollowed)
     m_Content->ReplaceOperator(At(5), new ADP::Content::Operator_gs("LW4"));
     EXPECT_EQ("5", Outcome(*token, At(6), GSP::LineWidth));
     m_Content->ReplaceOperator(At(5), new ADP::Content::Operator_gs("Missing"));
-    EXPECT_EQ(0u, Outcome(*token, At(6), GSP::LineWidth).rfind(Code(ERR_PDF_STREAM_CORRUPTED) + " ", 0));
+    EXPECT_EQ("0", Outcome(*token, At(6), GSP::LineWidth)) << "a gs the resources lack sets nothing";
     m_Content->EraseOperator(At(0));
     m_Content->EraseOperator(At(5));
     EXPECT_EQ("end", Outcome(*token, At(6), GSP::LineWidth));

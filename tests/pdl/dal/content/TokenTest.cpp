@@ -140,15 +140,16 @@ TEST_F(TokenTest, TheBackwardSearchHonoursSaveLevelsAndGraphicsStates)
     }
 }
 
-TEST_F(TokenTest, EveryGraphicsStateOnTheWayIsLookedUpEvenForTheCTM)
+// A gs naming a graphics state the resources lack (or on a page without
+// resources) sets nothing, as viewers draw it: the search goes past it.
+TEST_F(TokenTest, AGraphicsStateThePageLacksSetsNothing)
 {
-    Open("1 0 0 1 5 5 cm /Missing gs S", "<< /ExtGState << /GS0 << /LW 1 >> >> >>");
-    const Token::Ptr token = Plain(At(2));
-    EXPECT_EQ(Code(ERR_PDF_STREAM_CORRUPTED),
-              LastError([&] { token->GetParamChangingOp(At(2), GSP::CTM); }).GetCode());
+    Open("1 0 0 1 5 5 cm 3 w /Missing gs S", "<< /ExtGState << /GS0 << /LW 1 >> >> >>");
+    const Token::Ptr token = Plain(At(3));
+    EXPECT_EQ(0u, IndexOf(token->GetParamChangingOp(At(3), GSP::CTM)));
+    EXPECT_EQ(1u, IndexOf(token->GetParamChangingOp(At(3), GSP::LineWidth)));
     Open("1 0 0 1 5 5 cm /GS0 gs S", "");
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
-              LastError([&] { Plain(At(2))->GetParamChangingOp(At(2), GSP::CTM); }).GetCode());
+    EXPECT_EQ(0u, IndexOf(Plain(At(2))->GetParamChangingOp(At(2), GSP::CTM)));
     // Inside a closed level nothing is looked up.
     Open("1 0 0 1 5 5 cm q /Missing gs Q S", "<< >>");
     EXPECT_EQ(0u, IndexOf(Plain(At(4))->GetParamChangingOp(At(4), GSP::CTM)));
