@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 #include <string>
 #include <vector>
-
-#include <zlib.h>
 
 #include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/filters/FilterFrame.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/filters/Predictor.h"
 #include "pdl/ErrorCodes.h"
 
@@ -23,7 +21,6 @@ namespace Filter {
 
 namespace {
 
-const std::size_t kMaxZlibCount = std::numeric_limits<uInt>::max();
 // The version that first has FlateDecode.
 const PDFVersion kFlateVersion = 2;
 // A predictor row longer than this is read by whole decoding, which bounds
@@ -47,11 +44,7 @@ ConstObjectPtr OnlyElement(const ConstObjectPtr& value, Object::Type single)
 struct ChainReader::State {
     ConstObjectPtr stream;
     OutputBound bound;
-    z_stream zlib = {};
-    bool initialised = false;
-    bool ended = false;
-    std::size_t inputLeft = 0;
-    std::uint64_t inflated = 0;
+    std::unique_ptr<Inflater> inflater;
     // PNG predictor: the layout, the row being handed out and the row above.
     std::int64_t predictor = 1;
     std::size_t rowLength = 0;
@@ -108,13 +101,7 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
         return nullptr;
     }
     state->stream = stream;
-    const std::string& text = stream->text;
-    state->zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    state->zlib.avail_in = static_cast<uInt>(std::min(text.size(), kMaxZlibCount));
-    state->inputLeft = text.size() - state->zlib.avail_in;
-    if (inflateInit(&state->zlib) != Z_OK)
-        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    state->initialised = true;
+    state->inflater.reset(new Inflater(stream->text, state->bound));
     if (state->predictor != 1) {
         state->row.resize(state->rowLength + 1);
         state->previous.assign(state->rowLength, 0);
@@ -124,46 +111,11 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
 
 ChainReader::ChainReader(std::unique_ptr<State> state) : m_State(std::move(state)) {}
 
-ChainReader::~ChainReader()
-{
-    if (m_State->initialised)
-        inflateEnd(&m_State->zlib);
-}
+ChainReader::~ChainReader() = default;
 
 std::size_t ChainReader::Inflate(std::uint8_t* out, std::size_t size)
 {
-    State& s = *m_State;
-    std::size_t got = 0;
-    while (got < size && !s.ended) {
-        if (s.zlib.avail_in == 0 && s.inputLeft > 0) {
-            s.zlib.avail_in = static_cast<uInt>(std::min(s.inputLeft, kMaxZlibCount));
-            s.inputLeft -= s.zlib.avail_in;
-        }
-        s.zlib.next_out = out + got;
-        s.zlib.avail_out = static_cast<uInt>(std::min(size - got, kMaxZlibCount));
-        const uInt offered = s.zlib.avail_out;
-        const int result = inflate(&s.zlib, Z_FULL_FLUSH);
-        got += offered - s.zlib.avail_out;
-        s.inflated += offered - s.zlib.avail_out;
-        if (s.inflated > s.bound.size)
-            s.bound.Fail();
-        // The end of the compressed data, or of the data before it (what was
-        // decoded up to there counts).
-        if (result == Z_STREAM_END || result == Z_BUF_ERROR) {
-            s.ended = true;
-        } else if (result != Z_OK) {
-            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-        } else if (s.zlib.avail_out != 0 && !(s.zlib.avail_in == 0 && s.inputLeft > 0)) {
-            // Room left and no input to come.
-            s.ended = true;
-        }
-    }
-    if (s.ended && s.initialised) {
-        s.initialised = false;
-        if (inflateEnd(&s.zlib) != Z_OK)
-            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    }
-    return got;
+    return m_State->inflater->Read(out, size);
 }
 
 bool ChainReader::NextRow()

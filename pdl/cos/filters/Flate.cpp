@@ -17,27 +17,77 @@ namespace {
 
 const size_t l_MaxZlibCount = std::numeric_limits<uInt>::max();
 
-// Ends an initialised inflate stream on every way out.
-class InflateStream : private boost::noncopyable {
-public:
-    explicit InflateStream(z_stream& stream) : m_Stream(stream), m_Ended(false) {}
-    ~InflateStream()
-    {
-        if (!m_Ended)
-            inflateEnd(&m_Stream);
-    }
-    int End()
-    {
-        m_Ended = true;
-        return inflateEnd(&m_Stream);
-    }
+} // namespace
 
-private:
-    z_stream& m_Stream;
-    bool m_Ended;
+struct Inflater::State {
+    OutputBound bound;
+    z_stream stream = {};
+    bool initialised = false;
+    bool ended = false;
+    // zlib counts input in 32 bits: longer data is handed over in pieces.
+    size_t inputLeft = 0;
+    std::uint64_t produced = 0;
 };
 
-} // namespace
+Inflater::Inflater(const std::string& data, const OutputBound& bound) : m_State(new State)
+{
+    State& s = *m_State;
+    s.bound = bound;
+    s.stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    s.stream.avail_in = static_cast<uInt>(std::min(data.size(), l_MaxZlibCount));
+    s.inputLeft = data.size() - s.stream.avail_in;
+    if (inflateInit(&s.stream) != Z_OK)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    s.initialised = true;
+}
+
+Inflater::~Inflater()
+{
+    if (m_State->initialised)
+        inflateEnd(&m_State->stream);
+}
+
+bool Inflater::Ended() const
+{
+    return m_State->ended;
+}
+
+std::size_t Inflater::Read(std::uint8_t* out, std::size_t size)
+{
+    State& s = *m_State;
+    std::size_t got = 0;
+    while (got < size && !s.ended) {
+        if (s.stream.avail_in == 0 && s.inputLeft > 0) {
+            s.stream.avail_in = static_cast<uInt>(std::min(s.inputLeft, l_MaxZlibCount));
+            s.inputLeft -= s.stream.avail_in;
+        }
+        s.stream.next_out = out + got;
+        s.stream.avail_out = static_cast<uInt>(std::min(size - got, l_MaxZlibCount));
+        const uInt offered = s.stream.avail_out;
+        const int result = inflate(&s.stream, Z_FULL_FLUSH);
+        got += offered - s.stream.avail_out;
+        s.produced += offered - s.stream.avail_out;
+        if (s.produced > s.bound.size)
+            s.bound.Fail();
+        // The end of the compressed data, or of the data before it (what was
+        // decoded up to there counts).
+        if (result == Z_STREAM_END || result == Z_BUF_ERROR)
+            s.ended = true;
+        else if (result != Z_OK)
+            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+        // inflate returns Z_OK when it ran out of room or of input. Out of
+        // room, more output may be pending even when every input byte was
+        // taken; with room left and no input to come, the data has ended.
+        else if (s.stream.avail_out != 0 && !(s.stream.avail_in == 0 && s.inputLeft > 0))
+            s.ended = true;
+    }
+    if (s.ended && s.initialised) {
+        s.initialised = false;
+        if (inflateEnd(&s.stream) != Z_OK)
+            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    }
+    return got;
+}
 
 void FlateEncode(std::string& data)
 {
@@ -69,55 +119,20 @@ void FlateDecodeLimited(std::string& data, const OutputBound& bound)
 {
     const std::uint64_t maxDecodedSize = bound.size;
     ScratchBuffer buffer(0);
-
-    // zlib counts input in 32 bits: longer data is handed over in pieces.
-    const Bytef* input = reinterpret_cast<const Bytef*>(data.data());
-    size_t inputLeft = data.size();
-    z_stream stream = {};
-    stream.zalloc = Z_NULL;
-    stream.zfree = Z_NULL;
-    stream.opaque = Z_NULL;
-    stream.next_in = const_cast<Bytef*>(input);
-    stream.avail_in = static_cast<uInt>(std::min(inputLeft, l_MaxZlibCount));
-    inputLeft -= stream.avail_in;
-    if (inflateInit(&stream) != Z_OK)
-        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    InflateStream guard(stream);
-
+    Inflater inflater(data, bound);
     // One byte of room beyond the bound tells a stream that exceeds it from
     // one that ends exactly there.
     const std::uint64_t roomLimit =
         maxDecodedSize < std::numeric_limits<std::uint64_t>::max() ? maxDecodedSize + 1 : maxDecodedSize;
     std::uint64_t produced = 0;
-    for (;;) {
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            stream.avail_in = static_cast<uInt>(std::min(inputLeft, l_MaxZlibCount));
-            inputLeft -= stream.avail_in;
-        }
+    while (!inflater.Ended()) {
         const std::uint64_t room = std::min<std::uint64_t>(buffer.Size(), roomLimit) - produced;
         if (room == 0) {
             buffer.Extend();
             continue;
         }
-        stream.next_out = buffer.Data() + produced;
-        stream.avail_out = static_cast<uInt>(std::min<std::uint64_t>(room, l_MaxZlibCount));
-        const uInt offered = stream.avail_out;
-        const int result = inflate(&stream, Z_FULL_FLUSH);
-        produced += offered - stream.avail_out;
-        if (produced > maxDecodedSize)
-            bound.Fail();
-        if (result == Z_STREAM_END || result == Z_BUF_ERROR)
-            break;
-        if (result != Z_OK)
-            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-        // inflate returns Z_OK when it ran out of room or of input. Out of room,
-        // more output may be pending even when every input byte was taken.
-        if (stream.avail_out == 0 || (stream.avail_in == 0 && inputLeft > 0))
-            continue;
-        break;
+        produced += inflater.Read(buffer.Data() + produced, static_cast<std::size_t>(room));
     }
-    if (guard.End() != Z_OK)
-        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(produced));
 }
 

@@ -1,7 +1,11 @@
 #pragma once
 // The "FlateDecode" filter: zlib-format data (RFC 1950) through zlib.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include <boost/noncopyable.hpp>
 
 #include "pdl/cos/filters/FilterFrame.h"
 
@@ -24,6 +28,23 @@ void FlateDecode(std::string& data);
 
 // FlateDecode with another bound on the decoded size, which throws its error.
 void FlateDecodeLimited(std::string& data, const OutputBound& bound);
+
+// The decompression of `data` (which must outlive it) handed out piece by
+// piece, under the rules of FlateDecodeLimited: each Read gives the next
+// bytes, up to `size`, fewer only at the end; damage and output beyond the
+// bound throw when they are met.
+class Inflater : private boost::noncopyable {
+public:
+    Inflater(const std::string& data, const OutputBound& bound);
+    ~Inflater();
+    std::size_t Read(std::uint8_t* out, std::size_t size);
+    // True once the end of the compressed data (or of the data) was met.
+    bool Ended() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_State;
+};
 
 } // namespace Filter
 } // namespace COS
