@@ -14,6 +14,10 @@ namespace DAL {
 // (data: the bytes there are, the bytes needed). More than a decoding filter
 // gives for one stream fails with that entry instead.
 const std::string& ImageData(const std::string& data, std::uint64_t needed, std::string& padded);
+// The warning "PDL::ERR_SMALL_BUFFER" (the bytes there are and needed) of
+// data padded with zeros; a size beyond what any decoded stream could hold
+// throws that code instead, before anything is allocated.
+void ReportPadding(std::uint64_t available, std::uint64_t needed);
 
 } // namespace DAL
 } // namespace PDL

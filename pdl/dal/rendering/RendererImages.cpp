@@ -37,7 +37,6 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/filters/ChainReader.h"
-#include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/helpers/ImagePreparation.h"
@@ -222,15 +221,9 @@ bool ReadDataPadded(std::uint64_t read, std::uint64_t needed, bool& reported)
         return true;
     if (!PaddingAllowed(std::size_t(read), needed))
         return false;
-    if (needed > COS::Filter::kMaxDecodedSize)
-        PDL_THROW(ERR_SMALL_BUFFER, static_cast<unsigned long long>(read), static_cast<unsigned long long>(needed));
-    if (reported)
-        return true;
+    if (!reported)
+        ReportPadding(read, needed);
     reported = true;
-    CEL::Errors warning;
-    PDL_ADD_BACK(warning, ERR_SMALL_BUFFER, static_cast<unsigned long long>(read),
-                 static_cast<unsigned long long>(needed));
-    COS::ReportWarning(warning);
     return true;
 }
 
