@@ -35,6 +35,25 @@ const std::size_t kContentCacheSize = 10;
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> NodeHandle;
 
+// The indirect content streams a page draws, each once; none for an empty
+// handle.
+std::set<COS::ObjID> ContentStreamsOf(const Core::PageHandle& page)
+{
+    std::set<COS::ObjID> own;
+    if (page.IsEmpty())
+        return own;
+    const ADP::Memory::AutoLockPtr pin(page);
+    if (!page->Contents.IsEmpty() && page->Contents.IsIndirect())
+        own.insert(page->Contents.GetObjID());
+    if (!page->ContentsArray.IsEmpty()) {
+        const ADP::Memory::AutoLockPtr pinArray(page->ContentsArray);
+        for (const auto& element : *page->ContentsArray.operator->())
+            if (!element.IsEmpty() && element.IsIndirect())
+                own.insert(element.GetObjID());
+    }
+    return own;
+}
+
 } // namespace
 
 Core::AutoContentRelease::AutoContentRelease(const Ptr& core) : m_Core(core)
@@ -163,45 +182,17 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         // One content written back on its own (a page let go): only this
         // stream's users matter, and the count stops at the second.
         std::size_t count = 0;
-        for (const PageHandle& page : PageList) {
-            if (page.IsEmpty())
-                continue;
-            const ADP::Memory::AutoLockPtr pin(page);
-            bool draws = !page->Contents.IsEmpty() && page->Contents.IsIndirect() &&
-                         page->Contents.GetObjID() == stream;
-            if (!draws && !page->ContentsArray.IsEmpty()) {
-                const ADP::Memory::AutoLockPtr pinArray(page->ContentsArray);
-                for (const auto& element : *page->ContentsArray.operator->()) {
-                    if (!element.IsEmpty() && element.IsIndirect() && element.GetObjID() == stream) {
-                        draws = true;
-                        break;
-                    }
-                }
-            }
-            if (draws && ++count == 2)
+        for (const PageHandle& page : PageList)
+            if (ContentStreamsOf(page).count(stream) && ++count == 2)
                 return true;
-        }
         return false;
     }
     std::map<COS::ObjID, std::size_t>& users = *m_StreamUsers;
     if (!m_StreamUsersValid) {
         users.clear();
-        for (const PageHandle& page : PageList) {
-            if (page.IsEmpty())
-                continue;
-            const ADP::Memory::AutoLockPtr pin(page);
-            std::set<COS::ObjID> own;
-            if (!page->Contents.IsEmpty() && page->Contents.IsIndirect())
-                own.insert(page->Contents.GetObjID());
-            if (!page->ContentsArray.IsEmpty()) {
-                const ADP::Memory::AutoLockPtr pinArray(page->ContentsArray);
-                for (const auto& element : *page->ContentsArray.operator->())
-                    if (!element.IsEmpty() && element.IsIndirect())
-                        own.insert(element.GetObjID());
-            }
-            for (const COS::ObjID& id : own)
+        for (const PageHandle& page : PageList)
+            for (const COS::ObjID& id : ContentStreamsOf(page))
                 ++users[id];
-        }
         m_StreamUsersValid = true;
     }
     const auto found = users.find(stream);
