@@ -150,9 +150,18 @@ std::vector<FormField::ChoiceOption> ChoiceField::GetOptions() const
     ++g_OptionListReads;
     const FieldHandle field = GetFieldADP();
     std::vector<ChoiceOption> options = ADPArrayToStdArray(OptionArrayHandle(field->Opt));
+    ChoiceOptionList::CountConversions(options.size());
     if (GetFieldFlag(FlagSort))
         Sort(options);
     return options;
+}
+
+ChoiceOptionList ChoiceField::OptionList() const
+{
+    Validate();
+    ++g_OptionListReads;
+    const FieldHandle field = GetFieldADP();
+    return ChoiceOptionList(OptionArrayHandle(field->Opt), GetFieldFlag(FlagSort));
 }
 
 std::uint64_t ChoiceField::GetOptionListReads() { return g_OptionListReads; }
@@ -378,7 +387,7 @@ void ChoiceField::InstallLooks(const std::function<void(const FormHandle&)>& fil
 
 void ChoiceField::Rebuild(bool byDefault)
 {
-    const std::vector<ChoiceOption> options = GetOptions();
+    const ChoiceOptionList options = OptionList();
     InstallLooks([&](const FormHandle& form) { FillLook(form, byDefault, options); });
 }
 
@@ -387,7 +396,7 @@ bool ChoiceField::RenderMissing(Rendering::Renderer& renderer, Appearance, const
 {
     // Never registered: the document does not change.
     FormHandle form(new ADP::Stream_XObject_Form());
-    FillLook(form, false, GetOptions());
+    FillLook(form, false, OptionList());
     RenderExisting(renderer, form, area, rotation);
     return true;
 }
@@ -396,7 +405,7 @@ bool ChoiceField::RenderDefaultMissing(Rendering::Renderer& renderer, Appearance
                                        const CEL::RightAnglesDegs& rotation) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
-    FillLook(form, true, GetOptions());
+    FillLook(form, true, OptionList());
     RenderExisting(renderer, form, area, rotation);
     return true;
 }
@@ -446,15 +455,15 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
         operators.push_back(new Operator_re(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1));
         operators.push_back(new Operator_f());
     }
-    const std::vector<ChoiceOption> options = GetOptions();
-    if (index >= options.size())
+    const ChoiceOptionList options = OptionList();
+    if (!options.Has(index))
         PDL_THROW(ERR_WRONG_PARAM, index);
     if (highlight && IsOptionSelected(options, index)) {
         operators.push_back(new Operator_rg(0.6, 0.85, 0.91));
         operators.push_back(new Operator_re(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1));
         operators.push_back(new Operator_f());
     }
-    Helpers::TypeSetter::Options layout = TextOptions(box, ShownText(options[index]));
+    Helpers::TypeSetter::Options layout = TextOptions(box, ShownText(options.At(index)));
     if (GetType() == Type::ComboBox)
         layout.SetTextVerAlignment(Helpers::TypeSetter::Options::VerAlignment::Middle);
     Helpers::TypeSetter(layout).GenerateOps(operators);

@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "pdl/dal/forms/ChoiceOptionList.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/helpers/TypeSetter.h"
 
@@ -25,9 +26,10 @@ public:
     // The field's own /Opt (never inherited); sorted by export value when
     // the Sort flag is set, so that indices refer to the sorted order.
     std::vector<ChoiceOption> GetOptions() const;
-    // How many times GetOptions ran, in every document since the library
-    // loaded. A read costs what the list is long; a drawing reads it once
-    // at most, which checks of its work count here.
+    // How many times GetOptions ran or an OptionList was made, in every
+    // document since the library loaded; a drawing reads the list once at
+    // most, which checks of its work count here (the options converted are
+    // counted by ChoiceOptionList::GetConversions).
     static std::uint64_t GetOptionListReads();
     // Sorted first when Sort is set; nothing happens when the list equals
     // the present options. Otherwise /Opt becomes the list as pairs (none
@@ -116,14 +118,16 @@ protected:
     // Whether a level's text and array forms of /V (or /DV) make a value:
     // what HasValue looks for and what Reset removes.
     virtual bool IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const = 0;
+    // The options as GetOptions reads them, converted only where asked for.
+    ChoiceOptionList OptionList() const;
     // Fills `form` with the look of the selection, or of the default, of
-    // the field's `options` (as GetOptions reads them).
-    virtual void FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const = 0;
+    // the field's `options` (OptionList).
+    virtual void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const = 0;
     // Whether the selection equals the default selection.
     virtual bool ShowsDefault() const = 0;
     // Whether option `index` of the field's `options` is selected, for the
     // row highlight.
-    virtual bool IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const = 0;
+    virtual bool IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const = 0;
     // Rebuilds /N, /R and /D with the look of the selection or the default.
     void Rebuild(bool byDefault);
     // Rebuilds for the selection when `changed`; returns `changed`.

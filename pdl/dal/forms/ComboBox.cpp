@@ -22,15 +22,6 @@ const std::uint32_t FlagMultiline = 0x1000;
 const std::uint32_t FlagEdit = 0x40000;
 const std::uint32_t FlagCommitOnSelChange = 0x4000000;
 
-// The first option whose export value is `value`, else NoIndex.
-std::size_t FindExport(const std::vector<FormField::ChoiceOption>& options, const std::wstring& value)
-{
-    for (std::size_t j = 0; j < options.size(); ++j)
-        if (options[j].Export == value)
-            return j;
-    return ComboBox::NoIndex;
-}
-
 } // namespace
 
 bool Selection::operator==(const Selection& other) const
@@ -62,11 +53,11 @@ ComboBox::ComboBox(const boost::shared_ptr<Core>& core, const PageHandle& page, 
     CompleteNewField([this]() { CreateAppStms(Selection()); });
 }
 
-Selection ComboBox::GetSelection() const { return SelectionOf(GetOptions()); }
+Selection ComboBox::GetSelection() const { return SelectionOf(OptionList()); }
 
-Selection ComboBox::SelectionOf(const std::vector<ChoiceOption>& options) const
+Selection ComboBox::SelectionOf(const ChoiceOptionList& options) const
 {
-    if (options.empty())
+    if (!options.Has(0))
         return Selection();
     std::vector<std::wstring> values;
     if (!ChainValues(false, values))
@@ -74,7 +65,7 @@ Selection ComboBox::SelectionOf(const std::vector<ChoiceOption>& options) const
     // Several values choose no single option.
     if (values.size() >= 2)
         return Selection();
-    const std::size_t j = FindExport(options, values.front());
+    const std::size_t j = options.FindFirst(values.front());
     if (j != NoIndex)
         return Selection(Selection::Option, j, std::wstring());
     if (GetFieldFlag(FlagEdit))
@@ -82,19 +73,19 @@ Selection ComboBox::SelectionOf(const std::vector<ChoiceOption>& options) const
     return Selection();
 }
 
-std::size_t ComboBox::GetDefaultSelection() const { return DefaultIndexOf(GetOptions()); }
+std::size_t ComboBox::GetDefaultSelection() const { return DefaultIndexOf(OptionList()); }
 
-std::size_t ComboBox::DefaultIndexOf(const std::vector<ChoiceOption>& options) const
+std::size_t ComboBox::DefaultIndexOf(const ChoiceOptionList& options) const
 {
-    if (options.empty())
+    if (!options.Has(0))
         return NoIndex;
     std::vector<std::wstring> values;
     if (!ChainValues(true, values))
         values.assign(1, std::wstring());
-    return values.size() >= 2 ? NoIndex : FindExport(options, values.front());
+    return values.size() >= 2 ? NoIndex : options.FindFirst(values.front());
 }
 
-Selection ComboBox::DefaultSelectionOf(const std::vector<ChoiceOption>& options) const
+Selection ComboBox::DefaultSelectionOf(const ChoiceOptionList& options) const
 {
     const std::size_t d = DefaultIndexOf(options);
     return d == NoIndex ? Selection() : Selection(Selection::Option, d, std::wstring());
@@ -107,9 +98,9 @@ void ComboBox::SetSelection(const Selection& selection)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (selection.Kind == Selection::FreeText && !GetFieldFlag(FlagEdit))
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    const std::vector<ChoiceOption> options = GetOptions();
-    if (selection.Kind == Selection::Option && selection.Index >= options.size())
-        PDL_THROW(ERR_WRONG_PARAM, selection.Index, options.size());
+    const ChoiceOptionList options = OptionList();
+    if (selection.Kind == Selection::Option && !options.Has(selection.Index))
+        PDL_THROW(ERR_WRONG_PARAM, selection.Index, options.Size());
     if (selection == SelectionOf(options))
         return;
     FieldHandle field = GetFieldADP();
@@ -121,7 +112,7 @@ void ComboBox::SetSelection(const Selection& selection)
         WriteValues(false, {}, false);
         break;
     case Selection::Option:
-        WriteValues(false, {options[selection.Index].Export}, false);
+        WriteValues(false, {options.At(selection.Index).Export}, false);
         break;
     case Selection::FreeText:
         WriteValues(false, {selection.Text}, false);
@@ -134,12 +125,13 @@ void ComboBox::SetSelection(const Selection& selection)
 
 void ComboBox::SetDefaultSelection(std::size_t index)
 {
-    const std::vector<ChoiceOption> options = GetOptions();
-    if (index != NoIndex && index >= options.size())
-        PDL_THROW(ERR_WRONG_PARAM, index, options.size());
+    const ChoiceOptionList options = OptionList();
+    if (index != NoIndex && !options.Has(index))
+        PDL_THROW(ERR_WRONG_PARAM, index, options.Size());
     if (index == DefaultIndexOf(options))
         return;
-    WriteValues(true, index == NoIndex ? std::vector<std::wstring>() : std::vector<std::wstring>{options[index].Export},
+    WriteValues(true,
+                index == NoIndex ? std::vector<std::wstring>() : std::vector<std::wstring>{options.At(index).Export},
                 false);
     ResetAndShow();
 }
@@ -166,24 +158,24 @@ void ComboBox::SetFlag(Flag flag, bool value)
 
 bool ComboBox::ShowsDefault() const
 {
-    const std::vector<ChoiceOption> options = GetOptions();
+    const ChoiceOptionList options = OptionList();
     return DefaultSelectionOf(options) == SelectionOf(options);
 }
 
-bool ComboBox::IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const
+bool ComboBox::IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const
 {
     const Selection selection = SelectionOf(options);
     return selection.Kind == Selection::Option && selection.Index == index;
 }
 
-void ComboBox::FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const
+void ComboBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const
 {
     LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
 }
 
 void ComboBox::CreateAppStms(const Selection& selection)
 {
-    const std::vector<ChoiceOption> options = GetOptions();
+    const ChoiceOptionList options = OptionList();
     InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
 }
 
@@ -198,14 +190,13 @@ FormField::FormHandle ComboBox::CreateAppStm(Appearance appearance, const Select
 void ComboBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
 {
     // The options are read only for an option's text.
-    if (selection.Kind != Selection::Option) {
-        LayOut(selection, std::vector<ChoiceOption>(), form);
-        return;
-    }
-    LayOut(selection, GetOptions(), form);
+    LayOut(selection,
+           selection.Kind == Selection::Option ? OptionList()
+                                               : ChoiceOptionList(FormField::OptionArrayHandle(), false),
+           form);
 }
 
-void ComboBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const
+void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const
 {
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -219,9 +210,9 @@ void ComboBox::LayOut(const Selection& selection, const std::vector<ChoiceOption
     case Selection::None:
         break;
     case Selection::Option: {
-        if (selection.Index >= options.size())
+        if (!options.Has(selection.Index))
             PDL_THROW(ERR_WRONG_PARAM, selection.Index);
-        text = ShownText(options[selection.Index]);
+        text = ShownText(options.At(selection.Index));
         break;
     }
     case Selection::FreeText:

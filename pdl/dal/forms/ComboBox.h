@@ -98,18 +98,19 @@ protected:
     ComboBox() : ChoiceField(Type::ComboBox) {}
 
     bool IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const override;
-    void FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const override;
+    void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const override;
     bool ShowsDefault() const override;
-    bool IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const override;
+    bool IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const override;
 
 private:
     // GetSelection and GetDefaultSelection over the options read already.
-    Selection SelectionOf(const std::vector<ChoiceOption>& options) const;
-    std::size_t DefaultIndexOf(const std::vector<ChoiceOption>& options) const;
+    Selection SelectionOf(const ChoiceOptionList& options) const;
+    std::size_t DefaultIndexOf(const ChoiceOptionList& options) const;
     // The default selection as a selection.
-    Selection DefaultSelectionOf(const std::vector<ChoiceOption>& options) const;
-    // CreateAppStm over the options read already.
-    void LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const;
+    Selection DefaultSelectionOf(const ChoiceOptionList& options) const;
+    // CreateAppStm over the options read already: only the selected
+    // option is converted.
+    void LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const;
 };
 
 } // namespace DAL

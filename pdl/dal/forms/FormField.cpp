@@ -530,8 +530,10 @@ FormField::OptionArrayHandle FormField::StdArrayToADPArray(const std::vector<Cho
 
 void FormField::Sort(std::vector<ChoiceOption>& options)
 {
-    std::sort(options.begin(), options.end(),
-              [](const ChoiceOption& a, const ChoiceOption& b) { return a.Export < b.Export; });
+    // Equal values keep their stored order, as partial reads of the list
+    // (ChoiceOptionList) find them.
+    std::stable_sort(options.begin(), options.end(),
+                     [](const ChoiceOption& a, const ChoiceOption& b) { return a.Export < b.Export; });
 }
 
 std::string FormField::GetDA() const

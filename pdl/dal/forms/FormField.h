@@ -123,7 +123,7 @@ public:
     // A new /Opt of pairs (export value, display text or export value again);
     // no options give an empty handle, so that /Opt goes.
     static OptionArrayHandle StdArrayToADPArray(const std::vector<ChoiceOption>& options);
-    // By export value in code-point order.
+    // By export value in code-point order, equal values in stored order.
     static void Sort(std::vector<ChoiceOption>& options);
 
     // Every walk along /Parent below fails with "PDL::ERR_PDF_STRUCTURE" when

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 #include "pdl/ErrorCodes.h"
@@ -30,12 +31,12 @@ const std::size_t MaxChosen = 1u << 20;
 // A row's highlight reaches below its line box by this share of its height.
 const double HighlightDrop = 0.16667;
 
-std::vector<std::wstring> Exports(const std::vector<FormField::ChoiceOption>& options, const Selection& selection)
+std::vector<std::wstring> Exports(const ChoiceOptionList& options, const Selection& selection)
 {
     std::vector<std::wstring> values;
     values.reserve(selection.size());
     for (std::size_t index : selection)
-        values.push_back(options[index].Export);
+        values.push_back(options.At(index).Export);
     return values;
 }
 
@@ -54,81 +55,81 @@ ListBox::ListBox(const boost::shared_ptr<Core>& core, const PageHandle& page, co
     CompleteNewField([this]() { CreateAppStms(Selection()); });
 }
 
-Selection ListBox::Checked(Selection selection, std::size_t optionCount) const
+Selection ListBox::Checked(Selection selection, const ChoiceOptionList& options) const
 {
     if (selection.size() >= 2 && !GetFieldFlag(FlagMultiSelect))
-        PDL_THROW(ERR_PDF_STRUCTURE, optionCount);
+        PDL_THROW(ERR_PDF_STRUCTURE, options.Size());
     std::sort(selection.begin(), selection.end());
     return selection;
 }
 
-Selection ListBox::Match(const std::vector<ChoiceOption>& options, const std::vector<std::wstring>& values) const
+Selection ListBox::Match(const ChoiceOptionList& options, const std::vector<std::vector<std::size_t> >& hits) const
 {
-    if (values.size() > options.size())
-        return Selection();
-    // The options of each value's export, found in one pass; only the
-    // values are kept as keys, so that a long list costs no table of its own.
-    std::unordered_map<std::wstring, std::vector<std::size_t> > byExport;
-    for (const std::wstring& value : values)
-        byExport.emplace(value, std::vector<std::size_t>());
-    for (std::size_t j = 0; j < options.size(); ++j) {
-        const auto found = byExport.find(options[j].Export);
-        if (found != byExport.end())
-            found->second.push_back(j);
-    }
     Selection chosen;
-    for (const std::wstring& value : values) {
-        const auto found = byExport.find(value);
+    for (const std::vector<std::size_t>& found : hits) {
         // One value that matches nothing makes the whole value unreadable.
-        if (found->second.empty())
+        if (found.empty())
             return Selection();
-        if (chosen.size() + found->second.size() > MaxChosen)
-            PDL_THROW(ERR_PDF_STRUCTURE, options.size());
-        chosen.insert(chosen.end(), found->second.begin(), found->second.end());
+        if (chosen.size() + found.size() > MaxChosen)
+            PDL_THROW(ERR_PDF_STRUCTURE, options.Size());
+        chosen.insert(chosen.end(), found.begin(), found.end());
     }
     return chosen;
 }
 
-Selection ListBox::GetSelection() const { return SelectionOf(GetOptions()); }
+Selection ListBox::GetSelection() const { return SelectionOf(OptionList()); }
 
-Selection ListBox::SelectionOf(const std::vector<ChoiceOption>& options) const
+Selection ListBox::SelectionOf(const ChoiceOptionList& options) const
 {
-    if (options.empty())
+    if (!options.Has(0))
         return Selection();
     std::vector<std::wstring> values;
     if (!ChainValues(false, values))
         return DefaultSelectionOf(options);
+    // More values than options choose nothing.
+    if (!options.Has(values.size() - 1))
+        return Selection();
+    std::vector<std::vector<std::size_t> > hits;
     // The field's own /I decides where it names the options the values name.
+    // In stored order each entry is checked alone; sorted, against the
+    // positions of each value's options, found in one pass.
     const FieldHandle field = GetFieldADP();
     const ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> > > stored = field->I;
     if (!stored.IsEmpty() && stored->size() == values.size()) {
+        if (options.Sorted())
+            hits = options.Find(values);
         Selection indices;
         for (std::size_t j = 0; j < values.size(); ++j) {
             const ADP::Memory::SwapablePtr<ADP::Integer> entry = (*stored.operator->())[j];
-            if (entry.IsEmpty() || entry->m_Value < 0 || static_cast<unsigned long long>(entry->m_Value) >= options.size())
+            if (entry.IsEmpty() || entry->m_Value < 0 ||
+                static_cast<unsigned long long>(entry->m_Value) >= std::numeric_limits<std::size_t>::max() ||
+                !options.Has(static_cast<std::size_t>(entry->m_Value)))
                 break;
             const std::size_t index = static_cast<std::size_t>(entry->m_Value);
-            if (options[index].Export != values[j])
+            if (options.Sorted() ? !std::binary_search(hits[j].begin(), hits[j].end(), index)
+                                 : !options.Exports(index, values[j]))
                 break;
             indices.push_back(index);
         }
         if (indices.size() == values.size())
-            return Checked(indices, options.size());
+            return Checked(indices, options);
     }
-    return Checked(Match(options, values), options.size());
+    if (hits.empty())
+        hits = options.Find(values);
+    return Checked(Match(options, hits), options);
 }
 
-Selection ListBox::GetDefaultSelection() const { return DefaultSelectionOf(GetOptions()); }
+Selection ListBox::GetDefaultSelection() const { return DefaultSelectionOf(OptionList()); }
 
-Selection ListBox::DefaultSelectionOf(const std::vector<ChoiceOption>& options) const
+Selection ListBox::DefaultSelectionOf(const ChoiceOptionList& options) const
 {
     std::vector<std::wstring> values;
-    if (options.empty() || !ChainValues(true, values))
+    if (!options.Has(0) || !ChainValues(true, values) || !options.Has(values.size() - 1))
         return Selection();
-    return Checked(Match(options, values), options.size());
+    return Checked(Match(options, options.Find(values)), options);
 }
 
-void ListBox::CheckEntries(Selection& selection, const std::vector<ChoiceOption>& options) const
+void ListBox::CheckEntries(Selection& selection, std::size_t optionCount) const
 {
     if (selection.size() >= 2 && !GetFieldFlag(FlagMultiSelect))
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
@@ -143,8 +144,8 @@ void ListBox::CheckEntries(Selection& selection, const std::vector<ChoiceOption>
         seen[selection[j]] = j;
     }
     for (std::size_t j = 0; j < selection.size(); ++j) {
-        if (selection[j] >= options.size())
-            PDL_THROW(ERR_WRONG_PARAM, j, selection[j], options.size());
+        if (selection[j] >= optionCount)
+            PDL_THROW(ERR_WRONG_PARAM, j, selection[j], optionCount);
         if (next[j] != none)
             PDL_THROW(ERR_WRONG_PARAM, j, next[j], selection[j]);
     }
@@ -156,8 +157,8 @@ void ListBox::SetSelection(Selection selection)
     Validate();
     if (GetFieldFlag(FlagReadOnly))
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    const std::vector<ChoiceOption> options = GetOptions();
-    CheckEntries(selection, options);
+    const ChoiceOptionList options = OptionList();
+    CheckEntries(selection, options.Size());
     if (selection == SelectionOf(options))
         return;
     WriteValues(false, Exports(options, selection), true);
@@ -167,8 +168,8 @@ void ListBox::SetSelection(Selection selection)
 
 void ListBox::SetDefaultSelection(Selection selection)
 {
-    const std::vector<ChoiceOption> options = GetOptions();
-    CheckEntries(selection, options);
+    const ChoiceOptionList options = OptionList();
+    CheckEntries(selection, options.Size());
     if (selection == DefaultSelectionOf(options))
         return;
     WriteValues(true, Exports(options, selection), true);
@@ -187,17 +188,17 @@ void ListBox::SetFlag(Flag flag, bool value)
         return;
     }
     // Read while several options may still be chosen.
-    const std::vector<ChoiceOption> options = GetOptions();
+    const ChoiceOptionList options = OptionList();
     const Selection held = SelectionOf(options);
     const Selection byDefault = DefaultSelectionOf(options);
     std::vector<std::wstring> values;
     const bool cutValue = held.size() >= 2 && ChainValues(false, values);
     if (cutValue) {
-        WriteValues(false, {options[held.front()].Export}, false);
+        WriteValues(false, {options.At(held.front()).Export}, false);
         WriteIndices({held.front()});
     }
     if (byDefault.size() >= 2)
-        WriteValues(true, {options[byDefault.front()].Export}, false);
+        WriteValues(true, {options.At(byDefault.front()).Export}, false);
     SetFieldFlag(FlagMultiSelect, false);
     if (held.size() >= 2)
         Rebuild(false);
@@ -205,24 +206,24 @@ void ListBox::SetFlag(Flag flag, bool value)
 
 bool ListBox::ShowsDefault() const
 {
-    const std::vector<ChoiceOption> options = GetOptions();
+    const ChoiceOptionList options = OptionList();
     return DefaultSelectionOf(options) == SelectionOf(options);
 }
 
-bool ListBox::IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const
+bool ListBox::IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const
 {
     const Selection selection = SelectionOf(options);
     return std::binary_search(selection.begin(), selection.end(), index);
 }
 
-void ListBox::FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const
+void ListBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const
 {
     LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
 }
 
 void ListBox::CreateAppStms(const Selection& selection)
 {
-    const std::vector<ChoiceOption> options = GetOptions();
+    const ChoiceOptionList options = OptionList();
     InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
 }
 
@@ -236,10 +237,10 @@ FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selecti
 
 void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
 {
-    LayOut(selection, GetOptions(), form);
+    LayOut(selection, OptionList(), form);
 }
 
-void ListBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const
+void ListBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const
 {
     using namespace ADP::Content;
     if (form.IsEmpty())
@@ -251,20 +252,21 @@ void ListBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>
 
     const double b = frame.LineWidth;
     // One line per option from the top: the options below the last row the
-    // box can show are not laid out, so a list of any length costs what its
-    // visible rows cost.
-    std::size_t shown = options.size();
+    // box can show are neither converted nor laid out, so a list of any
+    // length costs what its visible rows cost.
+    std::size_t shown = std::numeric_limits<std::size_t>::max();
     const double lineHeight = GetFontSize() * Helpers::TypeSetter::Options::m_LeadingMult;
     if (lineHeight > 0 && std::isfinite(lineHeight)) {
         const double rows = std::max(0.0, frame.Height - 2 * b) / lineHeight + 2;
-        if (rows < static_cast<double>(shown))
+        if (rows < static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
             shown = static_cast<std::size_t>(rows);
     }
     std::wstring text;
-    for (std::size_t j = 0; j < shown; ++j) {
+    const std::vector<ChoiceOption> leading = options.Leading(shown);
+    for (std::size_t j = 0; j < leading.size(); ++j) {
         if (j != 0)
             text += L'\n';
-        text += ShownText(options[j]);
+        text += ShownText(leading[j]);
     }
     Helpers::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
     layout.m_Padding = {b, b, -b, -b};
@@ -274,7 +276,7 @@ void ListBox::LayOut(const Selection& selection, const std::vector<ChoiceOption>
     Selection sorted = selection;
     std::sort(sorted.begin(), sorted.end());
     const std::vector<PDL::RectAltU> rows = setter.GetLineBoxes();
-    for (std::size_t j = 0; j < options.size() && j < rows.size(); ++j) {
+    for (std::size_t j = 0; j < leading.size() && j < rows.size(); ++j) {
         if (!std::binary_search(sorted.begin(), sorted.end(), j))
             continue;
         const PDL::RectAltU& row = rows[j];

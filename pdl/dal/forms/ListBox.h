@@ -77,22 +77,24 @@ protected:
     ListBox() : ChoiceField(Type::ListBox) {}
 
     bool IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const override;
-    void FillLook(const FormHandle& form, bool byDefault, const std::vector<ChoiceOption>& options) const override;
+    void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const override;
     bool ShowsDefault() const override;
-    bool IsOptionSelected(const std::vector<ChoiceOption>& options, std::size_t index) const override;
+    bool IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const override;
 
 private:
     // GetSelection and GetDefaultSelection over the options read already.
-    Selection SelectionOf(const std::vector<ChoiceOption>& options) const;
-    Selection DefaultSelectionOf(const std::vector<ChoiceOption>& options) const;
-    // CreateAppStm over the options read already.
-    void LayOut(const Selection& selection, const std::vector<ChoiceOption>& options, FormHandle form) const;
+    Selection SelectionOf(const ChoiceOptionList& options) const;
+    Selection DefaultSelectionOf(const ChoiceOptionList& options) const;
+    // CreateAppStm over the options read already: only the rows the box
+    // can show are converted.
+    void LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const;
     // The checks of both setters; `selection` comes back sorted.
-    void CheckEntries(Selection& selection, const std::vector<ChoiceOption>& options) const;
-    // The indices the values choose (GetSelection, without /I).
-    Selection Match(const std::vector<ChoiceOption>& options, const std::vector<std::wstring>& values) const;
+    void CheckEntries(Selection& selection, std::size_t optionCount) const;
+    // The indices the values choose (GetSelection, without /I); `hits` are
+    // the positions of each value's options (ChoiceOptionList::Find).
+    Selection Match(const ChoiceOptionList& options, const std::vector<std::vector<std::size_t> >& hits) const;
     // Several indices without MultiSelect fail; sorted.
-    Selection Checked(Selection selection, std::size_t optionCount) const;
+    Selection Checked(Selection selection, const ChoiceOptionList& options) const;
 };
 
 } // namespace DAL

@@ -4,7 +4,9 @@
 // room for text) beside pdftoppm and mutool, and single option rows.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <sstream>
 
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
@@ -49,6 +51,36 @@ std::size_t Count(const std::string& text, const std::string& part)
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
         ++n;
     return n;
+}
+
+// The rows of a generated look as their texts in order, a row under a
+// highlight marked with '*': "a b* c". A combo box's look has one row.
+std::string Rows(const std::string& content)
+{
+    std::vector<double> marks;
+    for (std::size_t at = content.find(Highlight); at != std::string::npos; at = content.find(Highlight, at + 1)) {
+        std::istringstream in(content.substr(at + Highlight.size()));
+        double x = 0, y = 0;
+        in >> x >> y;
+        marks.push_back(y);
+    }
+    std::string rows;
+    for (std::size_t at = content.find(" Tm [ "); at != std::string::npos; at = content.find(" Tm [ ", at + 1)) {
+        // The row's baseline is the last operand of Tm.
+        const std::size_t start = content.rfind(' ', at - 1) + 1;
+        const double y = std::stod(content.substr(start, at - start));
+        std::string text;
+        const std::size_t end = content.find("] TJ", at);
+        for (std::size_t open = content.find('(', at); open < end; open = content.find('(', open + 1)) {
+            const std::size_t close = content.find(") ", open);
+            text += content.substr(open + 1, close - open - 1);
+            open = close;
+        }
+        // A highlight starts a sixth of a line below its row's baseline.
+        const bool marked = std::any_of(marks.begin(), marks.end(), [&](double m) { return m < y && m > y - 6; });
+        rows += (rows.empty() ? "" : " ") + text + (marked ? "*" : "");
+    }
+    return rows;
 }
 
 // A selection as text: "none", "opt 1", "text zz" for a combo box; the
@@ -427,6 +459,120 @@ TEST_F(ChoiceFieldTest, LongListsAreReadOncePerDrawing)
         field->Reset(false);
         EXPECT_EQ(reads([&] { DrawField(*field); }), 0u);
     }
+}
+
+// A long option list without a stored look converts, per drawing, the rows
+// its box shows and no more, however long the list (the bounds do not
+// depend on it); what it shows is what the whole list gives. Stored in
+// descending order, so that Sort changes the rows; /I names the value's
+// option in the order the flags give.
+TEST_F(ChoiceFieldTest, LongListsConvertTheRowsTheyShow)
+{
+    const int count = 30000;
+    std::string opt;
+    char name[16];
+    for (int j = count - 1; j >= 0; --j) {
+        std::snprintf(name, sizeof name, "(o%05d)", j);
+        opt += name;
+    }
+    const struct {
+        const char* flags;
+        const char* index;
+        const char* rows;
+    } cases[] = {
+        {"0", "12222", "o29999 o29998 o29997 o29996 o29995 o29994"},
+        {"524288", "17777", "o00000 o00001 o00002 o00003 o00004 o00005"},
+        {"131072", "", "o17777"},
+        {"655360", "", "o17777"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("/Ff ") + c.flags);
+        const boost::shared_ptr<ChoiceField> field = boost::static_pointer_cast<ChoiceField>(
+            Fixture(c.flags, "", "/Opt [" + opt + "] /V (o17777) /I [" + c.index + "]").at(0));
+        const auto converted = [](const std::function<void()>& draw) {
+            const std::uint64_t before = ChoiceOptionList::GetConversions();
+            draw();
+            return ChoiceOptionList::GetConversions() - before;
+        };
+        EXPECT_LE(converted([&] {
+                      RgbImage page(400, 200);
+                      m_Doc->GetPage(1)->Render(page.pixels.data(), 400, 200, ColorSpace::SRGB, {1, 1, 1}, false,
+                                                -400 * 3, PDL::RectAltUS(0, 0, 400, 200),
+                                                PDL::RectAltUS(0, 0, 400, 200), CEL::RightAnglesDegs(),
+                                                Rendering::RectAdjustment::None, Rendering::RenderOptions(), true,
+                                                nullptr, nullptr);
+                  }),
+                  10u);
+        EXPECT_LE(converted([&] { DrawField(*field); }), 8u);
+        // A rebuild lays out /N, /R and /D.
+        EXPECT_LE(converted([&] { field->SetBorderWidth(2); }), 3 * 8u);
+        EXPECT_EQ(Rows(Normal(*field)), c.rows);
+        const std::string selected = field->GetFlag(FormField::Flag::Sort) ? "17777" : "12222";
+        EXPECT_EQ(Describe(field), field->GetType() == FormField::Type::ComboBox ? "opt " + selected : selected);
+    }
+}
+
+// What a drawing shows and highlights, read in part, over stored values of
+// every kind: /I agreeing, absent or not, /V naming no option, pairs,
+// items that are no options, Sort with equal values and with text beyond
+// U+FFFF (which sorts after U+FF21, though its UTF-16 units do not).
+TEST_F(ChoiceFieldTest, PartialReadsShowWhatTheWholeListGives)
+{
+    const std::string wide = "[<FEFFD83DDE00>(smile)][<FEFFFF21>(wideA)][<FEFF00FC>(u)](z)";
+    const struct {
+        const char* flags;
+        std::string field;
+        const char* rows;
+    } cases[] = {
+        // List boxes (MultiSelect 2097152, with Sort 2621440).
+        {"2097152", "/Opt [(a)(b)(c)] /V [(b)] /I [1]", "a b* c"},
+        {"2097152", "/Opt [(a)(b)(c)] /V [(b)]", "a b* c"},
+        {"2097152", "/Opt [(a)(b)(c)] /V [(b)] /I [2]", "a b* c"},
+        {"2097152", "/Opt [(a)(b)(c)] /V [(x)] /I [1]", "a b c"},
+        {"2097152", "/Opt [[(a)(Ay)][(b)(Bee)](c)] /V [(c)(a)] /I [2 0]", "Ay* Bee c*"},
+        {"2097152", "/Opt [(a) 5 [(q)] (b)] /V (b)", "a b*"},
+        {"2621440", "/Opt [(c)(a)(b)] /V (c) /I [2]", "a b c*"},
+        {"2621440", "/Opt [(c)(a)(b)] /V (c) /I [0]", "a b c*"},
+        {"2621440", "/Opt [(b)[(a)(A1)][(a)(A2)]] /V (a)", "A1* A2* b"},
+        {"2621440", "/Opt [(b)[(a)(A1)][(a)(A2)]] /V (a) /I [1]", "A1 A2* b"},
+        {"2621440", "/Opt [" + wide + "] /V <FEFFFF21>", "z u wideA* smile"},
+        {"2097152", "/Opt [" + wide + "] /V [<FEFFD83DDE00>] /I [0]", "smile* wideA u z"},
+        // Combo boxes (Combo 131072, with Sort 655360).
+        {"131072", "/Opt [(a)[(b)(Bee)]] /V (b)", "Bee"},
+        {"131072", "/Opt [(a)(b)] /V (x)", ""},
+        {"131072", "/Opt [(a)(b)] /DV (b)", "b"},
+        {"655360", "/Opt [(b)[(a)(First)][(a)(Second)]] /V (a)", "First"},
+        {"655360", "/Opt [" + wide + "] /V <FEFFD83DDE00>", "smile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.flags) + " " + c.field);
+        const boost::shared_ptr<ChoiceField> field =
+            boost::static_pointer_cast<ChoiceField>(Fixture(c.flags, "", c.field).at(0));
+        // The look without a stored one, and the one stored by a rebuild.
+        const RgbImage drawn = DrawField(*field);
+        field->SetBorderWidth(2);
+        field->SetBorderWidth(1);
+        EXPECT_EQ(Rows(Normal(*field)), c.rows);
+        EXPECT_EQ(Differing(drawn, DrawField(*field)), 0.0);
+    }
+}
+
+// Under Sort a selection names positions in sorted order; its value is
+// written in the bytes of the first /Opt entry that reads so, which a reader
+// matching bytes finds, and /I keeps the position chosen among equal values.
+TEST_F(ChoiceFieldTest, SortedSelectionsKeepTheBytesOfTheirOptions)
+{
+    const ListBox::Ptr list =
+        boost::static_pointer_cast<ListBox>(Fixture("2621440", "", "/Opt [(b) <FEFF0061> (a)]").at(0));
+    list->SetSelection({1});
+    EXPECT_EQ(list->GetSelection(), (ListBox::Selection{1}));
+    EXPECT_EQ(Rows(Normal(*list)), "a a* b");
+    const std::string path = Saved();
+    EXPECT_TRUE(QpdfChecks(path));
+    const std::string object =
+        Qpdf("--show-object=" + std::to_string(list->GetFieldADP().GetObjID().objNo) + " '" + path + "'");
+    EXPECT_NE(object.find("/V [ <feff0061> ]"), std::string::npos) << object;
+    EXPECT_NE(object.find("/I [ 1 ]"), std::string::npos) << object;
 }
 
 } // namespace
