@@ -81,9 +81,9 @@ bool MayBeLoaded()
     } search{soname.substr(0, soname.find(".so")), false};
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
-            Search& search = *static_cast<Search*>(data);
-            search.found = info->dlpi_name && std::strstr(info->dlpi_name, search.stem.c_str());
-            return search.found ? 1 : 0;
+            Search& state = *static_cast<Search*>(data);
+            state.found = info->dlpi_name && std::strstr(info->dlpi_name, state.stem.c_str());
+            return state.found ? 1 : 0;
         },
         &search);
     return search.found;
