@@ -23,34 +23,62 @@ find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
 
 set(QVT_CEL_DEPS Boost::boost Boost::filesystem Boost::thread Boost::system Threads::Threads ${CMAKE_DL_LIBS})
-set(QVT_CODECKIT_DEPS PkgConfig::OPENJP2 ${JBIG2DEC_LIBRARY})
-# libtiff, OpenSSL's libcrypto and FreeType, like FreeImage, are opened at
-# run time (dlopen) by their sonames on first use
-# (pdl/cos/filters/TiffLibrary.cpp, pdl/cos/CryptoLibrary.cpp,
-# pdl/freetype/FreeTypeLibrary.cpp): only their headers are needed to build
-# the library; the tests link them to make data of their own. A soname is the
-# file name up to the major version (libtiff.so.6.0.0 gives libtiff.so.6).
+# libtiff, OpenSSL's libcrypto, FreeType, Little CMS, OpenJPEG, jbig2dec and
+# libjpeg, like FreeImage, are opened at run time (dlopen) by their sonames
+# on first use (pdl/cos/filters/TiffLibrary.cpp, pdl/cos/CryptoLibrary.cpp,
+# pdl/freetype/FreeTypeLibrary.cpp, pdl/dal/colors/LcmsLibrary.cpp,
+# pdl/codeckit/OpenJpegLibrary.cpp, pdl/codeckit/Jbig2DecLibrary.cpp,
+# pdl/cos/filters/JpegLibrary.cpp): only their headers are needed to build
+# the library; the tests link them to make data of their own. A soname is
+# the one the file records, else its name up to the major version
+# (libtiff.so.6.0.0 gives libtiff.so.6; OpenJPEG's libopenjp2.so.2.5.0
+# records libopenjp2.so.7).
 function(qvt_soname var library)
   file(REAL_PATH "${library}" file)
-  get_filename_component(file "${file}" NAME)
-  string(REGEX MATCH "^lib[^.]+\\.so\\.[0-9]+" soname "${file}")
+  set(soname "")
+  if(CMAKE_OBJDUMP)
+    execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${file}" OUTPUT_VARIABLE headers ERROR_QUIET)
+    string(REGEX MATCH "SONAME +([^\n ]+)" found "${headers}")
+    set(soname "${CMAKE_MATCH_1}")
+  endif()
+  if(NOT soname)
+    get_filename_component(name "${file}" NAME)
+    string(REGEX MATCH "^lib[^.]+\\.so\\.[0-9]+" soname "${name}")
+  endif()
   if(NOT soname)
     message(FATAL_ERROR "not a versioned shared library: ${library}")
   endif()
   set(${var} "${soname}" PARENT_SCOPE)
 endfunction()
+# The shared library among the files a package links.
+function(qvt_shared_library var)
+  foreach(library IN LISTS ARGN)
+    if(library MATCHES "\\.so(\\.|$)")
+      set(${var} "${library}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  message(FATAL_ERROR "no shared library among: ${ARGN}")
+endfunction()
 qvt_soname(QVT_TIFF_SONAME "${TIFF_LIBRARY}")
 qvt_soname(QVT_CRYPTO_SONAME "${OPENSSL_CRYPTO_LIBRARY}")
 qvt_soname(QVT_FREETYPE_SONAME "${FREETYPE_LIBRARY}")
+qvt_shared_library(QVT_LCMS2_FILE ${LCMS2_LINK_LIBRARIES})
+qvt_soname(QVT_LCMS2_SONAME "${QVT_LCMS2_FILE}")
+qvt_shared_library(QVT_OPENJPEG_FILE ${OPENJP2_LINK_LIBRARIES})
+qvt_soname(QVT_OPENJPEG_SONAME "${QVT_OPENJPEG_FILE}")
+qvt_soname(QVT_JBIG2DEC_SONAME "${JBIG2DEC_LIBRARY}")
+qvt_shared_library(QVT_JPEG_FILE ${JPEG_LIBRARIES})
+qvt_soname(QVT_JPEG_SONAME "${QVT_JPEG_FILE}")
 get_target_property(QVT_TIFF_INCLUDE_DIRS TIFF::TIFF INTERFACE_INCLUDE_DIRECTORIES)
 # The layers that use FreeType see its headers through this target.
 add_library(qvt_freetype_headers INTERFACE)
 target_include_directories(qvt_freetype_headers SYSTEM INTERFACE ${FREETYPE_INCLUDE_DIRS})
-set(QVT_COS_DEPS ZLIB::ZLIB JPEG::JPEG)
-set(QVT_DAL_DEPS Boost::date_time PkgConfig::LCMS2
-  ${AGG_LIBRARY} ${CLIPPER_LIBRARY})
+set(QVT_CODECKIT_DEPS "")
+set(QVT_COS_DEPS ZLIB::ZLIB)
+set(QVT_DAL_DEPS Boost::date_time ${AGG_LIBRARY} ${CLIPPER_LIBRARY})
 # Form submission's network delivery, a module of its own opened on first use.
 set(QVT_SUBMIT_DEPS Poco::Foundation Poco::Net Poco::NetSSL)
 include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR}
-  ${QVT_TIFF_INCLUDE_DIRS} ${OPENSSL_INCLUDE_DIR})
+  ${QVT_TIFF_INCLUDE_DIRS} ${OPENSSL_INCLUDE_DIR} ${JPEG_INCLUDE_DIRS} ${LCMS2_INCLUDE_DIRS} ${OPENJP2_INCLUDE_DIRS})
 set(QVT_ALL_EXTERNAL_DEPS ${QVT_CEL_DEPS} ${QVT_CODECKIT_DEPS} ${QVT_COS_DEPS} ${QVT_DAL_DEPS})

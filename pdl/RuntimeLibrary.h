@@ -13,19 +13,37 @@ namespace PDL {
 
 class RuntimeLibrary {
 public:
-    // `fileName` is opened by the dynamic loader's search (a soname).
-    explicit RuntimeLibrary(const char* fileName) : m_FileName(fileName) {}
+    // `fileName` is opened by the dynamic loader's search (a soname). With
+    // `functions` (a list ended by null), the file counts as missing unless
+    // it has every one of them, so that once it opens no forwarder fails.
+    explicit RuntimeLibrary(const char* fileName, const char* const* functions = nullptr)
+        : m_FileName(fileName), m_Functions(functions)
+    {
+    }
     RuntimeLibrary(const RuntimeLibrary&) = delete;
     RuntimeLibrary& operator=(const RuntimeLibrary&) = delete;
 
-    // The function of that name. The file is opened on the first call and
-    // never closed; a failure to open it is kept. The file missing or
-    // lacking the function: "PDL::ERR_MISSING_RESOURCE" with the file name
-    // (and the function).
+    // Opens the file (on the first call; it is never closed, and a failure
+    // to open it is kept). The file missing or lacking a listed function:
+    // "PDL::ERR_MISSING_RESOURCE" with the file name (and the function).
+    void Require();
+
+    // The function of that name, after Require. The file lacking it:
+    // "PDL::ERR_MISSING_RESOURCE" with the file name and the function.
     void* Resolve(const char* name);
 
+    // The function of that name, or null when the file cannot be opened or
+    // lacks it; never throws for either. For the functions that release what
+    // the library made: when the file never opened, it made nothing.
+    void* Find(const char* name);
+
+    const char* FileName() const { return m_FileName; }
+
 private:
+    void Open();
+
     const char* const m_FileName;
+    const char* const* const m_Functions;
     std::once_flag m_Once;
     void* m_Handle = nullptr;
     // Set when opening failed: what the failure names.
@@ -40,6 +58,22 @@ private:
 #define QVT_RUNTIME_FORWARD(library, result, name, parameters, arguments)                                        \
     extern "C" result name parameters                                                                             \
     {                                                                                                             \
-        static const auto function = reinterpret_cast<result(*) parameters>((library).Resolve(#name));           \
-        return function arguments;                                                                                \
+        static const auto resolved = reinterpret_cast<result(*) parameters>((library).Resolve(#name));           \
+        return resolved arguments;                                                                                \
     }
+
+// The forwarder of a function that releases what the library made (it may
+// run in a destructor): when the library is missing it does nothing and
+// gives `fallback`, as nothing of the library's can exist then.
+#define QVT_RUNTIME_FORWARD_RELEASE(library, result, name, parameters, arguments, fallback)                      \
+    extern "C" result name parameters                                                                             \
+    {                                                                                                             \
+        static const auto resolved = reinterpret_cast<result(*) parameters>((library).Find(#name));              \
+        if (!resolved)                                                                                            \
+            return fallback;                                                                                      \
+        return resolved arguments;                                                                                \
+    }
+
+// The name of a function of a list, as the file's list of functions
+// (RuntimeLibrary's `functions`) takes it.
+#define QVT_RUNTIME_NAME(result, name, ...) #name,

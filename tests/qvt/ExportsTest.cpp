@@ -75,14 +75,17 @@ TEST(QvtExports, ImageFileLibraryIsNotLinked)
 }
 
 // libtiff (with the six libraries it needs: WebP, zstd, LZMA, Lerc, JBIG,
-// libdeflate), libcrypto and FreeType (with libpng and Brotli) are opened on
-// their first use (a fax, LZW or TIFF image; a signature or a new encryption
-// key; a font program), not loaded with this library.
+// libdeflate), libcrypto, FreeType (with libpng and Brotli), Little CMS,
+// OpenJPEG, jbig2dec and libjpeg are opened on their first use (a fax, LZW
+// or TIFF image; a signature or a new encryption key; a font program; a
+// colour conversion; a JPEG 2000, JBIG2 or DCT image), not loaded with this
+// library.
 TEST(QvtExports, RarelyUsedLibrariesAreNotLinked)
 {
     const std::vector<std::string> dynamic = LibraryLines("readelf -d");
     ASSERT_FALSE(dynamic.empty());
-    for (const char* library : {"libtiff", "libcrypto", "libfreetype"})
+    for (const char* library :
+         {"libtiff", "libcrypto", "libfreetype", "liblcms2", "libopenjp2", "libjbig2dec", "libjpeg"})
         for (const std::string& line : dynamic)
             EXPECT_EQ(std::string::npos, line.find(library)) << line;
 }

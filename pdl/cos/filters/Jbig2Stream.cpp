@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "pdl/codeckit/CodecLibraries.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -56,6 +57,7 @@ void Jbig2Stream::DocumentStart()
 {
     if (m_Document || m_Compressor)
         PDL_THROW(ERR_INCONSISTENCY);
+    CodecKit::RequireJbig2Dec();
     const JB2_Error result = JB2_Document_Start(&m_Document, Malloc, nullptr, Free, nullptr, Read, this, nullptr,
                                                 nullptr);
     if (result != 0) {

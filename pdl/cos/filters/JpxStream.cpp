@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "pdl/codeckit/CodecLibraries.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/ErrorCodes.h"
 
@@ -123,6 +124,7 @@ void JpxStream::CompressStart()
         PDL_THROW(ERR_INCONSISTENCY);
     if (m_SamplesPerPixel != 1 && m_SamplesPerPixel != 3 && m_SamplesPerPixel != 4)
         PDL_THROW(ERR_UNKNOWN, static_cast<unsigned long long>(m_SamplesPerPixel));
+    CodecKit::RequireOpenJpeg();
     const JP2_Error result =
         JP2_Compress_Start(&m_Compressor, Malloc, 0, Free, 0, static_cast<std::int16_t>(m_SamplesPerPixel));
     if (result != 0) {
@@ -222,6 +224,7 @@ void JpxStream::DecompressStart()
 {
     if (m_Decompressor)
         PDL_THROW(ERR_INCONSISTENCY);
+    CodecKit::RequireOpenJpeg();
     const JP2_Error result = JP2_Decompress_Start(&m_Decompressor, Malloc, 0, Free, 0, Read, UserData(this));
     if (result != 0) {
         m_Decompressor = nullptr;

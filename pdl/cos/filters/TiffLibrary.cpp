@@ -1,7 +1,9 @@
 #include "pdl/cos/filters/TiffLibrary.h"
 
 #include <dlfcn.h>
+#include <link.h>
 
+#include <cstring>
 #include <string>
 
 #include "pdl/ErrorCodes.h"
@@ -66,6 +68,27 @@ Opened Open()
     return opened;
 }
 
+// Whether an object of the process has a file name holding libtiff's (the
+// soname up to ".so"). A probe of the loader by soname alone searches the
+// library path and opens the file when it is not loaded, about 0.1 ms at
+// every start of a process that never has libtiff.
+bool MayBeLoaded()
+{
+    const std::string soname(kLibraryFileName);
+    struct Search {
+        std::string stem;
+        bool found;
+    } search{soname.substr(0, soname.find(".so")), false};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            Search& state = *static_cast<Search*>(data);
+            state.found = info->dlpi_name && std::strstr(info->dlpi_name, state.stem.c_str());
+            return state.found ? 1 : 0;
+        },
+        &search);
+    return search.found;
+}
+
 } // namespace
 
 const Api& Library()
@@ -78,6 +101,8 @@ const Api& Library()
 
 void SilenceIfLoaded()
 {
+    if (!MayBeLoaded())
+        return;
     void* handle = dlopen(kLibraryFileName, RTLD_NOW | RTLD_NOLOAD);
     if (!handle)
         return;
