@@ -131,12 +131,19 @@ void TempStore::GetBytes(const Entry& entry, std::string& out) const
 ObjectPtr TempStore::ReadEntry(const Entry& entry, bool skeleton) const
 {
     // A buffered entry is read from the run, at its place relative to the
-    // run's start.
+    // run's start. Another entry as short as the run may be is read from the
+    // file in one block: the file's read window would read a block around
+    // each, and the entries are seldom read in the order they lie.
     IO::InputStream::ConstPtr stream;
     std::int64_t start = entry.m_Offset;
+    std::string bytes;
     if (IsBuffered(entry)) {
         stream.reset(new IO::ConstStringBuffer(m_Buffer));
         start -= m_BufferStart;
+    } else if (entry.m_Length > 0 && static_cast<std::uint64_t>(entry.m_Length) <= kBufferLimit) {
+        GetBytes(entry, bytes);
+        stream.reset(new IO::ConstStringBuffer(bytes));
+        start = 0;
     } else {
         stream = m_Files[entry.m_FileIndex];
     }
