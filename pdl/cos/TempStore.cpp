@@ -44,7 +44,9 @@ TempStore::TempStore()
     AddFile();
 }
 
-TempStore::TempStore(const TempStore& other) : m_Space(other.m_Space), m_Files(other.m_Files)
+TempStore::TempStore(const TempStore& other)
+    : m_Space(other.m_Space), m_Files(other.m_Files), m_Buffer(other.m_Buffer), m_BufferFile(other.m_BufferFile),
+      m_BufferStart(other.m_BufferStart)
 {
     m_Index.reserve(m_Space.Size());
     const StoreSpace::Entries& entries = m_Space.GetEntries();
@@ -104,10 +106,49 @@ void TempStore::GetExistingIndirectObjects(std::vector<ObjID>& out, size_t first
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
 
+bool TempStore::IsBuffered(const Entry& entry) const
+{
+    return !m_Buffer.empty() && entry.m_FileIndex == m_BufferFile && entry.m_Offset >= m_BufferStart &&
+           entry.m_Offset - m_BufferStart < static_cast<std::int64_t>(m_Buffer.size());
+}
+
+void TempStore::GetBytes(const Entry& entry, std::string& out) const
+{
+    out.clear();
+    if (entry.m_Length <= 0)
+        return;
+    const size_t length = static_cast<size_t>(entry.m_Length);
+    if (IsBuffered(entry)) {
+        const size_t start = static_cast<size_t>(entry.m_Offset - m_BufferStart);
+        if (length > m_Buffer.size() - start)
+            PDL_THROW(ERR_INCONSISTENCY);
+        out.assign(m_Buffer, start, length);
+        return;
+    }
+    m_Files[entry.m_FileIndex]->GetChars(entry.m_Offset, length, out);
+}
+
 ObjectPtr TempStore::ReadEntry(const Entry& entry, bool skeleton) const
 {
-    Reader reader(m_Files[entry.m_FileIndex], nullptr, kStoreVersion, false);
-    reader.SetStreamPos(entry.m_Offset);
+    // A buffered entry is read from the run, at its place relative to the
+    // run's start. Another entry as short as the run may be is read from the
+    // file in one block: the file's read window would read a block around
+    // each, and the entries are seldom read in the order they lie.
+    IO::InputStream::ConstPtr stream;
+    std::int64_t start = entry.m_Offset;
+    std::string bytes;
+    if (IsBuffered(entry)) {
+        stream.reset(new IO::ConstStringBuffer(m_Buffer));
+        start -= m_BufferStart;
+    } else if (entry.m_Length > 0 && static_cast<std::uint64_t>(entry.m_Length) <= kBufferLimit) {
+        GetBytes(entry, bytes);
+        stream.reset(new IO::ConstStringBuffer(bytes));
+        start = 0;
+    } else {
+        stream = m_Files[entry.m_FileIndex];
+    }
+    Reader reader(stream, nullptr, kStoreVersion, false);
+    reader.SetStreamPos(start);
     ObjectPtr object = reader.Read(skeleton, false);
     // A top-level reference comes back from an unfolded read as its object
     // number alone. The entry's text is exactly one object, so more text
@@ -115,11 +156,10 @@ ObjectPtr TempStore::ReadEntry(const Entry& entry, bool skeleton) const
     // read it again folded. Folding is never tried beyond the entry, where
     // free space may hold stale bytes.
     if (object->type == Object::Numeric) {
-        const std::int64_t end = entry.m_Offset + entry.m_Length;
-        const IO::TempFile& file = *m_Files[entry.m_FileIndex];
+        const std::int64_t end = start + entry.m_Length;
         for (std::int64_t p = reader.GetStreamPos(); p < end; ++p) {
-            if (!IsWhiteSpace(file.GetChar(p))) {
-                reader.SetStreamPos(entry.m_Offset);
+            if (!IsWhiteSpace(stream->GetChar(p))) {
+                reader.SetStreamPos(start);
                 object = reader.Read(skeleton, true);
                 break;
             }
@@ -195,9 +235,7 @@ void TempStore::TransferObject(TempStore& sourceStore, const ObjID& id, bool rem
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
 
     std::string bytes;
-    if (source->m_Length > 0)
-        sourceStore.m_Files[source->m_FileIndex]->GetChars(source->m_Offset, static_cast<size_t>(source->m_Length),
-                                                           bytes);
+    sourceStore.GetBytes(*source, bytes);
 
     // Within one store the source entry is the entry being replaced, which
     // StoreBytes drops itself once the copy is written.
@@ -210,6 +248,38 @@ void TempStore::Clear()
 {
     m_Index.clear();
     m_Space.Clear();
+    // Every byte is free space now, the run's too: nothing needs writing.
+    m_Buffer.clear();
+}
+
+void TempStore::Flush()
+{
+    if (m_Buffer.empty())
+        return;
+    try {
+        m_Files[m_BufferFile]->PutChars(m_BufferStart, m_Buffer);
+    }
+    QVT_TEMPSTORE_CATCH_FOREIGN
+    m_Buffer.clear();
+}
+
+bool TempStore::PutInBuffer(const StoreSpace::Place& place, const std::string& bytes)
+{
+    if (m_Buffer.empty() || place.fileIndex != m_BufferFile || place.offset < m_BufferStart)
+        return false;
+    // The run never exceeds the limit, so `start` is at most the limit.
+    const std::int64_t at = place.offset - m_BufferStart;
+    if (at > static_cast<std::int64_t>(m_Buffer.size()))
+        return false;
+    const size_t start = static_cast<size_t>(at);
+    if (bytes.size() > kBufferLimit - start)
+        return false;
+    // Bytes of dropped entries inside the run are free space and may be
+    // overwritten; the run grows when the text reaches past its end.
+    if (start + bytes.size() > m_Buffer.size())
+        m_Buffer.resize(start + bytes.size());
+    m_Buffer.replace(start, bytes.size(), bytes);
+    return true;
 }
 
 void TempStore::StoreBytes(const ObjID& id, const std::string& bytes)
@@ -220,7 +290,25 @@ void TempStore::StoreBytes(const ObjID& id, const std::string& bytes)
     if (place.fileIndex >= m_Files.size() || place.fileIndex >= kMaxFiles)
         PDL_THROW(ERR_INCONSISTENCY);
 
-    m_Files[place.fileIndex]->PutChars(place.offset, bytes);
+    if (!PutInBuffer(place, bytes)) {
+        IO::TempFile& file = *m_Files[place.fileIndex];
+        const std::int64_t end = place.offset + static_cast<std::int64_t>(bytes.size());
+        // Bytes beyond what the file holds start a new run; the old one is
+        // written first. So is a run that the text would overlap on the disk.
+        const bool startsRun = !bytes.empty() && bytes.size() <= kBufferLimit && end > file.GetLength();
+        const bool touchesRun = !m_Buffer.empty() && place.fileIndex == m_BufferFile &&
+                                place.offset < m_BufferStart + static_cast<std::int64_t>(m_Buffer.size()) &&
+                                end > m_BufferStart;
+        if (startsRun || touchesRun)
+            Flush();
+        if (startsRun) {
+            m_Buffer = bytes;
+            m_BufferFile = place.fileIndex;
+            m_BufferStart = place.offset;
+        } else {
+            file.PutChars(place.offset, bytes);
+        }
+    }
 
     const Entry entry = {id, static_cast<std::uint8_t>(place.fileIndex), place.offset,
                          static_cast<std::int64_t>(bytes.size())};

@@ -8,6 +8,14 @@
 // which also indexes the free space they leave by size; every operation costs
 // a hash lookup and a logarithm of the number of entries. Files only grow
 // while the store lives.
+//
+// Small texts placed at the end of a file's written bytes are collected in a
+// write buffer, one run of bytes of one file, and written in one block once
+// the run would outgrow kBufferLimit, before a text that touches it goes to
+// the file, and on Flush. Entries in the run are read from memory. A put that
+// cannot be taken (its own write, or the flush it needs, fails) throws and
+// leaves the id's earlier version; a failed flush keeps the run for the next
+// attempt, so every put that reported success stays readable.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,11 +48,15 @@ public:
     static constexpr std::int64_t kPlacedEndLimit = StoreSpace::kPlacedEndLimit;
     // The file index of an entry is 8 bits wide.
     static constexpr size_t kMaxFiles = 256;
+    // The write buffer holds a run of at most this many bytes; longer texts
+    // go straight to the file.
+    static constexpr size_t kBufferLimit = 0x10000;
 
     // An empty store with one file.
     TempStore();
-    // Shares the other store's files and copies its entries. Afterwards only
-    // one of the two may write: each places text by its own entries alone.
+    // Shares the other store's files and copies its entries and its buffered
+    // run. Afterwards only one of the two may write: each places text by its
+    // own entries alone.
     TempStore(const TempStore& other);
     TempStore& operator=(const TempStore&) = delete;
     virtual ~TempStore();
@@ -75,6 +87,9 @@ public:
     void TransferObject(TempStore& sourceStore, const ObjID& id, bool removeFromSource);
     // Drops every entry; the files stay and all their bytes become free space.
     void Clear();
+    // Writes the buffered run to its file. On failure ("PDL::ERR_FILE_IO")
+    // the run stays buffered and every entry stays readable.
+    void Flush();
 
 private:
     typedef std::unordered_map<ObjID, StoreSpace::Iterator, ObjID::Hasher> Index;
@@ -82,15 +97,28 @@ private:
     // The entry of the id, or null.
     const Entry* Find(const ObjID& id) const;
     ObjectPtr ReadEntry(const Entry& entry, bool skeleton) const;
+    // True when the entry's bytes lie in the buffered run.
+    bool IsBuffered(const Entry& entry) const;
+    // Copies the entry's bytes, from the run or the file.
+    void GetBytes(const Entry& entry, std::string& out) const;
     // Drops the entry of the id, which must exist.
     void Drop(const ObjID& id);
-    // Writes the bytes at a new place and enters them under the id; an
-    // earlier entry of the id is dropped after that.
+    // Writes the bytes at a new place, into the run or the file, and enters
+    // them under the id; an earlier entry of the id is dropped after that.
     void StoreBytes(const ObjID& id, const std::string& bytes);
+    // Puts the bytes at the place into the run when they extend or lie in it
+    // within the limit; false when they do not.
+    bool PutInBuffer(const StoreSpace::Place& place, const std::string& bytes);
 
     StoreSpace m_Space;
     Index m_Index;
     std::vector<boost::shared_ptr<IO::TempFile>> m_Files;
+    // The buffered run: the bytes of [m_BufferStart, m_BufferStart +
+    // m_Buffer.size()) of file m_BufferFile, not yet written there. Empty
+    // when there is none.
+    std::string m_Buffer;
+    size_t m_BufferFile = 0;
+    std::int64_t m_BufferStart = 0;
 };
 
 } // namespace COS

@@ -88,6 +88,12 @@ void StringBuffer::PutChars(std::int64_t position, const char* data, size_t coun
         PDL_THROW(ERR_SMALL_BUFFER);
     if (count != 0 && !data)
         PDL_THROW(ERR_WRONG_PARAM);
+    // Writers mostly append: one copy, without filling the new room first.
+    if (pos == m_Data.size()) {
+        if (count != 0)
+            m_Data.append(data, count);
+        return;
+    }
     const size_t end = static_cast<size_t>(pos + count);
     if (m_Data.size() < end)
         m_Data.resize(end, '\0');

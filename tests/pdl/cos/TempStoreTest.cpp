@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,12 +53,11 @@ protected:
         return files;
     }
 
-    // Content of the only store file; fails the test when there is not exactly
-    // one. Reading `flushed` through the store first brings the file's
-    // buffered bytes to disk.
-    static std::string OnlyFileContent(TempStore& store, const ObjID& flushed)
+    // Content of the only store file, after the store's buffered bytes went
+    // to it; fails the test when there is not exactly one.
+    static std::string OnlyFileContent(TempStore& store)
     {
-        store.ReadIndirectObject(flushed, false);
+        store.Flush();
         const std::vector<std::filesystem::path> files = StoreFiles();
         EXPECT_EQ(1u, files.size());
         if (files.size() != 1)
@@ -278,6 +278,132 @@ TEST_F(TempStoreTest, FailedFileWriteKeepsTheEarlierVersion)
     EXPECT_EQ("3", store.ReadIndirectObject(kA, false)->text);
 }
 
+// A full disk while several puts wait in the write buffer: the put (or flush)
+// that needs the buffer written fails and changes nothing, every put that
+// reported success reads back its own version, and the buffer reaches the
+// file once there is room.
+TEST_F(TempStoreTest, FailedFlushKeepsEveryBufferedPut)
+{
+    TempStore store;
+    for (const ObjID& id : {kA, kB, kC, kD})
+        store.WriteIndirectObject(id, COS::Object(static_cast<long long>(id.objNo)));
+    store.Flush();
+    const std::int64_t onDisk = static_cast<std::int64_t>(OnlyFileContent(store).size());
+
+    // New versions of A, B and C wait in the buffer, over their versions on
+    // the disk; D keeps its own.
+    store.WriteIndirectObject(kA, COS::Object(11LL));
+    store.WriteIndirectObject(kB, COS::Object(std::string("twelve"), false));
+    store.WriteIndirectObject(kC, COS::Object(13LL));
+    // As long as the buffer may be: it needs an empty one.
+    const COS::Object filler(std::string(TempStore::kBufferLimit - 2, 'y'), false);
+
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved;
+    ASSERT_EQ(0, getrlimit(RLIMIT_FSIZE, &saved));
+    rlimit small = saved;
+    // A few bytes of the buffer fit: the write is cut short, then refused.
+    small.rlim_cur = static_cast<rlim_t>(onDisk + 4);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    // Puts that fit the buffer need no write and succeed.
+    store.WriteIndirectObject(kE, COS::Object(15LL));
+    // A text the buffer cannot take needs it written first.
+    const std::string newPut = CodeOf([&] { store.WriteIndirectObject(ObjID(6, 0), filler); });
+    const std::string replacingPut = CodeOf([&] { store.WriteIndirectObject(kD, filler); });
+    const std::string flush = CodeOf([&] { store.Flush(); });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ("PDL::ERR_FILE_IO", newPut);
+    EXPECT_EQ("PDL::ERR_FILE_IO", replacingPut);
+    EXPECT_EQ("PDL::ERR_FILE_IO", flush);
+    EXPECT_FALSE(store.CheckIfIndirectObjectExists(ObjID(6, 0)));
+    const auto expectAll = [&] {
+        EXPECT_EQ((std::vector<COS::ObjNo>{4, 1, 2, 3, 5}), Numbers(store));
+        EXPECT_EQ("11", store.ReadIndirectObject(kA, false)->text);
+        EXPECT_EQ("twelve", store.ReadIndirectObject(kB, false)->text);
+        EXPECT_EQ("13", store.ReadIndirectObject(kC, false)->text);
+        EXPECT_EQ("4", store.ReadIndirectObject(kD, false)->text);
+        EXPECT_EQ("15", store.ReadIndirectObject(kE, false)->text);
+    };
+    expectAll();
+
+    // With room again the buffer goes to the file whole, and the entries
+    // read the same from there.
+    const std::string file = OnlyFileContent(store);
+    EXPECT_NE(std::string::npos, file.find("11 (twelve) 13 15 "));
+    expectAll();
+    store.WriteIndirectObject(ObjID(6, 0), filler);
+    EXPECT_TRUE(filler.IsEqual(*store.ReadIndirectObject(ObjID(6, 0), false)));
+}
+
+// Writes, rewrites, deletes and transfers of texts from a few bytes to more
+// than the buffer holds, checked against a model after every step and after
+// the buffer is written: the buffered run, holes inside it and texts written
+// beside it straight to the file never overwrite each other.
+TEST_F(TempStoreTest, MixedSizesReadBackAsWritten)
+{
+    TempStore store;
+    std::map<COS::ObjNo, std::string> model;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](std::uint32_t bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    const size_t sizes[] = {1, 7, 300, 5000, TempStore::kBufferLimit / 2, TempStore::kBufferLimit - 2,
+                            TempStore::kBufferLimit + 1000};
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(model.size(), Ids(store).size());
+        for (const auto& item : model)
+            ASSERT_EQ(item.second, store.ReadIndirectObject(ObjID(item.first, 0), false)->text) << item.first;
+    };
+    enum Op { Put, Delete, Move, MoveAndRemove };
+    const auto apply = [&](int step, Op op, COS::ObjNo number, size_t size) {
+        SCOPED_TRACE(step);
+        const ObjID id(number, 0);
+        if (op == Put) {
+            const std::string text(size, static_cast<char>('a' + step % 26));
+            store.WriteIndirectObject(id, COS::Object(text, false));
+            model[number] = text;
+        } else if (op == Delete) {
+            if (model.erase(number))
+                store.DeleteIndirectObject(id);
+        } else if (model.count(number)) {
+            store.TransferObject(store, id, op == MoveAndRemove);
+        }
+        const auto found = model.find(number);
+        if (found != model.end()) {
+            ASSERT_EQ(found->second, store.ReadIndirectObject(id, false)->text);
+        }
+    };
+    // First the cases placed on purpose: a long text where the end of the
+    // buffered run was freed, and a short one in a freed hole of the run.
+    const struct {
+        Op op;
+        COS::ObjNo number;
+        size_t size;
+    } script[] = {
+        {Put, 1, 10}, {Put, 2, 20}, {Put, 3, 30}, {Delete, 3, 0}, {Put, 4, TempStore::kBufferLimit + 10},
+        {Put, 5, 10}, {Delete, 2, 0}, {Put, 6, 15}, {Put, 7, 5}, {Delete, 7, 0}, {Delete, 6, 0},
+        {Put, 8, TempStore::kBufferLimit + 20},
+    };
+    int step = 0;
+    for (const auto& s : script)
+        apply(step++, s.op, s.number, s.size);
+    for (; step < 250; ++step) {
+        const std::uint32_t what = next(10);
+        const Op op = what < 6 ? Put : what < 8 ? Delete : what == 8 ? Move : MoveAndRemove;
+        apply(step, op, 1 + next(12), sizes[next(std::size(sizes))]);
+    }
+    check("buffered");
+    const TempStore copy(store);
+    store.Flush();
+    check("written");
+    for (const auto& item : model)
+        EXPECT_EQ(item.second, const_cast<TempStore&>(copy).ReadIndirectObject(ObjID(item.first, 0), false)->text);
+}
+
 TEST_F(TempStoreTest, FreedGapIsReused)
 {
     TempStore store;
@@ -292,7 +418,7 @@ TEST_F(TempStoreTest, FreedGapIsReused)
     // Exactly the gap's length: fills it.
     store.WriteIndirectObject(kD, NumberText(8, '4'));
     EXPECT_EQ((std::vector<COS::ObjNo>{1, 4, 3, 5}), Numbers(store));
-    EXPECT_EQ("111 4444444 3 55555555 ", OnlyFileContent(store, kD));
+    EXPECT_EQ("111 4444444 3 55555555 ", OnlyFileContent(store));
 }
 
 TEST_F(TempStoreTest, FrontOfFileZeroIsNotReusedWhileItHoldsEntries)
@@ -303,7 +429,7 @@ TEST_F(TempStoreTest, FrontOfFileZeroIsNotReusedWhileItHoldsEntries)
     store.DeleteIndirectObject(kA);
     store.WriteIndirectObject(kC, NumberText(2, '3'));
     EXPECT_EQ((std::vector<COS::ObjNo>{2, 3}), Numbers(store));
-    EXPECT_EQ("111 222 3 ", OnlyFileContent(store, kC));
+    EXPECT_EQ("111 222 3 ", OnlyFileContent(store));
 }
 
 TEST_F(TempStoreTest, ClearFreesEverythingAndTheNextWriteStartsTheFile)
@@ -311,11 +437,13 @@ TEST_F(TempStoreTest, ClearFreesEverythingAndTheNextWriteStartsTheFile)
     TempStore store;
     store.WriteIndirectObject(kA, NumberText(6, '1'));
     store.WriteIndirectObject(kB, NumberText(6, '2'));
+    // On the disk, so that the next write is seen to start over them.
+    store.Flush();
     store.Clear();
     EXPECT_TRUE(Ids(store).empty());
     EXPECT_FALSE(store.CheckIfIndirectObjectExists(kA));
     store.WriteIndirectObject(kC, NumberText(3, '3'));
-    EXPECT_EQ("33 11 22222 ", OnlyFileContent(store, kC));
+    EXPECT_EQ("33 11 22222 ", OnlyFileContent(store));
     EXPECT_EQ("33", store.ReadIndirectObject(kC, false)->text);
 }
 
