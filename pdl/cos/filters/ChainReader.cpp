@@ -8,6 +8,7 @@
 #include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/Flate.h"
@@ -39,12 +40,26 @@ ConstObjectPtr OnlyElement(const ConstObjectPtr& value, Object::Type single)
     return ConstObjectPtr();
 }
 
+// Filters that only undo a text or lossless coding of the data they are
+// given, full names only.
+bool IsPlainFilter(const ConstObjectPtr& name, PDFVersion version)
+{
+    if (!name || name->type != Object::Name)
+        return false;
+    const std::string& text = name->text;
+    return IsFilterNameASCIIHex(text, false) || IsFilterNameASCII85(text, false) || IsFilterNameLZW(text, false) ||
+           IsFilterNameRunLength(text, false) || (IsFilterNameFlate(text, false) && version >= kFlateVersion);
+}
+
 } // namespace
 
 struct ChainReader::State {
     ConstObjectPtr stream;
     OutputBound bound;
     std::unique_ptr<Inflater> inflater;
+    // The JPEG data, when filters before DCTDecode were undone first.
+    std::string jpegData;
+    std::unique_ptr<DCTReader> jpeg;
     // PNG predictor: the layout, the row being handed out and the row above.
     std::int64_t predictor = 1;
     std::size_t rowLength = 0;
@@ -58,13 +73,58 @@ struct ChainReader::State {
 std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, const ObjectSource* source,
                                                PDFVersion version)
 {
-    if (!stream || stream->type != Object::Stream || stream->text.empty() || version < kFlateVersion)
+    if (!stream || stream->type != Object::Stream || stream->text.empty())
         return nullptr;
     std::unique_ptr<State> state(new State);
     try {
+        // A chain ending in DCTDecode after plain filters: those are decoded
+        // whole (they give the JPEG data, a small part of the samples), then
+        // the JPEG is read row by row.
+        const ConstObjectPtr filters = ResolveParameter(stream->dictionary.Get("Filter"), source);
+        if (filters && filters->type == Object::Array && filters->array.Size() > 1) {
+            const std::size_t count = filters->array.Size();
+            const ConstObjectPtr last = ResolveParameter(filters->array[count - 1], source);
+            if (!last || last->type != Object::Name || !IsFilterNameDCT(last->text, false))
+                return nullptr;
+            for (std::size_t j = 0; j + 1 < count; ++j)
+                if (!IsPlainFilter(ResolveParameter(filters->array[j], source), version))
+                    return nullptr;
+            Object prefix(*stream);
+            ObjectPtr prefixFilters(new Object(*filters));
+            prefixFilters->array.Erase(count - 1);
+            prefix.dictionary.Set("Filter", prefixFilters);
+            ConstObjectPtr lastParms;
+            ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
+            if (!parmsValue)
+                parmsValue = stream->dictionary.Get("DecodeParams");
+            if (parmsValue) {
+                const ConstObjectPtr list = ResolveParameter(parmsValue, source);
+                if (!list || list->type != Object::Array || list->array.Size() != count)
+                    return nullptr;
+                lastParms = ResolveParameter(list->array[count - 1], source);
+                if (!lastParms)
+                    return nullptr;
+                if (lastParms->type == Object::Null)
+                    lastParms.reset();
+                ObjectPtr prefixParms(new Object(*list));
+                prefixParms->array.Erase(count - 1);
+                prefix.dictionary.Erase("DecodeParams");
+                prefix.dictionary.Set("DecodeParms", prefixParms);
+            }
+            DecodeFilterChain(prefix, source, false, version);
+            state->jpegData.swap(prefix.text);
+            state->stream = stream;
+            state->jpeg = DCTReader::Open(state->jpegData, *stream, lastParms, source);
+            if (!state->jpeg)
+                return nullptr;
+            return std::unique_ptr<ChainReader>(new ChainReader(std::move(state)));
+        }
         const ConstObjectPtr filter =
             OnlyElement(ResolveParameter(stream->dictionary.Get("Filter"), source), Object::Name);
-        if (!filter || filter->type != Object::Name || !IsFilterNameFlate(filter->text, false))
+        if (!filter || filter->type != Object::Name)
+            return nullptr;
+        const bool flate = IsFilterNameFlate(filter->text, false) && version >= kFlateVersion;
+        if (!flate && !IsFilterNameDCT(filter->text, false))
             return nullptr;
         ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
         if (!parmsValue)
@@ -76,6 +136,13 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
                 return nullptr;
             if (parms->type == Object::Null)
                 parms.reset();
+        }
+        if (!flate) {
+            state->stream = stream;
+            state->jpeg = DCTReader::Open(stream->text, *stream, parms, source);
+            if (!state->jpeg)
+                return nullptr;
+            return std::unique_ptr<ChainReader>(new ChainReader(std::move(state)));
         }
         if (parms) {
             state->predictor = GetIntParameter(*parms, "Predictor", 1, source);
@@ -115,6 +182,8 @@ ChainReader::~ChainReader() = default;
 
 std::size_t ChainReader::Inflate(std::uint8_t* out, std::size_t size)
 {
+    if (m_State->jpeg)
+        return m_State->jpeg->Read(out, size);
     return m_State->inflater->Read(out, size);
 }
 
@@ -167,6 +236,8 @@ void ChainReader::Finish()
     std::uint8_t rest[16384];
     while (Read(rest, sizeof rest) == sizeof rest) {
     }
+    if (m_State->jpeg)
+        m_State->jpeg->Finish();
 }
 
 } // namespace Filter

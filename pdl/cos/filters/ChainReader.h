@@ -2,9 +2,11 @@
 // The decoded data of a stream read piece by piece, so that a caller can use
 // each piece and drop it instead of holding the whole data (an image drawn
 // much smaller than its grid). Served: a chain of one "FlateDecode" filter,
-// without a predictor or with a PNG predictor; the bytes are those
-// DecodeFilterChain gives, under the same bound, and damage throws the same
-// errors when it is met.
+// without a predictor or with a PNG predictor, or ending in "DCTDecode"
+// (libjpeg's rows) after none or some of the filters "ASCIIHexDecode",
+// "ASCII85Decode", "LZWDecode", "FlateDecode" and "RunLengthDecode", which
+// are decoded whole first; the bytes are those DecodeFilterChain gives, under
+// the same bound, and damage throws the same errors when it is met.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -28,7 +30,8 @@ public:
     // or null when its chain is not one served here, its parameters are
     // unusable or its filter name is short or newer than `version`: decode
     // such data whole, which reports what is wrong. `source` resolves
-    // references and may be null.
+    // references and may be null. JPEG data is checked as whole decoding
+    // checks it, and its header read, before a reader is given.
     static std::unique_ptr<ChainReader> Open(const ConstObjectPtr& stream, const ObjectSource* source,
                                              PDFVersion version);
     ~ChainReader();
