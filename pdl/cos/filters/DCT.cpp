@@ -385,12 +385,15 @@ void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& pa
 {
     DecodeJob job(data);
     StartJob(job, stream, parms, source);
-    ScratchBuffer buffer(job.rowLength * job.info.output_height);
-    job.output = buffer.Data();
+    // The size is known: the rows go straight into the bytes that replace
+    // the data, with no copy out of a buffer.
+    std::string samples(job.rowLength * job.info.output_height, '\0');
+    job.output = reinterpret_cast<std::uint8_t*>(&samples[0]);
     if (!Guarded(job, ReadRows))
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     jpeg_destroy_decompress(&job.info);
-    data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(job.rows) * job.rowLength);
+    samples.resize(static_cast<size_t>(job.rows) * job.rowLength);
+    data.swap(samples);
 }
 
 struct DCTReader::State {

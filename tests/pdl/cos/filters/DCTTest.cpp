@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FilterTestSupport.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
@@ -465,6 +469,29 @@ TEST_F(DCTFilter, ReadPieceByPieceTheSamplesAreThoseOfWholeDecoding)
     const COS::ObjectPtr stream = Testing::MakeStream(SizeDict(16, 16), "");
     EXPECT_FALSE(COS::Filter::DCTReader::Open("not JPEG", *stream, COS::ConstObjectPtr(), nullptr));
     EXPECT_FALSE(COS::Filter::DCTReader::Open(rgb, *stream, COS::ConstObjectPtr(), nullptr));
+}
+
+TEST_F(DCTFilter, SamplesGoStraightIntoTheDataWithoutTheScratchBuffer)
+{
+    // Decoded while another thread holds the process's scratch buffer: the
+    // rows are written where they stay, never copied out of that buffer.
+    const std::string jpeg = Encode(Gradient(40, 30, 3), 40, 30, "DeviceRGB");
+    const std::string expected = Decode(jpeg, SizeDict(40, 30));
+    std::uint8_t* held = COS::GetBuffer(0);
+    std::promise<std::string> decoded;
+    std::future<std::string> result = decoded.get_future();
+    std::thread worker([&] {
+        try {
+            decoded.set_value(Decode(jpeg, SizeDict(40, 30)));
+        } catch (...) {
+            decoded.set_exception(std::current_exception());
+        }
+    });
+    const bool done = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    COS::ReleaseBuffer(held);
+    worker.join();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(expected == result.get());
 }
 
 TEST_F(DCTFilter, HeadersClaimingHugeImagesAreRefusedBeforeAllocating)
