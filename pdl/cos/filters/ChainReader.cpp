@@ -60,8 +60,12 @@ struct ChainReader::State {
     // The JPEG data, when filters before DCTDecode were undone first.
     std::string jpegData;
     std::unique_ptr<DCTReader> jpeg;
-    // PNG predictor: the layout, the row being handed out and the row above.
+    // PNG or TIFF predictor: the layout, the row being handed out (after its
+    // PNG tag) and the row above.
     std::int64_t predictor = 1;
+    std::size_t colors = 1;
+    std::size_t samples = 0;
+    unsigned bits = 8;
     std::size_t rowLength = 0;
     std::size_t bytesPerPixel = 1;
     std::vector<std::uint8_t> row;
@@ -147,7 +151,7 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
         if (parms) {
             state->predictor = GetIntParameter(*parms, "Predictor", 1, source);
             if (state->predictor != 1) {
-                if (state->predictor < 10 || state->predictor > 15)
+                if (state->predictor != 2 && (state->predictor < 10 || state->predictor > 15))
                     return nullptr;
                 const std::int64_t colors = GetIntParameter(*parms, "Colors", 1, source);
                 const std::int64_t bits = GetIntParameter(*parms, "BitsPerComponent", 8, source);
@@ -161,6 +165,9 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
                     return nullptr;
                 state->rowLength = std::size_t((rowBits + 7) / 8);
                 state->bytesPerPixel = std::max<std::size_t>(1, std::size_t((pixelBits + 7) / 8));
+                state->colors = std::size_t(colors);
+                state->samples = std::size_t(colors) * std::size_t(columns);
+                state->bits = unsigned(bits);
             }
         }
         state->bound = ImageOutputBound(*stream, source);
@@ -190,6 +197,17 @@ std::size_t ChainReader::Inflate(std::uint8_t* out, std::size_t size)
 bool ChainReader::NextRow()
 {
     State& s = *m_State;
+    if (s.predictor == 2) {
+        // Only whole rows are restored, as whole decoding restores them.
+        const std::size_t stored = Inflate(s.row.data() + 1, s.rowLength);
+        if (stored == 0)
+            return false;
+        if (stored == s.rowLength && s.samples > s.colors)
+            TIFFRowDecode(s.row.data() + 1, s.colors, s.samples, s.bits);
+        s.rowFilled = stored;
+        s.rowRead = 0;
+        return true;
+    }
     const std::size_t stored = Inflate(s.row.data(), s.rowLength + 1);
     if (stored == 0)
         return false;

@@ -2,7 +2,7 @@
 // The decoded data of a stream read piece by piece, so that a caller can use
 // each piece and drop it instead of holding the whole data (an image drawn
 // much smaller than its grid). Served: a chain of one "FlateDecode" filter,
-// without a predictor or with a PNG predictor, or ending in "DCTDecode"
+// without a predictor or with a PNG or TIFF predictor, or ending in "DCTDecode"
 // (libjpeg's rows) after none or some of the filters "ASCIIHexDecode",
 // "ASCII85Decode", "LZWDecode", "FlateDecode" and "RunLengthDecode", which
 // are decoded whole first; the bytes are those DecodeFilterChain gives, under

@@ -34,9 +34,11 @@ using DAL::Testing::Code;
 typedef std::function<void(std::uint32_t y, std::uint8_t* row)> RowMaker;
 
 // zlib data of `rows` rows of `rowBytes` bytes, made one at a time; with a
-// PNG predictor each row is preceded by its tag (0, 1 and 2 in turn).
+// PNG predictor each row is preceded by its tag (0, 1 and 2 in turn); with
+// the TIFF predictor (`tiffColors` above 0) each 8- or 16-bit sample is
+// stored as its difference to the one `tiffColors` samples before it.
 std::string Deflate(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make, bool png = false,
-                    std::size_t bytesPerPixel = 1)
+                    std::size_t bytesPerPixel = 1, std::size_t tiffColors = 0, int tiffBits = 8)
 {
     z_stream stream = {};
     EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_SPEED));
@@ -59,6 +61,17 @@ std::string Deflate(std::size_t rowBytes, std::uint32_t rows, const RowMaker& ma
                 previous = row;
             } else {
                 std::copy(row.begin(), row.end(), data);
+                if (tiffColors && tiffBits == 8) {
+                    for (std::size_t k = rowBytes; k-- > tiffColors;)
+                        data[k] = std::uint8_t(data[k] - data[k - tiffColors]);
+                } else if (tiffColors) {
+                    for (std::size_t k = rowBytes / 2; k-- > tiffColors;) {
+                        const unsigned value = (data[2 * k] << 8 | data[2 * k + 1]) -
+                                               (data[2 * (k - tiffColors)] << 8 | data[2 * (k - tiffColors) + 1]);
+                        data[2 * k] = std::uint8_t(value >> 8);
+                        data[2 * k + 1] = std::uint8_t(value);
+                    }
+                }
             }
             size = rowBytes + (png ? 1 : 0);
         }
@@ -170,6 +183,8 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
         {"indexed", 200, 160, 200, 1, indexed + "/BitsPerComponent 8", 1, 8, 160},
         {"indexed 2 bits", 400, 120, 100, 1, indexed + "/BitsPerComponent 2", 1, 2, 120},
         {"short", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 90},
+        {"tiff rgb", 301, 203, 903, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 203},
+        {"tiff rgb 16 bits, short", 240, 180, 1440, 6, "/ColorSpace /DeviceRGB /BitsPerComponent 16", 3, 16, 77},
         // Drawn larger than their grids: decoded whole.
         {"larger", 30, 20, 90, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 20},
         {"larger, short", 30, 20, 30, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 7},
@@ -198,13 +213,15 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
         };
         const std::string size = "/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) + " ";
         const std::string whole = ImageXObject(size + c.entries, HexOf(c.rowBytes, c.rowsGiven, rows));
+        const bool tiff = c.name.compare(0, 4, "tiff") == 0;
         std::string parms;
         if (c.colors)
-            parms = "/DecodeParms << /Predictor 15 /Colors " + std::to_string(c.colors) + " /BitsPerComponent " +
-                    std::to_string(c.bits) + " /Columns " + std::to_string(c.width) + " >> ";
-        const std::string flate =
-            PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter /FlateDecode " + parms + size + c.entries,
-                                Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0, c.pixelBytes));
+            parms = "/DecodeParms << /Predictor " + std::string(tiff ? "2" : "15") + " /Colors " +
+                    std::to_string(c.colors) + " /BitsPerComponent " + std::to_string(c.bits) + " /Columns " +
+                    std::to_string(c.width) + " >> ";
+        const std::string flate = PdfText::StreamBody(
+            "/Type /XObject /Subtype /Image /Filter /FlateDecode " + parms + size + c.entries,
+            Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0 && !tiff, c.pixelBytes, tiff ? c.colors : 0, c.bits));
         for (const std::string& placement : placements) {
             m_Log.m_Warnings.clear();
             const std::vector<std::uint8_t> expected =
