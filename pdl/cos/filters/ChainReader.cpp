@@ -12,6 +12,7 @@
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/filters/LZW.h"
 #include "pdl/cos/filters/Predictor.h"
 #include "pdl/ErrorCodes.h"
 
@@ -57,6 +58,7 @@ struct ChainReader::State {
     ConstObjectPtr stream;
     OutputBound bound;
     std::unique_ptr<Inflater> inflater;
+    std::unique_ptr<LZWReader> lzw;
     // The JPEG data, when filters before DCTDecode were undone first.
     std::string jpegData;
     std::unique_ptr<DCTReader> jpeg;
@@ -80,6 +82,8 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
     if (!stream || stream->type != Object::Stream || stream->text.empty())
         return nullptr;
     std::unique_ptr<State> state(new State);
+    bool lzw = false;
+    std::int64_t earlyChange = 1;
     try {
         // A chain ending in DCTDecode after plain filters: those are decoded
         // whole (they give the JPEG data, a small part of the samples), then
@@ -128,7 +132,8 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
         if (!filter || filter->type != Object::Name)
             return nullptr;
         const bool flate = IsFilterNameFlate(filter->text, false) && version >= kFlateVersion;
-        if (!flate && !IsFilterNameDCT(filter->text, false))
+        lzw = IsFilterNameLZW(filter->text, false);
+        if (!flate && !lzw && !IsFilterNameDCT(filter->text, false))
             return nullptr;
         ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
         if (!parmsValue)
@@ -141,7 +146,7 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
             if (parms->type == Object::Null)
                 parms.reset();
         }
-        if (!flate) {
+        if (!flate && !lzw) {
             state->stream = stream;
             state->jpeg = DCTReader::Open(stream->text, *stream, parms, source);
             if (!state->jpeg)
@@ -171,11 +176,16 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
             }
         }
         state->bound = ImageOutputBound(*stream, source);
+        if (lzw)
+            earlyChange = LZWEarlyChange(parms, source);
     } catch (const CEL::Errors&) {
         return nullptr;
     }
     state->stream = stream;
-    state->inflater.reset(new Inflater(stream->text, state->bound));
+    if (lzw)
+        state->lzw.reset(new LZWReader(stream->text, earlyChange, state->bound));
+    else
+        state->inflater.reset(new Inflater(stream->text, state->bound));
     if (state->predictor != 1) {
         state->row.resize(state->rowLength + 1);
         state->previous.assign(state->rowLength, 0);
@@ -191,6 +201,8 @@ std::size_t ChainReader::Inflate(std::uint8_t* out, std::size_t size)
 {
     if (m_State->jpeg)
         return m_State->jpeg->Read(out, size);
+    if (m_State->lzw)
+        return m_State->lzw->Read(out, size);
     return m_State->inflater->Read(out, size);
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The decoded data of a stream read piece by piece, so that a caller can use
 // each piece and drop it instead of holding the whole data (an image drawn
-// much smaller than its grid). Served: a chain of one "FlateDecode" filter,
-// without a predictor or with a PNG or TIFF predictor, or ending in "DCTDecode"
-// (libjpeg's rows) after none or some of the filters "ASCIIHexDecode",
-// "ASCII85Decode", "LZWDecode", "FlateDecode" and "RunLengthDecode", which
-// are decoded whole first; the bytes are those DecodeFilterChain gives, under
-// the same bound, and damage throws the same errors when it is met.
+// much smaller than its grid). Served: a chain of one "FlateDecode" or
+// "LZWDecode" filter, without a predictor or with a PNG or TIFF predictor,
+// or ending in "DCTDecode" (libjpeg's rows) after none or some of the
+// filters "ASCIIHexDecode", "ASCII85Decode", "LZWDecode", "FlateDecode" and
+// "RunLengthDecode", which are decoded whole first; the bytes are those
+// DecodeFilterChain gives, under the same bound, and damage throws the same
+// errors when it is met.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,7 +48,7 @@ public:
 private:
     struct State;
     explicit ChainReader(std::unique_ptr<State> state);
-    // Inflated bytes, before the predictor, up to `size`.
+    // Decoded bytes (inflated, LZW or JPEG), before the predictor, up to `size`.
     std::size_t Inflate(std::uint8_t* out, std::size_t size);
     // The next row restored from its PNG tag; false at the end of the data.
     bool NextRow();

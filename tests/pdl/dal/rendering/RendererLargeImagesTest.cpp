@@ -1,4 +1,4 @@
-// Flate and JPEG images drawn much smaller than their grid: decoded and
+// Flate, LZW and JPEG images drawn much smaller than their grid: decoded and
 // reduced band by band, giving the pixels whole decoding gives, without ever
 // holding the decoded image; drawn larger, decoded whole as before.
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
+#include "pdl/cos/filters/LZW.h"
 #include "pdl/cos/filters/Predictor.h"
 #include "pdl/dal/rendering/ImageFixtures.h"
 
@@ -184,6 +185,8 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
         {"indexed 2 bits", 400, 120, 100, 1, indexed + "/BitsPerComponent 2", 1, 2, 120},
         {"short", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 90},
         {"tiff rgb", 301, 203, 903, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 203},
+        {"lzw gray", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 200},
+        {"lzw rgb, predictor, short", 301, 203, 903, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 150},
         {"tiff rgb 16 bits, short", 240, 180, 1440, 6, "/ColorSpace /DeviceRGB /BitsPerComponent 16", 3, 16, 77},
         // Drawn larger than their grids: decoded whole.
         {"larger", 30, 20, 90, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 20},
@@ -219,9 +222,21 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
             parms = "/DecodeParms << /Predictor " + std::string(tiff ? "2" : "15") + " /Colors " +
                     std::to_string(c.colors) + " /BitsPerComponent " + std::to_string(c.bits) + " /Columns " +
                     std::to_string(c.width) + " >> ";
-        const std::string flate = PdfText::StreamBody(
-            "/Type /XObject /Subtype /Image /Filter /FlateDecode " + parms + size + c.entries,
-            Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0 && !tiff, c.pixelBytes, tiff ? c.colors : 0, c.bits));
+        std::string data =
+            Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0 && !tiff, c.pixelBytes, tiff ? c.colors : 0, c.bits);
+        const bool lzw = c.name.compare(0, 3, "lzw") == 0;
+        if (lzw) {
+            uLongf stored = uLongf(c.rowsGiven) * uLongf(c.rowBytes + (c.colors ? 1 : 0));
+            std::string raw(stored, '\0');
+            ASSERT_EQ(Z_OK, uncompress(reinterpret_cast<Bytef*>(&raw[0]), &stored,
+                                       reinterpret_cast<const Bytef*>(data.data()), uLong(data.size())));
+            COS::Filter::LZWEncode(raw);
+            data.swap(raw);
+        }
+        const std::string flate = PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter " +
+                                                          std::string(lzw ? "/LZWDecode " : "/FlateDecode ") + parms +
+                                                          size + c.entries,
+                                                      data);
         for (const std::string& placement : placements) {
             m_Log.m_Warnings.clear();
             const std::vector<std::uint8_t> expected =
