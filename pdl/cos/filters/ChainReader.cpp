@@ -8,9 +8,11 @@
 #include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/filters/LZW.h"
 #include "pdl/cos/filters/Predictor.h"
 #include "pdl/ErrorCodes.h"
 
@@ -39,14 +41,33 @@ ConstObjectPtr OnlyElement(const ConstObjectPtr& value, Object::Type single)
     return ConstObjectPtr();
 }
 
+// Filters that only undo a text or lossless coding of the data they are
+// given, full names only.
+bool IsPlainFilter(const ConstObjectPtr& name, PDFVersion version)
+{
+    if (!name || name->type != Object::Name)
+        return false;
+    const std::string& text = name->text;
+    return IsFilterNameASCIIHex(text, false) || IsFilterNameASCII85(text, false) || IsFilterNameLZW(text, false) ||
+           IsFilterNameRunLength(text, false) || (IsFilterNameFlate(text, false) && version >= kFlateVersion);
+}
+
 } // namespace
 
 struct ChainReader::State {
     ConstObjectPtr stream;
     OutputBound bound;
     std::unique_ptr<Inflater> inflater;
-    // PNG predictor: the layout, the row being handed out and the row above.
+    std::unique_ptr<LZWReader> lzw;
+    // The JPEG data, when filters before DCTDecode were undone first.
+    std::string jpegData;
+    std::unique_ptr<DCTReader> jpeg;
+    // PNG or TIFF predictor: the layout, the row being handed out (after its
+    // PNG tag) and the row above.
     std::int64_t predictor = 1;
+    std::size_t colors = 1;
+    std::size_t samples = 0;
+    unsigned bits = 8;
     std::size_t rowLength = 0;
     std::size_t bytesPerPixel = 1;
     std::vector<std::uint8_t> row;
@@ -58,13 +79,61 @@ struct ChainReader::State {
 std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, const ObjectSource* source,
                                                PDFVersion version)
 {
-    if (!stream || stream->type != Object::Stream || stream->text.empty() || version < kFlateVersion)
+    if (!stream || stream->type != Object::Stream || stream->text.empty())
         return nullptr;
     std::unique_ptr<State> state(new State);
+    bool lzw = false;
+    std::int64_t earlyChange = 1;
     try {
+        // A chain ending in DCTDecode after plain filters: those are decoded
+        // whole (they give the JPEG data, a small part of the samples), then
+        // the JPEG is read row by row.
+        const ConstObjectPtr filters = ResolveParameter(stream->dictionary.Get("Filter"), source);
+        if (filters && filters->type == Object::Array && filters->array.Size() > 1) {
+            const std::size_t count = filters->array.Size();
+            const ConstObjectPtr last = ResolveParameter(filters->array[count - 1], source);
+            if (!last || last->type != Object::Name || !IsFilterNameDCT(last->text, false))
+                return nullptr;
+            for (std::size_t j = 0; j + 1 < count; ++j)
+                if (!IsPlainFilter(ResolveParameter(filters->array[j], source), version))
+                    return nullptr;
+            Object prefix(*stream);
+            ObjectPtr prefixFilters(new Object(*filters));
+            prefixFilters->array.Erase(count - 1);
+            prefix.dictionary.Set("Filter", prefixFilters);
+            ConstObjectPtr lastParms;
+            ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
+            if (!parmsValue)
+                parmsValue = stream->dictionary.Get("DecodeParams");
+            if (parmsValue) {
+                const ConstObjectPtr list = ResolveParameter(parmsValue, source);
+                if (!list || list->type != Object::Array || list->array.Size() != count)
+                    return nullptr;
+                lastParms = ResolveParameter(list->array[count - 1], source);
+                if (!lastParms)
+                    return nullptr;
+                if (lastParms->type == Object::Null)
+                    lastParms.reset();
+                ObjectPtr prefixParms(new Object(*list));
+                prefixParms->array.Erase(count - 1);
+                prefix.dictionary.Erase("DecodeParams");
+                prefix.dictionary.Set("DecodeParms", prefixParms);
+            }
+            DecodeFilterChain(prefix, source, false, version);
+            state->jpegData.swap(prefix.text);
+            state->stream = stream;
+            state->jpeg = DCTReader::Open(state->jpegData, *stream, lastParms, source);
+            if (!state->jpeg)
+                return nullptr;
+            return std::unique_ptr<ChainReader>(new ChainReader(std::move(state)));
+        }
         const ConstObjectPtr filter =
             OnlyElement(ResolveParameter(stream->dictionary.Get("Filter"), source), Object::Name);
-        if (!filter || filter->type != Object::Name || !IsFilterNameFlate(filter->text, false))
+        if (!filter || filter->type != Object::Name)
+            return nullptr;
+        const bool flate = IsFilterNameFlate(filter->text, false) && version >= kFlateVersion;
+        lzw = IsFilterNameLZW(filter->text, false);
+        if (!flate && !lzw && !IsFilterNameDCT(filter->text, false))
             return nullptr;
         ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
         if (!parmsValue)
@@ -77,10 +146,17 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
             if (parms->type == Object::Null)
                 parms.reset();
         }
+        if (!flate && !lzw) {
+            state->stream = stream;
+            state->jpeg = DCTReader::Open(stream->text, *stream, parms, source);
+            if (!state->jpeg)
+                return nullptr;
+            return std::unique_ptr<ChainReader>(new ChainReader(std::move(state)));
+        }
         if (parms) {
             state->predictor = GetIntParameter(*parms, "Predictor", 1, source);
             if (state->predictor != 1) {
-                if (state->predictor < 10 || state->predictor > 15)
+                if (state->predictor != 2 && (state->predictor < 10 || state->predictor > 15))
                     return nullptr;
                 const std::int64_t colors = GetIntParameter(*parms, "Colors", 1, source);
                 const std::int64_t bits = GetIntParameter(*parms, "BitsPerComponent", 8, source);
@@ -94,14 +170,22 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
                     return nullptr;
                 state->rowLength = std::size_t((rowBits + 7) / 8);
                 state->bytesPerPixel = std::max<std::size_t>(1, std::size_t((pixelBits + 7) / 8));
+                state->colors = std::size_t(colors);
+                state->samples = std::size_t(colors) * std::size_t(columns);
+                state->bits = unsigned(bits);
             }
         }
         state->bound = ImageOutputBound(*stream, source);
+        if (lzw)
+            earlyChange = LZWEarlyChange(parms, source);
     } catch (const CEL::Errors&) {
         return nullptr;
     }
     state->stream = stream;
-    state->inflater.reset(new Inflater(stream->text, state->bound));
+    if (lzw)
+        state->lzw.reset(new LZWReader(stream->text, earlyChange, state->bound));
+    else
+        state->inflater.reset(new Inflater(stream->text, state->bound));
     if (state->predictor != 1) {
         state->row.resize(state->rowLength + 1);
         state->previous.assign(state->rowLength, 0);
@@ -115,12 +199,27 @@ ChainReader::~ChainReader() = default;
 
 std::size_t ChainReader::Inflate(std::uint8_t* out, std::size_t size)
 {
+    if (m_State->jpeg)
+        return m_State->jpeg->Read(out, size);
+    if (m_State->lzw)
+        return m_State->lzw->Read(out, size);
     return m_State->inflater->Read(out, size);
 }
 
 bool ChainReader::NextRow()
 {
     State& s = *m_State;
+    if (s.predictor == 2) {
+        // Only whole rows are restored, as whole decoding restores them.
+        const std::size_t stored = Inflate(s.row.data() + 1, s.rowLength);
+        if (stored == 0)
+            return false;
+        if (stored == s.rowLength && s.samples > s.colors)
+            TIFFRowDecode(s.row.data() + 1, s.colors, s.samples, s.bits);
+        s.rowFilled = stored;
+        s.rowRead = 0;
+        return true;
+    }
     const std::size_t stored = Inflate(s.row.data(), s.rowLength + 1);
     if (stored == 0)
         return false;
@@ -167,6 +266,8 @@ void ChainReader::Finish()
     std::uint8_t rest[16384];
     while (Read(rest, sizeof rest) == sizeof rest) {
     }
+    if (m_State->jpeg)
+        m_State->jpeg->Finish();
 }
 
 } // namespace Filter

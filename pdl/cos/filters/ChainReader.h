@@ -1,8 +1,11 @@
 #pragma once
 // The decoded data of a stream read piece by piece, so that a caller can use
 // each piece and drop it instead of holding the whole data (an image drawn
-// much smaller than its grid). Served: a chain of one "FlateDecode" filter,
-// without a predictor or with a PNG predictor; the bytes are those
+// much smaller than its grid). Served: a chain of one "FlateDecode" or
+// "LZWDecode" filter, without a predictor or with a PNG or TIFF predictor,
+// or ending in "DCTDecode" (libjpeg's rows) after none or some of the
+// filters "ASCIIHexDecode", "ASCII85Decode", "LZWDecode", "FlateDecode" and
+// "RunLengthDecode", which are decoded whole first; the bytes are those
 // DecodeFilterChain gives, under the same bound, and damage throws the same
 // errors when it is met.
 #include <cstddef>
@@ -28,7 +31,8 @@ public:
     // or null when its chain is not one served here, its parameters are
     // unusable or its filter name is short or newer than `version`: decode
     // such data whole, which reports what is wrong. `source` resolves
-    // references and may be null.
+    // references and may be null. JPEG data is checked as whole decoding
+    // checks it, and its header read, before a reader is given.
     static std::unique_ptr<ChainReader> Open(const ConstObjectPtr& stream, const ObjectSource* source,
                                              PDFVersion version);
     ~ChainReader();
@@ -44,7 +48,7 @@ public:
 private:
     struct State;
     explicit ChainReader(std::unique_ptr<State> state);
-    // Inflated bytes, before the predictor, up to `size`.
+    // Decoded bytes (inflated, LZW or JPEG), before the predictor, up to `size`.
     std::size_t Inflate(std::uint8_t* out, std::size_t size);
     // The next row restored from its PNG tag; false at the end of the data.
     bool NextRow();

@@ -8,12 +8,16 @@
 // in the caller of the step.
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
 #include <exception>
+#include <vector>
 
 #include <jpeglib.h>
 
 #include <boost/noncopyable.hpp>
 
+#include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterFrame.h"
@@ -197,6 +201,8 @@ struct DecodeJob : private boost::noncopyable {
     std::uint8_t* output = nullptr;
     size_t rowLength = 0;
     JDIMENSION rows = 0;
+    // Rows a step reading part of the image is asked for.
+    JDIMENSION wanted = 0;
 };
 
 void LimitScans(j_common_ptr info)
@@ -230,6 +236,24 @@ void ReadRows(DecodeJob& job)
             break;
     }
     job.rows = job.info.output_scanline;
+    jpeg_finish_decompress(&job.info);
+}
+
+// Up to `wanted` rows into `output`, one after another; `rows` tells how many.
+void ReadSomeRows(DecodeJob& job)
+{
+    JDIMENSION done = 0;
+    while (done < job.wanted && job.info.output_scanline < job.info.output_height) {
+        JSAMPROW row = job.output + static_cast<size_t>(done) * job.rowLength;
+        if (jpeg_read_scanlines(&job.info, &row, 1) != 1)
+            break;
+        ++done;
+    }
+    job.rows = done;
+}
+
+void FinishDecompress(DecodeJob& job)
+{
     jpeg_finish_decompress(&job.info);
 }
 
@@ -316,13 +340,16 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
     data.assign(reinterpret_cast<const char*>(buffer.Data()), job.produced);
 }
 
-void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
+namespace {
+
+// Reads the header and starts decompressing, with the checks and errors of
+// DCTDecode; the job's rowLength is then set.
+void StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
 {
     const std::int64_t width = GetDimension(stream, "Width", "W", source);
     const std::int64_t height = GetDimension(stream, "Height", "H", source);
     const int precision = ExpectedPrecision(stream, source);
 
-    DecodeJob job(data);
     if (!Guarded(job, ReadHeader))
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     if (job.info.data_precision != precision)
@@ -350,12 +377,106 @@ void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& pa
     job.rowLength = static_cast<size_t>(job.info.output_width) * static_cast<size_t>(job.info.output_components);
     if (!Product(job.rowLength, job.info.output_height, 1, size) || size > kMaxDecodedSize)
         PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
-    ScratchBuffer buffer(static_cast<size_t>(size));
-    job.output = buffer.Data();
+}
+
+} // namespace
+
+void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
+{
+    DecodeJob job(data);
+    StartJob(job, stream, parms, source);
+    // The size is known: the rows go straight into the bytes that replace
+    // the data, with no copy out of a buffer.
+    std::string samples(job.rowLength * job.info.output_height, '\0');
+    job.output = reinterpret_cast<std::uint8_t*>(&samples[0]);
     if (!Guarded(job, ReadRows))
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     jpeg_destroy_decompress(&job.info);
-    data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(job.rows) * job.rowLength);
+    samples.resize(static_cast<size_t>(job.rows) * job.rowLength);
+    data.swap(samples);
+}
+
+struct DCTReader::State {
+    explicit State(const std::string& input) : job(input) {}
+    DecodeJob job;
+    // The row split by the last Read, and how much of it was handed out.
+    std::vector<std::uint8_t> row;
+    std::size_t rowFilled = 0;
+    std::size_t rowRead = 0;
+    bool failed = false;
+    bool finished = false;
+};
+
+std::unique_ptr<DCTReader> DCTReader::Open(const std::string& data, const Object& stream, const ConstObjectPtr& parms,
+                                           const ObjectSource* source)
+{
+    std::unique_ptr<State> state(new State(data));
+    try {
+        StartJob(state->job, stream, parms, source);
+    } catch (const CEL::Errors&) {
+        return nullptr;
+    }
+    state->row.resize(state->job.rowLength);
+    return std::unique_ptr<DCTReader>(new DCTReader(std::move(state)));
+}
+
+DCTReader::DCTReader(std::unique_ptr<State> state) : m_State(std::move(state)) {}
+
+DCTReader::~DCTReader() = default;
+
+std::size_t DCTReader::ReadRows(std::uint8_t* out, std::size_t rows)
+{
+    State& s = *m_State;
+    if (s.failed)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    if (rows == 0 || s.finished)
+        return 0;
+    s.job.output = out;
+    s.job.wanted = static_cast<JDIMENSION>(std::min<std::size_t>(rows, s.job.info.output_height));
+    if (!Guarded(s.job, ReadSomeRows)) {
+        s.failed = true;
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    }
+    return s.job.rows;
+}
+
+std::size_t DCTReader::Read(std::uint8_t* out, std::size_t size)
+{
+    State& s = *m_State;
+    const std::size_t rowLength = s.job.rowLength;
+    std::size_t got = std::min(size, s.rowFilled - s.rowRead);
+    std::memcpy(out, s.row.data() + s.rowRead, got);
+    s.rowRead += got;
+    if (got == size || rowLength == 0)
+        return got;
+    // Whole rows straight into the caller's bytes, then a row split.
+    const std::size_t rows = (size - got) / rowLength;
+    const std::size_t whole = ReadRows(out + got, rows);
+    got += whole * rowLength;
+    if (whole < rows || got == size)
+        return got;
+    if (ReadRows(s.row.data(), 1) == 0)
+        return got;
+    s.rowFilled = rowLength;
+    s.rowRead = size - got;
+    std::memcpy(out + got, s.row.data(), s.rowRead);
+    return size;
+}
+
+void DCTReader::Finish()
+{
+    State& s = *m_State;
+    if (s.failed)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    if (s.finished)
+        return;
+    // libjpeg fails a finish before the last row, as whole decoding does
+    // when a row cannot be read.
+    if (!Guarded(s.job, FinishDecompress)) {
+        s.failed = true;
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    }
+    s.finished = true;
 }
 
 } // namespace Filter

@@ -1,7 +1,11 @@
 #pragma once
 // The "DCTDecode" filter: JPEG data through libjpeg, 8-bit samples both ways.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include <boost/noncopyable.hpp>
 
 #include "pdl/cos/Compression.h"
 #include "pdl/cos/ObjectPtr.h"
@@ -50,6 +54,33 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
 // libjpeg steps over (such as truncated data) still gives the whole image.
 // On failure `data` is unchanged.
 void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source);
+
+// The samples DCTDecode gives, read piece by piece, so that a caller can use
+// each piece and drop it. `data` (the JPEG data) must outlive the reader.
+class DCTReader : private boost::noncopyable {
+public:
+    // The reader, or null where DCTDecode would fail before its first row
+    // (decode such data whole, which reports what is wrong).
+    static std::unique_ptr<DCTReader> Open(const std::string& data, const Object& stream,
+                                           const ConstObjectPtr& parms, const ObjectSource* source);
+    ~DCTReader();
+
+    // The next bytes of samples, up to `size`, into `out`; fewer only at the
+    // end of the samples. Data libjpeg cannot decode:
+    // "PDL::ERR_PDF_STREAM_CORRUPTED", then on every later call.
+    std::size_t Read(std::uint8_t* out, std::size_t size);
+    // Ends decoding after the last row read; fails as DCTDecode does when
+    // libjpeg's end of decoding fails (rows missing, damage after them).
+    void Finish();
+
+private:
+    struct State;
+    explicit DCTReader(std::unique_ptr<State> state);
+    // Up to `rows` whole rows into `out`; the rows read.
+    std::size_t ReadRows(std::uint8_t* out, std::size_t rows);
+
+    std::unique_ptr<State> m_State;
+};
 
 } // namespace Filter
 } // namespace COS

@@ -24,6 +24,7 @@ const std::int32_t kTableSize = 4097;
 // Decodes LZW into a caller's block. The output goes straight into the block;
 // when it does not fit, the caller grows the block and runs the decoder again
 // from the start, so no state survives between runs but the tables' storage.
+// Read piece by piece, the decoder goes on where the last piece ended.
 class LZWDecoder {
 public:
     struct Entry {
@@ -42,6 +43,11 @@ public:
     // a byte does not fit into `capacity`; true at the end of the data, with
     // the number of bytes in `produced`.
     bool Run(std::uint8_t* output, size_t capacity, size_t& produced);
+    // Back to the first input byte.
+    void Start();
+    // The next decoded bytes, up to `capacity`, into `output`; fewer only at
+    // the end of the data.
+    size_t Continue(std::uint8_t* output, size_t capacity);
 
 private:
     void ResetTable();
@@ -113,12 +119,28 @@ bool LZWDecoder::ExpandEntry(std::int32_t code)
 
 bool LZWDecoder::Run(std::uint8_t* output, size_t capacity, size_t& produced)
 {
+    Start();
+    produced = Continue(output, capacity);
+    return m_Ended && m_SequenceIndex >= m_SequenceLength;
+}
+
+void LZWDecoder::Start()
+{
     m_InputPosition = 0;
     m_Ended = false;
     m_BitCount = 0;
     ResetTable();
-    produced = 0;
+}
 
+size_t LZWDecoder::Continue(std::uint8_t* output, size_t capacity)
+{
+    size_t produced = 0;
+    // The rest of the sequence the last piece ended in.
+    for (; m_SequenceIndex < m_SequenceLength; ++m_SequenceIndex) {
+        if (produced >= capacity)
+            return produced;
+        output[produced++] = m_Sequence[m_SequenceIndex];
+    }
     while (!m_Ended) {
         std::int32_t code = 0;
         if (!ReadCode(code) || code == kEndOfData) {
@@ -176,11 +198,11 @@ bool LZWDecoder::Run(std::uint8_t* output, size_t capacity, size_t& produced)
 
         for (m_SequenceIndex = 0; m_SequenceIndex < m_SequenceLength; ++m_SequenceIndex) {
             if (produced >= capacity)
-                return false;
+                return produced;
             output[produced++] = m_Sequence[m_SequenceIndex];
         }
     }
-    return true;
+    return produced;
 }
 
 } // namespace
@@ -196,7 +218,7 @@ void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSourc
     LZWDecode(data, parms, source, OutputBound());
 }
 
-void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound)
+std::int64_t LZWEarlyChange(const ConstObjectPtr& parms, const ObjectSource* source)
 {
     std::int64_t earlyChange = 1;
     if (parms) {
@@ -204,7 +226,12 @@ void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSourc
         if (value && value->type == Object::Numeric)
             earlyChange = value->ToInt();
     }
+    return earlyChange;
+}
 
+void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound)
+{
+    const std::int64_t earlyChange = LZWEarlyChange(parms, source);
     ScratchBuffer buffer(0);
     std::unique_ptr<LZWDecoder> decoder(
         new LZWDecoder(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), earlyChange));
@@ -222,6 +249,34 @@ void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSourc
             bound.Fail();
         buffer.Extend();
     }
+}
+
+struct LZWReader::State {
+    State(const std::string& data, std::int64_t earlyChange, const OutputBound& bound)
+        : decoder(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), earlyChange), bound(bound)
+    {
+        decoder.Start();
+    }
+    LZWDecoder decoder;
+    OutputBound bound;
+    std::uint64_t produced = 0;
+};
+
+LZWReader::LZWReader(const std::string& data, std::int64_t earlyChange, const OutputBound& bound)
+    : m_State(new State(data, earlyChange, bound))
+{
+}
+
+LZWReader::~LZWReader() = default;
+
+std::size_t LZWReader::Read(std::uint8_t* out, std::size_t size)
+{
+    State& s = *m_State;
+    const std::size_t got = s.decoder.Continue(out, size);
+    s.produced += got;
+    if (s.produced > s.bound.size)
+        s.bound.Fail();
+    return got;
 }
 
 } // namespace Filter

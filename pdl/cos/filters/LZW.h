@@ -30,6 +30,24 @@ void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSourc
 // The same with another bound on the output, which throws its error.
 void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound);
 
+// /EarlyChange of the parameters (null: none), 1 when absent or no number.
+std::int64_t LZWEarlyChange(const ConstObjectPtr& parms, const ObjectSource* source);
+
+// The bytes LZWDecode gives (before any predictor), read piece by piece.
+// `data` must outlive the reader.
+class LZWReader : private boost::noncopyable {
+public:
+    LZWReader(const std::string& data, std::int64_t earlyChange, const OutputBound& bound);
+    ~LZWReader();
+    // The next bytes, up to `size`, into `out`; fewer only at the end of the
+    // data. Output beyond the bound: the bound's error.
+    std::size_t Read(std::uint8_t* out, std::size_t size);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_State;
+};
+
 } // namespace Filter
 } // namespace COS
 } // namespace PDL

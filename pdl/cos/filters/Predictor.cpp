@@ -148,8 +148,7 @@ void SetSampleBits(std::uint8_t* row, size_t index, unsigned bits, unsigned valu
     row[bit / 8] = static_cast<std::uint8_t>((row[bit / 8] & ~mask) | ((value << shift) & mask));
 }
 
-// Undoes horizontal differencing: each sample was stored as its difference to
-// the same component of the pixel to its left. Rows are padded to whole bytes.
+// Undoes horizontal differencing on whole rows. Rows are padded to whole bytes.
 void TIFFDecode(std::string& data, const RowLayout& layout)
 {
     const size_t rowLength = static_cast<size_t>(layout.rowLength);
@@ -161,26 +160,29 @@ void TIFFDecode(std::string& data, const RowLayout& layout)
     const unsigned bits = static_cast<unsigned>(layout.bitsPerComponent);
     std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(&data[0]);
     const size_t rows = data.size() / rowLength;
-    for (size_t r = 0; r < rows; ++r) {
-        std::uint8_t* const row = bytes + r * rowLength;
-        switch (bits) {
-        case 8:
-            for (size_t k = colors; k < samples; ++k)
-                row[k] = static_cast<std::uint8_t>(row[k] + row[k - colors]);
-            break;
-        case 16:
-            for (size_t k = colors; k < samples; ++k)
-                SetSample16(row, k, static_cast<std::uint16_t>(GetSample16(row, k) + GetSample16(row, k - colors)));
-            break;
-        default:
-            for (size_t k = colors; k < samples; ++k)
-                SetSampleBits(row, k, bits, GetSampleBits(row, k, bits) + GetSampleBits(row, k - colors, bits));
-            break;
-        }
-    }
+    for (size_t r = 0; r < rows; ++r)
+        TIFFRowDecode(bytes + r * rowLength, colors, samples, bits);
 }
 
 } // namespace
+
+void TIFFRowDecode(std::uint8_t* row, size_t colors, size_t samples, unsigned bits)
+{
+    switch (bits) {
+    case 8:
+        for (size_t k = colors; k < samples; ++k)
+            row[k] = static_cast<std::uint8_t>(row[k] + row[k - colors]);
+        break;
+    case 16:
+        for (size_t k = colors; k < samples; ++k)
+            SetSample16(row, k, static_cast<std::uint16_t>(GetSample16(row, k) + GetSample16(row, k - colors)));
+        break;
+    default:
+        for (size_t k = colors; k < samples; ++k)
+            SetSampleBits(row, k, bits, GetSampleBits(row, k, bits) + GetSampleBits(row, k - colors, bits));
+        break;
+    }
+}
 
 void PredictorDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source)
 {

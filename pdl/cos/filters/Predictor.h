@@ -30,6 +30,11 @@ void PredictorDecode(std::string& data, const ConstObjectPtr& parms, const Objec
 void PredictorEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::uint32_t height,
                      std::uint8_t bitsPerComponent);
 
+// Undoes horizontal differencing on one row of `samples` samples of `bits`
+// bits (1, 2, 4, 8 or 16), `colors` to a pixel: each sample was stored as
+// its difference to the same component of the pixel to its left.
+void TIFFRowDecode(std::uint8_t* row, size_t colors, size_t samples, unsigned bits);
+
 // PNG row filters on one row of `length` bytes, in place, modulo 256. `bpp` is
 // the distance to the byte of the same component in the pixel to the left;
 // `prev` is the previous row, already restored, of at least `length` bytes.

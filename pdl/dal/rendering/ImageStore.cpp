@@ -86,6 +86,27 @@ boost::shared_array<std::uint8_t>* ImageStore::Table(const TableKey& key)
     return &m_Tables[key];
 }
 
+bool ImageStore::RampKey::operator==(const RampKey& other) const
+{
+    return m_Family == other.m_Family && m_Space == other.m_Space && m_Target == other.m_Target &&
+           m_Colors == other.m_Colors;
+}
+
+const std::vector<double>* ImageStore::Ramp(const RampKey& key) const
+{
+    for (const auto& ramp : m_Ramps)
+        if (ramp.first == key)
+            return &ramp.second;
+    return nullptr;
+}
+
+void ImageStore::KeepRamp(const RampKey& key, const std::vector<double>& converted)
+{
+    if (m_Ramps.size() >= kMaxRamps)
+        m_Ramps.pop_front();
+    m_Ramps.emplace_back(key, converted);
+}
+
 } // namespace Rendering
 } // namespace DAL
 } // namespace PDL

@@ -11,7 +11,10 @@
 //   outside a pattern cell or beyond kMaxPatternBytes;
 // - the converter's tables of converted sample values, by what they convert
 //   (colour space, depth, decode array, target), shared by every image
-//   read the same way.
+//   read the same way;
+// - the last shading ramps converted into the target, by the colours they
+//   were converted from, so that shadings of the same colours (a chart's
+//   bars) convert them once.
 // Included only by the renderer's files.
 #include <cstddef>
 #include <cstdint>
@@ -108,10 +111,25 @@ struct ImageStore {
     // more are kept.
     boost::shared_array<std::uint8_t>* Table(const TableKey& key);
 
+    // The colours of a shading ramp in one colour space, to be converted.
+    struct RampKey {
+        int m_Family = -1;
+        const void* m_Space = nullptr;
+        int m_Target = 0;
+        std::vector<double> m_Colors;
+        bool operator==(const RampKey& other) const;
+    };
+    // Ramps kept at most, the oldest dropped.
+    static const std::size_t kMaxRamps = 8;
+    // The converted colours of `key`, or null when none are kept.
+    const std::vector<double>* Ramp(const RampKey& key) const;
+    void KeepRamp(const RampKey& key, const std::vector<double>& converted);
+
     std::list<Entry> m_Entries;
     std::size_t m_TotalBytes = 0;
     std::list<std::pair<PatternKey, std::vector<std::uint8_t> > > m_PatternImages;
     std::map<TableKey, boost::shared_array<std::uint8_t> > m_Tables;
+    std::list<std::pair<RampKey, std::vector<double> > > m_Ramps;
 };
 
 } // namespace Rendering

@@ -8,9 +8,9 @@
 // neighbour, or resampled where one device pixel spans more than 1.125
 // samples. An image drawn much smaller than its grid is first averaged down
 // on its raw samples (DownSampling.h); when its data (or its plain soft
-// mask's) is Flate data not decoded yet, it is decoded and averaged band by
-// band (COS::Filter::ChainReader), so that the decoded grid is never held
-// whole. A mask (/Mask, colour key, /SMask)
+// mask's) is Flate or JPEG data (the JPEG possibly under a text or Flate
+// coding) not decoded yet, it is decoded and averaged band by band (COS::Filter::ChainReader), so that the decoded grid is never
+// held whole. A mask (/Mask, colour key, /SMask)
 // becomes an 8-bit plane of its own size on the same square, its value the
 // alpha of the image's pixels. Images take the fill alpha of the graphics
 // state like any paint.

@@ -145,7 +145,8 @@ void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr reso
                                      nullptr,
                                      target,
                                      m_DeviceArea,
-                                     m_DeviceScale};
+                                     m_DeviceScale,
+                                     &Images()};
     if (!frame.function.first.IsEmpty())
         frame.function.second = ADP::Shading::A_Function::Ptr();
 

@@ -29,6 +29,8 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 
+struct ImageStore;
+
 typedef ADP::Memory::SwapablePtr<ADP::Function> FunctionPtr;
 // A shading's /Function: one function (first), or else an array of
 // functions (second), one per colour component; both empty without one.
@@ -83,6 +85,9 @@ struct ShadingFrame {
     const double* deviceArea;
     // Device pixels per user-space unit.
     double deviceScale;
+    // Where converted ramps are kept for the drawing's other shadings; may
+    // be null.
+    ImageStore* ramps;
 
     // A rasteriser of the frame's own (non-zero, bounded by the area drawn).
     void Prepare(Rasterizer& rasterizer) const

@@ -98,7 +98,7 @@ void PaintAxial(ShadingFrame<Base>& frame)
 
     agg::pod_auto_array<color_type, kRampSize> ramp;
     FillColorArray(frame.core, frame.colorSpace, frame.target, ramp, frame.function, domain, extend[0], extend[1],
-                   0, false);
+                   0, false, frame.ramps);
     // A degenerate axis has no direction to shade along.
     if (!Finite(coords) || !(length > 0) || !std::isfinite(length))
         return;
@@ -201,7 +201,7 @@ void PaintRadial(ShadingFrame<Base>& frame)
     const double lead = rmax - a > 0 ? (rmin - a) / (rmax - a) : 0;
     agg::pod_auto_array<color_type, kRampSize> ramp;
     FillColorArray(frame.core, frame.colorSpace, frame.target, ramp, frame.function, domain, extendSmaller,
-                   extendLarger, lead, !growing);
+                   extendLarger, lead, !growing, frame.ramps);
     if (invertible)
         PaintRamp(frame, deviceToWorking, gradient, ramp, a, rmax);
 }

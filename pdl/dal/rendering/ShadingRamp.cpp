@@ -1,17 +1,33 @@
 #include "pdl/dal/rendering/ShadingRamp.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Function.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/ImageStore.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Rendering {
+
+namespace {
+
+std::atomic<std::uint64_t> l_ConvertedRamps(0);
+
+bool IsDeviceFamily(ADP::ColorSpace::Type family)
+{
+    return family == ADP::ColorSpace::Type::DeviceGray || family == ADP::ColorSpace::Type::DeviceRGB ||
+           family == ADP::ColorSpace::Type::DeviceCMYK;
+}
+
+} // namespace
+
+std::uint64_t ConvertedRamps() { return l_ConvertedRamps.load(); }
 
 void CheckShadingFunction(const FunctionPtr& function, std::size_t outputs)
 {
@@ -30,7 +46,7 @@ std::uint8_t ShadingByte(double c)
 
 void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorSpace target,
                    const ShadingFunction& functions, const std::vector<double>& domain, bool extendFirst,
-                   bool extendLast, double leadFraction, bool reverse, RampBytes& ramp)
+                   bool extendLast, double leadFraction, bool reverse, RampBytes& ramp, ImageStore* store)
 {
     const std::size_t n = Colors::GetCompNum(colorSpace);
     const std::size_t m = Colors::GetCompNum(target);
@@ -69,10 +85,28 @@ void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorS
         }
     }
 
-    std::vector<double> converted(m * kRampSize);
-    core.Colors.ConvertColor(colorSpace, outputs.data(), static_cast<std::uint32_t>(outputs.size()), target,
-                             converted.data(), static_cast<std::uint32_t>(converted.size()), FunctionPtr(),
-                             FunctionPtr());
+    // The same colours in the same space convert to the same values.
+    ImageStore::RampKey key;
+    const std::vector<double>* kept = nullptr;
+    if (store) {
+        key.m_Family = static_cast<int>(colorSpace->Family);
+        key.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
+        key.m_Target = static_cast<int>(target);
+        key.m_Colors = outputs;
+        kept = store->Ramp(key);
+    }
+    std::vector<double> converted;
+    if (kept) {
+        converted = *kept;
+    } else {
+        converted.resize(m * kRampSize);
+        core.Colors.ConvertColor(colorSpace, outputs.data(), static_cast<std::uint32_t>(outputs.size()), target,
+                                 converted.data(), static_cast<std::uint32_t>(converted.size()), FunctionPtr(),
+                                 FunctionPtr());
+        ++l_ConvertedRamps;
+        if (store)
+            store->KeepRamp(key, converted);
+    }
     for (unsigned j = 0; j < kRampSize; ++j) {
         std::memset(ramp[j], 0, 5);
         for (std::size_t i = 0; i < m; ++i)

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FilterTestSupport.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
@@ -403,6 +408,90 @@ TEST_F(DCTFilter, DataLibjpegCannotDecodeFailsCleanly)
         EXPECT_EQ(c.data, data);
     }
     EXPECT_TRUE(Testing::ScratchBufferIsFree());
+}
+
+TEST_F(DCTFilter, ReadPieceByPieceTheSamplesAreThoseOfWholeDecoding)
+{
+    const std::string rgb = Encode(Gradient(37, 29, 3), 37, 29, "DeviceRGB");
+    std::string garbled = rgb;
+    for (size_t i = MarkerOffset(rgb, 0xDA) + 40; i < garbled.size() - 2; i += 7)
+        garbled[i] = static_cast<char>(garbled[i] ^ 0x5A);
+    const struct {
+        const char* name;
+        std::string data;
+        std::uint32_t width;
+        std::uint32_t height;
+    } cases[] = {
+        {"gray", Encode(Gradient(33, 20, 1), 33, 20, "DeviceGray"), 33, 20},
+        {"rgb", rgb, 37, 29},
+        {"cmyk", Encode(Gradient(17, 40, 4), 17, 40, "DeviceCMYK"), 17, 40},
+        {"cut", rgb.substr(0, MarkerOffset(rgb, 0xDA) + (rgb.size() - MarkerOffset(rgb, 0xDA)) / 2), 37, 29},
+        // Fails whole decoding.
+        {"cut, failing", rgb.substr(0, rgb.size() * 2 / 3), 37, 29},
+        {"garbled", garbled, 37, 29},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string expected;
+        const std::string failure = CodeOf([&] { expected = Decode(c.data, SizeDict(c.width, c.height)); });
+        const size_t row = failure.empty() ? expected.size() / c.height : 1;
+        // Pieces within a row, across rows and of whole rows.
+        for (size_t piece : {size_t(1), size_t(7), row, 3 * row + 5, expected.size() + 10}) {
+            SCOPED_TRACE("pieces of " + std::to_string(piece));
+            const COS::ObjectPtr stream = Testing::MakeStream(SizeDict(c.width, c.height), "");
+            std::unique_ptr<COS::Filter::DCTReader> reader =
+                COS::Filter::DCTReader::Open(c.data, *stream, COS::ConstObjectPtr(), nullptr);
+            ASSERT_TRUE(reader || !failure.empty());
+            if (!reader)
+                continue;
+            std::string read;
+            std::vector<std::uint8_t> buffer(piece);
+            const std::string readFailure = CodeOf([&] {
+                for (;;) {
+                    const size_t got = reader->Read(buffer.data(), piece);
+                    read.append(reinterpret_cast<const char*>(buffer.data()), got);
+                    if (got < piece)
+                        break;
+                }
+                reader->Finish();
+            });
+            EXPECT_EQ(failure, readFailure);
+            if (!failure.empty()) {
+                // Failed once, it fails again.
+                EXPECT_EQ(failure, CodeOf([&] { reader->Read(buffer.data(), piece); }));
+                continue;
+            }
+            EXPECT_TRUE(expected == read);
+            EXPECT_EQ(0u, reader->Read(buffer.data(), piece));
+        }
+    }
+    // What whole decoding refuses before its first row gives no reader.
+    const COS::ObjectPtr stream = Testing::MakeStream(SizeDict(16, 16), "");
+    EXPECT_FALSE(COS::Filter::DCTReader::Open("not JPEG", *stream, COS::ConstObjectPtr(), nullptr));
+    EXPECT_FALSE(COS::Filter::DCTReader::Open(rgb, *stream, COS::ConstObjectPtr(), nullptr));
+}
+
+TEST_F(DCTFilter, SamplesGoStraightIntoTheDataWithoutTheScratchBuffer)
+{
+    // Decoded while another thread holds the process's scratch buffer: the
+    // rows are written where they stay, never copied out of that buffer.
+    const std::string jpeg = Encode(Gradient(40, 30, 3), 40, 30, "DeviceRGB");
+    const std::string expected = Decode(jpeg, SizeDict(40, 30));
+    std::uint8_t* held = COS::GetBuffer(0);
+    std::promise<std::string> decoded;
+    std::future<std::string> result = decoded.get_future();
+    std::thread worker([&] {
+        try {
+            decoded.set_value(Decode(jpeg, SizeDict(40, 30)));
+        } catch (...) {
+            decoded.set_exception(std::current_exception());
+        }
+    });
+    const bool done = result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    COS::ReleaseBuffer(held);
+    worker.join();
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(expected == result.get());
 }
 
 TEST_F(DCTFilter, HeadersClaimingHugeImagesAreRefusedBeforeAllocating)

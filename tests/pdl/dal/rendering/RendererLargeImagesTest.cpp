@@ -1,6 +1,6 @@
-// Flate images drawn much smaller than their grid: decoded and reduced band
-// by band, giving the pixels whole decoding gives, without ever holding the
-// decoded image; drawn larger, decoded whole as before.
+// Flate, LZW and JPEG images drawn much smaller than their grid: decoded and
+// reduced band by band, giving the pixels whole decoding gives, without ever
+// holding the decoded image; drawn larger, decoded whole as before.
 #include <gtest/gtest.h>
 
 #include <zlib.h>
@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "CEL/Error.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
+#include "pdl/cos/filters/LZW.h"
 #include "pdl/cos/filters/Predictor.h"
 #include "pdl/dal/rendering/ImageFixtures.h"
 
@@ -31,9 +35,11 @@ using DAL::Testing::Code;
 typedef std::function<void(std::uint32_t y, std::uint8_t* row)> RowMaker;
 
 // zlib data of `rows` rows of `rowBytes` bytes, made one at a time; with a
-// PNG predictor each row is preceded by its tag (0, 1 and 2 in turn).
+// PNG predictor each row is preceded by its tag (0, 1 and 2 in turn); with
+// the TIFF predictor (`tiffColors` above 0) each 8- or 16-bit sample is
+// stored as its difference to the one `tiffColors` samples before it.
 std::string Deflate(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make, bool png = false,
-                    std::size_t bytesPerPixel = 1)
+                    std::size_t bytesPerPixel = 1, std::size_t tiffColors = 0, int tiffBits = 8)
 {
     z_stream stream = {};
     EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_SPEED));
@@ -56,6 +62,17 @@ std::string Deflate(std::size_t rowBytes, std::uint32_t rows, const RowMaker& ma
                 previous = row;
             } else {
                 std::copy(row.begin(), row.end(), data);
+                if (tiffColors && tiffBits == 8) {
+                    for (std::size_t k = rowBytes; k-- > tiffColors;)
+                        data[k] = std::uint8_t(data[k] - data[k - tiffColors]);
+                } else if (tiffColors) {
+                    for (std::size_t k = rowBytes / 2; k-- > tiffColors;) {
+                        const unsigned value = (data[2 * k] << 8 | data[2 * k + 1]) -
+                                               (data[2 * (k - tiffColors)] << 8 | data[2 * (k - tiffColors) + 1]);
+                        data[2 * k] = std::uint8_t(value >> 8);
+                        data[2 * k + 1] = std::uint8_t(value);
+                    }
+                }
             }
             size = rowBytes + (png ? 1 : 0);
         }
@@ -82,6 +99,25 @@ std::string HexOf(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make
         all.insert(all.end(), row.begin(), row.end());
     }
     return Hex(all);
+}
+
+// The baseline JPEG coding of `rows` rows of `width` pixels of `components`
+// samples.
+std::string Jpeg(std::uint32_t width, std::uint32_t rows, int components, const RowMaker& make)
+{
+    const std::size_t rowBytes = std::size_t(width) * unsigned(components);
+    std::string samples(rowBytes * rows, '\0');
+    for (std::uint32_t y = 0; y < rows; ++y)
+        make(y, reinterpret_cast<std::uint8_t*>(&samples[y * rowBytes]));
+    COS::ObjectPtr parms;
+    const char* const spaces[] = {"", "DeviceGray", "", "DeviceRGB", "DeviceCMYK"};
+    COS::Filter::DCTEncode(samples, parms, width, rows, 8, spaces[components], COS::Compression::CMImageComprQuality(75));
+    return samples;
+}
+
+std::string HexOfBytes(const std::string& bytes)
+{
+    return Hex(std::vector<int>(bytes.begin(), bytes.end()));
 }
 
 // Bytes that look random and compress badly, by position.
@@ -148,6 +184,10 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
         {"indexed", 200, 160, 200, 1, indexed + "/BitsPerComponent 8", 1, 8, 160},
         {"indexed 2 bits", 400, 120, 100, 1, indexed + "/BitsPerComponent 2", 1, 2, 120},
         {"short", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 90},
+        {"tiff rgb", 301, 203, 903, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 203},
+        {"lzw gray", 300, 200, 300, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 200},
+        {"lzw rgb, predictor, short", 301, 203, 903, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 150},
+        {"tiff rgb 16 bits, short", 240, 180, 1440, 6, "/ColorSpace /DeviceRGB /BitsPerComponent 16", 3, 16, 77},
         // Drawn larger than their grids: decoded whole.
         {"larger", 30, 20, 90, 3, "/ColorSpace /DeviceRGB /BitsPerComponent 8", 3, 8, 20},
         {"larger, short", 30, 20, 30, 1, "/ColorSpace /DeviceGray /BitsPerComponent 8", 0, 0, 7},
@@ -176,13 +216,27 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
         };
         const std::string size = "/Width " + std::to_string(c.width) + " /Height " + std::to_string(c.height) + " ";
         const std::string whole = ImageXObject(size + c.entries, HexOf(c.rowBytes, c.rowsGiven, rows));
+        const bool tiff = c.name.compare(0, 4, "tiff") == 0;
         std::string parms;
         if (c.colors)
-            parms = "/DecodeParms << /Predictor 15 /Colors " + std::to_string(c.colors) + " /BitsPerComponent " +
-                    std::to_string(c.bits) + " /Columns " + std::to_string(c.width) + " >> ";
-        const std::string flate =
-            PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter /FlateDecode " + parms + size + c.entries,
-                                Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0, c.pixelBytes));
+            parms = "/DecodeParms << /Predictor " + std::string(tiff ? "2" : "15") + " /Colors " +
+                    std::to_string(c.colors) + " /BitsPerComponent " + std::to_string(c.bits) + " /Columns " +
+                    std::to_string(c.width) + " >> ";
+        std::string data =
+            Deflate(c.rowBytes, c.rowsGiven, rows, c.colors != 0 && !tiff, c.pixelBytes, tiff ? c.colors : 0, c.bits);
+        const bool lzw = c.name.compare(0, 3, "lzw") == 0;
+        if (lzw) {
+            uLongf stored = uLongf(c.rowsGiven) * uLongf(c.rowBytes + (c.colors ? 1 : 0));
+            std::string raw(stored, '\0');
+            ASSERT_EQ(Z_OK, uncompress(reinterpret_cast<Bytef*>(&raw[0]), &stored,
+                                       reinterpret_cast<const Bytef*>(data.data()), uLong(data.size())));
+            COS::Filter::LZWEncode(raw);
+            data.swap(raw);
+        }
+        const std::string flate = PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter " +
+                                                          std::string(lzw ? "/LZWDecode " : "/FlateDecode ") + parms +
+                                                          size + c.entries,
+                                                      data);
         for (const std::string& placement : placements) {
             m_Log.m_Warnings.clear();
             const std::vector<std::uint8_t> expected =
@@ -198,6 +252,111 @@ TEST_F(RendererLargeImages, ReducedFromFlateDataAsFromWholeData)
             EXPECT_EQ(whole ? 1u : 0u, COS::Filter::DecodedFilterChains() - decodedBefore) << c.name;
             EXPECT_TRUE(expected == banded) << c.name << ", " << placement;
             EXPECT_EQ(wholeWarnings, m_Log.LastCodes()) << c.name;
+        }
+    }
+}
+
+TEST_F(RendererLargeImages, ReducedFromJpegDataAsFromWholeData)
+{
+    // Each JPEG drawn from its data alone and after a hex or Flate coding of
+    // it, beside its samples as decoded whole.
+    struct Case {
+        std::string name;
+        std::uint32_t width;
+        std::uint32_t height;
+        int components;
+        std::string entries;
+        // Bytes of the JPEG data kept (0: all).
+        std::size_t kept;
+    };
+    const std::vector<Case> cases = {
+        {"gray", 300, 200, 1, "/ColorSpace /DeviceGray", 0},
+        {"rgb", 301, 203, 3, "/ColorSpace /DeviceRGB", 0},
+        {"cmyk with decode", 150, 170, 4, "/ColorSpace /DeviceCMYK /Decode [1 0 0 1 1 0 0 1]", 0},
+        // Rows libjpeg cannot read are made up by it, in whole decoding too.
+        {"truncated", 300, 200, 3, "/ColorSpace /DeviceRGB", 3000},
+        {"soft mask", 240, 240, 3, "/ColorSpace /DeviceRGB /SMask 11 0 R", 0},
+        {"larger", 30, 20, 3, "/ColorSpace /DeviceRGB", 0},
+        // Whole decoding fails: nothing is drawn.
+        {"no header", 300, 200, 1, "/ColorSpace /DeviceGray", 1},
+    };
+    // The samples whole decoding gives, as hex text; empty when it fails.
+    const auto decodedHex = [](const std::string& jpeg, std::uint32_t width, std::uint32_t height) {
+        COS::Object stream;
+        stream.type = COS::Object::Stream;
+        stream.dictionary.Set("Width", COS::ObjectPtr(new COS::Object((long long)width)));
+        stream.dictionary.Set("Height", COS::ObjectPtr(new COS::Object((long long)height)));
+        stream.dictionary.Set("BitsPerComponent", COS::ObjectPtr(new COS::Object(8LL)));
+        std::string samples = jpeg;
+        try {
+            COS::Filter::DCTDecode(samples, stream, COS::ConstObjectPtr(), nullptr);
+        } catch (const CEL::Errors&) {
+            return std::string();
+        }
+        return HexOfBytes(samples);
+    };
+    const auto compressed = [](const std::string& bytes) {
+        uLongf size = compressBound(uLong(bytes.size()));
+        std::string out(size, '\0');
+        EXPECT_EQ(Z_OK, compress(reinterpret_cast<Bytef*>(&out[0]), &size,
+                                 reinterpret_cast<const Bytef*>(bytes.data()), uLong(bytes.size())));
+        out.resize(size);
+        return out;
+    };
+    const RowMaker maskRows = [](std::uint32_t y, std::uint8_t* row) {
+        for (std::size_t x = 0; x < 230; ++x)
+            row[x] = Noise(y / 3, x / 4);
+    };
+    const std::string maskJpeg = Jpeg(230, 250, 1, maskRows);
+    const std::string maskEntries = "/Width 230 /Height 250 /ColorSpace /DeviceGray /BitsPerComponent 8 ";
+    const std::string wholeMask = ImageXObject(maskEntries, decodedHex(maskJpeg, 230, 250));
+    const std::string jpegMask =
+        PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter /DCTDecode " + maskEntries, maskJpeg);
+    const std::vector<std::string> placements = {"q 40 0 0 40 0 0 cm /Im Do Q", "q 24 12 -12 24 14 2 cm /Im Do Q"};
+    for (const Case& c : cases) {
+        // Smooth enough for the coding to keep detail in every block.
+        const RowMaker rows = [&c](std::uint32_t y, std::uint8_t* row) {
+            for (std::size_t x = 0; x < std::size_t(c.width) * unsigned(c.components); ++x)
+                row[x] = Noise(y / 3, x / 5);
+        };
+        std::string jpeg = Jpeg(c.width, c.height, c.components, rows);
+        if (c.kept)
+            jpeg.resize(c.kept);
+        const std::string entries = "/Type /XObject /Subtype /Image /Width " + std::to_string(c.width) +
+                                    " /Height " + std::to_string(c.height) + " /BitsPerComponent 8 " + c.entries;
+        const std::string samples = decodedHex(jpeg, c.width, c.height);
+        EXPECT_EQ(c.name == "no header", samples.empty());
+        const std::string whole = ImageXObject(entries, samples.empty() ? "0" : samples);
+        const std::vector<std::pair<std::string, std::string> > codings = {
+            {"/DCTDecode", jpeg},
+            {"[/ASCIIHexDecode /DCTDecode]", HexOfBytes(jpeg) + ">"},
+            {"[/FlateDecode /DCTDecode] /DecodeParms [null null]", compressed(jpeg)},
+        };
+        for (const std::string& placement : placements) {
+            const std::string content = "1 0 0 rg 0 0 40 40 re f " + placement;
+            const std::vector<std::uint8_t> red = Draw("1 0 0 rg 0 0 40 40 re f", {}, 40);
+            m_Log.m_Warnings.clear();
+            const std::vector<std::uint8_t> expected =
+                samples.empty() ? red : Draw(content, {{10, whole}, {11, wholeMask}}, 40);
+            const std::vector<std::string> wholeWarnings = m_Log.LastCodes();
+            for (const auto& coding : codings) {
+                m_Log.m_Warnings.clear();
+                const std::uint64_t decodedBefore = COS::Filter::DecodedFilterChains();
+                const std::vector<std::uint8_t> drawn = Draw(
+                    content, {{10, PdfText::StreamBody(entries + " /Filter " + coding.first, coding.second)},
+                              {11, jpegMask}},
+                    40);
+                // JPEG data alone is never decoded whole when reduced.
+                if (coding.first == "/DCTDecode") {
+                    const bool decodedWhole = c.name == "larger" || c.name == "no header";
+                    EXPECT_EQ(decodedWhole ? 1u : 0u, COS::Filter::DecodedFilterChains() - decodedBefore) << c.name;
+                }
+                EXPECT_TRUE(expected == drawn) << c.name << ", " << coding.first << ", " << placement;
+                if (!samples.empty())
+                    EXPECT_EQ(wholeWarnings, m_Log.LastCodes()) << c.name << ", " << coding.first;
+                else
+                    EXPECT_FALSE(m_Log.m_Warnings.empty()) << coding.first;
+            }
         }
     }
 }
@@ -227,32 +386,64 @@ TEST_F(RendererLargeImages, DamagedFlateDataFailsAsWholeDecoding)
 TEST_F(RendererLargeImages, AHugeImageIsNeverHeldWhole)
 {
     // 12000 x 12000 gray samples (137 MiB decoded, a few hundred KiB of
-    // Flate data): black on the left, white on the right.
-    const std::uint32_t side = 12000;
-    const RowMaker rows = [side](std::uint32_t, std::uint8_t* row) {
-        for (std::uint32_t x = 0; x < side; ++x)
-            row[x] = x < side / 2 ? 0 : 255;
+    // Flate data), and a JPEG of 9000 x 9000 (77 MiB decoded), alone and
+    // Flate coded: black on the left, white on the right.
+    struct Case {
+        std::uint32_t side;
+        std::string filter;
+        std::string data;
     };
-    const std::string image = PdfText::StreamBody(
-        "/Type /XObject /Subtype /Image /Filter /FlateDecode /Width 12000 /Height 12000 /ColorSpace /DeviceGray "
-        "/BitsPerComponent 8",
-        Deflate(side, side, rows));
-    OpenPage("q 100 0 0 100 0 0 cm /Im Do Q", "<< /XObject << /Im 10 0 R >> >>", {{10, image}}, "", "0 0 100 100");
-    Target target(100, 100);
-    std::unique_ptr<Renderer> renderer(target.Make());
-    // The peak of resident memory, counted from here (Linux 4.0 and later).
-    const std::int64_t before = StatusKiB("VmRSS");
-    {
-        std::ofstream reset("/proc/self/clear_refs");
-        reset << "5";
+    std::vector<Case> cases = {
+        {12000, "/FlateDecode", ""}, {9000, "/DCTDecode", ""}, {9000, "[/FlateDecode /DCTDecode]", ""}};
+    for (Case& c : cases) {
+        const std::uint32_t side = c.side;
+        const RowMaker rows = [side](std::uint32_t, std::uint8_t* row) {
+            for (std::uint32_t x = 0; x < side; ++x)
+                row[x] = x < side / 2 ? 0 : 255;
+        };
+        if (c.filter == "/FlateDecode") {
+            c.data = Deflate(side, side, rows);
+        } else {
+            c.data = Jpeg(side, side, 1, rows);
+            if (c.filter != "/DCTDecode") {
+                uLongf size = compressBound(uLong(c.data.size()));
+                std::string deflated(size, '\0');
+                compress(reinterpret_cast<Bytef*>(&deflated[0]), &size, reinterpret_cast<const Bytef*>(c.data.data()),
+                         uLong(c.data.size()));
+                deflated.resize(size);
+                c.data.swap(deflated);
+            }
+        }
     }
-    if (StatusKiB("VmHWM") > before + 1024)
-        GTEST_SKIP() << "the peak of resident memory cannot be reset here";
-    Run(*renderer);
-    const std::int64_t growth = StatusKiB("VmHWM") - before;
-    EXPECT_LT(growth, 48 * 1024) << growth << " KiB";
-    EXPECT_EQ(std::vector<int>({0, 0, 0}), target.PixelValues(20, 50));
-    EXPECT_EQ(std::vector<int>({255, 255, 255}), target.PixelValues(80, 50));
+    for (const Case& c : cases) {
+        const std::string side = std::to_string(c.side);
+        const std::string image = PdfText::StreamBody("/Type /XObject /Subtype /Image /Filter " + c.filter +
+                                                          " /Width " + side + " /Height " + side +
+                                                          " /ColorSpace /DeviceGray /BitsPerComponent 8",
+                                                      c.data);
+        OpenPage("q 100 0 0 100 0 0 cm /Im Do Q", "<< /XObject << /Im 10 0 R >> >>", {{10, image}}, "",
+                 "0 0 100 100");
+        Target target(100, 100);
+        std::unique_ptr<Renderer> renderer(target.Make());
+        // The peak of resident memory, counted from here (Linux 4.0 and later).
+        const std::int64_t before = StatusKiB("VmRSS");
+        {
+            std::ofstream reset("/proc/self/clear_refs");
+            reset << "5";
+        }
+        if (StatusKiB("VmHWM") > before + 1024)
+            GTEST_SKIP() << "the peak of resident memory cannot be reset here";
+        const std::uint64_t decodedBefore = COS::Filter::DecodedFilterChains();
+        Run(*renderer);
+        const std::int64_t growth = StatusKiB("VmHWM") - before;
+        // Only the Flate coding of the JPEG data is decoded whole.
+        EXPECT_EQ(c.filter == "/DCTDecode" || c.filter == "/FlateDecode" ? 0u : 1u,
+                  COS::Filter::DecodedFilterChains() - decodedBefore)
+            << c.filter;
+        EXPECT_LT(growth, 48 * 1024) << c.filter << ": " << growth << " KiB";
+        EXPECT_EQ(std::vector<int>({0, 0, 0}), target.PixelValues(20, 50)) << c.filter;
+        EXPECT_EQ(std::vector<int>({255, 255, 255}), target.PixelValues(80, 50)) << c.filter;
+    }
 }
 
 } // namespace

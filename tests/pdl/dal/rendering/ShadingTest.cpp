@@ -8,6 +8,7 @@
 #include <array>
 
 #include "pdl/adp/content/Operator.h"
+#include "pdl/dal/rendering/ShadingRamp.h"
 #include "pdl/dal/rendering/ShadingTestSupport.h"
 
 namespace Talvorennick {
@@ -243,6 +244,35 @@ TEST_F(Shadings, PatternsPaintOnTheBaseMatrix)
     EXPECT_EQ(255, At(5, 5));
     EXPECT_EQ(SawEntry(56), At(15, 15));
     EXPECT_TRUE(WarningCodes().empty());
+}
+
+TEST_F(Shadings, EqualRampsAreConvertedOnce)
+{
+    // A chart: four bars shaded alike in one calibrated space, each its own
+    // shading and function, and one bar of other colours. The bars' colours
+    // are converted once, and each bar is as it is drawn alone.
+    const std::vector<std::pair<int, std::string> > objects = {
+        {11, "[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [2.2 2.2 2.2] >>]"}};
+    const std::string space = "11 0 R";
+    std::string resources = "/Shading <<";
+    std::vector<std::string> bars;
+    for (int i = 0; i < 5; ++i) {
+        const std::string function = i < 4 ? Ramp("1 0.2 0", "0 0.3 1") : Ramp("0 1 0", "1 0 1");
+        resources += " /B" + std::to_string(i) + " " +
+                     Axial("0 " + std::to_string(i) + " 0 20", "/Extend [true true]", function, space);
+        bars.push_back("q " + std::to_string(4 * i) + " 0 4 20 re W n /B" + std::to_string(i) + " sh Q ");
+    }
+    resources += " >>";
+    const std::uint64_t before = ConvertedRamps();
+    const Target chart = Draw(bars[0] + bars[1] + bars[2] + bars[3] + bars[4], resources, 20, 20, ColorSpace::SRGB,
+                               false, objects);
+    EXPECT_EQ(2u, ConvertedRamps() - before);
+    for (int i = 0; i < 5; ++i) {
+        const Target& alone = Draw(bars[std::size_t(i)], resources, 20, 20, ColorSpace::SRGB, false, objects);
+        for (std::uint32_t y = 0; y < 20; ++y)
+            for (std::uint32_t x = std::uint32_t(4 * i); x < std::uint32_t(4 * i + 4); ++x)
+                EXPECT_EQ(alone.PixelValues(x, y), chart.PixelValues(x, y)) << i << " " << x << " " << y;
+    }
 }
 
 TEST_F(Shadings, DefaultColourSpacesApplyToShOnly)
