@@ -74,6 +74,26 @@ bool IsNumeric(const std::string& text)
     return true;
 }
 
+bool IsWellFormedNumber(const std::string& text)
+{
+    std::size_t end = 0;
+    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
+        ++end;
+    std::size_t digits = 0;
+    while (end < text.size() && IsDigit(text[end])) {
+        ++end;
+        ++digits;
+    }
+    if (end < text.size() && text[end] == '.') {
+        ++end;
+        while (end < text.size() && IsDigit(text[end])) {
+            ++end;
+            ++digits;
+        }
+    }
+    return digits > 0 && end == text.size();
+}
+
 std::string WellFormedNumber(const std::string& text)
 {
     std::size_t end = 0;

@@ -56,6 +56,8 @@ bool IsNumeric(const std::string& text);
 // point, digits ("4-" gives "4"), "0" when that holds no digit. A well-formed
 // number is returned as it is.
 std::string WellFormedNumber(const std::string& text);
+// True when WellFormedNumber would return the text as it is.
+bool IsWellFormedNumber(const std::string& text);
 bool IsUnsignedInteger(const std::string& text);
 
 // Same bytes as a name; a byte 0 anywhere throws "PDL::ERR_WRONG_PARAM".

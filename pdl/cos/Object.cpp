@@ -22,6 +22,67 @@ namespace {
 // level cannot travel as an argument.
 thread_local unsigned int t_WalkDepth = 0;
 
+// A decimal integer of at most nine digits with an optional sign: its value,
+// as the C library's parser reads it. False for any other text, which goes
+// to that parser.
+bool ShortInteger(const std::string& text, std::int64_t& value)
+{
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (text[0] == '+' || text[0] == '-'))
+        i = 1;
+    if (i == n || n >= 10)
+        return false;
+    std::int64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        magnitude = magnitude * 10 + (c - '0');
+    }
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// A decimal real with an optional sign, a point and at most 15 digits in all
+// ("-.5", "1.", "+0.25"): the digits as an integer and the power of ten of
+// the fraction are both exact doubles, so their quotient, rounded once, is
+// the value the C library's parser gives. False for any other text.
+bool ShortReal(const std::string& text, double& value)
+{
+    static const double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (n > 0 && (text[0] == '+' || text[0] == '-'))
+        i = 1;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            if (point)
+                return false;
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15)
+            return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (point)
+            ++fraction;
+    }
+    if (!point || count == 0)
+        return false;
+    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
+    value = negative ? -magnitude : magnitude;
+    return true;
+}
+
 class WalkDepthGuard {
 public:
     WalkDepthGuard() { ++t_WalkDepth; }
@@ -266,6 +327,9 @@ std::int64_t Object::ToInt() const
 {
     if (type != Numeric)
         PDL_THROW(ERR_WRONG_FORMAT);
+    std::int64_t shortValue = 0;
+    if (ShortInteger(text, shortValue))
+        return shortValue;
     const std::size_t point = text.find('.');
     if (point == std::string::npos && text.size() < 10)
         return CEL::Str2Int(text, true, 10);
@@ -310,8 +374,12 @@ double Object::ToDouble() const
 {
     if (type != Numeric)
         PDL_THROW(ERR_INCONSISTENCY);
-    if (text.find('.') != std::string::npos)
+    if (text.find('.') != std::string::npos) {
+        double shortValue = 0;
+        if (ShortReal(text, shortValue))
+            return shortValue;
         return CEL::Str2Double(text, true);
+    }
     return static_cast<double>(ToInt());
 }
 

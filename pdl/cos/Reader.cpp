@@ -4,6 +4,8 @@
 #include <new>
 #include <vector>
 
+#include <boost/make_shared.hpp>
+
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
@@ -49,8 +51,17 @@ bool IsLengthPending(const ObjectSource* source, const ObjID& id)
 
 ObjectPtr MakeKeyword(const std::string& text)
 {
-    ObjectPtr object(new Object());
+    ObjectPtr object = boost::make_shared<Object>();
     object->text = text;
+    return object;
+}
+
+// A string object that takes the bytes over, leaving `bytes` empty.
+ObjectPtr TakeString(std::string& bytes)
+{
+    ObjectPtr object = boost::make_shared<Object>();
+    object->type = Object::String;
+    object->text.swap(bytes);
     return object;
 }
 
@@ -58,6 +69,8 @@ bool IsKeyword(const Object& object, const char* text)
 {
     return object.type == Object::Keyword && object.text == text;
 }
+
+int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
 bool IsWhiteSpaceOrDelimiter(char c)
 {
@@ -170,7 +183,9 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 return reference;
         }
 
-        ObjectPtr object(new Object());
+        // One allocation for the object and its count: the lexer makes one
+        // object per token.
+        ObjectPtr object = boost::make_shared<Object>();
         if (IsBoolean(token))
             object->type = Object::Boolean;
         else if (IsNumeric(token))
@@ -199,7 +214,7 @@ ObjectPtr Reader::TryFoldReference(const std::string& number)
             const ObjID id(static_cast<ObjNo>(numberObject.ToInt()),
                            static_cast<std::uint16_t>(CEL::Str2Int(generation, true, 10)));
             ++m_Position;
-            return ObjectPtr(new Object(id));
+            return boost::make_shared<Object>(id);
         }
     }
     m_Position = start;
@@ -245,7 +260,7 @@ ObjectPtr Reader::NameContext()
             PDL_THROW(ERR_PDF_SYNTAX);
         name.push_back('#');
     }
-    return ObjectPtr(new Object(name, true));
+    return boost::make_shared<Object>(name, true);
 }
 
 ObjectPtr Reader::LiteralStringContext(bool skeleton)
@@ -276,7 +291,7 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
         case ')':
             if (--depth == 0) {
                 text.append(block, used);
-                return ObjectPtr(new Object(text, false));
+                return TakeString(text);
             }
             append(c);
             break;
@@ -345,17 +360,21 @@ ObjectPtr Reader::HexStringContext(bool skeleton)
         const bool last = low == '>';
         if (last)
             low = '0';
-        if (!skeleton)
+        if (skeleton)
+            ;
+        else if (IsHex(high) && IsHex(low))
+            text.push_back(static_cast<char>(HexValue(high) * 16 + HexValue(low)));
+        else // the parser's verdict on other pairs ("+5" is a number to it)
             text.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16) & 0xFF));
         if (last)
             break;
     }
-    return ObjectPtr(new Object(text, false));
+    return TakeString(text);
 }
 
 ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
 {
-    ObjectPtr array(new Object());
+    ObjectPtr array = boost::make_shared<Object>();
     array->MakeArray();
     for (;;) {
         const ObjectPtr element = ReadRecursively(skeleton, true, depth + 1);
@@ -387,7 +406,7 @@ bool Reader::SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors)
 
 ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
 {
-    ObjectPtr dictionary(new Object());
+    ObjectPtr dictionary = boost::make_shared<Object>();
     dictionary->MakeDictionary();
     // Room grows geometrically: the dictionary by itself adds three entries at a
     // time, which makes a large dictionary cost quadratic time.

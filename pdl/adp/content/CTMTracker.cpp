@@ -29,6 +29,10 @@ void CTMTracker::Follow(const Operator& op)
 
 void CTMTracker::Stamp(Operator& op) const
 {
+    // The painting, text-showing and image classes are the drawing ones:
+    // the cast is asked of them alone.
+    if (!op.IsPathPaintingOperator() && !op.IsTextShowingOperator() && !op.IsImageShowingOperator())
+        return;
     if (DrawingOperator* drawing = dynamic_cast<DrawingOperator*>(&op)) {
         drawing->CTM = DecomposedMatrixC2US(Current.a, Current.b, Current.c, Current.d, Current.e, Current.f);
         drawing->CTM.Decompose();

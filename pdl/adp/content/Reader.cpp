@@ -51,6 +51,33 @@ std::vector<COS::Object*> MalformedNumbers(const COS::Content::Operator& op)
     return found;
 }
 
+// False when MalformedNumbers would find nothing, decided without
+// allocating: the operands and the elements of array operands are looked at
+// here; a dictionary or an array nested in an array is left to it.
+bool MayHoldMalformedNumbers(const COS::Content::Operator& op)
+{
+    for (const COS::ObjectPtr& operand : op.Operands) {
+        if (!operand)
+            continue;
+        if (operand->type == COS::Object::Numeric && !COS::IsWellFormedNumber(operand->text))
+            return true;
+        if (operand->type == COS::Object::Dictionary)
+            return true;
+        if (operand->type != COS::Object::Array)
+            continue;
+        for (std::size_t i = 0; i < operand->array.Size(); ++i) {
+            const COS::Object* element = operand->array[i].get();
+            if (!element)
+                continue;
+            if (element->type == COS::Object::Numeric && !COS::IsWellFormedNumber(element->text))
+                return true;
+            if (element->type == COS::Object::Array || element->type == COS::Object::Dictionary)
+                return true;
+        }
+    }
+    return false;
+}
+
 // Clears the spelling a Tap lent for one call.
 class SpellingScope {
 public:
@@ -92,7 +119,8 @@ bool Reader::Tap::Consume(const COS::Content::Operator& op)
     return m_Reader.Consume(op);
 }
 
-Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target) : Version(version), Strict(strict), Target(target)
+Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target)
+    : Version(version), Strict(strict), Target(target), m_List(dynamic_cast<Operators*>(&target))
 {
 }
 
@@ -106,7 +134,7 @@ void Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr
     // back as the same operators.
     const COS::Content::Operator* source = &op;
     COS::Content::Operator mended;
-    if (!MalformedNumbers(op).empty()) {
+    if (MayHoldMalformedNumbers(op) && !MalformedNumbers(op).empty()) {
         mended = op;
         for (COS::Object* number : MalformedNumbers(mended))
             number->text = COS::WellFormedNumber(number->text);
@@ -149,17 +177,26 @@ void Reader::Track(Operator& op)
 bool Reader::Consume(const COS::Content::Operator& op)
 {
     m_Reached = true;
-    std::vector<std::unique_ptr<Operator>> operators;
+    std::vector<std::unique_ptr<Operator>>& operators = m_Operators;
+    operators.clear();
     Build(op, operators);
     if (operators.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     bool goOn = false;
-    for (const std::unique_ptr<Operator>& typed : operators) {
+    for (std::unique_ptr<Operator>& typed : operators) {
         if (!typed)
             PDL_THROW(ERR_WRONG_PARAM);
         Track(*typed);
-        goOn = Target.Consume(*typed) || goOn;
+        if (m_List) {
+            // The list's Consume would append a Clone: hand it this one.
+            m_List->push_back(typed.get());
+            typed.release();
+            goOn = true;
+        } else {
+            goOn = Target.Consume(*typed) || goOn;
+        }
     }
+    operators.clear();
     return goOn;
 }
 

@@ -59,6 +59,11 @@ private:
     void Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const;
     void Track(Operator& op);
 
+    // The target when it is an operator list, which takes the operators
+    // over instead of copying them.
+    Operators* const m_List;
+    // The typed operators of the operator being read; kept for its storage.
+    std::vector<std::unique_ptr<Operator>> m_Operators;
     // Set by a Tap while it hands on an inline image.
     const COS::Content::Operator* m_Spelled = nullptr;
     bool m_Undecodable = false;

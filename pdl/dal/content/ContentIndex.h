@@ -9,7 +9,6 @@
 // marked, and the walk gives it.
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "CEL/Matrix.h"
@@ -38,6 +37,9 @@ public:
     bool Find(const OpIt& it, std::uint32_t& at) const;
 
     std::vector<OpIt> Nodes;
+    // The type code of the operator of each element, for the passes that
+    // look at types alone.
+    std::vector<std::int32_t> Types;
 
     // Filled by Token::GetParamChangingOp: per parameter bit, the position
     // of the operator in effect after each element, None or Walk.
@@ -57,7 +59,11 @@ private:
     const std::uint64_t m_Revision;
     const std::size_t m_Size;
     const OpIt m_End;
-    std::unordered_map<const void*, std::uint32_t> m_Positions;
+    // Open addressing over the element addresses: each slot holds a
+    // position + 1, or 0 when empty; a power of two, at least twice the
+    // elements.
+    std::vector<std::uint32_t> m_Slots;
+    std::size_t SlotOf(const void* element) const;
 };
 
 } // namespace DAL

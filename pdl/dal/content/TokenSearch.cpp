@@ -104,12 +104,13 @@ const std::array<Row, 256>& Rows()
     return rows;
 }
 
-const Row& RowOf(const Operator& op)
+const Row& RowOfType(std::int32_t code)
 {
     static const Row none;
-    const std::int32_t code = static_cast<std::int32_t>(op.Type);
     return code >= 0 && code < 256 ? Rows()[static_cast<std::size_t>(code)] : none;
 }
+
+const Row& RowOf(const Operator& op) { return RowOfType(static_cast<std::int32_t>(op.Type)); }
 
 // The parameters a graphics state parameter dictionary sets: one bit per
 // entry present, whatever its value.
@@ -191,9 +192,9 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
         std::map<std::string, Bits> byName;
         std::vector<Bits> entriesAt(n, 0);
         for (std::size_t k = 0; k < n; ++k) {
-            const Operator& op = **index.Nodes[k];
-            if (op.Type != OperatorType::gs)
+            if (index.Types[k] != static_cast<std::int32_t>(OperatorType::gs))
                 continue;
+            const Operator& op = **index.Nodes[k];
             auto known = byName.find(GSName(op));
             if (known == byName.end()) {
                 Bits entries;
@@ -213,8 +214,8 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
     std::vector<std::uint32_t> saved;
     std::uint32_t state = ContentIndex::None;
     for (std::size_t k = 0; k < n; ++k) {
-        const Operator& op = **index.Nodes[k];
-        if (op.Type == OperatorType::Q) {
+        const std::int32_t type = index.Types[k];
+        if (type == static_cast<std::int32_t>(OperatorType::Q)) {
             // A Q without its q: the walk back finds nothing before it.
             if (saved.empty()) {
                 state = ContentIndex::None;
@@ -222,11 +223,11 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
                 state = saved.back();
                 saved.pop_back();
             }
-        } else if (op.Type == OperatorType::q) {
+        } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
             saved.push_back(state);
-        } else if (RowOf(op).Changes & bit) {
+        } else if (RowOfType(type).Changes & bit) {
             state = static_cast<std::uint32_t>(k);
-        } else if (op.Type == OperatorType::gs) {
+        } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
             if (index.GSEntries[k] & LookupFails)
                 state = ContentIndex::Walk;
             else if (index.GSEntries[k] & bit)

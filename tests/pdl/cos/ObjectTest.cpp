@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <locale>
 #include <string>
@@ -310,6 +312,78 @@ TEST_F(ObjectTest, ToDoubleAndToBoolean)
     odd.text = "TRUE";
     EXPECT_FALSE(odd.ToBoolean());
     EXPECT_EQ("PDL::ERR_INCONSISTENCY", CodeOf([] { COS::Object(1LL).ToBoolean(); }));
+}
+
+// Every spelling the lexer takes for a number reads as the C library's
+// parsers read it: the short forms are converted by hand, the rest by them.
+TEST_F(ObjectTest, NumberSpellingsReadAsTheCParsersReadThem)
+{
+    const struct {
+        const char* text;
+        double value;    // when `code` is empty
+        bool negative;   // the sign bit of the value, zeros included
+        const char* code;
+    } cases[] = {
+        {".5", 0.5, false, ""},
+        {"+.5", 0.5, false, ""},
+        {"-.0", -0.0, true, ""},
+        {"-0.0", -0.0, true, ""},
+        {"-0", 0.0, false, ""}, // an integer: read as one, so no negative zero
+        {"+1", 1.0, false, ""},
+        {"1.", 1.0, false, ""},
+        {"0.1", 0.1, false, ""},
+        {"-123456.789012345", -123456.789012345, true, ""},
+        {"999999999", 999999999.0, false, ""},
+        {"-999999999", -999999999.0, true, ""},
+        {"1234567890123456.5", 1234567890123456.5, false, ""},
+        {"0.00000000000000000000000001", 1e-26, false, ""},
+        {"99999999999999999999", 9223372036854775807.0, false, ""},
+        {"--1", 0, false, "CEL::wrongFormat"},
+        {"1-2", 0, false, "CEL::wrongFormat"},
+        {"1e5", 0, false, "CEL::wrongFormat"},
+        {"1.2.3", 0, false, "CEL::wrongFormat"},
+        {"-", 0, false, "CEL::wrongFormat"},
+        {".", 0, false, "CEL::wrongFormat"},
+        {"+-.5", 0, false, "CEL::wrongFormat"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (*c.code != '\0') {
+            EXPECT_EQ(c.code, CodeOf([&] { NumText(c.text)->ToDouble(); }));
+            continue;
+        }
+        const double value = NumText(c.text)->ToDouble();
+        EXPECT_EQ(c.value, value);
+        EXPECT_EQ(c.negative, std::signbit(value));
+    }
+    // A digit string longer than any double: the parser's infinity.
+    EXPECT_TRUE(std::isinf(NumText("1" + std::string(400, '0') + ".5")->ToDouble()));
+
+    // Reals of up to 17 digits, the point anywhere, with and without a sign:
+    // bit for bit the value of strtod.
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int digits = 1 + static_cast<int>((state >> 33) % 17);
+        const int point = static_cast<int>((state >> 40) % static_cast<std::uint64_t>(digits + 1));
+        std::string text = (state >> 60) % 3 == 0 ? "-" : (state >> 60) % 3 == 1 ? "+" : "";
+        std::uint64_t mantissa = state;
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            text += static_cast<char>('0' + mantissa % 10);
+            mantissa /= 10;
+            if (mantissa == 0)
+                mantissa = state ^ 0x5DEECE66Dull;
+        }
+        if (point == digits)
+            text += '.';
+        SCOPED_TRACE(text);
+        const double expected = std::strtod(text.c_str(), nullptr);
+        const double read = NumText(text)->ToDouble();
+        EXPECT_EQ(expected, read);
+        EXPECT_EQ(std::signbit(expected), std::signbit(read));
+    }
 }
 
 TEST_F(ObjectTest, Equality)
