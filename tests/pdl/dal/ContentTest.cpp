@@ -210,6 +210,8 @@ TEST_F(ContentTest, OperatorsNoEditTouchedAreWrittenAsTheBytesTheyWereRead)
         {"erase Td", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 12 Tf (A)Tj ET 4 w 2 J \nQ"},
         {"change Tf in place", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 14 Tf  10 20 Td(A)Tj ET 4 w 2 J \nQ"},
         {"change cm, undone", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 12 Tf 10 20 Td(A)Tj ET 4 w 2 J \nQ"},
+        // The page's stream holds the first save's text when the second is made.
+        {"replace g, save, erase Td", "%head\nq  1 0 0 %in\n 1 .5 -0 cm 1 0 0 rg \nBT /F1 12 Tf (A)Tj ET 4 w 2 J \nQ"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Edit);
@@ -237,6 +239,10 @@ TEST_F(ContentTest, OperatorsNoEditTouchedAreWrittenAsTheBytesTheyWereRead)
         } else if (edit == "change Tf in place") {
             content->BackupOperator(at(4), Content::ContentOperation::Replace);
             static_cast<ADP::Content::Operator_Tf&>(**at(4)).FontSize = 14;
+        } else if (edit == "replace g, save, erase Td") {
+            content->ReplaceOperator(at(2), ParseOne("1 0 0 rg"));
+            m_Doc->SaveTo(FileStream(FilePath("first.pdf"), true), nullptr);
+            content->EraseOperator(at(5));
         } else if (edit == "change cm, undone") {
             content->TakeSnapshot();
             content->BackupOperator(at(1), Content::ContentOperation::Replace);
