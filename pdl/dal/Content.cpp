@@ -97,7 +97,7 @@ Content::~Content()
 
 void Content::Load()
 {
-    std::string text;
+    std::string& text = SourceText;
     if (!PageADP.IsEmpty()) {
         ADP::Memory::AutoLockPtr pin(PageADP);
         PageHandle page = PageADP;
@@ -151,12 +151,15 @@ void Content::Save()
 
 namespace {
 
-// The list as content-stream text; written before anything is changed, so
-// that a failure leaves the page or form as it was.
-std::string WriteOperators(ADP::Content::Operators& operators, PDFVersion version)
+// The list as content-stream text, operators not changed since loading as
+// the bytes of `source` they were read from; written before anything is
+// changed, so that a failure leaves the page or form as it was.
+std::string WriteOperators(ADP::Content::Operators& operators, PDFVersion version, const std::string& source)
 {
     std::string text;
-    ADP::Content::Save(operators, version, InlineImageCompression(), boost::make_shared<IO::StringBuffer>(text));
+    text.reserve(source.size());
+    ADP::Content::Save(operators, version, InlineImageCompression(), boost::make_shared<IO::StringBuffer>(text),
+                       &source);
     return text;
 }
 
@@ -164,7 +167,7 @@ std::string WriteOperators(ADP::Content::Operators& operators, PDFVersion versio
 
 void Content::WritePage()
 {
-    const std::string text = WriteOperators(OperatorList, DocumentADP.GetFormat().Version);
+    const std::string text = WriteOperators(OperatorList, DocumentADP.GetFormat().Version, SourceText);
     PageHandle page = PageADP;
     page.MarkModified();
     ADP::Memory::AutoLockPtr pin(page);
@@ -185,7 +188,7 @@ void Content::WritePage()
 
 void Content::WriteForm()
 {
-    const std::string text = WriteOperators(OperatorList, DocumentADP.GetFormat().Version);
+    const std::string text = WriteOperators(OperatorList, DocumentADP.GetFormat().Version, SourceText);
     FormHandle form = FormADP;
     form.MarkModified();
     ADP::Memory::AutoLockPtr pin(form);

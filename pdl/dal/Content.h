@@ -101,6 +101,9 @@ public:
 
     // --- Editing (every change of the list goes through these) ---
 
+    // An operator inserted, put in place or recorded for a change in place
+    // loses its source range (Operator.h): it is written anew on saving.
+
     // Inserts before the position; the content owns the operator. A Null or
     // Undocumented operator: "PDL::ERR_WRONG_PARAM" (it stays inserted).
     ADP::Content::Operators::iterator InsertOperator(const ADP::Content::Operators::iterator& position,
@@ -201,6 +204,11 @@ public:
     ADP::Content::Operators OperatorList;
 
 private:
+    // The text the list was loaded from, kept unchanged for the life of the
+    // content: what the operators' source ranges refer to, so that a save
+    // writes the operators no edit touched as the bytes they were read from.
+    std::string SourceText;
+
     void Load();
     void WriteBack();
     void WritePage();

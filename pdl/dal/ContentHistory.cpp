@@ -36,6 +36,8 @@ ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Op
     std::unique_ptr<Operator> owned(op);
     Modified = true;
     ++Revision;
+    if (op)
+        op->DropSource();
     const ADP::Content::Operators::iterator inserted = OperatorList.insert(position, owned.get());
     owned.release();
     if (dynamic_cast<DrawingOperator*>(op))
@@ -50,6 +52,14 @@ void Content::BackupOperator(const ADP::Content::Operators::iterator& position, 
     ++Revision;
     if (position == OperatorList.end() || IsPlaceholder(**position))
         PDL_THROW(ERR_WRONG_PARAM);
+    // The operator changes in place after this: it is no longer as read.
+    // The copy kept for an undo keeps the range, which is right again once
+    // the copy is back.
+    Operator& live = **position;
+    struct DropOnReturn {
+        Operator& op;
+        ~DropOnReturn() { op.DropSource(); }
+    } drop{live};
     if (!IsRecording())
         return;
     if (Synchronizer)
@@ -86,6 +96,8 @@ void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position,
     ++Revision;
     if (position == OperatorList.end())
         PDL_THROW(ERR_WRONG_PARAM);
+    if (op)
+        op->DropSource();
     Operator* old = *position;
     const DrawingOperator* oldDrawing = dynamic_cast<const DrawingOperator*>(old);
     const TextDrawingOperator* oldText = dynamic_cast<const TextDrawingOperator*>(old);

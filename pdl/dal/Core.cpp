@@ -54,6 +54,24 @@ std::set<COS::ObjID> ContentStreamsOf(const Core::PageHandle& page)
     return own;
 }
 
+// Whether the page draws the indirect stream, asked without gathering its
+// streams.
+bool DrawsStream(const Core::PageHandle& page, const COS::ObjID& stream)
+{
+    if (page.IsEmpty())
+        return false;
+    const ADP::Memory::AutoLockPtr pin(page);
+    if (!page->Contents.IsEmpty() && page->Contents.IsIndirect() && page->Contents.GetObjID() == stream)
+        return true;
+    if (page->ContentsArray.IsEmpty())
+        return false;
+    const ADP::Memory::AutoLockPtr pinArray(page->ContentsArray);
+    for (const auto& element : *page->ContentsArray.operator->())
+        if (!element.IsEmpty() && element.IsIndirect() && element.GetObjID() == stream)
+            return true;
+    return false;
+}
+
 } // namespace
 
 Core::AutoContentRelease::AutoContentRelease(const Ptr& core) : m_Core(core)
@@ -183,7 +201,7 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         // stream's users matter, and the count stops at the second.
         std::size_t count = 0;
         for (const PageHandle& page : PageList)
-            if (ContentStreamsOf(page).count(stream) && ++count == 2)
+            if (DrawsStream(page, stream) && ++count == 2)
                 return true;
         return false;
     }

@@ -63,12 +63,12 @@ void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion v
 }
 
 void Save(Container& source, PDFVersion version, const COS::Compression& compression,
-          boost::shared_ptr<IO::Stream> stream)
+          boost::shared_ptr<IO::Stream> stream, const std::string* text)
 {
     CheckComplete(source);
     COS::Content::Writer output(stream, version);
     COS::Content::Encoder encoder(version, compression, output);
-    Writer writer(encoder, &output);
+    Writer writer(encoder, output, text);
     source.Enumerate(writer);
 }
 

@@ -5,6 +5,8 @@
 // builds typed writer, inline-image encoder, content writer and runs a
 // container through it. Every stage lives for the call only; the stages'
 // errors pass through.
+#include <string>
+
 #include <boost/shared_ptr.hpp>
 
 #include "pdl/adp/content/Operators.h"
@@ -24,10 +26,12 @@ void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, b
 void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion version, bool strict,
           Consumer& target);
 
-// Writes from the start of `stream`, which should be empty. An Operators
+// Writes from the start of `stream`, which should be empty. With `text`,
+// the text the operators were loaded from, those still carrying their
+// source range are written as the bytes they were read from. An Operators
 // source marked Incomplete: "PDL::ERR_INCONSISTENCY", nothing written.
 void Save(Container& source, PDFVersion version, const COS::Compression& compression,
-          boost::shared_ptr<IO::Stream> stream);
+          boost::shared_ptr<IO::Stream> stream, const std::string* text = nullptr);
 void Save(Container& source, bool encodeInlineImages, PDFVersion version, const COS::Compression& compression,
           COS::Content::Consumer& target);
 

@@ -72,6 +72,19 @@ public:
     // Set by the constructor; the class of the object.
     OperatorType Type;
 
+    // Where the operator was read from, for a save that writes unchanged
+    // operators as the bytes they were read from: [SourceBegin, SourceEnd) of
+    // the text its list was loaded from, the white space and comments before
+    // it included. Kept by copies, so that an undo puts the range back with
+    // the operator; whoever changes an operator or puts a copy elsewhere
+    // drops it.
+    bool HasSource() const { return SourceEnd > SourceBegin; }
+    std::uint32_t GetSourceBegin() const { return SourceBegin; }
+    std::uint32_t GetSourceEnd() const { return SourceEnd; }
+    // A range not within 32 bits, or empty, sets none.
+    void SetSource(std::int64_t begin, std::int64_t end);
+    void DropSource() { SourceBegin = SourceEnd = 0; }
+
 protected:
     Operator(const Operator&) = default;
     Operator& operator=(const Operator&) = default;
@@ -82,6 +95,9 @@ private:
         const std::int32_t code = static_cast<std::int32_t>(Type);
         return code >= first && code <= last;
     }
+
+    std::uint32_t SourceBegin = 0;
+    std::uint32_t SourceEnd = 0;
 };
 
 // The painting operators: the CTM in effect where they stand, stamped by the

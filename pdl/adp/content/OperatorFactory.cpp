@@ -1,5 +1,6 @@
 // The factory and the copy of typed operators, both driven by the one list
 // of classes (OperatorTable.h).
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -57,6 +58,15 @@ Operator* ShowText(const COS::Object& text)
 } // namespace
 
 void Operator_Null::SaveSerialize(COS::Content::Operator& target) const { target.Clear(); }
+
+void Operator::SetSource(std::int64_t begin, std::int64_t end)
+{
+    DropSource();
+    if (begin < 0 || end <= begin || end > static_cast<std::int64_t>(UINT32_MAX))
+        return;
+    SourceBegin = static_cast<std::uint32_t>(begin);
+    SourceEnd = static_cast<std::uint32_t>(end);
+}
 
 void Operator::Create(const COS::Content::Operator& op, PDFVersion version, bool strict,
                       std::vector<std::unique_ptr<Operator>>& operators)

@@ -124,11 +124,11 @@ Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target)
 {
 }
 
-void Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const
+bool Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const
 {
     if (m_Undecodable) {
         operators.emplace_back(new Operator_Undocumented(*m_Spelled, Version, Strict));
-        return;
+        return false;
     }
     // Operands are read as a save writes them, so that saved content reads
     // back as the same operators.
@@ -147,10 +147,11 @@ void Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr
             throw;
         operators.clear();
         operators.emplace_back(new Operator_Undocumented(m_Spelled ? *m_Spelled : *source, Version, Strict));
-        return;
+        return source == &op;
     }
     if (m_Spelled && operators.size() == 1 && operators[0] && operators[0]->Type == OperatorType::BI_ID_EI)
         static_cast<Operator_BI_ID_EI&>(*operators[0]).KeepSpelling(*m_Spelled);
+    return source == &op;
 }
 
 void Reader::Track(Operator& op)
@@ -179,9 +180,14 @@ bool Reader::Consume(const COS::Content::Operator& op)
     m_Reached = true;
     std::vector<std::unique_ptr<Operator>>& operators = m_Operators;
     operators.clear();
-    Build(op, operators);
+    const bool asRead = Build(op, operators);
     if (operators.empty())
         PDL_THROW(ERR_WRONG_PARAM);
+    // One typed operator as read keeps the bytes it was read from; those of
+    // a shorthand split in several, of a mended one and of an inline image
+    // (kept by its own spelling) are written anew.
+    if (asRead && operators.size() == 1 && operators[0] && operators[0]->Type != OperatorType::BI_ID_EI)
+        operators[0]->SetSource(op.SourceBegin, op.SourceEnd);
     bool goOn = false;
     for (std::unique_ptr<Operator>& typed : operators) {
         if (!typed)

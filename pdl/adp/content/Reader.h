@@ -55,8 +55,8 @@ public:
 
 private:
     // Typed operators for `op`; outside strict mode an unknown operator when
-    // its class refuses it.
-    void Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const;
+    // its class refuses it. False when they stand for a mended `op`.
+    bool Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const;
     void Track(Operator& op);
 
     // The target when it is an operator list, which takes the operators

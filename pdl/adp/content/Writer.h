@@ -1,8 +1,14 @@
 #pragma once
 // The typed writer: serializes each typed operator into an object-level one
-// and hands it on.
+// and hands it on; or, given the text a list was loaded from, writes every
+// operator that still carries its source range as the bytes it was read
+// from, so that only what changed is written anew.
+#include <cstdint>
+#include <string>
+
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/content/Operator.h"
+#include "pdl/cos/content/Writer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -20,6 +26,15 @@ public:
     Writer(COS::Content::Consumer& target, COS::Content::Consumer* verbatim) : Target(target), m_Verbatim(verbatim)
     {
     }
+    // As above, `verbatim` being the content writer itself; with `source`
+    // (the text the operators were loaded from, which must outlive the
+    // writer) an operator with a source range inside it is written as those
+    // bytes. One space separates such bytes from whatever follows them
+    // unless they were followed by the same in the source.
+    Writer(COS::Content::Consumer& target, COS::Content::Writer& verbatim, const std::string* source)
+        : Target(target), m_Verbatim(&verbatim), m_Output(&verbatim), m_Source(source)
+    {
+    }
     virtual ~Writer() = default;
 
     // The answer of the consumer the operator went to.
@@ -28,7 +43,16 @@ public:
     COS::Content::Consumer& Target;
 
 private:
+    // Writes `op` as read when it can; true when it did.
+    bool Splice(const Operator& op);
+    void Separate();
+
     COS::Content::Consumer* m_Verbatim;
+    COS::Content::Writer* m_Output = nullptr;
+    const std::string* m_Source = nullptr;
+    // The source position the bytes written last ended at; -1 when what was
+    // written last was no spliced operator.
+    std::int64_t m_SplicedEnd = -1;
     // Each operator is serialized into this one, which keeps the capacity
     // of its operand list from one operator to the next.
     COS::Content::Operator m_Out;

@@ -20,7 +20,8 @@ ObjectPtr Text(const std::string& bytes, bool name) { return ObjectPtr(new Objec
 
 } // namespace
 
-Operator::Operator(const Operator& other) : Name(other.Name)
+Operator::Operator(const Operator& other)
+    : Name(other.Name), SourceBegin(other.SourceBegin), SourceEnd(other.SourceEnd)
 {
     Operands.reserve(other.Operands.size());
     for (const ObjectPtr& operand : other.Operands)
@@ -32,6 +33,8 @@ Operator& Operator::operator=(const Operator& other)
     if (this == &other)
         return *this;
     Name = other.Name;
+    SourceBegin = other.SourceBegin;
+    SourceEnd = other.SourceEnd;
     Operands.clear();
     Operands.reserve(other.Operands.size());
     for (const ObjectPtr& operand : other.Operands)
@@ -43,6 +46,8 @@ void Operator::Clear()
 {
     Name.clear();
     Operands.clear();
+    SourceBegin = -1;
+    SourceEnd = -1;
 }
 
 void Operator::Reset(const char* name)

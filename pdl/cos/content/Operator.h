@@ -7,6 +7,7 @@
 //
 // An inline image is one operator named "BI ID EI" with exactly two operands:
 // the image dictionary (keys as written) and a string holding its data.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ public:
     Operator& operator=(const Operator& other);
     virtual ~Operator() = default;
 
-    // Empty keyword, no operand; the operand list keeps its capacity.
+    // Empty keyword, no operand, no source range; the operand list keeps its
+    // capacity.
     void Clear();
 
     // Builders for callers that write operators directly: each replaces the
@@ -59,6 +61,12 @@ public:
     std::string Name;
     // Shared with whoever handed them over; never null when read from a stream.
     std::vector<ObjectPtr> Operands;
+    // Set by the tokenizer: the bytes [SourceBegin, SourceEnd) of the data
+    // that spell the operator, the white space and comments before it
+    // included. -1 when it was not read so: built by a caller, an inline
+    // image, or an operator the tokenizer stepped over broken syntax in.
+    std::int64_t SourceBegin = -1;
+    std::int64_t SourceEnd = -1;
 
 private:
     void Reset(const char* name);

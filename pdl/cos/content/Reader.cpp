@@ -136,6 +136,7 @@ ObjectPtr Reader::ReadObject(std::int64_t length)
                 throw;
             // Go on after what the parser consumed, at least one byte on, so
             // that every failure moves forward.
+            m_SteppedOver = true;
             const std::int64_t next = std::max(start + 1, m_ObjectReader.GetStreamPos());
             if (next >= length)
                 return ObjectPtr();
@@ -151,6 +152,9 @@ void Reader::Enumerate(Consumer& consumer)
         return;
     Operator op;
     m_ObjectReader.SetStreamPos(0);
+    m_SteppedOver = false;
+    // Where the bytes of the next operator begin: the end of the one before.
+    std::int64_t begin = 0;
     for (;;) {
         const ObjectPtr object = ReadObject(length);
         if (!object)
@@ -168,10 +172,16 @@ void Reader::Enumerate(Consumer& consumer)
             m_ObjectReader.SetStreamPos(after);
         } else {
             op.Name.swap(object->text);
+            if (!m_SteppedOver) {
+                op.SourceBegin = begin;
+                op.SourceEnd = m_ObjectReader.GetStreamPos();
+            }
         }
         if (!consumer.Consume(op))
             return;
         op.Clear();
+        begin = m_ObjectReader.GetStreamPos();
+        m_SteppedOver = false;
     }
 }
 

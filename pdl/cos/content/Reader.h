@@ -23,7 +23,9 @@ public:
     // the reader also steps over object syntax it cannot parse (a lone ">",
     // a string left open at the end) instead of failing: the bytes of the
     // broken token are skipped, and at the end of the data the operands
-    // still pending are dropped. A null stream: "PDL::ERR_WRONG_PARAM".
+    // still pending are dropped. Every operator handed over carries the
+    // byte range it was read from (Operator.h). A null stream:
+    // "PDL::ERR_WRONG_PARAM".
     Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict);
     virtual ~Reader() = default;
 
@@ -47,6 +49,8 @@ private:
     IO::InputStream::ConstPtr m_Stream;
     COS::Reader m_ObjectReader;
     bool m_Strict;
+    // Broken syntax was stepped over since the last operator ended.
+    bool m_SteppedOver = false;
 };
 
 } // namespace Content

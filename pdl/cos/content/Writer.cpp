@@ -61,6 +61,15 @@ void Writer::Put(const std::string& bytes)
     m_ObjectWriter.SetStreamPos(position + static_cast<std::int64_t>(bytes.size()));
 }
 
+void Writer::PutBytes(const char* data, std::size_t size)
+{
+    if (size == 0)
+        return;
+    const std::int64_t position = m_ObjectWriter.GetStreamPos();
+    m_Stream->PutChars(position, data, size);
+    m_ObjectWriter.SetStreamPos(position + static_cast<std::int64_t>(size));
+}
+
 void Writer::WriteInlineImage(const Operator& op)
 {
     if (op.Operands.size() != 2 || !op.Operands[0] || op.Operands[0]->type != Object::Dictionary ||

@@ -5,6 +5,7 @@
 // entries, ID, one white-space byte, its data, one line feed and EI; the
 // tokenizer (Reader.h) takes exactly that white space off again, so data
 // keeps its length from one save to the next.
+#include <cstddef>
 #include <cstdint>
 
 #include "pdl/cos/PDFVersion.h"
@@ -31,6 +32,9 @@ public:
     // "PDL::ERR_PDF_SYNTAX"; objects the object writer refuses as it reports
     // them. What was written before a failure stays.
     bool Consume(const Operator& op) override;
+
+    // Writes the bytes as they stand, for content spliced in unchanged.
+    void PutBytes(const char* data, std::size_t size);
 
 private:
     void WriteInlineImage(const Operator& op);

@@ -254,7 +254,9 @@ DecomposedMatrixUTS2US& TextObject::GetTMCTMCacheRef()
 {
     CheckLive();
     ADP::Content::Operator_TJ& tj = TJAt(m_TokenOpIt);
-    InitTMCTMCache();
+    // A placement once made is kept up to date by the edits that move it.
+    if (!tj.TMCTMValid)
+        InitTMCTMCache();
     return tj.TMCTM;
 }
 

@@ -191,6 +191,75 @@ TEST_F(ContentTest, TJAdjustmentsNotChangedAreWrittenAsReadOnEveryRoundTrip)
     }
 }
 
+// Odd spellings, comments between and inside operators, operators without
+// white space between them, a Tj, a number the reader mends ("4-") and one
+// after broken syntax (the lone ">").
+const char kSpelledContent[] = "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\n"
+                               "BT /F1 12 Tf 10 20 Td(A)Tj ET 4- w 2 > J\nQ";
+
+TEST_F(ContentTest, OperatorsNoEditTouchedAreWrittenAsTheBytesTheyWereRead)
+{
+    // Operators: q cm g BT Tf Td TJ ET w J Q.
+    const struct {
+        const char* Edit;
+        const char* Saved;
+    } cases[] = {
+        {"none", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 12 Tf 10 20 Td(A)Tj ET 4 w 2 J \nQ"},
+        {"replace g", "%head\nq  1 0 0 %in\n 1 .5 -0 cm 1 0 0 rg \nBT /F1 12 Tf 10 20 Td(A)Tj ET 4 w 2 J \nQ"},
+        {"insert before TJ", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 12 Tf 10 20 Td 3 Tr (A)Tj ET 4 w 2 J \nQ"},
+        {"erase Td", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 12 Tf (A)Tj ET 4 w 2 J \nQ"},
+        {"change Tf in place", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 14 Tf  10 20 Td(A)Tj ET 4 w 2 J \nQ"},
+        {"change cm, undone", "%head\nq  1 0 0 %in\n 1 .5 -0 cm\n0.50   g\nBT /F1 12 Tf 10 20 Td(A)Tj ET 4 w 2 J \nQ"},
+        // The page's stream holds the first save's text when the second is made.
+        {"replace g, save, erase Td", "%head\nq  1 0 0 %in\n 1 .5 -0 cm 1 0 0 rg \nBT /F1 12 Tf (A)Tj ET 4 w 2 J \nQ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Edit);
+        m_Doc.reset();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 10 0 R >>")
+            .Stream(10, "", kSpelledContent)
+            .XRef("/Size 11 /Root 1 0 R");
+        m_Doc = OpenBytes(pdf.Text(), 3);
+        const Content::Ptr content = PageContent(0);
+        ADP::Content::Operators& list = content->OperatorList;
+        ASSERT_EQ(11u, list.size());
+        const auto at = [&](std::size_t index) { return std::next(list.begin(), static_cast<long>(index)); };
+        // The mended operators alone make a save write something.
+        content->BackupOperator(at(8), Content::ContentOperation::Replace);
+        const std::string edit = c.Edit;
+        if (edit == "replace g") {
+            content->ReplaceOperator(at(2), ParseOne("1 0 0 rg"));
+        } else if (edit == "insert before TJ") {
+            content->InsertOperator(at(6), ParseOne("3 Tr"));
+        } else if (edit == "erase Td") {
+            content->EraseOperator(at(5));
+        } else if (edit == "change Tf in place") {
+            content->BackupOperator(at(4), Content::ContentOperation::Replace);
+            static_cast<ADP::Content::Operator_Tf&>(**at(4)).FontSize = 14;
+        } else if (edit == "replace g, save, erase Td") {
+            content->ReplaceOperator(at(2), ParseOne("1 0 0 rg"));
+            m_Doc->SaveTo(FileStream(FilePath("first.pdf"), true), nullptr);
+            content->EraseOperator(at(5));
+        } else if (edit == "change cm, undone") {
+            content->TakeSnapshot();
+            content->BackupOperator(at(1), Content::ContentOperation::Replace);
+            static_cast<ADP::Content::Operator_cm&>(**at(1)).Matrix.e = 7;
+            content->Undo(false);
+        }
+        const std::string path = SaveCopy();
+        EXPECT_TRUE(QpdfChecks(path));
+        const std::string data = Qpdf("--show-object=10 --filtered-stream-data " + path);
+        EXPECT_EQ(c.Saved, data);
+        // Read back, the saved content is the list as edited.
+        ADP::Content::Operators again;
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), 7, false, again);
+        EXPECT_EQ(Text(list), Text(again));
+    }
+}
+
 TEST_F(ContentTest, CalcCTMCacheFollowsQAndCm)
 {
     const Content::Ptr content = PageContent(1);

@@ -385,6 +385,44 @@ TEST_F(RedactionTest, DeletingATextObjectKeepsTheRestOfItsLineInPlace)
     }
 }
 
+TEST_F(RedactionTest, ARedactionOrADeletionRewritesOnlyTheOperatorsItTouches)
+{
+    // The deletion moves the start of the next line, which the redaction
+    // leaves alone.
+    const std::string head = "BT /F1 12 Tf 72 700 Td ";
+    const std::string middle = " (kept) Tj 0 -40.0 Td";
+    const std::string tail = " (Line two) Tj ET\n% note\nq .5 g 300 300 50 50 re f Q";
+    const std::string content = head + "(SECRET ) Tj" + middle + tail;
+    std::string widths;
+    for (int code = 32; code <= 122; ++code)
+        widths += std::to_string(278 + code % 9 * 37) + " ";
+    const std::string font =
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 32 /LastChar 122 /Widths [" + widths + "] >>";
+    for (bool redact : {true, false}) {
+        SCOPED_TRACE(redact ? "redact" : "delete");
+        OpenFile(TextDocument({content}, "10 0 R", "", font));
+        const std::vector<Word> before = Words(FilePath("in.pdf"));
+        const Word secret = WordIn(before, "SECRET");
+        if (redact)
+            Editor()->Redact(PDL::RectAltUS(secret.xMin + 1, 698, secret.xMax - 1, 702));
+        else
+            Editor()->GetTextTokens().at(0)->Delete();
+        const std::string saved = Save();
+        const std::string data = RunCommand("qpdf --show-object=10 --filtered-stream-data " + saved);
+        EXPECT_EQ(0u, data.find(head)) << data;
+        EXPECT_NE(std::string::npos, data.find(tail)) << data;
+        EXPECT_EQ(redact, data.find(middle + tail) != std::string::npos) << data;
+        EXPECT_EQ(std::string::npos, data.find("SECRET")) << data;
+        const std::vector<Word> after = Words(saved);
+        ASSERT_EQ(before.size() - 1, after.size());
+        for (std::size_t i = 0; i < after.size(); ++i) {
+            EXPECT_EQ(before[i + 1].text, after[i].text);
+            EXPECT_NEAR(before[i + 1].xMin, after[i].xMin, 0.01) << after[i].text;
+            EXPECT_NEAR(before[i + 1].yMin, after[i].yMin, 0.01) << after[i].text;
+        }
+    }
+}
+
 TEST_F(RedactionTest, PaintedBoxesTakeTheTextsColourAndInvisibleTextGetsNone)
 {
     OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (ab) Tj ET BT 1 0 0 rg /F1 12 Tf 72 680 Td (cd) Tj ET "
