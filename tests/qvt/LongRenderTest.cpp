@@ -1,7 +1,7 @@
 // A long run of pages drawn and released in one open document: what each
 // page loaded may go again once its handle is released, so the typed objects
 // the document keeps loaded stay under their bound however many pages were
-// drawn, and a page still held reads as before.
+// drawn, and a page still held reads and draws as before.
 #include <algorithm>
 #include <map>
 
@@ -49,6 +49,21 @@ std::string CropBox(QVTPage page)
     return std::to_string(l) + " " + std::to_string(b) + " " + std::to_string(r) + " " + std::to_string(t);
 }
 
+// The pixels of the page drawn at 20 x 20.
+std::string Pixels(QVTPage page)
+{
+    QVTBitmap bitmap = nullptr;
+    EXPECT_EQ(Failure(QVTPageRender(page, 20, 20, 1, 2, nullptr, 0, 20, 20, 0, 0, 20, 20, 0, 0, 0, 0, &bitmap,
+                                    nullptr, nullptr)),
+              "");
+    Owned held(bitmap);
+    const unsigned char* bytes = nullptr;
+    int length = 0;
+    EXPECT_EQ(Failure(QVTBitmapGetBytes(bitmap, &bytes)), "");
+    EXPECT_EQ(Failure(QVTBitmapGetLen(bitmap, &length)), "");
+    return bytes ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)) : "";
+}
+
 class LongRender : public PageTest {};
 
 } // namespace
@@ -63,6 +78,8 @@ TEST_F(LongRender, PagesDrawnAndReleasedLeaveTheLoadedObjectsBounded)
     ASSERT_EQ(Failure(QVTDocGetPages(doc.get(), 1, 1, &first)), "");
     Owned heldFirst(first);
     const std::string firstBox = CropBox(first);
+    const std::string firstPixels = Pixels(first);
+    ASSERT_FALSE(firstPixels.empty());
 
     std::size_t most = 0;
     for (int p = 1; p <= kPages; ++p) {
@@ -81,6 +98,7 @@ TEST_F(LongRender, PagesDrawnAndReleasedLeaveTheLoadedObjectsBounded)
     EXPECT_LE(most, Talvorennick::PDL::ADP::Document::kMaxLoadedIdle);
     // The first page's objects went long ago; its handle reads them again.
     EXPECT_EQ(CropBox(first), firstBox);
+    EXPECT_EQ(Pixels(first), firstPixels);
     QVTPage last = nullptr;
     ASSERT_EQ(Failure(QVTDocGetPages(doc.get(), kPages, 1, &last)), "");
     Owned heldLast(last);
