@@ -18,7 +18,10 @@
 //   bench_doc objects FILE N  the type and the box of every content object of
 //                             page N; prints their count
 //   bench_doc render FILE DPI draws every page (content only) at DPI in one
-//                             open document; prints the page count
+//                             open document; prints the page count. With
+//                             BENCH_HEAP_EVERY=N in the environment it also
+//                             writes the live heap (mallinfo2) to stderr
+//                             after every N pages drawn and released
 //   bench_doc long-text N     a new page with one text run, set to N
 //                             characters and read back; prints the length
 //   bench_doc make-text OUT N BLOCKS  writes a one-page file of N lines of
@@ -31,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include "QvtBenchSupport.h"
@@ -201,7 +205,12 @@ int Render(const char* path, double dpi)
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages)))
         return Fail(error);
+    const char* every = std::getenv("BENCH_HEAP_EVERY");
+    const int heapEvery = every ? std::atoi(every) : 0;
     for (int p = 1; p <= pages; ++p) {
+        if (heapEvery > 0 && p > 1 && (p - 1) % heapEvery == 0)
+            std::fprintf(stderr, "heap after %d pages: %.1f MiB\n", p - 1,
+                         static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0));
         QVTPage page = nullptr;
         double box[4] = {0, 0, 0, 0};
         if ((error = QVTDocGetPages(document, p, 1, &page)) ||
@@ -217,6 +226,9 @@ int Render(const char* path, double dpi)
         QVTCloseHandle(bitmap);
         QVTCloseHandle(page);
     }
+    if (heapEvery > 0)
+        std::fprintf(stderr, "heap after %d pages: %.1f MiB\n", pages,
+                     static_cast<double>(mallinfo2().uordblks) / (1024.0 * 1024.0));
     QVTCloseHandle(document);
     std::printf("%d\n", pages);
     return 0;

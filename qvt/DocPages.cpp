@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
@@ -12,6 +13,25 @@
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
+
+QVT::Page::~Page()
+{
+    // With no call of the library under way on this thread, no pointer into
+    // a typed object of the document can be live: objects the page loaded
+    // (its dictionary, resources, fonts) may be unloaded, to be read again
+    // when next used.
+    if (!m_Page || CallDepth() != 0)
+        return;
+    const boost::shared_ptr<DAL::Core> core = m_Page->GetCore();
+    m_Page.reset();
+    if (!core)
+        return;
+    try {
+        core->DocumentADP.UnloadIdle();
+    } catch (...) {
+        // Nothing to report from a release; the objects stay loaded.
+    }
+}
 
 QVTError QVTDocGetNumOfPages(QVTDocument document, int* count)
 {

@@ -15,6 +15,12 @@ QVTError MakeError(const CEL::Errors& errors)
 
 } // namespace
 
+int& CallDepth() noexcept
+{
+    thread_local int depth = 0;
+    return depth;
+}
+
 QVTError CurrentExceptionToError(const char* function, unsigned line) noexcept
 {
     try {

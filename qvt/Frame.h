@@ -31,9 +31,22 @@ namespace QVT {
 // The error object for the exception in flight; call only inside a catch clause.
 QVTError CurrentExceptionToError(const char* function, unsigned line) noexcept;
 
+// The C functions running on this thread. A handle released while one runs
+// (from a callback of the caller's) finds library code on the stack.
+int& CallDepth() noexcept;
+
+class CallScope {
+public:
+    CallScope() noexcept { ++CallDepth(); }
+    ~CallScope() { --CallDepth(); }
+    CallScope(const CallScope&) = delete;
+    CallScope& operator=(const CallScope&) = delete;
+};
+
 template <class Body>
 QVTError Run(const char* function, unsigned line, Body&& body) noexcept
 {
+    const CallScope scope;
     try {
         body();
     } catch (...) {
@@ -46,6 +59,7 @@ QVTError Run(const char* function, unsigned line, Body&& body) noexcept
 template <class Body>
 void RunSilently(Body&& body) noexcept
 {
+    const CallScope scope;
     try {
         body();
     } catch (...) {

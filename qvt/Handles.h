@@ -60,6 +60,9 @@ public:
 class Page final : public Object {
 public:
     explicit Page(boost::shared_ptr<DAL::Page> page) : m_Page(std::move(page)) {}
+    // Released by the caller outside any call of the library, the page lets
+    // its document unload what it loaded beyond the document's bounds.
+    ~Page() override;
 
     boost::shared_ptr<DAL::Page> m_Page;
 };

@@ -75,6 +75,7 @@ Document::~Document()
         // report from a destructor.
     }
     m_Loaded.Clear();
+    m_LoadedIdle.Clear();
     for (Memory::ObjRepPtr& entry : m_Objects)
         if (Memory::SwapableRef* ref = entry.GetRef())
             Unload(*ref);
@@ -246,7 +247,7 @@ void Document::AddNewObject(const Memory::SwapablePtrBase& handle)
         *it = Memory::ObjRepPtr(this, id, handle);
     } catch (...) {
         if (queued)
-            m_Loaded.Remove(*record);
+            Unqueue(*record);
         m_Index.erase(slot);
         throw;
     }

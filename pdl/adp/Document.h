@@ -98,6 +98,12 @@ public:
 
     // The swap pass leaves at most this many loaded objects of priority High.
     static constexpr std::size_t kMaxLoadedHigh = 500;
+    // UnloadIdle leaves at most this many loaded objects of the lower
+    // priorities (the changed and the pinned ones may add to them).
+    static constexpr std::size_t kMaxLoadedIdle = 1000;
+    // UnloadIdle leaves at most this many bytes of decoded stream data in
+    // the loaded objects (the changed and the pinned ones may add to them).
+    static constexpr std::size_t kMaxLoadedStreamBytes = std::size_t(4) << 20;
     // The lower bound of SwapOptimal's limit.
     static constexpr std::size_t kMinSwapOptimalLimit = 500;
     // Loads started while others are still building their objects (a parsing
@@ -208,6 +214,20 @@ public:
     // Bulk unloading of half the excess over max(500, pinned loaded entries);
     // sorts the entry list for good.
     void SwapOptimal();
+    // Unloads the least recently used objects that are loaded, unchanged and
+    // unpinned: of priority Medium and Low while more than kMaxLoadedIdle of
+    // them are loaded, and streams while their decoded data (summed at one
+    // call in eight) passes kMaxLoadedStreamBytes; a later access reads them
+    // again. The swap pass does neither, as code may keep a raw pointer to
+    // such an object across other accesses: call this only where no such
+    // pointer can be live, as when the C interface releases a page handle.
+    // Does nothing while an object is being built.
+    void UnloadIdle();
+    // Loaded objects of priority Medium and Low, and of priority High; the
+    // bytes of decoded stream data these hold.
+    std::size_t GetLoadedIdleCount() const { return m_LoadedIdle.Count(); }
+    std::size_t GetLoadedHighCount() const { return m_Loaded.Count(); }
+    std::size_t GetLoadedStreamBytes() const;
 
     // --- Undo and redo (in step with the low-level document's snapshots) ---
 
@@ -358,8 +378,11 @@ private:
     // Destroys the loaded typed object of a record, if any.
     void Unload(Memory::SwapableRef& record);
     // A record of this document now holds `object` (before it is stored in
-    // the record); objects of priority High are queued for the swap pass.
+    // the record); objects of priority High are queued for the swap pass,
+    // the others for UnloadIdle.
     void NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& object);
+    // Takes a record out of both queues (one not queued is left).
+    void Unqueue(Memory::SwapableRef& record);
     // Unloads one loaded record (see Swap).
     void SwapRecord(Memory::SwapableRef& record);
     // Gives the entries their order in the list anew and queues the loaded
@@ -454,6 +477,8 @@ private:
     // priority High in the order the swap pass unloads them.
     std::uint64_t m_EntryOrder = 0;
     SwapQueue m_Loaded;
+    // The loaded objects of the lower priorities, for UnloadIdle.
+    SwapQueue m_LoadedIdle;
     IO::Stream::Ptr m_Stream;
     boost::shared_ptr<COS::Document> m_COSDocument;
     mutable COS::TempStore m_TempStore;

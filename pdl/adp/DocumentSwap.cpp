@@ -3,7 +3,10 @@
 // A typed object is built only when a handle first needs it. After each stream
 // object fetched for loading, the swap pass unloads the least recently used
 // unpinned objects of priority High while more than 500 of them are loaded;
-// objects of lower priority stay. A modified object is written into the
+// objects of lower priority stay. UnloadIdle, called where no raw pointer
+// into a typed object can be live, also unloads clean objects of the lower
+// priorities beyond their own bound, and clean streams beyond a bound of
+// decoded bytes. A modified object is written into the
 // temporary store before it is destroyed and read back from there at its next
 // load; its stored form is dropped only once the typed object has been built
 // from it, so a load that fails (in the swap pass or in the parsing
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 
+#include "pdl/adp/Bases.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/adp/PeekCache.h"
@@ -24,6 +28,19 @@ namespace PDL {
 namespace ADP {
 
 namespace {
+
+// The decoded stream data a loaded object holds; data not decoded yet is not
+// counted.
+std::size_t DecodedSize(const Memory::Swapable& object)
+{
+    const StreamData* data = nullptr;
+    if (const auto* stream = dynamic_cast<const StreamBase*>(&object))
+        data = &stream->m_Data;
+    else if (const auto* either = dynamic_cast<const DictionaryOrStreamBase*>(&object))
+        data = either->m_IsStream ? &either->m_Data : nullptr;
+    // Get does not decode data that is decoded already.
+    return data && data->IsDecoded() ? data->Get().size() : 0;
+}
 
 bool IsHighPriority(const Memory::SwapableRef& record)
 {
@@ -82,6 +99,14 @@ void Document::NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& o
 {
     if (object.GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
         m_Loaded.Add(record);
+    else
+        m_LoadedIdle.Add(record);
+}
+
+void Document::Unqueue(Memory::SwapableRef& record)
+{
+    m_Loaded.Remove(record);
+    m_LoadedIdle.Remove(record);
 }
 
 void Document::Unload(Memory::SwapableRef& record)
@@ -89,8 +114,7 @@ void Document::Unload(Memory::SwapableRef& record)
     Memory::Swapable* object = record.m_Object;
     if (!object)
         return;
-    if (object->GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
-        m_Loaded.Remove(record);
+    Unqueue(record);
     record.m_Object = nullptr;
     delete object;
 }
@@ -118,6 +142,46 @@ void Document::SwapOne()
     }
 }
 
+std::size_t Document::GetLoadedStreamBytes() const
+{
+    std::size_t total = 0;
+    m_Loaded.ForEach([&total](const Memory::SwapableRef& record) {
+        if (record.m_Object)
+            total += DecodedSize(*record.m_Object);
+    });
+    return total;
+}
+
+void Document::UnloadIdle()
+{
+    if (!m_Loading.empty())
+        return;
+    if (m_LoadedIdle.Count() > kMaxLoadedIdle) {
+        // A quarter below the bound, so that the walk runs once in many calls.
+        const std::size_t excess = m_LoadedIdle.Count() - kMaxLoadedIdle + kMaxLoadedIdle / 4;
+        for (Memory::SwapableRef* record : m_LoadedIdle.OldestClean(excess))
+            Unload(*record);
+    }
+    // The sum of the stream data walks every loaded stream's record and
+    // object, most of them out of the processor's caches: it is taken at one
+    // call in eight on the thread, so the bound may be passed for a few pages.
+    thread_local unsigned calls = 0;
+    if (++calls % 8 != 0)
+        return;
+    std::size_t bytes = GetLoadedStreamBytes();
+    if (bytes <= kMaxLoadedStreamBytes)
+        return;
+    for (Memory::SwapableRef* record : m_Loaded.OldestClean(m_Loaded.Count())) {
+        if (bytes <= kMaxLoadedStreamBytes)
+            break;
+        const std::size_t size = record->m_Object ? DecodedSize(*record->m_Object) : 0;
+        if (size == 0)
+            continue;
+        bytes -= size;
+        Unload(*record);
+    }
+}
+
 void Document::Swap(ObjectCollection::iterator entry)
 {
     Memory::SwapableRef* record = entry->GetRef();
@@ -138,6 +202,7 @@ void Document::SwapRecord(Memory::SwapableRef& record)
 void Document::RenumberEntries()
 {
     m_Loaded.Clear();
+    m_LoadedIdle.Clear();
     m_EntryOrder = 0;
     for (Memory::ObjRepPtr& entry : m_Objects) {
         Memory::SwapableRef& record = *entry.GetRef();

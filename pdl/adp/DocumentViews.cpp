@@ -81,7 +81,7 @@ void Document::PromoteView(Memory::SwapableRef& view)
                 views.end());
     if (entry.m_Object) {
         // Out of the swap queue: views are not unloaded by the swap pass.
-        m_Loaded.Remove(entry);
+        Unqueue(entry);
         views.push_back(former);
     }
     it->AssignRef(&view);

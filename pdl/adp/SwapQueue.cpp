@@ -28,21 +28,25 @@ void SwapQueue::Remove(Memory::SwapableRef& record)
         m_Keys.erase(found);
 }
 
+SwapQueue::Keys::iterator SwapQueue::Requeue(Keys::iterator it)
+{
+    // The node is reused, so nothing is allocated.
+    Memory::SwapableRef* record = it->record;
+    const bool first = it == m_Keys.begin();
+    const auto before = first ? m_Keys.end() : std::prev(it);
+    auto node = m_Keys.extract(it);
+    node.value().stamp = record->m_TimeStamp;
+    record->m_QueuedStamp = record->m_TimeStamp;
+    m_Keys.insert(std::move(node));
+    return first ? m_Keys.begin() : std::next(before);
+}
+
 Memory::SwapableRef* SwapQueue::Oldest()
 {
     for (auto it = m_Keys.begin(); it != m_Keys.end();) {
         Memory::SwapableRef* record = it->record;
         if (record->m_TimeStamp != it->stamp) {
-            // Used since it was queued: queued again under its current stamp,
-            // which lies behind this place, and the walk goes on from here.
-            // The node is reused, so nothing is allocated.
-            const bool first = it == m_Keys.begin();
-            const auto before = first ? m_Keys.end() : std::prev(it);
-            auto node = m_Keys.extract(it);
-            node.value().stamp = record->m_TimeStamp;
-            record->m_QueuedStamp = record->m_TimeStamp;
-            m_Keys.insert(std::move(node));
-            it = first ? m_Keys.begin() : std::next(before);
+            it = Requeue(it);
             continue;
         }
         if (record->m_LockCount == 0)
@@ -50,6 +54,22 @@ Memory::SwapableRef* SwapQueue::Oldest()
         ++it;
     }
     return nullptr;
+}
+
+std::vector<Memory::SwapableRef*> SwapQueue::OldestClean(std::size_t count)
+{
+    std::vector<Memory::SwapableRef*> found;
+    for (auto it = m_Keys.begin(); it != m_Keys.end() && found.size() < count;) {
+        Memory::SwapableRef* record = it->record;
+        if (record->m_TimeStamp != it->stamp) {
+            it = Requeue(it);
+            continue;
+        }
+        if (record->m_LockCount == 0 && !record->m_Modified && !record->m_View)
+            found.push_back(record);
+        ++it;
+    }
+    return found;
 }
 
 } // namespace ADP

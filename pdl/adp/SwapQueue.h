@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace Talvorennick {
 namespace PDL {
@@ -33,7 +34,17 @@ public:
     // The unpinned record with the smallest use stamp and entry order; null
     // when every queued record is pinned.
     Memory::SwapableRef* Oldest();
+    // Up to `count` unpinned, unchanged records that are no views, least
+    // recently used first, found in one walk.
+    std::vector<Memory::SwapableRef*> OldestClean(std::size_t count);
     void Clear() { m_Keys.clear(); }
+    // Calls `visit` with each queued record.
+    template <class Visit>
+    void ForEach(Visit&& visit) const
+    {
+        for (const Key& key : m_Keys)
+            visit(*key.record);
+    }
 
 private:
     struct Key {
@@ -42,7 +53,12 @@ private:
         Memory::SwapableRef* record;
         bool operator<(const Key& other) const;
     };
-    std::set<Key> m_Keys;
+    typedef std::set<Key> Keys;
+    // Queues again the record at `it`, used since it was queued, under its
+    // current stamp (which lies behind `it`); the walk goes on at the result.
+    Keys::iterator Requeue(Keys::iterator it);
+
+    Keys m_Keys;
 };
 
 } // namespace ADP

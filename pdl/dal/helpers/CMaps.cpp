@@ -50,52 +50,92 @@ private:
     std::set<const void*> m_Seen;
 };
 
-// Finds the record with the key, else loads a new CMap and appends its
-// record; a failed load appends nothing.
-template <class Record, class Matches, class Make>
-auto FindOrMake(std::vector<Record>& records, Matches matches, Make make) -> decltype(records.front().cmap)
+// The CMap kept under the key, else a new one from `make`, kept; a failed
+// load keeps nothing.
+template <class Map, class Key, class Make>
+auto FindOrMake(Map& kept, const Key& key, Make make) -> decltype(make())
 {
-    for (const Record& record : records)
-        if (matches(record))
-            return record.cmap;
-    records.push_back(make());
-    return records.back().cmap;
+    const auto found = kept.find(key);
+    if (found != kept.end())
+        return found->second;
+    const auto cmap = make();
+    kept.emplace(key, cmap);
+    return cmap;
+}
+
+// The same for a CMap of a stream, keyed by the stream's record.
+template <class Map, class Handle, class Make>
+auto FindOrMakeEmbedded(Map& kept, const Handle& stream, Make make) -> decltype(make())
+{
+    const auto found = kept.find(stream.GetRef());
+    if (found != kept.end())
+        return found->second.cmap;
+    const auto cmap = make();
+    kept.emplace(stream.GetRef(), typename Map::mapped_type{stream, cmap});
+    return cmap;
+}
+
+// Erases the entries whose CMap nothing else holds; a CMap chained under a
+// dropped one is free at the next pass.
+template <class Map>
+bool DropUnheld(Map& kept)
+{
+    bool dropped = false;
+    for (auto it = kept.begin(); it != kept.end();) {
+        if (it->second.cmap.use_count() == 1) {
+            it = kept.erase(it);
+            dropped = true;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 } // namespace
 
 CMaps::~CMaps()
 {
-    m_EncodingCMaps.clear();
-    m_CIDToUnicodeCMaps.clear();
-    m_ToUnicodeCMaps.clear();
+    m_EmbeddedEncoding.clear();
+    m_NamedEncoding.clear();
+    m_CIDToUnicode.clear();
+    m_EmbeddedToUnicode.clear();
+    m_NamedToUnicode.clear();
+}
+
+void CMaps::TrimEmbedded()
+{
+    // Each pass drops at least one entry or ends the loop.
+    while (GetEmbeddedCount() > kMaxEmbedded) {
+        const bool toUnicode = DropUnheld(m_EmbeddedToUnicode);
+        const bool encoding = DropUnheld(m_EmbeddedEncoding);
+        if (!toUnicode && !encoding)
+            break;
+    }
 }
 
 ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMap(ADP::Stream_Font_ToUnicodePtr stream)
 {
     if (stream.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return FindOrMake(
-        m_ToUnicodeCMaps,
-        [&](const ToUnicodeCMapRecord& r) { return !r.stream.IsEmpty() && r.stream.GetRef() == stream.GetRef(); },
-        [&] {
-            const ToUnicodeCMap::Ptr cmap(new ToUnicodeCMap);
-            cmap->LoadEmbedded(stream);
-            return ToUnicodeCMapRecord{std::string(), stream, cmap};
-        });
+    if (m_EmbeddedToUnicode.count(stream.GetRef()) == 0)
+        TrimEmbedded();
+    return FindOrMakeEmbedded(m_EmbeddedToUnicode, stream, [&] {
+        const ToUnicodeCMap::Ptr cmap(new ToUnicodeCMap);
+        cmap->LoadEmbedded(stream);
+        return cmap;
+    });
 }
 
 ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMap(const std::string& name)
 {
     if (name.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return FindOrMake(
-        m_ToUnicodeCMaps, [&](const ToUnicodeCMapRecord& r) { return r.stream.IsEmpty() && r.name == name; },
-        [&] {
-            const ToUnicodeCMap::Ptr cmap(new ToUnicodeCMap);
-            cmap->LoadStandard(name);
-            return ToUnicodeCMapRecord{name, ADP::Stream_Font_ToUnicodePtr(), cmap};
-        });
+    return FindOrMake(m_NamedToUnicode, name, [&] {
+        const ToUnicodeCMap::Ptr cmap(new ToUnicodeCMap);
+        cmap->LoadStandard(name);
+        return cmap;
+    });
 }
 
 ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
@@ -133,27 +173,24 @@ EncodingCMap::Ptr CMaps::CreateEncodingCMap(const std::string& name)
 {
     if (name.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return FindOrMake(
-        m_EncodingCMaps, [&](const EncodingCMapRecord& r) { return r.stream.IsEmpty() && r.name == name; },
-        [&] {
-            const EncodingCMap::Ptr cmap(new EncodingCMap);
-            cmap->LoadStandard(name);
-            return EncodingCMapRecord{name, ADP::Stream_CMapPtr(), cmap};
-        });
+    return FindOrMake(m_NamedEncoding, name, [&] {
+        const EncodingCMap::Ptr cmap(new EncodingCMap);
+        cmap->LoadStandard(name);
+        return cmap;
+    });
 }
 
 EncodingCMap::Ptr CMaps::CreateEncodingCMap(ADP::Stream_CMapPtr stream)
 {
     if (stream.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return FindOrMake(
-        m_EncodingCMaps,
-        [&](const EncodingCMapRecord& r) { return !r.stream.IsEmpty() && r.stream.GetRef() == stream.GetRef(); },
-        [&] {
-            const EncodingCMap::Ptr cmap(new EncodingCMap);
-            cmap->LoadEmbedded(stream);
-            return EncodingCMapRecord{std::string(), stream, cmap};
-        });
+    if (m_EmbeddedEncoding.count(stream.GetRef()) == 0)
+        TrimEmbedded();
+    return FindOrMakeEmbedded(m_EmbeddedEncoding, stream, [&] {
+        const EncodingCMap::Ptr cmap(new EncodingCMap);
+        cmap->LoadEmbedded(stream);
+        return cmap;
+    });
 }
 
 EncodingCMap::Ptr CMaps::CreateEncodingCMaps(ADP::Dictionary_FontPtr font)
@@ -191,14 +228,11 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMap(const std::string& registry,
 {
     if (registry.empty() || ordering.empty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return FindOrMake(
-        m_CIDToUnicodeCMaps,
-        [&](const CIDToUnicodeCMapRecord& r) { return r.registry == registry && r.ordering == ordering; },
-        [&] {
-            const CIDToUnicodeCMap::Ptr cmap(new CIDToUnicodeCMap);
-            cmap->LoadStandard(registry, ordering);
-            return CIDToUnicodeCMapRecord{registry, ordering, cmap};
-        });
+    return FindOrMake(m_CIDToUnicode, std::make_pair(registry, ordering), [&] {
+        const CIDToUnicodeCMap::Ptr cmap(new CIDToUnicodeCMap);
+        cmap->LoadStandard(registry, ordering);
+        return cmap;
+    });
 }
 
 CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding)

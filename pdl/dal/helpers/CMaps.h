@@ -1,11 +1,17 @@
 #pragma once
 // The CMap factory of a document: makes the CMaps that the font models
-// need, keeps every one it made, and hands the same object to every later
-// request for the same stream (by object identity), name or character
-// collection. A CMap that fails to load is not kept; the next request tries
-// again.
+// need and hands the same object to every later request for the same stream
+// (by object identity), name or character collection, found by key. The
+// CMaps made from streams of the file are kept while a font model (or a CMap
+// chained onto them) holds them, and beyond kMaxEmbedded of them only then:
+// those of fonts no longer in use go, to be read again when asked for. The
+// predefined CMaps are kept. A CMap that fails to load is not kept; the next
+// request tries again.
+#include <cstddef>
+#include <map>
 #include <string>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Stream_CMap.h"
@@ -21,21 +27,8 @@ namespace Helpers {
 
 class CMaps {
 public:
-    struct ToUnicodeCMapRecord {
-        std::string name;
-        ADP::Stream_Font_ToUnicodePtr stream;
-        ToUnicodeCMap::Ptr cmap;
-    };
-    struct CIDToUnicodeCMapRecord {
-        std::string registry;
-        std::string ordering;
-        CIDToUnicodeCMap::Ptr cmap;
-    };
-    struct EncodingCMapRecord {
-        std::string name;
-        ADP::Stream_CMapPtr stream;
-        EncodingCMap::Ptr cmap;
-    };
+    // CMaps made from streams kept at most while nothing else holds them.
+    static const std::size_t kMaxEmbedded = 32;
 
     CMaps() = default;
     CMaps(const CMaps&) = delete;
@@ -64,10 +57,30 @@ public:
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding);
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering);
 
+    // The CMaps made from streams that are kept.
+    std::size_t GetEmbeddedCount() const { return m_EmbeddedToUnicode.size() + m_EmbeddedEncoding.size(); }
+
 private:
-    std::vector<ToUnicodeCMapRecord> m_ToUnicodeCMaps;
-    std::vector<CIDToUnicodeCMapRecord> m_CIDToUnicodeCMaps;
-    std::vector<EncodingCMapRecord> m_EncodingCMaps;
+    // A CMap of a stream with the handle that keeps the stream's record, and
+    // so the key, alive.
+    template <class Handle, class CMapPtr>
+    struct Embedded {
+        Handle stream;
+        CMapPtr cmap;
+    };
+    typedef std::unordered_map<const void*, Embedded<ADP::Stream_Font_ToUnicodePtr, ToUnicodeCMap::Ptr> >
+        EmbeddedToUnicode;
+    typedef std::unordered_map<const void*, Embedded<ADP::Stream_CMapPtr, EncodingCMap::Ptr> > EmbeddedEncoding;
+
+    // Over kMaxEmbedded: drops the CMaps of streams that only the factory
+    // holds.
+    void TrimEmbedded();
+
+    EmbeddedToUnicode m_EmbeddedToUnicode;
+    std::map<std::string, ToUnicodeCMap::Ptr> m_NamedToUnicode;
+    EmbeddedEncoding m_EmbeddedEncoding;
+    std::map<std::string, EncodingCMap::Ptr> m_NamedEncoding;
+    std::map<std::pair<std::string, std::string>, CIDToUnicodeCMap::Ptr> m_CIDToUnicode;
 };
 
 } // namespace Helpers

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/weak_ptr.hpp>
+
 #include <chrono>
 #include <memory>
 
@@ -72,6 +74,47 @@ TEST_F(CMapsTest, ToUnicodeCMapsAreSharedByStreamIdentity)
 
     const ToUnicodeCMap::Ptr named = f.m_CMaps.CreateToUnicodeCMap("Adobe-Identity-UCS2");
     EXPECT_EQ(named, f.m_CMaps.CreateToUnicodeCMap("Adobe-Identity-UCS2"));
+}
+
+TEST_F(CMapsTest, EmbeddedCMapsOfFontsNoLongerInUseGo)
+{
+    // More fonts than the factory keeps unheld, each with a /ToUnicode of its
+    // own; the last one's chains onto another stream.
+    const COS::ObjNo fonts = CMaps::kMaxEmbedded + 8;
+    const COS::ObjNo firstCMap = 3 + fonts;
+    PdfText pdf;
+    for (COS::ObjNo n = 0; n < fonts; ++n)
+        pdf.Obj(3 + n, "<< /Type /Font /Subtype /Type1 /ToUnicode " + std::to_string(firstCMap + n) + " 0 R >>");
+    for (COS::ObjNo n = 0; n + 1 < fonts; ++n)
+        pdf.Stream(firstCMap + n, "", kToUnicodeA);
+    pdf.Stream(firstCMap + fonts - 1, "/UseCMap " + std::to_string(firstCMap + 1) + " 0 R", "begincmap endcmap");
+    Fixture f(pdf);
+
+    const boost::weak_ptr<ToUnicodeCMap> named(f.m_CMaps.CreateToUnicodeCMap("Adobe-Identity-UCS2"));
+    const ToUnicodeCMap::Ptr held = f.m_CMaps.CreateToUnicodeCMaps(f.Font(3));
+    const boost::weak_ptr<ToUnicodeCMap> dropped(f.m_CMaps.CreateToUnicodeCMaps(f.Font(4)));
+    for (COS::ObjNo n = 2; n < fonts; ++n) {
+        EXPECT_TRUE(f.m_CMaps.CreateToUnicodeCMaps(f.Font(3 + n))) << n;
+        EXPECT_LE(f.m_CMaps.GetEmbeddedCount(), CMaps::kMaxEmbedded + 1) << n;
+    }
+    // The CMap a caller holds, and the predefined one, are the same objects;
+    // one nothing held went, and is made again with the same mapping.
+    EXPECT_EQ(held, f.m_CMaps.CreateToUnicodeCMaps(f.Font(3)));
+    EXPECT_FALSE(named.expired());
+    EXPECT_TRUE(dropped.expired());
+    const ToUnicodeCMap::Ptr again = f.m_CMaps.CreateToUnicodeCMaps(f.Font(4));
+    std::size_t size = 0;
+    std::u16string text;
+    again->CharCode2Unicode("A", size, text);
+    EXPECT_EQ(u"a", text);
+
+    // A chain keeps its base while the top is held.
+    const ToUnicodeCMap::Ptr chained = f.m_CMaps.CreateToUnicodeCMaps(f.Font(3 + fonts - 1));
+    for (COS::ObjNo n = 5; n < 3 + fonts - 1; ++n)
+        f.m_CMaps.CreateToUnicodeCMaps(f.Font(n));
+    text.clear();
+    chained->CharCode2Unicode("A", size, text);
+    EXPECT_EQ(u"a", text);
 }
 
 TEST_F(CMapsTest, UseCMapChainsAreLinked)

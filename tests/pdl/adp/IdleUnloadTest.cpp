@@ -1,0 +1,127 @@
+// Unloading where no pointer into a typed object is live (UnloadIdle): clean
+// objects of the lower priorities beyond their bound, and streams beyond the
+// bound of decoded bytes, go least recently used first and are read again
+// from the file; changed and pinned objects stay, and a change still saves.
+#include <memory>
+#include <vector>
+
+#include "pdl/adp/AdpTestSupport.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/adp/TypedSaveSupport.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::ADP::Testing;
+using ADP::Memory::AutoLockPtr;
+
+namespace {
+
+const COS::ObjNo kFirstDict = 10;
+const COS::ObjNo kDicts = ADP::Document::kMaxLoadedIdle + 500;
+const COS::ObjNo kFirstStream = kFirstDict + kDicts;
+// Each 256 KiB: together twice the bound of decoded bytes.
+const std::size_t kStreamBytes = std::size_t(256) << 10;
+const COS::ObjNo kStreams = 2 * (ADP::Document::kMaxLoadedStreamBytes / kStreamBytes);
+
+std::string Payload(COS::ObjNo n) { return std::string(kStreamBytes, static_cast<char>('a' + n % 26)); }
+
+// Catalog 1, pages 2; dictionaries /N n from 10 on, then unfiltered streams.
+std::string ManyObjects()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    for (COS::ObjNo n = kFirstDict; n < kFirstDict + kDicts; ++n)
+        pdf.Obj(n, "<< /N " + std::to_string(n) + " >>");
+    for (COS::ObjNo n = kFirstStream; n < kFirstStream + kStreams; ++n)
+        pdf.Stream(n, "", Payload(n));
+    pdf.XRef("/Size " + std::to_string(kFirstStream + kStreams) + " /Root 1 0 R");
+    return pdf.Text();
+}
+
+typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamPtr;
+
+bool Loaded(const ADP::Memory::SwapablePtrBase& handle) { return handle.GetRef()->m_Object != nullptr; }
+
+class IdleUnload : public AdpTest {
+protected:
+    void SetUp() override
+    {
+        AdpTest::SetUp();
+        static const std::string bytes = ManyObjects();
+        m_Path = TempPath("saved.pdf");
+        m_Doc = OpenBytes(bytes, 0);
+        for (COS::ObjNo n = kFirstDict; n < kFirstDict + kDicts; ++n)
+            m_Dicts.push_back(m_Doc->GetObjectPtr(Ref(n)));
+        for (COS::ObjNo n = kFirstStream; n < kFirstStream + kStreams; ++n)
+            m_Streams.push_back(m_Doc->GetObjectPtr(Ref(n)));
+    }
+    void TearDown() override
+    {
+        m_Dicts.clear();
+        m_Streams.clear();
+        m_Doc.reset();
+        AdpTest::TearDown();
+    }
+
+    std::string m_Path;
+    std::unique_ptr<ADP::Document> m_Doc;
+    std::vector<TestDictPtr> m_Dicts;
+    std::vector<StreamPtr> m_Streams;
+};
+
+} // namespace
+
+TEST_F(IdleUnload, CleanDictionariesBeyondTheBoundGoAndAreReadAgain)
+{
+    // The two oldest: one changed, one pinned.
+    m_Dicts[0].MarkModified();
+    m_Dicts[0]->Set("N", -1);
+    for (std::size_t i = 1; i < m_Dicts.size(); ++i)
+        m_Dicts[i]->Text("N");
+    const AutoLockPtr pin(m_Dicts[1]);
+    // The swap pass leaves the lower priorities alone.
+    EXPECT_EQ(m_Doc->GetLoadedIdleCount(), static_cast<std::size_t>(kDicts));
+    const int built = Counters::built;
+
+    m_Doc->UnloadIdle();
+    EXPECT_LE(m_Doc->GetLoadedIdleCount(), ADP::Document::kMaxLoadedIdle);
+    EXPECT_TRUE(Loaded(m_Dicts[0]));
+    EXPECT_TRUE(Loaded(m_Dicts[1]));
+    EXPECT_FALSE(Loaded(m_Dicts[2]));
+    EXPECT_TRUE(Loaded(m_Dicts.back()));
+    // A second call finds nothing more to do.
+    const std::size_t after = m_Doc->GetLoadedIdleCount();
+    m_Doc->UnloadIdle();
+    EXPECT_EQ(m_Doc->GetLoadedIdleCount(), after);
+
+    // An unloaded dictionary is read again, with the same values.
+    EXPECT_EQ(m_Dicts[2]->Text("N"), "12");
+    EXPECT_EQ(Counters::built, built + 1);
+
+    // The change survives and is saved.
+    m_Doc->SaveTo(NewFileStream(m_Path), nullptr);
+    EXPECT_EQ(QpdfObject(m_Path, kFirstDict), "<< /N -1 >>\n");
+    EXPECT_EQ(QpdfObject(m_Path, kFirstDict + 2), "<< /N 12 >>\n");
+}
+
+TEST_F(IdleUnload, DecodedStreamDataBeyondTheBoundGoesOldestFirst)
+{
+    const std::string changed(kStreamBytes, 'z');
+    m_Streams[0].MarkModified();
+    m_Streams[0]->m_Data.Set(changed);
+    for (std::size_t i = 1; i < m_Streams.size(); ++i)
+        m_Streams[i]->m_Data.Get();
+    EXPECT_EQ(m_Doc->GetLoadedStreamBytes(), kStreams * kStreamBytes);
+
+    // The stream data is summed at one call in eight.
+    for (int call = 0; call < 8; ++call)
+        m_Doc->UnloadIdle();
+    // The changed stream stays besides the bound.
+    EXPECT_LE(m_Doc->GetLoadedStreamBytes(), ADP::Document::kMaxLoadedStreamBytes + kStreamBytes);
+    EXPECT_TRUE(Loaded(m_Streams[0]));
+    EXPECT_FALSE(Loaded(m_Streams[1]));
+    EXPECT_TRUE(Loaded(m_Streams.back()));
+    EXPECT_EQ(m_Streams[1]->m_Data.Get(), Payload(kFirstStream + 1));
+    EXPECT_EQ(m_Streams[0]->m_Data.Get(), changed);
+}
