@@ -136,10 +136,16 @@ bool GlyphCache::Key::operator==(const Key& other) const
 
 std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
 {
-    std::size_t hash = std::hash<const void*>()(key.font);
-    hash = hash * 1000003u ^ key.gid;
-    hash = hash * 1000003u ^ std::size_t(std::uint32_t(key.size26));
-    return hash * 1000003u ^ std::hash<double>()(key.variant);
+    // The variant's bits, with 0 and -0 alike (they compare equal).
+    std::uint64_t variant = 0;
+    if (key.variant != 0)
+        std::memcpy(&variant, &key.variant, sizeof variant);
+    std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(key.font));
+    hash = (hash ^ (hash >> 29)) * 0x9E3779B97F4A7C15ull ^ key.gid;
+    hash = hash * 0x9E3779B97F4A7C15ull ^ std::uint32_t(key.size26);
+    hash = hash * 0x9E3779B97F4A7C15ull ^ variant;
+    hash *= 0x9E3779B97F4A7C15ull;
+    return std::size_t(hash ^ (hash >> 32));
 }
 
 GlyphCache::GlyphCache() = default;
@@ -169,6 +175,13 @@ void GlyphCache::Clear()
     m_Young = Generation();
     m_Old = Generation();
     m_Fonts.clear();
+    ForgetRecent();
+}
+
+void GlyphCache::ForgetRecent()
+{
+    for (Recent& recent : m_Recent)
+        recent.used = false;
 }
 
 void GlyphCache::SetByteLimit(std::size_t bytes)
@@ -215,6 +228,7 @@ void GlyphCache::Account(std::size_t bytes)
         m_Old = std::move(m_Young);
         m_Young = Generation();
         ++m_Generation;
+        ForgetRecent();
         for (auto it = m_Fonts.begin(); it != m_Fonts.end();) {
             if (it->second.generation + 1 < m_Generation)
                 it = m_Fonts.erase(it);
@@ -229,10 +243,19 @@ const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_Fa
                                       std::int32_t size26, int phaseX, int phaseY)
 {
     const Key key = {font.GetRef(), gid, size26, double(phaseX * kPhases + phaseY)};
+    Recent* recent = nullptr;
     if (m_Enabled) {
+        if (m_Recent.empty())
+            m_Recent.assign(kRecentSlots, Recent{Key{nullptr, 0, 0, 0.0}, nullptr, false});
+        recent = &m_Recent[KeyHash()(key) & (kRecentSlots - 1)];
+        if (recent->used && recent->key == key)
+            return recent->glyph;
         const auto found = Find(&Generation::bitmaps, key);
-        if (found != m_Young.bitmaps.end())
-            return found->second.get();
+        if (found != m_Young.bitmaps.end()) {
+            // Found in the young generation (moved there if it was old).
+            *recent = Recent{key, found->second.get(), true};
+            return recent->glyph;
+        }
     }
     ++m_Made;
     // The shape is loaded once for all positions.
@@ -260,7 +283,11 @@ const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_Fa
                       *made))
         made.reset();
     const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphBitmap);
-    return Keep(&Generation::bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
+    const GlyphBitmap* kept = Keep(&Generation::bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
+    // Kept last, so in the young generation.
+    if (recent)
+        *recent = Recent{key, kept, true};
+    return kept;
 }
 
 const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,

@@ -141,8 +141,20 @@ private:
     const Glyph* Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
                       Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
+    // The bitmaps found last, by a slot of their key's hash: most glyphs of
+    // a page are found here without a look into the tables. Only glyphs of
+    // the young generation are entered; emptied when it grows old.
+    struct Recent {
+        Key key;
+        const GlyphBitmap* glyph;
+        bool used;
+    };
+    static const std::size_t kRecentSlots = 4096;
+    void ForgetRecent();
+
     Generation m_Young;
     Generation m_Old;
+    std::vector<Recent> m_Recent;
     std::uint64_t m_Generation = 0;
     std::map<const void*, HeldFont> m_Fonts;
     // The last glyph made while the cache is off.
