@@ -140,12 +140,18 @@ std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
     std::uint64_t variant = 0;
     if (key.variant != 0)
         std::memcpy(&variant, &key.variant, sizeof variant);
-    std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(key.font));
-    hash = (hash ^ (hash >> 29)) * 0x9E3779B97F4A7C15ull ^ key.gid;
-    hash = hash * 0x9E3779B97F4A7C15ull ^ std::uint32_t(key.size26);
-    hash = hash * 0x9E3779B97F4A7C15ull ^ variant;
-    hash *= 0x9E3779B97F4A7C15ull;
-    return std::size_t(hash ^ (hash >> 32));
+    // Every bit of each field reaches the low bits, which pick the slot of
+    // the table of recent bitmaps (a double's variant sits in its high bits).
+    auto mix = [](std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    };
+    std::uint64_t hash = mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(key.font)));
+    hash = mix(hash ^ (std::uint64_t(key.gid) << 32 | std::uint32_t(key.size26)));
+    return std::size_t(mix(hash ^ variant));
 }
 
 GlyphCache::GlyphCache() = default;
