@@ -50,6 +50,15 @@ namespace DAL {
 
 enum class FormFieldDicType : std::uint32_t;
 
+namespace Rendering {
+class GlyphCache;
+// Releases the glyph cache of a document (rendering/GlyphCache.cpp), which
+// this header knows only by name.
+struct GlyphCacheRelease {
+    void operator()(GlyphCache* cache) const;
+};
+} // namespace Rendering
+
 class Core : public SnapshotSynchronizer, private boost::noncopyable {
 public:
     typedef boost::shared_ptr<Core> Ptr;
@@ -219,6 +228,10 @@ public:
     // What GetNamedDests built; null until then and after DropNamedDests.
     // Declared after DocumentADP: its handles go first.
     std::unique_ptr<NamedDestTable> NamedDests;
+    // The glyphs drawn from the document's fonts, kept across renders; made
+    // by the first text drawn (Rendering::GlyphCache::Of), dropped by undo
+    // and redo. Declared after DocumentADP: its font handles go first.
+    std::unique_ptr<Rendering::GlyphCache, Rendering::GlyphCacheRelease> Glyphs;
 
 private:
     void Attach();

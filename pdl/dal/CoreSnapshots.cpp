@@ -38,6 +38,7 @@ std::size_t Core::Undo(bool keepForRedo)
     PageList.swap(UndoPageLists.back());
     UndoPageLists.pop_back();
     DropNamedDests();
+    Glyphs.reset();
     const std::size_t steps = DocumentADP.Undo(keepForRedo);
     for (const Content::Ptr& content : ContentCache) {
         const std::size_t own = content->Undo(keepForRedo);
@@ -55,6 +56,7 @@ std::size_t Core::Redo()
     PageList.swap(RedoPageLists.back());
     RedoPageLists.pop_back();
     DropNamedDests();
+    Glyphs.reset();
     const std::size_t steps = DocumentADP.Redo();
     for (const Content::Ptr& content : ContentCache) {
         const std::size_t own = content->Redo();

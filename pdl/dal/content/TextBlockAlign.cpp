@@ -73,16 +73,8 @@ void TextBlock::AlignHor(const AlignmentMethod method)
 
     // The word gap: one space of the block's font, else a share of the size.
     layout.gap = layout.fs0 * m_Core->Options.ToleranceRatio;
-    try {
-        std::string code;
-        layout.font->GetCharCode(u" ", code);
-        layout.spaceCode = code;
-        layout.gap = layout.font->GetWidth(code) * layout.fs0;
-    } catch (const CEL::Errors& errors) {
-        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
-            throw;
-        layout.spaceCode.clear();
-    }
+    if (layout.font->GetSpaceCode(layout.spaceCode))
+        layout.gap = layout.font->GetWidth(layout.spaceCode) * layout.fs0;
     layout.gap *= layout.th0;
     // Every operator of the block must be one the editing walk knows.
     for (OpIt p = m_TokenOpIt, last = GetTokenLastOpIt();; ++p) {

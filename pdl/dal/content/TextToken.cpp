@@ -149,14 +149,9 @@ WordGaps::WordGaps(const Helpers::BasicFont& font, double size, double th, doubl
     // are narrower than it: any gap as wide as the tolerance width counts.
     const double tolerance = size * ratio * th;
     m_Space = tolerance;
-    try {
-        std::string code;
-        font.GetCharCode(u" ", code);
+    std::string code;
+    if (font.GetSpaceCode(code))
         m_Space = font.GetWidth(code) * size * th;
-    } catch (const CEL::Errors& errors) {
-        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
-            throw;
-    }
     // A space of no width, or of the wrong sign, sets no narrower limit.
     const double least = m_Space * tolerance > 0 && std::fabs(m_Space) < std::fabs(tolerance) ? m_Space : tolerance;
     // Justified lines shrink their word gaps well below the space (TeX lets

@@ -338,6 +338,26 @@ std::string BasicFont::GetCharCodes(std::u16string text) const
     return codes;
 }
 
+bool BasicFont::GetSpaceCode(std::string& code) const
+{
+    if (m_SpaceKnown == 0) {
+        ++m_SpaceLookups;
+        try {
+            std::string found;
+            GetCharCode(u" ", found);
+            m_SpaceCode = found;
+            m_SpaceKnown = 1;
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+                throw;
+            m_SpaceCode.clear();
+            m_SpaceKnown = 2;
+        }
+    }
+    code = m_SpaceCode;
+    return m_SpaceKnown == 1;
+}
+
 bool BasicFont::UnicodeMultipleToSingle(const std::u16string& text, std::uint16_t& code)
 {
     if (text.empty())

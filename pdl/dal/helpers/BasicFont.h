@@ -108,6 +108,14 @@ public:
     std::u16string GetU16Codes(std::string codes) const;
     std::string GetCharCodes(std::u16string text) const;
 
+    // The code of a space (GetCharCode of " "), found once and kept: false,
+    // and an empty code, when the font has none (the answer of
+    // "PDL::ERR_CANNOT_MAP_CHARACTER", kept too); other errors pass on and
+    // are met again by the next call.
+    bool GetSpaceCode(std::string& code) const;
+    // How often the space code was looked for (for tests).
+    std::size_t GetSpaceLookups() const { return m_SpaceLookups; }
+
     // /BaseFont as stored (a subset tag included), else the descriptor's
     // /FontName; for Type0 fonts those of the first descendant, then the
     // font's own /BaseFont. May be empty. An empty handle:
@@ -162,6 +170,10 @@ private:
     mutable bool m_Matched = false;
     mutable std::string m_SystemFontName;
     mutable std::wstring m_SystemFontPath;
+    // The space code once looked for: 0 not yet, 1 found, 2 none.
+    mutable int m_SpaceKnown = 0;
+    mutable std::string m_SpaceCode;
+    mutable std::size_t m_SpaceLookups = 0;
 };
 
 } // namespace Helpers

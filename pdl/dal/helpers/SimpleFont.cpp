@@ -127,11 +127,6 @@ bool NamesItsCode(const std::string& name, unsigned code)
     return name.compare(letters, std::string::npos, std::to_string(code)) == 0;
 }
 
-bool LastCodeIs(const CEL::Errors& errors, ErrorCode code)
-{
-    return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(code);
-}
-
 } // namespace
 
 SimpleFont::SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -264,13 +259,8 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
     std::u16string text;
     if (m_ToUnicode) {
         std::size_t size = 0;
-        try {
-            m_ToUnicode->CharCode2Unicode(std::string(1, static_cast<char>(code)), size, text);
-        } catch (const CEL::Errors& errors) {
-            if (!LastCodeIs(errors, ERR_CANNOT_MAP_CHARACTER))
-                throw;
+        if (!m_ToUnicode->FindUnicode(std::string(1, static_cast<char>(code)), size, text))
             text.clear();
-        }
         if (text.find(u'\0') != std::u16string::npos)
             text.clear();
         if (!text.empty())

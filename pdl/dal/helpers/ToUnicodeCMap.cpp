@@ -14,21 +14,30 @@ std::size_t ToUnicodeCMap::GetCharCodeSize(const std::string& codes) const
 
 void ToUnicodeCMap::CharCode2Unicode(const std::string& codes, std::size_t& size, std::u16string& text) const
 {
+    if (!FindUnicode(codes, size, text))
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+}
+
+bool ToUnicodeCMap::FindUnicode(const std::string& codes, std::size_t& size, std::u16string& text) const
+{
     text.clear();
     if (codes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
+    bool unmapped = false;
     const bool found = WalkChain([&](const ToUnicodeCMap& cmap) {
         if (cmap.m_Mappings.Find(codes, size, text))
             return true;
         // A valid code without a mapping: the bases are not asked.
         if (const std::size_t length = cmap.CodespaceLength(codes)) {
             size = length;
-            PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+            unmapped = true;
+            return true;
         }
         return false;
     });
-    if (!found)
-        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+    if (unmapped)
+        text.clear();
+    return found && !unmapped;
 }
 
 void ToUnicodeCMap::Unicode2CharCode(const std::u16string& text, std::size_t& size, std::string& codes) const

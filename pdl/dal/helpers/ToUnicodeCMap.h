@@ -51,6 +51,11 @@ public:
     // with "PDL::ERR_CANNOT_MAP_CHARACTER" (its bases are not asked); unknown
     // to the whole chain: the same error, `size` unchanged.
     void CharCode2Unicode(const std::string& codes, std::size_t& size, std::u16string& text) const;
+    // The same without the error for a code that has no text: false (and
+    // `size` as above) where CharCode2Unicode fails with
+    // "PDL::ERR_CANNOT_MAP_CHARACTER". Font models ask it for every code of
+    // a font, most of which a subset's CMap does not map.
+    bool FindUnicode(const std::string& codes, std::size_t& size, std::u16string& text) const;
     // The code for the text at the start of `text`; `size` gets the units
     // used. Empty: "PDL::ERR_WRONG_PARAM"; no mapping in the chain:
     // "PDL::ERR_CANNOT_MAP_CHARACTER".

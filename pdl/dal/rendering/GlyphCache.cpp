@@ -1,5 +1,6 @@
 #include "pdl/dal/rendering/GlyphCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -9,6 +10,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/FontEngine.h"
 
 namespace Talvorennick {
@@ -34,6 +36,11 @@ struct GlyphCache::Shape {
     std::vector<char> tags;
     std::vector<short> contours;
     int flags = 0;
+
+    std::size_t Bytes() const
+    {
+        return sizeof(Shape) + points.size() * (sizeof(FT_Vector) + 1) + contours.size() * sizeof(short);
+    }
 };
 
 namespace {
@@ -129,14 +136,38 @@ bool GlyphCache::Key::operator==(const Key& other) const
 
 std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
 {
-    std::size_t hash = std::hash<const void*>()(key.font);
-    hash = hash * 1000003u ^ key.gid;
-    hash = hash * 1000003u ^ std::size_t(std::uint32_t(key.size26));
-    return hash * 1000003u ^ std::hash<double>()(key.variant);
+    // The variant's bits, with 0 and -0 alike (they compare equal).
+    std::uint64_t variant = 0;
+    if (key.variant != 0)
+        std::memcpy(&variant, &key.variant, sizeof variant);
+    // Every bit of each field reaches the low bits, which pick the slot of
+    // the table of recent bitmaps (a double's variant sits in its high bits).
+    auto mix = [](std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xBF58476D1CE4E5B9ull;
+        x ^= x >> 27;
+        x *= 0x94D049BB133111EBull;
+        return x ^ (x >> 31);
+    };
+    std::uint64_t hash = mix(std::uint64_t(reinterpret_cast<std::uintptr_t>(key.font)));
+    hash = mix(hash ^ (std::uint64_t(key.gid) << 32 | std::uint32_t(key.size26)));
+    return std::size_t(mix(hash ^ variant));
 }
 
 GlyphCache::GlyphCache() = default;
 GlyphCache::~GlyphCache() = default;
+
+GlyphCache& GlyphCache::Of(Core& core)
+{
+    if (!core.Glyphs)
+        core.Glyphs.reset(new GlyphCache);
+    return *core.Glyphs;
+}
+
+void GlyphCacheRelease::operator()(GlyphCache* cache) const
+{
+    delete cache;
+}
 
 void GlyphCache::SetEnabled(bool enabled)
 {
@@ -147,58 +178,122 @@ void GlyphCache::SetEnabled(bool enabled)
 
 void GlyphCache::Clear()
 {
-    m_Bitmaps.clear();
-    m_Shapes.clear();
-    m_Outlines.clear();
+    m_Young = Generation();
+    m_Old = Generation();
     m_Fonts.clear();
-    m_Bytes = 0;
+    ForgetRecent();
+}
+
+void GlyphCache::ForgetRecent()
+{
+    for (Recent& recent : m_Recent)
+        recent.used = false;
+}
+
+void GlyphCache::SetByteLimit(std::size_t bytes)
+{
+    m_Limit = bytes;
+    Clear();
+}
+
+template <class Glyph>
+typename GlyphCache::Table<Glyph>::iterator GlyphCache::Find(Table<Glyph> Generation::*table, const Key& key)
+{
+    Table<Glyph>& young = m_Young.*table;
+    const auto found = young.find(key);
+    if (found != young.end())
+        return found;
+    Table<Glyph>& old = m_Old.*table;
+    auto aged = old.find(key);
+    if (aged == old.end())
+        return young.end();
+    // Back into use: the entry moves (its glyph stays where it is) and its
+    // bytes count in the young generation.
+    const std::size_t bytes = aged->second ? aged->second->Bytes() : sizeof(Glyph);
+    auto node = old.extract(aged);
+    m_Old.bytes -= std::min(m_Old.bytes, bytes);
+    // The font is marked in use before the room is made, which may drop the
+    // fonts of the old generation.
+    HeldFont& held = m_Fonts.at(key.font);
+    held.generation = m_Generation;
+    Account(bytes);
+    held.generation = m_Generation;
+    return (m_Young.*table).insert(std::move(node)).position;
 }
 
 void GlyphCache::Hold(const ADP::Dictionary_FontPtr& font)
 {
-    m_Fonts.emplace(font.GetRef(), font);
+    HeldFont& held = m_Fonts.emplace(font.GetRef(), HeldFont{font, m_Generation}).first->second;
+    held.generation = m_Generation;
 }
 
 void GlyphCache::Account(std::size_t bytes)
 {
-    if (m_Bytes + bytes > kMaxBytes)
-        Clear();
-    m_Bytes += bytes;
+    if (m_Young.bytes + bytes > m_Limit / 2 && m_Young.bytes > 0) {
+        // The old generation goes, with the fonts that only it used.
+        m_Old = std::move(m_Young);
+        m_Young = Generation();
+        ++m_Generation;
+        ForgetRecent();
+        for (auto it = m_Fonts.begin(); it != m_Fonts.end();) {
+            if (it->second.generation + 1 < m_Generation)
+                it = m_Fonts.erase(it);
+            else
+                ++it;
+        }
+    }
+    m_Young.bytes += bytes;
 }
 
 const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face, unsigned gid,
                                       std::int32_t size26, int phaseX, int phaseY)
 {
     const Key key = {font.GetRef(), gid, size26, double(phaseX * kPhases + phaseY)};
+    Recent* recent = nullptr;
     if (m_Enabled) {
-        const auto found = m_Bitmaps.find(key);
-        if (found != m_Bitmaps.end())
-            return found->second.get();
+        if (m_Recent.empty())
+            m_Recent.assign(kRecentSlots, Recent{Key{nullptr, 0, 0, 0.0}, nullptr, false});
+        recent = &m_Recent[KeyHash()(key) & (kRecentSlots - 1)];
+        if (recent->used && recent->key == key)
+            return recent->glyph;
+        const auto found = Find(&Generation::bitmaps, key);
+        if (found != m_Young.bitmaps.end()) {
+            // Found in the young generation (moved there if it was old).
+            *recent = Recent{key, found->second.get(), true};
+            return recent->glyph;
+        }
     }
     ++m_Made;
     // The shape is loaded once for all positions.
-    const Key shapeKey = {font.GetRef(), gid, size26, 0.0};
-    auto shape = m_Shapes.find(shapeKey);
-    if (shape == m_Shapes.end() || !m_Enabled) {
-        std::unique_ptr<Shape> loaded(new Shape);
-        if (!LoadShape(face, gid, *loaded))
-            loaded.reset();
-        if (!m_Enabled) {
-            m_Shapes.clear();
-            shape = m_Shapes.emplace(shapeKey, std::move(loaded)).first;
-        } else {
-            Account(sizeof(Shape) + (loaded ? loaded->points.size() * (sizeof(FT_Vector) + 1) : 0));
+    const Shape* shape = nullptr;
+    if (m_Enabled) {
+        const Key shapeKey = {font.GetRef(), gid, size26, 0.0};
+        auto found = Find(&Generation::shapes, shapeKey);
+        if (found == m_Young.shapes.end()) {
+            std::unique_ptr<Shape> loaded(new Shape);
+            if (!LoadShape(face, gid, *loaded))
+                loaded.reset();
+            Account(loaded ? loaded->Bytes() : sizeof(Shape));
             Hold(font);
-            shape = m_Shapes.emplace(shapeKey, std::move(loaded)).first;
+            found = m_Young.shapes.emplace(shapeKey, std::move(loaded)).first;
         }
+        shape = found->second.get();
+    } else {
+        m_ScratchShape.reset(new Shape);
+        if (LoadShape(face, gid, *m_ScratchShape))
+            shape = m_ScratchShape.get();
     }
     std::unique_ptr<GlyphBitmap> made(new GlyphBitmap);
-    if (!shape->second ||
-        !RenderBitmap(face->glyph->library, *shape->second, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
+    if (!shape ||
+        !RenderBitmap(face->glyph->library, *shape, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
                       *made))
         made.reset();
-    const std::size_t bytes = sizeof(GlyphBitmap) + (made ? made->coverage.size() : 0);
-    return Keep(m_Bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
+    const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphBitmap);
+    const GlyphBitmap* kept = Keep(&Generation::bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
+    // Kept last, so in the young generation.
+    if (recent)
+        *recent = Recent{key, kept, true};
+    return kept;
 }
 
 const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
@@ -207,23 +302,21 @@ const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
 {
     const Key key = {font.GetRef(), gid, size26, approximationScale};
     if (m_Enabled) {
-        const auto found = m_Outlines.find(key);
-        if (found != m_Outlines.end())
+        const auto found = Find(&Generation::outlines, key);
+        if (found != m_Young.outlines.end())
             return found->second.get();
     }
     ++m_Made;
     std::unique_ptr<GlyphOutline> made(new GlyphOutline);
     if (!FlattenOutline(engine, gid, approximationScale, *made))
         made.reset();
-    const std::size_t bytes =
-        sizeof(GlyphOutline) + (made ? made->points.size() * sizeof(double) + made->commands.size() * 4 : 0);
-    return Keep(m_Outlines, key, std::move(made), m_ScratchOutline, font, bytes);
+    const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphOutline);
+    return Keep(&Generation::outlines, key, std::move(made), m_ScratchOutline, font, bytes);
 }
 
 template <class Glyph>
-const Glyph* GlyphCache::Keep(Table<Glyph>& entries, const Key& key,
-                              std::unique_ptr<Glyph> made, Glyph& scratch, const ADP::Dictionary_FontPtr& font,
-                              std::size_t bytes)
+const Glyph* GlyphCache::Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
+                              Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes)
 {
     if (!m_Enabled) {
         if (!made)
@@ -233,7 +326,7 @@ const Glyph* GlyphCache::Keep(Table<Glyph>& entries, const Key& key,
     }
     Account(bytes);
     Hold(font);
-    return entries.emplace(key, std::move(made)).first->second.get();
+    return (m_Young.*table).emplace(key, std::move(made)).first->second.get();
 }
 
 } // namespace Rendering

@@ -1,15 +1,22 @@
 #pragma once
-// The glyphs a renderer has drawn, kept for the rest of its life: FreeType's
-// coverage bitmaps and flattened outlines, keyed by the font dictionary, the
-// glyph index and the em size in 26.6 (and, for outlines, the flattening
-// scale). A key names one picture of one glyph, so a glyph found here is the
-// glyph FreeType would make again; nothing is emptied when the font changes.
+// The glyphs drawn from a document's fonts, kept for the document's life and
+// shared by every render of it: FreeType's coverage bitmaps and flattened
+// outlines, keyed by the font dictionary, the glyph index and the em size in
+// 26.6 (and, for outlines, the flattening scale; for bitmaps, the sub-pixel
+// phase). Glyphs are always loaded unhinted and without embedded bitmaps, so
+// a key names one picture of one glyph: a glyph found here is the glyph
+// FreeType would make again.
 //
 // The cache holds the handle of every font dictionary it has glyphs of: the
 // object, whose address is the key, then stays alive, so that no other font
 // can take its place. (The document's font cache drops unheld font models
-// and their faces; their glyphs here stay right.) Past kMaxBytes the whole
-// cache is emptied.
+// and their faces; their glyphs here stay right.)
+//
+// The bytes held are bounded in two generations: new glyphs go into the
+// young one, and a glyph found in the old one moves back into it. When the
+// young generation reaches half the bound the old one is dropped and the
+// young one takes its place, so that the glyphs in use stay and the others
+// go. A document is used by one thread at a time, and so is its cache.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -28,6 +35,7 @@ namespace AGG {
 class font_engine_freetype_base_pdl;
 }
 namespace DAL {
+class Core;
 namespace Rendering {
 
 // A coverage bitmap: rows top first, `width` bytes each; the top-left pixel
@@ -38,6 +46,8 @@ struct GlyphBitmap {
     int width = 0;
     int rows = 0;
     std::vector<std::uint8_t> coverage;
+
+    std::size_t Bytes() const { return sizeof(GlyphBitmap) + coverage.size(); }
 };
 
 // A flattened outline in the engine's pixels, y up: AGG path commands
@@ -45,17 +55,25 @@ struct GlyphBitmap {
 struct GlyphOutline {
     std::vector<double> points;
     std::vector<unsigned> commands;
+
+    std::size_t Bytes() const
+    {
+        return sizeof(GlyphOutline) + points.size() * sizeof(double) + commands.size() * sizeof(unsigned);
+    }
 };
 
 class GlyphCache {
 public:
-    // Entries beyond this size (bitmap bytes and outline points) empty the cache.
+    // The bytes kept (bitmap bytes, outline points and the records).
     static const std::size_t kMaxBytes = 32u << 20;
 
     GlyphCache();
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
+
+    // The cache of the document, made on first use and released with it.
+    static GlyphCache& Of(Core& core);
 
     // Bitmaps are made at kPhases × kPhases sub-pixel positions.
     static const int kPhases = 4;
@@ -76,9 +94,14 @@ public:
     // Off: every glyph is made anew (for comparing pixels with and without).
     void SetEnabled(bool enabled);
     void Clear();
+    // The bound of the bytes kept (kMaxBytes unless set; for tests).
+    void SetByteLimit(std::size_t bytes);
 
-    // Glyphs made since the renderer was built (found ones do not count).
+    // Glyphs made since the cache was built (found ones do not count).
     std::size_t Made() const { return m_Made; }
+    // Bytes kept now, and the fonts whose handles are held.
+    std::size_t Bytes() const { return m_Young.bytes + m_Old.bytes; }
+    std::size_t HeldFonts() const { return m_Fonts.size(); }
 
 private:
     struct Key {
@@ -94,22 +117,51 @@ private:
     };
     template <class Glyph>
     using Table = std::unordered_map<Key, std::unique_ptr<Glyph>, KeyHash>;
+    struct Generation {
+        Table<Shape> shapes;
+        Table<GlyphBitmap> bitmaps;
+        Table<GlyphOutline> outlines;
+        std::size_t bytes = 0;
+    };
+    // A font whose handle is held, and the last generation that used it.
+    struct HeldFont {
+        ADP::Dictionary_FontPtr font;
+        std::uint64_t generation;
+    };
+    // The entry of the key in the young generation, moved there from the
+    // old one; end() of the young table when there is none.
+    template <class Glyph>
+    typename Table<Glyph>::iterator Find(Table<Glyph> Generation::*table, const Key& key);
     void Hold(const ADP::Dictionary_FontPtr& font);
+    // Room for `bytes` more in the young generation.
     void Account(std::size_t bytes);
     // A glyph just made (null: none) kept under the key, or in the scratch
     // entry while the cache is off.
     template <class Glyph>
-    const Glyph* Keep(Table<Glyph>& entries, const Key& key, std::unique_ptr<Glyph> made,
+    const Glyph* Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
                       Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
-    Table<Shape> m_Shapes;
-    Table<GlyphBitmap> m_Bitmaps;
-    Table<GlyphOutline> m_Outlines;
-    std::map<const void*, ADP::Dictionary_FontPtr> m_Fonts;
+    // The bitmaps found last, by a slot of their key's hash: most glyphs of
+    // a page are found here without a look into the tables. Only glyphs of
+    // the young generation are entered; emptied when it grows old.
+    struct Recent {
+        Key key;
+        const GlyphBitmap* glyph;
+        bool used;
+    };
+    static const std::size_t kRecentSlots = 4096;
+    void ForgetRecent();
+
+    Generation m_Young;
+    Generation m_Old;
+    std::vector<Recent> m_Recent;
+    std::uint64_t m_Generation = 0;
+    std::map<const void*, HeldFont> m_Fonts;
     // The last glyph made while the cache is off.
     GlyphBitmap m_ScratchBitmap;
     GlyphOutline m_ScratchOutline;
-    std::size_t m_Bytes = 0;
+    std::unique_ptr<Shape> m_ScratchShape;
+    std::size_t m_Limit = kMaxBytes;
     std::size_t m_Made = 0;
     bool m_Enabled = true;
 };

@@ -6,8 +6,9 @@
 // annotations, all into the same pixels).
 //
 // The drawing machinery (Anti-Grain Geometry pixel formats, rasterisers,
-// glyph cache) lives in Pipelines (RendererPipelines.h), which only the
-// renderer's own files include. The handlers of the operators are split by
+// glyph engine) lives in Pipelines (RendererPipelines.h), which only the
+// renderer's own files include; the glyphs drawn are kept by the document
+// (GlyphCache.h), for every renderer of it. The handlers of the operators are split by
 // subject over the RendererXxx.cpp files; text, images, shadings, patterns
 // and transparency are entry points whose bodies the later renderer work
 // fills in (see the files of those names).
@@ -87,6 +88,7 @@ struct ImageStore;
 struct Pipelines;
 struct GlyphBitmap;
 struct GlyphOutline;
+class GlyphCache;
 class Context;
 class OptionalContent;
 class TargetGuard;
@@ -230,8 +232,9 @@ public:
         std::size_t type3 = 0;
     };
     const TextCounts& GetTextCounts() const { return m_TextCounts; }
-    // The glyph cache (on by default) changes no pixel; off, every glyph is
-    // made anew. Glyphs made so far, for tests of the cache.
+    // The document's glyph cache (on by default) changes no pixel; off, the
+    // renderer makes every glyph anew. Glyphs this renderer had made so far,
+    // for tests of the cache.
     void SetGlyphCacheEnabled(bool enabled);
     std::size_t GetGlyphsMade() const;
 
@@ -361,7 +364,10 @@ private:
     void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
                         Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
     // A glyph of `face` (set to `size26`) from its coverage bitmap.
-    void DrawBitmapGlyph(FT_FaceRec_* face, unsigned gid, std::int32_t size26, const agg::trans_affine& glyph);
+    void DrawBitmapGlyph(GlyphCache& cache, FT_FaceRec_* face, unsigned gid, std::int32_t size26,
+                         const agg::trans_affine& glyph);
+    // The document's glyph cache, or the renderer's own while it is off.
+    GlyphCache& Glyphs(Core& core);
     // A coverage bitmap in the fill colour (and alpha), placed by
     // `glyphMatrix` (engine pixels, y up, to user space), through the clip.
     void DrawGlyph(const GlyphBitmap& glyph, const agg::trans_affine& glyphMatrix);
@@ -584,6 +590,10 @@ private:
     // A glyph procedure showing its own font has been reported in this run.
     bool m_Type3LoopWarned = false;
     TextCounts m_TextCounts;
+    // Glyphs this renderer had made, and whether it draws without the
+    // document's glyph cache.
+    std::size_t m_GlyphsMade = 0;
+    bool m_GlyphCacheOff = false;
     // The forms running now (their records), so that none enters itself.
     std::vector<const void*> m_ActiveForms;
     // Forms run since the run began, bounded by kMaxNestedRuns.

@@ -144,6 +144,7 @@ struct Pipelines {
     Rasterizer m_ClipRasterizer;
 
     AGG::font_engine_freetype_base_pdl m_FontEngine;
+    // Used only while the renderer draws without the document's cache.
     GlyphCache m_Glyphs;
 
     agg::scanline_storage_aa8 m_ClipScanlines;

@@ -246,11 +246,18 @@ void Renderer::SetGlyphCacheEnabled(bool enabled)
 {
     if (m_Pipes)
         m_Pipes->m_Glyphs.SetEnabled(enabled);
+    m_GlyphCacheOff = !enabled;
 }
 
 std::size_t Renderer::GetGlyphsMade() const
 {
-    return m_Pipes ? m_Pipes->m_Glyphs.Made() : 0;
+    return m_GlyphsMade;
+}
+
+GlyphCache& Renderer::Glyphs(Core& core)
+{
+    // Off, the renderer's own cache makes every glyph anew.
+    return m_GlyphCacheOff ? m_Pipes->m_Glyphs : GlyphCache::Of(core);
 }
 
 agg::trans_affine Renderer::GlyphMatrix(const agg::trans_affine& fontMatrix, bool horizontal) const
@@ -357,6 +364,9 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
         }
     }
 
+    GlyphCache* cache = face ? &Glyphs(core) : nullptr;
+    const std::size_t madeBefore = cache ? cache->Made() : 0;
+
     // Codes of simple fonts are one byte; those of a CMap four at most.
     const bool composite = model.GetFontType() == 4;
     std::size_t position = 0;
@@ -387,11 +397,10 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                     glyph.shy *= emScale;
                     glyph.shx *= emScale;
                     glyph.sy *= emScale;
-                    GlyphCache& cache = m_Pipes->m_Glyphs;
                     if (bitmap) {
-                        DrawBitmapGlyph(face, gid, size26, glyph);
-                    } else if (const GlyphOutline* outline =
-                                   cache.Outline(m_State.m_Font, m_Pipes->m_FontEngine, gid, size26, approximation)) {
+                        DrawBitmapGlyph(*cache, face, gid, size26, glyph);
+                    } else if (const GlyphOutline* outline = cache->Outline(m_State.m_Font, m_Pipes->m_FontEngine,
+                                                                            gid, size26, approximation)) {
                         AppendGlyphOutline(*outline, glyph);
                         ++m_TextCounts.outlines;
                     }
@@ -402,6 +411,8 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
         MoveText(model.GetWidth(code) * m_State.m_FontSize + m_State.m_CharSpacing + wordSpacing, horizontal);
     }
 
+    if (cache)
+        m_GlyphsMade += cache->Made() - madeBefore;
     if (clips)
         m_TextClipUsed = true;
     if (!draws || type3)
@@ -434,9 +445,9 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     m_Path.remove_all();
 }
 
-void Renderer::DrawBitmapGlyph(FT_FaceRec_* face, unsigned gid, std::int32_t size26, const agg::trans_affine& glyph)
+void Renderer::DrawBitmapGlyph(GlyphCache& cache, FT_FaceRec_* face, unsigned gid, std::int32_t size26,
+                               const agg::trans_affine& glyph)
 {
-    GlyphCache& cache = m_Pipes->m_Glyphs;
     agg::trans_affine device = glyph;
     device.multiply(m_State.m_CTM);
     const double originX = device.tx * GlyphCache::kPhases, originY = device.ty * GlyphCache::kPhases;

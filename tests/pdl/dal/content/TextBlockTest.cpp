@@ -222,6 +222,27 @@ TEST_F(TextBlockTest, WordGapsOnALineGiveSpaces)
     }
 }
 
+TEST_F(TextBlockTest, TheSpaceCodeIsLookedForOncePerFont)
+{
+    // F5 has no space, F2 has one: the model answers for every text object
+    // after the first from what it kept, "none" included.
+    OpenText("BT /F5 10 Tf (ab) Tj ET BT /F5 10 Tf (cd) Tj ET BT /F2 10 Tf (ab) Tj ET "
+             "BT /F2 10 Tf [(c) -300 (d)] TJ ET");
+    EXPECT_EQ(L"cd", Block(1)->GetText());
+    EXPECT_EQ(L"c d", Block(3)->GetText());
+    for (std::size_t n = 0; n < 4; ++n)
+        Block(n)->GetText();
+    std::string code = "x";
+    const Helpers::BasicFont::Ptr none = TheCore().Fonts.CacheFont(FontNamed("F5"));
+    EXPECT_FALSE(none->GetSpaceCode(code));
+    EXPECT_EQ("", code);
+    EXPECT_EQ(1u, none->GetSpaceLookups());
+    const Helpers::BasicFont::Ptr some = TheCore().Fonts.CacheFont(FontNamed("F2"));
+    EXPECT_TRUE(some->GetSpaceCode(code));
+    EXPECT_EQ(" ", code);
+    EXPECT_EQ(1u, some->GetSpaceLookups());
+}
+
 TEST_F(TextBlockTest, NewTextBreaksAtEachCarriageReturnAndLineFeed)
 {
     struct Case {

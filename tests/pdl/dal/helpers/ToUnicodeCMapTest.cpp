@@ -95,6 +95,20 @@ TEST_F(ToUnicodeCMapTest, OwnCodespaceStopsTheWayToTheBase)
     EXPECT_EQ(7u, size);
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { cmap->GetCharCodeSize("Z"); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Map(*cmap, "", size); }));
+
+    // The same three answers without the error: found through the base, a
+    // code of the own code space without text (its size set), nothing.
+    std::u16string text;
+    size = 0;
+    EXPECT_TRUE(cmap->FindUnicode("A", size, text));
+    EXPECT_EQ(u"A", text);
+    size = 0;
+    EXPECT_FALSE(bounded->FindUnicode("A", size, text));
+    EXPECT_EQ(u"", text);
+    EXPECT_EQ(1u, size);
+    size = 7;
+    EXPECT_FALSE(cmap->FindUnicode("Z", size, text));
+    EXPECT_EQ(7u, size);
 }
 
 TEST_F(ToUnicodeCMapTest, BFRangeArraysBecomeBFChars)

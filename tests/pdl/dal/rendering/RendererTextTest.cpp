@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 #include "pdl/dal/rendering/RenderingMonitor.h"
 
@@ -279,6 +280,56 @@ TEST_F(TextShowing, GlyphCacheChangesNoPixel)
     Run(*uncached);
     EXPECT_EQ(on.bytes, off.bytes);
     EXPECT_EQ(uncached->GetGlyphsMade(), 2 * cached->GetGlyphsMade());
+}
+
+TEST_F(TextShowing, GlyphsAreKeptForTheDocument)
+{
+    // Two renders of the document, as of two pages: the second makes no
+    // glyph the first made, in bitmaps (small) and outlines (large, turned).
+    const std::string content = "BT /F1 9 Tf 2 5 Td (Hag Hag) Tj /F1 60 Tf 1 0 0 1 5 40 Tm (Hg) Tj "
+                                "0.8 0.6 -0.6 0.8 50 10 Tm /F1 12 Tf (Hg) Tj ET";
+    OpenPage(content, kFonts, kFontObjects);
+    Target first(100, 100), second(100, 100);
+    std::unique_ptr<Renderer> one(first.Make()), two(second.Make());
+    Run(*one);
+    Run(*two);
+    EXPECT_GT(one->GetTextCounts().bitmaps, 0u);
+    EXPECT_GT(one->GetTextCounts().outlines, 0u);
+    EXPECT_GT(one->GetGlyphsMade(), 0u);
+    EXPECT_EQ(0u, two->GetGlyphsMade());
+    EXPECT_EQ(first.bytes, second.bytes);
+    // The document drops its glyphs with itself: its cache holds the font.
+    EXPECT_EQ(1u, GlyphCache::Of(TheCore()).HeldFonts());
+}
+
+TEST_F(TextShowing, GlyphCacheKeepsToItsBound)
+{
+    // Glyphs at 60 sizes fill a small bound many times over; the glyphs in
+    // use survive, the bytes stay under it and every pixel stays right.
+    std::string content = "BT ";
+    for (int size = 4; size < 64; ++size)
+        content += "/F1 " + std::to_string(size) + " Tf 1 0 0 1 " + std::to_string(size % 7) + " " +
+                   std::to_string(size) + " Tm (Hag) Tj ";
+    content += "ET";
+    OpenPage(content, kFonts, kFontObjects);
+    const std::size_t limit = 64u << 10;
+    GlyphCache& cache = GlyphCache::Of(TheCore());
+    cache.SetByteLimit(limit);
+    Target on(100, 120), again(100, 120), off(100, 120);
+    std::unique_ptr<Renderer> cached(on.Make()), repeated(again.Make()), uncached(off.Make());
+    uncached->SetGlyphCacheEnabled(false);
+    std::size_t most = 0;
+    Run(*cached);
+    most = std::max(most, cache.Bytes());
+    Run(*repeated);
+    most = std::max(most, cache.Bytes());
+    Run(*uncached);
+    EXPECT_LE(most, limit);
+    // What went was made again.
+    EXPECT_GT(repeated->GetGlyphsMade(), 0u);
+    EXPECT_EQ(on.bytes, off.bytes);
+    EXPECT_EQ(again.bytes, off.bytes);
+    EXPECT_EQ(1u, cache.HeldFonts());
 }
 
 } // namespace
