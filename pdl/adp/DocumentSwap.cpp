@@ -16,6 +16,8 @@
 #include <algorithm>
 
 #include "pdl/adp/Bases.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/adp/PeekCache.h"
@@ -46,6 +48,14 @@ bool IsHighPriority(const Memory::SwapableRef& record)
 {
     return record.m_Object &&
            record.m_Object->GetSwappingPriority() == Memory::Swapable::SwappingPriority::High;
+}
+
+// Pages and page-tree nodes stay loaded: questions about the whole document
+// (which pages draw a stream, finding a page) walk every page, and unloading
+// them would read the whole tree from the file again at each such walk.
+bool IsPageTreeObject(const Memory::Swapable& object)
+{
+    return dynamic_cast<const Dictionary_Page*>(&object) || dynamic_cast<const Dictionary_PageTreeNode*>(&object);
 }
 
 } // namespace
@@ -99,7 +109,7 @@ void Document::NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& o
 {
     if (object.GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
         m_Loaded.Add(record);
-    else
+    else if (!IsPageTreeObject(object))
         m_LoadedIdle.Add(record);
 }
 

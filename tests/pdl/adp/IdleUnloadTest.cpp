@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "pdl/adp/AdpTestSupport.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/TypedSaveSupport.h"
@@ -124,4 +126,35 @@ TEST_F(IdleUnload, DecodedStreamDataBeyondTheBoundGoesOldestFirst)
     EXPECT_TRUE(Loaded(m_Streams.back()));
     EXPECT_EQ(m_Streams[1]->m_Data.Get(), Payload(kFirstStream + 1));
     EXPECT_EQ(m_Streams[0]->m_Data.Get(), changed);
+}
+
+// Pages are walked whole by questions about the document (which pages draw a
+// stream): unloading them would read the page tree again at every walk.
+class IdleUnloadPages : public AdpTest {};
+
+TEST_F(IdleUnloadPages, PagesAndTheirTreeStayLoaded)
+{
+    const COS::ObjNo pages = ADP::Document::kMaxLoadedIdle + 200;
+    PdfText pdf;
+    std::string kids;
+    for (COS::ObjNo n = 3; n < 3 + pages; ++n)
+        kids += std::to_string(n) + " 0 R ";
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    for (COS::ObjNo n = 3; n < 3 + pages; ++n)
+        pdf.Obj(n, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
+    pdf.XRef("/Size " + std::to_string(3 + pages) + " /Root 1 0 R");
+    std::unique_ptr<ADP::Document> doc = OpenBytes(pdf.Text(), 0);
+    std::vector<ADP::Memory::SwapablePtr<ADP::Dictionary_Page>> handles;
+    ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> tree = doc->GetObjectPtr(Ref(2));
+    EXPECT_FALSE(tree->MediaBox.IsEmpty() && !tree.operator->());
+    for (COS::ObjNo n = 3; n < 3 + pages; ++n) {
+        handles.push_back(doc->GetObjectPtr(Ref(n)));
+        EXPECT_FALSE(handles.back()->MediaBox.IsEmpty());
+    }
+    for (int call = 0; call < 8; ++call)
+        doc->UnloadIdle();
+    EXPECT_TRUE(Loaded(tree));
+    for (const auto& page : handles)
+        ASSERT_TRUE(Loaded(page));
 }
