@@ -229,6 +229,7 @@ void GlyphCache::Hold(const ADP::Dictionary_FontPtr& font)
 
 void GlyphCache::Account(std::size_t bytes)
 {
+    bytes += kEntryOverhead;
     if (m_Young.bytes + bytes > m_Limit / 2 && m_Young.bytes > 0) {
         // The old generation goes, with the fonts that only it used.
         m_Old = std::move(m_Young);

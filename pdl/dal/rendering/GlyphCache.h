@@ -64,8 +64,10 @@ struct GlyphOutline {
 
 class GlyphCache {
 public:
-    // The bytes kept (bitmap bytes, outline points and the records).
-    static const std::size_t kMaxBytes = 32u << 20;
+    // The bytes kept (bitmap bytes, outline points and the records, each
+    // entry with what its table and allocations cost besides).
+    static const std::size_t kMaxBytes = 8u << 20;
+    static const std::size_t kEntryOverhead = 96;
 
     GlyphCache();
     ~GlyphCache();
