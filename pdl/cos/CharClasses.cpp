@@ -74,12 +74,16 @@ bool IsNumeric(const std::string& text)
     return true;
 }
 
-bool IsWellFormedNumber(const std::string& text)
+namespace {
+
+// The end of the longest number at the start of the text (a sign, digits, a
+// point, digits) and the count of its digits.
+std::size_t NumberPrefix(const std::string& text, std::size_t& digits)
 {
     std::size_t end = 0;
     if (end < text.size() && (text[end] == '+' || text[end] == '-'))
         ++end;
-    std::size_t digits = 0;
+    digits = 0;
     while (end < text.size() && IsDigit(text[end])) {
         ++end;
         ++digits;
@@ -91,26 +95,22 @@ bool IsWellFormedNumber(const std::string& text)
             ++digits;
         }
     }
+    return end;
+}
+
+} // namespace
+
+bool IsWellFormedNumber(const std::string& text)
+{
+    std::size_t digits = 0;
+    const std::size_t end = NumberPrefix(text, digits);
     return digits > 0 && end == text.size();
 }
 
 std::string WellFormedNumber(const std::string& text)
 {
-    std::size_t end = 0;
-    if (end < text.size() && (text[end] == '+' || text[end] == '-'))
-        ++end;
     std::size_t digits = 0;
-    while (end < text.size() && IsDigit(text[end])) {
-        ++end;
-        ++digits;
-    }
-    if (end < text.size() && text[end] == '.') {
-        ++end;
-        while (end < text.size() && IsDigit(text[end])) {
-            ++end;
-            ++digits;
-        }
-    }
+    const std::size_t end = NumberPrefix(text, digits);
     if (digits == 0)
         return "0";
     return end == text.size() ? text : text.substr(0, end);

@@ -133,6 +133,16 @@ protected:
         m_Doc = OpenBytes(pdf.Text(), 0, "choice.pdf");
         return m_Doc->GetPage(1)->GetFormFields();
     }
+
+    // The fixture's page drawn with its annotations.
+    void RenderPage()
+    {
+        RgbImage page(400, 200);
+        m_Doc->GetPage(1)->Render(page.pixels.data(), 400, 200, ColorSpace::SRGB, {1, 1, 1}, false, -400 * 3,
+                                  PDL::RectAltUS(0, 0, 400, 200), PDL::RectAltUS(0, 0, 400, 200),
+                                  CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
+                                  true, nullptr, nullptr);
+    }
     std::string Saved(const std::string& name = "out.pdf")
     {
         const std::string path = FilePath(name);
@@ -432,14 +442,7 @@ TEST_F(ChoiceFieldTest, LongListsAreReadOncePerDrawing)
             draw();
             return ChoiceField::GetOptionListReads() - before;
         };
-        EXPECT_EQ(reads([&] {
-                      RgbImage page(400, 200);
-                      m_Doc->GetPage(1)->Render(page.pixels.data(), 400, 200, ColorSpace::SRGB, {1, 1, 1}, false,
-                                                -400 * 3, PDL::RectAltUS(0, 0, 400, 200),
-                                                PDL::RectAltUS(0, 0, 400, 200), CEL::RightAnglesDegs(),
-                                                Rendering::RectAdjustment::None, Rendering::RenderOptions(), true,
-                                                nullptr, nullptr);
-                  }),
+        EXPECT_EQ(reads([&] { RenderPage(); }),
                   3u);  // the three kids
         EXPECT_EQ(reads([&] { DrawField(*field); }), 1u);
         EXPECT_EQ(reads([&] {
@@ -494,14 +497,7 @@ TEST_F(ChoiceFieldTest, LongListsConvertTheRowsTheyShow)
             draw();
             return ChoiceOptionList::GetConversions() - before;
         };
-        EXPECT_LE(converted([&] {
-                      RgbImage page(400, 200);
-                      m_Doc->GetPage(1)->Render(page.pixels.data(), 400, 200, ColorSpace::SRGB, {1, 1, 1}, false,
-                                                -400 * 3, PDL::RectAltUS(0, 0, 400, 200),
-                                                PDL::RectAltUS(0, 0, 400, 200), CEL::RightAnglesDegs(),
-                                                Rendering::RectAdjustment::None, Rendering::RenderOptions(), true,
-                                                nullptr, nullptr);
-                  }),
+        EXPECT_LE(converted([&] { RenderPage(); }),
                   10u);
         EXPECT_LE(converted([&] { DrawField(*field); }), 8u);
         // A rebuild lays out /N, /R and /D.
