@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <system_error>
 
 #include <ft2build.h>
@@ -27,6 +29,8 @@ std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
 // The shipped faces alone, for the standard fonts while l_Instance is unbuilt.
 boost::shared_ptr<Fonts::FontCollector> l_Shipped;
+// Standard fonts answered from their own shipped file, before any index.
+std::map<std::string, Fonts::FontRecord> l_StandardAlone;
 
 bool EndsWithNoCase(const std::string& text, const char* suffix)
 {
@@ -184,6 +188,72 @@ const StandardFace kStandardFaces[] = {
     {"Courier-BoldOblique", "Nimbus Mono PS Bold Italic", false},
 };
 
+// The record of the face in the file: its path, name and words. False when
+// the file gives no face or no PostScript name.
+bool ReadFontRecord(const FreeType::Library::Ptr& library, const std::wstring& path, Fonts::FontRecord& record)
+{
+    if (path.empty())
+        return false;
+    record.FilePath = path;
+    FreeType::Face::Ptr face;
+    try {
+        face.reset(new FreeType::Face(library, path));
+    } catch (...) {
+        return false;
+    }
+    if (face->GetHandle()->num_faces < 1)
+        return false;
+    const std::string psName = face->GetPostScriptName();
+    if (psName.empty())
+        return false;
+    return Fonts::FontCollector::SplitPSNameComponents(record, psName);
+}
+
+// The shipped file named after a standard font's face: the family's words
+// joined, then its style ("Nimbus Sans Bold Italic" is in
+// "NimbusSans-BoldItalic.pfb").
+std::string StandardFaceFile(const StandardFace& standard)
+{
+    std::string family;
+    std::string style;
+    std::istringstream words(standard.face);
+    for (std::string word; words >> word;)
+        (word == "Bold" || word == "Italic" ? style : family) += word;
+    return family + "-" + (style.empty() ? "Regular" : style) + ".pfb";
+}
+
+// A standard font's face from its own shipped file, so that showing one
+// standard font opens one file rather than every shipped face; null when no
+// resource folder holds a file of that name with that face. Under l_Lock.
+const Fonts::FontRecord* StandardFaceAlone(const StandardFace& standard)
+{
+    const auto kept = l_StandardAlone.find(standard.baseFont);
+    if (kept != l_StandardAlone.end())
+        return &kept->second;
+    std::vector<std::wstring> resources;
+    COS::GetDataDirPaths(resources);
+    FreeType::Library::Ptr library;
+    const std::wstring file = FromFileSystem(StandardFaceFile(standard));
+    for (std::wstring folder : resources) {
+        if (folder.empty())
+            continue;
+        if (folder.back() != L'/')
+            folder += L'/';
+        const std::wstring path = folder + L"Fonts/" + file;
+        std::error_code ec;
+        if (!fs::is_regular_file(ToFileSystem(path), ec))
+            continue;
+        if (!library)
+            library.reset(new FreeType::Library);
+        Fonts::FontRecord record;
+        if (ReadFontRecord(library, path, record) &&
+            Fonts::FontCollector::IsExactMatch(record, standard.face, standard.regular ? "Regular" : nullptr, nullptr,
+                                               nullptr, nullptr))
+            return &l_StandardAlone.emplace(standard.baseFont, std::move(record)).first->second;
+    }
+    return nullptr;
+}
+
 template <std::size_t N>
 const CommonFace* FirstExactMatch(const Fonts::FontRecord& record, const CommonFace (&list)[N])
 {
@@ -213,11 +283,25 @@ bool Fonts::FontCollector::HasInstance()
     return static_cast<bool>(l_Instance);
 }
 
+bool Fonts::FontCollector::HasShippedIndex()
+{
+    std::lock_guard<std::mutex> lock(l_Lock);
+    return static_cast<bool>(l_Shipped);
+}
+
 const Fonts::FontRecord* Fonts::FontCollector::GetStandardFace(const std::string& baseFont)
 {
     std::lock_guard<std::mutex> lock(l_Lock);
     boost::shared_ptr<FontCollector> index = l_Instance ? l_Instance : l_Shipped;
     if (!index) {
+        const StandardFace* standard = nullptr;
+        for (const StandardFace& face : kStandardFaces)
+            if (baseFont == face.baseFont)
+                standard = &face;
+        if (!standard)
+            return nullptr;
+        if (const FontRecord* alone = StandardFaceAlone(*standard))
+            return alone;
         index.reset(new FontCollector(std::vector<std::wstring>()));
         if (index->m_FontRecords.empty())
             return nullptr;
@@ -279,21 +363,7 @@ void Fonts::FontCollector::ScanFolder(const std::wstring& folder, bool resourceF
 
 bool Fonts::FontCollector::InitFontRecord(const std::wstring& path, FontRecord& record) const
 {
-    if (path.empty())
-        return false;
-    record.FilePath = path;
-    FreeType::Face::Ptr face;
-    try {
-        face.reset(new FreeType::Face(m_Library, path));
-    } catch (...) {
-        return false;
-    }
-    if (face->GetHandle()->num_faces < 1)
-        return false;
-    const std::string psName = face->GetPostScriptName();
-    if (psName.empty())
-        return false;
-    return SplitPSNameComponents(record, psName);
+    return ReadFontRecord(m_Library, path, record);
 }
 
 void Fonts::FontCollector::AddAliases(std::size_t firstShipped)

@@ -74,6 +74,9 @@ public:
     static boost::shared_ptr<FontCollector> Instance();
     // Whether the process keeps an index, that is, has built one.
     static bool HasInstance();
+    // Whether the process keeps the index of the shipped faces alone (built
+    // for a standard font whose own shipped file did not answer).
+    static bool HasShippedIndex();
     // The shipped face that shows a standard font (such as "Times-Bold"),
     // null for any other name: the record GetFontMapping gives it. Taken
     // from the process's index when built, else from an index of the

@@ -170,6 +170,8 @@ TEST_F(FontsIndexTest, EmbeddedFontsLeaveTheIndexUnbuilt)
     EXPECT_EQ(fs::path(CMapTesting::BuildResources()) / "Fonts" / "NimbusSans-Regular.pfb",
               fs::path(path).lexically_normal());
     EXPECT_FALSE(Fonts::FontCollector::HasInstance());
+    // It opens its own shipped file, not every shipped face.
+    EXPECT_FALSE(Fonts::FontCollector::HasShippedIndex());
 
     // The match of an embedded font is still given, from the index.
     embedded->GetSystemFontMatch(name, path);
