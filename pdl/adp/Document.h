@@ -215,12 +215,13 @@ public:
     // sorts the entry list for good.
     void SwapOptimal();
     // Unloads the least recently used objects that are loaded, unchanged and
-    // unpinned: of priority Medium and Low while more than kMaxLoadedIdle of
-    // them are loaded, and streams while their decoded data (summed at one
-    // call in eight) passes kMaxLoadedStreamBytes; a later access reads them
-    // again. The swap pass does neither, as code may keep a raw pointer to
-    // such an object across other accesses: call this only where no such
-    // pointer can be live, as when the C interface releases a page handle.
+    // unpinned: of priority Medium and Low (pages and page-tree nodes
+    // excepted) while more than kMaxLoadedIdle of them are loaded, and
+    // streams while their decoded data (summed at one call in eight) passes
+    // kMaxLoadedStreamBytes; a later access reads them again. The swap pass
+    // does neither, as code may keep a raw pointer to such an object across
+    // other accesses: call this only where no such pointer can be live, as
+    // when the C interface releases a page handle.
     // Does nothing while an object is being built.
     void UnloadIdle();
     // Loaded objects of priority Medium and Low, and of priority High; the
