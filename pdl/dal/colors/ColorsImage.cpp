@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <type_traits>
 #include <vector>
 
 #include "pdl/adp/ColorSpace.h"
@@ -47,6 +47,65 @@ bool IdentityPairs(LcmsProfile profile, std::uint32_t comps, const std::vector<d
             return false;
     return true;
 }
+
+// Colours of up to four 8-bit components (packed into a key) numbered in
+// the order they were first found: open addressing over a table kept at
+// most half full, no allocation per colour.
+class ColourIndex {
+public:
+    ColourIndex() : m_Keys(kFirstSize), m_Slots(kFirstSize, kEmpty) {}
+
+    // The number of `key`, which is the next number when it is new.
+    std::uint32_t Find(std::uint32_t key, bool& added)
+    {
+        const std::size_t mask = m_Keys.size() - 1;
+        for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+            if (m_Slots[at] == kEmpty) {
+                added = true;
+                m_Keys[at] = key;
+                m_Slots[at] = m_Count++;
+                if (2 * std::size_t(m_Count) > m_Keys.size())
+                    Grow();
+                return m_Count - 1;
+            }
+            if (m_Keys[at] == key) {
+                added = false;
+                return m_Slots[at];
+            }
+        }
+    }
+    std::uint32_t Size() const { return m_Count; }
+
+private:
+    static constexpr std::size_t kFirstSize = 1024;
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+    static std::size_t Hash(std::uint32_t key)
+    {
+        return std::size_t((std::uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+
+    void Grow()
+    {
+        std::vector<std::uint32_t> keys(2 * m_Keys.size()), slots(2 * m_Keys.size(), kEmpty);
+        const std::size_t mask = keys.size() - 1;
+        for (std::size_t i = 0; i < m_Keys.size(); ++i) {
+            if (m_Slots[i] == kEmpty)
+                continue;
+            std::size_t at = Hash(m_Keys[i]) & mask;
+            while (slots[at] != kEmpty)
+                at = (at + 1) & mask;
+            keys[at] = m_Keys[i];
+            slots[at] = m_Slots[i];
+        }
+        m_Keys.swap(keys);
+        m_Slots.swap(slots);
+    }
+
+    std::vector<std::uint32_t> m_Keys;
+    std::vector<std::uint32_t> m_Slots;
+    std::uint32_t m_Count = 0;
+};
 
 } // namespace
 
@@ -377,26 +436,35 @@ bool Colors::ConvertImageUnique(const ImageJob& job, const LcmsProfileRef& sourc
     const std::size_t pixels = static_cast<std::size_t>(job.cols) * job.rows;
     if (job.alpha || job.outAlpha || job.bpc != 8 || job.rows < 2 || comps > 4 || pixels > kMaxUniquePixels)
         return false;
-    std::unordered_map<std::uint32_t, std::uint32_t> index;
-    index.reserve(std::min<std::size_t>(pixels, 1 << 16));
+    // Colours numbered in the order they first appear.
+    ColourIndex index;
     std::vector<std::uint8_t> colours;
     std::vector<std::uint32_t> slots(pixels);
     for (std::uint32_t r = 0; r < job.rows; ++r) {
         std::size_t size = 0;
         const std::uint8_t* row = job.SourceRow(r, size) + static_cast<std::size_t>(job.x) * comps;
+        std::uint32_t* slot = slots.data() + static_cast<std::size_t>(r) * job.cols;
+        // Runs of one colour are common: the last one is looked up once.
+        std::uint32_t lastKey = 0, lastSlot = 0;
+        bool haveLast = false;
         for (std::uint32_t c = 0; c < job.cols; ++c) {
+            const std::uint8_t* p = row + static_cast<std::size_t>(c) * comps;
             std::uint32_t key = 0;
             for (std::uint32_t k = 0; k < comps; ++k)
-                key = key << 8 | row[static_cast<std::size_t>(c) * comps + k];
-            const auto found = index.emplace(key, static_cast<std::uint32_t>(index.size()));
-            if (found.second)
-                colours.insert(colours.end(), row + static_cast<std::size_t>(c) * comps,
-                               row + static_cast<std::size_t>(c + 1) * comps);
-            slots[static_cast<std::size_t>(r) * job.cols + c] = found.first->second;
+                key = key << 8 | p[k];
+            if (!haveLast || key != lastKey) {
+                bool added = false;
+                lastSlot = index.Find(key, added);
+                if (added)
+                    colours.insert(colours.end(), p, p + comps);
+                lastKey = key;
+                haveLast = true;
+            }
+            slot[c] = lastSlot;
         }
     }
     // Each colour once, as an image of one row, through the same road.
-    const std::uint32_t count = static_cast<std::uint32_t>(index.size());
+    const std::uint32_t count = index.Size();
     const std::size_t outPixel = static_cast<std::size_t>(job.outComps) * (job.outBpc / 8);
     std::vector<std::uint8_t> converted(count * outPixel);
     ImageJob once = job;
@@ -410,12 +478,28 @@ bool Colors::ConvertImageUnique(const ImageJob& job, const LcmsProfileRef& sourc
     once.out = converted.data();
     once.outSize = converted.size();
     ConvertImageByProfile(once, source, comps, decode, clip);
-    for (std::uint32_t r = 0; r < job.rows; ++r) {
-        std::size_t size = 0;
-        std::uint8_t* out = job.OutRow(r, size);
-        for (std::uint32_t c = 0; c < job.cols; ++c)
-            std::memcpy(out + c * outPixel,
-                        converted.data() + slots[static_cast<std::size_t>(r) * job.cols + c] * outPixel, outPixel);
+    const auto copy = [&](auto pixelBytes) {
+        constexpr std::size_t n = decltype(pixelBytes)::value;
+        for (std::uint32_t r = 0; r < job.rows; ++r) {
+            std::size_t size = 0;
+            std::uint8_t* out = job.OutRow(r, size);
+            const std::uint32_t* slot = slots.data() + static_cast<std::size_t>(r) * job.cols;
+            for (std::uint32_t c = 0; c < job.cols; ++c)
+                std::memcpy(out + c * n, converted.data() + std::size_t(slot[c]) * n, n);
+        }
+    };
+    switch (outPixel) {
+    case 1: copy(std::integral_constant<std::size_t, 1>()); break;
+    case 3: copy(std::integral_constant<std::size_t, 3>()); break;
+    case 4: copy(std::integral_constant<std::size_t, 4>()); break;
+    default:
+        for (std::uint32_t r = 0; r < job.rows; ++r) {
+            std::size_t size = 0;
+            std::uint8_t* out = job.OutRow(r, size);
+            for (std::uint32_t c = 0; c < job.cols; ++c)
+                std::memcpy(out + c * outPixel,
+                            converted.data() + slots[static_cast<std::size_t>(r) * job.cols + c] * outPixel, outPixel);
+        }
     }
     return true;
 }

@@ -425,3 +425,52 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
         EXPECT_EQ(integer, Convert(c.cs, width / 2, 2 * height, plain, c.bpc, c.target, {}, false, false, c.outBpc));
     }
 }
+
+// An 8-bit image of several rows converts each distinct colour once: every
+// pixel comes out as its row converted alone gives it, with thousands of
+// colours, runs of one colour, black (all components 0) and full ink.
+TEST_F(ConvertImage, DistinctColoursGiveTheirRowsPixels)
+{
+    const std::string profile = COS::Testing::ReadFile(ProfilePath());
+    const struct {
+        const char* what;
+        ADP::ColorSpacePtr cs;
+        ColorSpace target;
+    } cases[] = {
+        {"ICCBased CMYK to sRGB", ICC(4, profile, ADP::ColorSpacePtr()), ColorSpace::SRGB},
+        {"DeviceRGB to CMYK", NewSpace(Kind::DeviceRGB), ColorSpace::CMYK},
+        {"DeviceCMYK to gray", NewSpace(Kind::DeviceCMYK), ColorSpace::Gray22},
+    };
+    // Few enough pixels that no integer pipeline is tried.
+    const std::uint32_t width = 160, height = 60;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t n = Colors::GetCompNum(c.cs);
+        Bytes samples;
+        std::uint32_t seed = 12345;
+        for (std::uint32_t i = 0; i < width * height; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const std::uint32_t pick = (seed >> 8) % 16;
+            for (std::uint32_t k = 0; k < n; ++k) {
+                std::uint8_t v = static_cast<std::uint8_t>(seed >> (8 * (k % 3)) ^ k * 77);
+                if (pick == 0)
+                    v = 0;
+                else if (pick == 1)
+                    v = 255;
+                else if (pick < 6 && !samples.empty())
+                    v = samples[samples.size() - n]; // a run of the colour before
+                samples.push_back(v);
+            }
+        }
+        const Bytes whole = Convert(c.cs, width, height, samples, 8, c.target);
+        Bytes rows;
+        const std::size_t rowBytes = std::size_t(width) * n;
+        for (std::uint32_t r = 0; r < height; ++r) {
+            const Bytes row(samples.begin() + std::ptrdiff_t(r * rowBytes),
+                            samples.begin() + std::ptrdiff_t((r + 1) * rowBytes));
+            const Bytes converted = Convert(c.cs, width, 1, row, 8, c.target);
+            rows.insert(rows.end(), converted.begin(), converted.end());
+        }
+        EXPECT_EQ(rows, whole);
+    }
+}
