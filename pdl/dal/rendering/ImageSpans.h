@@ -51,9 +51,14 @@ public:
         tx = x + len;
         ty = y;
         m_trans->transform(&tx, &ty);
+        const int y2 = Fixed(ty);
         m_x = agg::dda2_line_interpolator(x1, Fixed(tx), int(len));
-        m_y = agg::dda2_line_interpolator(y1, Fixed(ty), int(len));
+        m_y = agg::dda2_line_interpolator(y1, y2, int(len));
+        m_yConstant = y1 == y2;
     }
+    // True when every pixel of the span begun last has the same sample y
+    // (an image upright on the device).
+    bool y_constant() const { return m_yConstant; }
     void operator++()
     {
         ++m_x;
@@ -78,6 +83,7 @@ private:
     const agg::trans_affine* m_trans;
     agg::dda2_line_interpolator m_x;
     agg::dda2_line_interpolator m_y;
+    bool m_yConstant = false;
 };
 
 // A source read in the target's pixels through its band cache. The first
@@ -129,6 +135,10 @@ public:
         start(x, y);
         return m_cache->At(column(x), y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
     }
+
+    // Rows that stay readable together through row_ptr: any run of this
+    // many consecutive rows lies in the two bands the cache holds.
+    int rows_held() const { return m_cache->wholeImage ? m_height : int(m_cache->bandSize); }
 
     // Set until the first request.
     bool m_first = true;
@@ -192,6 +202,7 @@ public:
 
     int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
     const agg::int8u* row_ptr(int y) const { return m_rows->row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y); }
+    int rows_held() const { return m_height; }
     const agg::int8u* pixel_ptr(int x, int y) const { return row_ptr(y) + column(x); }
 
 private:
@@ -341,39 +352,110 @@ public:
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
-    // footprint gives.
+    // footprint gives. Along a span whose sample row stays the same (an
+    // upright image), the footprint's rows and their weights are those of
+    // its first pixel: they are looked up once for the span.
     void generate(color_type* span, int x, int y, unsigned len)
     {
         const int diameter = int(this->m_filter->diameter());
-        const int filter_scale = diameter << agg::image_subpixel_shift;
-        const int radius_x = (diameter * this->m_rx) >> 1;
         const int radius_y = (diameter * this->m_ry) >> 1;
-        const agg::int16* weights = this->m_filter->weight_array();
         Source& source = *this->m_source;
         this->m_interpolator->begin(x + 0.5, y + 0.5, len);
+        if (this->m_interpolator->y_constant()) {
+            int ix, iy;
+            this->m_interpolator->coordinates(&ix, &iy);
+            iy += 128 - radius_y;
+            const int y_lr = iy >> agg::image_subpixel_shift;
+            const int ny = Taps(iy, this->m_ry_inv, m_weightsY);
+            bool held = ny <= source.rows_held();
+            for (int r = 0; r < ny && held; ++r)
+                held = (m_rows[r] = source.row_ptr(y_lr + r)) != nullptr;
+            if (held) {
+                GenerateRows(span, len, ny);
+                return;
+            }
+        }
+        GenerateAny(span, len);
+    }
+
+private:
+    // The weights of the taps on one axis, from the footprint's start in
+    // 1/256 of a sample; their number.
+    int Taps(int start, int step, int* out) const
+    {
+        const int filter_scale = int(this->m_filter->diameter()) << agg::image_subpixel_shift;
+        const agg::int16* weights = this->m_filter->weight_array();
+        int n = 0;
+        for (int h = ((agg::image_subpixel_mask - (start & agg::image_subpixel_mask)) * step) >> agg::image_subpixel_shift;
+             n < kMaxTaps; h += step) {
+            out[n++] = weights[h];
+            if (h + step >= filter_scale)
+                break;
+        }
+        return n;
+    }
+
+    static void Store(color_type*& span, const int* sums, int total, const agg::int8u* last)
+    {
+        agg::int8u values[channels];
+        for (int c = 0; c < channels; ++c) {
+            const int v = total > 0 ? sums[c] / total : last[c];
+            values[c] = agg::int8u(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+        *span++ = color_channels<Color>::make(values, 255);
+    }
+
+    // The span's pixels over the ny rows in m_rows, weighted by m_weightsY.
+    void GenerateRows(color_type* span, unsigned len, int ny)
+    {
+        const int diameter = int(this->m_filter->diameter());
+        const int radius_x = (diameter * this->m_rx) >> 1;
+        Source& source = *this->m_source;
+        do {
+            int ix, iy;
+            this->m_interpolator->coordinates(&ix, &iy);
+            ix += 128 - radius_x;
+            const int x_lr = ix >> agg::image_subpixel_shift;
+            const int nx = Taps(ix, this->m_rx_inv, m_weightsX);
+            for (int k = 0; k < nx; ++k)
+                m_offsets[k] = source.column(x_lr + k) * channels;
+            int sums[channels];
+            for (int c = 0; c < channels; ++c)
+                sums[c] = agg::image_filter_scale / 2;
+            int total = 0;
+            for (int r = 0; r < ny; ++r) {
+                const agg::int8u* row = m_rows[r];
+                const int weight_y = m_weightsY[r];
+                for (int k = 0; k < nx; ++k) {
+                    const int weight = (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                    const agg::int8u* p = row + m_offsets[k];
+                    for (int c = 0; c < channels; ++c)
+                        sums[c] += p[c] * weight;
+                    total += weight;
+                }
+            }
+            Store(span, sums, total, m_rows[ny - 1] + m_offsets[nx - 1]);
+            ++*this->m_interpolator;
+        } while (--len);
+    }
+
+    // Any span: each pixel's footprint rows looked up as they are read.
+    void GenerateAny(color_type* span, unsigned len)
+    {
+        const int diameter = int(this->m_filter->diameter());
+        const int radius_x = (diameter * this->m_rx) >> 1;
+        const int radius_y = (diameter * this->m_ry) >> 1;
+        Source& source = *this->m_source;
         do {
             int ix, iy;
             this->m_interpolator->coordinates(&ix, &iy);
             ix += 128 - radius_x;
             iy += 128 - radius_y;
             const int x_lr = ix >> agg::image_subpixel_shift, y_lr = iy >> agg::image_subpixel_shift;
-            int nx = 0, ny = 0;
-            for (int h = ((agg::image_subpixel_mask - (ix & agg::image_subpixel_mask)) * this->m_rx_inv) >>
-                         agg::image_subpixel_shift;
-                 nx < kMaxTaps; h += this->m_rx_inv) {
-                m_weightsX[nx] = weights[h];
-                m_columns[nx] = source.column(x_lr + nx);
-                ++nx;
-                if (h + this->m_rx_inv >= filter_scale)
-                    break;
-            }
-            for (int h = ((agg::image_subpixel_mask - (iy & agg::image_subpixel_mask)) * this->m_ry_inv) >>
-                         agg::image_subpixel_shift;
-                 ny < kMaxTaps; h += this->m_ry_inv) {
-                m_weightsY[ny++] = weights[h];
-                if (h + this->m_ry_inv >= filter_scale)
-                    break;
-            }
+            const int nx = Taps(ix, this->m_rx_inv, m_weightsX);
+            const int ny = Taps(iy, this->m_ry_inv, m_weightsY);
+            for (int k = 0; k < nx; ++k)
+                m_columns[k] = source.column(x_lr + k);
             int sums[channels];
             for (int c = 0; c < channels; ++c)
                 sums[c] = agg::image_filter_scale / 2;
@@ -390,22 +472,18 @@ public:
                     total += weight;
                 }
             }
-            agg::int8u values[channels];
-            for (int c = 0; c < channels; ++c) {
-                const int v = total > 0 ? sums[c] / total : last[c];
-                values[c] = agg::int8u(v < 0 ? 0 : v > 255 ? 255 : v);
-            }
-            *span++ = color_channels<Color>::make(values, 255);
+            Store(span, sums, total, last);
             ++*this->m_interpolator;
         } while (--len);
     }
 
-private:
     // Samples on one axis of a footprint at most (twice the scale limit).
     enum { kMaxTaps = 512 };
     int m_weightsX[kMaxTaps];
     int m_weightsY[kMaxTaps];
     int m_columns[kMaxTaps];
+    int m_offsets[kMaxTaps];
+    const agg::int8u* m_rows[kMaxTaps];
 };
 
 template <class Source>

@@ -3,6 +3,7 @@
 // how a mask becomes alpha, which samples a stencil paints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "pdl/dal/DalTestSupport.h"
@@ -174,6 +175,110 @@ TEST(ImageSpans, ResamplingAveragesTheFootprint)
     probe.prepare();
     EXPECT_EQ(256, probe.rx());
     EXPECT_EQ(768, probe.ry());
+}
+
+// An RGB grid read the ways the resampling generator reads it: whole rows
+// (none when `noRows`, as a cache of column bands gives), single pixels, and
+// the sample-by-sample walk of a footprint; `held` rows readable together.
+struct GridSource {
+    GridSource(int width, int height) : w(width), h(height), bytes(std::size_t(width) * height * 3)
+    {
+        std::uint32_t seed = 7;
+        for (std::uint8_t& b : bytes) {
+            seed = seed * 1103515245u + 12345u;
+            b = std::uint8_t(seed >> 16);
+        }
+    }
+    int column(int x) const { return x < 0 ? 0 : x >= w ? w - 1 : x; }
+    int line(int y) const { return y < 0 ? 0 : y >= h ? h - 1 : y; }
+    const agg::int8u* row_ptr(int y) const { return noRows ? nullptr : bytes.data() + std::size_t(line(y)) * w * 3; }
+    const agg::int8u* pixel_ptr(int x, int y) const { return bytes.data() + (std::size_t(line(y)) * w + column(x)) * 3; }
+    int rows_held() const { return held; }
+    const agg::int8u* span(int x, int y, unsigned)
+    {
+        cx = cx0 = x;
+        cy = y;
+        return pixel_ptr(cx, cy);
+    }
+    const agg::int8u* next_x() { return pixel_ptr(++cx, cy); }
+    const agg::int8u* next_y()
+    {
+        cx = cx0;
+        return pixel_ptr(cx, ++cy);
+    }
+
+    int w, h;
+    std::vector<std::uint8_t> bytes;
+    bool noRows = false;
+    int held = 1 << 20;
+    int cx = 0, cx0 = 0, cy = 0;
+};
+
+// Every road of the resampling generator (rows looked up once for an
+// upright span, or per pixel) gives the footprint's weighted average as the
+// sample-by-sample walk of the footprint gives it, at the grid's edges too.
+TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
+{
+    typedef AGG::span_image_resample_rgb_affine<GridSource> Resample;
+    struct Walk : Resample {
+        using Resample::span_image_resample_affine;
+        agg::rgba8 At(int ix, int iy)
+        {
+            int sums[3] = {agg::image_filter_scale / 2, agg::image_filter_scale / 2, agg::image_filter_scale / 2};
+            const agg::int8u* last = nullptr;
+            const int total = Footprint(ix, iy, [&](const agg::int8u* p, int weight) {
+                for (int c = 0; c < 3; ++c)
+                    sums[c] += p[c] * weight;
+                last = p;
+            });
+            agg::int8u v[3];
+            for (int c = 0; c < 3; ++c)
+                v[c] = agg::int8u(total > 0 ? std::min(255, std::max(0, sums[c] / total)) : last[c]);
+            return agg::rgba8(v[0], v[1], v[2], 255);
+        }
+    };
+    const struct {
+        const char* what;
+        agg::trans_affine toSamples;
+        bool noRows;
+        int held;
+    } cases[] = {
+        {"upright, 2.5 samples a pixel", agg::trans_affine(2.5, 0, 0, 2.5, -3, -4), false, 1 << 20},
+        {"upright, 3.3 by 1.7, flipped", agg::trans_affine(3.3, 0, 0, -1.7, 0.4, 60), false, 1 << 20},
+        {"magnified across, reduced down", agg::trans_affine(0.6, 0, 0, 2.2, 0, 0), false, 1 << 20},
+        {"upright, fewer rows held than a footprint", agg::trans_affine(2.5, 0, 0, 2.5, 0, 0), false, 2},
+        {"upright, no whole rows", agg::trans_affine(2.5, 0, 0, 2.5, 0, 0), true, 1 << 20},
+        {"turned a little", agg::trans_affine(2.4, 0.3, -0.3, 2.4, 5, -2), false, 1 << 20},
+        {"turned a quarter", agg::trans_affine(0, 2.2, 1.9, 0, 0, 0), false, 1 << 20},
+    };
+    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridSource grid(37, 29);
+        grid.noRows = c.noRows;
+        grid.held = c.held;
+        AGG::image_interpolator interpolator(c.toSamples), walkInterpolator(c.toSamples);
+        Resample resample(grid, interpolator, filter);
+        Walk walk(grid, walkInterpolator, filter);
+        resample.prepare();
+        walk.prepare();
+        for (int y = -2; y < 24; y += 3) {
+            const int x = y % 2 ? -3 : 1;
+            const unsigned len = 25;
+            std::vector<agg::rgba8> out(len);
+            resample.generate(out.data(), x, y, len);
+            walkInterpolator.begin(x + 0.5, y + 0.5, len);
+            for (unsigned i = 0; i < len; ++i) {
+                int ix, iy;
+                walkInterpolator.coordinates(&ix, &iy);
+                const agg::rgba8 expected = walk.At(ix, iy);
+                ASSERT_EQ(expected.r, out[i].r) << "pixel " << i << " of row " << y;
+                ASSERT_EQ(expected.g, out[i].g) << "pixel " << i << " of row " << y;
+                ASSERT_EQ(expected.b, out[i].b) << "pixel " << i << " of row " << y;
+                ++walkInterpolator;
+            }
+        }
+    }
 }
 
 TEST(ImageSpans, MaskValuesBecomeAlpha)
