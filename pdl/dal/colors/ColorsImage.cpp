@@ -434,34 +434,44 @@ bool Colors::ConvertImageUnique(const ImageJob& job, const LcmsProfileRef& sourc
     // colours per pixel would take more memory than the rows' own buffers
     // reasonably should.
     const std::size_t pixels = static_cast<std::size_t>(job.cols) * job.rows;
-    if (job.alpha || job.outAlpha || job.bpc != 8 || job.rows < 2 || comps > 4 || pixels > kMaxUniquePixels)
+    if (job.alpha || job.outAlpha || job.bpc != 8 || job.rows < 2 || comps == 0 || comps > 4 ||
+        pixels > kMaxUniquePixels)
         return false;
     // Colours numbered in the order they first appear.
     ColourIndex index;
     std::vector<std::uint8_t> colours;
     std::vector<std::uint32_t> slots(pixels);
-    for (std::uint32_t r = 0; r < job.rows; ++r) {
-        std::size_t size = 0;
-        const std::uint8_t* row = job.SourceRow(r, size) + static_cast<std::size_t>(job.x) * comps;
-        std::uint32_t* slot = slots.data() + static_cast<std::size_t>(r) * job.cols;
-        // Runs of one colour are common: the last one is looked up once.
-        std::uint32_t lastKey = 0, lastSlot = 0;
-        bool haveLast = false;
-        for (std::uint32_t c = 0; c < job.cols; ++c) {
-            const std::uint8_t* p = row + static_cast<std::size_t>(c) * comps;
-            std::uint32_t key = 0;
-            for (std::uint32_t k = 0; k < comps; ++k)
-                key = key << 8 | p[k];
-            if (!haveLast || key != lastKey) {
-                bool added = false;
-                lastSlot = index.Find(key, added);
-                if (added)
-                    colours.insert(colours.end(), p, p + comps);
-                lastKey = key;
-                haveLast = true;
+    const auto gather = [&](auto components) {
+        constexpr std::uint32_t n = decltype(components)::value;
+        for (std::uint32_t r = 0; r < job.rows; ++r) {
+            std::size_t size = 0;
+            const std::uint8_t* row = job.SourceRow(r, size) + static_cast<std::size_t>(job.x) * n;
+            std::uint32_t* slot = slots.data() + static_cast<std::size_t>(r) * job.cols;
+            // Runs of one colour are common: the last one is looked up once.
+            std::uint32_t lastKey = 0, lastSlot = 0;
+            bool haveLast = false;
+            for (std::uint32_t c = 0; c < job.cols; ++c) {
+                const std::uint8_t* p = row + static_cast<std::size_t>(c) * n;
+                std::uint32_t key = 0;
+                for (std::uint32_t k = 0; k < n; ++k)
+                    key = key << 8 | p[k];
+                if (!haveLast || key != lastKey) {
+                    bool added = false;
+                    lastSlot = index.Find(key, added);
+                    if (added)
+                        colours.insert(colours.end(), p, p + n);
+                    lastKey = key;
+                    haveLast = true;
+                }
+                slot[c] = lastSlot;
             }
-            slot[c] = lastSlot;
         }
+    };
+    switch (comps) {
+    case 1: gather(std::integral_constant<std::uint32_t, 1>()); break;
+    case 2: gather(std::integral_constant<std::uint32_t, 2>()); break;
+    case 3: gather(std::integral_constant<std::uint32_t, 3>()); break;
+    default: gather(std::integral_constant<std::uint32_t, 4>()); break;
     }
     // Each colour once, as an image of one row, through the same road.
     const std::uint32_t count = index.Size();

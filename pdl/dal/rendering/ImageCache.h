@@ -105,9 +105,30 @@ public:
     {
         if (targetBits != 8)
             PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned>(targetBits));
-        if (!wholeImage)
-            currentBand.bytes.resize(BandBytes());
     }
+
+    // Takes the two buffers of `spare` for its bands (they are only ever
+    // written before they are read, so their old bytes do not matter) and
+    // gives them back, when small enough to keep, on destruction.
+    void UseBuffers(std::vector<std::uint8_t> (&spare)[2])
+    {
+        m_Spare = &spare;
+        if (wholeImage)
+            return;
+        spare[0].swap(currentBand.bytes);
+        spare[1].swap(previousBand.bytes);
+    }
+    ~ImageCache()
+    {
+        if (!m_Spare)
+            return;
+        Band* bands[2] = {&currentBand, &previousBand};
+        for (int i = 0; i < 2; ++i)
+            if (bands[i]->bytes.size() <= kKeptBandBytes)
+                (*m_Spare)[i].swap(bands[i]->bytes);
+    }
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
 
     // The direction from the first request (x0, y0), unclamped: bands run
     // backwards from the far end when the request lies nearer to it. Then
@@ -146,6 +167,9 @@ public:
         }
         Band& band = currentBand;
         band.valid = false;
+        // Buffers are made (or grown) on their first fill.
+        if (band.bytes.size() < BandBytes())
+            band.bytes.resize(BandBytes());
         if (coordType == CoordType::Y)
             Convert(0, width, std::uint32_t(band.first), std::uint32_t(band.count), band.bytes.data(),
                     std::int32_t(width * Bpp));
@@ -170,8 +194,6 @@ public:
                 return Locate(previousBand, x, y);
             }
             // The band that holds the line goes into the older buffer.
-            if (previousBand.bytes.empty())
-                previousBand.bytes.resize(BandBytes());
             std::swap(currentBand, previousBand);
             SetBand(currentBand, line);
             FillBuffer();
@@ -236,6 +258,10 @@ public:
     std::size_t conversions = 0;
 
 private:
+    // Band buffers larger than this are freed rather than handed on.
+    static const std::size_t kKeptBandBytes = std::size_t(4) << 20;
+    std::vector<std::uint8_t> (*m_Spare)[2] = nullptr;
+
     // Lines along the band axis, and the pixels of one line.
     std::uint32_t Lines() const { return coordType == CoordType::Y ? height : width; }
     std::size_t BandBytes() const

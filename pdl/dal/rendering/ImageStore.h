@@ -125,6 +125,10 @@ struct ImageStore {
     const std::vector<double>* Ramp(const RampKey& key) const;
     void KeepRamp(const RampKey& key, const std::vector<double>& converted);
 
+    // Band buffers handed from one image's band cache to the next, so that
+    // each drawing neither allocates nor clears its bands anew.
+    std::vector<std::uint8_t> m_SpareBands[2];
+
     std::list<Entry> m_Entries;
     std::size_t m_TotalBytes = 0;
     std::list<std::pair<PatternKey, std::vector<std::uint8_t> > > m_PatternImages;

@@ -91,6 +91,8 @@ struct ImageDraw {
     std::vector<std::uint8_t>* wholeImage;
     // The converter's table kept for images read the same way, or null.
     boost::shared_array<std::uint8_t>* table;
+    // Band buffers kept from the image drawn before.
+    std::vector<std::uint8_t> (*spareBands)[2];
     agg::trans_affine imageInverse;
     bool resampleImage;
     const AGG::row_accessor* mask;
@@ -175,6 +177,7 @@ void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
                 draw.wholeImage ? *draw.wholeImage : bandsOnly, false, false);
     if (draw.table)
         cache.lookupTable = *draw.table;
+    cache.UseBuffers(*draw.spareBands);
     Accessor accessor(*draw.source, cache);
     AGG::image_interpolator interpolator(draw.imageInverse);
     // Without a mask the mask generators read one opaque sample and are not used.
@@ -795,6 +798,7 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     table.m_Decode = decode;
     table.m_Target = static_cast<int>(m_TargetColorSpace);
     draw.table = store.Table(table);
+    draw.spareBands = &store.m_SpareBands;
 
     draw.alpha = ToAlphaByte(m_State.m_FillAlpha);
     if (draw.alpha == 0)

@@ -122,6 +122,39 @@ TEST_F(ImageCacheTest, ColumnBands)
     EXPECT_EQ(nullptr, cache->Row(0));
 }
 
+// Band buffers handed on from an earlier image, larger than needed and
+// holding its bytes, give the pixels of fresh buffers in both directions,
+// and go back to the spares when the cache ends; a buffer too large to
+// keep is freed.
+TEST_F(ImageCacheTest, BandBuffersHandedOnHoldNoOldPixels)
+{
+    for (CoordType axis : {CoordType::Y, CoordType::X}) {
+        MakeSource(9, 11);
+        std::vector<std::uint8_t> spare[2] = {std::vector<std::uint8_t>(500, 0xEE),
+                                              std::vector<std::uint8_t>(3, 0xEE)};
+        {
+            std::unique_ptr<GrayCache> cache = MakeCache(axis, 4);
+            cache->UseBuffers(spare);
+            EXPECT_TRUE(spare[0].empty() && spare[1].empty());
+            cache->Start(8, 10);
+            for (int y = 10; y >= 0; --y)
+                for (int x = 8; x >= 0; --x)
+                    ASSERT_EQ(Value(x, y), *cache->At(x, y)) << x << ", " << y;
+            EXPECT_GE(cache->Conversions(), 3u);
+        }
+        EXPECT_EQ(2u, std::size_t(!spare[0].empty()) + std::size_t(!spare[1].empty()));
+    }
+    MakeSource(3000, 1500);
+    std::vector<std::uint8_t> spare[2];
+    {
+        std::unique_ptr<GrayCache> cache = MakeCache(CoordType::Y, 3000);
+        cache->UseBuffers(spare);
+        cache->Start(0, 0);
+        EXPECT_EQ(Value(2999, 1499), *cache->At(2999, 1499));
+    }
+    EXPECT_TRUE(spare[0].empty());
+}
+
 TEST_F(ImageCacheTest, RequestsFarAwayConvertTheBandAskedFor)
 {
     // A request several bands away converts that band, not the next one.
