@@ -1,6 +1,8 @@
 #include "pdl/dal/colors/SampleTables.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/helpers/Samples.h"
@@ -86,12 +88,28 @@ void CachingSamples(std::uint32_t c, const SampleTableJob& job, const std::vecto
         if (outAt + static_cast<std::uint64_t>(job.cols) * t > job.outSize)
             PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
         std::uint8_t* out = job.out + outAt;
-        for (std::uint32_t i = 0; i < job.cols; ++i) {
-            std::uint32_t entry = 0;
-            for (std::uint32_t k = 0; k < c; ++k)
-                entry = entry * levels + raw[static_cast<std::size_t>(i) * c + k];
-            std::copy(table + static_cast<std::size_t>(entry) * t, table + static_cast<std::size_t>(entry + 1) * t,
-                      out + static_cast<std::size_t>(i) * t);
+        // Entries copied by their fixed size for the usual targets.
+        const auto copy = [&](auto targetComps) {
+            constexpr std::size_t n = decltype(targetComps)::value;
+            for (std::uint32_t i = 0; i < job.cols; ++i) {
+                std::uint32_t entry = 0;
+                for (std::uint32_t k = 0; k < c; ++k)
+                    entry = entry * levels + raw[static_cast<std::size_t>(i) * c + k];
+                std::memcpy(out + static_cast<std::size_t>(i) * n, table + static_cast<std::size_t>(entry) * n, n);
+            }
+        };
+        switch (t) {
+        case 1: copy(std::integral_constant<std::size_t, 1>()); break;
+        case 3: copy(std::integral_constant<std::size_t, 3>()); break;
+        case 4: copy(std::integral_constant<std::size_t, 4>()); break;
+        default:
+            for (std::uint32_t i = 0; i < job.cols; ++i) {
+                std::uint32_t entry = 0;
+                for (std::uint32_t k = 0; k < c; ++k)
+                    entry = entry * levels + raw[static_cast<std::size_t>(i) * c + k];
+                std::copy(table + static_cast<std::size_t>(entry) * t,
+                          table + static_cast<std::size_t>(entry + 1) * t, out + static_cast<std::size_t>(i) * t);
+            }
         }
     }
 }
