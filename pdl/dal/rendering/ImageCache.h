@@ -112,9 +112,10 @@ public:
     // gives them back, when small enough to keep, on destruction.
     void UseBuffers(std::vector<std::uint8_t> (&spare)[2])
     {
-        m_Spare = &spare;
+        // Whole-image mode converts into the renderer's buffer, not bands.
         if (wholeImage)
             return;
+        m_Spare = &spare;
         spare[0].swap(currentBand.bytes);
         spare[1].swap(previousBand.bytes);
     }

@@ -153,6 +153,15 @@ TEST_F(ImageCacheTest, BandBuffersHandedOnHoldNoOldPixels)
         EXPECT_EQ(Value(2999, 1499), *cache->At(2999, 1499));
     }
     EXPECT_TRUE(spare[0].empty());
+    // A cache of a pattern cell's whole image leaves the spares alone.
+    spare[0].assign(10, 0xEE);
+    {
+        std::unique_ptr<GrayCache> cache = MakeCache(CoordType::Y, 3000, true);
+        cache->UseBuffers(spare);
+        cache->Start(0, 0);
+        EXPECT_EQ(Value(5, 7), *cache->At(5, 7));
+    }
+    EXPECT_EQ(10u, spare[0].size());
 }
 
 TEST_F(ImageCacheTest, RequestsFarAwayConvertTheBandAskedFor)
