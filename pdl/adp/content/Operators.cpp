@@ -15,8 +15,11 @@ bool Operators::Consume(const Operator& op)
 
 Operators::~Operators()
 {
-    for (Operator* op : *this)
-        delete op;
+    // Each element is freed with its operator, in one walk over the list.
+    while (!empty()) {
+        delete front();
+        pop_front();
+    }
 }
 
 void Operators::Enumerate(Consumer& consumer)
