@@ -15,11 +15,8 @@ bool Operators::Consume(const Operator& op)
 
 Operators::~Operators()
 {
-    // Each element is freed with its operator, in one walk over the list.
-    while (!empty()) {
-        delete front();
-        pop_front();
-    }
+    for (Operator* op : *this)
+        delete op;
 }
 
 void Operators::Enumerate(Consumer& consumer)
