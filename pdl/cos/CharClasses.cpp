@@ -60,7 +60,8 @@ const std::uint16_t l_PDFDocEncoding_Map[256] = {
 
 bool IsBoolean(const std::string& text)
 {
-    return text == "true" || text == "false";
+    return (text.size() == 4 && text.compare(0, 4, "true", 4) == 0) ||
+           (text.size() == 5 && text.compare(0, 5, "false", 5) == 0);
 }
 
 bool IsNumeric(const std::string& text)

@@ -9,6 +9,7 @@
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/ObjectPool.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -49,22 +50,6 @@ bool IsLengthPending(const ObjectSource* source, const ObjID& id)
     return false;
 }
 
-ObjectPtr MakeKeyword(const std::string& text)
-{
-    ObjectPtr object = boost::make_shared<Object>();
-    object->text = text;
-    return object;
-}
-
-// A string object that takes the bytes over, leaving `bytes` empty.
-ObjectPtr TakeString(std::string& bytes)
-{
-    ObjectPtr object = boost::make_shared<Object>();
-    object->type = Object::String;
-    object->text.swap(bytes);
-    return object;
-}
-
 bool IsKeyword(const Object& object, const char* text)
 {
     return object.type == Object::Keyword && object.text == text;
@@ -89,6 +74,26 @@ Reader::Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, P
 }
 
 Reader::~Reader() {}
+
+ObjectPtr Reader::NewObject()
+{
+    return m_Pool ? m_Pool->Take() : boost::make_shared<Object>();
+}
+
+ObjectPtr Reader::MakeKeyword(const char* text)
+{
+    ObjectPtr object = NewObject();
+    object->text = text;
+    return object;
+}
+
+ObjectPtr Reader::TakeString(std::string& bytes)
+{
+    ObjectPtr object = NewObject();
+    object->type = Object::String;
+    object->text.swap(bytes);
+    return object;
+}
 
 void Reader::SetStreamPos(std::int64_t position)
 {
@@ -183,14 +188,14 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 return reference;
         }
 
-        // One allocation for the object and its count: the lexer makes one
-        // object per token.
-        ObjectPtr object = boost::make_shared<Object>();
+        // One allocation for the object and its count, or one from the pool:
+        // the lexer makes one object per token.
+        ObjectPtr object = NewObject();
         if (IsBoolean(token))
             object->type = Object::Boolean;
         else if (IsNumeric(token))
             object->type = Object::Numeric;
-        else if (token == "null")
+        else if (token.size() == 4 && token == "null")
             object->type = Object::Null;
         if (object->type != Object::Null)
             object->text.swap(token);
@@ -214,7 +219,10 @@ ObjectPtr Reader::TryFoldReference(const std::string& number)
             const ObjID id(static_cast<ObjNo>(numberObject.ToInt()),
                            static_cast<std::uint16_t>(CEL::Str2Int(generation, true, 10)));
             ++m_Position;
-            return boost::make_shared<Object>(id);
+            ObjectPtr reference = NewObject();
+            reference->type = Object::Reference;
+            reference->id = id;
+            return reference;
         }
     }
     m_Position = start;
@@ -260,7 +268,12 @@ ObjectPtr Reader::NameContext()
             PDL_THROW(ERR_PDF_SYNTAX);
         name.push_back('#');
     }
-    return boost::make_shared<Object>(name, true);
+    if (!Object::IsValidName(name))
+        return boost::make_shared<Object>(name, true); // refused there, as ever
+    ObjectPtr object = NewObject();
+    object->type = Object::Name;
+    object->text.swap(name);
+    return object;
 }
 
 ObjectPtr Reader::LiteralStringContext(bool skeleton)
@@ -374,8 +387,10 @@ ObjectPtr Reader::HexStringContext(bool skeleton)
 
 ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
 {
-    ObjectPtr array = boost::make_shared<Object>();
-    array->MakeArray();
+    // A new object is the empty keyword already; MakeArray would also give
+    // up the room a pooled one kept for its elements.
+    ObjectPtr array = m_Pool ? m_Pool->TakeForArray() : boost::make_shared<Object>();
+    array->type = Object::Array;
     for (;;) {
         const ObjectPtr element = ReadRecursively(skeleton, true, depth + 1);
         if (!element)
@@ -406,7 +421,7 @@ bool Reader::SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors)
 
 ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
 {
-    ObjectPtr dictionary = boost::make_shared<Object>();
+    ObjectPtr dictionary = NewObject();
     dictionary->MakeDictionary();
     // Room grows geometrically: the dictionary by itself adds three entries at a
     // time, which makes a large dictionary cost quadratic time.

@@ -18,6 +18,7 @@ class Errors;
 namespace PDL {
 namespace COS {
 
+class ObjectPool;
 class ObjectSource;
 
 class Reader {
@@ -57,7 +58,16 @@ public:
     // As Read, but a null pointer at the end of the input.
     ObjectPtr TryRead(bool skeleton, bool foldReferences);
 
+    // Objects read from now on come from `pool` (null: each is allocated);
+    // the pool must outlive the reads.
+    void SetPool(ObjectPool* pool) { m_Pool = pool; }
+
 private:
+    // A new object in the state of Object(): from the pool when one is set.
+    ObjectPtr NewObject();
+    ObjectPtr MakeKeyword(const char* text);
+    // A string object that takes the bytes over, leaving `bytes` empty.
+    ObjectPtr TakeString(std::string& bytes);
     // `depth` counts the objects on the path down to the one being read,
     // that one included.
     ObjectPtr ReadRecursively(bool skeleton, bool foldReferences, unsigned int depth);
@@ -101,6 +111,7 @@ private:
     const ObjectSource* m_Document;
     PDFVersion m_Version;
     bool m_Strict;
+    ObjectPool* m_Pool = nullptr;
 };
 
 } // namespace COS

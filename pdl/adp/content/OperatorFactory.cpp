@@ -1,8 +1,11 @@
 // The factory and the copy of typed operators, both driven by the one list
 // of classes (OperatorTable.h).
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/OperatorSupport.h"
@@ -26,12 +29,63 @@ Operator* Make(const COS::Content::Operator& op, PDFVersion version, bool strict
     return new C(op, version, strict);
 }
 
-const std::unordered_map<std::string, Maker>& Makers()
-{
-#define QVT_MAKER_ENTRY(suffix, keyword, code) {keyword, &Make<Operator_##suffix>},
-    static const std::unordered_map<std::string, Maker> makers = {
-        QVT_CONTENT_OPERATOR_CLASSES(QVT_MAKER_ENTRY)};
+// The makers by keyword. Every keyword of the table but the inline image's
+// has one to three bytes: those are found by the bytes packed with the
+// length into one integer, in a sorted table, so that no keyword is hashed.
+class MakerTable {
+public:
+    MakerTable()
+    {
+#define QVT_MAKER_ENTRY(suffix, keyword, code) Add(keyword, &Make<Operator_##suffix>);
+        QVT_CONTENT_OPERATOR_CLASSES(QVT_MAKER_ENTRY)
 #undef QVT_MAKER_ENTRY
+        std::sort(m_Short.begin(), m_Short.end(), ByKey);
+    }
+
+    // Null for a keyword without a class of its own.
+    Maker Find(const std::string& keyword) const
+    {
+        std::uint32_t key = 0;
+        if (Pack(keyword, key)) {
+            const auto found = std::lower_bound(m_Short.begin(), m_Short.end(), Entry(key, nullptr), ByKey);
+            return found != m_Short.end() && found->first == key ? found->second : nullptr;
+        }
+        for (const auto& entry : m_Long)
+            if (entry.first == keyword)
+                return entry.second;
+        return nullptr;
+    }
+
+private:
+    typedef std::pair<std::uint32_t, Maker> Entry;
+    static bool ByKey(const Entry& x, const Entry& y) { return x.first < y.first; }
+
+    static bool Pack(const std::string& keyword, std::uint32_t& key)
+    {
+        if (keyword.empty() || keyword.size() > 3)
+            return false;
+        key = static_cast<std::uint32_t>(keyword.size()) << 24;
+        for (std::size_t i = 0; i < keyword.size(); ++i)
+            key |= static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[i])) << (16 - 8 * i);
+        return true;
+    }
+
+    void Add(const char* keyword, Maker maker)
+    {
+        std::uint32_t key = 0;
+        if (Pack(keyword, key))
+            m_Short.emplace_back(key, maker);
+        else
+            m_Long.emplace_back(keyword, maker);
+    }
+
+    std::vector<Entry> m_Short;
+    std::vector<std::pair<std::string, Maker>> m_Long;
+};
+
+const MakerTable& Makers()
+{
+    static const MakerTable makers;
     return makers;
 }
 
@@ -50,9 +104,10 @@ void CheckShorthand(const COS::Content::Operator& op, const char* kinds)
 
 Operator* ShowText(const COS::Object& text)
 {
-    Operator_TJ::Item item;
-    item.Str = text.text;
-    return new Operator_TJ(item);
+    // The bytes are copied once, into the operator's own item.
+    std::unique_ptr<Operator_TJ> shown(new Operator_TJ(Operator_TJ::Item()));
+    shown->Items[0].Str = text.text;
+    return shown.release();
 }
 
 } // namespace
@@ -74,10 +129,8 @@ void Operator::Create(const COS::Content::Operator& op, PDFVersion version, bool
     if (!operators.empty())
         PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long>(operators.size()));
     operators.resize(1);
-    const auto& makers = Makers();
-    const auto maker = makers.find(op.Name);
-    if (maker != makers.end()) {
-        operators[0].reset(maker->second(op, version, strict));
+    if (const Maker maker = Makers().Find(op.Name)) {
+        operators[0].reset(maker(op, version, strict));
         return;
     }
     const std::string& name = op.Name;

@@ -55,6 +55,14 @@ bool IsNumber(const COS::Object& object)
     return object.type == COS::Object::Numeric && IsWritable(object.ToDouble());
 }
 
+bool ReadNumber(const COS::Object& object, double& value)
+{
+    if (object.type != COS::Object::Numeric)
+        return false;
+    value = object.ToDouble();
+    return IsWritable(value);
+}
+
 double Number(const COS::Object& object)
 {
     if (object.type != COS::Object::Numeric)

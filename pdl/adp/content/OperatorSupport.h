@@ -30,6 +30,8 @@ void CheckVersion(PDFVersion first, PDFVersion version, bool strict);
 // not write back as they were read, so such an operand counts as the wrong
 // kind.
 bool IsNumber(const COS::Object& object);
+// IsNumber, also giving the value of such an operand.
+bool ReadNumber(const COS::Object& object, double& value);
 // Its value; not a number: "PDL::ERR_PDF_SYNTAX".
 double Number(const COS::Object& object);
 // The text of a name operand; not a name: "PDL::ERR_PDF_SYNTAX".

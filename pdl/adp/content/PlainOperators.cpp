@@ -14,40 +14,46 @@ namespace {
 
 using namespace Detail;
 
+// The most operands of a plain class (c, d1, cm and Tm have six).
+const std::size_t kMaxPlainOperands = 6;
+
 // `kinds` has one letter per operand: N a number, S a name. All operands are
-// checked before any member is set.
+// checked before any member is set; the value of each number operand is
+// left in `numbers` at its operand's place, so that it is parsed once.
 void CheckPlain(const COS::Content::Operator& op, OperatorType type, const char* alias, const char* kinds,
-                PDFVersion first, PDFVersion version, bool strict)
+                PDFVersion first, PDFVersion version, bool strict, double* numbers)
 {
     CheckKeyword(op, type, alias);
     CheckCount(op, std::strlen(kinds));
     CheckVersion(first, version, strict);
     for (std::size_t i = 0; kinds[i] != '\0'; ++i) {
         const COS::Object& operand = *op.Operands[i];
-        if (kinds[i] == 'N' ? !IsNumber(operand) : operand.type != COS::Object::Name)
+        if (kinds[i] == 'N' ? !ReadNumber(operand, numbers[i]) : operand.type != COS::Object::Name)
             PDL_THROW(ERR_PDF_SYNTAX);
     }
 }
 
-void Read(const COS::Content::Operator& op, std::size_t& index, double& member)
-{
-    member = Number(*op.Operands[index++]);
-}
+struct Operands {
+    const COS::Content::Operator& op;
+    const double* numbers;
+};
 
-void Read(const COS::Content::Operator& op, std::size_t& index, std::string& member)
+void Read(const Operands& from, std::size_t& index, double& member) { member = from.numbers[index++]; }
+
+void Read(const Operands& from, std::size_t& index, std::string& member)
 {
-    member = NameText(*op.Operands[index++]);
+    member = NameText(*from.op.Operands[index++]);
 }
 
 template <class From, class To>
-void Read(const COS::Content::Operator& op, std::size_t& index, CEL::Matrix<From, To>& member)
+void Read(const Operands& from, std::size_t& index, CEL::Matrix<From, To>& member)
 {
-    Read(op, index, member.a);
-    Read(op, index, member.b);
-    Read(op, index, member.c);
-    Read(op, index, member.d);
-    Read(op, index, member.e);
-    Read(op, index, member.f);
+    Read(from, index, member.a);
+    Read(from, index, member.b);
+    Read(from, index, member.c);
+    Read(from, index, member.d);
+    Read(from, index, member.e);
+    Read(from, index, member.f);
 }
 
 void Write(COS::Content::Operator& target, double member) { AppendReal(target, member); }
@@ -72,8 +78,8 @@ void Write(COS::Content::Operator& target, const CEL::Matrix<From, To>& member)
 #define QVT_MEMBER_KINDS_CM "NNNNNN"
 #define QVT_MEMBER_KINDS_TM "NNNNNN"
 
-#define QVT_MEMBERS_READ_A(kind, name) Read(op, index, name); QVT_MEMBERS_READ_B
-#define QVT_MEMBERS_READ_B(kind, name) Read(op, index, name); QVT_MEMBERS_READ_A
+#define QVT_MEMBERS_READ_A(kind, name) Read(from, index, name); QVT_MEMBERS_READ_B
+#define QVT_MEMBERS_READ_B(kind, name) Read(from, index, name); QVT_MEMBERS_READ_A
 #define QVT_MEMBERS_READ_A_END
 #define QVT_MEMBERS_READ_B_END
 
@@ -86,8 +92,13 @@ void Write(COS::Content::Operator& target, const CEL::Matrix<From, To>& member)
     Operator_##suffix::Operator_##suffix(const COS::Content::Operator& op, PDFVersion version, bool strict) \
         : Operator(OperatorType::suffix)                                                                 \
     {                                                                                                    \
+        static_assert(sizeof("" QVT_MEMBERS_EACH(KINDS, members)) <= kMaxPlainOperands + 1,            \
+                      "more operands than CheckPlain keeps");                                            \
+        double numbers[kMaxPlainOperands];                                                               \
         CheckPlain(op, OperatorType::suffix, alias, "" QVT_MEMBERS_EACH(KINDS, members), gate, version,  \
-                   strict);                                                                              \
+                   strict, numbers);                                                                     \
+        const Operands from{op, numbers};                                                                \
+        (void)from;                                                                                      \
         std::size_t index = 0;                                                                           \
         (void)index;                                                                                     \
         QVT_MEMBERS_EACH(READ, members)                                                                  \

@@ -70,21 +70,22 @@ Operator_TJ::Operator_TJ(const COS::Content::Operator& op, PDFVersion, bool) : O
     if (array.type != COS::Object::Array)
         PDL_THROW(ERR_PDF_SYNTAX);
     Items.reserve(array.array.Size());
+    // Each item is made in its place in the vector.
     for (std::size_t i = 0; i < array.array.Size(); ++i) {
         const COS::Object& element = *array.array[i];
-        Item item;
         if (element.type == COS::Object::Numeric) {
+            const double adjustment = Number(element) * kToTextSpace;
+            Items.emplace_back();
+            Item& item = Items.back();
             item.IsAdjustment = true;
-            item.Adjustment = Number(element) * kToTextSpace;
+            item.Adjustment = adjustment;
             item.Operand = element.text;
         } else if (element.type == COS::Object::String) {
-            item.Str = element.text;
-        } else if (element.type == COS::Object::Keyword) {
-            continue;
-        } else {
+            Items.emplace_back();
+            Items.back().Str = element.text;
+        } else if (element.type != COS::Object::Keyword) {
             PDL_THROW(ERR_PDF_SYNTAX);
         }
-        Items.push_back(std::move(item));
     }
 }
 

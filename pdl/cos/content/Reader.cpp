@@ -123,6 +123,7 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
 Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
     : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict), m_Strict(strict)
 {
+    m_ObjectReader.SetPool(&m_Pool);
 }
 
 ObjectPtr Reader::ReadObject(std::int64_t length)
@@ -179,6 +180,8 @@ void Reader::Enumerate(Consumer& consumer)
         }
         if (!consumer.Consume(op))
             return;
+        for (ObjectPtr& operand : op.Operands)
+            m_Pool.GiveBack(operand);
         op.Clear();
         begin = m_ObjectReader.GetStreamPos();
         m_SteppedOver = false;

@@ -7,6 +7,7 @@
 // a forward search for EI with the rules of InlineImageEnd below.
 #include <cstdint>
 
+#include "pdl/cos/ObjectPool.h"
 #include "pdl/cos/PDFVersion.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/content/Operator.h"
@@ -47,6 +48,9 @@ private:
     ObjectPtr ReadObject(std::int64_t length);
 
     IO::InputStream::ConstPtr m_Stream;
+    // The operands of an operator are given back here once the consumer has
+    // had it, and the parser makes the next ones from them.
+    ObjectPool m_Pool;
     COS::Reader m_ObjectReader;
     bool m_Strict;
     // Broken syntax was stepped over since the last operator ended.

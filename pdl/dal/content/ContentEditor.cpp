@@ -200,8 +200,8 @@ std::vector<ContentEditor::TokenPtr> ContentEditor::Cut(const Walk& walk) const
             state.Follow(*op);
             continue;
         }
-        if (tokens.size() % 100 == 0)
-            tokens.reserve(tokens.size() + 100);
+        // Left to grow geometrically: reserving a hundred more at a time
+        // moved the whole vector every hundred tokens.
         tokens.push_back(token);
         // The token's own operators are not cut again.
         it = token->GetTokenLastOpIt();

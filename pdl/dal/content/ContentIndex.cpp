@@ -10,16 +10,21 @@ ContentIndex::ContentIndex(Content& content)
     ADP::Content::Operators& list = content.OperatorList;
     if (m_Size >= Walk)
         return;
-    for (OpIt it = list.begin(); it != list.end(); ++it)
-        if (!*it)
-            return;
     Nodes.reserve(m_Size);
     Types.reserve(m_Size);
     std::size_t slots = 16;
     while (slots < 2 * m_Size)
         slots *= 2;
     m_Slots.assign(slots, 0);
+    // One walk over the list, which is what costs: an element without
+    // operator found on the way leaves the index empty, as if never made.
     for (OpIt it = list.begin(); it != list.end(); ++it) {
+        if (!*it) {
+            std::vector<OpIt>().swap(Nodes);
+            std::vector<std::int32_t>().swap(Types);
+            std::vector<std::uint32_t>().swap(m_Slots);
+            return;
+        }
         std::size_t slot = SlotOf(&*it);
         while (m_Slots[slot] != 0)
             slot = (slot + 1) & (m_Slots.size() - 1);

@@ -101,6 +101,48 @@ TEST_F(Tokenizer, StopsWhenTheConsumerSaysSoAndStartsOverOnEachEnumeration)
     EXPECT_EQ(all.operators.size(), 8u);
 }
 
+// The tokenizer makes the operands of each operator from those of the ones
+// before: whatever a consumer keeps of them (an operand, an array, one of its
+// elements) must stay as read while the rest is made again.
+class Keeper : public COS::Content::Consumer {
+public:
+    bool Consume(const Operator& op) override
+    {
+        for (const COS::ObjectPtr& operand : op.Operands) {
+            if (op.Name == "TJ")
+                elements.push_back(operand->array[1]); // the element alone
+            else if (op.Name == "d")
+                operands.push_back(operand); // the array with its elements
+            else if (op.Name != "l")
+                operands.push_back(operand);
+        }
+        return true;
+    }
+    std::vector<COS::ObjectPtr> operands;
+    std::vector<COS::ObjectPtr> elements;
+};
+
+TEST_F(Tokenizer, OperandsKeptByTheConsumerStayAsRead)
+{
+    std::string content;
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i + 1);
+        content += "[(a" + n + ") -" + n + " (b)] TJ " + n + " 0 l [" + n + " 2] 0 d /F" + n + " " + n + " Tf ";
+    }
+    Keeper keeper;
+    COS::Content::Reader(Bytes(content), 7, false).Enumerate(keeper);
+    ASSERT_EQ(keeper.elements.size(), 40u);
+    ASSERT_EQ(keeper.operands.size(), 40u * 4);
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = std::to_string(i + 1);
+        EXPECT_EQ(Syntax(*keeper.elements[i]), "-" + n + " ");
+        EXPECT_EQ(Syntax(*keeper.operands[4 * i]), "[ " + n + " 2 ] ");
+        EXPECT_EQ(Syntax(*keeper.operands[4 * i + 1]), "0 ");
+        EXPECT_EQ(Syntax(*keeper.operands[4 * i + 2]), "/F" + n + " ");
+        EXPECT_EQ(Syntax(*keeper.operands[4 * i + 3]), n + " ");
+    }
+}
+
 TEST_F(Tokenizer, StrictModeRefusesBrokenObjectSyntax)
 {
     EXPECT_EQ(LastCode([] { Tokenize("q 1 > 2 m Q", true); }), Code(ERR_PDF_SYNTAX));
