@@ -590,6 +590,8 @@ private:
     // A glyph procedure showing its own font has been reported in this run.
     bool m_Type3LoopWarned = false;
     TextCounts m_TextCounts;
+    // Glyph coverage scaled by the fill alpha, one row at a time.
+    std::vector<std::uint8_t> m_GlyphCovers;
     // Glyphs this renderer had made, and whether it draws without the
     // document's glyph cache.
     std::size_t m_GlyphsMade = 0;
