@@ -247,10 +247,15 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     });
 }
 
-bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const
+const double* Renderer::ClipRectangle() const
 {
+    if (m_ClipRectangleKnown && m_ClipRectangleVersion == m_State.m_ClipVersion)
+        return m_ClipIsRectangle ? m_ClipRectangle : nullptr;
+    m_ClipRectangleKnown = true;
+    m_ClipRectangleVersion = m_State.m_ClipVersion;
+    m_ClipIsRectangle = false;
     // A clip path of one axis-parallel rectangle (four corners, maybe the
-    // first repeated) is looked at; any other shape gives false.
+    // first repeated) is looked at; any other shape gives none.
     PathStorage& clip = const_cast<PathStorage&>(m_State.m_ClipPath);
     double xs[6], ys[6];
     int count = 0, polygons = 0;
@@ -259,11 +264,11 @@ bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2)
     unsigned cmd;
     while (!agg::is_stop(cmd = clip.vertex(&x, &y))) {
         if (agg::is_move_to(cmd) && ++polygons > 1)
-            return false;
+            return nullptr;
         if (!agg::is_vertex(cmd))
             continue;
         if (count == 6)
-            return false;
+            return nullptr;
         xs[count] = x;
         ys[count] = y;
         ++count;
@@ -271,16 +276,26 @@ bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2)
     if (count == 5 && xs[4] == xs[0] && ys[4] == ys[0])
         count = 4;
     if (count != 4)
-        return false;
+        return nullptr;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         if (xs[i] != xs[j] && ys[i] != ys[j])
-            return false;
+            return nullptr;
     }
-    const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
-    const double bottom = std::min({ys[0], ys[1], ys[2], ys[3]}), top = std::max({ys[0], ys[1], ys[2], ys[3]});
+    m_ClipRectangle[0] = std::min({xs[0], xs[1], xs[2], xs[3]});
+    m_ClipRectangle[1] = std::min({ys[0], ys[1], ys[2], ys[3]});
+    m_ClipRectangle[2] = std::max({xs[0], xs[1], xs[2], xs[3]});
+    m_ClipRectangle[3] = std::max({ys[0], ys[1], ys[2], ys[3]});
+    m_ClipIsRectangle = true;
+    return m_ClipRectangle;
+}
+
+bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const
+{
+    const double* rectangle = ClipRectangle();
     // Only pixels the clip covers whole.
-    return x1 >= std::ceil(left) && x2 <= std::floor(right) && y1 >= std::ceil(bottom) && y2 <= std::floor(top);
+    return rectangle && x1 >= std::ceil(rectangle[0]) && x2 <= std::floor(rectangle[2]) &&
+           y1 >= std::ceil(rectangle[1]) && y2 <= std::floor(rectangle[3]);
 }
 
 void Renderer::AppendGlyphOutline(const GlyphOutline& outline, const agg::trans_affine& glyphMatrix)
