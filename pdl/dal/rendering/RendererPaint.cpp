@@ -3,7 +3,8 @@
 // the pen), except at width 0, which is one device pixel: transformed first,
 // then stroked 1 pixel wide with butt caps and miter joins. While a clip path
 // is in force the device outline is intersected with it as polygons (the
-// Clipper library) before it is rasterised.
+// Clipper library) before it is rasterised, unless it is a fill lying within
+// a rectangular clip, which leaves it whole.
 #include <cmath>
 #include <functional>
 
