@@ -178,8 +178,33 @@ public:
         agg::int8u comps[channels];
         color_channels<Color>::get(c, comps);
         agg::int8u* p = pix_ptr(x, y);
-        for (unsigned i = 0; i < len; ++i, p += pix_width)
-            blender_type::blend_pix(p, comps, c.a, covers[i]);
+        if (c.a != 255) {
+            for (unsigned i = 0; i < len; ++i, p += pix_width)
+                blender_type::blend_pix(p, comps, c.a, covers[i]);
+            return;
+        }
+        // An opaque colour: ((s + 1)·255) >> 8 is s itself, so the cover is
+        // the alpha, and uncovered pixels are passed over.
+        for (unsigned i = 0; i < len; ++i, p += pix_width) {
+            const unsigned s = covers[i];
+            if (s == 0)
+                continue;
+            if (s == 255) {
+                for (int k = 0; k < channels; ++k)
+                    p[k] = comps[k];
+                if (HasAlpha)
+                    p[channels] = 255;
+                continue;
+            }
+            for (int k = 0; k < channels; ++k) {
+                const int q = p[k];
+                p[k] = agg::int8u(((q << 8) + (int(comps[k]) - q) * int(s)) >> 8);
+            }
+            if (HasAlpha) {
+                const unsigned q = p[channels];
+                p[channels] = agg::int8u(s + q - ((s * q + 255) >> 8));
+            }
+        }
     }
 
     void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const cover_type* covers,

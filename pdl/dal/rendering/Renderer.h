@@ -377,6 +377,9 @@ private:
     // Whether the clip path is one rectangle that covers the device
     // rectangle (x1, y1)-(x2, y2) whole.
     bool InsideRectangularClip(double x1, double y1, double x2, double y2) const;
+    // The clip path as one axis-parallel rectangle (left, bottom, right,
+    // top), found once per clip version; null for any other shape.
+    const double* ClipRectangle() const;
     // The colour bytes of glyph bitmaps (components × 255, cut) and the
     // fill alpha byte (last).
     void GlyphPaint(std::uint8_t bytes[5]) const;
@@ -590,6 +593,16 @@ private:
     // A glyph procedure showing its own font has been reported in this run.
     bool m_Type3LoopWarned = false;
     TextCounts m_TextCounts;
+    // Glyph coverage scaled by the fill alpha, one row at a time.
+    std::vector<std::uint8_t> m_GlyphCovers;
+    // The clip rectangle of ClipRectangle() and the clip version it is of.
+    mutable double m_ClipRectangle[4] = {0, 0, 0, 0};
+    mutable std::uint64_t m_ClipRectangleVersion = 0;
+    mutable bool m_ClipRectangleKnown = false;
+    mutable bool m_ClipIsRectangle = false;
+    // The device outline of a fill or stroke, gathered once while a clip is
+    // in force.
+    PathStorage m_DeviceOutline;
     // Glyphs this renderer had made, and whether it draws without the
     // document's glyph cache.
     std::size_t m_GlyphsMade = 0;

@@ -188,25 +188,39 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     Pipelines& pipes = *m_Pipes;
 
     // Where no clip cuts the glyph its rows are blended straight, the
-    // coverage (times the alpha) as the covers of one colour.
+    // coverage (times the alpha) as the covers of one colour: the glyph's
+    // rectangle is cut to the drawing box once, and each row goes to the
+    // pixel format without further checks.
     if (!m_State.m_HasClip || InsideRectangularClip(double(x1), double(y1), double(x2), double(y2))) {
-        std::vector<std::uint8_t> scaled(bytes[4] == 255 ? 0 : std::size_t(glyph.width));
         pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
             typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
+            const agg::rect_i& box =
+                pipes.m_MaskInUse ? pipeline.m_Base.clip_box() : pipeline.m_PlainBase.clip_box();
+            const long long firstColumn = std::max(0LL, box.x1 - x1);
+            const long long endColumn = std::min<long long>(glyph.width, box.x2 + 1LL - x1);
+            // Glyph row r lies on device row y2 - 1 - r.
+            const long long firstRow = std::max(0LL, y2 - 1 - box.y2);
+            const long long endRow = std::min<long long>(glyph.rows, y2 - box.y1);
+            if (firstColumn >= endColumn || firstRow >= endRow)
+                return;
+            const unsigned length = unsigned(endColumn - firstColumn);
             std::uint8_t opaque[5] = {bytes[0], bytes[1], bytes[2], bytes[3], 255};
             const typename pipeline_type::color_type color = pipeline_type::MakeColor(opaque);
-            for (int r = 0; r < glyph.rows; ++r) {
-                const std::uint8_t* covers = &glyph.coverage[std::size_t(r) * std::size_t(glyph.width)];
-                if (!scaled.empty()) {
-                    for (int c = 0; c < glyph.width; ++c)
-                        scaled[std::size_t(c)] = std::uint8_t((unsigned(covers[c]) * bytes[4] + 127) / 255);
-                    covers = scaled.data();
+            if (bytes[4] != 255 && m_GlyphCovers.size() < length)
+                m_GlyphCovers.resize(length);
+            for (long long r = firstRow; r < endRow; ++r) {
+                const std::uint8_t* covers =
+                    &glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(firstColumn)];
+                if (bytes[4] != 255) {
+                    for (unsigned c = 0; c < length; ++c)
+                        m_GlyphCovers[c] = std::uint8_t((unsigned(covers[c]) * bytes[4] + 127) / 255);
+                    covers = m_GlyphCovers.data();
                 }
-                const int row = int(y2) - 1 - r;
+                const int column = int(x1 + firstColumn), row = int(y2 - 1 - r);
                 if (pipes.m_MaskInUse)
-                    pipeline.m_Base.blend_solid_hspan(int(x1), row, glyph.width, color, covers);
+                    pipeline.m_Masked.blend_solid_hspan(column, row, length, color, covers);
                 else
-                    pipeline.m_PlainBase.blend_solid_hspan(int(x1), row, glyph.width, color, covers);
+                    pipeline.m_Pixfmt.blend_solid_hspan(column, row, length, color, covers);
             }
         });
         return;
@@ -233,10 +247,15 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     });
 }
 
-bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const
+const double* Renderer::ClipRectangle() const
 {
+    if (m_ClipRectangleKnown && m_ClipRectangleVersion == m_State.m_ClipVersion)
+        return m_ClipIsRectangle ? m_ClipRectangle : nullptr;
+    m_ClipRectangleKnown = true;
+    m_ClipRectangleVersion = m_State.m_ClipVersion;
+    m_ClipIsRectangle = false;
     // A clip path of one axis-parallel rectangle (four corners, maybe the
-    // first repeated) is looked at; any other shape gives false.
+    // first repeated) is looked at; any other shape gives none.
     PathStorage& clip = const_cast<PathStorage&>(m_State.m_ClipPath);
     double xs[6], ys[6];
     int count = 0, polygons = 0;
@@ -245,11 +264,11 @@ bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2)
     unsigned cmd;
     while (!agg::is_stop(cmd = clip.vertex(&x, &y))) {
         if (agg::is_move_to(cmd) && ++polygons > 1)
-            return false;
+            return nullptr;
         if (!agg::is_vertex(cmd))
             continue;
         if (count == 6)
-            return false;
+            return nullptr;
         xs[count] = x;
         ys[count] = y;
         ++count;
@@ -257,16 +276,26 @@ bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2)
     if (count == 5 && xs[4] == xs[0] && ys[4] == ys[0])
         count = 4;
     if (count != 4)
-        return false;
+        return nullptr;
     for (int i = 0; i < 4; ++i) {
         const int j = (i + 1) % 4;
         if (xs[i] != xs[j] && ys[i] != ys[j])
-            return false;
+            return nullptr;
     }
-    const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
-    const double bottom = std::min({ys[0], ys[1], ys[2], ys[3]}), top = std::max({ys[0], ys[1], ys[2], ys[3]});
+    m_ClipRectangle[0] = std::min({xs[0], xs[1], xs[2], xs[3]});
+    m_ClipRectangle[1] = std::min({ys[0], ys[1], ys[2], ys[3]});
+    m_ClipRectangle[2] = std::max({xs[0], xs[1], xs[2], xs[3]});
+    m_ClipRectangle[3] = std::max({ys[0], ys[1], ys[2], ys[3]});
+    m_ClipIsRectangle = true;
+    return m_ClipRectangle;
+}
+
+bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const
+{
+    const double* rectangle = ClipRectangle();
     // Only pixels the clip covers whole.
-    return x1 >= std::ceil(left) && x2 <= std::floor(right) && y1 >= std::ceil(bottom) && y2 <= std::floor(top);
+    return rectangle && x1 >= std::ceil(rectangle[0]) && x2 <= std::floor(rectangle[2]) &&
+           y1 >= std::ceil(rectangle[1]) && y2 <= std::floor(rectangle[3]);
 }
 
 void Renderer::AppendGlyphOutline(const GlyphOutline& outline, const agg::trans_affine& glyphMatrix)

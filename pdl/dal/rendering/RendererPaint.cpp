@@ -3,7 +3,8 @@
 // the pen), except at width 0, which is one device pixel: transformed first,
 // then stroked 1 pixel wide with butt caps and miter joins. While a clip path
 // is in force the device outline is intersected with it as polygons (the
-// Clipper library) before it is rasterised.
+// Clipper library) before it is rasterised, unless it is a fill lying within
+// a rectangular clip, which leaves it whole.
 #include <cmath>
 #include <functional>
 
@@ -116,18 +117,36 @@ double Renderer::StrokeWidth(const Options& options) const
 }
 
 // The device outline of a stroke (or of a fill area, without the stroker),
-// clipped when a clip is in force, into the rasterizer.
+// clipped when a clip is in force, into the rasterizer. The outline is made
+// once into `outline` (a stroke's costs the stroker's work); where it lies
+// within a rectangular clip, the clip leaves it whole and it goes to the
+// rasterizer as it is, as it does without a clip.
 template <class Source>
-static void ClipInto(Source& source, bool evenOdd, bool hasClip, const PathStorage& clip,
-                     const std::function<void(VertexSource&)>& set)
+static void ClipInto(Source& source, bool evenOdd, bool hasClip, const PathStorage& clip, const double* rectangle,
+                     PathStorage& outline, const std::function<void(VertexSource&)>& set)
 {
     ClampedVertexSource<Source> clamped(source);
     if (!hasClip) {
         set(clamped);
         return;
     }
+    outline.remove_all();
+    bool inside = rectangle != nullptr;
+    double x, y;
+    unsigned cmd;
+    clamped.rewind(0);
+    while (!agg::is_stop(cmd = clamped.vertex(&x, &y))) {
+        outline.vertices().add_vertex(x, y, cmd);
+        if (inside && agg::is_vertex(cmd))
+            inside = x >= rectangle[0] && y >= rectangle[1] && x <= rectangle[2] && y <= rectangle[3];
+    }
+    ClampedVertexSource<PathStorage> stored(outline);
+    if (inside) {
+        set(stored);
+        return;
+    }
     PathStorage clipped;
-    IntersectWithClip(clamped, evenOdd, clip, clipped);
+    IntersectWithClip(stored, evenOdd, clip, clipped);
     ClampedVertexSource<PathStorage> result(clipped);
     set(result);
 }
@@ -139,6 +158,7 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_StrokeTilingPattern, state.m_StrokeColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
+    const double* rectangle = nullptr;
     agg::conv_dash<PathStorage> dash(path);
     const bool dashed = !state.m_DashArray.empty() && SetDashes(dash, state.m_DashArray, state.m_DashPhase, path);
     if (state.m_LineWidth == 0) {
@@ -146,12 +166,12 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
             agg::conv_transform<agg::conv_dash<PathStorage> > device(dash, ctm);
             agg::conv_stroke<agg::conv_transform<agg::conv_dash<PathStorage> > > stroke(device);
             stroke.width(1.0);
-            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, set);
+            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
         } else {
             agg::conv_transform<PathStorage> device(path, ctm);
             agg::conv_stroke<agg::conv_transform<PathStorage> > stroke(device);
             stroke.width(1.0);
-            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, set);
+            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
         }
         return;
     }
@@ -160,12 +180,12 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         agg::conv_stroke<agg::conv_dash<PathStorage> > stroke(dash);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
         agg::conv_transform<agg::conv_stroke<agg::conv_dash<PathStorage> > > device(stroke, ctm);
-        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, set);
+        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
     } else {
         agg::conv_stroke<PathStorage> stroke(path);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
         agg::conv_transform<agg::conv_stroke<PathStorage> > device(stroke, ctm);
-        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, set);
+        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
     }
 }
 
@@ -176,8 +196,9 @@ void Renderer::ClipPathF(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_FillTilingPattern, state.m_FillColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
+    const double* rectangle = state.m_HasClip ? ClipRectangle() : nullptr;
     agg::conv_transform<PathStorage> device(path, ctm);
-    ClipInto(device, !nonZero, state.m_HasClip, state.m_ClipPath, set);
+    ClipInto(device, !nonZero, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
 }
 
 void Renderer::SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& tiling,

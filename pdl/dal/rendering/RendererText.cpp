@@ -305,7 +305,8 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                           Helpers::BasicFont& model, bool horizontal, const std::string& codes, bool suppressed)
 {
     const std::int32_t mode = m_State.m_TextRenderingMode;
-    const bool type3 = model.GetFontType() == 3;
+    const int fontType = model.GetFontType();
+    const bool type3 = fontType == 3;
     const bool clips = ClipsGlyphs(mode) && !suppressed;
     const bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;
     if (type3 && draws)
@@ -368,7 +369,7 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     const std::size_t madeBefore = cache ? cache->Made() : 0;
 
     // Codes of simple fonts are one byte; those of a CMap four at most.
-    const bool composite = model.GetFontType() == 4;
+    const bool composite = fontType == 4;
     std::size_t position = 0;
     std::string code;
     while (position < codes.size()) {

@@ -84,6 +84,36 @@ TEST(PixelFormats, EveryFormatBlendsAlike)
     CheckBlends<pixfmt_alpha_blend_cmyka>(4, true);
 }
 
+// A span of an opaque colour (the glyph and fill road) gives every pixel
+// what blending that pixel alone gives, for every cover.
+template <class PixFmt>
+void CheckOpaqueSpan(unsigned bpp)
+{
+    typedef typename PixFmt::color_type Color;
+    for (const std::uint8_t background : {std::uint8_t(0), std::uint8_t(77), std::uint8_t(255)}) {
+        Row span(256, bpp, background, background, 255), single(256, bpp, background, background, 255);
+        PixFmt spanFormat(span.rows), singleFormat(single.rows);
+        const std::uint8_t bytes[5] = {200, 13, 255, 0, 255};
+        const Color color = color_channels<Color>::make(bytes, 255);
+        agg::int8u covers[256];
+        for (unsigned x = 0; x < 256; ++x) {
+            covers[x] = agg::int8u(x);
+            singleFormat.blend_pixel(int(x), 0, color, agg::int8u(x));
+        }
+        spanFormat.blend_solid_hspan(0, 0, 256, color, covers);
+        EXPECT_EQ(single.bytes, span.bytes) << "background " << int(background);
+    }
+}
+
+TEST(PixelFormats, OpaqueSpanBlendsLikeSinglePixels)
+{
+    CheckOpaqueSpan<pixfmt_alpha_blend_gray>(1);
+    CheckOpaqueSpan<pixfmt_alpha_blend_graya>(2);
+    CheckOpaqueSpan<pixfmt_alpha_blend_rgb>(3);
+    CheckOpaqueSpan<pixfmt_alpha_blend_rgba>(4);
+    CheckOpaqueSpan<pixfmt_alpha_blend_cmyka>(5);
+}
+
 TEST(PixelFormats, AdaptorCoverages)
 {
     // A full-coverage line takes the mask alone; a colour span without

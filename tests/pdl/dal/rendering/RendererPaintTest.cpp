@@ -157,6 +157,25 @@ TEST_F(RendererPaint, FillRulesAndClips)
     EXPECT_EQ(0, Gray(17, 17));
 }
 
+TEST_F(RendererPaint, FillsARectangularClipLeavesWholeDrawAsWithoutClip)
+{
+    // Edges off the hundredth of a pixel, with both fill rules and two
+    // overlapping subpaths: the clip does not cut them, so the pixels are
+    // those of the same fill without a clip.
+    const std::string fills[] = {
+        "3.004 3.004 m 16.996 3.5 l 10.003 16.997 l h f",
+        "2.337 2.337 m 17.661 2.337 l 17.661 9.5 l 2.337 9.5 l h 5.123 5.123 m 14.877 5.123 l 14.877 17.9 l h f*",
+        "2.337 2.337 m 17.661 2.337 l 17.661 9.5 l 2.337 9.5 l h 5.123 5.123 m 14.877 5.123 l 14.877 17.9 l h f",
+    };
+    for (const std::string& fill : fills) {
+        const std::vector<std::uint8_t> plain = Draw(fill).bytes;
+        EXPECT_EQ(plain, Draw("q 1 1 18 18 re W n " + fill + " Q").bytes) << fill;
+        // A clip that cuts the fill still limits it.
+        Draw("q 1 1 8 18 re W n " + fill + " Q");
+        EXPECT_EQ(255, Gray(12, 6)) << fill;
+    }
+}
+
 TEST_F(RendererPaint, StrokeOverFillWithAlpha)
 {
     // B fills whole, then the stroke covers the inner half of its width at
