@@ -215,8 +215,7 @@ public:
     // sorts the entry list for good.
     void SwapOptimal();
     // Unloads the least recently used objects that are loaded, unchanged and
-    // unpinned: of priority Medium and Low (pages and page-tree nodes
-    // excepted) while more than kMaxLoadedIdle of them are loaded, and
+    // unpinned: of priority Medium and Low (page-tree nodes excepted) while more than kMaxLoadedIdle of them are loaded, and
     // streams while their decoded data (summed at one call in eight) passes
     // kMaxLoadedStreamBytes; a later access reads them again. The swap pass
     // does neither, as code may keep a raw pointer to such an object across
@@ -276,6 +275,12 @@ public:
     // typed changes, a changed security handler, a pending rewrite, a
     // repaired file, or a revision not yet in the source stream.
     bool IsModified() const;
+    // Grows whenever changed entries become clean again other than by a load
+    // (a save, an undo, a deletion, a view taking an entry's place): a clean
+    // entry may then stand for another form than before. What is kept about
+    // clean objects without holding them loaded stays valid while this does
+    // not change.
+    std::uint64_t GetCleanedCount() const { return m_CleanedCount; }
     // Encrypted now or after the next save (a current handler is set).
     bool IsEncrypted() const;
     // The permission flags of the current handler. None:
@@ -491,6 +496,7 @@ private:
     SnapshotSynchronizer* m_SnapshotSynchronizer;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
+    std::uint64_t m_CleanedCount = 0;
     // Where each id's entry is, so that lookups need no walk over the list.
     std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher> m_Index;
     // Ids whose typed objects are being built, innermost last.

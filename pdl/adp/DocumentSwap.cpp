@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "pdl/adp/Bases.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/Swapable.h"
@@ -50,12 +49,12 @@ bool IsHighPriority(const Memory::SwapableRef& record)
            record.m_Object->GetSwappingPriority() == Memory::Swapable::SwappingPriority::High;
 }
 
-// Pages and page-tree nodes stay loaded: questions about the whole document
-// (which pages draw a stream, finding a page) walk every page, and unloading
-// them would read the whole tree from the file again at each such walk.
-bool IsPageTreeObject(const Memory::Swapable& object)
+// Page-tree nodes stay loaded: each page drawn reaches its ancestors for
+// inherited attributes, and a node's kids are what every walk of the tree
+// reads. There are far fewer of them than pages.
+bool IsPageTreeNode(const Memory::Swapable& object)
 {
-    return dynamic_cast<const Dictionary_Page*>(&object) || dynamic_cast<const Dictionary_PageTreeNode*>(&object);
+    return dynamic_cast<const Dictionary_PageTreeNode*>(&object) != nullptr;
 }
 
 } // namespace
@@ -109,7 +108,7 @@ void Document::NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& o
 {
     if (object.GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
         m_Loaded.Add(record);
-    else if (!IsPageTreeObject(object))
+    else if (!IsPageTreeNode(object))
         m_LoadedIdle.Add(record);
 }
 

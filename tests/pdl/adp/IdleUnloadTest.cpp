@@ -128,11 +128,11 @@ TEST_F(IdleUnload, DecodedStreamDataBeyondTheBoundGoesOldestFirst)
     EXPECT_EQ(m_Streams[0]->m_Data.Get(), changed);
 }
 
-// Pages are walked whole by questions about the document (which pages draw a
-// stream): unloading them would read the page tree again at every walk.
+// Pages go like other clean dictionaries; the nodes of the tree, which every
+// page drawn reaches for inherited attributes, stay.
 class IdleUnloadPages : public AdpTest {};
 
-TEST_F(IdleUnloadPages, PagesAndTheirTreeStayLoaded)
+TEST_F(IdleUnloadPages, PagesBeyondTheBoundGoAndTheTreeStays)
 {
     const COS::ObjNo pages = ADP::Document::kMaxLoadedIdle + 200;
     PdfText pdf;
@@ -155,6 +155,10 @@ TEST_F(IdleUnloadPages, PagesAndTheirTreeStayLoaded)
     for (int call = 0; call < 8; ++call)
         doc->UnloadIdle();
     EXPECT_TRUE(Loaded(tree));
-    for (const auto& page : handles)
-        ASSERT_TRUE(Loaded(page));
+    EXPECT_LE(doc->GetLoadedIdleCount(), ADP::Document::kMaxLoadedIdle);
+    EXPECT_FALSE(Loaded(handles.front()));
+    EXPECT_TRUE(Loaded(handles.back()));
+    // An unloaded page is read again at its next use.
+    EXPECT_FALSE(handles.front()->MediaBox.IsEmpty());
+    EXPECT_TRUE(Loaded(handles.front()));
 }
