@@ -162,3 +162,40 @@ TEST_F(IdleUnloadPages, PagesBeyondTheBoundGoAndTheTreeStays)
     EXPECT_FALSE(handles.front()->MediaBox.IsEmpty());
     EXPECT_TRUE(Loaded(handles.front()));
 }
+
+// A walk over many objects, each let go after its use: the entries of the
+// objects no handle holds any more go too, and come back on the next use.
+TEST_F(IdleUnloadPages, EntriesNothingHoldsGoOnceTheListHasGrown)
+{
+    const COS::ObjNo dicts = ADP::Document::kMinEntriesSwept + 2000;
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    for (COS::ObjNo n = kFirstDict; n < kFirstDict + dicts; ++n)
+        pdf.Obj(n, "<< /N " + std::to_string(n) + " >>");
+    pdf.XRef("/Size " + std::to_string(kFirstDict + dicts) + " /Root 1 0 R");
+    const std::string path = TempPath("saved.pdf");
+    std::unique_ptr<ADP::Document> doc = OpenBytes(pdf.Text(), 0);
+    // The first one changed, the second held.
+    TestDictPtr changed = doc->GetObjectPtr(Ref(kFirstDict));
+    changed.MarkModified();
+    changed->Set("N", -1);
+    changed = TestDictPtr();
+    const TestDictPtr held = doc->GetObjectPtr(Ref(kFirstDict + 1));
+    EXPECT_EQ(held->Text("N"), std::to_string(kFirstDict + 1));
+    for (COS::ObjNo n = kFirstDict + 2; n < kFirstDict + dicts; ++n) {
+        EXPECT_EQ(TestDictPtr(doc->GetObjectPtr(Ref(n)))->Text("N"), std::to_string(n));
+        if (n % 100 == 0)
+            doc->UnloadIdle();
+    }
+    doc->UnloadIdle();
+    EXPECT_LT(ADP::DocumentInspector::Entries(*doc).size(), ADP::Document::kMinEntriesSwept + 200);
+
+    // The held handle's entry is still the document's.
+    EXPECT_EQ(doc->GetObjectPtr(Ref(kFirstDict + 1)).GetRef(), held.GetRef());
+    EXPECT_EQ(held->Text("N"), std::to_string(kFirstDict + 1));
+    EXPECT_EQ(TestDictPtr(doc->GetObjectPtr(Ref(kFirstDict)))->Text("N"), "-1");
+    EXPECT_EQ(TestDictPtr(doc->GetObjectPtr(Ref(kFirstDict + 2)))->Text("N"), std::to_string(kFirstDict + 2));
+    doc->SaveTo(NewFileStream(path), nullptr);
+    EXPECT_EQ(QpdfObject(path, kFirstDict), "<< /N -1 >>\n");
+    EXPECT_EQ(QpdfObject(path, kFirstDict + 2), "<< /N " + std::to_string(kFirstDict + 2) + " >>\n");
+}
