@@ -311,6 +311,7 @@ void Document::DeleteObject(const Memory::SwapablePtrBase& handle)
     else if (record.m_Modified)
         m_TempStore.DeleteIndirectObject(id);
     record.m_Modified = false;
+    ++m_CleanedCount;
 }
 
 COS::PDFFormat Document::GetFormat() const

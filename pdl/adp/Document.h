@@ -104,6 +104,9 @@ public:
     // UnloadIdle leaves at most this many bytes of decoded stream data in
     // the loaded objects (the changed and the pinned ones may add to them).
     static constexpr std::size_t kMaxLoadedStreamBytes = std::size_t(4) << 20;
+    // UnloadIdle drops the entries that nothing uses (see there) once the
+    // list holds at least this many and twice as many as after the last drop.
+    static constexpr std::size_t kMinEntriesSwept = 4096;
     // The lower bound of SwapOptimal's limit.
     static constexpr std::size_t kMinSwapOptimalLimit = 500;
     // Loads started while others are still building their objects (a parsing
@@ -215,13 +218,18 @@ public:
     // sorts the entry list for good.
     void SwapOptimal();
     // Unloads the least recently used objects that are loaded, unchanged and
-    // unpinned: of priority Medium and Low (pages and page-tree nodes
-    // excepted) while more than kMaxLoadedIdle of them are loaded, and
+    // unpinned: of priority Medium and Low (page-tree nodes excepted) while more than kMaxLoadedIdle of them are loaded, and
     // streams while their decoded data (summed at one call in eight) passes
     // kMaxLoadedStreamBytes; a later access reads them again. The swap pass
     // does neither, as code may keep a raw pointer to such an object across
     // other accesses: call this only where no such pointer can be live, as
     // when the C interface releases a page handle.
+    // Last, while no undo or redo step exists, the entries that no handle
+    // holds and that are neither loaded, changed nor views go, once the list
+    // has grown to twice its length after the last such drop (and to at
+    // least kMinEntriesSwept): a walk over a long document keeps the entries
+    // of what is in use, not of every object met. A later use makes the
+    // entry again.
     // Does nothing while an object is being built.
     void UnloadIdle();
     // Loaded objects of priority Medium and Low, and of priority High; the
@@ -276,6 +284,12 @@ public:
     // typed changes, a changed security handler, a pending rewrite, a
     // repaired file, or a revision not yet in the source stream.
     bool IsModified() const;
+    // Grows whenever changed entries become clean again other than by a load
+    // (a save, an undo, a deletion, a view taking an entry's place): a clean
+    // entry may then stand for another form than before. What is kept about
+    // clean objects without holding them loaded stays valid while this does
+    // not change.
+    std::uint64_t GetCleanedCount() const { return m_CleanedCount; }
     // Encrypted now or after the next save (a current handler is set).
     bool IsEncrypted() const;
     // The permission flags of the current handler. None:
@@ -386,6 +400,8 @@ private:
     void Unqueue(Memory::SwapableRef& record);
     // Unloads one loaded record (see Swap).
     void SwapRecord(Memory::SwapableRef& record);
+    // The drop of unused entries of UnloadIdle.
+    void DropUnusedEntries();
     // Gives the entries their order in the list anew and queues the loaded
     // objects again (after the list was sorted).
     void RenumberEntries();
@@ -491,6 +507,9 @@ private:
     SnapshotSynchronizer* m_SnapshotSynchronizer;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
+    std::uint64_t m_CleanedCount = 0;
+    // The length of the entry list after the last drop of unused entries.
+    std::size_t m_EntriesKept = 0;
     // Where each id's entry is, so that lookups need no walk over the list.
     std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher> m_Index;
     // Ids whose typed objects are being built, innermost last.

@@ -297,6 +297,7 @@ void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const CO
 {
     // The revision is finished: nothing here may fail, or a recovery would
     // take back a save that succeeded.
+    ++m_CleanedCount;
     for (const Memory::ObjRepPtr& entry : written) {
         Memory::SwapableRef& record = *entry.GetRef();
         // Unloaded meanwhile, or never loaded: the file now holds its form.

@@ -6,7 +6,7 @@
 // objects of lower priority stay. UnloadIdle, called where no raw pointer
 // into a typed object can be live, also unloads clean objects of the lower
 // priorities beyond their own bound, and clean streams beyond a bound of
-// decoded bytes. A modified object is written into the
+// decoded bytes, and drops entries nothing uses. A modified object is written into the
 // temporary store before it is destroyed and read back from there at its next
 // load; its stored form is dropped only once the typed object has been built
 // from it, so a load that fails (in the swap pass or in the parsing
@@ -16,7 +16,6 @@
 #include <algorithm>
 
 #include "pdl/adp/Bases.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/Swapable.h"
@@ -50,12 +49,12 @@ bool IsHighPriority(const Memory::SwapableRef& record)
            record.m_Object->GetSwappingPriority() == Memory::Swapable::SwappingPriority::High;
 }
 
-// Pages and page-tree nodes stay loaded: questions about the whole document
-// (which pages draw a stream, finding a page) walk every page, and unloading
-// them would read the whole tree from the file again at each such walk.
-bool IsPageTreeObject(const Memory::Swapable& object)
+// Page-tree nodes stay loaded: each page drawn reaches its ancestors for
+// inherited attributes, and a node's kids are what every walk of the tree
+// reads. There are far fewer of them than pages.
+bool IsPageTreeNode(const Memory::Swapable& object)
 {
-    return dynamic_cast<const Dictionary_Page*>(&object) || dynamic_cast<const Dictionary_PageTreeNode*>(&object);
+    return dynamic_cast<const Dictionary_PageTreeNode*>(&object) != nullptr;
 }
 
 } // namespace
@@ -109,7 +108,7 @@ void Document::NoteLoaded(Memory::SwapableRef& record, const Memory::Swapable& o
 {
     if (object.GetSwappingPriority() == Memory::Swapable::SwappingPriority::High)
         m_Loaded.Add(record);
-    else if (!IsPageTreeObject(object))
+    else if (!IsPageTreeNode(object))
         m_LoadedIdle.Add(record);
 }
 
@@ -176,20 +175,44 @@ void Document::UnloadIdle()
     // object, most of them out of the processor's caches: it is taken at one
     // call in eight on the thread, so the bound may be passed for a few pages.
     thread_local unsigned calls = 0;
-    if (++calls % 8 != 0)
-        return;
-    std::size_t bytes = GetLoadedStreamBytes();
-    if (bytes <= kMaxLoadedStreamBytes)
-        return;
-    for (Memory::SwapableRef* record : m_Loaded.OldestClean(m_Loaded.Count())) {
-        if (bytes <= kMaxLoadedStreamBytes)
-            break;
-        const std::size_t size = record->m_Object ? DecodedSize(*record->m_Object) : 0;
-        if (size == 0)
-            continue;
-        bytes -= size;
-        Unload(*record);
+    std::size_t bytes = 0;
+    if (++calls % 8 == 0 && (bytes = GetLoadedStreamBytes()) > kMaxLoadedStreamBytes) {
+        for (Memory::SwapableRef* record : m_Loaded.OldestClean(m_Loaded.Count())) {
+            if (bytes <= kMaxLoadedStreamBytes)
+                break;
+            const std::size_t size = record->m_Object ? DecodedSize(*record->m_Object) : 0;
+            if (size == 0)
+                continue;
+            bytes -= size;
+            Unload(*record);
+        }
     }
+    DropUnusedEntries();
+}
+
+void Document::DropUnusedEntries()
+{
+    if (m_Objects.size() < std::max(kMinEntriesSwept, 2 * m_EntriesKept))
+        return;
+    // Undo and redo steps find their objects' entries by id.
+    if (!m_UndoSnapshots.empty() || !m_RedoSnapshots.empty())
+        return;
+    for (ObjectCollection::iterator it = m_Objects.begin(); it != m_Objects.end();) {
+        const Memory::SwapableRef* record = it->GetRef();
+        // The list's own reference is the only one: no handle holds it. Only
+        // objects the low-level document holds go, so that asking for the id
+        // again makes the same entry.
+        const bool unused = record && record->m_RefCount == 1 && !record->m_Object && !record->m_Modified &&
+                            !record->m_View && record->IsIndirect() && m_Views.count(record->m_ObjID) == 0 &&
+                            m_COSDocument->CheckIfIndirectObjectExists(record->m_ObjID);
+        if (!unused) {
+            ++it;
+            continue;
+        }
+        m_Index.erase(record->m_ObjID);
+        it = m_Objects.erase(it);
+    }
+    m_EntriesKept = m_Objects.size();
 }
 
 void Document::Swap(ObjectCollection::iterator entry)

@@ -86,6 +86,7 @@ void Document::UnloadEntry(Memory::SwapableRef& record)
     else if (record.m_Modified && m_TempStore.CheckIfIndirectObjectExists(record.m_ObjID))
         m_TempStore.DeleteIndirectObject(record.m_ObjID);
     record.m_Modified = false;
+    ++m_CleanedCount;
 }
 
 void Document::RestoreState(Memory::SwapableRef& record, COS::TempStore& store)

@@ -91,6 +91,7 @@ void Document::PromoteView(Memory::SwapableRef& view)
     NoteLoaded(view, *view.m_Object);
     entry.m_View = true;
     entry.m_Modified = false;
+    ++m_CleanedCount;
     if (views.empty())
         m_Views.erase(id);
     if (stored)

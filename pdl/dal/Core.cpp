@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <exception>
-#include <map>
 #include <memory>
 #include <set>
 #include <type_traits>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -178,47 +178,65 @@ void Core::WriteContents(CEL::ProgressMonitor* monitor)
     RedoPageLists.clear();
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(ContentCache.size()));
     reporter.SetAbortionEnabled(false);
-    // One count of the pages' content streams serves the whole pass.
-    m_StreamUsers.reset(new std::map<COS::ObjID, std::size_t>());
-    m_StreamUsersValid = false;
-    try {
-        for (const Content::Ptr& content : ContentCache) {
-            content->Save();
-            ++reporter;
-        }
-    } catch (...) {
-        m_StreamUsers.reset();
-        throw;
+    for (const Content::Ptr& content : ContentCache) {
+        content->Save();
+        ++reporter;
     }
-    m_StreamUsers.reset();
     ReleaseUnrefContent();
 }
 
+// The content streams of the pages that were clean when the list was walked,
+// and which pages those were. A clean page draws what it drew then; a
+// changed page, or one added since, is asked itself (changed pages are
+// loaded, or kept in the temporary store). Once an entry becomes clean again
+// (a save, an undo) the note is taken anew.
+struct Core::StreamPages {
+    std::uint64_t Cleaned = 0;
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Noted;
+    std::unordered_map<COS::ObjID, std::vector<COS::ObjID>, COS::ObjID::Hasher> Drawers;
+};
+
+namespace {
+
+// A page whose streams the note holds: clean, indirect and noted.
+bool IsNoted(const Core::PageHandle& page, const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& noted)
+{
+    const ADP::Memory::SwapableRef* record = page.GetRef();
+    return !record->m_Modified && record->IsIndirect() && noted.count(record->m_ObjID) != 0;
+}
+
+} // namespace
+
 bool Core::IsContentStreamShared(const COS::ObjID& stream)
 {
-    if (!m_StreamUsers) {
-        // One content written back on its own (a page let go): only this
-        // stream's users matter, and the count stops at the second.
-        std::size_t count = 0;
-        for (const PageHandle& page : PageList)
-            if (DrawsStream(page, stream) && ++count == 2)
-                return true;
-        return false;
+    if (!m_StreamPages || m_StreamPages->Cleaned != DocumentADP.GetCleanedCount()) {
+        std::unique_ptr<StreamPages> note(new StreamPages());
+        note->Cleaned = DocumentADP.GetCleanedCount();
+        for (const PageHandle& page : PageList) {
+            if (page.IsEmpty() || page.GetRef()->m_Modified || !page.IsIndirect())
+                continue;
+            const COS::ObjID id = page.GetObjID();
+            if (!note->Noted.insert(id).second)
+                continue;
+            for (const COS::ObjID& drawn : ContentStreamsOf(page))
+                note->Drawers[drawn].push_back(id);
+        }
+        m_StreamPages = std::move(note);
     }
-    std::map<COS::ObjID, std::size_t>& users = *m_StreamUsers;
-    if (!m_StreamUsersValid) {
-        users.clear();
-        for (const PageHandle& page : PageList)
-            for (const COS::ObjID& id : ContentStreamsOf(page))
-                ++users[id];
-        m_StreamUsersValid = true;
+    const StreamPages& note = *m_StreamPages;
+    const auto found = note.Drawers.find(stream);
+    const std::vector<COS::ObjID>* drawers = found == note.Drawers.end() ? nullptr : &found->second;
+    std::size_t count = 0;
+    for (const PageHandle& page : PageList) {
+        if (page.IsEmpty())
+            continue;
+        const bool draws = IsNoted(page, note.Noted)
+                               ? drawers && std::find(drawers->begin(), drawers->end(), page.GetObjID()) != drawers->end()
+                               : DrawsStream(page, stream);
+        if (draws && ++count == 2)
+            return true;
     }
-    const auto found = users.find(stream);
-    if (found == users.end() || found->second < 2)
-        return false;
-    // The asking page moves to a stream of its own.
-    --found->second;
-    return true;
+    return false;
 }
 
 void Core::Save(CEL::ProgressMonitor* monitor)

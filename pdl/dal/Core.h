@@ -118,8 +118,9 @@ public:
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
-    // Another page of the list draws the content stream too; the asking
-    // page is then counted off it, as it gets a stream of its own.
+    // Two pages of the list, the asking one included, draw the content
+    // stream. Pages not changed since the first question answer from what
+    // was noted of them then, so that unloaded pages are not read again.
     bool IsContentStreamShared(const COS::ObjID& stream);
     // Drops, from the front, cached contents that nobody else holds and that
     // hold no recorded change, while eleven or more are cached. Each is
@@ -242,9 +243,10 @@ private:
     // Who holds Mutex, and how often; changed only by the holder.
     std::atomic<std::thread::id> m_LockOwner{};
     std::size_t m_LockDepth = 0;
-    // The pages drawing each content stream, counted once per write pass.
-    std::unique_ptr<std::map<COS::ObjID, std::size_t> > m_StreamUsers;
-    bool m_StreamUsersValid = false;
+    // Which pages draw each content stream (Core.cpp); null until the first
+    // question.
+    struct StreamPages;
+    std::unique_ptr<StreamPages> m_StreamPages;
 };
 
 // Appends the pages under `node` in depth-first Kids order, reporting the

@@ -128,11 +128,11 @@ TEST_F(IdleUnload, DecodedStreamDataBeyondTheBoundGoesOldestFirst)
     EXPECT_EQ(m_Streams[0]->m_Data.Get(), changed);
 }
 
-// Pages are walked whole by questions about the document (which pages draw a
-// stream): unloading them would read the page tree again at every walk.
+// Pages go like other clean dictionaries; the nodes of the tree, which every
+// page drawn reaches for inherited attributes, stay.
 class IdleUnloadPages : public AdpTest {};
 
-TEST_F(IdleUnloadPages, PagesAndTheirTreeStayLoaded)
+TEST_F(IdleUnloadPages, PagesBeyondTheBoundGoAndTheTreeStays)
 {
     const COS::ObjNo pages = ADP::Document::kMaxLoadedIdle + 200;
     PdfText pdf;
@@ -155,6 +155,47 @@ TEST_F(IdleUnloadPages, PagesAndTheirTreeStayLoaded)
     for (int call = 0; call < 8; ++call)
         doc->UnloadIdle();
     EXPECT_TRUE(Loaded(tree));
-    for (const auto& page : handles)
-        ASSERT_TRUE(Loaded(page));
+    EXPECT_LE(doc->GetLoadedIdleCount(), ADP::Document::kMaxLoadedIdle);
+    EXPECT_FALSE(Loaded(handles.front()));
+    EXPECT_TRUE(Loaded(handles.back()));
+    // An unloaded page is read again at its next use.
+    EXPECT_FALSE(handles.front()->MediaBox.IsEmpty());
+    EXPECT_TRUE(Loaded(handles.front()));
+}
+
+// A walk over many objects, each let go after its use: the entries of the
+// objects no handle holds any more go too, and come back on the next use.
+TEST_F(IdleUnloadPages, EntriesNothingHoldsGoOnceTheListHasGrown)
+{
+    const COS::ObjNo dicts = ADP::Document::kMinEntriesSwept + 2000;
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    for (COS::ObjNo n = kFirstDict; n < kFirstDict + dicts; ++n)
+        pdf.Obj(n, "<< /N " + std::to_string(n) + " >>");
+    pdf.XRef("/Size " + std::to_string(kFirstDict + dicts) + " /Root 1 0 R");
+    const std::string path = TempPath("saved.pdf");
+    std::unique_ptr<ADP::Document> doc = OpenBytes(pdf.Text(), 0);
+    // The first one changed, the second held.
+    TestDictPtr changed = doc->GetObjectPtr(Ref(kFirstDict));
+    changed.MarkModified();
+    changed->Set("N", -1);
+    changed = TestDictPtr();
+    const TestDictPtr held = doc->GetObjectPtr(Ref(kFirstDict + 1));
+    EXPECT_EQ(held->Text("N"), std::to_string(kFirstDict + 1));
+    for (COS::ObjNo n = kFirstDict + 2; n < kFirstDict + dicts; ++n) {
+        EXPECT_EQ(TestDictPtr(doc->GetObjectPtr(Ref(n)))->Text("N"), std::to_string(n));
+        if (n % 100 == 0)
+            doc->UnloadIdle();
+    }
+    doc->UnloadIdle();
+    EXPECT_LT(ADP::DocumentInspector::Entries(*doc).size(), ADP::Document::kMinEntriesSwept + 200);
+
+    // The held handle's entry is still the document's.
+    EXPECT_EQ(doc->GetObjectPtr(Ref(kFirstDict + 1)).GetRef(), held.GetRef());
+    EXPECT_EQ(held->Text("N"), std::to_string(kFirstDict + 1));
+    EXPECT_EQ(TestDictPtr(doc->GetObjectPtr(Ref(kFirstDict)))->Text("N"), "-1");
+    EXPECT_EQ(TestDictPtr(doc->GetObjectPtr(Ref(kFirstDict + 2)))->Text("N"), std::to_string(kFirstDict + 2));
+    doc->SaveTo(NewFileStream(path), nullptr);
+    EXPECT_EQ(QpdfObject(path, kFirstDict), "<< /N -1 >>\n");
+    EXPECT_EQ(QpdfObject(path, kFirstDict + 2), "<< /N " + std::to_string(kFirstDict + 2) + " >>\n");
 }
