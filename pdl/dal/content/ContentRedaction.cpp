@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -222,6 +223,59 @@ const TextToken::CharBoxes& BoxesOf(const TextToken& text, LineBoxes& known)
     return made->second;
 }
 
+// The span of the text line last met, for the tokens of that line that
+// follow: a line whose glyphs cannot reach the rectangle is passed over
+// without measuring them.
+class LineFilter {
+public:
+    // False only when no glyph box of the token's line can overlap the
+    // rectangle under the token's placement `m`.
+    bool MayMeet(const TextToken& text, const PDL::MatrixOC2US& m, const PDL::RectAltUS& rect)
+    {
+        const Token::OpIt& anchor = text.GetAnchor();
+        if (!(m_Next < m_Span.TJs.size() && m_Span.TJs[m_Next] == anchor)) {
+            m_Span = text.GetLineSpan();
+            m_Next = 0;
+            while (m_Next < m_Span.TJs.size() && m_Span.TJs[m_Next] != anchor)
+                ++m_Next;
+            if (m_Next == m_Span.TJs.size())
+                return true;
+        }
+        ++m_Next;
+        if (!m_Span.Known)
+            return true;
+        // The span mapped as ToUser maps a box's corners: an upright or
+        // half-turned placement keeps the object's y along the page's y, a
+        // quarter-turned one carries it along the page's x.
+        double low = 0, high = 0, from = 0, to = 0;
+        if (m.b == 0 && m.c == 0) {
+            low = m.d * m_Span.YLo + m.f;
+            high = m.d * m_Span.YHi + m.f;
+            from = rect.y1;
+            to = rect.y2;
+        } else if (m.a == 0 && m.d == 0) {
+            low = m.c * m_Span.YLo + m.e;
+            high = m.c * m_Span.YHi + m.e;
+            from = rect.x1;
+            to = rect.x2;
+        } else {
+            return true;
+        }
+        if (low > high)
+            std::swap(low, high);
+        if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(from) || !std::isfinite(to))
+            return true;
+        // A margin far above any rounding, so that a glyph on the edge is
+        // measured as before.
+        const double margin = 1e-6 * (1 + std::fabs(low) + std::fabs(high) + std::fabs(from) + std::fabs(to));
+        return high > from - margin && low < to + margin;
+    }
+
+private:
+    TextToken::LineSpan m_Span;
+    std::size_t m_Next = 0;
+};
+
 // A text object that redaction can take apart (upright or turned by quarter
 // turns, in a font the page has), with its placement.
 struct Reach {
@@ -244,7 +298,7 @@ Reach ReachOf(const TextObject& object)
 // Finds what of the text object lies under the rectangle and records the
 // boxes to paint; false when nothing does. Only reads.
 bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS& rect,
-               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines)
+               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines, LineFilter& filter)
 {
     if (!reach.Apart)
         return false;
@@ -255,6 +309,10 @@ bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS
         plan.Block = boost::dynamic_pointer_cast<TextBlock>(token);
     if (!plan.Text && !plan.Block)
         PDL_THROW(ERR_INCONSISTENCY);
+    if (plan.Text && !filter.MayMeet(*plan.Text, reach.Matrix, rect)) {
+        plan.Text.reset();
+        return false;
+    }
     const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
     const PDL::MatrixOC2US& m = reach.Matrix;
 
@@ -427,13 +485,14 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         {
             const Content::ReadScope reading(*m_Content);
             LineBoxes lines;
+            LineFilter filter;
             while (n < tokens.size()) {
                 const std::size_t at = n++;
                 const Token::Type type = tokens[at]->GetType();
                 if (placedAnew && type != Token::Type::VectorToken && type != Token::Type::ImageToken)
                     reach[at] = ReachOf(*boost::static_pointer_cast<TextObject>(tokens[at]));
                 Plan plan;
-                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines)) {
+                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines, filter)) {
                     plans.push_back(std::move(plan));
                     if (plans.back().Block)
                         break;
