@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -283,17 +284,55 @@ struct Reach {
     PDL::MatrixOC2US Matrix;
 };
 
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameBits(const DecomposedMatrixUTS2US& x, const DecomposedMatrixUTS2US& y)
+{
+    return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) &&
+           SameBits(x.e, y.e) && SameBits(x.f, y.f) && SameBits(x.tx, y.tx) && SameBits(x.ty, y.ty) &&
+           SameBits(x.sx, y.sx) && SameBits(x.sy, y.sy) && SameBits(x.r, y.r) && SameBits(x.alpha, y.alpha) &&
+           SameBits(x.beta, y.beta);
+}
+
 // Text turned other than by quarter turns, and text whose font the page
 // lacks (measured with a stand-in, so its glyphs are not known), is never
-// taken apart.
-Reach ReachOf(const TextObject& object)
-{
-    Reach reach;
-    reach.Matrix = object.GetTransMtxF();
-    const PDL::MatrixOC2US& m = reach.Matrix;
-    reach.Apart = !object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0));
-    return reach;
-}
+// taken apart. The text objects of a line mostly share their placement and
+// the Tf in effect: what was worked out for the one before is taken again
+// when its inputs are the same. Use one for one read scope.
+class Reaches {
+public:
+    Reach Of(const TextObject& object)
+    {
+        Reach reach;
+        // TextObject::GetTransMtxF: the placement cache composed.
+        const DecomposedMatrixUTS2US& cache = object.GetTMCTMCacheRef();
+        if (!m_Placed || !SameBits(cache, m_Cache)) {
+            DecomposedMatrixUTS2US composed = cache;
+            composed.Compose();
+            m_Cache = cache;
+            m_Matrix = PDL::MatrixOC2US(composed.a, composed.b, composed.c, composed.d, composed.e, composed.f);
+            m_Placed = true;
+        }
+        reach.Matrix = m_Matrix;
+        const Token::OpIt font = object.GetParamChangingOp(object.GetAnchor(), Token::GSParameter::Font);
+        if (!m_FontKnown || font != m_Font) {
+            m_Missing = object.IsFontMissing();
+            m_Font = font;
+            m_FontKnown = true;
+        }
+        const PDL::MatrixOC2US& m = reach.Matrix;
+        reach.Apart = !m_Missing && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0));
+        return reach;
+    }
+
+private:
+    bool m_Placed = false;
+    DecomposedMatrixUTS2US m_Cache;
+    PDL::MatrixOC2US m_Matrix;
+    bool m_FontKnown = false;
+    Token::OpIt m_Font;
+    bool m_Missing = false;
+};
 
 // Finds what of the text object lies under the rectangle and records the
 // boxes to paint; false when nothing does. Only reads.
@@ -448,6 +487,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         // while text stays under the box.
         std::size_t unreached = 0;
         reach.resize(tokens.size());
+        Reaches reaches;
         for (std::size_t n = 0; n < tokens.size(); ++n) {
             const Token::Type type = tokens[n]->GetType();
             if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
@@ -455,7 +495,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
                 PDL_THROW(ERR_INCONSISTENCY);
             const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
-            reach[n] = ReachOf(object);
+            reach[n] = reaches.Of(object);
             if (reach[n].Apart)
                 continue;
             bool reaches = true;
@@ -486,11 +526,12 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             const Content::ReadScope reading(*m_Content);
             LineBoxes lines;
             LineFilter filter;
+            Reaches reaches;
             while (n < tokens.size()) {
                 const std::size_t at = n++;
                 const Token::Type type = tokens[at]->GetType();
                 if (placedAnew && type != Token::Type::VectorToken && type != Token::Type::ImageToken)
-                    reach[at] = ReachOf(*boost::static_pointer_cast<TextObject>(tokens[at]));
+                    reach[at] = reaches.Of(*boost::static_pointer_cast<TextObject>(tokens[at]));
                 Plan plan;
                 if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines, filter)) {
                     plans.push_back(std::move(plan));
