@@ -563,7 +563,15 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             continue;
         const VectorTokenPtr cover =
             AddVectorToken(TokenPtr(), path, FillMode::NonZero, false, PDL::MatrixOC2US());
-        cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
+        // Mostly the new path's colour already is the text's (black): read
+        // in a read scope, that costs no walk back over the page.
+        bool painted = false;
+        {
+            const Content::ReadScope reading(*m_Content);
+            painted = cover->GetFillColor(ColorSpace::SRGB) == paints[i].Color;
+        }
+        if (!painted)
+            cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
         path.clear();
     }
 
