@@ -13,9 +13,9 @@ namespace {
 void RotationCosSin(double r, double& cosTheta, double& sinTheta)
 {
     double theta = 360 - r;
-    // Same value as subtracting 360 while theta is at least 360, but bounded
-    // for huge and infinite angles.
-    if (theta >= 360)
+    // Same value as subtracting 360 while theta is above 360, but bounded
+    // for huge and infinite angles (360 itself is taken as 0 below).
+    if (theta > 360)
         theta = std::fmod(theta, 360.0);
     if (theta == 0 || theta == 360) {
         cosTheta = 1;
@@ -48,8 +48,10 @@ void ComputePartsMatrix(double tx, double ty, double sx, double sy, double r, do
     double cosTheta = 0;
     double sinTheta = 0;
     RotationCosSin(r, cosTheta, sinTheta);
-    const double tanAlpha = std::tan(alpha);
-    const double tanBeta = std::tan(beta);
+    // Most parts carry no skew; the tangent of a zero is that zero, sign
+    // included, without the call.
+    const double tanAlpha = alpha == 0 ? alpha : std::tan(alpha);
+    const double tanBeta = beta == 0 ? beta : std::tan(beta);
     out[0] = sx * cosTheta - tanAlpha * sy * sinTheta;
     out[1] = sx * sinTheta + tanAlpha * sy * cosTheta;
     out[2] = tanBeta * sx * cosTheta - sy * sinTheta;

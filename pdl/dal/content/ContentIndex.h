@@ -55,6 +55,17 @@ public:
     };
     std::vector<Line> Lines;
 
+    // Filled by TextObject::InitTMCTMCache: the last placement it worked
+    // out and what from, taken again for text at the same line matrix and
+    // CTM (the TJs of one line, mostly).
+    struct Placement {
+        bool Known = false;
+        PDL::MatrixUTS2C Line;
+        DecomposedMatrixC2US CTM;
+        DecomposedMatrixUTS2US Result;
+    };
+    Placement LastPlacement;
+
 private:
     const std::uint64_t m_Revision;
     const std::size_t m_Size;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -222,6 +224,59 @@ const TextToken::CharBoxes& BoxesOf(const TextToken& text, LineBoxes& known)
     return made->second;
 }
 
+// The span of the text line last met, for the tokens of that line that
+// follow: a line whose glyphs cannot reach the rectangle is passed over
+// without measuring them.
+class LineFilter {
+public:
+    // False only when no glyph box of the token's line can overlap the
+    // rectangle under the token's placement `m`.
+    bool MayMeet(const TextToken& text, const PDL::MatrixOC2US& m, const PDL::RectAltUS& rect)
+    {
+        const Token::OpIt& anchor = text.GetAnchor();
+        if (!(m_Next < m_Span.TJs.size() && m_Span.TJs[m_Next] == anchor)) {
+            m_Span = text.GetLineSpan();
+            m_Next = 0;
+            while (m_Next < m_Span.TJs.size() && m_Span.TJs[m_Next] != anchor)
+                ++m_Next;
+            if (m_Next == m_Span.TJs.size())
+                return true;
+        }
+        ++m_Next;
+        if (!m_Span.Known)
+            return true;
+        // The span mapped as ToUser maps a box's corners: an upright or
+        // half-turned placement keeps the object's y along the page's y, a
+        // quarter-turned one carries it along the page's x.
+        double low = 0, high = 0, from = 0, to = 0;
+        if (m.b == 0 && m.c == 0) {
+            low = m.d * m_Span.YLo + m.f;
+            high = m.d * m_Span.YHi + m.f;
+            from = rect.y1;
+            to = rect.y2;
+        } else if (m.a == 0 && m.d == 0) {
+            low = m.c * m_Span.YLo + m.e;
+            high = m.c * m_Span.YHi + m.e;
+            from = rect.x1;
+            to = rect.x2;
+        } else {
+            return true;
+        }
+        if (low > high)
+            std::swap(low, high);
+        if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(from) || !std::isfinite(to))
+            return true;
+        // A margin far above any rounding, so that a glyph on the edge is
+        // measured as before.
+        const double margin = 1e-6 * (1 + std::fabs(low) + std::fabs(high) + std::fabs(from) + std::fabs(to));
+        return high > from - margin && low < to + margin;
+    }
+
+private:
+    TextToken::LineSpan m_Span;
+    std::size_t m_Next = 0;
+};
+
 // A text object that redaction can take apart (upright or turned by quarter
 // turns, in a font the page has), with its placement.
 struct Reach {
@@ -229,22 +284,60 @@ struct Reach {
     PDL::MatrixOC2US Matrix;
 };
 
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameBits(const DecomposedMatrixUTS2US& x, const DecomposedMatrixUTS2US& y)
+{
+    return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) &&
+           SameBits(x.e, y.e) && SameBits(x.f, y.f) && SameBits(x.tx, y.tx) && SameBits(x.ty, y.ty) &&
+           SameBits(x.sx, y.sx) && SameBits(x.sy, y.sy) && SameBits(x.r, y.r) && SameBits(x.alpha, y.alpha) &&
+           SameBits(x.beta, y.beta);
+}
+
 // Text turned other than by quarter turns, and text whose font the page
 // lacks (measured with a stand-in, so its glyphs are not known), is never
-// taken apart.
-Reach ReachOf(const TextObject& object)
-{
-    Reach reach;
-    reach.Matrix = object.GetTransMtxF();
-    const PDL::MatrixOC2US& m = reach.Matrix;
-    reach.Apart = !object.IsFontMissing() && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0));
-    return reach;
-}
+// taken apart. The text objects of a line mostly share their placement and
+// the Tf in effect: what was worked out for the one before is taken again
+// when its inputs are the same. Use one for one read scope.
+class Reaches {
+public:
+    Reach Of(const TextObject& object)
+    {
+        Reach reach;
+        // TextObject::GetTransMtxF: the placement cache composed.
+        const DecomposedMatrixUTS2US& cache = object.GetTMCTMCacheRef();
+        if (!m_Placed || !SameBits(cache, m_Cache)) {
+            DecomposedMatrixUTS2US composed = cache;
+            composed.Compose();
+            m_Cache = cache;
+            m_Matrix = PDL::MatrixOC2US(composed.a, composed.b, composed.c, composed.d, composed.e, composed.f);
+            m_Placed = true;
+        }
+        reach.Matrix = m_Matrix;
+        const Token::OpIt font = object.GetParamChangingOp(object.GetAnchor(), Token::GSParameter::Font);
+        if (!m_FontKnown || font != m_Font) {
+            m_Missing = object.IsFontMissing();
+            m_Font = font;
+            m_FontKnown = true;
+        }
+        const PDL::MatrixOC2US& m = reach.Matrix;
+        reach.Apart = !m_Missing && ((m.a == 0 && m.d == 0) || (m.b == 0 && m.c == 0));
+        return reach;
+    }
+
+private:
+    bool m_Placed = false;
+    DecomposedMatrixUTS2US m_Cache;
+    PDL::MatrixOC2US m_Matrix;
+    bool m_FontKnown = false;
+    Token::OpIt m_Font;
+    bool m_Missing = false;
+};
 
 // Finds what of the text object lies under the rectangle and records the
 // boxes to paint; false when nothing does. Only reads.
 bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS& rect,
-               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines)
+               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines, LineFilter& filter)
 {
     if (!reach.Apart)
         return false;
@@ -255,6 +348,10 @@ bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS
         plan.Block = boost::dynamic_pointer_cast<TextBlock>(token);
     if (!plan.Text && !plan.Block)
         PDL_THROW(ERR_INCONSISTENCY);
+    if (plan.Text && !filter.MayMeet(*plan.Text, reach.Matrix, rect)) {
+        plan.Text.reset();
+        return false;
+    }
     const TextObject& object = *boost::static_pointer_cast<TextObject>(token);
     const PDL::MatrixOC2US& m = reach.Matrix;
 
@@ -390,6 +487,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         // while text stays under the box.
         std::size_t unreached = 0;
         reach.resize(tokens.size());
+        Reaches reaches;
         for (std::size_t n = 0; n < tokens.size(); ++n) {
             const Token::Type type = tokens[n]->GetType();
             if (type == Token::Type::VectorToken || type == Token::Type::ImageToken)
@@ -397,7 +495,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
                 PDL_THROW(ERR_INCONSISTENCY);
             const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
-            reach[n] = ReachOf(object);
+            reach[n] = reaches.Of(object);
             if (reach[n].Apart)
                 continue;
             bool reaches = true;
@@ -427,13 +525,15 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         {
             const Content::ReadScope reading(*m_Content);
             LineBoxes lines;
+            LineFilter filter;
+            Reaches reaches;
             while (n < tokens.size()) {
                 const std::size_t at = n++;
                 const Token::Type type = tokens[at]->GetType();
                 if (placedAnew && type != Token::Type::VectorToken && type != Token::Type::ImageToken)
-                    reach[at] = ReachOf(*boost::static_pointer_cast<TextObject>(tokens[at]));
+                    reach[at] = reaches.Of(*boost::static_pointer_cast<TextObject>(tokens[at]));
                 Plan plan;
-                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines)) {
+                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines, filter)) {
                     plans.push_back(std::move(plan));
                     if (plans.back().Block)
                         break;
@@ -463,7 +563,15 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             continue;
         const VectorTokenPtr cover =
             AddVectorToken(TokenPtr(), path, FillMode::NonZero, false, PDL::MatrixOC2US());
-        cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
+        // Mostly the new path's colour already is the text's (black): read
+        // in a read scope, that costs no walk back over the page.
+        bool painted = false;
+        {
+            const Content::ReadScope reading(*m_Content);
+            painted = cover->GetFillColor(ColorSpace::SRGB) == paints[i].Color;
+        }
+        if (!painted)
+            cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
         path.clear();
     }
 

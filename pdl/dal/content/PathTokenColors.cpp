@@ -414,13 +414,41 @@ void PathToken::ResetPropertiesToDefaults()
 {
     CheckLive();
     Token::ResetPropertiesToDefaults();
-    SetStrokeColor(GetDefaultRGBCS(), {0, 0, 0});
-    SetFillColor(GetDefaultRGBCS(), {0, 0, 0});
-    SetLineWidth(1.0);
-    SetLineCap(LineCapStyle::Butt);
-    SetLineJoin(LineJoinStyle::Miter);
-    SetMiterLimit(10.0);
-    SetLineDashPattern(LineDashPattern());
+    const std::vector<double> black = {0, 0, 0};
+    const LineDashPattern solid;
+    // Each setter leaves a value already at its default alone. Which are
+    // is found in one read scope, so that the searches answer from one
+    // index of the list instead of walking back over it once each; when a
+    // search fails, every setter finds out for itself as before.
+    bool stroke = true, fill = true, width = true, cap = true, join = true, miter = true, dash = true;
+    try {
+        const Content::ReadScope reading(*m_Content);
+        OpIt found;
+        stroke = GetStrokeColor(GetDefaultRGBCS()) != black;
+        fill = GetFillColor(GetDefaultRGBCS()) != black;
+        width = GetLineWidth(found) != 1.0;
+        cap = static_cast<int>(GetLineCap(found)) != static_cast<int>(LineCapStyle::Butt);
+        join = static_cast<int>(GetLineJoin(found)) != static_cast<int>(LineJoinStyle::Miter);
+        miter = GetMiterLimit(found) != 10.0;
+        const std::pair<std::vector<double>, double> pattern = GetLineDashPattern(found);
+        dash = !(pattern.first == solid.DashArray && pattern.second == solid.DashPhase);
+    } catch (...) {
+        stroke = fill = width = cap = join = miter = dash = true;
+    }
+    if (stroke)
+        SetStrokeColor(GetDefaultRGBCS(), black);
+    if (fill)
+        SetFillColor(GetDefaultRGBCS(), black);
+    if (width)
+        SetLineWidth(1.0);
+    if (cap)
+        SetLineCap(LineCapStyle::Butt);
+    if (join)
+        SetLineJoin(LineJoinStyle::Miter);
+    if (miter)
+        SetMiterLimit(10.0);
+    if (dash)
+        SetLineDashPattern(solid);
 }
 
 } // namespace DAL

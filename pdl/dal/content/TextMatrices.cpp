@@ -4,6 +4,7 @@
 // matrix at its first TJ times the CTM there.
 #include "pdl/dal/content/TextObject.h"
 
+#include <cstring>
 #include <iterator>
 
 #include "pdl/adp/content/PlainOperators.h"
@@ -44,6 +45,25 @@ void StepLine(const Operator& op, PDL::MatrixUTS2C& line, double& leading)
     } else if (op.Type == OperatorType::T_star) {
         line = Translated(line, 0, -leading);
     }
+}
+
+// Equal to the bit, so that a placement taken again is the one that would
+// have been worked out, down to the sign of a zero.
+bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
+
+template <class M>
+bool SameMatrixBits(const M& x, const M& y)
+{
+    return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) &&
+           SameBits(x.e, y.e) && SameBits(x.f, y.f);
+}
+
+bool SameBits(const PDL::MatrixUTS2C& x, const PDL::MatrixUTS2C& y) { return SameMatrixBits(x, y); }
+
+bool SameBits(const DecomposedMatrixC2US& x, const DecomposedMatrixC2US& y)
+{
+    return SameMatrixBits(x, y) && SameBits(x.tx, y.tx) && SameBits(x.ty, y.ty) && SameBits(x.sx, y.sx) &&
+           SameBits(x.sy, y.sy) && SameBits(x.r, y.r) && SameBits(x.alpha, y.alpha) && SameBits(x.beta, y.beta);
 }
 
 // CalcTlmRel at every position, in one pass: each Tm or BT starts the line
@@ -228,20 +248,33 @@ PDL::OffsetUTS TextObject::CalcFirstOpOffset() const
 
 void TextObject::InitTMCTMCache() const
 {
+    ContentIndex::Placement placement;
     const OpIt first = m_TokenOpIt;
     const OpIt last = GetTokenLastOpIt();
     const PDL::MatrixUTS2C line = CalcTlmRel(first);
-    DecomposedMatrixC2US ctm = GetCTMCacheRef();
-    ctm.Compose();
-    const CEL::Matrix<UnscaledTextSpace, UserSpace> m =
-        line * PDL::MatrixC2US(ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f);
+    const DecomposedMatrixC2US& cached = GetCTMCacheRef();
+    ContentIndex* index = ScopedIndex();
+    ContentIndex::Placement* memo = index ? &index->LastPlacement : nullptr;
+    if (!memo || !memo->Known || !SameBits(line, memo->Line) || !SameBits(cached, memo->CTM)) {
+        DecomposedMatrixC2US ctm = cached;
+        ctm.Compose();
+        const CEL::Matrix<UnscaledTextSpace, UserSpace> m =
+            line * PDL::MatrixC2US(ctm.a, ctm.b, ctm.c, ctm.d, ctm.e, ctm.f);
+        DecomposedMatrixUTS2US placed(m.a, m.b, m.c, m.d, m.e, m.f);
+        placed.Decompose();
+        if (!memo)
+            memo = &placement;
+        memo->Known = true;
+        memo->Line = line;
+        memo->CTM = cached;
+        memo->Result = placed;
+    }
     for (OpIt p = first;; ++p) {
         const Operator& op = OperatorAt(p);
         if (op.Type == OperatorType::TJ) {
             auto& tj = static_cast<ADP::Content::Operator_TJ&>(**p);
             if (!tj.TMCTMValid) {
-                tj.TMCTM = DecomposedMatrixUTS2US(m.a, m.b, m.c, m.d, m.e, m.f);
-                tj.TMCTM.Decompose();
+                tj.TMCTM = memo->Result;
                 tj.TMCTMValid = true;
             }
         }

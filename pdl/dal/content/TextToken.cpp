@@ -3,6 +3,7 @@
 #include "pdl/dal/content/TextToken.h"
 
 #include <cmath>
+#include <exception>
 #include <iterator>
 
 #include "CEL/TextConversion.h"
@@ -131,6 +132,52 @@ std::vector<std::pair<Token::OpIt, TextToken::CharBoxes> > TextToken::GetLineCha
             result.back().second.push_back(PDL::RectAltOC(box.x1, box.y1, box.x2, box.y2));
         });
     return result;
+}
+
+TextToken::LineSpan TextToken::GetLineSpan() const
+{
+    CheckLive();
+    LineSpan span;
+    try {
+        const OpIt first = GetLineFirstOpIt(m_TokenOpIt);
+        const OpIt last = GetLineLastOpIt(m_TokenOpIt);
+        TextWalk walk = StartWalk(first, true);
+        double lo = HUGE_VAL;
+        double hi = -HUGE_VAL;
+        bool known = true;
+        for (OpIt p = first;; ++p) {
+            if (!*p)
+                return LineSpan();
+            const Operator& op = **p;
+            if (!walk.Apply(op)) {
+                if (op.Type == OperatorType::TJ) {
+                    // Along a horizontal line the glyphs stay at y = 0 and
+                    // their boxes reach from the rise plus the font's low
+                    // to the rise plus its high (TextWalk::GlyphBox).
+                    if (walk.HasFont() && walk.Horizontal) {
+                        const PDL::RectAltUTS box = walk.GlyphBox(0, 0, 0);
+                        lo = std::fmin(lo, box.y1);
+                        hi = std::fmax(hi, box.y2);
+                    } else {
+                        known = false;
+                    }
+                    span.TJs.push_back(p);
+                } else if (op.Type == OperatorType::BT || op.Type == OperatorType::ET) {
+                    return LineSpan();
+                }
+            }
+            if (p == last)
+                break;
+        }
+        span.Known = known && std::isfinite(lo) && std::isfinite(hi);
+        span.YLo = lo;
+        span.YHi = hi;
+    } catch (const CEL::Errors&) {
+        return LineSpan();
+    } catch (const std::exception&) {
+        return LineSpan();
+    }
+    return span;
 }
 
 PDL::ObjectContextSpace::Unit TextToken::GetCharOffset(const std::size_t index) const

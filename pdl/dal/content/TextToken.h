@@ -77,6 +77,22 @@ public:
     // codes: what a search by position asks.
     typedef std::vector<PDL::RectAltOC> CharBoxes;
     std::vector<std::pair<OpIt, CharBoxes> > GetLineCharBoxes() const;
+    // The TJs of the token's line, from its first to its last, and the span
+    // along the line's y axis in the object's space that holds the glyph
+    // boxes of all of them, read from the text state alone without
+    // measuring a glyph: what a search by position asks to pass over lines
+    // far from where it looks. Every TJ listed has the same line as the
+    // token. Not known when the line's glyphs do not keep to one span
+    // (vertical writing) or a TJ has no font; not known and no list when a BT
+    // or ET inside the line makes its TJs' lines differ or the walk fails
+    // (its errors are not passed on).
+    struct LineSpan {
+        std::vector<OpIt> TJs;
+        bool Known = false;
+        double YLo = 0;
+        double YHi = 0;
+    };
+    LineSpan GetLineSpan() const;
     // Index 0: the distance from the line's start; else the gap from the
     // previous character's box. Past the end: "PDL::ERR_WRONG_PARAM" with
     // the index and the number of characters.

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -45,6 +46,9 @@ void Token::CheckLive() const
 DecomposedMatrixC2US& Token::GetCTMCacheRef()
 {
     CheckLive();
+    // Text, the most common case, without the cast's search.
+    if ((*m_TokenOpIt)->Type == ADP::Content::OperatorType::TJ)
+        return static_cast<ADP::Content::Operator_TJ*>(*m_TokenOpIt)->CTM;
     ADP::Content::DrawingOperator* drawing = dynamic_cast<ADP::Content::DrawingOperator*>(*m_TokenOpIt);
     if (!drawing)
         PDL_THROW(ERR_INCONSISTENCY, static_cast<std::int32_t>((*m_TokenOpIt)->Type));

@@ -353,6 +353,34 @@ TEST_F(RedactionTest, RandomBoxesRemoveWhatTheyHitAndNothingElse)
         EXPECT_EQ(removed.count(c) == 0, qdf.find("(" + std::string(1, c) + ")") != std::string::npos) << c;
 }
 
+TEST_F(RedactionTest, TextRaisedOrEnlargedWithinItsLineIsReached)
+{
+    // The text state changes after the line's start: a box over the middle
+    // word alone, clear of where the line's first word stands, still finds
+    // it, upright and turned a quarter.
+    const std::vector<std::string> contents = {
+        "BT /F1 12 Tf 72 700 Td (low ) Tj 40 Ts (HIGH) Tj 0 Ts ( low) Tj ET",
+        "BT /F1 12 Tf 72 700 Td (low ) Tj /F1 60 Tf (HIGH) Tj /F1 12 Tf ( low) Tj ET",
+        "BT /F1 12 Tf 0 1 -1 0 300 100 Tm (low ) Tj 40 Ts (HIGH) Tj 0 Ts ( low) Tj ET",
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(content);
+        OpenFile(TextDocument({content}, "10 0 R"));
+        const std::vector<TextToken::Ptr> texts = Editor()->GetTextTokens();
+        ASSERT_EQ(3u, texts.size());
+        const PDL::RectAltUS low = texts[0]->GetBoundingRectF();
+        const PDL::RectAltUS high = texts[1]->GetBoundingRectF();
+        PDL::RectAltUS box(high.x1 + 1, std::max(high.y1, low.y2) + 1, high.x2 - 1, high.y2 - 1);
+        ASSERT_TRUE(box.x1 < box.x2 && box.y1 < box.y2);
+        ASSERT_FALSE(box.x1 < low.x2 && box.x2 > low.x1 && box.y1 < low.y2 && box.y2 > low.y1);
+        Editor()->Redact(box);
+        EXPECT_EQ(4u, texts[0]->GetCharsNum());
+        EXPECT_EQ(0u, texts[1]->GetCharsNum());
+        EXPECT_EQ(4u, texts[2]->GetCharsNum());
+        EXPECT_EQ(std::string::npos, Now().find("HIGH")) << Now();
+    }
+}
+
 TEST_F(RedactionTest, DeletingATextObjectKeepsTheRestOfItsLineInPlace)
 {
     // The font with its widths given, and as a standard font without them,

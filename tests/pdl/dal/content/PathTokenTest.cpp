@@ -270,6 +270,11 @@ TEST_F(TokenTest, ResettingAPathRestoresEveryDefault)
     path->ResetPropertiesToDefaults();
     EXPECT_EQ("1 0 0 1 0 0 cm 0 0 0 RG 0 0 0 rg 1 w 0 J 0 j 10 M [ ] 0 d 0 0 m 9 9 l B", Now());
     EXPECT_TRUE(path->GetTransMtxF() == PDL::MatrixOC2US());
+    // Values already at their defaults are left as they are, the others
+    // still reset.
+    Open("0 0 1 rg 1 w 2 J 0 0 m 9 9 l B");
+    Vector()->ResetPropertiesToDefaults();
+    EXPECT_EQ("0 0 0 rg 1 w 0 J 0 0 m 9 9 l B", Now());
 }
 
 } // namespace
