@@ -1,5 +1,8 @@
 #include "pdl/freetype/Face.h"
 
+#include <algorithm>
+#include <limits>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -40,7 +43,51 @@ bool IsOfKind(const FT_CharMap charmap, Face::Encoding encoding)
     return false;
 }
 
+// FreeType's stream over an open file: a read of `count` bytes at `offset`
+// gives the bytes read, 0 on failure; a read of no bytes is a seek and gives
+// 0 on success.
+unsigned long ReadFromFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    const IO::File* const file = static_cast<const IO::File*>(stream->descriptor.pointer);
+    if (offset > stream->size)
+        return count == 0 ? 1 : 0;
+    if (count == 0)
+        return 0;
+    const unsigned long available = std::min<unsigned long>(count, stream->size - offset);
+    try {
+        file->GetChars(static_cast<std::int64_t>(offset), available, reinterpret_cast<char*>(buffer));
+    } catch (...) {
+        // FreeType is C: the failure is its read error.
+        return 0;
+    }
+    return available;
+}
+
 } // namespace
+
+std::string Face::ReadPostScriptName(Library::ConstPtr library, const std::wstring& path)
+{
+    if (!library || path.empty() || !CEL::FileDirExists(path))
+        PDL_THROW(ERR_WRONG_PARAM);
+    const IO::File file(path, false, true);
+    const std::int64_t length = file.GetLength();
+    if (length <= 0 || static_cast<std::uint64_t>(length) > std::numeric_limits<unsigned long>::max())
+        return std::string();
+    FT_StreamRec stream = {};
+    stream.size = static_cast<unsigned long>(length);
+    stream.descriptor.pointer = const_cast<IO::File*>(&file);
+    stream.read = ReadFromFile;
+    FT_Open_Args args = {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+    FT_Face handle = nullptr;
+    if (FT_Open_Face(library->GetHandle(), &args, 0, &handle) != 0)
+        return std::string();
+    const char* name = handle->num_faces < 1 ? nullptr : FT_Get_Postscript_Name(handle);
+    const std::string result = name ? std::string(name) : std::string();
+    FT_Done_Face(handle);
+    return result;
+}
 
 Face::Face(Library::ConstPtr library, const char* data, std::size_t size) : m_Library(library)
 {

@@ -48,6 +48,13 @@ public:
     Face(Library::ConstPtr library, const std::wstring& path);
     virtual ~Face();
 
+    // The PostScript name of face 0 of the file at `path`, for indexes that
+    // need nothing else: FreeType reads the file through a stream and so
+    // only the tables it loads, not the glyph programs, and no face is kept.
+    // Empty when FreeType opens no face there or the face has no name; the
+    // path's errors are those of the constructor from a path.
+    static std::string ReadPostScriptName(Library::ConstPtr library, const std::wstring& path);
+
     FT_FaceRec_* GetHandle() const { return m_Handle; }
     std::string GetPostScriptName() const;
 

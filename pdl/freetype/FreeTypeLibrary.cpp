@@ -43,6 +43,9 @@ QVT_FREETYPE_FORWARD(FT_Error, FT_Load_Glyph, (FT_Face face, FT_UInt glyph, FT_I
 QVT_FREETYPE_FORWARD(FT_Error, FT_New_Memory_Face,
                      (FT_Library library, const FT_Byte* base, FT_Long size, FT_Long index, FT_Face* face),
                      (library, base, size, index, face))
+QVT_FREETYPE_FORWARD(FT_Error, FT_Open_Face,
+                     (FT_Library library, const FT_Open_Args* args, FT_Long index, FT_Face* face),
+                     (library, args, index, face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Outline_Decompose,
                      (FT_Outline * outline, const FT_Outline_Funcs* functions, void* user),
                      (outline, functions, user))

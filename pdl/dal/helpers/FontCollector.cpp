@@ -191,8 +191,9 @@ const StandardFace kStandardFaces[] = {
 
 // The record of the face in the file: its path, name and words. False when
 // the file gives no face or no PostScript name. A Type 1 file names itself
-// in its clear text, read without opening the face. A null library is made
-// when a face is opened.
+// in its clear text, read without opening the face; of other files FreeType
+// reads only the tables it loads. A null library is made when FreeType is
+// asked.
 bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, Fonts::FontRecord& record)
 {
     if (path.empty())
@@ -203,15 +204,12 @@ bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, F
         return Fonts::FontCollector::SplitPSNameComponents(record, type1Name);
     if (!library)
         library.reset(new FreeType::Library);
-    FreeType::Face::Ptr face;
+    std::string psName;
     try {
-        face.reset(new FreeType::Face(library, path));
+        psName = FreeType::Face::ReadPostScriptName(library, path);
     } catch (...) {
         return false;
     }
-    if (face->GetHandle()->num_faces < 1)
-        return false;
-    const std::string psName = face->GetPostScriptName();
     if (psName.empty())
         return false;
     return Fonts::FontCollector::SplitPSNameComponents(record, psName);

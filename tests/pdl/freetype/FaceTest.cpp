@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -162,6 +163,45 @@ TEST_F(FaceTest, AFaceKeepsItsLibraryAlive)
     ASSERT_TRUE(face->SetCharmap(Face::Encoding::Unicode));
     EXPECT_NE(0u, face->GetGID(0x42ul));
     face.reset();
+}
+
+} // namespace
+
+namespace {
+
+// The name read through a stream over the file is the name of the face
+// opened over the whole file, for every outline format at hand; a file
+// that holds no face gives none, and a truncated one no more than FreeType
+// can read of it.
+TEST_F(FaceTest, ThePostScriptNameOfAFileIsThatOfItsFace)
+{
+    int files = 0;
+    for (const char* folder : {"/usr/share/fonts/truetype", "/usr/share/fonts/opentype", "/usr/share/fonts/type1"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".afm")
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            const Face face(m_Library, entry.path().wstring());
+            EXPECT_EQ(face.GetPostScriptName(), Face::ReadPostScriptName(m_Library, entry.path().wstring()));
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 60);
+
+    ScratchDir dir;
+    std::ofstream(dir.Path() / "text.ttf") << std::string(4096, 'x');
+    std::ofstream(dir.Path() / "empty.ttf");
+    const std::string sans = ReadFile(kSans);
+    std::ofstream(dir.Path() / "cut.ttf", std::ios::binary) << sans.substr(0, 2048);
+    std::ofstream(dir.Path() / "bitmap.bdf") << kBitmapFont;
+    EXPECT_EQ("", Face::ReadPostScriptName(m_Library, dir.File("text.ttf")));
+    EXPECT_EQ("", Face::ReadPostScriptName(m_Library, dir.File("empty.ttf")));
+    EXPECT_EQ("", Face::ReadPostScriptName(m_Library, dir.File("cut.ttf")));
+    EXPECT_EQ(Face(m_Library, dir.File("bitmap.bdf")).GetPostScriptName(),
+              Face::ReadPostScriptName(m_Library, dir.File("bitmap.bdf")));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face::ReadPostScriptName(m_Library, L"/nonexistent/a.ttf"); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face::ReadPostScriptName(Library::ConstPtr(), kSans); }).first);
 }
 
 } // namespace
