@@ -1,6 +1,7 @@
 #include "pdl/freetype/Face.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include <ft2build.h>
@@ -43,23 +44,44 @@ bool IsOfKind(const FT_CharMap charmap, Face::Encoding encoding)
     return false;
 }
 
-// FreeType's stream over an open file: a read of `count` bytes at `offset`
-// gives the bytes read, 0 on failure; a read of no bytes is a seek and gives
-// 0 on success.
+// FreeType's stream over an open file. FreeType reads a face's tables in
+// many small pieces, so small reads are served from a window of the file
+// read 4 KiB at a time. A read of `count` bytes at `offset` gives the bytes
+// read, 0 on failure; a read of no bytes is a seek and gives 0 on success.
+const unsigned long kWindowSize = 4096;
+
+struct FileWindow {
+    const IO::File* file;
+    unsigned long start;
+    unsigned long length;
+    char bytes[kWindowSize];
+};
+
 unsigned long ReadFromFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
-    const IO::File* const file = static_cast<const IO::File*>(stream->descriptor.pointer);
+    FileWindow* const window = static_cast<FileWindow*>(stream->descriptor.pointer);
     if (offset > stream->size)
         return count == 0 ? 1 : 0;
     if (count == 0)
         return 0;
     const unsigned long available = std::min<unsigned long>(count, stream->size - offset);
     try {
-        file->GetChars(static_cast<std::int64_t>(offset), available, reinterpret_cast<char*>(buffer));
+        if (available > kWindowSize) {
+            window->file->GetChars(static_cast<std::int64_t>(offset), available, reinterpret_cast<char*>(buffer));
+            return available;
+        }
+        if (offset < window->start || offset - window->start + available > window->length) {
+            window->length = 0;
+            const unsigned long length = std::min<unsigned long>(kWindowSize, stream->size - offset);
+            window->file->GetChars(static_cast<std::int64_t>(offset), length, window->bytes);
+            window->start = offset;
+            window->length = length;
+        }
     } catch (...) {
         // FreeType is C: the failure is its read error.
         return 0;
     }
+    std::memcpy(buffer, window->bytes + (offset - window->start), available);
     return available;
 }
 
@@ -75,7 +97,11 @@ std::string Face::ReadPostScriptName(Library::ConstPtr library, const std::wstri
         return std::string();
     FT_StreamRec stream = {};
     stream.size = static_cast<unsigned long>(length);
-    stream.descriptor.pointer = const_cast<IO::File*>(&file);
+    FileWindow window;
+    window.file = &file;
+    window.start = 0;
+    window.length = 0;
+    stream.descriptor.pointer = &window;
     stream.read = ReadFromFile;
     FT_Open_Args args = {};
     args.flags = FT_OPEN_STREAM;
