@@ -6,6 +6,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_FONT_FORMATS_H
+#include FT_TYPE1_TABLES_H
 
 #include "CEL/Files.h"
 #include "pdl/ErrorCodes.h"
@@ -242,6 +245,32 @@ double Face::GetGlyphHorAdvance(GID gid, std::int32_t loadFlags) const
     if (error != 0 || m_Handle->units_per_EM == 0)
         return 0;
     return static_cast<double>(m_Handle->glyph->advance.x) / m_Handle->units_per_EM;
+}
+
+double Face::GetUnscaledAdvance(GID gid) const
+{
+    if (m_PlainType1 < 0) {
+        // The driver's advance leaves out the font matrix that a glyph load
+        // applies: only a matrix that FreeType normalised to the identity
+        // gives the same advance both ways.
+        bool plain = false;
+        const char* format = FT_Get_Font_Format(m_Handle);
+        if (format && std::strcmp(format, "Type 1") == 0) {
+            FT_Fixed matrix[4] = {0, 0, 0, 0};
+            plain = true;
+            for (FT_UInt i = 0; i < 4 && plain; ++i)
+                plain = FT_Get_PS_Font_Value(m_Handle, PS_DICT_FONT_MATRIX, i, &matrix[i], sizeof(FT_Fixed)) ==
+                        static_cast<FT_Long>(sizeof(FT_Fixed));
+            plain = plain && matrix[0] == 0x10000 && matrix[1] == 0 && matrix[2] == 0 && matrix[3] == 0x10000;
+        }
+        m_PlainType1 = plain ? 1 : 0;
+    }
+    if (m_PlainType1 == 0)
+        return GetGlyphHorAdvance(gid, FT_LOAD_NO_SCALE);
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(m_Handle, gid, FT_LOAD_NO_SCALE, &advance) != 0 || m_Handle->units_per_EM == 0)
+        return 0;
+    return static_cast<double>(advance) / m_Handle->units_per_EM;
 }
 
 RectAltTS Face::GetBoundingBox() const

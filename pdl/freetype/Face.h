@@ -79,6 +79,12 @@ public:
     // flags; 0 for a glyph FreeType cannot load and for a face without units
     // per em (bitmap-only faces).
     double GetGlyphHorAdvance(GID gid, std::int32_t loadFlags) const;
+    // The unscaled advance in ems, as GetGlyphHorAdvance(gid,
+    // FT_LOAD_NO_SCALE) gives it; for a Type 1 face of the plain font matrix
+    // read from the glyph's width operator alone, without its outline
+    // (FreeType would decode and build the whole glyph). For installed
+    // faces: a damaged glyph program may still give its width here.
+    double GetUnscaledAdvance(GID gid) const;
     // The font bounding box in ems, ordered. Empty, or a face without units
     // per em: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     RectAltTS GetBoundingBox() const;
@@ -89,6 +95,8 @@ private:
     Library::ConstPtr m_Library;
     FT_FaceRec_* m_Handle = nullptr;
     std::string m_Bytes;
+    // Whether GetUnscaledAdvance may skip the outline: -1 not yet known.
+    mutable int m_PlainType1 = -1;
 };
 
 } // namespace FreeType

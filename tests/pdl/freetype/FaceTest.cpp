@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -202,6 +205,35 @@ TEST_F(FaceTest, ThePostScriptNameOfAFileIsThatOfItsFace)
               Face::ReadPostScriptName(m_Library, dir.File("bitmap.bdf")));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face::ReadPostScriptName(m_Library, L"/nonexistent/a.ttf"); }).first);
     EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face::ReadPostScriptName(Library::ConstPtr(), kSans); }).first);
+}
+
+} // namespace
+
+namespace {
+
+// Read from the width operator alone or from the loaded glyph, the advance
+// is the same for every glyph of every face at hand, Type 1 or not.
+TEST_F(FaceTest, UnscaledAdvancesAreThoseOfLoadedGlyphs)
+{
+    int faces = 0;
+    const std::string shipped = std::string(QVT_BUILD_DIR) + "/res/Fonts";
+    for (const std::string& folder : {std::string("/usr/share/fonts/X11/Type1"), std::string("/usr/share/fonts/type1"),
+                                      shipped, std::string("/usr/share/fonts/truetype/liberation2")}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".pfb" && extension != ".t1" && extension != ".ttf"))
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            const Face face(m_Library, entry.path().wstring());
+            for (long gid = 0; gid < face.GetHandle()->num_glyphs; ++gid) {
+                const double fast = face.GetUnscaledAdvance(static_cast<FreeType::GID>(gid));
+                ASSERT_EQ(face.GetGlyphHorAdvance(static_cast<FreeType::GID>(gid), 1), fast) << gid;
+            }
+            ++faces;
+        }
+    }
+    EXPECT_GE(faces, 40);
 }
 
 } // namespace
