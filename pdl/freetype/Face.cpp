@@ -1,7 +1,14 @@
 #include "pdl/freetype/Face.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_FONT_FORMATS_H
+#include FT_TYPE1_TABLES_H
 
 #include "CEL/Files.h"
 #include "pdl/ErrorCodes.h"
@@ -40,7 +47,76 @@ bool IsOfKind(const FT_CharMap charmap, Face::Encoding encoding)
     return false;
 }
 
+// FreeType's stream over an open file. FreeType reads a face's tables in
+// many small pieces, so small reads are served from a window of the file
+// read 4 KiB at a time. A read of `count` bytes at `offset` gives the bytes
+// read, 0 on failure; a read of no bytes is a seek and gives 0 on success.
+const unsigned long kWindowSize = 4096;
+
+struct FileWindow {
+    const IO::File* file;
+    unsigned long start;
+    unsigned long length;
+    char bytes[kWindowSize];
+};
+
+unsigned long ReadFromFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
+{
+    FileWindow* const window = static_cast<FileWindow*>(stream->descriptor.pointer);
+    if (offset > stream->size)
+        return count == 0 ? 1 : 0;
+    if (count == 0)
+        return 0;
+    const unsigned long available = std::min<unsigned long>(count, stream->size - offset);
+    try {
+        if (available > kWindowSize) {
+            window->file->GetChars(static_cast<std::int64_t>(offset), available, reinterpret_cast<char*>(buffer));
+            return available;
+        }
+        if (offset < window->start || offset - window->start + available > window->length) {
+            window->length = 0;
+            const unsigned long length = std::min<unsigned long>(kWindowSize, stream->size - offset);
+            window->file->GetChars(static_cast<std::int64_t>(offset), length, window->bytes);
+            window->start = offset;
+            window->length = length;
+        }
+    } catch (...) {
+        // FreeType is C: the failure is its read error.
+        return 0;
+    }
+    std::memcpy(buffer, window->bytes + (offset - window->start), available);
+    return available;
+}
+
 } // namespace
+
+std::string Face::ReadPostScriptName(Library::ConstPtr library, const std::wstring& path)
+{
+    if (!library || path.empty() || !CEL::FileDirExists(path))
+        PDL_THROW(ERR_WRONG_PARAM);
+    const IO::File file(path, false, true);
+    const std::int64_t length = file.GetLength();
+    if (length <= 0 || static_cast<std::uint64_t>(length) > std::numeric_limits<unsigned long>::max())
+        return std::string();
+    FT_StreamRec stream = {};
+    stream.size = static_cast<unsigned long>(length);
+    FileWindow window;
+    window.file = &file;
+    window.start = 0;
+    window.length = 0;
+    stream.descriptor.pointer = &window;
+    stream.read = ReadFromFile;
+    FT_Open_Args args = {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream;
+    FT_Face handle = nullptr;
+    if (FT_Open_Face(library->GetHandle(), &args, 0, &handle) != 0)
+        return std::string();
+    const char* name = handle->num_faces < 1 ? nullptr : FT_Get_Postscript_Name(handle);
+    const std::string result = name ? std::string(name) : std::string();
+    FT_Done_Face(handle);
+    return result;
+}
 
 Face::Face(Library::ConstPtr library, const char* data, std::size_t size) : m_Library(library)
 {
@@ -169,6 +245,32 @@ double Face::GetGlyphHorAdvance(GID gid, std::int32_t loadFlags) const
     if (error != 0 || m_Handle->units_per_EM == 0)
         return 0;
     return static_cast<double>(m_Handle->glyph->advance.x) / m_Handle->units_per_EM;
+}
+
+double Face::GetUnscaledAdvance(GID gid) const
+{
+    if (m_PlainType1 < 0) {
+        // The driver's advance leaves out the font matrix that a glyph load
+        // applies: only a matrix that FreeType normalised to the identity
+        // gives the same advance both ways.
+        bool plain = false;
+        const char* format = FT_Get_Font_Format(m_Handle);
+        if (format && std::strcmp(format, "Type 1") == 0) {
+            FT_Fixed matrix[4] = {0, 0, 0, 0};
+            plain = true;
+            for (FT_UInt i = 0; i < 4 && plain; ++i)
+                plain = FT_Get_PS_Font_Value(m_Handle, PS_DICT_FONT_MATRIX, i, &matrix[i], sizeof(FT_Fixed)) ==
+                        static_cast<FT_Long>(sizeof(FT_Fixed));
+            plain = plain && matrix[0] == 0x10000 && matrix[1] == 0 && matrix[2] == 0 && matrix[3] == 0x10000;
+        }
+        m_PlainType1 = plain ? 1 : 0;
+    }
+    if (m_PlainType1 == 0)
+        return GetGlyphHorAdvance(gid, FT_LOAD_NO_SCALE);
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(m_Handle, gid, FT_LOAD_NO_SCALE, &advance) != 0 || m_Handle->units_per_EM == 0)
+        return 0;
+    return static_cast<double>(advance) / m_Handle->units_per_EM;
 }
 
 RectAltTS Face::GetBoundingBox() const

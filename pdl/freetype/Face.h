@@ -48,6 +48,13 @@ public:
     Face(Library::ConstPtr library, const std::wstring& path);
     virtual ~Face();
 
+    // The PostScript name of face 0 of the file at `path`, for indexes that
+    // need nothing else: FreeType reads the file through a stream and so
+    // only the tables it loads, not the glyph programs, and no face is kept.
+    // Empty when FreeType opens no face there or the face has no name; the
+    // path's errors are those of the constructor from a path.
+    static std::string ReadPostScriptName(Library::ConstPtr library, const std::wstring& path);
+
     FT_FaceRec_* GetHandle() const { return m_Handle; }
     std::string GetPostScriptName() const;
 
@@ -72,6 +79,12 @@ public:
     // flags; 0 for a glyph FreeType cannot load and for a face without units
     // per em (bitmap-only faces).
     double GetGlyphHorAdvance(GID gid, std::int32_t loadFlags) const;
+    // The unscaled advance in ems, as GetGlyphHorAdvance(gid,
+    // FT_LOAD_NO_SCALE) gives it; for a Type 1 face of the plain font matrix
+    // read from the glyph's width operator alone, without its outline
+    // (FreeType would decode and build the whole glyph). For installed
+    // faces: a damaged glyph program may still give its width here.
+    double GetUnscaledAdvance(GID gid) const;
     // The font bounding box in ems, ordered. Empty, or a face without units
     // per em: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     RectAltTS GetBoundingBox() const;
@@ -82,6 +95,8 @@ private:
     Library::ConstPtr m_Library;
     FT_FaceRec_* m_Handle = nullptr;
     std::string m_Bytes;
+    // Whether GetUnscaledAdvance may skip the outline: -1 not yet known.
+    mutable int m_PlainType1 = -1;
 };
 
 } // namespace FreeType

@@ -4,6 +4,7 @@
 // calls is forwarded (pdl/RuntimeLibrary.h).
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_ADVANCES_H
 #include FT_FONT_FORMATS_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
@@ -30,12 +31,17 @@ Talvorennick::PDL::RuntimeLibrary& FreeType()
 
 QVT_FREETYPE_FORWARD(FT_Error, FT_Done_Face, (FT_Face face), (face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Done_FreeType, (FT_Library library), (library))
+QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Advance, (FT_Face face, FT_UInt glyph, FT_Int32 flags, FT_Fixed* advance),
+                     (face, glyph, flags, advance))
 QVT_FREETYPE_FORWARD(FT_UInt, FT_Get_Char_Index, (FT_Face face, FT_ULong charcode), (face, charcode))
 QVT_FREETYPE_FORWARD(const char*, FT_Get_Font_Format, (FT_Face face), (face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Glyph_Name, (FT_Face face, FT_UInt glyph, FT_Pointer buffer, FT_UInt max),
                      (face, glyph, buffer, max))
 QVT_FREETYPE_FORWARD(FT_UInt, FT_Get_Name_Index, (FT_Face face, const FT_String* name), (face, name))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_PS_Font_Info, (FT_Face face, PS_FontInfo info), (face, info))
+QVT_FREETYPE_FORWARD(FT_Long, FT_Get_PS_Font_Value,
+                     (FT_Face face, PS_Dict_Keys key, FT_UInt index, void* value, FT_Long length),
+                     (face, key, index, value, length))
 QVT_FREETYPE_FORWARD(const char*, FT_Get_Postscript_Name, (FT_Face face), (face))
 QVT_FREETYPE_FORWARD(void*, FT_Get_Sfnt_Table, (FT_Face face, FT_Sfnt_Tag tag), (face, tag))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Init_FreeType, (FT_Library * library), (library))
@@ -43,6 +49,9 @@ QVT_FREETYPE_FORWARD(FT_Error, FT_Load_Glyph, (FT_Face face, FT_UInt glyph, FT_I
 QVT_FREETYPE_FORWARD(FT_Error, FT_New_Memory_Face,
                      (FT_Library library, const FT_Byte* base, FT_Long size, FT_Long index, FT_Face* face),
                      (library, base, size, index, face))
+QVT_FREETYPE_FORWARD(FT_Error, FT_Open_Face,
+                     (FT_Library library, const FT_Open_Args* args, FT_Long index, FT_Face* face),
+                     (library, args, index, face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Outline_Decompose,
                      (FT_Outline * outline, const FT_Outline_Funcs* functions, void* user),
                      (outline, functions, user))

@@ -71,7 +71,6 @@ void PutLE(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes)
 
 TiffStreamEnc::TiffStreamEnc() : m_Buffer(0), m_Handle(nullptr), m_Position(0), m_Size(0)
 {
-    std::memset(m_Buffer.Data(), 0, m_Buffer.Size());
     m_Handle = Tiff::Library().ClientOpen("", "wm", this, read, write, seek, close, size, map, unmap);
     if (!m_Handle)
         PDL_THROW(ERR_UNKNOWN);
@@ -183,6 +182,10 @@ std::int64_t TiffStreamEnc::write(void* handle, void* buffer, std::int64_t count
         RecordCaught(self->m_Errors, std::current_exception());
         return -1;
     }
+    // Bytes below the size are written or zero: a write past the end clears
+    // the gap before it, so the scratch buffer is never cleared whole.
+    if (start > self->m_Size)
+        std::memset(self->m_Buffer.Data() + self->m_Size, 0, static_cast<size_t>(start - self->m_Size));
     if (length)
         std::memcpy(self->m_Buffer.Data() + start, buffer, static_cast<size_t>(length));
     self->m_Position = end;
@@ -225,7 +228,7 @@ void TiffStreamEnc::unmap(void*, void*, std::uint64_t) {}
 TiffStreamDec::TiffStreamDec(std::string& data, size_t outputSize, std::uint32_t columns, std::uint32_t rows,
                              std::uint32_t rowsPerStrip, std::int64_t k, bool blackIs1, bool endOfLine,
                              bool encodedByteAlign, bool endOfBlock)
-    : m_Data(data), m_Buffer(0), m_Handle(nullptr), m_Position(0)
+    : m_Data(data), m_Buffer(0), m_Handle(nullptr), m_Position(0), m_Cleared(0)
 {
     std::map<std::uint16_t, Entry> entries;
     entries[254] = Entry{kTypeLong, 0};
@@ -258,7 +261,7 @@ TiffStreamDec::TiffStreamDec(std::string& data, size_t outputSize, std::uint32_t
 }
 
 TiffStreamDec::TiffStreamDec(std::string& data, size_t decodedLength)
-    : m_Data(data), m_Buffer(0), m_Handle(nullptr), m_Position(0)
+    : m_Data(data), m_Buffer(0), m_Handle(nullptr), m_Position(0), m_Cleared(0)
 {
     std::map<std::uint16_t, Entry> entries;
     entries[256] = Entry{kTypeLong, static_cast<std::uint32_t>(decodedLength)};
@@ -283,13 +286,16 @@ TiffStreamDec::~TiffStreamDec()
     }
 }
 
-// Grows and clears the scratch buffer, writes the header around the data and
-// opens it. The strip entries are filled in here, once the entry count is known.
+// Grows the scratch buffer and clears its first `outputSize` bytes (only the
+// strip is read back, and the buffer may be far larger), writes the header
+// around the data and opens it. The strip entries are filled in here, once
+// the entry count is known.
 void TiffStreamDec::Open(size_t outputSize, std::map<std::uint16_t, Entry> entries)
 {
     while (m_Buffer.Size() < outputSize)
         m_Buffer.Extend();
-    std::memset(m_Buffer.Data(), 0, m_Buffer.Size());
+    std::memset(m_Buffer.Data(), 0, outputSize);
+    m_Cleared = outputSize;
 
     entries[273] = Entry{kTypeLong, 0};
     entries[279] = Entry{kTypeLong, static_cast<std::uint32_t>(m_Data.size())};
@@ -324,11 +330,11 @@ void TiffStreamDec::Decode()
     // The strip is decoded into the buffer as a whole: make room for it even
     // when the caller's output size fell short.
     const size_t needed = static_cast<size_t>(stripSize);
-    if (m_Buffer.Size() < needed) {
-        const size_t cleared = m_Buffer.Size();
+    if (m_Cleared < needed) {
         while (m_Buffer.Size() < needed)
             m_Buffer.Extend();
-        std::memset(m_Buffer.Data() + cleared, 0, m_Buffer.Size() - cleared);
+        std::memset(m_Buffer.Data() + m_Cleared, 0, needed - m_Cleared);
+        m_Cleared = needed;
     }
     if (Tiff::Library().ReadEncodedStrip(m_Handle, 0, m_Buffer.Data(), stripSize) <= 0)
         PDL_THROW(ERR_UNKNOWN);

@@ -32,7 +32,7 @@ typedef ScratchBuffer Buffer;
 
 class TiffStreamEnc : private boost::noncopyable {
 public:
-    // Takes and clears the scratch buffer and opens a TIFF for writing in it;
+    // Takes the scratch buffer and opens a TIFF for writing in it;
     // "PDL::ERR_UNKNOWN" when libtiff refuses.
     TiffStreamEnc();
     virtual ~TiffStreamEnc();
@@ -111,6 +111,8 @@ private:
     Buffer m_Buffer;
     ::tiff* m_Handle;
     std::uint64_t m_Position;
+    // Bytes at the start of the buffer cleared for the strip.
+    size_t m_Cleared;
     CEL::Errors m_Errors;
 };
 

@@ -13,6 +13,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
+#include "pdl/dal/helpers/Type1Name.h"
 #include "pdl/freetype/Face.h"
 #include "pdl/ErrorCodes.h"
 
@@ -189,21 +190,26 @@ const StandardFace kStandardFaces[] = {
 };
 
 // The record of the face in the file: its path, name and words. False when
-// the file gives no face or no PostScript name.
-bool ReadFontRecord(const FreeType::Library::Ptr& library, const std::wstring& path, Fonts::FontRecord& record)
+// the file gives no face or no PostScript name. A Type 1 file names itself
+// in its clear text, read without opening the face; of other files FreeType
+// reads only the tables it loads. A null library is made when FreeType is
+// asked.
+bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, Fonts::FontRecord& record)
 {
     if (path.empty())
         return false;
     record.FilePath = path;
-    FreeType::Face::Ptr face;
+    const std::string type1Name = Type1FontName(path);
+    if (!type1Name.empty())
+        return Fonts::FontCollector::SplitPSNameComponents(record, type1Name);
+    if (!library)
+        library.reset(new FreeType::Library);
+    std::string psName;
     try {
-        face.reset(new FreeType::Face(library, path));
+        psName = FreeType::Face::ReadPostScriptName(library, path);
     } catch (...) {
         return false;
     }
-    if (face->GetHandle()->num_faces < 1)
-        return false;
-    const std::string psName = face->GetPostScriptName();
     if (psName.empty())
         return false;
     return Fonts::FontCollector::SplitPSNameComponents(record, psName);
@@ -243,8 +249,6 @@ const Fonts::FontRecord* StandardFaceAlone(const StandardFace& standard)
         std::error_code ec;
         if (!fs::is_regular_file(ToFileSystem(path), ec))
             continue;
-        if (!library)
-            library.reset(new FreeType::Library);
         Fonts::FontRecord record;
         if (ReadFontRecord(library, path, record) &&
             Fonts::FontCollector::IsExactMatch(record, standard.face, standard.regular ? "Regular" : nullptr, nullptr,
@@ -363,7 +367,8 @@ void Fonts::FontCollector::ScanFolder(const std::wstring& folder, bool resourceF
 
 bool Fonts::FontCollector::InitFontRecord(const std::wstring& path, FontRecord& record) const
 {
-    return ReadFontRecord(m_Library, path, record);
+    FreeType::Library::Ptr library = m_Library;
+    return ReadFontRecord(library, path, record);
 }
 
 void Fonts::FontCollector::AddAliases(std::size_t firstShipped)

@@ -193,7 +193,8 @@ double SimpleFont::GlyphSpaceWidth(unsigned code, FreeType::GID gid, const Width
     if (inputs.hasMissingWidth)
         return inputs.missingWidth;
     if (gid != 0 && m_Face) {
-        const double width = 1000 * m_Face->GetGlyphHorAdvance(gid, 1);
+        const double width = 1000 * (m_FaceFromEmbedded ? m_Face->GetGlyphHorAdvance(gid, 1)
+                                                         : m_Face->GetUnscaledAdvance(gid));
         // A face standing in for a font the file does not embed matches its
         // metrics to within the face's own grid (2048 units to the em for
         // most); viewers lay such a font out in the whole thousandths of its

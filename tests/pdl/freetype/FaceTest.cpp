@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -162,6 +166,74 @@ TEST_F(FaceTest, AFaceKeepsItsLibraryAlive)
     ASSERT_TRUE(face->SetCharmap(Face::Encoding::Unicode));
     EXPECT_NE(0u, face->GetGID(0x42ul));
     face.reset();
+}
+
+} // namespace
+
+namespace {
+
+// The name read through a stream over the file is the name of the face
+// opened over the whole file, for every outline format at hand; a file
+// that holds no face gives none, and a truncated one no more than FreeType
+// can read of it.
+TEST_F(FaceTest, ThePostScriptNameOfAFileIsThatOfItsFace)
+{
+    int files = 0;
+    for (const char* folder : {"/usr/share/fonts/truetype", "/usr/share/fonts/opentype", "/usr/share/fonts/type1"}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            if (!entry.is_regular_file() || entry.path().extension() == ".afm")
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            const Face face(m_Library, entry.path().wstring());
+            EXPECT_EQ(face.GetPostScriptName(), Face::ReadPostScriptName(m_Library, entry.path().wstring()));
+            ++files;
+        }
+    }
+    EXPECT_GE(files, 60);
+
+    ScratchDir dir;
+    std::ofstream(dir.Path() / "text.ttf") << std::string(4096, 'x');
+    std::ofstream(dir.Path() / "empty.ttf");
+    const std::string sans = ReadFile(kSans);
+    std::ofstream(dir.Path() / "cut.ttf", std::ios::binary) << sans.substr(0, 2048);
+    std::ofstream(dir.Path() / "bitmap.bdf") << kBitmapFont;
+    EXPECT_EQ("", Face::ReadPostScriptName(m_Library, dir.File("text.ttf")));
+    EXPECT_EQ("", Face::ReadPostScriptName(m_Library, dir.File("empty.ttf")));
+    EXPECT_EQ("", Face::ReadPostScriptName(m_Library, dir.File("cut.ttf")));
+    EXPECT_EQ(Face(m_Library, dir.File("bitmap.bdf")).GetPostScriptName(),
+              Face::ReadPostScriptName(m_Library, dir.File("bitmap.bdf")));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face::ReadPostScriptName(m_Library, L"/nonexistent/a.ttf"); }).first);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), Failure([&] { Face::ReadPostScriptName(Library::ConstPtr(), kSans); }).first);
+}
+
+} // namespace
+
+namespace {
+
+// Read from the width operator alone or from the loaded glyph, the advance
+// is the same for every glyph of every face at hand, Type 1 or not.
+TEST_F(FaceTest, UnscaledAdvancesAreThoseOfLoadedGlyphs)
+{
+    int faces = 0;
+    const std::string shipped = std::string(QVT_BUILD_DIR) + "/res/Fonts";
+    for (const std::string& folder : {std::string("/usr/share/fonts/X11/Type1"), std::string("/usr/share/fonts/type1"),
+                                      shipped, std::string("/usr/share/fonts/truetype/liberation2")}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() || (extension != ".pfb" && extension != ".t1" && extension != ".ttf"))
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            const Face face(m_Library, entry.path().wstring());
+            for (long gid = 0; gid < face.GetHandle()->num_glyphs; ++gid) {
+                const double fast = face.GetUnscaledAdvance(static_cast<FreeType::GID>(gid));
+                ASSERT_EQ(face.GetGlyphHorAdvance(static_cast<FreeType::GID>(gid), 1), fast) << gid;
+            }
+            ++faces;
+        }
+    }
+    EXPECT_GE(faces, 40);
 }
 
 } // namespace

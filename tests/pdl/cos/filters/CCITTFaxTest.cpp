@@ -3,6 +3,8 @@
 // against data that libtiff itself and a real file hold.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -247,6 +249,34 @@ TEST_F(CCITTFaxFilter, DecodesTheImageOfARealFileAsPdfimagesDoes)
     const std::string parms = "<< /BlackIs1 false /Columns 16 /K -1 /Rows 16 >>";
     EXPECT_EQ(expected, Decode(raw, dict, parms));
     EXPECT_EQ(expected, Fallback(raw, -1, 16, 16, true, false, 32));
+}
+
+// The scratch buffer keeps the size of the largest data any filter decoded
+// (50 MiB by default): a small image must not clear all of it, only its strip.
+TEST_F(CCITTFaxFilter, SmallImagesTouchOnlyTheirPartOfTheScratchBuffer)
+{
+    const size_t large = 1 << 20;
+    const size_t touched = 4096;
+    const auto fill = [&] {
+        std::uint8_t* buffer = COS::GetBuffer(large);
+        std::memset(buffer, 0xA5, large);
+        COS::ReleaseBuffer(buffer);
+    };
+    const auto untouched = [&] {
+        std::uint8_t* buffer = COS::GetBuffer(0);
+        const bool same = std::all_of(buffer + touched, buffer + large, [](std::uint8_t b) { return b == 0xA5; });
+        COS::ReleaseBuffer(buffer);
+        return same;
+    };
+    const std::string image = Testing::MakeBilevelImage(37, 9, 3);
+    fill();
+    COS::ObjectPtr parms;
+    const std::string coded = Encode(image, 37, 9, parms);
+    EXPECT_TRUE(untouched()) << "encoding";
+    fill();
+    const std::string decoded = Decode(coded, ImageDict(37, 9), "<< " + ParmsText(parms) + ">>");
+    EXPECT_TRUE(untouched()) << "decoding";
+    EXPECT_TRUE(Testing::SameRows(image, Testing::ClearPadBits(decoded, 37), 5));
 }
 
 // Our own decoder on hand-made codes.
