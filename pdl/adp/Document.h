@@ -320,10 +320,25 @@ public:
     // copies follow, references to excluded or missing objects become null.
     // `result` gets this document's entry of each root's copy, in root order.
     // No roots: "PDL::ERR_WRONG_PARAM". An object that cannot be read in the
-    // source is copied as a null object.
+    // source is copied as a null object. With `completion`, each root's copy
+    // is handed to it before it is stored (see RootCompletion).
+    class RootCompletion;
     void TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
                       const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
-                      std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor);
+                      std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
+                      RootCompletion* completion = nullptr);
+    // Completes the copies of roots that TransferObjs makes.
+    class RootCompletion {
+    public:
+        // Called once a root, in root order, once every root has the number of
+        // its copy: `copy` is the root's copy with its references renumbered,
+        // `copyIDs` the numbers of all roots' copies, in root order. What it
+        // leaves in `copy` is stored as the root's copy.
+        virtual void Complete(std::size_t root, COS::Object& copy, const std::vector<COS::ObjID>& copyIDs) = 0;
+
+    protected:
+        ~RootCompletion() = default;
+    };
     // Rewrites the references inside one object of `source` in place (the
     // object itself being a reference: "PDL::ERR_WRONG_PARAM"; a slot without
     // value: "PDL::ERR_INCONSISTENCY"), noting the objects still to copy.

@@ -160,7 +160,8 @@ Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& o
 
 void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
-                            std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor)
+                            std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
+                            RootCompletion* completion)
 {
     if (roots.empty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -183,6 +184,13 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
             if (root.IsIndirect())
                 done.insert(root.GetObjID());
+        // The roots' copies are stored after all of them are numbered, so that
+        // a completion can refer to any root; they still go to the store
+        // first, in root order, before any other object.
+        std::vector<COS::ObjID> ids;
+        std::vector<COS::ObjectPtr> forms;
+        ids.reserve(roots.size());
+        forms.reserve(roots.size());
         for (std::size_t i = 0; i < roots.size(); ++i) {
             const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
             const bool indirect = root.IsIndirect();
@@ -194,8 +202,15 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
                 MapObjID(map, id);
             else
                 id = AddNewObject();
-            result.push_back(StoreCopy(id, *object));
+            ids.push_back(id);
+            forms.push_back(object);
             rootProgress.SetProgress(static_cast<long long>(i + 1));
+        }
+        for (std::size_t i = 0; i < forms.size(); ++i) {
+            if (completion)
+                completion->Complete(i, *forms[i], ids);
+            result.push_back(StoreCopy(ids[i], *forms[i]));
+            forms[i].reset();
         }
     }
     if (result.size() != roots.size())

@@ -15,6 +15,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Object.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/document/Document.h"
@@ -51,6 +52,20 @@ struct PageRecord {
     std::unique_ptr<Box> CropBox;
     bool HasRotate = false;
     long long Rotate = 0;
+    // Which entries the source page has itself.
+    bool OwnResources = false;
+    bool OwnMediaBox = false;
+    bool OwnCropBox = false;
+    bool OwnRotate = false;
+    // The page's own media box, kept when it has no crop box of its own.
+    std::unique_ptr<Box> OwnMediaBoxValue;
+    // The places of the page and of its inherited resources among the roots.
+    std::size_t Root = kNoRoot;
+    std::size_t ResourcesRoot = kNoRoot;
+    // Set when the copy was completed before it was stored.
+    bool Completed = false;
+
+    static constexpr std::size_t kNoRoot = static_cast<std::size_t>(-1);
 };
 
 // The list of roots, each once (by identity), with their places.
@@ -79,6 +94,61 @@ public:
 private:
     std::vector<AnyPtr> m_Roots;
     std::unordered_map<const void*, std::size_t> m_Places;
+};
+
+// Completes each page's copy in its low-level form before it is stored: the
+// inherited entries and the new /Parent are written into it, so that the copy
+// need not be built as a typed page, changed and serialized again. A page
+// whose copy is not a dictionary, or lost an entry of its own to the
+// renumbering (a reference to an excluded object), is left to the typed
+// completion after the transfer.
+class PageCompletion : public ADP::Document::RootCompletion {
+public:
+    PageCompletion(std::vector<PageRecord>& records, std::size_t rootCount, const COS::ObjID& parent)
+        : m_Records(records), m_RecordOfRoot(rootCount, PageRecord::kNoRoot), m_Parent(parent)
+    {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].Root < rootCount)
+                m_RecordOfRoot[records[i].Root] = i;
+    }
+
+    void Complete(std::size_t root, COS::Object& copy, const std::vector<COS::ObjID>& copyIDs) override
+    {
+        if (root >= m_RecordOfRoot.size() || m_RecordOfRoot[root] == PageRecord::kNoRoot ||
+            copy.type != COS::Object::Dictionary)
+            return;
+        PageRecord& record = m_Records[m_RecordOfRoot[root]];
+        COS::Dictionary& entries = copy.dictionary;
+        const auto present = [&entries](const char* key) {
+            const COS::ConstObjectPtr value = entries.Get(key);
+            return value && value->type != COS::Object::Null;
+        };
+        if ((record.OwnResources && !present("Resources")) || (record.OwnMediaBox && !present("MediaBox")) ||
+            (record.OwnCropBox && !present("CropBox")) || (record.OwnRotate && !present("Rotate")))
+            return;
+        if (!record.OwnResources && !record.Resources.IsEmpty() && record.ResourcesRoot >= copyIDs.size())
+            return;
+        const Box* media = record.OwnMediaBox ? record.OwnMediaBoxValue.get() : record.MediaBox.get();
+        if (!record.OwnCropBox && !record.CropBox && !media)
+            return;
+
+        if (!record.OwnResources && !record.Resources.IsEmpty())
+            entries.Set("Resources", COS::ObjectPtr(new COS::Object(copyIDs[record.ResourcesRoot])));
+        if (!record.OwnMediaBox)
+            entries.Set("MediaBox", record.MediaBox ? record.MediaBox->Make()->SaveSerialize()
+                                                    : ADP::Rectangle(0.0, 0.0, 612.0, 792.0).SaveSerialize());
+        if (!record.OwnCropBox)
+            entries.Set("CropBox", (record.CropBox ? record.CropBox.get() : media)->Make()->SaveSerialize());
+        if (!record.OwnRotate)
+            entries.Set("Rotate", ADP::Integer(record.Rotate).SaveSerialize());
+        entries.Set("Parent", COS::ObjectPtr(new COS::Object(m_Parent)));
+        record.Completed = true;
+    }
+
+private:
+    std::vector<PageRecord>& m_Records;
+    std::vector<std::size_t> m_RecordOfRoot;
+    const COS::ObjID m_Parent;
 };
 
 } // namespace
@@ -118,23 +188,31 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
                 continue;
             }
             ++next;
-            roots.Add(page);
+            const std::size_t root = roots.Add(page);
             records.emplace_back();
             PageRecord& record = records.back();
             record.Source = page;
+            if (root + 1 == roots.Roots().size())
+                record.Root = root;
             PageNodePtr node = page->Parent;
             while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
                 excluded.push_back(node);
                 const PageNodePtr parent = node->Parent;
                 node = parent;
             }
+            record.OwnResources = !page->Resources.IsEmpty();
+            record.OwnMediaBox = !page->MediaBox.IsEmpty();
+            record.OwnCropBox = !page->CropBox.IsEmpty();
+            record.OwnRotate = !page->Rotate.IsEmpty();
             if (page->Resources.IsEmpty()) {
                 record.Resources = GetInheritedElement_Resource(page);
                 if (!record.Resources.IsEmpty())
-                    roots.Add(record.Resources);
+                    record.ResourcesRoot = roots.Add(record.Resources);
             }
             if (page->MediaBox.IsEmpty())
                 record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(page)));
+            else if (page->CropBox.IsEmpty())
+                record.OwnMediaBoxValue.reset(new Box(page->MediaBox));
             if (page->CropBox.IsEmpty()) {
                 const RectanglePtr crop = GetInheritedElement_CropBox(page);
                 if (!crop.IsEmpty())
@@ -158,7 +236,11 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     steps.SetAbortionEnabled(false);
 
     std::vector<ADP::Memory::ObjRepPtr> copies;
-    DocCore->DocumentADP.TransferObjs(from.DocumentADP, excluded, roots.Roots(), copies, monitor);
+    // The new parent is named in the copies themselves where it has a number.
+    const bool completeEarly = place.Parent.IsIndirect();
+    PageCompletion completion(records, roots.Roots().size(), completeEarly ? place.Parent.GetObjID() : COS::ObjID());
+    DocCore->DocumentADP.TransferObjs(from.DocumentADP, excluded, roots.Roots(), copies, monitor,
+                                      completeEarly ? &completion : nullptr);
     if (copies.size() != roots.Roots().size())
         PDL_THROW(ERR_INCONSISTENCY);
     steps.SetProgress(3);
@@ -170,6 +252,11 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
         completing.SetAbortionEnabled(false);
         for (const PageRecord& record : records) {
             PageADPPtr copy(roots.CopyOf(record.Source, copies));
+            if (record.Completed) {
+                added.push_back(copy);
+                ++completing;
+                continue;
+            }
             if (copy->Resources.IsEmpty() && !record.Resources.IsEmpty()) {
                 copy.MarkModified();
                 copy->Resources = ResourcesPtr(roots.CopyOf(record.Resources, copies));
@@ -202,7 +289,10 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(place.Position), items.begin(), items.end());
     DocCore->PageList.insert(DocCore->PageList.begin() + (position - 1), added.begin(), added.end());
     steps.SetProgress(5);
-    for (PageADPPtr& page : added) {
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        if (records[i].Completed)
+            continue;
+        PageADPPtr& page = added[i];
         page.MarkModified();
         page->Parent = parent;
     }

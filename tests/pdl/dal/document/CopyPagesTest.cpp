@@ -59,6 +59,35 @@ TEST_F(CopyPagesTest, CopiesTakeTheirInheritedAttributesAndKeepTheSourceOrder)
     EXPECT_FALSE(source->IsModified());
 }
 
+// Entries whose references lead nowhere count as absent: the copies take what
+// the pages inherit instead, as a reader of the source sees them, and copies
+// of pages that do and do not have an entry of their own sit side by side.
+TEST_F(CopyPagesTest, EntriesLeadingNowhereAreInherited)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 300 300] /Rotate 180 "
+                "/Resources << /Font << /F1 8 0 R >> >> >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /MediaBox 99 0 R /CropBox 98 0 R /Rotate 97 0 R "
+                "/Resources 96 0 R >>")
+        .Obj(4, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R /MediaBox [0 0 200 250] /Rotate 90 "
+                "/Resources << /Font << /F1 8 0 R >> >> >>")
+        .Obj(5, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R /CropBox [5 5 100 100] >>")
+        .Stream(6, "", "BT /F1 12 Tf 20 20 Td (Inherits) Tj ET")
+        .Stream(7, "", "BT /F1 12 Tf 20 20 Td (Owns) Tj ET")
+        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 9 /Root 1 0 R");
+    WriteFile(FilePath("nowhere.pdf"), pdf.Text());
+    std::vector<std::string> expected = PageFacts(FilePath("nowhere.pdf"));
+    ASSERT_EQ(3u, expected.size());
+    expected.push_back(BlankFacts());
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
+    ASSERT_TRUE(TreeConsistent(*doc));
+    EXPECT_EQ(expected, PageFacts(SaveChecked(*doc, "nowhere-copied.pdf")));
+}
+
 TEST_F(CopyPagesTest, OnlyTheClosureOfThePagesIsCopied)
 {
     Document::Ptr source = OpenBytes(TreeFixture(), 0, "source.pdf");
