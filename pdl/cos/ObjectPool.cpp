@@ -18,10 +18,6 @@ namespace {
 const std::size_t kKeptTextRoom = 64;
 const std::size_t kKeptElementRoom = 256;
 
-} // namespace
-
-namespace {
-
 ObjectPtr TakeLast(std::vector<ObjectPtr>& from)
 {
     ObjectPtr object = std::move(from.back());
