@@ -40,6 +40,24 @@ const std::string& StreamData::Get() const
     return m_Data;
 }
 
+std::string StreamData::GetReadable(CEL::Errors& damage) const
+{
+    damage.clear();
+    if (!m_Encoded)
+        return m_Data;
+    COS::Object work(*m_Encoded);
+    const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
+    if (decoder)
+        decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage);
+    else
+        COS::Filter::DecodeFilterChainPartly(work, nullptr, false, kLatestVersion, damage);
+    if (!damage.empty())
+        return work.text;
+    m_Data.swap(work.text);
+    m_Encoded.reset();
+    return m_Data;
+}
+
 std::unique_ptr<COS::Filter::ChainReader> StreamData::OpenReader() const
 {
     if (!m_Encoded)

@@ -19,6 +19,10 @@
 #include "pdl/cos/ObjectPtr.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
+
 namespace PDL {
 namespace COS {
 class Object;
@@ -49,6 +53,12 @@ public:
     // current low-level document; when the typed document is gone such a
     // reference fails.
     const std::string& Get() const;
+    // The decoded bytes of data used as far as it can be read (content to
+    // draw): when a text or lossless filter meets damage, the bytes decoded
+    // before it, with the filter's errors in `damage` (empty when there was
+    // none). Such data stays encoded, so that it is written back as read and
+    // Get() still fails on it.
+    std::string GetReadable(CEL::Errors& damage) const;
     // A reader of the decoded bytes piece by piece, leaving the data encoded
     // (COS::Filter::ChainReader); null when the data is decoded already or
     // its chain is not one read that way. The reader must not outlive the

@@ -46,6 +46,7 @@
 
 namespace Talvorennick {
 namespace CEL {
+class Errors;
 class ProgressMonitor;
 }
 
@@ -168,6 +169,9 @@ public:
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.
     bool DecodeIndirectObject(Object& stream) const;
+    // The same, reading damaged data as far as it goes
+    // (Filter::DecodeFilterChainPartly).
+    bool DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage) const;
     // Decrypts the strings and stream data of an object read from the file,
     // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
     void DecryptObjectData(Object& object, const ObjID& id) const;

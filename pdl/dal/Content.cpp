@@ -16,6 +16,7 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/cos/Compression.h"
 #include "pdl/dal/Date.h"
+#include "pdl/dal/content/ReadableContent.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -30,11 +31,12 @@ using ADP::Content::OperatorType;
 
 typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
 
-// The decoded bytes of a stream, read while it is pinned.
+// The decoded bytes of a stream, read while it is pinned; damaged filter data
+// gives what it holds before the damage.
 std::string StreamBytes(const StreamHandle& stream)
 {
     ADP::Memory::AutoLockPtr pin(stream);
-    return stream->m_Data.Get();
+    return ReadableContent(stream->m_Data, stream.GetObjID().objNo);
 }
 
 // Inline images are written with lossless compression only: the list holds
@@ -119,7 +121,7 @@ void Content::Load()
         }
     } else {
         ADP::Memory::AutoLockPtr pin(FormADP);
-        text = FormADP->m_Data.Get();
+        text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo);
     }
     ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
                        OperatorList);

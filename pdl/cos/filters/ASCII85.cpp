@@ -82,6 +82,13 @@ void ASCII85Encode(std::string& data)
 
 void ASCII85Decode(std::string& data)
 {
+    ASCII85Decode(data, nullptr);
+}
+
+void ASCII85Decode(std::string& data, std::string* beforeDamage)
+{
+    if (beforeDamage)
+        beforeDamage->clear();
     const size_t n = data.size();
     if (n == 0)
         return;
@@ -99,27 +106,33 @@ void ASCII85Decode(std::string& data)
 
     std::uint8_t group[5];
     size_t count = 0;
-    for (const char c : data) {
-        if (c == '\n' || c == '\r' || c == ' ')
-            continue;
-        if (c == '~')
-            break;
-        if (c == 'z') {
-            if (count != 0)
+    try {
+        for (const char c : data) {
+            if (c == '\n' || c == '\r' || c == ' ')
+                continue;
+            if (c == '~')
+                break;
+            if (c == 'z') {
+                if (count != 0)
+                    PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+                output.PutRepeated(0, 4);
+                continue;
+            }
+            if (c < '!' || c > 'u')
                 PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-            output.PutRepeated(0, 4);
-            continue;
+            group[count++] = static_cast<std::uint8_t>(c - '!');
+            if (count == 5) {
+                PutGroup(output, group, 5);
+                count = 0;
+            }
         }
-        if (c < '!' || c > 'u')
-            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-        group[count++] = static_cast<std::uint8_t>(c - '!');
-        if (count == 5) {
-            PutGroup(output, group, 5);
-            count = 0;
-        }
+        if (count != 0)
+            PutGroup(output, group, count);
+    } catch (const CEL::Errors&) {
+        if (beforeDamage)
+            output.AssignTo(*beforeDamage);
+        throw;
     }
-    if (count != 0)
-        PutGroup(output, group, count);
     output.AssignTo(data);
 }
 

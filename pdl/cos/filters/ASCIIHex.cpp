@@ -49,31 +49,44 @@ void ASCIIHexEncode(std::string& data)
 
 void ASCIIHexDecode(std::string& data)
 {
+    ASCIIHexDecode(data, nullptr);
+}
+
+void ASCIIHexDecode(std::string& data, std::string* beforeDamage)
+{
+    if (beforeDamage)
+        beforeDamage->clear();
     const size_t n = data.size();
     if (n == 0)
         return;
     const std::uint64_t bound = n / 2 + n % 2;
     ScratchOutput output(static_cast<size_t>(bound < kMaxDecodedSize ? bound : kMaxDecodedSize), kMaxDecodedSize);
     int high = -1;
-    for (const char c : data) {
-        if (IsWhiteSpace(c))
-            continue;
-        if (c == '>') {
-            // A lone last digit stands for its high half.
-            if (high >= 0)
-                output.Put(static_cast<std::uint8_t>(high << 4));
-            high = -1;
-            break;
+    try {
+        for (const char c : data) {
+            if (IsWhiteSpace(c))
+                continue;
+            if (c == '>') {
+                // A lone last digit stands for its high half.
+                if (high >= 0)
+                    output.Put(static_cast<std::uint8_t>(high << 4));
+                high = -1;
+                break;
+            }
+            const int value = HexValue(c);
+            if (value < 0)
+                PDL_THROW(ERR_PDF_STREAM_CORRUPTED, static_cast<int>(static_cast<signed char>(c)));
+            if (high < 0) {
+                high = value;
+            } else {
+                output.Put(static_cast<std::uint8_t>((high << 4) | value));
+                high = -1;
+            }
         }
-        const int value = HexValue(c);
-        if (value < 0)
-            PDL_THROW(ERR_PDF_STREAM_CORRUPTED, static_cast<int>(static_cast<signed char>(c)));
-        if (high < 0) {
-            high = value;
-        } else {
-            output.Put(static_cast<std::uint8_t>((high << 4) | value));
-            high = -1;
-        }
+    } catch (const CEL::Errors&) {
+        if (beforeDamage)
+            output.AssignTo(*beforeDamage);
+        throw;
     }
     output.AssignTo(data);
 }

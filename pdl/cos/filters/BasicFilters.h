@@ -4,6 +4,10 @@
 // it throws and leaves `data` as it was. An empty input is returned as it is
 // by all but RunLengthEncode.
 //
+// The decoders given a `beforeDamage` put into it, when they fail,
+// the bytes decoded before the failure (what can still be shown of damaged
+// content), while `data` stays as it was.
+//
 // Data that cannot be decoded throws "PDL::ERR_PDF_STREAM_CORRUPTED"; decoded
 // output beyond kMaxDecodedSize (FilterFrame.h) throws
 // "PDL::ERR_NOT_ENOUGH_MEMORY".
@@ -24,6 +28,7 @@ void ASCIIHexEncode(std::string& data);
 // that is not a hexadecimal digit fails, with the byte as a signed 8-bit
 // number for data.
 void ASCIIHexDecode(std::string& data);
+void ASCIIHexDecode(std::string& data, std::string* beforeDamage);
 
 // Base-85 groups of five characters "!" to "u" per four bytes, "z" for a
 // whole group of zero bytes, a shorter last group for a partial one, and "~>"
@@ -34,6 +39,7 @@ void ASCII85Encode(std::string& data);
 // a group, a last group of one character and group values beyond 32 bits
 // fail.
 void ASCII85Decode(std::string& data);
+void ASCII85Decode(std::string& data, std::string* beforeDamage);
 
 // Runs of 2 to 128 equal bytes as (257 - count, byte), other bytes as
 // literals of up to 128 bytes (count - 1, bytes), then the end byte 128.
@@ -43,6 +49,7 @@ void RunLengthEncode(std::string& data);
 void RunLengthDecode(std::string& data);
 // The same with another bound on the output, which throws its error.
 void RunLengthDecode(std::string& data, const OutputBound& bound);
+void RunLengthDecode(std::string& data, const OutputBound& bound, std::string* beforeDamage);
 
 } // namespace Filter
 } // namespace COS

@@ -26,49 +26,88 @@ namespace {
 // One filter the chain knows: its name test, the first version that has it
 // (checked in strict documents only) and its decoding call. `data` is the
 // stream's own data; `parms` is empty when the filter has no parameters.
+// `beforeDamage`, when not null, receives what a text or lossless filter
+// decoded before it failed.
 struct ChainFilter {
     bool (*matches)(const std::string& name, bool abbreviationsAllowed);
     PDFVersion firstVersion;
     void (*decode)(std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source,
-                   bool strict, PDFVersion version, const Filter::OutputBound& bound);
+                   bool strict, PDFVersion version, const Filter::OutputBound& bound, std::string* beforeDamage);
 };
+
+// Inflated or LZW data through the predictor of `parms`. When decoding failed
+// part way, the predictor runs over what came before the damage; a predictor
+// that fails there leaves nothing.
+void DecodeWithPredictor(void (*decode)(std::string&, const ConstObjectPtr&, const ObjectSource*,
+                                        const Filter::OutputBound&, std::string*),
+                         std::string& data, const ConstObjectPtr& parms, const ObjectSource* source,
+                         const Filter::OutputBound& bound, std::string* beforeDamage)
+{
+    try {
+        decode(data, parms, source, bound, beforeDamage);
+    } catch (const CEL::Errors&) {
+        if (beforeDamage && parms) {
+            try {
+                Filter::PredictorDecode(*beforeDamage, parms, source);
+            } catch (const CEL::Errors&) {
+                beforeDamage->clear();
+            }
+        }
+        throw;
+    }
+    Filter::PredictorDecode(data, parms, source);
+}
 
 // Tested in this order; a filter that is not listed is an unknown name.
 const ChainFilter l_ChainFilters[] = {
     {IsFilterNameASCIIHex, 0,
      [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
-        const Filter::OutputBound&) { Filter::ASCIIHexDecode(data); }},
+        const Filter::OutputBound&, std::string* beforeDamage) { Filter::ASCIIHexDecode(data, beforeDamage); }},
     {IsFilterNameASCII85, 0,
      [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
-        const Filter::OutputBound&) { Filter::ASCII85Decode(data); }},
+        const Filter::OutputBound&, std::string* beforeDamage) { Filter::ASCII85Decode(data, beforeDamage); }},
     {IsFilterNameLZW, 0,
      [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
-        const Filter::OutputBound& bound) {
-         Filter::LZWDecode(data, parms, source, bound);
-         Filter::PredictorDecode(data, parms, source);
+        const Filter::OutputBound& bound, std::string* beforeDamage) {
+         // LZW data ends at the first code it cannot use; only the bound fails.
+         DecodeWithPredictor(
+             [](std::string& data, const ConstObjectPtr& parms, const ObjectSource* source,
+                const Filter::OutputBound& bound, std::string*) { Filter::LZWDecode(data, parms, source, bound); },
+             data, parms, source, bound, beforeDamage);
      }},
     {IsFilterNameFlate, 2,
      [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
-        const Filter::OutputBound& bound) {
-         Filter::FlateDecodeLimited(data, bound);
-         Filter::PredictorDecode(data, parms, source);
+        const Filter::OutputBound& bound, std::string* beforeDamage) {
+         DecodeWithPredictor(
+             [](std::string& data, const ConstObjectPtr&, const ObjectSource*, const Filter::OutputBound& bound,
+                std::string* beforeDamage) { Filter::FlateDecodeLimited(data, bound, beforeDamage); },
+             data, parms, source, bound, beforeDamage);
      }},
     {IsFilterNameRunLength, 0,
      [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
-        const Filter::OutputBound& bound) { Filter::RunLengthDecode(data, bound); }},
+        const Filter::OutputBound& bound,
+        std::string* beforeDamage) { Filter::RunLengthDecode(data, bound, beforeDamage); }},
     {IsFilterNameCCITTFax, 0,
      [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
-        const Filter::OutputBound&) { Filter::CCITTFaxDecode(data, stream, parms, source); }},
+        const Filter::OutputBound&, std::string*) { Filter::CCITTFaxDecode(data, stream, parms, source); }},
     {[](const std::string& name, bool) { return IsFilterNameJBIG2(name); }, 4,
      [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool strict,
-        PDFVersion version, const Filter::OutputBound&) { Filter::JBIG2Decode(data, parms, source, strict, version); }},
+        PDFVersion version, const Filter::OutputBound&,
+        std::string*) { Filter::JBIG2Decode(data, parms, source, strict, version); }},
     {IsFilterNameDCT, 0,
      [](std::string& data, Object& stream, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
-        const Filter::OutputBound&) { Filter::DCTDecode(data, stream, parms, source); }},
+        const Filter::OutputBound&, std::string*) { Filter::DCTDecode(data, stream, parms, source); }},
     {[](const std::string& name, bool) { return IsFilterNameJPX(name); }, 5,
      [](std::string& data, Object& stream, const ConstObjectPtr&, const ObjectSource* source, bool, PDFVersion,
-        const Filter::OutputBound&) { Filter::JPXDecode(data, stream, source); }},
+        const Filter::OutputBound&, std::string*) { Filter::JPXDecode(data, stream, source); }},
 };
+
+// True for a filter's failure on damaged data, which a partial decoding
+// gets past.
+bool IsDamage(const CEL::Errors& errors)
+{
+    return !errors.empty() && errors.front().GetCode() == GetErrorCodeString(ERR_PDF_STREAM_CORRUPTED);
+}
 
 // Bits per pixel of an image stream at most: 1 for a mask; else its depth
 // (16 when not given as one of 1 to 16) times the components of a device
@@ -137,7 +176,10 @@ OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
     return OutputBound(static_cast<std::uint64_t>(size), true);
 }
 
-bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version)
+namespace {
+
+bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version,
+                    CEL::Errors* damage)
 {
     if (stream.type != Object::Stream)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
@@ -187,7 +229,20 @@ bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, 
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        found->decode(stream.text, stream, parms, source, strict, version, bound);
+        if (!damage) {
+            found->decode(stream.text, stream, parms, source, strict, version, bound, nullptr);
+            continue;
+        }
+        std::string beforeDamage;
+        try {
+            found->decode(stream.text, stream, parms, source, strict, version, bound, &beforeDamage);
+        } catch (CEL::Errors& errors) {
+            if (!IsDamage(errors))
+                throw;
+            if (damage->empty())
+                damage->swap(errors);
+            stream.text.swap(beforeDamage);
+        }
     }
 
     stream.dictionary.Erase("Filter");
@@ -196,11 +251,30 @@ bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, 
     return true;
 }
 
+} // namespace
+
+bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version)
+{
+    return RunFilterChain(stream, source, strict, version, nullptr);
+}
+
+bool DecodeFilterChainPartly(Object& stream, const ObjectSource* source, bool strict, PDFVersion version,
+                             CEL::Errors& damage)
+{
+    damage.clear();
+    return RunFilterChain(stream, source, strict, version, &damage);
+}
+
 } // namespace Filter
 
 bool Document::DecodeIndirectObject(Object& stream) const
 {
     return Filter::DecodeFilterChain(stream, this, m_Strict, m_Format.Version);
+}
+
+bool Document::DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage) const
+{
+    return Filter::DecodeFilterChainPartly(stream, this, m_Strict, m_Format.Version, damage);
 }
 
 } // namespace COS

@@ -6,6 +6,10 @@
 #include "pdl/cos/filters/FilterFrame.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
+
 namespace PDL {
 namespace COS {
 
@@ -28,6 +32,18 @@ namespace Filter {
 // removes it before). On failure the data holds the output of the last filter
 // that succeeded and the dictionary keeps its filter entries.
 bool DecodeFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version);
+
+// DecodeFilterChain for data that is used as far as it can be read (content
+// to draw): when ASCIIHexDecode, ASCII85Decode, FlateDecode or
+// RunLengthDecode fails on damaged data ("PDL::ERR_PDF_STREAM_CORRUPTED"), the
+// data becomes what that filter decoded before the damage, the filters after
+// it run over that, and the filter entries are erased as on success (LZW data
+// ends at its first unusable code anyway; any other filter that meets damage
+// gives nothing). The errors of the first damage go into `damage`, which is
+// empty when there was none. Every other failure throws as DecodeFilterChain
+// does.
+bool DecodeFilterChainPartly(Object& stream, const ObjectSource* source, bool strict, PDFVersion version,
+                             CEL::Errors& damage);
 
 // The bound on the output of every filter of an image stream's chain: the
 // image's rows at their largest depth (with a predictor's tag byte each),

@@ -52,6 +52,11 @@ bool Inflater::Ended() const
     return m_State->ended;
 }
 
+std::uint64_t Inflater::Produced() const
+{
+    return m_State->produced;
+}
+
 std::size_t Inflater::Read(std::uint8_t* out, std::size_t size)
 {
     State& s = *m_State;
@@ -115,8 +120,10 @@ void FlateDecode(std::string& data)
     FlateDecodeLimited(data, OutputBound());
 }
 
-void FlateDecodeLimited(std::string& data, const OutputBound& bound)
+void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string* beforeDamage)
 {
+    if (beforeDamage)
+        beforeDamage->clear();
     const std::uint64_t maxDecodedSize = bound.size;
     ScratchBuffer buffer(0);
     Inflater inflater(data, bound);
@@ -125,13 +132,22 @@ void FlateDecodeLimited(std::string& data, const OutputBound& bound)
     const std::uint64_t roomLimit =
         maxDecodedSize < std::numeric_limits<std::uint64_t>::max() ? maxDecodedSize + 1 : maxDecodedSize;
     std::uint64_t produced = 0;
-    while (!inflater.Ended()) {
-        const std::uint64_t room = std::min<std::uint64_t>(buffer.Size(), roomLimit) - produced;
-        if (room == 0) {
-            buffer.Extend();
-            continue;
+    try {
+        while (!inflater.Ended()) {
+            const std::uint64_t room = std::min<std::uint64_t>(buffer.Size(), roomLimit) - produced;
+            if (room == 0) {
+                buffer.Extend();
+                continue;
+            }
+            produced += inflater.Read(buffer.Data() + produced, static_cast<std::size_t>(room));
         }
-        produced += inflater.Read(buffer.Data() + produced, static_cast<std::size_t>(room));
+    } catch (const CEL::Errors&) {
+        // The failing Read may have written bytes it did not return.
+        if (beforeDamage) {
+            const std::uint64_t written = std::min<std::uint64_t>(inflater.Produced(), buffer.Size());
+            beforeDamage->assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(written));
+        }
+        throw;
     }
     data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(produced));
 }

@@ -27,7 +27,9 @@ void FlateEncode(std::string& data);
 void FlateDecode(std::string& data);
 
 // FlateDecode with another bound on the decoded size, which throws its error.
-void FlateDecodeLimited(std::string& data, const OutputBound& bound);
+// When it fails, `beforeDamage` (if given) receives the bytes inflated before
+// the failure.
+void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string* beforeDamage = nullptr);
 
 // The decompression of `data` (which must outlive it) handed out piece by
 // piece, under the rules of FlateDecodeLimited: each Read gives the next
@@ -40,6 +42,9 @@ public:
     std::size_t Read(std::uint8_t* out, std::size_t size);
     // True once the end of the compressed data (or of the data) was met.
     bool Ended() const;
+    // The bytes written into the buffers given to Read so far, those of a
+    // Read that then threw included.
+    std::uint64_t Produced() const;
 
 private:
     struct State;

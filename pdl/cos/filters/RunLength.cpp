@@ -57,24 +57,37 @@ void RunLengthDecode(std::string& data)
 
 void RunLengthDecode(std::string& data, const OutputBound& bound)
 {
+    RunLengthDecode(data, bound, nullptr);
+}
+
+void RunLengthDecode(std::string& data, const OutputBound& bound, std::string* beforeDamage)
+{
+    if (beforeDamage)
+        beforeDamage->clear();
     ScratchOutput output(0, bound);
     const size_t n = data.size();
     size_t i = 0;
-    while (i < n) {
-        const std::uint8_t length = static_cast<std::uint8_t>(data[i++]);
-        if (length == l_EndOfData)
-            break;
-        if (length < l_EndOfData) {
-            const size_t count = size_t(length) + 1;
-            if (n - i < count)
-                PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-            output.Put(data.data() + i, count);
-            i += count;
-        } else {
-            if (i >= n)
-                PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-            output.PutRepeated(static_cast<std::uint8_t>(data[i++]), 257 - size_t(length));
+    try {
+        while (i < n) {
+            const std::uint8_t length = static_cast<std::uint8_t>(data[i++]);
+            if (length == l_EndOfData)
+                break;
+            if (length < l_EndOfData) {
+                const size_t count = size_t(length) + 1;
+                if (n - i < count)
+                    PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+                output.Put(data.data() + i, count);
+                i += count;
+            } else {
+                if (i >= n)
+                    PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+                output.PutRepeated(static_cast<std::uint8_t>(data[i++]), 257 - size_t(length));
+            }
         }
+    } catch (const CEL::Errors&) {
+        if (beforeDamage)
+            output.AssignTo(*beforeDamage);
+        throw;
     }
     output.AssignTo(data);
 }

@@ -21,13 +21,21 @@ namespace {
 
 typedef boost::shared_ptr<const ADP::Content::Operators> ProcPtr;
 
-// The procedure parsed as PDF 1.7 content, not strictly. A procedure that
-// does not parse gives none, with a warning.
+// The procedure parsed as PDF 1.7 content, not strictly. Data damaged part
+// way gives the procedure read before the damage, with a warning; a
+// procedure of which nothing can be read gives none, with a warning.
 ProcPtr Parse(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, const std::string& name)
 {
     try {
         const ADP::Memory::AutoLockPtr pin(stream);
-        const std::string& data = stream->m_Data.Get();
+        CEL::Errors damage;
+        const std::string data = stream->m_Data.GetReadable(damage);
+        if (!damage.empty()) {
+            if (data.empty())
+                throw damage;
+            PDL_ADD_BACK(damage, ERR_PDF_RESOURCE_DAMAGED, name);
+            COS::ReportWarning(damage);
+        }
         const boost::shared_ptr<const IO::InputStream> input(new IO::ConstStringBuffer(data));
         boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
         ADP::Content::Load(input, 7, false, *operators);

@@ -37,6 +37,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/content/ReadableContent.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/VertexSource.h"
@@ -271,7 +272,7 @@ Renderer::PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Strea
     boost::shared_ptr<const ADP::Content::Operators> operators;
     {
         const ADP::Memory::AutoLockPtr pin(pattern);
-        operators = ParseContent(core, pattern->m_Data.Get());
+        operators = ParseContent(core, ReadableContent(pattern->m_Data, pattern.GetObjID().objNo));
     }
     if (m_Patterns.size() >= kMaxPatternCache)
         m_Patterns.pop_front();

@@ -17,6 +17,7 @@
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/content/ReadableContent.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
@@ -113,7 +114,7 @@ Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_X
     boost::shared_ptr<const ADP::Content::Operators> operators;
     {
         const ADP::Memory::AutoLockPtr pin(form);
-        operators = ParseContent(core, form->m_Data.Get());
+        operators = ParseContent(core, ReadableContent(form->m_Data, form.GetObjID().objNo));
     }
     if (m_Forms.size() >= kMaxFormCache)
         m_Forms.pop_front();

@@ -15,6 +15,7 @@ using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
 using COS::Filter::DecodeFilterChain;
+using COS::Filter::DecodeFilterChainPartly;
 
 namespace {
 
@@ -182,6 +183,90 @@ TEST_F(FilterChainTest, FailureKeepsTheLastGoodOutputAndTheEntries)
     EXPECT_EQ(inner, stream->text);
     EXPECT_TRUE(stream->dictionary.Get("Filter"));
     EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// zlib data of `data` ended by a full flush, then a block of the reserved
+// type: damage that inflate meets after every byte of `data`.
+std::string DeflatedThenDamaged(const std::string& data)
+{
+    z_stream stream = {};
+    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_DEFAULT_COMPRESSION));
+    std::string out(deflateBound(&stream, data.size()) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_OK, deflate(&stream, Z_FULL_FLUSH));
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    return out + "\xff\xff\xff\xff";
+}
+
+std::string Hex(std::string data)
+{
+    COS::Filter::ASCIIHexEncode(data);
+    return data;
+}
+
+std::string Base85(std::string data)
+{
+    COS::Filter::ASCII85Encode(data);
+    return data.substr(0, data.size() - 2);
+}
+
+// Content to draw is read up to the damage: each text or lossless filter
+// that meets damage gives what it decoded before it, and the filters after
+// it go on from there. Whole decoding still refuses the same data.
+TEST_F(FilterChainTest, PartlyDecodedChainsGiveWhatCameBeforeTheDamage)
+{
+    const std::string text = "0 0 1 rg 10 10 50 50 re f\n";
+    // Larger than the scratch buffer, so that the failing read spans growth.
+    const std::string longText = SampleText(50000);
+    std::string runLength = text;
+    COS::Filter::RunLengthEncode(runLength);
+    runLength.pop_back(); // the end byte
+    const struct {
+        const char* name;
+        const char* filter;
+        std::string data;
+        std::string expected;
+    } cases[] = {
+        {"hex", "/ASCIIHexDecode", Hex(text) + " 3#4142>", text},
+        {"hex, odd digit before damage", "/ASCIIHexDecode", Hex(text) + "3#", text},
+        {"hex, damage first", "/ASCIIHexDecode", "#414243>", ""},
+        {"base-85", "/ASCII85Decode", Base85(text.substr(0, 24)) + "\x7f!!!!!~>", text.substr(0, 24)},
+        {"base-85, z inside a group", "/ASCII85Decode", Base85(text.substr(0, 24)) + "!!z~>", text.substr(0, 24)},
+        {"flate", "/FlateDecode", DeflatedThenDamaged(text), text},
+        {"flate, long", "/FlateDecode", DeflatedThenDamaged(longText), longText},
+        {"run length, literal cut short", "/RunLengthDecode", runLength + std::string("\x05" "ab"), text},
+        {"hex damaged, then flate of the prefix", "[ /ASCIIHexDecode /FlateDecode ]",
+         Hex(DeflatedThenDamaged(text).substr(0, 30)) + "xx", ZlibInflatePrefix(DeflatedThenDamaged(text).substr(0, 30))},
+        {"hex, then damaged flate", "[ /AHx /Fl ]", Hex(DeflatedThenDamaged(text)), text},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dictionary = std::string("<< /Length 9 /Filter ") + c.filter + " >>";
+        COS::ObjectPtr stream = MakeStream(dictionary, c.data);
+        EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { Decode(*stream); }));
+        stream = MakeStream(dictionary, c.data);
+        CEL::Errors damage;
+        EXPECT_TRUE(DecodeFilterChainPartly(*stream, nullptr, false, 7, damage));
+        ASSERT_FALSE(damage.empty());
+        EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", damage.front().GetCode());
+        EXPECT_EQ(c.expected, stream->text);
+        EXPECT_FALSE(stream->dictionary.Get("Filter"));
+        EXPECT_TRUE(stream->dictionary.Get("Length"));
+        EXPECT_TRUE(ScratchBufferIsFree());
+    }
+
+    // Sound data gives no damage; a failure that is no damage still throws.
+    COS::ObjectPtr sound = MakeStream("<< /Filter /ASCIIHexDecode >>", Hex(text) + ">");
+    CEL::Errors damage;
+    EXPECT_TRUE(DecodeFilterChainPartly(*sound, nullptr, false, 7, damage));
+    EXPECT_TRUE(damage.empty());
+    EXPECT_EQ(text, sound->text);
+    COS::ObjectPtr unknown = MakeStream("<< /Filter [ /ASCIIHexDecode /NoSuchDecode ] >>", Hex(text) + "#");
+    EXPECT_EQ("PDL::ERR_PDF_SYNTAX", CodeOf([&] { DecodeFilterChainPartly(*unknown, nullptr, false, 7, damage); }));
 }
 
 // An image's filters may produce what its rows hold at their largest depth,

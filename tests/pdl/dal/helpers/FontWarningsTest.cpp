@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pdl/adp/Init.h"
+#include "pdl/adp/content/Operators.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/helpers/FontTestSupport.h"
 #include "pdl/dal/helpers/FontType1.h"
@@ -93,6 +94,21 @@ TEST_F(FontWarningsTest, AnUnreadableGlyphProcedureWarnsAndCostsOnlyItsGlyph)
     EXPECT_TRUE(font->GetCharProc("A"));
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("B"); }));
     EXPECT_DOUBLE_EQ(0.6, font->GetWidth("B"));
+}
+
+TEST_F(FontWarningsTest, AGlyphProcedureDamagedPartWayKeepsWhatCameBefore)
+{
+    // "0 0 m 750 0 l f" in hexadecimal, then a byte that is no digit.
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type3 /CharProcs << /cut 10 0 R >> "
+               "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] /FirstChar 65 /LastChar 65 "
+               "/Widths [500] /Encoding << /Differences [65 /cut] >> >>")
+        .Stream(10, "/Filter /ASCIIHexDecode", "302030206d203735302030206c2066 # 20 6c>");
+    Fixture f(pdf);
+    const auto font = f.Make<FontType3>(3);
+    EXPECT_EQ(Lines{Code(ERR_PDF_RESOURCE_DAMAGED) + " cut"}, Take());
+    ASSERT_TRUE(font->GetCharProc("A"));
+    EXPECT_EQ(3u, font->GetCharProc("A")->size());
 }
 
 } // namespace

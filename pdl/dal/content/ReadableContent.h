@@ -1,0 +1,27 @@
+#pragma once
+// The bytes of a content stream to draw or read text from. A content stream
+// whose filter data is damaged part way is used up to the damage, as other
+// readers show such a page: one bad stream must not blank a page, a form, a
+// pattern or a glyph.
+#include <string>
+
+#include "pdl/cos/ObjID.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class StreamData;
+} // namespace ADP
+
+namespace DAL {
+
+// The decoded bytes of `data` (the data of object `objNo`, 0 for a direct
+// stream), or when a text or lossless filter meets damage, the bytes decoded
+// before it, with a warning: the filter's errors and
+// "PDL::ERR_PDF_OBJECT_DAMAGED" with the object number. The stored data is
+// left as read. Other failures of decoding throw.
+std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo);
+
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,177 @@
+// Content streams whose filter data is damaged part way: the page, form or
+// pattern is drawn from the content decoded before the damage, with a
+// warning that names the stream, and a save writes the stored data as read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <zlib.h>
+
+#include "pdl/cos/filters/BasicFilters.h"
+#include "pdl/dal/document/Document.h"
+#include "pdl/dal/rendering/PeerSupport.h"
+#include "pdl/io/File.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Rendering {
+namespace Testing {
+namespace {
+
+const std::string kBlueSquare = "0 0 1 rg 10 10 50 50 re f\n";
+// What follows the damage, which no reader can trust: a red page.
+const std::string kRedPage = "1 0 0 rg 0 0 100 100 re f\n";
+
+std::string Hex(std::string data)
+{
+    COS::Filter::ASCIIHexEncode(data);
+    return data;
+}
+
+// Base-85 groups without the end marker.
+std::string Base85(std::string data)
+{
+    COS::Filter::ASCII85Encode(data);
+    return data.substr(0, data.size() - 2);
+}
+
+// zlib data of `data` up to a full flush, a block of the reserved type, then
+// `after` compressed as if the stream went on.
+std::string DeflatedThenDamaged(const std::string& data, const std::string& after)
+{
+    z_stream stream = {};
+    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_DEFAULT_COMPRESSION));
+    std::string out(deflateBound(&stream, data.size()) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(Z_OK, deflate(&stream, Z_FULL_FLUSH));
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    return out + "\xff" + after;
+}
+
+struct DamagedStream {
+    const char* name;
+    std::string filter;
+    std::string data;
+};
+
+std::vector<DamagedStream> DamagedSquares()
+{
+    return {
+        {"hex", "/ASCIIHexDecode", Hex(kBlueSquare) + " /R4 gs\n" + Hex(kRedPage) + ">"},
+        // Whole groups before the damage; a group it cuts short is dropped.
+        {"base-85", "/ASCII85Decode", Base85(kBlueSquare + "  ") + "\x7f" + Base85(kRedPage) + "~>"},
+        {"flate", "/FlateDecode", DeflatedThenDamaged(kBlueSquare, kRedPage)},
+        {"hex of damaged flate", "[ /ASCIIHexDecode /FlateDecode ]",
+         Hex(DeflatedThenDamaged(kBlueSquare, kRedPage)) + ">"},
+    };
+}
+
+class DamagedContentTest : public PeerTest {
+protected:
+    // The 100 × 100 page of the open document at 72 dpi.
+    Target Draw()
+    {
+        Target target(100, 100);
+        std::unique_ptr<Renderer> renderer(target.Make());
+        Run(*renderer);
+        return target;
+    }
+    // One warning: the filter's damage, then the object that holds it.
+    void ExpectDamageWarning(const std::string& objNo)
+    {
+        ASSERT_EQ(1u, m_Log.m_Warnings.size());
+        const CEL::Errors& warning = m_Log.m_Warnings[0];
+        EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", warning.front().GetCode());
+        EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", warning.back().GetCode());
+        const std::wstring print = warning.back().Print(true);
+        EXPECT_NE(std::wstring::npos, print.find(std::wstring(objNo.begin(), objNo.end()))) << warning.Print(true);
+    }
+};
+
+// Page content, a form's content and a tiling pattern's cell, each damaged
+// under each filter, draw what a file holding only the prefix draws.
+TEST_F(DamagedContentTest, DrawsTheContentDecodedBeforeTheDamage)
+{
+    OpenPage(kBlueSquare);
+    const Target expected = Draw();
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), expected.PixelValues(30, 70));
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), expected.PixelValues(80, 20));
+
+    for (const DamagedStream& damaged : DamagedSquares()) {
+        SCOPED_TRACE(damaged.name);
+        const std::string entries = "/Filter " + damaged.filter;
+        {
+            SCOPED_TRACE("page");
+            PdfText pdf;
+            pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+                .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+                .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << >> /Contents 4 0 R >>")
+                .Stream(4, entries, damaged.data)
+                .XRef("/Size 5 /Root 1 0 R");
+            m_Log.m_Warnings.clear();
+            m_Doc = OpenBytes(pdf.Text());
+            EXPECT_EQ(expected.bytes, Draw().bytes);
+            ExpectDamageWarning("4");
+
+            // The stored data goes back as it was read.
+            const std::string saved = FilePath("saved.pdf");
+            m_Doc->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(saved.begin(), saved.end()), true, false)),
+                          nullptr);
+            EXPECT_NE(std::string::npos, DAL::Testing::ReadFile(saved).find(damaged.data));
+        }
+        {
+            SCOPED_TRACE("form");
+            m_Log.m_Warnings.clear();
+            OpenPage("/Fm0 Do", "<< /XObject << /Fm0 10 0 R >> >>",
+                     {{10, PdfText::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 100 100] " + entries,
+                                               damaged.data)}});
+            EXPECT_EQ(expected.bytes, Draw().bytes);
+            ExpectDamageWarning("10");
+        }
+        {
+            SCOPED_TRACE("pattern");
+            m_Log.m_Warnings.clear();
+            OpenPage("/Pattern cs /P0 scn 0 0 100 100 re f", "<< /Pattern << /P0 10 0 R >> >>",
+                     {{10, PdfText::StreamBody("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 100 100] "
+                                               "/XStep 100 /YStep 100 /Resources << >> " + entries,
+                                               damaged.data)}});
+            EXPECT_EQ(expected.bytes, Draw().bytes);
+            ExpectDamageWarning("10");
+        }
+    }
+
+    // Damage at the first byte leaves an empty page, not a failed one.
+    m_Log.m_Warnings.clear();
+    OpenPage("/Fm0 Do", "<< /XObject << /Fm0 10 0 R >> >>",
+             {{10, PdfText::StreamBody("/Subtype /Form /BBox [0 0 100 100] /Filter /AHx", "#" + Hex(kRedPage))}});
+    const Target empty = Draw();
+    EXPECT_EQ((std::vector<int>{255, 255, 255}), empty.PixelValues(30, 70));
+    ExpectDamageWarning("10");
+}
+
+// A fuzzed file whose pages' content streams break part way under
+// ASCIIHexDecode (page 1), ASCII85Decode (page 5) and FlateDecode (page 16):
+// each page is drawn as the peers draw it.
+TEST_F(DamagedContentTest, FuzzedPagesDrawLikeThePeers)
+{
+    const std::string path = std::string(QVT_TEST_DATA_DIR) + "/pdfjs-poppler-90-0-fuzzed.pdf";
+    for (int page : {1, 5, 16}) {
+        SCOPED_TRACE(page);
+        m_Log.m_Warnings.clear();
+        Check("fuzzed page " + std::to_string(page), path, page, Renderer::Options(), false, std::string(), {36.0});
+        EXPECT_FALSE(m_Log.m_Warnings.empty());
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace Rendering
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
