@@ -1,6 +1,7 @@
 #include "pdl/dal/content/ContentEditor.h"
 
 #include <cmath>
+#include <iterator>
 #include <memory>
 
 #include "pdl/ErrorCodes.h"
@@ -64,6 +65,8 @@ struct ContentEditor::Walk {
     bool Blocks;
     // Stop at this anchor and list nothing (the insertion walk); null: list.
     const Operator* Target;
+    // Null: every token.
+    Passing* Pass = nullptr;
 };
 
 namespace {
@@ -205,8 +208,23 @@ std::vector<ContentEditor::TokenPtr> ContentEditor::Cut(const Walk& walk) const
         tokens.push_back(token);
         // The token's own operators are not cut again.
         it = token->GetTokenLastOpIt();
+        if (walk.Pass) {
+            for (std::size_t n = walk.Pass->After(token); n > 0; --n) {
+                const OpIt next = std::next(it);
+                if (next == list.end() || !*next || (*next)->Type != OperatorType::TJ)
+                    PDL_THROW(ERR_INCONSISTENCY);
+                it = next;
+            }
+        }
     }
     return tokens;
+}
+
+std::vector<ContentEditor::TokenPtr> ContentEditor::CutText(Passing& passing) const
+{
+    Walk walk{true, false, false, false, nullptr};
+    walk.Pass = &passing;
+    return Cut(walk);
 }
 
 std::vector<ContentEditor::TokenPtr> ContentEditor::GetTokens() const

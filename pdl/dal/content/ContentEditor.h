@@ -6,6 +6,7 @@
 // enumeration walks the list afresh and makes new tokens over it. Editors
 // of one content share it; each holds the core and trims the core's content
 // cache when it goes.
+#include <cstddef>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -150,10 +151,24 @@ public:
 
     const boost::shared_ptr<Content>& GetContent() const { return m_Content; }
 
+    // Told of each token the editor's own cutting walks make: how many of
+    // the operators right after it the walk passes over without making
+    // tokens of them. Only TJs may be passed over, so that the cutting rules
+    // see the same state.
+    class Passing {
+    public:
+        virtual std::size_t After(const TokenPtr& token) = 0;
+
+    protected:
+        ~Passing() = default;
+    };
+
 private:
     struct Walk;
     // The cutting walk, with the kinds of token `walk` asks for.
     std::vector<TokenPtr> Cut(const Walk& walk) const;
+    // The text tokens, as GetTextTokens, passing over what `passing` says.
+    std::vector<TokenPtr> CutText(Passing& passing) const;
     // The checks of a new text object shared by text tokens, blocks and
     // Bates numbers.
     void CheckNewText(const FontConstPtr& font, const double size, const PDL::MatrixOC2US& matrix) const;

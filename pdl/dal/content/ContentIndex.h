@@ -47,6 +47,13 @@ public:
     // What each gs sets, with a bit of its own for a failing look-up; 0 for
     // any other operator. Read with the first parameter asked for.
     std::vector<std::uint64_t> GSEntries;
+    // Also made with the first parameter asked for: the positions of the q,
+    // Q and gs operators, and per parameter bit those of the operators that
+    // change it, in list order, so that each parameter's answers are filled
+    // from its own changes rather than by a look at every element.
+    bool ChangesKnown = false;
+    std::vector<std::uint32_t> StateOps;
+    std::array<std::vector<std::uint32_t>, 64> Changes;
 
     // Filled by TextObject::CalcTlmRel: the line matrix before each element.
     struct Line {

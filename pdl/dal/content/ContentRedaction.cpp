@@ -224,6 +224,39 @@ const TextToken::CharBoxes& BoxesOf(const TextToken& text, LineBoxes& known)
     return made->second;
 }
 
+// False only when no glyph box of a line of span `span` can overlap the
+// rectangle under the placement `m`.
+bool SpanMayMeet(const TextToken::LineSpan& span, const PDL::MatrixOC2US& m, const PDL::RectAltUS& rect)
+{
+    if (!span.Known)
+        return true;
+    // The span mapped as ToUser maps a box's corners: an upright or
+    // half-turned placement keeps the object's y along the page's y, a
+    // quarter-turned one carries it along the page's x.
+    double low = 0, high = 0, from = 0, to = 0;
+    if (m.b == 0 && m.c == 0) {
+        low = m.d * span.YLo + m.f;
+        high = m.d * span.YHi + m.f;
+        from = rect.y1;
+        to = rect.y2;
+    } else if (m.a == 0 && m.d == 0) {
+        low = m.c * span.YLo + m.e;
+        high = m.c * span.YHi + m.e;
+        from = rect.x1;
+        to = rect.x2;
+    } else {
+        return true;
+    }
+    if (low > high)
+        std::swap(low, high);
+    if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(from) || !std::isfinite(to))
+        return true;
+    // A margin far above any rounding, so that a glyph on the edge is
+    // measured as before.
+    const double margin = 1e-6 * (1 + std::fabs(low) + std::fabs(high) + std::fabs(from) + std::fabs(to));
+    return high > from - margin && low < to + margin;
+}
+
 // The span of the text line last met, for the tokens of that line that
 // follow: a line whose glyphs cannot reach the rectangle is passed over
 // without measuring them.
@@ -243,33 +276,7 @@ public:
                 return true;
         }
         ++m_Next;
-        if (!m_Span.Known)
-            return true;
-        // The span mapped as ToUser maps a box's corners: an upright or
-        // half-turned placement keeps the object's y along the page's y, a
-        // quarter-turned one carries it along the page's x.
-        double low = 0, high = 0, from = 0, to = 0;
-        if (m.b == 0 && m.c == 0) {
-            low = m.d * m_Span.YLo + m.f;
-            high = m.d * m_Span.YHi + m.f;
-            from = rect.y1;
-            to = rect.y2;
-        } else if (m.a == 0 && m.d == 0) {
-            low = m.c * m_Span.YLo + m.e;
-            high = m.c * m_Span.YHi + m.e;
-            from = rect.x1;
-            to = rect.x2;
-        } else {
-            return true;
-        }
-        if (low > high)
-            std::swap(low, high);
-        if (!std::isfinite(low) || !std::isfinite(high) || !std::isfinite(from) || !std::isfinite(to))
-            return true;
-        // A margin far above any rounding, so that a glyph on the edge is
-        // measured as before.
-        const double margin = 1e-6 * (1 + std::fabs(low) + std::fabs(high) + std::fabs(from) + std::fabs(to));
-        return high > from - margin && low < to + margin;
+        return SpanMayMeet(m_Span, m, rect);
     }
 
 private:
@@ -286,7 +293,8 @@ struct Reach {
 
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-bool SameBits(const DecomposedMatrixUTS2US& x, const DecomposedMatrixUTS2US& y)
+template <class Decomposed>
+bool SameBits(const Decomposed& x, const Decomposed& y)
 {
     return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) &&
            SameBits(x.e, y.e) && SameBits(x.f, y.f) && SameBits(x.tx, y.tx) && SameBits(x.ty, y.ty) &&
@@ -332,6 +340,71 @@ private:
     bool m_FontKnown = false;
     Token::OpIt m_Font;
     bool m_Missing = false;
+};
+
+// Passes over the TJs that follow a text token on its line when the token
+// can be taken apart and its line cannot reach the rectangle. The TJs right
+// after it, with no other operator between, share its text state, CTM and
+// line matrix, so the redaction would neither count nor touch them; a TJ
+// whose placement was worked out before is measured as it stands.
+class FarLines : public ContentEditor::Passing {
+public:
+    FarLines(const PDL::RectAltUS& rect, const Token::OpIt& end) : m_Rect(rect), m_End(end) {}
+
+    // Whether each token made lies on a line found far from the rectangle,
+    // in the order made.
+    std::vector<bool> Far;
+
+    std::size_t After(const ContentEditor::TokenPtr& token) override
+    {
+        Far.push_back(false);
+        if (token->GetType() != Token::Type::TextToken)
+            return 0;
+        const TextToken& text = static_cast<const TextToken&>(*token);
+        const Token::OpIt& anchor = text.GetAnchor();
+        const auto& shown = static_cast<const ADP::Content::Operator_TJ&>(**anchor);
+        // A placement worked out before may have been carried along by an
+        // edit, so it need not be the one the TJs after it would get.
+        const bool fresh = !shown.TMCTMValid;
+        const Reach reach = m_Reaches.Of(text);
+        if (!reach.Apart)
+            return 0;
+        // The TJs of a line near the rectangle each become a token: the
+        // line's span is taken once for all of them.
+        std::size_t k = m_Next;
+        if (!(k < m_Span.TJs.size() && m_Span.TJs[k] == anchor)) {
+            m_Span = text.GetLineSpan();
+            for (k = 0; k < m_Span.TJs.size() && m_Span.TJs[k] != anchor;)
+                ++k;
+        }
+        m_Next = k + 1;
+        const TextToken::LineSpan& span = m_Span;
+        if (k == span.TJs.size() || !span.Known || SpanMayMeet(span, reach.Matrix, m_Rect))
+            return 0;
+        Far.back() = true;
+        if (!fresh)
+            return 0;
+        std::size_t passed = 0;
+        Token::OpIt p = anchor;
+        for (++k; k < span.TJs.size(); ++k) {
+            ++p;
+            if (p == m_End || p != span.TJs[k] || !*p || (*p)->Type != OperatorType::TJ)
+                break;
+            const auto& next = static_cast<const ADP::Content::Operator_TJ&>(**p);
+            if (next.TMCTMValid || !SameBits(next.CTM, shown.CTM))
+                break;
+            ++passed;
+        }
+        m_Next = k;
+        return passed;
+    }
+
+private:
+    const PDL::RectAltUS m_Rect;
+    const Token::OpIt m_End;
+    Reaches m_Reaches;
+    TextToken::LineSpan m_Span;
+    std::size_t m_Next = 0;
 };
 
 // Finds what of the text object lies under the rectangle and records the
@@ -479,9 +552,21 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     // gaps of a block may place the text after it anew.
     std::vector<Reach> reach;
     bool placedAnew = false;
+    // Tokens whose line cannot reach the rectangle, which the planning
+    // passes over; valid while nothing is placed anew.
+    std::vector<bool> far;
     {
         const Content::ReadScope reading(*m_Content);
-        tokens = GetTokens();
+        // Only text is redacted, so text tokens are cut alone, and the TJs
+        // of a line far from the rectangle are passed over once its first
+        // is found apart from it.
+        if (m_Core->Options.TextAsBlocks) {
+            tokens = GetTokens();
+        } else {
+            FarLines lines(rect, m_Content->OperatorList.end());
+            tokens = CutText(lines);
+            far.swap(lines.Far);
+        }
         // Text that cannot be removed but overlaps the rectangle fails the
         // call before anything changes: a redaction must not pass for done
         // while text stays under the box.
@@ -532,6 +617,8 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
                 const Token::Type type = tokens[at]->GetType();
                 if (placedAnew && type != Token::Type::VectorToken && type != Token::Type::ImageToken)
                     reach[at] = reaches.Of(*boost::static_pointer_cast<TextObject>(tokens[at]));
+                if (!placedAnew && at < far.size() && far[at])
+                    continue;
                 Plan plan;
                 if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines, filter)) {
                     plans.push_back(std::move(plan));

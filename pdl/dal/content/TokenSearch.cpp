@@ -8,6 +8,7 @@
 // sets.
 #include "pdl/dal/content/Token.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <map>
@@ -209,13 +210,42 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
         }
         index.GSEntries.swap(entriesAt);
     }
-    // Filled aside, so that a failure leaves nothing half made.
+    if (!index.ChangesKnown) {
+        const std::array<Row, 256>& rows = Rows();
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::int32_t type = index.Types[k];
+            if (type == static_cast<std::int32_t>(OperatorType::Q) ||
+                type == static_cast<std::int32_t>(OperatorType::q) ||
+                type == static_cast<std::int32_t>(OperatorType::gs)) {
+                index.StateOps.push_back(static_cast<std::uint32_t>(k));
+                continue;
+            }
+            if (type < 0 || type >= 256)
+                continue;
+            for (Bits changes = rows[static_cast<std::size_t>(type)].Changes; changes != 0; changes &= changes - 1)
+                index.Changes[static_cast<std::size_t>(__builtin_ctzll(changes))].push_back(
+                    static_cast<std::uint32_t>(k));
+        }
+        index.ChangesKnown = true;
+    }
+    // Filled aside, so that a failure leaves nothing half made. Between two
+    // operators that matter the answer stays that of the first.
+    const std::vector<std::uint32_t>& structure = index.StateOps;
+    const std::vector<std::uint32_t>& changes = index.Changes[static_cast<std::size_t>(__builtin_ctzll(bit))];
     std::vector<std::uint32_t> built(n);
     std::vector<std::uint32_t> saved;
     std::uint32_t state = ContentIndex::None;
-    for (std::size_t k = 0; k < n; ++k) {
+    std::size_t from = 0;
+    std::size_t s = 0;
+    std::size_t c = 0;
+    while (s < structure.size() || c < changes.size()) {
+        const bool change = s == structure.size() || (c < changes.size() && changes[c] < structure[s]);
+        const std::uint32_t k = change ? changes[c++] : structure[s++];
+        std::fill(built.begin() + static_cast<std::ptrdiff_t>(from), built.begin() + k, state);
         const std::int32_t type = index.Types[k];
-        if (type == static_cast<std::int32_t>(OperatorType::Q)) {
+        if (change) {
+            state = k;
+        } else if (type == static_cast<std::int32_t>(OperatorType::Q)) {
             // A Q without its q: the walk back finds nothing before it.
             if (saved.empty()) {
                 state = ContentIndex::None;
@@ -225,16 +255,15 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
             }
         } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
             saved.push_back(state);
-        } else if (RowOfType(type).Changes & bit) {
-            state = static_cast<std::uint32_t>(k);
-        } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
-            if (index.GSEntries[k] & LookupFails)
-                state = ContentIndex::Walk;
-            else if (index.GSEntries[k] & bit)
-                state = static_cast<std::uint32_t>(k);
+        } else if (index.GSEntries[k] & LookupFails) {
+            state = ContentIndex::Walk;
+        } else if (index.GSEntries[k] & bit) {
+            state = k;
         }
         built[k] = state;
+        from = k + 1;
     }
+    std::fill(built.begin() + static_cast<std::ptrdiff_t>(from), built.end(), state);
     answers.swap(built);
     return answers;
 }

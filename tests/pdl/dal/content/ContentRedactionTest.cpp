@@ -381,6 +381,39 @@ TEST_F(RedactionTest, TextRaisedOrEnlargedWithinItsLineIsReached)
     }
 }
 
+TEST_F(RedactionTest, TextDrawnElsewhereOnALineFarFromTheBoxIsReached)
+{
+    // The TJs of a line whose first stands far from the box are passed over
+    // only while nothing between them can move them: a cm inside the line,
+    // and placements carried along by an earlier change of the content, are
+    // measured where they now draw.
+    struct Case {
+        const char* content;
+        bool transform;
+    };
+    const Case cases[] = {
+        {"BT /F1 12 Tf 72 700 Td (far ) Tj 1 0 0 1 0 -400 cm (MOVED) Tj ( too) Tj ET", false},
+        {"BT /F1 12 Tf 72 700 Td (far ) Tj (MOVED) Tj ( too) Tj ET", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        OpenFile(TextDocument({c.content}, "10 0 R"));
+        std::vector<TextToken::Ptr> texts = Editor()->GetTextTokens();
+        ASSERT_EQ(3u, texts.size());
+        if (c.transform) {
+            // The first TJ's placement is worked out, then carried along.
+            texts[0]->GetBoundingRectF();
+            Editor()->Transform(PDL::MatrixUS2US(1, 0, 0, 1, 0, -400));
+        }
+        const PDL::RectAltUS moved = texts[1]->GetBoundingRectF();
+        ASSERT_LT(moved.y2, 400);
+        Editor()->Redact(PDL::RectAltUS(moved.x1 + 1, moved.y1 + 1, moved.x2 - 1, moved.y2 - 1));
+        EXPECT_EQ(0u, texts[1]->GetCharsNum());
+        EXPECT_EQ(std::string::npos, Now().find("MOVED")) << Now();
+        EXPECT_NE(std::string::npos, Now().find("far")) << Now();
+    }
+}
+
 TEST_F(RedactionTest, DeletingATextObjectKeepsTheRestOfItsLineInPlace)
 {
     // The font with its widths given, and as a standard font without them,
