@@ -407,10 +407,48 @@ private:
     std::size_t m_Next = 0;
 };
 
+// The colour that covers a text object's removed characters (its fill
+// colour when it is filled, else its stroke colour when stroked, else
+// none), worked out once for each set of operators that decide it: the TJs
+// of a line mostly share them. Use one for one read scope.
+class Colours {
+public:
+    const std::vector<double>* Of(const TextObject& object)
+    {
+        typedef Token::GSParameter P;
+        const Token::OpIt& at = object.GetAnchor();
+        const std::array<Token::OpIt, 7> key = {
+            object.GetParamChangingOp(at, P::TextRenderingMode), object.GetParamChangingOp(at, P::FillColorSpace),
+            object.GetParamChangingOp(at, P::FillColor),         object.GetParamChangingOp(at, P::StrokeColorSpace),
+            object.GetParamChangingOp(at, P::StrokeColor),       object.GetParamChangingOp(at, P::UndercolorRemoval),
+            object.GetParamChangingOp(at, P::BlackGeneration)};
+        if (!m_Known || key != m_Key) {
+            m_Known = false;
+            m_Painted = false;
+            if (object.GetFillMode() != FillMode::None) {
+                m_Colour = object.GetFillColor(ColorSpace::SRGB);
+                m_Painted = true;
+            } else if (object.GetStrokeMode()) {
+                m_Colour = object.GetStrokeColor(ColorSpace::SRGB);
+                m_Painted = true;
+            }
+            m_Key = key;
+            m_Known = true;
+        }
+        return m_Painted ? &m_Colour : nullptr;
+    }
+
+private:
+    bool m_Known = false;
+    std::array<Token::OpIt, 7> m_Key;
+    bool m_Painted = false;
+    std::vector<double> m_Colour;
+};
+
 // Finds what of the text object lies under the rectangle and records the
 // boxes to paint; false when nothing does. Only reads.
 bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS& rect,
-               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines, LineFilter& filter)
+               std::vector<PaintBox>& paints, Plan& plan, LineBoxes& lines, LineFilter& filter, Colours& colours)
 {
     if (!reach.Apart)
         return false;
@@ -430,19 +468,12 @@ bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS
 
     // The colour is looked up at the first hit only: most text is not under
     // the box.
-    std::vector<double> color;
     bool known = false;
     const std::vector<double>* paintColor = nullptr;
     const auto paint = [&]() {
         if (!known) {
             known = true;
-            if (object.GetFillMode() != FillMode::None) {
-                color = object.GetFillColor(ColorSpace::SRGB);
-                paintColor = &color;
-            } else if (object.GetStrokeMode()) {
-                color = object.GetStrokeColor(ColorSpace::SRGB);
-                paintColor = &color;
-            }
+            paintColor = colours.Of(object);
         }
         return paintColor;
     };
@@ -612,6 +643,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             LineBoxes lines;
             LineFilter filter;
             Reaches reaches;
+            Colours colours;
             while (n < tokens.size()) {
                 const std::size_t at = n++;
                 const Token::Type type = tokens[at]->GetType();
@@ -620,7 +652,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
                 if (!placedAnew && at < far.size() && far[at])
                     continue;
                 Plan plan;
-                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines, filter)) {
+                if (PlanToken(tokens[at], reach[at], rect, paints, plan, lines, filter, colours)) {
                     plans.push_back(std::move(plan));
                     if (plans.back().Block)
                         break;
