@@ -138,6 +138,9 @@ TextToken::LineSpan TextToken::GetLineSpan() const
 {
     CheckLive();
     LineSpan span;
+    // Room for a line of a glyph or a word per TJ at once, rather than
+    // growing through every power of two.
+    span.TJs.reserve(64);
     try {
         const OpIt first = GetLineFirstOpIt(m_TokenOpIt);
         const OpIt last = GetLineLastOpIt(m_TokenOpIt);
