@@ -1,13 +1,11 @@
 #include "pdl/cos/Object.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <iomanip>
 #include <limits>
-#include <sstream>
 #include <unordered_set>
 
-#include "CEL/Init.h"
 #include "CEL/NumberParsing.h"
 #include "pdl/ErrorCodes.h"
 
@@ -113,20 +111,24 @@ std::string IntegerText(long long value)
     return text;
 }
 
-// Fixed notation with 10 decimals, trailing zeros and a bare point cut off.
+// Fixed notation with 10 decimals, trailing zeros and a bare point cut off:
+// the digits printf's "%.10f" gives (exactly rounded, ties to even), without
+// the stream, locale or buffer a formatted write would cost for each number.
 // The caller has checked that the value is finite.
 std::string RealText(double value)
 {
-    std::ostringstream stream;
-    CEL::InitStreamStdLocale(stream);
-    stream << std::fixed << std::setprecision(10) << value;
-    std::string text = stream.str();
-    const std::size_t point = text.rfind('.');
-    if (point == std::string::npos)
-        return text;
-    const std::size_t last = text.find_last_not_of('0');
-    text.erase(last == point ? point : last + 1);
-    return text;
+    // The largest double has 309 digits before the point.
+    char buffer[16 + std::numeric_limits<double>::max_exponent10 + 10];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 10);
+    if (result.ec != std::errc())
+        PDL_THROW(ERR_INCONSISTENCY);
+    char* end = result.ptr;
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.')
+        --end;
+    return std::string(buffer, static_cast<std::size_t>(end - buffer));
 }
 
 // Walks one object for IsWellConstructed. The set mirrors the visited list so

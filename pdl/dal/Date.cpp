@@ -4,11 +4,13 @@
 #include <ctime>
 #include <iomanip>
 #include <istream>
+#include <mutex>
 #include <ostream>
 #include <sstream>
 
 #include <boost/date_time/c_local_time_adjustor.hpp>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/date_time/posix_time/conversion.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 
 #include "CEL/Init.h"
@@ -23,6 +25,33 @@ namespace DAL {
 namespace {
 
 const std::uint8_t kNoDateMonth = 13;
+
+// The C library reads the time zone once unless tzset asks it again, and
+// the zone may change while we run. Asking is cheap while TZ is set; without
+// TZ the library looks at the host's zone file each time, a file system call
+// that costs more than all the rest of a date. That look is taken at most
+// once a second: a change of the host's zone shows within the second, and a
+// change of TZ, or a zone another caller of tzset left in place, at once.
+void ReadTimeZone(std::time_t now)
+{
+    static std::mutex mutex;
+    // The second of the last look at the host's zone, -1 when TZ was set
+    // then; and the zone that look left.
+    static std::time_t looked = -1;
+    static long offset = 0;
+    static int summerTime = 0;
+    static const char* names[2] = {nullptr, nullptr};
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (looked == now && !std::getenv("TZ") && offset == ::timezone && summerTime == ::daylight &&
+        names[0] == ::tzname[0] && names[1] == ::tzname[1])
+        return;
+    ::tzset();
+    looked = std::getenv("TZ") ? -1 : now;
+    offset = ::timezone;
+    summerTime = ::daylight;
+    names[0] = ::tzname[0];
+    names[1] = ::tzname[1];
+}
 
 // One field of exactly `count` characters, unformatted: white space is not
 // skipped and a NUL ends the extraction unread. The empty string means the
@@ -377,11 +406,10 @@ bool Date::operator>=(const Date& other) const
 
 Date Date::GetCurrent()
 {
-    // The C library reads TZ once unless asked again; a host that changed it
-    // since must get its new offset.
-    ::tzset();
+    const std::time_t now = std::time(nullptr);
+    ReadTimeZone(now);
     typedef boost::date_time::c_local_adjustor<boost::posix_time::ptime> LocalAdjustor;
-    const boost::posix_time::ptime universal = boost::posix_time::second_clock::universal_time();
+    const boost::posix_time::ptime universal = boost::posix_time::from_time_t(now);
     const boost::posix_time::ptime local = LocalAdjustor::utc_to_local(universal);
     const long long offsetSeconds = (local - universal).total_seconds();
     const int offsetHours = static_cast<int>(offsetSeconds / 3600);

@@ -70,6 +70,7 @@ void Save(Container& source, PDFVersion version, const COS::Compression& compres
     COS::Content::Encoder encoder(version, compression, output);
     Writer writer(encoder, output, text);
     source.Enumerate(writer);
+    writer.Flush();
 }
 
 void Save(Container& source, bool encodeInlineImages, PDFVersion version, const COS::Compression& compression,

@@ -17,16 +17,31 @@ void Writer::Separate()
     m_SplicedEnd = -1;
 }
 
+void Writer::Flush()
+{
+    if (m_RunEnd == m_RunBegin)
+        return;
+    m_Output->PutBytes(m_Source->data() + m_RunBegin, m_RunEnd - m_RunBegin);
+    m_RunBegin = m_RunEnd = 0;
+}
+
 bool Writer::Splice(const Operator& op)
 {
     if (!m_Source || !op.HasSource() || op.GetSourceEnd() > m_Source->size())
         return false;
-    const char* bytes = m_Source->data() + op.GetSourceBegin();
-    const std::size_t size = op.GetSourceEnd() - op.GetSourceBegin();
-    if (m_SplicedEnd != static_cast<std::int64_t>(op.GetSourceBegin()) && !COS::IsWhiteSpace(bytes[0]))
+    const std::uint32_t begin = op.GetSourceBegin();
+    // Operators that follow each other in the source as in the list make
+    // one run, copied at once when something else comes.
+    if (m_RunEnd != m_RunBegin && m_RunEnd == begin) {
+        m_RunEnd = m_SplicedEnd = op.GetSourceEnd();
+        return true;
+    }
+    Flush();
+    if (m_SplicedEnd != static_cast<std::int64_t>(begin) && !COS::IsWhiteSpace((*m_Source)[begin]))
         Separate();
-    m_Output->PutBytes(bytes, size);
-    m_SplicedEnd = op.GetSourceEnd();
+    m_RunBegin = begin;
+    m_RunEnd = op.GetSourceEnd();
+    m_SplicedEnd = m_RunEnd;
     return true;
 }
 
@@ -38,8 +53,10 @@ bool Writer::Consume(const Operator& op)
         return true;
     if (Splice(op))
         return true;
-    if (m_Output)
+    if (m_Output) {
+        Flush();
         Separate();
+    }
     COS::Content::Operator& out = m_Out;
     out.Clear();
     if (m_Verbatim) {

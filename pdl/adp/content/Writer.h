@@ -30,7 +30,9 @@ public:
     // (the text the operators were loaded from, which must outlive the
     // writer) an operator with a source range inside it is written as those
     // bytes. One space separates such bytes from whatever follows them
-    // unless they were followed by the same in the source.
+    // unless they were followed by the same in the source. Bytes are held
+    // back until the run they belong to ends: call Flush after the last
+    // operator.
     Writer(COS::Content::Consumer& target, COS::Content::Writer& verbatim, const std::string* source)
         : Target(target), m_Verbatim(&verbatim), m_Output(&verbatim), m_Source(source)
     {
@@ -39,11 +41,14 @@ public:
 
     // The answer of the consumer the operator went to.
     bool Consume(const Operator& op) override;
+    // Writes the source bytes held back, if any.
+    void Flush();
 
     COS::Content::Consumer& Target;
 
 private:
-    // Writes `op` as read when it can; true when it did.
+    // Writes `op` as read, or adds it to the run held back, when it can;
+    // true when it did.
     bool Splice(const Operator& op);
     void Separate();
 
@@ -53,6 +58,10 @@ private:
     // The source position the bytes written last ended at; -1 when what was
     // written last was no spliced operator.
     std::int64_t m_SplicedEnd = -1;
+    // The source range of the run of spliced operators not written yet;
+    // empty when there is none.
+    std::uint32_t m_RunBegin = 0;
+    std::uint32_t m_RunEnd = 0;
     // Each operator is serialized into this one, which keeps the capacity
     // of its operand list from one operator to the next.
     COS::Content::Operator m_Out;

@@ -3,8 +3,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iomanip>
 #include <limits>
 #include <locale>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,95 @@ TEST_F(ObjectTest, NumberTexts)
         EXPECT_EQ(c.text, made.text);
         EXPECT_EQ(c.value, made.ToInt());
     }
+}
+
+namespace {
+
+// A real's text as a stream in the classic locale gives it: fixed, ten
+// decimals, trailing zeros and a bare point cut off. Every file ever written
+// holds numbers in this form, so the writer must keep it to the byte.
+std::string StreamRealText(double value)
+{
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::fixed << std::setprecision(10) << value;
+    std::string text = stream.str();
+    const std::size_t point = text.rfind('.');
+    if (point == std::string::npos)
+        return text;
+    const std::size_t last = text.find_last_not_of('0');
+    text.erase(last == point ? point : last + 1);
+    return text;
+}
+
+} // namespace
+
+TEST_F(ObjectTest, RealTextsAreTheStreamsFixedTenDecimalsForEveryKindOfValue)
+{
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.0 / 3, 2.0 / 3, 0.1 + 0.2, 9.99999999995, 0.99999999995,
+                                  0.99999999994999, 999999.99999999999, 1e-10, 5e-11, 4.9999999999e-11,
+                                  5.0000000001e-11, 1.5e-10, 2.5e-10, 1e-310, std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::epsilon(), 9.2e18, 9223372036854775807.0, 1e300,
+                                  123456789012345.678, 0.0000000001234, 72.00000000005, 612.0, 792.0};
+    for (int i = -1000; i <= 1000; ++i) {
+        values.push_back(i);
+        values.push_back(i + 0.5);
+        values.push_back(i * 0.1);
+        values.push_back(i * 0.01);
+        values.push_back(i / 7.0);
+    }
+    // Powers of two and ten: exact binary fractions up to the last decimal
+    // and past it, and the integers too big for 64 bits.
+    for (int e = -1074; e <= 1023; ++e)
+        values.push_back(std::ldexp(1.0, e));
+    for (int e = -320; e <= 308; ++e)
+        values.push_back(std::pow(10.0, e));
+    // Values whose eleventh decimal is an exact 5 (k / 2^11 and k / 2^12
+    // with k odd): ties, rounded to even by the stream.
+    for (int k = 1; k < 8192; k += 2) {
+        values.push_back(std::ldexp(k, -11));
+        values.push_back(std::ldexp(k, -12));
+        values.push_back(100 + std::ldexp(k, -11));
+    }
+    // Values right beside a rounding edge of the tenth decimal.
+    for (int k = 0; k < 2000; ++k) {
+        const double edge = (k + 0.5) * 1e-10;
+        values.push_back(edge);
+        values.push_back(std::nextafter(edge, 0.0));
+        values.push_back(std::nextafter(edge, 1.0));
+        values.push_back(k + edge);
+    }
+    std::mt19937_64 random(88);
+    std::uniform_real_distribution<double> page(-2000.0, 2000.0);
+    std::uniform_real_distribution<double> small(-1e-6, 1e-6);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(page(random));
+        values.push_back(small(random));
+        // Any finite double at all.
+        const std::uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any))
+            values.push_back(any);
+    }
+    const std::size_t count = values.size();
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back(-values[i]);
+
+    std::size_t wrong = 0;
+    for (double value : values) {
+        const std::string expected = StreamRealText(value);
+        const COS::Object object(value);
+        COS::Object made;
+        made.MakeNumeric(value);
+        if (object.text != expected || made.text != expected) {
+            if (++wrong <= 10)
+                ADD_FAILURE() << std::setprecision(17) << value << ": " << object.text << " instead of "
+                              << expected;
+        }
+    }
+    EXPECT_EQ(0u, wrong);
 }
 
 TEST_F(ObjectTest, NumberTextsIgnoreTheGlobalLocale)

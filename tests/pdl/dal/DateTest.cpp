@@ -319,6 +319,46 @@ TEST_F(DateTest, CurrentDateCarriesTheHostOffsetIntoTheWrittenPdfDate)
     }
 }
 
+// The zone read anew at each call, with no tzset between: TZ set, changed
+// and unset again, and a zone another caller of tzset left behind.
+TEST_F(DateTest, CurrentDateFollowsEveryChangeOfTheZone)
+{
+    const char* old = std::getenv("TZ");
+    const std::string previous = old ? old : "";
+    const auto offset = [](const DAL::Date& date) {
+        const int hours = date.GetOffsetHours();
+        return hours * 60 + (hours < 0 ? -1 : 1) * date.GetOffsetMinutes();
+    };
+    const auto hostOffset = [] {
+        tzset();
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return static_cast<int>(local.tm_gmtoff / 60);
+    };
+
+    setenv("TZ", "UTC+3:30", 1);
+    EXPECT_EQ(-(3 * 60 + 30), offset(DAL::Date::GetCurrent()));
+    setenv("TZ", "UTC-5:45", 1);
+    EXPECT_EQ(5 * 60 + 45, offset(DAL::Date::GetCurrent()));
+    unsetenv("TZ");
+    const int host = hostOffset();
+    setenv("TZ", "UTC-5:45", 1);
+    tzset();
+    unsetenv("TZ");
+    // Twice: the second call comes within the same second as the first.
+    EXPECT_EQ(host, offset(DAL::Date::GetCurrent()));
+    EXPECT_EQ(host, offset(DAL::Date::GetCurrent()));
+    setenv("TZ", "UTC-5:45", 1);
+    tzset();
+    unsetenv("TZ");
+    EXPECT_EQ(host, offset(DAL::Date::GetCurrent()));
+
+    if (old)
+        setenv("TZ", previous.c_str(), 1);
+    tzset();
+}
+
 // A document saved under that zone: /ModDate carries the offset in the file
 // and reads back as the same date.
 class DocumentDateTest : public DAL::Testing::DalTest {
