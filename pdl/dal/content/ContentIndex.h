@@ -3,7 +3,8 @@
 // pass over its operator list, made within a read scope of the content
 // (Content::ReadScope) and kept until the content changes: the elements by
 // position, the operator in effect for each graphics-state parameter after
-// each element, and the text line matrix before each element. Each part is
+// each element, the last gs of the save level after each element, and the
+// text line matrix before each element. Each part is
 // filled on first use; the whole index is made anew when the list changes.
 // An answer that only the walk over the list can give (it fails there) is
 // marked, and the walk gives it.
@@ -47,6 +48,9 @@ public:
     // What each gs sets, with a bit of its own for a failing look-up; 0 for
     // any other operator. Read with the first parameter asked for.
     std::vector<std::uint64_t> GSEntries;
+    // Filled by Token::FindLastOpSameContext for gs: the position of the
+    // last gs at the save level in effect after each element, or None.
+    std::vector<std::uint32_t> LastGS;
 
     // Filled by TextObject::CalcTlmRel: the line matrix before each element.
     struct Line {

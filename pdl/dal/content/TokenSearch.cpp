@@ -239,6 +239,37 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
     return answers;
 }
 
+// The answers of FindLastOpSameContext for gs at every position, in one
+// pass: the last gs of the save level in effect after each element, kept at
+// each q and taken back at its Q.
+const std::vector<std::uint32_t>& LastGSAnswers(ContentIndex& index)
+{
+    std::vector<std::uint32_t>& answers = index.LastGS;
+    if (!answers.empty() || index.Nodes.empty())
+        return answers;
+    std::vector<std::uint32_t> built(index.Nodes.size());
+    std::vector<std::uint32_t> saved;
+    std::uint32_t state = ContentIndex::None;
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        const std::int32_t type = index.Types[k];
+        if (type == static_cast<std::int32_t>(OperatorType::Q)) {
+            if (saved.empty()) {
+                state = ContentIndex::None;
+            } else {
+                state = saved.back();
+                saved.pop_back();
+            }
+        } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
+            saved.push_back(state);
+        } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
+            state = static_cast<std::uint32_t>(k);
+        }
+        built[k] = state;
+    }
+    answers.swap(built);
+    return answers;
+}
+
 } // namespace
 
 ContentIndex* Token::ScopedIndex() const
@@ -374,6 +405,19 @@ bool Token::FindLastOpSameContext(ADP::Content::OperatorType type, OpIt& positio
     ADP::Content::Operators& list = m_Content->OperatorList;
     if (position == list.begin())
         return false;
+    // The gs searches (the colour functions in effect) answer from the
+    // index in a read scope; the position is not the first element here.
+    ContentIndex* index = type == OperatorType::gs ? ScopedIndex() : nullptr;
+    std::uint32_t at = 0;
+    if (index && !index->Nodes.empty() && (position == list.end() || index->Find(position, at))) {
+        if (position == list.end())
+            at = static_cast<std::uint32_t>(index->Nodes.size());
+        const std::uint32_t found = LastGSAnswers(*index)[at - 1];
+        if (found == ContentIndex::None)
+            return false;
+        position = index->Nodes[found];
+        return true;
+    }
     OpIt it = position;
     long long depth = 0;
     do {
