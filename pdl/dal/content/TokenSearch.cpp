@@ -8,6 +8,7 @@
 // sets.
 #include "pdl/dal/content/Token.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <map>
@@ -176,9 +177,26 @@ const Operator& At(const Token::OpConstIt& it)
 // A gs whose dictionary cannot be looked up.
 constexpr Bits LookupFails = Bits(1) << 63;
 
-// The answers of GetParamChangingOp at every position, in one pass: the
-// state in effect after each operator, kept at each q and taken back at its
-// Q. A gs whose look-up fails makes the answer Walk until something sets the
+// The parameters whose answers are made together, in one pass, when one of
+// them is first asked for: a path's colours and line state are read as a
+// whole (a new path's defaults, a colour change), and so is the text state
+// at a TJ.
+Bits GroupOf(Bits bit)
+{
+    constexpr Bits Path = Stroke | Fill | Line;
+    constexpr Bits Text = B(P::CharSpacing) | B(P::WordSpacing) | B(P::HorizontalScaling) | B(P::Leading) |
+                          B(P::Font) | B(P::TextRenderingMode) | B(P::TextRise);
+    if (bit & Path)
+        return Path;
+    if (bit & Text)
+        return Text;
+    return bit;
+}
+
+// The answers of GetParamChangingOp at every position, for the parameter
+// and the others of its group not answered yet, in one pass: the state in
+// effect after each operator, kept at each q and taken back at its Q. A gs
+// whose look-up fails makes the answer Walk until something sets the
 // parameter again: the walk back reaches that gs and fails there.
 const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Content& content, Bits bit)
 {
@@ -209,33 +227,53 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
         }
         index.GSEntries.swap(entriesAt);
     }
+    std::vector<std::size_t> slots;
+    Bits wanted = 0;
+    for (Bits left = GroupOf(bit); left != 0; left &= left - 1) {
+        const std::size_t slot = static_cast<std::size_t>(__builtin_ctzll(left));
+        if (index.Params[slot].empty()) {
+            slots.push_back(slot);
+            wanted |= Bits(1) << slot;
+        }
+    }
+    const std::size_t m = slots.size();
     // Filled aside, so that a failure leaves nothing half made.
-    std::vector<std::uint32_t> built(n);
+    std::vector<std::vector<std::uint32_t> > built(m, std::vector<std::uint32_t>(n));
+    // The states saved by the open q operators, m values each.
     std::vector<std::uint32_t> saved;
-    std::uint32_t state = ContentIndex::None;
+    std::vector<std::uint32_t> state(m, ContentIndex::None);
+    const std::array<Row, 256>& rows = Rows();
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t type = index.Types[k];
         if (type == static_cast<std::int32_t>(OperatorType::Q)) {
             // A Q without its q: the walk back finds nothing before it.
             if (saved.empty()) {
-                state = ContentIndex::None;
+                std::fill(state.begin(), state.end(), ContentIndex::None);
             } else {
-                state = saved.back();
-                saved.pop_back();
+                std::copy(saved.end() - static_cast<std::ptrdiff_t>(m), saved.end(), state.begin());
+                saved.resize(saved.size() - m);
             }
         } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
-            saved.push_back(state);
-        } else if (RowOfType(type).Changes & bit) {
-            state = static_cast<std::uint32_t>(k);
+            saved.insert(saved.end(), state.begin(), state.end());
         } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
-            if (index.GSEntries[k] & LookupFails)
-                state = ContentIndex::Walk;
-            else if (index.GSEntries[k] & bit)
-                state = static_cast<std::uint32_t>(k);
+            const Bits entries = index.GSEntries[k];
+            for (std::size_t j = 0; j < m; ++j) {
+                if (entries & LookupFails)
+                    state[j] = ContentIndex::Walk;
+                else if (entries & (Bits(1) << slots[j]))
+                    state[j] = static_cast<std::uint32_t>(k);
+            }
+        } else if (type >= 0 && type < 256) {
+            const Bits changes = rows[static_cast<std::size_t>(type)].Changes & wanted;
+            for (std::size_t j = 0; changes != 0 && j < m; ++j)
+                if (changes & (Bits(1) << slots[j]))
+                    state[j] = static_cast<std::uint32_t>(k);
         }
-        built[k] = state;
+        for (std::size_t j = 0; j < m; ++j)
+            built[j][k] = state[j];
     }
-    answers.swap(built);
+    for (std::size_t j = 0; j < m; ++j)
+        index.Params[slots[j]].swap(built[j]);
     return answers;
 }
 
