@@ -42,9 +42,15 @@ public:
     // look at types alone.
     std::vector<std::int32_t> Types;
 
-    // Filled by Token::GetParamChangingOp: per parameter bit, the position
-    // of the operator in effect after each element, None or Walk.
-    std::array<std::vector<std::uint32_t>, 64> Params;
+    // Filled by Token::GetParamChangingOp: per parameter bit, the operator
+    // in effect after each element (its position, None or Walk) as the
+    // stretches of elements over which it stays the same, in order; the
+    // first stretch begins at 0, so a part made is never empty.
+    struct Stretch {
+        std::uint32_t From;
+        std::uint32_t Answer;
+    };
+    std::array<std::vector<Stretch>, 64> Params;
     // What each gs sets, with a bit of its own for a failing look-up; 0 for
     // any other operator. Read with the first parameter asked for.
     std::vector<std::uint64_t> GSEntries;

@@ -195,12 +195,13 @@ Bits GroupOf(Bits bit)
 
 // The answers of GetParamChangingOp at every position, for the parameter
 // and the others of its group not answered yet, in one pass: the state in
-// effect after each operator, kept at each q and taken back at its Q. A gs
-// whose look-up fails makes the answer Walk until something sets the
-// parameter again: the walk back reaches that gs and fails there.
-const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Content& content, Bits bit)
+// effect after each operator, kept at each q and taken back at its Q, noted
+// where it changes. A gs whose look-up fails makes the answer Walk until
+// something sets the parameter again: the walk back reaches that gs and
+// fails there.
+const std::vector<ContentIndex::Stretch>& ParamAnswers(ContentIndex& index, const Content& content, Bits bit)
 {
-    std::vector<std::uint32_t>& answers = index.Params[static_cast<std::size_t>(__builtin_ctzll(bit))];
+    std::vector<ContentIndex::Stretch>& answers = index.Params[static_cast<std::size_t>(__builtin_ctzll(bit))];
     if (!answers.empty() || index.Nodes.empty())
         return answers;
     const std::size_t n = index.Nodes.size();
@@ -238,13 +239,14 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
     }
     const std::size_t m = slots.size();
     // Filled aside, so that a failure leaves nothing half made.
-    std::vector<std::vector<std::uint32_t> > built(m, std::vector<std::uint32_t>(n));
+    std::vector<std::vector<ContentIndex::Stretch> > built(m);
     // The states saved by the open q operators, m values each.
     std::vector<std::uint32_t> saved;
     std::vector<std::uint32_t> state(m, ContentIndex::None);
     const std::array<Row, 256>& rows = Rows();
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t type = index.Types[k];
+        bool touched = k == 0;
         if (type == static_cast<std::int32_t>(OperatorType::Q)) {
             // A Q without its q: the walk back finds nothing before it.
             if (saved.empty()) {
@@ -253,6 +255,7 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
                 std::copy(saved.end() - static_cast<std::ptrdiff_t>(m), saved.end(), state.begin());
                 saved.resize(saved.size() - m);
             }
+            touched = true;
         } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
             saved.insert(saved.end(), state.begin(), state.end());
         } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
@@ -263,14 +266,19 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
                 else if (entries & (Bits(1) << slots[j]))
                     state[j] = static_cast<std::uint32_t>(k);
             }
+            touched = true;
         } else if (type >= 0 && type < 256) {
             const Bits changes = rows[static_cast<std::size_t>(type)].Changes & wanted;
             for (std::size_t j = 0; changes != 0 && j < m; ++j)
                 if (changes & (Bits(1) << slots[j]))
                     state[j] = static_cast<std::uint32_t>(k);
+            touched = touched || changes != 0;
         }
+        if (!touched)
+            continue;
         for (std::size_t j = 0; j < m; ++j)
-            built[j][k] = state[j];
+            if (built[j].empty() || built[j].back().Answer != state[j])
+                built[j].push_back(ContentIndex::Stretch{static_cast<std::uint32_t>(k), state[j]});
     }
     for (std::size_t j = 0; j < m; ++j)
         index.Params[slots[j]].swap(built[j]);
@@ -331,7 +339,12 @@ Token::OpIt Token::GetParamChangingOp(const OpIt& position, const GSParameter pa
     if (ContentIndex* index = ScopedIndex()) {
         std::uint32_t at = static_cast<std::uint32_t>(index->Nodes.size() - 1);
         if (!index->Nodes.empty() && (position == list.end() || index->Find(position, at))) {
-            const std::uint32_t found = ParamAnswers(*index, *m_Content, bit)[at];
+            const std::vector<ContentIndex::Stretch>& stretches = ParamAnswers(*index, *m_Content, bit);
+            // The last stretch that begins at or before the position.
+            const auto after = std::upper_bound(
+                stretches.begin(), stretches.end(), at,
+                [](std::uint32_t k, const ContentIndex::Stretch& stretch) { return k < stretch.From; });
+            const std::uint32_t found = std::prev(after)->Answer;
             if (found == ContentIndex::None)
                 return list.end();
             if (found != ContentIndex::Walk)
