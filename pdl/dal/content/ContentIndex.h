@@ -32,8 +32,11 @@ public:
     ContentIndex(const ContentIndex&) = delete;
     ContentIndex& operator=(const ContentIndex&) = delete;
 
-    // Made for the list as it is now.
-    bool Fits(const Content& content) const;
+    // Made for the list as it is now (asked at every search in a scope).
+    bool Fits(const Content& content) const
+    {
+        return m_Revision == content.GetRevision() && m_Size == content.OperatorList.size();
+    }
     // The position of an element of the list (the end: none).
     bool Find(const OpIt& it, std::uint32_t& at) const;
 
