@@ -41,11 +41,6 @@ std::size_t ContentIndex::SlotOf(const void* element) const
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_Slots.size() - 1);
 }
 
-bool ContentIndex::Fits(const Content& content) const
-{
-    return m_Revision == content.GetRevision() && m_Size == content.OperatorList.size();
-}
-
 bool ContentIndex::Find(const OpIt& it, std::uint32_t& at) const
 {
     if (Nodes.empty() || it == m_End)

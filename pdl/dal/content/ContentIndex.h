@@ -3,7 +3,8 @@
 // pass over its operator list, made within a read scope of the content
 // (Content::ReadScope) and kept until the content changes: the elements by
 // position, the operator in effect for each graphics-state parameter after
-// each element, and the text line matrix before each element. Each part is
+// each element, the last gs of the save level after each element, and the
+// text line matrix before each element. Each part is
 // filled on first use; the whole index is made anew when the list changes.
 // An answer that only the walk over the list can give (it fails there) is
 // marked, and the walk gives it.
@@ -31,8 +32,11 @@ public:
     ContentIndex(const ContentIndex&) = delete;
     ContentIndex& operator=(const ContentIndex&) = delete;
 
-    // Made for the list as it is now.
-    bool Fits(const Content& content) const;
+    // Made for the list as it is now (asked at every search in a scope).
+    bool Fits(const Content& content) const
+    {
+        return m_Revision == content.GetRevision() && m_Size == content.OperatorList.size();
+    }
     // The position of an element of the list (the end: none).
     bool Find(const OpIt& it, std::uint32_t& at) const;
 
@@ -41,19 +45,21 @@ public:
     // look at types alone.
     std::vector<std::int32_t> Types;
 
-    // Filled by Token::GetParamChangingOp: per parameter bit, the position
-    // of the operator in effect after each element, None or Walk.
-    std::array<std::vector<std::uint32_t>, 64> Params;
+    // Filled by Token::GetParamChangingOp: per parameter bit, the operator
+    // in effect after each element (its position, None or Walk) as the
+    // stretches of elements over which it stays the same, in order; the
+    // first stretch begins at 0, so a part made is never empty.
+    struct Stretch {
+        std::uint32_t From;
+        std::uint32_t Answer;
+    };
+    std::array<std::vector<Stretch>, 64> Params;
     // What each gs sets, with a bit of its own for a failing look-up; 0 for
     // any other operator. Read with the first parameter asked for.
     std::vector<std::uint64_t> GSEntries;
-    // Also made with the first parameter asked for: the positions of the q,
-    // Q and gs operators, and per parameter bit those of the operators that
-    // change it, in list order, so that each parameter's answers are filled
-    // from its own changes rather than by a look at every element.
-    bool ChangesKnown = false;
-    std::vector<std::uint32_t> StateOps;
-    std::array<std::vector<std::uint32_t>, 64> Changes;
+    // Filled by Token::FindLastOpSameContext for gs: the position of the
+    // last gs at the save level in effect after each element, or None.
+    std::vector<std::uint32_t> LastGS;
 
     // Filled by TextObject::CalcTlmRel: the line matrix before each element.
     struct Line {

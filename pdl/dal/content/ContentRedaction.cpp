@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "pdl/dal/Content.h"
 #include "pdl/dal/content/TextBlock.h"
 #include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/content/TextWalk.h"
 #include "pdl/dal/content/VectorToken.h"
 
 namespace Talvorennick {
@@ -518,16 +520,33 @@ bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS
     return !plan.Chars.empty();
 }
 
-// Removes what the plan found; outside a read scope, since it edits.
-void Apply(const Plan& plan)
+// The text state the removal from each TJ of the plans reads, read in one
+// scope before the first of their edits: removing characters edits TJs
+// alone, which leaves every TJ's state as it was, and the planning's index
+// of the list serves as it stands. None for a block.
+std::vector<std::unique_ptr<TextWalk> > RemovalStates(Content& content, const std::vector<Plan>& plans)
+{
+    std::vector<std::unique_ptr<TextWalk> > states(plans.size());
+    const Content::ReadScope reading(content);
+    for (std::size_t k = 0; k < plans.size(); ++k)
+        if (plans[k].Text)
+            states[k].reset(new TextWalk(plans[k].Text->GetRemovalState()));
+    return states;
+}
+
+// Removes what the plan found; outside a read scope, since it edits. A TJ's
+// removal takes its state from RemovalStates.
+void Apply(const Plan& plan, const TextWalk* state)
 {
     if (plan.Text) {
+        if (!state)
+            PDL_THROW(ERR_INCONSISTENCY);
         // Each run of hit characters leaves its advance behind, so that the
         // characters after it, in this TJ and in the later TJs of the line,
         // keep their places.
         std::size_t gone = 0;
         for (const auto& run : plan.Runs) {
-            plan.Text->RemoveCharsInPlace(run.first - gone, run.second);
+            plan.Text->RemoveCharsInPlace(run.first - gone, run.second, *state);
             gone += run.second;
         }
         return;
@@ -659,10 +678,11 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
                 }
             }
         }
-        for (Plan& plan : plans) {
-            Apply(plan);
+        const std::vector<std::unique_ptr<TextWalk> > states = RemovalStates(*m_Content, plans);
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            Apply(plans[k], states[k].get());
             removed = true;
-            if (plan.Block)
+            if (plans[k].Block)
                 placedAnew = true;
         }
     }

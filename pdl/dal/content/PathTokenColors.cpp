@@ -282,84 +282,90 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
     for (double c : components)
         if (!std::isfinite(c))
             PDL_THROW(ERR_WRONG_PARAM);
-    const std::vector<double> current = kind.Stroke ? GetStrokeColor(target) : GetFillColor(target);
-    if (current == components)
-        return;
 
-    // Everything is read and decided before the first edit.
-    OpIt csOp, colorOp, found;
-    std::vector<double> raw;
-    const ColorSpacePtr cs = GetColor(kind, csOp, colorOp, raw);
-    const FunctionPtr ucr = GetUCR(found);
-    const FunctionPtr bg = GetBG(found);
-    const OpIt end = ListEnd();
-    const OpIt after = std::next(GetTokenLastOpIt());
-
-    OperatorType shorthand = OperatorType::Null;
-    if (MatchNewCSToDeviceCS()) {
-        if (target == GetDefaultGrayCS())
-            shorthand = kind.Gray;
-        else if (target == GetDefaultRGBCS())
-            shorthand = kind.RGB;
-        else if (target == GetDefaultCMYKCS())
-            shorthand = kind.CMYK;
-    }
-    const bool same = Colors::IsEqualCS(target, cs);
-    const bool hasSpaceOp = csOp != end;
-    const bool hasColorOp = colorOp != end;
-    // The operator that set the colour also set the space (G, RG, K, CS).
-    const bool colorSetsSpace = hasColorOp && colorOp == csOp;
-    const bool spaceSafe =
-        hasSpaceOp && IsGSParmSafeToChange(kind.Space, std::next(csOp), m_TokenOpIt);
-    const bool spaceRewritable = spaceSafe && !LiesAtEnclosingLevel(csOp, m_TokenOpIt);
-    const bool colorRewritable = hasColorOp && CanRewrite(colorOp, kind.Color);
-
-    OpPtr colorRestore;
-    if (NeedsRestore(kind.Color))
-        colorRestore = hasColorOp ? OpPtr((*colorOp)->Clone()) : kind.DeviceOp(kind.Gray, {0});
-    OpPtr spaceRestore;
-
-    OpPtr n, s;
-    std::string newSpaceName;
+    // Everything is read and decided before the first edit, in one read
+    // scope, so that the searches answer from one index of the list rather
+    // than each walking back over it.
+    OpIt csOp, colorOp;
+    bool colorSetsSpace = false, spaceRewritable = false, colorRewritable = false;
+    OpPtr colorRestore, spaceRestore, n, s;
     ColorSpacePtr newSpace;
-    if (same) {
-        if (shorthand != OperatorType::Null && (!hasSpaceOp || spaceSafe)) {
-            n = kind.DeviceOp(shorthand, components);
-        } else if (shorthand != OperatorType::Null) {
-            n = kind.ComponentsOp(components);
-        } else {
-            std::vector<double> converted;
-            m_Core->Colors.ConvertColor(target, components, cs, converted, ucr, bg);
-            n = kind.ComponentsOp(converted);
+    bool created = false;
+    {
+        const Content::ReadScope reading(*m_Content);
+        const std::vector<double> current = kind.Stroke ? GetStrokeColor(target) : GetFillColor(target);
+        if (current == components)
+            return;
+
+        OpIt found;
+        std::vector<double> raw;
+        const ColorSpacePtr cs = GetColor(kind, csOp, colorOp, raw);
+        const FunctionPtr ucr = GetUCR(found);
+        const FunctionPtr bg = GetBG(found);
+        const OpIt end = ListEnd();
+
+        OperatorType shorthand = OperatorType::Null;
+        if (MatchNewCSToDeviceCS()) {
+            if (target == GetDefaultGrayCS())
+                shorthand = kind.Gray;
+            else if (target == GetDefaultRGBCS())
+                shorthand = kind.RGB;
+            else if (target == GetDefaultCMYKCS())
+                shorthand = kind.CMYK;
         }
-    } else {
-        if (csOp != colorOp && NeedsRestore(kind.Space))
-            spaceRestore = hasSpaceOp ? OpPtr((*csOp)->Clone()) : kind.DeviceOp(kind.Gray, {0});
-        if (shorthand != OperatorType::Null) {
-            n = kind.DeviceOp(shorthand, components);
+        const bool same = Colors::IsEqualCS(target, cs);
+        const bool hasSpaceOp = csOp != end;
+        const bool hasColorOp = colorOp != end;
+        // The operator that set the colour also set the space (G, RG, K, CS).
+        colorSetsSpace = hasColorOp && colorOp == csOp;
+        const bool spaceSafe = hasSpaceOp && IsGSParmSafeToChange(kind.Space, std::next(csOp), m_TokenOpIt);
+        spaceRewritable = spaceSafe && !LiesAtEnclosingLevel(csOp, m_TokenOpIt);
+        colorRewritable = hasColorOp && CanRewrite(colorOp, kind.Color);
+
+        if (NeedsRestore(kind.Color))
+            colorRestore = hasColorOp ? OpPtr((*colorOp)->Clone()) : kind.DeviceOp(kind.Gray, {0});
+
+        if (same) {
+            if (shorthand != OperatorType::Null && (!hasSpaceOp || spaceSafe)) {
+                n = kind.DeviceOp(shorthand, components);
+            } else if (shorthand != OperatorType::Null) {
+                n = kind.ComponentsOp(components);
+            } else {
+                std::vector<double> converted;
+                m_Core->Colors.ConvertColor(target, components, cs, converted, ucr, bg);
+                n = kind.ComponentsOp(converted);
+            }
         } else {
-            const Content::ResourcesHandle resources = Resources();
-            if (!resources.IsEmpty()) {
-                const ADP::Memory::AutoLockPtr pin(resources);
-                for (const auto& entry : resources->ColorSpace().Entries) {
-                    if (!entry.second.IsEmpty() && Colors::IsEqualCS(target, entry.second)) {
-                        newSpaceName = entry.first;
-                        newSpace = entry.second;
-                        break;
+            if (csOp != colorOp && NeedsRestore(kind.Space))
+                spaceRestore = hasSpaceOp ? OpPtr((*csOp)->Clone()) : kind.DeviceOp(kind.Gray, {0});
+            if (shorthand != OperatorType::Null) {
+                n = kind.DeviceOp(shorthand, components);
+            } else {
+                const Content::ResourcesHandle resources = Resources();
+                if (!resources.IsEmpty()) {
+                    const ADP::Memory::AutoLockPtr pin(resources);
+                    for (const auto& entry : resources->ColorSpace().Entries) {
+                        if (!entry.second.IsEmpty() && Colors::IsEqualCS(target, entry.second)) {
+                            n = kind.SpaceOp(entry.first);
+                            newSpace = entry.second;
+                            break;
+                        }
                     }
                 }
+                created = newSpace.IsEmpty();
+                if (created)
+                    newSpace = m_Core->Colors.CreateColorSpace(target);
+                std::vector<double> converted;
+                m_Core->Colors.ConvertColor(target, components, newSpace, converted, ucr, bg);
+                s = kind.ComponentsOp(converted);
             }
-            const bool created = newSpace.IsEmpty();
-            if (created)
-                newSpace = m_Core->Colors.CreateColorSpace(target);
-            std::vector<double> converted;
-            m_Core->Colors.ConvertColor(target, components, newSpace, converted, ucr, bg);
-            s = kind.ComponentsOp(converted);
-            if (created)
-                newSpaceName = m_Content->AddResourceIfNotExists(newSpace);
-            n = kind.SpaceOp(newSpaceName);
         }
     }
+    // A space made for the target joins the resources once the reading is
+    // done.
+    if (created)
+        n = kind.SpaceOp(m_Content->AddResourceIfNotExists(newSpace));
+    const OpIt after = std::next(GetTokenLastOpIt());
 
     // Restoring: the space (when it changes) ahead of the colour, right
     // after the token.

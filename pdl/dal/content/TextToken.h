@@ -132,6 +132,12 @@ public:
     // errors of RemoveChars; an advance that gives no finite adjustment:
     // "PDL::ERR_WRONG_PARAM". Nothing changes before the checks pass.
     void RemoveCharsInPlace(const std::size_t index, std::size_t count);
+    // The text state at the TJ that RemoveCharsInPlace reads, and the
+    // removal with that state read before. Edits of TJs alone leave every
+    // TJ's state as it is, so removals from several TJs may read theirs
+    // together in one read scope before the first edit.
+    TextWalk GetRemovalState() const;
+    void RemoveCharsInPlace(const std::size_t index, std::size_t count, const TextWalk& state);
 
 private:
     // The TJ's code at a character index: its string item and byte offset.
@@ -141,6 +147,8 @@ private:
         std::size_t Offset = 0;
     };
     CharPosition FindChar(const Helpers::BasicFont& font, std::size_t index) const;
+    // RemoveChars in the font given.
+    void RemoveCodes(const Helpers::BasicFont& font, std::size_t index, std::size_t count);
     std::size_t CountChars(const Helpers::BasicFont& font) const;
     // The model of the font in effect at the TJ.
     Helpers::BasicFont::Ptr TokenFont() const;

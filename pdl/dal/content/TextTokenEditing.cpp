@@ -253,15 +253,19 @@ void TextToken::RemoveChars(const std::size_t index, std::size_t count)
     CheckLive();
     if (count == 0)
         return;
-    const Helpers::BasicFont::Ptr font = TokenFont();
-    const std::size_t total = CountChars(*font);
+    RemoveCodes(*TokenFont(), index, count);
+}
+
+void TextToken::RemoveCodes(const Helpers::BasicFont& font, const std::size_t index, std::size_t count)
+{
+    const std::size_t total = CountChars(font);
     if (index >= total)
         PDL_THROW(ERR_WRONG_PARAM, index);
     if (count > total - index)
         PDL_THROW(ERR_WRONG_PARAM, count - (total - index));
 
     OptimizeOp(*m_Content, m_TokenOpIt);
-    const CharPosition at = FindChar(*font, index);
+    const CharPosition at = FindChar(font, index);
     if (!at.Found)
         PDL_THROW(ERR_WRONG_PARAM, index);
     std::size_t item = at.Item;
@@ -276,9 +280,15 @@ void TextToken::RemoveChars(const std::size_t index, std::size_t count)
         if (item >= items.size())
             PDL_THROW(ERR_WRONG_PARAM, count);
         std::string& codes = items[item].AsStr();
-        codes.erase(offset, NextCodeLength(*font, codes, offset));
+        codes.erase(offset, NextCodeLength(font, codes, offset));
     }
     OptimizeOp(*m_Content, m_TokenOpIt);
+}
+
+TextWalk TextToken::GetRemovalState() const
+{
+    CheckLive();
+    return StartWalk(m_TokenOpIt, false);
 }
 
 void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count)
@@ -286,7 +296,14 @@ void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count)
     CheckLive();
     if (count == 0)
         return;
-    const TextWalk walk = StartWalk(m_TokenOpIt, false);
+    RemoveCharsInPlace(index, count, StartWalk(m_TokenOpIt, false));
+}
+
+void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count, const TextWalk& walk)
+{
+    CheckLive();
+    if (count == 0)
+        return;
     if (!walk.HasFont())
         PDL_THROW(ERR_PDF_SYNTAX);
     const Helpers::BasicFont& font = walk.Model();
@@ -318,7 +335,7 @@ void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count)
     if (!IsWritableNumber(adjustment * 1000))
         PDL_THROW(ERR_WRONG_PARAM);
 
-    RemoveChars(index, count);
+    RemoveCodes(font, index, count);
     if (adjustment == 0)
         return;
     const CharPosition at = FindChar(font, index);

@@ -177,13 +177,31 @@ const Operator& At(const Token::OpConstIt& it)
 // A gs whose dictionary cannot be looked up.
 constexpr Bits LookupFails = Bits(1) << 63;
 
-// The answers of GetParamChangingOp at every position, in one pass: the
-// state in effect after each operator, kept at each q and taken back at its
-// Q. A gs whose look-up fails makes the answer Walk until something sets the
-// parameter again: the walk back reaches that gs and fails there.
-const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Content& content, Bits bit)
+// The parameters whose answers are made together, in one pass, when one of
+// them is first asked for: a path's colours and line state are read as a
+// whole (a new path's defaults, a colour change), and so is the text state
+// at a TJ.
+Bits GroupOf(Bits bit)
 {
-    std::vector<std::uint32_t>& answers = index.Params[static_cast<std::size_t>(__builtin_ctzll(bit))];
+    constexpr Bits Path = Stroke | Fill | Line;
+    constexpr Bits Text = B(P::CharSpacing) | B(P::WordSpacing) | B(P::HorizontalScaling) | B(P::Leading) |
+                          B(P::Font) | B(P::TextRenderingMode) | B(P::TextRise);
+    if (bit & Path)
+        return Path;
+    if (bit & Text)
+        return Text;
+    return bit;
+}
+
+// The answers of GetParamChangingOp at every position, for the parameter
+// and the others of its group not answered yet, in one pass: the state in
+// effect after each operator, kept at each q and taken back at its Q, noted
+// where it changes. A gs whose look-up fails makes the answer Walk until
+// something sets the parameter again: the walk back reaches that gs and
+// fails there.
+const std::vector<ContentIndex::Stretch>& ParamAnswers(ContentIndex& index, const Content& content, Bits bit)
+{
+    std::vector<ContentIndex::Stretch>& answers = index.Params[static_cast<std::size_t>(__builtin_ctzll(bit))];
     if (!answers.empty() || index.Nodes.empty())
         return answers;
     const std::size_t n = index.Nodes.size();
@@ -210,43 +228,77 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
         }
         index.GSEntries.swap(entriesAt);
     }
-    if (!index.ChangesKnown) {
-        const std::array<Row, 256>& rows = Rows();
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::int32_t type = index.Types[k];
-            if (type == static_cast<std::int32_t>(OperatorType::Q) ||
-                type == static_cast<std::int32_t>(OperatorType::q) ||
-                type == static_cast<std::int32_t>(OperatorType::gs)) {
-                index.StateOps.push_back(static_cast<std::uint32_t>(k));
-                continue;
-            }
-            if (type < 0 || type >= 256)
-                continue;
-            for (Bits changes = rows[static_cast<std::size_t>(type)].Changes; changes != 0; changes &= changes - 1)
-                index.Changes[static_cast<std::size_t>(__builtin_ctzll(changes))].push_back(
-                    static_cast<std::uint32_t>(k));
+    std::vector<std::size_t> slots;
+    Bits wanted = 0;
+    for (Bits left = GroupOf(bit); left != 0; left &= left - 1) {
+        const std::size_t slot = static_cast<std::size_t>(__builtin_ctzll(left));
+        if (index.Params[slot].empty()) {
+            slots.push_back(slot);
+            wanted |= Bits(1) << slot;
         }
-        index.ChangesKnown = true;
     }
-    // Filled aside, so that a failure leaves nothing half made. Between two
-    // operators that matter the answer stays that of the first.
-    const std::vector<std::uint32_t>& structure = index.StateOps;
-    const std::vector<std::uint32_t>& changes = index.Changes[static_cast<std::size_t>(__builtin_ctzll(bit))];
-    std::vector<std::uint32_t> built(n);
+    const std::size_t m = slots.size();
+    // Filled aside, so that a failure leaves nothing half made.
+    std::vector<std::vector<ContentIndex::Stretch> > built(m);
+    // The states saved by the open q operators, m values each.
+    std::vector<std::uint32_t> saved;
+    std::vector<std::uint32_t> state(m, ContentIndex::None);
+    const std::array<Row, 256>& rows = Rows();
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::int32_t type = index.Types[k];
+        bool touched = k == 0;
+        if (type == static_cast<std::int32_t>(OperatorType::Q)) {
+            // A Q without its q: the walk back finds nothing before it.
+            if (saved.empty()) {
+                std::fill(state.begin(), state.end(), ContentIndex::None);
+            } else {
+                std::copy(saved.end() - static_cast<std::ptrdiff_t>(m), saved.end(), state.begin());
+                saved.resize(saved.size() - m);
+            }
+            touched = true;
+        } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
+            saved.insert(saved.end(), state.begin(), state.end());
+        } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
+            const Bits entries = index.GSEntries[k];
+            for (std::size_t j = 0; j < m; ++j) {
+                if (entries & LookupFails)
+                    state[j] = ContentIndex::Walk;
+                else if (entries & (Bits(1) << slots[j]))
+                    state[j] = static_cast<std::uint32_t>(k);
+            }
+            touched = true;
+        } else if (type >= 0 && type < 256) {
+            const Bits changes = rows[static_cast<std::size_t>(type)].Changes & wanted;
+            for (std::size_t j = 0; changes != 0 && j < m; ++j)
+                if (changes & (Bits(1) << slots[j]))
+                    state[j] = static_cast<std::uint32_t>(k);
+            touched = touched || changes != 0;
+        }
+        if (!touched)
+            continue;
+        for (std::size_t j = 0; j < m; ++j)
+            if (built[j].empty() || built[j].back().Answer != state[j])
+                built[j].push_back(ContentIndex::Stretch{static_cast<std::uint32_t>(k), state[j]});
+    }
+    for (std::size_t j = 0; j < m; ++j)
+        index.Params[slots[j]].swap(built[j]);
+    return answers;
+}
+
+// The answers of FindLastOpSameContext for gs at every position, in one
+// pass: the last gs of the save level in effect after each element, kept at
+// each q and taken back at its Q.
+const std::vector<std::uint32_t>& LastGSAnswers(ContentIndex& index)
+{
+    std::vector<std::uint32_t>& answers = index.LastGS;
+    if (!answers.empty() || index.Nodes.empty())
+        return answers;
+    std::vector<std::uint32_t> built(index.Nodes.size());
     std::vector<std::uint32_t> saved;
     std::uint32_t state = ContentIndex::None;
-    std::size_t from = 0;
-    std::size_t s = 0;
-    std::size_t c = 0;
-    while (s < structure.size() || c < changes.size()) {
-        const bool change = s == structure.size() || (c < changes.size() && changes[c] < structure[s]);
-        const std::uint32_t k = change ? changes[c++] : structure[s++];
-        std::fill(built.begin() + static_cast<std::ptrdiff_t>(from), built.begin() + k, state);
+    for (std::size_t k = 0; k < built.size(); ++k) {
         const std::int32_t type = index.Types[k];
-        if (change) {
-            state = k;
-        } else if (type == static_cast<std::int32_t>(OperatorType::Q)) {
-            // A Q without its q: the walk back finds nothing before it.
+        if (type == static_cast<std::int32_t>(OperatorType::Q)) {
             if (saved.empty()) {
                 state = ContentIndex::None;
             } else {
@@ -255,15 +307,11 @@ const std::vector<std::uint32_t>& ParamAnswers(ContentIndex& index, const Conten
             }
         } else if (type == static_cast<std::int32_t>(OperatorType::q)) {
             saved.push_back(state);
-        } else if (index.GSEntries[k] & LookupFails) {
-            state = ContentIndex::Walk;
-        } else if (index.GSEntries[k] & bit) {
-            state = k;
+        } else if (type == static_cast<std::int32_t>(OperatorType::gs)) {
+            state = static_cast<std::uint32_t>(k);
         }
         built[k] = state;
-        from = k + 1;
     }
-    std::fill(built.begin() + static_cast<std::ptrdiff_t>(from), built.end(), state);
     answers.swap(built);
     return answers;
 }
@@ -291,7 +339,12 @@ Token::OpIt Token::GetParamChangingOp(const OpIt& position, const GSParameter pa
     if (ContentIndex* index = ScopedIndex()) {
         std::uint32_t at = static_cast<std::uint32_t>(index->Nodes.size() - 1);
         if (!index->Nodes.empty() && (position == list.end() || index->Find(position, at))) {
-            const std::uint32_t found = ParamAnswers(*index, *m_Content, bit)[at];
+            const std::vector<ContentIndex::Stretch>& stretches = ParamAnswers(*index, *m_Content, bit);
+            // The last stretch that begins at or before the position.
+            const auto after = std::upper_bound(
+                stretches.begin(), stretches.end(), at,
+                [](std::uint32_t k, const ContentIndex::Stretch& stretch) { return k < stretch.From; });
+            const std::uint32_t found = std::prev(after)->Answer;
             if (found == ContentIndex::None)
                 return list.end();
             if (found != ContentIndex::Walk)
@@ -403,6 +456,19 @@ bool Token::FindLastOpSameContext(ADP::Content::OperatorType type, OpIt& positio
     ADP::Content::Operators& list = m_Content->OperatorList;
     if (position == list.begin())
         return false;
+    // The gs searches (the colour functions in effect) answer from the
+    // index in a read scope; the position is not the first element here.
+    ContentIndex* index = type == OperatorType::gs ? ScopedIndex() : nullptr;
+    std::uint32_t at = 0;
+    if (index && !index->Nodes.empty() && (position == list.end() || index->Find(position, at))) {
+        if (position == list.end())
+            at = static_cast<std::uint32_t>(index->Nodes.size());
+        const std::uint32_t found = LastGSAnswers(*index)[at - 1];
+        if (found == ContentIndex::None)
+            return false;
+        position = index->Nodes[found];
+        return true;
+    }
     OpIt it = position;
     long long depth = 0;
     do {

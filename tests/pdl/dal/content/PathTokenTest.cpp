@@ -1,5 +1,6 @@
 // The line and colour state of a path token, read where it is set and
 // changed for the token alone.
+#include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TokenTestSupport.h"
 
 namespace Talvorennick {
@@ -275,6 +276,67 @@ TEST_F(TokenTest, ResettingAPathRestoresEveryDefault)
     Open("0 0 1 rg 1 w 2 J 0 0 m 9 9 l B");
     Vector()->ResetPropertiesToDefaults();
     EXPECT_EQ("0 0 0 rg 1 w 0 J 0 0 m 9 9 l B", Now());
+}
+
+TEST_F(TokenTest, ANewPathIsDrawnWithTheDefaultsWhateverTheContentLeavesInEffect)
+{
+    // What the redaction's cover boxes and the creators of shapes rely on:
+    // a new path, after everything or before another object, is drawn with
+    // the default state, its own matrix and the fill asked for, and the
+    // content around it is drawn as before.
+    const std::string clipped = "q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [2] 0 d 0 0 10 10 re W n "
+                                "0 0 m 9 9 l B";
+    const std::string states = "/U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 m 9 9 l S Q 1 0 0 rg "
+                               "BT /F1 12 Tf (a) Tj ET";
+    const std::string nested = "q 1 0 0 1 50 50 cm 0 0 5 5 re W n q 0 1 0 RG 2 w 0 0 m 1 1 l S Q";
+    struct Case {
+        std::string content;
+        // The painting operator the new path goes before; -1: after all.
+        int before;
+        double dx;
+        std::vector<double> fill;
+        const char* after;
+    };
+    const Case cases[] = {
+        {clipped, -1, 0, {0, 0, 0},
+         "q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [ 2 ] 0 d 0 0 10 10 re W n 0 0 m 9 9 l B 0.5 "
+         "0 0 0.5 -2.5 -2.5 cm 0 0 0 SC 0 0 0 sc 1 w 0 J 0 j 10 M [ ] 0 d 0 0 m 4 0 l 4 4 l h f"},
+        {clipped, 0, 3, {0, 0, 0},
+         "q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [ 2 ] 0 d q 0.5 0 0 0.5 -1 -2.5 cm 0 0 0 RG 0 "
+         "0 0 rg 1 w 0 J 0 j 10 M [ ] 0 d 0 0 m 4 0 l 4 4 l h f Q 0 0 10 10 re W n 0 0 m 9 9 l B"},
+        {states, -1, 0, {1, 0, 0},
+         "/U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 m 9 9 l S Q 1 0 0 rg BT /F1 12 Tf [ (a) ] TJ ET 1 0 0 sc 0 0 "
+         "m 4 0 l 4 4 l h f"},
+        {states, 0, 3, {0, 0, 1},
+         "/U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 0 rg 1 w [ ] 0 d q 1 0 0 1 3 0 cm 0 0 1 rg 0 0 m 4 0 l 4 4 l "
+         "h f Q [ 3 2 ] 1 d 4 w 0 0 m 9 9 l S Q 1 0 0 rg BT /F1 12 Tf [ (a) ] TJ ET"},
+        {nested, -1, 3, {0.2, 0.4, 0.6},
+         "q 1 0 0 1 50 50 cm 0 0 5 5 re W n q 0 1 0 RG 2 w 0 0 m 1 1 l S Q 1 0 0 1 -47 -50 cm 0.2 0.4 0.6 "
+         "rg 0 0 m 4 0 l 4 4 l h f"},
+        {nested, 0, 0, {0, 0, 0},
+         "q 1 0 0 1 50 50 cm q 1 0 0 1 -50 -50 cm 0 0 m 4 0 l 4 4 l h f Q 0 0 5 5 re W n q 0 1 0 RG 2 w 0 "
+         "0 m 1 1 l S Q"},
+    };
+    PathOC triangle;
+    typedef CEL::Point<ObjectContextSpace> P;
+    triangle.push_back(PathElementOC(PathElementType::MoveTo, P(0, 0)));
+    triangle.push_back(PathElementOC(PathElementType::LineTo, P(4, 0)));
+    triangle.push_back(PathElementOC(PathElementType::LineTo, P(4, 4)));
+    triangle.push_back(PathElementOC());
+    for (const Case& c : cases) {
+        Open(c.content, "<< /ExtGState << /LW4 << /LW 4 >> /Dash << /D [[3 2] 1] >> /U1 << /UCR 9 0 R /BG 9 0 R >> "
+                        ">> >>",
+             Functions);
+        const ContentEditor::Ptr editor(new ContentEditor(CorePtr(), m_Content));
+        const ContentEditor::TokenPtr reference = c.before < 0 ? ContentEditor::TokenPtr() : Vector(c.before);
+        const VectorToken::Ptr added = editor->AddVectorToken(reference, triangle, FillMode::NonZero, false,
+                                                              PDL::MatrixOC2US(1, 0, 0, 1, c.dx, 0));
+        if (added->GetFillColor(ColorSpace::SRGB) != c.fill)
+            added->SetFillColor(ColorSpace::SRGB, c.fill);
+        EXPECT_EQ(c.after, Now()) << c.content << " before " << c.before;
+        EXPECT_TRUE(added->GetTransMtxF() == PDL::MatrixOC2US(1, 0, 0, 1, c.dx, 0)) << c.content;
+        EXPECT_EQ(c.fill, added->GetFillColor(ColorSpace::SRGB)) << c.content;
+    }
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The searches of tokens inside a read scope of their content: the answers
 // of the index made in one pass (the operator in effect for each
-// graphics-state parameter, the text line matrix) are the answers of the
-// walks over the list, errors included, on real content streams and on the
-// awkward cases of save levels, graphics states and text objects; edits
-// inside the scope are followed, and so are edits between scopes, which keep
-// the index of the last one.
+// graphics-state parameter, the gs operators of the save level, the text
+// line matrix) are the answers of the walks over the list, errors included,
+// on real content streams and on the awkward cases of save levels, graphics
+// states and text objects; edits inside the scope are followed, and so are
+// edits between scopes, which keep the index of the last one.
 #include <algorithm>
 #include <sstream>
 
@@ -58,8 +58,19 @@ protected:
         }
     }
 
-    // The answers at `positions` for every parameter, and the line matrix
-    // when the list shows text, one line each.
+    // The gs operators of the save level before `at`, nearest first, as the
+    // colour functions' search steps through them.
+    std::string GSChain(const Token& token, const OpIt& at)
+    {
+        std::string chain = "gs";
+        OpIt position = at;
+        while (token.FindLastOpSameContext(OperatorType::gs, position))
+            chain += " " + std::to_string(IndexOf(position));
+        return chain;
+    }
+
+    // The answers at `positions` for every parameter, the gs operators in
+    // reach and the line matrix when the list shows text, one line each.
     std::vector<std::string> Answers(const std::vector<OpIt>& positions)
     {
         const Token::Ptr token = Plain(At(0));
@@ -72,6 +83,7 @@ protected:
             std::string line = (at == End() ? std::string("end") : std::to_string(IndexOf(at))) + ":";
             for (GSP parameter : AllParameters())
                 line += " " + Outcome(*token, at, parameter);
+            line += " " + GSChain(*token, at);
             if (text)
                 line += " " + LineOutcome(*text, at);
             lines.push_back(line);
@@ -142,6 +154,9 @@ TEST_F(TokenParamIndexTest, AnswersOfTheIndexAreThoseOfTheWalkOnAwkwardLists)
         "q 3 TL BT /Missing gs 1 0 0 1 0 5 Tm T* (a) Tj ET Q BT T* (b) Tj ET",
         // Colours: spaces and values apart.
         "1 0 0 RG /DeviceRGB cs 0.5 sc q 0 g 0 G Q 0 0 1 1 k f",
+        // The gs operators in reach through levels opened, closed and
+        // closed without opening.
+        "/CA gs q /LW4 gs Q Q /CA gs q q /LW4 gs /CA gs Q /Missing gs S Q S q /CA gs",
     };
     for (const char* content : contents) {
         Open(content, resources);
@@ -155,6 +170,9 @@ TEST_F(TokenParamIndexTest, AnswersOfTheIndexAreThoseOfTheWalkOnAwkwardLists)
     m_Content->EraseOperator(At(5));
     m_Content->EraseOperator(At(1));
     ExpectSameAnswers("erased");
+    Open("/CA gs q /LW4 gs S Q S", resources);
+    m_Content->EraseOperator(At(2));
+    ExpectSameAnswers("erased gs");
 }
 
 TEST_F(TokenParamIndexTest, EditsInsideTheScopeAreFollowed)
