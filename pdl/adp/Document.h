@@ -539,6 +539,8 @@ private:
     bool m_RewritePending;
     bool m_DropUnreachable = false;
     std::uint64_t m_CleanedCount = 0;
+    // GetCleanedCount when UnloadIdle last parked changed objects.
+    std::uint64_t m_IdleParkedCleaned = 0;
     // The length of the entry list after the last drop of unused entries.
     std::size_t m_EntriesKept = 0;
     // Where each id's entry is, so that lookups need no walk over the list.
