@@ -119,11 +119,12 @@ public:
     bool ContentExists(const PageHandle& page) const;
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
     // Two entries of the page list, the asking page included, draw the
-    // content stream. Each page is read once and answers from what was read
-    // until a change is announced for it (a page in the middle of a change,
-    // pinned, is read again at each question); the pages of the list are
-    // counted from a table made again only when the list changes, and the
-    // whole note is taken anew after an undo, a redo or a save.
+    // content stream. A page answers from what it drew when last read; it
+    // is read again at the two questions after a change is announced for it
+    // and at each question while it is pinned (a change may be under way).
+    // The pages of the list are counted from a table made again only when
+    // the list changes, and the whole note is taken anew once entries became
+    // clean (a save, an undo, a deletion) and after a redo.
     bool IsContentStreamShared(const COS::ObjID& stream);
     // Call after every change of PageList's entries (undo and redo call it).
     void PageListChanged() { ++m_PageListVersion; }
