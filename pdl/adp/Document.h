@@ -194,6 +194,21 @@ public:
     void Rebuild(bool dropUnreachable = false);
     // Not owned; null removes it.
     void SetSnapshotSynchronizer(SnapshotSynchronizer* synchronizer);
+    // Told of every change announced for an indirect object (each
+    // MarkModified, a new, copied or deleted object), before the change is
+    // made, whether or not a snapshot exists. Changes the document makes
+    // itself (undo, redo, a save, a view taking an entry's place) are not
+    // announced; they raise GetCleanedCount where a clean entry may stand
+    // for another form.
+    class ChangeListener {
+    public:
+        virtual void OnObjectChange(const COS::ObjID& id) = 0;
+
+    protected:
+        ~ChangeListener() = default;
+    };
+    // Not owned; null removes it.
+    void SetChangeListener(ChangeListener* listener) { m_ChangeListener = listener; }
 
     // --- Loading and unloading ---
 
@@ -520,9 +535,12 @@ private:
     std::list<Snapshot> m_UndoSnapshots;
     std::list<Snapshot> m_RedoSnapshots;
     SnapshotSynchronizer* m_SnapshotSynchronizer;
+    ChangeListener* m_ChangeListener = nullptr;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
     std::uint64_t m_CleanedCount = 0;
+    // GetCleanedCount when UnloadIdle last parked changed objects.
+    std::uint64_t m_IdleParkedCleaned = 0;
     // The length of the entry list after the last drop of unused entries.
     std::size_t m_EntriesKept = 0;
     // Where each id's entry is, so that lookups need no walk over the list.

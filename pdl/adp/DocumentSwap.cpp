@@ -165,11 +165,16 @@ void Document::UnloadIdle()
 {
     if (!m_Loading.empty())
         return;
+    // Changed objects are parked while nothing became clean; once something
+    // did, they are walked again.
+    if (m_LoadedIdle.ParkedCount() != 0 && m_IdleParkedCleaned != m_CleanedCount)
+        m_LoadedIdle.Unpark();
     if (m_LoadedIdle.Count() > kMaxLoadedIdle) {
         // A quarter below the bound, so that the walk runs once in many calls.
         const std::size_t excess = m_LoadedIdle.Count() - kMaxLoadedIdle + kMaxLoadedIdle / 4;
-        for (Memory::SwapableRef* record : m_LoadedIdle.OldestClean(excess))
+        for (Memory::SwapableRef* record : m_LoadedIdle.OldestClean(excess, true))
             Unload(*record);
+        m_IdleParkedCleaned = m_CleanedCount;
     }
     // The sum of the stream data walks every loaded stream's record and
     // object, most of them out of the processor's caches: it is taken at one

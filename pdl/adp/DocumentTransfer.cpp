@@ -152,6 +152,8 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id) const
 Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& object)
 {
     Memory::ObjRepPtr entry = GetObjectPtr(id);
+    if (m_ChangeListener)
+        m_ChangeListener->OnObjectChange(id);
     // Stored before the flag is set, so that a modified entry always has a form.
     m_TempStore.WriteIndirectObject(id, object);
     entry.GetRef()->m_Modified = true;

@@ -26,7 +26,10 @@ void Document::BackupObject(const Memory::SwapableRef* entry, ObjectOperation op
 {
     if (!entry || !entry->m_ObjID.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
-    // With no snapshot open nothing is recorded and nobody is told.
+    if (m_ChangeListener)
+        m_ChangeListener->OnObjectChange(entry->m_ObjID);
+    // With no snapshot open nothing is recorded and the synchronizer is not
+    // told.
     if (m_UndoSnapshots.empty())
         return;
     // Every change made while a snapshot exists ends the redo steps, also

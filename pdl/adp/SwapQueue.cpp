@@ -26,6 +26,8 @@ void SwapQueue::Remove(Memory::SwapableRef& record)
     const auto found = m_Keys.find(Key{record.m_QueuedStamp, record.m_Order, &record});
     if (found != m_Keys.end() && found->record == &record)
         m_Keys.erase(found);
+    else
+        m_Parked.erase(&record);
 }
 
 SwapQueue::Keys::iterator SwapQueue::Requeue(Keys::iterator it)
@@ -56,7 +58,7 @@ Memory::SwapableRef* SwapQueue::Oldest()
     return nullptr;
 }
 
-std::vector<Memory::SwapableRef*> SwapQueue::OldestClean(std::size_t count)
+std::vector<Memory::SwapableRef*> SwapQueue::OldestClean(std::size_t count, bool park)
 {
     std::vector<Memory::SwapableRef*> found;
     for (auto it = m_Keys.begin(); it != m_Keys.end() && found.size() < count;) {
@@ -65,11 +67,23 @@ std::vector<Memory::SwapableRef*> SwapQueue::OldestClean(std::size_t count)
             it = Requeue(it);
             continue;
         }
+        if (park && record->m_Modified) {
+            m_Parked.insert(record);
+            it = m_Keys.erase(it);
+            continue;
+        }
         if (record->m_LockCount == 0 && !record->m_Modified && !record->m_View)
             found.push_back(record);
         ++it;
     }
     return found;
+}
+
+void SwapQueue::Unpark()
+{
+    for (Memory::SwapableRef* record : m_Parked)
+        Add(*record);
+    m_Parked.clear();
 }
 
 } // namespace ADP

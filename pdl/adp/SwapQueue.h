@@ -29,21 +29,33 @@ public:
     void Add(Memory::SwapableRef& record);
     // A record whose object is about to be unloaded; one not queued is left.
     void Remove(Memory::SwapableRef& record);
-    // Loaded objects of priority High, pinned ones included.
-    std::size_t Count() const { return m_Keys.size(); }
+    // Loaded objects of priority High, pinned and parked ones included.
+    std::size_t Count() const { return m_Keys.size() + m_Parked.size(); }
     // The unpinned record with the smallest use stamp and entry order; null
     // when every queued record is pinned.
     Memory::SwapableRef* Oldest();
     // Up to `count` unpinned, unchanged records that are no views, least
-    // recently used first, found in one walk.
-    std::vector<Memory::SwapableRef*> OldestClean(std::size_t count);
-    void Clear() { m_Keys.clear(); }
-    // Calls `visit` with each queued record.
+    // recently used first, found in one walk. With `park`, the changed
+    // records the walk meets leave the walks (Oldest's too) until Unpark, so
+    // that changes kept loaded are not walked past again at every call.
+    std::vector<Memory::SwapableRef*> OldestClean(std::size_t count, bool park = false);
+    // The parked records take their place again; call when a changed record
+    // may have become clean.
+    void Unpark();
+    std::size_t ParkedCount() const { return m_Parked.size(); }
+    void Clear()
+    {
+        m_Keys.clear();
+        m_Parked.clear();
+    }
+    // Calls `visit` with each queued record, parked ones included.
     template <class Visit>
     void ForEach(Visit&& visit) const
     {
         for (const Key& key : m_Keys)
             visit(*key.record);
+        for (Memory::SwapableRef* record : m_Parked)
+            visit(*record);
     }
 
 private:
@@ -59,6 +71,7 @@ private:
     Keys::iterator Requeue(Keys::iterator it);
 
     Keys m_Keys;
+    std::set<Memory::SwapableRef*> m_Parked;
 };
 
 } // namespace ADP

@@ -111,6 +111,7 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
         CollectPages(root, PageList, reporter);
     } catch (...) {
         DocumentADP.SetSnapshotSynchronizer(nullptr);
+        DocumentADP.SetChangeListener(nullptr);
         throw;
     }
 }
@@ -120,6 +121,7 @@ void Core::Attach()
     Catalog = DocumentADP.m_Catalog;
     Info = DocumentADP.m_DocInfo;
     DocumentADP.SetSnapshotSynchronizer(this);
+    DocumentADP.SetChangeListener(this);
 }
 
 Core::~Core()
@@ -133,6 +135,7 @@ Core::~Core()
         content->Abandon();
     }
     DocumentADP.SetSnapshotSynchronizer(nullptr);
+    DocumentADP.SetChangeListener(nullptr);
 }
 
 const NamedDestTable& Core::GetNamedDests()
@@ -185,57 +188,167 @@ void Core::WriteContents(CEL::ProgressMonitor* monitor)
     ReleaseUnrefContent();
 }
 
-// The content streams of the pages that were clean when the list was walked,
-// and which pages those were. A clean page draws what it drew then; a
-// changed page, or one added since, is asked itself (changed pages are
-// loaded, or kept in the temporary store). Once an entry becomes clean again
-// (a save, an undo) the note is taken anew.
+// What each page of the list drew when it was last read, who draws each
+// stream, and where each page stands in the list. A page announced changed
+// is read again at the next question and at the one after (an announcement
+// comes before the change, which may end only after the first reading), and
+// at every question while it is pinned (a change may be under way). The
+// table of the list is made again when the list changes. Undo, redo and a
+// save change forms without announcing them: the note is then taken anew.
 struct Core::StreamPages {
+    typedef std::unordered_map<COS::ObjID, std::vector<COS::ObjID>, COS::ObjID::Hasher> IDLists;
+    // The first place of an indirect page in the list and how often it is
+    // listed.
+    struct Listed {
+        std::size_t Position;
+        std::size_t Count;
+    };
     std::uint64_t Cleaned = 0;
-    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Noted;
-    std::unordered_map<COS::ObjID, std::vector<COS::ObjID>, COS::ObjID::Hasher> Drawers;
+    std::uint64_t ListVersion = 0;
+    std::size_t ListSize = 0;
+    std::unordered_map<COS::ObjID, Listed, COS::ObjID::Hasher> Index;
+    // The places of direct pages, asked at every question.
+    std::vector<std::size_t> Direct;
+    // The streams of each page read, and the pages of each stream.
+    IDLists Drawn;
+    IDLists Drawers;
+    // Pages announced changed since the last question.
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Touched;
+    // Pages to read at the next question; true: and at the one after.
+    std::unordered_map<COS::ObjID, bool, COS::ObjID::Hasher> Unsettled;
 };
 
 namespace {
 
-// A page whose streams the note holds: clean, indirect and noted.
-bool IsNoted(const Core::PageHandle& page, const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& noted)
+typedef std::unique_ptr<Core::StreamPages> NotePtr;
+
+void IndexList(Core::StreamPages& note, const Core::PagesADP& list)
 {
-    const ADP::Memory::SwapableRef* record = page.GetRef();
-    return !record->m_Modified && record->IsIndirect() && noted.count(record->m_ObjID) != 0;
+    note.Index.clear();
+    note.Direct.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Core::PageHandle& page = list[i];
+        if (page.IsEmpty())
+            continue;
+        if (!page.IsIndirect()) {
+            note.Direct.push_back(i);
+            continue;
+        }
+        ++note.Index.emplace(page.GetObjID(), Core::StreamPages::Listed{i, 0}).first->second.Count;
+    }
+}
+
+void Forget(Core::StreamPages& note, const COS::ObjID& page)
+{
+    const auto drawn = note.Drawn.find(page);
+    if (drawn == note.Drawn.end())
+        return;
+    for (const COS::ObjID& stream : drawn->second) {
+        const auto drawers = note.Drawers.find(stream);
+        if (drawers == note.Drawers.end())
+            continue;
+        std::vector<COS::ObjID>& pages = drawers->second;
+        pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
+        if (pages.empty())
+            note.Drawers.erase(drawers);
+    }
+    note.Drawn.erase(drawn);
+}
+
+void Read(Core::StreamPages& note, const Core::PageHandle& page)
+{
+    const COS::ObjID id = page.GetObjID();
+    Forget(note, id);
+    const std::set<COS::ObjID> streams = ContentStreamsOf(page);
+    note.Drawn[id].assign(streams.begin(), streams.end());
+    for (const COS::ObjID& stream : streams)
+        note.Drawers[stream].push_back(id);
+}
+
+bool IsPinned(const Core::PageHandle& page)
+{
+    return page.GetRef()->m_LockCount != 0;
 }
 
 } // namespace
 
+void Core::DropStreamPages()
+{
+    m_StreamPages.reset();
+}
+
+void Core::OnObjectChange(const COS::ObjID& id)
+{
+    if (m_StreamPages && m_StreamPages->Index.count(id) != 0)
+        m_StreamPages->Touched.insert(id);
+}
+
 bool Core::IsContentStreamShared(const COS::ObjID& stream)
 {
-    if (!m_StreamPages || m_StreamPages->Cleaned != DocumentADP.GetCleanedCount()) {
-        std::unique_ptr<StreamPages> note(new StreamPages());
-        note->Cleaned = DocumentADP.GetCleanedCount();
-        for (const PageHandle& page : PageList) {
-            if (page.IsEmpty() || page.GetRef()->m_Modified || !page.IsIndirect())
-                continue;
-            const COS::ObjID id = page.GetObjID();
-            if (!note->Noted.insert(id).second)
-                continue;
-            for (const COS::ObjID& drawn : ContentStreamsOf(page))
-                note->Drawers[drawn].push_back(id);
+    const std::uint64_t cleaned = DocumentADP.GetCleanedCount();
+    if (!m_StreamPages || m_StreamPages->Cleaned != cleaned) {
+        NotePtr note(new StreamPages());
+        note->Cleaned = cleaned;
+        note->ListVersion = m_PageListVersion;
+        note->ListSize = PageList.size();
+        IndexList(*note, PageList);
+        for (const auto& listed : note->Index) {
+            const PageHandle& page = PageList[listed.second.Position];
+            // A changed page may be in the middle of its change.
+            if (IsPinned(page) || page.GetRef()->m_Modified)
+                note->Unsettled.emplace(listed.first, true);
+            else
+                Read(*note, page);
         }
         m_StreamPages = std::move(note);
     }
-    const StreamPages& note = *m_StreamPages;
-    const auto found = note.Drawers.find(stream);
-    const std::vector<COS::ObjID>* drawers = found == note.Drawers.end() ? nullptr : &found->second;
-    std::size_t count = 0;
-    for (const PageHandle& page : PageList) {
-        if (page.IsEmpty())
-            continue;
-        const bool draws = IsNoted(page, note.Noted)
-                               ? drawers && std::find(drawers->begin(), drawers->end(), page.GetObjID()) != drawers->end()
-                               : DrawsStream(page, stream);
-        if (draws && ++count == 2)
-            return true;
+    StreamPages& note = *m_StreamPages;
+    if (note.ListVersion != m_PageListVersion || note.ListSize != PageList.size()) {
+        note.ListVersion = m_PageListVersion;
+        note.ListSize = PageList.size();
+        IndexList(note, PageList);
+        std::vector<COS::ObjID> gone;
+        for (const auto& drawn : note.Drawn)
+            if (note.Index.count(drawn.first) == 0)
+                gone.push_back(drawn.first);
+        for (const COS::ObjID& page : gone)
+            Forget(note, page);
+        for (const auto& listed : note.Index)
+            if (note.Drawn.count(listed.first) == 0)
+                note.Unsettled.emplace(listed.first, true);
     }
+    for (const COS::ObjID& page : note.Touched)
+        note.Unsettled[page] = true;
+    note.Touched.clear();
+    for (auto it = note.Unsettled.begin(); it != note.Unsettled.end();) {
+        const auto listed = note.Index.find(it->first);
+        if (listed == note.Index.end()) {
+            it = note.Unsettled.erase(it);
+            continue;
+        }
+        const PageHandle& page = PageList[listed->second.Position];
+        const bool pinned = IsPinned(page);
+        Read(note, page);
+        if (pinned || it->second) {
+            it->second = pinned;
+            ++it;
+        } else {
+            it = note.Unsettled.erase(it);
+        }
+    }
+
+    std::size_t count = 0;
+    const auto drawers = note.Drawers.find(stream);
+    if (drawers != note.Drawers.end()) {
+        for (const COS::ObjID& page : drawers->second) {
+            const auto listed = note.Index.find(page);
+            if (listed != note.Index.end() && (count += listed->second.Count) >= 2)
+                return true;
+        }
+    }
+    for (const std::size_t position : note.Direct)
+        if (DrawsStream(PageList[position], stream) && ++count >= 2)
+            return true;
     return false;
 }
 

@@ -59,7 +59,7 @@ struct GlyphCacheRelease {
 };
 } // namespace Rendering
 
-class Core : public SnapshotSynchronizer, private boost::noncopyable {
+class Core : public SnapshotSynchronizer, private ADP::Document::ChangeListener, private boost::noncopyable {
 public:
     typedef boost::shared_ptr<Core> Ptr;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageHandle;
@@ -118,10 +118,18 @@ public:
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
-    // Two pages of the list, the asking one included, draw the content
-    // stream. Pages not changed since the first question answer from what
-    // was noted of them then, so that unloaded pages are not read again.
+    // Two entries of the page list, the asking page included, draw the
+    // content stream. A page answers from what it drew when last read; it
+    // is read again at the two questions after a change is announced for it
+    // and at each question while it is pinned (a change may be under way).
+    // The pages of the list are counted from a table made again only when
+    // the list changes, and the whole note is taken anew once entries became
+    // clean (a save, an undo, a deletion) and after a redo.
     bool IsContentStreamShared(const COS::ObjID& stream);
+    // Call after every change of PageList's entries (undo and redo call it).
+    void PageListChanged() { ++m_PageListVersion; }
+    // What IsContentStreamShared keeps between questions (Core.cpp).
+    struct StreamPages;
     // Drops, from the front, cached contents that nobody else holds and that
     // hold no recorded change, while eleven or more are cached. Each is
     // written back first; one whose write-back fails stays cached, and the
@@ -243,10 +251,13 @@ private:
     // Who holds Mutex, and how often; changed only by the holder.
     std::atomic<std::thread::id> m_LockOwner{};
     std::size_t m_LockDepth = 0;
-    // Which pages draw each content stream (Core.cpp); null until the first
-    // question.
-    struct StreamPages;
+    // Which pages draw each content stream; null until the first question.
     std::unique_ptr<StreamPages> m_StreamPages;
+    std::uint64_t m_PageListVersion = 0;
+    // The pages may draw what they drew before (undo, redo).
+    void DropStreamPages();
+    // Notes the pages that may draw other streams from now on.
+    void OnObjectChange(const COS::ObjID& id) override;
 };
 
 // Appends the pages under `node` in depth-first Kids order, reporting the

@@ -37,6 +37,8 @@ std::size_t Core::Undo(bool keepForRedo)
         RedoPageLists.push_back(PageList);
     PageList.swap(UndoPageLists.back());
     UndoPageLists.pop_back();
+    PageListChanged();
+    DropStreamPages();
     DropNamedDests();
     Glyphs.reset();
     const std::size_t steps = DocumentADP.Undo(keepForRedo);
@@ -55,6 +57,8 @@ std::size_t Core::Redo()
     UndoPageLists.push_back(PageList);
     PageList.swap(RedoPageLists.back());
     RedoPageLists.pop_back();
+    PageListChanged();
+    DropStreamPages();
     DropNamedDests();
     Glyphs.reset();
     const std::size_t steps = DocumentADP.Redo();

@@ -276,6 +276,7 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
         DeleteEmptyNodes(parent);
     }
     core.PageList.erase(core.PageList.begin() + (n - 1));
+    core.PageListChanged();
 
     // A cached content of the page would be written back into a deleted
     // dictionary at the next save.

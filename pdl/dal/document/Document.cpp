@@ -39,6 +39,7 @@ Document::Document(const DocumentOptions& options) : DocCore(new Core(options))
         ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>(), page));
     node->Count = 1;
     DocCore->PageList.push_back(page);
+    DocCore->PageListChanged();
 }
 
 Document::Document(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options,

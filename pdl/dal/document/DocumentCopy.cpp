@@ -288,6 +288,7 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
         items.emplace_back(PageNodePtr(), page);
     kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(place.Position), items.begin(), items.end());
     DocCore->PageList.insert(DocCore->PageList.begin() + (position - 1), added.begin(), added.end());
+    DocCore->PageListChanged();
     steps.SetProgress(5);
     for (std::size_t i = 0; i < added.size(); ++i) {
         if (records[i].Completed)

@@ -147,6 +147,7 @@ Page::Ptr Document::AddPage(const std::uint32_t n)
     ADP::Dictionary_PageTreeNode::KidsArray& kids = parent->Kids;
     kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(at.Position), KidItem(PageNodePtr(), page));
     list.insert(list.begin() + (n - 1), page);
+    DocCore->PageListChanged();
     UpdatePageTreeCounts(DocCore, 1, parent, PageNodePtr());
     return Page::Ptr(new Page(DocCore, page));
 }
@@ -210,6 +211,7 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
     }
     list = rest;
     list.insert(list.begin() + at, page);
+    DocCore->PageListChanged();
     if (reparent)
         inherited->WriteInto(page);
 }

@@ -107,6 +107,27 @@ TEST_F(IdleUnload, CleanDictionariesBeyondTheBoundGoAndAreReadAgain)
     EXPECT_EQ(QpdfObject(m_Path, kFirstDict + 2), "<< /N 12 >>\n");
 }
 
+// A changed object is passed over while it stays changed; once saved it is
+// clean and goes, the oldest, like any other.
+TEST_F(IdleUnload, AChangedObjectGoesOnceItIsSaved)
+{
+    m_Dicts[0].MarkModified();
+    m_Dicts[0]->Set("N", -1);
+    for (std::size_t i = 1; i < m_Dicts.size(); ++i)
+        m_Dicts[i]->Text("N");
+    m_Doc->UnloadIdle();
+    m_Doc->UnloadIdle();
+    EXPECT_TRUE(Loaded(m_Dicts[0]));
+
+    m_Doc->SaveTo(NewFileStream(m_Path), nullptr);
+    for (std::size_t i = 1; i < m_Dicts.size(); ++i)
+        m_Dicts[i]->Text("N");
+    m_Doc->UnloadIdle();
+    EXPECT_FALSE(Loaded(m_Dicts[0]));
+    EXPECT_LE(m_Doc->GetLoadedIdleCount(), ADP::Document::kMaxLoadedIdle);
+    EXPECT_EQ(m_Dicts[0]->Text("N"), "-1");
+}
+
 TEST_F(IdleUnload, DecodedStreamDataBeyondTheBoundGoesOldestFirst)
 {
     const std::string changed(kStreamBytes, 'z');

@@ -4,6 +4,7 @@
 // between page edits.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -72,11 +73,13 @@ protected:
     }
     // The number of the one content stream of each page of a saved file, and
     // the text it holds.
-    static std::vector<std::pair<std::string, std::string>> Drawn(const std::string& path)
+    static std::vector<std::pair<std::string, std::string>> Drawn(const std::string& path,
+                                                                  const std::vector<std::string>& pages = {"3", "5",
+                                                                                                           "7"})
     {
         std::vector<std::pair<std::string, std::string>> drawn;
-        for (const char* page : {"3", "5", "7"}) {
-            const std::string shown = Qpdf(std::string("--show-object=") + page + " " + path);
+        for (const std::string& page : pages) {
+            const std::string shown = Qpdf("--show-object=" + page + " " + path);
             const std::size_t at = shown.find("/Contents ") + 10;
             const std::string number = shown.substr(at, shown.find(' ', at) - at);
             drawn.emplace_back(number, Compact(Qpdf("--show-object=" + number + " --filtered-stream-data " + path)));
@@ -118,6 +121,79 @@ TEST_F(SharedContentTest, APageThatDrawsTheStreamSinceTheLastQuestionKeepsIt)
         EXPECT_EQ(std::make_pair(std::string("11"), std::string("0 0 20 20 re S 0 G")), drawn[1]);
         EXPECT_NE("11", drawn[2].first);
         EXPECT_EQ("0 0 20 20 re S 0 G 1 G", drawn[2].second);
+    }
+}
+
+// A change is announced before it is made: a page marked for a change when
+// a question comes and given another page's stream only after it draws that
+// stream at the next question.
+TEST_F(SharedContentTest, APageMarkedBeforeAQuestionAndChangedAfterItCountsAtTheNext)
+{
+    Edit(2, "0 G");
+    Core::PageHandle page = TheCore().PageList.at(1);
+    page.MarkModified();
+    // Stream 10 is still page 5's too.
+    Edit(0, "0 g");
+    page->Contents = TheCore().PageList.at(2)->Contents;
+    Edit(2, "1 G");
+    const auto drawn = Drawn(Save("out.pdf"));
+    EXPECT_EQ("0 0 10 10 re f 0 g", drawn[0].second);
+    EXPECT_EQ(std::make_pair(std::string("11"), std::string("0 0 20 20 re S 0 G")), drawn[1]);
+    EXPECT_NE("11", drawn[2].first);
+    EXPECT_EQ("0 0 20 20 re S 0 G 1 G", drawn[2].second);
+}
+
+// After the first question the page list changes, or an undo puts back what
+// a page drew; the next edit of page 7 must keep stream 11 wherever another
+// page draws it then.
+TEST_F(SharedContentTest, PagesListedOrGivenTheirStreamBackSinceTheLastQuestionCount)
+{
+    struct Case {
+        const char* name;
+        // Changes the document; returns the page number of the page that
+        // then draws stream 11 beside page 7, and page 7's place in the list.
+        std::function<std::pair<std::string, std::size_t>()> change;
+    };
+    const Case cases[] = {
+        {"a page added that draws it",
+         [this] {
+             m_Doc->AddPage(4);
+             DrawOthersStream(3, 2);
+             return std::make_pair(std::to_string(TheCore().PageList.at(3).GetObjID().objNo), std::size_t(2));
+         }},
+        {"a page moved, then given it",
+         [this] {
+             // The list becomes 5, 7, 3.
+             m_Doc->MovePage(1, 3);
+             DrawOthersStream(0, 1);
+             return std::make_pair(std::string("5"), std::size_t(1));
+         }},
+        {"an undo gives it back",
+         [this] {
+             DrawOthersStream(1, 2);
+             m_Doc->TakeSnapshot();
+             Core::PageHandle page = TheCore().PageList.at(1);
+             page.MarkModified();
+             page->Contents = TheCore().PageList.at(0)->Contents;
+             // Asked while page 5 draws stream 10.
+             Edit(0, "0 g");
+             m_Doc->Undo(false);
+             return std::make_pair(std::string("5"), std::size_t(2));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Doc.reset();
+        m_Doc = OpenBytes(SharedPages(), 3);
+        // The first question: page 7 draws stream 11 alone.
+        Edit(2, "0 G");
+        const auto other = c.change();
+        Edit(other.second, "1 G");
+        const std::string path = Save("out.pdf");
+        const auto drawn = Drawn(path, {other.first, "7"});
+        EXPECT_EQ(std::make_pair(std::string("11"), std::string("0 0 20 20 re S 0 G")), drawn[0]);
+        EXPECT_NE("11", drawn[1].first);
+        EXPECT_EQ("0 0 20 20 re S 0 G 1 G", drawn[1].second);
     }
 }
 
