@@ -24,6 +24,7 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Content.h"
+#include "pdl/dal/content/ContentIndex.h"
 #include "pdl/dal/content/TextBlock.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/content/TextWalk.h"
@@ -112,15 +113,15 @@ public:
     {
         std::size_t count = 0;
         const Content::ResourcesHandle resources = content->GetResources();
-        for (Operator* op : content->OperatorList) {
+        const auto counts = [&](const Operator* op) {
             if (!op || op->Type != OperatorType::Do)
-                continue;
+                return;
             const FormHandle form = FormOf(resources, static_cast<const ADP::Content::Operator_Do&>(*op));
             if (form.IsEmpty() || !HasText(form, 0))
-                continue;
+                return;
             const auto* drawing = dynamic_cast<const ADP::Content::DrawingOperator*>(op);
             if (!drawing)
-                continue;
+                return;
             DecomposedMatrixC2US ctm = drawing->CTM;
             ctm.Compose();
             const ADP::Memory::AutoLockPtr pin(form);
@@ -132,6 +133,18 @@ public:
             // An empty or unreadable box counts: the form may draw anywhere.
             if (!(box.x1 < box.x2 && box.y1 < box.y2) || Hits(box, rect))
                 ++count;
+        };
+        // In a read scope the index's types find the Do operators without a
+        // look at every operator.
+        const boost::shared_ptr<ContentIndex>& index = content->IndexSlot();
+        if (content->IsReadScopeOpen() && index && index->Fits(*content) &&
+            index->Nodes.size() == content->OperatorList.size()) {
+            for (std::size_t k = 0; k < index->Types.size(); ++k)
+                if (index->Types[k] == static_cast<std::int32_t>(OperatorType::Do))
+                    counts(*index->Nodes[k]);
+        } else {
+            for (const Operator* op : content->OperatorList)
+                counts(op);
         }
         return count;
     }

@@ -80,6 +80,16 @@ const std::vector<ContentIndex::Line>& LineMatrices(const TextObject& text, Cont
     PDL::MatrixUTS2C line;
     double leading = 0;
     for (std::size_t k = 0; k < index.Nodes.size(); ++k) {
+        // Only the operators that set or move the line are looked at: the
+        // others leave it as it is.
+        const std::int32_t type = index.Types[k];
+        if (type != static_cast<std::int32_t>(OperatorType::Tm) && type != static_cast<std::int32_t>(OperatorType::BT) &&
+            type != static_cast<std::int32_t>(OperatorType::TL) && type != static_cast<std::int32_t>(OperatorType::Td) &&
+            type != static_cast<std::int32_t>(OperatorType::T_star)) {
+            lines[k].Known = known;
+            lines[k].Matrix = line;
+            continue;
+        }
         const Token::OpIt& p = index.Nodes[k];
         const Operator& op = OperatorAt(p);
         if (op.Type == OperatorType::Tm || op.Type == OperatorType::BT) {
