@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -273,13 +272,12 @@ bool SpanMayMeet(const TextToken::LineSpan& span, const PDL::MatrixOC2US& m, con
 }
 
 // The span of the text line last met, for the tokens of that line that
-// follow: a line whose glyphs cannot reach the rectangle is passed over
-// without measuring them.
-class LineFilter {
+// follow in order: a line is read once for all its TJs.
+class LineSpans {
 public:
-    // False only when no glyph box of the token's line can overlap the
-    // rectangle under the token's placement `m`.
-    bool MayMeet(const TextToken& text, const PDL::MatrixOC2US& m, const PDL::RectAltUS& rect)
+    // The span of the token's line and the token's place among its TJs
+    // (`at`; the count of TJs when it is not among them).
+    const TextToken::LineSpan& Of(const TextToken& text, std::size_t& at)
     {
         const Token::OpIt& anchor = text.GetAnchor();
         if (!(m_Next < m_Span.TJs.size() && m_Span.TJs[m_Next] == anchor)) {
@@ -287,16 +285,35 @@ public:
             m_Next = 0;
             while (m_Next < m_Span.TJs.size() && m_Span.TJs[m_Next] != anchor)
                 ++m_Next;
-            if (m_Next == m_Span.TJs.size())
-                return true;
         }
-        ++m_Next;
-        return SpanMayMeet(m_Span, m, rect);
+        at = m_Next;
+        if (m_Next < m_Span.TJs.size())
+            ++m_Next;
+        return m_Span;
     }
+    // The TJ of the line expected next is the one at `next`.
+    void PassTo(std::size_t next) { m_Next = next; }
 
 private:
     TextToken::LineSpan m_Span;
     std::size_t m_Next = 0;
+};
+
+// A line whose glyphs cannot reach the rectangle is passed over without
+// measuring them.
+class LineFilter {
+public:
+    // False only when no glyph box of the token's line can overlap the
+    // rectangle under the token's placement `m`.
+    bool MayMeet(const TextToken& text, const PDL::MatrixOC2US& m, const PDL::RectAltUS& rect)
+    {
+        std::size_t at = 0;
+        const TextToken::LineSpan& span = m_Spans.Of(text, at);
+        return at == span.TJs.size() || SpanMayMeet(span, m, rect);
+    }
+
+private:
+    LineSpans m_Spans;
 };
 
 // A text object that redaction can take apart (upright or turned by quarter
@@ -305,17 +322,6 @@ struct Reach {
     bool Apart = false;
     PDL::MatrixOC2US Matrix;
 };
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-template <class Decomposed>
-bool SameBits(const Decomposed& x, const Decomposed& y)
-{
-    return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) &&
-           SameBits(x.e, y.e) && SameBits(x.f, y.f) && SameBits(x.tx, y.tx) && SameBits(x.ty, y.ty) &&
-           SameBits(x.sx, y.sx) && SameBits(x.sy, y.sy) && SameBits(x.r, y.r) && SameBits(x.alpha, y.alpha) &&
-           SameBits(x.beta, y.beta);
-}
 
 // Text turned other than by quarter turns, and text whose font the page
 // lacks (measured with a stand-in, so its glyphs are not known), is never
@@ -329,7 +335,7 @@ public:
         Reach reach;
         // TextObject::GetTransMtxF: the placement cache composed.
         const DecomposedMatrixUTS2US& cache = object.GetTMCTMCacheRef();
-        if (!m_Placed || !SameBits(cache, m_Cache)) {
+        if (!m_Placed || !SameDecomposedBits(cache, m_Cache)) {
             DecomposedMatrixUTS2US composed = cache;
             composed.Compose();
             m_Cache = cache;
@@ -366,12 +372,14 @@ class FarLines : public ContentEditor::Passing {
 public:
     FarLines(const PDL::RectAltUS& rect, const Token::OpIt& end) : m_Rect(rect), m_End(end) {}
 
-    // Whether each token made lies on a line found far from the rectangle,
-    // in the order made.
+    // What was found of each token made, in the order made: its reach, and
+    // whether it lies on a line found far from the rectangle.
+    std::vector<Reach> Reached;
     std::vector<bool> Far;
 
     std::size_t After(const ContentEditor::TokenPtr& token) override
     {
+        Reached.push_back(Reach());
         Far.push_back(false);
         if (token->GetType() != Token::Type::TextToken)
             return 0;
@@ -381,19 +389,11 @@ public:
         // A placement worked out before may have been carried along by an
         // edit, so it need not be the one the TJs after it would get.
         const bool fresh = !shown.TMCTMValid;
-        const Reach reach = m_Reaches.Of(text);
+        const Reach reach = Reached.back() = m_Reaches.Of(text);
         if (!reach.Apart)
             return 0;
-        // The TJs of a line near the rectangle each become a token: the
-        // line's span is taken once for all of them.
-        std::size_t k = m_Next;
-        if (!(k < m_Span.TJs.size() && m_Span.TJs[k] == anchor)) {
-            m_Span = text.GetLineSpan();
-            for (k = 0; k < m_Span.TJs.size() && m_Span.TJs[k] != anchor;)
-                ++k;
-        }
-        m_Next = k + 1;
-        const TextToken::LineSpan& span = m_Span;
+        std::size_t k = 0;
+        const TextToken::LineSpan& span = m_Spans.Of(text, k);
         if (k == span.TJs.size() || !span.Known || SpanMayMeet(span, reach.Matrix, m_Rect))
             return 0;
         Far.back() = true;
@@ -406,11 +406,11 @@ public:
             if (p == m_End || p != span.TJs[k] || !*p || (*p)->Type != OperatorType::TJ)
                 break;
             const auto& next = static_cast<const ADP::Content::Operator_TJ&>(**p);
-            if (next.TMCTMValid || !SameBits(next.CTM, shown.CTM))
+            if (next.TMCTMValid || !SameDecomposedBits(next.CTM, shown.CTM))
                 break;
             ++passed;
         }
-        m_Next = k;
+        m_Spans.PassTo(k);
         return passed;
     }
 
@@ -418,8 +418,7 @@ private:
     const PDL::RectAltUS m_Rect;
     const Token::OpIt m_End;
     Reaches m_Reaches;
-    TextToken::LineSpan m_Span;
-    std::size_t m_Next = 0;
+    LineSpans m_Spans;
 };
 
 // The colour that covers a text object's removed characters (its fill
@@ -628,12 +627,15 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
         } else {
             FarLines lines(rect, m_Content->OperatorList.end());
             tokens = CutText(lines);
+            reach.swap(lines.Reached);
             far.swap(lines.Far);
         }
         // Text that cannot be removed but overlaps the rectangle fails the
         // call before anything changes: a redaction must not pass for done
         // while text stays under the box.
         std::size_t unreached = 0;
+        // The cut that passed over far lines found each token's reach.
+        const bool reached = reach.size() == tokens.size();
         reach.resize(tokens.size());
         Reaches reaches;
         for (std::size_t n = 0; n < tokens.size(); ++n) {
@@ -643,7 +645,8 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             if (!boost::dynamic_pointer_cast<TextObject>(tokens[n]))
                 PDL_THROW(ERR_INCONSISTENCY);
             const TextObject& object = *boost::static_pointer_cast<TextObject>(tokens[n]);
-            reach[n] = reaches.Of(object);
+            if (!reached)
+                reach[n] = reaches.Of(object);
             if (reach[n].Apart)
                 continue;
             bool reaches = true;
@@ -715,15 +718,8 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
             continue;
         const VectorTokenPtr cover =
             AddVectorToken(TokenPtr(), path, FillMode::NonZero, false, PDL::MatrixOC2US());
-        // Mostly the new path's colour already is the text's (black): read
-        // in a read scope, that costs no walk back over the page.
-        bool painted = false;
-        {
-            const Content::ReadScope reading(*m_Content);
-            painted = cover->GetFillColor(ColorSpace::SRGB) == paints[i].Color;
-        }
-        if (!painted)
-            cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
+        // A colour the new path already has (mostly black) is left alone.
+        cover->SetFillColor(ColorSpace::SRGB, paints[i].Color);
         path.clear();
     }
 

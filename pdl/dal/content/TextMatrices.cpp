@@ -4,7 +4,6 @@
 // matrix at its first TJ times the CTM there.
 #include "pdl/dal/content/TextObject.h"
 
-#include <cstring>
 #include <iterator>
 
 #include "pdl/adp/content/PlainOperators.h"
@@ -45,25 +44,6 @@ void StepLine(const Operator& op, PDL::MatrixUTS2C& line, double& leading)
     } else if (op.Type == OperatorType::T_star) {
         line = Translated(line, 0, -leading);
     }
-}
-
-// Equal to the bit, so that a placement taken again is the one that would
-// have been worked out, down to the sign of a zero.
-bool SameBits(double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; }
-
-template <class M>
-bool SameMatrixBits(const M& x, const M& y)
-{
-    return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) &&
-           SameBits(x.e, y.e) && SameBits(x.f, y.f);
-}
-
-bool SameBits(const PDL::MatrixUTS2C& x, const PDL::MatrixUTS2C& y) { return SameMatrixBits(x, y); }
-
-bool SameBits(const DecomposedMatrixC2US& x, const DecomposedMatrixC2US& y)
-{
-    return SameMatrixBits(x, y) && SameBits(x.tx, y.tx) && SameBits(x.ty, y.ty) && SameBits(x.sx, y.sx) &&
-           SameBits(x.sy, y.sy) && SameBits(x.r, y.r) && SameBits(x.alpha, y.alpha) && SameBits(x.beta, y.beta);
 }
 
 // CalcTlmRel at every position, in one pass: each Tm or BT starts the line
@@ -265,7 +245,7 @@ void TextObject::InitTMCTMCache() const
     const DecomposedMatrixC2US& cached = GetCTMCacheRef();
     ContentIndex* index = ScopedIndex();
     ContentIndex::Placement* memo = index ? &index->LastPlacement : nullptr;
-    if (!memo || !memo->Known || !SameBits(line, memo->Line) || !SameBits(cached, memo->CTM)) {
+    if (!memo || !memo->Known || !SameMatrixBits(line, memo->Line) || !SameDecomposedBits(cached, memo->CTM)) {
         DecomposedMatrixC2US ctm = cached;
         ctm.Compose();
         const CEL::Matrix<UnscaledTextSpace, UserSpace> m =
