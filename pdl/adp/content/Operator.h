@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CEL/Matrix.h"
+#include "pdl/adp/content/OperatorMemory.h"
 #include "pdl/adp/content/OperatorTable.h"
 #include "pdl/cos/PDFVersion.h"
 
@@ -37,6 +38,9 @@ class Operator {
 public:
     explicit Operator(OperatorType type) : Type(type) {}
     virtual ~Operator() = default;
+
+    static void* operator new(std::size_t size) { return AllocateOperatorMemory(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { FreeOperatorMemory(memory, size); }
 
     // Overwrites `target` with this operator: keyword and operands.
     virtual void SaveSerialize(COS::Content::Operator& target) const = 0;

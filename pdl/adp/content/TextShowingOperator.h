@@ -42,7 +42,8 @@ public:
     Operator_TJ(const Operator_TJ&) = default;
     void SaveSerialize(COS::Content::Operator& target) const override;
 
-    std::vector<Item> Items;
+    typedef std::vector<Item, OperatorAllocator<Item>> ItemList;
+    ItemList Items;
 };
 
 } // namespace Content

@@ -203,7 +203,7 @@ Annotation::FormHandle LoadActiveAppearance(const Annotation& annotation, ADP::C
     return form;
 }
 
-std::list<ADP::Content::Operator*>::iterator FirstMove(ADP::Content::Operators& operators)
+ADP::Content::Operators::iterator FirstMove(ADP::Content::Operators& operators)
 {
     return std::find_if(operators.begin(), operators.end(), [](const ADP::Content::Operator* op) {
         return op && op->Type == ADP::Content::OperatorType::m;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/content/Operators.h"
 #include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
@@ -66,7 +67,7 @@ void CoverPoints(Annotation& annotation, const std::vector<PDL::PointUS>& points
 // read, while pinned, into `operators`; none: "PDL::ERR_OBJECT_NOT_FOUND".
 Annotation::FormHandle LoadActiveAppearance(const Annotation& annotation, ADP::Content::Operators& operators);
 // The first "m" of the list, or its end.
-std::list<ADP::Content::Operator*>::iterator FirstMove(ADP::Content::Operators& operators);
+ADP::Content::Operators::iterator FirstMove(ADP::Content::Operators& operators);
 
 // The colour operators (RG or G for the stroke, rg or g for the fill, none
 // for no colour), `w` when the width is not 1 and `d` when dashed.

@@ -262,7 +262,7 @@ void TextBlock::WriteLayout(const Layout& layout)
                         continue;
                     }
                     RecordTJ(*m_Content, p);
-                    std::vector<Item>& items = TJAt(p).Items;
+                    ADP::Content::Operator_TJ::ItemList& items = TJAt(p).Items;
                     if (b == 0) {
                         items.insert(items.begin() + i, AdjustmentItem(s / scale));
                         ++i;

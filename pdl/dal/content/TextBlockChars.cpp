@@ -53,7 +53,7 @@ TextBlock::CharSlot TextBlock::FindSlot(const LineOpIts& lines, std::size_t line
     const Helpers::BasicFont::Ptr font = BlockFont();
     std::size_t count = 0;
     for (const OpIt& op : tjs) {
-        const std::vector<Item>& items = TJAt(op).Items;
+        const ADP::Content::Operator_TJ::ItemList& items = TJAt(op).Items;
         for (std::size_t i = 0; i < items.size(); ++i) {
             slot.op = op;
             slot.item = i;
@@ -176,7 +176,7 @@ void TextBlock::OffsetChar(std::size_t line, std::size_t index, PDL::ObjectConte
                      const std::wstring&, const PDL::RectAltOC&, const PDL::SegmentOC&) override
         {
             RecordTJ(content, op);
-            std::vector<Item>& items = TJOf(op)->Items;
+            ADP::Content::Operator_TJ::ItemList& items = TJOf(op)->Items;
             std::size_t i = item;
             if (position > 0) {
                 const Item head = StringItem(items[i].Str.substr(0, position));
@@ -245,7 +245,7 @@ void TextBlock::InsertItems(std::size_t line, std::size_t position, const TJItem
         return;
     }
     RecordTJ(*m_Content, slot.op);
-    std::vector<Item>& into = TJAt(slot.op).Items;
+    ADP::Content::Operator_TJ::ItemList& into = TJAt(slot.op).Items;
     const bool single = added.size() == 1 && !added.front().IsAdjustment;
     switch (slot.kind) {
     case CharSlot::BeforeItem: into.insert(into.begin() + slot.item, added.begin(), added.end()); break;
@@ -293,7 +293,7 @@ void TextBlock::RemoveChars(std::size_t line, std::size_t first, std::size_t num
                      const std::wstring&, const PDL::RectAltOC&, const PDL::SegmentOC&) override
         {
             RecordTJ(content, op);
-            std::vector<Item>& items = TJOf(op)->Items;
+            ADP::Content::Operator_TJ::ItemList& items = TJOf(op)->Items;
             items[item].Str.erase(position, code.size());
             if (position == items[item].Str.size())
                 while (item + 1 < items.size() && items[item + 1].IsAdjustment)

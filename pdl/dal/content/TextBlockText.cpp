@@ -228,7 +228,7 @@ void TextBlock::OptimizeOps()
                     if (next == end || !TJOf(next))
                         break;
                     RecordTJ(*m_Content, op);
-                    const std::vector<ADP::Content::Operator_TJ::Item> moved = TJOf(next)->Items;
+                    const ADP::Content::Operator_TJ::ItemList moved = TJOf(next)->Items;
                     TJAt(op).Items.insert(TJAt(op).Items.end(), moved.begin(), moved.end());
                     m_Content->EraseOperator(next);
                     changed = true;

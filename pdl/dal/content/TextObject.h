@@ -33,7 +33,7 @@ class TextObject : public PathToken {
 public:
     typedef boost::shared_ptr<TextObject> Ptr;
     typedef ADP::Content::Operator_Tr::TextRenderingMode TextRenderingMode;
-    typedef std::vector<ADP::Content::Operator_TJ::Item> TJItems;
+    typedef ADP::Content::Operator_TJ::ItemList TJItems;
 
     // The font dictionary and the size in effect; an empty font with size 0
     // when nothing sets them.

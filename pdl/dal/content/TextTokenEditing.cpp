@@ -53,7 +53,7 @@ bool ZeroAdjustment(const Item& item) { return item.IsAdjustment && item.AsAdjTS
 // Puts an adjustment just before the character found at `at`, splitting its
 // string item when the character lies inside it.
 template <class Position, class Unit>
-void InsertAdjustmentBefore(std::vector<Item>& items, const Position& at, Unit adjustment)
+void InsertAdjustmentBefore(ADP::Content::Operator_TJ::ItemList& items, const Position& at, Unit adjustment)
 {
     std::size_t item = at.Item;
     if (at.Offset > 0) {

@@ -1,0 +1,230 @@
+#include "pdl/adp/content/OperatorPool.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "pdl/adp/content/OperatorMemory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define QVT_POISON(memory, size) ASAN_POISON_MEMORY_REGION(memory, size)
+#define QVT_UNPOISON(memory, size) ASAN_UNPOISON_MEMORY_REGION(memory, size)
+#else
+#define QVT_POISON(memory, size) ((void)(memory), (void)(size))
+#define QVT_UNPOISON(memory, size) ((void)(memory), (void)(size))
+#endif
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+namespace {
+
+const std::size_t kGrain = 16;
+
+struct FreeChunk {
+    FreeChunk* Next;
+};
+
+std::size_t ClassOf(std::size_t size)
+{
+    return (size + kGrain - 1) / kGrain;
+}
+
+} // namespace
+
+// Starts its block, which is aligned to its size, so that a chunk finds its
+// block by masking its address.
+struct alignas(64) OperatorPool::Block {
+    Block* Prev = nullptr;
+    Block* Next = nullptr;
+    FreeChunk* Free = nullptr;
+    char* Carve = nullptr;
+    std::uint32_t Live = 0;
+    std::uint32_t Class = 0;
+    bool Listed = false;
+
+    char* End() { return reinterpret_cast<char*>(this) + kBlockSize; }
+};
+
+OperatorPool::~OperatorPool()
+{
+    // The blocks are found through the lists: the current ones, those with
+    // free chunks, and the spares. A full block that is not current is on
+    // none, so it is counted but cannot be reached here: the pool is meant
+    // to live as long as the process.
+    auto release = [](Block* block) {
+        QVT_UNPOISON(block, kBlockSize);
+        block->~Block();
+        ::operator delete(block, std::align_val_t(kBlockSize));
+    };
+    for (std::size_t cls = 0; cls < kClasses; ++cls) {
+        for (Block* block = m_Partial[cls]; block;) {
+            Block* next = block->Next;
+            release(block);
+            block = next;
+        }
+        if (m_Current[cls])
+            release(m_Current[cls]);
+    }
+    for (Block* block = m_Spare; block;) {
+        Block* next = block->Next;
+        release(block);
+        block = next;
+    }
+}
+
+OperatorPool::Block* OperatorPool::NewBlock(std::size_t cls)
+{
+    Block* block = m_Spare;
+    if (block) {
+        m_Spare = block->Next;
+        --m_SpareCount;
+        QVT_UNPOISON(block, sizeof(Block));
+        block->~Block();
+    } else {
+        block = static_cast<Block*>(::operator new(kBlockSize, std::align_val_t(kBlockSize)));
+        ++m_Blocks;
+    }
+    block = new (block) Block();
+    block->Class = static_cast<std::uint32_t>(cls);
+    block->Carve = reinterpret_cast<char*>(block) + sizeof(Block);
+    QVT_POISON(block->Carve, block->End() - block->Carve);
+    return block;
+}
+
+void OperatorPool::Unlist(Block* block)
+{
+    if (!block->Listed)
+        return;
+    if (block->Prev)
+        block->Prev->Next = block->Next;
+    else
+        m_Partial[block->Class] = block->Next;
+    if (block->Next)
+        block->Next->Prev = block->Prev;
+    block->Prev = block->Next = nullptr;
+    block->Listed = false;
+}
+
+void OperatorPool::Retire(Block* block)
+{
+    Unlist(block);
+    if (m_SpareCount < kSpareBlocks) {
+        QVT_POISON(reinterpret_cast<char*>(block) + sizeof(Block), kBlockSize - sizeof(Block));
+        block->Next = m_Spare;
+        m_Spare = block;
+        ++m_SpareCount;
+        return;
+    }
+    QVT_UNPOISON(block, kBlockSize);
+    block->~Block();
+    ::operator delete(block, std::align_val_t(kBlockSize));
+    --m_Blocks;
+}
+
+void* OperatorPool::Allocate(std::size_t size)
+{
+    if (size == 0 || size > kLargest)
+        return ::operator new(size);
+    const std::size_t cls = ClassOf(size);
+    const std::size_t bytes = cls * kGrain;
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    Block* block = m_Current[cls];
+    if (!block || (!block->Free && std::size_t(block->End() - block->Carve) < bytes)) {
+        // The exhausted block is full and on no list until a chunk of it
+        // is freed.
+        block = m_Partial[cls];
+        if (block)
+            Unlist(block);
+        else
+            block = NewBlock(cls);
+        m_Current[cls] = block;
+    }
+    void* chunk;
+    if (FreeChunk* free = block->Free) {
+        QVT_UNPOISON(free, sizeof(FreeChunk));
+        block->Free = free->Next;
+        chunk = free;
+    } else {
+        chunk = block->Carve;
+        block->Carve += bytes;
+    }
+    ++block->Live;
+    ++m_Live;
+    QVT_UNPOISON(chunk, size);
+    return chunk;
+}
+
+void OperatorPool::Free(void* memory, std::size_t size) noexcept
+{
+    if (!memory)
+        return;
+    if (size == 0 || size > kLargest) {
+        ::operator delete(memory);
+        return;
+    }
+    const std::size_t bytes = ClassOf(size) * kGrain;
+    Block* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kBlockSize - 1));
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    FreeChunk* chunk = static_cast<FreeChunk*>(memory);
+    QVT_UNPOISON(chunk, sizeof(FreeChunk));
+    chunk->Next = block->Free;
+    block->Free = chunk;
+    QVT_POISON(chunk, bytes);
+    --block->Live;
+    --m_Live;
+    if (block == m_Current[block->Class])
+        return;
+    if (block->Live == 0) {
+        Retire(block);
+    } else if (!block->Listed) {
+        block->Next = m_Partial[block->Class];
+        if (block->Next)
+            block->Next->Prev = block;
+        block->Prev = nullptr;
+        m_Partial[block->Class] = block;
+        block->Listed = true;
+    }
+}
+
+std::size_t OperatorPool::GetBlockCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Blocks;
+}
+
+std::size_t OperatorPool::GetLiveCount() const
+{
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Live;
+}
+
+namespace {
+
+OperatorPool& ProcessPool()
+{
+    // Never destroyed: operators held by other static objects may be freed
+    // after this file's statics are gone.
+    static OperatorPool* pool = new OperatorPool();
+    return *pool;
+}
+
+} // namespace
+
+void* AllocateOperatorMemory(std::size_t size)
+{
+    return ProcessPool().Allocate(size);
+}
+
+void FreeOperatorMemory(void* memory, std::size_t size) noexcept
+{
+    ProcessPool().Free(memory, size);
+}
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,64 @@
+#pragma once
+// Blocks of 64 KiB, each holding chunks of one size class (16-byte steps up
+// to kLargest), carved in order and then reused through the block's own
+// free list. A block whose last chunk is freed goes back to the heap, but
+// for a few kept to be handed out again, so that memory follows what lives
+// rather than the peak. One lock guards it all: operators are made and
+// freed by whichever thread holds their document.
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+#include <boost/noncopyable.hpp>
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+namespace Content {
+
+class OperatorPool : private boost::noncopyable {
+public:
+    static const std::size_t kLargest = 512;
+    static const std::size_t kBlockSize = 64 * 1024;
+    // Empty blocks kept for reuse beyond the one in use for each size.
+    static const std::size_t kSpareBlocks = 16;
+
+    OperatorPool() = default;
+    // Gives every block back; chunks still handed out become invalid.
+    ~OperatorPool();
+
+    // A chunk of at least `size` bytes, aligned for any object; a size of
+    // 0 or above kLargest comes from the general heap.
+    void* Allocate(std::size_t size);
+    // `size` as given to Allocate; a null memory does nothing.
+    void Free(void* memory, std::size_t size) noexcept;
+
+    // Blocks taken from the heap and not given back, the spares included.
+    std::size_t GetBlockCount() const;
+    // Chunks handed out and not freed.
+    std::size_t GetLiveCount() const;
+
+    struct Block;
+
+private:
+    static const std::size_t kClasses = kLargest / 16 + 1;
+
+    Block* NewBlock(std::size_t cls);
+    void Unlist(Block* block);
+    void Retire(Block* block);
+
+    mutable std::mutex m_Mutex;
+    // The block each size carves from, and the others of that size that
+    // have free chunks.
+    Block* m_Current[kClasses] = {};
+    Block* m_Partial[kClasses] = {};
+    Block* m_Spare = nullptr;
+    std::size_t m_SpareCount = 0;
+    std::size_t m_Blocks = 0;
+    std::size_t m_Live = 0;
+};
+
+} // namespace Content
+} // namespace ADP
+} // namespace PDL
+} // namespace Talvorennick
