@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "pdl/adp/content/OperatorMemory.h"
 
@@ -34,6 +35,23 @@ std::size_t ClassOf(std::size_t size)
 }
 
 } // namespace
+
+class OperatorPool::Hold {
+public:
+    explicit Hold(std::atomic<bool>& locked) : m_Locked(locked)
+    {
+        while (m_Locked.exchange(true, std::memory_order_acquire)) {
+            // Another thread holds it for a few stores, or was preempted
+            // while holding it: let it run.
+            while (m_Locked.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+        }
+    }
+    ~Hold() { m_Locked.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool>& m_Locked;
+};
 
 // Starts its block, which is aligned to its size, so that a chunk finds its
 // block by masking its address.
@@ -131,7 +149,7 @@ void* OperatorPool::Allocate(std::size_t size)
         return ::operator new(size);
     const std::size_t cls = ClassOf(size);
     const std::size_t bytes = cls * kGrain;
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    Hold hold(m_Locked);
     Block* block = m_Current[cls];
     if (!block || (!block->Free && std::size_t(block->End() - block->Carve) < bytes)) {
         // The exhausted block is full and on no list until a chunk of it
@@ -168,7 +186,7 @@ void OperatorPool::Free(void* memory, std::size_t size) noexcept
     }
     const std::size_t bytes = ClassOf(size) * kGrain;
     Block* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kBlockSize - 1));
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    Hold hold(m_Locked);
     FreeChunk* chunk = static_cast<FreeChunk*>(memory);
     QVT_UNPOISON(chunk, sizeof(FreeChunk));
     chunk->Next = block->Free;
@@ -192,13 +210,13 @@ void OperatorPool::Free(void* memory, std::size_t size) noexcept
 
 std::size_t OperatorPool::GetBlockCount() const
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    Hold hold(m_Locked);
     return m_Blocks;
 }
 
 std::size_t OperatorPool::GetLiveCount() const
 {
-    std::lock_guard<std::mutex> lock(m_Mutex);
+    Hold hold(m_Locked);
     return m_Live;
 }
 

@@ -3,11 +3,12 @@
 // to kLargest), carved in order and then reused through the block's own
 // free list. A block whose last chunk is freed goes back to the heap, but
 // for a few kept to be handed out again, so that memory follows what lives
-// rather than the peak. One lock guards it all: operators are made and
-// freed by whichever thread holds their document.
+// rather than the peak. One spin lock guards it all: operators are made and
+// freed by whichever thread holds their document, each hold is a few
+// stores, and a mutex would cost a call and a second atomic each way.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
 
 #include <boost/noncopyable.hpp>
 
@@ -47,7 +48,8 @@ private:
     void Unlist(Block* block);
     void Retire(Block* block);
 
-    mutable std::mutex m_Mutex;
+    class Hold;
+    mutable std::atomic<bool> m_Locked{false};
     // The block each size carves from, and the others of that size that
     // have free chunks.
     Block* m_Current[kClasses] = {};
