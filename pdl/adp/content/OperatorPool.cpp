@@ -220,6 +220,23 @@ std::size_t OperatorPool::GetLiveCount() const
     return m_Live;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+
+// Under the address sanitizer each operator is an allocation of its own, so
+// that the leak checker sees a lost one and a free of another size than
+// was allocated is reported; the pool itself is tested on its own.
+void* AllocateOperatorMemory(std::size_t size)
+{
+    return ::operator new(size);
+}
+
+void FreeOperatorMemory(void* memory, std::size_t size) noexcept
+{
+    ::operator delete(memory, size);
+}
+
+#else
+
 namespace {
 
 OperatorPool& ProcessPool()
@@ -241,6 +258,8 @@ void FreeOperatorMemory(void* memory, std::size_t size) noexcept
 {
     ProcessPool().Free(memory, size);
 }
+
+#endif
 
 } // namespace Content
 } // namespace ADP
