@@ -5,7 +5,6 @@
 // dropping a stale appearance; keeping /Rect over moved points; and drawing
 // an operator list without an appearance stream.
 #include <initializer_list>
-#include <list>
 #include <vector>
 
 #include "pdl/adp/Dictionary_BorderEffect.h"
