@@ -728,6 +728,18 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     if (removed)
         m_Core->DocumentADP.Rebuild(true);
     group.Commit();
+
+    // The list is written back now, while the walks above have it in the
+    // cache, rather than when the page leaves the content cache: by then
+    // every node is a miss. Only without history, since a write-back drops
+    // the undo steps. A failure leaves the content modified, and the next
+    // save of the document reports it.
+    if (m_Content->GetUndoSteps() == 0 && m_Content->GetRedoSteps() == 0) {
+        try {
+            m_Content->Save();
+        } catch (const CEL::Errors&) {
+        }
+    }
 }
 
 } // namespace DAL

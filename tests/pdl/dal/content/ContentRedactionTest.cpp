@@ -9,10 +9,13 @@
 #include <random>
 #include <set>
 
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Streams.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/io/StringBuffer.h"
 #include "pdl/dal/content/ContentEditorTestSupport.h"
+#include "pdl/dal/content/ReadableContent.h"
 #include "pdl/dal/content/TextFixtureSupport.h"
 
 namespace Talvorennick {
@@ -88,14 +91,14 @@ protected:
                                ColorSpace::SRGB, ColorSpace::CMYK, true)
                         .empty());
     }
-    void OpenFile(const std::string& bytes, bool blocks = false)
+    void OpenFile(const std::string& bytes, bool blocks = false, std::size_t undoSteps = 5)
     {
         m_Content.reset();
         m_Doc.reset();
         WriteFile(FilePath("in.pdf"), bytes);
         DocumentOptions options;
         options.TextAsBlocks = blocks;
-        options.UndoSteps = 5;
+        options.UndoSteps = undoSteps;
         m_Doc.reset(new Document(FileStream(FilePath("in.pdf")), COS::SecurityHandler::Ptr(), options, nullptr));
         m_Content = TheCore().GetContent(TheCore().PageList.at(0));
         TheCore().TakeSnapshot();
@@ -619,6 +622,34 @@ TEST_F(RedactionTest, AGraphicsStateThePageLacksSpoilsNoRedaction)
         EXPECT_EQ(before, saved());
         EXPECT_FALSE(m_Content->IsModified());
     }
+}
+
+// Without history a redaction writes the page's content back at once; a
+// second redaction of the same page writes it again, and the saved file
+// has both removed and the rest in place.
+TEST_F(RedactionTest, WithoutHistoryEachRedactionIsWrittenBackAtOnce)
+{
+    OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj 0 -50 Td (Public HIDDEN) Tj ET"}, "10 0 R"),
+             false, 0);
+    const std::vector<Word> before = Words(FilePath("in.pdf"));
+    const auto written = [this] {
+        typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
+        StreamHandle stream = TheCore().PageList.at(0)->Contents;
+        return ReadableContent(stream->m_Data, stream.GetObjID().objNo);
+    };
+    Editor()->Redact(PDL::RectAltUS(71, 695, 120.5, 712));
+    EXPECT_FALSE(m_Content->IsModified());
+    EXPECT_EQ(std::string::npos, written().find("SECRET")) << written();
+    EXPECT_NE(std::string::npos, written().find("HIDDEN")) << written();
+    Editor()->Redact(PDL::RectAltUS(115, 645, 180, 662));
+    EXPECT_FALSE(m_Content->IsModified());
+    EXPECT_EQ(std::string::npos, written().find("HIDDEN")) << written();
+    const std::vector<Word> after = Words(Save());
+    ASSERT_EQ(2u, after.size());
+    EXPECT_EQ("TEXT", after[0].text);
+    EXPECT_EQ(WordIn(before, "TEXT").xMin, after[0].xMin);
+    EXPECT_EQ("Public", after[1].text);
+    EXPECT_EQ(WordIn(before, "Public").xMin, after[1].xMin);
 }
 
 TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
