@@ -162,7 +162,10 @@ public:
     // that the next scope (the next read of an object of the same content)
     // finds it made: every edit below bumps the revision, and so does a
     // change of the resources through this content, and a changed revision
-    // or size makes it anew. A scope spans reading only: an edit changes an
+    // or size makes it anew, unless the edit kept it current (a TJ changed
+    // in place after BackupOperator, a path construction or painting
+    // operator inserted: ContentIndex::Carry and Insert). A scope spans
+    // reading only: an edit changes an
     // operator in place after recording it, so an index made amid an edit
     // would be kept stale.
     class ReadScope : private boost::noncopyable {

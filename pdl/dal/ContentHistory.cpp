@@ -9,7 +9,9 @@
 #include <memory>
 
 #include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/Operator.h"
+#include "pdl/dal/content/ContentIndex.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -28,28 +30,60 @@ bool IsPlaceholder(const Operator& op)
     return op.Type == OperatorType::Null || op.Type == OperatorType::Undocumented;
 }
 
+// The CTM at a new drawing operator put before the element at `at` of a
+// list the index fits: the q, Q and cm operators before it, found by their
+// types, are all a walk from the list's start follows.
+void StampFromIndex(const ContentIndex& index, std::uint32_t at, Operator& op)
+{
+    ADP::Content::CTMTracker tracker;
+    for (std::uint32_t k = 0; k < at; ++k) {
+        const std::int32_t type = index.Types[k];
+        if (type == static_cast<std::int32_t>(OperatorType::q) || type == static_cast<std::int32_t>(OperatorType::Q) ||
+            type == static_cast<std::int32_t>(OperatorType::cm))
+            tracker.Follow(**index.Nodes[k]);
+    }
+    tracker.Stamp(op);
+}
+
 } // namespace
 
 ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Operators::iterator& position,
                                                           Operator* op)
 {
     std::unique_ptr<Operator> owned(op);
+    // An index that fits the list now gives the new operator's CTM without
+    // a walk, and is kept through the insertion where it can be.
+    std::uint32_t at = 0;
+    const bool indexed = Index && Index->Fits(*this) && !Index->Nodes.empty() &&
+                         (position == OperatorList.end() ? (at = static_cast<std::uint32_t>(Index->Nodes.size()), true)
+                                                         : Index->Find(position, at));
     Modified = true;
     ++Revision;
     if (op)
         op->DropSource();
     const ADP::Content::Operators::iterator inserted = OperatorList.insert(position, owned.get());
     owned.release();
-    if (dynamic_cast<DrawingOperator*>(op))
-        CalcCTMCache(inserted);
+    if (dynamic_cast<DrawingOperator*>(op)) {
+        if (indexed)
+            StampFromIndex(*Index, at, *op);
+        else
+            CalcCTMCache(inserted);
+    }
     BackupOperator(inserted, ContentOperation::Insert);
+    if (indexed)
+        Index->Insert(*this, at, inserted);
     return inserted;
 }
 
 void Content::BackupOperator(const ADP::Content::Operators::iterator& position, ContentOperation operation)
 {
+    // A TJ changed in place changes no answer of the index: it is kept.
+    const bool keepIndex = operation == ContentOperation::Replace && Index && Index->Fits(*this) &&
+                           position != OperatorList.end() && *position && (*position)->Type == OperatorType::TJ;
     Modified = true;
     ++Revision;
+    if (keepIndex)
+        Index->Carry(*this);
     if (position == OperatorList.end() || IsPlaceholder(**position))
         PDL_THROW(ERR_WRONG_PARAM);
     // The operator changes in place after this: it is no longer as read.

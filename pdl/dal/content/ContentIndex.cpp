@@ -4,6 +4,22 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+using ADP::Content::OperatorType;
+
+namespace {
+
+// Room for a few more elements than now: the insertions an index is kept
+// through come in runs (a new path's operators), and doubling each part of
+// an index kept for every content in the cache would double its memory.
+template <class Vector>
+void MakeRoom(Vector& v)
+{
+    if (v.size() == v.capacity())
+        v.reserve(v.size() + 64);
+}
+
+} // namespace
+
 ContentIndex::ContentIndex(Content& content)
     : m_Revision(content.GetRevision()), m_Size(content.OperatorList.size()), m_End(content.OperatorList.end())
 {
@@ -31,6 +47,96 @@ ContentIndex::ContentIndex(Content& content)
         Nodes.push_back(it);
         Types.push_back(static_cast<std::int32_t>((*it)->Type));
         m_Slots[slot] = static_cast<std::uint32_t>(Nodes.size());
+    }
+}
+
+void ContentIndex::Carry(const Content& content)
+{
+    m_Revision = content.GetRevision();
+}
+
+bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& inserted)
+{
+    const std::size_t n = Nodes.size();
+    if (n == 0 || n != m_Size || at == 0 || at > n || n + 1 >= Walk || !*inserted ||
+        !((*inserted)->IsPathConstructionOperator() || (*inserted)->IsPathPaintingOperator()))
+        return false;
+    // Kept only when the element before sets no line (BT, Tm, TL, Td, T*):
+    // the new element then stands at the line matrix in effect after it,
+    // which is the one at it.
+    if (!Lines.empty()) {
+        const std::int32_t before = Types[at - 1];
+        for (OperatorType type : {OperatorType::BT, OperatorType::Tm, OperatorType::TL, OperatorType::Td,
+                                  OperatorType::T_star})
+            if (before == static_cast<std::int32_t>(type))
+                Lines.clear();
+    }
+    const auto moved = [at](std::uint32_t position) {
+        return position != None && position != Walk && position >= at ? position + 1 : position;
+    };
+
+    MakeRoom(Nodes);
+    Nodes.insert(Nodes.begin() + at, inserted);
+    MakeRoom(Types);
+    Types.insert(Types.begin() + at, static_cast<std::int32_t>((*inserted)->Type));
+    if (2 * Nodes.size() > m_Slots.size() || n - at > 64) {
+        Rehash();
+    } else {
+        // From the last element down, so that the entry looked for is never
+        // one already moved on.
+        for (std::size_t j = Nodes.size() - 1; j > at; --j) {
+            std::size_t slot = SlotOf(&*Nodes[j]);
+            while (m_Slots[slot] != j)
+                slot = (slot + 1) & (m_Slots.size() - 1);
+            m_Slots[slot] = static_cast<std::uint32_t>(j + 1);
+        }
+        std::size_t slot = SlotOf(&*inserted);
+        while (m_Slots[slot] != 0)
+            slot = (slot + 1) & (m_Slots.size() - 1);
+        m_Slots[slot] = at + 1;
+    }
+
+    // The new element sets nothing: the answer after it is the one after
+    // the element before it, and each stretch from `at` on begins one later.
+    // An answer never lies after its stretch's start, nor a gs after its
+    // element, so only what stands from `at` on moves.
+    for (std::vector<Stretch>& stretches : Params)
+        for (auto stretch = stretches.rbegin(); stretch != stretches.rend() && stretch->From >= at; ++stretch) {
+            ++stretch->From;
+            stretch->Answer = moved(stretch->Answer);
+        }
+    if (!GSEntries.empty()) {
+        MakeRoom(GSEntries);
+        GSEntries.insert(GSEntries.begin() + at, 0);
+    }
+    if (!LastGS.empty()) {
+        for (std::size_t j = at; j < LastGS.size(); ++j)
+            LastGS[j] = moved(LastGS[j]);
+        const std::uint32_t before = LastGS[at - 1];
+        MakeRoom(LastGS);
+        LastGS.insert(LastGS.begin() + at, before);
+    }
+    if (!Lines.empty()) {
+        const Line line = Lines[at - 1];
+        MakeRoom(Lines);
+        Lines.insert(Lines.begin() + at, line);
+    }
+    m_Size = content.OperatorList.size();
+    m_Revision = content.GetRevision();
+    return m_Size == Nodes.size();
+}
+
+void ContentIndex::Rehash()
+{
+    std::size_t slots = 16;
+    while (slots < 2 * Nodes.size())
+        slots *= 2;
+    m_Slots.assign(slots, 0);
+    for (std::size_t k = 0; k < Nodes.size(); ++k) {
+        std::size_t slot = SlotOf(&*Nodes[k]);
+        while (m_Slots[slot] != 0)
+            slot = (slot + 1) & (m_Slots.size() - 1);
+        m_Slots[slot] = static_cast<std::uint32_t>(k + 1);
     }
 }
 

@@ -5,7 +5,9 @@
 // position, the operator in effect for each graphics-state parameter after
 // each element, the last gs of the save level after each element, and the
 // text line matrix before each element. Each part is
-// filled on first use; the whole index is made anew when the list changes.
+// filled on first use; the whole index is made anew when the list changes,
+// except through the edits that leave its answers as they were (Carry,
+// Insert).
 // An answer that only the walk over the list can give (it fails there) is
 // marked, and the walk gives it.
 #include <array>
@@ -39,6 +41,19 @@ public:
     }
     // The position of an element of the list (the end: none).
     bool Find(const OpIt& it, std::uint32_t& at) const;
+
+    // An index kept through an edit that leaves its answers as they were,
+    // so that the next read scope need not walk the list again. Each is
+    // called right after the edit, on an index that fitted just before it.
+    //
+    // A TJ changed in place: its type, and with it every answer, stays.
+    void Carry(const Content& content);
+    // `inserted` was put before the element at `at` (or last, when `at` is
+    // the count), an operator that sets nothing the index answers: a path
+    // construction or painting operator. The elements from `at` on move on
+    // by one. False, leaving the index stale, for any other operator, an
+    // insertion before the first element or an unusable index.
+    bool Insert(const Content& content, std::uint32_t at, const OpIt& inserted);
 
     std::vector<OpIt> Nodes;
     // The type code of the operator of each element, for the passes that
@@ -80,14 +95,16 @@ public:
     Placement LastPlacement;
 
 private:
-    const std::uint64_t m_Revision;
-    const std::size_t m_Size;
+    std::uint64_t m_Revision;
+    std::size_t m_Size;
     const OpIt m_End;
     // Open addressing over the element addresses: each slot holds a
     // position + 1, or 0 when empty; a power of two, at least twice the
     // elements.
     std::vector<std::uint32_t> m_Slots;
     std::size_t SlotOf(const void* element) const;
+    // Fills the slots anew from the elements.
+    void Rehash();
 };
 
 } // namespace DAL

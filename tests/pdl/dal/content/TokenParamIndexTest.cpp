@@ -9,7 +9,11 @@
 #include <sstream>
 
 #include "pdl/adp/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/content/ContentIndex.h"
+#include "pdl/dal/content/ContentNumbers.h"
+#include "pdl/dal/content/TJItems.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/content/TokenTestSupport.h"
 
@@ -241,6 +245,69 @@ TEST_F(TokenParamIndexTest, TheIndexIsKeptFromScopeToScopeUntilTheContentChanges
         ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>(new ADP::Dictionary_GraphicsStateParameter()));
     EXPECT_NE(revision, m_Content->GetRevision());
     ExpectSameAnswers("after the changes");
+}
+
+// A TJ changed in place and path operators put in keep the index, which
+// answers as the walks do after each such edit; the CTM of a new painting
+// operator is the walk's. Any other edit makes it anew.
+TEST_F(TokenParamIndexTest, TheIndexIsKeptThroughTJEditsAndNewPathOperators)
+{
+    Open("2 w q /LW4 gs 0 0 1 rg 2 0 0 2 10 20 cm BT /F1 9 Tf 12 TL 1 0 0 1 5 5 Tm (ab) Tj T* (cd) Tj 0 -3 Td (e) Tj "
+         "ET Q /CA gs 3 w BT (f) Tj ET S",
+         "<< /ExtGState << /LW4 << /LW 4 >> /CA << /CA 0.5 >> >> >>");
+    const auto find = [this](OperatorType type, std::size_t nth) {
+        for (OpIt it = At(0); it != End(); ++it)
+            if ((*it)->Type == type && nth-- == 0)
+                return it;
+        return End();
+    };
+    const auto made = [this] {
+        const Content::ReadScope scope(*m_Content);
+        Answers(Positions(1000));
+        return m_Content->IndexSlot().get();
+    };
+    const ContentIndex* index = made();
+    ASSERT_NE(nullptr, index);
+
+    // A TJ changed in place.
+    const OpIt tj = find(OperatorType::TJ, 1);
+    ASSERT_NE(End(), tj);
+    m_Content->BackupOperator(tj, Content::ContentOperation::Replace);
+    static_cast<ADP::Content::Operator_TJ&>(**tj).Items.push_back(StringItem("xyz"));
+    EXPECT_EQ(index, made());
+    ExpectSameAnswers("a TJ changed");
+
+    // A path painted last, its painting operator put in first.
+    const OpIt fill = m_Content->InsertOperator(End(), new ADP::Content::Operator_f());
+    for (const OpIt& before : {fill, fill, fill})
+        m_Content->InsertOperator(before, new ADP::Content::Operator_l(1, 2));
+    m_Content->InsertOperator(std::prev(fill, 3), new ADP::Content::Operator_m(0, 0));
+    EXPECT_EQ(index, made());
+    ExpectSameAnswers("a path put last");
+
+    // Paths inside the text object, after a TJ, a Td and a BT, and one
+    // painted under the cm, whose CTM the index gives.
+    for (const OpIt& after : {find(OperatorType::TJ, 0), find(OperatorType::Td, 0), find(OperatorType::BT, 0)})
+        m_Content->InsertOperator(std::next(after), new ADP::Content::Operator_h());
+    const OpIt stroke = m_Content->InsertOperator(find(OperatorType::BT, 0), new ADP::Content::Operator_S());
+    EXPECT_EQ(index, made());
+    ExpectSameAnswers("paths amid the text");
+    const DecomposedMatrixC2US stamped = dynamic_cast<ADP::Content::DrawingOperator&>(**stroke).CTM;
+    m_Content->CalcCTMCache(stroke);
+    EXPECT_TRUE(SameDecomposedBits(stamped, dynamic_cast<ADP::Content::DrawingOperator&>(**stroke).CTM));
+    DecomposedMatrixC2US composed = stamped;
+    composed.Compose();
+    EXPECT_EQ(10, composed.e);
+    EXPECT_EQ(20, composed.f);
+
+    // What changes an answer is not followed: the next scope makes it anew.
+    m_Content->InsertOperator(find(OperatorType::S, 1), new ADP::Content::Operator_w(9));
+    EXPECT_NE(index, made());
+    ExpectSameAnswers("a width put in");
+    index = made();
+    m_Content->InsertOperator(At(0), new ADP::Content::Operator_n());
+    EXPECT_NE(index, made());
+    ExpectSameAnswers("a path before everything");
 }
 
 } // namespace
