@@ -165,9 +165,8 @@ public:
     // or size makes it anew, unless the edit kept it current (a TJ changed
     // in place after BackupOperator, a path construction or painting
     // operator inserted: ContentIndex::Carry and Insert). A scope spans
-    // reading only: an edit changes an
-    // operator in place after recording it, so an index made amid an edit
-    // would be kept stale.
+    // reading only: an edit changes an operator in place after recording
+    // it, so an index made amid an edit would be kept stale.
     class ReadScope : private boost::noncopyable {
     public:
         explicit ReadScope(Content& content);

@@ -58,8 +58,8 @@ void ContentIndex::Carry(const Content& content)
 bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& inserted)
 {
     const std::size_t n = Nodes.size();
-    if (n == 0 || n != m_Size || at == 0 || at > n || n + 1 >= Walk || !*inserted ||
-        !((*inserted)->IsPathConstructionOperator() || (*inserted)->IsPathPaintingOperator()))
+    if (n == 0 || n != m_Size || content.OperatorList.size() != n + 1 || at == 0 || at > n || n + 1 >= Walk ||
+        !*inserted || !((*inserted)->IsPathConstructionOperator() || (*inserted)->IsPathPaintingOperator()))
         return false;
     // Kept only when the element before sets no line (BT, Tm, TL, Td, T*):
     // the new element then stands at the line matrix in effect after it,
@@ -121,9 +121,9 @@ bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& 
         MakeRoom(Lines);
         Lines.insert(Lines.begin() + at, line);
     }
-    m_Size = content.OperatorList.size();
+    m_Size = Nodes.size();
     m_Revision = content.GetRevision();
-    return m_Size == Nodes.size();
+    return true;
 }
 
 void ContentIndex::Rehash()
