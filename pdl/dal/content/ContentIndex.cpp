@@ -8,6 +8,9 @@ using ADP::Content::OperatorType;
 
 namespace {
 
+// The most elements an insertion followed by the index may move.
+constexpr std::size_t kNearEnd = 64;
+
 // Room for a few more elements than now: the insertions an index is kept
 // through come in runs (a new path's operators), and doubling each part of
 // an index kept for every content in the cache would double its memory.
@@ -58,8 +61,13 @@ void ContentIndex::Carry(const Content& content)
 bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& inserted)
 {
     const std::size_t n = Nodes.size();
-    if (n == 0 || n != m_Size || content.OperatorList.size() != n + 1 || at == 0 || at > n || n + 1 >= Walk ||
-        !*inserted || !((*inserted)->IsPathConstructionOperator() || (*inserted)->IsPathPaintingOperator()))
+    // Followed only near the end, where a new path goes mostly: what stands
+    // after the new element moves, and a path put in early on a long list
+    // would move most of it at every operator instead of making the index
+    // once at the next read.
+    if (n == 0 || n != m_Size || content.OperatorList.size() != n + 1 || at == 0 || at > n || n - at > kNearEnd ||
+        n + 1 >= Walk || !*inserted ||
+        !((*inserted)->IsPathConstructionOperator() || (*inserted)->IsPathPaintingOperator()))
         return false;
     // Kept only when the element before sets no line (BT, Tm, TL, Td, T*):
     // the new element then stands at the line matrix in effect after it,
@@ -79,7 +87,7 @@ bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& 
     Nodes.insert(Nodes.begin() + at, inserted);
     MakeRoom(Types);
     Types.insert(Types.begin() + at, static_cast<std::int32_t>((*inserted)->Type));
-    if (2 * Nodes.size() > m_Slots.size() || n - at > 64) {
+    if (2 * Nodes.size() > m_Slots.size()) {
         Rehash();
     } else {
         // From the last element down, so that the entry looked for is never

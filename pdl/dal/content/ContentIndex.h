@@ -52,7 +52,8 @@ public:
     // the count), an operator that sets nothing the index answers: a path
     // construction or painting operator. The elements from `at` on move on
     // by one. False, leaving the index stale, for any other operator, an
-    // insertion before the first element or an unusable index.
+    // insertion before the first element or far from the end, or an
+    // unusable index.
     bool Insert(const Content& content, std::uint32_t at, const OpIt& inserted);
 
     std::vector<OpIt> Nodes;

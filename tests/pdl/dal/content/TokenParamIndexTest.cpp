@@ -308,6 +308,17 @@ TEST_F(TokenParamIndexTest, TheIndexIsKeptThroughTJEditsAndNewPathOperators)
     m_Content->InsertOperator(At(0), new ADP::Content::Operator_n());
     EXPECT_NE(index, made());
     ExpectSameAnswers("a path before everything");
+
+    // Nor early in a long list, where it would move most of the index at
+    // every operator.
+    std::string longer;
+    for (int i = 0; i < 100; ++i)
+        longer += "0 0 m 1 1 l S ";
+    Open(longer, "");
+    index = made();
+    m_Content->InsertOperator(At(3), new ADP::Content::Operator_h());
+    EXPECT_NE(index, made());
+    ExpectSameAnswers("a path early in a long list");
 }
 
 } // namespace
