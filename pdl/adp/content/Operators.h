@@ -34,7 +34,10 @@ protected:
 
 // Owns every operator it points to (each made with new). Users walk, insert
 // and erase directly; whoever takes an element out takes its operator over.
-class Operators : public std::list<Operator*, OperatorAllocator<Operator*>>, public Consumer, public Container, private boost::noncopyable {
+class Operators : public std::list<Operator*, OperatorAllocator<Operator*>>,
+                  public Consumer,
+                  public Container,
+                  private boost::noncopyable {
 public:
     Operators() = default;
     // Appends a Clone of `op`; always true.

@@ -44,12 +44,9 @@ ContentIndex::ContentIndex(Content& content)
             std::vector<std::uint32_t>().swap(m_Slots);
             return;
         }
-        std::size_t slot = SlotOf(&*it);
-        while (m_Slots[slot] != 0)
-            slot = (slot + 1) & (m_Slots.size() - 1);
         Nodes.push_back(it);
         Types.push_back(static_cast<std::int32_t>((*it)->Type));
-        m_Slots[slot] = static_cast<std::uint32_t>(Nodes.size());
+        Place(&*it, static_cast<std::uint32_t>(Nodes.size()));
     }
 }
 
@@ -98,10 +95,7 @@ bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& 
                 slot = (slot + 1) & (m_Slots.size() - 1);
             m_Slots[slot] = static_cast<std::uint32_t>(j + 1);
         }
-        std::size_t slot = SlotOf(&*inserted);
-        while (m_Slots[slot] != 0)
-            slot = (slot + 1) & (m_Slots.size() - 1);
-        m_Slots[slot] = at + 1;
+        Place(&*inserted, at + 1);
     }
 
     // The new element sets nothing: the answer after it is the one after
@@ -140,12 +134,16 @@ void ContentIndex::Rehash()
     while (slots < 2 * Nodes.size())
         slots *= 2;
     m_Slots.assign(slots, 0);
-    for (std::size_t k = 0; k < Nodes.size(); ++k) {
-        std::size_t slot = SlotOf(&*Nodes[k]);
-        while (m_Slots[slot] != 0)
-            slot = (slot + 1) & (m_Slots.size() - 1);
-        m_Slots[slot] = static_cast<std::uint32_t>(k + 1);
-    }
+    for (std::size_t k = 0; k < Nodes.size(); ++k)
+        Place(&*Nodes[k], static_cast<std::uint32_t>(k + 1));
+}
+
+void ContentIndex::Place(const void* element, std::uint32_t entry)
+{
+    std::size_t slot = SlotOf(element);
+    while (m_Slots[slot] != 0)
+        slot = (slot + 1) & (m_Slots.size() - 1);
+    m_Slots[slot] = entry;
 }
 
 std::size_t ContentIndex::SlotOf(const void* element) const

@@ -106,6 +106,9 @@ private:
     std::size_t SlotOf(const void* element) const;
     // Fills the slots anew from the elements.
     void Rehash();
+    // Puts `entry` (a position + 1) in the first free slot from the
+    // element's own.
+    void Place(const void* element, std::uint32_t entry);
 };
 
 } // namespace DAL
