@@ -393,6 +393,9 @@ public:
               bool) const override
     {
         C& target = *static_cast<C*>(object);
+        // Each alternative reads a referenced value to decide: it is read
+        // once for all.
+        const PeekOnce once(document, *value);
         bool taken = false;
         std::apply(
             [&](const auto&... paths) {
