@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <unordered_set>
 
@@ -111,12 +113,75 @@ std::string IntegerText(long long value)
     return text;
 }
 
+// RealText for a value below 2^63 in magnitude, in exact integer
+// arithmetic: value = m * 2^e, so value * 10^10 = m * 10^10 * 2^e, at most
+// 2^87 before the shift, rounded to the nearest integer, ties to even. False
+// for a larger value.
+bool ShortRealText(double value, std::string& text)
+{
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t(1) << 52) - 1);
+    int exponent = -1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t(1) << 52;
+        exponent = biased - 1075;
+    }
+    if (exponent > 10)
+        return false;
+    typedef unsigned __int128 Wide;
+    const Wide scaled = static_cast<Wide>(mantissa) * 10000000000ULL;
+    Wide units = 0;
+    if (exponent >= 0) {
+        units = scaled << exponent;
+    } else if (exponent > -128) {
+        const int shift = -exponent;
+        units = scaled >> shift;
+        const Wide rest = scaled & ((Wide(1) << shift) - 1);
+        const Wide half = Wide(1) << (shift - 1);
+        if (rest > half || (rest == half && (units & 1) != 0))
+            ++units;
+    }
+    // The value is below 2^63: its whole part fits 64 bits.
+    std::uint64_t whole = static_cast<std::uint64_t>(units / 10000000000ULL);
+    std::uint64_t fraction = static_cast<std::uint64_t>(units % 10000000000ULL);
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
+    int decimals = 10;
+    // Trailing zeros are cut, and the point with them when none is left.
+    while (decimals > 0 && fraction % 10 == 0) {
+        fraction /= 10;
+        --decimals;
+    }
+    if (decimals > 0) {
+        for (int i = 0; i < decimals; ++i) {
+            *--p = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        *--p = '.';
+    }
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative)
+        *--p = '-';
+    text.assign(p, static_cast<std::size_t>(end - p));
+    return true;
+}
+
 // Fixed notation with 10 decimals, trailing zeros and a bare point cut off:
 // the digits printf's "%.10f" gives (exactly rounded, ties to even), without
 // the stream, locale or buffer a formatted write would cost for each number.
 // The caller has checked that the value is finite.
 std::string RealText(double value)
 {
+    std::string text;
+    if (ShortRealText(value, text))
+        return text;
     // The largest double has 309 digits before the point.
     char buffer[16 + std::numeric_limits<double>::max_exponent10 + 10];
     const std::to_chars_result result =
