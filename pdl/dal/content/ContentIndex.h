@@ -3,8 +3,9 @@
 // pass over its operator list, made within a read scope of the content
 // (Content::ReadScope) and kept until the content changes: the elements by
 // position, the operator in effect for each graphics-state parameter after
-// each element, the last gs of the save level after each element, and the
-// text line matrix before each element. Each part is
+// each element, the last gs of the save level after each element, the
+// text line matrix before each element, and the last font looked up. Each
+// part is
 // filled on first use; the whole index is made anew when the list changes,
 // except through the edits that leave its answers as they were (Carry,
 // Insert).
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "CEL/Matrix.h"
+#include "pdl/adp/Dictionary_Font.h"
 #include "pdl/dal/Content.h"
 
 namespace Talvorennick {
@@ -94,6 +96,17 @@ public:
         DecomposedMatrixUTS2US Result;
     };
     Placement LastPlacement;
+
+    // Filled by TextObject::OpItToTffs: the font of the last Tf it looked
+    // up in the resources, taken again for the same Tf (the TJs of a page
+    // mostly share one). The resources stay as they are while the index
+    // lives.
+    struct FontLookup {
+        bool Known = false;
+        OpIt Tf;
+        ADP::Dictionary_FontPtr Font;
+    };
+    FontLookup LastFont;
 
 private:
     std::uint64_t m_Revision;

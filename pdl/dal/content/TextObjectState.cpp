@@ -11,6 +11,7 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Resources.h"
+#include "pdl/dal/content/ContentIndex.h"
 #include "pdl/dal/content/TextWalk.h"
 #include "pdl/ErrorCodes.h"
 
@@ -179,15 +180,28 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         return Tffs(ADP::Dictionary_FontPtr(), 0.0);
     if (!*it)
         PDL_THROW(ERR_INCONSISTENCY);
+    // The index of an open read scope, when one fits the list; none is made
+    // here.
+    ContentIndex* index = nullptr;
+    if (m_Content->IsReadScopeOpen()) {
+        const boost::shared_ptr<ContentIndex>& slot = m_Content->IndexSlot();
+        if (slot && slot->Fits(*m_Content))
+            index = slot.get();
+    }
+    const Operator& op = **it;
+    if (op.Type == OperatorType::Tf && index && index->LastFont.Known && index->LastFont.Tf == it)
+        return Tffs(index->LastFont.Font, static_cast<const ADP::Content::Operator_Tf&>(op).FontSize);
     const Content::ResourcesHandle resources = Resources();
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    const Operator& op = **it;
     if (op.Type == OperatorType::Tf) {
         const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
         if (!HoldsFont(resources, tf.FontName))
             return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
-        return Tffs(MapFontNameToFont(resources, tf.FontName), tf.FontSize);
+        const Tffs found(MapFontNameToFont(resources, tf.FontName), tf.FontSize);
+        if (index)
+            index->LastFont = ContentIndex::FontLookup{true, it, found.first};
+        return found;
     }
     if (op.Type != OperatorType::gs)
         PDL_THROW(ERR_INCONSISTENCY);
