@@ -5,10 +5,9 @@
 // position, the operator in effect for each graphics-state parameter after
 // each element, the last gs of the save level after each element, the
 // text line matrix before each element, and the last font looked up. Each
-// part is
-// filled on first use; the whole index is made anew when the list changes,
-// except through the edits that leave its answers as they were (Carry,
-// Insert).
+// part is filled on first use; the whole index is made anew when the list
+// changes, except through the edits that leave its answers as they were
+// (Carry, Insert).
 // An answer that only the walk over the list can give (it fails there) is
 // marked, and the walk gives it.
 #include <array>
