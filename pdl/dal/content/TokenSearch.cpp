@@ -179,11 +179,12 @@ constexpr Bits LookupFails = Bits(1) << 63;
 
 // The parameters whose answers are made together, in one pass, when one of
 // them is first asked for: a path's colours and line state are read as a
-// whole (a new path's defaults, a colour change), and so is the text state
+// whole (a new path's defaults, a colour change, with the black generation
+// and undercolor removal that convert a colour), and so is the text state
 // at a TJ.
 Bits GroupOf(Bits bit)
 {
-    constexpr Bits Path = Stroke | Fill | Line;
+    constexpr Bits Path = Stroke | Fill | Line | B(P::BlackGeneration) | B(P::UndercolorRemoval);
     constexpr Bits Text = B(P::CharSpacing) | B(P::WordSpacing) | B(P::HorizontalScaling) | B(P::Leading) |
                           B(P::Font) | B(P::TextRenderingMode) | B(P::TextRise);
     if (bit & Path)
