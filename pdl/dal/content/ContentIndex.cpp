@@ -18,7 +18,7 @@ template <class Vector>
 void MakeRoom(Vector& v)
 {
     if (v.size() == v.capacity())
-        v.reserve(v.size() + 64);
+        v.reserve(v.size() + ContentIndex::kRoom);
 }
 
 } // namespace
@@ -29,8 +29,8 @@ ContentIndex::ContentIndex(Content& content)
     ADP::Content::Operators& list = content.OperatorList;
     if (m_Size >= Walk)
         return;
-    Nodes.reserve(m_Size);
-    Types.reserve(m_Size);
+    Nodes.reserve(m_Size + kRoom);
+    Types.reserve(m_Size + kRoom);
     std::size_t slots = 16;
     while (slots < 2 * m_Size)
         slots *= 2;

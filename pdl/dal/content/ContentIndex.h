@@ -28,6 +28,11 @@ public:
     // Positions stand in 32 bits; these two values are not positions.
     static constexpr std::uint32_t None = 0xFFFFFFFF;
     static constexpr std::uint32_t Walk = 0xFFFFFFFE;
+    // The room beyond the list's elements that each part with an entry per
+    // element is made with: the insertions the index follows come in runs
+    // (a new path's operators), and the first would otherwise move every
+    // part to a larger block.
+    static constexpr std::size_t kRoom = 64;
 
     // An element without operator, or a list too long for 32-bit positions,
     // leaves the index unusable: every answer is then walked.
