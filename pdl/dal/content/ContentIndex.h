@@ -33,6 +33,15 @@ public:
     // (a new path's operators), and the first would otherwise move every
     // part to a larger block.
     static constexpr std::size_t kRoom = 64;
+    // A part with an entry per element, each `value`, made with that room.
+    template <class T>
+    static std::vector<T> NewPart(std::size_t elements, const T& value = T())
+    {
+        std::vector<T> part;
+        part.reserve(elements + kRoom);
+        part.resize(elements, value);
+        return part;
+    }
 
     // An element without operator, or a list too long for 32-bit positions,
     // leaves the index unusable: every answer is then walked.

@@ -55,9 +55,7 @@ const std::vector<ContentIndex::Line>& LineMatrices(const TextObject& text, Cont
     if (!index.Lines.empty() || index.Nodes.empty())
         return index.Lines;
     // Filled aside, so that a failure leaves nothing half made.
-    std::vector<ContentIndex::Line> lines;
-    lines.reserve(index.Nodes.size() + ContentIndex::kRoom);
-    lines.resize(index.Nodes.size());
+    std::vector<ContentIndex::Line> lines = ContentIndex::NewPart<ContentIndex::Line>(index.Nodes.size());
     bool known = false;
     PDL::MatrixUTS2C line;
     double leading = 0;

@@ -210,9 +210,7 @@ const std::vector<ContentIndex::Stretch>& ParamAnswers(ContentIndex& index, cons
         // One look-up per name: the resources stay as they are while the
         // index lives.
         std::map<std::string, Bits> byName;
-        std::vector<Bits> entriesAt;
-        entriesAt.reserve(n + ContentIndex::kRoom);
-        entriesAt.resize(n, 0);
+        std::vector<Bits> entriesAt = ContentIndex::NewPart<Bits>(n);
         for (std::size_t k = 0; k < n; ++k) {
             if (index.Types[k] != static_cast<std::int32_t>(OperatorType::gs))
                 continue;
@@ -296,9 +294,7 @@ const std::vector<std::uint32_t>& LastGSAnswers(ContentIndex& index)
     std::vector<std::uint32_t>& answers = index.LastGS;
     if (!answers.empty() || index.Nodes.empty())
         return answers;
-    std::vector<std::uint32_t> built;
-    built.reserve(index.Nodes.size() + ContentIndex::kRoom);
-    built.resize(index.Nodes.size());
+    std::vector<std::uint32_t> built = ContentIndex::NewPart<std::uint32_t>(index.Nodes.size());
     std::vector<std::uint32_t> saved;
     std::uint32_t state = ContentIndex::None;
     for (std::size_t k = 0; k < built.size(); ++k) {
