@@ -19,6 +19,8 @@
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
+#include "pdl/dal/ObjectReach.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -255,11 +257,35 @@ void Forget(Core::StreamPages& note, const COS::ObjID& page)
     note.Drawn.erase(drawn);
 }
 
-void Read(Core::StreamPages& note, const Core::PageHandle& page)
+// The indirect objects that the page's low-level form names in /Contents,
+// itself or in its array, for a page that is not in memory: loading it would
+// read each content stream to check its kind. An indirect array counts too,
+// and no kind is checked, so these are never fewer than the loaded page's
+// streams; a stream named here but not drawn only makes an edit write a
+// stream of its own. False when the page cannot be read so.
+bool ContentReferencesOf(const ADP::Document& document, const COS::ObjID& page, std::set<COS::ObjID>& out)
+{
+    const COS::ConstObjectPtr dictionary = ObjectSkeleton(document, page);
+    if (!dictionary || dictionary->type != COS::Object::Dictionary)
+        return false;
+    const COS::ConstObjectPtr contents = dictionary->dictionary.Get("Contents");
+    if (contents && contents->type == COS::Object::Reference)
+        out.insert(contents->id);
+    const COS::ConstObjectPtr resolved = ResolveSkeleton(document, contents);
+    if (resolved && resolved->type == COS::Object::Array)
+        for (std::size_t i = 0; i < resolved->array.Size(); ++i)
+            if (resolved->array[i] && resolved->array[i]->type == COS::Object::Reference)
+                out.insert(resolved->array[i]->id);
+    return true;
+}
+
+void Read(Core::StreamPages& note, const Core::PageHandle& page, const ADP::Document* unloaded = nullptr)
 {
     const COS::ObjID id = page.GetObjID();
     Forget(note, id);
-    const std::set<COS::ObjID> streams = ContentStreamsOf(page);
+    std::set<COS::ObjID> streams;
+    if (!unloaded || !ContentReferencesOf(*unloaded, id, streams))
+        streams = ContentStreamsOf(page);
     note.Drawn[id].assign(streams.begin(), streams.end());
     for (const COS::ObjID& stream : streams)
         note.Drawers[stream].push_back(id);
@@ -295,10 +321,11 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         for (const auto& listed : note->Index) {
             const PageHandle& page = PageList[listed.second.Position];
             // A changed page may be in the middle of its change.
-            if (IsPinned(page) || page.GetRef()->m_Modified)
+            const ADP::Memory::SwapableRef& record = *page.GetRef();
+            if (IsPinned(page) || record.m_Modified)
                 note->Unsettled.emplace(listed.first, true);
             else
-                Read(*note, page);
+                Read(*note, page, record.m_Object || record.m_View ? nullptr : &DocumentADP);
         }
         m_StreamPages = std::move(note);
     }

@@ -122,6 +122,8 @@ public:
     // content stream. A page answers from what it drew when last read; it
     // is read again at the two questions after a change is announced for it
     // and at each question while it is pinned (a change may be under way).
+    // When the note is taken, a clean page that is not loaded is read from
+    // its dictionary without being loaded.
     // The pages of the list are counted from a table made again only when
     // the list changes, and the whole note is taken anew once entries became
     // clean (a save, an undo, a deletion) and after a redo.

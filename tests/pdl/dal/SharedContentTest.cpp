@@ -198,8 +198,8 @@ TEST_F(SharedContentTest, PagesListedOrGivenTheirStreamBackSinceTheLastQuestionC
 }
 
 // Many pages, each with a stream of its own, edited one after another with
-// the idle unloading of a page release between: the pages stay unloaded
-// once the first question has been answered.
+// the idle unloading of a page release between: the pages that are not
+// loaded stay unloaded, at the first question too.
 TEST_F(SharedContentTest, EditingPageAfterPageReadsNoUnloadedPageAgain)
 {
     const std::size_t pages = ADP::Document::kMaxLoadedIdle + 300;
@@ -225,8 +225,7 @@ TEST_F(SharedContentTest, EditingPageAfterPageReadsNoUnloadedPageAgain)
 
     for (std::size_t i = 0; i < 40; ++i) {
         Edit(i, "0 g");
-        if (i > 0)
-            EXPECT_LE(loadedPages(), ADP::Document::kMaxLoadedIdle + i + 1) << "page " << i;
+        EXPECT_LE(loadedPages(), ADP::Document::kMaxLoadedIdle + i + 1) << "page " << i;
         TheCore().DocumentADP.UnloadIdle();
     }
     // The changed pages stay loaded, the others beyond the bound went.
@@ -234,6 +233,57 @@ TEST_F(SharedContentTest, EditingPageAfterPageReadsNoUnloadedPageAgain)
     const std::string path = Save("out.pdf");
     EXPECT_EQ("0 0 1 1 re f 0 g", Compact(Qpdf("--show-object=89 --filtered-stream-data " + path)));
     EXPECT_EQ("0 0 1 1 re f", Compact(Qpdf("--show-object=91 --filtered-stream-data " + path)));
+}
+
+// The first question reads the pages that are not loaded from their
+// dictionaries: a stream named by /Contents itself, in a direct array or in
+// an indirect one counts for each of them.
+TEST_F(SharedContentTest, UnloadedPagesCountForTheStreamsTheirContentsNames)
+{
+    // Pages 10 to 13 lead the list and are the least recently used: 10
+    // draws stream 20 alone, 11 names stream 21 itself, 12 in a direct
+    // array and 13 through the indirect array 22. The filler pages after
+    // them each draw a stream of their own.
+    const std::size_t fillers = ADP::Document::kMaxLoadedIdle + 50;
+    std::string kids = "10 0 R 11 0 R 12 0 R 13 0 R ";
+    for (std::size_t i = 0; i < fillers; ++i)
+        kids += std::to_string(100 + 2 * i) + " 0 R ";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(fillers + 4) + " >>");
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Contents ";
+    pdf.Obj(10, page + "20 0 R >>")
+        .Obj(11, page + "21 0 R >>")
+        .Obj(12, page + "[21 0 R] >>")
+        .Obj(13, page + "22 0 R >>")
+        .Stream(20, "", "0 0 1 1 re f")
+        .Stream(21, "", "0 0 2 2 re f")
+        .Obj(22, "[21 0 R]");
+    for (std::size_t i = 0; i < fillers; ++i)
+        pdf.Obj(100 + 2 * i, page + std::to_string(101 + 2 * i) + " 0 R >>").Stream(101 + 2 * i, "", "0 0 3 3 re f");
+    pdf.XRef("/Size " + std::to_string(100 + 2 * fillers) + " /Root 1 0 R");
+    m_Doc.reset();
+    m_Doc = OpenBytes(pdf.Text(), 0, "unloaded.pdf");
+    for (std::size_t i = 4; i < 4 + fillers; ++i)
+        TheCore().PageList.at(i)->Contents.IsEmpty();
+    TheCore().DocumentADP.UnloadIdle();
+    for (std::size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(nullptr, TheCore().PageList.at(i).GetRef()->m_Object) << "page " << i;
+
+    // The first question is page 11's; page 10's stream is its own.
+    Edit(1, "0 g");
+    Edit(0, "1 g");
+    const std::string path = Save("out.pdf");
+    const auto drawn = Drawn(path, {"10", "11"});
+    EXPECT_EQ(std::make_pair(std::string("20"), std::string("0 0 1 1 re f 1 g")), drawn[0]);
+    EXPECT_NE("21", drawn[1].first);
+    EXPECT_EQ("0 0 2 2 re f 0 g", drawn[1].second);
+    for (const char* other : {"12", "13"}) {
+        const std::string shown = Qpdf(std::string("--show-object=") + other + " " + path);
+        EXPECT_NE(std::string::npos, shown.find(other == std::string("12") ? "[ 21 0 R ]" : "/Contents 22 0 R"))
+            << shown;
+    }
+    EXPECT_EQ("0 0 2 2 re f", Compact(Qpdf("--show-object=21 --filtered-stream-data " + path)));
 }
 
 } // namespace
