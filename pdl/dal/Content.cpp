@@ -67,8 +67,32 @@ bool IsTextStateOrPositioning(const Operator& op)
 
 Content::Snapshot::~Snapshot()
 {
-    for (Record& record : Records)
+    for (Record& record : m_Records)
         delete record.Saved;
+}
+
+Content::Snapshot::RecordList::iterator Content::Snapshot::Find(const ADP::Content::Operators::iterator& position)
+{
+    const auto found = m_At.find(&*position);
+    return found == m_At.end() ? m_Records.end() : found->second;
+}
+
+void Content::Snapshot::Add(const Record& record)
+{
+    m_Records.push_back(record);
+    m_At.emplace(&*record.Position, std::prev(m_Records.end()));
+}
+
+void Content::Snapshot::Erase(RecordList::iterator record)
+{
+    m_At.erase(&*record->Position);
+    m_Records.erase(record);
+}
+
+void Content::Snapshot::SwapRecords(Snapshot& other)
+{
+    m_Records.swap(other.m_Records);
+    m_At.swap(other.m_At);
 }
 
 Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps)
@@ -130,10 +154,10 @@ void Content::Load()
 bool Content::HasNonEmptySnapshots() const
 {
     for (const Snapshot& snapshot : UndoStack)
-        if (!snapshot.Records.empty())
+        if (!snapshot.Empty())
             return true;
     for (const Snapshot& snapshot : RedoStack)
-        if (!snapshot.Records.empty())
+        if (!snapshot.Empty())
             return true;
     return false;
 }

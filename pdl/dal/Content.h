@@ -13,6 +13,7 @@
 #include <list>
 #include <set>
 #include <string>
+#include <unordered_map>
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
@@ -57,12 +58,28 @@ public:
             ADP::Content::Operator* Saved;
             ADP::Content::Operators::iterator Position;
         };
+        typedef std::list<Record> RecordList;
         Snapshot(bool modified, bool abandoned) : Modified(modified), Abandoned(abandoned) {}
         ~Snapshot();
-        // In the order first recorded; at most one per list position.
-        std::list<Record> Records;
+        // The records in the order first recorded, at most one per list
+        // position; added, erased and swapped only through the members
+        // below, which keep the look-up by position.
+        RecordList::iterator begin() { return m_Records.begin(); }
+        RecordList::iterator end() { return m_Records.end(); }
+        bool Empty() const { return m_Records.empty(); }
+        // The record of the position, or end().
+        RecordList::iterator Find(const ADP::Content::Operators::iterator& position);
+        void Add(const Record& record);
+        void Erase(RecordList::iterator record);
+        // Exchanges the records of the two steps.
+        void SwapRecords(Snapshot& other);
         bool Modified;
         bool Abandoned;
+
+    private:
+        RecordList m_Records;
+        // Each record by the address of its position's list element.
+        std::unordered_map<const void*, RecordList::iterator> m_At;
     };
 
     // Load the content of the page or form. An empty handle:

@@ -5,7 +5,6 @@
 // there), Erase (the saved operator was there; a Null operator is there now).
 #include "pdl/dal/Content.h"
 
-#include <map>
 #include <memory>
 
 #include "pdl/adp/SnapshotSynchronizer.h"
@@ -101,15 +100,13 @@ void Content::BackupOperator(const ADP::Content::Operators::iterator& position, 
     else
         RedoStack.clear();
     Snapshot& current = UndoStack.back();
-    for (std::list<Snapshot::Record>::iterator record = current.Records.begin(); record != current.Records.end();
-         ++record) {
-        if (record->Position != position)
-            continue;
+    const Snapshot::RecordList::iterator record = current.Find(position);
+    if (record != current.end()) {
         if (record->Operation == ContentOperation::Erase || operation == ContentOperation::Insert)
             PDL_THROW(ERR_INCONSISTENCY);
         if (operation == ContentOperation::Erase) {
             if (record->Operation == ContentOperation::Insert) {
-                current.Records.erase(record);
+                current.Erase(record);
             } else {
                 record->Operation = ContentOperation::Erase;
             }
@@ -119,7 +116,7 @@ void Content::BackupOperator(const ADP::Content::Operators::iterator& position, 
     std::unique_ptr<Operator> copy;
     if (operation != ContentOperation::Insert)
         copy.reset((*position)->Clone());
-    current.Records.push_back(Snapshot::Record{operation, copy.get(), position});
+    current.Add(Snapshot::Record{operation, copy.get(), position});
     copy.release();
 }
 
@@ -204,26 +201,22 @@ void Content::EndEdit(bool keep)
     // The group's records join the step below, as if recorded there: a
     // position keeps one record that leads from the step's start to now.
     Snapshot group(false, false);
-    group.Records.swap(UndoStack.back().Records);
+    group.SwapRecords(UndoStack.back());
     UndoStack.pop_back();
     if (!EditOnStep)
         return;
     Snapshot& step = UndoStack.back();
-    std::map<const Operator* const*, std::list<Snapshot::Record>::iterator> index;
-    for (std::list<Snapshot::Record>::iterator it = step.Records.begin(); it != step.Records.end(); ++it)
-        index[&*it->Position] = it;
-    for (Snapshot::Record& record : group.Records) {
-        const auto found = index.find(&*record.Position);
-        if (found == index.end()) {
-            step.Records.push_back(record);
+    for (Snapshot::Record& record : group) {
+        const Snapshot::RecordList::iterator found = step.Find(record.Position);
+        if (found == step.end()) {
+            step.Add(record);
             record.Saved = nullptr;
             continue;
         }
-        Snapshot::Record& earlier = *found->second;
+        Snapshot::Record& earlier = *found;
         if (record.Operation == ContentOperation::Erase) {
             if (earlier.Operation == ContentOperation::Insert) {
-                step.Records.erase(found->second);
-                index.erase(found);
+                step.Erase(found);
             } else {
                 earlier.Operation = ContentOperation::Erase;
             }
@@ -254,7 +247,7 @@ std::size_t Content::Undo(bool keepForRedo)
         redo = &RedoStack.back();
     }
     Snapshot& step = UndoStack.back();
-    for (Snapshot::Record& record : step.Records) {
+    for (Snapshot::Record& record : step) {
         Operator*& slot = *record.Position;
         Operator* present = slot;
         switch (record.Operation) {
@@ -270,9 +263,9 @@ std::size_t Content::Undo(bool keepForRedo)
         if (record.Operation == ContentOperation::Erase) {
             delete present;
             if (redo)
-                redo->Records.push_back(Snapshot::Record{ContentOperation::Erase, nullptr, record.Position});
+                redo->Add(Snapshot::Record{ContentOperation::Erase, nullptr, record.Position});
         } else if (redo) {
-            redo->Records.push_back(Snapshot::Record{record.Operation, present, record.Position});
+            redo->Add(Snapshot::Record{record.Operation, present, record.Position});
         } else {
             delete present;
         }
@@ -291,7 +284,7 @@ std::size_t Content::Redo()
     UndoStack.emplace_back(Modified, Abandoned);
     Snapshot& undo = UndoStack.back();
     Snapshot& step = RedoStack.back();
-    for (Snapshot::Record& record : step.Records) {
+    for (Snapshot::Record& record : step) {
         Operator*& slot = *record.Position;
         Operator* present = slot;
         switch (record.Operation) {
@@ -299,16 +292,16 @@ std::size_t Content::Redo()
             slot = record.Saved;
             record.Saved = nullptr;
             delete present;
-            undo.Records.push_back(Snapshot::Record{ContentOperation::Insert, nullptr, record.Position});
+            undo.Add(Snapshot::Record{ContentOperation::Insert, nullptr, record.Position});
             break;
         case ContentOperation::Replace:
             slot = record.Saved;
             record.Saved = nullptr;
-            undo.Records.push_back(Snapshot::Record{ContentOperation::Replace, present, record.Position});
+            undo.Add(Snapshot::Record{ContentOperation::Replace, present, record.Position});
             break;
         case ContentOperation::Erase:
             slot = new ADP::Content::Operator_Null();
-            undo.Records.push_back(Snapshot::Record{ContentOperation::Erase, present, record.Position});
+            undo.Add(Snapshot::Record{ContentOperation::Erase, present, record.Position});
             break;
         }
     }
