@@ -69,12 +69,14 @@ bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& 
     // Kept only when the element before sets no line (BT, Tm, TL, Td, T*):
     // the new element then stands at the line matrix in effect after it,
     // which is the one at it.
-    if (!Lines.empty()) {
+    if (!LineOf.empty()) {
         const std::int32_t before = Types[at - 1];
         for (OperatorType type : {OperatorType::BT, OperatorType::Tm, OperatorType::TL, OperatorType::Td,
                                   OperatorType::T_star})
-            if (before == static_cast<std::int32_t>(type))
+            if (before == static_cast<std::int32_t>(type)) {
+                LineOf.clear();
                 Lines.clear();
+            }
     }
     const auto moved = [at](std::uint32_t position) {
         return position != None && position != Walk && position >= at ? position + 1 : position;
@@ -118,10 +120,10 @@ bool ContentIndex::Insert(const Content& content, std::uint32_t at, const OpIt& 
         MakeRoom(LastGS);
         LastGS.insert(LastGS.begin() + at, before);
     }
-    if (!Lines.empty()) {
-        const Line line = Lines[at - 1];
-        MakeRoom(Lines);
-        Lines.insert(Lines.begin() + at, line);
+    if (!LineOf.empty()) {
+        const std::uint32_t line = LineOf[at - 1];
+        MakeRoom(LineOf);
+        LineOf.insert(LineOf.begin() + at, line);
     }
     m_Size = Nodes.size();
     m_Revision = content.GetRevision();

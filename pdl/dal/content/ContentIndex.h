@@ -92,11 +92,15 @@ public:
     // last gs at the save level in effect after each element, or None.
     std::vector<std::uint32_t> LastGS;
 
-    // Filled by TextObject::CalcTlmRel: the line matrix before each element.
+    // Filled by TextObject::CalcTlmRel: the line matrix before each element,
+    // as the place of its line in Lines. The matrix changes only at the few
+    // operators that set or move the line, so each element holds a place
+    // rather than a matrix of its own.
     struct Line {
         bool Known = false;
         PDL::MatrixUTS2C Matrix;
     };
+    std::vector<std::uint32_t> LineOf;
     std::vector<Line> Lines;
 
     // Filled by TextObject::InitTMCTMCache: the last placement it worked

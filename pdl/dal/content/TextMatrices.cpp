@@ -49,16 +49,23 @@ void StepLine(const Operator& op, PDL::MatrixUTS2C& line, double& leading)
 // CalcTlmRel at every position, in one pass: each Tm or BT starts the line
 // matrix afresh with the leading in effect there, and TL, Td and T* move it
 // on. Unknown before the first Tm or BT, and after one whose leading cannot
-// be read (the walk fails there).
-const std::vector<ContentIndex::Line>& LineMatrices(const TextObject& text, ContentIndex& index)
+// be read (the walk fails there). `at` is a position of the index.
+const ContentIndex::Line& LineMatrix(const TextObject& text, ContentIndex& index, std::uint32_t at)
 {
-    if (!index.Lines.empty() || index.Nodes.empty())
-        return index.Lines;
+    if (!index.LineOf.empty())
+        return index.Lines[index.LineOf[at]];
     // Filled aside, so that a failure leaves nothing half made.
-    std::vector<ContentIndex::Line> lines = ContentIndex::NewPart<ContentIndex::Line>(index.Nodes.size());
+    std::vector<std::uint32_t> lineOf = ContentIndex::NewPart<std::uint32_t>(index.Nodes.size());
+    std::vector<ContentIndex::Line> lines;
+    const auto add = [&lines](bool known, const PDL::MatrixUTS2C& matrix) {
+        lines.push_back(ContentIndex::Line{known, matrix});
+        return static_cast<std::uint32_t>(lines.size() - 1);
+    };
     bool known = false;
     PDL::MatrixUTS2C line;
     double leading = 0;
+    // The place of the line in effect now, made at its first element.
+    std::uint32_t current = ContentIndex::None;
     for (std::size_t k = 0; k < index.Nodes.size(); ++k) {
         // Only the operators that set or move the line are looked at: the
         // others leave it as it is.
@@ -66,8 +73,9 @@ const std::vector<ContentIndex::Line>& LineMatrices(const TextObject& text, Cont
         if (type != static_cast<std::int32_t>(OperatorType::Tm) && type != static_cast<std::int32_t>(OperatorType::BT) &&
             type != static_cast<std::int32_t>(OperatorType::TL) && type != static_cast<std::int32_t>(OperatorType::Td) &&
             type != static_cast<std::int32_t>(OperatorType::T_star)) {
-            lines[k].Known = known;
-            lines[k].Matrix = line;
+            if (current == ContentIndex::None)
+                current = add(known, line);
+            lineOf[k] = current;
             continue;
         }
         const Token::OpIt& p = index.Nodes[k];
@@ -76,23 +84,29 @@ const std::vector<ContentIndex::Line>& LineMatrices(const TextObject& text, Cont
             line = PDL::MatrixUTS2C();
             if (op.Type == OperatorType::Tm)
                 line = static_cast<const ADP::Content::Operator_Tm&>(op).Matrix;
-            lines[k].Known = true;
-            lines[k].Matrix = line;
+            lineOf[k] = add(true, line);
             try {
                 leading = text.GetTl(p);
                 known = true;
             } catch (...) {
                 known = false;
             }
+            current = known ? lineOf[k] : ContentIndex::None;
             continue;
         }
-        lines[k].Known = known;
-        lines[k].Matrix = line;
-        if (known)
+        if (current == ContentIndex::None)
+            current = add(known, line);
+        lineOf[k] = current;
+        if (known) {
             StepLine(op, line, leading);
+            // TL sets the leading alone: the line stays.
+            if (op.Type != OperatorType::TL)
+                current = ContentIndex::None;
+        }
     }
+    index.LineOf.swap(lineOf);
     index.Lines.swap(lines);
-    return index.Lines;
+    return index.Lines[index.LineOf[at]];
 }
 
 } // namespace
@@ -132,7 +146,7 @@ PDL::MatrixUTS2C TextObject::CalcTlmRel(const OpIt& it) const
     if (ContentIndex* index = ScopedIndex()) {
         std::uint32_t at = 0;
         if (index->Find(it, at)) {
-            const ContentIndex::Line& known = LineMatrices(*this, *index)[at];
+            const ContentIndex::Line& known = LineMatrix(*this, *index, at);
             if (known.Known)
                 return known.Matrix;
         }
