@@ -217,14 +217,34 @@ Token::OpIt TextObject::GetLineLastOpIt(OpIt it) const
 {
     if (it == ListEnd())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    OpIt candidate = it;
-    for (; it != ListEnd(); ++it) {
-        const OperatorType type = OperatorAt(it).Type;
-        if (type == OperatorType::TJ)
-            candidate = it;
-        else if (type == OperatorType::ET || type == OperatorType::Td || type == OperatorType::Tm ||
-                 type == OperatorType::T_star)
-            return candidate;
+    const auto ends = [](std::int32_t type) {
+        return type == static_cast<std::int32_t>(OperatorType::ET) ||
+               type == static_cast<std::int32_t>(OperatorType::Td) ||
+               type == static_cast<std::int32_t>(OperatorType::Tm) ||
+               type == static_cast<std::int32_t>(OperatorType::T_star);
+    };
+    const std::int32_t tj = static_cast<std::int32_t>(OperatorType::TJ);
+    // Within a read scope the index's types give the same walk without
+    // reading the operators themselves.
+    std::uint32_t at = 0;
+    const ContentIndex* index = ScopedIndex();
+    if (index && index->Find(it, at)) {
+        std::uint32_t last = at;
+        for (std::size_t k = at; k < index->Types.size(); ++k) {
+            if (index->Types[k] == tj)
+                last = static_cast<std::uint32_t>(k);
+            else if (ends(index->Types[k]))
+                return index->Nodes[last];
+        }
+    } else {
+        OpIt candidate = it;
+        for (; it != ListEnd(); ++it) {
+            const std::int32_t type = static_cast<std::int32_t>(OperatorAt(it).Type);
+            if (type == tj)
+                candidate = it;
+            else if (ends(type))
+                return candidate;
+        }
     }
     PDL_THROW(ERR_PDF_STRUCTURE);
 }

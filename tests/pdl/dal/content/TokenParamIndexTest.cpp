@@ -62,6 +62,17 @@ protected:
         }
     }
 
+    // The last TJ of the text line at `at`, or the error.
+    std::string LineEndOutcome(const TextToken& text, const OpIt& at)
+    {
+        try {
+            return std::to_string(IndexOf(text.GetLineLastOpIt(at)));
+        } catch (const CEL::Errors& errors) {
+            const CEL::Error& e = errors.back();
+            return e.GetCode() + " " + e.GetFunction() + ":" + std::to_string(e.GetLine());
+        }
+    }
+
     // The gs operators of the save level before `at`, nearest first, as the
     // colour functions' search steps through them.
     std::string GSChain(const Token& token, const OpIt& at)
@@ -74,7 +85,8 @@ protected:
     }
 
     // The answers at `positions` for every parameter, the gs operators in
-    // reach and the line matrix when the list shows text, one line each.
+    // reach, and the line matrix and the line's last TJ when the list shows
+    // text, one line each.
     std::vector<std::string> Answers(const std::vector<OpIt>& positions)
     {
         const Token::Ptr token = Plain(At(0));
@@ -89,7 +101,7 @@ protected:
                 line += " " + Outcome(*token, at, parameter);
             line += " " + GSChain(*token, at);
             if (text)
-                line += " " + LineOutcome(*text, at);
+                line += " " + LineOutcome(*text, at) + " " + LineEndOutcome(*text, at);
             lines.push_back(line);
         }
         return lines;
