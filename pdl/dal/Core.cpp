@@ -268,14 +268,9 @@ bool ContentReferencesOf(const ADP::Document& document, const COS::ObjID& page, 
     const COS::ConstObjectPtr dictionary = ObjectSkeleton(document, page);
     if (!dictionary || dictionary->type != COS::Object::Dictionary)
         return false;
-    const COS::ConstObjectPtr contents = dictionary->dictionary.Get("Contents");
-    if (contents && contents->type == COS::Object::Reference)
-        out.insert(contents->id);
-    const COS::ConstObjectPtr resolved = ResolveSkeleton(document, contents);
-    if (resolved && resolved->type == COS::Object::Array)
-        for (std::size_t i = 0; i < resolved->array.Size(); ++i)
-            if (resolved->array[i] && resolved->array[i]->type == COS::Object::Reference)
-                out.insert(resolved->array[i]->id);
+    ObjectIDSet named;
+    AddContentReferences(document, *dictionary, named);
+    out.insert(named.begin(), named.end());
     return true;
 }
 

@@ -25,6 +25,18 @@ COS::ConstObjectPtr ResolveSkeleton(const ADP::Document& document, const COS::Co
     return value;
 }
 
+void AddContentReferences(const ADP::Document& document, const COS::Object& page, ObjectIDSet& out)
+{
+    const COS::ConstObjectPtr contents = page.dictionary.Get("Contents");
+    if (contents && contents->type == COS::Object::Reference)
+        out.insert(contents->id);
+    const COS::ConstObjectPtr resolved = ResolveSkeleton(document, contents);
+    if (resolved && resolved->type == COS::Object::Array)
+        for (std::size_t i = 0; i < resolved->array.Size(); ++i)
+            if (resolved->array[i] && resolved->array[i]->type == COS::Object::Reference)
+                out.insert(resolved->array[i]->id);
+}
+
 void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
                    ObjectIDSet& candidates)
 {

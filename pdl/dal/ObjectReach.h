@@ -22,6 +22,10 @@ typedef std::unordered_set<COS::ObjID, COS::ObjID::Hasher> ObjectIDSet;
 COS::ConstObjectPtr ObjectSkeleton(const ADP::Document& document, const COS::ObjID& id);
 // A reference as the object it names; any other value as it is.
 COS::ConstObjectPtr ResolveSkeleton(const ADP::Document& document, const COS::ConstObjectPtr& value);
+// Adds the indirect objects that a page's low-level dictionary names for its
+// content: /Contents itself when it is a reference, and each reference of
+// the array it is or names. No kind is checked.
+void AddContentReferences(const ADP::Document& document, const COS::Object& page, ObjectIDSet& out);
 // Removes from `candidates` every object that a walk from `roots` along
 // references reaches without passing through `barrier`.
 void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,

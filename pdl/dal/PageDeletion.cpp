@@ -184,14 +184,7 @@ IDSet DeepCandidates(const ADP::Document& document, const COS::ObjID& pageID)
     const COS::ConstObjectPtr page = ObjectSkeleton(document, pageID);
     if (!IsDictionary(page))
         return candidates;
-    const COS::ConstObjectPtr contents = page->dictionary.Get("Contents");
-    if (contents && contents->type == COS::Object::Reference)
-        candidates.insert(contents->id);
-    const COS::ConstObjectPtr resolved = ResolveSkeleton(document, contents);
-    if (resolved && resolved->type == COS::Object::Array)
-        for (std::size_t i = 0; i < resolved->array.Size(); ++i)
-            if (resolved->array[i] && resolved->array[i]->type == COS::Object::Reference)
-                candidates.insert(resolved->array[i]->id);
+    AddContentReferences(document, *page, candidates);
     CollectXObjects(document, page->dictionary.Get("Resources"), candidates, 0);
     return candidates;
 }
