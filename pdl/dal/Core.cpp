@@ -320,7 +320,7 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
             if (IsPinned(page) || record.m_Modified)
                 note->Unsettled.emplace(listed.first, true);
             else
-                Read(*note, page, record.m_Object || record.m_View ? nullptr : &DocumentADP);
+                Read(*note, page, (record.m_Object || record.m_View) ? nullptr : &DocumentADP);
         }
         m_StreamPages = std::move(note);
     }

@@ -224,10 +224,11 @@ Token::OpIt TextObject::GetLineLastOpIt(OpIt it) const
                type == static_cast<std::int32_t>(OperatorType::T_star);
     };
     const std::int32_t tj = static_cast<std::int32_t>(OperatorType::TJ);
-    // Within a read scope the index's types give the same walk without
-    // reading the operators themselves.
+    // The index of a read scope, when one fits the list, gives the same walk
+    // over its types without reading the operators. None is made here: the
+    // walk covers one line, the index the whole list.
     std::uint32_t at = 0;
-    const ContentIndex* index = ScopedIndex();
+    const ContentIndex* index = FittingIndex();
     if (index && index->Find(it, at)) {
         std::uint32_t last = at;
         for (std::size_t k = at; k < index->Types.size(); ++k) {

@@ -180,14 +180,7 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         return Tffs(ADP::Dictionary_FontPtr(), 0.0);
     if (!*it)
         PDL_THROW(ERR_INCONSISTENCY);
-    // The index of an open read scope, when one fits the list; none is made
-    // here.
-    ContentIndex* index = nullptr;
-    if (m_Content->IsReadScopeOpen()) {
-        const boost::shared_ptr<ContentIndex>& slot = m_Content->IndexSlot();
-        if (slot && slot->Fits(*m_Content))
-            index = slot.get();
-    }
+    ContentIndex* index = FittingIndex();
     const Operator& op = **it;
     if (op.Type == OperatorType::Tf && index && index->LastFont.Known && index->LastFont.Tf == it)
         return Tffs(index->LastFont.Font, static_cast<const ADP::Content::Operator_Tf&>(op).FontSize);

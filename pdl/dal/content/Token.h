@@ -266,6 +266,8 @@ protected:
     // The index of the content's open read scope, made when missing or out
     // of date; null outside a scope.
     ContentIndex* ScopedIndex() const;
+    // The same when it exists and fits the list; none is made.
+    ContentIndex* FittingIndex() const;
     // Makes `cache` the designated operator's cache, writing the cm
     // operators for it; `fold` is the current F.
     void CommitPlacement(const PDL::MatrixOC2US& fold, const DecomposedMatrixC2US& cache);

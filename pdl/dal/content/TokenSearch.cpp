@@ -329,6 +329,14 @@ ContentIndex* Token::ScopedIndex() const
     return slot.get();
 }
 
+ContentIndex* Token::FittingIndex() const
+{
+    if (!m_Content->IsReadScopeOpen())
+        return nullptr;
+    const boost::shared_ptr<ContentIndex>& slot = m_Content->IndexSlot();
+    return slot && slot->Fits(*m_Content) ? slot.get() : nullptr;
+}
+
 Token::OpIt Token::GetParamChangingOp(const OpIt& position, const GSParameter parameter) const
 {
     const Bits bit = B(parameter);
