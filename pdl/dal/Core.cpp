@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
-#include <set>
 #include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,9 +38,9 @@ typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> NodeHandle;
 
 // The indirect content streams a page draws, each once; none for an empty
 // handle.
-std::set<COS::ObjID> ContentStreamsOf(const Core::PageHandle& page)
+ObjectIDSet ContentStreamsOf(const Core::PageHandle& page)
 {
-    std::set<COS::ObjID> own;
+    ObjectIDSet own;
     if (page.IsEmpty())
         return own;
     const ADP::Memory::AutoLockPtr pin(page);
@@ -263,14 +262,12 @@ void Forget(Core::StreamPages& note, const COS::ObjID& page)
 // and no kind is checked, so these are never fewer than the loaded page's
 // streams; a stream named here but not drawn only makes an edit write a
 // stream of its own. False when the page cannot be read so.
-bool ContentReferencesOf(const ADP::Document& document, const COS::ObjID& page, std::set<COS::ObjID>& out)
+bool ContentReferencesOf(const ADP::Document& document, const COS::ObjID& page, ObjectIDSet& out)
 {
     const COS::ConstObjectPtr dictionary = ObjectSkeleton(document, page);
     if (!dictionary || dictionary->type != COS::Object::Dictionary)
         return false;
-    ObjectIDSet named;
-    AddContentReferences(document, *dictionary, named);
-    out.insert(named.begin(), named.end());
+    AddContentReferences(document, *dictionary, out);
     return true;
 }
 
@@ -278,7 +275,7 @@ void Read(Core::StreamPages& note, const Core::PageHandle& page, const ADP::Docu
 {
     const COS::ObjID id = page.GetObjID();
     Forget(note, id);
-    std::set<COS::ObjID> streams;
+    ObjectIDSet streams;
     if (!unloaded || !ContentReferencesOf(*unloaded, id, streams))
         streams = ContentStreamsOf(page);
     note.Drawn[id].assign(streams.begin(), streams.end());
