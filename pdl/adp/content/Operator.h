@@ -125,8 +125,10 @@ public:
     TextDrawingOperator() = default;
     ~TextDrawingOperator() override = default;
 
-    DecomposedMatrixUTS2US TMCTM;
+    // Before the matrix, so that the check whether it is valid reads the
+    // cache line that ends the CTM rather than one of its own.
     bool TMCTMValid = false;
+    DecomposedMatrixUTS2US TMCTM;
 
 protected:
     TextDrawingOperator(const TextDrawingOperator&) = default;
