@@ -97,15 +97,17 @@ protected:
     void TearDown() override
     {
         m_Doc.reset();
-        if (m_Started)
+        if (m_Started) {
             EXPECT_TRUE(UnInitialize().empty());
+        }
     }
     void Start(ColorSpace gray, ColorSpace rgb, ColorSpace cmyk, bool match,
                const std::wstring& resources = BuildResources())
     {
         m_Doc.reset();
-        if (m_Started)
+        if (m_Started) {
             ASSERT_TRUE(UnInitialize().empty());
+        }
         m_Started = false;
         ASSERT_TRUE(Initialize({resources}, m_Temp.Path().wstring(), nullptr, nullptr, gray, rgb, cmyk, match).empty());
         m_Started = true;
