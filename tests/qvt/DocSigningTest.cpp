@@ -143,8 +143,9 @@ TEST_F(QvtDocSigning, RefusedCallsChangeNothing)
         Owned error(c.call());
         ASSERT_NE(error.get(), nullptr);
         EXPECT_EQ(Code(error.get()), c.code) << QvtTest::Description(error.get(), true);
-        if (!c.data.empty())
+        if (!c.data.empty()) {
             EXPECT_EQ(Data(error.get(), 0, 0), c.data);
+        }
     }
     EXPECT_EQ(valid, 0);
     EXPECT_EQ(Signatures(), 0);

@@ -80,24 +80,27 @@ protected:
         int count = -1;
         EXPECT_EQ(Failure(QVTHideActionGetNumOfAnnots(action, &count)), "");
         std::vector<QVTAnnot> annots(static_cast<std::size_t>(count));
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(Failure(QVTHideActionGetAnnots(action, annots.data())), "");
+        }
         for (QVTAnnot annot : annots) {
             lists.annots.push_back(ObjectNumber(annot));
             QVTCloseHandle(annot);
         }
         EXPECT_EQ(Failure(QVTHideActionGetNumOfFields(action, &count)), "");
         std::vector<QVTField> fields(static_cast<std::size_t>(count));
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(Failure(QVTHideActionGetFields(action, fields.data())), "");
+        }
         for (QVTField field : fields) {
             lists.widgets.push_back(WidgetNumber(field));
             QVTCloseHandle(field);
         }
         EXPECT_EQ(Failure(QVTHideActionGetNumOfFieldNames(action, &count)), "");
         std::vector<QVTString> names(static_cast<std::size_t>(count));
-        if (count > 0)
+        if (count > 0) {
             EXPECT_EQ(Failure(QVTHideActionGetFieldNames(action, names.data())), "");
+        }
         for (QVTString name : names)
             lists.names.push_back(TakeText(name));
         QVTBool hide = -1;

@@ -61,8 +61,9 @@ TEST_F(QvtPageRender, HiddenAndOffAnnotationsAreLeftOutAsThePeersDo)
         EXPECT_EQ(IsRed(ours.At(2 * x, 200 - 2 * y, 3)), drawn);
         EXPECT_EQ(IsRed(mutool.At(2 * x, 200 - 2 * y, 3)), drawn);
         EXPECT_EQ(IsRed(poppler.At(x, 100 - y, 3)), drawn);
-        if (!drawn)
+        if (!drawn) {
             EXPECT_EQ(ours.At(2 * x, 200 - 2 * y, 3), White);
+        }
     }
     // Without annotations the fields are not drawn either.
     EXPECT_EQ(Render(page, 400, 200, 0, 0, 400, 200, 0, 0).At(340, 80, 3), White);

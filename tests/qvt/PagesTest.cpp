@@ -275,8 +275,9 @@ TEST_F(QvtPages, ExplicitDestinationsOfEveryFitType)
                                                                &dest));
         EXPECT_EQ(outcome.code, c.code);
         if (c.code) {
-            if (c.data)
+            if (c.data) {
                 EXPECT_EQ(outcome.data[0], c.data);
+            }
             EXPECT_EQ(dest, nullptr);
         } else {
             EXPECT_NE(dest, nullptr);

@@ -490,10 +490,12 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
             if (widget.type == "/Btn") {
                 // Every check box on; in a radio group the second button.
                 const int nth = buttons[widget.name]++;
-                if (widget.state != "/Off")
+                if (widget.state != "/Off") {
                     EXPECT_EQ(widget.value, widget.state);
-                if (nth == 1 || widget.value == "/Off")
+                }
+                if (nth == 1 || widget.value == "/Off") {
                     EXPECT_NE(widget.state, "/Off");
+                }
             } else if (texts.count(widget.name)) {
                 EXPECT_EQ(QpdfText(widget.value), typedUtf8) << widget.value;
             } else if (combos.count(widget.name)) {

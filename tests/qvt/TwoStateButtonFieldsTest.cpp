@@ -407,8 +407,9 @@ TEST_F(QvtTwoStateButtons, ArgumentsAndHandlesAreCheckedFirst)
         Owned owned(error);
         EXPECT_EQ(Count(error), 1);
         EXPECT_EQ(Code(error), c.code) << std::string(c.name);
-        if (c.data != L"-")
+        if (c.data != L"-") {
             EXPECT_EQ(JoinedData(error), c.data);
+        }
         if (c.function) {
             EXPECT_NE(Function(error).find(c.function), std::wstring::npos) << std::string(c.name);
         }

@@ -405,8 +405,9 @@ TEST_F(AnnotationCorpus, AnnotationsAndActionsClassifyAndRoundTripAsQpdfReadsThe
                 ASSERT_FALSE(direct.second->IsEmpty()) << direct.first;
                 const ADP::Dictionary_Action* action = nullptr;
                 EXPECT_EQ(LastCode([&] { action = direct.second->operator->(); }), "");
-                if (action)
+                if (action) {
                     EXPECT_EQ(Text(action->SaveSerialize()->dictionary.Get("S")), kind->data());
+                }
             }
 
             // A link's explicit destination, member by member.

@@ -172,8 +172,9 @@ TEST_F(CorpusDocumentLevel, EveryCatalogIsWrittenBackWithEveryKey)
         for (std::size_t i = 0; i < read->dictionary.Size(); ++i) {
             const COS::Object& value = *read->dictionary[i].value;
             const COS::ConstObjectPtr back = written->dictionary.Get(read->dictionary[i].key);
-            if (value.type == COS::Object::Reference && back)
+            if (value.type == COS::Object::Reference && back) {
                 EXPECT_EQ(Text(back), Text(value)) << read->dictionary[i].key;
+            }
         }
     }
 }
@@ -324,8 +325,9 @@ TEST_F(CorpusDocumentLevel, EmbeddedFilesEqualQpdfsAttachments)
             &ok);
         if (theirs.find("has no embedded files") != std::string::npos)
             theirs.clear();
-        if (ok)
+        if (ok) {
             EXPECT_EQ(ours, theirs);
+        }
     }
     EXPECT_GT(attachments, 1u);
 }

@@ -238,19 +238,22 @@ TEST_P(DamagedVariants, OpenWithEveryPageThatSurvives)
             EXPECT_EQ(Code(ERR_PDF_WRONG_PASSWORD), code);
             continue;
         }
-        if (damage.complete)
+        if (damage.complete) {
             EXPECT_EQ(source.pages, pages) << code;
+        }
         // Where the encryption dictionary survives, the file is never read
         // as plain bytes, which a save would then keep as such.
-        if (doc && damage.complete)
+        if (doc && damage.complete) {
             EXPECT_EQ(source.encrypted, doc->IsEncrypted());
+        }
         EXPECT_LE(mutoolPages, pages) << "mutool recovers more pages";
 
         // Strict mode never repairs.
         boost::shared_ptr<Document> strict;
         LastCode([&] { strict = OpenBytes(bytes, true, Options(), handler); });
-        if (strict)
+        if (strict) {
             EXPECT_NE(-1, strict->GetCRT().GetLastOffset());
+        }
     }
 }
 

@@ -452,8 +452,9 @@ TEST_F(FormsTest, EncodingChoosesFiltersBySettingsAndImageKind)
         }
         const ConstObjectPtr filter = work.dictionary.Get("Filter");
         EXPECT_EQ(!!c.filter, !!filter);
-        if (c.filter && filter)
+        if (c.filter && filter) {
             EXPECT_EQ(*c.filter, *filter);
+        }
     }
 
     // A short /DecodeParms is refused before the data change.

@@ -73,7 +73,7 @@ TEST_F(FileSpecificationTextTest, UrlEscapes)
 
 TEST_F(FileSpecificationTextTest, BadEscapesFail)
 {
-    for (const std::string& text : {"abc%", "abc%4", "%"}) {
+    for (const std::string text : {"abc%", "abc%4", "%"}) {
         try {
             FileSpecificationStringURL2URI(text);
             ADD_FAILURE() << text;
@@ -92,7 +92,7 @@ TEST_F(FileSpecificationTextTest, BadEscapesFail)
         EXPECT_EQ(L"6", errors.back().GetData(1));
     }
     // Two characters that are no hex number, a sign or a space among them.
-    for (const std::string& text : {"%zz", "%-1", "% a", "%+f"}) {
+    for (const std::string text : {"%zz", "%-1", "% a", "%+f"}) {
         try {
             FileSpecificationStringURL2URI(text);
             ADD_FAILURE() << text;

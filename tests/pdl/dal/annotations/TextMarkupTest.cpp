@@ -428,7 +428,7 @@ TEST_F(TextMarkupTest, RecolouredCorpusHighlights)
     const std::string quartz = COS::Testing::kCorpusDir + "/pdfjs-highlights-quartz.pdf";
     if (!std::filesystem::exists(quartz))
         GTEST_SKIP() << "no corpus beside the repository";
-    for (const std::string in : {std::string(QVT_TEST_DATA_DIR) + "/pdfjs-annotation-highlight.pdf", quartz}) {
+    for (const std::string& in : {std::string(QVT_TEST_DATA_DIR) + "/pdfjs-annotation-highlight.pdf", quartz}) {
         const std::string name = std::filesystem::path(in).filename().string(), out = FilePath("re-" + name);
         const Document::Ptr doc(
             new Document(FileStream(in, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));

@@ -161,8 +161,9 @@ TEST_F(EditorTest, AddingChecksEverythingBeforeAnyChange)
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const CEL::Error error = LastError(cases[i].call);
         EXPECT_EQ(Code(cases[i].code), error.GetCode()) << i;
-        if (!cases[i].data.empty())
+        if (!cases[i].data.empty()) {
             EXPECT_EQ(cases[i].data, error.GetData(0)) << i;
+        }
         EXPECT_EQ(before, Now()) << i;
     }
     EXPECT_FALSE(m_Content->IsModified());

@@ -125,8 +125,9 @@ TEST_F(DocumentImages, PackedSampleErrorsChangeNothing)
             ADD_FAILURE() << "accepted";
         } catch (const CEL::Errors& errors) {
             EXPECT_EQ(Code(c.code), errors.back().GetCode());
-            if (c.data)
+            if (c.data) {
                 EXPECT_EQ(std::wstring(c.data), errors.back().GetData(0));
+            }
         }
     }
     EXPECT_FALSE(m_Document->IsModified());

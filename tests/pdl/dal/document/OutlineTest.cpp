@@ -498,8 +498,9 @@ TEST_F(OutlineTest, OutlinesOfRealFiles)
         for (const Outline::Ptr& kid : kids) {
             const long long below = shownBelow(kid);
             count += 1 + (kid->IsOpen() ? below : 0);
-            if (kid->GetKidsNum() > 0)
+            if (kid->GetKidsNum() > 0) {
                 EXPECT_EQ(kid->IsOpen() ? below : -below, CountOf(kid)) << CEL::ToStr(kid->GetTitle(), '?');
+            }
         }
         return count;
     };

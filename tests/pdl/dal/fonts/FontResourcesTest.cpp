@@ -216,8 +216,9 @@ TEST_F(FontResources, ProgramsAreEmbeddedAsWhatTheyAre)
     }
     const std::string saved = SaveChecked(doc, "kinds.pdf", fonts);
     EXPECT_EQ("Type 1 WinAnsi yes", Row(saved, "NimbusSansNarrow-Regular")) << RunCommand("pdffonts " + saved);
-    if (fonts.size() > 1)
+    if (fonts.size() > 1) {
         EXPECT_EQ("Type 1C (OT) WinAnsi yes", Row(saved, "NimbusSans-Regular")) << RunCommand("pdffonts " + saved);
+    }
     EXPECT_EQ(std::string::npos, RunCommand("pdffonts " + saved + " 2>&1").find("Error"));
     // Every embedded program renders.
     bool ok = false;

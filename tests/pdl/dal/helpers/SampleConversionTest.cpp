@@ -187,8 +187,9 @@ TEST(SampleConversion, ChecksInOrderWithTheirData)
                             a.source, a.sourceSize, a.outBits, a.outStride, a.target, a.size);
         });
         EXPECT_EQ(c.expected, thrown) << c.name;
-        if (!thrown.code.empty())
+        if (!thrown.code.empty()) {
             EXPECT_EQ(Bytes(12, 0xEE), out) << c.name << ": nothing is written";
+        }
     }
     EXPECT_EQ((Thrown{wrong, L"16"}), ThrownBy([&] {
                   SamplesIndexToInt(1, 1, 0, 1, 0, 1, 16, 2, raster.data(), 2, raster.data(), 2, 8, 3, 3,

@@ -3,6 +3,7 @@
 // sample converters.
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "CEL/Error.h"
 
@@ -12,6 +13,13 @@ namespace DAL {
 namespace SampleTesting {
 
 struct Thrown {
+    // The data left out are empty, as an error gives them.
+    Thrown(std::string code_ = {}, std::wstring data0_ = {}, std::wstring data1_ = {}, std::wstring data2_ = {},
+           std::wstring data3_ = {})
+        : code(std::move(code_)), data0(std::move(data0_)), data1(std::move(data1_)), data2(std::move(data2_)),
+          data3(std::move(data3_))
+    {
+    }
     std::string code;
     std::wstring data0, data1, data2, data3;
     bool operator==(const Thrown& o) const

@@ -68,8 +68,9 @@ void CheckBlends(unsigned channels, bool hasAlpha)
         for (unsigned x = 0; x < 4; ++x) {
             for (unsigned i = 0; i < channels; ++i)
                 EXPECT_EQ(c.wantPixel, row.bytes[x * bpp + i]) << c.name << " x " << x << " channel " << i;
-            if (hasAlpha)
+            if (hasAlpha) {
                 EXPECT_EQ(c.wantAlpha, row.bytes[x * bpp + channels]) << c.name << " x " << x;
+            }
         }
     }
 }

@@ -299,8 +299,9 @@ TEST_F(RendererImages, FillAlphaAndTheChoiceOfSampling)
             ASSERT_EQ(full.size(), halfway.size());
             for (std::size_t i = 0; i < colours; ++i)
                 EXPECT_NEAR((full[i] + paper) / 2, halfway[i], 1) << int(target) << " alpha " << alpha << " " << i;
-            if (alpha)
+            if (alpha) {
                 EXPECT_NEAR(128, halfway.back(), 1);
+            }
         }
 
     // 24 columns of 0 and 255 on 20 pixels (1.2 samples a pixel): resampled,

@@ -226,8 +226,9 @@ TEST_F(ShadingPeers, FixturesBesideThePeers)
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NEAR(corners[k][i], ours.At(at[k][0], at[k][1])[i], 16) << k;
         }
-        if (std::string(f.name) == "Coons patch under a clip")
+        if (std::string(f.name) == "Coons patch under a clip") {
             EXPECT_EQ(255, ours.At(20, 50)[0] & ours.At(20, 50)[1] & ours.At(20, 50)[2]);
+        }
         EXPECT_TRUE(m_Log.m_Warnings.empty()) << f.name;
     }
 }
