@@ -36,6 +36,16 @@ std::string WithInserted(std::string bytes, std::size_t at, const std::string& t
     return bytes.insert(at, text);
 }
 
+// How often `what` occurs in `bytes`.
+std::size_t Occurrences(const std::string& bytes, const std::string& what)
+{
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + what.size())) {
+        ++count;
+    }
+    return count;
+}
+
 // qpdf --check passes without warnings.
 bool QpdfClean(const std::string& path)
 {
@@ -129,10 +139,15 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
             ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
             EXPECT_FALSE(Modified(document.get()));
         }
-        // Rewritten from the first byte: nothing is appended to the damage.
+        // Rewritten from the first byte: nothing is appended to the damage,
+        // and the comments put in with it are gone. Compressed streams may
+        // hold any bytes, so only whole markers are looked for.
         const std::string saved = ReadFile(path);
         EXPECT_EQ(saved.compare(0, 8, "%PDF-1.7"), 0);
-        EXPECT_EQ(saved.find("% "), std::string::npos);
+        EXPECT_EQ(Occurrences(saved, "startxref"), 1u);
+        EXPECT_EQ(Occurrences(saved, "%%EOF"), 1u);
+        EXPECT_EQ(saved.find("% forty bytes"), std::string::npos);
+        EXPECT_EQ(saved.find("% a comment"), std::string::npos);
         EXPECT_TRUE(QpdfClean(path));
         EXPECT_EQ(PageTexts(path), c.texts);
         fs::remove(copy);
