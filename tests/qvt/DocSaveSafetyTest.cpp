@@ -16,6 +16,7 @@
 
 #include "DocTestSupport.h"
 #include "support/FileSizeLimit.h"
+#include "support/TextCount.h"
 
 using namespace QvtTest;
 namespace fs = std::filesystem;
@@ -34,16 +35,6 @@ std::string WithStartXRef(std::string bytes, const std::string& offset)
 std::string WithInserted(std::string bytes, std::size_t at, const std::string& text)
 {
     return bytes.insert(at, text);
-}
-
-// How often `what` occurs in `bytes`.
-std::size_t Occurrences(const std::string& bytes, const std::string& what)
-{
-    std::size_t count = 0;
-    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + what.size())) {
-        ++count;
-    }
-    return count;
 }
 
 // qpdf --check passes without warnings.
@@ -144,8 +135,8 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
         // hold any bytes, so only whole markers are looked for.
         const std::string saved = ReadFile(path);
         EXPECT_EQ(saved.compare(0, 8, "%PDF-1.7"), 0);
-        EXPECT_EQ(Occurrences(saved, "startxref"), 1u);
-        EXPECT_EQ(Occurrences(saved, "%%EOF"), 1u);
+        EXPECT_EQ(TestSupport::Occurrences(saved, "startxref"), 1u);
+        EXPECT_EQ(TestSupport::Occurrences(saved, "%%EOF"), 1u);
         EXPECT_EQ(saved.find("% forty bytes"), std::string::npos);
         EXPECT_EQ(saved.find("% a comment"), std::string::npos);
         EXPECT_TRUE(QpdfClean(path));

@@ -16,6 +16,7 @@
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/forms/Signature.h"
 #include "pdl/dal/images/Image.h"
+#include "support/TextCount.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -86,14 +87,6 @@ protected:
     }
 
     std::string PdfSig() const { return RunCommand("pdfsig '" + FilePath("doc.pdf") + "' 2>&1"); }
-
-    static std::size_t Occurrences(const std::string& text, const std::string& what)
-    {
-        std::size_t count = 0;
-        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-            ++count;
-        return count;
-    }
 
     std::size_t FieldCount() const
     {
@@ -176,8 +169,8 @@ TEST_F(Signing, ASecondSignatureOnAnotherPageGetsItsOwnName)
     const std::string report = PdfSig();
     EXPECT_NE(report.find("Signature Field Name: Signature0"), std::string::npos) << report;
     EXPECT_NE(report.find("Signature Field Name: Signature1"), std::string::npos) << report;
-    EXPECT_EQ(Occurrences(report, "Signature is Valid"), 2u) << report;
-    EXPECT_EQ(Occurrences(report, "Total document signed"), 1u) << report;
+    EXPECT_EQ(TestSupport::Occurrences(report, "Signature is Valid"), 2u) << report;
+    EXPECT_EQ(TestSupport::Occurrences(report, "Total document signed"), 1u) << report;
 
     // Reopened: both are listed, in page order.
     m_Doc = OpenBytes(ReadFile(FilePath("doc.pdf")), 0, "again.pdf");

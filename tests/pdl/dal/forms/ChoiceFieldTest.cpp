@@ -20,6 +20,7 @@
 #include "pdl/dal/forms/FieldDrawingSupport.h"
 #include "pdl/dal/forms/ListBox.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/TextCount.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -44,14 +45,6 @@ ADP::Dictionary_AppearancePtr AP(const FormField& field)
 }
 
 std::string Normal(const FormField& field) { return Content(AP(field)->N); }
-
-std::size_t Count(const std::string& text, const std::string& part)
-{
-    std::size_t n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++n;
-    return n;
-}
 
 // The rows of a generated look as their texts in order, a row under a
 // highlight marked with '*': "a b* c". A combo box's look has one row.
@@ -311,7 +304,7 @@ TEST_F(ChoiceFieldTest, ListBoxSelectionsAndLook)
 
     list->CreateAppStms(list->GetSelection());
     const std::string normal = Normal(*list);
-    EXPECT_EQ(Count(normal, Highlight), 2u) << normal;
+    EXPECT_EQ(TestSupport::Occurrences(normal, Highlight), 2u) << normal;
     // Under its row, reaching a sixth of a line below it; before the text.
     EXPECT_NE(normal.find(Highlight + " 1 47.3333 298 11.6667 re f"), std::string::npos) << normal;
     EXPECT_LT(normal.rfind(Highlight), normal.find("BT"));
@@ -343,7 +336,7 @@ TEST_F(ChoiceFieldTest, ListBoxSelectionsAndLook)
     EXPECT_EQ((*dict->I.operator->())[0]->m_Value, 0);
     EXPECT_EQ(list->GetSelection(), (ListBox::Selection{0}));
     EXPECT_EQ(list->GetDefaultSelection(), (ListBox::Selection{1}));
-    EXPECT_EQ(Count(Normal(*list), Highlight), 1u);
+    EXPECT_EQ(TestSupport::Occurrences(Normal(*list), Highlight), 1u);
     EXPECT_EQ(LastError([&] { list->SetSelection({0, 1}); }).GetCode(), Code(ERR_OBJ_NOT_SUPPORTED_OPERATION));
     list->SetSelection({});
     EXPECT_TRUE(dict->V_String.IsEmpty() && dict->V_Array.IsEmpty() && dict->I.IsEmpty());
@@ -388,7 +381,7 @@ TEST_F(ChoiceFieldTest, LooksAndOptionRows)
     }
     EXPECT_NE(Normal(*list).find("10 w 0.6 0.6 0.6 RG 5 5 30 10 re S 10 10 20 0 re W n"), std::string::npos)
         << Normal(*list);
-    EXPECT_EQ(Count(Normal(*list), Highlight), 0u);
+    EXPECT_EQ(TestSupport::Occurrences(Normal(*list), Highlight), 0u);
     combo->SetBorderWidth(1);
 
     // A widget turned by 90 degrees is laid out in the turned box.
