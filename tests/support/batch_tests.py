@@ -55,78 +55,40 @@ class Unreadable(Exception):
     pass
 
 
+def is_word(token):
+    return token[0].isalpha() or token[0] == "_"
+
+
+LEXEMES = re.compile(
+    r"(?P<directive>^[ \t]*#(?:[^\n]*\\\n)*[^\n]*)"
+    r"|(?P<comment>//[^\n]*|/\*.*?\*/)"
+    r"|(?P<raw>(?:u8|u|U|L)?R\"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)\")"
+    r"|(?P<number>\b\d[\w']*)"
+    r"|(?P<identifier>[A-Za-z_]\w*)"
+    r"|(?P<string>\"(?:\\.|[^\"\\\n])*\"|'(?:\\.|[^'\\\n])*')"
+    r"|(?P<open>/\*|\"|')",
+    re.M | re.S)
+
+
 def strip(text):
     """Removes comments and the contents of string and character literals;
     returns the code and its preprocessor lines."""
-    out = []
     directives = []
-    i, n = 0, len(text)
-    line_start = True
-    while i < n:
-        c = text[i]
-        if line_start and c == "#":
-            j = i
-            while True:
-                e = text.find("\n", j)
-                if e < 0:
-                    e = n
-                if e > 0 and text[e - 1] == "\\":
-                    j = e + 1
-                    continue
-                break
-            directives.append(text[i:e])
-            i = e
-            continue
-        if c == "\n":
-            line_start = True
-            out.append(c)
-            i += 1
-            continue
-        if c in " \t":
-            out.append(c)
-            i += 1
-            continue
-        line_start = False
-        if text.startswith("//", i):
-            e = text.find("\n", i)
-            i = n if e < 0 else e
-            continue
-        if text.startswith("/*", i):
-            e = text.find("*/", i + 2)
-            if e < 0:
-                raise Unreadable("unclosed comment")
-            out.append(" ")
-            i = e + 2
-            continue
-        m = re.match(r'(u8|u|U|L)?R"([^(\s]*)\(', text[i:i + 40])
-        if m:
-            end = ")" + m.group(2) + '"'
-            e = text.find(end, i + m.end())
-            if e < 0:
-                raise Unreadable("unclosed raw string")
-            out.append('""')
-            i = e + len(end)
-            continue
-        if c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c:
-                if text[j] == "\\":
-                    j += 1
-                elif text[j] == "\n":
-                    raise Unreadable("unclosed literal")
-                j += 1
-            # A digit separator (1'000) is not a character literal.
-            number = re.search(r"[\w']*$", text[max(0, i - 40):i]).group(0)
-            if c == "'" and number[:1].isdigit():
-                out.append(c)
-                i += 1
-                continue
-            out.append(c + c)
-            i = j + 1
-            continue
-        out.append(c)
-        i += 1
-    return "".join(out), directives
+
+    def replace(m):
+        kind = m.lastgroup if m.lastgroup != "delim" else "raw"
+        if kind == "directive":
+            directives.append(m.group(0).strip())
+            return "\n" * m.group(0).count("\n")
+        if kind == "comment":
+            return " " + "\n" * m.group(0).count("\n")
+        if kind in ("raw", "string"):
+            return '""'
+        if kind == "open":
+            raise Unreadable("unclosed comment or literal")
+        return m.group(0)
+
+    return LEXEMES.sub(replace, text), directives
 
 
 def skip_template_header(toks, i):
@@ -183,14 +145,14 @@ def declared_names(stmt):
             raise Unreadable("directive handled by the caller")
         if "=" in toks:
             return {toks[1]}
-        names = [t for t in toks if re.match(r"[A-Za-z_]", t)]
+        names = [t for t in toks if is_word(t)]
         return {names[-1]} if names else set()
     if head == "typedef":
         for k in range(len(toks) - 2):
             if toks[k] == "(" and toks[k + 1] == "*":
                 return {toks[k + 2]}
         end = toks.index("[") if "[" in toks else len(toks)
-        names = [t for t in toks[:end] if re.match(r"[A-Za-z_]", t)]
+        names = [t for t in toks[:end] if is_word(t)]
         if not names:
             raise Unreadable("typedef")
         return {names[-1]}
@@ -199,7 +161,7 @@ def declared_names(stmt):
         while k < len(toks) and toks[k] in ("class", "struct", "alignas", "final"):
             k += 1
         names = set()
-        if k < len(toks) and re.match(r"[A-Za-z_]", toks[k]):
+        if k < len(toks) and is_word(toks[k]):
             names.add(toks[k])
         # An unscoped enumeration's enumerators belong to its namespace.
         if head == "enum" and toks[1] not in ("class", "struct") and "{" in toks:
@@ -209,12 +171,12 @@ def declared_names(stmt):
                     depth += 1
                 elif t in ("}", ")", "]"):
                     depth -= 1
-                elif depth == 1 and toks[k - 1] in ("{", ",") and re.match(r"[A-Za-z_]", t):
+                elif depth == 1 and toks[k - 1] in ("{", ",") and is_word(t):
                     names.add(t)
         # Declarators after the body: struct X { ... } x, y;
         if "}" in toks:
             after = toks[len(toks) - 1 - toks[::-1].index("}") + 1:]
-            names |= {t for t in after if re.match(r"[A-Za-z_]", t)}
+            names |= {t for t in after if is_word(t)}
         return names
     if head == "extern" or head == "namespace":
         raise Unreadable("linkage block or alias")
@@ -261,7 +223,7 @@ def declared_names(stmt):
                 names.add(last_ident)
             expecting = True
             last_ident = None
-        elif depth == 0 and re.match(r"[A-Za-z_]", t):
+        elif depth == 0 and is_word(t):
             if t not in KEYWORDS:
                 last_ident = t
         k += 1
@@ -322,7 +284,7 @@ def read(path, root, header=False):
                     break
         includes.append((m.group(1), name))
     toks = TOKEN.findall(code)
-    words = {t for t in toks if re.match(r"[A-Za-z_]", t)}
+    words = {t for t in toks if is_word(t)}
     usings = set()
     scope = []          # the namespaces open at this point
     stmt = []
