@@ -72,20 +72,24 @@ LEXEMES = re.compile(
 
 def strip(text):
     """Removes comments and the contents of string and character literals;
-    returns the code and its preprocessor lines."""
+    returns the code and its preprocessor lines, each marked with whether
+    code came before it."""
     directives = []
+    code = []
 
     def replace(m):
         kind = m.lastgroup if m.lastgroup != "delim" else "raw"
         if kind == "directive":
-            directives.append(m.group(0).strip())
+            directives.append((m.group(0).strip(), bool(code)))
             return "\n" * m.group(0).count("\n")
         if kind == "comment":
             return " " + "\n" * m.group(0).count("\n")
         if kind in ("raw", "string"):
+            code.append(True)
             return '""'
         if kind == "open":
             raise Unreadable("unclosed comment or literal")
+        code.append(True)
         return m.group(0)
 
     return LEXEMES.sub(replace, text), directives
@@ -258,7 +262,11 @@ def read(path, root, header=False):
     includes = []
     test_headers = []
     declared = set()
-    for d in directives:
+    for d, after_code in directives:
+        # The unit reads a source's headers before any source: one that
+        # includes a header after code of its own would read differently.
+        if after_code and not header:
+            raise Unreadable("include after code")
         m = re.match(r'#\s*include\s*([<"])([^>"]+)[>"]\s*$', d)
         if not m:
             # A header named by a macro (FreeType's FT_FREETYPE_H).

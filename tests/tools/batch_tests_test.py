@@ -53,11 +53,12 @@ CASES = [
         "a/BTest.cpp": "#include \"outside/Constants.h\"\nnamespace Lib { namespace Inner {\n"
                        "int UseB() { return kImage; }\n} }\n",
     }, []),
-    ("a macro, an operator and a condition", {
+    ("a macro, an operator, a condition and an include after code", {
         "a/ATest.cpp": "#define TWICE(x) (2 * (x))\nint UseA() { return TWICE(1); }\n",
         "a/BTest.cpp": "struct S {};\nbool operator==(S, S) { return true; }\n",
         "a/CTest.cpp": "#if 1\nint UseC() { return 1; }\n#endif\n",
-        "a/DTest.cpp": "int UseD() { return 4; }\n",
+        "a/DTest.cpp": "int UseD() { return 4; }\n#include \"lib/Lib.h\"\n",
+        "a/ETest.cpp": "// comments and blank lines are no code\n\n#include \"lib/Lib.h\"\nint UseE() { return 5; }\n",
     }, []),
     ("at most SIZE sources to a unit", {
         "a/ATest.cpp": "int UseA() { return 1; }\n",
