@@ -22,7 +22,9 @@ change how any of them reads:
 The library's headers are the interface the tests are written against and
 are not checked: two sources see the same declarations of them.
 
-Usage: batch_tests.py OUT_DIR NAME SIZE INCLUDE_ROOT [GROUP:SOURCE ...]
+Usage: batch_tests.py [--forced=HEADER ...] OUT_DIR NAME SIZE INCLUDE_ROOT [GROUP:SOURCE ...]
+
+A forced header is one the compiler includes before every source.
 
 Sources of different groups (their own compile options) never share a unit.
 Writes OUT_DIR/NAME_K.cpp for each unit of more than one source (rewritten
@@ -182,7 +184,9 @@ def declared_names(stmt):
             after = toks[len(toks) - 1 - toks[::-1].index("}") + 1:]
             names |= {t for t in after if is_word(t)}
         return names
-    if head == "extern" or head == "namespace":
+    if head == "extern" and len(toks) > 1 and toks[1] == '""':
+        raise Unreadable("linkage block")
+    if head == "namespace":
         raise Unreadable("linkage block or alias")
     # Another macro (a gmock matcher, say) declares names this reader does
     # not see.
@@ -242,11 +246,11 @@ def declared_names(stmt):
 
 def keyed(stmt, path, scope):
     """The names a statement declares, each with what it declares: an alias,
-    typedef or using-declaration by its text, so that two sources declaring
-    the same one in the same namespace declare one thing; anything else as
-    its source's own."""
+    typedef, using-declaration or extern declaration by its text, so that two
+    sources declaring the same one in the same namespace declare one thing;
+    anything else as its source's own."""
     where = "/".join(scope)
-    same_text = stmt[0] in ("using", "typedef")
+    same_text = stmt[0] in ("using", "typedef", "extern")
     return {(n, ("text", where, " ".join(stmt)) if same_text else (path, where, n))
             for n in declared_names(stmt)}
 
@@ -397,11 +401,11 @@ def with_macros(words, macros):
 class Source:
     """What a test source and the test headers it includes declare and read."""
 
-    def __init__(self, path, root, headers, macros, namespaces):
+    def __init__(self, path, root, headers, macros, namespaces, forced=()):
         declared, words, usings, self.includes, direct = read(path, root)
         self.path = path
         self.headers = set()
-        todo = list(direct)
+        todo = list(direct) + [os.path.normpath(f) for f in forced]
         usings = set(usings)
         words = set(words)
         while todo:
@@ -432,6 +436,8 @@ class Source:
 
 
 def main(argv):
+    forced = [a.split("=", 1)[1] for a in argv[1:] if a.startswith("--forced=")]
+    argv = [a for a in argv if not a.startswith("--forced=")]
     out_dir, name, size, root = argv[1], argv[2], int(argv[3]), argv[4]
     macros, namespaces = library_headers(os.path.dirname(os.path.abspath(root)))
     headers = {}
@@ -446,7 +452,7 @@ def main(argv):
             alone.append((group, path))
             continue
         try:
-            readable.append((group, Source(path, root, headers, macros, namespaces)))
+            readable.append((group, Source(path, root, headers, macros, namespaces, forced)))
         except Unreadable:
             alone.append((group, path))
     # Sources that include the same test headers are the likeliest to fit
