@@ -36,6 +36,12 @@ CASES = [
         "a/ATest.cpp": "#include \"Support.h\"\nusing Number = int;\nNumber UseA() { return Testing::Make(); }\n",
         "a/BTest.cpp": "#include \"Support.h\"\nusing Number = int;\nNumber UseB() { return Testing::Make(); }\n",
     }, [{"a/ATest.cpp", "a/BTest.cpp"}]),
+    ("one extern declaration in both, one helper of one of them", {
+        "a/ATest.cpp": "extern char** environ;\nint UseA() { return environ != nullptr; }\n",
+        "a/BTest.cpp": "extern char** environ;\nint UseB() { return environ == nullptr; }\n",
+        "a/CTest.cpp": "extern int counter;\nint UseC() { return counter; }\n",
+        "a/DTest.cpp": "int counter = 1;\nint UseD() { return counter; }\n",
+    }, [{"a/ATest.cpp", "a/BTest.cpp"}]),
     ("a test namespace that hides an outer one", {
         "a/Outer.h": "#pragma once\nnamespace P { namespace Testing { inline int Scratch() { return 1; } } }\n",
         "a/Inner.h": "#pragma once\nnamespace P { namespace D { namespace Testing { inline int Other() { return 2; } } } }\n",
