@@ -200,7 +200,11 @@ def declared_names(stmt):
     k = 0
     while k < len(toks):
         t = toks[k]
-        if t in ("(", "[", "{", "<"):
+        # Angle brackets are template arguments in a declarator only; an
+        # initializer may compare.
+        if t in ("<", ">") and not expecting:
+            pass
+        elif t in ("(", "[", "{", "<"):
             if t == "(" and depth == 0 and expecting:
                 if k + 1 < len(toks) and toks[k + 1] in ("*", "&"):
                     raise Unreadable("declarator in parentheses")
@@ -216,8 +220,6 @@ def declared_names(stmt):
             depth += 1
         elif t in (")", "]", "}", ">"):
             depth -= 1
-        elif t == ">>":
-            depth -= 2
         elif depth == 0 and t == "=":
             if expecting and last_ident is not None:
                 names.add(last_ident)

@@ -36,6 +36,10 @@ CASES = [
         "a/ATest.cpp": "#include \"Support.h\"\nusing Number = int;\nNumber UseA() { return Testing::Make(); }\n",
         "a/BTest.cpp": "#include \"Support.h\"\nusing Number = int;\nNumber UseB() { return Testing::Make(); }\n",
     }, [{"a/ATest.cpp", "a/BTest.cpp"}]),
+    ("a second declarator after a comparison", {
+        "a/ATest.cpp": "const int kLow = 1, kHigh = 2;\nconst bool kLess = kLow < kHigh, kOther = true;\n",
+        "a/BTest.cpp": "int UseB(bool kOther) { return kOther; }\n",
+    }, []),
     ("one extern declaration in both, one helper of one of them", {
         "a/ATest.cpp": "extern char** environ;\nint UseA() { return environ != nullptr; }\n",
         "a/BTest.cpp": "extern char** environ;\nint UseB() { return environ == nullptr; }\n",
