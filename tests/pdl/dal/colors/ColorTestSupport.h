@@ -139,7 +139,7 @@ protected:
         return ADP::ColorSpacePtr(new ADP::ColorSpace(family));
     }
 
-    Testing::ScratchDir m_Temp;
+    PDL::Testing::ScratchDir m_Temp;
     std::unique_ptr<ADP::Document> m_Doc;
     bool m_Started = false;
 };
