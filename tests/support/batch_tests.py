@@ -152,7 +152,9 @@ def declared_names(stmt):
         if "=" in toks:
             return {toks[1]}
         names = [t for t in toks if is_word(t)]
-        return {names[-1]} if names else set()
+        if len(names) < 2:
+            raise Unreadable("using")
+        return {names[-1]}
     if head == "typedef":
         for k in range(len(toks) - 2):
             if toks[k] == "(" and toks[k + 1] == "*":
@@ -183,6 +185,8 @@ def declared_names(stmt):
         if "}" in toks:
             after = toks[len(toks) - 1 - toks[::-1].index("}") + 1:]
             names |= {t for t in after if is_word(t)}
+        if not names:
+            raise Unreadable("type without a name")
         return names
     if head == "extern" and len(toks) > 1 and toks[1] == '""':
         raise Unreadable("linkage block")
@@ -455,7 +459,8 @@ def main(argv):
             continue
         try:
             readable.append((group, Source(path, root, headers, macros, namespaces, forced)))
-        except Unreadable:
+        except (Unreadable, IndexError, ValueError, OSError, UnicodeError):
+            # Whatever this reader cannot follow is compiled on its own.
             alone.append((group, path))
     # Sources that include the same test headers are the likeliest to fit
     # together: taken side by side, in name order within that.
