@@ -77,21 +77,21 @@ def strip(text):
     returns the code and its preprocessor lines, each marked with whether
     code came before it."""
     directives = []
-    code = []
+    code_seen = False
 
     def replace(m):
+        nonlocal code_seen
         kind = m.lastgroup if m.lastgroup != "delim" else "raw"
         if kind == "directive":
-            directives.append((m.group(0).strip(), bool(code)))
+            directives.append((m.group(0).strip(), code_seen))
             return "\n" * m.group(0).count("\n")
         if kind == "comment":
             return " " + "\n" * m.group(0).count("\n")
+        code_seen = True
         if kind in ("raw", "string"):
-            code.append(True)
             return '""'
         if kind == "open":
             raise Unreadable("unclosed comment or literal")
-        code.append(True)
         return m.group(0)
 
     return LEXEMES.sub(replace, text), directives
@@ -108,8 +108,6 @@ def skip_template_header(toks, i):
                 depth -= 1
                 if depth == 0:
                     return j + 1
-            elif toks[j] == ">>":
-                depth -= 2
             j += 1
         raise Unreadable("template header")
     return i
@@ -505,7 +503,8 @@ def main(argv):
         lines.append("%s\t%s" % (group, unit))
     # Units of an earlier choice that this one no longer has.
     for file in os.listdir(out_dir):
-        if re.fullmatch(re.escape(name) + r"_(\d+)\.cpp", file) and int(file[len(name) + 1:-4]) >= index:
+        m = re.fullmatch(re.escape(name) + r"_(\d+)\.cpp", file)
+        if m and int(m.group(1)) >= index:
             os.remove(os.path.join(out_dir, file))
     for group, path in sorted(alone, key=lambda s: s[1]):
         lines.append("%s\t%s" % (group, path))
