@@ -105,6 +105,14 @@ public:
     bool HasNonEmptySnapshots() const;
     // The list is never written back (the page and its content are deleted).
     void Abandon() { Abandoned = true; }
+    // The document core lets the content go, once nothing else holds it and
+    // it is unchanged, before it makes the next other content, rather than
+    // when the content is the oldest of its cache. Set by a redaction that
+    // wrote the page back: it walked the whole page, so the operators are
+    // freed while they are still in the processor's cache, and the next
+    // page's load reuses their memory.
+    void LetGoFirst() { GoesFirst = true; }
+    bool IsLetGoFirst() const { return GoesFirst; }
 
     // Recomputes the cached matrix of the drawing operator at the position
     // from the q, Q and cm operators before it. The end: "PDL::ERR_WRONG_PARAM".
@@ -248,6 +256,7 @@ private:
     bool EditOnStep = false;
     bool Modified = false;
     bool Abandoned = false;
+    bool GoesFirst = false;
     const std::size_t MaxUndoSteps;
     std::list<Snapshot> UndoStack;
     std::list<Snapshot> RedoStack;

@@ -406,6 +406,22 @@ Content::Ptr FindContent(const std::vector<Content::Ptr>& cache, const Handle& h
 
 } // namespace
 
+// Lets go the contents marked to go first that nobody holds and that are
+// unchanged: nothing is lost, a later access loads them again.
+static void ReleaseContentGoingFirst(Core& core)
+{
+    std::vector<Content::Ptr>& cache = core.ContentCache;
+    for (std::vector<Content::Ptr>::iterator it = cache.begin(); it != cache.end();) {
+        Content& content = **it;
+        if (content.IsLetGoFirst() && it->unique() && !content.IsModified() && !content.HasNonEmptySnapshots()) {
+            content.SetSnapshotSynchronizer(nullptr);
+            it = cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 template <class Handle>
 static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle)
 {
@@ -413,6 +429,8 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle)
         PDL_THROW(ERR_WRONG_PARAM);
     if (Content::Ptr found = FindContent(core.ContentCache, handle))
         return found;
+    // Before the load, so that it reuses the memory freed.
+    ReleaseContentGoingFirst(core);
     Content::Ptr content(new Content(core.DocumentADP, handle, core.Options.UndoSteps));
     core.ContentCache.push_back(content);
     content->SetSnapshotSynchronizer(&core);

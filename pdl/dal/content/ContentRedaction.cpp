@@ -731,12 +731,15 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
 
     // The list is written back now, while the walks above have it in the
     // cache, rather than when the page leaves the content cache: by then
-    // every node is a miss. Only without history, since a write-back drops
-    // the undo steps. A failure leaves the content modified, and the next
-    // save of the document reports it.
+    // every node is a miss. For the same reason the list is freed as soon as
+    // another page's content is made (another box on this page finds it
+    // loaded). Only without history, since a write-back drops the undo
+    // steps. A failure leaves the content modified, and the next save of the
+    // document reports it.
     if (m_Content->GetUndoSteps() == 0 && m_Content->GetRedoSteps() == 0) {
         try {
             m_Content->Save();
+            m_Content->LetGoFirst();
         } catch (const CEL::Errors&) {
         }
     }

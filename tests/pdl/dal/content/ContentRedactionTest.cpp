@@ -652,6 +652,49 @@ TEST_F(RedactionTest, WithoutHistoryEachRedactionIsWrittenBackAtOnce)
     EXPECT_EQ(WordIn(before, "Public").xMin, after[1].xMin);
 }
 
+// Without history a redacted page's content is let go as soon as another
+// page's content is made, not when it is the oldest of the cache; another box
+// on the same page finds it loaded, and a content someone holds, or one with
+// history, stays.
+TEST_F(RedactionTest, ARedactedPageIsLetGoWhenTheNextPageIsRead)
+{
+    const std::string page = "BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj 0 -50 Td (Public HIDDEN) Tj ET";
+    const auto redact = [this](std::size_t index, const PDL::RectAltUS& box) {
+        ContentEditor(CorePtr(), TheCore().GetContent(TheCore().PageList.at(index))).Redact(box);
+    };
+    const PDL::RectAltUS secret(71, 695, 120.5, 712), hidden(115, 645, 180, 662);
+    OpenFile(TextDocument({page, page}, "10 0 R", "11 0 R"), false, 0);
+    m_Content.reset();
+    boost::weak_ptr<Content> first = TheCore().GetContent(TheCore().PageList.at(0));
+    redact(0, secret);
+    redact(0, hidden);
+    EXPECT_FALSE(first.expired());
+    TheCore().GetContent(TheCore().PageList.at(1));
+    EXPECT_TRUE(first.expired());
+    EXPECT_FALSE(TheCore().ContentExists(TheCore().PageList.at(0)));
+    // Loaded again from what was written back.
+    redact(0, PDL::RectAltUS(0, 0, 1, 1));
+    redact(1, secret);
+    std::vector<std::string> words;
+    for (const Word& word : Words(Save()))
+        words.push_back(word.text);
+    EXPECT_EQ((std::vector<std::string>{"TEXT", "Public", "TEXT", "Public", "HIDDEN"}), words);
+
+    // Held by the caller.
+    OpenFile(TextDocument({page, page}, "10 0 R", "11 0 R"), false, 0);
+    redact(0, secret);
+    TheCore().GetContent(TheCore().PageList.at(1));
+    EXPECT_TRUE(TheCore().ContentExists(TheCore().PageList.at(0)));
+
+    // With history the page is not written back, and stays.
+    OpenFile(TextDocument({page, page}, "10 0 R", "11 0 R"));
+    first = m_Content;
+    m_Content.reset();
+    redact(0, secret);
+    TheCore().GetContent(TheCore().PageList.at(1));
+    EXPECT_FALSE(first.expired());
+}
+
 TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
 {
     OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj ET"}, "10 0 R", "10 0 R"));
