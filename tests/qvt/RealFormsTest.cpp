@@ -247,10 +247,12 @@ TEST_F(QvtRealForms, OneMalformedFieldSpoilsNothingElse)
         {"/FT of no known type", "30 0 R", "30 0 R", {{30, "<< /FT /Foo /T (bad) " + BadWidget + " >>"}},
          {L"good"}},
         {"/FT a number", "30 0 R", "30 0 R", {{30, "<< /FT 5 /T (bad) " + BadWidget + " >>"}}, {L"good"}},
-        {"kids mixing fields and widgets", "30 0 R", "31 0 R",
+        // The field keeps its widget; only the kid field without widget or
+        // kids is left out, as qpdf does.
+        {"kids mixing a widget and a field without widget", "30 0 R", "31 0 R",
          {{30, "<< /FT /Tx /T (mix) /Kids [31 0 R 32 0 R] >>"}, {31, "<< /Parent 30 0 R " + BadWidget + " >>"},
           {32, "<< /Parent 30 0 R /T (q) >>"}},
-         {L"good"}},
+         {L"good", L"mix"}},
         {"tree deeper than the bound", "30 0 R", "330 0 R", deep, {L"good"}},
         {"field whose /Kids hold itself", "30 0 R", "30 0 R", {{30, "<< /FT /Tx /T (self) /Kids [30 0 R] >>"}},
          {L"good"}},
@@ -282,6 +284,48 @@ TEST_F(QvtRealForms, OneMalformedFieldSpoilsNothingElse)
         m_Fields.clear();
         m_Pages.clear();
     }
+}
+
+// A field whose kids are a widget and a field with its own /T: the kid is a
+// field of its own, named as qpdf names it, with its own value; filling it
+// leaves the parent's value alone.
+TEST_F(QvtRealForms, AKidWithItsOwnNameIsAFieldOfItsOwn)
+{
+    const std::string source = WriteScratch(
+        "mix.pdf",
+        BesideGoodField("30 0 R", "31 0 R 32 0 R",
+                        {{30, "<< /FT /Tx /T (mix) /V (a) /Kids [31 0 R 32 0 R] >>"},
+                         {31, "<< /Parent 30 0 R " + BadWidget + " >>"},
+                         {32, "<< /Parent 30 0 R /T (sub) /V (b) /Type /Annot /Subtype /Widget /F 4 /P 3 0 R"
+                              " /Rect [120 10 160 30] >>"}}));
+    std::vector<std::string> judged;
+    for (const QpdfWidget& widget : QpdfWidgets(source))
+        judged.push_back(widget.name);
+    ASSERT_EQ(judged, (std::vector<std::string>{"good", "mix", "mix.sub"}));
+
+    Owned doc = Open(source, nullptr, 0);
+    std::vector<std::wstring> names, values;
+    for (QVTField field : PageFieldsOf(PageOf(doc.get(), 1))) {
+        names.push_back(NameOf(field));
+        QVTString text = nullptr;
+        EXPECT_EQ(Failure(QVTTextBoxFieldGetText(field, &text)), "");
+        values.push_back(TakeText(text));
+    }
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"good", L"mix", L"mix.sub"}));
+    EXPECT_EQ(values, (std::vector<std::wstring>{L"", L"a", L"b"}));
+    const std::vector<QVTField> all = DocFieldsOf(doc.get());
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(NameOf(all[2]), L"mix.sub");
+    ASSERT_EQ(Failure(QVTTextBoxFieldSetText(all[2], L"c")), "");
+    const std::string saved = SaveCopy(doc.get(), "mix-filled.pdf");
+    m_Fields.clear();
+    m_Pages.clear();
+    doc.reset();
+    std::map<std::string, std::string> read;
+    for (const QpdfWidget& widget : QpdfWidgets(saved))
+        read[widget.name] = widget.value;
+    EXPECT_EQ(read["mix"], "u:a");
+    EXPECT_EQ(read["mix.sub"], "u:c");
 }
 
 // A non-embedded TrueType font with WinAnsiEncoding whose /Widths are 0 for

@@ -181,24 +181,30 @@ bool FDFExport::WriteList(COS::Forms& fdf, const FieldList& list, const std::vec
         else if (!node->T.IsEmpty())
             entry->dictionary.Set("T", TextObject(node->T->m_Value));
 
-        const FieldList kids = FormFieldKids(node);
-        if (kind == FormFieldDicType::NoWidget && !kids.empty() &&
-            GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
-            // A field with field kids is never itself one of the chosen.
-            if (WriteList(fdf, kids, fields, pending, walk)) {
-                entry->dictionary.Set("Kids", COS::ObjectPtr(new COS::Object(pending.back().first)));
-                array->array.PushBack(entry);
+        // The kids that are fields of their own; a field may have widgets
+        // beside them, which make it a terminal field as well.
+        FieldList fieldKids;
+        bool ownWidgets = kind != FormFieldDicType::NoWidget;
+        if (kind == FormFieldDicType::NoWidget)
+            for (const FieldPtr& kid : FormFieldKids(node)) {
+                if (GetFormFieldDicType(kid) == FormFieldDicType::BareWidget)
+                    ownWidgets = true;
+                else
+                    fieldKids.push_back(kid);
             }
-            continue;
+        bool written = false;
+        if (ownWidgets && walk.chosen.count(node.GetRef()) != 0) {
+            const COS::ObjectPtr value = FindValue(node);
+            if (value)
+                entry->dictionary.Set("V", value);
+            written = value || m_Options.IncludeNoValueFields;
         }
-        if (walk.chosen.count(node.GetRef()) == 0)
-            continue;
-        const COS::ObjectPtr value = FindValue(node);
-        if (value)
-            entry->dictionary.Set("V", value);
-        else if (!m_Options.IncludeNoValueFields)
-            continue;
-        array->array.PushBack(entry);
+        if (!fieldKids.empty() && WriteList(fdf, fieldKids, fields, pending, walk)) {
+            entry->dictionary.Set("Kids", COS::ObjectPtr(new COS::Object(pending.back().first)));
+            written = true;
+        }
+        if (written)
+            array->array.PushBack(entry);
     }
     --walk.depth;
     if (array->array.Empty())

@@ -42,13 +42,10 @@ FormFieldDicType CheckedKind(const FieldPtr& field)
 }
 
 // Appends the terminal fields at or below `field`, or with `widgets` their
-// widgets. A field whose kids are widgets is checked whole before it is
-// listed; its widgets are listed one by one, those before a kid of another
-// kind staying in the list.
+// widgets.
 //
 // With `skipped`, a node that cannot be walked (a bare widget where a field
-// belongs, a field without kids, kids of mixed kinds, a node met before, a
-// tree too deep) is left out with an entry there, and the walk goes on with
+// belongs, a field without kids, a node met before, a tree too deep) is left out with an entry there, and the walk goes on with
 // its siblings; what the node had appended is taken back.
 void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& visited, std::size_t depth,
           CEL::Errors* skipped)
@@ -76,32 +73,33 @@ void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& vis
     }
     if (kids.empty())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    if (GetFormFieldDicType(kids.front()) != FormFieldDicType::BareWidget) {
-        for (const FieldPtr& kid : kids) {
-            if (!skipped) {
-                Walk(kid, list, widgets, visited, depth + 1, nullptr);
-                continue;
-            }
-            const std::size_t before = list.size();
-            try {
-                Walk(kid, list, widgets, visited, depth + 1, skipped);
-            } catch (const CEL::Errors& failed) {
-                list.resize(before);
-                skipped->insert(skipped->end(), failed.begin(), failed.end());
-            }
-        }
-        return;
-    }
+    // Kids in /Kids order: a widget of this field, or a field of its own
+    // (a kid with its own /T may sit beside the field's widgets). The
+    // field is listed where its first widget is.
+    bool listed = false;
     for (const FieldPtr& kid : kids) {
-        if (GetFormFieldDicType(kid) != FormFieldDicType::BareWidget)
-            PDL_THROW(ERR_PDF_STRUCTURE);
-        if (widgets) {
-            Enter(kid, visited, depth + 1);
-            list.emplace_back(kid, FormFieldDicType::BareWidget);
+        if (GetFormFieldDicType(kid) == FormFieldDicType::BareWidget) {
+            if (widgets) {
+                Enter(kid, visited, depth + 1);
+                list.emplace_back(kid, FormFieldDicType::BareWidget);
+            } else if (!listed) {
+                list.emplace_back(field, FormFieldDicType::NoWidget);
+            }
+            listed = true;
+            continue;
+        }
+        if (!skipped) {
+            Walk(kid, list, widgets, visited, depth + 1, nullptr);
+            continue;
+        }
+        const std::size_t before = list.size();
+        try {
+            Walk(kid, list, widgets, visited, depth + 1, skipped);
+        } catch (const CEL::Errors& failed) {
+            list.resize(before);
+            skipped->insert(skipped->end(), failed.begin(), failed.end());
         }
     }
-    if (!widgets)
-        list.emplace_back(field, FormFieldDicType::NoWidget);
 }
 
 ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
@@ -191,7 +189,9 @@ FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
     if (WidgetOfParent(self))
         return FormFieldDicType::BareWidget;
     const FieldPtr parent = self->Parent;
-    if (parent.IsEmpty())
+    // A partial name of its own makes a field of its own, whatever its
+    // siblings are.
+    if (parent.IsEmpty() || !self->T.IsEmpty())
         return FormFieldDicType::MergedWidget;
     for (const FieldPtr& kid : FormFieldKids(parent))
         if (!SameNode(kid, self) && WidgetOfParent(kid))

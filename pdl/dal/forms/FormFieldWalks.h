@@ -22,7 +22,8 @@ enum class FormFieldDicType : std::uint32_t {
     // No widget part: a non-terminal field, or a terminal field whose widgets
     // are its kids.
     NoWidget = 0,
-    // A widget that is also its terminal field (no sibling lacks field entries).
+    // A widget that is also its terminal field: one with its own /T, or one
+    // no sibling of which lacks field entries.
     MergedWidget = 1,
     // A widget that belongs to its parent field.
     BareWidget = 2
@@ -37,10 +38,11 @@ bool FormFieldEntriesMissing(const ADP::Dictionary_InteractiveForm_FieldPtr& fie
 FormFieldDicType GetFormFieldDicType(const ADP::Dictionary_InteractiveForm_FieldPtr& field);
 
 // Appends the terminal fields at or below `field`, depth first in /Kids
-// order. An empty handle or a bare widget: "PDL::ERR_WRONG_PARAM"; a field
-// without widget part and without kids, kids of mixed kinds under a terminal
-// field, or a node met twice: "PDL::ERR_PDF_STRUCTURE". A failure keeps what
-// was appended before it.
+// order; a field whose kids are widgets and fields of their own is listed
+// itself and walked further. An empty handle or a bare widget:
+// "PDL::ERR_WRONG_PARAM"; a field without widget part and without kids, or a
+// node met twice: "PDL::ERR_PDF_STRUCTURE". A failure keeps what was
+// appended before it.
 void EnumTerminalFormChildFields(const ADP::Dictionary_InteractiveForm_FieldPtr& field, FormFieldList& fields);
 // The same, appending the widgets of those terminal fields.
 void EnumTerminalFormChildWidgets(const ADP::Dictionary_InteractiveForm_FieldPtr& field, FormFieldList& widgets);

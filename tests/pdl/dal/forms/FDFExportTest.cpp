@@ -134,6 +134,25 @@ TEST_F(FDFExportTest, EveryFieldKindWithItsHierarchyAsPeersReadIt)
     EXPECT_EQ(std::string::npos, roots.find("(push)"));
 }
 
+// A field whose kids are its own widget and a field with its own /T: both
+// values go out, the kid's under the parent's /Kids, whichever kid comes
+// first.
+TEST_F(FDFExportTest, AFieldWithAWidgetAndAKidFieldExportsBoth)
+{
+    for (const char* kids : {"11 0 R 12 0 R", "12 0 R 11 0 R"}) {
+        SCOPED_TRACE(kids);
+        const std::vector<FormField::Ptr> fields =
+            Choose(FormPdf("10 0 R", "11 0 R 12 0 R",
+                           {"<< /FT /Tx /T (mix) /V (a) /Kids [" + std::string(kids) + "] >>",
+                            "<< /Parent 10 0 R " + Widget + " >>",
+                            "<< /Parent 10 0 R /T (sub) /V (b) " + Widget + " >>"}));
+        ASSERT_EQ(2u, fields.size());
+        const std::string bytes = Export(fields);
+        EXPECT_NE(std::string::npos, bytes.find("[ << /T (sub) /V (b) >> ]")) << bytes;
+        EXPECT_NE(std::string::npos, bytes.find("[ << /T (mix) /V (a) /Kids 2 0 R >> ]")) << bytes;
+    }
+}
+
 TEST_F(FDFExportTest, NamesValuesAndFileEntries)
 {
     struct Case {

@@ -98,11 +98,11 @@ TEST_F(FormFieldWalks, TerminalFieldsAndWidgetsOfEachShape)
          {"<< /FT /Tx /T (one) /Kids [11 0 R] >>", "<< /Parent 10 0 R " + Widget + " >>"},
          {{10, Kind::NoWidget}},
          {{11, Kind::BareWidget}}},
-        {"widget with /T beside a bare sibling is bare",
+        {"widget with /T beside a bare sibling is a field of its own",
          {"<< /FT /Tx /T (p) /Kids [11 0 R 12 0 R] >>", "<< /Parent 10 0 R /T (x) " + Widget + " >>",
           "<< /Parent 10 0 R " + Widget + " >>"},
-         {{10, Kind::NoWidget}},
-         {{11, Kind::BareWidget}, {12, Kind::BareWidget}}},
+         {{11, Kind::MergedWidget}, {10, Kind::NoWidget}},
+         {{11, Kind::MergedWidget}, {12, Kind::BareWidget}}},
         {"non-terminal parent of two merged fields",
          {"<< /T (top) /Kids [11 0 R 12 0 R] >>", "<< /Parent 10 0 R /FT /Tx /T (a) " + Widget + " >>",
           "<< /Parent 10 0 R /FT /Tx /T (b) " + Widget + " >>"},
@@ -129,15 +129,19 @@ TEST_F(FormFieldWalks, BrokenTreesFailWithoutEndlessWalks)
     struct Case {
         const char* name;
         std::vector<std::string> objects;
+        // What the walk of the whole form keeps.
+        std::vector<std::pair<COS::ObjNo, Kind> > kept;
     };
     const std::vector<Case> cases = {
-        {"field without widget part and kids", {"<< /FT /Tx /T (empty) >>"}},
-        {"bare first kid beside a field kid",
+        {"field without widget part and kids", {"<< /FT /Tx /T (empty) >>"}, {}},
+        {"bare widget beside a kid field without widget part and kids",
          {"<< /FT /Tx /T (p) /Kids [11 0 R 12 0 R] >>", "<< /Parent 10 0 R " + Widget + " >>",
-          "<< /Parent 10 0 R /T (q) >>"}},
+          "<< /Parent 10 0 R /T (q) >>"},
+         {{10, Kind::NoWidget}}},
         {"kids that lead back to their parent",
-         {"<< /T (a) /Kids [11 0 R] >>", "<< /T (b) /Parent 10 0 R /Kids [10 0 R] >>"}},
-        {"a field that is its own kid", {"<< /T (self) /Kids [10 0 R] >>"}},
+         {"<< /T (a) /Kids [11 0 R] >>", "<< /T (b) /Parent 10 0 R /Kids [10 0 R] >>"},
+         {}},
+        {"a field that is its own kid", {"<< /T (self) /Kids [10 0 R] >>"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,7 +151,7 @@ TEST_F(FormFieldWalks, BrokenTreesFailWithoutEndlessWalks)
         EXPECT_EQ(LastCode([&] { EnumTerminalFormChildWidgets(Field(10), list); }), Code(ERR_PDF_STRUCTURE));
         const std::size_t warned = m_Warnings.count;
         EXPECT_EQ(LastCode([&] { m_Doc->DocCore->EnumTerminalFormFields(list); }), "");
-        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(Numbers(list), c.kept);
         EXPECT_GT(m_Warnings.count, warned);
     }
     // A bare widget is not a field; an empty handle is no field either.
