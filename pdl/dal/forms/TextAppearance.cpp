@@ -1,6 +1,8 @@
 // The generated appearances of a text field: the frame of the widget with
 // the value laid out inside it, rebuilt for N, R and D, patched in place for
 // a new font or text colour, and drawn without storing it.
+#include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "CEL/TextConversion.h"
@@ -30,6 +32,13 @@ typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandl
 
 const std::uint32_t FlagMultiline = 0x1000;
 const std::uint32_t FlagPassword = 0x2000;
+const std::uint32_t FlagFileSelect = 0x100000;
+const std::uint32_t FlagComb = 0x1000000;
+// The sizes an automatic font size keeps to, and the room it leaves right
+// of the value.
+const double AutoSizeMin = 4;
+const double AutoSizeMax = 12;
+const double AutoSizeMargin = 2;
 // What a password shows for each character: the bullet, 0x95 in WinAnsi.
 const wchar_t PasswordMask = 0x2022;
 
@@ -105,6 +114,70 @@ void UseBulletCode(const Helpers::BasicFont& font, Operators& operators)
                     item.Str.assign(item.Str.size(), standard[0]);
 }
 
+// The size of a DA size of 0: the largest at which the value fits the
+// inner box, within AutoSizeMin to AutoSizeMax; a single line as high as the
+// box lets it be (below AutoSizeMin for a box lower than that), a comb's
+// characters each in their cell, wrapped lines all above the box's bottom.
+// `options` holds everything but the size and the vertical padding;
+// `boxHeight` is the font's box height at size 1.
+double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, bool multiline)
+{
+    const double innerWidth = options.GetInnerWidth();
+    const double innerHeight = options.GetInnerHeight();
+    if (!(innerWidth > 0) || !(innerHeight > 0))
+        return AutoSizeMin;
+    if (multiline) {
+        const auto fits = [&](double size) {
+            options.m_FontSize = size;
+            const Helpers::TypeSetter layout(options);
+            std::size_t lines = 0;
+            for (const auto& column : layout.GetColumns())
+                lines += column.Lines.size();
+            return !layout.IsCut() &&
+                   static_cast<double>(lines) * Helpers::TypeSetter::Options::m_LeadingMult * size <= innerHeight;
+        };
+        if (fits(AutoSizeMax))
+            return AutoSizeMax;
+        double low = AutoSizeMin, high = AutoSizeMax;
+        for (int i = 0; i < 16; ++i) {
+            const double middle = 0.5 * (low + high);
+            (fits(middle) ? low : high) = middle;
+        }
+        return std::floor(low * 100) / 100;
+    }
+    double size = AutoSizeMax;
+    if (boxHeight > 0)
+        size = std::min(size, innerHeight / boxHeight);
+    // The widths at size 1: of the whole line, or of the widest character
+    // of a comb.
+    options.m_FontSize = 1;
+    options.SetTextLineWrapping(false);
+    const Helpers::TypeSetter layout(options);
+    double needed = 0, room = innerWidth - AutoSizeMargin;
+    if (options.m_CombCells > 0) {
+        room = (options.m_Box.x2 - options.m_Box.x1) / static_cast<double>(options.m_CombCells) - AutoSizeMargin;
+        std::wstring shown;
+        for (wchar_t c : options.m_Text)
+            if (c != L'\n' && shown.size() < options.m_CombCells)
+                shown += c;
+        for (wchar_t c : shown) {
+            options.m_Text.assign(1, c);
+            options.m_CombCells = 0;
+            for (const auto& column : Helpers::TypeSetter(options).GetColumns())
+                for (const auto& line : column.Lines)
+                    needed = std::max(needed, line.Width);
+        }
+    } else {
+        for (const auto& column : layout.GetColumns())
+            for (const auto& line : column.Lines)
+                needed = std::max(needed, line.Width);
+    }
+    if (needed > 0 && room > 0)
+        size = std::min(size, std::max(AutoSizeMin, room / needed));
+    size = std::floor(size * 100) / 100;
+    return size > 0 ? size : AutoSizeMin;
+}
+
 } // namespace
 
 void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form) const
@@ -119,10 +192,15 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
 
     const std::string fontName = GetFontName();
     const boost::shared_ptr<Helpers::BasicFont> font = GetBasicFont(fontName, CEL::ToWStr(value));
-    const double size = GetFontSize();
+    const bool automatic = GetFontSizeRaw() == 0;
+    double size = GetFontSize();
     const RawColor color = GetFontColorRaw();
     const bool multiline = GetFieldFlag(FlagMultiline);
     const bool password = GetFieldFlag(FlagPassword);
+    // A comb: MaxLen cells on one line, for a plain single-line value.
+    const std::size_t maxLen = GetMaxLength();
+    const bool comb = GetFieldFlag(FlagComb) && maxLen > 0 && !multiline && !password &&
+                      !GetFieldFlag(FlagFileSelect);
     TextQuadding quadding = TextQuadding::Left;
     try {
         quadding = GetTextQuadding();
@@ -136,14 +214,11 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
             if (c != L'\n')
                 c = PasswordMask;
     const double W = frame.Width, H = frame.Height, lw = frame.LineWidth;
-    double offset = 0;
-    if (!multiline) {
-        offset = (H - FieldFontBoxHeight(*this, fontName, *font) * size - lw) * 0.5;
-    }
+    const double boxHeight = FieldFontBoxHeight(*this, fontName, *font);
 
     Helpers::TypeSetter::Options options;
     options.m_Box = PDL::RectAltU(0, 0, W, H);
-    options.m_Padding = {lw, lw + offset, -lw, -(lw + offset)};
+    options.m_Padding = {lw, lw, -lw, -lw};
     options.m_Font = font;
     options.m_FontName = fontName;
     options.m_FontSize = size;
@@ -151,6 +226,14 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
     options.m_Text = text;
     options.SetTextLineWrapping(multiline);
     options.SetTextHorAlignment(static_cast<Helpers::TypeSetter::Options::HorAlignment>(quadding));
+    if (comb)
+        options.m_CombCells = maxLen;
+    if (automatic)
+        size = options.m_FontSize = AutomaticSize(options, boxHeight, multiline);
+    if (!multiline) {
+        const double offset = (H - boxHeight * size - lw) * 0.5;
+        options.m_Padding = {lw, lw + offset, -lw, -(lw + offset)};
+    }
     Helpers::TypeSetter(options).GenerateOps(operators);
     if (password)
         UseBulletCode(*font, operators);

@@ -19,12 +19,18 @@ namespace {
 
 typedef TypeSetter::Options Options;
 
-// One character of the text as a code of the font.
+// One character of the text as a code of the font, or of a fallback font
+// (Font above 0, with its width at size 1).
 struct Unit {
     std::string Code;
     bool Blank = false;
     bool Break = false;
+    std::size_t Font = 0;
+    double Width = 0;
 };
+
+// What a fallback font may show: no line breaks and no other controls.
+bool Showable(wchar_t c) { return c >= 0x20 && !(c >= 0x7F && c <= 0x9F); }
 
 // The size of the first code of `codes`, 0 when they start no code.
 std::size_t CodeSize(const BasicFont& font, const std::string& codes)
@@ -51,10 +57,27 @@ std::string CodeOf(const BasicFont& font, wchar_t c)
     return code;
 }
 
+// The first fallback that has the character, as a unit; false when none.
+bool FallbackUnit(const std::vector<Options::Fallback>& fallbacks, wchar_t c, Unit& unit)
+{
+    for (std::size_t i = 0; i < fallbacks.size(); ++i) {
+        const auto found = fallbacks[i].Glyphs.find(c);
+        if (found == fallbacks[i].Glyphs.end() || found->second.first.empty())
+            continue;
+        unit.Code = found->second.first;
+        unit.Font = i + 1;
+        unit.Width = found->second.second / 1000;
+        return true;
+    }
+    return false;
+}
+
 // The text as codes of the font, one per character. Simple fonts keep tab
 // and carriage return as their bytes; a character the font cannot show
-// becomes '?', or is left out when the font has no code for '?' either.
-std::vector<Unit> EncodeUnits(const BasicFont& font, const std::wstring& text)
+// takes its code in the first fallback font that has it, else becomes '?',
+// or is left out when the font has no code for '?' either.
+std::vector<Unit> EncodeUnits(const BasicFont& font, const std::wstring& text,
+                              const std::vector<Options::Fallback>& fallbacks = {})
 {
     std::vector<Unit> units;
     units.reserve(text.size());
@@ -70,6 +93,10 @@ std::vector<Unit> EncodeUnits(const BasicFont& font, const std::wstring& text)
             unit.Code = std::string(1, static_cast<char>(c));
         } else {
             unit.Code = CodeOf(font, c);
+        }
+        if (unit.Code.empty() && !fallbacks.empty() && Showable(c) && FallbackUnit(fallbacks, c, unit)) {
+            units.push_back(unit);
+            continue;
         }
         if (unit.Code.empty()) {
             if (!questionKnown) {
@@ -91,8 +118,17 @@ double WidthOf(const BasicFont& font, const std::vector<Unit>& units, std::size_
 {
     double width = 0;
     for (std::size_t i = begin; i < end; ++i)
-        width += font.GetWidth(units[i].Code);
+        width += units[i].Font == 0 ? font.GetWidth(units[i].Code) : units[i].Width;
     return width * size;
+}
+
+// Appends the unit's codes to the line, noting a change of font.
+void Append(TypeSetter::Line& line, const Unit& unit)
+{
+    const std::size_t current = line.Fonts.empty() ? 0 : line.Fonts.back().second;
+    if (unit.Font != current)
+        line.Fonts.emplace_back(line.Text.size(), unit.Font);
+    line.Text += unit.Code;
 }
 
 // An alignment in bits `first` and `first + 1`: 0 the first alone, 1 the
@@ -218,18 +254,30 @@ std::string TypeSetter::EncodeText(const BasicFont& font, const std::wstring& te
     return codes;
 }
 
-bool TypeSetter::MoveToNextLine(double& used, double& width, std::size_t& column, std::string& line)
+std::set<wchar_t> TypeSetter::MissingChars(const BasicFont& font, const std::wstring& text)
+{
+    std::set<wchar_t> missing;
+    for (wchar_t c : text)
+        if (Showable(c) && !missing.count(c) && CodeOf(font, c).empty())
+            missing.insert(c);
+    return missing;
+}
+
+bool TypeSetter::MoveToNextLine(double& used, double& width, std::size_t& column, Line& line)
 {
     const double leading = Options::m_LeadingMult * m_Options.m_FontSize;
     if (used + leading > m_Options.GetInnerHeight()) {
-        if (column + 1 >= m_Columns.size())
+        if (column + 1 >= m_Columns.size()) {
+            m_Cut = true;
             return false;
+        }
         ++column;
         used = 0;
     }
-    m_Columns[column].Lines.push_back(Line{line, width});
+    line.Width = width;
+    m_Columns[column].Lines.push_back(line);
     used += leading;
-    line.clear();
+    line = Line();
     width = 0;
     return true;
 }
@@ -237,13 +285,34 @@ bool TypeSetter::MoveToNextLine(double& used, double& width, std::size_t& column
 void TypeSetter::Init()
 {
     m_Options.CheckArguments();
+    m_Cells.clear();
+    m_Cut = false;
     const Options& o = m_Options;
     // A box too small for text keeps no columns: nothing is drawn.
     if (!(o.GetInnerWidth() > 0) || !(o.GetInnerHeight() > 0))
         return;
     const BasicFont& font = *o.m_Font;
     const double size = o.m_FontSize;
-    const std::vector<Unit> units = EncodeUnits(font, o.m_Text);
+    const std::vector<Unit> units = EncodeUnits(font, o.m_Text, o.m_Fallbacks);
+
+    if (o.m_CombCells > 0) {
+        // One line of the first characters, one to a cell.
+        Column column;
+        column.Left = o.m_Padding[0];
+        column.Right = column.Left + o.GetColWidth();
+        Line line;
+        for (std::size_t i = 0; i < units.size() && m_Cells.size() < o.m_CombCells; ++i) {
+            if (units[i].Break)
+                continue;
+            const double w = WidthOf(font, units, i, i + 1, size);
+            m_Cells.push_back(Cell{units[i].Code, units[i].Font, w});
+            Append(line, units[i]);
+            line.Width += w;
+        }
+        column.Lines.push_back(line);
+        m_Columns.push_back(column);
+        return;
+    }
 
     // Pieces: a run of blanks, a line feed, or a word up to the next of them,
     // as ranges of units.
@@ -264,9 +333,9 @@ void TypeSetter::Init()
         pieces.push_back(Piece{i, end, units[i].Blank, units[i].Break});
         i = end;
     }
-    auto append = [&units](std::string& line, const Piece& piece) {
+    auto append = [&units](Line& line, const Piece& piece) {
         for (std::size_t i = piece.Begin; i < piece.End; ++i)
-            line += units[i].Code;
+            Append(line, units[i]);
     };
 
     const double colWidth = o.GetColWidth();
@@ -277,21 +346,24 @@ void TypeSetter::Init()
         m_Columns.push_back(column);
     }
 
-    std::string line;
+    Line line;
     double width = 0;
     if (!o.m_Flags[4]) {
         for (const Piece& piece : pieces) {
             if (piece.Break) {
-                m_Columns[0].Lines.push_back(Line{line, width});
-                line.clear();
+                line.Width = width;
+                m_Columns[0].Lines.push_back(line);
+                line = Line();
                 width = 0;
             } else {
                 append(line, piece);
                 width += WidthOf(font, units, piece.Begin, piece.End, size);
             }
         }
-        if (!pieces.empty() && !pieces.back().Break)
-            m_Columns[0].Lines.push_back(Line{line, width});
+        if (!pieces.empty() && !pieces.back().Break) {
+            line.Width = width;
+            m_Columns[0].Lines.push_back(line);
+        }
         return;
     }
 
@@ -324,12 +396,13 @@ void TypeSetter::Init()
                 const double cw = WidthOf(font, units, i, i + 1, size);
                 if (width + cw > colWidth && !MoveToNextLine(used, width, column, line))
                     return;
-                line += units[i].Code;
+                Append(line, units[i]);
                 width += cw;
             }
         }
     }
-    m_Columns[column].Lines.push_back(Line{line, width});
+    line.Width = width;
+    m_Columns[column].Lines.push_back(line);
 }
 
 double TypeSetter::FirstLineY(std::size_t lines, bool forBoxes) const
@@ -391,6 +464,30 @@ void TypeSetter::GenerateOps(ADP::Content::Operators& operators) const
         PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(horizontal));
     const double leading = Options::m_LeadingMult * o.m_FontSize;
     operators.push_back(new Operator_TL(leading));
+    // The font in effect: 0 the main one, n the fallback n - 1.
+    std::size_t current = 0;
+    const auto show = [&](const std::string& codes, std::size_t font) {
+        if (font != current) {
+            operators.push_back(
+                new Operator_Tf(font == 0 ? o.m_FontName : o.m_Fallbacks.at(font - 1).FontName, o.m_FontSize));
+            current = font;
+        }
+        Operator_TJ::Item item;
+        item.Str = codes;
+        operators.push_back(new Operator_TJ(item));
+    };
+    if (o.m_CombCells > 0) {
+        const double cell = (o.m_Box.x2 - o.m_Box.x1) / static_cast<double>(o.m_CombCells);
+        const double y = FirstLineY(1, false);
+        for (std::size_t i = 0; i < m_Cells.size(); ++i) {
+            const double x = static_cast<double>(i) * cell + 0.5 * (cell - m_Cells[i].Width);
+            operators.push_back(new Operator_Tm(PDL::MatrixUTS2C(1, 0, 0, 1, x, y)));
+            show(m_Cells[i].Code, m_Cells[i].Font);
+        }
+        operators.push_back(new Operator_ET());
+        operators.push_back(new Operator_EMC());
+        return;
+    }
     const double colWidth = o.GetColWidth();
     for (const Column& column : m_Columns) {
         const double first = FirstLineY(column.Lines.size(), false);
@@ -403,9 +500,19 @@ void TypeSetter::GenerateOps(ADP::Content::Operators& operators) const
                 x += 0.5 * (colWidth - line.Width);
             const double y = first - static_cast<double>(k) * leading;
             operators.push_back(new Operator_Tm(PDL::MatrixUTS2C(1, 0, 0, 1, x, y)));
-            Operator_TJ::Item item;
-            item.Str = line.Text;
-            operators.push_back(new Operator_TJ(item));
+            if (line.Fonts.empty()) {
+                show(line.Text, 0);
+                continue;
+            }
+            // One string for each run of one font.
+            std::size_t begin = 0, font = 0;
+            for (const auto& change : line.Fonts) {
+                if (change.first > begin)
+                    show(line.Text.substr(begin, change.first - begin), font);
+                begin = change.first;
+                font = change.second;
+            }
+            show(line.Text.substr(begin), font);
         }
     }
     operators.push_back(new Operator_ET());

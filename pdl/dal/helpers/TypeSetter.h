@@ -6,7 +6,10 @@
 // lower-left corner.
 #include <array>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -75,12 +78,28 @@ public:
         // Bits 0 and 1 vertical (0 top, 1 middle, both bottom), bits 2 and 3
         // horizontal (2 left, 3 centre, both right), bit 4 wrapping.
         std::vector<bool> m_Flags = {true, false, true, false, true};
+
+        // A font that shows characters m_Font cannot encode: its resource
+        // name, and each character's code and width (thousandths of the
+        // size). The first that has a character shows it.
+        struct Fallback {
+            std::string FontName;
+            std::map<wchar_t, std::pair<std::string, double> > Glyphs;
+        };
+        std::vector<Fallback> m_Fallbacks;
+        // Above 0: one line, one character to a cell, the box's width cut
+        // into this many cells and each character centred in its own; the
+        // characters beyond the last cell are not shown.
+        std::uint64_t m_CombCells = 0;
     };
 
     struct Line {
         // Character codes of the font.
         std::string Text;
         double Width = 0;
+        // Where the codes of another font begin: the byte in Text and the
+        // font (0 m_Font, n the fallback n - 1). Empty: all of m_Font.
+        std::vector<std::pair<std::size_t, std::size_t> > Fonts;
     };
     struct Column {
         std::vector<Line> Lines;
@@ -109,17 +128,31 @@ public:
     // line feed kept, and tab and carriage return too where they are one-byte
     // codes of the font. Independent of the process locale.
     static std::string EncodeText(const BasicFont& font, const std::wstring& text);
+    // The characters of the text that the font cannot encode and that a
+    // fallback font could show: neither line breaks nor other controls.
+    static std::set<wchar_t> MissingChars(const BasicFont& font, const std::wstring& text);
+
+    // Whether the layout stopped at a full box, leaving text out.
+    bool IsCut() const { return m_Cut; }
 
 private:
     void Init();
     // Stores the current line in the current column, or in the next column
     // when the current one is full; false when there is no room left.
-    bool MoveToNextLine(double& used, double& width, std::size_t& column, std::string& line);
+    bool MoveToNextLine(double& used, double& width, std::size_t& column, Line& line);
+    // One cell of a comb: its codes, font and width at the size.
+    struct Cell {
+        std::string Code;
+        std::size_t Font = 0;
+        double Width = 0;
+    };
     // The first baseline of a column of `lines` lines.
     double FirstLineY(std::size_t lines, bool forBoxes) const;
 
     Options m_Options;
     std::vector<Column> m_Columns;
+    std::vector<Cell> m_Cells;
+    bool m_Cut = false;
 };
 
 } // namespace Helpers
