@@ -34,6 +34,9 @@ QVT_FREETYPE_FORWARD(FT_Error, FT_Done_FreeType, (FT_Library library), (library)
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Advance, (FT_Face face, FT_UInt glyph, FT_Int32 flags, FT_Fixed* advance),
                      (face, glyph, flags, advance))
 QVT_FREETYPE_FORWARD(FT_UInt, FT_Get_Char_Index, (FT_Face face, FT_ULong charcode), (face, charcode))
+QVT_FREETYPE_FORWARD(FT_ULong, FT_Get_First_Char, (FT_Face face, FT_UInt* glyph), (face, glyph))
+QVT_FREETYPE_FORWARD(FT_ULong, FT_Get_Next_Char, (FT_Face face, FT_ULong charcode, FT_UInt* glyph),
+                     (face, charcode, glyph))
 QVT_FREETYPE_FORWARD(const char*, FT_Get_Font_Format, (FT_Face face), (face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Glyph_Name, (FT_Face face, FT_UInt glyph, FT_Pointer buffer, FT_UInt max),
                      (face, glyph, buffer, max))
@@ -46,6 +49,9 @@ QVT_FREETYPE_FORWARD(const char*, FT_Get_Postscript_Name, (FT_Face face), (face)
 QVT_FREETYPE_FORWARD(void*, FT_Get_Sfnt_Table, (FT_Face face, FT_Sfnt_Tag tag), (face, tag))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Init_FreeType, (FT_Library * library), (library))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Load_Glyph, (FT_Face face, FT_UInt glyph, FT_Int32 flags), (face, glyph, flags))
+QVT_FREETYPE_FORWARD(FT_Error, FT_Load_Sfnt_Table,
+                     (FT_Face face, FT_ULong tag, FT_Long offset, FT_Byte* buffer, FT_ULong* length),
+                     (face, tag, offset, buffer, length))
 QVT_FREETYPE_FORWARD(FT_Error, FT_New_Memory_Face,
                      (FT_Library library, const FT_Byte* base, FT_Long size, FT_Long index, FT_Face* face),
                      (library, base, size, index, face))
@@ -59,6 +65,7 @@ QVT_FREETYPE_FORWARD(FT_Error, FT_Outline_Get_Bitmap,
                      (FT_Library library, FT_Outline* outline, const FT_Bitmap* bitmap), (library, outline, bitmap))
 QVT_FREETYPE_FORWARD(void, FT_Outline_Get_CBox, (const FT_Outline* outline, FT_BBox* box), (outline, box))
 QVT_FREETYPE_FORWARD(void, FT_Outline_Translate, (const FT_Outline* outline, FT_Pos x, FT_Pos y), (outline, x, y))
+QVT_FREETYPE_FORWARD(FT_Error, FT_Select_Charmap, (FT_Face face, FT_Encoding encoding), (face, encoding))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Set_Char_Size,
                      (FT_Face face, FT_F26Dot6 width, FT_F26Dot6 height, FT_UInt horizontal, FT_UInt vertical),
                      (face, width, height, horizontal, vertical))

@@ -565,9 +565,10 @@ TEST_F(QvtFields, ValueResetAndTextBoxes)
     QVTString text = nullptr;
     ASSERT_EQ(Failure(QVTTextBoxFieldGetText(street, &text)), "");
     EXPECT_EQ(TakeText(text), L"abcde");
-    // The cut counts UTF-16 units: two characters beyond the BMP are four.
+    // The cut counts UTF-16 units: two characters beyond the BMP are four
+    // (mathematical letters, which an installed face shows).
     ASSERT_EQ(Failure(QVTTextBoxFieldSetMaxLen(street, 4)), "");
-    const wchar_t wide[] = {0x1F600, 0x1F601, 0x1F602, 0};
+    const wchar_t wide[] = {0x1D400, 0x1D401, 0x1D402, 0};
     ASSERT_EQ(Failure(QVTTextBoxFieldSetText(street, wide)), "");
     ASSERT_EQ(Failure(QVTTextBoxFieldGetText(street, &text)), "");
     EXPECT_EQ(TakeText(text), std::wstring(wide, 2));

@@ -570,6 +570,88 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
     }
 }
 
+// A LibreOffice form whose text fields use LiberationSans in WinAnsiEncoding,
+// not embedded: the characters that encoding lacks (Cyrillic, Greek, Latin
+// Extended) are shown in an embedded subset of a face that has them, in the
+// text fields, a combo box and a list box alike. pdftotext reads the words
+// back, and pdftoppm and mutool draw other pixels than for question marks
+// in their place. A character no face has fails with 3011, changing nothing.
+TEST_F(QvtRealForms, CharactersTheFieldsFontCannotEncodeAreShownInAFontThatCan)
+{
+    const std::vector<std::wstring> typed = {L"Zo\u00EB \u0416\u0443\u043A \u03A9\u03BC\u03AD\u03B3\u03B1",
+                                             L"\u0141\u00F3d\u017A \u011E\u0127", L"\u0416\u0443\u043A",
+                                             L"\u03A9\u03BC\u03AD\u03B3\u03B1"};
+    const std::vector<std::string> typedUtf8 = {
+        "Zo\xC3\xAB \xD0\x96\xD1\x83\xD0\xBA \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
+        "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC4\x9E\xC4\xA7", "\xD0\x96\xD1\x83\xD0\xBA",
+        "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"};
+    // What the look showed before: a question mark for each of them.
+    const std::vector<std::wstring> marked = {L"Zo\u00EB ??? ?????", L"?\u00F3d? ??", L"???", L"?????"};
+    std::map<std::string, int> widgets;
+    const auto fill = [&](const std::vector<std::wstring>& values, const std::string& name) {
+        Owned doc = Open(TestData("qpdf-field-types.pdf"), nullptr, 0);
+        for (QVTField field : DocFieldsOf(doc.get())) {
+            const std::wstring fieldName = NameOf(field);
+            if (fieldName == L"text" || fieldName == L"text2") {
+                EXPECT_EQ(Failure(QVTTextBoxFieldSetText(field, values[fieldName == L"text" ? 0 : 1].c_str())), "");
+                if (name != "typed" || fieldName != L"text")
+                    continue;
+                // No face has U+0378: nothing changes.
+                const QVTError error = QVTTextBoxFieldSetText(field, L"x\u0378");
+                EXPECT_EQ(Code(error), QVT_ERR_PDL_CANNOT_MAP_CHARACTER);
+                EXPECT_EQ(Data(error, 0, 0), L"\u0378");
+                QVTCloseHandle(error);
+                QVTString text = nullptr;
+                EXPECT_EQ(Failure(QVTTextBoxFieldGetText(field, &text)), "");
+                EXPECT_EQ(TakeText(text), values[0]);
+            } else if (fieldName == L"combodrop1" || fieldName == L"list1") {
+                const wchar_t* exports[] = {L"a", L"b"};
+                const wchar_t* shown[] = {values[2].c_str(), values[3].c_str()};
+                const wchar_t* unknown[] = {L"a", L"\u0378"};
+                if (fieldName == L"combodrop1") {
+                    EXPECT_EQ(Failure(QVTComboBoxFieldSetOptions(field, exports, shown, 2)), "");
+                    EXPECT_EQ(Failure(QVTComboBoxFieldSetSelection(field, 1, nullptr)), "");
+                    const QVTError error = QVTComboBoxFieldSetOptions(field, exports, unknown, 2);
+                    EXPECT_EQ(Code(error), QVT_ERR_PDL_CANNOT_MAP_CHARACTER);
+                    QVTCloseHandle(error);
+                } else {
+                    EXPECT_EQ(Failure(QVTListBoxFieldSetOptions(field, exports, shown, 2)), "");
+                }
+            }
+        }
+        const std::string saved = SaveCopy(doc.get(), name + ".pdf");
+        m_Fields.clear();
+        m_Pages.clear();
+        doc.reset();
+        for (const QpdfWidget& widget : QpdfWidgets(saved))
+            widgets[widget.name] = widget.object;
+        // Drawn as we made them: without /NeedAppearances.
+        return QdfVariant(saved, name + "-drawn.pdf", {{"/NeedAppearances true", "/NeedAppearances false"}});
+    };
+    const std::string shown = fill(typed, "typed");
+    const std::string questions = fill(marked, "marked");
+    EXPECT_TRUE(QpdfAccepts(shown)) << Shell("qpdf --check " + Quote(shown) + " 2>&1");
+
+    const std::string text = Shell("pdftotext " + Quote(shown) + " - 2>&1");
+    for (const std::string& value : typedUtf8)
+        EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
+    // Embedded subsets of a composite font with a ToUnicode map.
+    const std::string fonts = Shell("pdffonts " + Quote(shown) + " 2>&1");
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+Liberation\\S+ +CID TrueType +Identity-H +yes +yes +yes")))
+        << fonts;
+    const std::string look = Referenced(QpdfObject(shown, std::to_string(widgets.at("text"))), "N");
+    const std::string content = Shell("qpdf --show-object=" + look + " --filtered-stream-data " + Quote(shown));
+    EXPECT_EQ(content.find('?'), std::string::npos) << content;
+
+    for (const char peer : {'m', 'p'}) {
+        SCOPED_TRACE(peer);
+        const Metric::RgbImage a = PeerPage(shown, peer, Scratch(std::string("a") + peer));
+        const Metric::RgbImage b = PeerPage(questions, peer, Scratch(std::string("b") + peer));
+        for (const char* field : {"text", "text2", "combodrop1", "list1"})
+            EXPECT_GT(ChangedPixels(a, b, QpdfRect(shown, widgets.at(field))), 8) << field;
+    }
+}
+
 } // namespace
 
 namespace {

@@ -18,6 +18,7 @@
 #include "pdl/adp/content/StateOperators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/Resources.h"
 #include "pdl/dal/forms/FieldAppearancePatch.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/forms/GeneratedLook.h"
@@ -172,6 +173,9 @@ void ChoiceField::SetOptions(std::vector<ChoiceOption> options)
         Sort(options);
     if (options == GetOptions())
         return;
+    // An option no available font shows fails before the list changes.
+    for (const ChoiceOption& option : options)
+        CheckShown(ShownText(option));
     FieldHandle field = GetFieldADP();
     field.MarkModified();
     field->Opt = StdArrayToADPArray(options);
@@ -373,30 +377,46 @@ FormField::FormHandle ChoiceField::GetDefaultAppStmADP(Appearance appearance) co
     return !form.IsEmpty() && ShowsDefault() ? form : FormHandle();
 }
 
-void ChoiceField::InstallLooks(const std::function<void(const FormHandle&)>& fill)
+void ChoiceField::PrepareLooks(const LookFill& fill, Looks& looks) const
 {
     Validate();
-    // All three laid out before the widget changes.
-    FormHandle looks[3];
-    for (FormHandle& look : looks) {
+    for (FormHandle& look : looks.Forms) {
         look = FormHandle(new ADP::Stream_XObject_Form());
-        fill(look);
+        fill(look, looks.Fallbacks);
     }
-    InstallGeneratedLooks(*GetCore(), GetWidgetADP(), looks);
 }
+
+void ChoiceField::PutLooks(Looks& looks)
+{
+    looks.Fallbacks.AddTo(*GetCore());
+    InstallGeneratedLooks(*GetCore(), GetWidgetADP(), looks.Forms);
+}
+
+void ChoiceField::InstallLooks(const LookFill& fill)
+{
+    // All three laid out before the widget changes.
+    Looks looks;
+    PrepareLooks(fill, looks);
+    PutLooks(looks);
+}
+
+void ChoiceField::CheckShown(const std::wstring& text) const { FieldFallbackFonts::Check(*this, text); }
 
 void ChoiceField::Rebuild(bool byDefault)
 {
     const ChoiceOptionList options = OptionList();
-    InstallLooks([&](const FormHandle& form) { FillLook(form, byDefault, options); });
+    InstallLooks([&](const FormHandle& form, FieldFallbackFonts& fallbacks) {
+        FillLook(form, byDefault, options, fallbacks);
+    });
 }
 
 bool ChoiceField::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
                                 const CEL::RightAnglesDegs& rotation) const
 {
-    // Never registered: the document does not change.
+    // Never registered, nor its fonts: the document does not change.
     FormHandle form(new ADP::Stream_XObject_Form());
-    FillLook(form, false, OptionList());
+    FieldFallbackFonts fallbacks;
+    FillLook(form, false, OptionList(), fallbacks);
     RenderExisting(renderer, form, area, rotation);
     return true;
 }
@@ -405,7 +425,8 @@ bool ChoiceField::RenderDefaultMissing(Rendering::Renderer& renderer, Appearance
                                        const CEL::RightAnglesDegs& rotation) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
-    FillLook(form, true, OptionList());
+    FieldFallbackFonts fallbacks;
+    FillLook(form, true, OptionList(), fallbacks);
     RenderExisting(renderer, form, area, rotation);
     return true;
 }
@@ -466,13 +487,23 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
     Helpers::TypeSetter::Options layout = TextOptions(box, ShownText(options.At(index)));
     if (GetType() == Type::ComboBox)
         layout.SetTextVerAlignment(Helpers::TypeSetter::Options::VerAlignment::Middle);
+    // Fonts for what the field's font cannot encode join a copy of /DR
+    // that lives for this drawing only.
+    ADP::Dictionary_ResourcePtr resources = FormResources(*GetCore());
+    FieldFallbackFonts fallbacks;
+    FormHandle scratch(new ADP::Stream_XObject_Form());
+    if (!resources.IsEmpty())
+        scratch->Resources = CloneResources(resources);
+    fallbacks.Apply(*this, layout, scratch);
+    if (!layout.m_Fallbacks.empty())
+        resources = scratch->Resources;
     Helpers::TypeSetter(layout).GenerateOps(operators);
 
     const PDL::RectAltUS shifted(area.x1 - rect.x1, area.y1 - rect.y1, area.x2 - rect.x1, area.y2 - rect.y1);
     Rendering::RenderOptions drawing;
     drawing.m_StandardFontFallback = true;
     Rendering::RunOperators(renderer, GetCore(), shifted, rotation, Rendering::RectAdjustment::None, operators,
-                            FormResources(*GetCore()), drawing, nullptr, nullptr);
+                            resources, drawing, nullptr, nullptr);
 }
 
 void ChoiceField::RenderOption(std::size_t index, bool highlight, std::uint8_t* buffer, std::uint32_t width,

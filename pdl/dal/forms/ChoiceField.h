@@ -14,6 +14,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "pdl/dal/forms/ChoiceOptionList.h"
+#include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/helpers/TypeSetter.h"
 
@@ -122,7 +123,8 @@ protected:
     ChoiceOptionList OptionList() const;
     // Fills `form` with the look of the selection, or of the default, of
     // the field's `options` (OptionList).
-    virtual void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const = 0;
+    virtual void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options,
+                          FieldFallbackFonts& fallbacks) const = 0;
     // Whether the selection equals the default selection.
     virtual bool ShowsDefault() const = 0;
     // Whether option `index` of the field's `options` is selected, for the
@@ -132,8 +134,20 @@ protected:
     void Rebuild(bool byDefault);
     // Rebuilds for the selection when `changed`; returns `changed`.
     bool RebuildIf(bool changed);
+    typedef std::function<void(const FormHandle&, FieldFallbackFonts&)> LookFill;
     // Lays out all three looks by `fill` before the widget changes.
-    void InstallLooks(const std::function<void(const FormHandle&)>& fill);
+    void InstallLooks(const LookFill& fill);
+    // The two halves of InstallLooks, for a change that may be made only
+    // once the looks are laid out: three looks sharing their fonts, then
+    // those put in place.
+    struct Looks {
+        FormHandle Forms[3];
+        FieldFallbackFonts Fallbacks;
+    };
+    void PrepareLooks(const LookFill& fill, Looks& looks) const;
+    void PutLooks(Looks& looks);
+    // Fails as the looks would for a text no available font shows.
+    void CheckShown(const std::wstring& text) const;
     // The Reset walk; whether a value went.
     bool ResetChain(bool all);
     // Reset(false), or a rebuild for the selection when no value went (so

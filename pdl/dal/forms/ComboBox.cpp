@@ -103,6 +103,11 @@ void ComboBox::SetSelection(const Selection& selection)
         PDL_THROW(ERR_WRONG_PARAM, selection.Index, options.Size());
     if (selection == SelectionOf(options))
         return;
+    // Laid out before the value changes: a text no font shows changes nothing.
+    Looks looks;
+    PrepareLooks([&](const FormHandle& form, FieldFallbackFonts& fallbacks) {
+        LayOut(selection, options, form, fallbacks);
+    }, looks);
     FieldHandle field = GetFieldADP();
     field.MarkModified();
     field->V_Array = TextList();
@@ -120,7 +125,7 @@ void ComboBox::SetSelection(const Selection& selection)
     default:
         PDL_THROW(ERR_WRONG_PARAM, selection.Kind);
     }
-    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
+    PutLooks(looks);
 }
 
 void ComboBox::SetDefaultSelection(std::size_t index)
@@ -168,35 +173,48 @@ bool ComboBox::IsOptionSelected(const ChoiceOptionList& options, std::size_t ind
     return selection.Kind == Selection::Option && selection.Index == index;
 }
 
-void ComboBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const
+void ComboBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options,
+                        FieldFallbackFonts& fallbacks) const
 {
-    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
+    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form, fallbacks);
 }
 
 void ComboBox::CreateAppStms(const Selection& selection)
 {
     const ChoiceOptionList options = OptionList();
-    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
+    InstallLooks([&](const FormHandle& form, FieldFallbackFonts& fallbacks) {
+        LayOut(selection, options, form, fallbacks);
+    });
 }
 
 FormField::FormHandle ComboBox::CreateAppStm(Appearance appearance, const Selection& selection) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
-    CreateAppStm(appearance, selection, form);
+    FieldFallbackFonts fallbacks;
+    LayOut(selection,
+           selection.Kind == Selection::Option ? OptionList()
+                                               : ChoiceOptionList(FormField::OptionArrayHandle(), false),
+           form, fallbacks);
     GetCore()->DocumentADP.AddNewObject(form);
+    fallbacks.AddTo(*GetCore());
     return form;
 }
 
 void ComboBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
 {
     // The options are read only for an option's text.
+    FieldFallbackFonts fallbacks;
     LayOut(selection,
            selection.Kind == Selection::Option ? OptionList()
                                                : ChoiceOptionList(FormField::OptionArrayHandle(), false),
-           form);
+           form, fallbacks);
+    // Fonts join the document with a look that is in it.
+    if (form.IsIndirect())
+        fallbacks.AddTo(*GetCore());
 }
 
-void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const
+void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form,
+                      FieldFallbackFonts& fallbacks) const
 {
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -232,6 +250,7 @@ void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& option
                                2;
     layout.m_Padding = {b, v + b, -b, -(v + b)};
     layout.SetTextVerAlignment(Helpers::TypeSetter::Options::VerAlignment::Middle);
+    fallbacks.Apply(*this, layout, scratch);
     // No room inside the border: the frame alone.
     if (W > 2 * b && H > 2 * b)
         Helpers::TypeSetter(layout).GenerateOps(operators);

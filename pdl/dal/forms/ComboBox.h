@@ -98,7 +98,8 @@ protected:
     ComboBox() : ChoiceField(Type::ComboBox) {}
 
     bool IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const override;
-    void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const override;
+    void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options,
+                  FieldFallbackFonts& fallbacks) const override;
     bool ShowsDefault() const override;
     bool IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const override;
 
@@ -110,7 +111,8 @@ private:
     Selection DefaultSelectionOf(const ChoiceOptionList& options) const;
     // CreateAppStm over the options read already: only the selected
     // option is converted.
-    void LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const;
+    void LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form,
+                FieldFallbackFonts& fallbacks) const;
 };
 
 } // namespace DAL

@@ -1,10 +1,13 @@
 #include "pdl/dal/forms/FieldAppearancePatch.h"
 
 #include <memory>
+#include <set>
+#include <string>
 
 #include <boost/make_shared.hpp>
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
@@ -173,7 +176,10 @@ bool PatchAppStmFontSize(Core& core, const FormHandle& form, double size)
 
 bool PatchAppStmFont(Core& core, const FormHandle& form, const std::string& fontName)
 {
-    return PatchForm(core, form, [&fontName](Operators& operators) {
+    return PatchForm(core, form, [&](Operators& operators) {
+        // Characters shown in a font of their own are laid out again.
+        if (ShowsFallbackFonts(form, operators))
+            return false;
         return SetEveryTf(operators, [&fontName](Operator_Tf& tf) { tf.FontName = fontName; });
     });
 }

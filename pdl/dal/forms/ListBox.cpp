@@ -161,9 +161,14 @@ void ListBox::SetSelection(Selection selection)
     CheckEntries(selection, options.Size());
     if (selection == SelectionOf(options))
         return;
+    // Laid out before the value changes: a text no font shows changes nothing.
+    Looks looks;
+    PrepareLooks([&](const FormHandle& form, FieldFallbackFonts& fallbacks) {
+        LayOut(selection, options, form, fallbacks);
+    }, looks);
     WriteValues(false, Exports(options, selection), true);
     WriteIndices(selection);
-    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
+    PutLooks(looks);
 }
 
 void ListBox::SetDefaultSelection(Selection selection)
@@ -216,31 +221,41 @@ bool ListBox::IsOptionSelected(const ChoiceOptionList& options, std::size_t inde
     return std::binary_search(selection.begin(), selection.end(), index);
 }
 
-void ListBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const
+void ListBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options,
+                       FieldFallbackFonts& fallbacks) const
 {
-    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form);
+    LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form, fallbacks);
 }
 
 void ListBox::CreateAppStms(const Selection& selection)
 {
     const ChoiceOptionList options = OptionList();
-    InstallLooks([&](const FormHandle& form) { LayOut(selection, options, form); });
+    InstallLooks([&](const FormHandle& form, FieldFallbackFonts& fallbacks) {
+        LayOut(selection, options, form, fallbacks);
+    });
 }
 
 FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selection& selection) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
-    CreateAppStm(appearance, selection, form);
+    FieldFallbackFonts fallbacks;
+    LayOut(selection, OptionList(), form, fallbacks);
     GetCore()->DocumentADP.AddNewObject(form);
+    fallbacks.AddTo(*GetCore());
     return form;
 }
 
 void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
 {
-    LayOut(selection, OptionList(), form);
+    FieldFallbackFonts fallbacks;
+    LayOut(selection, OptionList(), form, fallbacks);
+    // Fonts join the document with a look that is in it.
+    if (form.IsIndirect())
+        fallbacks.AddTo(*GetCore());
 }
 
-void ListBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const
+void ListBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form,
+                     FieldFallbackFonts& fallbacks) const
 {
     using namespace ADP::Content;
     if (form.IsEmpty())
@@ -270,6 +285,7 @@ void ListBox::LayOut(const Selection& selection, const ChoiceOptionList& options
     }
     Helpers::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
     layout.m_Padding = {b, b, -b, -b};
+    fallbacks.Apply(*this, layout, scratch);
     const Helpers::TypeSetter setter(layout);
 
     // Row j is the line box of option j; the highlights go under the text.

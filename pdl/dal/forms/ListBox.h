@@ -77,7 +77,8 @@ protected:
     ListBox() : ChoiceField(Type::ListBox) {}
 
     bool IsValue(const ADP::Memory::SwapablePtr<ADP::TextString>& text, const TextList& array) const override;
-    void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options) const override;
+    void FillLook(const FormHandle& form, bool byDefault, const ChoiceOptionList& options,
+                  FieldFallbackFonts& fallbacks) const override;
     bool ShowsDefault() const override;
     bool IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const override;
 
@@ -87,7 +88,8 @@ private:
     Selection DefaultSelectionOf(const ChoiceOptionList& options) const;
     // CreateAppStm over the options read already: only the rows the box
     // can show are converted.
-    void LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form) const;
+    void LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form,
+                FieldFallbackFonts& fallbacks) const;
     // The checks of both setters; `selection` comes back sorted.
     void CheckEntries(Selection& selection, std::size_t optionCount) const;
     // The indices the values choose (GetSelection, without /I); `hits` are

@@ -10,6 +10,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 
@@ -150,6 +151,8 @@ void Text::SetText(const std::u16string& text)
         return;
     const std::uint64_t limit = GetMaxLength();
     const std::u16string stored = limit != 0 && text.size() > limit ? text.substr(0, limit) : text;
+    // A character no available font shows fails before anything changes.
+    FieldFallbackFonts::Check(*this, ShownValue(stored));
     // Laid out before the value changes, so that a failure keeps both.
     FieldHandle field = GetFieldADP();
     const TextHandle previous = field->V_String;

@@ -13,6 +13,8 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+class FieldFallbackFonts;
+
 class Text : public FormField {
 public:
     typedef boost::shared_ptr<Text> Ptr;
@@ -98,6 +100,11 @@ protected:
     Text() : FormField(Type::Text) {}
 
 private:
+    // Fills `form` with the look of `value`, taking the fonts for what the
+    // field's font cannot encode from `fallbacks`.
+    void FillAppStm(const std::u16string& value, FormHandle form, FieldFallbackFonts& fallbacks) const;
+    // The value as the look shows it: masked for a password.
+    std::wstring ShownValue(const std::u16string& value) const;
     // Rebuilds from the present text when `changed`; returns `changed`.
     bool Rebuilt(bool changed);
     // The look of `value` drawn without storing it.

@@ -15,6 +15,7 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/helpers/BasicFont.h"
@@ -180,7 +181,26 @@ double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, boo
 
 } // namespace
 
+std::wstring Text::ShownValue(const std::u16string& value) const
+{
+    std::wstring text = CEL::ToWStr(value);
+    if (GetFieldFlag(FlagPassword))
+        for (wchar_t& c : text)
+            if (c != L'\n')
+                c = PasswordMask;
+    return text;
+}
+
 void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form) const
+{
+    FieldFallbackFonts fallbacks;
+    FillAppStm(value, form, fallbacks);
+    // Fonts join the document with a look that is in it.
+    if (form.IsIndirect())
+        fallbacks.AddTo(*GetCore());
+}
+
+void Text::FillAppStm(const std::u16string& value, FormHandle form, FieldFallbackFonts& fallbacks) const
 {
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -208,11 +228,7 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
         // A /Q out of range reads as left.
     }
 
-    std::wstring text = CEL::ToWStr(value);
-    if (password)
-        for (wchar_t& c : text)
-            if (c != L'\n')
-                c = PasswordMask;
+    const std::wstring text = ShownValue(value);
     const double W = frame.Width, H = frame.Height, lw = frame.LineWidth;
     const double boxHeight = FieldFontBoxHeight(*this, fontName, *font);
 
@@ -228,6 +244,7 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
     options.SetTextHorAlignment(static_cast<Helpers::TypeSetter::Options::HorAlignment>(quadding));
     if (comb)
         options.m_CombCells = maxLen;
+    fallbacks.Apply(*this, options, scratch);
     if (automatic)
         size = options.m_FontSize = AutomaticSize(options, boxHeight, multiline);
     if (!multiline) {
@@ -244,8 +261,10 @@ void Text::CreateAppStm(Appearance, const std::u16string& value, FormHandle form
 FormField::FormHandle Text::CreateAppStm(Appearance appearance, const std::u16string& value) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
-    CreateAppStm(appearance, value, form);
+    FieldFallbackFonts fallbacks;
+    FillAppStm(value, form, fallbacks);
     GetCore()->DocumentADP.AddNewObject(form);
+    fallbacks.AddTo(*GetCore());
     return form;
 }
 
@@ -253,13 +272,14 @@ void Text::CreateAppStms(const std::u16string& value)
 {
     Validate();
     Core& core = *GetCore();
-    // All three laid out before the widget changes.
+    // All three laid out before the widget changes, sharing their fonts.
+    FieldFallbackFonts fallbacks;
     FormHandle looks[3];
     for (int i = 0; i < 3; ++i) {
         looks[i] = FormHandle(new ADP::Stream_XObject_Form());
-        CreateAppStm(static_cast<Appearance>(i), value, looks[i]);
+        FillAppStm(value, looks[i], fallbacks);
     }
-
+    fallbacks.AddTo(core);
     InstallGeneratedLooks(core, GetWidgetADP(), looks);
 }
 
@@ -283,6 +303,10 @@ bool Text::UpdateAppStm(FormHandle form, const std::string& fontName)
     Core& core = *GetCore();
     Operators operators;
     LoadGeneratedContent(form, core, operators);
+    // A look that shows some characters in a font of their own is laid out
+    // again rather than renamed.
+    if (ShowsFallbackFonts(form, operators))
+        return false;
     bool found = false;
     for (Operator* op : operators)
         if (op->Type == OperatorType::Tf) {
@@ -356,9 +380,10 @@ bool Text::UpdateAppStm(FormHandle form, const RawColor& color)
 void Text::RenderGenerated(Rendering::Renderer& renderer, const std::u16string& value, const PDL::RectAltUS& area,
                            const CEL::RightAnglesDegs& rotation) const
 {
-    // Never registered: the document does not change.
+    // Never registered, nor its fonts: the document does not change.
     FormHandle form(new ADP::Stream_XObject_Form());
-    CreateAppStm(Appearance::Normal, value, form);
+    FieldFallbackFonts fallbacks;
+    FillAppStm(value, form, fallbacks);
     RenderExisting(renderer, form, area, rotation);
 }
 

@@ -6,6 +6,11 @@
 #include <regex>
 
 #include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
@@ -13,6 +18,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/FieldDrawingSupport.h"
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/rendering/PeerSupport.h"
@@ -210,6 +216,79 @@ TEST_F(TextLayoutTest, AutomaticSizeFitsTheValueInTheBox)
         EXPECT_LT(ink.right, drawn[d].width - 3) << drawers[d];
         EXPECT_GT(ink.right, drawn[d].width - 20) << drawers[d];
     }
+}
+
+// A field's font that cannot encode some characters of the value: those
+// take a composite font that N, R and D share, made of an embedded subset of
+// a face with the style of the field's font; a value the font encodes whole
+// adds no font. A new font for the field lays such a look out again. A
+// character no face has fails with the character and changes nothing, and a
+// look drawn without storing it adds nothing to the document.
+TEST_F(TextLayoutTest, CharactersTheFontCannotEncodeTakeAnEmbeddedFont)
+{
+    typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
+    const Text::Ptr field = Field(u"name", PDL::RectAltUS(50, 700, 250, 720));
+    const auto looks = [&field]() {
+        const FieldHandle widget = field->GetWidgetADP();
+        const ADP::Dictionary_AppearancePtr ap = widget->AP;
+        return std::vector<FormHandle>{ap->N, ap->R, ap->D};
+    };
+    // The composite fonts of a look's resources.
+    const auto composites = [](const FormHandle& form) {
+        std::vector<ADP::Dictionary_FontPtr> fonts;
+        for (const auto& entry : form->Resources->Font().Entries)
+            if (!entry.second.IsEmpty() && entry.second->subtype == ADP::Dictionary_Font::Subtype::Type0)
+                fonts.push_back(entry.second);
+        return fonts;
+    };
+    field->SetText(u"Hello");
+    for (const FormHandle& form : looks())
+        EXPECT_TRUE(composites(form).empty());
+
+    field->SetText(u"Hello \u0416\u0443\u043A");
+    const std::vector<ADP::Dictionary_FontPtr> shared = composites(looks()[0]);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_TRUE(shared[0].IsIndirect());
+    for (const FormHandle& form : looks()) {
+        ASSERT_EQ(composites(form).size(), 1u);
+        EXPECT_EQ(composites(form)[0].GetObjID(), shared[0].GetObjID());
+    }
+    // Helvetica's characters stay with it.
+    EXPECT_NE(Normal(*field).find("/Helv 10 Tf 0 0 0 rg 12 TL 1 0 0 1 1 5.28 Tm [ (Hello ) ] TJ /F1 10 Tf"),
+              std::string::npos)
+        << Normal(*field);
+    EXPECT_EQ(shared[0]->Encoding, "Identity-H");
+    EXPECT_NE(shared[0]->BaseFont.find("+LiberationSans"), std::string::npos) << shared[0]->BaseFont;
+
+    // Another font lays the look out again, the fallback kept.
+    EXPECT_TRUE(field->SetFont(Font::ConstPtr(new Font(m_Doc->GetCore(), StandardFont::TimesRoman))));
+    EXPECT_NE(Normal(*field).find("/TiRo 10 Tf"), std::string::npos) << Normal(*field);
+    ASSERT_EQ(composites(looks()[0]).size(), 1u);
+    EXPECT_NE(composites(looks()[0])[0]->BaseFont.find("+LiberationSerif"), std::string::npos);
+
+    const std::string path = Saved("fallback.pdf");
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_NE(RunCommand("pdftotext '" + path + "' - 2>&1").find(u8"Hello \u0416\u0443\u043A"), std::string::npos);
+    // Only the glyphs used: a small part of the face's 400 KB.
+    const ADP::Dictionary_FontPtr font = composites(looks()[0])[0];
+    const std::string program = font->DescendantFonts[0]->FontDescriptor->FontFile2->m_Data.Get();
+    EXPECT_GT(program.size(), 1000u);
+    EXPECT_LT(program.size(), 60000u);
+
+    // U+0378 is in no face: nothing changes.
+    ASSERT_FALSE(m_Doc->DocCore->IsModified());
+    const CEL::Error error = LastError([&] { field->SetText(u"a\u0378"); });
+    EXPECT_EQ(error.GetCode(), Code(ERR_CANNOT_MAP_CHARACTER));
+    EXPECT_EQ(error.GetData(0), L"\u0378");
+    EXPECT_EQ(field->GetText(), u"Hello \u0416\u0443\u043A");
+    EXPECT_FALSE(m_Doc->DocCore->IsModified());
+
+    // Drawn without a stored look: nothing joins the document.
+    field->SetFlag(FormField::Flag::Comb, true);
+    Saved("comb.pdf");
+    const RgbImage drawn = DrawField(*field);
+    EXPECT_FALSE(m_Doc->DocCore->IsModified());
+    EXPECT_GT(InkIn(drawn, 28, 60).count, 20);
 }
 
 } // namespace
