@@ -1455,8 +1455,10 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * maximum length in UTF-16 units (0: no limit) and fails with 3010 on a
  * read-only field; SetDefaultText stores /DV (an empty text removes it) and
  * resets the field. A new maximum length applies from the next SetText; a
- * negative one is error 2 before the cast. Errors also: 1006 for text that
- * is not Unicode.
+ * negative one is error 2 before the cast. Characters the field's font
+ * cannot encode are shown in an embedded font of a face that has them;
+ * 3011 (data: the character) when no available face has one, before
+ * anything changes. Errors also: 1006 for text that is not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
@@ -1663,7 +1665,9 @@ QVT_API QVTError QVTPageCreateExplicitDest(QVTPage page, int fitType, double lef
  * array NULL (data: whether each is NULL), a negative count, arrays that do
  * not match the count (data: whether the export values are NULL, the count)
  * and a NULL entry among the first `count` (data: its index, the count);
- * 1006 for a text that is not Unicode.
+ * 1006 for a text that is not Unicode; 3011 (data: the character) for a text
+ * with a character that neither the field's font nor any available face
+ * shows, before anything changes.
  */
 QVT_API QVTError QVTComboBoxFieldGetOptions(QVTComboBoxField field, QVTMemory* exportValues, QVTMemory* displayTexts);
 QVT_API QVTError QVTComboBoxFieldSetOptions(QVTComboBoxField field, const wchar_t** exportValues,

@@ -572,21 +572,22 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
 
 // A LibreOffice form whose text fields use LiberationSans in WinAnsiEncoding,
 // not embedded: the characters that encoding lacks (Cyrillic, Greek, Latin
-// Extended) are shown in an embedded subset of a face that has them, in the
+// Extended, and CJK from an installed face) are shown in an embedded subset
+// of a face that has them, in the
 // text fields, a combo box and a list box alike. pdftotext reads the words
 // back, and pdftoppm and mutool draw other pixels than for question marks
 // in their place. A character no face has fails with 3011, changing nothing.
 TEST_F(QvtRealForms, CharactersTheFieldsFontCannotEncodeAreShownInAFontThatCan)
 {
     const std::vector<std::wstring> typed = {L"Zo\u00EB \u0416\u0443\u043A \u03A9\u03BC\u03AD\u03B3\u03B1",
-                                             L"\u0141\u00F3d\u017A \u011E\u0127", L"\u0416\u0443\u043A",
+                                             L"\u0141\u00F3d\u017A \u011E\u0127 \u6F22\u5B57", L"\u0416\u0443\u043A",
                                              L"\u03A9\u03BC\u03AD\u03B3\u03B1"};
     const std::vector<std::string> typedUtf8 = {
         "Zo\xC3\xAB \xD0\x96\xD1\x83\xD0\xBA \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
-        "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC4\x9E\xC4\xA7", "\xD0\x96\xD1\x83\xD0\xBA",
+        "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC4\x9E\xC4\xA7 \xE6\xBC\xA2\xE5\xAD\x97", "\xD0\x96\xD1\x83\xD0\xBA",
         "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"};
     // What the look showed before: a question mark for each of them.
-    const std::vector<std::wstring> marked = {L"Zo\u00EB ??? ?????", L"?\u00F3d? ??", L"???", L"?????"};
+    const std::vector<std::wstring> marked = {L"Zo\u00EB ??? ?????", L"?\u00F3d? ?? ??", L"???", L"?????"};
     std::map<std::string, int> widgets;
     const auto fill = [&](const std::vector<std::wstring>& values, const std::string& name) {
         Owned doc = Open(TestData("qpdf-field-types.pdf"), nullptr, 0);
@@ -630,6 +631,7 @@ TEST_F(QvtRealForms, CharactersTheFieldsFontCannotEncodeAreShownInAFontThatCan)
     };
     const std::string shown = fill(typed, "typed");
     const std::string questions = fill(marked, "marked");
+
     EXPECT_TRUE(QpdfAccepts(shown)) << Shell("qpdf --check " + Quote(shown) + " 2>&1");
 
     const std::string text = Shell("pdftotext " + Quote(shown) + " - 2>&1");
@@ -637,8 +639,10 @@ TEST_F(QvtRealForms, CharactersTheFieldsFontCannotEncodeAreShownInAFontThatCan)
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
     // Embedded subsets of a composite font with a ToUnicode map.
     const std::string fonts = Shell("pdffonts " + Quote(shown) + " 2>&1");
-    EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+Liberation\\S+ +CID TrueType +Identity-H +yes +yes +yes")))
-        << fonts;
+    for (const char* face : {"Liberation", "DroidSansFallback"})
+        EXPECT_TRUE(std::regex_search(
+            fonts, std::regex(std::string("\\+") + face + "\\S* +CID TrueType +Identity-H +yes +yes +yes")))
+            << face << "\n" << fonts;
     const std::string look = Referenced(QpdfObject(shown, std::to_string(widgets.at("text"))), "N");
     const std::string content = Shell("qpdf --show-object=" + look + " --filtered-stream-data " + Quote(shown));
     EXPECT_EQ(content.find('?'), std::string::npos) << content;
