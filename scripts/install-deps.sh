@@ -22,9 +22,6 @@ PACKAGES=(
   fonts-urw-base35 fonts-liberation2 poppler-data
   # DejaVu Sans: the font tests' stand-in for unembedded fonts and a CID font
   fonts-dejavu-core
-  # Droid Sans Fallback: an installed face with CJK glyphs, for the form
-  # fields' fallback fonts
-  fonts-droid-fallback
   # independent readers used by tests
   qpdf poppler-utils mupdf-tools ghostscript openssl
   # transicc, the independent check of the generated CMYK profile

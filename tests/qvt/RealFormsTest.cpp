@@ -579,15 +579,23 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
 // in their place. A character no face has fails with 3011, changing nothing.
 TEST_F(QvtRealForms, CharactersTheFieldsFontCannotEncodeAreShownInAFontThatCan)
 {
-    const std::vector<std::wstring> typed = {L"Zo\u00EB \u0416\u0443\u043A \u03A9\u03BC\u03AD\u03B3\u03B1",
-                                             L"\u0141\u00F3d\u017A \u011E\u0127 \u6F22\u5B57", L"\u0416\u0443\u043A",
-                                             L"\u03A9\u03BC\u03AD\u03B3\u03B1"};
-    const std::vector<std::string> typedUtf8 = {
+    // CJK where fontconfig knows an installed TrueType face with the glyphs.
+    const bool cjk =
+        std::regex_search(Shell("fc-list ':charset=6f22 5b57' file 2>/dev/null"), std::regex("\\.ttf: "));
+    std::vector<std::wstring> typed = {L"Zo\u00EB \u0416\u0443\u043A \u03A9\u03BC\u03AD\u03B3\u03B1",
+                                       L"\u0141\u00F3d\u017A \u011E\u0127", L"\u0416\u0443\u043A",
+                                       L"\u03A9\u03BC\u03AD\u03B3\u03B1"};
+    std::vector<std::string> typedUtf8 = {
         "Zo\xC3\xAB \xD0\x96\xD1\x83\xD0\xBA \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1",
-        "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC4\x9E\xC4\xA7 \xE6\xBC\xA2\xE5\xAD\x97", "\xD0\x96\xD1\x83\xD0\xBA",
+        "\xC5\x81\xC3\xB3" "d\xC5\xBA \xC4\x9E\xC4\xA7", "\xD0\x96\xD1\x83\xD0\xBA",
         "\xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1"};
     // What the look showed before: a question mark for each of them.
-    const std::vector<std::wstring> marked = {L"Zo\u00EB ??? ?????", L"?\u00F3d? ?? ??", L"???", L"?????"};
+    std::vector<std::wstring> marked = {L"Zo\u00EB ??? ?????", L"?\u00F3d? ??", L"???", L"?????"};
+    if (cjk) {
+        typed[1] += L" \u6F22\u5B57";
+        typedUtf8[1] += " \xE6\xBC\xA2\xE5\xAD\x97";
+        marked[1] += L" ??";
+    }
     std::map<std::string, int> widgets;
     const auto fill = [&](const std::vector<std::wstring>& values, const std::string& name) {
         Owned doc = Open(TestData("qpdf-field-types.pdf"), nullptr, 0);
@@ -639,10 +647,14 @@ TEST_F(QvtRealForms, CharactersTheFieldsFontCannotEncodeAreShownInAFontThatCan)
         EXPECT_NE(text.find(value), std::string::npos) << value << "\n" << text;
     // Embedded subsets of a composite font with a ToUnicode map.
     const std::string fonts = Shell("pdffonts " + Quote(shown) + " 2>&1");
-    for (const char* face : {"Liberation", "DroidSansFallback"})
-        EXPECT_TRUE(std::regex_search(
-            fonts, std::regex(std::string("\\+") + face + "\\S* +CID TrueType +Identity-H +yes +yes +yes")))
-            << face << "\n" << fonts;
+    const std::string subset = " +CID TrueType +Identity-H +yes +yes +yes";
+    EXPECT_TRUE(std::regex_search(fonts, std::regex("\\+Liberation\\S*" + subset))) << fonts;
+    // Each text field's own, the combo box's and the list box's; one more
+    // for the CJK face.
+    const std::regex line("\\+\\S+" + subset);
+    const std::ptrdiff_t subsets =
+        std::distance(std::sregex_iterator(fonts.begin(), fonts.end(), line), std::sregex_iterator());
+    EXPECT_EQ(subsets, cjk ? 5 : 4) << fonts;
     const std::string look = Referenced(QpdfObject(shown, std::to_string(widgets.at("text"))), "N");
     const std::string content = Shell("qpdf --show-object=" + look + " --filtered-stream-data " + Quote(shown));
     EXPECT_EQ(content.find('?'), std::string::npos) << content;
