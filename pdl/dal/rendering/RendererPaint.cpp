@@ -1,10 +1,11 @@
 // Stroking, filling and clipping of the current path. A stroke is dashed and
 // stroked in user space and then transformed (so a non-uniform CTM distorts
 // the pen), except at width 0, which is one device pixel: transformed first,
-// then stroked 1 pixel wide with butt caps and miter joins. While a clip path
-// is in force the device outline is intersected with it as polygons (the
-// Clipper library) before it is rasterised, unless it is a fill lying within
-// a rectangular clip, which leaves it whole.
+// then stroked 1 pixel wide with butt caps and miter joins. While a clip is
+// in force the device outline goes to a rasteriser that cuts it to the
+// clip's box and multiplies its coverage by the clip's mask (Rasterizer.h);
+// a clip is cut by a path by rasterising the path into a mask (ClipRegion.h).
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -14,8 +15,9 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/ColorSpace.h"
-#include "pdl/dal/rendering/ClipPolygons.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -79,6 +81,13 @@ bool SetDashes(agg::conv_dash<PathStorage>& dash, const std::vector<double>& arr
     return true;
 }
 
+// A path of no vertices.
+class EmptySource : public VertexSource {
+public:
+    void rewind(unsigned) override {}
+    unsigned vertex(double*, double*) override { return agg::path_cmd_stop; }
+};
+
 template <class Stroke>
 void SetStrokeStyle(Stroke& stroke, std::int32_t cap, std::int32_t join, double miterLimit, double width)
 {
@@ -116,39 +125,32 @@ double Renderer::StrokeWidth(const Options& options) const
     return std::max({0.0, m, w});
 }
 
-// The device outline of a stroke (or of a fill area, without the stroker),
-// clipped when a clip is in force, into the rasterizer. The outline is made
-// once into `outline` (a stroke's costs the stroker's work); where it lies
-// within a rectangular clip, the clip leaves it whole and it goes to the
-// rasterizer as it is, as it does without a clip.
-template <class Source>
-static void ClipInto(Source& source, bool evenOdd, bool hasClip, const PathStorage& clip, const double* rectangle,
-                     PathStorage& outline, const std::function<void(VertexSource&)>& set)
+bool Renderer::ApplyClip(Rasterizer& rasterizer, const double* box)
 {
+    if (!m_State.m_HasClip)
+        return true;
+    const ClipRegion& clip = m_State.m_Clip;
+    if (clip.IsEmpty())
+        return false;
+    rasterizer.ClipTo(clip.Box(), clip.Mask());
+    return true;
+}
+
+// The device outline of a stroke (or of a fill area, without the stroker)
+// into the rasterizer through the clip; nothing of it when the clip leaves
+// nothing (the paint still sets the rasterizer up, a tiling pattern's area
+// included).
+template <class Source>
+static void AddThroughClip(Source& source, bool clipped,
+                           const std::function<void(VertexSource&)>& set)
+{
+    if (!clipped) {
+        EmptySource none;
+        set(none);
+        return;
+    }
     ClampedVertexSource<Source> clamped(source);
-    if (!hasClip) {
-        set(clamped);
-        return;
-    }
-    outline.remove_all();
-    bool inside = rectangle != nullptr;
-    double x, y;
-    unsigned cmd;
-    clamped.rewind(0);
-    while (!agg::is_stop(cmd = clamped.vertex(&x, &y))) {
-        outline.vertices().add_vertex(x, y, cmd);
-        if (inside && agg::is_vertex(cmd))
-            inside = x >= rectangle[0] && y >= rectangle[1] && x <= rectangle[2] && y <= rectangle[3];
-    }
-    ClampedVertexSource<PathStorage> stored(outline);
-    if (inside) {
-        set(stored);
-        return;
-    }
-    PathStorage clipped;
-    IntersectWithClip(stored, evenOdd, clip, clipped);
-    ClampedVertexSource<PathStorage> result(clipped);
-    set(result);
+    set(clamped);
 }
 
 void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& rasterizer)
@@ -158,7 +160,7 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_StrokeTilingPattern, state.m_StrokeColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
-    const double* rectangle = nullptr;
+    const bool clipped = ApplyClip(rasterizer, nullptr);
     agg::conv_dash<PathStorage> dash(path);
     const bool dashed = !state.m_DashArray.empty() && SetDashes(dash, state.m_DashArray, state.m_DashPhase, path);
     if (state.m_LineWidth == 0) {
@@ -166,12 +168,12 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
             agg::conv_transform<agg::conv_dash<PathStorage> > device(dash, ctm);
             agg::conv_stroke<agg::conv_transform<agg::conv_dash<PathStorage> > > stroke(device);
             stroke.width(1.0);
-            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+            AddThroughClip(stroke, clipped, set);
         } else {
             agg::conv_transform<PathStorage> device(path, ctm);
             agg::conv_stroke<agg::conv_transform<PathStorage> > stroke(device);
             stroke.width(1.0);
-            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+            AddThroughClip(stroke, clipped, set);
         }
         return;
     }
@@ -180,12 +182,12 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         agg::conv_stroke<agg::conv_dash<PathStorage> > stroke(dash);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
         agg::conv_transform<agg::conv_stroke<agg::conv_dash<PathStorage> > > device(stroke, ctm);
-        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+        AddThroughClip(device, clipped, set);
     } else {
         agg::conv_stroke<PathStorage> stroke(path);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
         agg::conv_transform<agg::conv_stroke<PathStorage> > device(stroke, ctm);
-        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+        AddThroughClip(device, clipped, set);
     }
 }
 
@@ -196,9 +198,9 @@ void Renderer::ClipPathF(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_FillTilingPattern, state.m_FillColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
-    const double* rectangle = state.m_HasClip ? ClipRectangle() : nullptr;
+    const bool clipped = ApplyClip(rasterizer, nullptr);
     agg::conv_transform<PathStorage> device(path, ctm);
-    ClipInto(device, !nonZero, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+    AddThroughClip(device, clipped, set);
 }
 
 void Renderer::SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& tiling,
@@ -277,11 +279,30 @@ void Renderer::UpdateClippingPath(PathStorage& path, bool evenOdd)
 {
     agg::conv_transform<PathStorage> device(path, m_State.m_CTM);
     ClampedVertexSource<agg::conv_transform<PathStorage> > clamped(device);
-    PathStorage result;
-    IntersectWithClip(clamped, evenOdd, m_State.m_ClipPath, result);
-    m_State.m_ClipPath = result;
+    CutClip(clamped, evenOdd);
+}
+
+void Renderer::CutClip(VertexSource& device, bool evenOdd)
+{
     m_State.m_HasClip = true;
     m_State.m_ClipVersion = ++m_ClipVersions;
+    if (!m_Pipes)
+        return;
+    // Only pixels that can be drawn need a mask.
+    const double limit[4] = {std::max(0.0, m_DeviceArea[0]), std::max(0.0, m_DeviceArea[1]),
+                             std::min(double(m_Width), m_DeviceArea[2]), std::min(double(m_Height), m_DeviceArea[3])};
+    if (!m_State.m_Clip.Intersect(device, evenOdd, limit, m_Pipes->m_ClipRasterizer, m_ClipMasks) &&
+        !m_ClipMaskWarned) {
+        m_ClipMaskWarned = true;
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_NOT_ENOUGH_RESOURCES)),
+                                       __PRETTY_FUNCTION__, __LINE__,
+                                       static_cast<unsigned long long>(m_ClipMasks->limit)));
+    }
+}
+
+void Renderer::SetClipMaskLimit(std::size_t bytes)
+{
+    m_ClipMasks->limit = bytes;
 }
 
 } // namespace Rendering

@@ -14,6 +14,8 @@ namespace Rendering {
 namespace Testing {
 namespace {
 
+using DAL::Testing::Code;
+
 class RendererPaint : public RendererTest {
 protected:
     // Renders into a gray target of w × h pixels at `scale` pixels per unit
@@ -155,6 +157,52 @@ TEST_F(RendererPaint, FillRulesAndClips)
     Draw("q 0 0 5 5 re W n 10 10 5 5 re W n 0 0 20 20 re f Q 15 15 5 5 re f");
     EXPECT_EQ(255, Gray(2, 2));
     EXPECT_EQ(0, Gray(17, 17));
+}
+
+TEST_F(RendererPaint, ClipsOtherThanRectanglesCutByCoverage)
+{
+    // A pentagram by its rules: W* leaves out the inner pentagon, W keeps it.
+    const std::string star = "10 19 m 15.3 2.7 l 1.4 12.8 l 18.6 12.8 l 4.7 2.7 l h ";
+    Draw(star + "W* n 0 0 20 20 re f");
+    EXPECT_EQ(255, Gray(10, 10));
+    EXPECT_EQ(0, Gray(10, 14));
+    Draw(star + "W n 0 0 20 20 re f");
+    EXPECT_EQ(0, Gray(10, 10));
+    EXPECT_EQ(255, Gray(1, 1));
+    // Nested triangles keep what both cover; Q gives the whole target back.
+    const std::string triangles = "q 0 0 m 20 0 l 0 20 l h W n 0 0 m 20 0 l 20 20 l h W n 0 0 20 20 re f Q ";
+    Draw(triangles);
+    EXPECT_EQ(0, Gray(10, 3));
+    EXPECT_EQ(255, Gray(3, 10));
+    EXPECT_EQ(255, Gray(17, 10));
+    Draw(triangles + "0.5 g 0 0 20 20 re f");
+    EXPECT_EQ(128, Gray(3, 10));
+    // A rectangle inside the masked clip cuts it further.
+    Draw("q " + star + "W n 8 0 4 20 re W n 0 0 20 20 re f Q");
+    EXPECT_EQ(0, Gray(10, 10));
+    EXPECT_EQ(255, Gray(6, 12));
+    // Coverages multiply: a pixel that the clip's edge and the fill's edge
+    // each cover by half is painted at about a quarter.
+    Draw("0 0 m 20 0 l 20 10.5 l 10 10.5 l 0 10.5 l h W n 0 0 20 20 re f");
+    EXPECT_NEAR(255 - 128, Gray(5, 10), 1);
+    EXPECT_EQ(0, Gray(5, 9));
+    Draw("0 0 m 20 0 l 20 10.5 l 10 10.5 l 0 10.5 l h W n 0 0 10.5 20 re f");
+    EXPECT_NEAR(255 - 64, Gray(10, 10), 2);
+}
+
+TEST_F(RendererPaint, ClipMasksAreBounded)
+{
+    // Each nested clip that is no rectangle holds a mask of its box: beyond
+    // the bound a clip leaves nothing (with one warning) until its Q.
+    const std::string triangle = "0 0 m 20 0 l 0 20 l h W n ";
+    Target target(20, 20, ColorSpace::Gray18);
+    std::unique_ptr<Renderer> renderer(target.Make());
+    renderer->SetClipMaskLimit(2 * 20 * 20);
+    Run(*renderer, "q " + triangle + "q " + triangle + "q " + triangle + "0 0 20 20 re f Q 0.5 g 0 0 20 20 re f Q Q " +
+                       "q " + triangle + "q " + triangle + "q " + triangle + "Q Q Q");
+    EXPECT_EQ(std::vector<std::string>{Code(ERR_NOT_ENOUGH_RESOURCES)}, m_Log.LastCodes());
+    EXPECT_EQ(128, target.Pixel(3, 19 - 3)[0]);
+    EXPECT_EQ(255, target.Pixel(17, 19 - 17)[0]);
 }
 
 TEST_F(RendererPaint, FillsARectangularClipLeavesWholeDrawAsWithoutClip)
