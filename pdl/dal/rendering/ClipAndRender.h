@@ -4,7 +4,8 @@
 // force. A rectangle and the area are combined on anti-aliased scanlines,
 // the rectangle's scanlines made once per clip (its version) and kept while
 // it is in force; a clip's coverage mask multiplies the area's coverage as
-// it is swept. Included by the drawing files that use it.
+// it is swept, unless the area lies wholly outside it or where it is full.
+// Included by the drawing files that use it.
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_boolean_algebra.h>
 #include <agg_scanline_storage_aa.h>
@@ -48,6 +49,21 @@ void Renderer::ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator
         agg::scanline_storage_aa8* clip = !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
         RenderSpansClipped(area, clip, base, allocator, generator);
         return;
+    }
+    // An area outside the mask paints nothing; one where the mask is full
+    // is painted as it is.
+    if (area.rewind_scanlines()) {
+        const double box[4] = {double(area.min_x()), double(area.min_y()), double(area.max_x()) + 1,
+                               double(area.max_y()) + 1};
+        switch (m_State.m_Clip.Meet(box)) {
+        case ClipRegion::Meeting::Outside:
+            return;
+        case ClipRegion::Meeting::Inside:
+            RenderSpansClipped(area, nullptr, base, allocator, generator);
+            return;
+        default:
+            break;
+        }
     }
     area.SetMask(m_State.m_Clip.Mask());
     RenderSpansClipped(area, nullptr, base, allocator, generator);

@@ -72,7 +72,7 @@ PathShape Look(VertexSource& path)
 
 CoverageMask::CoverageMask(int x0, int y0, int width, int height, std::shared_ptr<ClipMaskBudget> budget)
     : m_X0(x0), m_Y0(y0), m_Width(width), m_Height(height), m_Covers(std::size_t(width) * std::size_t(height), 0),
-      m_Budget(std::move(budget))
+      m_FullRuns(4 * std::size_t(height), 0), m_Budget(std::move(budget))
 {
     if (m_Budget)
         m_Budget->bytes += m_Covers.size();
@@ -84,39 +84,36 @@ CoverageMask::~CoverageMask()
         m_Budget->bytes -= m_Covers.size();
 }
 
-void CoverageMask::Finish()
+void CoverageMask::Write(int x, int y, unsigned len, const std::uint8_t* covers)
 {
-    m_Bounds[0] = m_X0 + m_Width, m_Bounds[1] = m_Y0 + m_Height, m_Bounds[2] = m_X0, m_Bounds[3] = m_Y0;
-    m_FullRuns.assign(2 * std::size_t(m_Height), 0);
-    for (int r = 0; r < m_Height; ++r) {
-        const std::uint8_t* row = Row(m_Y0 + r);
-        int first = -1, last = -1, runStart = -1, bestStart = 0, bestEnd = 0;
-        for (int c = 0; c < m_Width; ++c) {
-            if (row[c] != 0) {
-                if (first < 0)
-                    first = c;
-                last = c;
-            }
-            if (row[c] == 255) {
-                if (runStart < 0)
-                    runStart = c;
-                if (c + 1 - runStart > bestEnd - bestStart)
-                    bestStart = runStart, bestEnd = c + 1;
-            } else {
-                runStart = -1;
-            }
+    const std::size_t r = std::size_t(y - m_Y0);
+    std::copy(covers, covers + len, &m_Covers[r * std::size_t(m_Width) + std::size_t(x - m_X0)]);
+    int first = -1, last = -1;
+    int* runs = &m_FullRuns[4 * r];
+    for (unsigned i = 0; i < len; ++i) {
+        const int at = x + int(i);
+        if (covers[i] != 0) {
+            if (first < 0)
+                first = at;
+            last = at;
         }
-        m_FullRuns[2 * std::size_t(r)] = m_X0 + bestStart;
-        m_FullRuns[2 * std::size_t(r) + 1] = m_X0 + bestEnd;
-        if (first < 0)
-            continue;
-        m_Bounds[0] = std::min(m_Bounds[0], m_X0 + first);
-        m_Bounds[2] = std::max(m_Bounds[2], m_X0 + last + 1);
-        m_Bounds[1] = std::min(m_Bounds[1], m_Y0 + r);
-        m_Bounds[3] = std::max(m_Bounds[3], m_Y0 + r + 1);
+        if (covers[i] == 255) {
+            // A run goes on where the last one ended.
+            if (runs[3] != at)
+                runs[2] = at;
+            runs[3] = at + 1;
+            if (runs[3] - runs[2] > runs[1] - runs[0])
+                runs[0] = runs[2], runs[1] = runs[3];
+        }
     }
-    if (m_Bounds[0] >= m_Bounds[2])
-        m_Bounds[0] = m_Bounds[1] = m_Bounds[2] = m_Bounds[3] = 0;
+    if (first < 0)
+        return;
+    if (m_Bounds[0] >= m_Bounds[2]) {
+        m_Bounds[0] = first, m_Bounds[1] = y, m_Bounds[2] = last + 1, m_Bounds[3] = y + 1;
+        return;
+    }
+    m_Bounds[0] = std::min(m_Bounds[0], first), m_Bounds[2] = std::max(m_Bounds[2], last + 1);
+    m_Bounds[1] = std::min(m_Bounds[1], y), m_Bounds[3] = std::max(m_Bounds[3], y + 1);
 }
 
 bool CoverageMask::Full(int x1, int y1, int x2, int y2) const
@@ -125,7 +122,7 @@ bool CoverageMask::Full(int x1, int y1, int x2, int y2) const
         return false;
     for (int y = y1; y < y2; ++y) {
         const std::size_t r = std::size_t(y - m_Y0);
-        if (x1 < m_FullRuns[2 * r] || x2 > m_FullRuns[2 * r + 1])
+        if (x1 < m_FullRuns[4 * r] || x2 > m_FullRuns[4 * r + 1])
             return false;
     }
     return true;
@@ -205,18 +202,16 @@ bool ClipRegion::Intersect(VertexSource& path, bool evenOdd, const double limit[
             const int y = scanline.y();
             if (y < y1 || y >= y2)
                 continue;
-            std::uint8_t* row = mask->Row(y);
             unsigned spans = scanline.num_spans();
             for (auto span = scanline.begin(); spans > 0; --spans, ++span) {
                 const int from = std::max(int(span->x), x1), to = std::min(int(span->x) + int(span->len), x2);
-                for (int x = from; x < to; ++x)
-                    row[x - x1] = span->covers[x - span->x];
+                if (from < to)
+                    mask->Write(from, y, unsigned(to - from), span->covers + (from - span->x));
             }
         }
     }
     scratch.reset();
     scratch.filling_rule(agg::fill_non_zero);
-    mask->Finish();
     const int* b = mask->Bounds();
     if (!(b[0] < b[2])) {
         SetEmpty();

@@ -49,15 +49,14 @@ public:
     int Height() const { return m_Height; }
     // The bytes of row y (within the box), from column x0.
     const std::uint8_t* Row(int y) const { return &m_Covers[std::size_t(y - m_Y0) * std::size_t(m_Width)]; }
-    std::uint8_t* Row(int y) { return &m_Covers[std::size_t(y - m_Y0) * std::size_t(m_Width)]; }
+    // Writes `len` coverages from pixel (x, y), within the box; the spans of
+    // a row come in rising x, each after the end of the one before.
+    void Write(int x, int y, unsigned len, const std::uint8_t* covers);
     // The pixels of some coverage (x1, y1, x2, y2, half-open); x1 >= x2 when none.
     const int* Bounds() const { return m_Bounds; }
     // Whether every pixel of columns x1 to x2 - 1 of rows y1 to y2 - 1 is
     // fully covered.
     bool Full(int x1, int y1, int x2, int y2) const;
-    // Once the bytes are written: the bounds and each row's longest run of
-    // full coverage.
-    void Finish();
 
 private:
     int m_X0;
@@ -67,7 +66,7 @@ private:
     std::vector<std::uint8_t> m_Covers;
     int m_Bounds[4] = {0, 0, 0, 0};
     // Per row: the first column of its longest run of 255 and the column
-    // after it.
+    // after it, then those of the run being written.
     std::vector<int> m_FullRuns;
     std::shared_ptr<ClipMaskBudget> m_Budget;
 };

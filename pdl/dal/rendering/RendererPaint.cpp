@@ -5,6 +5,9 @@
 // in force the device outline goes to a rasteriser that cuts it to the
 // clip's box and multiplies its coverage by the clip's mask (Rasterizer.h);
 // a clip is cut by a path by rasterising the path into a mask (ClipRegion.h).
+// A paint whose box lies wholly outside the clip is not stroked or
+// rasterised at all, and one that lies where the clip leaves every pixel as
+// drawn goes to the rasteriser without the clip.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -81,6 +84,71 @@ bool SetDashes(agg::conv_dash<PathStorage>& dash, const std::vector<double>& arr
     return true;
 }
 
+// The box (x1, y1, x2, y2) of the points of `path`, under `matrix` as the
+// rasteriser gets them when `device` is set (else as they are), widened by
+// `margin`; false for a path without points.
+bool PathBox(PathStorage& path, const agg::trans_affine* matrix, double margin, double box[4])
+{
+    bool any = false;
+    double x, y;
+    unsigned cmd;
+    path.rewind(0);
+    while (!agg::is_stop(cmd = path.vertex(&x, &y))) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (matrix) {
+            matrix->transform(&x, &y);
+            x = ClampDeviceCoordinate(x);
+            y = ClampDeviceCoordinate(y);
+        }
+        if (!any) {
+            box[0] = box[2] = x;
+            box[1] = box[3] = y;
+            any = true;
+        }
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    }
+    box[0] -= margin, box[1] -= margin, box[2] += margin, box[3] += margin;
+    return any;
+}
+
+// The device box of a stroke `width` user units wide: the path's box in
+// user space, widened by the farthest a join or cap reaches, under `matrix`.
+bool StrokeBox(PathStorage& path, const agg::trans_affine& matrix, double width, std::int32_t join,
+               double miterLimit, double box[4])
+{
+    double user[4];
+    if (!PathBox(path, nullptr, 0, user))
+        return false;
+    // Round and bevel joins and every cap stay within 1.5 half widths; a
+    // miter join within the miter limit's.
+    double reach = 1.5;
+    if (join != 1 && join != 2)
+        reach = std::max(reach, std::fabs(miterLimit));
+    const double e = std::fabs(width) / 2 * reach;
+    if (!std::isfinite(e) || !std::isfinite(user[0]) || !std::isfinite(user[1]) || !std::isfinite(user[2]) ||
+        !std::isfinite(user[3]))
+        return false;
+    const double corners[4][2] = {
+        {user[0] - e, user[1] - e}, {user[2] + e, user[1] - e}, {user[2] + e, user[3] + e}, {user[0] - e, user[3] + e}};
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0], y = corners[i][1];
+        matrix.transform(&x, &y);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        x = ClampDeviceCoordinate(x);
+        y = ClampDeviceCoordinate(y);
+        if (i == 0) {
+            box[0] = box[2] = x;
+            box[1] = box[3] = y;
+        }
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    }
+    return true;
+}
+
 // A path of no vertices.
 class EmptySource : public VertexSource {
 public:
@@ -130,10 +198,15 @@ bool Renderer::ApplyClip(Rasterizer& rasterizer, const double* box)
     if (!m_State.m_HasClip)
         return true;
     const ClipRegion& clip = m_State.m_Clip;
-    if (clip.IsEmpty())
+    switch (box ? clip.Meet(box) : clip.IsEmpty() ? ClipRegion::Meeting::Outside : ClipRegion::Meeting::Partial) {
+    case ClipRegion::Meeting::Outside:
         return false;
-    rasterizer.ClipTo(clip.Box(), clip.Mask());
-    return true;
+    case ClipRegion::Meeting::Inside:
+        return true;
+    default:
+        rasterizer.ClipTo(clip.Box(), clip.Mask());
+        return true;
+    }
 }
 
 // The device outline of a stroke (or of a fill area, without the stroker)
@@ -160,7 +233,17 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_StrokeTilingPattern, state.m_StrokeColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
-    const bool clipped = ApplyClip(rasterizer, nullptr);
+    const double width = state.m_LineWidth == 0 ? 0 : StrokeWidth(options);
+    bool clipped = true;
+    if (state.m_HasClip) {
+        // A device pixel wide, a stroke of width 0 reaches 2 pixels at a
+        // miter join (the stroker's limit of 4).
+        double box[4];
+        const bool known = state.m_LineWidth == 0
+                               ? PathBox(path, &ctm, 2.5, box)
+                               : StrokeBox(path, ctm, width, state.m_LineJoin, state.m_MiterLimit, box);
+        clipped = ApplyClip(rasterizer, known ? box : nullptr);
+    }
     agg::conv_dash<PathStorage> dash(path);
     const bool dashed = !state.m_DashArray.empty() && SetDashes(dash, state.m_DashArray, state.m_DashPhase, path);
     if (state.m_LineWidth == 0) {
@@ -177,7 +260,6 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         }
         return;
     }
-    const double width = StrokeWidth(options);
     if (dashed) {
         agg::conv_stroke<agg::conv_dash<PathStorage> > stroke(dash);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
@@ -198,7 +280,11 @@ void Renderer::ClipPathF(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_FillTilingPattern, state.m_FillColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
-    const bool clipped = ApplyClip(rasterizer, nullptr);
+    bool clipped = true;
+    if (state.m_HasClip) {
+        double box[4];
+        clipped = ApplyClip(rasterizer, PathBox(path, &ctm, 0, box) ? box : nullptr);
+    }
     agg::conv_transform<PathStorage> device(path, ctm);
     AddThroughClip(device, clipped, set);
 }

@@ -224,6 +224,39 @@ TEST_F(RendererPaint, FillsARectangularClipLeavesWholeDrawAsWithoutClip)
     }
 }
 
+TEST_F(RendererPaint, PaintsWhollyInsideOrOutsideTheClip)
+{
+    // Within a rectangle, or where a mask is full, a paint has the pixels it
+    // has without a clip; outside either it paints nothing. Fills, strokes
+    // (joins, width 0, dashes) and text.
+    OpenPage("", "<< /Font << /F1 10 0 R >> >>", {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
+    const std::string clips[] = {"q 5 5 30 30 re W n ", "q 20 36 m 36 20 l 20 4 l 4 20 l h W n ",
+                                 "q 20 36 m 36 20 l 20 4 l 4 20 l h W n 5.5 5.5 29 29 re W n "};
+    const std::string inside[] = {"14.3 14.2 m 25.1 16.7 l 19.6 25.4 l h f", "2 w 2 M 16 16 m 24 18 l 18 24 l S",
+                                  "2 w 16 16 m 24 18 l 18 24 l S", "0 w 15 15 m 25 25 l S",
+                                  "1 w 1 J [1 0.5] 0 d 15 20 m 25 20 l S", "BT /F1 8 Tf 15 17 Td (ab) Tj ET"};
+    const std::string outside[] = {"0 0 m 4 0 l 0 4 l h f", "1 w 0.5 3 m 3 0.5 l S", "BT /F1 3 Tf 0 0 Td (a) Tj ET"};
+    const std::vector<std::uint8_t> blank = Draw("", 40, 40).bytes;
+    for (const std::string& clip : clips) {
+        for (const std::string& paint : inside) {
+            const std::vector<std::uint8_t> plain = Draw(paint, 40, 40).bytes;
+            EXPECT_EQ(plain, Draw(clip + paint + " Q", 40, 40).bytes) << clip << paint;
+        }
+        for (const std::string& paint : outside) {
+            EXPECT_NE(blank, Draw(paint, 40, 40).bytes) << paint;
+            EXPECT_EQ(blank, Draw(clip + paint + " Q", 40, 40).bytes) << clip << paint;
+        }
+        // Across the clip's edge the clip cuts, also a stroke in a space of
+        // tiny units (as office suites write them).
+        Draw(clip + "0 0 40 40 re f Q", 40, 40);
+        EXPECT_EQ(255, Gray(1, 1)) << clip;
+        EXPECT_EQ(0, Gray(20, 20)) << clip;
+        Draw(clip + "0.000002 0 0 0.000002 0 0 cm 1 j 1000000 w 3500000 10250000 m 20000000 10250000 l S Q", 40, 40);
+        EXPECT_EQ(0, Gray(20, 20)) << clip;
+        EXPECT_EQ(255, Gray(37, 20)) << clip;
+    }
+}
+
 TEST_F(RendererPaint, StrokeOverFillWithAlpha)
 {
     // B fills whole, then the stroke covers the inner half of its width at
