@@ -86,33 +86,33 @@ CoverageMask::~CoverageMask()
 
 void CoverageMask::Write(int x, int y, unsigned len, const std::uint8_t* covers)
 {
+    if (len == 0)
+        return;
     const std::size_t r = std::size_t(y - m_Y0);
     std::copy(covers, covers + len, &m_Covers[r * std::size_t(m_Width) + std::size_t(x - m_X0)]);
-    int first = -1, last = -1;
+    // Runs of full coverage; a run goes on where the row's last one ended.
     int* runs = &m_FullRuns[4 * r];
-    for (unsigned i = 0; i < len; ++i) {
-        const int at = x + int(i);
-        if (covers[i] != 0) {
-            if (first < 0)
-                first = at;
-            last = at;
+    for (unsigned i = 0; i < len;) {
+        if (covers[i] != 255) {
+            ++i;
+            continue;
         }
-        if (covers[i] == 255) {
-            // A run goes on where the last one ended.
-            if (runs[3] != at)
-                runs[2] = at;
-            runs[3] = at + 1;
-            if (runs[3] - runs[2] > runs[1] - runs[0])
-                runs[0] = runs[2], runs[1] = runs[3];
-        }
+        const int start = x + int(i);
+        while (i < len && covers[i] == 255)
+            ++i;
+        if (runs[3] != start)
+            runs[2] = start;
+        runs[3] = x + int(i);
+        if (runs[3] - runs[2] > runs[1] - runs[0])
+            runs[0] = runs[2], runs[1] = runs[3];
     }
-    if (first < 0)
-        return;
+    // The rasteriser's spans hold no pixel without coverage.
+    const int first = x, end = x + int(len);
     if (m_Bounds[0] >= m_Bounds[2]) {
-        m_Bounds[0] = first, m_Bounds[1] = y, m_Bounds[2] = last + 1, m_Bounds[3] = y + 1;
+        m_Bounds[0] = first, m_Bounds[1] = y, m_Bounds[2] = end, m_Bounds[3] = y + 1;
         return;
     }
-    m_Bounds[0] = std::min(m_Bounds[0], first), m_Bounds[2] = std::max(m_Bounds[2], last + 1);
+    m_Bounds[0] = std::min(m_Bounds[0], first), m_Bounds[2] = std::max(m_Bounds[2], end);
     m_Bounds[1] = std::min(m_Bounds[1], y), m_Bounds[3] = std::max(m_Bounds[3], y + 1);
 }
 

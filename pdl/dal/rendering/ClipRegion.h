@@ -49,8 +49,9 @@ public:
     int Height() const { return m_Height; }
     // The bytes of row y (within the box), from column x0.
     const std::uint8_t* Row(int y) const { return &m_Covers[std::size_t(y - m_Y0) * std::size_t(m_Width)]; }
-    // Writes `len` coverages from pixel (x, y), within the box; the spans of
-    // a row come in rising x, each after the end of the one before.
+    // Writes `len` coverages, none of them 0, from pixel (x, y), within the
+    // box; the spans of a row come in rising x, each after the end of the
+    // one before.
     void Write(int x, int y, unsigned len, const std::uint8_t* covers);
     // The pixels of some coverage (x1, y1, x2, y2, half-open); x1 >= x2 when none.
     const int* Bounds() const { return m_Bounds; }
