@@ -379,7 +379,7 @@ private:
     // The same for a bitmap made at the glyph's sub-pixel position, whose
     // origin falls on device pixel corner (x, y).
     void DrawGlyphAt(const GlyphBitmap& glyph, int x, int y);
-    // Whether the clip path is one rectangle that covers the device
+    // Whether the clip is one rectangle that covers the device
     // rectangle (x1, y1)-(x2, y2) whole.
     bool InsideRectangularClip(double x1, double y1, double x2, double y2) const;
     // The clip as one axis-parallel rectangle (left, bottom, right, top);

@@ -85,7 +85,7 @@ bool SetDashes(agg::conv_dash<PathStorage>& dash, const std::vector<double>& arr
 }
 
 // The box (x1, y1, x2, y2) of the points of `path`, under `matrix` as the
-// rasteriser gets them when `device` is set (else as they are), widened by
+// rasteriser gets them when one is given (else as they are), widened by
 // `margin`; false for a path without points.
 bool PathBox(PathStorage& path, const agg::trans_affine* matrix, double margin, double box[4])
 {
@@ -214,8 +214,7 @@ bool Renderer::ApplyClip(Rasterizer& rasterizer, const double* box)
 // nothing (the paint still sets the rasterizer up, a tiling pattern's area
 // included).
 template <class Source>
-static void AddThroughClip(Source& source, bool clipped,
-                           const std::function<void(VertexSource&)>& set)
+static void AddThroughClip(Source& source, bool clipped, const std::function<void(VertexSource&)>& set)
 {
     if (!clipped) {
         EmptySource none;

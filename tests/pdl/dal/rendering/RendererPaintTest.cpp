@@ -271,7 +271,7 @@ TEST_F(RendererPaint, StrokeOverFillWithAlpha)
 TEST_F(RendererPaint, HostileGeometryIsBounded)
 {
     // Coordinates far outside the target, and curves of any size, are held
-    // to bounds before they reach the rasteriser and the polygon clipper.
+    // to bounds before they reach the rasteriser and the clip's masks.
     Draw("-1000000000000000000 -1000000000000000000 m 1000000000000000000 -1000000000000000000 l 1000000000000000000 1000000000000000000 l -1000000000000000000 1000000000000000000 l f");
     EXPECT_EQ(0, Gray(10, 10));
     Draw("0 0 10 10 re W n 0 0 m 100000000000000000 100000000000000000 -100000000000000000 100000000000000000 5 5 c f 1000000000000000 w 0 0 m 1 1 l S");
