@@ -16,7 +16,7 @@ PACKAGES=(
   libboost-date-time-dev
   libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
   libfreeimage-dev libfreetype-dev liblcms2-dev libssl-dev
-  libagg-dev libpolyclipping-dev libopenjp2-7-dev libjbig2dec0-dev
+  libagg-dev libopenjp2-7-dev libjbig2dec0-dev
   # resources copied into res/ at build time (fonts-liberation2 and fonts-urw-base35:
   # the faces of res/Fonts; poppler-data: the predefined CMaps of res/CMaps)
   fonts-urw-base35 fonts-liberation2 poppler-data

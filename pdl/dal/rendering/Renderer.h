@@ -31,17 +31,10 @@
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/ClipRegion.h"
 #include "pdl/dal/rendering/RenderOptions.h"
 
 struct FT_FaceRec_;
-
-namespace agg {
-template <class Conv>
-class rasterizer_sl_clip;
-struct ras_conv_int;
-template <class Clip>
-class rasterizer_scanline_aa;
-} // namespace agg
 
 namespace Talvorennick {
 namespace CEL {
@@ -80,9 +73,9 @@ struct TileNotRecordable {
 // A path of double vertices with AGG's commands: move-to, line-to and
 // end-of-polygon (curves are flattened when they are added).
 typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
-// The anti-aliased rasteriser of every drawing: integer clipping to the
-// area drawn, 24.8 fixed point.
-typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> > Rasterizer;
+// The anti-aliased rasteriser of every drawing, which applies the clip
+// (Rasterizer.h).
+class Rasterizer;
 
 struct ImageStore;
 struct Pipelines;
@@ -119,11 +112,11 @@ public:
 
         // User space to device pixels, device y upward.
         agg::trans_affine m_CTM;
-        // In device space; in force only while m_HasClip is set.
-        PathStorage m_ClipPath;
+        // In device pixels; in force only while m_HasClip is set.
+        ClipRegion m_Clip;
         bool m_HasClip = false;
-        // Changes with every new clip path, so that what was made of one
-        // clip path (its scanlines) can be kept while it is in force.
+        // Changes with every new clip, so that what was made of one clip
+        // (its scanlines) can be kept while it is in force.
         std::uint64_t m_ClipVersion = 0;
         ColorSpacePtr m_StrokeColorSpace;
         ColorSpacePtr m_FillColorSpace;
@@ -251,6 +244,12 @@ public:
     // Most bytes the offscreen buffers of groups, soft masks and paint
     // layers hold at one time; a buffer beyond is refused.
     static const std::size_t kMaxLayerBytes = std::size_t(512) << 20;
+    // Most bytes the coverage masks of clips hold at one time (each clip
+    // state that is no rectangle holds one over its box); a clip beyond
+    // clips everything away, with a warning.
+    static const std::size_t kMaxClipMaskBytes = std::size_t(512) << 20;
+    // Another bound for the masks, for tests of it.
+    void SetClipMaskLimit(std::size_t bytes);
 
 private:
     friend class Context;
@@ -321,8 +320,14 @@ private:
                        const ColorSpacePtr& colorSpace, VertexSource& source);
     // Paints the rasterizer with the solid colour of a side.
     void RenderSolid(Rasterizer& rasterizer, bool stroke);
-    // Intersects the clip path with `path` (user space, by the CTM).
+    // Cuts the clip by the area `path` (user space, by the CTM) fills.
     void UpdateClippingPath(PathStorage& path, bool evenOdd);
+    // The same for a path in device space (coordinates bounded).
+    void CutClip(VertexSource& device, bool evenOdd);
+    // Makes `rasterizer` apply the clip in force to a paint whose device
+    // outline lies within `box` (x1, y1, x2, y2; null when not known): false
+    // when nothing of it can show.
+    bool ApplyClip(Rasterizer& rasterizer, const double* box);
     // The user-space width of a stroke under the minimum-width policy.
     double StrokeWidth(const Options& options) const;
     void CheckTargetModel() const;
@@ -374,11 +379,11 @@ private:
     // The same for a bitmap made at the glyph's sub-pixel position, whose
     // origin falls on device pixel corner (x, y).
     void DrawGlyphAt(const GlyphBitmap& glyph, int x, int y);
-    // Whether the clip path is one rectangle that covers the device
+    // Whether the clip is one rectangle that covers the device
     // rectangle (x1, y1)-(x2, y2) whole.
     bool InsideRectangularClip(double x1, double y1, double x2, double y2) const;
-    // The clip path as one axis-parallel rectangle (left, bottom, right,
-    // top), found once per clip version; null for any other shape.
+    // The clip as one axis-parallel rectangle (left, bottom, right, top);
+    // null for any other shape.
     const double* ClipRectangle() const;
     // The colour bytes of glyph bitmaps (components × 255, cut) and the
     // fill alpha byte (last).
@@ -595,14 +600,10 @@ private:
     TextCounts m_TextCounts;
     // Glyph coverage scaled by the fill alpha, one row at a time.
     std::vector<std::uint8_t> m_GlyphCovers;
-    // The clip rectangle of ClipRectangle() and the clip version it is of.
-    mutable double m_ClipRectangle[4] = {0, 0, 0, 0};
-    mutable std::uint64_t m_ClipRectangleVersion = 0;
-    mutable bool m_ClipRectangleKnown = false;
-    mutable bool m_ClipIsRectangle = false;
-    // The device outline of a fill or stroke, gathered once while a clip is
-    // in force.
-    PathStorage m_DeviceOutline;
+    // The bytes of the clip masks alive, bounded by kMaxClipMaskBytes; a
+    // clip beyond has been reported in this run.
+    std::shared_ptr<ClipMaskBudget> m_ClipMasks;
+    bool m_ClipMaskWarned = false;
     // Glyphs this renderer had made, and whether it draws without the
     // document's glyph cache.
     std::size_t m_GlyphsMade = 0;

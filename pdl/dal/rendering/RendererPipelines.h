@@ -2,11 +2,10 @@
 // The drawing machinery of a renderer, built once over the target: for each
 // of the six pixel formats the format, its view through the clip mask and
 // the base renderers over both; the clip mask; the three rasterisers; the
-// glyph engine with its cache; and the scanlines of the clip path in force.
+// glyph engine with its cache; and the scanlines of the clip in force.
 // Included only by the renderer's own files.
 #include <cstdint>
 
-#include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_storage_aa.h>
@@ -16,6 +15,7 @@
 #include "pdl/dal/rendering/FontEngine.h"
 #include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/PixelFormats.h"
+#include "pdl/dal/rendering/Rasterizer.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
@@ -115,8 +115,8 @@ struct Pipelines {
     void Reattach(std::uint8_t* buf, int stride, const std::int32_t region[4]);
     // Limits every pipeline's drawing to `region` (x0, y0, x1, y1, half-open).
     void ClipAll(const std::int32_t region[4]);
-    // The scanlines of `state`'s clip path, rasterised in m_ClipRasterizer
-    // once per clip version.
+    // The scanlines of `state`'s clip (its rectangle, or its mask's
+    // coverage), made in m_ClipRasterizer once per clip version.
     agg::scanline_storage_aa8& ClipScanlines(const Renderer::GraphicsState& state);
 
     // The clip mask, every byte 255, made on first use: drawing reads it only
