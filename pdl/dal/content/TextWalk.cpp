@@ -18,6 +18,14 @@ namespace DAL {
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
+namespace {
+
+// The extent of glyphs whose font gives no box, in ems: MuPDF's defaults.
+const double kDefaultDescender = -0.2;
+const double kDefaultAscender = 0.8;
+
+} // namespace
+
 const ADP::Content::Operator& OperatorAt(const Token::OpIt& it)
 {
     if (!*it)
@@ -88,7 +96,16 @@ void TextWalk::SetFont(const ADP::Dictionary_FontPtr& font, double size)
     Horizontal = m_Model->IsHorWriteMode();
     if (m_Extent) {
         RectAltTS box;
-        m_Model->GetBoundingBox(box);
+        try {
+            m_Model->GetBoundingBox(box);
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_OBJ_NOT_SUPPORTED_OPERATION))
+                throw;
+            // Neither the program nor the file gives a box (a Type 3 box of
+            // zeros, a program and a descriptor that say [0 0 0 0]): the
+            // glyphs reach from the usual descender to the usual ascender.
+            box = RectAltTS(0, kDefaultDescender, 1, kDefaultAscender);
+        }
         YLo = std::fmin(box.y1 * size, box.y2 * size);
         YHi = std::fmax(box.y1 * size, box.y2 * size);
     }

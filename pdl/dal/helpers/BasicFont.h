@@ -128,6 +128,10 @@ public:
     // a descriptor that does not read as one (the font dictionary itself,
     // for one): its errors followed by "PDL::ERR_PDF_RESOURCE_DAMAGED".
     static ADP::Dictionary_FontDescriptorPtr GetDescriptor(ADP::Dictionary_FontPtr font);
+    // GetDescriptor, except that a descriptor that does not read is left out
+    // (an empty handle) with a warning of its errors followed by
+    // "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    static ADP::Dictionary_FontDescriptorPtr GetUsableDescriptor(ADP::Dictionary_FontPtr font);
 
     // The Latin ligatures ff, fi, fl, ffi, ffl and st: the code point of a
     // text that is exactly one of them (else false and 0), and the letters
@@ -140,10 +144,12 @@ protected:
     // The use counter, the document's CMap factory, the font, the FreeType
     // library and the matcher of the installed font that stands in for it,
     // run only when no embedded program opens. A null counter, library or
-    // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". Errors of
-    // GetDescriptor, of the matcher and of reading the installed font pass
-    // on; a broken embedded program is no error (the installed font serves
-    // instead).
+    // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". A Type0 font
+    // without a first descendant: "PDL::ERR_PDF_RESOURCE_DAMAGED". Errors of
+    // the matcher, of reading the installed font and of the ToUnicode chain
+    // pass on (a damaged map is none: see CMaps). A descriptor that does
+    // not read is left out with a warning, a broken embedded program
+    // silently: the installed font serves instead.
     BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
 
@@ -156,6 +162,8 @@ protected:
     ToUnicodeCMap::Ptr m_ToUnicode;
 
 private:
+    // The descriptor's handle as GetDescriptor finds it, not yet read.
+    static ADP::Dictionary_FontDescriptorPtr DescriptorHandle(ADP::Dictionary_FontPtr font);
     // A face over bytes that live exactly as long as the face.
     FreeType::Face::Ptr OpenFace(const std::string& bytes) const;
     void OpenEmbeddedProgram();

@@ -8,6 +8,7 @@
 #include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -163,8 +164,11 @@ ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
         }
         return result;
     } catch (const CEL::Errors& errors) {
-        if (LastCodeIs(errors, ERR_PDF_RESOURCE_DAMAGED))
+        // The text then comes from the font's own encoding or cmap.
+        if (LastCodeIs(errors, ERR_PDF_RESOURCE_DAMAGED)) {
+            COS::ReportWarning(errors);
             return ToUnicodeCMap::Ptr();
+        }
         throw;
     }
 }
@@ -263,12 +267,18 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
             return cmap;
 
     const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->FontDescriptor;
-    if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty()) {
+    std::string lang;
+    try {
+        if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty())
+            lang = descriptor->Lang->m_Value;
+    } catch (const CEL::Errors&) {
+        // A descriptor that does not read names no language.
+    }
+    if (!lang.empty()) {
         static const struct {
             const char* lang;
             const char* ordering;
         } languages[] = {{"ja", "Japan1"}, {"ko-KP", "Korea1"}, {"ko-KR", "Korea1"}, {"zh-CN", "GB1"}};
-        const std::string lang = descriptor->Lang->m_Value;
         for (const auto& language : languages)
             if (lang == language.lang) {
                 if (const CIDToUnicodeCMap::Ptr cmap = attempt("Adobe", language.ordering))

@@ -38,7 +38,8 @@ public:
     // The font's /ToUnicode CMap with its /UseCMap chain linked in; empty
     // when the font has none, or when a CMap of the chain is damaged
     // ("PDL::ERR_PDF_RESOURCE_DAMAGED", a /UseCMap chain that comes back on
-    // itself included). An empty handle: "PDL::ERR_WRONG_PARAM".
+    // itself included; reported as a warning). An empty handle:
+    // "PDL::ERR_WRONG_PARAM".
     ToUnicodeCMap::Ptr CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font);
     ToUnicodeCMap::Ptr CreateToUnicodeCMap(ADP::Stream_Font_ToUnicodePtr stream);
     ToUnicodeCMap::Ptr CreateToUnicodeCMap(const std::string& name);
