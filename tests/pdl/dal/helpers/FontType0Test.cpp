@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "pdl/dal/helpers/FontTestSupport.h"
 
 using namespace Talvorennick;
@@ -144,6 +146,34 @@ TEST_F(FontType0Test, AnEmbeddedTrueTypeWithoutToUnicodeReadsThroughItsCmap)
     EXPECT_EQ(u"\uFFFE", identity->GetU16Codes(Cid(0xFFFE)));
     const auto mapped = f.Make<FontType0>(4, L"/nonexistent/never-opened.ttf");
     EXPECT_EQ(u"Hi", mapped->GetU16Codes(Cid(1) + Cid(2)));
+}
+
+// A ToUnicode entry of an empty text is no answer: the program's cmap gives
+// the text, and the entries around it still count.
+TEST_F(FontType0Test, AnEmptyToUnicodeDestinationLeavesTheTextToTheProgram)
+{
+    const std::string program = ReadFile(kSansTTF);
+    FreeType::Face face(FreeType::Library::Ptr(new FreeType::Library), program.data(), program.size());
+    ASSERT_TRUE(face.SetCharmap(FreeType::Face::Encoding::Unicode));
+    const unsigned space = face.GetGID(0x20ul), h = face.GetGID(0x48ul), i = face.GetGID(0x69ul);
+    auto hex = [](unsigned cid) {
+        char text[8];
+        std::snprintf(text, sizeof text, "<%04X>", cid);
+        return std::string(text);
+    };
+    const std::string cmap = CMapTesting::Wrap("1 begincodespacerange <0000> <FFFF> endcodespacerange 2 beginbfchar " +
+                                               hex(space) + " <> " + hex(h) + " <0058> endbfchar");
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [5 0 R] "
+               "/ToUnicode 6 0 R >>")
+        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /FontDescriptor 7 0 R "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>")
+        .Stream(6, "", cmap)
+        .Obj(7, "<< /Type /FontDescriptor /FontName /Sans /Flags 32 /FontFile2 8 0 R >>")
+        .Stream(8, "", program);
+    Fixture f(pdf);
+    const auto font = f.Make<FontType0>(3, L"/nonexistent/never-opened.ttf");
+    EXPECT_EQ(u"X i", font->GetU16Codes(Cid(h) + Cid(space) + Cid(i)));
 }
 
 // An encoding CMap the resources do not have, or a CIDFont without its
