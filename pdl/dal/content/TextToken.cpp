@@ -240,7 +240,7 @@ std::wstring TextToken::GetText() const
         else
             text += WideOf(font->GetU16Codes(item.AsStr()));
     }
-    return text;
+    return SpellLigatures(std::move(text));
 }
 
 void TextToken::SetText(const std::wstring& text)

@@ -61,6 +61,18 @@ std::wstring WideOf(const std::u16string& text)
     return wide;
 }
 
+std::wstring SpellLigatures(std::wstring text)
+{
+    std::size_t at = 0;
+    std::u16string letters;
+    while ((at = text.find_first_of(L"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB06", at)) != std::wstring::npos) {
+        Helpers::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
+        text.replace(at, 1, std::wstring(letters.begin(), letters.end()));
+        at += letters.size();
+    }
+    return text;
+}
+
 TextObject::Tffs FontOfState(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state)
 {
     const ADP::Memory::AutoLockPtr pin(state);

@@ -351,18 +351,64 @@ std::u16string BasicFont::GetU16Codes(std::string codes) const
     return text;
 }
 
-std::string BasicFont::GetCharCodes(std::u16string text) const
+std::string BasicFont::EncodeText(const std::u16string& text, bool ligatures) const
 {
     std::string codes;
     std::string piece;
     std::u16string ahead;
     for (std::size_t at = 0; at < text.size();) {
+        if (ligatures && EncodeLigature(text, at, piece)) {
+            codes += piece;
+            continue;
+        }
         ahead.assign(text, at, kTextLookahead);
         const std::size_t used = GetCharCode(ahead, piece);
         at += std::min(std::max<std::size_t>(used, 1), ahead.size());
         codes += piece;
     }
     return codes;
+}
+
+bool BasicFont::EncodeLigature(const std::u16string& text, std::size_t& at, std::string& code) const
+{
+    // The longest letters first: "ffi" before "ff".
+    static const std::uint16_t order[] = {0xFB03, 0xFB04, 0xFB00, 0xFB01, 0xFB02, 0xFB06};
+    std::u16string letters;
+    for (std::uint16_t ligature : order) {
+        UnicodeSingleToMultiple(ligature, letters);
+        if (text.compare(at, letters.size(), letters) != 0)
+            continue;
+        try {
+            EncodeText(letters, false);
+            return false; // the letters have codes of their own
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+                throw;
+        }
+        try {
+            GetCharCode(std::u16string(1, static_cast<char16_t>(ligature)), code);
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+                throw;
+            return false;
+        }
+        at += letters.size();
+        return true;
+    }
+    return false;
+}
+
+std::string BasicFont::GetCharCodes(std::u16string text) const
+{
+    try {
+        return EncodeText(text, false);
+    } catch (const CEL::Errors& errors) {
+        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+            throw;
+    }
+    // Text objects give a ligature spelt out: letters the font shows only as
+    // their ligature glyph are written back as that glyph.
+    return EncodeText(text, true);
 }
 
 bool BasicFont::GetSpaceCode(std::string& code) const

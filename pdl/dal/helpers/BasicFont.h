@@ -106,6 +106,8 @@ public:
     bool IsFlagSet(std::uint32_t flag) const;
 
     std::u16string GetU16Codes(std::string codes) const;
+    // The codes of the text; letters of a Latin ligature that the font has
+    // no codes for one by one take the ligature's code when it has one.
     std::string GetCharCodes(std::u16string text) const;
 
     // The code of a space (GetCharCode of " "), found once and kept: false,
@@ -168,6 +170,11 @@ private:
     FreeType::Face::Ptr OpenFace(const std::string& bytes) const;
     void OpenEmbeddedProgram();
     void OpenSystemFont();
+    // The steps of GetCharCodes; with `ligatures`, EncodeLigature first.
+    std::string EncodeText(const std::u16string& text, bool ligatures) const;
+    // At `at`, the letters of a Latin ligature the font cannot show one by
+    // one but has the ligature of: its code, and `at` moved past them.
+    bool EncodeLigature(const std::u16string& text, std::size_t& at, std::string& code) const;
     // Runs the matcher unless it has answered before; its answer is kept.
     void MatchSystemFont() const;
 
