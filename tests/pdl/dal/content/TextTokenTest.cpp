@@ -62,6 +62,13 @@ TEST_F(TextTest, OffsetsAndTextFollowTheTextState)
         {"BT /F3 10 Tf 1 Tc 2 Tw <004100200042> Tj ET", 0, L"A B", {0, 1, 1}},
         // A q ... Q on the line does not bring the spacing back.
         {"BT /F2 10 Tf (A) Tj q 2 Tc Q (BC) Tj ET", 1, L"BC", {6, 2}},
+        // The gap as drawn, whatever makes it: character spacing of half the
+        // limit is none, with an adjustment it is a word gap.
+        {"BT /F2 10 Tf 1 Tc [(ab) -50 (cd)] TJ ET", 0, L"ab cd", {0, 1, 1.5, 1}},
+        // A space's own word spacing is no second space.
+        {"BT /F2 10 Tf 3 Tw (If the) Tj ET", 0, L"If the", {0, 0, 0, 3, 0, 0}},
+        // A glyph without text (code 33 of F5) leaves the gap of its advance.
+        {"BT /F5 10 Tf (ab!cd) Tj ET", 0, L"ab   cd", {0, 0, 0, 0, 0}},
         // Adjustments only: no characters, only spaces.
         {"BT /F2 10 Tf [-500 -500] TJ ET", 0, L"    ", {}},
     };
