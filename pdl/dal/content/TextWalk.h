@@ -37,6 +37,11 @@ std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& co
 // surrogate becomes U+FFFD.
 std::wstring WideOf(const std::u16string& text);
 
+// The text with the Latin ligatures of the font model's table (U+FB00 to
+// U+FB04, U+FB06) spelt out in their letters, as the text of a text object
+// is given; characters keep the one code point.
+std::wstring SpellLigatures(std::wstring text);
+
 // The font and size of a graphics state's /Font: no entry
 // "PDL::ERR_INCONSISTENCY"; an entry without both items std::out_of_range.
 TextObject::Tffs FontOfState(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state);

@@ -7,6 +7,7 @@
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/helpers/CMaps.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
@@ -50,6 +51,20 @@ ADP::Stream_FontFilePtr ProgramOf(const ADP::Dictionary_FontDescriptorPtr& descr
     return ADP::Stream_FontFilePtr();
 }
 
+// The descriptor's /FontName; empty without one, or when the descriptor
+// does not read (the font model reports that once).
+std::string FontNameOf(const ADP::Dictionary_FontDescriptorPtr& descriptor)
+{
+    if (descriptor.IsEmpty())
+        return std::string();
+    try {
+        const ADP::Memory::AutoLockPtr pin(descriptor);
+        return descriptor->FontName;
+    } catch (const CEL::Errors&) {
+        return std::string();
+    }
+}
+
 } // namespace
 
 BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -61,7 +76,7 @@ BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     UpdateTimeStamp();
     const ADP::Memory::AutoLockPtr pin(m_Font);
 
-    m_Descriptor = GetDescriptor(m_Font);
+    m_Descriptor = GetUsableDescriptor(m_Font);
 
     OpenEmbeddedProgram();
     if (m_Font->subtype != Subtype::Type3 && !m_Face)
@@ -156,21 +171,24 @@ std::string BasicFont::GetBaseFontName() const
     return m_BaseFontName;
 }
 
-ADP::Dictionary_FontDescriptorPtr BasicFont::GetDescriptor(ADP::Dictionary_FontPtr font)
+ADP::Dictionary_FontDescriptorPtr BasicFont::DescriptorHandle(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     const ADP::Memory::AutoLockPtr pin(font);
-    ADP::Dictionary_FontDescriptorPtr descriptor;
     if (font->subtype == Subtype::Type0) {
         const auto& descendants = font->DescendantFonts;
         if (descendants.empty() || descendants.front().IsEmpty())
             PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
         const ADP::Memory::AutoLockPtr descendantPin(descendants.front());
-        descriptor = descendants.front()->FontDescriptor;
-    } else {
-        descriptor = font->FontDescriptor;
+        return descendants.front()->FontDescriptor;
     }
+    return font->FontDescriptor;
+}
+
+ADP::Dictionary_FontDescriptorPtr BasicFont::GetDescriptor(ADP::Dictionary_FontPtr font)
+{
+    const ADP::Dictionary_FontDescriptorPtr descriptor = DescriptorHandle(font);
     if (descriptor.IsEmpty())
         return descriptor;
     try {
@@ -178,6 +196,23 @@ ADP::Dictionary_FontDescriptorPtr BasicFont::GetDescriptor(ADP::Dictionary_FontP
     } catch (CEL::Errors& errors) {
         PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
         throw;
+    }
+    return descriptor;
+}
+
+ADP::Dictionary_FontDescriptorPtr BasicFont::GetUsableDescriptor(ADP::Dictionary_FontPtr font)
+{
+    const ADP::Dictionary_FontDescriptorPtr descriptor = DescriptorHandle(font);
+    if (descriptor.IsEmpty())
+        return descriptor;
+    try {
+        descriptor.operator->();
+    } catch (CEL::Errors& errors) {
+        // Codes, widths and glyphs need no descriptor: without it the font
+        // is read as one that has none, drawn with the installed face.
+        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
+        COS::ReportWarning(errors);
+        return ADP::Dictionary_FontDescriptorPtr();
     }
     return descriptor;
 }
@@ -194,20 +229,12 @@ std::string BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr font)
         const ADP::Memory::AutoLockPtr descendantPin(descendant);
         if (!descendant->BaseFont.empty())
             return descendant->BaseFont;
-        if (!descendant->FontDescriptor.IsEmpty()) {
-            const ADP::Memory::AutoLockPtr descriptorPin(descendant->FontDescriptor);
-            if (!descendant->FontDescriptor->FontName.empty())
-                return descendant->FontDescriptor->FontName;
-        }
-        return font->BaseFont;
+        const std::string name = FontNameOf(descendant->FontDescriptor);
+        return name.empty() ? font->BaseFont : name;
     }
     if (!font->BaseFont.empty())
         return font->BaseFont;
-    if (!font->FontDescriptor.IsEmpty()) {
-        const ADP::Memory::AutoLockPtr descriptorPin(font->FontDescriptor);
-        return font->FontDescriptor->FontName;
-    }
-    return std::string();
+    return FontNameOf(font->FontDescriptor);
 }
 
 bool BasicFont::IsFlagSet(std::uint32_t flag) const
@@ -324,18 +351,64 @@ std::u16string BasicFont::GetU16Codes(std::string codes) const
     return text;
 }
 
-std::string BasicFont::GetCharCodes(std::u16string text) const
+std::string BasicFont::EncodeText(const std::u16string& text, bool ligatures) const
 {
     std::string codes;
     std::string piece;
     std::u16string ahead;
     for (std::size_t at = 0; at < text.size();) {
+        if (ligatures && EncodeLigature(text, at, piece)) {
+            codes += piece;
+            continue;
+        }
         ahead.assign(text, at, kTextLookahead);
         const std::size_t used = GetCharCode(ahead, piece);
         at += std::min(std::max<std::size_t>(used, 1), ahead.size());
         codes += piece;
     }
     return codes;
+}
+
+bool BasicFont::EncodeLigature(const std::u16string& text, std::size_t& at, std::string& code) const
+{
+    // The longest letters first: "ffi" before "ff".
+    static const std::uint16_t order[] = {0xFB03, 0xFB04, 0xFB00, 0xFB01, 0xFB02, 0xFB06};
+    std::u16string letters;
+    for (std::uint16_t ligature : order) {
+        UnicodeSingleToMultiple(ligature, letters);
+        if (text.compare(at, letters.size(), letters) != 0)
+            continue;
+        try {
+            EncodeText(letters, false);
+            return false; // the letters have codes of their own
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+                throw;
+        }
+        try {
+            GetCharCode(std::u16string(1, static_cast<char16_t>(ligature)), code);
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+                throw;
+            return false;
+        }
+        at += letters.size();
+        return true;
+    }
+    return false;
+}
+
+std::string BasicFont::GetCharCodes(std::u16string text) const
+{
+    try {
+        return EncodeText(text, false);
+    } catch (const CEL::Errors& errors) {
+        if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+            throw;
+    }
+    // Text objects give a ligature spelt out: letters the font shows only as
+    // their ligature glyph are written back as that glyph.
+    return EncodeText(text, true);
 }
 
 bool BasicFont::GetSpaceCode(std::string& code) const

@@ -106,6 +106,8 @@ public:
     bool IsFlagSet(std::uint32_t flag) const;
 
     std::u16string GetU16Codes(std::string codes) const;
+    // The codes of the text; letters of a Latin ligature that the font has
+    // no codes for one by one take the ligature's code when it has one.
     std::string GetCharCodes(std::u16string text) const;
 
     // The code of a space (GetCharCode of " "), found once and kept: false,
@@ -128,6 +130,10 @@ public:
     // a descriptor that does not read as one (the font dictionary itself,
     // for one): its errors followed by "PDL::ERR_PDF_RESOURCE_DAMAGED".
     static ADP::Dictionary_FontDescriptorPtr GetDescriptor(ADP::Dictionary_FontPtr font);
+    // GetDescriptor, except that a descriptor that does not read is left out
+    // (an empty handle) with a warning of its errors followed by
+    // "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    static ADP::Dictionary_FontDescriptorPtr GetUsableDescriptor(ADP::Dictionary_FontPtr font);
 
     // The Latin ligatures ff, fi, fl, ffi, ffl and st: the code point of a
     // text that is exactly one of them (else false and 0), and the letters
@@ -140,10 +146,12 @@ protected:
     // The use counter, the document's CMap factory, the font, the FreeType
     // library and the matcher of the installed font that stands in for it,
     // run only when no embedded program opens. A null counter, library or
-    // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". Errors of
-    // GetDescriptor, of the matcher and of reading the installed font pass
-    // on; a broken embedded program is no error (the installed font serves
-    // instead).
+    // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". A Type0 font
+    // without a first descendant: "PDL::ERR_PDF_RESOURCE_DAMAGED". Errors of
+    // the matcher, of reading the installed font and of the ToUnicode chain
+    // pass on (a damaged map is none: see CMaps). A descriptor that does
+    // not read is left out with a warning, a broken embedded program
+    // silently: the installed font serves instead.
     BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
 
@@ -156,10 +164,17 @@ protected:
     ToUnicodeCMap::Ptr m_ToUnicode;
 
 private:
+    // The descriptor's handle as GetDescriptor finds it, not yet read.
+    static ADP::Dictionary_FontDescriptorPtr DescriptorHandle(ADP::Dictionary_FontPtr font);
     // A face over bytes that live exactly as long as the face.
     FreeType::Face::Ptr OpenFace(const std::string& bytes) const;
     void OpenEmbeddedProgram();
     void OpenSystemFont();
+    // The steps of GetCharCodes; with `ligatures`, EncodeLigature first.
+    std::string EncodeText(const std::u16string& text, bool ligatures) const;
+    // At `at`, the letters of a Latin ligature the font cannot show one by
+    // one but has the ligature of: its code, and `at` moved past them.
+    bool EncodeLigature(const std::u16string& text, std::size_t& at, std::string& code) const;
     // Runs the matcher unless it has answered before; its answer is kept.
     void MatchSystemFont() const;
 

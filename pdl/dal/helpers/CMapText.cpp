@@ -62,6 +62,13 @@ void ReadCodespaceSection(Tokens& tokens, std::vector<CSRange>& codespaces, bool
 
 namespace {
 
+// An empty destination (<>) gives its codes no text: no record is kept, so
+// that the font's own encoding answers for them.
+bool IsEmptyDestination(const COS::ObjectPtr& destination)
+{
+    return destination->type == COS::Object::String && destination->text.empty();
+}
+
 void ReadBFCharSection(Tokens& tokens, BFMappings& mappings)
 {
     for (;;) {
@@ -69,7 +76,8 @@ void ReadBFCharSection(Tokens& tokens, BFMappings& mappings)
         if (code->text == "endbfchar")
             return;
         const COS::ObjectPtr destination = tokens.Next();
-        mappings.m_Chars.push_back(BFChar(code->text, destination->text));
+        if (!IsEmptyDestination(destination))
+            mappings.m_Chars.push_back(BFChar(code->text, destination->text));
     }
 }
 
@@ -84,14 +92,16 @@ void ReadBFRangeSection(Tokens& tokens, BFMappings& mappings)
         if (!SameLength(low, high))
             return;
         if (destination->type != COS::Object::Array) {
-            mappings.m_Ranges.push_back(BFRange(low->text, high->text, destination->text));
+            if (!IsEmptyDestination(destination))
+                mappings.m_Ranges.push_back(BFRange(low->text, high->text, destination->text));
             continue;
         }
         // One bfchar per element; the array's length bounds the expansion,
         // so a low code above the high code cannot run on.
         std::string code = low->text;
         for (std::size_t i = 0; i < destination->array.Size(); ++i) {
-            mappings.m_Chars.push_back(BFChar(code, destination->array[i]->text));
+            if (!IsEmptyDestination(destination->array[i]))
+                mappings.m_Chars.push_back(BFChar(code, destination->array[i]->text));
             if (code == high->text)
                 break;
             Adjust(code, 1);

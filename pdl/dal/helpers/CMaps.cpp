@@ -8,6 +8,7 @@
 #include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -163,8 +164,11 @@ ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
         }
         return result;
     } catch (const CEL::Errors& errors) {
-        if (LastCodeIs(errors, ERR_PDF_RESOURCE_DAMAGED))
+        // The text then comes from the font's own encoding or cmap.
+        if (LastCodeIs(errors, ERR_PDF_RESOURCE_DAMAGED)) {
+            COS::ReportWarning(errors);
             return ToUnicodeCMap::Ptr();
+        }
         throw;
     }
 }
@@ -197,8 +201,21 @@ EncodingCMap::Ptr CMaps::CreateEncodingCMaps(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty() || font->subtype != ADP::Dictionary_Font::Subtype::Type0)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!font->Encoding.empty())
-        return CreateEncodingCMap(font->Encoding);
+    if (!font->Encoding.empty()) {
+        try {
+            return CreateEncodingCMap(font->Encoding);
+        } catch (CEL::Errors& errors) {
+            if (!LastCodeIs(errors, ERR_OBJECT_NOT_FOUND))
+                throw;
+            // A CMap of a collection the resources lack: the codes are read
+            // as two-byte CIDs, which the font turns into its glyphs.
+            PDL_ADD_BACK(errors, ERR_MISSING_RESOURCE, font->Encoding);
+            COS::ReportWarning(errors);
+            const std::string& name = font->Encoding;
+            const bool vertical = name.size() >= 2 && name.compare(name.size() - 2, 2, "-V") == 0;
+            return CreateEncodingCMap(vertical ? "Identity-V" : "Identity-H");
+        }
+    }
     ADP::Stream_CMapPtr stream = font->EncodingCMap;
     if (stream.IsEmpty())
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
@@ -242,8 +259,6 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
     if (font->DescendantFonts.empty() || font->DescendantFonts[0].IsEmpty())
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
     const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts[0];
-    if (descendant->CIDSystemInfo.IsEmpty())
-        PDL_THROW(ERR_PDF_SYNTAX);
 
     // A collection without a resource passes to the next one.
     const auto attempt = [this](const std::string& registry, const std::string& ordering) {
@@ -256,19 +271,28 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
         }
     };
 
-    const std::string registry = ADP::ASCIIConvert(descendant->CIDSystemInfo->Registry);
-    const std::string ordering = ADP::ASCIIConvert(descendant->CIDSystemInfo->Ordering);
-    if (!registry.empty() && !ordering.empty())
-        if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
-            return cmap;
+    // A descendant without its collection is read by the encoding's.
+    if (!descendant->CIDSystemInfo.IsEmpty()) {
+        const std::string registry = ADP::ASCIIConvert(descendant->CIDSystemInfo->Registry);
+        const std::string ordering = ADP::ASCIIConvert(descendant->CIDSystemInfo->Ordering);
+        if (!registry.empty() && !ordering.empty())
+            if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
+                return cmap;
+    }
 
     const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->FontDescriptor;
-    if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty()) {
+    std::string lang;
+    try {
+        if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty())
+            lang = descriptor->Lang->m_Value;
+    } catch (const CEL::Errors&) {
+        // A descriptor that does not read names no language.
+    }
+    if (!lang.empty()) {
         static const struct {
             const char* lang;
             const char* ordering;
         } languages[] = {{"ja", "Japan1"}, {"ko-KP", "Korea1"}, {"ko-KR", "Korea1"}, {"zh-CN", "GB1"}};
-        const std::string lang = descriptor->Lang->m_Value;
         for (const auto& language : languages)
             if (lang == language.lang) {
                 if (const CIDToUnicodeCMap::Ptr cmap = attempt("Adobe", language.ordering))

@@ -38,22 +38,25 @@ public:
     // The font's /ToUnicode CMap with its /UseCMap chain linked in; empty
     // when the font has none, or when a CMap of the chain is damaged
     // ("PDL::ERR_PDF_RESOURCE_DAMAGED", a /UseCMap chain that comes back on
-    // itself included). An empty handle: "PDL::ERR_WRONG_PARAM".
+    // itself included; reported as a warning). An empty handle:
+    // "PDL::ERR_WRONG_PARAM".
     ToUnicodeCMap::Ptr CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font);
     ToUnicodeCMap::Ptr CreateToUnicodeCMap(ADP::Stream_Font_ToUnicodePtr stream);
     ToUnicodeCMap::Ptr CreateToUnicodeCMap(const std::string& name);
 
-    // The encoding CMap of a Type0 font with its /UseCMap chain linked in.
-    // Not a Type0 font: "PDL::ERR_WRONG_PARAM"; /Encoding neither a name nor
-    // a stream, or a chain that comes back on itself:
-    // "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    // The encoding CMap of a Type0 font with its /UseCMap chain linked in; a
+    // name the resources have no CMap of gives Identity-H (Identity-V for a
+    // name ending in "-V"), with a warning. Not a Type0 font:
+    // "PDL::ERR_WRONG_PARAM"; /Encoding neither a name nor a stream, or a
+    // chain that comes back on itself: "PDL::ERR_PDF_RESOURCE_DAMAGED".
     EncodingCMap::Ptr CreateEncodingCMaps(ADP::Dictionary_FontPtr font);
     EncodingCMap::Ptr CreateEncodingCMap(const std::string& name);
     EncodingCMap::Ptr CreateEncodingCMap(ADP::Stream_CMapPtr stream);
 
     // The CID-to-Unicode CMap of a Type0 font's character collection, tried
-    // by the descendant's CIDSystemInfo, then its descriptor's /Lang, then
-    // the encoding CMap's collection; empty when none has a resource.
+    // by the descendant's CIDSystemInfo (when it has one), then its
+    // descriptor's /Lang, then the encoding CMap's collection; empty when
+    // none has a resource.
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding);
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering);
 

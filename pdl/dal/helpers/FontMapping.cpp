@@ -77,14 +77,19 @@ bool CompareNoCaseASCII(const std::string& a, const std::string& b)
 
 bool Has(const std::string& name, const char* text) { return name.find(text) != std::string::npos; }
 
+// 0 also for a descriptor that does not read: the font model leaves it out.
 std::uint32_t DescriptorFlags(const ADP::Dictionary_FontPtr& font)
 {
     const ADP::Memory::AutoLockPtr pin(font);
     const ADP::Dictionary_FontDescriptorPtr descriptor = font->FontDescriptor;
     if (descriptor.IsEmpty())
         return 0;
-    const ADP::Memory::AutoLockPtr descriptorPin(descriptor);
-    return descriptor->Flags;
+    try {
+        const ADP::Memory::AutoLockPtr descriptorPin(descriptor);
+        return descriptor->Flags;
+    } catch (const CEL::Errors&) {
+        return 0;
+    }
 }
 
 // The match values of one query, kept apart from the shared records so that

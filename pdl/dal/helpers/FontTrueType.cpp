@@ -33,13 +33,22 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const bool encoded = !m_Font->Encoding.empty() || !m_Font->EncodingDictionary.IsEmpty();
-    const bool symbolic = IsFlagSet(Symbolic);
+    const bool wingdings = m_BaseFontName.find("Wingdings") != std::string::npos;
+    // The symbolic rule reads the codes in the font program's own cmap. A
+    // face that stands in for a font the file does not embed has nothing of
+    // that program: an encoded font's codes go by their glyph names to
+    // Unicode and the face's Unicode cmap, flagged symbolic or not (office
+    // suites flag their unembedded Arial so). Symbol, ZapfDingbats and
+    // Wingdings keep the codes of their own symbol faces.
+    const bool substitute = encoded && !m_FaceFromEmbedded && !wingdings && m_EncodingKind != Kind::ZapfDingbats &&
+                            m_BaseFontName.find("Symbol") == std::string::npos &&
+                            m_BaseFontName.find("ZapfDingbats") == std::string::npos;
+    const bool symbolic = IsFlagSet(Symbolic) && !substitute;
     const WidthInputs widths = ReadWidthInputs();
     const TextEnc* base = BaseTable(true);
     const std::map<std::uint8_t, std::string> differences = ReadDifferences();
-    const bool wingdings = m_BaseFontName.find("Wingdings") != std::string::npos;
 
-    SelectCmap(symbolic, encoded);
+    SelectCmap(symbolic, encoded, substitute);
 
     for (unsigned code = 0; code < 256; ++code) {
         std::string name = GlyphNameOf(code, differences, base);
@@ -65,13 +74,13 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
 
 FontTrueType::~FontTrueType() = default;
 
-void FontTrueType::SelectCmap(bool symbolic, bool encoded)
+void FontTrueType::SelectCmap(bool symbolic, bool encoded, bool substitute)
 {
     FreeType::Face& face = *m_Face;
     bool selected = false;
     if (symbolic || !encoded)
         selected = face.SetCharmap(Cmap::MSSymbol) || face.SetCharmap(Cmap::MacRoman);
-    else if (m_EncodingKind == Kind::MacRoman || m_EncodingKind == Kind::WinAnsi)
+    else if (substitute || m_EncodingKind == Kind::MacRoman || m_EncodingKind == Kind::WinAnsi)
         selected = face.SetCharmap(Cmap::MSUnicode) || face.SetCharmap(Cmap::MacRoman);
     if (selected)
         return;

@@ -2,7 +2,8 @@
 // The font model of simple TrueType fonts. A symbolic font reaches its
 // glyphs by the code itself (in a (3,0) cmap also at 0xF000, 0xF100 and
 // 0xF200 above it); a non-symbolic font with an encoding reaches them
-// through the glyph name of each code and its Unicode or Mac OS code.
+// through the glyph name of each code and its Unicode or Mac OS code, as
+// does any encoded font drawn with an installed face standing in for it.
 #include "pdl/dal/helpers/SimpleFont.h"
 
 namespace Talvorennick {
@@ -19,7 +20,9 @@ public:
     ~FontTrueType() override;
 
 private:
-    void SelectCmap(bool symbolic, bool encoded);
+    // `substitute`: an encoded font drawn with an installed face, whose
+    // Unicode cmap serves whatever the encoding.
+    void SelectCmap(bool symbolic, bool encoded, bool substitute);
     FreeType::GID GlyphOfName(unsigned code, const std::string& name) const;
     // The first glyph of the code and its 0xF000, 0xF100, 0xF200 images
     // where the cmap is (3,0); `found` is false when only the 0xB7

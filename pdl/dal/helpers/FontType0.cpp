@@ -32,6 +32,10 @@ FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     m_Descendant = m_Font->DescendantFonts.front();
     m_EncodingCMap = cmaps.CreateEncodingCMaps(m_Font);
     m_CIDToUnicodeCMap = cmaps.CreateCIDToUnicodeCMaps(m_Font, m_EncodingCMap);
+    m_IdentityCollection =
+        m_CIDToUnicodeCMap && m_CIDToUnicodeCMap == cmaps.CreateCIDToUnicodeCMap("Adobe", "Identity");
+    const ADP::Memory::AutoLockPtr descendantPin(m_Descendant);
+    m_EmbeddedTrueType = m_FaceFromEmbedded && m_Descendant->subtype == CIDSubtype::CIDFontType2;
 }
 
 FontType0::~FontType0()
@@ -74,17 +78,77 @@ std::size_t FontType0::GetU16Code(const std::string& codes, std::u16string& text
     std::size_t length = 0;
     PDL::CID cid = 0;
     m_EncodingCMap->CharCode2CID(codes, length, cid);
-    if (m_CIDToUnicodeCMap) {
-        try {
-            m_CIDToUnicodeCMap->CID2Unicode(cid, text);
-            DropTextWithNul(text);
-            return length;
-        } catch (const CEL::Errors&) {
-            text.clear();
-        }
-    }
+    if (m_CIDToUnicodeCMap && !m_IdentityCollection && CollectionText(cid, text))
+        return length;
+    if (ProgramText(cid, text))
+        return length;
+    if (m_CIDToUnicodeCMap && m_IdentityCollection && CollectionText(cid, text))
+        return length;
     text.assign(1, static_cast<char16_t>(cid & 0xFFFF));
     return length;
+}
+
+bool FontType0::CollectionText(PDL::CID cid, std::u16string& text) const
+{
+    try {
+        m_CIDToUnicodeCMap->CID2Unicode(cid, text);
+        DropTextWithNul(text);
+        return true;
+    } catch (const CEL::Errors&) {
+        text.clear();
+        return false;
+    }
+}
+
+bool FontType0::ProgramText(PDL::CID cid, std::u16string& text) const
+{
+    if (!m_EmbeddedTrueType)
+        return false;
+    if (!m_ProgramUnicodeRead) {
+        m_ProgramUnicode = m_Face->GetUnicodeOfGlyphs();
+        m_ProgramUnicodeRead = true;
+    }
+    if (m_ProgramUnicode.empty())
+        return false;
+    const FreeType::GID gid = EmbeddedGID(cid);
+    if (gid == 0 || gid >= m_ProgramUnicode.size() || m_ProgramUnicode[gid] == 0)
+        return false;
+    const std::uint32_t value = m_ProgramUnicode[gid];
+    text.clear();
+    if (value < 0x10000) {
+        text += static_cast<char16_t>(value);
+    } else {
+        text += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+        text += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+    }
+    return true;
+}
+
+PDL::CID FontType0::ProgramCID(const std::u16string& text, std::size_t& covered) const
+{
+    if (!m_EmbeddedTrueType)
+        return 0;
+    {
+        const ADP::Memory::AutoLockPtr pin(m_Descendant);
+        if (!m_Descendant->CIDToGIDMapStream.IsEmpty())
+            return 0;
+    }
+    std::uint32_t value = text[0];
+    covered = 1;
+    if (value >= 0xD800 && value <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+        covered = 2;
+    }
+    FreeType::Face& face = *m_Face;
+    typedef FreeType::Face::Encoding Charmap;
+    if (face.CharmapEncodingIs(Charmap::Unicode))
+        return face.GetGID(static_cast<unsigned long>(value));
+    const std::int32_t active = face.GetCharmapNo();
+    FreeType::GID gid = 0;
+    if (face.SetCharmap(Charmap::Unicode))
+        gid = face.GetGID(static_cast<unsigned long>(value));
+    face.SetCharmapNo(active);
+    return gid;
 }
 
 std::size_t FontType0::GetCharCode(const std::u16string& text, std::string& codes) const
@@ -98,9 +162,17 @@ std::size_t FontType0::GetCharCode(const std::u16string& text, std::string& code
     if (m_ToUnicode) {
         m_ToUnicode->Unicode2CharCode(text, covered, found);
     } else {
-        PDL::CID cid = text[0];
-        if (m_CIDToUnicodeCMap)
-            m_CIDToUnicodeCMap->Unicode2CID(text, covered, cid);
+        // The way back of GetU16Code: the program's cmap before the Identity
+        // collection.
+        PDL::CID cid = 0;
+        if (!m_CIDToUnicodeCMap || m_IdentityCollection)
+            cid = ProgramCID(text, covered);
+        if (cid == 0) {
+            covered = 1;
+            cid = text[0];
+            if (m_CIDToUnicodeCMap)
+                m_CIDToUnicodeCMap->Unicode2CID(text, covered, cid);
+        }
         m_EncodingCMap->CID2CharCode(cid, found);
     }
     if (GetWidth(found) == 0)
@@ -185,26 +257,31 @@ FreeType::GID FontType0::GlyphOfText(const std::u16string& text) const
     return m_Face->GetGID(static_cast<unsigned long>(unit));
 }
 
+FreeType::GID FontType0::EmbeddedGID(PDL::CID cid) const
+{
+    const ADP::Memory::AutoLockPtr pin(m_Descendant);
+    if (m_Descendant->subtype == CIDSubtype::CIDFontType0 || m_Descendant->CIDToGIDMapStream.IsEmpty())
+        return cid;
+    const ADP::Memory::SwapablePtr<ADP::Stream>& map = m_Descendant->CIDToGIDMapStream;
+    const ADP::Memory::AutoLockPtr mapPin(map);
+    const std::string& bytes = map->m_Data.Get();
+    const std::uint64_t at = 2 * static_cast<std::uint64_t>(cid);
+    // A map too short for the CID falls back to the CID itself.
+    if (bytes.size() < at + 2)
+        return cid;
+    return 256u * static_cast<unsigned char>(bytes[at]) + static_cast<unsigned char>(bytes[at + 1]);
+}
+
 FreeType::GID FontType0::GetGID(const std::string& codes) const
 {
     if (codes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
     const PDL::CID cid = CIDOf(codes);
+    if (m_FaceFromEmbedded)
+        return EmbeddedGID(cid);
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const CIDSubtype subtype = m_Descendant->subtype;
-    if (m_FaceFromEmbedded) {
-        if (subtype == CIDSubtype::CIDFontType0 || m_Descendant->CIDToGIDMapStream.IsEmpty())
-            return cid;
-        const ADP::Memory::SwapablePtr<ADP::Stream>& map = m_Descendant->CIDToGIDMapStream;
-        const ADP::Memory::AutoLockPtr mapPin(map);
-        const std::string& bytes = map->m_Data.Get();
-        const std::uint64_t at = 2 * static_cast<std::uint64_t>(cid);
-        // A map too short for the CID falls back to the CID itself.
-        if (bytes.size() < at + 2)
-            return cid;
-        return 256u * static_cast<unsigned char>(bytes[at]) + static_cast<unsigned char>(bytes[at + 1]);
-    }
     const FreeType::GID byCID =
         subtype == CIDSubtype::CIDFontType2 ? cid : m_Face->GetGID(static_cast<unsigned long>(cid));
     std::u16string text;

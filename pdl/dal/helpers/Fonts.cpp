@@ -47,9 +47,9 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     }
     if (m_Fonts.size() >= kCapacity)
         EvictOne();
+    if (font.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
 
-    // A damaged descriptor fails here, before the matching reads it.
-    BasicFont::GetDescriptor(font);
     // Matched only when the model asks: most documents embed every font, and
     // the index costs more than their first page.
     const boost::shared_ptr<boost::shared_ptr<FontCollector> > collector = m_Collector;

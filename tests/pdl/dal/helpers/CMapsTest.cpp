@@ -192,7 +192,9 @@ TEST_F(CMapsTest, EncodingCMapsOfType0Fonts)
     EXPECT_EQ(identity, embedded->GetBaseCMap()->GetBaseCMap());
 
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(6)); }));
+    // A name that would leave the CMap folder names no CMap of it: read as
+    // Identity-H.
+    EXPECT_EQ(identity, f.m_CMaps.CreateEncodingCMaps(f.Font(6)));
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(7)); }));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.m_CMaps.CreateEncodingCMaps(f.Font(8)); }));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "pdl/dal/helpers/FontTestSupport.h"
 
 using namespace Talvorennick;
@@ -109,6 +111,96 @@ TEST_F(FontType0Test, AToUnicodeHitStandsEvenWhenEmpty)
     std::string codes;
     EXPECT_EQ(1u, font->GetCharCode(u"b", codes));
     EXPECT_EQ(Cid(0x42), codes);
+}
+
+// An embedded TrueType program without ToUnicode: its CIDs are glyph
+// indices, which say nothing of the text, so the program's own Unicode cmap
+// gives it (through /CIDToGIDMap), and the way back finds the same CIDs.
+TEST_F(FontType0Test, AnEmbeddedTrueTypeWithoutToUnicodeReadsThroughItsCmap)
+{
+    const std::string collection = "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> ";
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [5 0 R] >>")
+        .Obj(4, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [6 0 R] >>")
+        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /FontDescriptor 7 0 R " + collection +
+                    "/CIDToGIDMap /Identity >>")
+        .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /FontDescriptor 7 0 R " + collection +
+                    "/CIDToGIDMap 9 0 R >>")
+        .Obj(7, "<< /Type /FontDescriptor /FontName /Sans /Flags 32 /FontFile2 8 0 R >>")
+        .Stream(8, "", ReadFile(kSansTTF));
+    const std::string program = ReadFile(kSansTTF);
+    FreeType::Face face(FreeType::Library::Ptr(new FreeType::Library), program.data(), program.size());
+    ASSERT_TRUE(face.SetCharmap(FreeType::Face::Encoding::Unicode));
+    std::string glyphs;
+    for (char16_t c : std::u16string(u"Hello w\u00F6rld"))
+        glyphs += Cid(face.GetGID(static_cast<unsigned long>(c)));
+    // CIDs 1 and 2 are mapped to the glyphs of "H" and "i".
+    const unsigned h = face.GetGID(0x48ul), i = face.GetGID(0x69ul);
+    pdf.Stream(9, "", Bytes({0, 0, int(h >> 8), int(h & 0xFF), int(i >> 8), int(i & 0xFF)}));
+    Fixture f(pdf);
+
+    const auto identity = f.Make<FontType0>(3, L"/nonexistent/never-opened.ttf");
+    EXPECT_EQ(u"Hello w\u00F6rld", identity->GetU16Codes(glyphs));
+    EXPECT_EQ(glyphs, identity->GetCharCodes(u"Hello w\u00F6rld"));
+    // A glyph the cmap does not reach keeps the CID as its text.
+    EXPECT_EQ(u"\uFFFE", identity->GetU16Codes(Cid(0xFFFE)));
+    const auto mapped = f.Make<FontType0>(4, L"/nonexistent/never-opened.ttf");
+    EXPECT_EQ(u"Hi", mapped->GetU16Codes(Cid(1) + Cid(2)));
+}
+
+// A ToUnicode entry of an empty text is no answer: the program's cmap gives
+// the text, and the entries around it still count.
+TEST_F(FontType0Test, AnEmptyToUnicodeDestinationLeavesTheTextToTheProgram)
+{
+    const std::string program = ReadFile(kSansTTF);
+    FreeType::Face face(FreeType::Library::Ptr(new FreeType::Library), program.data(), program.size());
+    ASSERT_TRUE(face.SetCharmap(FreeType::Face::Encoding::Unicode));
+    const unsigned space = face.GetGID(0x20ul), h = face.GetGID(0x48ul), i = face.GetGID(0x69ul);
+    auto hex = [](unsigned cid) {
+        char text[8];
+        std::snprintf(text, sizeof text, "<%04X>", cid);
+        return std::string(text);
+    };
+    const std::string cmap = CMapTesting::Wrap("1 begincodespacerange <0000> <FFFF> endcodespacerange 2 beginbfchar " +
+                                               hex(space) + " <> " + hex(h) + " <0058> endbfchar");
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [5 0 R] "
+               "/ToUnicode 6 0 R >>")
+        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /FontDescriptor 7 0 R "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>")
+        .Stream(6, "", cmap)
+        .Obj(7, "<< /Type /FontDescriptor /FontName /Sans /Flags 32 /FontFile2 8 0 R >>")
+        .Stream(8, "", program);
+    Fixture f(pdf);
+    const auto font = f.Make<FontType0>(3, L"/nonexistent/never-opened.ttf");
+    EXPECT_EQ(u"X i", font->GetU16Codes(Cid(h) + Cid(space) + Cid(i)));
+}
+
+// An encoding CMap the resources do not have, or a CIDFont without its
+// collection, loses neither glyphs nor text: codes are read as Identity-H.
+TEST_F(FontType0Test, AnUnknownCollectionIsReadAsIdentity)
+{
+    const std::string program = ReadFile(kSansTTF);
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Foo-Bar-H /DescendantFonts [5 0 R] >>")
+        .Obj(4, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [6 0 R] >>")
+        .Obj(5, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /FontDescriptor 7 0 R "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Foo) /Supplement 0 >> >>")
+        .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans /FontDescriptor 7 0 R >>")
+        .Obj(7, "<< /Type /FontDescriptor /FontName /Sans /Flags 32 /FontFile2 8 0 R >>")
+        .Stream(8, "", program);
+    FreeType::Face face(FreeType::Library::Ptr(new FreeType::Library), program.data(), program.size());
+    ASSERT_TRUE(face.SetCharmap(FreeType::Face::Encoding::Unicode));
+    const unsigned h = face.GetGID(0x48ul);
+    Fixture f(pdf);
+    for (COS::ObjNo number : {3u, 4u}) {
+        SCOPED_TRACE(number);
+        const auto font = f.Make<FontType0>(number, L"/nonexistent/never-opened.ttf");
+        EXPECT_TRUE(font->IsHorWriteMode());
+        EXPECT_EQ(2u, font->GetCharCodeSize(Cid(h)));
+        EXPECT_EQ(h, font->GetGID(Cid(h)));
+        EXPECT_EQ(u"H", font->GetU16Codes(Cid(h)));
+    }
 }
 
 } // namespace

@@ -122,6 +122,20 @@ TEST_F(ToUnicodeCMapTest, BFRangeArraysBecomeBFChars)
     EXPECT_TRUE(cmap->m_Mappings.m_Ranges.empty());
 }
 
+// An empty destination gives its codes no text and spoils none of the rest.
+TEST_F(ToUnicodeCMapTest, EmptyDestinationsMapNothing)
+{
+    const ToUnicodeCMap::Ptr cmap = Loaded("1 begincodespacerange <00> <FF> endcodespacerange\n"
+                                           "2 beginbfchar <03> <> <41> <0061> endbfchar\n"
+                                           "2 beginbfrange <50> <52> <> <60> <62> [<0078> <> <007A>] endbfrange");
+    std::size_t size = 0;
+    for (int code : {0x03, 0x50, 0x52, 0x61})
+        EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), LastCode([&] { Map(*cmap, Bytes({code}), size); })) << code;
+    EXPECT_EQ(u"a", Map(*cmap, Bytes({0x41}), size));
+    EXPECT_EQ(u"x", Map(*cmap, Bytes({0x60}), size));
+    EXPECT_EQ(u"z", Map(*cmap, Bytes({0x62}), size));
+}
+
 TEST_F(ToUnicodeCMapTest, CodespaceSections)
 {
     // A reversed pair is skipped and the section goes on.
