@@ -526,11 +526,13 @@ QVT_API QVTError QVTDocGetPermissions(QVTDocument document, int* permissions);
  * none below 0x20 nor from 0x7F to 0x9F; the user password may be NULL or
  * empty (anyone opens the file), the owner password not NULL but empty (the
  * user password then stands in for it), yet not both empty. `permissions`:
- * the bits above granted to a user; higher bits are ignored. With both
- * switches non-zero, strings and streams are encrypted with RC4 and a 128-bit
- * key; with one of them, AES with a 128-bit key encrypts that class of data
- * and the other stays plain. `encryptStreams` also decides for embedded
- * files. The library copies the passwords and wipes its copies when done.
+ * the bits above granted to a user; higher bits are ignored. AES with a
+ * 128-bit key encrypts what the switches ask for: with both non-zero strings
+ * and streams, with one of them that class of data while the other stays
+ * plain (poppler-based readers open only files with both). `encryptStreams`
+ * also decides for embedded files. A file opened encrypted and saved without
+ * this call keeps its own encryption. The library copies the passwords and
+ * wipes its copies when done.
  * Errors: 2 for a NULL document or owner password; 3008 for a password that
  * is too long (data: its length) or holds a refused byte (data: the byte's
  * position, counted from 0), for two empty passwords and for both switches

@@ -304,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncryptionCase{"RC4_40", 3, false, StandardSecurityHandler::Default, true, true, "R = 2"},
         EncryptionCase{"RC4_128", 4, false, StandardSecurityHandler::Bits128, true, true, "R = 3"},
+        EncryptionCase{"AES_128_Both", 6, false, StandardSecurityHandler::Maximum, true, true,
+                       "stream encryption method: AESv2\nstring encryption method: AESv2"},
         EncryptionCase{"AES_128_Streams", 6, true, StandardSecurityHandler::Bits128, false, true,
                        "stream encryption method: AESv2"},
         EncryptionCase{"AES_128_Strings", 7, true, StandardSecurityHandler::Bits128, true, false,
