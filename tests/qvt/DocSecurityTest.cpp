@@ -241,6 +241,13 @@ TEST_F(QvtDocSecurity, EncryptedSavesOpenWithBothPasswords)
         EXPECT_EQ(255, Permissions(doc.get()));
         EXPECT_TRUE(Doc(doc.get()).IsModified());
         const std::string path = Save(doc.get(), std::string(c.name) + ".pdf");
+        // Strings asked to be encrypted are nowhere in the clear, also not in
+        // an object stream.
+        const std::string clear = PDL::COS::Testing::WithStreamsInflated(QvtTest::ReadFile(path));
+        if (c.strings) {
+            EXPECT_EQ(std::string::npos, clear.find("Secret title"));
+            EXPECT_EQ(std::string::npos, clear.find("Talvorennick PDF Library"));
+        }
 
         const std::string asUser = Qpdf("--show-encryption '--password=user pw' " + path);
         for (const std::string& line : c.shown)

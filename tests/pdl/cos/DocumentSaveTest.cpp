@@ -267,9 +267,14 @@ TEST_P(EncryptedSaveTest, OpensInPeerReadersWithTheSamePasswords)
     const OnePage ids = WriteOnePage(*doc, content);
     doc->WriteIndirectObject(doc->GetDocInfoObjID(), *Parse("<< /Title (Secret title) >>"));
     ASSERT_TRUE(doc->Finalize(nullptr));
-    EXPECT_EQ(std::string::npos, m_Bytes->find("secret content"));
+    // Nothing asked to be encrypted is in the clear, not even in an object
+    // stream.
+    const std::string clear = WithStreamsInflated(*m_Bytes);
+    if (c.streams) {
+        EXPECT_EQ(std::string::npos, clear.find("secret content"));
+    }
     if (c.strings) {
-        EXPECT_EQ(std::string::npos, m_Bytes->find("Secret title"));
+        EXPECT_EQ(std::string::npos, clear.find("Secret title"));
     }
 
     for (const std::string password : {"user", "owner"}) {
