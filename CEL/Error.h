@@ -85,7 +85,9 @@ public:
 
         const std::wstring& GetData() const { return m_Data; }
 
-        // Converts the text; when it does not convert, dumps its code units in hex.
+        // Converts the text (narrow text as UTF-8, whatever the locale: the
+        // library's narrow values are PDF names, byte strings and UTF-8
+        // paths); when it does not convert, dumps its code units in hex.
         static std::wstring ToWStrOrEncode(const std::string& text);
         static std::wstring ToWStrOrEncode(const U8String& text);
         static std::wstring ToWStrOrEncode(const std::u16string& text);

@@ -90,7 +90,7 @@ PDL::DAL::DestinationWindow ToDestinationWindow(int window, const char* function
 
 std::string ToNarrow(const wchar_t* text)
 {
-    return CEL::ToStr(std::wstring(text));
+    return CEL::ToU8Bytes(std::wstring(text));
 }
 
 QVTString NewString(std::wstring text)
@@ -105,7 +105,7 @@ QVTString NewStringOrNull(std::wstring text)
 
 QVTString NewStringFromNarrow(const std::string& text)
 {
-    return NewString(CEL::ToWStr(text));
+    return NewString(CEL::U8BytesToWStr(text));
 }
 
 QVTString NewStringOrNullFromNarrow(const std::string& text)

@@ -63,8 +63,9 @@ std::vector<boost::shared_ptr<PDL::DAL::FormField>> FieldsFor(int count, const Q
                                                                const boost::shared_ptr<PDL::DAL::Core>& core,
                                                                const char* function, unsigned line);
 
-// Wide text of the caller to narrow system text; a character the locale
-// cannot write: "CEL::wrongFormat".
+// Wide text of the caller as the UTF-8 bytes of a PDF name or byte string,
+// whatever the locale; a surrogate or a value above 0x10FFFF:
+// "CEL::wrongFormat".
 std::string ToNarrow(const wchar_t* text);
 // A caller's text that may be null (empty).
 inline std::wstring ToWide(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
@@ -72,8 +73,8 @@ inline std::wstring ToWide(const wchar_t* text) { return text ? std::wstring(tex
 // A new string handle; NewStringOrNull gives null for empty text.
 QVTString NewString(std::wstring text);
 QVTString NewStringOrNull(std::wstring text);
-// Narrow system text as a new string handle; bytes the locale cannot read:
-// "CEL::wrongFormat".
+// The UTF-8 bytes of a PDF name or byte string as a new string handle;
+// bytes that are not UTF-8: "CEL::wrongFormat".
 QVTString NewStringFromNarrow(const std::string& text);
 QVTString NewStringOrNullFromNarrow(const std::string& text);
 

@@ -107,7 +107,7 @@ QVTError QVTDocGetAllDestsNames(QVTDocument document, QVTMemory* memory)
         const QVT::Document& doc = QVT::Cast<QVT::Document>(document);
         std::set<std::wstring> names;
         for (const std::string& name : doc.m_Document->GetNamedDestsNamesToPages())
-            names.insert(Talvorennick::CEL::ToWStr(name));
+            names.insert(Talvorennick::CEL::U8BytesToWStr(name));
         QVT::ToMemory<std::set<std::wstring>, QVT::String>(std::move(names), memory);
     });
 }

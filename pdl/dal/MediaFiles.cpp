@@ -55,7 +55,7 @@ FileSpecHandle NewNamedFileSpec(const std::wstring& path)
 {
     const std::wstring name = URI2FileSpecificationString(path);
     FileSpecHandle spec(new ADP::Dictionary_FileSpecification());
-    spec->F = CEL::ToStr(name, '_');
+    spec->F = CEL::ToU8Bytes(name, '_');
     spec->UF.m_Value = CEL::ToU16(name);
     return spec;
 }

@@ -780,8 +780,8 @@ QVT_API QVTError QVTDocCreateExplicitRemoteDest(QVTDocument document, int pageNo
 /*
  * *destination = a new destination named `name`, in this document or
  * (Remote) in another file; the name is not looked up. Errors: 2 for a NULL
- * argument; 1006 for a character the current locale cannot write; 3008 for
- * an empty name.
+ * argument; 1006 for a character that is not Unicode text (a surrogate, a
+ * value above 0x10FFFF); 3008 for an empty name.
  */
 QVT_API QVTError QVTDocCreateNamedDest(QVTDocument document, const wchar_t* name, QVTDestination* destination);
 QVT_API QVTError QVTDocCreateNamedRemoteDest(QVTDocument document, const wchar_t* name,
@@ -792,8 +792,8 @@ QVT_API QVTError QVTDocCreateNamedRemoteDest(QVTDocument document, const wchar_t
  * destination of the document (the catalog's /Dests and the name tree) that
  * QVTDocGetDest finds and that leads to a page of this document, each name
  * once, ascending by character code; NULL when there is none. Damaged
- * entries are left out. Errors: 2 for a NULL argument; 1006 for a name the
- * current locale cannot read.
+ * entries are left out. Errors: 2 for a NULL argument; 1006 for a name that
+ * is not UTF-8.
  */
 QVT_API QVTError QVTDocGetAllDestsNames(QVTDocument document, QVTMemory* memory);
 
@@ -838,7 +838,7 @@ QVT_API QVTError QVTDestGetTarget(QVTDestination destination, QVTPage* page, int
 /*
  * *name = a new string with the name of a named destination, as held.
  * Errors: 2 for a NULL argument; 3010 for an explicit destination; 1006 for
- * a name the current locale cannot read.
+ * a name that is not UTF-8.
  */
 QVT_API QVTError QVTDestGetName(QVTDestination destination, QVTString* name);
 
@@ -911,17 +911,17 @@ QVT_API QVTError QVTDocCreateLaunchAction(QVTDocument document, const wchar_t* f
 
 /*
  * *action = a new URI action, taken as given (nothing escaped or checked).
- * Errors: 2 for a NULL argument; 1006 for a character the current locale
- * cannot write; 3008 for a character beyond 7-bit ASCII and for an empty
- * URI.
+ * Errors: 2 for a NULL argument; 1006 for a character that is not Unicode
+ * text; 3008 for a character beyond 7-bit ASCII (data: the first byte of its
+ * UTF-8 form) and for an empty URI.
  */
 QVT_API QVTError QVTDocCreateURIAction(QVTDocument document, const wchar_t* uri, QVTBool isMap,
                                        QVTURIAction* action);
 
 /*
  * *action = a new named action (/N), any name. Errors: 2 for a NULL
- * argument; 1006 for a character the current locale cannot write; 3008 for
- * an empty name.
+ * argument; 1006 for a character that is not Unicode text; 3008 for an
+ * empty name.
  */
 QVT_API QVTError QVTDocCreateNamedAction(QVTDocument document, const wchar_t* name, QVTNamedAction* action);
 
@@ -929,8 +929,8 @@ QVT_API QVTError QVTDocCreateNamedAction(QVTDocument document, const wchar_t* na
  * The getters below write their output only on success; a destination or a
  * string comes back as a new handle (a text getter marked "or NULL" writes
  * NULL for empty text). Errors: 2 for a NULL argument, 4001 for a handle of
- * another family or an action of another kind, 1006 for text the current
- * locale cannot read.
+ * another family or an action of another kind, 1006 for a name or byte
+ * string that is not UTF-8.
  */
 QVT_API QVTError QVTActionGetType(QVTAction action, int* type);
 QVT_API QVTError QVTGoToActionGetDestination(QVTGoToAction action, QVTDestination* destination);
@@ -1922,8 +1922,8 @@ QVT_API QVTError QVTPageCreateRootCircleAnnot(QVTPage page, double x1, double y1
  * NULL page, array, icon, path or output, a count below 1 and a coordinate
  * that is not finite; 4001 for a handle that is not a page; 3008 for a name
  * in use (data: it), a rectangle without area, an empty icon or path; 1009
- * for an icon without template (data: its file); 1006 for an icon the
- * locale cannot write or a path that is not UTF-8; the system's error for a
+ * for an icon without template (data: its file); 1006 for an icon that is
+ * not Unicode text or a path that is not UTF-8; the system's error for a
  * file that cannot be opened, 1004 for one that cannot be read.
  */
 QVT_API QVTError QVTPageCreateRootPopupAnnot(QVTPage page, double x1, double y1, double x2, double y2,
@@ -2265,12 +2265,12 @@ QVT_API QVTError QVTLineAnnotSetCaptionOffset(QVTLineAnnot annot, double horizon
 
 /*
  * The subtype of the line's measure dictionary, "RL" for a line without
- * one; names and texts are converted in the locale of the process. The
- * getter always writes a new string, the caller's to close. Setting "RL"
- * removes the measure dictionary, another name becomes its subtype; the
- * name already held changes nothing; /M is never stamped. Errors: 2 for a
- * NULL annotation, output or text; 4001 for another family or kind; 1006
- * for a text or name the locale cannot convert; 3006 for an empty text.
+ * one; a name in UTF-8, whatever the locale. The getter always writes a new
+ * string, the caller's to close. Setting "RL" removes the measure
+ * dictionary, another name becomes its subtype; the name already held
+ * changes nothing; /M is never stamped. Errors: 2 for a NULL annotation,
+ * output or text; 4001 for another family or kind; 1006 for a text that is
+ * not Unicode or a name that is not UTF-8; 3006 for an empty text.
  */
 QVT_API QVTError QVTLineAnnotGetMeasure(QVTLineAnnot annot, QVTString* measure);
 QVT_API QVTError QVTLineAnnotSetMeasure(QVTLineAnnot annot, const wchar_t* measure);
@@ -2420,8 +2420,8 @@ QVT_API QVTError QVTTextMarkupAnnotSetQuadrilaterals(QVTTextMarkupAnnot annot,
  * for an angle that is not finite (data: it). Icon: /Name, "Draft" when
  * absent; the returned string handle is the caller's. SetIcon stores any
  * non-empty name and drops /AP (the stamp is then drawn from the template of
- * its icon); the icon it has changes nothing. Errors: 1006 for a name the
- * locale cannot write; 3008 for an empty name.
+ * its icon); the icon it has changes nothing. Errors: 1006 for a name that
+ * is not Unicode text, or read, not UTF-8; 3008 for an empty name.
  */
 QVT_API QVTError QVTStampAnnotGetNonTransRect(QVTStampAnnot annot, double* x1, double* y1, double* x2, double* y2);
 QVT_API QVTError QVTStampAnnotGetTransformation(QVTStampAnnot annot, double* a, double* b, double* c, double* d,
@@ -2494,11 +2494,11 @@ QVT_API QVTError QVTAnnotGetReplies(QVTAnnot annot, QVTMarkupAnnot* replies);
  * or output, a NULL point or quadrilateral array, a count below 1 (data: it,
  * for quadrilaterals), a NULL icon or path, or a coordinate that is not
  * finite; 4001 for a handle that is not an annotation; 1006 for an icon
- * without narrow form or a path that is not UTF-8; 3010 for a state reply or
- * a popup with a parent; 3008 for a name an annotation of the page has
- * (data: it), a rectangle without area, a line of no length, an empty icon
- * or path; 1009 for an icon without appearance template; the errors of
- * opening and reading the file to embed.
+ * that is not Unicode text or a path that is not UTF-8; 3010 for a state
+ * reply or a popup with a parent; 3008 for a name an annotation of the
+ * page has (data: it), a rectangle without area, a line of no length, an
+ * empty icon or path; 1009 for an icon without appearance template; the
+ * errors of opening and reading the file to embed.
  */
 QVT_API QVTError QVTAnnotReplyWithStickyNote(QVTAnnot annot, double x1, double y1, double x2, double y2,
                                              const wchar_t* name, QVTStickyNoteAnnot* reply);
@@ -2644,7 +2644,7 @@ QVT_API QVTError QVTMarkupAnnotGetCreationDateTime(QVTMarkupAnnot annot, int* ye
  * polylines PolyLineDimension; other kinds any name. /M is not stamped.
  * Errors: 2 for a NULL annotation or output; 4001 for a handle that is not a
  * markup annotation; 3008 for an intent the kind does not take (data: it);
- * 1006 for a name the locale cannot convert.
+ * 1006 for a name that is not Unicode text, or read, not UTF-8.
  */
 QVT_API QVTError QVTMarkupAnnotGetIntent(QVTMarkupAnnot annot, QVTString* intent);
 QVT_API QVTError QVTMarkupAnnotSetIntent(QVTMarkupAnnot annot, const wchar_t* intent);
@@ -2660,7 +2660,8 @@ QVT_API QVTError QVTMarkupAnnotSetIntent(QVTMarkupAnnot annot, const wchar_t* in
  * /Open. Setters that change something stamp /M. Errors: 2 for a NULL
  * handle, output or icon; 4001 for a handle that is not a sticky note; 3008
  * for an empty icon; 1009 for an icon without template (data: its path
- * under the resource folder); 1006 for a name the locale cannot convert.
+ * under the resource folder); 1006 for a name that is not Unicode text, or
+ * read, not UTF-8.
  */
 QVT_API QVTError QVTStickyNoteAnnotGetStateRepliedTo(QVTStickyNoteAnnot annot, QVTAnnot* repliedTo);
 QVT_API QVTError QVTStickyNoteAnnotGetIcon(QVTStickyNoteAnnot annot, QVTString* icon);

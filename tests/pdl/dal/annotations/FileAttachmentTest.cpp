@@ -101,7 +101,8 @@ TEST_F(FileAttachmentTest, NamesAndEmptyFiles)
     const FileAttachment::Ptr wide = page->AddRootFileAttachment(rect, m_Files.Path().wstring() + L"/caf\u00e9.txt",
                                                                  L"", L"");
     EXPECT_EQ(L"caf\u00e9.txt", wide->GetFileName());
-    EXPECT_EQ("caf_.txt", Dict(*wide).fileAttachment.FS->F);
+    // /F holds the name's UTF-8 bytes in every locale.
+    EXPECT_EQ("caf\xC3\xA9.txt", Dict(*wide).fileAttachment.FS->F);
     EXPECT_EQ(0u, wide->GetFileStreamSize());
     const std::string exported = FilePath("empty-out");
     wide->ExportFile(W(exported));
