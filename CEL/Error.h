@@ -106,12 +106,17 @@ public:
     unsigned GetLine() const { return m_Line; }
     std::wstring GetData(std::size_t slot) const;
     std::wstring Print(bool singleLine) const;
+    // The position (from 1) among the C function's parameters of the
+    // argument whose check failed; 0 when the entry names none.
+    int GetArgument() const { return m_Argument; }
+    void SetArgument(int position) { m_Argument = position; }
 
 private:
     std::string m_Code;
     const char* m_Function = nullptr;
     unsigned m_Line = 0;
     std::wstring m_Data[4];
+    int m_Argument = 0;
 };
 
 class Errors : public std::vector<Error> {

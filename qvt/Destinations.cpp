@@ -83,7 +83,7 @@ QVTError QVTDocCreateExplicitRemoteDest(QVTDocument document, int pageNo, int fi
             made.reset(new DAL::Destination(core, true, page, left, bottom, right, top));
             break;
         default:
-            QVT_FAIL(QVT::ErrorCode::wrongParam, fitType);
+            QVT_FAIL_ARG(fitType, fitType);
         }
         *destination = QVT::Release(std::make_unique<QVT::Destination>(made));
     });

@@ -68,6 +68,7 @@
 #define QVT_ERR_UNKNOWN 1
 #define QVT_ERR_WRONG_PARAM 2
 #define QVT_ERR_WRONG_FORMAT 3
+#define QVT_ERR_ALREADY_INITIALIZED 4
 #define QVT_ERR_ITEM_NOT_FOUND 5
 #define QVT_ERR_NOT_INITIALIZED 6
 #define QVT_ERR_INCONSISTENCY 7
@@ -203,9 +204,10 @@ typedef struct QVTQuadrilateral {
  * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
  * when that file is present, besides the system's default ones; the current
  * directory is never searched for it.
- * Returns NULL on success. Errors: 6 when the library is already started (it
- * stays started); otherwise the failure of a lower layer, after which the
- * library is stopped and a later call starts it from the beginning.
+ * Returns NULL on success. Errors: 4 (QVT_ERR_ALREADY_INITIALIZED) when the
+ * library is already started (it stays started); otherwise the failure of a
+ * lower layer, after which the library is stopped and a later call starts it
+ * from the beginning.
  */
 QVT_API QVTError QVTInitialize(void);
 
@@ -229,7 +231,14 @@ QVT_API void QVTCloseHandle(QVTHandle handle);
  * The error accessors work whether or not the library is started. They
  * report nothing: on any failure (a NULL or negative argument, an index out of
  * range, a handle that is not an error object) they write nothing. Entries are
- * indexed from 0.
+ * indexed from 0; the last entry says what failed, earlier ones its causes.
+ *
+ * A failed argument check (code 2: a NULL handle or output, a value outside
+ * its range) names the argument by its position among the function's
+ * parameters, counted from 1, as Data4, after the data values the function
+ * lists. A check of several arguments at once (the outputs of a rectangle,
+ * a matrix or a date, colour components, a width and a height) lists a
+ * value or flag per argument instead.
  */
 
 /* *count = the number of entries. */
@@ -254,8 +263,11 @@ QVT_API void QVTErrGetLineNo(QVTError error, int index, int* line);
 QVT_API void QVTErrGetData(QVTError error, int index, int dataIndex, QVTString* data);
 
 /*
- * *description = a new string handle (owned by the caller) describing every
- * entry: on one line, entries joined by "; ", when `singleLine` is non-zero;
+ * *description = a new string handle (owned by the caller): one plain
+ * sentence of what failed ("the file cannot be opened: No such file or
+ * directory", "argument 2 of the call is NULL or out of its range") and a
+ * full stop, then every entry with its code, function, line and data: on
+ * one line, entries joined by "; ", when `singleLine` is non-zero;
  * otherwise one line per item.
  */
 QVT_API void QVTErrGetDesc(QVTError error, QVTBool singleLine, QVTString* description);
@@ -317,8 +329,9 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * the empty one) opens an encrypted file, as its user or owner password.
  * Cancelling through the callback fails with 1014. Errors: 2 for a NULL
  * path or an undo depth below 0 (data: the depth); 1006 for a path that is
- * not UTF-8; the system's error for a file that cannot be opened in that
- * mode; 3026 for a wrong password; another 3xxx code for a damaged file;
+ * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
+ * path, the system's reason, its code text such as "STD::2:ENOENT"); 3026
+ * for a wrong password; another 3xxx code for a damaged file;
  * 3012 before QVTInitialize.
  */
 QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
@@ -355,8 +368,8 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
  * the document then continues (QVTDocSave writes there from now on); drops
  * every undo and redo step. Errors: 2 when anything already exists at the
  * path (data: the path), which is never overwritten, also when it appears
- * while the call runs; 1006 for a path that is not UTF-8; the system's error
- * when the file cannot be created. A failed save removes the file it created.
+ * while the call runs; 1006 for a path that is not UTF-8; 3038 when the file
+ * cannot be created (data as for 3037 of QVTDocOpenFromFile). A failed save removes the file it created.
  */
 QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMonitor callback,
                                   void* userData);
@@ -570,9 +583,11 @@ QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* si
 
 /*
  * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
- * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
- * the password (an "OpenSSL::" entry) fails instead; so does a path or a
- * password that is not UTF-8 (1006).
+ * (UTF-8, NULL for none). A file that cannot be opened (3037, data: the
+ * path, the system's reason), a password it does not decrypt with (3026,
+ * data: a text saying so, the path) or a file that is no PKCS#12 identity
+ * (an "OpenSSL::" entry) fails instead; so does a path or a password that is
+ * not UTF-8 (1006).
  */
 QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
                                         QVTBool* valid);
@@ -631,10 +646,11 @@ QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory
  * (UTF-8; BMP, GIF, JPEG, PNG, PNM, WebP or TIFF), added to the document as
  * a new image XObject that no page uses yet. The caller closes the handle;
  * closing it leaves the image in the document. Errors: 2 for a NULL path or
- * bitmap, 3008 for an empty path or nothing at the path and for an image of
- * more than 2^28 pixels or more than its file could plausibly hold (checked
- * before decoding), 3015 for a file the image library cannot read (a folder
- * too, and other formats), 3002 for an
+ * bitmap, 3008 for an empty path and for an image of more than 2^28 pixels
+ * or more than its file could plausibly hold (checked before decoding), 3037
+ * for nothing at the path or a file the system does not let us read (data:
+ * the path, the system's reason), 3015 for a file the image library cannot
+ * read (a folder too, and other formats), 3002 for an
  * image kind it does not convert, 1006 for a path that is not UTF-8, 4001 for
  * a handle that is not a document (also a NULL document).
  */
@@ -1923,8 +1939,9 @@ QVT_API QVTError QVTPageCreateRootCircleAnnot(QVTPage page, double x1, double y1
  * that is not finite; 4001 for a handle that is not a page; 3008 for a name
  * in use (data: it), a rectangle without area, an empty icon or path; 1009
  * for an icon without template (data: its file); 1006 for an icon that is
- * not Unicode text or a path that is not UTF-8; the system's error for a
- * file that cannot be opened, 1004 for one that cannot be read.
+ * not Unicode text or a path that is not UTF-8; 3037 for a file that cannot
+ * be opened (data: the path, the system's reason, its code text), 1004 for
+ * one that cannot be read.
  */
 QVT_API QVTError QVTPageCreateRootPopupAnnot(QVTPage page, double x1, double y1, double x2, double y2,
                                              const wchar_t* name, QVTPopupAnnot* annot);
@@ -2709,7 +2726,8 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
  * "path NULL" as 1 or 0; 7 for a colour model and space that do not go
  * together (data: the colour space, or the model) or bits per component
  * other than 8 (data: them); 1006 for a path that is not UTF-8; 3008 for an
- * empty path; 3038 when something exists at the path; 3001 for an extension
+ * empty path; 3038 when something exists at the path or the file cannot be
+ * created (data: the path, the system's reason); 3001 for an extension
  * the image library does not know or a format that cannot hold the bitmap
  * (GIF takes no RGB), and for a failed write.
  */
