@@ -9,16 +9,46 @@
  * copy goes to copy.pdf when given (an existing file is never overwritten),
  * else into that new folder. The other examples take the sample as input.
  *
- * The library's strings are wide (wchar_t): printing them with %ls needs the
- * user's locale, set once with setlocale.
+ * The library's strings are wide (wchar_t); they are printed as UTF-8 by
+ * PutUTF8, whatever locale the program runs in.
  */
 #define _DEFAULT_SOURCE /* mkdtemp */
-#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
 
 #include "qvt.h"
+
+/* Writes wide text as UTF-8, whatever the locale; 0 when a character is no
+ * Unicode scalar value or the write fails. */
+static int PutUTF8(const wchar_t* text, FILE* out)
+{
+    for (; *text; ++text) {
+        const unsigned long c = (unsigned long)(unsigned int)*text;
+        unsigned char bytes[4];
+        size_t n = 0;
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return 0;
+        if (c < 0x80) {
+            bytes[n++] = (unsigned char)c;
+        } else if (c < 0x800) {
+            bytes[n++] = (unsigned char)(0xC0 | (c >> 6));
+            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes[n++] = (unsigned char)(0xE0 | (c >> 12));
+            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
+        } else {
+            bytes[n++] = (unsigned char)(0xF0 | (c >> 18));
+            bytes[n++] = (unsigned char)(0x80 | ((c >> 12) & 0x3F));
+            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
+        }
+        if (fwrite(bytes, 1, n, out) != n)
+            return 0;
+    }
+    return 1;
+}
 
 /* Prints every entry of an error object, then releases it. */
 static void PrintError(QVTError error)
@@ -36,8 +66,8 @@ static void PrintError(QVTError error)
     }
     QVTErrGetDesc(error, 0, &description);
     QVTStrGetChars(description, &chars);
-    if (chars)
-        printf("%ls", chars);
+    if (chars && !PutUTF8(chars, stdout))
+        printf("(the description cannot be printed)\n");
     QVTCloseHandle(description);
     QVTCloseHandle(error);
 }
@@ -53,7 +83,14 @@ static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QV
         return 0;
     }
     QVTStrGetChars(text, &chars);
-    printf("  %-9s %ls\n", name, chars ? chars : L"(none)");
+    printf("  %-9s ", name);
+    if (!PutUTF8(chars ? chars : L"(none)", stdout)) {
+        printf("\n");
+        fprintf(stderr, "the %s entry cannot be printed\n", name);
+        QVTCloseHandle(text);
+        return 0;
+    }
+    printf("\n");
     QVTCloseHandle(text);
     return 1;
 }
@@ -77,7 +114,8 @@ static QVTError CreateSample(const char* path)
     if (!error)
         error = QVTDocAddFontStandard(document, 4, &font);
     if (!error)
-        error = QVTPageCreateTextObject(page, NULL, 1, 0, 0, 1, 72, 700, L"Soup of the day", font, 24, &text);
+        error = QVTPageCreateTextObject(page, NULL, 1, 0, 0, 1, 72, 700, L"Soup of the day: caf\u00e9", font, 24,
+                                        &text);
     if (!error)
         error = QVTPageCreateTextBoxField(page, L"name", 72, 600, 372, 630, &field);
     if (!error)
@@ -138,7 +176,6 @@ int main(int argc, char** argv)
     int ok;
     QVTError error;
 
-    setlocale(LC_ALL, "");
     error = QVTInitialize();
 
     if (error) {

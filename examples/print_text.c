@@ -3,10 +3,10 @@
  *
  *     qvt-print-text input.pdf
  *
- * The library's strings are wide (wchar_t) text: printing them with %ls needs
- * the user's locale, set once with setlocale.
+ * The library's strings are wide (wchar_t) text; they are printed as UTF-8,
+ * whatever locale the program runs in. Text that cannot be printed ends the
+ * program with a message and status 1.
  */
-#include <locale.h>
 #include <stdio.h>
 
 #include "qvt.h"
@@ -17,6 +17,37 @@ static int Fail(const char* what, QVTError error)
     QVTErrGetCode(error, 0, &code);
     fprintf(stderr, "%s failed with error %d\n", what, code);
     QVTCloseHandle(error);
+    return 1;
+}
+
+/* Writes wide text as UTF-8, whatever the locale; 0 when a character is no
+ * Unicode scalar value or the write fails. */
+static int PutUTF8(const wchar_t* text, FILE* out)
+{
+    for (; *text; ++text) {
+        const unsigned long c = (unsigned long)(unsigned int)*text;
+        unsigned char bytes[4];
+        size_t n = 0;
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            return 0;
+        if (c < 0x80) {
+            bytes[n++] = (unsigned char)c;
+        } else if (c < 0x800) {
+            bytes[n++] = (unsigned char)(0xC0 | (c >> 6));
+            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes[n++] = (unsigned char)(0xE0 | (c >> 12));
+            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
+        } else {
+            bytes[n++] = (unsigned char)(0xF0 | (c >> 18));
+            bytes[n++] = (unsigned char)(0x80 | ((c >> 12) & 0x3F));
+            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
+            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
+        }
+        if (fwrite(bytes, 1, n, out) != n)
+            return 0;
+    }
     return 1;
 }
 
@@ -38,7 +69,12 @@ static int PrintPage(QVTPage page)
         if (error)
             return Fail("QVTTextObjectGetText", error);
         QVTStrGetChars(text, &chars);
-        printf("%ls\n", chars ? chars : L"");
+        if (!PutUTF8(chars ? chars : L"", stdout)) {
+            fprintf(stderr, "text object %d cannot be printed\n", i);
+            QVTCloseHandle(text);
+            return 1;
+        }
+        printf("\n");
         QVTCloseHandle(text);
     }
     return 0;
@@ -50,7 +86,6 @@ int main(int argc, char** argv)
     QVTError error;
     int pages = 0, number, status = 0;
 
-    setlocale(LC_ALL, "");
     if (argc != 2) {
         fprintf(stderr, "usage: %s input.pdf\n", argv[0]);
         return 2;

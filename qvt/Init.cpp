@@ -42,9 +42,9 @@ QVTError QVTInitialize(void)
     bool starting = false;
     QVTError error = QVT_CALL({
         boost::lock_guard<boost::recursive_mutex> lock(QVT::l_InitLock);
-        // Callers recognise a second start by this code (public 6).
+        // A second start has a code of its own (public 4).
         if (QVT::l_Initialized)
-            QVT_FAIL(QVT::ErrorCode::notInitialized);
+            QVT_FAIL(QVT::ErrorCode::alreadyInitialized);
         starting = true;
 
         CEL::Errors errors = CEL::Initialize();

@@ -37,7 +37,7 @@ DAL::Image::Ptr ImageOf(QVTPDFBitmap bitmap)
     {                                                                   \
         return QVT_CALL({                                               \
             QVT_CHECK(bitmap);                                          \
-            QVT_CHECK(value);                                           \
+            QVT_CHECK_AT(2, value);                                     \
             const DAL::Image::Ptr image = ImageOf(bitmap);              \
             *value = (Expression);                                      \
         });                                                             \

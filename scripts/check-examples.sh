@@ -14,6 +14,9 @@ sample=$(sed -n 's/^created the sample //p' "$work/example.out")
 [ -f "$sample" ] || fail "qvt-example made no sample"
 trap 'rm -rf "$work" "$(dirname "$sample")"' EXIT
 grep -q "Title:    Café menu" "$work/example.out" || fail "qvt-example did not print the title 'Café menu'"
+# Text goes out as UTF-8 also in the "C" locale of a program that sets none.
+LC_ALL=C "$bin/qvt-example" "$sample" "$work/copy.pdf" | tee "$work/example-c.out"
+grep -q "Title:    Café menu" "$work/example-c.out" || fail "qvt-example did not print 'Café menu' in the C locale"
 
 "$bin/qvt-render-page" "$sample" 1 "$work/page.png"
 python3 - "$work/page.png" <<'PY' || fail "qvt-render-page did not write a 612 x 792 PNG"
@@ -23,15 +26,24 @@ assert data[:8] == b'\x89PNG\r\n\x1a\n' and data[12:16] == b'IHDR'
 assert struct.unpack('>II', data[16:24]) == (612, 792)
 PY
 
-LC_ALL=C.UTF-8 "$bin/qvt-print-text" "$sample" | tee "$work/text.out"
-grep -q "Soup of the day" "$work/text.out" || fail "qvt-print-text did not print the page's text"
+for locale in C.UTF-8 C; do
+  LC_ALL=$locale "$bin/qvt-print-text" "$sample" | tee "$work/text.out"
+  grep -q "Soup of the day: café" "$work/text.out" || fail "qvt-print-text did not print the page's text ($locale)"
 
-LC_ALL=C.UTF-8 "$bin/qvt-fill-form" "$sample" "$work/filled.pdf" "name=Zoë Müller"
-qpdf --json --json-key=acroform "$work/filled.pdf" | python3 -c '
+  rm -f "$work/filled.pdf"
+  LC_ALL=$locale "$bin/qvt-fill-form" "$sample" "$work/filled.pdf" "name=Zoë Müller"
+  qpdf --json --json-key=acroform "$work/filled.pdf" | python3 -c '
 import json, sys
 fields = json.load(sys.stdin)["acroform"]["fields"]
 assert [f["value"] for f in fields if f["fullname"] == "name"] == ["u:Zoë Müller"], fields' \
-  || fail "qpdf does not read the filled value"
+    || fail "qpdf does not read the filled value ($locale)"
+  # Nothing to fill is a failure, said so.
+  if LC_ALL=$locale "$bin/qvt-fill-form" "$sample" "$work/unfilled.pdf" "nosuchfield=x" 2>"$work/fill.err"; then
+    fail "qvt-fill-form reported success with nothing filled ($locale)"
+  fi
+  [ -s "$work/fill.err" ] || fail "qvt-fill-form filled nothing without a message ($locale)"
+  [ ! -e "$work/unfilled.pdf" ] || fail "qvt-fill-form saved a copy with nothing filled ($locale)"
+done
 
 "$bin/qvt-annotate" "$sample" 1 "$work/annotated.pdf"
 python3 - "$work/annotated.pdf" <<'PY' || fail "qpdf does not list the highlight and the note"

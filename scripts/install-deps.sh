@@ -33,7 +33,8 @@ PACKAGES=(
   texlive-base
   # JPEG 2000 files made by opj_compress for the JPX filter tests
   libopenjp2-tools
-  # a host locale with a decimal comma, to test locale-independent numbers
+  # a host locale with a decimal comma and a Latin-1 one, to test
+  # locale-independent numbers and text
   locales
 )
 
@@ -55,4 +56,7 @@ fi
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "warning: could not generate de_DE.UTF-8" >&2
+fi
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.iso-\?8859-\?1$'; then
+  $SUDO localedef -i de_DE -f ISO-8859-1 de_DE.ISO-8859-1 || echo "warning: could not generate de_DE.ISO-8859-1" >&2
 fi

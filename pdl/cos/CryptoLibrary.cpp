@@ -73,9 +73,11 @@ QVT_CRYPTO_FORWARD(void, OPENSSL_sk_pop_free, (OPENSSL_STACK * st, void (*func)(
 QVT_CRYPTO_FORWARD(void*, OPENSSL_sk_value, (const OPENSSL_STACK* st, int i), (st, i))
 QVT_CRYPTO_FORWARD(OSSL_PROVIDER*, OSSL_PROVIDER_load, (OSSL_LIB_CTX * ctx, const char* name), (ctx, name))
 QVT_CRYPTO_FORWARD(void, PKCS12_free, (PKCS12 * a), (a))
+QVT_CRYPTO_FORWARD(int, PKCS12_mac_present, (const PKCS12* p12), (p12))
 QVT_CRYPTO_FORWARD(int, PKCS12_parse,
                    (PKCS12 * p12, const char* pass, EVP_PKEY** pkey, X509** cert, STACK_OF(X509) * *ca),
                    (p12, pass, pkey, cert, ca))
+QVT_CRYPTO_FORWARD(int, PKCS12_verify_mac, (PKCS12 * p12, const char* pass, int passlen), (p12, pass, passlen))
 QVT_CRYPTO_FORWARD(int, PKCS7_SIGNER_INFO_sign, (PKCS7_SIGNER_INFO * si), (si))
 QVT_CRYPTO_FORWARD(int, PKCS7_add0_attrib_signing_time, (PKCS7_SIGNER_INFO * si, ASN1_TIME* t), (si, t))
 QVT_CRYPTO_FORWARD(int, PKCS7_add1_attrib_digest, (PKCS7_SIGNER_INFO * si, const unsigned char* md, int mdlen),

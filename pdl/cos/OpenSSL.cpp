@@ -10,6 +10,7 @@
 // malformed input or a broken set-up fails.
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <exception>
@@ -176,14 +177,25 @@ void OpenIdentity(const SigExtCert& identity, bool withChain, Identity& out)
     Owned<PKCS12> container;
     {
         std::unique_ptr<FILE, FileCloser> file(CEL::FileOpen(identity.first, L"rb"));
-        if (!file)
-            PDL_THROW(ERR_FILE_OPEN);
+        if (!file) {
+            const CEL::CErrorInfo system(errno);
+            PDL_THROW(ERR_FILE_OPEN, identity.first, system.data[0], system.code);
+        }
         container.reset(d2i_PKCS12_fp(file.get(), nullptr));
     }
     if (!container)
         QVT_OPENSSL_THROW();
 
     std::string password = CEL::ToU8Sys(identity.second);
+    // A MAC the password does not verify: the password does not open the
+    // file. PKCS12_parse tries an empty password also as none.
+    if (PKCS12_mac_present(container.get()) &&
+        PKCS12_verify_mac(container.get(), password.c_str(), static_cast<int>(password.size())) != 1 &&
+        !(password.empty() && PKCS12_verify_mac(container.get(), nullptr, 0) == 1)) {
+        SecureWipe(password);
+        ERR_clear_error();
+        PDL_THROW(ERR_PDF_WRONG_PASSWORD, "the PKCS#12 file does not decrypt with this password", identity.first);
+    }
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
     STACK_OF(X509)* chain = nullptr;

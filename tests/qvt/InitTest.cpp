@@ -71,7 +71,11 @@ TEST_F(QvtInit, SecondStartFailsAndLeavesTheLibraryStarted)
     Owned second(QVTInitialize());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(QvtTest::Count(second.get()), 1);
-    EXPECT_EQ(QvtTest::Code(second.get()), 6);
+    // A code of its own: "not initialized" would tell the caller the opposite.
+    EXPECT_EQ(QvtTest::Code(second.get()), QVT_ERR_ALREADY_INITIALIZED);
+    EXPECT_EQ(QvtTest::Description(second.get(), true).find(L"the library is already started. #0: Code: "
+                                                             L"QVT::ErrorCode::alreadyInitialized"),
+              0u);
     EXPECT_NE(QvtTest::Function(second.get()).find(L" QVTInitialize()"), std::wstring::npos);
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(QvtTest::Data(second.get(), 0, slot), L"<null>");

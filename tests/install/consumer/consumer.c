@@ -27,7 +27,7 @@ int main(void)
     QVTErrGetCode(error, 0, &code);
     QVTCloseHandle(error);
     QVTUninitialize();
-    if (code != 6) {
+    if (code != QVT_ERR_ALREADY_INITIALIZED) {
         printf("a second start gave code %d\n", code);
         return 2;
     }

@@ -21,6 +21,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/IoTestSupport.h"
@@ -341,6 +342,30 @@ inline std::string RunCommand(const std::string& command, bool* ok = nullptr)
     if (ok)
         *ok = status == 0;
     return output;
+}
+
+// The file's bytes followed by the inflated data of every stream that
+// inflates: the text a reader of the file sees without a password.
+inline std::string WithStreamsInflated(const std::string& bytes)
+{
+    std::string all = bytes;
+    for (std::size_t at = bytes.find("stream"); at != std::string::npos; at = bytes.find("stream", at + 1)) {
+        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0)
+            continue;
+        std::size_t begin = at + 6;
+        if (begin < bytes.size() && bytes[begin] == '\r')
+            ++begin;
+        if (begin < bytes.size() && bytes[begin] == '\n')
+            ++begin;
+        const std::size_t end = bytes.find("endstream", begin);
+        std::string data = bytes.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        try {
+            Filter::FlateDecode(data);
+            all += data;
+        } catch (const CEL::Errors&) {
+        }
+    }
+    return all;
 }
 
 inline bool HaveQpdf()

@@ -85,7 +85,8 @@ TEST_F(SignatureEngineTest, IdentityFailures)
 {
     const std::string wrongPassword =
         LastCode([&] { OpenSSLCheckCert(SigExtCert(PKI().WPath("signer.p12"), L"wrong")); });
-    EXPECT_EQ(wrongPassword.rfind("OpenSSL::", 0), 0u) << wrongPassword;
+    // A password the file does not decrypt with is the wrong-password code.
+    EXPECT_EQ(wrongPassword, Code(ERR_PDF_WRONG_PASSWORD));
     EXPECT_EQ(LastCode([&] { OpenSSLEstimate(SigExtCert(PKI().WPath("missing.p12"), L"")); }),
               Code(ERR_FILE_OPEN));
     EXPECT_EQ(LastCode([&] { OpenSSLSign(kPieces, SigExtCert(L"", L""), 100); }), "CEL::wrongParam");
