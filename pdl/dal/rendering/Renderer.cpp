@@ -247,7 +247,7 @@ void Renderer::ResetRunState()
     m_ActiveForms.clear();
     m_ActiveType3Fonts.clear();
     m_Type3LoopWarned = false;
-    m_Model = {};
+    m_Models.clear();
     m_ModelCore = nullptr;
     m_OuterMasks.clear();
     m_IgnoredSaves = 0;

@@ -81,6 +81,10 @@ struct ImageStore;
 struct Pipelines;
 struct GlyphBitmap;
 struct GlyphOutline;
+struct SizedFont;
+struct Type3Glyph;
+struct Type3Stencil;
+struct StencilPlacement;
 class GlyphCache;
 class Context;
 class OptionalContent;
@@ -223,6 +227,9 @@ public:
         std::size_t bitmaps = 0;
         std::size_t outlines = 0;
         std::size_t type3 = 0;
+        // Of those, the glyphs whose procedures ran (the others were drawn
+        // from the document's glyph cache).
+        std::size_t type3Procedures = 0;
     };
     const TextCounts& GetTextCounts() const { return m_TextCounts; }
     // The document's glyph cache (on by default) changes no pixel; off, the
@@ -368,8 +375,42 @@ private:
     // A Type 3 glyph: its procedure run in a context of its own under `glyph`.
     void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
                         Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
-    // A glyph of `face` (set to `size26`) from its coverage bitmap.
-    void DrawBitmapGlyph(GlyphCache& cache, FT_FaceRec_* face, unsigned gid, std::int32_t size26,
+    // Type 3 glyphs kept by the document's glyph cache (RendererType3Cache.cpp).
+    struct Type3Record;
+    // A glyph whose procedure begins with d1, shown under the device matrix
+    // `ctm`: true when it was drawn from the cache. Otherwise, when it may
+    // be kept, `record` is set up for its run.
+    bool DrawKeptType3Glyph(const Options& options, Core& core, const std::string& code,
+                            const agg::trans_affine& ctm, Type3Record& record);
+    // After a run that completed: what the record saw goes into the cache.
+    void KeepType3Glyph(Type3Record& record);
+    // The spans of a kept glyph's stencil at a placement on whole pixels
+    // (`fitted`, its unit square on the device), as DrawImageMask makes
+    // them (RendererImageMasks.cpp); false when the matrix has no inverse.
+    bool PlaceStencil(const Options& options, const Type3Stencil& stencil, const agg::trans_affine& fitted,
+                      StencilPlacement& out);
+    // A stencil met while a glyph is recorded, placed by `fitted`: kept in
+    // the record and drawn from it, or the record is given up (the stencil
+    // is then drawn as any other).
+    void RecordStencil(const Options& options, std::uint32_t width, std::uint32_t height,
+                       const std::uint8_t* samples, std::size_t samplesSize, bool paintOnes,
+                       const agg::trans_affine& fitted, const std::uint8_t color[5]);
+    // Whether a placement is upright or turned by a right angle on whole
+    // pixels; `box` receives its device box.
+    bool StencilOnWholePixels(const agg::trans_affine& fitted, double box[4]) const;
+    bool StrictlyInsideArea(const double box[4]) const;
+    // The stencil's placement under the linear part of `fitted`, made when
+    // missing: kept in the stencil (its bytes added to `added`), or in
+    // `scratch` once the stencil keeps kMaxPlacements; null when it cannot
+    // be made.
+    const StencilPlacement* FindPlacement(const Options& options, Type3Stencil& stencil,
+                                          const agg::trans_affine& fitted, StencilPlacement& scratch,
+                                          std::size_t& added);
+    // A placement's spans with their origin on device pixel (x, y), in `color`.
+    void DrawStencilPlacement(const StencilPlacement& placement, long long x, long long y,
+                              const std::uint8_t color[5]);
+    // A glyph of `face` (set to the size of `sized`) from its coverage bitmap.
+    void DrawBitmapGlyph(GlyphCache& cache, const SizedFont& sized, FT_FaceRec_* face, unsigned gid,
                          const agg::trans_affine& glyph);
     // The document's glyph cache, or the renderer's own while it is off.
     GlyphCache& Glyphs(Core& core);
@@ -590,13 +631,20 @@ private:
     // A pattern cell is being recorded (drawn once, repeated): drawing that
     // cannot be repeated so throws TileNotRecordable, and the cell is run.
     bool m_RecordingTile = false;
-    // The font model of the last TJ, with its font and document.
-    std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > m_Model;
+    // The font models of the run's TJ operators, the last used at the back,
+    // with their document: held, so that the document's font cache, which
+    // keeps ten unheld models, does not build them again while a page that
+    // alternates more fonts is drawn. At most kHeldModels.
+    static const std::size_t kHeldModels = 32;
+    std::vector<std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > >
+        m_Models;
     const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;
     // A glyph procedure showing its own font has been reported in this run.
     bool m_Type3LoopWarned = false;
+    // The Type 3 glyph whose drawing is being recorded, if any.
+    Type3Record* m_Type3Record = nullptr;
     TextCounts m_TextCounts;
     // Glyph coverage scaled by the fill alpha, one row at a time.
     std::vector<std::uint8_t> m_GlyphCovers;

@@ -206,6 +206,13 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
             const unsigned length = unsigned(endColumn - firstColumn);
             std::uint8_t opaque[5] = {bytes[0], bytes[1], bytes[2], bytes[3], 255};
             const typename pipeline_type::color_type color = pipeline_type::MakeColor(opaque);
+            if (bytes[4] == 255 && !pipes.m_MaskInUse) {
+                pipeline.m_Pixfmt.blend_opaque_rows_down(
+                    int(x1 + firstColumn), int(y2 - 1 - firstRow), length, unsigned(endRow - firstRow), color,
+                    &glyph.coverage[std::size_t(firstRow) * std::size_t(glyph.width) + std::size_t(firstColumn)],
+                    std::size_t(glyph.width));
+                return;
+            }
             if (bytes[4] != 255 && m_GlyphCovers.size() < length)
                 m_GlyphCovers.resize(length);
             for (long long r = firstRow; r < endRow; ++r) {

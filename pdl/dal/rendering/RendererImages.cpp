@@ -48,6 +48,7 @@
 #include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/RendererImageSupport.h"
+#include "pdl/dal/rendering/Type3Record.h"
 #include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
@@ -475,6 +476,9 @@ void Renderer::DrawImageXObject(const Options& options, Core& core, const Resour
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
     if (!m_OptionalContent || !m_OptionalContent->Serves(core))
         m_OptionalContent.reset(new OptionalContent(core));
+    // What optional content shows may change between renders.
+    if (m_Type3Record && (!image->OCGroup.IsEmpty() || !image->OCMembership.IsEmpty()))
+        m_Type3Record->usable = false;
     if (!m_OptionalContent->IsVisible(image->OCGroup, image->OCMembership))
         return;
     // A /Mask or /SMask that names an object read as another class (a page,

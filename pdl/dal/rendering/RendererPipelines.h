@@ -10,6 +10,7 @@
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_storage_aa.h>
 #include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/rendering/FontEngine.h"
@@ -56,6 +57,8 @@ struct FormatPipeline {
     masked_type m_Masked;
     base_type m_Base;
     plain_base_type m_PlainBase;
+    // Colours of spans drawn from records (kept Type 3 glyphs), reused.
+    agg::span_allocator<color_type> m_Spans;
 };
 
 template <>
