@@ -91,7 +91,8 @@ bool Decoder::Consume(const Operator& op)
     const std::size_t count = filters->array.Size();
 
     ObjectPtr parms = image.dictionary.GetAny("DP", "DecodeParms", "DecodeParams");
-    if (!parms) {
+    // An empty list, as for a stream, gives no parameters to any filter.
+    if (!parms || (parms->type == Object::Array && parms->array.Size() == 0)) {
         parms.reset(new Object());
         parms->MakeArray();
         for (std::size_t i = 0; i < count; ++i)
