@@ -400,14 +400,20 @@ TEST_F(ReaderTest, StreamFramingAndLength)
         {"<< /Length 5 >> stream\nhello\nendstream", "hello", "hello"},
         {"<< /Length 5 >> stream\nhelloendstream", "hello", "hello"},
         {"<< /Length 7 >> stream\nhello\r\n\r\nendstream", "hello\r\n", "hello\r\n"},
+        // Comments between the dictionary and the keyword are white space.
+        {"<< /Length 5 >>\n% a comment\nstream\nhello\nendstream", "hello", "hello"},
+        {"<< /Length 5 >> %one\r %two\r\nstream\nhello\nendstream", "hello", "hello"},
         // Wrong or impossible lengths: searched when lenient.
         {"<< /Length 3 >> stream\nhello\r\nendstream", damaged, "hello"},
         {"<< /Length 9 >> stream\nhello\r\nendstream", damaged, "hello"},
         {"<< /Length 999 >> stream\nhello\nendstream", damaged, "hello"},
         {"<< /Length 0 >> stream\nhello\n\n\nendstream", "hello\n", "hello\n"},
         {"<< /Length 0 >> stream\nendstream", "", ""},
-        {"<< /Length 5 >> stream\nhello", damaged, structure},
-        {"<< /Length 0 >> stream\nhello endstrea", structure, structure},
+        // No "endstream": lenient reading takes the declared length where
+        // the input holds it, else the data up to the end.
+        {"<< /Length 5 >> stream\nhello", damaged, "hello"},
+        {"<< /Length 0 >> stream\nhello endstrea", structure, "hello endstrea"},
+        {"<< /Length 9 >> stream\nhello", damaged, "hello"},
         // Damaged framing after the keyword.
         {"<< /Length 5 >> stream hello\nendstream", syntax, " hello"},
         {"<< /Length 6 >> stream hello\nendstream", syntax, " hello"},
@@ -441,6 +447,31 @@ TEST_F(ReaderTest, StreamFramingAndLength)
             EXPECT_EQ(expected, object->text);
             EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), reader->GetStreamPos());
         }
+    }
+}
+
+TEST_F(ReaderTest, LenientStreamWithoutEndstreamEndsAtItsObject)
+{
+    // The declared length where the input holds it, else the bytes up to
+    // "endobj"; the next read goes on from there.
+    const struct {
+        std::string input;
+        std::string data;
+        std::string next;
+    } cases[] = {
+        {"<< /Length 5 >>\nstream\nhello world\nendobj\n", "hello", "world"},
+        {"<< /Length 50 >>\nstream\nhello world\r\nendobj\n", "hello world", "endobj"},
+        {"<< /Length 0 >>\nstream\nhello world\nendobj\n", "hello world", "endobj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader lenient(c.input, false);
+        const ObjectPtr object = lenient->Read(false, true);
+        EXPECT_EQ(Object::Stream, object->type);
+        EXPECT_EQ(c.data, object->text);
+        EXPECT_EQ(c.next, lenient->Read(false, true)->text);
+        BytesReader strict(c.input, true);
+        EXPECT_NE("", ErrorCodeOf([&] { strict->Read(false, true); }));
     }
 }
 
