@@ -818,15 +818,16 @@ void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, cons
         return;
     const ADP::Content::Operator_BI_ID_EI& image = static_cast<const ADP::Content::Operator_BI_ID_EI&>(op);
     const std::uint8_t* samples = reinterpret_cast<const std::uint8_t*>(image.Data.data());
+    // A stencil mask is painted in the fill colour, whatever colour space its
+    // dictionary names as well.
+    if (image.ImageMask) {
+        DrawImageMask(options, core, resources, image.Width, image.Height, samples, image.Data.size(), image.Decode);
+        return;
+    }
     ColorSpacePtr colorSpace = image.ColorSpace;
     if (colorSpace.IsEmpty()) {
-        if (image.ColorSpaceName.empty()) {
-            if (!image.ImageMask)
-                PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-            DrawImageMask(options, core, resources, image.Width, image.Height, samples, image.Data.size(),
-                          image.Decode);
-            return;
-        }
+        if (image.ColorSpaceName.empty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
         if (m_ColorOpsIgnored)
             return;
         if (resources.IsEmpty())
