@@ -437,6 +437,11 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             key = ReadRecursively(skeleton, false, depth + 1);
             if (!key)
                 PDL_THROW(ERR_PDF_SYNTAX);
+        } else if (key->type != Object::Name && !m_Strict) {
+            // A stray token where a key belongs is dropped alone: taking the
+            // object after it as its value would pair every later key with
+            // the wrong value and lose the dictionary.
+            continue;
         }
         const std::int64_t valueStart = m_Position;
         ObjectPtr value;
@@ -510,22 +515,35 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (skeleton)
         return;
 
+    // A length that cannot be used (missing, no number, such as "4-" or a
+    // name, negative, or a reference that does not resolve to one): lenient
+    // reading takes the data up to "endstream", as for a wrong length.
     ObjectPtr lengthObject = object.dictionary.Get("Length");
-    if (!lengthObject)
+    if (!lengthObject && m_Strict)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    lengthObject = ResolveLength(lengthObject);
-    if (!lengthObject || lengthObject->type != Object::Numeric)
+    if (lengthObject) {
+        try {
+            lengthObject = ResolveLength(lengthObject);
+        } catch (const CEL::Errors& errors) {
+            if (m_Strict || errors.empty() || errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY))
+                throw;
+            lengthObject.reset();
+        }
+    }
+    if (m_Strict && (!lengthObject || lengthObject->type != Object::Numeric))
         PDL_THROW(ERR_PDF_SYNTAX);
-    // A length such as "4-" is no number: lenient reading takes the data up
-    // to "endstream", as for a wrong length.
     std::int64_t declared = 0;
-    const bool readable = lengthObject->TryToInt(declared);
+    bool readable = lengthObject && lengthObject->type == Object::Numeric && lengthObject->TryToInt(declared);
     if (!readable && m_Strict)
         lengthObject->ToInt();
     // A signed 32-bit quantity: data is limited to 2,147,483,647 bytes.
-    const std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
-    if (dataLength < 0)
-        PDL_THROW(ERR_PDF_SYNTAX);
+    std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
+    if (dataLength < 0) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        readable = false;
+        dataLength = 0;
+    }
 
     // The keyword "stream" ends with a line feed or a carriage return and a
     // line feed; lenient reading accepts the usual damaged forms.
