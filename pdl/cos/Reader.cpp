@@ -437,6 +437,11 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             key = ReadRecursively(skeleton, false, depth + 1);
             if (!key)
                 PDL_THROW(ERR_PDF_SYNTAX);
+        } else if (key->type != Object::Name && !m_Strict) {
+            // A stray token where a key belongs is dropped alone: taking the
+            // object after it as its value would pair every later key with
+            // the wrong value and lose the dictionary.
+            continue;
         }
         const std::int64_t valueStart = m_Position;
         ObjectPtr value;
@@ -465,11 +470,18 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
         dictionary->dictionary.Set(key->text, value);
     }
 
-    // "stream" after the dictionary, past any white space, makes it a stream.
+    // "stream" after the dictionary, past any white space and comments, makes
+    // it a stream.
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t j = m_Position;
-    while (j < length && IsWhiteSpace(At(j)))
-        ++j;
+    for (;;) {
+        while (j < length && IsWhiteSpace(At(j)))
+            ++j;
+        if (j >= length || At(j) != '%')
+            break;
+        while (j < length && !IsEOL(At(j)))
+            ++j;
+    }
     if (length - j >= 8) {
         // Byte by byte, from the stream's read window: a block read would go
         // to the file at every dictionary.
@@ -503,22 +515,35 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (skeleton)
         return;
 
+    // A length that cannot be used (missing, no number, such as "4-" or a
+    // name, negative, or a reference that does not resolve to one): lenient
+    // reading takes the data up to "endstream", as for a wrong length.
     ObjectPtr lengthObject = object.dictionary.Get("Length");
-    if (!lengthObject)
+    if (!lengthObject && m_Strict)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    lengthObject = ResolveLength(lengthObject);
-    if (!lengthObject || lengthObject->type != Object::Numeric)
+    if (lengthObject) {
+        try {
+            lengthObject = ResolveLength(lengthObject);
+        } catch (const CEL::Errors& errors) {
+            if (m_Strict || errors.empty() || errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY))
+                throw;
+            lengthObject.reset();
+        }
+    }
+    if (m_Strict && (!lengthObject || lengthObject->type != Object::Numeric))
         PDL_THROW(ERR_PDF_SYNTAX);
-    // A length such as "4-" is no number: lenient reading takes the data up
-    // to "endstream", as for a wrong length.
     std::int64_t declared = 0;
-    const bool readable = lengthObject->TryToInt(declared);
+    bool readable = lengthObject && lengthObject->type == Object::Numeric && lengthObject->TryToInt(declared);
     if (!readable && m_Strict)
         lengthObject->ToInt();
     // A signed 32-bit quantity: data is limited to 2,147,483,647 bytes.
-    const std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
-    if (dataLength < 0)
-        PDL_THROW(ERR_PDF_SYNTAX);
+    std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
+    if (dataLength < 0) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        readable = false;
+        dataLength = 0;
+    }
 
     // The keyword "stream" ends with a line feed or a carriage return and a
     // line feed; lenient reading accepts the usual damaged forms.
@@ -543,13 +568,13 @@ void Reader::StreamContext(Object& object, bool skeleton)
         dataStart = p;
 
     if (!readable) {
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, -1);
         if (m_Document)
             m_Document->OnStreamLengthRepaired();
         return;
     }
     if (dataLength == 0) {
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, -1);
         // Data behind a length of 0 is damage; an empty stream is not.
         if (!object.text.empty() && m_Document)
             m_Document->OnStreamLengthRepaired();
@@ -560,7 +585,7 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (dataLength > length - kEndstreamSize - dataStart) {
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, dataLength);
         if (m_Document)
             m_Document->OnStreamLengthRepaired();
         return;
@@ -574,7 +599,7 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (!matches) {
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, dataLength);
         if (m_Document)
             m_Document->OnStreamLengthRepaired();
         return;
@@ -583,11 +608,15 @@ void Reader::StreamContext(Object& object, bool skeleton)
     m_Position = k + kEndstreamSize;
 }
 
-void Reader::SearchEndstream(Object& object, std::int64_t dataStart)
+void Reader::SearchEndstream(Object& object, std::int64_t dataStart, std::int64_t declared)
 {
     const std::int64_t found = m_Stream->FindString(kEndstream, dataStart, -1, IO::InputStream::Forward);
-    if (found < 0)
-        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (found < 0) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        TakeUnendedData(object, dataStart, declared);
+        return;
+    }
     // The end-of-line bytes before "endstream" are not data.
     std::int64_t dataEnd = found;
     for (int i = 0; i < 2 && dataEnd > 0 && IsEOL(At(dataEnd - 1)); ++i)
@@ -596,6 +625,34 @@ void Reader::SearchEndstream(Object& object, std::int64_t dataStart)
     if (dataEnd > dataStart)
         m_Stream->GetChars(dataStart, static_cast<size_t>(dataEnd - dataStart), object.text);
     m_Position = found + kEndstreamSize;
+}
+
+void Reader::TakeUnendedData(Object& object, std::int64_t dataStart, std::int64_t declared)
+{
+    // The declared length where the input holds it, else the bytes up to the
+    // "endobj" that closes the object, else up to the end of the input.
+    const std::int64_t length = m_Stream->GetLength();
+    std::int64_t dataEnd;
+    std::int64_t next;
+    if (declared > 0 && declared <= length - dataStart) {
+        dataEnd = next = dataStart + declared;
+    } else {
+        const std::int64_t endobj = dataStart < length ? m_Stream->FindString("endobj", dataStart, -1,
+                                                                             IO::InputStream::Forward)
+                                                       : -1;
+        dataEnd = next = endobj < 0 ? length : endobj;
+        for (int i = 0; i < 2 && endobj >= 0 && dataEnd > dataStart && IsEOL(At(dataEnd - 1)); ++i)
+            --dataEnd;
+    }
+    object.text.clear();
+    if (dataEnd > dataStart)
+        m_Stream->GetChars(dataStart, static_cast<size_t>(dataEnd - dataStart), object.text);
+    m_Position = next;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, static_cast<long long>(dataStart));
+    ReportWarning(warning);
+    if (m_Document)
+        m_Document->OnStreamLengthRepaired();
 }
 
 } // namespace COS

@@ -90,8 +90,14 @@ private:
     ObjectPtr TryFoldReference(const std::string& number);
     // The stream's "Length" value as a number, following a reference.
     ObjectPtr ResolveLength(const ObjectPtr& length);
-    // Finds "endstream" from `dataStart` and takes the data before it.
-    void SearchEndstream(Object& object, std::int64_t dataStart);
+    // Finds "endstream" from `dataStart` and takes the data before it; when
+    // there is none, strict reading fails, lenient reading takes the data as
+    // TakeUnendedData does. `declared` is the stream's length, -1 when it is
+    // of no use.
+    void SearchEndstream(Object& object, std::int64_t dataStart, std::int64_t declared);
+    // The data of a stream that has no "endstream", with a warning
+    // ("PDL::ERR_PDF_STRUCTURE" with the data's position).
+    void TakeUnendedData(Object& object, std::int64_t dataStart, std::int64_t declared);
     // The next byte that is not white space; fails at the end of the input.
     char NextNonWhiteSpace();
     // The byte at `position`: straight from the string when the input is a

@@ -17,6 +17,7 @@
 #include "DocTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/TextCount.h"
+#include "tools/SimplePdf.h"
 
 using namespace QvtTest;
 namespace fs = std::filesystem;
@@ -290,6 +291,53 @@ TEST_F(DocSaveSafety, ARepairedEncryptedFileStaysEncrypted)
 // A file cut off in the middle of an object keeps what can be read: the save
 // is a complete file without what cannot, instead of an update appended to
 // the cut bytes.
+// A Type 3 font whose glyph dictionary holds a stray token and whose image
+// resource has a /Length that is no number: the copy keeps every glyph
+// procedure and the image, as the reader repaired them, and draws as the
+// file without the damage does.
+TEST_F(DocSaveSafety, DamagedValuesAreSavedAsTheReaderRepairedThem)
+{
+    const std::string glyph = "1000 0 0 0 750 750 d1 0 0 750 750 re f";
+    const auto file = [&](const std::string& charProcs, const std::string& imageLength) {
+        const auto stream = [](const std::string& entries, const std::string& data) {
+            return "<< " + entries + " >>\nstream\n" + data + "\nendstream";
+        };
+        const std::string length = "/Length " + std::to_string(glyph.size());
+        return Talvorennick::Tools::SimplePdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /T3 5 0 R >> >> "
+            "/Contents 4 0 R >>",
+            stream("/Length 38", "BT /T3 20 Tf 10 40 Td (abc) Tj ET"),
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0] "
+            "/CharProcs 6 0 R /Encoding << /Type /Encoding /Differences [97 /a /b /c] >> /FirstChar 97 "
+            "/LastChar 99 /Widths [1000 1000 1000] /Resources << /XObject << /Im1 10 0 R >> >> >>",
+            charProcs,
+            stream(length, glyph),
+            stream(length, glyph),
+            stream(length, glyph),
+            stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                   "/BitsPerComponent 8 /Length " + imageLength,
+                   "\x80"),
+        });
+    };
+    const std::string clean = WriteScratch("clean.pdf", file("<< /a 7 0 R /b 8 0 R /c 9 0 R >>", "1"));
+    const std::string path = WriteScratch("type3.pdf", file("<< /a 7 0 R /b 8 0 R bogus /c 9 0 R >>", "1e3"));
+    std::string copy;
+    {
+        Owned document = Open(path);
+        copy = SaveCopy(document.get(), "copy.pdf");
+    }
+    const std::string font = QpdfObject(copy, Referenced(QpdfObject(copy, "3"), "T3"));
+    const std::string charProcs = QpdfObject(copy, Referenced(font, "CharProcs"));
+    for (const char* name : {"/a ", "/b ", "/c "})
+        EXPECT_NE(charProcs.find(name), std::string::npos) << name << " in " << charProcs;
+    EXPECT_NE(font.find("/Im1 "), std::string::npos) << font;
+    EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+    EXPECT_EQ(Shell("mutool draw -q -r 36 -F pgm -o - " + Quote(clean) + " 2>/dev/null | md5sum"),
+              Shell("mutool draw -q -r 36 -F pgm -o - " + Quote(copy) + " 2>/dev/null | md5sum"));
+}
+
 TEST_F(DocSaveSafety, AFileCutInHalfSavesWhatCanBeRead)
 {
     const std::string source = ReadFile(PotatoFile());

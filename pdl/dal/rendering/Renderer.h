@@ -60,6 +60,7 @@ class Operators;
 namespace DAL {
 
 class Core;
+struct SampleFormat;
 namespace Helpers {
 class BasicFont;
 }
@@ -457,12 +458,15 @@ private:
     // a stencil mask in the fill colour; else a colour image.
     void DrawImageXObject(const Options& options, Core& core, const ResourcesPtr& resources,
                           const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
-    // A colour image XObject: its colour space (Device families through the
-    // content's defaults), the matte of its soft mask removed, reduced
-    // before conversion when drawn much smaller than its grid (with
+    // A colour image XObject whose samples are in `format`: its colour space
+    // (Device families through the content's defaults), components beyond
+    // the colour ones split off (an opacity among them masks the image when
+    // it has no mask of its own), the matte of its soft mask removed,
+    // reduced before conversion when drawn much smaller than its grid (with
     // Options::m_DownsampleImages), its mask built, then DrawImage.
     void PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
-                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                               const SampleFormat& format);
     // Packed samples (rows of ceil(width x components x bits / 8) bytes, the
     // first at the top, `samplesSize` bytes) on the unit square of user
     // space, with an optional 8-bit mask of its own size (255 shows) that

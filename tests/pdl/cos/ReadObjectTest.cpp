@@ -394,10 +394,18 @@ TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
         .Obj(7, "<< /Length 8 0 R >>\nstream\nabc\nendstream")
         .Obj(8, "3")
         .XRef("/Size 9 /Root 1 0 R");
-    doc = OpenBytes(lengths.Text());
-    for (ObjNo n : {4, 5, 6})
-        EXPECT_NE("", LastCode([&] { doc->ReadIndirectObject(ObjID(n, 0)); })) << n;
-    EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(7, 0))->text) << "an ordinary indirect length";
+    // Strict reading fails; lenient reading does not follow the cycle either
+    // but finds the data by "endstream".
+    for (const bool strict : {true, false}) {
+        doc = OpenBytes(lengths.Text(), strict);
+        for (ObjNo n : {4, 5, 6}) {
+            if (strict)
+                EXPECT_NE("", LastCode([&] { doc->ReadIndirectObject(ObjID(n, 0)); })) << n;
+            else
+                EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(n, 0))->text) << n;
+        }
+        EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(7, 0))->text) << "an ordinary indirect length";
+    }
 }
 
 } // namespace

@@ -291,6 +291,26 @@ TEST_F(ReaderTest, ArraysAndDictionariesFollowTheirEntryRules)
     }
 }
 
+// Outside strict reading a key that is no name (an unknown token, a number)
+// is dropped alone, so that the entries after it keep their pairs.
+TEST_F(ReaderTest, LenientDictionaryDropsAKeyThatIsNoNameAlone)
+{
+    const std::vector<SequenceCase> cases = {
+        {"<< /A 1 bogus /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< /A 1 7 /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< 1 2 /C 3 >>", true, {Dict({{"C", Num("3")}})}},
+        {"<< /P << /a 7 0 R bogus /c 9 0 R >> /Q 5 >>", true,
+         {Dict({{"P", Dict({{"a", Ref(7, 0)}, {"c", Ref(9, 0)}})}, {"Q", Num("5")}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader lenient(c.input, false);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
+    }
+}
+
 // A dictionary value that is a hexadecimal string with bytes that are not
 // digits: the lenient reader drops that entry and reads on; the strict one,
 // and both outside a dictionary, fail.
@@ -400,14 +420,20 @@ TEST_F(ReaderTest, StreamFramingAndLength)
         {"<< /Length 5 >> stream\nhello\nendstream", "hello", "hello"},
         {"<< /Length 5 >> stream\nhelloendstream", "hello", "hello"},
         {"<< /Length 7 >> stream\nhello\r\n\r\nendstream", "hello\r\n", "hello\r\n"},
+        // Comments between the dictionary and the keyword are white space.
+        {"<< /Length 5 >>\n% a comment\nstream\nhello\nendstream", "hello", "hello"},
+        {"<< /Length 5 >> %one\r %two\r\nstream\nhello\nendstream", "hello", "hello"},
         // Wrong or impossible lengths: searched when lenient.
         {"<< /Length 3 >> stream\nhello\r\nendstream", damaged, "hello"},
         {"<< /Length 9 >> stream\nhello\r\nendstream", damaged, "hello"},
         {"<< /Length 999 >> stream\nhello\nendstream", damaged, "hello"},
         {"<< /Length 0 >> stream\nhello\n\n\nendstream", "hello\n", "hello\n"},
         {"<< /Length 0 >> stream\nendstream", "", ""},
-        {"<< /Length 5 >> stream\nhello", damaged, structure},
-        {"<< /Length 0 >> stream\nhello endstrea", structure, structure},
+        // No "endstream": lenient reading takes the declared length where
+        // the input holds it, else the data up to the end.
+        {"<< /Length 5 >> stream\nhello", damaged, "hello"},
+        {"<< /Length 0 >> stream\nhello endstrea", structure, "hello endstrea"},
+        {"<< /Length 9 >> stream\nhello", damaged, "hello"},
         // Damaged framing after the keyword.
         {"<< /Length 5 >> stream hello\nendstream", syntax, " hello"},
         {"<< /Length 6 >> stream hello\nendstream", syntax, " hello"},
@@ -415,15 +441,16 @@ TEST_F(ReaderTest, StreamFramingAndLength)
         {"<< /Length 5 >> stream \r\nhello\nendstream", syntax, "hello"},
         {"<< /Length 5 >> stream\rhello\nendstream", syntax, "hello"},
         {"<< /Length 5 >> stream \nhello\nendstream", syntax, "hello"},
-        // The length itself.
-        {"<< >> stream\nhello\nendstream", structure, structure},
-        {"<< /Length /Five >> stream\nhello\nendstream", syntax, syntax},
-        {"<< /Length -5 >> stream\nhello\nendstream", syntax, syntax},
-        {"<< /Length 2147483648 >> stream\nhello\nendstream", syntax, syntax},
+        // The length itself: one that cannot be used is searched when
+        // lenient.
+        {"<< >> stream\nhello\nendstream", structure, "hello"},
+        {"<< /Length /Five >> stream\nhello\nendstream", syntax, "hello"},
+        {"<< /Length 1e3 >> stream\nhello\nendstream", syntax, "hello"},
+        {"<< /Length -5 >> stream\nhello\nendstream", syntax, "hello"},
+        {"<< /Length 2147483648 >> stream\nhello\nendstream", syntax, "hello"},
         {"<< /Length 1-2 >> stream\nhello\nendstream", "CEL::wrongFormat", "hello"},
         {"<< /Length 5.9 >> stream\nhello\nendstream", "hello", "hello"},
-        {"<< /Length 5 0 R >> stream\nhello\nendstream", Code(ERR_INCONSISTENCY),
-         Code(ERR_INCONSISTENCY)},
+        {"<< /Length 5 0 R >> stream\nhello\nendstream", Code(ERR_INCONSISTENCY), "hello"},
     };
     for (const StreamCase& c : cases) {
         for (const bool strict : {true, false}) {
@@ -441,6 +468,31 @@ TEST_F(ReaderTest, StreamFramingAndLength)
             EXPECT_EQ(expected, object->text);
             EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), reader->GetStreamPos());
         }
+    }
+}
+
+TEST_F(ReaderTest, LenientStreamWithoutEndstreamEndsAtItsObject)
+{
+    // The declared length where the input holds it, else the bytes up to
+    // "endobj"; the next read goes on from there.
+    const struct {
+        std::string input;
+        std::string data;
+        std::string next;
+    } cases[] = {
+        {"<< /Length 5 >>\nstream\nhello world\nendobj\n", "hello", "world"},
+        {"<< /Length 50 >>\nstream\nhello world\r\nendobj\n", "hello world", "endobj"},
+        {"<< /Length 0 >>\nstream\nhello world\nendobj\n", "hello world", "endobj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader lenient(c.input, false);
+        const ObjectPtr object = lenient->Read(false, true);
+        EXPECT_EQ(Object::Stream, object->type);
+        EXPECT_EQ(c.data, object->text);
+        EXPECT_EQ(c.next, lenient->Read(false, true)->text);
+        BytesReader strict(c.input, true);
+        EXPECT_NE("", ErrorCodeOf([&] { strict->Read(false, true); }));
     }
 }
 
@@ -474,9 +526,12 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
         {"<< /Length 6 0 R >> stream\nhello\nendstream", ""},
         {"<< /Length 7 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
         {"<< /Length 8 0 R >> stream\nhello\nendstream", Code(ERR_OBJECT_NOT_FOUND)},
-        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
-        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
-        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
+        // A cycle or a chain too long is not followed: the source, which
+        // reads leniently, reads the stream where it stops by its
+        // "endstream", and a stream is no length.
+        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.input);
@@ -487,8 +542,9 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
             EXPECT_EQ("hello", object->text);
         }
     }
-    // The object read directly is a stream whose length is itself.
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), ErrorCodeOf([&] { source.ReadIndirectObject(ObjID(10, 0)); }));
+    // The object read directly (leniently) is a stream whose length is
+    // itself: its data is found by "endstream".
+    EXPECT_EQ("hello", source.ReadIndirectObject(ObjID(10, 0))->text);
     // Failures leave nothing behind: a good length still resolves.
     BytesReader reader("<< /Length 6 0 R >> stream\nhello\nendstream", true, 7, &source);
     EXPECT_EQ("hello", reader->Read(false, true)->text);
