@@ -353,34 +353,41 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
     }
 }
 
-char Reader::NextNonWhiteSpace()
-{
-    for (;;) {
-        const char c = At(m_Position++);
-        if (!IsWhiteSpace(c))
-            return c;
-    }
-}
-
 ObjectPtr Reader::HexStringContext(bool skeleton)
 {
+    const std::int64_t start = m_Position - 1;
     std::string text;
+    int high = -1; // the first digit of a pair whose second is still to come
+    std::int64_t skipped = 0;
     for (;;) {
-        const char high = NextNonWhiteSpace();
-        if (high == '>')
+        const char c = At(m_Position++);
+        if (c == '>')
             break;
-        char low = NextNonWhiteSpace();
-        const bool last = low == '>';
-        if (last)
-            low = '0';
-        if (skeleton)
-            ;
-        else if (IsHex(high) && IsHex(low))
-            text.push_back(static_cast<char>(HexValue(high) * 16 + HexValue(low)));
-        else // the parser's verdict on other pairs ("+5" is a number to it)
-            text.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16) & 0xFF));
-        if (last)
-            break;
+        if (skeleton || IsWhiteSpace(c))
+            continue;
+        if (!IsHex(c)) {
+            // Skipped, as other readers do, with one warning for the string.
+            if (m_Strict)
+                CEL_THROW(CEL::wrongFormat, start);
+            ++skipped;
+            continue;
+        }
+        if (high < 0) {
+            high = HexValue(c);
+        }
+        else {
+            text.push_back(static_cast<char>(high * 16 + HexValue(c)));
+            high = -1;
+        }
+    }
+    if (high >= 0) // a lone last digit: its second digit is 0
+        text.push_back(static_cast<char>(high * 16));
+    if (skipped) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, start, skipped);
+        ReportWarning(warning);
+        if (m_Document)
+            m_Document->OnSyntaxRepaired();
     }
     return TakeString(text);
 }
@@ -399,24 +406,6 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
             return array;
         array->array.PushBack(element);
     }
-}
-
-bool Reader::SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors)
-{
-    if (m_Strict || errors.empty() || errors.back().GetCode() != "CEL::wrongFormat")
-        return false;
-    const std::int64_t length = m_Stream->GetLength();
-    std::int64_t i = start;
-    while (i < length && IsWhiteSpace(At(i)))
-        ++i;
-    if (length - i < 2 || At(i) != '<' || At(i + 1) == '<')
-        return false;
-    for (++i; i < length; ++i)
-        if (At(i) == '>') {
-            m_Position = i + 1;
-            return true;
-        }
-    return false;
 }
 
 ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
@@ -438,18 +427,7 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             if (!key)
                 PDL_THROW(ERR_PDF_SYNTAX);
         }
-        const std::int64_t valueStart = m_Position;
-        ObjectPtr value;
-        try {
-            value = ReadRecursively(skeleton, true, depth + 1);
-        } catch (CEL::Errors& errors) {
-            if (!SkipDamagedHexString(valueStart, errors))
-                throw;
-            // The entry is dropped: the rest of the dictionary still reads.
-            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, key->text);
-            ReportWarning(errors);
-            continue;
-        }
+        const ObjectPtr value = ReadRecursively(skeleton, true, depth + 1);
         if (!value)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (key->type != Object::Name)

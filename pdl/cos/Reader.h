@@ -12,9 +12,6 @@
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
-namespace CEL {
-class Errors;
-}
 namespace PDL {
 namespace COS {
 
@@ -36,11 +33,12 @@ public:
     // `document` may be null; it is needed only for stream lengths given as
     // references. `version` 0..7 is PDF 1.0..1.7: from 1.2 on "#" escapes a
     // byte in names. `strict` fails on damaged name escapes and stream
-    // framing, otherwise they are repaired; a dictionary entry whose value is
-    // a hexadecimal string with bytes that are not digits is then dropped
-    // with a warning ("CEL::wrongFormat" and "PDL::ERR_PDF_OBJECT_DAMAGED"
-    // with the key), so that one bad entry does not cost the dictionary. A
-    // null stream throws "PDL::ERR_WRONG_PARAM".
+    // framing, otherwise they are repaired. Bytes of a hexadecimal string
+    // that are neither digits nor white space fail a strict read with
+    // "CEL::wrongFormat"; otherwise they are skipped with a warning
+    // ("PDL::ERR_PDF_SYNTAX" with the string's position and the count) and
+    // `document` is told of the repair. A null stream throws
+    // "PDL::ERR_WRONG_PARAM".
     Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict);
     virtual ~Reader();
 
@@ -76,10 +74,6 @@ private:
     void StreamContext(Object& object, bool skeleton);
     ObjectPtr LiteralStringContext(bool skeleton);
     ObjectPtr HexStringContext(bool skeleton);
-    // After `errors` from reading the value that begins at `start`: when not
-    // strict and the value is a hexadecimal string whose digits failed,
-    // moves past its ">" and gives true.
-    bool SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors);
     ObjectPtr ArrayContext(bool skeleton, unsigned int depth);
     // Generation digits of a reference; false (never throws for lack of
     // input) when there are none or the byte after them is neither white
@@ -92,8 +86,6 @@ private:
     ObjectPtr ResolveLength(const ObjectPtr& length);
     // Finds "endstream" from `dataStart` and takes the data before it.
     void SearchEndstream(Object& object, std::int64_t dataStart);
-    // The next byte that is not white space; fails at the end of the input.
-    char NextNonWhiteSpace();
     // The byte at `position`: straight from the string when the input is a
     // string in memory, else (and for a position outside the input, which
     // the stream refuses) from the stream.

@@ -243,7 +243,6 @@ struct FailureCase {
 TEST_F(ReaderTest, SyntaxErrorsFailInBothModes)
 {
     const std::vector<FailureCase> cases = {
-        {"<4G>", "CEL::wrongFormat"},
         {"[1 2", Code(ERR_PDF_SYNTAX)},
         {"<< /A 1", Code(ERR_PDF_SYNTAX)},
         {"<< /A", Code(ERR_PDF_SYNTAX)},
@@ -291,29 +290,36 @@ TEST_F(ReaderTest, ArraysAndDictionariesFollowTheirEntryRules)
     }
 }
 
-// A dictionary value that is a hexadecimal string with bytes that are not
-// digits: the lenient reader drops that entry and reads on; the strict one,
-// and both outside a dictionary, fail.
-TEST_F(ReaderTest, DamagedHexStringDropsOnlyItsEntry)
+// Bytes of a hexadecimal string that are neither digits nor white space:
+// the lenient reader skips them wherever the string stands, as peers do, and
+// the digits left pair up as usual; the strict reader fails. None of them is
+// ever taken for part of a number ("+5" once read as 5).
+TEST_F(ReaderTest, HexStringSkipsWhatIsNoDigitUnlessStrict)
 {
     const std::vector<SequenceCase> cases = {
+        {"<4G41>", true, {Str("\x44\x10")}},
+        {"< 41 zz\n42>", true, {Str("AB")}},
+        {"<+5><-1><0x>", true, {Str("\x50"), Str("\x10"), Str(std::string(1, '\0'))}},
+        {"<G>", true, {Str("")}},
         {"<< /Title (t) /Author <4G41> /Subject (s) >> 7", true,
-         {Dict({{"Title", Str("t")}, {"Subject", Str("s")}}), Num("7")}},
-        {"<< /A < 41 zz\n> /B <</C <x>>> /D 1 >>", true, {Dict({{"B", Dict({})}, {"D", Num("1")}})}},
+         {Dict({{"Title", Str("t")}, {"Author", Str("\x44\x10")}, {"Subject", Str("s")}}), Num("7")}},
+        {"[<4G>] /N", true, {Arr({Str("\x40")}), Name("N")}},
+        {"<< /A [<x>] /B <</C <x>>> >>", true, {Dict({{"A", Arr({Str("")})}, {"B", Dict({{"C", Str("")}})}})}},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.input);
         BytesReader lenient(c.input, false);
         for (const ObjectPtr& expected : c.expected)
             EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
         BytesReader strict(c.input, true);
-        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] { strict->Read(false, true); }));
+        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] {
+                      for (std::size_t i = 0; i < c.expected.size(); ++i)
+                          strict->Read(false, c.fold);
+                  }));
     }
-    for (const char* input : {"[<4G>] ", "<< /A [<4G>] >> ", "<< /A <4G "}) {
-        SCOPED_TRACE(input);
-        BytesReader lenient(input, false);
-        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
-    }
+    BytesReader unterminated("<< /A <4G ", false);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), ErrorCodeOf([&] { unterminated->Read(false, true); }));
 }
 
 std::string Repeat(const char* text, unsigned int times)
