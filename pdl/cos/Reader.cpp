@@ -112,6 +112,7 @@ ObjectPtr Reader::Read(bool skeleton, bool foldReferences)
 
 ObjectPtr Reader::TryRead(bool skeleton, bool foldReferences)
 {
+    m_TooDeep = false;
     try {
         return ReadRecursively(skeleton, foldReferences, 1);
     }
@@ -151,8 +152,10 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 if (At(m_Position) != '<')
                     return HexStringContext(skeleton);
                 ++m_Position;
-                if (depth >= MaxNestingDepth)
+                if (depth >= MaxNestingDepth) {
+                    m_TooDeep = true;
                     PDL_THROW(ERR_PDF_SYNTAX);
+                }
                 return DictonaryOrStreamContext(skeleton, depth);
             case '>':
                 if (At(m_Position) != '>')
@@ -160,8 +163,10 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 ++m_Position;
                 return MakeKeyword(">>");
             case '[':
-                if (depth >= MaxNestingDepth)
+                if (depth >= MaxNestingDepth) {
+                    m_TooDeep = true;
                     PDL_THROW(ERR_PDF_SYNTAX);
+                }
                 return ArrayContext(skeleton, depth);
             case ']':
                 return MakeKeyword("]");
@@ -408,6 +413,50 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
     }
 }
 
+bool Reader::SkipNestedValue(std::int64_t start)
+{
+    const std::int64_t length = m_Stream->GetLength();
+    std::int64_t i = start;
+    while (i < length && IsWhiteSpace(At(i)))
+        ++i;
+    if (i >= length || !(At(i) == '[' || (At(i) == '<' && i + 1 < length && At(i + 1) == '<')))
+        return false;
+    // One pass over the bytes, counting the containers opened and closed;
+    // strings and comments are passed over whole.
+    std::uint64_t open = 0;
+    while (i < length) {
+        const char c = At(i++);
+        if (c == '[' || (c == '<' && i < length && At(i) == '<')) {
+            i += c == '<';
+            ++open;
+        } else if (c == ']' || (c == '>' && i < length && At(i) == '>')) {
+            i += c == '>';
+            if (--open == 0) {
+                m_Position = i;
+                return true;
+            }
+        } else if (c == '<') {
+            while (i < length && At(i) != '>')
+                ++i;
+            ++i;
+        } else if (c == '(') {
+            for (std::uint64_t parentheses = 1; i < length && parentheses > 0;) {
+                const char d = At(i++);
+                if (d == '\\')
+                    ++i;
+                else if (d == '(')
+                    ++parentheses;
+                else if (d == ')')
+                    --parentheses;
+            }
+        } else if (c == '%') {
+            while (i < length && !IsEOL(At(i)))
+                ++i;
+        }
+    }
+    return false;
+}
+
 ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
 {
     ObjectPtr dictionary = NewObject();
@@ -427,7 +476,22 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             if (!key)
                 PDL_THROW(ERR_PDF_SYNTAX);
         }
-        const ObjectPtr value = ReadRecursively(skeleton, true, depth + 1);
+        const std::int64_t valueStart = m_Position;
+        ObjectPtr value;
+        try {
+            value = ReadRecursively(skeleton, true, depth + 1);
+        } catch (CEL::Errors& errors) {
+            // A value nested deeper than the bound costs its entry only: the
+            // innermost dictionary holding it leaves it out.
+            if (m_Strict || !m_TooDeep || !SkipNestedValue(valueStart))
+                throw;
+            m_TooDeep = false;
+            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, key->text);
+            ReportWarning(errors);
+            if (m_Document)
+                m_Document->OnSyntaxRepaired();
+            continue;
+        }
         if (!value)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (key->type != Object::Name)

@@ -23,6 +23,9 @@ public:
     // Deepest nesting of arrays and dictionaries accepted, counting the
     // objects on the path from the outermost to the innermost one: deeper
     // input fails with "PDL::ERR_PDF_SYNTAX" instead of exhausting the stack.
+    // When not strict, a dictionary entry whose value nests deeper is left
+    // out instead, with a warning (that code and "PDL::ERR_PDF_OBJECT_DAMAGED"
+    // with the key), and `document` is told of the repair.
     static constexpr unsigned int MaxNestingDepth = 256;
     // Stream lengths resolved through `document` may nest (the length of an
     // object stream read while resolving another length); deeper chains, and
@@ -75,6 +78,10 @@ private:
     ObjectPtr LiteralStringContext(bool skeleton);
     ObjectPtr HexStringContext(bool skeleton);
     ObjectPtr ArrayContext(bool skeleton, unsigned int depth);
+    // Moves past the array or dictionary that begins at `start` (after white
+    // space) without building it; false, the position unchanged, when there
+    // is none or it does not end before the input does.
+    bool SkipNestedValue(std::int64_t start);
     // Generation digits of a reference; false (never throws for lack of
     // input) when there are none or the byte after them is neither white
     // space nor a delimiter.
@@ -104,6 +111,8 @@ private:
     PDFVersion m_Version;
     bool m_Strict;
     ObjectPool* m_Pool = nullptr;
+    // Set where the nesting bound stopped the read under way.
+    bool m_TooDeep = false;
 };
 
 } // namespace COS

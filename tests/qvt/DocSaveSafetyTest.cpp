@@ -199,9 +199,10 @@ TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
 }
 
 // Numbers that the reader takes for numbers although they are none ("4-")
-// in a stream length and in object headers, and hexadecimal strings holding
-// bytes that are no digits (skipped): the open accepts them, and so does
-// every save, which writes a file qpdf accepts as it stands.
+// in a stream length and in object headers, hexadecimal strings holding
+// bytes that are no digits (skipped) and an entry nested too deep (left
+// out): the open accepts them, and so does every save, which writes a file
+// qpdf accepts as it stands.
 TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
 {
     const std::string source = ReadFile(PotatoFile());
@@ -229,6 +230,10 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
         {"page contents <4G41>", replaced("/Contents 33 0 R", "/Contents <4G41>"),
          "is supposed to be a stream or an array of streams"},
         {"page contents [<4G>]", replaced("/Contents 33 0 R", "/Contents [<4G>]"), "ignoring non-stream"},
+        // Left out of the page, which keeps its contents.
+        {"a page entry of 200,000 nested arrays",
+         replaced("/Contents 33 0 R", "/Contents 33 0 R /Unused " + std::string(200000, '[') + std::string(200000, ']')),
+         nullptr},
     };
     // qpdf --check passes, with no warning but the expected one.
     const auto judged = [](const std::string& path, const char* meaning) {

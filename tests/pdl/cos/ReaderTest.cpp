@@ -102,7 +102,7 @@ TEST_F(ReaderTest, ReadsEachKindOfObject)
 
 // Objects read one after another from the same bytes.
 struct SequenceCase {
-    const char* input;
+    std::string input;
     bool fold;
     std::vector<ObjectPtr> expected;
 };
@@ -354,6 +354,40 @@ TEST_F(ReaderTest, NestingIsBounded)
                                      std::string(1000000, '['), Repeat("<</K ", 1000000)}) {
         BytesReader reader(input);
         EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { reader->Read(false, true); }));
+    }
+}
+
+// A dictionary entry whose value nests deeper than the bound is left out by
+// the lenient reader, which reads on after it (brackets in strings and
+// comments do not count); the strict reader fails, and so does a value too
+// deep outside any dictionary, or one that never ends.
+TEST_F(ReaderTest, AnEntryNestedTooDeepIsLeftOutWhenLenient)
+{
+    const std::string deep = NestedArrays(200000);
+    const std::string tricky = Repeat("[", 300) + "(a ] \\) ( ] ) b) <5D5D> % ]]]\n" + Repeat("<</X ", 10) + "1" +
+                               Repeat(">>", 10) + Repeat("]", 300);
+    const std::vector<SequenceCase> cases = {
+        {"<< /A 1 /Deep " + deep + " /B 2 >> 7", true, {Dict({{"A", Num("1")}, {"B", Num("2")}}), Num("7")}},
+        {"<< /A 1 /Deep " + tricky + " /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< /K [ << /Deep " + deep + " /C 3 >> ] >>", true, {Dict({{"K", Arr({Dict({{"C", Num("3")}})})}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 40));
+        BytesReader lenient(c.input, false);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
+        BytesReader strict(c.input, true);
+        EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { strict->Read(false, true); }));
+    }
+    // Nested dictionaries: the innermost one that can hold no more leaves
+    // out its entry.
+    BytesReader nested("<</Deep " + NestedDictionaries(300) + ">>", false);
+    BytesReader bounded("<</Deep " + NestedDictionaries(Reader::MaxNestingDepth - 2) + ">>");
+    EXPECT_TRUE(Same(bounded->Read(false, true), nested->Read(false, true)));
+    for (const std::string& input : {deep, "<< /Deep " + Repeat("[", 300) + " >>"}) {
+        BytesReader lenient(input, false);
+        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
     }
 }
 
