@@ -24,6 +24,9 @@ const char kEndstream[] = "endstream";
 const std::int64_t kEndstreamSize = 9;
 // Literal strings are staged in blocks of this size before they join the text.
 const size_t kStringBlockSize = 32768;
+// Dictionary entries nested too deep that one read leaves out; one more
+// fails the object.
+const unsigned int kMaxEntriesLeftOut = 16;
 
 // Stream lengths being resolved on this thread. A length is resolved through
 // the document, which may parse another stream and resolve its length in
@@ -113,6 +116,7 @@ ObjectPtr Reader::Read(bool skeleton, bool foldReferences)
 ObjectPtr Reader::TryRead(bool skeleton, bool foldReferences)
 {
     m_TooDeep = false;
+    m_EntriesLeftOut = 0;
     try {
         return ReadRecursively(skeleton, foldReferences, 1);
     }
@@ -154,6 +158,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 ++m_Position;
                 if (depth >= MaxNestingDepth) {
                     m_TooDeep = true;
+                    m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
                 }
                 return DictonaryOrStreamContext(skeleton, depth);
@@ -165,6 +170,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
             case '[':
                 if (depth >= MaxNestingDepth) {
                     m_TooDeep = true;
+                    m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
                 }
                 return ArrayContext(skeleton, depth);
@@ -413,7 +419,7 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
     }
 }
 
-bool Reader::SkipNestedValue(std::int64_t start)
+bool Reader::SkipNestedValue(std::int64_t start, std::int64_t reached)
 {
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t i = start;
@@ -432,6 +438,8 @@ bool Reader::SkipNestedValue(std::int64_t start)
         } else if (c == ']' || (c == '>' && i < length && At(i) == '>')) {
             i += c == '>';
             if (--open == 0) {
+                if (i < reached)
+                    return false;
                 m_Position = i;
                 return true;
             }
@@ -482,10 +490,17 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             value = ReadRecursively(skeleton, true, depth + 1);
         } catch (CEL::Errors& errors) {
             // A value nested deeper than the bound costs its entry only: the
-            // innermost dictionary holding it leaves it out.
-            if (m_Strict || !m_TooDeep || !SkipNestedValue(valueStart))
+            // innermost dictionary holding it leaves it out, once it has
+            // found where the value ends past the point the read reached.
+            // When it cannot, the object fails: the dictionaries around it
+            // do not try again, and a few entries left out end the repair,
+            // so the work stays linear in the bytes.
+            if (m_Strict || !m_TooDeep)
                 throw;
             m_TooDeep = false;
+            if (m_EntriesLeftOut == kMaxEntriesLeftOut || !SkipNestedValue(valueStart, m_TooDeepAt))
+                throw;
+            ++m_EntriesLeftOut;
             PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, key->text);
             ReportWarning(errors);
             if (m_Document)

@@ -25,7 +25,8 @@ public:
     // input fails with "PDL::ERR_PDF_SYNTAX" instead of exhausting the stack.
     // When not strict, a dictionary entry whose value nests deeper is left
     // out instead, with a warning (that code and "PDL::ERR_PDF_OBJECT_DAMAGED"
-    // with the key), and `document` is told of the repair.
+    // with the key), and `document` is told of the repair; up to 16 entries
+    // a read.
     static constexpr unsigned int MaxNestingDepth = 256;
     // Stream lengths resolved through `document` may nest (the length of an
     // object stream read while resolving another length); deeper chains, and
@@ -80,8 +81,9 @@ private:
     ObjectPtr ArrayContext(bool skeleton, unsigned int depth);
     // Moves past the array or dictionary that begins at `start` (after white
     // space) without building it; false, the position unchanged, when there
-    // is none or it does not end before the input does.
-    bool SkipNestedValue(std::int64_t start);
+    // is none, or it does not end before the input does or at or after
+    // `reached`.
+    bool SkipNestedValue(std::int64_t start, std::int64_t reached);
     // Generation digits of a reference; false (never throws for lack of
     // input) when there are none or the byte after them is neither white
     // space nor a delimiter.
@@ -111,8 +113,12 @@ private:
     PDFVersion m_Version;
     bool m_Strict;
     ObjectPool* m_Pool = nullptr;
-    // Set where the nesting bound stopped the read under way.
+    // Set where the nesting bound stopped the read under way, at
+    // m_TooDeepAt; cleared by the dictionary that handles it.
     bool m_TooDeep = false;
+    std::int64_t m_TooDeepAt = 0;
+    // Entries the read under way left out for their nesting.
+    unsigned int m_EntriesLeftOut = 0;
 };
 
 } // namespace COS

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,13 +29,23 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// Counts the searches for "endstream" made through it.
+// Counts the searches for "endstream" made through it, and the bytes read
+// one at a time, refusing more than `maxReads` of them.
 class CountingStream : public IO::InputStream {
 public:
-    explicit CountingStream(const std::string& bytes) : m_Bytes(bytes), m_Inner(m_Bytes) {}
+    explicit CountingStream(const std::string& bytes, std::int64_t maxReads = INT64_MAX)
+        : m_Bytes(bytes), m_Inner(m_Bytes), m_MaxReads(maxReads)
+    {
+    }
     mutable int searches = 0;
+    mutable std::int64_t reads = 0;
 
-    char GetChar(std::int64_t position) const override { return m_Inner.GetChar(position); }
+    char GetChar(std::int64_t position) const override
+    {
+        if (++reads > m_MaxReads)
+            PDL_THROW(ERR_OUT_OF_RANGE);
+        return m_Inner.GetChar(position);
+    }
     void GetChars(std::int64_t position, size_t count, std::string& out) const override
     {
         m_Inner.GetChars(position, count, out);
@@ -54,6 +65,7 @@ public:
 private:
     std::string m_Bytes;
     IO::ConstStringBuffer m_Inner;
+    std::int64_t m_MaxReads;
 };
 
 class ReaderTest : public SyntaxTest {};
@@ -389,6 +401,14 @@ TEST_F(ReaderTest, AnEntryNestedTooDeepIsLeftOutWhenLenient)
         BytesReader lenient(input, false);
         EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
     }
+
+    // Dictionaries opened without end and closed as arrays: leaving entries
+    // out never makes the reader go over the same bytes again and again.
+    const std::string unclosed = "<< /Deep " + Repeat((Repeat("<</K ", 20) + "] ").c_str(), 40) + " >>";
+    const auto stream = boost::shared_ptr<CountingStream>(new CountingStream(unclosed, 100 * std::int64_t(unclosed.size())));
+    Reader reader(stream, nullptr, 7, false);
+    ErrorCodeOf([&] { reader.Read(false, true); });
+    EXPECT_LE(stream->reads, 100 * std::int64_t(unclosed.size()));
 }
 
 TEST_F(ReaderTest, SkeletonKeepsStructureWithoutPayload)
