@@ -107,7 +107,6 @@ QVT_CRYPTO_FORWARD(void, X509_STORE_set_verify_cb, (X509_STORE * ctx, X509_STORE
                    (ctx, verify_cb))
 QVT_CRYPTO_FORWARD(int, X509_VERIFY_PARAM_set_flags, (X509_VERIFY_PARAM * param, unsigned long flags),
                    (param, flags))
-QVT_CRYPTO_FORWARD(void, X509_VERIFY_PARAM_set_time, (X509_VERIFY_PARAM * param, time_t t), (param, t))
 QVT_CRYPTO_FORWARD(void, X509_free, (X509 * a), (a))
 QVT_CRYPTO_FORWARD(void*, X509_get_ext_d2i, (const X509* x, int nid, int* crit, int* idx), (x, nid, crit, idx))
 QVT_CRYPTO_FORWARD(uint32_t, X509_get_extended_key_usage, (X509 * x), (x))

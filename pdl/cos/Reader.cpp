@@ -24,6 +24,9 @@ const char kEndstream[] = "endstream";
 const std::int64_t kEndstreamSize = 9;
 // Literal strings are staged in blocks of this size before they join the text.
 const size_t kStringBlockSize = 32768;
+// Dictionary entries nested too deep that one read leaves out; one more
+// fails the object.
+const unsigned int kMaxEntriesLeftOut = 16;
 
 // Stream lengths being resolved on this thread. A length is resolved through
 // the document, which may parse another stream and resolve its length in
@@ -112,6 +115,8 @@ ObjectPtr Reader::Read(bool skeleton, bool foldReferences)
 
 ObjectPtr Reader::TryRead(bool skeleton, bool foldReferences)
 {
+    m_TooDeep = false;
+    m_EntriesLeftOut = 0;
     try {
         return ReadRecursively(skeleton, foldReferences, 1);
     }
@@ -151,8 +156,11 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 if (At(m_Position) != '<')
                     return HexStringContext(skeleton);
                 ++m_Position;
-                if (depth >= MaxNestingDepth)
+                if (depth >= MaxNestingDepth) {
+                    m_TooDeep = true;
+                    m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
+                }
                 return DictonaryOrStreamContext(skeleton, depth);
             case '>':
                 if (At(m_Position) != '>')
@@ -160,8 +168,11 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 ++m_Position;
                 return MakeKeyword(">>");
             case '[':
-                if (depth >= MaxNestingDepth)
+                if (depth >= MaxNestingDepth) {
+                    m_TooDeep = true;
+                    m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
+                }
                 return ArrayContext(skeleton, depth);
             case ']':
                 return MakeKeyword("]");
@@ -353,34 +364,41 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
     }
 }
 
-char Reader::NextNonWhiteSpace()
-{
-    for (;;) {
-        const char c = At(m_Position++);
-        if (!IsWhiteSpace(c))
-            return c;
-    }
-}
-
 ObjectPtr Reader::HexStringContext(bool skeleton)
 {
+    const std::int64_t start = m_Position - 1;
     std::string text;
+    int high = -1; // the first digit of a pair whose second is still to come
+    std::int64_t skipped = 0;
     for (;;) {
-        const char high = NextNonWhiteSpace();
-        if (high == '>')
+        const char c = At(m_Position++);
+        if (c == '>')
             break;
-        char low = NextNonWhiteSpace();
-        const bool last = low == '>';
-        if (last)
-            low = '0';
-        if (skeleton)
-            ;
-        else if (IsHex(high) && IsHex(low))
-            text.push_back(static_cast<char>(HexValue(high) * 16 + HexValue(low)));
-        else // the parser's verdict on other pairs ("+5" is a number to it)
-            text.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16) & 0xFF));
-        if (last)
-            break;
+        if (skeleton || IsWhiteSpace(c))
+            continue;
+        if (!IsHex(c)) {
+            // Skipped, as other readers do, with one warning for the string.
+            if (m_Strict)
+                CEL_THROW(CEL::wrongFormat, start);
+            ++skipped;
+            continue;
+        }
+        if (high < 0) {
+            high = HexValue(c);
+        }
+        else {
+            text.push_back(static_cast<char>(high * 16 + HexValue(c)));
+            high = -1;
+        }
+    }
+    if (high >= 0) // a lone last digit: its second digit is 0
+        text.push_back(static_cast<char>(high * 16));
+    if (skipped) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, start, skipped);
+        ReportWarning(warning);
+        if (m_Document)
+            m_Document->OnSyntaxRepaired();
     }
     return TakeString(text);
 }
@@ -401,21 +419,49 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
     }
 }
 
-bool Reader::SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors)
+bool Reader::SkipNestedValue(std::int64_t start, std::int64_t reached)
 {
-    if (m_Strict || errors.empty() || errors.back().GetCode() != "CEL::wrongFormat")
-        return false;
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t i = start;
     while (i < length && IsWhiteSpace(At(i)))
         ++i;
-    if (length - i < 2 || At(i) != '<' || At(i + 1) == '<')
+    if (i >= length || !(At(i) == '[' || (At(i) == '<' && i + 1 < length && At(i + 1) == '<')))
         return false;
-    for (++i; i < length; ++i)
-        if (At(i) == '>') {
-            m_Position = i + 1;
-            return true;
+    // One pass over the bytes, counting the containers opened and closed;
+    // strings and comments are passed over whole.
+    std::uint64_t open = 0;
+    while (i < length) {
+        const char c = At(i++);
+        if (c == '[' || (c == '<' && i < length && At(i) == '<')) {
+            i += c == '<';
+            ++open;
+        } else if (c == ']' || (c == '>' && i < length && At(i) == '>')) {
+            i += c == '>';
+            if (--open == 0) {
+                if (i < reached)
+                    return false;
+                m_Position = i;
+                return true;
+            }
+        } else if (c == '<') {
+            while (i < length && At(i) != '>')
+                ++i;
+            ++i;
+        } else if (c == '(') {
+            for (std::uint64_t parentheses = 1; i < length && parentheses > 0;) {
+                const char d = At(i++);
+                if (d == '\\')
+                    ++i;
+                else if (d == '(')
+                    ++parentheses;
+                else if (d == ')')
+                    --parentheses;
+            }
+        } else if (c == '%') {
+            while (i < length && !IsEOL(At(i)))
+                ++i;
         }
+    }
     return false;
 }
 
@@ -448,11 +494,22 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
         try {
             value = ReadRecursively(skeleton, true, depth + 1);
         } catch (CEL::Errors& errors) {
-            if (!SkipDamagedHexString(valueStart, errors))
+            // A value nested deeper than the bound costs its entry only: the
+            // innermost dictionary holding it leaves it out, once it has
+            // found where the value ends past the point the read reached.
+            // When it cannot, the object fails: the dictionaries around it
+            // do not try again, and a few entries left out end the repair,
+            // so the work stays linear in the bytes.
+            if (m_Strict || !m_TooDeep)
                 throw;
-            // The entry is dropped: the rest of the dictionary still reads.
+            m_TooDeep = false;
+            if (m_EntriesLeftOut == kMaxEntriesLeftOut || !SkipNestedValue(valueStart, m_TooDeepAt))
+                throw;
+            ++m_EntriesLeftOut;
             PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, key->text);
             ReportWarning(errors);
+            if (m_Document)
+                m_Document->OnSyntaxRepaired();
             continue;
         }
         if (!value)

@@ -200,8 +200,10 @@ TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
 }
 
 // Numbers that the reader takes for numbers although they are none ("4-")
-// in a stream length and in object headers: the open accepts them, and so
-// does every save, which writes a file qpdf accepts as it stands.
+// in a stream length and in object headers, hexadecimal strings holding
+// bytes that are no digits (skipped) and an entry nested too deep (left
+// out): the open accepts them, and so does every save, which writes a file
+// qpdf accepts as it stands.
 TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
 {
     const std::string source = ReadFile(PotatoFile());
@@ -214,14 +216,39 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
     struct Case {
         const char* name;
         std::string bytes;
+        // The one warning qpdf gives about what the file means (a page's
+        // contents that are no stream); null: none.
+        const char* meaning;
     };
     // Object 34 is the /Length of page 1's contents; object 53 holds the
     // contents of page 10, 65 those of page 16.
     const Case cases[] = {
-        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n")},
-        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n")},
-        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n")},
-        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n")},
+        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n"), nullptr},
+        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n"), nullptr},
+        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n"), nullptr},
+        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n"), nullptr},
+        {"a length of <Z>", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n<Z>\n"), nullptr},
+        {"page contents <4G41>", replaced("/Contents 33 0 R", "/Contents <4G41>"),
+         "is supposed to be a stream or an array of streams"},
+        {"page contents [<4G>]", replaced("/Contents 33 0 R", "/Contents [<4G>]"), "ignoring non-stream"},
+        // Left out of the page, which keeps its contents.
+        {"a page entry of 200,000 nested arrays",
+         replaced("/Contents 33 0 R", "/Contents 33 0 R /Unused " + std::string(200000, '[') + std::string(200000, ']')),
+         nullptr},
+    };
+    // qpdf --check passes, with no warning but the expected one.
+    const auto judged = [](const std::string& path, const char* meaning) {
+        const std::string out = Shell("qpdf --check " + Quote(path) + " 2>&1");
+        std::stringstream lines(out);
+        std::string line;
+        int warnings = 0;
+        while (std::getline(lines, line))
+            if (line.find("WARNING") != std::string::npos &&
+                (!meaning || line.find(meaning) == std::string::npos || ++warnings > 1))
+                return ::testing::AssertionResult(false) << out;
+        const char* const verdict = meaning ? "succeeded with warnings" : "No syntax or stream encoding errors";
+        return ::testing::AssertionResult(out.find(verdict) != std::string::npos && (meaning != nullptr) == (warnings == 1))
+               << out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,13 +259,13 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
             EXPECT_EQ(Pages(document.get()), 30);
             SaveCopy(document.get(), "copy.pdf");
         }
-        EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+        EXPECT_TRUE(judged(copy, c.meaning));
         EXPECT_EQ(Shell("qpdf --show-npages " + Quote(copy)), "30\n");
         {
             Owned document = Open(path, nullptr, 0);
             EXPECT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
         }
-        EXPECT_TRUE(QpdfClean(path));
+        EXPECT_TRUE(judged(path, c.meaning));
         fs::remove(copy);
     }
 }

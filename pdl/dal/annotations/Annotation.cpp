@@ -211,8 +211,8 @@ std::vector<MarkupAnnotation::Ptr> Annotation::GetReplies() const
     Dict();
     if (!IsRoot() && !IsReply())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    std::vector<AnnotHandle> found;
-    AnnotGetReplies(m_PageDict, m_AnnotDict, found);
+    const std::shared_ptr<const AnnotAnswers> answers = m_Core->GetAnnotAnswers(m_PageDict);
+    const std::vector<AnnotHandle>& found = answers->Find(AnnotAnswers::Replies, m_AnnotDict);
     std::vector<MarkupAnnotation::Ptr> replies;
     replies.reserve(found.size());
     for (const AnnotHandle& reply : found)

@@ -153,7 +153,9 @@ TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarnin
                                                 : doc->ReadIndirectObject(ObjID(3, 0));
                 EXPECT_TRUE(info->IsEqual(*Document::CreateDefaultDocInfoDict()));
             }
-            EXPECT_EQ(2u, hook.received) << "one warning for each read";
+            // The lenient full read warns of the hex string's skipped bytes too.
+            const bool hex = !strict && body[0] == '<' && body[1] != '<';
+            EXPECT_EQ(hex ? 3u : 2u, hook.received) << "one warning for each read";
         }
     }
 
@@ -168,6 +170,32 @@ TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarnin
     ASSERT_EQ(ObjID(6, 0), doc->GetDocInfoObjID());
     EXPECT_TRUE(doc->ReadIndirectObject(ObjID(6, 0))->IsEqual(*Document::CreateDefaultDocInfoDict()));
     EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(doc->GetCatalogObjID())->type);
+}
+
+// A hexadecimal string with bytes that are no digits reads with them left
+// out and one warning, and the document counts as repaired, so that a save
+// writes the string anew instead of keeping the damaged bytes.
+TEST_F(ReadObjectTest, HexStringWithNonDigitsReadsRepairedWithAWarning)
+{
+    struct CountingHook : WarningHandler {
+        void OnWarnings(const CEL::Errors& warnings) override { codes.push_back(warnings.back().GetCode()); }
+        std::vector<std::string> codes;
+    };
+    // Static: the hook stays registered after the test.
+    static CountingHook hook;
+    ASSERT_TRUE(UnInitialize().empty());
+    ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &hook, 65536).empty());
+
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    pdf.Obj(3, "[<4G41> <41>]").XRef("/Size 4 /Root 1 0 R");
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
+    EXPECT_FALSE(doc->IsRepaired());
+    hook.codes.clear();
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(3, 0))->IsEqual(*Parse("[<4410> <41>]")));
+    EXPECT_EQ(std::vector<std::string>{Code(ERR_PDF_SYNTAX)}, hook.codes);
+    EXPECT_TRUE(doc->IsRepaired());
+    EXPECT_EQ("CEL::wrongFormat", LastCode([&] { OpenBytes(pdf.Text(), true)->ReadIndirectObject(ObjID(3, 0)); }));
 }
 
 // The defaults stand in for missing or damaged objects only: a read error of

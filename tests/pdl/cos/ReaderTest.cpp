@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,13 +29,23 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// Counts the searches for "endstream" made through it.
+// Counts the searches for "endstream" made through it, and the bytes read
+// one at a time, refusing more than `maxReads` of them.
 class CountingStream : public IO::InputStream {
 public:
-    explicit CountingStream(const std::string& bytes) : m_Bytes(bytes), m_Inner(m_Bytes) {}
+    explicit CountingStream(const std::string& bytes, std::int64_t maxReads = INT64_MAX)
+        : m_Bytes(bytes), m_Inner(m_Bytes), m_MaxReads(maxReads)
+    {
+    }
     mutable int searches = 0;
+    mutable std::int64_t reads = 0;
 
-    char GetChar(std::int64_t position) const override { return m_Inner.GetChar(position); }
+    char GetChar(std::int64_t position) const override
+    {
+        if (++reads > m_MaxReads)
+            PDL_THROW(ERR_OUT_OF_RANGE);
+        return m_Inner.GetChar(position);
+    }
     void GetChars(std::int64_t position, size_t count, std::string& out) const override
     {
         m_Inner.GetChars(position, count, out);
@@ -54,6 +65,7 @@ public:
 private:
     std::string m_Bytes;
     IO::ConstStringBuffer m_Inner;
+    std::int64_t m_MaxReads;
 };
 
 class ReaderTest : public SyntaxTest {};
@@ -102,7 +114,7 @@ TEST_F(ReaderTest, ReadsEachKindOfObject)
 
 // Objects read one after another from the same bytes.
 struct SequenceCase {
-    const char* input;
+    std::string input;
     bool fold;
     std::vector<ObjectPtr> expected;
 };
@@ -243,7 +255,6 @@ struct FailureCase {
 TEST_F(ReaderTest, SyntaxErrorsFailInBothModes)
 {
     const std::vector<FailureCase> cases = {
-        {"<4G>", "CEL::wrongFormat"},
         {"[1 2", Code(ERR_PDF_SYNTAX)},
         {"<< /A 1", Code(ERR_PDF_SYNTAX)},
         {"<< /A", Code(ERR_PDF_SYNTAX)},
@@ -311,29 +322,36 @@ TEST_F(ReaderTest, LenientDictionaryDropsAKeyThatIsNoNameAlone)
     }
 }
 
-// A dictionary value that is a hexadecimal string with bytes that are not
-// digits: the lenient reader drops that entry and reads on; the strict one,
-// and both outside a dictionary, fail.
-TEST_F(ReaderTest, DamagedHexStringDropsOnlyItsEntry)
+// Bytes of a hexadecimal string that are neither digits nor white space:
+// the lenient reader skips them wherever the string stands, as peers do, and
+// the digits left pair up as usual; the strict reader fails. None of them is
+// ever taken for part of a number ("+5" once read as 5).
+TEST_F(ReaderTest, HexStringSkipsWhatIsNoDigitUnlessStrict)
 {
     const std::vector<SequenceCase> cases = {
+        {"<4G41>", true, {Str("\x44\x10")}},
+        {"< 41 zz\n42>", true, {Str("AB")}},
+        {"<+5><-1><0x>", true, {Str("\x50"), Str("\x10"), Str(std::string(1, '\0'))}},
+        {"<G>", true, {Str("")}},
         {"<< /Title (t) /Author <4G41> /Subject (s) >> 7", true,
-         {Dict({{"Title", Str("t")}, {"Subject", Str("s")}}), Num("7")}},
-        {"<< /A < 41 zz\n> /B <</C <x>>> /D 1 >>", true, {Dict({{"B", Dict({})}, {"D", Num("1")}})}},
+         {Dict({{"Title", Str("t")}, {"Author", Str("\x44\x10")}, {"Subject", Str("s")}}), Num("7")}},
+        {"[<4G>] /N", true, {Arr({Str("\x40")}), Name("N")}},
+        {"<< /A [<x>] /B <</C <x>>> >>", true, {Dict({{"A", Arr({Str("")})}, {"B", Dict({{"C", Str("")}})}})}},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.input);
         BytesReader lenient(c.input, false);
         for (const ObjectPtr& expected : c.expected)
             EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
         BytesReader strict(c.input, true);
-        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] { strict->Read(false, true); }));
+        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] {
+                      for (std::size_t i = 0; i < c.expected.size(); ++i)
+                          strict->Read(false, c.fold);
+                  }));
     }
-    for (const char* input : {"[<4G>] ", "<< /A [<4G>] >> ", "<< /A <4G "}) {
-        SCOPED_TRACE(input);
-        BytesReader lenient(input, false);
-        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
-    }
+    BytesReader unterminated("<< /A <4G ", false);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), ErrorCodeOf([&] { unterminated->Read(false, true); }));
 }
 
 std::string Repeat(const char* text, unsigned int times)
@@ -369,6 +387,48 @@ TEST_F(ReaderTest, NestingIsBounded)
         BytesReader reader(input);
         EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { reader->Read(false, true); }));
     }
+}
+
+// A dictionary entry whose value nests deeper than the bound is left out by
+// the lenient reader, which reads on after it (brackets in strings and
+// comments do not count); the strict reader fails, and so does a value too
+// deep outside any dictionary, or one that never ends.
+TEST_F(ReaderTest, AnEntryNestedTooDeepIsLeftOutWhenLenient)
+{
+    const std::string deep = NestedArrays(200000);
+    const std::string tricky = Repeat("[", 300) + "(a ] \\) ( ] ) b) <5D5D> % ]]]\n" + Repeat("<</X ", 10) + "1" +
+                               Repeat(">>", 10) + Repeat("]", 300);
+    const std::vector<SequenceCase> cases = {
+        {"<< /A 1 /Deep " + deep + " /B 2 >> 7", true, {Dict({{"A", Num("1")}, {"B", Num("2")}}), Num("7")}},
+        {"<< /A 1 /Deep " + tricky + " /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< /K [ << /Deep " + deep + " /C 3 >> ] >>", true, {Dict({{"K", Arr({Dict({{"C", Num("3")}})})}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 40));
+        BytesReader lenient(c.input, false);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
+        BytesReader strict(c.input, true);
+        EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { strict->Read(false, true); }));
+    }
+    // Nested dictionaries: the innermost one that can hold no more leaves
+    // out its entry.
+    BytesReader nested("<</Deep " + NestedDictionaries(300) + ">>", false);
+    BytesReader bounded("<</Deep " + NestedDictionaries(Reader::MaxNestingDepth - 2) + ">>");
+    EXPECT_TRUE(Same(bounded->Read(false, true), nested->Read(false, true)));
+    for (const std::string& input : {deep, "<< /Deep " + Repeat("[", 300) + " >>"}) {
+        BytesReader lenient(input, false);
+        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
+    }
+
+    // Dictionaries opened without end and closed as arrays: leaving entries
+    // out never makes the reader go over the same bytes again and again.
+    const std::string unclosed = "<< /Deep " + Repeat((Repeat("<</K ", 20) + "] ").c_str(), 40) + " >>";
+    const auto stream = boost::shared_ptr<CountingStream>(new CountingStream(unclosed, 100 * std::int64_t(unclosed.size())));
+    Reader reader(stream, nullptr, 7, false);
+    ErrorCodeOf([&] { reader.Read(false, true); });
+    EXPECT_LE(stream->reads, 100 * std::int64_t(unclosed.size()));
 }
 
 TEST_F(ReaderTest, SkeletonKeepsStructureWithoutPayload)
