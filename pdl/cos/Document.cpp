@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "pdl/cos/md5.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/ErrorCodes.h"
@@ -33,12 +34,31 @@ const unsigned int kMaxVersionHops = 8;
 // comment of four bytes above 127, which marks the file as binary.
 const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
 
-// A file of a later major version (PDF 2.x) is read, and written, as the
-// newest version known here.
+// Whether the text is a version later than the newest known here: 1.8 and
+// up, or 2.x.
+bool IsLaterVersion(const std::string& text)
+{
+    if (text.size() < 3 || (text[0] != '1' && text[0] != '2') || text[1] != '.')
+        return false;
+    for (std::size_t i = 2; i < text.size(); ++i)
+        if (!IsDigit(text[i]))
+            return false;
+    if (text[0] == '2')
+        return true;
+    const std::size_t digits = text.find_first_not_of('0', 2);
+    return digits != std::string::npos && (text.size() - digits > 1 || text[digits] > '7');
+}
+
+// A file of a later version (PDF 1.8 or 2.x) is read, and written, as the
+// newest version known here, with a warning.
 PDFVersion ReadVersion(const std::string& text)
 {
-    if (text.size() == 3 && text[0] == '2' && text[1] == '.' && text[2] >= '0' && text[2] <= '9')
+    if (IsLaterVersion(text)) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_INCOMPATIBLE_VERSION, text);
+        ReportWarning(warning);
         return kMaxVersion;
+    }
     return Document::GetVersionInt(text);
 }
 
