@@ -8,6 +8,7 @@
 
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectPool.h"
 #include "pdl/cos/ObjectSource.h"
@@ -506,13 +507,30 @@ void Reader::StreamContext(Object& object, bool skeleton)
     ObjectPtr lengthObject = object.dictionary.Get("Length");
     if (!lengthObject)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    lengthObject = ResolveLength(lengthObject);
-    if (!lengthObject || lengthObject->type != Object::Numeric)
-        PDL_THROW(ERR_PDF_SYNTAX);
+    // A reference that cannot be resolved (a loop back to this stream, a
+    // missing or damaged object, a value that is no number) is a damaged
+    // length: lenient reading takes the data up to "endstream", as for a
+    // wrong one.
+    bool resolved = true;
+    if (lengthObject->type == Object::Reference && !m_Strict && m_Document) {
+        try {
+            lengthObject = ResolveLength(lengthObject);
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+            resolved = false;
+        }
+        if (resolved && (!lengthObject || lengthObject->type != Object::Numeric))
+            resolved = false;
+    } else {
+        lengthObject = ResolveLength(lengthObject);
+        if (!lengthObject || lengthObject->type != Object::Numeric)
+            PDL_THROW(ERR_PDF_SYNTAX);
+    }
     // A length such as "4-" is no number: lenient reading takes the data up
     // to "endstream", as for a wrong length.
     std::int64_t declared = 0;
-    const bool readable = lengthObject->TryToInt(declared);
+    const bool readable = resolved && lengthObject->TryToInt(declared);
     if (!readable && m_Strict)
         lengthObject->ToInt();
     // A signed 32-bit quantity: data is limited to 2,147,483,647 bytes.

@@ -470,25 +470,33 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
         source.objects[ObjID(n, 0)] = "<< /Length " + std::to_string(n + 1) + " 0 R >> stream\nx\nendstream";
     source.objects[ObjID(40, 0)] = "1";
 
-    const std::vector<FailureCase> cases = {
+    // Strict reading fails on a length that cannot be resolved; lenient
+    // reading takes the data up to "endstream".
+    const struct {
+        std::string input;
+        std::string strictCode;
+    } cases[] = {
         {"<< /Length 6 0 R >> stream\nhello\nendstream", ""},
         {"<< /Length 7 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
         {"<< /Length 8 0 R >> stream\nhello\nendstream", Code(ERR_OBJECT_NOT_FOUND)},
-        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
-        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
-        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
+        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.input);
-        BytesReader reader(c.input, true, 7, &source);
-        ObjectPtr object;
-        EXPECT_EQ(c.code, ErrorCodeOf([&] { object = reader->Read(false, true); }));
-        if (c.code.empty()) {
-            EXPECT_EQ("hello", object->text);
+    for (const auto& c : cases) {
+        for (const bool strict : {true, false}) {
+            SCOPED_TRACE(c.input + (strict ? " strict" : " lenient"));
+            BytesReader reader(c.input, strict, 7, &source);
+            ObjectPtr object;
+            const std::string expected = strict ? c.strictCode : "";
+            EXPECT_EQ(expected, ErrorCodeOf([&] { object = reader->Read(false, true); }));
+            if (expected.empty()) {
+                EXPECT_EQ("hello", object->text);
+            }
         }
     }
-    // The object read directly is a stream whose length is itself.
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), ErrorCodeOf([&] { source.ReadIndirectObject(ObjID(10, 0)); }));
+    // The object read directly (leniently) is a stream whose length is itself.
+    EXPECT_EQ("hello", source.ReadIndirectObject(ObjID(10, 0))->text);
     // Failures leave nothing behind: a good length still resolves.
     BytesReader reader("<< /Length 6 0 R >> stream\nhello\nendstream", true, 7, &source);
     EXPECT_EQ("hello", reader->Read(false, true)->text);
