@@ -131,9 +131,12 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
 
         m_CRT.AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
 
+        // Identifiers of another length than 16 bytes come from files that
+        // are rewritten: they are kept, since the first one keys the
+        // encryption. Only a second identifier without a first is refused.
         if (m_FileID[0].empty() && m_FileID[1].empty())
             GenerateFileIDs();
-        else if (m_FileID[0].size() != kFileIDSize || m_FileID[1].size() != kFileIDSize)
+        else if (m_FileID[0].empty())
             PDL_THROW(ERR_WRONG_PARAM);
 
         if (m_Encryption.GetHandler())
@@ -310,11 +313,13 @@ bool Document::CheckTrailerID(const ConstObjectPtr& value) const
 {
     if (!value)
         return true;
+    // Producers write 16 bytes each, but identifiers of other lengths occur
+    // and other readers take them: the first one keys the encryption whole.
     if (value->type != Object::Array || value->array.Size() != 2)
         return false;
     for (std::size_t i = 0; i < 2; ++i) {
         const ConstObjectPtr part = value->array[i];
-        if (part->type != Object::String || part->text.size() != kFileIDSize)
+        if (part->type != Object::String)
             return false;
     }
     return true;
