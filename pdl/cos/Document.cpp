@@ -180,6 +180,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
     if (length <= 0)
         PDL_THROW(ERR_WRONG_PARAM);
 
+    m_Opened = true;
     m_DocumentID = GetDocumentID();
     try {
         // The first "%PDF-" anywhere counts: some producers put data before it.
@@ -224,6 +225,12 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         if (m_Encryption.IsEncrypted())
             SetUpOpenedEncryption();
         CRTIndexPendingObjectStreams();
+        // A table that reads fine may still lead to no page tree (its entry
+        // free, cut short or pointing elsewhere): the scan may find it.
+        if (!m_Strict && m_CRT.GetLastOffset() != -1 && CatalogLeadsNowhere()) {
+            CRTReload(monitor);
+            CRTIndexPendingObjectStreams();
+        }
         m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
 
         if (m_DocInfoID.IsValid()) {

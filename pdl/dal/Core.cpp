@@ -107,8 +107,14 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
     Attach();
     try {
         NodeHandle root = Catalog->Pages;
-        if (root.IsEmpty())
+        if (root.IsEmpty()) {
+            // No page tree, or one the file lost: said, not hidden.
+            const COS::ObjID id = Catalog.GetObjID();
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            COS::ReportWarning(warning);
             return;
+        }
         // The node the catalog names is the root, whatever its /Parent says:
         // nothing above it is walked, counted or inherited.
         if (!root->Parent.IsEmpty()) {
