@@ -306,6 +306,46 @@ TEST_F(ShapeDrawingTest, KindsWithoutAppearanceAreDrawnByThePage)
     }
 }
 
+// Annotations given as direct dictionaries in /Annots are annotations like
+// any other: listed, drawn, and made indirect objects, so that an edit is
+// saved; an ink without /Rect is listed with the rectangle of its points.
+TEST_F(ShapeDrawingTest, DirectAnnotationsAreListedDrawnAndSaved)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [-50 -50 150 150] /Annots ["
+                "<< /Type /Annot /Subtype /Square /Rect [-40 -40 40 40] /C [1 0 0] /IC [1 0 0] /NM (direct) >> 10 0 R "
+                "<< /Type /Annot /Subtype /Ink /InkList [[60 60 100 120 140 60]] /C [0 0 1] >>] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /Circle /Rect [60 -40 140 40] /C [0 1 0] >>")
+        .XRef("/Size 11 /Root 1 0 R");
+    const std::string path = Write("direct.pdf", pdf.Text());
+    const std::string saved = FilePath("direct-saved.pdf");
+    {
+        Document::Ptr doc(new Document(FileStream(path, false, false), COS::SecurityHandler::Ptr(),
+                                       DocumentOptions(), nullptr));
+        const std::vector<Annotation::Ptr> all = doc->GetPage(1)->GetRootAnnotations();
+        ASSERT_EQ(3u, all.size());
+        EXPECT_EQ(Annotation::Type::Square, all[0]->GetType());
+        EXPECT_EQ(Annotation::Type::Ink, all[2]->GetType());
+        EXPECT_EQ("60 60 140 120", DAL::Testing::BoxText(all[2]->GetRect()));
+        const RgbImage page = RenderPageWithAnnotations(*doc->GetPage(1), 72.0);
+        const std::uint8_t* square = page.At(50, 150);
+        EXPECT_EQ(255, square[0]);
+        EXPECT_GT(60, square[1]) << "the direct square is drawn";
+        all[0]->SetColor(ColorRGB({0.0, 0.0, 1.0}));
+        doc->SaveTo(FileStream(saved, true), nullptr);
+    }
+    EXPECT_TRUE(DAL::Testing::QpdfChecks(saved));
+    const std::string annots = DAL::Testing::Qpdf("--show-object=3 " + saved);
+    EXPECT_EQ(std::string::npos, annots.find("/Subtype")) << "no annotation stays direct: " << annots;
+    const Document::Ptr again = Open(saved);
+    const std::vector<Annotation::Ptr> all = again->GetPage(1)->GetRootAnnotations();
+    ASSERT_EQ(3u, all.size());
+    EXPECT_EQ(255, all[0]->GetColor().blue);
+    EXPECT_EQ(0, all[0]->GetColor().red);
+}
+
 // Squares, circles and lines without appearance, drawn by us on a page of
 // our writing, beside the peers' drawing of the same shapes as page content.
 TEST_F(ShapeDrawingTest, ShapesBesideThePeers)
