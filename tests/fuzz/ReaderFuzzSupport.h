@@ -87,7 +87,9 @@ inline void FoldLikeTheParser(Object& object)
         if (number.type == Object::Numeric && IsUnsignedInteger(numberText) &&
             generation.type == Object::Numeric && IsUnsignedInteger(generationText) &&
             keyword.type == Object::Keyword && keyword.text == "R") {
-            const ObjID id(static_cast<ObjNo>(CEL::Str2Int(numberText, true, 10)),
+            Object written(number);
+            written.text = numberText;
+            const ObjID id(static_cast<ObjNo>(written.ToInt()),
                            static_cast<std::uint16_t>(CEL::Str2Int(generationText, true, 10)));
             object.array[i] = ObjectPtr(new Object(id));
             object.array.Erase(i + 1);
