@@ -238,7 +238,8 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
 
 void Document::RemoveBrokenReferences(Object& object) const
 {
-    RemoveBrokenReferences(object, 1);
+    if (!m_KeepBrokenReferences)
+        RemoveBrokenReferences(object, 1);
 }
 
 void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const

@@ -8,6 +8,7 @@
 
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectPool.h"
 #include "pdl/cos/ObjectSource.h"

@@ -135,6 +135,11 @@ Annotation::Annotation(const boost::shared_ptr<Core>& core, const AnnotHandle& a
 
 Annotation::~Annotation() = default;
 
+Annotation::ColorRGB Annotation::KindColor(Type type)
+{
+    return ColorRGB(NewColor(type));
+}
+
 ADP::Dictionary_Annotation& Annotation::Dict() const
 {
     if (m_AnnotDict.IsEmpty())

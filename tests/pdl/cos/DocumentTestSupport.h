@@ -22,6 +22,7 @@
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/IoTestSupport.h"
@@ -47,6 +48,32 @@ protected:
 
     PDL::Testing::ScratchDir m_Res;
     PDL::Testing::ScratchDir m_Temp;
+};
+
+// The low-level layer started with a hook that keeps the code and the first
+// data value of every warning reported, one text each.
+class WarningsTest : public DocumentTest {
+protected:
+    struct Hook : WarningHandler {
+        void OnWarnings(const CEL::Errors& warnings) override
+        {
+            for (const CEL::Error& warning : warnings) {
+                const std::wstring data = warning.GetData(0);
+                texts.push_back(warning.GetCode() + " " + std::string(data.begin(), data.end()));
+            }
+        }
+        std::vector<std::string> texts;
+    };
+    void SetUp() override
+    {
+        // Static: the hook may stay registered after the test.
+        static Hook hook;
+        m_Hook = &hook;
+        m_Hook->texts.clear();
+        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, m_Hook, 65536).empty());
+    }
+    std::vector<std::string>& Warnings() { return m_Hook->texts; }
+    Hook* m_Hook = nullptr;
 };
 
 inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }

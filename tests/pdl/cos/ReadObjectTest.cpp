@@ -413,7 +413,10 @@ TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(9, 0)); }));
 
-    // Stream lengths given by references that lead back to the stream.
+    // Stream lengths given by references that cannot be resolved: back to
+    // the stream itself, round two streams, to a missing object, to a value
+    // that is no number. A lenient read takes the data up to "endstream", as
+    // for a wrong length; a strict read fails.
     PdfText lengths;
     lengths.Obj(1, "<< /Type /Catalog >>")
         .Obj(4, "<< /Length 4 0 R >>\nstream\nabc\nendstream")
@@ -421,16 +424,22 @@ TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
         .Obj(6, "<< /Length 5 0 R >>\nstream\nabc\nendstream")
         .Obj(7, "<< /Length 8 0 R >>\nstream\nabc\nendstream")
         .Obj(8, "3")
-        .XRef("/Size 9 /Root 1 0 R");
-    // Strict reading fails; lenient reading does not follow the cycle either
-    // but finds the data by "endstream".
-    for (const bool strict : {true, false}) {
+        .Obj(9, "<< /Length 99 0 R >>\nstream\nabc\nendstream")
+        .Obj(10, "<< /Length 11 0 R >>\nstream\nabc\nendstream")
+        .Obj(11, "/Three")
+        .XRef("/Size 12 /Root 1 0 R");
+    for (const bool strict : {false, true}) {
         doc = OpenBytes(lengths.Text(), strict);
-        for (ObjNo n : {4, 5, 6}) {
-            if (strict)
-                EXPECT_NE("", LastCode([&] { doc->ReadIndirectObject(ObjID(n, 0)); })) << n;
-            else
-                EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(n, 0))->text) << n;
+        for (ObjNo n : {4, 5, 6, 9, 10}) {
+            SCOPED_TRACE(std::to_string(n) + (strict ? " strict" : " lenient"));
+            ObjectPtr stream;
+            const std::string code = LastCode([&] { stream = doc->ReadIndirectObject(ObjID(n, 0)); });
+            if (strict) {
+                EXPECT_NE("", code);
+                continue;
+            }
+            ASSERT_EQ("", code);
+            EXPECT_EQ("abc", stream->text);
         }
         EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(7, 0))->text) << "an ordinary indirect length";
     }

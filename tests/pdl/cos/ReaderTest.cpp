@@ -582,7 +582,12 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
         source.objects[ObjID(n, 0)] = "<< /Length " + std::to_string(n + 1) + " 0 R >> stream\nx\nendstream";
     source.objects[ObjID(40, 0)] = "1";
 
-    const std::vector<FailureCase> cases = {
+    // Strict reading fails on a length that cannot be resolved; lenient
+    // reading takes the data up to "endstream".
+    const struct {
+        std::string input;
+        std::string strictCode;
+    } cases[] = {
         {"<< /Length 6 0 R >> stream\nhello\nendstream", ""},
         {"<< /Length 7 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
         {"<< /Length 8 0 R >> stream\nhello\nendstream", Code(ERR_OBJECT_NOT_FOUND)},
@@ -593,13 +598,16 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
         {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
         {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.input);
-        BytesReader reader(c.input, true, 7, &source);
-        ObjectPtr object;
-        EXPECT_EQ(c.code, ErrorCodeOf([&] { object = reader->Read(false, true); }));
-        if (c.code.empty()) {
-            EXPECT_EQ("hello", object->text);
+    for (const auto& c : cases) {
+        for (const bool strict : {true, false}) {
+            SCOPED_TRACE(c.input + (strict ? " strict" : " lenient"));
+            BytesReader reader(c.input, strict, 7, &source);
+            ObjectPtr object;
+            const std::string expected = strict ? c.strictCode : "";
+            EXPECT_EQ(expected, ErrorCodeOf([&] { object = reader->Read(false, true); }));
+            if (expected.empty()) {
+                EXPECT_EQ("hello", object->text);
+            }
         }
     }
     // The object read directly (leniently) is a stream whose length is
