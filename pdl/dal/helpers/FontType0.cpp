@@ -65,15 +65,13 @@ std::size_t FontType0::GetU16Code(const std::string& codes, std::u16string& text
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
     if (m_ToUnicode) {
-        try {
-            // A hit stands, even when its text is empty.
-            std::size_t length = 0;
-            m_ToUnicode->CharCode2Unicode(codes, length, text);
+        // A hit stands, even when its text is empty.
+        std::size_t length = 0;
+        if (m_ToUnicode->FindUnicode(codes, length, text)) {
             DropTextWithNul(text);
             return length;
-        } catch (const CEL::Errors&) {
-            text.clear();
         }
+        text.clear();
     }
     std::size_t length = 0;
     PDL::CID cid = 0;
