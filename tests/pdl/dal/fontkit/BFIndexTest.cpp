@@ -89,6 +89,12 @@ TEST_F(BFIndexTest, AnswersAsTheScanInLoadOrder)
          "<02030405> <02030409> <0300> endbfrange\n"
          "3 beginbfchar <01020304> <0061> <01020304> <0062> <ABCDEF> <0063> endbfchar",
          true},
+        {"damaged entries",
+         "4 beginbfrange <20> <2F> [<0041>] <38> <20> [<0080> <0081>] <30> <3F> <> <0100> <02> <0050>\n"
+         "<40> <4F> <0070> endbfrange\n"
+         "3 beginbfchar <4> <0041> <0100> <> <31> <0078> endbfchar\n"
+         "2 beginbfrange <3000> <30FF> [<0041> <0042>] <30> <3F> <0070> endbfrange",
+         true},
         {"a box of too many runs is scanned",
          "2 beginbfrange <00000000> <FEFEFEFE> <0041> <80> <90> <0030> endbfrange\n"
          "1 beginbfchar <7F7F7F7F> <0078> endbfchar",
