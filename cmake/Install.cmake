@@ -20,7 +20,7 @@ install(TARGETS qvt EXPORT qvtTargets
   LIBRARY DESTINATION lib)
 install(TARGETS qvt_submit LIBRARY DESTINATION lib)
 install(FILES ${CMAKE_SOURCE_DIR}/qvt/include/qvt.h DESTINATION include)
-configure_file(${CMAKE_SOURCE_DIR}/qvt/include/qvt.h ${CMAKE_BINARY_DIR}/include/qvt.h COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/qvt/include/qvt.h ${CMAKE_BINARY_DIR}/include/qvt/qvt.h COPYONLY)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/res/ DESTINATION res)
 
 # pkg-config: the prefix is found from the file's own place, so the same file
