@@ -28,7 +28,7 @@ peers() {
   for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
       [ $require = 0 ] || fail "$tool is missing for $*"
-      echo "skipped: $* ($tool is not installed)"
+      echo "skipped: $* ($tool is missing)"
       return 1
     fi
   done
@@ -71,7 +71,9 @@ grep -q "the file cannot be opened: No such file or directory" "$work/missing.er
 # /Rotate, at the given resolution; the same size as mutool draw's and the
 # same pixels by the renderer's comparison metric. The variants are page 1 of
 # the sample with a /CropBox (x1,y1,x2,y2, or - for none) and a /Rotate.
-if peers qpdf fix-qdf mutool pdftoppm "$bin/render_compare" -- "the turned and cropped pages"; then
+if peers qpdf fix-qdf mutool -- "the turned and cropped pages"; then
+  pixels=0
+  if peers pdftoppm "$bin/render_compare" -- "the pixels of the turned and cropped pages"; then pixels=1; fi
   for variant in "turned - 90 72" "cropped -20,100,500,900 0 72" "cropped-turned 36,300,400,750 270 100"; do
     read -r name crop rotate dpi <<<"$variant"
     python3 - "$sample" "$work/$name.pdf" "$crop" "$rotate" <<'PY'
@@ -89,12 +91,14 @@ subprocess.run(['qpdf', out + '.qdf', out], check=True)
 PY
     "$bin/qvt-render-page" "$work/$name.pdf" 1 "$work/$name.ppm" "$dpi"
     mutool draw -q -r "$dpi" -c rgb -o "$work/$name-mutool.ppm" "$work/$name.pdf" 1 2>"$work/mutool.err"
-    pdftoppm -cropbox -r "$dpi" -f 1 -l 1 -singlefile "$work/$name.pdf" "$work/$name-poppler"
     ours=$(image_size "$work/$name.ppm")
     theirs=$(image_size "$work/$name-mutool.ppm")
     [ "$ours" = "$theirs" ] || fail "qvt-render-page drew the $name page $ours pixels, mutool $theirs"
-    "$bin/render_compare" "$work/$name.ppm" "$work/$name-mutool.ppm" "$work/$name-poppler.ppm" "$dpi" ||
-      fail "qvt-render-page's $name page differs from mutool's"
+    if [ $pixels = 1 ]; then
+      pdftoppm -cropbox -r "$dpi" -f 1 -l 1 -singlefile "$work/$name.pdf" "$work/$name-poppler"
+      "$bin/render_compare" "$work/$name.ppm" "$work/$name-mutool.ppm" "$work/$name-poppler.ppm" "$dpi" ||
+        fail "qvt-render-page's $name page differs from mutool's"
+    fi
   done
 fi
 
