@@ -26,11 +26,13 @@
  * operation.
  *
  * Text and numbers. Text arguments and results are wide strings (wchar_t,
- * UTF-32); file paths, passwords and the other char strings are UTF-8. What
- * goes into a file and what the getters read back does not depend on the
- * process locale, and numbers are read and written as in the "C" locale
- * (a decimal point, no grouping), whatever locale the program has set.
- * Printing wide text with printf's %ls does depend on the locale.
+ * UTF-32); file paths, passwords and the other char strings are UTF-8. Text
+ * going into a file and read back from it is converted as the file format
+ * says (text strings as PDFDocEncoding or UTF-16BE, names and byte strings
+ * as UTF-8), never through the process locale; numbers are read and written
+ * as in the "C" locale (a decimal point, no grouping), whatever locale the
+ * program has set. Printing wide text with printf's %ls does depend on the
+ * locale.
  *
  * Units: coordinates and sizes are in points (1/72 inch) of the page's user
  * space times its /UserUnit; page numbers count from 1, indexes from 0.

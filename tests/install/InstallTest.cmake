@@ -1,4 +1,4 @@
-# Installs the built library into a fresh prefix, checks the layout (the
+# Installs the built library into a staging folder, checks the layout (the
 # build's libdir, lib/x86_64-linux-gnu as scripts/test.sh configures it; the
 # header under include/qvt/, the resources under share/qvt/, the submission
 # module in a private folder) and the soname, then builds and runs a small C
@@ -22,9 +22,13 @@ function(run)
   set(run_output "${out}" PARENT_SCOPE)
 endfunction()
 
+# Staged as a distribution package is built: prefix /usr, written below
+# DESTDIR, then used where it was staged.
 file(REMOVE_RECURSE ${WORK_DIR})
-set(prefix ${WORK_DIR}/prefix)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
+set(ENV{DESTDIR} ${WORK_DIR}/stage)
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr)
+unset(ENV{DESTDIR})
+set(prefix ${WORK_DIR}/stage/usr)
 
 foreach(path ${LIBDIR}/libqvt.so ${LIBDIR}/qvt/libqvt_submit.so ${INCLUDEDIR}/qvt/qvt.h
              ${LIBDIR}/pkgconfig/qvt.pc ${LIBDIR}/cmake/qvt/qvtConfig.cmake ${LIBDIR}/cmake/qvt/qvtConfigVersion.cmake
