@@ -1,5 +1,4 @@
 // QVTPageRender: a page drawn into a new bitmap, rows top first.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
