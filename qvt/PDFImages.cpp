@@ -6,7 +6,7 @@
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/content/ImageToken.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/dal/images/Image.h"
 #include "qvt/ContentObjectSupport.h"
 

@@ -17,7 +17,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Compression.h"
 #include "pdl/dal/Date.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 

@@ -28,7 +28,7 @@
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"
-#include "pdl/dal/helpers/Fonts.h"
+#include "pdl/dal/fontkit/Fonts.h"
 
 namespace Talvorennick {
 namespace CEL {

@@ -6,7 +6,7 @@
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "pdl/dal/3rd/FreeImageLibrary.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -16,7 +16,7 @@
 #include "pdl/adp/content/Operator.h"
 #include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/content/TextObject.h"
-#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/fontkit/BasicFont.h"
 
 namespace Talvorennick {
 namespace PDL {

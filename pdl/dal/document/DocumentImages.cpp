@@ -9,7 +9,7 @@
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/document/Document.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -39,7 +39,7 @@
 #include "pdl/cos/filters/ChainReader.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/helpers/ImagePreparation.h"
+#include "pdl/dal/samples/ImagePreparation.h"
 #include "pdl/dal/images/ImageData.h"
 #include "pdl/dal/images/MaskBitmap.h"
 #include "pdl/dal/images/SampleFormat.h"

@@ -37,7 +37,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/VertexSource.h"

@@ -15,7 +15,7 @@
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/io/StringBuffer.h"
 #include "pdl/dal/content/ContentEditorTestSupport.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/content/TextFixtureSupport.h"
 
 namespace Talvorennick {

@@ -21,7 +21,7 @@
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/fonts/Font.h"
-#include "pdl/dal/helpers/Fonts.h"
+#include "pdl/dal/fontkit/Fonts.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 
