@@ -10,67 +10,16 @@
  * else into that new folder. The other examples take the sample as input.
  *
  * The library's strings are wide (wchar_t); they are printed as UTF-8 by
- * PutUTF8, whatever locale the program runs in.
+ * PutUTF8 (support.c), whatever locale the program runs in.
  */
 #define _DEFAULT_SOURCE /* mkdtemp */
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "qvt.h"
+#include <qvt/qvt.h>
 
-/* Writes wide text as UTF-8, whatever the locale; 0 when a character is no
- * Unicode scalar value or the write fails. */
-static int PutUTF8(const wchar_t* text, FILE* out)
-{
-    for (; *text; ++text) {
-        const unsigned long c = (unsigned long)(unsigned int)*text;
-        unsigned char bytes[4];
-        size_t n = 0;
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return 0;
-        if (c < 0x80) {
-            bytes[n++] = (unsigned char)c;
-        } else if (c < 0x800) {
-            bytes[n++] = (unsigned char)(0xC0 | (c >> 6));
-            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes[n++] = (unsigned char)(0xE0 | (c >> 12));
-            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
-            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
-        } else {
-            bytes[n++] = (unsigned char)(0xF0 | (c >> 18));
-            bytes[n++] = (unsigned char)(0x80 | ((c >> 12) & 0x3F));
-            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
-            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
-        }
-        if (fwrite(bytes, 1, n, out) != n)
-            return 0;
-    }
-    return 1;
-}
-
-/* Prints every entry of an error object, then releases it. */
-static void PrintError(QVTError error)
-{
-    int count = 0;
-    int i;
-    QVTString description = NULL;
-    const wchar_t* chars = NULL;
-
-    QVTErrGetNumOfEntries(error, &count);
-    for (i = 0; i < count; ++i) {
-        QVTErrorCode code = 0;
-        QVTErrGetCode(error, i, &code);
-        printf("error entry %d: public code %d\n", i, code);
-    }
-    QVTErrGetDesc(error, 0, &description);
-    QVTStrGetChars(description, &chars);
-    if (chars && !PutUTF8(chars, stdout))
-        printf("(the description cannot be printed)\n");
-    QVTCloseHandle(description);
-    QVTCloseHandle(error);
-}
+#include "support.h"
 
 /* Prints one information entry; an empty entry has no string. */
 static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QVTDocument, QVTString*))
@@ -79,7 +28,7 @@ static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QV
     const wchar_t* chars = NULL;
     QVTError error = get(document, &text);
     if (error) {
-        PrintError(error);
+        Fail("reading the document information", error);
         return 0;
     }
     QVTStrGetChars(text, &chars);
@@ -139,8 +88,7 @@ static int Run(const char* input, const char* copy)
     int ok;
 
     if (error) {
-        printf("%s did not open:\n", input);
-        PrintError(error);
+        Fail("QVTDocOpenFromFile", error);
         return 0;
     }
     error = QVTDocGetNumOfPages(document, &pages);
@@ -151,13 +99,12 @@ static int Run(const char* input, const char* copy)
              PrintEntry(document, "Subject:", QVTDocGetSubject) &&
              PrintEntry(document, "Keywords:", QVTDocGetKeywords) && PrintEntry(document, "Creator:", QVTDocGetCreator);
     } else {
-        PrintError(error);
+        Fail("QVTDocGetNumOfPages", error);
     }
     if (ok) {
         error = QVTDocSaveToFile(document, copy, NULL, NULL);
         if (error) {
-            printf("the copy was not saved:\n");
-            PrintError(error);
+            Fail("QVTDocSaveToFile", error);
             ok = 0;
         } else {
             printf("saved a copy as %s\n", copy);
@@ -178,11 +125,8 @@ int main(int argc, char** argv)
 
     error = QVTInitialize();
 
-    if (error) {
-        printf("the library did not start:\n");
-        PrintError(error);
-        return 1;
-    }
+    if (error)
+        return Fail("QVTInitialize", error);
     if (!input || argc < 3) {
         if (!mkdtemp(folder)) {
             perror("mkdtemp");
@@ -194,8 +138,7 @@ int main(int argc, char** argv)
         snprintf(sample, sizeof sample, "%s/sample.pdf", folder);
         error = CreateSample(sample);
         if (error) {
-            printf("the sample was not created:\n");
-            PrintError(error);
+            Fail("creating the sample", error);
             QVTUninitialize();
             return 1;
         }

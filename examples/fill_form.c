@@ -12,47 +12,9 @@
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "qvt.h"
+#include <qvt/qvt.h>
 
-static int Fail(const char* what, QVTError error)
-{
-    int code = 0;
-    QVTErrGetCode(error, 0, &code);
-    fprintf(stderr, "%s failed with error %d\n", what, code);
-    QVTCloseHandle(error);
-    return 1;
-}
-
-/* Writes wide text as UTF-8, whatever the locale; 0 when a character is no
- * Unicode scalar value or the write fails. */
-static int PutUTF8(const wchar_t* text, FILE* out)
-{
-    for (; *text; ++text) {
-        const unsigned long c = (unsigned long)(unsigned int)*text;
-        unsigned char bytes[4];
-        size_t n = 0;
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return 0;
-        if (c < 0x80) {
-            bytes[n++] = (unsigned char)c;
-        } else if (c < 0x800) {
-            bytes[n++] = (unsigned char)(0xC0 | (c >> 6));
-            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes[n++] = (unsigned char)(0xE0 | (c >> 12));
-            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
-            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
-        } else {
-            bytes[n++] = (unsigned char)(0xF0 | (c >> 18));
-            bytes[n++] = (unsigned char)(0x80 | ((c >> 12) & 0x3F));
-            bytes[n++] = (unsigned char)(0x80 | ((c >> 6) & 0x3F));
-            bytes[n++] = (unsigned char)(0x80 | (c & 0x3F));
-        }
-        if (fwrite(bytes, 1, n, out) != n)
-            return 0;
-    }
-    return 1;
-}
+#include "support.h"
 
 /* The wide text of UTF-8 bytes, whatever the locale, into `out` of `size`
  * characters; 0 for bytes that are not UTF-8 or do not fit. */

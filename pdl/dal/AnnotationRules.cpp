@@ -362,6 +362,12 @@ const std::vector<AnnotationHandle>& AnnotAnswers::PopupUsers(const AnnotationHa
     return found == m_PopupUsers.end() ? none : found->second;
 }
 
+void Core::ForgetAnnotAnswersReading(const COS::ObjID& id)
+{
+    if (m_AnnotAnswers && m_AnnotAnswers->ReadsFrom(id))
+        m_AnnotAnswers.reset();
+}
+
 std::shared_ptr<const AnnotAnswers> Core::GetAnnotAnswers(const PageHandle& page)
 {
     const std::uint64_t cleaned = DocumentADP.GetCleanedCount();

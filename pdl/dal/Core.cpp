@@ -21,7 +21,6 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
-#include "pdl/dal/AnnotationRules.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/ErrorCodes.h"
 
@@ -319,8 +318,7 @@ void Core::DropStreamPages()
 
 void Core::OnObjectChange(const COS::ObjID& id)
 {
-    if (m_AnnotAnswers && m_AnnotAnswers->ReadsFrom(id))
-        m_AnnotAnswers.reset();
+    ForgetAnnotAnswersReading(id);
     if (m_StreamPages && m_StreamPages->Index.count(id) != 0)
         m_StreamPages->Touched.insert(id);
 }

@@ -191,6 +191,8 @@ public:
     // save, an undo) or a redo: asking every annotation of a page for its
     // replies costs one walk. Fails as AnnotAnswers does.
     std::shared_ptr<const AnnotAnswers> GetAnnotAnswers(const PageHandle& page);
+    // Lets what GetAnnotAnswers keeps go when it was read from `id`.
+    void ForgetAnnotAnswersReading(const COS::ObjID& id);
 
     // --- The callers' lock (recursive; never taken by the library) ---
 

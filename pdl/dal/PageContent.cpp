@@ -177,15 +177,13 @@ bool Overlap(const PDL::RectAltUS& item, const PDL::RectAltUS& drawn, PDL::RectA
 
 } // namespace
 
-void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-                  const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
-                  const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+void Page::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                  const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
                   Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
                   bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const
 {
     PDL_PAGE_CHECK();
-    const Rendering::RendererPtr renderer(
-        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    const Rendering::RendererPtr renderer(Rendering::MakeRenderer(target, background, shown));
     // The page area is drawn rounded out to whole pixels, as viewers draw a
     // page: content that runs over an edge ending inside a pixel covers that
     // pixel instead of leaving a light line. Edges within the page keep their
@@ -193,7 +191,14 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
     const Rendering::RectAdjustment pageAdjustment =
         adjustment == Rendering::RectAdjustment::None ? Rendering::RectAdjustment::Outward
                                                                  : adjustment;
-    GetContentEditor()->Render(*renderer, drawn, rotation, pageAdjustment, options, monitor, progress);
+    {
+        // The release trims the core's content cache once the run lets go of
+        // the content, as the end of an editor does.
+        const Core::AutoContentRelease release(m_Core);
+        const Content::Ptr content = m_Core->GetContent(m_PageADP);
+        Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
+                                content->GetResources(), options, monitor, progress);
+    }
     if (!withAnnotations)
         return;
 

@@ -17,41 +17,42 @@
  * 4001 any other failure, among them a handle of the wrong family ("std::bad_cast")
  * and out of memory ("std::bad_alloc").
  *
- * Contents, in order (each section begins with a "----" title line):
- *   Start-up and shut-down
- *   Handles
- *   Error objects
- *   String objects
- *   Memory objects
- *   Documents: creating, opening and saving; pages; snapshots, undo and redo; information;
- *     identifiers, encryption and permissions; signing; form-field lists; bitmaps; fonts; open
- *     action
- *   Destinations
- *   Actions
- *   Hide actions
- *   Submit-form and reset-form actions
- *   Pages: boxes and rotation; scaling and redaction; rendering; form fields
- *   Form fields: common functions; text boxes
- *   Check boxes and radio buttons
- *   Signature fields
- *   Signature status
- *   Pages: destinations
- *   Combo boxes and list boxes: options; selections
- *   Push buttons
- *   Annotations: handles and kinds; page lists and deletion; creation; links; watermarks; rendering;
- *     common properties; border and colour; line geometry, caption and measure; line endings,
- *     interior colour, border effect; point lists and icons; replies; groups; marked and review
- *     states
- *   Markup annotations
- *   Sticky-note and popup annotations
- *   Bitmaps
- *   Content objects
- *   Path objects (shape and text objects)
- *   Text objects
- *   Fonts of a document
- *   Shape objects
- *   Bitmap objects
- *   Images of a document
+ * Threads. The library starts no threads and takes no library-wide lock.
+ * Different documents may be used from different threads at once; one
+ * document, and every handle reached from it (pages, annotations, fields,
+ * content objects, fonts, bitmaps of the document), is used by one thread at
+ * a time. QVTInitialize and QVTUninitialize are not called while other calls
+ * run. A progress callback is called on the thread that started the
+ * operation.
+ *
+ * Text and numbers. Text arguments and results are wide strings (wchar_t,
+ * UTF-32); file paths, passwords and the other char strings are UTF-8. Text
+ * going into a file and read back from it is converted as the file format
+ * says (text strings as PDFDocEncoding or UTF-16BE, names and byte strings
+ * as UTF-8), never through the process locale; numbers are read and written
+ * as in the "C" locale (a decimal point, no grouping), whatever locale the
+ * program has set. Printing wide text with printf's %ls does depend on the
+ * locale.
+ *
+ * Units: coordinates and sizes are in points (1/72 inch) of the page's user
+ * space times its /UserUnit; page numbers count from 1, indexes from 0.
+ *
+ * Function families (each section of this file begins with a "----" title
+ * line; QVTDelete... functions sit with the family they delete from):
+ *   QVTInitialize, QVTUninitialize, QVTCloseHandle   start-up, shut-down, handles
+ *   QVTErr..., QVTStr..., QVTMem...     error, string and memory objects
+ *   QVTDoc...                           documents: creating, opening, saving, pages,
+ *                                       snapshots, information, security, signing,
+ *                                       field lists, images, fonts, open action
+ *   QVTDest..., QVT...Action...         destinations and actions
+ *   QVTPage...                          pages: boxes, rotation, scaling, redaction,
+ *                                       rendering, form fields, annotations, content
+ *   QVTField..., QVT<Kind>Field...      form fields, then each kind; QVTSigStatus...
+ *   QVTAnnot..., QVT<Kind>Annot...      annotations, then each kind
+ *   QVTBitmap...                        rendered and extracted bitmaps
+ *   QVTContentObject..., QVTPathObject..., QVTTextObject..., QVTShapeObject...,
+ *   QVTBitmapObject...                  content objects of a page
+ *   QVTPDFFont..., QVTPDFBitmap...      fonts and images of a document
  * Names for the numbers of the interface (#define QVT_...): error codes at the
  * top; field types and flags before the field functions; colour models, colour
  * spaces and edge adjustments before the rendering functions; annotation types,
@@ -197,17 +198,26 @@ typedef struct QVTQuadrilateral {
 
 /*
  * Starts the library; call it before creating or opening any document. The
- * resources are looked up in "res/" beside the folder that holds the library.
+ * resources (fonts, CMaps, the CMYK profile, annotation artwork) are looked
+ * up in one folder: the one named by the environment variable
+ * QVT_RESOURCE_DIR when it is set and not empty (an absolute path; not read
+ * by a set-user-ID program), else the one the build was configured with
+ * (-DQVT_RESOURCE_DIR), else the installed one, <datadir>/qvt beside the
+ * <libdir> that holds the library (/usr/share/qvt for
+ * /usr/lib/x86_64-linux-gnu/libqvt.so), else "res/" beside the folder that
+ * holds the library (the build tree; a copy moved as a whole). The current
+ * folder is never searched.
  * DeviceGray colours of a document are gray of gamma 2.2 (colour space 1 of
  * the bitmaps), DeviceRGB colours sRGB (colour space 2), DeviceCMYK colours
- * the CMYK profile "res/ICCs/ISOcoated_v2_bas.ICC".
- * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
+ * the CMYK profile "ICCs/ISOcoated_v2_bas.ICC" of the resource folder.
+ * Form submissions over HTTPS trust the certificates of its "rootcert.pem",
  * when that file is present, besides the system's default ones; the current
  * directory is never searched for it.
  * Returns NULL on success. Errors: 4 (QVT_ERR_ALREADY_INITIALIZED) when the
- * library is already started (it stays started); otherwise the failure of a
- * lower layer, after which the library is stopped and a later call starts it
- * from the beginning.
+ * library is already started (it stays started); 1001 (data:
+ * "QVT_RESOURCE_DIR" and its value) when that variable holds a relative
+ * path; otherwise the failure of a lower layer. After a failure the library
+ * is stopped and a later call starts it from the beginning.
  */
 QVT_API QVTError QVTInitialize(void);
 

@@ -184,27 +184,30 @@ public:
                 blender_type::blend_pix(p, comps, c.a, covers[i]);
             return;
         }
-        // An opaque colour: ((s + 1)·255) >> 8 is s itself, so the cover is
-        // the alpha, and uncovered pixels are passed over.
-        for (unsigned i = 0; i < len; ++i, p += pix_width) {
-            const unsigned s = covers[i];
-            if (s == 0)
-                continue;
-            if (s == 255) {
-                for (int k = 0; k < channels; ++k)
-                    p[k] = comps[k];
-                if (HasAlpha)
-                    p[channels] = 255;
-                continue;
-            }
-            for (int k = 0; k < channels; ++k) {
-                const int q = p[k];
-                p[k] = agg::int8u(((q << 8) + (int(comps[k]) - q) * int(s)) >> 8);
-            }
-            if (HasAlpha) {
-                const unsigned q = p[channels];
-                p[channels] = agg::int8u(s + q - ((s * q + 255) >> 8));
-            }
+        for (unsigned i = 0; i < len; ++i, p += pix_width)
+            blend_opaque_pix(p, comps, covers[i]);
+    }
+
+    // One pixel of an opaque colour under cover s: ((s + 1)·255) >> 8 is s
+    // itself, so the cover is the alpha; an uncovered pixel stays.
+    static void blend_opaque_pix(agg::int8u* p, const agg::int8u* comps, unsigned s)
+    {
+        if (s == 0)
+            return;
+        if (s == 255) {
+            for (int k = 0; k < channels; ++k)
+                p[k] = comps[k];
+            if (HasAlpha)
+                p[channels] = 255;
+            return;
+        }
+        for (int k = 0; k < channels; ++k) {
+            const int q = p[k];
+            p[k] = agg::int8u(((q << 8) + (int(comps[k]) - q) * int(s)) >> 8);
+        }
+        if (HasAlpha) {
+            const unsigned q = p[channels];
+            p[channels] = agg::int8u(s + q - ((s * q + 255) >> 8));
         }
     }
 
@@ -231,24 +234,7 @@ public:
                         continue;
                     }
                 }
-                const unsigned s = covers[i];
-                if (s == 0)
-                    continue;
-                if (s == 255) {
-                    for (int k = 0; k < channels; ++k)
-                        p[k] = comps[k];
-                    if (HasAlpha)
-                        p[channels] = 255;
-                    continue;
-                }
-                for (int k = 0; k < channels; ++k) {
-                    const int q = p[k];
-                    p[k] = agg::int8u(((q << 8) + (int(comps[k]) - q) * int(s)) >> 8);
-                }
-                if (HasAlpha) {
-                    const unsigned q = p[channels];
-                    p[channels] = agg::int8u(s + q - ((s * q + 255) >> 8));
-                }
+                blend_opaque_pix(p, comps, covers[i]);
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/Page.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -95,6 +96,22 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
     EXPECT_TRUE(core.ContentExists(core.PageList[2]));
     EXPECT_FALSE(core.ContentExists(core.PageList[1]));
     EXPECT_FALSE(core.ContentExists(core.PageList[3]));
+}
+
+// Drawing a page takes its content from the cache and trims the cache after
+// the run, so that drawing a long document holds ten contents, not all.
+TEST_F(CoreTest, DrawingPagesKeepsTheCacheAtTen)
+{
+    Core& core = Open(ManyPages(12));
+    std::vector<std::uint8_t> pixels(3 * 3 * 3);
+    const PDL::RectAltUS whole(0, 0, 9, 9);
+    for (std::uint32_t i = 1; i <= 12; ++i)
+        m_Doc->GetPage(i)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
+                                  CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
+                                  false, nullptr, nullptr);
+    EXPECT_EQ(10u, core.ContentCache.size());
+    EXPECT_FALSE(core.ContentExists(core.PageList[0]));
+    EXPECT_TRUE(core.ContentExists(core.PageList[11]));
 }
 
 // A content the cache lets go is written back first; a write-back that
