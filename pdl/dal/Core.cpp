@@ -680,7 +680,14 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             form = ADP::PeekObject(*node.GetRef()->m_Document, reference);
         }
         if (inFile && WalkableForm(form)) {
+            const std::uint64_t warned = COS::WarningsReported();
             ReadForm(*node.GetRef()->m_Document, form, level);
+            // A node whose entries warned is built now, its warnings not
+            // given again: built later, it would give them a second time.
+            if (COS::WarningsReported() != warned) {
+                const COS::WarningsDropped dropped;
+                NodeHandle(node).operator->();
+            }
         } else {
             NodeHandle held = node;
             const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;

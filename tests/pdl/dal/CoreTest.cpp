@@ -341,7 +341,7 @@ TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)
 // through typed nodes (a /Kids by reference, a direct kid): the pages, the
 // warnings in their order and the failure of the open, entry by entry, are
 // those the walk through typed nodes gave, in a plain file and with the tree
-// in an object stream.
+// in an object stream; reading the pages later warns of nothing again.
 TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes)
 {
     const struct {
@@ -362,12 +362,13 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
         {"a /MediaBox by a missing reference", "/Kids [5 0 R 6 0 R] /Count 2 /MediaBox 41 0 R", "pages 5 6 4"},
         {"/Rotate of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Rotate (90)", "pages 5 6 4"},
         {"/Resources of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Resources 7", "pages 5 6 4"},
-        {"a second /Parent, naming a page", "/Parent 5 0 R /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
+        {"a second /Parent, naming a page", "/Parent 5 0 R /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4; later failed PDL::ERR_INCONSISTENCY; later failed PDL::ERR_INCONSISTENCY"},
         {"a second /Type, of a page", "/Type /Page /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
         {"/Count wrong and /Rotate wrong", "/Kids [5 0 R 6 0 R] /Count 5 /Rotate /R", "pages 5 6 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
     };
     const auto outcome = [&](const std::string& bytes) {
         m_Sink.texts.clear();
+        m_Doc.reset();
         std::string text;
         try {
             Open(bytes);
@@ -382,6 +383,18 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
         }
         for (const std::string& warning : m_Sink.texts)
             text += "; " + warning;
+        // Nothing warns again when the pages are read with what they inherit.
+        m_Sink.texts.clear();
+        if (m_Doc)
+            for (std::size_t page = 1; page <= m_Doc->GetPagesNum(); ++page) {
+                try {
+                    m_Doc->GetPage(page)->GetMediaBox();
+                } catch (const CEL::Errors& errors) {
+                    text += "; later failed " + errors.back().GetCode();
+                }
+            }
+        for (const std::string& warning : m_Sink.texts)
+            text += "; later " + warning;
         return text;
     };
     for (const auto& c : cases) {
