@@ -17,6 +17,7 @@
 #include <set>
 
 #include "CEL/Progress.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 
@@ -41,6 +42,81 @@ long long SaturatingAdd(long long a, long long b)
         return b > 0 ? std::numeric_limits<long long>::max() : std::numeric_limits<long long>::min();
     return sum;
 }
+
+// Table lines as writers put them, two unsigned integers and "n" or "f", each
+// field ended by white space and no comment in the line, are scanned from
+// blocks of the file: the reader would make an object of every token. Any
+// other text is left to the reader, so the fields are those its tokens give.
+class TableLineScanner {
+public:
+    explicit TableLineScanner(const IO::InputStream& stream) : m_Stream(stream), m_Length(stream.GetLength()) {}
+    TableLineScanner(const TableLineScanner&) = delete;
+    TableLineScanner& operator=(const TableLineScanner&) = delete;
+
+    // True when such a line starts at `position` (white space before it
+    // allowed), with its fields and where its keyword ends.
+    bool Scan(std::int64_t position, std::int64_t& first, std::int64_t& second, char& keyword, std::int64_t& end)
+    {
+        if (position < 0 || position >= m_Length)
+            return false;
+        if (position < m_BlockStart || position + kLongestLine > m_BlockStart + Size()) {
+            // Only the end of the file leaves a block shorter than a line.
+            if (m_BlockStart + Size() == m_Length && position >= m_BlockStart && !m_Block.empty())
+                return ScanIn(position, first, second, keyword, end);
+            m_BlockStart = position;
+            m_Stream.GetChars(position, static_cast<std::size_t>(std::min(kBlockSize, m_Length - position)), m_Block);
+        }
+        return ScanIn(position, first, second, keyword, end);
+    }
+
+private:
+    static constexpr std::int64_t kBlockSize = 16384;
+    // Bytes a line may take with the white space before it; a longer one is
+    // left to the reader.
+    static constexpr std::int64_t kLongestLine = 64;
+    // Digits of each field at most: what fits "0000000000 00000 n".
+    static constexpr std::size_t kOffsetDigits = 10;
+    static constexpr std::size_t kGenerationDigits = 5;
+
+    std::int64_t Size() const { return static_cast<std::int64_t>(m_Block.size()); }
+
+    bool ScanIn(std::int64_t position, std::int64_t& first, std::int64_t& second, char& keyword, std::int64_t& end) const
+    {
+        const std::size_t from = static_cast<std::size_t>(position - m_BlockStart);
+        const std::size_t limit = std::min(m_Block.size(), from + static_cast<std::size_t>(kLongestLine));
+        std::size_t at = from;
+        if (!Field(limit, at, kOffsetDigits, first) || !Field(limit, at, kGenerationDigits, second))
+            return false;
+        SkipWhiteSpace(limit, at);
+        if (at + 1 >= limit || (m_Block[at] != 'n' && m_Block[at] != 'f') || !IsWhiteSpace(m_Block[at + 1]))
+            return false;
+        keyword = m_Block[at];
+        end = m_BlockStart + static_cast<std::int64_t>(at + 1);
+        return true;
+    }
+
+    void SkipWhiteSpace(std::size_t limit, std::size_t& at) const
+    {
+        while (at < limit && IsWhiteSpace(m_Block[at]))
+            ++at;
+    }
+
+    // Digits after white space, ended by white space.
+    bool Field(std::size_t limit, std::size_t& at, std::size_t digits, std::int64_t& value) const
+    {
+        SkipWhiteSpace(limit, at);
+        const std::size_t start = at;
+        value = 0;
+        while (at < limit && at - start < digits && IsDigit(m_Block[at]))
+            value = value * 10 + (m_Block[at++] - '0');
+        return at > start && at < limit && IsWhiteSpace(m_Block[at]);
+    }
+
+    const IO::InputStream& m_Stream;
+    const std::int64_t m_Length;
+    std::string m_Block;
+    std::int64_t m_BlockStart = 0;
+};
 
 // Marks the table as being loaded for the duration of the load.
 class LoadingScope {
@@ -129,7 +205,54 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
     // than cut short.
     std::int64_t announced = 0;
     std::unique_ptr<CEL::ProgressReporter> reporter(new CEL::ProgressReporter(nullptr, 0, 0));
+    // One entry line; its first field is read only where the entry needs it.
+    const auto takeLine = [&](char keyword, std::uint16_t generation, const auto& firstField) {
+        // Numbers beyond the largest object number cannot be read; they get
+        // no entry.
+        const bool usable = number != 0 && number <= MaxObjNo;
+        if (keyword == 'n') {
+            if (number != 0) {
+                const std::int64_t position = firstField();
+                if (position == lastInUseOffset)
+                    PDL_THROW(ERR_PDF_SYNTAX);
+                if (position != 0) {
+                    if (usable)
+                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, position, true, false), false);
+                    lastInUseOffset = position;
+                } else {
+                    if (m_Strict)
+                        PDL_THROW(ERR_PDF_SYNTAX);
+                    if (usable) {
+                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, 0, false, true), false);
+                        m_ZeroOffsetLines.push_back(ObjID(number, generation));
+                    }
+                }
+            }
+        } else if (number != 0 && firstLine && generation == 65535) {
+            // The object-0 line under a header with a wrong start: number
+            // the following lines from 1.
+            if (m_Strict)
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            number = 0;
+        } else if (usable) {
+            CRTAddEntry(CRTEntry(ObjID(number, generation), 0, firstField(), false, false), false);
+        }
+        reporter->SetProgress(static_cast<long long>(std::min<ObjNo>(number, std::numeric_limits<long long>::max())));
+        ++number;
+        firstLine = false;
+        --announced;
+    };
+    TableLineScanner lines(*m_Stream);
     for (;;) {
+        std::int64_t first = 0;
+        std::int64_t second = 0;
+        char scanned = 0;
+        std::int64_t end = 0;
+        if (lines.Scan(reader.GetStreamPos(), first, second, scanned, end)) {
+            reader.SetStreamPos(end);
+            takeLine(scanned, static_cast<std::uint16_t>(second), [first] { return first; });
+            continue;
+        }
         const ObjectPtr t1 = reader.Read(false, false);
         if (!IsNumber(t1)) {
             if (t1->text == "trailer")
@@ -167,46 +290,12 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
 
         const std::string& keyword = t3->text;
         const std::uint16_t generation = static_cast<std::uint16_t>(t2->ToInt());
-        // Numbers beyond the largest object number cannot be read; they get
-        // no entry.
-        const bool usable = number != 0 && number <= MaxObjNo;
-        if (keyword == "n") {
-            if (number != 0) {
-                const std::int64_t position = t1->ToInt();
-                if (position == lastInUseOffset)
-                    PDL_THROW(ERR_PDF_SYNTAX);
-                if (position != 0) {
-                    if (usable)
-                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, position, true, false), false);
-                    lastInUseOffset = position;
-                } else {
-                    if (m_Strict)
-                        PDL_THROW(ERR_PDF_SYNTAX);
-                    if (usable) {
-                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, 0, false, true), false);
-                        m_ZeroOffsetLines.push_back(ObjID(number, generation));
-                    }
-                }
-            }
-        } else if (keyword == "f") {
-            if (number != 0 && firstLine && generation == 65535) {
-                // The object-0 line under a header with a wrong start: number
-                // the following lines from 1.
-                if (m_Strict)
-                    PDL_THROW(ERR_PDF_STRUCTURE);
-                number = 0;
-            } else if (usable) {
-                CRTAddEntry(CRTEntry(ObjID(number, generation), 0, t1->ToInt(), false, false), false);
-            }
-        } else if (keyword == "trailer") {
+        if (keyword == "n" || keyword == "f")
+            takeLine(keyword[0], generation, [&t1] { return t1->ToInt(); });
+        else if (keyword == "trailer")
             break;
-        } else {
+        else
             PDL_THROW(ERR_PDF_STRUCTURE, keyword);
-        }
-        reporter->SetProgress(static_cast<long long>(std::min<ObjNo>(number, std::numeric_limits<long long>::max())));
-        ++number;
-        firstLine = false;
-        --announced;
     }
 
     const ObjectPtr trailer = reader.Read(false, false);

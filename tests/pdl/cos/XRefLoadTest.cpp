@@ -146,6 +146,72 @@ TEST_F(XRefLoadTest, TableQuirks)
     EXPECT_EQ(ObjID(1, 0), OpenBytes(SimpleDocument().Text(), true)->GetCatalogObjID());
 }
 
+// Table lines in the forms writers use are scanned in blocks, every other
+// form is read token by token: both give the same entries, and a line across
+// the end of a block or of the file is read whole.
+TEST_F(XRefLoadTest, TableLinesOfEveryFormGiveTheReadersEntries)
+{
+    // Enough lines that some cross the end of a block.
+    PdfText many;
+    many.Obj(1, "<< /Type /Catalog >>");
+    for (ObjNo n = 2; n <= 2500; ++n)
+        many.Obj(n, "<< /V (" + std::to_string(n) + ") >>", static_cast<std::uint16_t>(n % 3));
+    many.XRef("/Size 2501 /Root 1 0 R");
+    boost::shared_ptr<Document> doc = OpenBytes(many.Text(), true);
+    ASSERT_EQ(2500u, InUse(*doc).size());
+    for (ObjNo n : {2u, 819u, 820u, 821u, 1638u, 2500u})
+        EXPECT_EQ(std::to_string(n), Text(*doc, n, static_cast<std::uint16_t>(n % 3))) << n;
+
+    // The line of object 2 in other forms: whether the table still gives
+    // object 2 generation 3, or the file is scanned, or the open fails.
+    enum Outcome { kEntry, kScanned, kFails };
+    struct Case {
+        const char* name;
+        std::string line;
+        Outcome outcome;
+    };
+    PdfText base;
+    base.Obj(1, "<< /Type /Catalog >>").Obj(2, "<< /V (2) >>", 3);
+    const std::string offset = std::to_string(base.Offset(2));
+    const std::string padded = std::string(10 - offset.size(), '0') + offset;
+    const std::vector<Case> cases = {
+        {"plain", padded + " 00003 n\r\n", kEntry},
+        {"short fields", offset + " 3 n\n", kEntry},
+        {"NUL and form feed as white space", offset + std::string(1, '\0') + "3\fn\n", kEntry},
+        {"eleven offset digits", "0" + padded + " 00003 n\n", kEntry},
+        {"six generation digits", padded + " 000003 n\n", kEntry},
+        {"signed offset", "+" + offset + " 3 n\n", kEntry},
+        {"comment after the keyword", padded + " 00003 n% note\n", kEntry},
+        {"comment before the line", "% note\n" + padded + " 00003 n\n", kEntry},
+        {"long white space before the line", std::string(70, ' ') + padded + " 00003 n\n", kEntry},
+        {"longer keyword", padded + " 00003 nx\n", kScanned},
+        {"letter in the generation", padded + " 0000x n\n", kScanned},
+        // The name after the keyword ends the table without its trailer.
+        {"keyword ended by a delimiter", padded + " 00003 n/X\n", kFails},
+    };
+    for (const Case& c : cases) {
+        PdfText pdf = base;
+        HandTable(pdf, "0 3\n" + PdfText::TableLine(0, 65535, 'f') + PdfText::TableLine(pdf.Offset(1), 0, 'n') + c.line,
+                  "/Size 3 /Root 1 0 R");
+        if (c.outcome == kFails) {
+            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(pdf.Text()); })) << c.name;
+            continue;
+        }
+        doc = OpenBytes(pdf.Text());
+        EXPECT_EQ(c.outcome == kScanned, Repaired(*doc)) << c.name;
+        EXPECT_EQ("2", Text(*doc, 2, 3)) << c.name;
+    }
+
+    // The last line of a table at the very end of the data ("startxref"
+    // before it), without the trailer a table needs.
+    PdfText cut = base;
+    const std::size_t tableAt = cut.Text().size() + std::string("startxref\n0000000000\n%%EOF\n").size();
+    const std::string start = std::to_string(tableAt);
+    cut.Raw("startxref\n" + std::string(10 - start.size(), '0') + start + "\n%%EOF\nxref\n0 3\n" +
+            PdfText::TableLine(0, 65535, 'f') + PdfText::TableLine(cut.Offset(1), 0, 'n') + padded + " 00003 n");
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { OpenBytes(cut.Text()); }));
+}
+
 TEST_F(XRefLoadTest, SectionsWithoutTrailerOrRootAndBrokenStartxref)
 {
     // The newest trailer lacks /Root: an older one does not supply it.
