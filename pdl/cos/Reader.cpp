@@ -106,6 +106,17 @@ void Reader::SetStreamPos(std::int64_t position)
     m_Position = position;
 }
 
+char Reader::Fill(std::int64_t position) const
+{
+    m_BlockStart = m_BlockEnd = 0;
+    if (position < 0 || position >= m_Stream->GetLength())
+        return m_Stream->GetChar(position);
+    const size_t count = m_Stream->GetCharsAtHand(position, kBlockSize, m_Block);
+    m_BlockStart = position;
+    m_BlockEnd = position + static_cast<std::int64_t>(count);
+    return m_Block[0];
+}
+
 ObjectPtr Reader::Read(bool skeleton, bool foldReferences)
 {
     const ObjectPtr object = TryRead(skeleton, foldReferences);
@@ -118,6 +129,7 @@ ObjectPtr Reader::TryRead(bool skeleton, bool foldReferences)
 {
     m_TooDeep = false;
     m_EntriesLeftOut = 0;
+    m_BlockStart = m_BlockEnd = 0;
     try {
         return ReadRecursively(skeleton, foldReferences, 1);
     }

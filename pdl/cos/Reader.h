@@ -1,9 +1,10 @@
 #pragma once
 // Parser of PDF object syntax: reads one COS::Object per call from a byte
 // stream at a position the caller sets. A hand-written one-pass lexer with
-// recursive descent for arrays and dictionaries; it keeps no buffer, only its
-// position, and fetches every byte from the stream (from the string itself
-// when the stream reads one in memory).
+// recursive descent for arrays and dictionaries. It reads the bytes of a
+// string in memory from the string itself, those of other streams through a
+// small block of its own that each read fills again as it goes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -108,8 +109,12 @@ private:
     {
         if (m_Bytes && position >= 0 && static_cast<std::uint64_t>(position) < m_Bytes->size())
             return (*m_Bytes)[static_cast<std::size_t>(position)];
-        return m_Stream->GetChar(position);
+        if (position >= m_BlockStart && position < m_BlockEnd)
+            return m_Block[position - m_BlockStart];
+        return Fill(position);
     }
+    // Loads the block from `position` on; the byte there.
+    char Fill(std::int64_t position) const;
 
     IO::InputStream::ConstPtr m_Stream;
     // The string behind m_Stream when it reads one, else null.
@@ -119,6 +124,12 @@ private:
     PDFVersion m_Version;
     bool m_Strict;
     ObjectPool* m_Pool = nullptr;
+    // Bytes of the stream from m_BlockStart to m_BlockEnd, for the read under
+    // way only: each read starts with an empty block.
+    static constexpr std::size_t kBlockSize = 512;
+    mutable char m_Block[kBlockSize];
+    mutable std::int64_t m_BlockStart = 0;
+    mutable std::int64_t m_BlockEnd = 0;
     // Set where the nesting bound stopped the read under way, at
     // m_TooDeepAt; cleared by the dictionary that handles it.
     bool m_TooDeep = false;

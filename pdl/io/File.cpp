@@ -1,9 +1,11 @@
 #include "pdl/io/File.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -267,6 +269,27 @@ char File::GetChar(std::int64_t position) const
     if (!m_Window.Holds(position) && !m_Window.Refill(m_File, position))
         CEL_THROW(CEL::CErrorInfo(errno));
     return m_Window.At(position);
+}
+
+size_t File::GetCharsAtHand(std::int64_t position, size_t count, char* out) const
+{
+    if (position < 0 || position >= m_Length || count == 0 || !out)
+        PDL_THROW(ERR_WRONG_PARAM);
+    // Bytes still to be written, and the last byte when it is kept apart,
+    // come one at a time as GetChar gives them.
+    std::int64_t end = m_Length - static_cast<std::int64_t>(m_Pending.size());
+    if (m_LastKnown)
+        end = std::min(end, m_Length - 1);
+    if (position >= end) {
+        out[0] = GetChar(position);
+        return 1;
+    }
+    if (!m_Window.Holds(position) && !m_Window.Refill(m_File, position))
+        CEL_THROW(CEL::CErrorInfo(errno));
+    end = std::min(end, m_Window.End());
+    const size_t available = static_cast<size_t>(std::min<std::int64_t>(end - position, static_cast<std::int64_t>(count)));
+    std::memcpy(out, m_Window.From(position), available);
+    return available;
 }
 
 void File::GetChars(std::int64_t position, size_t count, std::string& out) const

@@ -18,6 +18,9 @@ public:
     static const std::int64_t kBlockSize = 0x1000;
 
     bool Holds(std::int64_t position) const { return m_Start <= position && position < m_End; }
+    std::int64_t End() const { return m_End; }
+    // The bytes held from `position` on; `position` must be held.
+    const char* From(std::int64_t position) const { return m_Block + (position - m_Start); }
     char At(std::int64_t position) const { return m_Block[position - m_Start]; }
     void Clear() { m_Start = m_End = -1; }
     // Keeps the window equal to the file after one byte was written.

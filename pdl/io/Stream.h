@@ -26,6 +26,14 @@ public:
     virtual void GetChars(std::int64_t position, size_t count, std::string& out) const = 0;
     virtual void GetChars(std::int64_t position, size_t count, char* out) const = 0;
     virtual std::int64_t GetLength() const = 0;
+    // At least one and at most `count` bytes from the position, as many as
+    // the stream holds at hand without another read of its source; returns
+    // how many were copied. A position outside 0..length-1 is refused.
+    virtual size_t GetCharsAtHand(std::int64_t position, size_t count, char* out) const
+    {
+        out[0] = GetChar(position);
+        return 1;
+    }
     // Position of a match of `text` starting in [first, last] (clamped to the
     // stream), searched in the given direction; -1 when there is none.
     virtual std::int64_t FindString(const std::string& text, std::int64_t first, std::int64_t last,

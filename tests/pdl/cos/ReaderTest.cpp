@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "pdl/cos/Reader.h"
+#include "pdl/io/File.h"
 #include "tests/fuzz/ReaderFuzzSupport.h"
 #include "tests/pdl/cos/SameSyntax.h"
 #include "tests/pdl/cos/SyntaxTestSupport.h"
@@ -626,6 +629,49 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
 // Every seed of the parser's fuzz target, read in both modes as the target
 // reads it: each read gives an object or a CEL::Errors and nothing else, and
 // each object comes back unchanged from the writer's output.
+// A file is read through blocks of the reader's own: objects that cross
+// blocks, the file's read window and the bytes appended and not written yet
+// read as they do from a string.
+TEST_F(ReaderTest, FileGivesTheObjectsOfTheSameBytesInMemory)
+{
+    std::string text = "<< /Type /Page";
+    for (int i = 0; i < 400; ++i)
+        text += " /Key" + std::to_string(i) + " [" + std::to_string(i) + " 0 R (string " + std::to_string(i) +
+                ") <4142> /N#20" + std::to_string(i) + "]";
+    text += " >>\n12 0 obj\n[1 2.5 /Name true null]\nendobj\n";
+    const std::string appended = "(appended) << /A 1 0 R /B [3 4] >> 7";
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("qvt-reader-test-" + std::to_string(::getpid()) + ".bin");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+    }
+    {
+        const boost::shared_ptr<IO::File> file(new IO::File(path.wstring(), false, false));
+        file->PutChars(file->GetLength(), appended);
+        const std::string all = text + appended;
+        ASSERT_EQ(static_cast<std::int64_t>(all.size()), file->GetLength());
+        Reader fromFile(file, nullptr, 7, true);
+        BytesReader fromString(all);
+        for (;;) {
+            const ObjectPtr expected = fromString->TryRead(false, true);
+            const ObjectPtr actual = fromFile.TryRead(false, true);
+            if (!expected) {
+                EXPECT_FALSE(actual);
+                break;
+            }
+            EXPECT_TRUE(Same(expected, actual)) << fromString->GetStreamPos();
+            EXPECT_EQ(fromString->GetStreamPos(), fromFile.GetStreamPos());
+        }
+        // Set back into a block read before, and past the end.
+        fromFile.SetStreamPos(static_cast<std::int64_t>(text.size()));
+        EXPECT_EQ("appended", fromFile.Read(false, false)->text);
+        fromFile.SetStreamPos(3);
+        EXPECT_EQ("Type", fromFile.Read(false, false)->text);
+    }
+    std::filesystem::remove(path);
+}
+
 TEST_F(ReaderTest, FuzzSeedsGiveObjectsOrErrors)
 {
     const std::string directory = std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/parser/";

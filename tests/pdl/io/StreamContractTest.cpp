@@ -105,6 +105,34 @@ TEST_P(StreamContract, ReadsStayInsideTheStream)
     EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s.GetChars(0, 1, static_cast<char*>(nullptr)); }));
 }
 
+TEST_P(StreamContract, BytesAtHandAreTheStreamsBytes)
+{
+    // Longer than a file's read window, so that copies stop at its end.
+    std::string content;
+    for (int i = 0; i < 10000; ++i)
+        content.push_back(static_cast<char>('a' + (i * 7) % 26));
+    IO::Stream& s = Make(content);
+    if (GetParam() == kFile || GetParam() == kTempFile || GetParam() == kStringBuffer) {
+        // Bytes appended and not written yet, and a last byte written apart.
+        s.PutChars(s.GetLength(), "appended");
+        s.PutChar(s.GetLength() - 1, 'Z');
+        content += "appendeZ";
+    }
+    ASSERT_EQ(static_cast<std::int64_t>(content.size()), s.GetLength());
+    char out[600];
+    for (std::int64_t at = 0; at < s.GetLength();) {
+        const size_t count = s.GetCharsAtHand(at, sizeof out, out);
+        ASSERT_GE(count, 1u) << at;
+        ASSERT_LE(count, sizeof out) << at;
+        ASSERT_LE(at + static_cast<std::int64_t>(count), s.GetLength()) << at;
+        ASSERT_EQ(content.substr(static_cast<size_t>(at), count), std::string(out, count)) << at;
+        at += 1 + static_cast<std::int64_t>(count / 2);
+    }
+    EXPECT_EQ(1u, s.GetCharsAtHand(3, 1, out));
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s.GetCharsAtHand(-1, 1, out); }));
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { s.GetCharsAtHand(s.GetLength(), 1, out); }));
+}
+
 TEST_P(StreamContract, FindStringCases)
 {
     IO::Stream& s = Make("xabcabc");
