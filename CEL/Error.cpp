@@ -209,7 +209,7 @@ Error::Type2WStr::Type2WStr(const std::u32string& v)
 std::wstring Error::Type2WStr::ToWStrOrEncode(const std::string& text)
 {
     try {
-        return ToWStr(text, 0);
+        return U8BytesToWStr(text);
     } catch (...) {
         return HexDump(L"S8(", text, 2);
     }
@@ -253,7 +253,13 @@ CErrorInfo::CErrorInfo(int errorNumber)
     if (!name.empty())
         out << ':' << name;
     code = out.str();
-    data[0] = Error::Type2WStr(GetDescription(errorNumber)).GetData();
+    // The system's message is narrow text of the locale.
+    const std::string description = GetDescription(errorNumber);
+    try {
+        data[0] = ToWStr(description, 0);
+    } catch (...) {
+        data[0] = Error::Type2WStr(description).GetData();
+    }
 }
 
 std::string CErrorInfo::GetName(int errorNumber)

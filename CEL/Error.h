@@ -85,7 +85,9 @@ public:
 
         const std::wstring& GetData() const { return m_Data; }
 
-        // Converts the text; when it does not convert, dumps its code units in hex.
+        // Converts the text (narrow text as UTF-8, whatever the locale: the
+        // library's narrow values are PDF names, byte strings and UTF-8
+        // paths); when it does not convert, dumps its code units in hex.
         static std::wstring ToWStrOrEncode(const std::string& text);
         static std::wstring ToWStrOrEncode(const U8String& text);
         static std::wstring ToWStrOrEncode(const std::u16string& text);
@@ -104,12 +106,17 @@ public:
     unsigned GetLine() const { return m_Line; }
     std::wstring GetData(std::size_t slot) const;
     std::wstring Print(bool singleLine) const;
+    // The position (from 1) among the C function's parameters of the
+    // argument whose check failed; 0 when the entry names none.
+    int GetArgument() const { return m_Argument; }
+    void SetArgument(int position) { m_Argument = position; }
 
 private:
     std::string m_Code;
     const char* m_Function = nullptr;
     unsigned m_Line = 0;
     std::wstring m_Data[4];
+    int m_Argument = 0;
 };
 
 class Errors : public std::vector<Error> {

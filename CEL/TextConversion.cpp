@@ -507,6 +507,59 @@ std::u32string ToU32(const std::u16string& source)
     return result;
 }
 
+U8StringSys ToU8Bytes(const std::wstring& source, char replacement)
+{
+    U8StringSys result;
+    result.reserve(source.size());
+    for (const wchar_t c : source) {
+        const std::uint32_t v = static_cast<std::uint32_t>(c);
+        if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) {
+            if (replacement == 0)
+                CEL_THROW(CEL::wrongFormat, static_cast<int32_t>(c));
+            result.push_back(replacement);
+        } else if (v < 0x80) {
+            result.push_back(static_cast<char>(v));
+        } else if (v < 0x800) {
+            result.push_back(static_cast<char>(0xC0 | (v >> 6)));
+            result.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+        } else if (v < 0x10000) {
+            result.push_back(static_cast<char>(0xE0 | (v >> 12)));
+            result.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+        } else {
+            result.push_back(static_cast<char>(0xF0 | (v >> 18)));
+            result.push_back(static_cast<char>(0x80 | ((v >> 12) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | ((v >> 6) & 0x3F)));
+            result.push_back(static_cast<char>(0x80 | (v & 0x3F)));
+        }
+    }
+    return result;
+}
+
+std::wstring U8BytesToWStr(const U8StringSys& source)
+{
+    std::wstring result;
+    result.reserve(source.size());
+    const unsigned char* const begin = reinterpret_cast<const unsigned char*>(source.data());
+    const unsigned char* const end = begin + source.size();
+    for (const unsigned char* at = begin; at < end;) {
+        const unsigned char lead = *at;
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        // The legality test refuses stray trailing bytes, overlong forms and
+        // values above 0x10FFFF; a cut sequence runs past the end.
+        if (lead >= 0xF8 || static_cast<std::size_t>(end - at) < length || !isLegalUTF8Sequence(at, at + length))
+            CEL_THROW(CEL::wrongFormat, static_cast<signed char>(lead));
+        std::uint32_t v = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        for (std::size_t i = 1; i < length; ++i)
+            v = (v << 6) | (at[i] & 0x3F);
+        if (v >= 0xD800 && v <= 0xDFFF)
+            CEL_THROW(CEL::wrongFormat, static_cast<signed char>(lead));
+        result.push_back(static_cast<wchar_t>(v));
+        at += length;
+    }
+    return result;
+}
+
 ASCIIString ToASCII(const std::string& source, ASCIIChar replacement)
 {
     ASCIIString result;

@@ -97,6 +97,16 @@ std::u32string ToU32(const std::wstring& source);
 std::u32string ToU32(const U8String& source);
 std::u32string ToU32(const std::u16string& source);
 
+// UTF-8 of text that a file holds as bytes (PDF names, byte strings), the
+// same in every locale. A character that is no Unicode scalar value (a
+// surrogate, a value above 0x10FFFF) becomes the replacement; with none it
+// fails with "CEL::wrongFormat", slot 0 its value.
+U8StringSys ToU8Bytes(const std::wstring& source, char replacement = 0);
+// The wide text of such bytes: anything but complete UTF-8 of scalar values
+// fails with "CEL::wrongFormat", slot 0 the byte where the sequence starts
+// (signed 8-bit).
+std::wstring U8BytesToWStr(const U8StringSys& source);
+
 // Bytes of 0x80 and above become the replacement; with none they fail with
 // "CEL::wrongParam".
 ASCIIString ToASCII(const std::string& source, ASCIIChar replacement = ASCIIChar());

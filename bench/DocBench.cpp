@@ -4,6 +4,8 @@
 //   bench_doc copy FILE OUT   copies every page of FILE into a new document
 //                             (whose own first page is then deleted) and
 //                             saves it as OUT (replaced)
+//   bench_doc copy-deep FILE OUT  the same, the first page deleted with its
+//                             content (QVTDocDeletePages with deep set)
 //   bench_doc title FILE OUT  sets the title of FILE and saves the change as
 //                             an incremental update into OUT (a copy of FILE
 //                             with the update appended; replaced)
@@ -59,7 +61,7 @@ int Count(const char* path)
     return 0;
 }
 
-int Copy(const char* path, const char* out)
+int Copy(const char* path, const char* out, bool deep)
 {
     // Saving to a new file refuses one that holds bytes: the last run's goes.
     unlink(out);
@@ -70,7 +72,7 @@ int Copy(const char* path, const char* out)
     int pages = 0;
     if ((error = QVTDocGetNumOfPages(source, &pages)) || (error = QVTDocCreate(nullptr, 0, 0, &target)) ||
         (error = QVTDocCopyPages(source, 1, pages, target, 1, nullptr, nullptr)) ||
-        (error = QVTDocDeletePages(target, pages + 1, 1, 0)) ||
+        (error = QVTDocDeletePages(target, pages + 1, 1, deep ? 1 : 0)) ||
         (error = QVTDocSaveToFile(target, out, nullptr, nullptr)))
         return Fail(error);
     QVTCloseHandle(target);
@@ -313,8 +315,8 @@ int Run(int argc, char** argv)
         return 0;
     if (mode == "count")
         return Count(argv[2]);
-    if (mode == "copy")
-        return Copy(argv[2], argv[3]);
+    if (mode == "copy" || mode == "copy-deep")
+        return Copy(argv[2], argv[3], mode == "copy-deep");
     if (mode == "title")
         return Title(argv[2], argv[3]);
     if (mode == "pages")
@@ -339,10 +341,10 @@ int main(int argc, char** argv)
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
-    const bool withTwo = mode == "copy" || mode == "title" || mode == "pages" || mode == "objects" ||
+    const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "title" || mode == "pages" || mode == "objects" ||
                          mode == "render" || mode == "words";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
-        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy FILE OUT | title FILE OUT"
+        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep FILE OUT | title FILE OUT"
                              " | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
                              " | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
         return 2;

@@ -6,8 +6,14 @@
 //                              converted into its output colour space, as an
 //                              image extraction does (prints the images and
 //                              their bytes)
+//   bench_large images FILE RES N  the same for N documents opened from FILE
+//                              one after another in one process, as a
+//                              program that extracts the images of many
+//                              documents does
 // The resource dir defaults to the build's res/ (it needs ICCs/).
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -88,7 +94,7 @@ int Images(const DAL::Core::Ptr& core)
 int main(int argc, char** argv)
 {
     if (argc < 3 || (std::strcmp(argv[1], "content") != 0 && std::strcmp(argv[1], "images") != 0)) {
-        std::fprintf(stderr, "usage: bench_large content|images FILE [resource dir]\n");
+        std::fprintf(stderr, "usage: bench_large content|images FILE [resource dir [documents]]\n");
         return 2;
     }
     const std::string res = argc > 3 ? argv[3] : std::string(QVT_BENCH_RES_DIR);
@@ -102,9 +108,13 @@ int main(int argc, char** argv)
     int status = 0;
     try {
         const std::string path = argv[2];
-        const IO::Stream::Ptr file(new IO::File(std::wstring(path.begin(), path.end()), false, true));
-        DAL::Document document(file, COS::SecurityHandler::Ptr(), DAL::DocumentOptions(), nullptr);
-        status = std::strcmp(argv[1], "content") == 0 ? Content(document.GetCore()) : Images(document.GetCore());
+        const long documents = argc > 4 ? std::max(1L, std::atol(argv[4])) : 1;
+        for (long i = 0; i < documents && status == 0; ++i) {
+            const IO::Stream::Ptr file(new IO::File(std::wstring(path.begin(), path.end()), false, true));
+            DAL::Document document(file, COS::SecurityHandler::Ptr(), DAL::DocumentOptions(), nullptr);
+            status =
+                std::strcmp(argv[1], "content") == 0 ? Content(document.GetCore()) : Images(document.GetCore());
+        }
     } catch (const CEL::Errors& errors) {
         std::fprintf(stderr, "%ls\n", errors.Print(true).c_str());
         status = 1;

@@ -13,8 +13,6 @@ find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Util)
 
 find_path(AGG_INCLUDE_DIR agg_basics.h PATH_SUFFIXES agg2 REQUIRED)
 find_library(AGG_LIBRARY agg REQUIRED)
-find_path(CLIPPER_INCLUDE_DIR clipper.hpp PATH_SUFFIXES polyclipping REQUIRED)
-find_library(CLIPPER_LIBRARY polyclipping REQUIRED)
 find_path(JBIG2DEC_INCLUDE_DIR jbig2.h REQUIRED)
 find_library(JBIG2DEC_LIBRARY jbig2dec REQUIRED)
 # FreeImage is opened at run time (dlopen) by the image bridge: only its
@@ -76,9 +74,9 @@ add_library(qvt_freetype_headers INTERFACE)
 target_include_directories(qvt_freetype_headers SYSTEM INTERFACE ${FREETYPE_INCLUDE_DIRS})
 set(QVT_CODECKIT_DEPS "")
 set(QVT_COS_DEPS ZLIB::ZLIB)
-set(QVT_DAL_DEPS Boost::date_time ${AGG_LIBRARY} ${CLIPPER_LIBRARY})
+set(QVT_DAL_DEPS Boost::date_time ${AGG_LIBRARY})
 # Form submission's network delivery, a module of its own opened on first use.
 set(QVT_SUBMIT_DEPS Poco::Foundation Poco::Net Poco::NetSSL)
-include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${CLIPPER_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR}
+include_directories(SYSTEM ${AGG_INCLUDE_DIR} ${JBIG2DEC_INCLUDE_DIR} ${FREEIMAGE_INCLUDE_DIR}
   ${QVT_TIFF_INCLUDE_DIRS} ${OPENSSL_INCLUDE_DIR} ${JPEG_INCLUDE_DIRS} ${LCMS2_INCLUDE_DIRS} ${OPENJP2_INCLUDE_DIRS})
 set(QVT_ALL_EXTERNAL_DEPS ${QVT_CEL_DEPS} ${QVT_CODECKIT_DEPS} ${QVT_COS_DEPS} ${QVT_DAL_DEPS})

@@ -1,5 +1,5 @@
 # The built-in glyph-name tables are generated from the data files under
-# pdl/dal/helpers/data and the TeX glyph names of Debian's texlive-base, and
+# pdl/dal/fontkit/data and the TeX glyph names of Debian's texlive-base, and
 # compiled into the document layer.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(QVT_TEX_GLYPH_LIST "/usr/share/texlive/texmf-dist/fonts/map/glyphlist/texglyphlist.txt" CACHE FILEPATH
@@ -7,7 +7,7 @@ set(QVT_TEX_GLYPH_LIST "/usr/share/texlive/texmf-dist/fonts/map/glyphlist/texgly
 if(NOT EXISTS "${QVT_TEX_GLYPH_LIST}")
   message(FATAL_ERROR "${QVT_TEX_GLYPH_LIST} is missing: install texlive-base (scripts/install-deps.sh)")
 endif()
-set(QVT_ENCODING_DATA ${CMAKE_SOURCE_DIR}/pdl/dal/helpers/data)
+set(QVT_ENCODING_DATA ${CMAKE_SOURCE_DIR}/pdl/dal/fontkit/data)
 set(QVT_ENCODING_TABLES ${CMAKE_BINARY_DIR}/generated/EncodingTables.cpp)
 add_custom_command(
   OUTPUT ${QVT_ENCODING_TABLES}

@@ -72,6 +72,7 @@ set(QVT_UNITY_ALONE
   pdl/dal/document/DocumentOutline.cpp
   pdl/dal/document/DocumentViewerPreferences.cpp
   pdl/dal/document/Outline.cpp
+  pdl/dal/fontkit/FontMapping.cpp
   pdl/dal/fonts/FallbackFont.cpp
   pdl/dal/fonts/FontResources.cpp
   pdl/dal/forms/ButtonStates.cpp
@@ -94,7 +95,6 @@ set(QVT_UNITY_ALONE
   pdl/dal/forms/TextAppearance.cpp
   pdl/dal/forms/TwoStateButton.cpp
   pdl/dal/functions/PSInterpreter.cpp
-  pdl/dal/helpers/FontMapping.cpp
   pdl/dal/rendering/RendererText.cpp
   pdl/dal/rendering/ShadingRamp.cpp
   pdl/io/TempFile.cpp
@@ -178,6 +178,24 @@ set(QVT_UNITY_ALONE
   tests/pdl/dal/document/DocumentAttachmentsTest.cpp
   tests/pdl/dal/document/DocumentImagesTest.cpp
   tests/pdl/dal/document/DocumentNamedDestsTest.cpp
+  tests/pdl/dal/fontkit/BasicFontTest.cpp
+  tests/pdl/dal/fontkit/CIDToUnicodeCMapTest.cpp
+  tests/pdl/dal/fontkit/CMapFuzzSeedsTest.cpp
+  tests/pdl/dal/fontkit/CMapRecordsTest.cpp
+  tests/pdl/dal/fontkit/CMapsTest.cpp
+  tests/pdl/dal/fontkit/EncodingCMapTest.cpp
+  tests/pdl/dal/fontkit/FontCollectorTest.cpp
+  tests/pdl/dal/fontkit/FontFuzzSeedsTest.cpp
+  tests/pdl/dal/fontkit/FontMappingTest.cpp
+  tests/pdl/dal/fontkit/FontTraceTest.cpp
+  tests/pdl/dal/fontkit/FontTrueTypeTest.cpp
+  tests/pdl/dal/fontkit/FontType0Test.cpp
+  tests/pdl/dal/fontkit/FontType1Test.cpp
+  tests/pdl/dal/fontkit/FontType3Test.cpp
+  tests/pdl/dal/fontkit/FontWarningsTest.cpp
+  tests/pdl/dal/fontkit/FontsTest.cpp
+  tests/pdl/dal/fontkit/SimpleFontTest.cpp
+  tests/pdl/dal/fontkit/ToUnicodeCMapTest.cpp
   tests/pdl/dal/forms/ChoiceFieldTest.cpp
   tests/pdl/dal/forms/FormFieldBaseTest.cpp
   tests/pdl/dal/forms/FormFieldWalksTest.cpp
@@ -185,27 +203,6 @@ set(QVT_UNITY_ALONE
   tests/pdl/dal/functions/FunctionFuzzSeedsTest.cpp
   tests/pdl/dal/functions/FunctionsTest.cpp
   tests/pdl/dal/functions/PSCalculatorTest.cpp
-  tests/pdl/dal/helpers/BasicFontTest.cpp
-  tests/pdl/dal/helpers/CIDToUnicodeCMapTest.cpp
-  tests/pdl/dal/helpers/CMapFuzzSeedsTest.cpp
-  tests/pdl/dal/helpers/CMapRecordsTest.cpp
-  tests/pdl/dal/helpers/CMapsTest.cpp
-  tests/pdl/dal/helpers/EncodingCMapTest.cpp
-  tests/pdl/dal/helpers/FontCollectorTest.cpp
-  tests/pdl/dal/helpers/FontFuzzSeedsTest.cpp
-  tests/pdl/dal/helpers/FontMappingTest.cpp
-  tests/pdl/dal/helpers/FontTraceTest.cpp
-  tests/pdl/dal/helpers/FontTrueTypeTest.cpp
-  tests/pdl/dal/helpers/FontType0Test.cpp
-  tests/pdl/dal/helpers/FontType1Test.cpp
-  tests/pdl/dal/helpers/FontType3Test.cpp
-  tests/pdl/dal/helpers/FontWarningsTest.cpp
-  tests/pdl/dal/helpers/FontsTest.cpp
-  tests/pdl/dal/helpers/ImagePreparationTest.cpp
-  tests/pdl/dal/helpers/SampleConversionTest.cpp
-  tests/pdl/dal/helpers/SamplesTest.cpp
-  tests/pdl/dal/helpers/SimpleFontTest.cpp
-  tests/pdl/dal/helpers/ToUnicodeCMapTest.cpp
   tests/pdl/dal/images/ImageTest.cpp
   tests/pdl/dal/rendering/RendererImagesTest.cpp
   tests/pdl/dal/rendering/RendererLargeImagesTest.cpp
@@ -216,6 +213,9 @@ set(QVT_UNITY_ALONE
   tests/pdl/dal/rendering/ShadingPeersTest.cpp
   tests/pdl/dal/rendering/ShadingRampTest.cpp
   tests/pdl/dal/rendering/ShadingTest.cpp
+  tests/pdl/dal/samples/ImagePreparationTest.cpp
+  tests/pdl/dal/samples/SampleConversionTest.cpp
+  tests/pdl/dal/samples/SamplesTest.cpp
   tests/pdl/io/FileStreamsTest.cpp
   tests/qvt/AnnotCreatorsTest.cpp
   tests/qvt/AnnotPointsTest.cpp
@@ -225,7 +225,9 @@ set(QVT_UNITY_ALONE
   tests/qvt/DestinationsTest.cpp
   tests/qvt/DocFieldsTest.cpp
   tests/qvt/DocSecurityTest.cpp
+  tests/qvt/ErrorCausesTest.cpp
   tests/qvt/FieldsTest.cpp
+  tests/qvt/LocaleTest.cpp
   tests/qvt/MarkupAnnotsTest.cpp
   tests/qvt/PageFieldsTest.cpp
   tests/qvt/PageRenderTest.cpp

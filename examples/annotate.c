@@ -10,16 +10,9 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "qvt.h"
+#include <qvt/qvt.h>
 
-static int Fail(const char* what, QVTError error)
-{
-    int code = 0;
-    QVTErrGetCode(error, 0, &code);
-    fprintf(stderr, "%s failed with error %d\n", what, code);
-    QVTCloseHandle(error);
-    return 1;
-}
+#include "support.h"
 
 int main(int argc, char** argv)
 {

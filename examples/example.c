@@ -9,38 +9,17 @@
  * copy goes to copy.pdf when given (an existing file is never overwritten),
  * else into that new folder. The other examples take the sample as input.
  *
- * The library's strings are wide (wchar_t): printing them with %ls needs the
- * user's locale, set once with setlocale.
+ * The library's strings are wide (wchar_t); they are printed as UTF-8 by
+ * PutUTF8 (support.c), whatever locale the program runs in.
  */
 #define _DEFAULT_SOURCE /* mkdtemp */
-#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "qvt.h"
+#include <qvt/qvt.h>
 
-/* Prints every entry of an error object, then releases it. */
-static void PrintError(QVTError error)
-{
-    int count = 0;
-    int i;
-    QVTString description = NULL;
-    const wchar_t* chars = NULL;
-
-    QVTErrGetNumOfEntries(error, &count);
-    for (i = 0; i < count; ++i) {
-        QVTErrorCode code = 0;
-        QVTErrGetCode(error, i, &code);
-        printf("error entry %d: public code %d\n", i, code);
-    }
-    QVTErrGetDesc(error, 0, &description);
-    QVTStrGetChars(description, &chars);
-    if (chars)
-        printf("%ls", chars);
-    QVTCloseHandle(description);
-    QVTCloseHandle(error);
-}
+#include "support.h"
 
 /* Prints one information entry; an empty entry has no string. */
 static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QVTDocument, QVTString*))
@@ -49,11 +28,18 @@ static int PrintEntry(QVTDocument document, const char* name, QVTError (*get)(QV
     const wchar_t* chars = NULL;
     QVTError error = get(document, &text);
     if (error) {
-        PrintError(error);
+        Fail("reading the document information", error);
         return 0;
     }
     QVTStrGetChars(text, &chars);
-    printf("  %-9s %ls\n", name, chars ? chars : L"(none)");
+    printf("  %-9s ", name);
+    if (!PutUTF8(chars ? chars : L"(none)", stdout)) {
+        printf("\n");
+        fprintf(stderr, "the %s entry cannot be printed\n", name);
+        QVTCloseHandle(text);
+        return 0;
+    }
+    printf("\n");
     QVTCloseHandle(text);
     return 1;
 }
@@ -77,7 +63,8 @@ static QVTError CreateSample(const char* path)
     if (!error)
         error = QVTDocAddFontStandard(document, 4, &font);
     if (!error)
-        error = QVTPageCreateTextObject(page, NULL, 1, 0, 0, 1, 72, 700, L"Soup of the day", font, 24, &text);
+        error = QVTPageCreateTextObject(page, NULL, 1, 0, 0, 1, 72, 700, L"Soup of the day: caf\u00e9", font, 24,
+                                        &text);
     if (!error)
         error = QVTPageCreateTextBoxField(page, L"name", 72, 600, 372, 630, &field);
     if (!error)
@@ -101,8 +88,7 @@ static int Run(const char* input, const char* copy)
     int ok;
 
     if (error) {
-        printf("%s did not open:\n", input);
-        PrintError(error);
+        Fail("QVTDocOpenFromFile", error);
         return 0;
     }
     error = QVTDocGetNumOfPages(document, &pages);
@@ -113,13 +99,12 @@ static int Run(const char* input, const char* copy)
              PrintEntry(document, "Subject:", QVTDocGetSubject) &&
              PrintEntry(document, "Keywords:", QVTDocGetKeywords) && PrintEntry(document, "Creator:", QVTDocGetCreator);
     } else {
-        PrintError(error);
+        Fail("QVTDocGetNumOfPages", error);
     }
     if (ok) {
         error = QVTDocSaveToFile(document, copy, NULL, NULL);
         if (error) {
-            printf("the copy was not saved:\n");
-            PrintError(error);
+            Fail("QVTDocSaveToFile", error);
             ok = 0;
         } else {
             printf("saved a copy as %s\n", copy);
@@ -138,14 +123,10 @@ int main(int argc, char** argv)
     int ok;
     QVTError error;
 
-    setlocale(LC_ALL, "");
     error = QVTInitialize();
 
-    if (error) {
-        printf("the library did not start:\n");
-        PrintError(error);
-        return 1;
-    }
+    if (error)
+        return Fail("QVTInitialize", error);
     if (!input || argc < 3) {
         if (!mkdtemp(folder)) {
             perror("mkdtemp");
@@ -157,8 +138,7 @@ int main(int argc, char** argv)
         snprintf(sample, sizeof sample, "%s/sample.pdf", folder);
         error = CreateSample(sample);
         if (error) {
-            printf("the sample was not created:\n");
-            PrintError(error);
+            Fail("creating the sample", error);
             QVTUninitialize();
             return 1;
         }

@@ -4,20 +4,42 @@
  *     qvt-fill-form input.pdf output.pdf NAME=VALUE...
  *
  * Names are full field names ("address.city"); the output must not exist.
+ * Arguments are UTF-8 and so is what the program prints, whatever the
+ * locale. Nothing filled is a failure: no output is saved and the status
+ * is 1.
  */
-#include <locale.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <wchar.h>
 
-#include "qvt.h"
+#include <qvt/qvt.h>
 
-static int Fail(const char* what, QVTError error)
+#include "support.h"
+
+/* The wide text of UTF-8 bytes, whatever the locale, into `out` of `size`
+ * characters; 0 for bytes that are not UTF-8 or do not fit. */
+static int FromUTF8(const char* bytes, wchar_t* out, size_t size)
 {
-    int code = 0;
-    QVTErrGetCode(error, 0, &code);
-    fprintf(stderr, "%s failed with error %d\n", what, code);
-    QVTCloseHandle(error);
+    const unsigned char* at = (const unsigned char*)bytes;
+    size_t n = 0;
+    while (*at) {
+        unsigned long c = *at++;
+        int more = c < 0x80 ? 0 : c < 0xC2 ? -1 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : -1;
+        /* The least value of each length: longer forms are not UTF-8. */
+        const unsigned long least = more == 2 ? 0x800 : more == 3 ? 0x10000 : 0;
+        if (more < 0)
+            return 0;
+        c &= more == 0 ? 0x7F : more == 1 ? 0x1F : more == 2 ? 0x0F : 0x07;
+        for (; more > 0; --more) {
+            if ((*at & 0xC0) != 0x80)
+                return 0;
+            c = (c << 6) | (*at++ & 0x3F);
+        }
+        if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || n + 1 >= size)
+            return 0;
+        out[n++] = (wchar_t)c;
+    }
+    out[n] = L'\0';
     return 1;
 }
 
@@ -33,13 +55,16 @@ static QVTError Fill(QVTField field, int argc, char** argv, int* filled)
         return error;
     QVTStrGetChars(name, &chars);
     for (i = 3; i < argc && chars && !error; ++i) {
-        /* The arguments are in the locale's encoding; the library's text is wide. */
+        /* The arguments are UTF-8; the library's text is wide. */
         wchar_t* value;
-        if (mbstowcs(argument, argv[i], 1024) >= 1024 || !(value = wcschr(argument, L'=')))
+        if (!FromUTF8(argv[i], argument, 1024) || !(value = wcschr(argument, L'=')))
             continue;
         *value++ = L'\0';
         if (wcscmp(argument, chars) == 0 && !(error = QVTTextBoxFieldSetText(field, value))) {
-            printf("%ls = %ls\n", chars, value);
+            PutUTF8(chars, stdout);
+            printf(" = ");
+            PutUTF8(value, stdout);
+            printf("\n");
             ++*filled;
         }
     }
@@ -53,10 +78,16 @@ int main(int argc, char** argv)
     QVTError error;
     int count = 0, i, filled = 0, status = 0;
 
-    setlocale(LC_ALL, "");
     if (argc < 4) {
         fprintf(stderr, "usage: %s input.pdf output.pdf NAME=VALUE...\n", argv[0]);
         return 2;
+    }
+    for (i = 3; i < argc; ++i) {
+        wchar_t argument[1024];
+        if (!FromUTF8(argv[i], argument, 1024) || !wcschr(argument, L'=')) {
+            fprintf(stderr, "%s: the argument \"%s\" is not NAME=VALUE in UTF-8\n", argv[0], argv[i]);
+            return 2;
+        }
     }
     if ((error = QVTInitialize()))
         return Fail("QVTInitialize", error);
@@ -70,6 +101,10 @@ int main(int argc, char** argv)
         if ((error = QVTDocGetFields(document, i, 1, &field)) || (error = Fill(field, argc, argv, &filled)))
             status = Fail("filling the fields", error);
         QVTCloseHandle(field);
+    }
+    if (!status && filled == 0) {
+        fprintf(stderr, "no text field of %s has a name given; nothing saved\n", argv[1]);
+        status = 1;
     }
     if (!status && (error = QVTDocSaveToFile(document, argv[2], NULL, NULL)))
         status = Fail("QVTDocSaveToFile", error);

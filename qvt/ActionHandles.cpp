@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
+#include "qvt/Frame.h"
 #include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/forms/FormField.h"
@@ -14,21 +15,17 @@ namespace QVT {
 
 namespace {
 
-void FailWrongParam(const char* function, unsigned line)
-{
-    throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ErrorCode::wrongParam)), function, line);
-}
-
+// A failed check of the parameter `name` of the C function `function`.
 template <class... Data>
-void FailWrongParam(const char* function, unsigned line, const Data&... data)
+[[noreturn]] void FailWrongParam(const char* function, unsigned line, const char* name, const Data&... data)
 {
-    throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ErrorCode::wrongParam)), function, line, data...);
+    FailArgument(function, line, ParameterPosition(function, name), {data...});
 }
 
 // The object each handle of `Family` shares (its member `held`), checked
 // to belong to the document of `core`.
 template <class Family, class Target>
-std::vector<boost::shared_ptr<Target>> TargetsFor(int count, const QVTHandle* handles,
+std::vector<boost::shared_ptr<Target>> TargetsFor(int count, const QVTHandle* handles, const char* name,
                                                   boost::shared_ptr<Target> Family::*held,
                                                   const boost::shared_ptr<PDL::DAL::Core>& core,
                                                   const char* function, unsigned line)
@@ -37,10 +34,10 @@ std::vector<boost::shared_ptr<Target>> TargetsFor(int count, const QVTHandle* ha
     targets.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         if (!handles[i])
-            FailWrongParam(function, line, i);
+            FailWrongParam(function, line, name, i);
         targets.push_back(Cast<Family>(handles[i]).*held);
         if (targets.back()->GetCore() != core)
-            FailWrongParam(function, line, i);
+            FailWrongParam(function, line, name, i);
     }
     return targets;
 }
@@ -56,41 +53,43 @@ boost::shared_ptr<PDL::DAL::Destination> DestinationFor(QVTDestination destinati
     return held;
 }
 
-void CheckListArgument(int count, const void* array, bool countAsData, const char* function, unsigned line)
+void CheckListArgument(int count, const void* array, const char* countName, const char* arrayName, bool countAsData,
+                       const char* function, unsigned line)
 {
     if (count < 0) {
         if (countAsData)
-            FailWrongParam(function, line, count);
-        FailWrongParam(function, line);
+            FailWrongParam(function, line, countName, count);
+        FailWrongParam(function, line, countName);
     }
+    // A missing array is the array's fault, an array beside no count the count's.
     if ((count == 0) != (array == nullptr))
-        FailWrongParam(function, line, count == 0, array == nullptr);
+        FailWrongParam(function, line, array ? countName : arrayName, count == 0, array == nullptr);
 }
 
 std::vector<boost::shared_ptr<PDL::DAL::Annotation>> AnnotsFor(int count, const QVTAnnot* annots,
                                                                 const boost::shared_ptr<PDL::DAL::Core>& core,
                                                                 const char* function, unsigned line)
 {
-    return TargetsFor(count, annots, &Annot::m_Annotation, core, function, line);
+    return TargetsFor(count, annots, "annots", &Annot::m_Annotation, core, function, line);
 }
 
 std::vector<boost::shared_ptr<PDL::DAL::FormField>> FieldsFor(int count, const QVTField* fields,
                                                                const boost::shared_ptr<PDL::DAL::Core>& core,
                                                                const char* function, unsigned line)
 {
-    return TargetsFor(count, fields, &Field::m_Field, core, function, line);
+    return TargetsFor(count, fields, "fields", &Field::m_Field, core, function, line);
 }
 
 PDL::DAL::DestinationWindow ToDestinationWindow(int window, const char* function, unsigned line)
 {
     if (static_cast<unsigned>(window) > static_cast<unsigned>(PDL::DAL::DestinationWindow::NotSpecified))
-        FailWrongParam(function, line, window);
+        FailWrongParam(function, line, "window", window);
     return static_cast<PDL::DAL::DestinationWindow>(window);
 }
 
 std::string ToNarrow(const wchar_t* text)
 {
-    return CEL::ToStr(std::wstring(text));
+    return CEL::ToU8Bytes(std::wstring(text));
 }
 
 QVTString NewString(std::wstring text)
@@ -105,7 +104,7 @@ QVTString NewStringOrNull(std::wstring text)
 
 QVTString NewStringFromNarrow(const std::string& text)
 {
-    return NewString(CEL::ToWStr(text));
+    return NewString(CEL::U8BytesToWStr(text));
 }
 
 QVTString NewStringOrNullFromNarrow(const std::string& text)

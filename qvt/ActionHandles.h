@@ -44,16 +44,19 @@ boost::shared_ptr<PDL::DAL::Destination> DestinationFor(QVTDestination destinati
 // "QVT::ErrorCode::wrongParam" with the value, reported for `function`.
 PDL::DAL::DestinationWindow ToDestinationWindow(int window, const char* function, unsigned line);
 
-// A list argument of a creating function, a count and an array:
+// A list argument of a creating function, a count and an array, the
+// parameters `countName` and `arrayName` of `function`:
 // "QVT::ErrorCode::wrongParam" for a count below 0 (data: the count when
 // `countAsData`), then for a null array when the count is not 0 or an array
 // when it is (data: whether the count is 0, whether the array is null),
-// reported for `function`.
-void CheckListArgument(int count, const void* array, bool countAsData, const char* function, unsigned line);
+// reported for `function` and naming the parameter at fault.
+void CheckListArgument(int count, const void* array, const char* countName, const char* arrayName, bool countAsData,
+                       const char* function, unsigned line);
 
 // The annotations or fields behind `count` handles, in order, as targets of
 // an action of the document of `core`. A null element or a target of
-// another document: "QVT::ErrorCode::wrongParam" with its index (the action
+// another document: "QVT::ErrorCode::wrongParam" with its index, naming the
+// parameter "annots" or "fields" (the action
 // would refer to objects this document does not hold); a handle of another
 // family: std::bad_cast.
 std::vector<boost::shared_ptr<PDL::DAL::Annotation>> AnnotsFor(int count, const QVTAnnot* annots,
@@ -63,8 +66,9 @@ std::vector<boost::shared_ptr<PDL::DAL::FormField>> FieldsFor(int count, const Q
                                                                const boost::shared_ptr<PDL::DAL::Core>& core,
                                                                const char* function, unsigned line);
 
-// Wide text of the caller to narrow system text; a character the locale
-// cannot write: "CEL::wrongFormat".
+// Wide text of the caller as the UTF-8 bytes of a PDF name or byte string,
+// whatever the locale; a surrogate or a value above 0x10FFFF:
+// "CEL::wrongFormat".
 std::string ToNarrow(const wchar_t* text);
 // A caller's text that may be null (empty).
 inline std::wstring ToWide(const wchar_t* text) { return text ? std::wstring(text) : std::wstring(); }
@@ -72,8 +76,8 @@ inline std::wstring ToWide(const wchar_t* text) { return text ? std::wstring(tex
 // A new string handle; NewStringOrNull gives null for empty text.
 QVTString NewString(std::wstring text);
 QVTString NewStringOrNull(std::wstring text);
-// Narrow system text as a new string handle; bytes the locale cannot read:
-// "CEL::wrongFormat".
+// The UTF-8 bytes of a PDF name or byte string as a new string handle;
+// bytes that are not UTF-8: "CEL::wrongFormat".
 QVTString NewStringFromNarrow(const std::string& text);
 QVTString NewStringOrNullFromNarrow(const std::string& text);
 

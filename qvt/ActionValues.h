@@ -19,8 +19,8 @@ template <class Kind, class List>
 QVTError ActionListCount(QVTAction action, int* count, List (Kind::*list)() const, const char* function)
 {
     return Run(function, __LINE__, [&, qvtFunction = function] {
-        QVT_CHECK(action);
-        QVT_CHECK(count);
+        QVT_CHECK_AT(1, action);
+        QVT_CHECK_AT(2, count);
         *count = ToInt((*ActionOf<Kind>(action).*list)().size(), qvtFunction, __LINE__);
     });
 }
@@ -31,8 +31,8 @@ template <class Handle, class Kind, class List>
 QVTError ActionListHandles(QVTAction action, QVTHandle* handles, List (Kind::*list)() const, const char* function)
 {
     return Run(function, __LINE__, [&, qvtFunction = function] {
-        QVT_CHECK(action);
-        QVT_CHECK(handles);
+        QVT_CHECK_AT(1, action);
+        QVT_CHECK_AT(2, handles);
         List elements = (*ActionOf<Kind>(action).*list)();
         const std::size_t count = elements.size();
         ToHandles<List, Handle>(std::move(elements), 0, count, handles);
@@ -45,8 +45,8 @@ template <class Kind, class Value>
 QVTError ActionValue(QVTAction action, int* value, Value (Kind::*get)() const, const char* function)
 {
     return Run(function, __LINE__, [&, qvtFunction = function] {
-        QVT_CHECK(action);
-        QVT_CHECK(value);
+        QVT_CHECK_AT(1, action);
+        QVT_CHECK_AT(2, value);
         *value = static_cast<int>((*ActionOf<Kind>(action).*get)());
     });
 }

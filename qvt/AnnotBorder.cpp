@@ -16,7 +16,7 @@ namespace DAL = PDL::DAL;
     {                                                                                      \
         return QVT_CALL({                                                                  \
             QVT_CHECK(annot);                                                              \
-            QVT_CHECK(value);                                                              \
+            QVT_CHECK_AT(2, value);                                                        \
             const DAL::Annotation::Ptr held = QVT::AnnotOf(annot);                         \
             const double unit = QVT::UserUnitOf(*held);                                    \
             *value = held->GetBorder##Name() * unit;                                       \

@@ -1,7 +1,7 @@
 // Stamps and file attachments: the stamp's artwork box, placement, rotation
 // and icon; the attachment's icon, its file's name, description, size, date
-// and bytes. Icon names cross as wide text and are stored as PDF names, byte
-// for byte in the narrow text of the process's locale.
+// and bytes. Icon names cross as wide text and are stored as PDF names in
+// UTF-8, whatever the locale.
 #include <cmath>
 #include <string>
 
@@ -34,8 +34,8 @@ QVTString NewIconString(const PDL::COS::NameString& icon)
 
 } // namespace
 
-// The icon of a kind: always a string handle out; a name in that the locale
-// can write.
+// The icon of a kind: always a string handle out; a name in that is Unicode
+// text.
 #define QVT_ICON_FUNCTIONS(Kind, Handle)                                              \
     QVTError QVT##Kind##AnnotGetIcon(Handle annot, QVTString* icon)                   \
     {                                                                                 \

@@ -83,7 +83,7 @@ QVTError QVTDocCreateExplicitRemoteDest(QVTDocument document, int pageNo, int fi
             made.reset(new DAL::Destination(core, true, page, left, bottom, right, top));
             break;
         default:
-            QVT_FAIL(QVT::ErrorCode::wrongParam, fitType);
+            QVT_FAIL_ARG(fitType, fitType);
         }
         *destination = QVT::Release(std::make_unique<QVT::Destination>(made));
     });
@@ -107,7 +107,7 @@ QVTError QVTDocGetAllDestsNames(QVTDocument document, QVTMemory* memory)
         const QVT::Document& doc = QVT::Cast<QVT::Document>(document);
         std::set<std::wstring> names;
         for (const std::string& name : doc.m_Document->GetNamedDestsNamesToPages())
-            names.insert(Talvorennick::CEL::ToWStr(name));
+            names.insert(Talvorennick::CEL::U8BytesToWStr(name));
         QVT::ToMemory<std::set<std::wstring>, QVT::String>(std::move(names), memory);
     });
 }

@@ -17,12 +17,12 @@ PDL::DAL::ColorSpace MapColorSpace(int colorModel, int colorSpace, const char* q
 {
     if (colorModel == 0) {
         if (colorSpace != 0 && colorSpace != 1)
-            QVT_FAIL(QVT::ErrorCode::wrongParam, colorSpace);
+            QVT_FAIL_ARG(colorSpace, colorSpace);
     } else if (colorModel == 1) {
         if (colorSpace < 2 || colorSpace > 4)
-            QVT_FAIL(QVT::ErrorCode::wrongParam, colorSpace);
+            QVT_FAIL_ARG(colorSpace, colorSpace);
     } else {
-        QVT_FAIL(QVT::ErrorCode::wrongParam, colorModel);
+        QVT_FAIL_ARG(colorModel, colorModel);
     }
     return static_cast<PDL::DAL::ColorSpace>(colorSpace + 1);
 }

@@ -161,13 +161,13 @@ QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMoni
         // exclusively, so one that appears after the check is left alone too,
         // and refused the same way.
         if (PathTaken(path))
-            QVT_FAIL(QVT::ErrorCode::wrongParam, wide);
+            QVT_FAIL_ARG(path, wide);
         boost::shared_ptr<IO::File> file;
         try {
             file = IO::File::CreateNew(wide);
         } catch (const CEL::Errors&) {
             if (PathTaken(path))
-                QVT_FAIL(QVT::ErrorCode::wrongParam, wide);
+                QVT_FAIL_ARG(path, wide);
             throw;
         }
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);

@@ -19,8 +19,8 @@ typedef void (DAL::Document::*Writer)(const std::u16string&);
 QVTError Get(const char* qvtFunction, QVTDocument document, QVTString* text, Reader reader)
 {
     return QVT::Run(qvtFunction, __LINE__, [&]() {
-        QVT_CHECK(document);
-        QVT_CHECK(text);
+        QVT_CHECK_AT(1, document);
+        QVT_CHECK_AT(2, text);
         const QVT::Document& handle = QVT::Cast<QVT::Document>(document);
         const std::u16string value = ((*handle.m_Document).*reader)();
         if (value.empty()) {
@@ -36,7 +36,7 @@ QVTError Get(const char* qvtFunction, QVTDocument document, QVTString* text, Rea
 QVTError Set(const char* qvtFunction, QVTDocument document, const wchar_t* text, Writer writer)
 {
     return QVT::Run(qvtFunction, __LINE__, [&]() {
-        QVT_CHECK(document);
+        QVT_CHECK_AT(1, document);
         QVT::Document& handle = QVT::Cast<QVT::Document>(document);
         const std::u16string value = text ? CEL::ToU16(std::wstring(text)) : std::u16string();
         ((*handle.m_Document).*writer)(value);

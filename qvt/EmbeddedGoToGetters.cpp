@@ -29,9 +29,7 @@ Target TargetAt(QVTEmbeddedGoToAction action, int index, const char* function, u
 {
     const std::vector<Target> targets = EmbeddedOf(action)->GetTargets();
     if (static_cast<std::size_t>(index) >= targets.size())
-        throw Talvorennick::CEL::Errors(
-            Talvorennick::CEL::ErrorInfo(QVT::GetErrorCodeString(QVT::ErrorCode::wrongParam)), function, line, index,
-            targets.size());
+        QVT::FailArgument(function, line, QVT::ParameterPosition(function, "index"), {index, targets.size()});
     return targets[static_cast<std::size_t>(index)];
 }
 

@@ -10,13 +10,14 @@ namespace {
 
 const ErrorCode kCodes[] = {
     ErrorCode::unknown,        ErrorCode::wrongParam,    ErrorCode::wrongFormat,
+    ErrorCode::alreadyInitialized,
     ErrorCode::itemNotFound,   ErrorCode::notInitialized, ErrorCode::inconsistency,
     ErrorCode::operationNotAvailable, ErrorCode::notImplemented,
 };
 
 // The public numbers documented in the public header.
 static_assert(static_cast<int>(ErrorCode::wrongParam) + 1 == 2, "public code of a wrong parameter");
-static_assert(static_cast<int>(ErrorCode::notInitialized) + 1 == 6, "public code of a second start");
+static_assert(static_cast<int>(ErrorCode::alreadyInitialized) + 1 == 4, "public code of a second start");
 static_assert(kPublicCodeFirstCEL + CEL::aborted == 1014, "public code of a cancelled operation");
 static_assert(kPublicCodeFirstPDL + PDL::ERR_FORM_NO_DATA == 3045, "last public PDF-library code");
 
@@ -24,6 +25,7 @@ static_assert(kPublicCodeFirstPDL + PDL::ERR_FORM_NO_DATA == 3045, "last public 
 static_assert(static_cast<int>(ErrorCode::unknown) + 1 == QVT_ERR_UNKNOWN, "QVT_ERR_UNKNOWN");
 static_assert(static_cast<int>(ErrorCode::wrongParam) + 1 == QVT_ERR_WRONG_PARAM, "QVT_ERR_WRONG_PARAM");
 static_assert(static_cast<int>(ErrorCode::wrongFormat) + 1 == QVT_ERR_WRONG_FORMAT, "QVT_ERR_WRONG_FORMAT");
+static_assert(static_cast<int>(ErrorCode::alreadyInitialized) + 1 == QVT_ERR_ALREADY_INITIALIZED, "QVT_ERR_ALREADY_INITIALIZED");
 static_assert(static_cast<int>(ErrorCode::itemNotFound) + 1 == QVT_ERR_ITEM_NOT_FOUND, "QVT_ERR_ITEM_NOT_FOUND");
 static_assert(static_cast<int>(ErrorCode::notInitialized) + 1 == QVT_ERR_NOT_INITIALIZED, "QVT_ERR_NOT_INITIALIZED");
 static_assert(static_cast<int>(ErrorCode::inconsistency) + 1 == QVT_ERR_INCONSISTENCY, "QVT_ERR_INCONSISTENCY");
@@ -104,6 +106,7 @@ const char* GetErrorCodeString(ErrorCode code)
     case ErrorCode::unknown: return "QVT::ErrorCode::unknown";
     case ErrorCode::wrongParam: return "QVT::ErrorCode::wrongParam";
     case ErrorCode::wrongFormat: return "QVT::ErrorCode::wrongFormat";
+    case ErrorCode::alreadyInitialized: return "QVT::ErrorCode::alreadyInitialized";
     case ErrorCode::itemNotFound: return "QVT::ErrorCode::itemNotFound";
     case ErrorCode::notInitialized: return "QVT::ErrorCode::notInitialized";
     case ErrorCode::inconsistency: return "QVT::ErrorCode::inconsistency";

@@ -6,11 +6,13 @@
 namespace Talvorennick {
 namespace QVT {
 
-// Public code = value + 1. Value 3 is unused.
+// Public code = value + 1.
 enum class ErrorCode : int {
     unknown = 0,
     wrongParam = 1,
     wrongFormat = 2,
+    // A second start while the library runs.
+    alreadyInitialized = 3,
     itemNotFound = 4,
     notInitialized = 5,
     inconsistency = 6,
@@ -30,6 +32,11 @@ const char* GetErrorCodeString(ErrorCode code);
 // The public code of the list's last entry, compared as a whole, byte for
 // byte: 0 for an empty list, 4001 for a text of no known code. Never fails.
 int MapErrorCode(const CEL::Errors& errors);
+
+// One plain sentence of what failed, after the list's last entry ("the file
+// cannot be opened: No such file or directory"); empty for an empty list.
+// Never fails.
+std::wstring DescribeFailure(const CEL::Errors& errors);
 
 } // namespace QVT
 } // namespace Talvorennick

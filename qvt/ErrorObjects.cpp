@@ -95,7 +95,11 @@ void QVTErrGetDesc(QVTError error, QVTBool singleLine, QVTString* description)
         QVT_CHECK(error);
         QVT_CHECK(description);
         const QVT::Error& e = QVT::Cast<QVT::Error>(error);
-        std::unique_ptr<QVT::String> text(new QVT::String(e.m_Errors.Print(singleLine != 0)));
+        // What failed, in a plain sentence, then every entry.
+        std::wstring described = QVT::DescribeFailure(e.m_Errors);
+        if (!described.empty())
+            described += singleLine ? L". " : L".\n";
+        std::unique_ptr<QVT::String> text(new QVT::String(described + e.m_Errors.Print(singleLine != 0)));
         *description = QVT::Release(std::move(text));
     });
 }

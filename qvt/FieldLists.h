@@ -37,8 +37,8 @@ public:
     static QVTError GetNumOfFields(QVTHandle handle, int* count, DAL::FormField::Type kind)
     {
         return QVT_CALL({
-            QVT_CHECK(handle);
-            QVT_CHECK(count);
+            QVT_CHECK_AT(1, handle);
+            QVT_CHECK_AT(2, count);
             *count = 0;
             std::size_t total = 0;
             if (!Walk(handle, kind, [&](const DAL::FormField::Ptr&) { ++total; }))
@@ -51,10 +51,10 @@ public:
     static QVTError GetFields(QVTHandle handle, int first, int count, QVTHandle* handles, DAL::FormField::Type kind)
     {
         return QVT_CALL({
-            QVT_CHECK(handle);
-            QVT_CHECK(first >= 0, first);
-            QVT_CHECK(count >= 1, count);
-            QVT_CHECK(handles);
+            QVT_CHECK_AT(1, handle);
+            QVT_CHECK_AT(2, first >= 0, first);
+            QVT_CHECK_AT(3, count >= 1, count);
+            QVT_CHECK_AT(4, handles);
             Fields fields;
             if (!Walk(handle, kind, [&](const DAL::FormField::Ptr& field) { fields.push_back(field); }))
                 QVT_FAIL(ErrorCode::wrongParam);
@@ -68,8 +68,8 @@ public:
     static QVTError GetAllFields(QVTHandle handle, QVTMemory* memory, DAL::FormField::Type kind)
     {
         return QVT_CALL({
-            QVT_CHECK(handle);
-            QVT_CHECK(memory);
+            QVT_CHECK_AT(1, handle);
+            QVT_CHECK_AT(2, memory);
             Fields fields;
             if (!Walk(handle, kind, [&](const DAL::FormField::Ptr& field) { fields.push_back(field); }))
                 QVT_FAIL(ErrorCode::wrongParam);

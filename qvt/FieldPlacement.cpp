@@ -74,7 +74,7 @@ QVTError QVTFieldGetFlag(QVTField field, int flag, QVTBool* isSet)
         QVT_CHECK(isSet);
         const DAL::FormField::Ptr held = QVT::FieldOf(field);
         const int index = FlagIndex(flag);
-        QVT_CHECK(index >= 0, flag);
+        QVT_CHECK_AT(2, index >= 0, flag);
         *isSet = held->GetFlag(static_cast<DAL::FormField::Flag>(index)) ? 1 : 0;
     });
 }
@@ -85,7 +85,7 @@ QVTError QVTFieldSetFlag(QVTField field, int flag, QVTBool value)
         QVT_CHECK(field);
         const DAL::FormField::Ptr held = QVT::FieldOf(field);
         const int index = FlagIndex(flag);
-        QVT_CHECK(index >= 0, flag);
+        QVT_CHECK_AT(2, index >= 0, flag);
         held->SetFlag(static_cast<DAL::FormField::Flag>(index), value != 0);
     });
 }

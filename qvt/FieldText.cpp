@@ -98,7 +98,7 @@ QVTError QVTFieldSetFontColor(QVTField field, double red, double green, double b
         // Clamping would let NaN through.
         const double components[] = {red, green, blue};
         for (int i = 0; i < 3; ++i)
-            QVT_CHECK(std::isfinite(components[i]), i);
+            QVT_CHECK_AT(2 + i, std::isfinite(components[i]), i);
         const DAL::FormField::Ptr held = QVT::FieldOf(field);
         DAL::FormField::Color color;
         color.Red = std::min(std::max(red, 0.0), 1.0);

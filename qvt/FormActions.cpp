@@ -28,7 +28,7 @@ QVTError QVTDocCreateSubmitFormAction(QVTDocument document, const wchar_t* url, 
     return QVT_CALL({
         QVT_CHECK(document);
         QVT_CHECK(url);
-        QVT::CheckListArgument(numOfFields, fields, false, qvtFunction, __LINE__);
+        QVT::CheckListArgument(numOfFields, fields, "numOfFields", "fields", false, qvtFunction, __LINE__);
         QVT_CHECK(action);
         const boost::shared_ptr<DAL::Core> core = QVT::Cast<QVT::Document>(document).m_Document->GetCore();
         const std::vector<DAL::FormField::Ptr> listed =
@@ -52,7 +52,7 @@ QVTError QVTDocCreateResetFormAction(QVTDocument document, int numOfFields, cons
 {
     return QVT_CALL({
         QVT_CHECK(document);
-        QVT::CheckListArgument(numOfFields, fields, false, qvtFunction, __LINE__);
+        QVT::CheckListArgument(numOfFields, fields, "numOfFields", "fields", false, qvtFunction, __LINE__);
         QVT_CHECK(action);
         const boost::shared_ptr<DAL::Core> core = QVT::Cast<QVT::Document>(document).m_Document->GetCore();
         const std::vector<DAL::FormField::Ptr> listed =

@@ -41,6 +41,25 @@ QVTError CurrentExceptionToError(const char* function, unsigned line) noexcept
     }
 }
 
+void FailArgument(const char* function, unsigned line, int position, std::initializer_list<CEL::Error::Type2WStr> data)
+{
+    CEL::Error::Type2WStr values[4];
+    std::size_t count = 0;
+    for (const CEL::Error::Type2WStr& value : data)
+        if (count < 4)
+            values[count++] = value;
+    // The position takes Data4 ahead of the values, which fill the slots
+    // before it; a check that lists four values names its argument by them.
+    CEL::ErrorInfo seed(GetErrorCodeString(ErrorCode::wrongParam));
+    if (position > 0 && count < 4)
+        seed.data[3] = CEL::Error::Type2WStr(position).GetData();
+    else
+        position = 0;
+    CEL::Errors errors(seed, function, line, values[0], values[1], values[2], values[3]);
+    errors.back().SetArgument(position);
+    throw errors;
+}
+
 int ToInt(std::size_t value, const char* function, unsigned line)
 {
     if (value > static_cast<std::size_t>(INT_MAX))

@@ -18,9 +18,11 @@
 //     }
 #include <climits>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 
 #include "CEL/Error.h"
+#include "qvt/ArgumentPositions.h"
 #include "qvt/ErrorCodes.h"
 #include "qvt/Handles.h"
 #include "qvt/include/qvt.h"
@@ -80,6 +82,13 @@ QVTHandle Release(std::unique_ptr<Family> object)
     return ToHandle(object.release());
 }
 
+// Throws one "QVT::ErrorCode::wrongParam" entry for a failed argument check
+// of the C function `function`: the data values given (at most three), and
+// as Data4 the argument's position among the function's parameters, counted
+// from 1 (none when `position` is 0).
+[[noreturn]] void FailArgument(const char* function, unsigned line, int position,
+                               std::initializer_list<CEL::Error::Type2WStr> data);
+
 // A count or length as the interface's int; beyond the int range fails with
 // "QVT::ErrorCode::operationNotAvailable" (Data1 the value), as a negative
 // number would be a wrong answer.
@@ -106,12 +115,33 @@ int ToInt(std::size_t value, const char* function, unsigned line);
         __LINE__, ##__VA_ARGS__)
 
 // Inside a QVT_CALL body: an argument check, "QVT::ErrorCode::wrongParam" when
-// the condition is false (a pointer is tested for null).
-#define QVT_CHECK(condition, ...)                                            \
-    do {                                                                     \
-        if (!(condition))                                                    \
-            QVT_FAIL(::Talvorennick::QVT::ErrorCode::wrongParam, ##__VA_ARGS__); \
+// the condition is false (a pointer is tested for null). The entry carries
+// the data values given and names the parameter the condition tests by its
+// position (a condition over several parameters names none: its data say
+// which failed).
+#define QVT_CHECK(condition, ...)                                                                      \
+    do {                                                                                               \
+        if (!(condition))                                                                              \
+            ::Talvorennick::QVT::FailArgument(                                                         \
+                qvtFunction, __LINE__, ::Talvorennick::QVT::CheckedPosition(qvtFunction, #condition), \
+                {__VA_ARGS__});                                                                        \
     } while (0)
+
+// The same for a check whose condition does not name the parameter by its
+// name in the public header (a helper shared by a family of functions, a
+// value derived from it): `position` is that of the parameter it tests.
+#define QVT_CHECK_AT(position, condition, ...)                                              \
+    do {                                                                                    \
+        if (!(condition))                                                                   \
+            ::Talvorennick::QVT::FailArgument(qvtFunction, __LINE__, position, {__VA_ARGS__}); \
+    } while (0)
+
+// An argument out of its range found after the checks (an unknown kind in
+// a switch): "QVT::ErrorCode::wrongParam" naming `parameter`.
+#define QVT_FAIL_ARG(parameter, ...)                                                                  \
+    ::Talvorennick::QVT::FailArgument(qvtFunction, __LINE__,                                          \
+                                      ::Talvorennick::QVT::ParameterPosition(qvtFunction, #parameter), \
+                                      {__VA_ARGS__})
 
 // Outside C function bodies (helpers called by them): throws one entry with a
 // C-layer code and the current function's signature text.

@@ -25,9 +25,10 @@ QVTError QVTDocCreateHideAction(QVTDocument document, int numOfAnnots, const QVT
 {
     return QVT_CALL({
         QVT_CHECK(document);
-        QVT::CheckListArgument(numOfAnnots, annots, true, qvtFunction, __LINE__);
-        QVT::CheckListArgument(numOfFields, fields, true, qvtFunction, __LINE__);
-        QVT::CheckListArgument(numOfFieldNames, fieldNames, true, qvtFunction, __LINE__);
+        QVT::CheckListArgument(numOfAnnots, annots, "numOfAnnots", "annots", true, qvtFunction, __LINE__);
+        QVT::CheckListArgument(numOfFields, fields, "numOfFields", "fields", true, qvtFunction, __LINE__);
+        QVT::CheckListArgument(numOfFieldNames, fieldNames, "numOfFieldNames", "fieldNames", true,
+                               qvtFunction, __LINE__);
         QVT_CHECK(numOfAnnots > 0 || numOfFields > 0 || numOfFieldNames > 0);
         QVT_CHECK(action);
         const boost::shared_ptr<DAL::Core> core = QVT::Cast<QVT::Document>(document).m_Document->GetCore();

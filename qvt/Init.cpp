@@ -3,11 +3,15 @@
 // layer's start is in effect.
 #include "qvt/Init.h"
 
+#include <cstdlib>
+
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/recursive_mutex.hpp>
 
+#include "CEL/Error.h"
 #include "CEL/Files.h"
 #include "CEL/Init.h"
+#include "CEL/TextConversion.h"
 #include "pdl/dal/Init.h"
 #include "qvt/Frame.h"
 #include "qvt/include/qvt.h"
@@ -21,11 +25,79 @@ namespace {
 boost::recursive_mutex l_InitLock;
 bool l_Initialized = false;
 
+// The install layout the build was configured with (cmake/Install.cmake).
+#ifndef QVT_INSTALL_LIBDIR
+#define QVT_INSTALL_LIBDIR "lib"
+#endif
+#ifndef QVT_INSTALL_RESOURCEDIR
+#define QVT_INSTALL_RESOURCEDIR "share/qvt"
+#endif
+#ifndef QVT_CONFIGURED_RESOURCE_DIR
+#define QVT_CONFIGURED_RESOURCE_DIR ""
+#endif
+
+const char* const kResourceDirVariable = "QVT_RESOURCE_DIR";
+
+bool EndsWith(const std::wstring& text, const std::wstring& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+std::wstring FromUTF8(const char* text)
+{
+    std::wstring out;
+    CEL::U8SysToWStr(text, out);
+    return out;
+}
+
+// A folder that cannot be tested counts as missing.
+bool IsFolder(const std::wstring& path)
+{
+    try {
+        return CEL::IsDir(path);
+    } catch (const CEL::Errors&) {
+        return false;
+    }
+}
+
 } // namespace
+
+std::wstring ChooseResourceDir(const ResourceDirSources& sources)
+{
+    if (sources.environment && *sources.environment) {
+        const std::wstring folder = FromUTF8(sources.environment);
+        if (folder[0] != L'/')
+            CEL_THROW(CEL::wrongParam, std::string(kResourceDirVariable), folder);
+        return CEL::DirAddDelimiter(folder);
+    }
+    if (!sources.configured.empty())
+        return CEL::DirAddDelimiter(sources.configured);
+    if (!sources.dataDir.empty() && (sources.dataDir[0] == L'/' || !sources.libDir.empty())) {
+        std::wstring installed;
+        if (sources.dataDir[0] == L'/') {
+            installed = sources.dataDir;
+        } else {
+            const std::wstring libDir = L"/" + CEL::DirAddDelimiter(sources.libDir);
+            if (EndsWith(sources.moduleDir, libDir))
+                installed = sources.moduleDir.substr(0, sources.moduleDir.size() - libDir.size() + 1) + sources.dataDir;
+        }
+        if (!installed.empty() && IsFolder(installed))
+            return CEL::DirAddDelimiter(installed);
+    }
+    return CEL::GetParentDirPath(sources.moduleDir) + L"res/";
+}
 
 std::vector<std::wstring> GetResourceDirPaths()
 {
-    return {CEL::GetParentDirPath(CEL::GetModuleDirPath()) + L"res/"};
+    ResourceDirSources sources;
+    sources.moduleDir = CEL::GetModuleDirPath();
+    // Not taken from the environment of a program that runs with more
+    // rights than its caller.
+    sources.environment = secure_getenv(kResourceDirVariable);
+    sources.configured = FromUTF8(QVT_CONFIGURED_RESOURCE_DIR);
+    sources.libDir = FromUTF8(QVT_INSTALL_LIBDIR);
+    sources.dataDir = FromUTF8(QVT_INSTALL_RESOURCEDIR);
+    return {ChooseResourceDir(sources)};
 }
 
 } // namespace QVT
@@ -42,9 +114,9 @@ QVTError QVTInitialize(void)
     bool starting = false;
     QVTError error = QVT_CALL({
         boost::lock_guard<boost::recursive_mutex> lock(QVT::l_InitLock);
-        // Callers recognise a second start by this code (public 6).
+        // A second start has a code of its own (public 4).
         if (QVT::l_Initialized)
-            QVT_FAIL(QVT::ErrorCode::notInitialized);
+            QVT_FAIL(QVT::ErrorCode::alreadyInitialized);
         starting = true;
 
         CEL::Errors errors = CEL::Initialize();

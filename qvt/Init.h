@@ -6,8 +6,33 @@
 namespace Talvorennick {
 namespace QVT {
 
-// The one resource directory: "res/" in the parent of the folder that holds
-// the library module.
+// What the resource folder is chosen from.
+struct ResourceDirSources {
+    // The folder that holds the library module, ending in "/".
+    std::wstring moduleDir;
+    // The value of the environment variable QVT_RESOURCE_DIR; null when it
+    // is not set or the process runs set-user-ID or with capabilities.
+    const char* environment = nullptr;
+    // The folder the build was configured with; empty for none.
+    std::wstring configured;
+    // The installed libdir below the prefix ("lib/x86_64-linux-gnu") and
+    // the resource folder below it ("share/qvt"); an absolute data folder
+    // is taken as it stands.
+    std::wstring libDir;
+    std::wstring dataDir;
+};
+
+// The one resource folder, ending in "/": the environment variable when set
+// and not empty, else the configured folder when there is one, else the
+// installed data folder when the library lies in <prefix>/<libDir>/ and
+// <prefix>/<dataDir>/ exists, else "res/" in the parent of the library's
+// folder (the layout of the build tree and of a copy moved as a whole).
+// The variable must hold an absolute path, so that no lookup depends on the
+// current folder: a relative one fails with "CEL::wrongParam", data the
+// variable's name and its value.
+std::wstring ChooseResourceDir(const ResourceDirSources& sources);
+
+// The resource folder of this process, as a list of one.
 std::vector<std::wstring> GetResourceDirPaths();
 
 } // namespace QVT

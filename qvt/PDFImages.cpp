@@ -6,7 +6,7 @@
 #include "pdl/adp/ColorSpace.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/content/ImageToken.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/dal/images/Image.h"
 #include "qvt/ContentObjectSupport.h"
 
@@ -37,7 +37,7 @@ DAL::Image::Ptr ImageOf(QVTPDFBitmap bitmap)
     {                                                                   \
         return QVT_CALL({                                               \
             QVT_CHECK(bitmap);                                          \
-            QVT_CHECK(value);                                           \
+            QVT_CHECK_AT(2, value);                                     \
             const DAL::Image::Ptr image = ImageOf(bitmap);              \
             *value = (Expression);                                      \
         });                                                             \

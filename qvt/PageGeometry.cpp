@@ -134,7 +134,7 @@ QVTError QVTPageCreateExplicitDest(QVTPage page, int fitType, double left, doubl
             made.reset(new DAL::Destination(held, left, false, true));
             break;
         default:
-            QVT_FAIL(QVT::ErrorCode::wrongParam, fitType);
+            QVT_FAIL_ARG(fitType, fitType);
         }
         *destination = QVT::Release(std::make_unique<QVT::Destination>(made));
     });

@@ -243,7 +243,7 @@ QVTError QVTPageCreateShapeObject(QVTPage page, QVTContentObject reference, doub
         QVT_CHECK(object);
         const DAL::Page::Ptr held = PageOf(page);
         const DAL::Token::Ptr before = ReferenceOf(reference);
-        QVT_CHECK(SegmentsFinite(segments, static_cast<std::size_t>(count)));
+        QVT_CHECK_AT(9, SegmentsFinite(segments, static_cast<std::size_t>(count)));
         const DAL::PathOC path = ToPath(segments, static_cast<std::size_t>(count));
         QVT_CHECK(static_cast<unsigned>(fillMode) <= 2, fillMode);
         QVT_CHECK(strokeMode == 0 || strokeMode == 1, strokeMode);

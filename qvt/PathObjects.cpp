@@ -39,7 +39,7 @@ bool IsComponent(double value)
     {                                                                    \
         return QVT_CALL({                                                \
             QVT_CHECK(object);                                           \
-            QVT_CHECK(value);                                            \
+            QVT_CHECK_AT(2, value);                                      \
             const DAL::PathToken::Ptr token = PathOf(object);            \
             *value = (Expression);                                       \
         });                                                              \
@@ -52,7 +52,7 @@ bool IsComponent(double value)
         return QVT_CALL({                                                \
             QVT_CHECK(object);                                           \
             QVT::ContentObject& held = QVT::ContentObjectOf(object);     \
-            QVT_CHECK(Valid, value);                                     \
+            QVT_CHECK_AT(2, Valid, value);                               \
             const DAL::PathToken::Ptr token = QVT::TokenAs<DAL::PathToken>(held); \
             Call;                                                        \
         });                                                              \

@@ -18,7 +18,7 @@ RenderTarget::RenderTarget(int width, int height, int colorModel, int colorSpace
         QVT_CHECK(colorSpace >= 2 && colorSpace <= 4, colorSpace);
         pixelBytes = colorModel == 1 ? 3 : 4;
     } else {
-        QVT_FAIL(ErrorCode::wrongParam, colorModel);
+        QVT_FAIL_ARG(colorModel, colorModel);
     }
     // Rows are addressed by a signed 32-bit stride and the byte count is held
     // in 32 bits: larger requests are refused, sized in 64 bits.

@@ -201,15 +201,16 @@ template <class Edit>
 void EditWithRecords(QVTShapeObject object, int first, const QVTSegment* records, int count, const char* qvtFunction,
                      Edit edit)
 {
-    QVT_CHECK(object);
-    QVT_CHECK(first >= 0, first);
-    QVT_CHECK(records);
-    QVT_CHECK(count >= 1, count);
+    QVT_CHECK_AT(1, object);
+    QVT_CHECK_AT(2, first >= 0, first);
+    QVT_CHECK_AT(3, records);
+    QVT_CHECK_AT(4, count >= 1, count);
     for (int i = 0; i < count; ++i) {
         const QVTSegment& r = records[i];
-        QVT_CHECK(QVT::AllFinite({r.start.x, r.start.y, r.control1.x, r.control1.y, r.control2.x, r.control2.y,
-                                  r.end.x, r.end.y}),
-                  i);
+        QVT_CHECK_AT(3,
+                     QVT::AllFinite({r.start.x, r.start.y, r.control1.x, r.control1.y, r.control2.x, r.control2.y,
+                                     r.end.x, r.end.y}),
+                     i);
     }
     const DAL::VectorToken::Ptr token = ShapeOf(object);
     Shape shape(token->GetPathOC());

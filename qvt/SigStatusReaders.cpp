@@ -29,7 +29,7 @@ QVTString NewString(std::wstring text)
 const PDL::COS::SigCertStatus& Certificate(const char* qvtFunction, const PDL::COS::SigStatus& status, int index)
 {
     const std::size_t count = status.certificates.size();
-    QVT_CHECK(static_cast<std::size_t>(index) < count, index, count);
+    QVT_CHECK_AT(2, static_cast<std::size_t>(index) < count, index, count);
     return status.certificates[static_cast<std::size_t>(index)];
 }
 
@@ -47,9 +47,9 @@ std::vector<int> Infos(const PDL::COS::SigCertStatus& certificate)
 
 void CountCodes(const char* qvtFunction, Translation codes, QVTSigStatus status, int index, int* count)
 {
-    QVT_CHECK(status);
-    QVT_CHECK(index >= 0, index);
-    QVT_CHECK(count);
+    QVT_CHECK_AT(1, status);
+    QVT_CHECK_AT(2, index >= 0, index);
+    QVT_CHECK_AT(3, count);
     const PDL::COS::SigCertStatus& certificate = Certificate(qvtFunction, StatusOf(status), index);
     const std::size_t size = codes(certificate).size();
     *count = QVT::ToInt(size, qvtFunction, __LINE__);
@@ -57,13 +57,13 @@ void CountCodes(const char* qvtFunction, Translation codes, QVTSigStatus status,
 
 void GetCode(const char* qvtFunction, Translation codes, QVTSigStatus status, int index, int position, int* code)
 {
-    QVT_CHECK(status);
-    QVT_CHECK(index >= 0, index);
-    QVT_CHECK(position >= 0, position);
-    QVT_CHECK(code);
+    QVT_CHECK_AT(1, status);
+    QVT_CHECK_AT(2, index >= 0, index);
+    QVT_CHECK_AT(3, position >= 0, position);
+    QVT_CHECK_AT(4, code);
     const PDL::COS::SigCertStatus& certificate = Certificate(qvtFunction, StatusOf(status), index);
     const std::vector<int> list = codes(certificate);
-    QVT_CHECK(static_cast<std::size_t>(position) < list.size(), position, list.size());
+    QVT_CHECK_AT(3, static_cast<std::size_t>(position) < list.size(), position, list.size());
     *code = list[static_cast<std::size_t>(position)];
 }
 

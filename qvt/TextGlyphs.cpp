@@ -72,7 +72,7 @@ QVTError QVTTextObjectGetGlyph(QVTTextObject object, int line, int index, wchar_
         QVT_CHECK(object);
         QVT_CHECK(line >= 0, line);
         QVT_CHECK(index >= 0, index);
-        QVT_CHECK(glyphText);
+        QVT_CHECK_AT(4, glyphText);
         QVT_CHECK(code);
         QVT_CHECK(codeLength);
         QVT_CHECK(left && bottom && right && top, !left, !bottom, !right, !top);
@@ -105,7 +105,7 @@ QVTError QVTTextObjectAddGlyph(QVTTextObject object, int line, int index, const 
         QVT_CHECK(line >= 0, line);
         QVT_CHECK(index >= 0, index);
         const bool byCode = code && codeLength > 0;
-        QVT_CHECK(byCode || (glyphText && glyphText[0] != 0));
+        QVT_CHECK_AT(4, byCode || (glyphText && glyphText[0] != 0));
         const TextLine text = TextLineOf(object, line, qvtFunction);
         const std::size_t at = static_cast<std::size_t>(index);
         bool added = false;

@@ -95,7 +95,7 @@ QVTError QVTTextObjectSetLineText(QVTTextObject object, int line, const wchar_t*
         QVT_CHECK(line >= 0, line);
         QVT_CHECK(text);
         const std::wstring lineText(text);
-        QVT_CHECK(lineText.find_first_of(L"\r\n") == std::wstring::npos);
+        QVT_CHECK_AT(3, lineText.find_first_of(L"\r\n") == std::wstring::npos);
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
         if (QVT::TextAsBlocks(*held.m_Page)) {
             QVT::TokenAs<DAL::TextBlock>(held)->SetText(static_cast<std::size_t>(line), lineText);

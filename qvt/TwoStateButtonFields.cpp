@@ -24,8 +24,8 @@ using PDL::DAL::RadioButton;
 template <class Kind>
 void IsChecked(const char* qvtFunction, QVTField field, QVTBool* checked)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(checked);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, checked);
     const bool on = QVT::FieldOf<Kind>(field)->IsChecked();
     *checked = on ? 1 : 0;
 }
@@ -33,15 +33,15 @@ void IsChecked(const char* qvtFunction, QVTField field, QVTBool* checked)
 template <class Kind>
 void SetChecked(const char* qvtFunction, QVTField field, QVTBool checked)
 {
-    QVT_CHECK(field);
+    QVT_CHECK_AT(1, field);
     QVT::FieldOf<Kind>(field)->SetChecked(checked != 0);
 }
 
 template <class Kind>
 void IsDefaultChecked(const char* qvtFunction, QVTField field, QVTBool* checked)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(checked);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, checked);
     const bool on = QVT::FieldOf<Kind>(field)->IsDefaultChecked();
     *checked = on ? 1 : 0;
 }
@@ -49,15 +49,15 @@ void IsDefaultChecked(const char* qvtFunction, QVTField field, QVTBool* checked)
 template <class Kind>
 void SetDefaultChecked(const char* qvtFunction, QVTField field, QVTBool checked)
 {
-    QVT_CHECK(field);
+    QVT_CHECK_AT(1, field);
     QVT::FieldOf<Kind>(field)->SetDefaultChecked(checked != 0);
 }
 
 template <class Kind>
 void GetExportedValue(const char* qvtFunction, QVTField field, QVTString* value)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(value);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, value);
     std::wstring text = CEL::ToWStr(QVT::FieldOf<Kind>(field)->GetExportedValue());
     *value = QVT::Release(std::make_unique<QVT::String>(std::move(text)));
 }
@@ -65,8 +65,8 @@ void GetExportedValue(const char* qvtFunction, QVTField field, QVTString* value)
 template <class Kind>
 void SetExportedValue(const char* qvtFunction, QVTField field, const wchar_t* value)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(value);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, value);
     const boost::shared_ptr<Kind> kind = QVT::FieldOf<Kind>(field);
     kind->SetExportedValue(CEL::ToU16(std::wstring(value)));
 }
@@ -81,8 +81,8 @@ std::vector<typename Kind::Ptr> Group(QVTField field)
 template <class Kind>
 void GetNumOfGroup(const char* qvtFunction, QVTField field, int* count)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(count);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, count);
     const std::size_t size = Group<Kind>(field).size();
     *count = QVT::ToInt(size, qvtFunction, __LINE__);
 }
@@ -90,10 +90,10 @@ void GetNumOfGroup(const char* qvtFunction, QVTField field, int* count)
 template <class Kind>
 void GetGroup(const char* qvtFunction, QVTField field, int first, int count, QVTField* fields)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(first >= 0, first);
-    QVT_CHECK(count >= 1, count);
-    QVT_CHECK(fields);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, first >= 0, first);
+    QVT_CHECK_AT(3, count >= 1, count);
+    QVT_CHECK_AT(4, fields);
     QVT::ToHandles<std::vector<typename Kind::Ptr>, QVT::Field>(Group<Kind>(field), static_cast<std::size_t>(first),
                                                                 static_cast<std::size_t>(count), fields);
 }
@@ -101,8 +101,8 @@ void GetGroup(const char* qvtFunction, QVTField field, int first, int count, QVT
 template <class Kind>
 void GetAllGroup(const char* qvtFunction, QVTField field, QVTMemory* memory)
 {
-    QVT_CHECK(field);
-    QVT_CHECK(memory);
+    QVT_CHECK_AT(1, field);
+    QVT_CHECK_AT(2, memory);
     QVT::ToMemory<std::vector<typename Kind::Ptr>, QVT::Field>(Group<Kind>(field), memory);
 }
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the dependencies, builds the library in Release with its example
-# programs, and runs each of them on a sample, checking what they produce.
+# Installs what building and running the library needs (not the tests'
+# tools), builds the library in Release with its example programs, and runs
+# each of them on a sample, checking what they produce (with the peers'
+# tools where they are installed: scripts/install-deps.sh --test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

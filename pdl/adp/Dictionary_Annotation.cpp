@@ -1,5 +1,6 @@
 #include "pdl/adp/Dictionary_Annotation.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -374,7 +375,27 @@ bool ReadInkList(Self& annotation, Document& document, const COS::ConstObjectPtr
     if (paths.empty())
         PDL_THROW(ERR_PDF_SYNTAX);
     annotation.Ink_InkList.swap(paths);
+    // An ink without /Rect (read before) gets the box of its points.
+    if (annotation.Rect == RectAltUS()) {
+        RectAltUS box(annotation.Ink_InkList[0][0].x, annotation.Ink_InkList[0][0].y, annotation.Ink_InkList[0][0].x,
+                      annotation.Ink_InkList[0][0].y);
+        for (const std::vector<PointUS>& path : annotation.Ink_InkList)
+            for (const PointUS& point : path) {
+                box.x1 = std::min(box.x1, point.x);
+                box.y1 = std::min(box.y1, point.y);
+                box.x2 = std::max(box.x2, point.x);
+                box.y2 = std::max(box.y2, point.y);
+            }
+        annotation.Rect = box;
+    }
     return true;
+}
+
+// /Rect is required, but an ink without one is taken: its points give it.
+bool IsInk(Document&, const COS::ConstObjectPtr& object)
+{
+    const COS::ConstObjectPtr subtype = object->dictionary.Get("Subtype");
+    return subtype && subtype->type == COS::Object::Name && subtype->text == "Ink";
 }
 
 // A path without points is left out, with a warning.
@@ -433,7 +454,7 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation, ERR_PDF_SYNTAX)
         .Member("Subtype", &Self::subtype, SubtypeMap())
         .Custom("Rect", ReadRect, WriteRect, [](const Self& a) { return a.Rect == RectAltUS(); })
-        .Required()
+        .RequiredUnless(&IsInk)
         .Member("Contents", &Self::Contents)
         .Member("P", &Self::P)
         .Member("NM", &Self::NM)

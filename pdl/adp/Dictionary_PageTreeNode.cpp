@@ -2,9 +2,11 @@
 
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Readers.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Schema.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/Writers.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -24,6 +26,26 @@ bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::Cons
 // Written also when empty.
 COS::ObjectPtr WriteKids(const Dictionary_PageTreeNode& node) { return node.Kids.SaveSerialize(); }
 
+// /Count is a hint that the page walk checks against the kids: a value that
+// is missing, no number or out of range reads as 0, for the walk to replace.
+bool ReadCount(Dictionary_PageTreeNode& node, Document& document, const COS::ConstObjectPtr& value, bool)
+{
+    node.Count = 0;
+    if (!value)
+        return true;
+    try {
+        if (!GetInteger(document, value, node.Count, false))
+            node.Count = 0;
+    } catch (const CEL::Errors&) {
+        // A number such as "1-2" that does not parse.
+        node.Count = 0;
+    }
+    return true;
+}
+
+// Written also when 0.
+COS::ObjectPtr WriteCount(const Dictionary_PageTreeNode& node) { return MakeInteger(node.Count); }
+
 } // namespace
 
 PDL_ADP_SCHEMA(Dictionary_PageTreeNode)
@@ -33,7 +55,7 @@ PDL_ADP_SCHEMA(Dictionary_PageTreeNode)
         .Classify(DictionaryTypeGroup::PageTree, DictionaryType::PageTreeNode, ERR_INCONSISTENCY)
         .Member("Parent", &Self::Parent)
         .Custom("Kids", ReadKids, WriteKids, Need::Required)
-        .Member("Count", &Self::Count).Required()
+        .Custom("Count", ReadCount, WriteCount)
         .Member("Resources", &Self::Resources)
         .Member("MediaBox", &Self::MediaBox)
         .Member("CropBox", &Self::CropBox)

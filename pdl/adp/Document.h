@@ -188,6 +188,12 @@ public:
     // through `barrier`; an object that cannot be read ends its branch.
     std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Reachable(const std::vector<COS::ObjID>& roots,
                                                                  const COS::ObjID& barrier) const;
+    // Removes from `candidates` what Reachable(roots, barrier) reaches. When
+    // no candidate is a copy made by TransferObjs and left unchanged since,
+    // such copies are not walked: they refer only to one another and to the
+    // objects the copy's completion named, which are walked from instead.
+    void DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+                     std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& candidates) const;
     // The next save rewrites the whole file; with `dropUnreachable`, that
     // rewrite leaves out every object that the catalog and the information
     // dictionary no longer reach (such as replaced content streams).
@@ -350,6 +356,8 @@ public:
         // `copyIDs` the numbers of all roots' copies, in root order. What it
         // leaves in `copy` is stored as the root's copy.
         virtual void Complete(std::size_t root, COS::Object& copy, const std::vector<COS::ObjID>& copyIDs) = 0;
+        // The objects other than copies that the completed copies refer to.
+        virtual std::vector<COS::ObjID> Outside() const { return {}; }
 
     protected:
         ~RootCompletion() = default;
@@ -538,6 +546,13 @@ private:
     ChangeListener* m_ChangeListener = nullptr;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
+    // The numbers TransferObjs gave its copies, a run of new numbers each
+    // transfer; the copies changed since (which may refer to anything); and
+    // the objects the copies' completions refer to.
+    std::vector<std::pair<COS::ObjNo, COS::ObjNo> > m_CopyRuns;
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> m_CopiesChanged;
+    std::vector<COS::ObjID> m_CopiesOutside;
+    bool IsUnchangedCopy(const COS::ObjID& id) const;
     std::uint64_t m_CleanedCount = 0;
     // GetCleanedCount when UnloadIdle last parked changed objects.
     std::uint64_t m_IdleParkedCleaned = 0;

@@ -85,6 +85,43 @@ void EmptyQuietly(const IO::Stream::Ptr& stream)
     }
 }
 
+// Visits the objects reached by reference from `starts`: `enter` says
+// whether an id is visited (once each: it keeps its own record), and the
+// walk ends early when `done` says so. An object that cannot be read ends
+// its branch.
+template <class Enter, class Done>
+void WalkReferences(const Document& doc, const std::vector<COS::ObjID>& starts, Enter enter, Done done)
+{
+    std::vector<COS::ConstObjectPtr> stack;
+    auto reach = [&](const COS::ObjID& id) {
+        if (!enter(id))
+            return;
+        COS::ObjectPtr object;
+        try {
+            if (doc.GetCOSObjectSkeleton(id, object).empty() && object)
+                stack.push_back(object);
+        } catch (const CEL::Errors&) {
+        }
+    };
+    for (const COS::ObjID& id : starts)
+        reach(id);
+    while (!stack.empty() && !done()) {
+        const COS::ConstObjectPtr object = stack.back();
+        stack.pop_back();
+        if (object->type == COS::Object::Reference) {
+            reach(object->id);
+        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
+            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
+                if (object->dictionary[i].value)
+                    stack.push_back(object->dictionary[i].value);
+        } else if (object->type == COS::Object::Array) {
+            for (std::size_t i = 0; i < object->array.Size(); ++i)
+                if (object->array[i])
+                    stack.push_back(object->array[i]);
+        }
+    }
+}
+
 } // namespace
 
 bool Document::IsModified() const
@@ -399,37 +436,42 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
 
 Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier) const
 {
-    // One visit per object; an object that cannot be read ends its branch.
     ObjIDSet reached;
-    std::vector<COS::ConstObjectPtr> stack;
-    auto reach = [&](const COS::ObjID& id) {
-        if (!id.IsValid() || id == barrier || !reached.insert(id).second)
-            return;
-        COS::ObjectPtr object;
-        try {
-            if (GetCOSObjectSkeleton(id, object).empty() && object)
-                stack.push_back(object);
-        } catch (const CEL::Errors&) {
-        }
-    };
-    for (const COS::ObjID& id : roots)
-        reach(id);
-    while (!stack.empty()) {
-        const COS::ConstObjectPtr object = stack.back();
-        stack.pop_back();
-        if (object->type == COS::Object::Reference) {
-            reach(object->id);
-        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
-            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
-                if (object->dictionary[i].value)
-                    stack.push_back(object->dictionary[i].value);
-        } else if (object->type == COS::Object::Array) {
-            for (std::size_t i = 0; i < object->array.Size(); ++i)
-                if (object->array[i])
-                    stack.push_back(object->array[i]);
-        }
-    }
+    WalkReferences(
+        *this, roots,
+        [&](const COS::ObjID& id) { return id.IsValid() && id != barrier && reached.insert(id).second; },
+        [] { return false; });
     return reached;
+}
+
+void Document::DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier, ObjIDSet& candidates) const
+{
+    if (candidates.empty())
+        return;
+    bool skipCopies = !m_CopyRuns.empty();
+    for (const COS::ObjID& id : candidates)
+        skipCopies = skipCopies && !IsUnchangedCopy(id);
+    if (!skipCopies) {
+        for (const COS::ObjID& id : Reachable(roots, barrier))
+            candidates.erase(id);
+        return;
+    }
+    // The walk passes over the unchanged copies and starts also from what
+    // they refer to outside them: what is reached is what the whole walk
+    // reaches outside the copies, or more (an object reached only through
+    // the barrier stays), never less.
+    std::vector<COS::ObjID> starts = roots;
+    starts.insert(starts.end(), m_CopiesOutside.begin(), m_CopiesOutside.end());
+    ObjIDSet reached;
+    WalkReferences(
+        *this, starts,
+        [&](const COS::ObjID& id) {
+            if (!id.IsValid() || id == barrier || IsUnchangedCopy(id) || !reached.insert(id).second)
+                return false;
+            candidates.erase(id);
+            return true;
+        },
+        [&] { return candidates.empty(); });
 }
 
 std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,

@@ -16,6 +16,9 @@
 // cycles end.
 #include "pdl/adp/Document.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "CEL/Progress.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
@@ -230,6 +233,41 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         done.insert(id);
     }
     progress.SetProgress(3);
+
+    // The numbers of the copies, new numbers in one run as AddNewObject gives
+    // them: the copies refer only to one another, to nothing, and to what
+    // the completion names. Kept so that a deletion need not walk them.
+    std::unordered_set<COS::ObjNo> numbers;
+    bool plain = true;
+    for (const auto& pair : map) {
+        numbers.insert(pair.second.objNo);
+        plain = plain && pair.second.genNo == 0;
+    }
+    for (const Memory::ObjRepPtr& copy : result) {
+        const COS::ObjID id = copy.GetRef() ? copy.GetRef()->m_ObjID : COS::ObjID();
+        numbers.insert(id.objNo);
+        plain = plain && id.IsValid() && id.genNo == 0;
+    }
+    if (plain && !numbers.empty()) {
+        const COS::ObjNo first = *std::min_element(numbers.begin(), numbers.end());
+        const COS::ObjNo last = *std::max_element(numbers.begin(), numbers.end());
+        if (last - first + 1 == numbers.size()) {
+            m_CopyRuns.emplace_back(first, last);
+            if (completion)
+                for (const COS::ObjID& id : completion->Outside())
+                    m_CopiesOutside.push_back(id);
+        }
+    }
+}
+
+bool Document::IsUnchangedCopy(const COS::ObjID& id) const
+{
+    if (id.genNo != 0 || m_CopiesChanged.count(id))
+        return false;
+    for (const auto& run : m_CopyRuns)
+        if (id.objNo >= run.first && id.objNo <= run.second)
+            return true;
+    return false;
 }
 
 } // namespace ADP

@@ -98,6 +98,8 @@ void Document::RestoreState(Memory::SwapableRef& record, COS::TempStore& store)
         return;
     m_TempStore.TransferObject(store, record.m_ObjID, false);
     record.m_Modified = true;
+    if (!m_CopyRuns.empty() && IsUnchangedCopy(record.m_ObjID))
+        m_CopiesChanged.insert(record.m_ObjID);
 }
 
 std::size_t Document::TakeSnapshot()

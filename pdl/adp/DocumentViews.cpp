@@ -100,6 +100,10 @@ void Document::PromoteView(Memory::SwapableRef& view)
 
 void Document::DropViews(const COS::ObjID& id)
 {
+    // Every change of an object passes here: a copy changed may now refer
+    // to anything.
+    if (!m_CopyRuns.empty() && IsUnchangedCopy(id))
+        m_CopiesChanged.insert(id);
     if (m_Views.empty())
         return;
     const auto found = m_Views.find(id);

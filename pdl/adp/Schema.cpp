@@ -199,7 +199,7 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
         read.push_back(row.key);
         const COS::ConstObjectPtr value = entries.Get(row.key);
         if (!value) {
-            if (row.need == Need::Required || row.need == Need::Present)
+            if ((row.need == Need::Required || row.need == Need::Present) && !(row.unless && row.unless(document, object)))
                 PDL_THROW(row.missing, row.key);
             continue;
         }

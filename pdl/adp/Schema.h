@@ -103,6 +103,8 @@
 //                  entries are kept as read while it does not. Rows of
 //                  different groups may share a key.
 // Modifiers of the row just declared:
+//   .RequiredUnless(function)  Required, but not for the dictionaries the
+//                  function accepts (an ink may lack /Rect).
 //   .Required(code)  the key must be there, else `code` (default
 //                  "PDL::ERR_PDF_OBJECT_DAMAGED") with the key; a value that
 //                  does not fit throws the reader's error ("PDL::ERR_PDF_
@@ -585,6 +587,13 @@ public:
         Row& row = LastRow();
         row.need = Need::Required;
         row.missing = missing;
+        return *this;
+    }
+    // Required, except in the dictionaries for which `unless` says true.
+    Schema& RequiredUnless(AcceptFunc unless)
+    {
+        Required();
+        LastRow().unless = unless;
         return *this;
     }
     Schema& Present(ErrorCode missing = ERR_PDF_OBJECT_DAMAGED)

@@ -109,6 +109,9 @@ protected:
         bool omitDefault;
         // Index into m_Gates, or -1.
         int gate;
+        // With Required or Present: a dictionary for which this says true
+        // may lack the key.
+        AcceptFunc unless = nullptr;
     };
 
     void SetType(std::initializer_list<const char*> names, NameRule create, NameRule parse);

@@ -18,6 +18,9 @@ const char* const kFilterKeys[] = {"Filter", "DecodeParms", "DecodeParams"};
 
 const PDFVersion kLatestVersion = 7;
 
+// The entries a decoder may set in the dictionary of the stream it decodes.
+const char* const kDecoderKeys[] = {"ColorSpace", "BitsPerComponent"};
+
 } // namespace
 
 StreamData::StreamData(const Document& document, const COS::Object& stream)
@@ -53,9 +56,45 @@ std::string StreamData::GetReadable(CEL::Errors& damage) const
         COS::Filter::DecodeFilterChainPartly(work, nullptr, false, kLatestVersion, damage);
     if (!damage.empty())
         return work.text;
+    NoteDecodedEntries(work);
     m_Data.swap(work.text);
     m_Encoded.reset();
     return m_Data;
+}
+
+void StreamData::NoteDecodedEntries(const COS::Object& decoded) const
+{
+    m_DecodedEntries.clear();
+    for (const char* key : kDecoderKeys) {
+        const COS::ConstObjectPtr after = decoded.dictionary.Get(key);
+        const COS::ConstObjectPtr before = m_Encoded->dictionary.Get(key);
+        if (after && !(before && before->IsEqual(*after)))
+            m_DecodedEntries.emplace_back(key, after);
+    }
+}
+
+COS::ConstObjectPtr StreamData::DecodedEntry(const std::string& key) const
+{
+    for (const auto& entry : m_DecodedEntries)
+        if (entry.first == key)
+            return entry.second;
+    return COS::ConstObjectPtr();
+}
+
+bool StreamData::NamesFilter(const std::string& filter) const
+{
+    if (!m_Encoded)
+        return false;
+    const COS::ConstObjectPtr value = m_Encoded->dictionary.Get("Filter");
+    if (!value)
+        return false;
+    if (value->type == COS::Object::Name)
+        return value->text == filter;
+    if (value->type == COS::Object::Array)
+        for (std::size_t i = 0; i < value->array.Size(); ++i)
+            if (value->array[i]->type == COS::Object::Name && value->array[i]->text == filter)
+                return true;
+    return false;
 }
 
 std::unique_ptr<COS::Filter::ChainReader> StreamData::OpenReader() const
@@ -79,6 +118,7 @@ void StreamData::Set(const std::string& data)
 {
     m_Data = data;
     m_Encoded.reset();
+    m_DecodedEntries.clear();
 }
 
 void StreamData::Decode() const
@@ -91,6 +131,7 @@ void StreamData::Decode() const
         decoder->m_COSDocument->DecodeIndirectObject(work);
     else
         COS::Filter::DecodeFilterChain(work, nullptr, false, kLatestVersion);
+    NoteDecodedEntries(work);
     m_Data.swap(work.text);
     m_Encoded.reset();
 }

@@ -13,6 +13,8 @@
 // gives the encoded bytes with their filter entries.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <boost/weak_ptr.hpp>
 
@@ -64,6 +66,13 @@ public:
     // its chain is not one read that way. The reader must not outlive the
     // typed object.
     std::unique_ptr<COS::Filter::ChainReader> OpenReader() const;
+    // An entry that decoding set in the stream's dictionary to another value
+    // than the dictionary held (JPEG 2000 data tells its colour space and
+    // depth); null when there is none, or the data is not decoded yet.
+    COS::ConstObjectPtr DecodedEntry(const std::string& key) const;
+    // Whether the data, not decoded yet, names the filter of this full name
+    // in its filter entry (a name, or an array of names).
+    bool NamesFilter(const std::string& filter) const;
     // Decoded bytes to be changed in place.
     std::string& GetForChange();
     void Set(const std::string& data);
@@ -76,11 +85,16 @@ public:
 
 private:
     void Decode() const;
+    // Notes the entries of `decoded`, the stream after its filter chain,
+    // that decoding set.
+    void NoteDecodedEntries(const COS::Object& decoded) const;
 
     // The stream as handed over, still encoded, with its whole dictionary
     // (decoders read entries besides the filters); empty once decoded.
     mutable COS::ObjectPtr m_Encoded;
     mutable std::string m_Data;
+    // The entries decoding set (DecodedEntry), by key.
+    mutable std::vector<std::pair<std::string, COS::ConstObjectPtr>> m_DecodedEntries;
     boost::weak_ptr<const Document> m_Decoder;
 };
 

@@ -46,7 +46,38 @@ COS::ObjectPtr Stream_XObject_Image::SaveSerialize() const
 {
     if (Width == 0 || Height == 0)
         PDL_THROW(ERR_INCONSISTENCY);
-    return Frame::SaveSerialize();
+    COS::ObjectPtr object = Frame::SaveSerialize();
+    if (!m_Data.IsDecoded())
+        return object;
+    const COS::ConstObjectPtr bits = m_Data.DecodedEntry("BitsPerComponent");
+    if (bits && bits->type == COS::Object::Numeric)
+        object->dictionary.Set("BitsPerComponent", COS::ObjectPtr(new COS::Object(*bits)));
+    const COS::ConstObjectPtr space = m_Data.DecodedEntry("ColorSpace");
+    if (!space || space->type != COS::Object::Name || !ColorSpace.IsEmpty())
+        return object;
+    // A colour space the data names only as ICC-based is written as the
+    // device space of as many components.
+    std::string name = space->text;
+    if (name == "ICCBased") {
+        const std::uint32_t components =
+            DecodedComponents(bits ? static_cast<std::uint8_t>(bits->ToInt()) : BitsPerComponent);
+        name = components == 1 ? "DeviceGray" : components == 3 ? "DeviceRGB" : components == 4 ? "DeviceCMYK" : "";
+    }
+    if (!name.empty())
+        object->dictionary.Set("ColorSpace", COS::ObjectPtr(new COS::Object(name, true)));
+    return object;
+}
+
+std::uint32_t Stream_XObject_Image::DecodedComponents(std::uint8_t bits) const
+{
+    const std::uint64_t size = m_Data.Get().size();
+    if (Width == 0 || Height == 0 || bits == 0 || size % Height != 0)
+        return 0;
+    const std::uint64_t rowBytes = size / Height;
+    const std::uint64_t components = rowBytes * 8 / (std::uint64_t(Width) * bits);
+    if (components == 0 || components > 64 || (std::uint64_t(Width) * components * bits + 7) / 8 != rowBytes)
+        return 0;
+    return static_cast<std::uint32_t>(components);
 }
 
 PDL_ADP_SCHEMA(Stream_XObject_Image)

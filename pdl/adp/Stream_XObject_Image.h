@@ -1,7 +1,9 @@
 #pragma once
 // An image XObject (also the soft mask or explicit mask of another image).
 // Its sample bytes are the stream's data (m_Data), decoded only when read;
-// reading the dictionary decodes nothing.
+// reading the dictionary decodes nothing. JPEG 2000 data tells the depth of
+// its samples, and their colour space when the dictionary names none
+// (m_Data.DecodedEntry), once decoded.
 #include <cstdint>
 #include <vector>
 
@@ -25,8 +27,15 @@ class Stream_Metadata;
 class Stream_XObject_Image : public TypedStream<Stream_XObject_Image> {
     PDL_ADP_TYPED(Stream_XObject_Image)
 
-    // /Width or /Height at 0: "PDL::ERR_INCONSISTENCY".
+    // /Width or /Height at 0: "PDL::ERR_INCONSISTENCY". Samples decoded from
+    // data that told their depth and colour space (JPEG 2000) are written
+    // with them.
     COS::ObjectPtr SaveSerialize() const override;
+
+    // Components in each pixel of the decoded samples, counted from their
+    // length at `bits` per component; 0 when the length fits no count.
+    // Reads the data (decodes it).
+    std::uint32_t DecodedComponents(std::uint8_t bits) const;
 
     // Required ("PDL::ERR_PDF_RESOURCE_DAMAGED" when absent); 0 cannot be
     // written.

@@ -245,31 +245,25 @@ JP2_Error JP2_Decompress_Struct::CheckWork(std::uint64_t pixels)
         return JP2_ERROR_MEMORY;
     JP2_Error result = 0;
     const std::uint64_t tiles = std::uint64_t(info->tw) * info->th;
-    const opj_tile_info_v2_t& tile = info->m_default_tile_info;
     if (CheckTiles(tiles, pixels) != 0) {
         result = JP2_ERROR_TOO_LARGE;
-    } else if (tile.tccp_info) {
+    } else {
         // Packets of one tile: layers × the precincts of every resolution of
-        // every component, at the tile's full size.
+        // every component, at the tile's full size. The coding style comes
+        // from the header itself: OpenJPEG's summary copies only a few bytes
+        // of the precinct sizes.
         const std::uint64_t tileWidth = info->tdx < image->x1 - image->x0 ? info->tdx : image->x1 - image->x0;
         const std::uint64_t tileHeight = info->tdy < image->y1 - image->y0 ? info->tdy : image->y1 - image->y0;
-        std::uint64_t precincts = 0;
-        for (std::uint32_t c = 0; c < info->nbcomps; ++c) {
-            const opj_tccp_info_t& tccp = tile.tccp_info[c];
-            for (std::uint32_t r = 0; r < tccp.numresolutions && r < OPJ_J2K_MAXRLVLS; ++r) {
-                const unsigned level = tccp.numresolutions - 1 - r;
-                const std::uint64_t width = level < 64 ? ((tileWidth + (std::uint64_t(1) << level) - 1) >> level) : 1;
-                const std::uint64_t height =
-                    level < 64 ? ((tileHeight + (std::uint64_t(1) << level) - 1) >> level) : 1;
-                const unsigned pw = tccp.prcw[r] < 63 ? tccp.prcw[r] : 63;
-                const unsigned ph = tccp.prch[r] < 63 ? tccp.prch[r] : 63;
-                precincts += (((width + (std::uint64_t(1) << pw) - 1) >> pw) + 1) *
-                             (((height + (std::uint64_t(1) << ph) - 1) >> ph) + 1);
-            }
+        JP2Coding coding;
+        if (ReadCoding(input.Data(), input.Size(), coding)) {
+            const unsigned __int128 packets = static_cast<unsigned __int128>(
+                                                  PrecinctsPerTile(coding, tileWidth, tileHeight)) *
+                                              coding.layers * tiles;
+            if (packets > kPacketSlack + pixels / kPixelsPerPacket)
+                result = JP2_ERROR_TOO_LARGE;
+        } else {
+            result = JP2_ERROR_FORMAT;
         }
-        unsigned __int128 packets = static_cast<unsigned __int128>(precincts) * tile.numlayers * tiles;
-        if (packets > kPacketSlack + pixels / kPixelsPerPacket)
-            result = JP2_ERROR_TOO_LARGE;
     }
     opj_destroy_cstr_info(&info);
     return result;

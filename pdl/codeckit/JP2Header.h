@@ -17,6 +17,9 @@ namespace CodecKit {
 // of 64 × 64; codecs and profiles use 128 × 128 and larger, or one tile).
 const std::uint64_t kTileSlack = 64;
 const std::uint64_t kPixelsPerTile = 4096;
+// Components of a codestream whose coding style the kit reads (the kit
+// decodes no more).
+const std::uint64_t kMaxCodedComponents = 256;
 
 struct JP2Siz {
     std::uint64_t width;
@@ -29,6 +32,27 @@ struct JP2Siz {
 // file; false when there is none where the format puts it, or its values are
 // out of range (OpenJPEG then reports the fault).
 bool ReadSiz(const std::uint8_t* data, size_t size, JP2Siz& siz);
+
+// The coding style of a codestream's main header (COD, with COC for single
+// components) as far as the count of packets needs it: quality layers, and
+// for each component its resolutions and their precinct size exponents.
+struct JP2Coding {
+    std::uint64_t layers = 0;
+    std::uint64_t components = 0;
+    std::uint8_t resolutions[kMaxCodedComponents] = {};
+    // Width exponent in the low four bits, height exponent in the high four.
+    std::uint8_t precincts[kMaxCodedComponents][33] = {};
+};
+
+// Reads the coding style of the codestream, or of the codestream box of a
+// JP2 file; false when there is no COD segment before the first tile, or a
+// segment runs past the data.
+bool ReadCoding(const std::uint8_t* data, size_t size, JP2Coding& coding);
+
+// Precincts of one tile of `tileWidth` × `tileHeight`, over every resolution
+// of every component (each resolution counted at the tile's full size, so
+// that subsampling never makes it fewer), rounded up in each direction.
+std::uint64_t PrecinctsPerTile(const JP2Coding& coding, std::uint64_t tileWidth, std::uint64_t tileHeight);
 
 // True when a JP2 file's header has a palette box, whose colours replace the
 // codestream's components.

@@ -2,6 +2,10 @@
 // offers them: each operation forwards to the component that owns the state.
 #include "pdl/cos/Document.h"
 
+#include <algorithm>
+
+#include "pdl/cos/HeaderScan.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
@@ -13,7 +17,24 @@ const CRTEntry& Document::CRTGetObjEntry(const ObjID& id) const
 
 ObjID Document::CRTGetFreeEntry(bool reuse)
 {
-    return m_CRT.GetFreeEntry(reuse && m_Options.ReuseFreeNumbers, m_Snapshots);
+    if (!m_Opened)
+        return m_CRT.GetFreeEntry(reuse && m_Options.ReuseFreeNumbers, m_Snapshots);
+    // A number the table of an opened file lacks may still be held by an
+    // object of the file (a table cut short or wrong): a new object under
+    // it would replace that object for every reader.
+    return m_CRT.GetFreeEntry(
+        reuse && m_Options.ReuseFreeNumbers, m_Snapshots,
+        [](const void* context, ObjNo number) {
+            Document& self = *const_cast<Document*>(static_cast<const Document*>(context));
+            if (!self.m_NumbersInFileFound) {
+                for (const ScannedHeader& header : ScanObjectHeaders(self.m_Stream, self.m_Format.Version, nullptr))
+                    self.m_NumbersInFile.push_back(header.id.objNo);
+                std::sort(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end());
+                self.m_NumbersInFileFound = true;
+            }
+            return std::binary_search(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end(), number);
+        },
+        this);
 }
 
 void Document::CRTGetFreeEntry(const ObjID& id)

@@ -223,7 +223,8 @@ void CrossRefTable::GroupByContainer(std::vector<ObjID>& ids) const
 
 // --- numbers and positions ---
 
-ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history)
+ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo),
+                                  const void* context)
 {
     // The first number missing from the table: with numbers ascending from 0,
     // entry i holds number i up to the first gap.
@@ -240,9 +241,12 @@ ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history)
     // cross-reference stream or an object stream without an entry of its
     // own) are passed over: an object given such a number could not be read.
     ObjNo candidate = low == 0 ? 1 : m_Entries[low - 1].m_ID.objNo + 1;
+    // `taken` is asked only of a table with gaps, which an intact file's
+    // table has not: only then may the file hold objects the table lacks.
+    const bool gaps = taken && low < m_Entries.size();
     for (std::size_t k = low; k <= m_Entries.size(); ++k) {
         const ObjNo limit = k < m_Entries.size() ? m_Entries[k].m_ID.objNo : MaxObjNo + 1;
-        while (candidate < limit && IsHidden(candidate))
+        while (candidate < limit && (IsHidden(candidate) || (gaps && taken(context, candidate))))
             ++candidate;
         if (candidate < limit) {
             const ObjID id(candidate, 0);

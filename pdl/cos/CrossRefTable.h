@@ -71,8 +71,11 @@ public:
 
     // Hands out a number for a new object and marks it in use; a free entry
     // is reused only with `reuse` and once every number has an entry.
-    // "PDL::ERR_PDF_CRT_TABLE_FULL" when none is left.
-    ObjID GetFreeEntry(bool reuse, CRTSnapshots& history);
+    // "PDL::ERR_PDF_CRT_TABLE_FULL" when none is left. In a table with gaps,
+    // a number for which `taken` says true (an object the file holds without
+    // an entry) is passed over.
+    ObjID GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo) = nullptr,
+                       const void* context = nullptr);
     // Claims exactly `id`: "PDL::ERR_WRONG_PARAM" for an invalid or hidden
     // id, a number in use, or a free entry of a higher generation.
     void GetFreeEntry(const ObjID& id, CRTSnapshots& history);

@@ -73,9 +73,11 @@ QVT_CRYPTO_FORWARD(void, OPENSSL_sk_pop_free, (OPENSSL_STACK * st, void (*func)(
 QVT_CRYPTO_FORWARD(void*, OPENSSL_sk_value, (const OPENSSL_STACK* st, int i), (st, i))
 QVT_CRYPTO_FORWARD(OSSL_PROVIDER*, OSSL_PROVIDER_load, (OSSL_LIB_CTX * ctx, const char* name), (ctx, name))
 QVT_CRYPTO_FORWARD(void, PKCS12_free, (PKCS12 * a), (a))
+QVT_CRYPTO_FORWARD(int, PKCS12_mac_present, (const PKCS12* p12), (p12))
 QVT_CRYPTO_FORWARD(int, PKCS12_parse,
                    (PKCS12 * p12, const char* pass, EVP_PKEY** pkey, X509** cert, STACK_OF(X509) * *ca),
                    (p12, pass, pkey, cert, ca))
+QVT_CRYPTO_FORWARD(int, PKCS12_verify_mac, (PKCS12 * p12, const char* pass, int passlen), (p12, pass, passlen))
 QVT_CRYPTO_FORWARD(int, PKCS7_SIGNER_INFO_sign, (PKCS7_SIGNER_INFO * si), (si))
 QVT_CRYPTO_FORWARD(int, PKCS7_add0_attrib_signing_time, (PKCS7_SIGNER_INFO * si, ASN1_TIME* t), (si, t))
 QVT_CRYPTO_FORWARD(int, PKCS7_add1_attrib_digest, (PKCS7_SIGNER_INFO * si, const unsigned char* md, int mdlen),
@@ -105,7 +107,6 @@ QVT_CRYPTO_FORWARD(void, X509_STORE_set_verify_cb, (X509_STORE * ctx, X509_STORE
                    (ctx, verify_cb))
 QVT_CRYPTO_FORWARD(int, X509_VERIFY_PARAM_set_flags, (X509_VERIFY_PARAM * param, unsigned long flags),
                    (param, flags))
-QVT_CRYPTO_FORWARD(void, X509_VERIFY_PARAM_set_time, (X509_VERIFY_PARAM * param, time_t t), (param, t))
 QVT_CRYPTO_FORWARD(void, X509_free, (X509 * a), (a))
 QVT_CRYPTO_FORWARD(void*, X509_get_ext_d2i, (const X509* x, int nid, int* crit, int* idx), (x, nid, crit, idx))
 QVT_CRYPTO_FORWARD(uint32_t, X509_get_extended_key_usage, (X509 * x), (x))

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "pdl/cos/md5.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/ErrorCodes.h"
@@ -33,12 +34,31 @@ const unsigned int kMaxVersionHops = 8;
 // comment of four bytes above 127, which marks the file as binary.
 const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
 
-// A file of a later major version (PDF 2.x) is read, and written, as the
-// newest version known here.
+// Whether the text is a version later than the newest known here: 1.8 and
+// up, or 2.x.
+bool IsLaterVersion(const std::string& text)
+{
+    if (text.size() < 3 || (text[0] != '1' && text[0] != '2') || text[1] != '.')
+        return false;
+    for (std::size_t i = 2; i < text.size(); ++i)
+        if (!IsDigit(text[i]))
+            return false;
+    if (text[0] == '2')
+        return true;
+    const std::size_t digits = text.find_first_not_of('0', 2);
+    return digits != std::string::npos && (text.size() - digits > 1 || text[digits] > '7');
+}
+
+// A file of a later version (PDF 1.8 or 2.x) is read, and written, as the
+// newest version known here, with a warning.
 PDFVersion ReadVersion(const std::string& text)
 {
-    if (text.size() == 3 && text[0] == '2' && text[1] == '.' && text[2] >= '0' && text[2] <= '9')
+    if (IsLaterVersion(text)) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_INCOMPATIBLE_VERSION, text);
+        ReportWarning(warning);
         return kMaxVersion;
+    }
     return Document::GetVersionInt(text);
 }
 
@@ -111,9 +131,12 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
 
         m_CRT.AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
 
+        // Identifiers of another length than 16 bytes come from files that
+        // are rewritten: they are kept, since the first one keys the
+        // encryption. Only a second identifier without a first is refused.
         if (m_FileID[0].empty() && m_FileID[1].empty())
             GenerateFileIDs();
-        else if (m_FileID[0].size() != kFileIDSize || m_FileID[1].size() != kFileIDSize)
+        else if (m_FileID[0].empty())
             PDL_THROW(ERR_WRONG_PARAM);
 
         if (m_Encryption.GetHandler())
@@ -157,6 +180,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
     if (length <= 0)
         PDL_THROW(ERR_WRONG_PARAM);
 
+    m_Opened = true;
     m_DocumentID = GetDocumentID();
     try {
         // The first "%PDF-" anywhere counts: some producers put data before it.
@@ -201,6 +225,12 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         if (m_Encryption.IsEncrypted())
             SetUpOpenedEncryption();
         CRTIndexPendingObjectStreams();
+        // A table that reads fine may still lead to no page tree (its entry
+        // free, cut short or pointing elsewhere): the scan may find it.
+        if (!m_Strict && m_CRT.GetLastOffset() != -1 && CatalogLeadsNowhere()) {
+            CRTReload(monitor);
+            CRTIndexPendingObjectStreams();
+        }
         m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
 
         if (m_DocInfoID.IsValid()) {
@@ -290,11 +320,13 @@ bool Document::CheckTrailerID(const ConstObjectPtr& value) const
 {
     if (!value)
         return true;
+    // Producers write 16 bytes each, but identifiers of other lengths occur
+    // and other readers take them: the first one keys the encryption whole.
     if (value->type != Object::Array || value->array.Size() != 2)
         return false;
     for (std::size_t i = 0; i < 2; ++i) {
         const ConstObjectPtr part = value->array[i];
-        if (part->type != Object::String || part->text.size() != kFileIDSize)
+        if (part->type != Object::String)
             return false;
     }
     return true;

@@ -362,6 +362,13 @@ private:
     void CRTIndexPendingObjectStreams();
     // The last candidate (by position) whose /Pages leads to a page tree.
     ObjID ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const;
+    // Whether the object is a dictionary whose /Pages names a page tree
+    // node, as the table reads them.
+    bool LeadsToPageTree(const ObjID& catalog) const;
+    // Whether a table that reads fine is wrong about the catalog: the object
+    // it names is no catalog, or its /Pages leads to no page tree. A catalog
+    // that has no /Pages at all is taken as it is.
+    bool CatalogLeadsNowhere() const;
     // Moves entries read from the file whose object is not at its position
     // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
@@ -400,6 +407,16 @@ private:
     bool m_StoredObjectsRead = false;
     // The ids whose table line was "n" with offset 0, while the table loads.
     std::vector<ObjID> m_ZeroOffsetLines;
+    // While the table is rebuilt by scanning: a trailer's /Root of the wrong
+    // kind is left for the scan to replace.
+    bool m_Scanning = false;
+    // While set, reads keep references to objects that do not exist.
+    mutable bool m_KeepBrokenReferences = false;
+    // The object numbers of the headers in an opened file, sorted, found the
+    // first time a number missing from its table is to be handed out.
+    std::vector<ObjNo> m_NumbersInFile;
+    bool m_NumbersInFileFound = false;
+    bool m_Opened = false;
     std::uint32_t m_DocumentID;
     Options m_Options;
     Compression m_Compression;

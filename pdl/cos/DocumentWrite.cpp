@@ -9,6 +9,7 @@
 // is changed only after the object's text is complete.
 
 #include <memory>
+#include <vector>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
@@ -24,6 +25,35 @@ const PDFVersion kPDF15 = 5;
 bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 {
     return value && value->type == Object::Name && value->text == text;
+}
+
+// The object holds a string that is not empty, at any depth.
+bool HoldsString(const Object& object)
+{
+    std::vector<const Object*> pending{&object};
+    while (!pending.empty()) {
+        const Object* current = pending.back();
+        pending.pop_back();
+        switch (current->type) {
+        case Object::String:
+            if (!current->text.empty())
+                return true;
+            break;
+        case Object::Array:
+            for (std::size_t i = 0; i < current->array.Size(); ++i)
+                if (current->array[i])
+                    pending.push_back(current->array[i].get());
+            break;
+        case Object::Dictionary:
+            for (std::size_t i = 0; i < current->dictionary.Size(); ++i)
+                if (current->dictionary[i].value)
+                    pending.push_back(current->dictionary[i].value.get());
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -82,8 +112,11 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
     static const Object s_Null(nullptr);
     const Object& object = value.type == Object::Keyword ? s_Null : value;
 
+    // An object stream whose data stays plain would carry strings in the
+    // clear that are to be encrypted: such objects are written directly.
     const bool compressible = m_Format.Version >= kPDF15 && m_Format.CRTStream && object.type != Object::Stream &&
-                              id.genNo == 0 && id != m_CatalogID;
+                              id.genNo == 0 && id != m_CatalogID &&
+                              !(m_Encryption.KeepsStreamsPlainOnly() && HoldsString(object));
     if (compressible) {
         if (!m_Writer.IsOpen())
             CreateObjectStream();

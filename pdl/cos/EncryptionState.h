@@ -37,6 +37,12 @@ public:
     const std::string& GetStreamFilter() const { return m_StmF; }
     const std::string& GetStringFilter() const { return m_StrF; }
     const std::string& GetEmbeddedFileFilter() const { return m_EFF; }
+    // Streams (object streams among them) stay plain while strings are
+    // encrypted: an object holding a string cannot go into an object stream.
+    bool KeepsStreamsPlainOnly() const
+    {
+        return m_Encrypt && m_Version == 4 && m_StmF == "Identity" && m_StrF != "Identity";
+    }
 
     // Decryption of an opened file whose encryption dictionary, read with
     // its references unresolved, is `dictionary`: checks /V and the crypt

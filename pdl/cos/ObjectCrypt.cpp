@@ -119,9 +119,20 @@ void ObjectCrypt::Walk(Object& object, const ObjID& id, bool decrypt, unsigned i
     }
 }
 
+bool ObjectCrypt::IsAESFilter(const std::string& name) const
+{
+    if (name == kIdentity || !cryptFilters || cryptFilters->type != Object::Dictionary)
+        return false;
+    const ConstObjectPtr entry = cryptFilters->dictionary.Get(name);
+    return entry && entry->type == Object::Dictionary && IsName(entry->dictionary.Get("CFM"), "AESV2");
+}
+
 void ObjectCrypt::TransformString(Object& object, const ObjID& id, bool decrypt) const
 {
-    if (object.text.empty())
+    // Empty text is left alone, but for AES on writing: its encrypted form
+    // is the initialisation vector and a block of padding, and readers
+    // refuse zero bytes there.
+    if (object.text.empty() && (decrypt || version != 4 || !IsAESFilter(stringFilter)))
         return;
     switch (version) {
     case 1:
@@ -141,8 +152,14 @@ void ObjectCrypt::TransformString(Object& object, const ObjID& id, bool decrypt)
 
 void ObjectCrypt::TransformStream(Object& object, const ObjID& id, bool decrypt) const
 {
-    if (object.text.empty())
-        return;
+    // Empty data as empty text above; a stream with filters of its own
+    // (a Crypt filter among them) keeps it.
+    if (object.text.empty()) {
+        const ConstObjectPtr filter = object.dictionary.Get("Filter");
+        if (decrypt || version != 4 || (filter && filter->type != Object::Null) ||
+            !IsAESFilter(ClearTextMetadata(object) ? std::string(kIdentity) : DefaultStreamFilter(object)))
+            return;
+    }
     switch (version) {
     case 1:
     case 2:
@@ -151,14 +168,8 @@ void ObjectCrypt::TransformStream(Object& object, const ObjID& id, bool decrypt)
     case 4: {
         std::string name;
         const bool own = decrypt ? ReadOwnCryptFilter(object, name) : InspectOwnCryptFilter(object, name);
-        if (!own) {
-            // Metadata streams are stored in the clear when the dictionary
-            // says so.
-            if (IsName(object.dictionary.Get("Type"), "Metadata") && metadataEncrypted && !metadataEncrypted())
-                name = kIdentity;
-            else
-                name = DefaultStreamFilter(object);
-        }
+        if (!own)
+            name = ClearTextMetadata(object) ? std::string(kIdentity) : DefaultStreamFilter(object);
         ApplyCryptFilter(name, object, object.text, id, decrypt);
         break;
     }
@@ -168,6 +179,12 @@ void ObjectCrypt::TransformStream(Object& object, const ObjID& id, bool decrypt)
     default:
         PDL_THROW(ERR_INCONSISTENCY);
     }
+}
+
+bool ObjectCrypt::ClearTextMetadata(const Object& stream) const
+{
+    // Metadata streams are stored in the clear when the dictionary says so.
+    return IsName(stream.dictionary.Get("Type"), "Metadata") && metadataEncrypted && !metadataEncrypted();
 }
 
 std::string ObjectCrypt::DefaultStreamFilter(const Object& stream) const

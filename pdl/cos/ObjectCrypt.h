@@ -72,6 +72,10 @@ private:
     bool ReadOwnCryptFilter(Object& stream, std::string& name) const;
     bool InspectOwnCryptFilter(const Object& stream, std::string& name) const;
     std::string DefaultStreamFilter(const Object& stream) const;
+    // A metadata stream that the dictionary keeps in the clear.
+    bool ClearTextMetadata(const Object& stream) const;
+    // The crypt filter `name` of /CF uses AES.
+    bool IsAESFilter(const std::string& name) const;
     void ApplyCryptFilter(const std::string& name, Object& object, std::string& data, const ObjID& id,
                           bool decrypt) const;
     ConstObjectPtr Resolve(const ConstObjectPtr& value) const;

@@ -18,6 +18,10 @@ public:
     // up to its "endstream" instead: the source holds damage that was
     // repaired while reading.
     virtual void OnStreamLengthRepaired() const {}
+    // Told when bytes that have no place in an object were left out of it
+    // (the non-digits of a hexadecimal string): damage repaired while
+    // reading, as above, so that a save writes the object anew.
+    virtual void OnSyntaxRepaired() const { OnStreamLengthRepaired(); }
 
 protected:
     ~ObjectSource() = default;

@@ -10,6 +10,7 @@
 // malformed input or a broken set-up fails.
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <exception>
@@ -176,14 +177,25 @@ void OpenIdentity(const SigExtCert& identity, bool withChain, Identity& out)
     Owned<PKCS12> container;
     {
         std::unique_ptr<FILE, FileCloser> file(CEL::FileOpen(identity.first, L"rb"));
-        if (!file)
-            PDL_THROW(ERR_FILE_OPEN);
+        if (!file) {
+            const CEL::CErrorInfo system(errno);
+            PDL_THROW(ERR_FILE_OPEN, identity.first, system.data[0], system.code);
+        }
         container.reset(d2i_PKCS12_fp(file.get(), nullptr));
     }
     if (!container)
         QVT_OPENSSL_THROW();
 
     std::string password = CEL::ToU8Sys(identity.second);
+    // A MAC the password does not verify: the password does not open the
+    // file. PKCS12_parse tries an empty password also as none.
+    if (PKCS12_mac_present(container.get()) &&
+        PKCS12_verify_mac(container.get(), password.c_str(), static_cast<int>(password.size())) != 1 &&
+        !(password.empty() && PKCS12_verify_mac(container.get(), nullptr, 0) == 1)) {
+        SecureWipe(password);
+        ERR_clear_error();
+        PDL_THROW(ERR_PDF_WRONG_PASSWORD, "the PKCS#12 file does not decrypt with this password", identity.first);
+    }
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
     STACK_OF(X509)* chain = nullptr;
@@ -591,28 +603,23 @@ SigBasicStatus OpenSSLValidate(const SigHashOrData& pieces, const std::string& s
     }
     X509_STORE_set_verify_cb(store.get(), ValidationCallback);
 
-    // Without a signing time the certificates are checked now: a check at the
-    // default date (1900) would report every certificate as not yet valid. So
-    // are they for a signing time the calendar does not have.
-    bool atSigningTime = !signTime.IsDefault();
-    std::int64_t checkTime = 0;
-    if (atSigningTime) {
+    // The certificates are checked now. The signing time is the signer's own
+    // word, not a trusted time stamp: checked at it, a back-dated signature
+    // would make an expired certificate look valid. An expired certificate is
+    // reported by its own finding instead; the signing time is only checked
+    // for being a date.
+    if (!signTime.IsDefault()) {
         try {
-            checkTime = OpenSSLVerificationTime(signTime);
+            OpenSSLVerificationTime(signTime);
         } catch (const std::out_of_range&) {
-            atSigningTime = false;
             l_SigBasicStatus.problems |= SigProblemSigningTime;
         }
     }
     X509_VERIFY_PARAM* parameters = X509_STORE_get0_param(store.get());
-    unsigned long flags = X509_V_FLAG_CRL_CHECK_ALL | X509_V_FLAG_X509_STRICT | X509_V_FLAG_POLICY_CHECK |
-                          X509_V_FLAG_CHECK_SS_SIGNATURE;
-    if (atSigningTime)
-        flags |= X509_V_FLAG_USE_CHECK_TIME;
+    const unsigned long flags = X509_V_FLAG_CRL_CHECK_ALL | X509_V_FLAG_X509_STRICT | X509_V_FLAG_POLICY_CHECK |
+                                X509_V_FLAG_CHECK_SS_SIGNATURE;
     if (X509_VERIFY_PARAM_set_flags(parameters, flags) != 1)
         QVT_OPENSSL_THROW();
-    if (atSigningTime)
-        X509_VERIFY_PARAM_set_time(parameters, static_cast<time_t>(checkTime));
 
     const int verified =
         PKCS7_verify(p7.get(), nullptr, store.get(), data.get(), nullptr, detached ? PKCS7_DETACHED : 0);

@@ -32,8 +32,11 @@ const std::size_t kSignatureSizeMargin = 64;
 
 // Checks a PKCS#7 signature: `detached` for signed bytes given as pieces in
 // file order, otherwise one SHA-1 digest of them held as the signature's
-// content. Certificates are checked at the signing time (the current time
-// when `signTime` is the default or not a calendar date). What the signature
+// content. Certificates are checked at the current time: `signTime` (from
+// /M) is the signer's own word, so an expired certificate is reported as
+// expired (X509_V_ERR_CERT_HAS_EXPIRED) however the signature is dated;
+// `signTime` is only checked for being a calendar date
+// (SigProblemSigningTime). What the signature
 // itself makes fail (not DER PKCS#7, a mismatch, no signer certificate) comes
 // back with `invalid` set and its SigProblem bit; so does a missing or damaged
 // trusted-certificate resource, against which the chain then ends untrusted.
@@ -58,9 +61,8 @@ std::wstring OpenSSLGetCertIssuedTo(const SigExtCert& identity);
 std::string OpenSSLSign(const SigHashOrData& pieces, const SigExtCert& identity, std::size_t requiredSize,
                         std::int64_t signingTime = -1);
 
-// The instant at which certificates are checked for a signing time, in
-// seconds since 1970-01-01 UT. A date the Gregorian calendar does not have
-// throws std::out_of_range.
+// A signing time as an instant, in seconds since 1970-01-01 UT. A date the
+// Gregorian calendar does not have throws std::out_of_range.
 std::int64_t OpenSSLVerificationTime(const SigStatus::DateTime& signTime);
 
 // Records one X.509 verification result code in a certificate's masks (the

@@ -112,11 +112,13 @@ ObjectPtr Document::ReadWithDefault(const ObjID& id, bool skeleton) const
         }
         return catalog ? CreateDefaultCatalogDict() : CreateDefaultDocInfoDict();
     }
-    if (information && !catalog && object->type != Object::Dictionary) {
+    // Any other kind of object stands for one that does not parse (a
+    // damaged hex string where the dictionary should begin reads as a string).
+    if ((catalog || information) && object->type != Object::Dictionary) {
         CEL::Errors warning;
         PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, id.objNo);
         ReportWarning(warning);
-        return CreateDefaultDocInfoDict();
+        return catalog ? CreateDefaultCatalogDict() : CreateDefaultDocInfoDict();
     }
     return object;
 }
@@ -236,7 +238,8 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
 
 void Document::RemoveBrokenReferences(Object& object) const
 {
-    RemoveBrokenReferences(object, 1);
+    if (!m_KeepBrokenReferences)
+        RemoveBrokenReferences(object, 1);
 }
 
 void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const

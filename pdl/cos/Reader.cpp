@@ -8,6 +8,7 @@
 
 #include "CEL/NumberParsing.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectPool.h"
 #include "pdl/cos/ObjectSource.h"
@@ -24,6 +25,9 @@ const char kEndstream[] = "endstream";
 const std::int64_t kEndstreamSize = 9;
 // Literal strings are staged in blocks of this size before they join the text.
 const size_t kStringBlockSize = 32768;
+// Dictionary entries nested too deep that one read leaves out; one more
+// fails the object.
+const unsigned int kMaxEntriesLeftOut = 16;
 
 // Stream lengths being resolved on this thread. A length is resolved through
 // the document, which may parse another stream and resolve its length in
@@ -112,6 +116,8 @@ ObjectPtr Reader::Read(bool skeleton, bool foldReferences)
 
 ObjectPtr Reader::TryRead(bool skeleton, bool foldReferences)
 {
+    m_TooDeep = false;
+    m_EntriesLeftOut = 0;
     try {
         return ReadRecursively(skeleton, foldReferences, 1);
     }
@@ -151,8 +157,11 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 if (At(m_Position) != '<')
                     return HexStringContext(skeleton);
                 ++m_Position;
-                if (depth >= MaxNestingDepth)
+                if (depth >= MaxNestingDepth) {
+                    m_TooDeep = true;
+                    m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
+                }
                 return DictonaryOrStreamContext(skeleton, depth);
             case '>':
                 if (At(m_Position) != '>')
@@ -160,8 +169,11 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                 ++m_Position;
                 return MakeKeyword(">>");
             case '[':
-                if (depth >= MaxNestingDepth)
+                if (depth >= MaxNestingDepth) {
+                    m_TooDeep = true;
+                    m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
+                }
                 return ArrayContext(skeleton, depth);
             case ']':
                 return MakeKeyword("]");
@@ -353,34 +365,41 @@ ObjectPtr Reader::LiteralStringContext(bool skeleton)
     }
 }
 
-char Reader::NextNonWhiteSpace()
-{
-    for (;;) {
-        const char c = At(m_Position++);
-        if (!IsWhiteSpace(c))
-            return c;
-    }
-}
-
 ObjectPtr Reader::HexStringContext(bool skeleton)
 {
+    const std::int64_t start = m_Position - 1;
     std::string text;
+    int high = -1; // the first digit of a pair whose second is still to come
+    std::int64_t skipped = 0;
     for (;;) {
-        const char high = NextNonWhiteSpace();
-        if (high == '>')
+        const char c = At(m_Position++);
+        if (c == '>')
             break;
-        char low = NextNonWhiteSpace();
-        const bool last = low == '>';
-        if (last)
-            low = '0';
-        if (skeleton)
-            ;
-        else if (IsHex(high) && IsHex(low))
-            text.push_back(static_cast<char>(HexValue(high) * 16 + HexValue(low)));
-        else // the parser's verdict on other pairs ("+5" is a number to it)
-            text.push_back(static_cast<char>(CEL::Str2Int(std::string{high, low}, true, 16) & 0xFF));
-        if (last)
-            break;
+        if (skeleton || IsWhiteSpace(c))
+            continue;
+        if (!IsHex(c)) {
+            // Skipped, as other readers do, with one warning for the string.
+            if (m_Strict)
+                CEL_THROW(CEL::wrongFormat, start);
+            ++skipped;
+            continue;
+        }
+        if (high < 0) {
+            high = HexValue(c);
+        }
+        else {
+            text.push_back(static_cast<char>(high * 16 + HexValue(c)));
+            high = -1;
+        }
+    }
+    if (high >= 0) // a lone last digit: its second digit is 0
+        text.push_back(static_cast<char>(high * 16));
+    if (skipped) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, start, skipped);
+        ReportWarning(warning);
+        if (m_Document)
+            m_Document->OnSyntaxRepaired();
     }
     return TakeString(text);
 }
@@ -401,21 +420,49 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
     }
 }
 
-bool Reader::SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors)
+bool Reader::SkipNestedValue(std::int64_t start, std::int64_t reached)
 {
-    if (m_Strict || errors.empty() || errors.back().GetCode() != "CEL::wrongFormat")
-        return false;
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t i = start;
     while (i < length && IsWhiteSpace(At(i)))
         ++i;
-    if (length - i < 2 || At(i) != '<' || At(i + 1) == '<')
+    if (i >= length || !(At(i) == '[' || (At(i) == '<' && i + 1 < length && At(i + 1) == '<')))
         return false;
-    for (++i; i < length; ++i)
-        if (At(i) == '>') {
-            m_Position = i + 1;
-            return true;
+    // One pass over the bytes, counting the containers opened and closed;
+    // strings and comments are passed over whole.
+    std::uint64_t open = 0;
+    while (i < length) {
+        const char c = At(i++);
+        if (c == '[' || (c == '<' && i < length && At(i) == '<')) {
+            i += c == '<';
+            ++open;
+        } else if (c == ']' || (c == '>' && i < length && At(i) == '>')) {
+            i += c == '>';
+            if (--open == 0) {
+                if (i < reached)
+                    return false;
+                m_Position = i;
+                return true;
+            }
+        } else if (c == '<') {
+            while (i < length && At(i) != '>')
+                ++i;
+            ++i;
+        } else if (c == '(') {
+            for (std::uint64_t parentheses = 1; i < length && parentheses > 0;) {
+                const char d = At(i++);
+                if (d == '\\')
+                    ++i;
+                else if (d == '(')
+                    ++parentheses;
+                else if (d == ')')
+                    --parentheses;
+            }
+        } else if (c == '%') {
+            while (i < length && !IsEOL(At(i)))
+                ++i;
         }
+    }
     return false;
 }
 
@@ -437,17 +484,33 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             key = ReadRecursively(skeleton, false, depth + 1);
             if (!key)
                 PDL_THROW(ERR_PDF_SYNTAX);
+        } else if (key->type != Object::Name && !m_Strict) {
+            // A stray token where a key belongs is dropped alone: taking the
+            // object after it as its value would pair every later key with
+            // the wrong value and lose the dictionary.
+            continue;
         }
         const std::int64_t valueStart = m_Position;
         ObjectPtr value;
         try {
             value = ReadRecursively(skeleton, true, depth + 1);
         } catch (CEL::Errors& errors) {
-            if (!SkipDamagedHexString(valueStart, errors))
+            // A value nested deeper than the bound costs its entry only: the
+            // innermost dictionary holding it leaves it out, once it has
+            // found where the value ends past the point the read reached.
+            // When it cannot, the object fails: the dictionaries around it
+            // do not try again, and a few entries left out end the repair,
+            // so the work stays linear in the bytes.
+            if (m_Strict || !m_TooDeep)
                 throw;
-            // The entry is dropped: the rest of the dictionary still reads.
+            m_TooDeep = false;
+            if (m_EntriesLeftOut == kMaxEntriesLeftOut || !SkipNestedValue(valueStart, m_TooDeepAt))
+                throw;
+            ++m_EntriesLeftOut;
             PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, key->text);
             ReportWarning(errors);
+            if (m_Document)
+                m_Document->OnSyntaxRepaired();
             continue;
         }
         if (!value)
@@ -465,11 +528,18 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
         dictionary->dictionary.Set(key->text, value);
     }
 
-    // "stream" after the dictionary, past any white space, makes it a stream.
+    // "stream" after the dictionary, past any white space and comments, makes
+    // it a stream.
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t j = m_Position;
-    while (j < length && IsWhiteSpace(At(j)))
-        ++j;
+    for (;;) {
+        while (j < length && IsWhiteSpace(At(j)))
+            ++j;
+        if (j >= length || At(j) != '%')
+            break;
+        while (j < length && !IsEOL(At(j)))
+            ++j;
+    }
     if (length - j >= 8) {
         // Byte by byte, from the stream's read window: a block read would go
         // to the file at every dictionary.
@@ -503,22 +573,35 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (skeleton)
         return;
 
+    // A length that cannot be used (missing, no number, such as "4-" or a
+    // name, negative, or a reference that does not resolve to one): lenient
+    // reading takes the data up to "endstream", as for a wrong length.
     ObjectPtr lengthObject = object.dictionary.Get("Length");
-    if (!lengthObject)
+    if (!lengthObject && m_Strict)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    lengthObject = ResolveLength(lengthObject);
-    if (!lengthObject || lengthObject->type != Object::Numeric)
+    if (lengthObject) {
+        try {
+            lengthObject = ResolveLength(lengthObject);
+        } catch (const CEL::Errors& errors) {
+            if (m_Strict || errors.empty() || errors.back().GetCode() == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY))
+                throw;
+            lengthObject.reset();
+        }
+    }
+    if (m_Strict && (!lengthObject || lengthObject->type != Object::Numeric))
         PDL_THROW(ERR_PDF_SYNTAX);
-    // A length such as "4-" is no number: lenient reading takes the data up
-    // to "endstream", as for a wrong length.
     std::int64_t declared = 0;
-    const bool readable = lengthObject->TryToInt(declared);
+    bool readable = lengthObject && lengthObject->type == Object::Numeric && lengthObject->TryToInt(declared);
     if (!readable && m_Strict)
         lengthObject->ToInt();
     // A signed 32-bit quantity: data is limited to 2,147,483,647 bytes.
-    const std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
-    if (dataLength < 0)
-        PDL_THROW(ERR_PDF_SYNTAX);
+    std::int32_t dataLength = readable ? static_cast<std::int32_t>(declared) : 0;
+    if (dataLength < 0) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        readable = false;
+        dataLength = 0;
+    }
 
     // The keyword "stream" ends with a line feed or a carriage return and a
     // line feed; lenient reading accepts the usual damaged forms.
@@ -543,13 +626,13 @@ void Reader::StreamContext(Object& object, bool skeleton)
         dataStart = p;
 
     if (!readable) {
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, -1);
         if (m_Document)
             m_Document->OnStreamLengthRepaired();
         return;
     }
     if (dataLength == 0) {
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, -1);
         // Data behind a length of 0 is damage; an empty stream is not.
         if (!object.text.empty() && m_Document)
             m_Document->OnStreamLengthRepaired();
@@ -560,7 +643,7 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (dataLength > length - kEndstreamSize - dataStart) {
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, dataLength);
         if (m_Document)
             m_Document->OnStreamLengthRepaired();
         return;
@@ -574,7 +657,7 @@ void Reader::StreamContext(Object& object, bool skeleton)
     if (!matches) {
         if (m_Strict)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        SearchEndstream(object, dataStart);
+        SearchEndstream(object, dataStart, dataLength);
         if (m_Document)
             m_Document->OnStreamLengthRepaired();
         return;
@@ -583,11 +666,15 @@ void Reader::StreamContext(Object& object, bool skeleton)
     m_Position = k + kEndstreamSize;
 }
 
-void Reader::SearchEndstream(Object& object, std::int64_t dataStart)
+void Reader::SearchEndstream(Object& object, std::int64_t dataStart, std::int64_t declared)
 {
     const std::int64_t found = m_Stream->FindString(kEndstream, dataStart, -1, IO::InputStream::Forward);
-    if (found < 0)
-        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (found < 0) {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_STRUCTURE);
+        TakeUnendedData(object, dataStart, declared);
+        return;
+    }
     // The end-of-line bytes before "endstream" are not data.
     std::int64_t dataEnd = found;
     for (int i = 0; i < 2 && dataEnd > 0 && IsEOL(At(dataEnd - 1)); ++i)
@@ -596,6 +683,34 @@ void Reader::SearchEndstream(Object& object, std::int64_t dataStart)
     if (dataEnd > dataStart)
         m_Stream->GetChars(dataStart, static_cast<size_t>(dataEnd - dataStart), object.text);
     m_Position = found + kEndstreamSize;
+}
+
+void Reader::TakeUnendedData(Object& object, std::int64_t dataStart, std::int64_t declared)
+{
+    // The declared length where the input holds it, else the bytes up to the
+    // "endobj" that closes the object, else up to the end of the input.
+    const std::int64_t length = m_Stream->GetLength();
+    std::int64_t dataEnd;
+    std::int64_t next;
+    if (declared > 0 && declared <= length - dataStart) {
+        dataEnd = next = dataStart + declared;
+    } else {
+        const std::int64_t endobj = dataStart < length ? m_Stream->FindString("endobj", dataStart, -1,
+                                                                             IO::InputStream::Forward)
+                                                       : -1;
+        dataEnd = next = endobj < 0 ? length : endobj;
+        for (int i = 0; i < 2 && endobj >= 0 && dataEnd > dataStart && IsEOL(At(dataEnd - 1)); ++i)
+            --dataEnd;
+    }
+    object.text.clear();
+    if (dataEnd > dataStart)
+        m_Stream->GetChars(dataStart, static_cast<size_t>(dataEnd - dataStart), object.text);
+    m_Position = next;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, static_cast<long long>(dataStart));
+    ReportWarning(warning);
+    if (m_Document)
+        m_Document->OnStreamLengthRepaired();
 }
 
 } // namespace COS

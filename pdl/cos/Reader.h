@@ -12,9 +12,6 @@
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
-namespace CEL {
-class Errors;
-}
 namespace PDL {
 namespace COS {
 
@@ -26,6 +23,10 @@ public:
     // Deepest nesting of arrays and dictionaries accepted, counting the
     // objects on the path from the outermost to the innermost one: deeper
     // input fails with "PDL::ERR_PDF_SYNTAX" instead of exhausting the stack.
+    // When not strict, a dictionary entry whose value nests deeper is left
+    // out instead, with a warning (that code and "PDL::ERR_PDF_OBJECT_DAMAGED"
+    // with the key), and `document` is told of the repair; up to 16 entries
+    // a read.
     static constexpr unsigned int MaxNestingDepth = 256;
     // Stream lengths resolved through `document` may nest (the length of an
     // object stream read while resolving another length); deeper chains, and
@@ -36,11 +37,12 @@ public:
     // `document` may be null; it is needed only for stream lengths given as
     // references. `version` 0..7 is PDF 1.0..1.7: from 1.2 on "#" escapes a
     // byte in names. `strict` fails on damaged name escapes and stream
-    // framing, otherwise they are repaired; a dictionary entry whose value is
-    // a hexadecimal string with bytes that are not digits is then dropped
-    // with a warning ("CEL::wrongFormat" and "PDL::ERR_PDF_OBJECT_DAMAGED"
-    // with the key), so that one bad entry does not cost the dictionary. A
-    // null stream throws "PDL::ERR_WRONG_PARAM".
+    // framing, otherwise they are repaired. Bytes of a hexadecimal string
+    // that are neither digits nor white space fail a strict read with
+    // "CEL::wrongFormat"; otherwise they are skipped with a warning
+    // ("PDL::ERR_PDF_SYNTAX" with the string's position and the count) and
+    // `document` is told of the repair. A null stream throws
+    // "PDL::ERR_WRONG_PARAM".
     Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict);
     virtual ~Reader();
 
@@ -76,11 +78,12 @@ private:
     void StreamContext(Object& object, bool skeleton);
     ObjectPtr LiteralStringContext(bool skeleton);
     ObjectPtr HexStringContext(bool skeleton);
-    // After `errors` from reading the value that begins at `start`: when not
-    // strict and the value is a hexadecimal string whose digits failed,
-    // moves past its ">" and gives true.
-    bool SkipDamagedHexString(std::int64_t start, const CEL::Errors& errors);
     ObjectPtr ArrayContext(bool skeleton, unsigned int depth);
+    // Moves past the array or dictionary that begins at `start` (after white
+    // space) without building it; false, the position unchanged, when there
+    // is none, or it does not end before the input does or at or after
+    // `reached`.
+    bool SkipNestedValue(std::int64_t start, std::int64_t reached);
     // Generation digits of a reference; false (never throws for lack of
     // input) when there are none or the byte after them is neither white
     // space nor a delimiter.
@@ -90,10 +93,14 @@ private:
     ObjectPtr TryFoldReference(const std::string& number);
     // The stream's "Length" value as a number, following a reference.
     ObjectPtr ResolveLength(const ObjectPtr& length);
-    // Finds "endstream" from `dataStart` and takes the data before it.
-    void SearchEndstream(Object& object, std::int64_t dataStart);
-    // The next byte that is not white space; fails at the end of the input.
-    char NextNonWhiteSpace();
+    // Finds "endstream" from `dataStart` and takes the data before it; when
+    // there is none, strict reading fails, lenient reading takes the data as
+    // TakeUnendedData does. `declared` is the stream's length, -1 when it is
+    // of no use.
+    void SearchEndstream(Object& object, std::int64_t dataStart, std::int64_t declared);
+    // The data of a stream that has no "endstream", with a warning
+    // ("PDL::ERR_PDF_STRUCTURE" with the data's position).
+    void TakeUnendedData(Object& object, std::int64_t dataStart, std::int64_t declared);
     // The byte at `position`: straight from the string when the input is a
     // string in memory, else (and for a position outside the input, which
     // the stream refuses) from the stream.
@@ -112,6 +119,12 @@ private:
     PDFVersion m_Version;
     bool m_Strict;
     ObjectPool* m_Pool = nullptr;
+    // Set where the nesting bound stopped the read under way, at
+    // m_TooDeepAt; cleared by the dictionary that handles it.
+    bool m_TooDeep = false;
+    std::int64_t m_TooDeepAt = 0;
+    // Entries the read under way left out for their nesting.
+    unsigned int m_EntriesLeftOut = 0;
 };
 
 } // namespace COS

@@ -23,6 +23,7 @@
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/HeaderScan.h"
 #include "pdl/cos/Reader.h"
@@ -116,6 +117,11 @@ ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
 
 void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 {
+    struct ScanningScope {
+        bool& flag;
+        explicit ScanningScope(bool& f) : flag(f) { flag = true; }
+        ~ScanningScope() { flag = false; }
+    } scanning(m_Scanning);
     m_Repaired = true;
     m_CRT.Clear();
     m_PendingObjectStreams.clear();
@@ -141,12 +147,22 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         }
         return found;
     };
-    const std::int64_t trailer = usableTrailer(-1);
+    // A trailer that does not parse (its end lost) is passed over for an
+    // earlier one, else the objects speak for themselves.
+    std::int64_t trailer = usableTrailer(-1);
     std::int64_t ignored = -1;
+    for (; trailer >= 0; trailer = usableTrailer(trailer)) {
+        try {
+            reader.SetStreamPos(trailer + 7);
+            const ObjectPtr dictionary = reader.Read(false, false);
+            CRTReadTrailerDic(*dictionary, ignored);
+            break;
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+        }
+    }
     if (trailer >= 0) {
-        reader.SetStreamPos(trailer + 7);
-        const ObjectPtr dictionary = reader.Read(false, false);
-        CRTReadTrailerDic(*dictionary, ignored);
         // What the last trailer lacks, earlier ones may give: a linearized
         // file's last trailer holds little more than /Size, its first-page
         // trailer the encryption dictionary, information and identifiers.
@@ -222,13 +238,66 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 
     // An encrypted file's object streams wait for its decryption.
     if (!m_Encryption.IsEncrypted()) {
-        CRTIndexObjectStreams(m_CatalogID.objNo == 0 ? &catalogs : nullptr);
+        CRTIndexObjectStreams(&catalogs);
         m_PendingObjectStreams.clear();
     }
-    if (m_CatalogID.objNo == 0)
+    if (m_CatalogID.objNo == 0) {
         m_CatalogID = ChooseCatalog(catalogs);
+    } else if (m_PendingObjectStreams.empty() && !LeadsToPageTree(m_CatalogID)) {
+        // The trailer names no catalog that leads to pages (a missing
+        // object, another dictionary): one the scan found that does is
+        // taken instead, with a warning naming the one given.
+        const ObjID found = ChooseCatalog(catalogs);
+        if (found.objNo != 0 && found != m_CatalogID) {
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, m_CatalogID.objNo, m_CatalogID.genNo);
+            ReportWarning(warning);
+            m_CatalogID = found;
+        }
+    }
     if (m_CatalogID.objNo == 0)
         PDL_THROW(ERR_PDF_STRUCTURE);
+}
+
+bool Document::CatalogLeadsNowhere() const
+{
+    if (LeadsToPageTree(m_CatalogID))
+        return false;
+    struct KeepScope {
+        bool& flag;
+        explicit KeepScope(bool& f) : flag(f) { flag = true; }
+        ~KeepScope() { flag = false; }
+    } keep(m_KeepBrokenReferences);
+    try {
+        const ObjectPtr object = ReadIndirectObjectInternal(m_CatalogID, true, true, false);
+        return object->type != Object::Dictionary || object->dictionary.Get("Pages") ||
+               !IsName(object->dictionary.Get("Type"), "Catalog");
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return true;
+    }
+}
+
+bool Document::LeadsToPageTree(const ObjID& catalog) const
+{
+    try {
+        const ObjectPtr object = ReadIndirectObjectInternal(catalog, true, true, false);
+        if (object->type != Object::Dictionary)
+            return false;
+        const ConstObjectPtr pages = object->dictionary.Get("Pages");
+        if (!pages || (pages->type != Object::Reference && pages->type != Object::Dictionary))
+            return false;
+        const ConstObjectPtr root =
+            pages->type == Object::Dictionary ? pages : ReadIndirectObjectInternal(pages->id, true, true, false);
+        const ConstObjectPtr kids = root->dictionary.Get("Kids");
+        return root->type == Object::Dictionary &&
+               (IsName(root->dictionary.Get("Type"), "Pages") || (kids && kids->type == Object::Array));
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
 }
 
 ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const
@@ -237,22 +306,9 @@ ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candi
                      [](const std::pair<std::int64_t, ObjID>& a, const std::pair<std::int64_t, ObjID>& b) {
                          return a.first < b.first;
                      });
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        try {
-            const ObjectPtr catalog = ReadIndirectObjectInternal(it->second, true, true, false);
-            const ConstObjectPtr pages = catalog->dictionary.Get("Pages");
-            if (!pages || pages->type != Object::Reference)
-                continue;
-            const ObjectPtr root = ReadIndirectObjectInternal(pages->id, true, true, false);
-            const ConstObjectPtr kids = root->dictionary.Get("Kids");
-            if (root->type == Object::Dictionary &&
-                (IsName(root->dictionary.Get("Type"), "Pages") || (kids && kids->type == Object::Array)))
-                return it->second;
-        } catch (const CEL::Errors& errors) {
-            if (!IsMissingOrDamaged(errors))
-                throw;
-        }
-    }
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+        if (LeadsToPageTree(it->second))
+            return it->second;
     return ObjID();
 }
 

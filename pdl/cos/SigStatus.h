@@ -46,8 +46,8 @@ enum SigProblem : std::uint32_t {
     // The trusted certificates could not be read (the resource missing or
     // damaged): the chain was checked against none.
     SigProblemNoTrustedCertificates = 1u << 7,
-    // /M is a date the calendar does not have: the certificates were checked
-    // at the current time.
+    // /M is a date the calendar does not have (the certificates are checked
+    // at the current time whatever /M says).
     SigProblemSigningTime = 1u << 8,
 };
 

@@ -135,7 +135,8 @@ void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion ve
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (m_EncryptStreams != m_EncryptEmbeddedFiles)
         PDL_THROW(ERR_NOT_IMPLEMENTED);
-    const bool cryptFilterForm = !(m_EncryptStrings && m_EncryptStreams);
+    const bool both = m_EncryptStrings && m_EncryptStreams;
+    bool cryptFilterForm = !both;
 
     std::uint8_t V = 0;
     std::uint8_t R = 0;
@@ -159,6 +160,12 @@ void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion ve
             m_KeyLength = Bits128;
             m_KeyBits = 128;
         }
+        // Strings and streams both encrypted take AES-128 too from PDF 1.6,
+        // which brought AES, whenever the key is 128 bits long, the one
+        // length AES is used with: RC4 is broken, and every reader since PDF
+        // 1.6 reads AES. Shorter keys and older versions keep RC4.
+        if (both && m_KeyBits == 128 && version >= 6)
+            cryptFilterForm = true;
         V = cryptFilterForm ? 4 : 2;
         R = cryptFilterForm ? 4 : 3;
     }

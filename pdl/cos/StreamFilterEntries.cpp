@@ -22,6 +22,15 @@ ObjectPtr NewName(const std::string& name)
     return ObjectPtr(new Object(name, true));
 }
 
+// The stream's decode parameters; an empty list, which gives no parameters
+// to any filter, counts as none.
+template <class Stream>
+auto DecodeParameters(Stream& stream) -> decltype(stream.dictionary.Get(""))
+{
+    const auto parms = stream.dictionary.Get("DecodeParms");
+    return parms && parms->type == Object::Array && parms->array.Size() == 0 ? decltype(parms)() : parms;
+}
+
 // An image entry under its full key, else under its abbreviation.
 ConstObjectPtr ImageEntry(const Object& stream, const char* key, const char* abbreviation, const ObjectSource& source)
 {
@@ -123,7 +132,7 @@ ImageProperties ReadImageProperties(Object& stream, const ObjectSource& source, 
 void CheckFilterEntries(const Object& stream)
 {
     const ConstObjectPtr oldFilter = stream.dictionary.Get("Filter");
-    const ConstObjectPtr oldParms = stream.dictionary.Get("DecodeParms");
+    const ConstObjectPtr oldParms = DecodeParameters(stream);
     if (!oldFilter)
         return;
     if (oldFilter->type == Object::Name) {
@@ -145,7 +154,7 @@ void RecordFilter(Object& stream, const char* name, ObjectPtr parms)
         PDL_THROW(ERR_INCONSISTENCY);
 
     const ObjectPtr oldFilter = stream.dictionary.Get("Filter");
-    const ObjectPtr oldParms = stream.dictionary.Get("DecodeParms");
+    const ObjectPtr oldParms = DecodeParameters(stream);
     if (!oldFilter) {
         stream.dictionary.Set("Filter", NewName(name));
         stream.dictionary.Set("DecodeParms", parms);

@@ -125,7 +125,54 @@ void TempStore::GetBytes(const Entry& entry, std::string& out) const
         out.assign(m_Buffer, start, length);
         return;
     }
+    if (length <= kBufferLimit && GetBlockBytes(entry, out))
+        return;
     m_Files[entry.m_FileIndex]->GetChars(entry.m_Offset, length, out);
+}
+
+bool TempStore::GetBlockBytes(const Entry& entry, std::string& out) const
+{
+    const std::int64_t start = entry.m_Offset & ~(kReadBlockSize - 1);
+    const std::int64_t end = entry.m_Offset + entry.m_Length;
+    if (end > start + kReadBlockSize)
+        return false;
+    ReadBlock* block = nullptr;
+    for (ReadBlock& kept : m_ReadBlocks)
+        if (kept.file == entry.m_FileIndex && kept.start == start)
+            block = &kept;
+    // A block read while the file was shorter is read again.
+    if (!block || end > block->start + static_cast<std::int64_t>(block->bytes.size())) {
+        const IO::TempFile& file = *m_Files[entry.m_FileIndex];
+        const std::int64_t length = std::min(kReadBlockSize, file.GetLength() - start);
+        if (length < end - start)
+            return false;
+        if (!block) {
+            if (m_ReadBlocks.size() < kReadBlocks) {
+                m_ReadBlocks.emplace_back();
+                block = &m_ReadBlocks.back();
+            } else {
+                block = &*std::min_element(m_ReadBlocks.begin(), m_ReadBlocks.end(),
+                                           [](const ReadBlock& a, const ReadBlock& b) { return a.used < b.used; });
+            }
+        }
+        block->file = entry.m_FileIndex;
+        block->start = start;
+        block->bytes.clear();
+        try {
+            file.GetChars(start, static_cast<size_t>(length), block->bytes);
+        } catch (...) {
+            block->bytes.clear();
+            throw;
+        }
+    }
+    block->used = ++m_ReadClock;
+    out.assign(block->bytes, static_cast<size_t>(entry.m_Offset - start), static_cast<size_t>(entry.m_Length));
+    return true;
+}
+
+void TempStore::ForgetBlocks()
+{
+    m_ReadBlocks.clear();
 }
 
 ObjectPtr TempStore::ReadEntry(const Entry& entry, bool skeleton) const
@@ -256,6 +303,7 @@ void TempStore::Flush()
 {
     if (m_Buffer.empty())
         return;
+    ForgetBlocks();
     try {
         m_Files[m_BufferFile]->PutChars(m_BufferStart, m_Buffer);
     }
@@ -306,6 +354,7 @@ void TempStore::StoreBytes(const ObjID& id, const std::string& bytes)
             m_BufferFile = place.fileIndex;
             m_BufferStart = place.offset;
         } else {
+            ForgetBlocks();
             file.PutChars(place.offset, bytes);
         }
     }

@@ -51,6 +51,12 @@ public:
     // The write buffer holds a run of at most this many bytes; longer texts
     // go straight to the file.
     static constexpr size_t kBufferLimit = 0x10000;
+    // Short entries are read from blocks of the files read whole, at most
+    // kReadBlocks of kReadBlockSize bytes kept (the least recently used one
+    // is read over); a save reads the entries near one another, seldom in
+    // the order they lie.
+    static constexpr size_t kReadBlocks = 8;
+    static constexpr std::int64_t kReadBlockSize = std::int64_t(1) << 18;
 
     // An empty store with one file.
     TempStore();
@@ -110,8 +116,23 @@ private:
     // within the limit; false when they do not.
     bool PutInBuffer(const StoreSpace::Place& place, const std::string& bytes);
 
+    // The entry's bytes from a block of its file, read when missing; false
+    // when the entry crosses a block's end.
+    bool GetBlockBytes(const Entry& entry, std::string& out) const;
+    // Every block kept goes (this store wrote to its files).
+    void ForgetBlocks();
+
+    struct ReadBlock {
+        size_t file;
+        std::int64_t start;
+        std::string bytes;
+        std::uint64_t used;
+    };
+
     StoreSpace m_Space;
     Index m_Index;
+    mutable std::vector<ReadBlock> m_ReadBlocks;
+    mutable std::uint64_t m_ReadClock = 0;
     std::vector<boost::shared_ptr<IO::TempFile>> m_Files;
     // The buffered run: the bytes of [m_BufferStart, m_BufferStart +
     // m_Buffer.size()) of file m_BufferFile, not yet written there. Empty

@@ -27,6 +27,38 @@ std::string Decimal(unsigned long long value)
     return text;
 }
 
+// The text an array element that is a number is written with, as an
+// unsigned integer may join others into a reference: null for any other
+// element.
+const std::string* IntegerText(const Object& element, std::string& repaired)
+{
+    if (element.type != Object::Numeric || !IsNumeric(element.text))
+        return nullptr;
+    repaired = WellFormedNumber(element.text);
+    return IsUnsignedInteger(repaired) ? &repaired : nullptr;
+}
+
+bool IsKeywordR(const ConstObjectPtr& element)
+{
+    return element && element->type == Object::Keyword && element->text == "R";
+}
+
+// Whether array element `i`, a token taken for a number without being one
+// ("4-", "-"), would, written as the unsigned integer it starts with, form a
+// reference with its neighbours ("N G R") that the array does not hold.
+bool RepairedNumberWouldFold(const Array& array, size_t i)
+{
+    const Object& element = *array[i];
+    std::string text, other;
+    if (element.type != Object::Numeric || IsWellFormedNumber(element.text) || !IntegerText(element, text))
+        return false;
+    const bool asNumber = i + 2 < array.Size() && array[i + 1] && IntegerText(*array[i + 1], other) &&
+                          IsKeywordR(array[i + 2]);
+    const bool asGeneration = i >= 1 && i + 1 < array.Size() && array[i - 1] && IntegerText(*array[i - 1], other) &&
+                              IsKeywordR(array[i + 1]);
+    return asNumber || asGeneration;
+}
+
 } // namespace
 
 Writer::Writer(IO::Stream::Ptr stream, PDFVersion version) : m_Stream(stream), m_Position(0), m_Version(version)
@@ -118,10 +150,17 @@ void Writer::WriteRecursively(const Object& object, Tracker* tracker, unsigned i
         Put("[ ", 2);
         for (size_t i = 0; i < object.array.Size(); ++i) {
             const ConstObjectPtr element = object.array[i];
-            if (element)
-                WriteRecursively(*element, tracker, depth + 1);
-            else
+            if (!element)
                 Put("null ", 5);
+            else if (RepairedNumberWouldFold(object.array, i)) {
+                // Written as a real, which never joins a reference.
+                const std::int64_t at = m_Position;
+                Put(WellFormedNumber(element->text) + ".0 ");
+                if (tracker)
+                    tracker->Track(*element, at, m_Position - at - 1);
+            }
+            else
+                WriteRecursively(*element, tracker, depth + 1);
         }
         Put("] ", 2);
         break;

@@ -123,18 +123,27 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
     ObjNo number = 0;
     std::int64_t lastInUseOffset = -1;
     bool firstLine = true;
+    // Lines the current subsection header announces and has not given yet:
+    // a field that is no number where one is due is a damaged line (a digit
+    // replaced), which fails the chain, so that the table is rebuilt rather
+    // than cut short.
+    std::int64_t announced = 0;
     std::unique_ptr<CEL::ProgressReporter> reporter(new CEL::ProgressReporter(nullptr, 0, 0));
     for (;;) {
         const ObjectPtr t1 = reader.Read(false, false);
         if (!IsNumber(t1)) {
             if (t1->text == "trailer")
                 break;
+            if (announced > 0)
+                PDL_THROW(ERR_PDF_SYNTAX, t1->text);
             return -1;
         }
         const ObjectPtr t2 = reader.Read(false, false);
         if (!IsNumber(t2)) {
             if (t2->text == "trailer")
                 break;
+            if (announced > 0)
+                PDL_THROW(ERR_PDF_SYNTAX, t2->text);
             return -1;
         }
         const std::int64_t afterSecond = reader.GetStreamPos();
@@ -152,6 +161,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
             reporter.reset(new CEL::ProgressReporter(monitor, SaturatingAdd(start, -1),
                                                      SaturatingAdd(start, SaturatingAdd(count, -1))));
             number = static_cast<ObjNo>(start);
+            announced = count;
             continue;
         }
 
@@ -196,6 +206,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
         reporter->SetProgress(static_cast<long long>(std::min<ObjNo>(number, std::numeric_limits<long long>::max())));
         ++number;
         firstLine = false;
+        --announced;
     }
 
     const ObjectPtr trailer = reader.Read(false, false);
@@ -214,9 +225,12 @@ void Document::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
     if (catalog && m_CatalogID.objNo == 0) {
         const ConstObjectPtr root = entries.Get("Root");
         if (root) {
-            if (!CheckTrailerCatalog(root))
+            // While scanning, a /Root of the wrong kind leaves the catalog
+            // to the scan.
+            if (CheckTrailerCatalog(root))
+                m_CatalogID = root->id;
+            else if (m_Strict || !m_Scanning)
                 PDL_THROW(ERR_PDF_STRUCTURE);
-            m_CatalogID = root->id;
         }
     }
     if (!m_Encryption.IsEncrypted()) {

@@ -115,6 +115,11 @@ FormHandle Annotation::GetAppStmADP(Appearance appearance) const
         return FormHandle();
     const std::string state = dict.AS.IsEmpty() ? std::string() : dict.AS->m_Value;
     const ADP::Dictionary_Appearance& ap = *ADP::Dictionary_AppearancePtr(dict.AP).operator->();
+    // An /AP whose /N holds no form at all (absent, or a subdictionary
+    // without states) gives no appearance: the annotation is drawn as one
+    // without, as viewers draw it.
+    if (ap.N.IsEmpty() && (ap.N_Dictionary.IsEmpty() || ap.N_Dictionary->Entries.empty()))
+        return FormHandle();
     bool found = false;
     FormHandle form = EntryForm(ap.N, ap.N_Dictionary, state, found);
     if (!found)

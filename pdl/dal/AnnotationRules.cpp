@@ -296,11 +296,22 @@ AnnotAnswers::AnnotAnswers(const PageDictHandle& page)
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     const ADP::Memory::AutoLockPtr pinPage(held);
     const ADP::Memory::AutoLockPtr pinAnnots(annots);
+    // A direct /Annots changes through the page.
+    if (held.IsIndirect())
+        m_Sources.insert(held.GetObjID());
+    else
+        m_Keepable = false;
+    if (annots.IsIndirect())
+        m_Sources.insert(annots.GetObjID());
     CEL::Errors skipped;
     for (std::size_t i = 0; i < annots->size(); ++i) {
         const AnnotationHandle item = (*annots.operator->())[i].ObjectB;
         if (item.IsEmpty())
             continue;
+        if (item.IsIndirect())
+            m_Sources.insert(item.GetObjID());
+        else
+            m_Keepable = false;
         m_Listed.insert(item.GetRef());
         const Dict* dict = Load(item, skipped);
         if (!dict)
@@ -321,7 +332,9 @@ AnnotAnswers::AnnotAnswers(const PageDictHandle& page)
             kind = Subordinates;
         else
             continue;
-        m_Answers[irt.GetRef()][kind].push_back(item);
+        Lists_& lists = m_Answers[irt.GetRef()];
+        lists.target = irt;
+        lists.kinds[kind].push_back(item);
     }
     COS::ReportWarning(skipped);
 }
@@ -332,7 +345,7 @@ const std::vector<AnnotationHandle>& AnnotAnswers::Find(Kind kind, const Annotat
     if (target.IsEmpty())
         return none;
     const auto found = m_Answers.find(target.GetRef());
-    return found == m_Answers.end() ? none : found->second[kind];
+    return found == m_Answers.end() ? none : found->second.kinds[kind];
 }
 
 bool AnnotAnswers::Lists(const AnnotationHandle& annotation) const
@@ -347,6 +360,27 @@ const std::vector<AnnotationHandle>& AnnotAnswers::PopupUsers(const AnnotationHa
         return none;
     const auto found = m_PopupUsers.find(popup.GetRef());
     return found == m_PopupUsers.end() ? none : found->second;
+}
+
+void Core::ForgetAnnotAnswersReading(const COS::ObjID& id)
+{
+    if (m_AnnotAnswers && m_AnnotAnswers->ReadsFrom(id))
+        m_AnnotAnswers.reset();
+}
+
+std::shared_ptr<const AnnotAnswers> Core::GetAnnotAnswers(const PageHandle& page)
+{
+    const std::uint64_t cleaned = DocumentADP.GetCleanedCount();
+    if (m_AnnotAnswers && !page.IsEmpty() && page.GetRef() == m_AnnotAnswersPage.GetRef() &&
+        m_AnnotAnswersCleaned == cleaned)
+        return m_AnnotAnswers;
+    const std::shared_ptr<const AnnotAnswers> answers = std::make_shared<AnnotAnswers>(page);
+    if (answers->IsKeepable()) {
+        m_AnnotAnswers = answers;
+        m_AnnotAnswersPage = page;
+        m_AnnotAnswersCleaned = cleaned;
+    }
+    return answers;
 }
 
 } // namespace DAL

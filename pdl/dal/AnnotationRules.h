@@ -92,13 +92,21 @@ void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page
 // What the three walks above find for every annotation of one page, from one
 // walk of its /Annots, so that following reply chains costs one walk and not
 // one per level. Items that do not load are passed over as the walks pass
-// them over.
+// them over. The document core keeps one for the page last asked about
+// (Core::GetAnnotAnswers).
 class AnnotAnswers {
 public:
     enum Kind { Replies = 0, StateReplies = 1, Subordinates = 2 };
 
     // An empty page or no /Annots: "PDL::ERR_OBJECT_NOT_FOUND".
     explicit AnnotAnswers(const PageDictHandle& page);
+
+    // Whether what was found depends on the indirect object: the page, its
+    // /Annots or an annotation it lists.
+    bool ReadsFrom(const COS::ObjID& id) const { return m_Sources.count(id) != 0; }
+    // Every object read was indirect, so that each of their changes is
+    // announced (ReadsFrom); a direct one changes unseen.
+    bool IsKeepable() const { return m_Keepable; }
 
     // The items of the kind whose /IRT is `target`, in /Annots order.
     const std::vector<AnnotationHandle>& Find(Kind kind, const AnnotationHandle& target) const;
@@ -110,8 +118,15 @@ public:
     const std::vector<AnnotationHandle>& OwnedPopups() const { return m_OwnedPopups; }
 
 private:
-    typedef std::array<std::vector<AnnotationHandle>, 3> Lists_;
+    // The lists of one /IRT target, with a handle of the target that keeps
+    // its record, the key, from being reused while the lists are kept.
+    struct Lists_ {
+        AnnotationHandle target;
+        std::array<std::vector<AnnotationHandle>, 3> kinds;
+    };
     std::unordered_map<const void*, Lists_> m_Answers;
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> m_Sources;
+    bool m_Keepable = true;
     std::unordered_set<const void*> m_Listed;
     std::unordered_map<const void*, std::vector<AnnotationHandle> > m_PopupUsers;
     std::vector<AnnotationHandle> m_OwnedPopups;

@@ -14,9 +14,10 @@
 #include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Compression.h"
 #include "pdl/dal/Date.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -147,8 +148,19 @@ void Content::Load()
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo);
     }
-    ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
-                       OperatorList);
+    try {
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
+                           OperatorList);
+    } catch (CEL::Errors& errors) {
+        // Content that breaks off part way (inside an inline image, say)
+        // keeps the operators read before: they are drawn, and the list,
+        // marked incomplete, is never written back.
+        if (OperatorList.empty())
+            throw;
+        const COS::ObjID id = PageADP.IsEmpty() ? FormADP.GetObjID() : PageADP.GetObjID();
+        PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, id.objNo);
+        COS::ReportWarning(errors);
+    }
 }
 
 bool Content::HasNonEmptySnapshots() const

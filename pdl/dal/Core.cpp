@@ -31,6 +31,9 @@ namespace {
 // The page list is reserved to the root's /Count, but no further than this:
 // the count comes from the file.
 const std::size_t kMaxPageReservation = 1u << 16;
+// Nodes whose wrong /Count the page walk names in warnings; the others are
+// repaired without a word.
+const std::size_t kMaxCountWarnings = 16;
 // Contents kept cached whatever holds them.
 const std::size_t kContentCacheSize = 10;
 
@@ -104,8 +107,24 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
     Attach();
     try {
         NodeHandle root = Catalog->Pages;
-        if (root.IsEmpty())
+        if (root.IsEmpty()) {
+            // No page tree, or one the file lost: said, not hidden.
+            const COS::ObjID id = Catalog.GetObjID();
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            COS::ReportWarning(warning);
             return;
+        }
+        // The node the catalog names is the root, whatever its /Parent says:
+        // nothing above it is walked, counted or inherited.
+        if (!root->Parent.IsEmpty()) {
+            const COS::ObjID id = root.GetObjID();
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            COS::ReportWarning(warning);
+            root.MarkModified();
+            root->Parent = NodeHandle();
+        }
         const std::uint32_t count = root->Count;
         CEL::ProgressReporter reporter(monitor, 0, count);
         PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
@@ -297,6 +316,7 @@ void Core::DropStreamPages()
 
 void Core::OnObjectChange(const COS::ObjID& id)
 {
+    ForgetAnnotAnswersReading(id);
     if (m_StreamPages && m_StreamPages->Index.count(id) != 0)
         m_StreamPages->Touched.insert(id);
 }
@@ -531,13 +551,31 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     // shared by two parents) would repeat pages without end or without bound,
     // so the repeated reference is left out with a warning naming the node
     // whose /Kids holds it, and the walk goes on.
+    // /Count is only a hint: a node whose count differs from the pages the
+    // walk finds below it gets the walk's count, with a warning naming it.
     struct Level {
         NodeHandle Node;
         std::vector<ADP::Dictionary_PageTreeNode::KidsArray::Item> Kids;
         std::size_t Next;
+        std::size_t PagesBefore;
     };
     std::unordered_set<const void*> visited;
     std::vector<Level> path;
+    CEL::Errors recounted;
+    auto leave = [&](Level& level) {
+        const std::uint64_t found = pages.size() - level.PagesBefore;
+        const std::uint32_t count = found > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(found);
+        if (level.Node->Count == count)
+            return;
+        // One warning for each of the first nodes: a hostile tree may have
+        // millions.
+        if (recounted.size() < kMaxCountWarnings) {
+            const COS::ObjID id = level.Node.GetObjID();
+            PDL_ADD_BACK(recounted, ERR_PDF_OBJECT_DAMAGED, id.objNo, id.genNo);
+        }
+        level.Node.MarkModified();
+        level.Node->Count = count;
+    };
     auto enter = [&](const NodeHandle& node, const NodeHandle& parent) {
         if (!visited.insert(node.GetRef()).second) {
             const COS::ObjID id = parent.GetObjID();
@@ -548,12 +586,13 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
         }
         NodeHandle held = node;
         const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
-        path.push_back(Level{node, {kids.begin(), kids.end()}, 0});
+        path.push_back(Level{node, {kids.begin(), kids.end()}, 0, pages.size()});
     };
     enter(root, NodeHandle());
     while (!path.empty()) {
         Level& level = path.back();
         if (level.Next == level.Kids.size()) {
+            leave(level);
             path.pop_back();
             continue;
         }
@@ -569,6 +608,7 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
         }
     }
+    COS::ReportWarning(recounted);
 }
 
 } // namespace DAL

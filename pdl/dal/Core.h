@@ -28,7 +28,7 @@
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"
-#include "pdl/dal/helpers/Fonts.h"
+#include "pdl/dal/fontkit/Fonts.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -49,6 +49,7 @@ class Stream_XObject_Form;
 namespace DAL {
 
 enum class FormFieldDicType : std::uint32_t;
+class AnnotAnswers;
 
 namespace Rendering {
 class GlyphCache;
@@ -182,6 +183,17 @@ public:
     // The names may have changed (a write to either table, undo, redo).
     void DropNamedDests();
 
+    // --- Relations between the annotations of a page (AnnotationRules.cpp) ---
+
+    // What AnnotAnswers finds on the page, from one walk of its /Annots, kept
+    // for the page last asked about until a change is announced for the
+    // page, its /Annots or an annotation it lists, entries become clean (a
+    // save, an undo) or a redo: asking every annotation of a page for its
+    // replies costs one walk. Fails as AnnotAnswers does.
+    std::shared_ptr<const AnnotAnswers> GetAnnotAnswers(const PageHandle& page);
+    // Lets what GetAnnotAnswers keeps go when it was read from `id`.
+    void ForgetAnnotAnswersReading(const COS::ObjID& id);
+
     // --- The callers' lock (recursive; never taken by the library) ---
 
     void Lock();
@@ -256,6 +268,11 @@ private:
     // Which pages draw each content stream; null until the first question.
     std::unique_ptr<StreamPages> m_StreamPages;
     std::uint64_t m_PageListVersion = 0;
+    // What GetAnnotAnswers keeps, for m_AnnotAnswersPage at cleaned count
+    // m_AnnotAnswersCleaned; null when nothing is kept.
+    std::shared_ptr<const AnnotAnswers> m_AnnotAnswers;
+    PageHandle m_AnnotAnswersPage;
+    std::uint64_t m_AnnotAnswersCleaned = 0;
     // The pages may draw what they drew before (undo, redo).
     void DropStreamPages();
     // Notes the pages that may draw other streams from now on.

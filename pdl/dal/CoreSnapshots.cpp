@@ -40,6 +40,7 @@ std::size_t Core::Undo(bool keepForRedo)
     PageListChanged();
     DropStreamPages();
     DropNamedDests();
+    m_AnnotAnswers.reset();
     Glyphs.reset();
     const std::size_t steps = DocumentADP.Undo(keepForRedo);
     for (const Content::Ptr& content : ContentCache) {
@@ -60,6 +61,7 @@ std::size_t Core::Redo()
     PageListChanged();
     DropStreamPages();
     DropNamedDests();
+    m_AnnotAnswers.reset();
     Glyphs.reset();
     const std::size_t steps = DocumentADP.Redo();
     for (const Content::Ptr& content : ContentCache) {

@@ -8,6 +8,7 @@
 
 #include "pdl/adp/Init.h"
 #include "pdl/dal/3rd/FreeImage.h"
+#include "pdl/dal/colors/Lcms.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -70,6 +71,7 @@ CEL::Errors UnInitialize() noexcept
         if (!errors.empty())
             return errors;
         _3rd::FreeImage::UnInit();
+        TransformCache::ReleaseShared();
         l_InitCount = 0;
         return CEL::Errors();
     } catch (...) {

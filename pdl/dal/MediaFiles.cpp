@@ -17,7 +17,14 @@ namespace DAL {
 std::string ReadSourceFile(const std::wstring& path)
 {
     std::string bytes;
-    CEL::FileReadContent(path, bytes);
+    try {
+        CEL::FileReadContent(path, bytes);
+    } catch (const CEL::Errors& errors) {
+        // A file that cannot be opened: the path and the system's reason.
+        if (errors.size() == 1 && errors.back().GetCode().compare(0, 5, "STD::") == 0)
+            PDL_THROW(ERR_FILE_OPEN, path, errors.back().GetData(0), errors.back().GetCode());
+        throw;
+    }
     return bytes;
 }
 
@@ -55,7 +62,7 @@ FileSpecHandle NewNamedFileSpec(const std::wstring& path)
 {
     const std::wstring name = URI2FileSpecificationString(path);
     FileSpecHandle spec(new ADP::Dictionary_FileSpecification());
-    spec->F = CEL::ToStr(name, '_');
+    spec->F = CEL::ToU8Bytes(name, '_');
     spec->UF.m_Value = CEL::ToU16(name);
     return spec;
 }

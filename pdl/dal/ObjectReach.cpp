@@ -40,10 +40,7 @@ void AddContentReferences(const ADP::Document& document, const COS::Object& page
 void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
                    ObjectIDSet& candidates)
 {
-    if (candidates.empty())
-        return;
-    for (const COS::ObjID& id : document.Reachable(roots, barrier))
-        candidates.erase(id);
+    document.DropReached(roots, barrier, candidates);
 }
 
 } // namespace DAL

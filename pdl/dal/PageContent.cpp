@@ -43,8 +43,10 @@ bool Takes(Taken taken, const Annotation::AnnotHandle& item)
 }
 
 // The annotations taken in /Annots order. An entry that cannot be wrapped
-// (a direct dictionary, a subtype the typed layer refuses) is left out and
-// reported in `skipped`, so that one odd entry does not fail the listing.
+// (a subtype the typed layer refuses) is left out and reported in
+// `skipped`, so that one odd entry does not fail the listing. A direct
+// annotation dictionary becomes an indirect object, as every annotation
+// is, and the /Annots that holds it is changed to name it.
 std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::PageHandle& handle, Taken taken,
                                              CEL::Errors& skipped)
 {
@@ -60,6 +62,13 @@ std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::
         if (item.IsEmpty())
             continue;
         try {
+            if (!item.IsIndirect()) {
+                if (annots.IsIndirect())
+                    annots.MarkModified();
+                else
+                    page.MarkModified();
+                core->DocumentADP.AddNewObject(item);
+            }
             if (Takes(taken, item))
                 roots.push_back(Annotation::Create(core, page, item));
         } catch (const CEL::Errors& errors) {

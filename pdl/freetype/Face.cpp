@@ -219,6 +219,33 @@ GID Face::GetGID(const std::string& name) const
     return FT_Get_Name_Index(m_Handle, name.c_str());
 }
 
+std::vector<std::uint32_t> Face::GetUnicodeOfGlyphs() const
+{
+    std::vector<std::uint32_t> unicode;
+    const FT_CharMap active = m_Handle->charmap;
+    FT_CharMap chosen = nullptr;
+    for (FT_Int i = 0; i < m_Handle->num_charmaps && !chosen; ++i)
+        if (m_Handle->charmaps[i]->encoding == FT_ENCODING_UNICODE)
+            chosen = m_Handle->charmaps[i];
+    if (!chosen || m_Handle->num_glyphs <= 0 || FT_Set_Charmap(m_Handle, chosen) != 0)
+        return unicode;
+    unicode.assign(static_cast<std::size_t>(m_Handle->num_glyphs), 0);
+    FT_UInt glyph = 0;
+    // Codes come in ascending order, at most one step per code: the walk is
+    // bounded by the Unicode range.
+    for (FT_ULong code = FT_Get_First_Char(m_Handle, &glyph); glyph != 0 && code <= 0x10FFFF;
+         code = FT_Get_Next_Char(m_Handle, code, &glyph)) {
+        if (glyph < unicode.size() && unicode[glyph] == 0)
+            unicode[glyph] = static_cast<std::uint32_t>(code);
+    }
+    // The face had no charmap active, or another one.
+    if (active)
+        FT_Set_Charmap(m_Handle, active);
+    else
+        m_Handle->charmap = nullptr;
+    return unicode;
+}
+
 GID Face::GetGID(unsigned long code) const
 {
     if (m_Handle->charmap == nullptr)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
@@ -73,6 +74,10 @@ public:
     // By character code in the active charmap; 0 when unmapped or when no
     // charmap is active.
     GID GetGID(unsigned long code) const;
+    // For each glyph index, the lowest character its Unicode charmap maps to
+    // it (0 for none); empty when the face has no Unicode charmap. The active
+    // charmap stays selected.
+    std::vector<std::uint32_t> GetUnicodeOfGlyphs() const;
     // Empty when the face stores no names. Glyph 0: "PDL::ERR_WRONG_PARAM".
     std::string GetGlyphName(GID gid) const;
     // The advance in ems after loading the glyph with the FreeType load

@@ -35,12 +35,11 @@ QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Advance, (FT_Face face, FT_UInt glyph, FT_
                      (face, glyph, flags, advance))
 QVT_FREETYPE_FORWARD(FT_UInt, FT_Get_Char_Index, (FT_Face face, FT_ULong charcode), (face, charcode))
 QVT_FREETYPE_FORWARD(FT_ULong, FT_Get_First_Char, (FT_Face face, FT_UInt* glyph), (face, glyph))
-QVT_FREETYPE_FORWARD(FT_ULong, FT_Get_Next_Char, (FT_Face face, FT_ULong charcode, FT_UInt* glyph),
-                     (face, charcode, glyph))
 QVT_FREETYPE_FORWARD(const char*, FT_Get_Font_Format, (FT_Face face), (face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Glyph_Name, (FT_Face face, FT_UInt glyph, FT_Pointer buffer, FT_UInt max),
                      (face, glyph, buffer, max))
 QVT_FREETYPE_FORWARD(FT_UInt, FT_Get_Name_Index, (FT_Face face, const FT_String* name), (face, name))
+QVT_FREETYPE_FORWARD(FT_ULong, FT_Get_Next_Char, (FT_Face face, FT_ULong code, FT_UInt* glyph), (face, code, glyph))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_PS_Font_Info, (FT_Face face, PS_FontInfo info), (face, info))
 QVT_FREETYPE_FORWARD(FT_Long, FT_Get_PS_Font_Value,
                      (FT_Face face, PS_Dict_Keys key, FT_UInt index, void* value, FT_Long length),

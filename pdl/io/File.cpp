@@ -85,6 +85,15 @@ bool Names(const std::string& path, std::uint64_t device, std::uint64_t inode)
            static_cast<std::uint64_t>(named.st_ino) == inode;
 }
 
+// A file that cannot be opened or created: one entry of `code` with the
+// path, the system's reason and the system's code text ("STD::2:ENOENT").
+[[noreturn]] void FailFile(ErrorCode code, const std::wstring& path, int error, const char* function,
+                           unsigned line)
+{
+    const CEL::CErrorInfo system(error);
+    throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(code)), function, line, path, system.data[0], system.code);
+}
+
 // The file's bytes go straight to the system: the C library's buffer would
 // keep a failed write and hand it over again at every later call.
 std::FILE* Unbuffered(std::FILE* file)
@@ -102,10 +111,8 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
         PDL_THROW(ERR_WRONG_PARAM);
     const wchar_t* mode = create ? L"w+b" : (readOnly ? L"rb" : L"r+b");
     m_File = Unbuffered(CEL::FileOpen(path, mode));
-    if (!m_File) {
-        const int error = errno;
-        CEL_THROW(CEL::CErrorInfo(error), path);
-    }
+    if (!m_File)
+        FailFile(create ? ERR_FILE_SAVE : ERR_FILE_OPEN, path, errno, __PRETTY_FUNCTION__, __LINE__);
     m_ReadOnly = !create && readOnly;
     if (!create && !FileAccess::SeekEnd(m_File, m_Length)) {
         const int error = errno;
@@ -121,8 +128,13 @@ boost::shared_ptr<File> File::CreateNew(const std::wstring& path)
 {
     // Whatever is at the path stays, a link included.
     std::FILE* file = CEL::FileCreateExclusive(path, 0666);
-    if (!file)
-        CEL_THROW(CEL::CErrorInfo(errno), path);
+    if (!file) {
+        const int error = errno;
+        // Something there is the caller's refusal to make, not a failure.
+        if (error == EEXIST)
+            CEL_THROW(CEL::CErrorInfo(error), path);
+        FailFile(ERR_FILE_SAVE, path, error, __PRETTY_FUNCTION__, __LINE__);
+    }
     return boost::shared_ptr<File>(new File(path, file));
 }
 
@@ -191,7 +203,7 @@ boost::shared_ptr<File> File::CreateReplacement() const
         if (!file) {
             if (errno == EEXIST)
                 continue;
-            CEL_THROW(CEL::CErrorInfo(errno), candidate);
+            FailFile(ERR_FILE_SAVE, candidate, errno, __PRETTY_FUNCTION__, __LINE__);
         }
         // Owned by the replacement from here on, which removes it on failure.
         boost::shared_ptr<File> replacement(new File(candidate, file));

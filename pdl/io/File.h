@@ -33,11 +33,14 @@ class File : public Stream {
 public:
     // With `create` the file is created or emptied and opened for reading and
     // writing; otherwise it must exist and is opened read-only or for update.
-    // `create` together with `readOnly` is refused.
+    // `create` together with `readOnly` is refused. A file that cannot be
+    // opened: "PDL::ERR_FILE_OPEN" ("PDL::ERR_FILE_SAVE" with `create`) with
+    // the path, the system's reason and its code text ("STD::2:ENOENT").
     File(const std::wstring& path, bool create, bool readOnly);
     // A new file at `path`, created exclusively with the usual permissions:
     // when anything exists there (a file, a directory, a link) the system's
-    // error (EEXIST) is thrown and that thing is left alone. An empty path:
+    // error (EEXIST) is thrown and that thing is left alone; another failure
+    // is "PDL::ERR_FILE_SAVE" as for the constructor. An empty path:
     // "CEL::wrongParam".
     static boost::shared_ptr<File> CreateNew(const std::wstring& path);
     ~File() override;

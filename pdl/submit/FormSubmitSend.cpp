@@ -264,12 +264,26 @@ bool IsRedirect(int status)
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::string LowerScheme(const Poco::URI& uri)
+std::string Lower(std::string text)
 {
-    std::string scheme = uri.getScheme();
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+    std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return scheme;
+    return text;
+}
+
+std::string LowerScheme(const Poco::URI& uri) { return Lower(uri.getScheme()); }
+
+// Whether a redirect from `from` to `to` may carry the data again: to the
+// same scheme, host and port, or from http to https of the same host. Any
+// other target would hand the data to another server, or send what went
+// encrypted in the clear.
+bool SameOrigin(const Poco::URI& from, const Poco::URI& to)
+{
+    if (Lower(from.getHost()) != Lower(to.getHost()))
+        return false;
+    if (LowerScheme(from) == LowerScheme(to))
+        return from.getPort() == to.getPort();
+    return LowerScheme(from) == "http" && LowerScheme(to) == "https";
 }
 
 // Copies `text` into `out` (NUL-terminated), cut before a character that
@@ -340,14 +354,23 @@ int Send(const Format format, const Method method, const std::string& text, cons
             } else {
                 if (!ssl)
                     ssl.reset(new SSLScope());
+                // Strict: the server's name is checked against its
+                // certificate for every host, the loopback names too.
                 const Poco::Net::Context::Ptr context(
                     new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, rootCertificates,
-                                           Poco::Net::Context::VERIFY_RELAXED, 9, true, kCiphers));
+                                           Poco::Net::Context::VERIFY_STRICT, 9, true, kCiphers));
                 session.reset(new WatchedSession<Poco::Net::HTTPSClientSession>(watch, current.getHost(),
                                                                                 current.getPort(), context));
             }
-            if (!proxyHost.empty())
-                session->setProxy(proxyHost, proxyPort);
+            if (!proxyHost.empty()) {
+                // No credentials are given: no Proxy-Authorization header,
+                // where POCO would send Basic with empty ones.
+                Poco::Net::HTTPClientSession::ProxyConfig proxy;
+                proxy.host = proxyHost;
+                proxy.port = proxyPort;
+                proxy.authMethod = Poco::Net::HTTPClientSession::PROXY_AUTH_NONE;
+                session->setProxyConfig(proxy);
+            }
             Poco::Net::HTTPResponse response;
             int status = 0;
             try {
@@ -362,13 +385,14 @@ int Send(const Format format, const Method method, const std::string& text, cons
                 throw Poco::TimeoutException("the form submission took longer than its time limit");
             if (status < 300)
                 return QVT_SUBMIT_OK;
-            // A redirect delivered nothing yet: it is followed to http or
-            // https, a few times; any other answer of the 3xx range fails.
+            // A redirect delivered nothing yet: it is followed within its
+            // origin, a few times; any other answer of the 3xx range fails.
             const std::string location = response.get("Location", std::string());
             if (!IsRedirect(status) || location.empty() || redirects == kMaxRedirects || HasControl(location))
                 throw Failure(QVT_SUBMIT_HTTP_STATUS, status, response.getReason());
             const Poco::URI next(current, location);
-            if ((LowerScheme(next) != "http" && LowerScheme(next) != "https") || HasControl(next.getHost()))
+            if ((LowerScheme(next) != "http" && LowerScheme(next) != "https") || HasControl(next.getHost()) ||
+                !SameOrigin(current, next))
                 throw Failure(QVT_SUBMIT_HTTP_STATUS, status, response.getReason());
             if (status == 303) {
                 sentFormat = Format::HTML;

@@ -17,41 +17,42 @@
  * 4001 any other failure, among them a handle of the wrong family ("std::bad_cast")
  * and out of memory ("std::bad_alloc").
  *
- * Contents, in order (each section begins with a "----" title line):
- *   Start-up and shut-down
- *   Handles
- *   Error objects
- *   String objects
- *   Memory objects
- *   Documents: creating, opening and saving; pages; snapshots, undo and redo; information;
- *     identifiers, encryption and permissions; signing; form-field lists; bitmaps; fonts; open
- *     action
- *   Destinations
- *   Actions
- *   Hide actions
- *   Submit-form and reset-form actions
- *   Pages: boxes and rotation; scaling and redaction; rendering; form fields
- *   Form fields: common functions; text boxes
- *   Check boxes and radio buttons
- *   Signature fields
- *   Signature status
- *   Pages: destinations
- *   Combo boxes and list boxes: options; selections
- *   Push buttons
- *   Annotations: handles and kinds; page lists and deletion; creation; links; watermarks; rendering;
- *     common properties; border and colour; line geometry, caption and measure; line endings,
- *     interior colour, border effect; point lists and icons; replies; groups; marked and review
- *     states
- *   Markup annotations
- *   Sticky-note and popup annotations
- *   Bitmaps
- *   Content objects
- *   Path objects (shape and text objects)
- *   Text objects
- *   Fonts of a document
- *   Shape objects
- *   Bitmap objects
- *   Images of a document
+ * Threads. The library starts no threads and takes no library-wide lock.
+ * Different documents may be used from different threads at once; one
+ * document, and every handle reached from it (pages, annotations, fields,
+ * content objects, fonts, bitmaps of the document), is used by one thread at
+ * a time. QVTInitialize and QVTUninitialize are not called while other calls
+ * run. A progress callback is called on the thread that started the
+ * operation.
+ *
+ * Text and numbers. Text arguments and results are wide strings (wchar_t,
+ * UTF-32); file paths, passwords and the other char strings are UTF-8. Text
+ * going into a file and read back from it is converted as the file format
+ * says (text strings as PDFDocEncoding or UTF-16BE, names and byte strings
+ * as UTF-8), never through the process locale; numbers are read and written
+ * as in the "C" locale (a decimal point, no grouping), whatever locale the
+ * program has set. Printing wide text with printf's %ls does depend on the
+ * locale.
+ *
+ * Units: coordinates and sizes are in points (1/72 inch) of the page's user
+ * space times its /UserUnit; page numbers count from 1, indexes from 0.
+ *
+ * Function families (each section of this file begins with a "----" title
+ * line; QVTDelete... functions sit with the family they delete from):
+ *   QVTInitialize, QVTUninitialize, QVTCloseHandle   start-up, shut-down, handles
+ *   QVTErr..., QVTStr..., QVTMem...     error, string and memory objects
+ *   QVTDoc...                           documents: creating, opening, saving, pages,
+ *                                       snapshots, information, security, signing,
+ *                                       field lists, images, fonts, open action
+ *   QVTDest..., QVT...Action...         destinations and actions
+ *   QVTPage...                          pages: boxes, rotation, scaling, redaction,
+ *                                       rendering, form fields, annotations, content
+ *   QVTField..., QVT<Kind>Field...      form fields, then each kind; QVTSigStatus...
+ *   QVTAnnot..., QVT<Kind>Annot...      annotations, then each kind
+ *   QVTBitmap...                        rendered and extracted bitmaps
+ *   QVTContentObject..., QVTPathObject..., QVTTextObject..., QVTShapeObject...,
+ *   QVTBitmapObject...                  content objects of a page
+ *   QVTPDFFont..., QVTPDFBitmap...      fonts and images of a document
  * Names for the numbers of the interface (#define QVT_...): error codes at the
  * top; field types and flags before the field functions; colour models, colour
  * spaces and edge adjustments before the rendering functions; annotation types,
@@ -68,6 +69,7 @@
 #define QVT_ERR_UNKNOWN 1
 #define QVT_ERR_WRONG_PARAM 2
 #define QVT_ERR_WRONG_FORMAT 3
+#define QVT_ERR_ALREADY_INITIALIZED 4
 #define QVT_ERR_ITEM_NOT_FOUND 5
 #define QVT_ERR_NOT_INITIALIZED 6
 #define QVT_ERR_INCONSISTENCY 7
@@ -196,16 +198,26 @@ typedef struct QVTQuadrilateral {
 
 /*
  * Starts the library; call it before creating or opening any document. The
- * resources are looked up in "res/" beside the folder that holds the library.
+ * resources (fonts, CMaps, the CMYK profile, annotation artwork) are looked
+ * up in one folder: the one named by the environment variable
+ * QVT_RESOURCE_DIR when it is set and not empty (an absolute path; not read
+ * by a set-user-ID program), else the one the build was configured with
+ * (-DQVT_RESOURCE_DIR), else the installed one, <datadir>/qvt beside the
+ * <libdir> that holds the library (/usr/share/qvt for
+ * /usr/lib/x86_64-linux-gnu/libqvt.so), else "res/" beside the folder that
+ * holds the library (the build tree; a copy moved as a whole). The current
+ * folder is never searched.
  * DeviceGray colours of a document are gray of gamma 2.2 (colour space 1 of
  * the bitmaps), DeviceRGB colours sRGB (colour space 2), DeviceCMYK colours
- * the CMYK profile "res/ICCs/ISOcoated_v2_bas.ICC".
- * Form submissions over HTTPS trust the certificates of "res/rootcert.pem",
+ * the CMYK profile "ICCs/ISOcoated_v2_bas.ICC" of the resource folder.
+ * Form submissions over HTTPS trust the certificates of its "rootcert.pem",
  * when that file is present, besides the system's default ones; the current
  * directory is never searched for it.
- * Returns NULL on success. Errors: 6 when the library is already started (it
- * stays started); otherwise the failure of a lower layer, after which the
- * library is stopped and a later call starts it from the beginning.
+ * Returns NULL on success. Errors: 4 (QVT_ERR_ALREADY_INITIALIZED) when the
+ * library is already started (it stays started); 1001 (data:
+ * "QVT_RESOURCE_DIR" and its value) when that variable holds a relative
+ * path; otherwise the failure of a lower layer. After a failure the library
+ * is stopped and a later call starts it from the beginning.
  */
 QVT_API QVTError QVTInitialize(void);
 
@@ -229,7 +241,14 @@ QVT_API void QVTCloseHandle(QVTHandle handle);
  * The error accessors work whether or not the library is started. They
  * report nothing: on any failure (a NULL or negative argument, an index out of
  * range, a handle that is not an error object) they write nothing. Entries are
- * indexed from 0.
+ * indexed from 0; the last entry says what failed, earlier ones its causes.
+ *
+ * A failed argument check (code 2: a NULL handle or output, a value outside
+ * its range) names the argument by its position among the function's
+ * parameters, counted from 1, as Data4, after the data values the function
+ * lists. A check of several arguments at once (the outputs of a rectangle,
+ * a matrix or a date, colour components, a width and a height) lists a
+ * value or flag per argument instead.
  */
 
 /* *count = the number of entries. */
@@ -254,8 +273,11 @@ QVT_API void QVTErrGetLineNo(QVTError error, int index, int* line);
 QVT_API void QVTErrGetData(QVTError error, int index, int dataIndex, QVTString* data);
 
 /*
- * *description = a new string handle (owned by the caller) describing every
- * entry: on one line, entries joined by "; ", when `singleLine` is non-zero;
+ * *description = a new string handle (owned by the caller): one plain
+ * sentence of what failed ("the file cannot be opened: No such file or
+ * directory", "argument 2 of the call is NULL or out of its range") and a
+ * full stop, then every entry with its code, function, line and data: on
+ * one line, entries joined by "; ", when `singleLine` is non-zero;
  * otherwise one line per item.
  */
 QVT_API void QVTErrGetDesc(QVTError error, QVTBool singleLine, QVTString* description);
@@ -317,8 +339,9 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * the empty one) opens an encrypted file, as its user or owner password.
  * Cancelling through the callback fails with 1014. Errors: 2 for a NULL
  * path or an undo depth below 0 (data: the depth); 1006 for a path that is
- * not UTF-8; the system's error for a file that cannot be opened in that
- * mode; 3026 for a wrong password; another 3xxx code for a damaged file;
+ * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
+ * path, the system's reason, its code text such as "STD::2:ENOENT"); 3026
+ * for a wrong password; another 3xxx code for a damaged file;
  * 3012 before QVTInitialize.
  */
 QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
@@ -355,8 +378,8 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
  * the document then continues (QVTDocSave writes there from now on); drops
  * every undo and redo step. Errors: 2 when anything already exists at the
  * path (data: the path), which is never overwritten, also when it appears
- * while the call runs; 1006 for a path that is not UTF-8; the system's error
- * when the file cannot be created. A failed save removes the file it created.
+ * while the call runs; 1006 for a path that is not UTF-8; 3038 when the file
+ * cannot be created (data as for 3037 of QVTDocOpenFromFile). A failed save removes the file it created.
  */
 QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMonitor callback,
                                   void* userData);
@@ -526,11 +549,13 @@ QVT_API QVTError QVTDocGetPermissions(QVTDocument document, int* permissions);
  * none below 0x20 nor from 0x7F to 0x9F; the user password may be NULL or
  * empty (anyone opens the file), the owner password not NULL but empty (the
  * user password then stands in for it), yet not both empty. `permissions`:
- * the bits above granted to a user; higher bits are ignored. With both
- * switches non-zero, strings and streams are encrypted with RC4 and a 128-bit
- * key; with one of them, AES with a 128-bit key encrypts that class of data
- * and the other stays plain. `encryptStreams` also decides for embedded
- * files. The library copies the passwords and wipes its copies when done.
+ * the bits above granted to a user; higher bits are ignored. AES with a
+ * 128-bit key encrypts what the switches ask for: with both non-zero strings
+ * and streams, with one of them that class of data while the other stays
+ * plain (poppler-based readers open only files with both). `encryptStreams`
+ * also decides for embedded files. A file opened encrypted and saved without
+ * this call keeps its own encryption. The library copies the passwords and
+ * wipes its copies when done.
  * Errors: 2 for a NULL document or owner password; 3008 for a password that
  * is too long (data: its length) or holds a refused byte (data: the byte's
  * position, counted from 0), for two empty passwords and for both switches
@@ -568,9 +593,11 @@ QVT_API QVTError QVTDocGetSignatures(QVTDocument document, QVTSignatureField* si
 
 /*
  * *valid = 1 when the PKCS#12 file at `path` (UTF-8) opens with `password`
- * (UTF-8, NULL for none). A file that cannot be opened (3037) or read with
- * the password (an "OpenSSL::" entry) fails instead; so does a path or a
- * password that is not UTF-8 (1006).
+ * (UTF-8, NULL for none). A file that cannot be opened (3037, data: the
+ * path, the system's reason), a password it does not decrypt with (3026,
+ * data: a text saying so, the path) or a file that is no PKCS#12 identity
+ * (an "OpenSSL::" entry) fails instead; so does a path or a password that is
+ * not UTF-8 (1006).
  */
 QVT_API QVTError QVTDocCheckCertificate(QVTDocument document, const char* path, const char* password,
                                         QVTBool* valid);
@@ -629,10 +656,11 @@ QVT_API QVTError QVTDocGetAllSignatureFields(QVTHandle documentOrPage, QVTMemory
  * (UTF-8; BMP, GIF, JPEG, PNG, PNM, WebP or TIFF), added to the document as
  * a new image XObject that no page uses yet. The caller closes the handle;
  * closing it leaves the image in the document. Errors: 2 for a NULL path or
- * bitmap, 3008 for an empty path or nothing at the path and for an image of
- * more than 2^28 pixels or more than its file could plausibly hold (checked
- * before decoding), 3015 for a file the image library cannot read (a folder
- * too, and other formats), 3002 for an
+ * bitmap, 3008 for an empty path and for an image of more than 2^28 pixels
+ * or more than its file could plausibly hold (checked before decoding), 3037
+ * for nothing at the path or a file the system does not let us read (data:
+ * the path, the system's reason), 3015 for a file the image library cannot
+ * read (a folder too, and other formats), 3002 for an
  * image kind it does not convert, 1006 for a path that is not UTF-8, 4001 for
  * a handle that is not a document (also a NULL document).
  */
@@ -778,8 +806,8 @@ QVT_API QVTError QVTDocCreateExplicitRemoteDest(QVTDocument document, int pageNo
 /*
  * *destination = a new destination named `name`, in this document or
  * (Remote) in another file; the name is not looked up. Errors: 2 for a NULL
- * argument; 1006 for a character the current locale cannot write; 3008 for
- * an empty name.
+ * argument; 1006 for a character that is not Unicode text (a surrogate, a
+ * value above 0x10FFFF); 3008 for an empty name.
  */
 QVT_API QVTError QVTDocCreateNamedDest(QVTDocument document, const wchar_t* name, QVTDestination* destination);
 QVT_API QVTError QVTDocCreateNamedRemoteDest(QVTDocument document, const wchar_t* name,
@@ -790,8 +818,8 @@ QVT_API QVTError QVTDocCreateNamedRemoteDest(QVTDocument document, const wchar_t
  * destination of the document (the catalog's /Dests and the name tree) that
  * QVTDocGetDest finds and that leads to a page of this document, each name
  * once, ascending by character code; NULL when there is none. Damaged
- * entries are left out. Errors: 2 for a NULL argument; 1006 for a name the
- * current locale cannot read.
+ * entries are left out. Errors: 2 for a NULL argument; 1006 for a name that
+ * is not UTF-8.
  */
 QVT_API QVTError QVTDocGetAllDestsNames(QVTDocument document, QVTMemory* memory);
 
@@ -836,7 +864,7 @@ QVT_API QVTError QVTDestGetTarget(QVTDestination destination, QVTPage* page, int
 /*
  * *name = a new string with the name of a named destination, as held.
  * Errors: 2 for a NULL argument; 3010 for an explicit destination; 1006 for
- * a name the current locale cannot read.
+ * a name that is not UTF-8.
  */
 QVT_API QVTError QVTDestGetName(QVTDestination destination, QVTString* name);
 
@@ -909,17 +937,17 @@ QVT_API QVTError QVTDocCreateLaunchAction(QVTDocument document, const wchar_t* f
 
 /*
  * *action = a new URI action, taken as given (nothing escaped or checked).
- * Errors: 2 for a NULL argument; 1006 for a character the current locale
- * cannot write; 3008 for a character beyond 7-bit ASCII and for an empty
- * URI.
+ * Errors: 2 for a NULL argument; 1006 for a character that is not Unicode
+ * text; 3008 for a character beyond 7-bit ASCII (data: the first byte of its
+ * UTF-8 form) and for an empty URI.
  */
 QVT_API QVTError QVTDocCreateURIAction(QVTDocument document, const wchar_t* uri, QVTBool isMap,
                                        QVTURIAction* action);
 
 /*
  * *action = a new named action (/N), any name. Errors: 2 for a NULL
- * argument; 1006 for a character the current locale cannot write; 3008 for
- * an empty name.
+ * argument; 1006 for a character that is not Unicode text; 3008 for an
+ * empty name.
  */
 QVT_API QVTError QVTDocCreateNamedAction(QVTDocument document, const wchar_t* name, QVTNamedAction* action);
 
@@ -927,8 +955,8 @@ QVT_API QVTError QVTDocCreateNamedAction(QVTDocument document, const wchar_t* na
  * The getters below write their output only on success; a destination or a
  * string comes back as a new handle (a text getter marked "or NULL" writes
  * NULL for empty text). Errors: 2 for a NULL argument, 4001 for a handle of
- * another family or an action of another kind, 1006 for text the current
- * locale cannot read.
+ * another family or an action of another kind, 1006 for a name or byte
+ * string that is not UTF-8.
  */
 QVT_API QVTError QVTActionGetType(QVTAction action, int* type);
 QVT_API QVTError QVTGoToActionGetDestination(QVTGoToAction action, QVTDestination* destination);
@@ -1924,9 +1952,10 @@ QVT_API QVTError QVTPageCreateRootCircleAnnot(QVTPage page, double x1, double y1
  * NULL page, array, icon, path or output, a count below 1 and a coordinate
  * that is not finite; 4001 for a handle that is not a page; 3008 for a name
  * in use (data: it), a rectangle without area, an empty icon or path; 1009
- * for an icon without template (data: its file); 1006 for an icon the
- * locale cannot write or a path that is not UTF-8; the system's error for a
- * file that cannot be opened, 1004 for one that cannot be read.
+ * for an icon without template (data: its file); 1006 for an icon that is
+ * not Unicode text or a path that is not UTF-8; 3037 for a file that cannot
+ * be opened (data: the path, the system's reason, its code text), 1004 for
+ * one that cannot be read.
  */
 QVT_API QVTError QVTPageCreateRootPopupAnnot(QVTPage page, double x1, double y1, double x2, double y2,
                                              const wchar_t* name, QVTPopupAnnot* annot);
@@ -2267,12 +2296,12 @@ QVT_API QVTError QVTLineAnnotSetCaptionOffset(QVTLineAnnot annot, double horizon
 
 /*
  * The subtype of the line's measure dictionary, "RL" for a line without
- * one; names and texts are converted in the locale of the process. The
- * getter always writes a new string, the caller's to close. Setting "RL"
- * removes the measure dictionary, another name becomes its subtype; the
- * name already held changes nothing; /M is never stamped. Errors: 2 for a
- * NULL annotation, output or text; 4001 for another family or kind; 1006
- * for a text or name the locale cannot convert; 3006 for an empty text.
+ * one; a name in UTF-8, whatever the locale. The getter always writes a new
+ * string, the caller's to close. Setting "RL" removes the measure
+ * dictionary, another name becomes its subtype; the name already held
+ * changes nothing; /M is never stamped. Errors: 2 for a NULL annotation,
+ * output or text; 4001 for another family or kind; 1006 for a text that is
+ * not Unicode or a name that is not UTF-8; 3006 for an empty text.
  */
 QVT_API QVTError QVTLineAnnotGetMeasure(QVTLineAnnot annot, QVTString* measure);
 QVT_API QVTError QVTLineAnnotSetMeasure(QVTLineAnnot annot, const wchar_t* measure);
@@ -2422,8 +2451,8 @@ QVT_API QVTError QVTTextMarkupAnnotSetQuadrilaterals(QVTTextMarkupAnnot annot,
  * for an angle that is not finite (data: it). Icon: /Name, "Draft" when
  * absent; the returned string handle is the caller's. SetIcon stores any
  * non-empty name and drops /AP (the stamp is then drawn from the template of
- * its icon); the icon it has changes nothing. Errors: 1006 for a name the
- * locale cannot write; 3008 for an empty name.
+ * its icon); the icon it has changes nothing. Errors: 1006 for a name that
+ * is not Unicode text, or read, not UTF-8; 3008 for an empty name.
  */
 QVT_API QVTError QVTStampAnnotGetNonTransRect(QVTStampAnnot annot, double* x1, double* y1, double* x2, double* y2);
 QVT_API QVTError QVTStampAnnotGetTransformation(QVTStampAnnot annot, double* a, double* b, double* c, double* d,
@@ -2496,11 +2525,11 @@ QVT_API QVTError QVTAnnotGetReplies(QVTAnnot annot, QVTMarkupAnnot* replies);
  * or output, a NULL point or quadrilateral array, a count below 1 (data: it,
  * for quadrilaterals), a NULL icon or path, or a coordinate that is not
  * finite; 4001 for a handle that is not an annotation; 1006 for an icon
- * without narrow form or a path that is not UTF-8; 3010 for a state reply or
- * a popup with a parent; 3008 for a name an annotation of the page has
- * (data: it), a rectangle without area, a line of no length, an empty icon
- * or path; 1009 for an icon without appearance template; the errors of
- * opening and reading the file to embed.
+ * that is not Unicode text or a path that is not UTF-8; 3010 for a state
+ * reply or a popup with a parent; 3008 for a name an annotation of the
+ * page has (data: it), a rectangle without area, a line of no length, an
+ * empty icon or path; 1009 for an icon without appearance template; the
+ * errors of opening and reading the file to embed.
  */
 QVT_API QVTError QVTAnnotReplyWithStickyNote(QVTAnnot annot, double x1, double y1, double x2, double y2,
                                              const wchar_t* name, QVTStickyNoteAnnot* reply);
@@ -2646,7 +2675,7 @@ QVT_API QVTError QVTMarkupAnnotGetCreationDateTime(QVTMarkupAnnot annot, int* ye
  * polylines PolyLineDimension; other kinds any name. /M is not stamped.
  * Errors: 2 for a NULL annotation or output; 4001 for a handle that is not a
  * markup annotation; 3008 for an intent the kind does not take (data: it);
- * 1006 for a name the locale cannot convert.
+ * 1006 for a name that is not Unicode text, or read, not UTF-8.
  */
 QVT_API QVTError QVTMarkupAnnotGetIntent(QVTMarkupAnnot annot, QVTString* intent);
 QVT_API QVTError QVTMarkupAnnotSetIntent(QVTMarkupAnnot annot, const wchar_t* intent);
@@ -2662,7 +2691,8 @@ QVT_API QVTError QVTMarkupAnnotSetIntent(QVTMarkupAnnot annot, const wchar_t* in
  * /Open. Setters that change something stamp /M. Errors: 2 for a NULL
  * handle, output or icon; 4001 for a handle that is not a sticky note; 3008
  * for an empty icon; 1009 for an icon without template (data: its path
- * under the resource folder); 1006 for a name the locale cannot convert.
+ * under the resource folder); 1006 for a name that is not Unicode text, or
+ * read, not UTF-8.
  */
 QVT_API QVTError QVTStickyNoteAnnotGetStateRepliedTo(QVTStickyNoteAnnot annot, QVTAnnot* repliedTo);
 QVT_API QVTError QVTStickyNoteAnnotGetIcon(QVTStickyNoteAnnot annot, QVTString* icon);
@@ -2710,7 +2740,8 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
  * "path NULL" as 1 or 0; 7 for a colour model and space that do not go
  * together (data: the colour space, or the model) or bits per component
  * other than 8 (data: them); 1006 for a path that is not UTF-8; 3008 for an
- * empty path; 3038 when something exists at the path; 3001 for an extension
+ * empty path; 3038 when something exists at the path or the file cannot be
+ * created (data: the path, the system's reason); 3001 for an extension
  * the image library does not know or a format that cannot hold the bitmap
  * (GIF takes no RGB), and for a failed write.
  */

@@ -1,25 +1,18 @@
 #include "CEL/NumberParsing.h"
 
 #include <locale.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include <gtest/gtest.h>
 
 #include "CEL/Error.h"
 #include "CEL/Init.h"
-
-extern char** environ;
+#include "support/Locales.h"
 
 using namespace Talvorennick::CEL;
 
@@ -50,49 +43,11 @@ std::string ThrownCode(F f)
     return std::string();
 }
 
-bool RunLocaledef(const std::string& output)
-{
-    const char* argv[] = {"localedef", "-i", "de_DE", "-f", "UTF-8", output.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "localedef", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
-        return false;
-    // localedef exits with 1 when it only warns.
-    return WIFEXITED(status) && WEXITSTATUS(status) <= 1;
-}
-
 // A locale with a decimal comma: de_DE.UTF-8 if installed, else compiled once
 // into the build tree. Null when neither works.
 locale_t OpenDecimalCommaLocale()
 {
-    if (locale_t installed = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr))
-        return installed;
-
-    const std::string dir = std::string(QVT_BUILD_DIR) + "/test-locales";
-    const std::string target = dir + "/de_DE.UTF-8";
-    struct stat info;
-    if (stat((target + "/LC_NUMERIC").c_str(), &info) != 0) {
-        mkdir(dir.c_str(), 0755);
-        // Built under a private name and renamed, so that concurrent runs
-        // never see half a locale.
-        const std::string scratch = target + "." + std::to_string(getpid());
-        if (RunLocaledef(scratch) && std::rename(scratch.c_str(), target.c_str()) != 0) {
-            std::error_code ignored;
-            std::filesystem::remove_all(scratch, ignored);
-        }
-    }
-
-    const char* previous = std::getenv("LOCPATH");
-    const std::string saved = previous ? previous : "";
-    setenv("LOCPATH", dir.c_str(), 1);
-    locale_t built = newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
-    if (previous)
-        setenv("LOCPATH", saved.c_str(), 1);
-    else
-        unsetenv("LOCPATH");
-    return built;
+    return TestLocales::OpenLocale("de_DE", "UTF-8", "de_DE.UTF-8");
 }
 
 } // namespace

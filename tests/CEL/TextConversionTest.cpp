@@ -320,6 +320,55 @@ TEST(TextConversionTest, NarrowTextInCLocale)
     EXPECT_EQ(ToStr(std::u32string(U"x\u20AC"), '?'), "x?");
 }
 
+// Text a file holds as bytes is UTF-8 in every locale, both ways.
+TEST(TextConversionTest, U8BytesWhateverTheLocale)
+{
+    struct Case {
+        const char* name;
+        std::wstring wide;
+        std::string bytes;
+    };
+    const Case good[] = {
+        {"empty", L"", ""},
+        {"ascii with NUL", std::wstring(L"a\0b", 3), std::string("a\0b", 3)},
+        {"latin", L"Zo\u00EB", "Zo\xC3\xAB"},
+        {"three bytes", L"\u0418\u20AC\uFFFF", "\xD0\x98\xE2\x82\xAC\xEF\xBF\xBF"},
+        {"four bytes", L"\U0001F600\U0010FFFF", "\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF"},
+    };
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        ThreadLocale in(locale);
+        ASSERT_TRUE(in.Ok()) << locale;
+        for (const Case& c : good) {
+            SCOPED_TRACE(std::string(locale) + " " + c.name);
+            EXPECT_EQ(c.bytes, ToU8Bytes(c.wide));
+            EXPECT_EQ(c.wide, U8BytesToWStr(c.bytes));
+        }
+        // Characters that are no scalar value: replaced, or refused with
+        // their value.
+        for (const wchar_t bad : {static_cast<wchar_t>(0xD800), static_cast<wchar_t>(0xDFFF),
+                                  static_cast<wchar_t>(0x110000)}) {
+            EXPECT_EQ("a_", ToU8Bytes(std::wstring(L"a") + bad, '_'));
+            const Error e = CatchOne([&] { ToU8Bytes(std::wstring(L"a") + bad); });
+            EXPECT_EQ(e.GetCode(), "CEL::wrongFormat");
+            EXPECT_EQ(e.GetData(0), std::to_wstring(static_cast<std::int32_t>(bad)));
+        }
+        // Bytes that are not complete UTF-8: refused with the byte where the
+        // sequence starts, never dropped.
+        const struct {
+            const char* bytes;
+            const wchar_t* data;
+        } bad[] = {{"a\xC3", L"-61"},         {"\x80", L"-128"},         {"\xC0\x80", L"-64"},
+                   {"\xED\xA0\x80", L"-19"}, {"\xF4\x90\x80\x80", L"-12"}, {"Zo\xEB", L"-21"},
+                   {"\xF8\x88\x80\x80\x80", L"-8"}};
+        for (const auto& b : bad) {
+            SCOPED_TRACE(testing::PrintToString(std::string(b.bytes)));
+            const Error e = CatchOne([&] { U8BytesToWStr(b.bytes); });
+            EXPECT_EQ(e.GetCode(), "CEL::wrongFormat");
+            EXPECT_EQ(e.GetData(0), b.data);
+        }
+    }
+}
+
 TEST(TextConversionTest, ToASCII)
 {
     const ASCIIString plain = ToASCII("Az~\x7F");

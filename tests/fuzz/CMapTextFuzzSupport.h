@@ -12,9 +12,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/dal/helpers/CIDToUnicodeCMap.h"
-#include "pdl/dal/helpers/EncodingCMap.h"
-#include "pdl/dal/helpers/ToUnicodeCMap.h"
+#include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
+#include "pdl/dal/fontkit/EncodingCMap.h"
+#include "pdl/dal/fontkit/ToUnicodeCMap.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 

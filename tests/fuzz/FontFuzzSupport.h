@@ -20,11 +20,11 @@
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Document.h"
 #include "pdl/cos/Object.h"
-#include "pdl/dal/helpers/CMaps.h"
-#include "pdl/dal/helpers/FontTrueType.h"
-#include "pdl/dal/helpers/FontType0.h"
-#include "pdl/dal/helpers/FontType1.h"
-#include "pdl/dal/helpers/FontType3.h"
+#include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/dal/fontkit/FontTrueType.h"
+#include "pdl/dal/fontkit/FontType0.h"
+#include "pdl/dal/fontkit/FontType1.h"
+#include "pdl/dal/fontkit/FontType3.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

@@ -12,7 +12,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -70,6 +70,8 @@ private:
 // An array holding two unsigned integers and then the keyword R (left apart
 // in damaged input, as in "1)0 R") cannot be written otherwise than as a
 // reference; folds such elements in place as the parser will on reading back.
+// A malformed number counts as the number the writer writes for it ("0+"
+// is written 0).
 inline void FoldLikeTheParser(Object& object)
 {
     for (size_t i = 0; i < object.array.Size(); ++i) {
@@ -79,11 +81,16 @@ inline void FoldLikeTheParser(Object& object)
         const Object& number = *object.array[i];
         const Object& generation = *object.array[i + 1];
         const Object& keyword = *object.array[i + 2];
-        if (number.type == Object::Numeric && IsUnsignedInteger(number.text) &&
-            generation.type == Object::Numeric && IsUnsignedInteger(generation.text) &&
+        const std::string numberText = number.type == Object::Numeric ? WellFormedNumber(number.text) : "";
+        const std::string generationText =
+            generation.type == Object::Numeric ? WellFormedNumber(generation.text) : "";
+        if (number.type == Object::Numeric && IsUnsignedInteger(numberText) &&
+            generation.type == Object::Numeric && IsUnsignedInteger(generationText) &&
             keyword.type == Object::Keyword && keyword.text == "R") {
-            const ObjID id(static_cast<ObjNo>(number.ToInt()),
-                           static_cast<std::uint16_t>(CEL::Str2Int(generation.text, true, 10)));
+            Object written(number);
+            written.text = numberText;
+            const ObjID id(static_cast<ObjNo>(written.ToInt()),
+                           static_cast<std::uint16_t>(CEL::Str2Int(generationText, true, 10)));
             object.array[i] = ObjectPtr(new Object(id));
             object.array.Erase(i + 1);
             object.array.Erase(i + 1);

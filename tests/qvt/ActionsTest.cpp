@@ -408,13 +408,16 @@ TEST_F(QvtActions, LaunchURIAndNamedCreation)
         EXPECT_EQ(c.result, Result(c.error)) << c.what;
     for (QVTAction each : made)
         QVTCloseHandle(each);
-    // The locale writes the letter, but not in 7 bits: its first byte is the data.
+    // A letter beyond 7 bits: its first UTF-8 byte is the data, in every
+    // locale; a name takes it.
     EXPECT_EQ("3008 -61", Result(QVTDocCreateURIAction(m_Doc.get(), L"http://\u00e9", 0, &action)).substr(0, 8));
+    EXPECT_EQ(nullptr, action);
     Locale plain("C");
     ASSERT_TRUE(plain.Set());
-    EXPECT_EQ("1006", Result(QVTDocCreateURIAction(m_Doc.get(), L"http://\u00e9", 0, &action)).substr(0, 4));
-    EXPECT_EQ("1006", Result(QVTDocCreateNamedAction(m_Doc.get(), L"\u00e9", &action)).substr(0, 4));
+    EXPECT_EQ("3008 -61", Result(QVTDocCreateURIAction(m_Doc.get(), L"http://\u00e9", 0, &action)).substr(0, 8));
     EXPECT_EQ(nullptr, action);
+    EXPECT_EQ("ok", Result(QVTDocCreateNamedAction(m_Doc.get(), L"\u00e9", &action)));
+    Owned named(action);
 }
 
 // Every getter on its own kind, and on each other kind.

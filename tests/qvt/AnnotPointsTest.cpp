@@ -640,11 +640,11 @@ TEST_F(QvtAnnotPoints, StampArgumentErrors)
         {"set icon empty", [&] { return QVTStampAnnotSetIcon(stamp, L""); }, PdlWrongParam, {}},
         {"set icon kind", [&] { return QVTStampAnnotSetIcon(ink, L"Draft"); }, BadCast, {}},
     });
-    // A name the process's locale cannot write is refused before the stamp
-    // changes.
-    const Outcome foreign = Take(QVTStampAnnotSetIcon(stamp, L"Caf\u00E9"));
+    // A name that is no Unicode text (a lone surrogate) is refused before the
+    // stamp changes.
+    const Outcome foreign = Take(QVTStampAnnotSetIcon(stamp, L"Caf\xD800"));
     EXPECT_EQ(foreign.code, WrongFormat);
-    EXPECT_EQ(foreign.data[0], L"233");
+    EXPECT_EQ(foreign.data[0], L"55296");
     ASSERT_EQ(Failure(QVTStampAnnotGetIcon(stamp, &text)), "");
     EXPECT_EQ(TakeText(text), L"Draft");
     EXPECT_EQ(v, 0);

@@ -388,8 +388,8 @@ TEST_F(QvtShapes, CaptionAndMeasure)
     // 3006: the empty name is no measure.
     EXPECT_EQ(Result(QVTLineAnnotSetMeasure(bad, L"")), "3006");
     EXPECT_EQ(Result(QVTLineAnnotSetMeasure(bad, nullptr)), "2");
-    // A character the locale of the process (here "C") cannot write.
-    EXPECT_EQ(Take(QVTLineAnnotSetMeasure(bad, L"\u00e9")).code, CelWrongFormat);
+    // A character that is no Unicode text, whatever the locale.
+    EXPECT_EQ(Take(QVTLineAnnotSetMeasure(bad, L"\xDFFF")).code, CelWrongFormat);
     ASSERT_EQ(Failure(QVTLineAnnotSetMeasure(line, L"RL")), "");
     ASSERT_EQ(Failure(QVTLineAnnotGetMeasure(line, &text)), "");
     EXPECT_EQ(TakeText(text), L"RL");

@@ -281,9 +281,11 @@ TEST_F(QvtDestinations, NamedDestinations)
         EXPECT_EQ(r.code, Take(r.error).code) << r.what;
     EXPECT_EQ(nullptr, destination);
 
+    // UTF-8 whatever the locale: a surrogate is no text.
     Locale c("C");
     ASSERT_TRUE(c.Set());
-    EXPECT_EQ(1006, Take(QVTDocCreateNamedDest(m_Doc.get(), L"\u00e9", &destination)).code);
+    EXPECT_EQ(1006, Take(QVTDocCreateNamedDest(m_Doc.get(), L"\xD800", &destination)).code);
+    EXPECT_EQ(nullptr, destination);
 }
 
 TEST_F(QvtDestinations, GettersCheckTheirArguments)

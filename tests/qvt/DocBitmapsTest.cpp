@@ -141,7 +141,8 @@ TEST_F(DocBitmaps, AddAndDelete)
     EXPECT_EQ(1u, ImageOf(byPath).GetWidth());
     QVTPDFBitmap missing = nullptr;
     error.reset(QVTDocAddBitmapFromFile(m_Document.get(), "/no/such/file.png", &missing));
-    EXPECT_EQ(3008, QvtTest::Code(error.get(), QvtTest::Count(error.get()) - 1));
+    // Nothing there: the file cannot be opened.
+    EXPECT_EQ(3037, QvtTest::Code(error.get(), QvtTest::Count(error.get()) - 1));
 
     // Deleting leaves the handle open; a bitmap is no document.
     error.reset(QVTDocDeletePDFBitmap(m_Document.get(), file));

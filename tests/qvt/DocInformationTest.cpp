@@ -126,15 +126,16 @@ TEST_F(DocInformation, SettingTheTitleKeepsEveryOtherEntryAsRead)
     }
 }
 
-// A damaged entry (a hexadecimal string with bytes that are not digits) is
-// left out; the others read, and a missing one reads as missing.
-TEST_F(DocInformation, ADamagedEntryIsSkipped)
+// A damaged entry (a hexadecimal string with bytes that are not digits)
+// reads without those bytes; the others read, and a missing one reads as
+// missing.
+TEST_F(DocInformation, ADamagedEntryReadsWithoutItsNonDigits)
 {
     const std::string path =
-        AlteredFile("damaged.pdf", {{"/Title (t)", "/Title (t) /Author <4G41> /Subject (s)"}});
+        AlteredFile("damaged.pdf", {{"/Title (t)", "/Title (t) /Author <4G1 42> /Subject (s)"}});
     Owned document = Open(path);
     EXPECT_EQ(Get(document.get(), QVTDocGetTitle), L"t");
-    EXPECT_EQ(Get(document.get(), QVTDocGetAuthor), L"<null>");
+    EXPECT_EQ(Get(document.get(), QVTDocGetAuthor), L"AB");
     EXPECT_EQ(Get(document.get(), QVTDocGetSubject), L"s");
     EXPECT_EQ(Get(document.get(), QVTDocGetKeywords), L"<null>");
 }

@@ -17,6 +17,7 @@
 #include "DocTestSupport.h"
 #include "support/FileSizeLimit.h"
 #include "support/TextCount.h"
+#include "tools/SimplePdf.h"
 
 using namespace QvtTest;
 namespace fs = std::filesystem;
@@ -199,8 +200,10 @@ TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
 }
 
 // Numbers that the reader takes for numbers although they are none ("4-")
-// in a stream length and in object headers: the open accepts them, and so
-// does every save, which writes a file qpdf accepts as it stands.
+// in a stream length and in object headers, hexadecimal strings holding
+// bytes that are no digits (skipped) and an entry nested too deep (left
+// out): the open accepts them, and so does every save, which writes a file
+// qpdf accepts as it stands.
 TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
 {
     const std::string source = ReadFile(PotatoFile());
@@ -213,14 +216,39 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
     struct Case {
         const char* name;
         std::string bytes;
+        // The one warning qpdf gives about what the file means (a page's
+        // contents that are no stream); null: none.
+        const char* meaning;
     };
     // Object 34 is the /Length of page 1's contents; object 53 holds the
     // contents of page 10, 65 those of page 16.
     const Case cases[] = {
-        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n")},
-        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n")},
-        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n")},
-        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n")},
+        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n"), nullptr},
+        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n"), nullptr},
+        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n"), nullptr},
+        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n"), nullptr},
+        {"a length of <Z>", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n<Z>\n"), nullptr},
+        {"page contents <4G41>", replaced("/Contents 33 0 R", "/Contents <4G41>"),
+         "is supposed to be a stream or an array of streams"},
+        {"page contents [<4G>]", replaced("/Contents 33 0 R", "/Contents [<4G>]"), "ignoring non-stream"},
+        // Left out of the page, which keeps its contents.
+        {"a page entry of 200,000 nested arrays",
+         replaced("/Contents 33 0 R", "/Contents 33 0 R /Unused " + std::string(200000, '[') + std::string(200000, ']')),
+         nullptr},
+    };
+    // qpdf --check passes, with no warning but the expected one.
+    const auto judged = [](const std::string& path, const char* meaning) {
+        const std::string out = Shell("qpdf --check " + Quote(path) + " 2>&1");
+        std::stringstream lines(out);
+        std::string line;
+        int warnings = 0;
+        while (std::getline(lines, line))
+            if (line.find("WARNING") != std::string::npos &&
+                (!meaning || line.find(meaning) == std::string::npos || ++warnings > 1))
+                return ::testing::AssertionResult(false) << out;
+        const char* const verdict = meaning ? "succeeded with warnings" : "No syntax or stream encoding errors";
+        return ::testing::AssertionResult(out.find(verdict) != std::string::npos && (meaning != nullptr) == (warnings == 1))
+               << out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,13 +259,13 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
             EXPECT_EQ(Pages(document.get()), 30);
             SaveCopy(document.get(), "copy.pdf");
         }
-        EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+        EXPECT_TRUE(judged(copy, c.meaning));
         EXPECT_EQ(Shell("qpdf --show-npages " + Quote(copy)), "30\n");
         {
             Owned document = Open(path, nullptr, 0);
             EXPECT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
         }
-        EXPECT_TRUE(QpdfClean(path));
+        EXPECT_TRUE(judged(path, c.meaning));
         fs::remove(copy);
     }
 }
@@ -290,6 +318,53 @@ TEST_F(DocSaveSafety, ARepairedEncryptedFileStaysEncrypted)
 // A file cut off in the middle of an object keeps what can be read: the save
 // is a complete file without what cannot, instead of an update appended to
 // the cut bytes.
+// A Type 3 font whose glyph dictionary holds a stray token and whose image
+// resource has a /Length that is no number: the copy keeps every glyph
+// procedure and the image, as the reader repaired them, and draws as the
+// file without the damage does.
+TEST_F(DocSaveSafety, DamagedValuesAreSavedAsTheReaderRepairedThem)
+{
+    const std::string glyph = "1000 0 0 0 750 750 d1 0 0 750 750 re f";
+    const auto file = [&](const std::string& charProcs, const std::string& imageLength) {
+        const auto stream = [](const std::string& entries, const std::string& data) {
+            return "<< " + entries + " >>\nstream\n" + data + "\nendstream";
+        };
+        const std::string length = "/Length " + std::to_string(glyph.size());
+        return Talvorennick::Tools::SimplePdf({
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Resources << /Font << /T3 5 0 R >> >> "
+            "/Contents 4 0 R >>",
+            stream("/Length 38", "BT /T3 20 Tf 10 40 Td (abc) Tj ET"),
+            "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 750 750] /FontMatrix [0.001 0 0 0.001 0 0] "
+            "/CharProcs 6 0 R /Encoding << /Type /Encoding /Differences [97 /a /b /c] >> /FirstChar 97 "
+            "/LastChar 99 /Widths [1000 1000 1000] /Resources << /XObject << /Im1 10 0 R >> >> >>",
+            charProcs,
+            stream(length, glyph),
+            stream(length, glyph),
+            stream(length, glyph),
+            stream("/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceGray "
+                   "/BitsPerComponent 8 /Length " + imageLength,
+                   "\x80"),
+        });
+    };
+    const std::string clean = WriteScratch("clean.pdf", file("<< /a 7 0 R /b 8 0 R /c 9 0 R >>", "1"));
+    const std::string path = WriteScratch("type3.pdf", file("<< /a 7 0 R /b 8 0 R bogus /c 9 0 R >>", "1e3"));
+    std::string copy;
+    {
+        Owned document = Open(path);
+        copy = SaveCopy(document.get(), "copy.pdf");
+    }
+    const std::string font = QpdfObject(copy, Referenced(QpdfObject(copy, "3"), "T3"));
+    const std::string charProcs = QpdfObject(copy, Referenced(font, "CharProcs"));
+    for (const char* name : {"/a ", "/b ", "/c "})
+        EXPECT_NE(charProcs.find(name), std::string::npos) << name << " in " << charProcs;
+    EXPECT_NE(font.find("/Im1 "), std::string::npos) << font;
+    EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
+    EXPECT_EQ(Shell("mutool draw -q -r 36 -F pgm -o - " + Quote(clean) + " 2>/dev/null | md5sum"),
+              Shell("mutool draw -q -r 36 -F pgm -o - " + Quote(copy) + " 2>/dev/null | md5sum"));
+}
+
 TEST_F(DocSaveSafety, AFileCutInHalfSavesWhatCanBeRead)
 {
     const std::string source = ReadFile(PotatoFile());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "DocTestSupport.h"
 #include "QvtTestSupport.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
@@ -210,8 +211,8 @@ TEST_F(QvtDocSecurity, ArgumentsAreCheckedInOrderAndOutputsLeftAlone)
     EXPECT_EQ(0, IsEncrypted(d));
 }
 
-// Both switches give RC4 with a 128-bit key; one switch gives AES-128 for
-// that class of data and leaves the other plain.
+// Both switches give AES-128 for strings and streams (never RC4); one switch
+// gives AES-128 for that class of data and leaves the other plain.
 TEST_F(QvtDocSecurity, EncryptedSavesOpenWithBothPasswords)
 {
     struct Case {
@@ -221,7 +222,9 @@ TEST_F(QvtDocSecurity, EncryptedSavesOpenWithBothPasswords)
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {"RC4-128", 1, 1, {"R = 3", "P = -4"}},
+        {"AES-128-both", 1, 1,
+         {"R = 4", "P = -4", "stream encryption method: AESv2", "string encryption method: AESv2",
+          "file encryption method: AESv2"}},
         {"AES-128-streams", 0, 1,
          {"R = 4", "stream encryption method: AESv2", "string encryption method: none",
           "file encryption method: AESv2"}},
@@ -238,6 +241,13 @@ TEST_F(QvtDocSecurity, EncryptedSavesOpenWithBothPasswords)
         EXPECT_EQ(255, Permissions(doc.get()));
         EXPECT_TRUE(Doc(doc.get()).IsModified());
         const std::string path = Save(doc.get(), std::string(c.name) + ".pdf");
+        // Strings asked to be encrypted are nowhere in the clear, also not in
+        // an object stream.
+        const std::string clear = PDL::COS::Testing::WithStreamsInflated(QvtTest::ReadFile(path));
+        if (c.strings) {
+            EXPECT_EQ(std::string::npos, clear.find("Secret title"));
+            EXPECT_EQ(std::string::npos, clear.find("Talvorennick PDF Library"));
+        }
 
         const std::string asUser = Qpdf("--show-encryption '--password=user pw' " + path);
         for (const std::string& line : c.shown)
@@ -254,6 +264,21 @@ TEST_F(QvtDocSecurity, EncryptedSavesOpenWithBothPasswords)
         Owned again = Open(path, "user pw");
         EXPECT_EQ(1, IsEncrypted(again.get()));
         EXPECT_EQ(u"Secret title", Doc(again.get()).GetTitle());
+
+        // The other readers open it with the user password. Poppler reads
+        // crypt filters only when strings and streams share one.
+        if (c.strings && c.streams) {
+            const std::string pw = " -upw 'user pw' ";
+            EXPECT_NE(std::string::npos, QvtTest::Shell("pdfinfo" + pw + QvtTest::Quote(path) + " 2>&1")
+                                             .find("Title:           Secret title"));
+            bool read = false;
+            PDL::COS::Testing::RunCommand("pdftotext -q" + pw + QvtTest::Quote(path) + " /dev/null", &read);
+            EXPECT_TRUE(read);
+        }
+        const std::string drawn = QvtTest::Shell("mutool draw -q -p 'user pw' -o /dev/null -F png " +
+                                                 QvtTest::Quote(path) + " 1 2>&1; echo rc=$?");
+        EXPECT_EQ(std::string::npos, drawn.find("error")) << drawn;
+        EXPECT_NE(std::string::npos, drawn.find("rc=0")) << drawn;
     }
 }
 

@@ -118,9 +118,12 @@ TEST_F(QvtDocSigning, RefusedCallsChangeNothing)
          [&] { return QVTDocSign(m_Doc, nullptr, 1, 0, 0, 1, 1, "/nonexistent/x.p12", nullptr, nullptr); }, 3037,
          L""},
         {"check: missing file",
-         [&] { return QVTDocCheckCertificate(m_Doc, "/nonexistent/x.p12", nullptr, &valid); }, 3037, L""},
+         [&] { return QVTDocCheckCertificate(m_Doc, "/nonexistent/x.p12", nullptr, &valid); }, 3037,
+         L"/nonexistent/x.p12"},
+        // The wrong-password code, with a text saying what it does not open.
         {"check: wrong password",
-         [&] { return QVTDocCheckCertificate(m_Doc, P12().c_str(), "wrong", &valid); }, StdException, L""},
+         [&] { return QVTDocCheckCertificate(m_Doc, P12().c_str(), "wrong", &valid); }, 3026,
+         L"the PKCS#12 file does not decrypt with this password"},
         {"check: null flag", [&] { return QVTDocCheckCertificate(m_Doc, P12().c_str(), "secret", nullptr); },
          WrongParam, L"<null>"},
         // Ill-formed UTF-8 at the end is not dropped: "secret" would open it.

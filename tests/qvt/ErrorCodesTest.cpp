@@ -27,7 +27,7 @@ TEST(QvtErrorCodes, CodeTextsOfTheCLayer)
     EXPECT_STREQ(QVT::GetErrorCodeString(QVT::ErrorCode::unknown), "QVT::ErrorCode::unknown");
     EXPECT_STREQ(QVT::GetErrorCodeString(QVT::ErrorCode::notInitialized), "QVT::ErrorCode::notInitialized");
     EXPECT_STREQ(QVT::GetErrorCodeString(QVT::ErrorCode::notImplemented), "QVT::ErrorCode::notImplemented");
-    EXPECT_STREQ(QVT::GetErrorCodeString(static_cast<QVT::ErrorCode>(3)), "");
+    EXPECT_STREQ(QVT::GetErrorCodeString(QVT::ErrorCode::alreadyInitialized), "QVT::ErrorCode::alreadyInitialized");
     EXPECT_STREQ(QVT::GetErrorCodeString(static_cast<QVT::ErrorCode>(9)), "");
     EXPECT_STREQ(QVT::GetErrorCodeString(static_cast<QVT::ErrorCode>(-1)), "");
 }
@@ -38,6 +38,7 @@ TEST(QvtErrorCodes, MapsEachFamilyByTheLastEntry)
         {"QVT::ErrorCode::unknown", 1},
         {"QVT::ErrorCode::wrongParam", 2},
         {"QVT::ErrorCode::wrongFormat", 3},
+        {"QVT::ErrorCode::alreadyInitialized", 4},
         {"QVT::ErrorCode::itemNotFound", 5},
         {"QVT::ErrorCode::notInitialized", 6},
         {"QVT::ErrorCode::notImplemented", 9},

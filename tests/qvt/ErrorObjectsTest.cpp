@@ -59,17 +59,21 @@ TEST(QvtErrorObject, ReadsEveryPartOfEachEntry)
 
 TEST(QvtErrorObject, DescriptionInBothForms)
 {
+    // A plain sentence of what failed (after the last entry) comes first.
     Owned error(MakeError(TwoEntries()));
     EXPECT_EQ(QvtTest::Description(error.get(), true),
+              L"the call failed for a reason the library does not know. "
               L"#0: Code: PDL::ERR_WRONG_PARAM, Function: void F(int), Line: 88, Data1: 5; "
               L"#1: Code: QVT::ErrorCode::unknown");
     EXPECT_EQ(QvtTest::Description(error.get(), false),
+              L"the call failed for a reason the library does not know.\n"
               L"#0:\nCode:     PDL::ERR_WRONG_PARAM\nFunction: void F(int)\nLine:     88\nData1:    5\n"
               L"#1:\nCode:     QVT::ErrorCode::unknown\n");
 
     Owned codeOnly(MakeError(CEL::Errors(CEL::ErrorInfo("CEL::aborted"), nullptr, 0)));
-    EXPECT_EQ(QvtTest::Description(codeOnly.get(), true), L"#0: Code: CEL::aborted");
-    EXPECT_EQ(QvtTest::Description(codeOnly.get(), false), L"#0:\nCode:     CEL::aborted\n");
+    EXPECT_EQ(QvtTest::Description(codeOnly.get(), true), L"the operation was cancelled. #0: Code: CEL::aborted");
+    EXPECT_EQ(QvtTest::Description(codeOnly.get(), false),
+              L"the operation was cancelled.\n#0:\nCode:     CEL::aborted\n");
 
     Owned empty(MakeError(CEL::Errors()));
     EXPECT_EQ(QvtTest::Description(empty.get(), true), L"");
@@ -226,16 +230,17 @@ TEST(QvtFrame, TurnsWhatIsThrownIntoAnErrorObject)
     thrown.AddBack(CEL::ErrorInfo("CEL::aborted"), "void H()", 6);
     Owned errors(QVT::Run("void F()", 10, [&] { throw thrown; }));
     EXPECT_EQ(QvtTest::Description(errors.get(), true),
-              L"#0: Code: PDL::ERR_PDF_SYNTAX, Function: void G(), Line: 5, Data1: x; "
+              L"the operation was cancelled. #0: Code: PDL::ERR_PDF_SYNTAX, Function: void G(), Line: 5, Data1: x; "
               L"#1: Code: CEL::aborted, Function: void H(), Line: 6");
 
     Owned standard(QVT::Run("void F()", 10, [] { throw std::out_of_range("too far"); }));
     EXPECT_EQ(QvtTest::Description(standard.get(), true),
-              L"#0: Code: std::out_of_range, Function: void F(), Line: 10, Data2: too far");
+              L"the call failed. #0: Code: std::out_of_range, Function: void F(), Line: 10, Data2: too far");
     EXPECT_EQ(QvtTest::Code(standard.get()), 4001);
 
     Owned other(QVT::Run("void F()", 10, [] { throw 42; }));
     EXPECT_EQ(QvtTest::Description(other.get(), true),
+              L"the call failed for a reason the library does not know. "
               L"#0: Code: QVT::ErrorCode::unknown, Function: void F(), Line: 10");
     EXPECT_EQ(QvtTest::Code(other.get()), 1);
 }

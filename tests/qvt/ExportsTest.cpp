@@ -100,7 +100,7 @@ TEST(QvtExports, NetworkLibrariesAreNotLinked)
         EXPECT_EQ(std::string::npos, line.find("libPoco")) << line;
 
     std::set<std::string> exported;
-    for (const std::string& line : LibraryLines("nm -D --defined-only", "libqvt_submit.so")) {
+    for (const std::string& line : LibraryLines("nm -D --defined-only", "qvt/libqvt_submit.so")) {
         std::istringstream fields(line);
         std::string address, type, name;
         if (fields >> address >> type >> name && (type == "T" || type == "W"))

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CEL/Files.h"
 #include "CEL/Init.h"
 #include "CEL/TextConversion.h"
 #include "QvtTestSupport.h"
@@ -23,7 +24,7 @@ protected:
     void TearDown() override { QVTUninitialize(); }
 };
 
-// Sets an environment variable for the life of the object.
+// Sets an environment variable (null: removes it) for the life of the object.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : m_Name(name)
@@ -32,7 +33,10 @@ public:
         m_Had = old != nullptr;
         if (m_Had)
             m_Old = old;
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv()
     {
@@ -71,7 +75,11 @@ TEST_F(QvtInit, SecondStartFailsAndLeavesTheLibraryStarted)
     Owned second(QVTInitialize());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(QvtTest::Count(second.get()), 1);
-    EXPECT_EQ(QvtTest::Code(second.get()), 6);
+    // A code of its own: "not initialized" would tell the caller the opposite.
+    EXPECT_EQ(QvtTest::Code(second.get()), QVT_ERR_ALREADY_INITIALIZED);
+    EXPECT_EQ(QvtTest::Description(second.get(), true).find(L"the library is already started. #0: Code: "
+                                                             L"QVT::ErrorCode::alreadyInitialized"),
+              0u);
     EXPECT_NE(QvtTest::Function(second.get()).find(L" QVTInitialize()"), std::wstring::npos);
     for (int slot = 0; slot < 4; ++slot)
         EXPECT_EQ(QvtTest::Data(second.get(), 0, slot), L"<null>");
@@ -101,6 +109,7 @@ TEST_F(QvtInit, StopWhileStoppedDoesNothing)
 TEST_F(QvtInit, ResourceDirectoryIsResBesideTheModuleFolder)
 {
     // The test program lies in <build>/bin/, so its resources are <build>/res/.
+    ScopedEnv unset("QVT_RESOURCE_DIR", nullptr);
     const std::vector<std::wstring> expected{CEL::ToWStr(std::string(QVT_BUILD_DIR)) + L"/res/"};
     EXPECT_EQ(QVT::GetResourceDirPaths(), expected);
 
@@ -108,6 +117,78 @@ TEST_F(QvtInit, ResourceDirectoryIsResBesideTheModuleFolder)
     std::vector<std::wstring> used;
     PDL::COS::GetDataDirPaths(used);
     EXPECT_EQ(used, expected);
+}
+
+// The choice among the environment variable, the configured folder, the
+// installed data folder and res/ beside the library's folder, over a tree
+// that has <root>/usr/share/qvt/ and no other data folder.
+TEST_F(QvtInit, ResourceFolderIsChosenInOrder)
+{
+    char pattern[] = "/tmp/qvt-init-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::wstring root = CEL::ToWStr(std::string(pattern));
+    CEL::DirCreate(root + L"/usr");
+    CEL::DirCreate(root + L"/usr/share");
+    CEL::DirCreate(root + L"/usr/share/qvt");
+    const std::wstring multiarch = L"lib/x86_64-linux-gnu";
+    const std::wstring installed = root + L"/usr/lib/x86_64-linux-gnu/";
+    struct Case {
+        const char* environment;
+        std::wstring configured, moduleDir, libDir, dataDir, expected;
+    } const cases[] = {
+        // Installed under a multiarch libdir: <prefix>/share/qvt.
+        {nullptr, L"", installed, multiarch, L"share/qvt", root + L"/usr/share/qvt/"},
+        // Under a plain libdir.
+        {nullptr, L"", root + L"/usr/lib/", L"lib", L"share/qvt", root + L"/usr/share/qvt/"},
+        // No data folder there: res/ beside the library's folder, as in a
+        // build tree or a copied one.
+        {nullptr, L"", root + L"/opt/lib/x86_64-linux-gnu/", multiarch, L"share/qvt",
+         root + L"/opt/lib/res/"},
+        {nullptr, L"", root + L"/build/lib/", multiarch, L"share/qvt", root + L"/build/res/"},
+        // A library outside the libdir it was built for.
+        {nullptr, L"", installed, L"lib", L"share/qvt", root + L"/usr/lib/res/"},
+        {nullptr, L"", installed, L"", L"share/qvt", root + L"/usr/lib/res/"},
+        // An absolute data folder stands as it is.
+        {nullptr, L"", root + L"/elsewhere/", L"", root + L"/usr/share/qvt", root + L"/usr/share/qvt/"},
+        // The configured folder wins, the variable wins over both; an empty
+        // variable counts as none.
+        {nullptr, L"/etc/qvt", installed, multiarch, L"share/qvt", L"/etc/qvt/"},
+        {"/srv/qvt-res/", L"/etc/qvt", installed, multiarch, L"share/qvt", L"/srv/qvt-res/"},
+        {"", L"/etc/qvt", installed, multiarch, L"share/qvt", L"/etc/qvt/"},
+    };
+    for (const Case& c : cases) {
+        QVT::ResourceDirSources sources;
+        sources.environment = c.environment;
+        sources.configured = c.configured;
+        sources.moduleDir = c.moduleDir;
+        sources.libDir = c.libDir;
+        sources.dataDir = c.dataDir;
+        EXPECT_EQ(QVT::ChooseResourceDir(sources), c.expected) << CEL::ToU8Sys(c.moduleDir);
+    }
+    CEL::DirRemove(root, true);
+}
+
+// The variable names the folder of the whole process; a relative one would
+// depend on the current folder and is refused.
+TEST_F(QvtInit, ResourceFolderFromTheEnvironment)
+{
+    const std::string folder = std::string(QVT_BUILD_DIR) + "/res";
+    {
+        ScopedEnv variable("QVT_RESOURCE_DIR", folder.c_str());
+        ASSERT_EQ(QVTInitialize(), nullptr);
+        std::vector<std::wstring> used;
+        PDL::COS::GetDataDirPaths(used);
+        EXPECT_EQ(used, std::vector<std::wstring>{CEL::ToWStr(folder) + L"/"});
+        QVTUninitialize();
+    }
+    ScopedEnv variable("QVT_RESOURCE_DIR", "res");
+    Owned error(QVTInitialize());
+    ASSERT_NE(error, nullptr);
+    EXPECT_EQ(QvtTest::Code(error.get()), QVT_ERR_COMMON_WRONG_PARAM);
+    EXPECT_EQ(QvtTest::Data(error.get(), 0, 0), L"QVT_RESOURCE_DIR");
+    EXPECT_EQ(QvtTest::Data(error.get(), 0, 1), L"res");
+    EXPECT_FALSE(PDL::DAL::IsInitialized());
+    EXPECT_FALSE(CEL::IsInitialized());
 }
 
 TEST_F(QvtInit, FailedStartLeavesTheLibraryStopped)

@@ -4,6 +4,8 @@
 #include "pdl/dal/BitmapFormat.h"
 #include "pdl/dal/images/Image.h"
 #include "qvt/Handles.h"
+#include "support/JpxFixtures.h"
+#include "tools/SimplePdf.h"
 
 using namespace QvtTest;
 
@@ -115,6 +117,41 @@ TEST_F(QvtPDFImages, PropertiesAndPixelsOfEveryKindOfImage)
     const Extracted masked = Extract(ImageOf(page1[6]));
     EXPECT_EQ(std::string(1, masked.bytes[3]) + masked.bytes[7], std::string("\xff\x80", 2));
     EXPECT_EQ(masked.bytes[0], masked.bytes[1]);
+}
+
+// JPEG 2000 images whose dictionary names neither colour space nor depth,
+// which their data tells: their pixels, the colours alone of one with an
+// opacity.
+TEST_F(QvtPDFImages, AJpeg2000ImageGivesItsPixels)
+{
+    if (!TestSupport::HaveOpjCompress())
+        GTEST_SKIP() << "opj_compress is not installed";
+    const std::string rgb = TestSupport::PictureSamples(64, 48, 3);
+    const std::string rgba = TestSupport::PictureSamples(64, 48, 4, true);
+    const std::string image = "/Type /XObject /Subtype /Image /Width 64 /Height 48 /Filter /JPXDecode";
+    m_Doc = OpenBytes(Talvorennick::Tools::SimplePdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 64 96] /Resources << /XObject << /A 5 0 R /B 6 0 R >> >> "
+        "/Contents 4 0 R >>",
+        StreamObject("", "q 64 0 0 48 0 0 cm /A Do Q q 64 0 0 48 0 48 cm /B Do Q"),
+        StreamObject(image, TestSupport::OpjCompress(m_Dir, "rgb.j2k", 64, 48, 3, rgb, "")),
+        StreamObject(image + " /SMaskInData 1", TestSupport::OpjCompress(m_Dir, "rgba.jp2", 64, 48, 4, rgba, "", true)),
+    }));
+    const std::vector<QVTContentObject> objects = Objects(1);
+    ASSERT_EQ(objects.size(), 2u);
+    std::string colours;
+    for (std::size_t i = 0; i < rgba.size(); i += 4)
+        colours += rgba.substr(i, 3);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        QVTPDFBitmap bitmap = ImageOf(objects[i]);
+        EXPECT_EQ(Read(bitmap), (Properties{64, 48, 1, 8, 0, 0, 0}));
+        const Extracted e = Extract(bitmap);
+        EXPECT_EQ(e.model, 1);
+        EXPECT_EQ(e.stride, 64 * 3);
+        EXPECT_TRUE(e.bytes == (i == 0 ? rgb : colours));
+    }
 }
 
 TEST_F(QvtPDFImages, ABitmapObjectTakesAnotherImageOfItsDocument)

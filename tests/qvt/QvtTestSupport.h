@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "qvt/Handles.h"
 #include "qvt/include/qvt.h"
 
 namespace QvtTest {
@@ -51,8 +52,23 @@ inline std::wstring Function(QVTError error, int index = 0)
     return TakeText(text);
 }
 
+// The position among the C function's parameters that entry `index` of a
+// failed argument check names (its Data4); 0 for none.
+inline int Position(QVTError error, int index = 0)
+{
+    const auto* held = error ? dynamic_cast<const Talvorennick::QVT::Error*>(Talvorennick::QVT::FromHandle(error))
+                             : nullptr;
+    if (!held || index < 0 || static_cast<std::size_t>(index) >= held->m_Errors.size())
+        return 0;
+    return held->m_Errors[static_cast<std::size_t>(index)].GetArgument();
+}
+
+// A data value the entry lists; the argument's position that a failed
+// argument check adds as Data4 is left out (read it with Position).
 inline std::wstring Data(QVTError error, int index, int dataIndex)
 {
+    if (dataIndex == 3 && Position(error, index) > 0)
+        return L"<null>";
     QVTString text = nullptr;
     QVTErrGetData(error, index, dataIndex, &text);
     return TakeText(text);

@@ -87,7 +87,7 @@ int QvtHeaderCheckRun(void)
     if (count != 1)
         return 3;
     QVTErrGetCode(second, 0, &code);
-    if (code != 6)
+    if (code != QVT_ERR_ALREADY_INITIALIZED)
         return 4;
     QVTErrGetLineNo(second, 0, &line);
     if (line <= 0)

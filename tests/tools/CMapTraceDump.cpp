@@ -12,7 +12,7 @@
 
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Init.h"
-#include "pdl/dal/helpers/CMaps.h"
+#include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/io/File.h"
 #include "tools/GlyphWalker.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pdl/adp/Dictionary_Font.h"
-#include "pdl/dal/helpers/Fonts.h"
+#include "pdl/dal/fontkit/Fonts.h"
 #include "tools/GlyphWalker.h"
 
 namespace Talvorennick {

@@ -65,42 +65,40 @@ Decoder::Decoder(PDFVersion version, bool strict, Consumer& target)
 {
 }
 
-bool Decoder::Consume(const Operator& op)
+void DecodeImageData(const Object& image, std::string& data, PDFVersion version, bool strict)
 {
-    if (!IsInlineImage(op) || op.Operands[1]->text.empty())
-        return Target.Consume(op);
-
-    Operator copy(op);
-    Object& image = *copy.Operands[0];
-    std::string& data = copy.Operands[1]->text;
-    const ObjectPtr filter = image.dictionary.GetAny("F", "Filter", "");
+    const ConstObjectPtr filter = image.dictionary.GetAny("F", "Filter", "");
     if (!filter)
-        return Target.Consume(copy);
+        return;
 
-    ObjectPtr filters;
+    ConstObjectPtr filters;
     if (filter->type == Object::Name) {
-        filters.reset(new Object());
-        filters->MakeArray();
-        filters->array.PushBack(filter);
+        ObjectPtr list(new Object());
+        list->MakeArray();
+        list->array.PushBack(ObjectPtr(new Object(*filter)));
+        filters = list;
     } else if (filter->type == Object::Array) {
         filters = filter;
     } else {
-        filters.reset(new Object());
-        filters->MakeArray();
+        ObjectPtr list(new Object());
+        list->MakeArray();
+        filters = list;
     }
     const std::size_t count = filters->array.Size();
 
-    ObjectPtr parms = image.dictionary.GetAny("DP", "DecodeParms", "DecodeParams");
-    if (!parms) {
-        parms.reset(new Object());
-        parms->MakeArray();
+    ConstObjectPtr parms = image.dictionary.GetAny("DP", "DecodeParms", "DecodeParams");
+    // An empty list, as for a stream, gives no parameters to any filter.
+    if (!parms || (parms->type == Object::Array && parms->array.Size() == 0)) {
+        ObjectPtr list(new Object());
+        list->MakeArray();
         for (std::size_t i = 0; i < count; ++i)
-            parms->array.PushBack(NewNull());
+            list->array.PushBack(NewNull());
+        parms = list;
     } else if (parms->type == Object::Dictionary) {
-        const ObjectPtr single = parms;
-        parms.reset(new Object());
-        parms->MakeArray();
-        parms->array.PushBack(single);
+        ObjectPtr list(new Object());
+        list->MakeArray();
+        list->array.PushBack(ObjectPtr(new Object(*parms)));
+        parms = list;
     }
     if (parms->array.Size() != count)
         PDL_THROW(ERR_PDF_SYNTAX);
@@ -109,8 +107,20 @@ bool Decoder::Consume(const Operator& op)
         const ConstObjectPtr name = filters->array[i];
         if (name->type != Object::Name)
             PDL_THROW(ERR_PDF_SYNTAX);
-        DecodeOne(name->text, parms->array[i], image, data, Version, Strict);
+        DecodeOne(name->text, parms->array[i], image, data, version, strict);
     }
+}
+
+bool Decoder::Consume(const Operator& op)
+{
+    if (!IsInlineImage(op) || op.Operands[1]->text.empty())
+        return Target.Consume(op);
+
+    Operator copy(op);
+    Object& image = *copy.Operands[0];
+    if (!image.dictionary.GetAny("F", "Filter", ""))
+        return Target.Consume(copy);
+    DecodeImageData(image, copy.Operands[1]->text, Version, Strict);
     for (const char* key : {"Filter", "F", "DecodeParms", "DP", "DecodeParams"})
         image.dictionary.Erase(key);
     return Target.Consume(copy);

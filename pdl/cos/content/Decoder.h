@@ -3,6 +3,8 @@
 // untouched, except inline images, which it replaces by a copy whose data has
 // been decoded through all the filters its dictionary names and whose filter
 // and decode-parameter entries are gone.
+#include <string>
+
 #include "pdl/cos/PDFVersion.h"
 #include "pdl/cos/content/Operator.h"
 
@@ -10,6 +12,11 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 namespace Content {
+
+// Replaces `data`, an inline image's data, by the data decoded through every
+// filter the image dictionary `image` names (its F and DP entries, or their
+// long forms); no filter leaves it as it is. Errors as Decoder::Consume.
+void DecodeImageData(const Object& image, std::string& data, PDFVersion version, bool strict);
 
 class Decoder : public Consumer {
 public:

@@ -219,7 +219,12 @@ void Encoder::Encode(Operator& op, FilterType filter, bool image, std::uint32_t 
     }
 
     const ObjectPtr filters = dictionary.Get("F");
-    const ObjectPtr oldParms = dictionary.Get("DP");
+    ObjectPtr oldParms = dictionary.Get("DP");
+    // An empty list gives no parameters to any filter.
+    if (oldParms && oldParms->type == Object::Array && oldParms->array.Size() == 0) {
+        dictionary.Erase("DP");
+        oldParms.reset();
+    }
     if (!filters) {
         if (oldParms)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);

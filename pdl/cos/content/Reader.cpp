@@ -6,6 +6,7 @@
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/content/Decoder.h"
 #include "pdl/cos/content/InlineImageSyntax.h"
 #include "pdl/ErrorCodes.h"
 
@@ -20,11 +21,58 @@ namespace {
 struct ImageLayout {
     bool ascii = false;   // ASCIIHex or ASCII85 first: the data is text
     bool ascii85 = false; // ASCII85 first: the data ends with "~>"
+    bool dct = false;     // DCT first: the data ends with the JPEG end marker
     bool hasExpected = false;
     std::int64_t expected = 0; // bytes of an unfiltered image
+    bool hasDecoded = false;
+    std::int64_t decoded = 0; // bytes of the samples of a filtered image
 };
 
+// Candidate ends of a filtered image tried by decoding its data, at most.
+const unsigned kMaxDecodedEnds = 8;
+
 std::uint32_t Unsigned32(const Object& number) { return static_cast<std::uint32_t>(number.ToInt()); }
+
+// Components of a colour space an inline image names by family, 0 for any
+// other.
+std::uint32_t DeviceComponents(const Object& space)
+{
+    if (space.type == Object::Name) {
+        if (IsCSNameDeviceGray(space.text, true))
+            return 1;
+        if (IsCSNameDeviceRGB(space.text, true))
+            return 3;
+        if (IsCSNameDeviceCMYK(space.text, true))
+            return 4;
+    } else if (space.type == Object::Array && space.array.Size() >= 2 &&
+               IsCSNameIndexed(space.array[0]->text, true)) {
+        return 1;
+    }
+    return 0;
+}
+
+// The bytes of a filtered image's samples, when its entries tell them.
+void DecodedLength(const Dictionary& dictionary, ImageLayout& layout)
+{
+    const ConstObjectPtr width = dictionary.GetAny("W", "Width", "");
+    const ConstObjectPtr height = dictionary.GetAny("H", "Height", "");
+    const ConstObjectPtr mask = dictionary.GetAny("IM", "ImageMask", "");
+    std::int64_t w = 0, h = 0, bits = 1, components = 1;
+    if (!width || !height || width->type != Object::Numeric || height->type != Object::Numeric ||
+        !width->TryToInt(w) || !height->TryToInt(h) || w < 1 || h < 1 || w > INT32_MAX || h > INT32_MAX)
+        return;
+    if (!mask || mask->type != Object::Boolean || !mask->ToBoolean()) {
+        const ConstObjectPtr depth = dictionary.GetAny("BPC", "BitsPerComponent", "");
+        const ConstObjectPtr space = dictionary.GetAny("CS", "ColorSpace", "");
+        if (!depth || depth->type != Object::Numeric || !depth->TryToInt(bits) || bits < 1 || bits > 16 || !space)
+            return;
+        components = DeviceComponents(*space);
+        if (components == 0)
+            return;
+    }
+    layout.hasDecoded = true;
+    layout.decoded = (w * components * bits + 7) / 8 * h;
+}
 
 // The byte count of an unfiltered image, when its entries tell it.
 void ExpectedLength(const Dictionary& dictionary, ImageLayout& layout)
@@ -47,17 +95,7 @@ void ExpectedLength(const Dictionary& dictionary, ImageLayout& layout)
         if (!bits || bits->type != Object::Numeric || !space ||
             (space->type != Object::Name && space->type != Object::Array))
             PDL_THROW(ERR_PDF_SYNTAX);
-        std::uint32_t components = 0;
-        if (space->type == Object::Name) {
-            if (IsCSNameDeviceGray(space->text, true))
-                components = 1;
-            else if (IsCSNameDeviceRGB(space->text, true))
-                components = 3;
-            else if (IsCSNameDeviceCMYK(space->text, true))
-                components = 4;
-        } else if (space->array.Size() >= 2 && IsCSNameIndexed(space->array[0]->text, true)) {
-            components = 1;
-        }
+        const std::uint32_t components = DeviceComponents(*space);
         if (components == 0)
             return;
         // 32-bit arithmetic as the size entries are 32-bit quantities; the
@@ -77,18 +115,28 @@ ImageLayout Layout(const Dictionary& dictionary)
         return layout;
     }
     FirstFilterEncoding(filter, layout.ascii, layout.ascii85);
+    if (!layout.ascii) {
+        const ConstObjectPtr first =
+            filter->type == Object::Array ? (filter->array.Empty() ? ConstObjectPtr() : filter->array[0]) : filter;
+        layout.dct = first && first->type == Object::Name && IsFilterNameDCT(first->text, true);
+        DecodedLength(dictionary, layout);
+    }
     return layout;
 }
 
 // Finds the EI that ends the data starting at `dataStart`; -1 when there is
 // none. With `lengthGate` an unfiltered image of known size ends only at or
 // after its expected length, so that samples that happen to spell EI between
-// white space do not cut it short.
+// white space do not cut it short. Binary data of a filtered image ends
+// before white space and EI, or, when the size of its samples is known,
+// right before an EI where `whole` finds it decodes to all of them.
+template <class WholeTest>
 std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, const ImageLayout& layout,
-                     bool lengthGate)
+                     bool lengthGate, WholeTest&& whole)
 {
     const std::int64_t length = stream.GetLength();
     std::int64_t from = dataStart;
+    unsigned decodedEnds = 0;
     for (;;) {
         const std::int64_t e = stream.FindString("EI", from, -1, IO::InputStream::Forward);
         if (e < 0)
@@ -99,9 +147,20 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
             return e;
         if (lengthGate && layout.hasExpected)
             continue;
-        if (!layout.ascii && !IsEIWhiteSpace(stream.GetChar(e - 1)))
+        const bool spaceAfter = e + 2 >= length || IsEIWhiteSpace(stream.GetChar(e + 2));
+        if (!layout.ascii && !IsEIWhiteSpace(stream.GetChar(e - 1))) {
+            // A JPEG ends with its end marker, which decoding would not
+            // miss: it makes up samples for a cut stream.
+            const bool marked = !layout.dct || (n >= 2 && static_cast<unsigned char>(stream.GetChar(e - 2)) == 0xFF &&
+                                                static_cast<unsigned char>(stream.GetChar(e - 1)) == 0xD9);
+            if (spaceAfter && layout.hasDecoded && marked && decodedEnds < kMaxDecodedEnds) {
+                ++decodedEnds;
+                if (whole(e))
+                    return e;
+            }
             continue;
-        if (e + 2 < length && !IsEIWhiteSpace(stream.GetChar(e + 2)))
+        }
+        if (!spaceAfter)
             continue;
         if (!layout.ascii85)
             return e;
@@ -121,7 +180,7 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
-    : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict), m_Strict(strict)
+    : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict), m_Version(version), m_Strict(strict)
 {
     m_ObjectReader.SetPool(&m_Pool);
 }
@@ -215,9 +274,19 @@ std::int64_t Reader::ReadInlineImage(Operator& op)
     // Text data starts right after ID; binary data after the one byte that
     // separates it from ID, whatever that byte is.
     const std::int64_t dataStart = idStart + (layout.ascii ? 2 : 3);
-    std::int64_t end = FindEnd(*m_Stream, dataStart, layout, true);
+    const auto whole = [&](std::int64_t end) {
+        std::string data;
+        m_Stream->GetChars(dataStart, static_cast<size_t>(end - dataStart), data);
+        try {
+            DecodeImageData(*image, data, m_Version, m_Strict);
+        } catch (const CEL::Errors&) {
+            return false;
+        }
+        return static_cast<std::int64_t>(data.size()) >= layout.decoded;
+    };
+    std::int64_t end = FindEnd(*m_Stream, dataStart, layout, true, whole);
     if (end < 0 && layout.hasExpected)
-        end = FindEnd(*m_Stream, dataStart, layout, false);
+        end = FindEnd(*m_Stream, dataStart, layout, false, whole);
     if (end < 0)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
 

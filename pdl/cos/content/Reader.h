@@ -3,8 +3,9 @@
 // the object parser and hands them to a consumer grouped under the keyword
 // that ends them. Every keyword ends an operator except "BI", which opens an
 // inline image: BI, its dictionary, ID, the data and EI become one operator
-// "BI ID EI" (Operator.h). The image data is never parsed; its end is found by
-// a forward search for EI with the rules of InlineImageEnd below.
+// "BI ID EI" (Operator.h). The image data is not parsed; its end is found by
+// a forward search for EI, and for filtered binary data of a known size that
+// ends right before EI by decoding it.
 #include <cstdint>
 
 #include "pdl/cos/ObjectPool.h"
@@ -52,6 +53,7 @@ private:
     // had it, and the parser makes the next ones from them.
     ObjectPool m_Pool;
     COS::Reader m_ObjectReader;
+    PDFVersion m_Version;
     bool m_Strict;
     // Broken syntax was stepped over since the last operator ended.
     bool m_SteppedOver = false;

@@ -196,9 +196,12 @@ bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDF
     ConstObjectPtr parmsValue = stream.dictionary.Get("DecodeParms");
     if (!parmsValue)
         parmsValue = stream.dictionary.Get("DecodeParams");
+    const ConstObjectPtr parmsResolved = parmsValue ? ResolveParameter(parmsValue, source) : ConstObjectPtr();
     Array parmsList;
-    if (parmsValue) {
-        parmsList = AsList(ResolveParameter(parmsValue, source), Object::Dictionary);
+    // An empty list, as producers write for a chain without parameters,
+    // gives none to any filter.
+    if (parmsResolved && !(parmsResolved->type == Object::Array && parmsResolved->array.Size() == 0)) {
+        parmsList = AsList(parmsResolved, Object::Dictionary);
     } else {
         for (size_t j = 0; j < count; ++j)
             parmsList.PushBack(ObjectPtr(new Object(nullptr)));

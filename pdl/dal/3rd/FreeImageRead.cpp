@@ -1,6 +1,7 @@
 #include "pdl/dal/3rd/FreeImage.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -14,7 +15,7 @@
 #include "pdl/dal/3rd/ImageReading.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -165,8 +166,10 @@ void UnInit() { StopLibrary(); }
 ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Document& document,
                                             const DAL::Colors& colors)
 {
-    if (!CEL::FileDirExists(path))
-        PDL_THROW(PDL::ERR_FILE_OPEN);
+    if (!CEL::FileDirExists(path)) {
+        const CEL::CErrorInfo missing(ENOENT);
+        PDL_THROW(PDL::ERR_FILE_OPEN, path, missing.data[0], missing.code);
+    }
     // Read whole, as the memory form is: its size is what the image is
     // checked against.
     std::string bytes;
@@ -174,7 +177,10 @@ ADP::Stream_XObject_ImagePtr CreateImageADP(const std::wstring& path, ADP::Docum
         if (!CEL::IsFile(path) || CEL::GetFileSize(path) >= (std::uint64_t(1) << 32))
             PDL_THROW(PDL::ERR_WRONG_FORMAT);
         CEL::FileReadContent(path, bytes);
-    } catch (const CEL::Errors&) {
+    } catch (const CEL::Errors& errors) {
+        // A file the system does not let us read is no image of the wrong form.
+        if (errors.size() == 1 && errors.back().GetCode().compare(0, 5, "STD::") == 0)
+            PDL_THROW(PDL::ERR_FILE_OPEN, path, errors.back().GetData(0), errors.back().GetCode());
         PDL_THROW(PDL::ERR_WRONG_FORMAT);
     }
     if (bytes.empty() || bytes.size() >= (std::uint64_t(1) << 32))

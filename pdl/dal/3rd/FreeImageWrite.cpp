@@ -6,7 +6,7 @@
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "pdl/dal/3rd/FreeImageLibrary.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -255,7 +255,10 @@ void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, 
     // is not overwritten either.
     try {
         CEL::FileWriteContent(path, bytes.data(), bytes.size());
-    } catch (const CEL::Errors&) {
+    } catch (const CEL::Errors& errors) {
+        // The path and the system's reason, when the system refused.
+        if (errors.size() == 1 && errors.back().GetCode().compare(0, 5, "STD::") == 0)
+            PDL_THROW(PDL::ERR_FILE_SAVE, path, errors.back().GetData(0), errors.back().GetCode());
         PDL_THROW(PDL::ERR_FILE_SAVE);
     }
 }

@@ -17,7 +17,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/dal/3rd/ImageReading.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -202,7 +202,7 @@ RemoteGoToAction::RemoteGoToAction(const DictionaryPtr dictionary, const boost::
         m_Path = ActionFilePath(*specification.operator->());
     } else if (!entries.F_String.IsEmpty()) {
         ADP::Memory::SwapablePtr<ADP::String> string = entries.F_String;
-        m_Path = CEL::ToWStr(string->m_Value);
+        m_Path = CEL::U8BytesToWStr(string->m_Value);
     }
     if (m_Path.empty())
         PDL_THROW(ERR_PDF_STRUCTURE);

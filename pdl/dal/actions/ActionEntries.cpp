@@ -60,7 +60,7 @@ std::wstring ActionFilePath(const ADP::Dictionary_FileSpecification& specificati
         return CEL::ToWStr(specification.UF.m_Value);
     for (const std::string* bytes : {&specification.F, &specification.Mac, &specification.Unix})
         if (!bytes->empty())
-            return CEL::ToWStr(*bytes);
+            return CEL::U8BytesToWStr(*bytes);
     return std::wstring();
 }
 
@@ -90,7 +90,7 @@ ADP::Memory::SwapablePtr<ADP::Dictionary_FileSpecification> MakeActionFileSpecif
 {
     ADP::Memory::SwapablePtr<ADP::Dictionary_FileSpecification> specification(new ADP::Dictionary_FileSpecification());
     const std::wstring text = ActionFileSpecificationText(path);
-    specification->F = CEL::ToStr(text, '_');
+    specification->F = CEL::ToU8Bytes(text, '_');
     specification->UF.m_Value = CEL::ToU16(text);
     return specification;
 }

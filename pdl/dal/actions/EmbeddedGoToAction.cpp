@@ -169,7 +169,7 @@ EmbeddedGoToAction::EmbeddedGoToAction(const DictionaryPtr dictionary, const boo
         }
         if (!kept || kept->type != COS::Object::String || kept->text.empty())
             PDL_THROW(ERR_PDF_STRUCTURE);
-        m_Path = CEL::ToWStr(kept->text);
+        m_Path = CEL::U8BytesToWStr(kept->text);
     }
     m_Destination = ReadActionD(entries.D, entries.D_Name, entries.D_ByteString, true, core);
     m_Window = ReadNewWindow(entries.NewWindow);

@@ -16,19 +16,19 @@ namespace {
 
 typedef ADP::Memory::SwapablePtr<ADP::ByteString> ByteStringPtr;
 
-// The text of a byte string through the current locale; empty for none.
+// The text of a byte string, UTF-8 in every locale; empty for none.
 std::wstring ReadBytes(const ByteStringPtr& bytes)
 {
     if (bytes.IsEmpty())
         return std::wstring();
     ByteStringPtr value = bytes;
-    return CEL::ToWStr(value->m_Value);
+    return CEL::U8BytesToWStr(value->m_Value);
 }
 
 ByteStringPtr MakeBytes(const std::wstring& text)
 {
     ByteStringPtr value(new ADP::ByteString());
-    value->m_Value = CEL::ToStr(text);
+    value->m_Value = CEL::ToU8Bytes(text);
     return value;
 }
 
@@ -49,7 +49,7 @@ LaunchAction::LaunchAction(const DictionaryPtr dictionary, const boost::shared_p
             PDL_THROW(ERR_PDF_STRUCTURE);
     } else if (!self->Launch_F_String.IsEmpty()) {
         ADP::Memory::SwapablePtr<ADP::String> string = self->Launch_F_String;
-        m_Path = CEL::ToWStr(string->m_Value);
+        m_Path = CEL::U8BytesToWStr(string->m_Value);
     } else if (!win.IsEmpty() && !win->F.IsEmpty()) {
         m_Path = ReadBytes(win->F);
     } else {

@@ -135,6 +135,11 @@ Annotation::Annotation(const boost::shared_ptr<Core>& core, const AnnotHandle& a
 
 Annotation::~Annotation() = default;
 
+Annotation::ColorRGB Annotation::KindColor(Type type)
+{
+    return ColorRGB(NewColor(type));
+}
+
 ADP::Dictionary_Annotation& Annotation::Dict() const
 {
     if (m_AnnotDict.IsEmpty())
@@ -211,8 +216,8 @@ std::vector<MarkupAnnotation::Ptr> Annotation::GetReplies() const
     Dict();
     if (!IsRoot() && !IsReply())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    std::vector<AnnotHandle> found;
-    AnnotGetReplies(m_PageDict, m_AnnotDict, found);
+    const std::shared_ptr<const AnnotAnswers> answers = m_Core->GetAnnotAnswers(m_PageDict);
+    const std::vector<AnnotHandle>& found = answers->Find(AnnotAnswers::Replies, m_AnnotDict);
     std::vector<MarkupAnnotation::Ptr> replies;
     replies.reserve(found.size());
     for (const AnnotHandle& reply : found)

@@ -134,6 +134,9 @@ public:
     // handle: "PDL::ERR_WRONG_PARAM"; an unknown subtype:
     // "PDL::ERR_INCONSISTENCY" with its number.
     static Ptr Create(const boost::shared_ptr<Core>& core, const PageHandle& page, const AnnotHandle& annotation);
+    // The colour a new annotation of the kind gets, which is also drawn
+    // where an annotation without appearance stream has no /C.
+    static ColorRGB KindColor(Type type);
 
     // --- Virtual operations, in this order ---
 

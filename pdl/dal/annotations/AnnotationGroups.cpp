@@ -2,6 +2,7 @@
 // /IRT with /RT Group. They stay roots, and the primary holds nothing.
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {
@@ -13,8 +14,8 @@ std::vector<MarkupAnnotation::Ptr> Annotation::GetGroupSubordinates() const
     Dict();
     if (m_PageDict.IsEmpty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    std::vector<AnnotHandle> found;
-    AnnotGetGroupSubordinates(m_PageDict, m_AnnotDict, found);
+    const std::shared_ptr<const AnnotAnswers> answers = m_Core->GetAnnotAnswers(m_PageDict);
+    const std::vector<AnnotHandle>& found = answers->Find(AnnotAnswers::Subordinates, m_AnnotDict);
     std::vector<MarkupAnnotation::Ptr> members;
     members.reserve(found.size());
     for (const AnnotHandle& member : found)

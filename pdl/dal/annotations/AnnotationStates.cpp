@@ -243,8 +243,8 @@ AnnotHandle Annotation::GetMarkedStateAnnotADP(const AnnotHandle annotation) con
 {
     if (annotation.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    std::vector<AnnotHandle> replies;
-    AnnotGetStateReplies(m_PageDict, annotation, replies);
+    const std::shared_ptr<const AnnotAnswers> answers = m_Core->GetAnnotAnswers(m_PageDict);
+    const std::vector<AnnotHandle>& replies = answers->Find(AnnotAnswers::StateReplies, annotation);
     std::vector<AnnotHandle> marked;
     for (const AnnotHandle& reply : replies)
         if (HasModel(reply, MarkedModel()))
@@ -256,14 +256,14 @@ AnnotHandle Annotation::GetReviewStateAnnotADP(const AnnotHandle annotation) con
 {
     if (annotation.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return Descend(AnnotAnswers(m_PageDict), annotation, &ReviewModel());
+    return Descend(*m_Core->GetAnnotAnswers(m_PageDict), annotation, &ReviewModel());
 }
 
 AnnotHandle Annotation::GetLatestStateAnnotADP(const AnnotHandle annotation) const
 {
     if (annotation.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return Descend(AnnotAnswers(m_PageDict), annotation, nullptr);
+    return Descend(*m_Core->GetAnnotAnswers(m_PageDict), annotation, nullptr);
 }
 
 StickyNote::Ptr Annotation::GetStateMarkedReply() const
@@ -342,8 +342,8 @@ std::vector<StickyNote::Ptr> Annotation::GetStateReplies() const
     Dict();
     if (!IsRoot() && !IsReply() && !IsStateReply())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    std::vector<AnnotHandle> found;
-    AnnotGetStateReplies(m_PageDict, m_AnnotDict, found);
+    const std::shared_ptr<const AnnotAnswers> answers = m_Core->GetAnnotAnswers(m_PageDict);
+    const std::vector<AnnotHandle>& found = answers->Find(AnnotAnswers::StateReplies, m_AnnotDict);
     std::vector<StickyNote::Ptr> replies;
     replies.reserve(found.size());
     for (const AnnotHandle& reply : found)

@@ -73,7 +73,7 @@ std::wstring FileAttachment::GetFileName() const
         return CEL::ToWStr(spec->UF.m_Value);
     for (const std::string* bytes : {&spec->F, &spec->Mac, &spec->Unix})
         if (!bytes->empty())
-            return CEL::ToWStr(*bytes);
+            return CEL::U8BytesToWStr(*bytes);
     PDL_THROW(ERR_OBJECT_NOT_FOUND);
 }
 

@@ -60,7 +60,11 @@ void StickyNote::SetOpacity(double opacity)
 bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                                const CEL::RightAnglesDegs& rotation) const
 {
-    Dict();
+    // A /Subtype the typed layer does not know is kept as read, and the
+    // dictionary counts as a note: such an annotation draws nothing of its
+    // own, as viewers draw it.
+    if (Dict().m_OtherEntries.Get("Subtype"))
+        return false;
     return DrawTemplate(*this, renderer, GetIcon(), appearance, area, rotation);
 }
 

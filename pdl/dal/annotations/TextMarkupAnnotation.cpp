@@ -276,7 +276,8 @@ bool TextMarkupAnnotation::DrawMarking(Marking marking, Rendering::Renderer& ren
     Dict();
     Operators operators;
     const bool line = marking != Marking::Fill;
-    operators.push_back(NewColor(GetColor().ToArray(), line));
+    const ColorRGB color = GetColor();
+    operators.push_back(NewColor((color.none ? KindColor(GetType()) : color).ToArray(), line));
     AppendPaths(operators, marking, GetQuadPoints(), FontExtents(), 1, PDL::PointUS(0, 0));
     if (line)
         operators.push_back(new Operator_S());

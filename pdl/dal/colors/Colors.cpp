@@ -126,10 +126,10 @@ LcmsProfile CreateProfile_CMYKISOcoated_v2_bas()
     return profile;
 }
 
-void Colors::Profile::Set(LcmsProfile handle)
+void Colors::Profile::Set(LcmsProfile handle, const std::string& origin)
 {
     Close();
-    m_Ref = ShareProfile(handle);
+    m_Ref = ShareProfile(handle, origin);
 }
 
 Colors::Colors(ADP::Document& document, Functions& functions)
@@ -168,29 +168,36 @@ const LcmsProfileRef& Colors::ProfileRef(Profile& slot) const
     if (slot.Get())
         return slot.Ref();
     if (&slot == &m_DefaultCMYKProfile || &slot == &m_CMYKProfile) {
-        const LcmsProfileRef cmyk = ShareProfile(CreateProfile_CMYKISOcoated_v2_bas());
+        const LcmsProfileRef cmyk =
+            ShareProfile(CreateProfile_CMYKISOcoated_v2_bas(), ICCOrigin(*ReadCMYKProfileFile(false)));
         m_DefaultCMYKProfile.Share(cmyk);
         m_CMYKProfile.Share(cmyk);
         return slot.Ref();
     }
-    cmsHPROFILE made = nullptr;
+    // Each profile made here is named by the target space it stands for.
+    ColorSpace made = ColorSpace::Gray18;
     if (&slot == &m_DefaultGrayProfile)
-        made = GrayProfile(m_DefaultGrayCS == ColorSpace::Gray18 ? 1.8 : 2.2);
+        made = m_DefaultGrayCS == ColorSpace::Gray18 ? ColorSpace::Gray18 : ColorSpace::Gray22;
     else if (&slot == &m_Gray18Profile)
-        made = GrayProfile(1.8);
+        made = ColorSpace::Gray18;
     else if (&slot == &m_Gray22Profile)
-        made = GrayProfile(2.2);
+        made = ColorSpace::Gray22;
     else if (&slot == &m_DefaultRGBProfile)
-        made = TargetRGBProfile(m_DefaultRGBCS);
+        made = m_DefaultRGBCS;
     else if (&slot == &m_SRGBProfile)
-        made = TargetRGBProfile(ColorSpace::SRGB);
+        made = ColorSpace::SRGB;
     else if (&slot == &m_AdobeRGBProfile)
-        made = TargetRGBProfile(ColorSpace::AdobeRGB);
+        made = ColorSpace::AdobeRGB;
     else if (&slot == &m_AppleRGBProfile)
-        made = TargetRGBProfile(ColorSpace::AppleRGB);
-    if (!made)
+        made = ColorSpace::AppleRGB;
+    else
         PDL_THROW(PDL::ERR_UNKNOWN);
-    slot.Set(made);
+    cmsHPROFILE handle = made == ColorSpace::Gray18   ? GrayProfile(1.8)
+                         : made == ColorSpace::Gray22 ? GrayProfile(2.2)
+                                                      : TargetRGBProfile(made);
+    if (!handle)
+        PDL_THROW(PDL::ERR_UNKNOWN);
+    slot.Set(handle, "target " + std::to_string(static_cast<int>(made)));
     return slot.Ref();
 }
 

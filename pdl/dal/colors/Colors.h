@@ -53,8 +53,8 @@ public:
         Profile& operator=(const Profile&) = delete;
 
         void Close() { m_Ref.reset(); }
-        // Closes the handle held, then keeps `handle`.
-        void Set(LcmsProfile handle);
+        // Closes the handle held, then keeps `handle`, made from `origin`.
+        void Set(LcmsProfile handle, const std::string& origin);
         // Lets go of the handle held, then shares `ref`.
         void Share(const LcmsProfileRef& ref) { m_Ref = ref; }
         LcmsProfile Get() const { return m_Ref.get(); }

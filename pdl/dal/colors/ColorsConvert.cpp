@@ -40,10 +40,12 @@ LcmsProfileRef Colors::CalProfile(const ADP::ColorSpace& space) const
         if (found != m_Profiles->cal.end())
             return found->second;
     }
+    // Named by the exact values it is made from.
     const LcmsProfileRef profile =
         ShareProfile(space.Family == Family::CalGray  ? CreateProfile_CalGray(space)
                      : space.Family == Family::CalRGB ? CreateProfile_CalRGB(space)
-                                                      : CreateProfile_CalLab(space));
+                                                      : CreateProfile_CalLab(space),
+                     "cal " + std::string(reinterpret_cast<const char*>(key.data()), key.size() * sizeof(double)));
     std::lock_guard<std::mutex> lock(m_Profiles->lock);
     if (m_Profiles->cal.size() >= ProfileCache::kLimit)
         m_Profiles->cal.clear();
@@ -70,7 +72,8 @@ LcmsProfileRef Colors::ICCProfile(const ADP::Stream_ICC_ProfilePtr& stream) cons
             profile = found->second;
     }
     if (!profile && data.size() <= 0xFFFFFFFFu) {
-        profile = ShareProfile(cmsOpenProfileFromMem(data.data(), static_cast<cmsUInt32Number>(data.size())));
+        profile = ShareProfile(cmsOpenProfileFromMem(data.data(), static_cast<cmsUInt32Number>(data.size())),
+                               ICCOrigin(data));
         if (profile) {
             std::lock_guard<std::mutex> lock(m_Profiles->lock);
             if (m_Profiles->iccData.size() >= ProfileCache::kLimit)

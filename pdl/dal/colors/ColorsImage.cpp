@@ -14,7 +14,7 @@
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/colors/ImageJob.h"
 #include "pdl/dal/colors/SampleTables.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

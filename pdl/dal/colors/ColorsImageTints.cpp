@@ -12,7 +12,7 @@
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/colors/ImageJob.h"
 #include "pdl/dal/functions/Functions.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -3,11 +3,14 @@
 #include <lcms2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
+#include <boost/shared_ptr.hpp>
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/cos/Digest.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -21,6 +24,74 @@ void CloseProfile(void* profile)
         cmsCloseProfile(profile);
 }
 
+// Closes a profile of a known origin, which it carries.
+struct OriginCloser {
+    std::string origin;
+    void operator()(void* profile) const { CloseProfile(profile); }
+};
+
+std::atomic<std::size_t> l_Made(0);
+
+// A transform between two profiles of known origins in two formats, with
+// the kind of verdict (0 for a transform itself).
+typedef std::tuple<std::string, std::uint32_t, std::string, std::uint32_t> SharedKey;
+
+// The transforms of the process, and the verdicts of integer transforms.
+struct SharedTransforms {
+    std::mutex lock;
+    std::map<SharedKey, LcmsTransformRef> made;
+    std::map<SharedKey, LcmsTransformRef> checked;
+};
+
+SharedTransforms& Shared()
+{
+    static SharedTransforms* shared = new SharedTransforms;
+    return *shared;
+}
+
+// The key of a transform between profiles of known origins; false when one
+// has none.
+bool SharedKeyOf(const LcmsProfileRef& source, std::uint32_t inFormat, const LcmsProfileRef& target,
+                 std::uint32_t outFormat, SharedKey& key)
+{
+    const std::string* from = ProfileOrigin(source);
+    const std::string* to = ProfileOrigin(target);
+    if (!from || !to)
+        return false;
+    key = SharedKey(*from, inFormat, *to, outFormat);
+    return true;
+}
+
+// The process's entry of `key` in `table`; false when there is none.
+bool FindShared(std::map<SharedKey, LcmsTransformRef> SharedTransforms::*table, const SharedKey& key,
+                LcmsTransformRef& out)
+{
+    SharedTransforms& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    const auto found = (shared.*table).find(key);
+    if (found == (shared.*table).end())
+        return false;
+    out = found->second;
+    return true;
+}
+
+// Keeps `value` for the process, or takes the one another thread kept first.
+void KeepShared(std::map<SharedKey, LcmsTransformRef> SharedTransforms::*table, const SharedKey& key,
+                LcmsTransformRef& value)
+{
+    SharedTransforms& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    std::map<SharedKey, LcmsTransformRef>& entries = shared.*table;
+    const auto found = entries.find(key);
+    if (found != entries.end()) {
+        value = found->second;
+        return;
+    }
+    if (entries.size() >= TransformCache::kSharedLimit)
+        entries.clear();
+    entries.emplace(key, value);
+}
+
 void DeleteTransform(void* transform)
 {
     if (transform)
@@ -29,11 +100,39 @@ void DeleteTransform(void* transform)
 
 } // namespace
 
+const std::size_t TransformCache::kSharedLimit;
+
 LcmsProfileRef ShareProfile(LcmsProfile profile)
 {
     if (!profile)
         return LcmsProfileRef();
     return LcmsProfileRef(profile, &CloseProfile);
+}
+
+LcmsProfileRef ShareProfile(LcmsProfile profile, const std::string& origin)
+{
+    if (!profile)
+        return LcmsProfileRef();
+    try {
+        return LcmsProfileRef(profile, OriginCloser{origin});
+    } catch (...) {
+        CloseProfile(profile);
+        throw;
+    }
+}
+
+std::string ICCOrigin(const std::string& data)
+{
+    // Two digests, so that bytes made to collide with another profile's in
+    // one of them do not pass for it.
+    return "icc " + std::to_string(data.size()) + " " + COS::MD5().Add(data).Finalize() +
+           COS::SHA1().Add(data).Finalize();
+}
+
+const std::string* ProfileOrigin(const LcmsProfileRef& profile)
+{
+    const OriginCloser* closer = boost::get_deleter<OriginCloser>(profile);
+    return closer ? &closer->origin : nullptr;
 }
 
 std::uint32_t GetLCMSFormat(LcmsProfile profile, bool extraChannel)
@@ -101,25 +200,61 @@ LcmsTransformRef TransformCache::Get(const LcmsProfileRef& source, std::uint32_t
     if (!source || !target)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     const Key key(source.get(), inFormat, target.get(), outFormat);
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        const auto found = m_Entries.find(key);
+        if (found != m_Entries.end())
+            return found->second.transform;
+    }
+    Entry entry;
+    entry.source = source;
+    entry.target = target;
+    SharedKey shared;
+    const bool known = SharedKeyOf(source, inFormat, target, outFormat, shared);
+    if (!known || !FindShared(&SharedTransforms::made, shared, entry.transform)) {
+        // Integer pipelines are precomputed by Little CMS; the finer grid
+        // keeps them closer to the double pipeline.
+        const cmsUInt32Number flags = cmsFLAGS_NOCACHE | (T_BYTES(inFormat) != 0 ? cmsFLAGS_HIGHRESPRECALC : 0);
+        cmsHTRANSFORM transform = cmsCreateTransform(source.get(), inFormat, target.get(), outFormat,
+                                                     INTENT_RELATIVE_COLORIMETRIC, flags);
+        if (!transform)
+            PDL_THROW(PDL::ERR_WRONG_PARAM);
+        ++l_Made;
+        entry.transform = LcmsTransformRef(transform, &DeleteTransform);
+        if (known)
+            KeepShared(&SharedTransforms::made, shared, entry.transform);
+    }
     std::lock_guard<std::mutex> lock(m_Lock);
     const auto found = m_Entries.find(key);
     if (found != m_Entries.end())
         return found->second.transform;
-    // Integer pipelines are precomputed by Little CMS; the finer grid keeps
-    // them closer to the double pipeline.
-    const cmsUInt32Number flags = cmsFLAGS_NOCACHE | (T_BYTES(inFormat) != 0 ? cmsFLAGS_HIGHRESPRECALC : 0);
-    cmsHTRANSFORM transform = cmsCreateTransform(source.get(), inFormat, target.get(), outFormat,
-                                                 INTENT_RELATIVE_COLORIMETRIC, flags);
-    if (!transform)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    Entry entry;
-    entry.source = source;
-    entry.target = target;
-    entry.transform = LcmsTransformRef(transform, &DeleteTransform);
     if (m_Entries.size() >= kLimit)
         m_Entries.clear();
     m_Entries.emplace(key, entry);
     return entry.transform;
+}
+
+std::size_t TransformCache::Made()
+{
+    return l_Made.load();
+}
+
+std::size_t TransformCache::SharedSize()
+{
+    SharedTransforms& shared = Shared();
+    std::lock_guard<std::mutex> lock(shared.lock);
+    return shared.made.size();
+}
+
+void TransformCache::ReleaseShared()
+{
+    SharedTransforms& shared = Shared();
+    std::map<SharedKey, LcmsTransformRef> made, checked;
+    {
+        std::lock_guard<std::mutex> lock(shared.lock);
+        made.swap(shared.made);
+        checked.swap(shared.checked);
+    }
 }
 
 std::size_t TransformCache::Size()
@@ -219,15 +354,21 @@ LcmsTransformRef TransformCache::GetInteger(const LcmsProfileRef& source, std::u
         if (found != m_Checked.end())
             return found->second.transform;
     }
-    const LcmsTransformRef integer = Get(source, inFormat, target, outFormat);
-    const LcmsTransformRef doubles =
-        Get(source, GetLCMSFormat(source.get(), false), target, GetLCMSFormat(target.get(), false));
     Entry entry;
     entry.source = source;
     entry.target = target;
-    if (MatchesDoubles(integer.get(), inFormat, outFormat, inBits, outBits, doubles.get(), ProfileChannels(source.get()) == 4,
-                       ProfileChannels(target.get()) == 4))
-        entry.transform = integer;
+    SharedKey shared;
+    const bool known = SharedKeyOf(source, std::get<1>(key), target, std::get<3>(key), shared);
+    if (!known || !FindShared(&SharedTransforms::checked, shared, entry.transform)) {
+        const LcmsTransformRef integer = Get(source, inFormat, target, outFormat);
+        const LcmsTransformRef doubles =
+            Get(source, GetLCMSFormat(source.get(), false), target, GetLCMSFormat(target.get(), false));
+        if (MatchesDoubles(integer.get(), inFormat, outFormat, inBits, outBits, doubles.get(),
+                           ProfileChannels(source.get()) == 4, ProfileChannels(target.get()) == 4))
+            entry.transform = integer;
+        if (known)
+            KeepShared(&SharedTransforms::checked, shared, entry.transform);
+    }
     std::lock_guard<std::mutex> lock(m_Lock);
     if (m_Checked.size() >= kLimit)
         m_Checked.clear();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include <boost/shared_ptr.hpp>
@@ -27,6 +28,15 @@ typedef boost::shared_ptr<void> LcmsTransformRef;
 
 // Takes ownership of a profile handle (null gives an empty reference).
 LcmsProfileRef ShareProfile(LcmsProfile profile);
+// The same for a profile made from exactly what `origin` names (its ICC
+// bytes, or the parameters it was built from): transforms between profiles
+// of known origins are kept for the process, and serve every document whose
+// profiles have the same origins.
+LcmsProfileRef ShareProfile(LcmsProfile profile, const std::string& origin);
+// What a profile was made from; null when not given.
+const std::string* ProfileOrigin(const LcmsProfileRef& profile);
+// The origin of a profile opened from ICC bytes: their length and digests.
+std::string ICCOrigin(const std::string& data);
 
 // The double-precision pixel format of a profile's colour space (gray, RGB,
 // CMYK, Lab), with one extra channel when asked. Null:
@@ -48,10 +58,16 @@ std::uint8_t Narrow(unsigned value);
 unsigned ProfileChannels(LcmsProfile profile);
 
 // Transforms made once and kept, at most kLimit of them; when full, the
-// cache starts again (handles already given out stay valid).
+// cache starts again (handles already given out stay valid). Transforms
+// between profiles of known origins are also kept for the process, at most
+// kSharedLimit of them, so that a document opened later takes them instead
+// of making them again (a 16-bit pipeline costs tens of milliseconds); the
+// process's transforms are shared by threads and guarded by a lock of their
+// own, taken only while this cache's is not held.
 class TransformCache {
 public:
     static const std::size_t kLimit = 256;
+    static const std::size_t kSharedLimit = 64;
 
     TransformCache() = default;
     TransformCache(const TransformCache&) = delete;
@@ -73,6 +89,12 @@ public:
                                 std::uint32_t outFormat, unsigned inBits, unsigned outBits);
     // The transforms held (for tests and the speed figures).
     std::size_t Size();
+    // Transforms made by Little CMS in the process, and those the process
+    // keeps now (for tests).
+    static std::size_t Made();
+    static std::size_t SharedSize();
+    // Lets the process's transforms go (at the library's shut-down).
+    static void ReleaseShared();
 
 private:
     typedef std::tuple<const void*, std::uint32_t, const void*, std::uint32_t> Key;

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -82,6 +82,18 @@ bool Hits(const PDL::RectAltUS& b, const PDL::RectAltUS& r)
     return b.x1 < b.x2 && b.y1 < b.y2 && b.x1 < r.x2 && b.x2 > r.x1 && b.y1 < r.y2 && b.y2 > r.y1;
 }
 
+// A character's box hits when it overlaps the rectangle with a positive
+// area, or when, of no width or no height (a glyph without advance), it lies
+// within the rectangle along that side; touching edges never count, a NaN
+// never hits.
+bool CharHits(const PDL::RectAltUS& b, const PDL::RectAltUS& r)
+{
+    const auto along = [](double low, double high, double from, double to) {
+        return low < high ? low < to && high > from : low == high && from < low && low < to;
+    };
+    return along(b.x1, b.x2, r.x1, r.x2) && along(b.y1, b.y2, r.y1, r.y2);
+}
+
 // Records a removed character's box: it widens the box of the run it
 // continues, else starts a new entry.
 void Record(std::vector<PaintBox>& paints, const PDL::RectAltUS& box, const std::vector<double>* color,
@@ -496,14 +508,14 @@ bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS
         const TextToken::CharBoxes& chars = BoxesOf(*plan.Text, lines);
         for (std::size_t i = 0; i < chars.size();) {
             const PDL::RectAltUS box = ToUser(m, chars[i]);
-            if (!Hits(box, rect)) {
+            if (!CharHits(box, rect)) {
                 ++i;
                 continue;
             }
             std::size_t end = i;
             for (bool continues = false; end < chars.size(); ++end, continues = true) {
                 const PDL::RectAltUS hit = ToUser(m, chars[end]);
-                if (!Hits(hit, rect))
+                if (!CharHits(hit, rect))
                     break;
                 Record(paints, hit, paint(), continues);
             }
@@ -518,7 +530,7 @@ bool PlanToken(const Token::Ptr& token, const Reach& reach, const PDL::RectAltUS
         bool continues = false;
         for (std::size_t i = 0; i < chars.size();) {
             const PDL::RectAltUS box = ToUser(m, chars[i].box);
-            if (!Hits(box, rect)) {
+            if (!CharHits(box, rect)) {
                 ++i;
                 continues = false;
                 continue;

@@ -136,7 +136,8 @@ public:
 
     // A gap between two glyphs of a horizontal line (an adjustment, a move
     // of Td, another TJ) that WordGaps counts as a word gap gives one space,
-    // unless a space glyph stands at either side.
+    // unless a space glyph stands at either side. The Latin ligatures are
+    // spelt out.
     std::wstring GetText() const override;
     // One line per carriage return and per line feed, each line one string
     // after a Td of (0, -size); the first lines reuse the old TJ operators.

@@ -9,6 +9,7 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/content/TJItems.h"
 #include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/content/TextWalk.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -129,7 +130,7 @@ std::wstring TextBlock::LinesText(std::size_t firstLine, std::size_t lastLine) c
         gaps.reset(new WordGaps(*font, tffs.second, GetTh(m_TokenOpIt), m_Core->Options.ToleranceRatio));
     Collect collect(gaps.get(), firstLine, lastLine);
     EnumGlyphs(collect);
-    return collect.text;
+    return SpellLigatures(std::move(collect.text));
 }
 
 void TextBlock::SetText(const std::wstring& text)

@@ -17,6 +17,20 @@ namespace DAL {
 
 namespace {
 
+// What one step over a string is shown of the codes left: a code is at most
+// kMaxCodeLength bytes.
+const std::size_t kCodeLookahead = 16;
+
+// The width of a code, 0 for one the font cannot measure.
+double AdvanceOf(const Helpers::BasicFont& font, const std::string& code)
+{
+    try {
+        return font.GetWidth(code);
+    } catch (const CEL::Errors&) {
+        return 0;
+    }
+}
+
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
@@ -224,23 +238,72 @@ std::size_t WordGaps::Spaces(double gap) const
     return 1;
 }
 
+// Spaces go where the text shows a word gap: between two glyphs with text,
+// the gap as drawn (the adjustments, the character and word spacing after
+// the first, and the advances of glyphs without text between them) is
+// judged by WordGaps. Beside a space glyph its spacing does not count, a
+// space's own spacing being no second space. Before the first glyph with
+// text and after the last only the adjustments count.
 std::wstring TextToken::GetText() const
 {
     CheckLive();
     const Tffs tffs = GetTffs(m_TokenOpIt);
     double th = GetTh(m_TokenOpIt);
     const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
-    if (!font->IsHorWriteMode())
+    const bool horizontal = font->IsHorWriteMode();
+    if (!horizontal)
         th = 1;
-    const WordGaps gaps(*font, tffs.second, th, m_Core->Options.ToleranceRatio);
-    std::wstring text;
+    // In vertical writing the spacings and advances run against the
+    // adjustments: only the adjustments are read there.
+    const double tc = horizontal ? GetTc(m_TokenOpIt) * th : 0;
+    const double tw = horizontal ? GetTw(m_TokenOpIt) * th : 0;
+    const double size = tffs.second;
+    const WordGaps gaps(*font, size, th, m_Core->Options.ToleranceRatio);
+    std::u16string text;
+    std::u16string piece;
+    std::string ahead;
+    bool shown = false;      // a glyph with text came before
+    bool afterSpace = false; // and its text ended in a space
+    double spacing = 0;      // the spacing after it
+    double adjusted = 0;     // the adjustments since
+    double hidden = 0;       // the advances and spacing of glyphs without text since
+    bool adjustments = false;
     for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
-        if (item.IsAdjustment)
-            text.append(gaps.Spaces(item.AsAdjTS() * tffs.second * th), L' ');
-        else
-            text += WideOf(font->GetU16Codes(item.AsStr()));
+        if (item.IsAdjustment) {
+            adjusted += item.AsAdjTS() * size * th;
+            adjustments = true;
+            continue;
+        }
+        const std::string& codes = item.AsStr();
+        for (std::size_t at = 0; at < codes.size();) {
+            ahead.assign(codes, at, kCodeLookahead);
+            const std::size_t used = std::min(std::max<std::size_t>(font->GetU16Code(ahead, piece), 1), ahead.size());
+            const double own = tc + (used == 1 && codes[at] == ' ' ? tw : 0);
+            at += used;
+            if (piece.empty()) {
+                // Drawn, but read as nothing: its advance is part of the gap.
+                if (horizontal)
+                    hidden += AdvanceOf(*font, ahead.substr(0, used)) * size * th + own;
+                continue;
+            }
+            if (shown) {
+                const bool besideSpace = afterSpace || piece[0] == u' ';
+                text.append(gaps.Spaces(adjusted + hidden + (besideSpace ? 0 : spacing)), u' ');
+            } else if (adjustments) {
+                text.append(gaps.Spaces(adjusted), u' ');
+            }
+            text += piece;
+            shown = true;
+            afterSpace = piece.back() == u' ';
+            spacing = own;
+            adjusted = 0;
+            hidden = 0;
+            adjustments = false;
+        }
     }
-    return text;
+    if (adjustments)
+        text.append(gaps.Spaces(adjusted), u' ');
+    return SpellLigatures(WideOf(text));
 }
 
 void TextToken::SetText(const std::wstring& text)

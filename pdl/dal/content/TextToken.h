@@ -58,8 +58,10 @@ public:
               const PDL::MatrixOC2US& matrix);
     ~TextToken() override;
 
-    // The text of the strings; an adjustment gives the spaces WordGaps
-    // counts for it.
+    // The text of the strings, the Latin ligatures spelt out; the gap as
+    // drawn between two glyphs with text (adjustments, character and word
+    // spacing, glyphs without text) gives the spaces WordGaps counts for
+    // it, a space glyph's own spacing none.
     std::wstring GetText() const override;
     // One string of the text's codes in place of the TJ; an empty text
     // changes nothing. A character the font cannot show:

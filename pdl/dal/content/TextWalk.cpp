@@ -18,6 +18,14 @@ namespace DAL {
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
+namespace {
+
+// The extent of glyphs whose font gives no box, in ems: MuPDF's defaults.
+const double kDefaultDescender = -0.2;
+const double kDefaultAscender = 0.8;
+
+} // namespace
+
 const ADP::Content::Operator& OperatorAt(const Token::OpIt& it)
 {
     if (!*it)
@@ -51,6 +59,18 @@ std::wstring WideOf(const std::u16string& text)
         }
     }
     return wide;
+}
+
+std::wstring SpellLigatures(std::wstring text)
+{
+    std::size_t at = 0;
+    std::u16string letters;
+    while ((at = text.find_first_of(L"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB06", at)) != std::wstring::npos) {
+        Helpers::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
+        text.replace(at, 1, std::wstring(letters.begin(), letters.end()));
+        at += letters.size();
+    }
+    return text;
 }
 
 TextObject::Tffs FontOfState(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state)
@@ -88,7 +108,16 @@ void TextWalk::SetFont(const ADP::Dictionary_FontPtr& font, double size)
     Horizontal = m_Model->IsHorWriteMode();
     if (m_Extent) {
         RectAltTS box;
-        m_Model->GetBoundingBox(box);
+        try {
+            m_Model->GetBoundingBox(box);
+        } catch (const CEL::Errors& errors) {
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_OBJ_NOT_SUPPORTED_OPERATION))
+                throw;
+            // Neither the program nor the file gives a box (a Type 3 box of
+            // zeros, a program and a descriptor that say [0 0 0 0]): the
+            // glyphs reach from the usual descender to the usual ascender.
+            box = RectAltTS(0, kDefaultDescender, 1, kDefaultAscender);
+        }
         YLo = std::fmin(box.y1 * size, box.y2 * size);
         YHi = std::fmax(box.y1 * size, box.y2 * size);
     }

@@ -16,7 +16,7 @@
 #include "pdl/adp/content/Operator.h"
 #include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/content/TextObject.h"
-#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/fontkit/BasicFont.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -36,6 +36,11 @@ std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& co
 // Text from a font's mapping, which a file may make ill-formed: a lone
 // surrogate becomes U+FFFD.
 std::wstring WideOf(const std::u16string& text);
+
+// The text with the Latin ligatures of the font model's table (U+FB00 to
+// U+FB04, U+FB06) spelt out in their letters, as the text of a text object
+// is given; characters keep the one code point.
+std::wstring SpellLigatures(std::wstring text);
 
 // The font and size of a graphics state's /Font: no entry
 // "PDL::ERR_INCONSISTENCY"; an entry without both items std::out_of_range.

@@ -23,7 +23,7 @@
 #include "pdl/dal/DocumentOptions.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/StandardFont.h"
-#include "pdl/dal/helpers/Fonts.h"
+#include "pdl/dal/fontkit/Fonts.h"
 #include "pdl/dal/images/Image.h"
 #include "pdl/io/Stream.h"
 

@@ -73,7 +73,7 @@ FileSpecPtr EmbedFile(ADP::Document& typed, const std::wstring& path)
 {
     const std::wstring fileName = URI2FileSpecificationString(path);
     FileSpecPtr fileSpecification = NewFileSpecification(typed, ReadWholeFile(path));
-    fileSpecification->F = CEL::ToStr(fileName, '_');
+    fileSpecification->F = CEL::ToU8Bytes(fileName, '_');
     fileSpecification->UF.m_Value = CEL::ToU16(fileName);
     typed.AddNewObject(fileSpecification);
     return fileSpecification;
@@ -122,7 +122,8 @@ void Document::AddAttachment(const std::wstring& path)
     Guarded(__PRETTY_FUNCTION__, __LINE__, [&] {
         CheckCatalog(*DocCore);
         const FileSpecPtr fileSpecification = EmbedFile(DocCore->DocumentADP, path);
-        NameTreeAddEmbeddedFileADP(DocCore->Catalog, CEL::ToStr(CEL::GetFileDirName(path), '_'), fileSpecification);
+        NameTreeAddEmbeddedFileADP(DocCore->Catalog, CEL::ToU8Bytes(CEL::GetFileDirName(path), '_'),
+                                   fileSpecification);
     });
 }
 
@@ -139,7 +140,7 @@ void Document::AddAttachment(const std::string& name, const std::string& data)
 void Document::RemoveAttachment(const std::wstring& name)
 {
     const std::u16string wide = CEL::ToU16(name);
-    const std::string narrow = CEL::ToStr(name, '_');
+    const std::string narrow = CEL::ToU8Bytes(name, '_');
     std::vector<std::string> names;
     std::vector<FileSpecPtr> values;
     NameTreeGetEmbeddedFilesADP(DocCore->Catalog, names, values);

@@ -145,6 +145,8 @@ public:
         record.Completed = true;
     }
 
+    std::vector<COS::ObjID> Outside() const override { return {m_Parent}; }
+
 private:
     std::vector<PageRecord>& m_Records;
     std::vector<std::size_t> m_RecordOfRoot;

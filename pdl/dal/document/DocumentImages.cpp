@@ -9,7 +9,7 @@
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/document/Document.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -62,8 +62,8 @@ Image::Ptr Document::AddImage(const std::wstring& path)
 {
     if (path.empty())
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (!CEL::FileDirExists(path))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, path);
+    // Nothing there: the file cannot be opened (checked again, with the
+    // system's reason, when it is read).
     const ADP::Stream_XObject_ImagePtr image = _3rd::FreeImage::CreateImageADP(path, DocCore);
     RaiseFor16Bits(*DocCore, image->BitsPerComponent);
     return Image::Ptr(new Image(DocCore, image));

@@ -28,7 +28,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fonts/FontProgram.h"
 #include "pdl/dal/fonts/TrueTypeSubset.h"
-#include "pdl/dal/helpers/FontCollector.h"
+#include "pdl/dal/fontkit/FontCollector.h"
 #include "pdl/freetype/Face.h"
 
 namespace Talvorennick {

@@ -23,7 +23,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/FontProgram.h"
 #include "pdl/dal/fonts/FontRecords.h"
-#include "pdl/dal/helpers/Encoding.h"
+#include "pdl/dal/fontkit/Encoding.h"
 #include "pdl/freetype/Face.h"
 #include "pdl/io/File.h"
 

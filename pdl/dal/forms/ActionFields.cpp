@@ -1,6 +1,13 @@
 // What the form actions share of their field lists: the checks of a list,
 // the /Fields entry made from one, and the fields an action works on in
 // exclude mode.
+//
+// The form actions (hide, reset form, submit form) and their field finders
+// (ActionTargets, ActionFormFields, this file) live in forms/, not actions/:
+// they resolve their targets to form fields and annotations and change
+// them, and annotations/ (links) and forms/ stand on actions/, so in
+// actions/ they would include the folders above it. actions/ keeps the base
+// class and the actions that need no fields.
 #include <vector>
 
 #include "pdl/ErrorCodes.h"

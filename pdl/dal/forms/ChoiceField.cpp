@@ -23,7 +23,7 @@
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/forms/RotateFitMatrix.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 #include "pdl/dal/rendering/RenderRun.h"
 
 namespace Talvorennick {

@@ -16,7 +16,7 @@
 #include "pdl/dal/forms/ChoiceOptionList.h"
 #include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/dal/forms/FormField.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -7,7 +7,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/forms/GeneratedLook.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -220,7 +220,7 @@ COS::ObjectPtr FDFExport::FindValue(const FieldPtr& field) const
     // dictionary counts as no value.
     AnyFormFieldAncestor(field, [&](const ADP::Dictionary_InteractiveForm_Field& node) {
         if (!node.V.IsEmpty()) {
-            value = TextObject(CEL::ToU16(node.V->m_Value));
+            value = TextObject(CEL::ToU16(CEL::U8BytesToWStr(node.V->m_Value)));
         } else if (!node.V_String.IsEmpty()) {
             value = TextObject(node.V_String->m_Value);
         } else if (!node.V_Array.IsEmpty()) {

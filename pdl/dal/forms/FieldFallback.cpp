@@ -8,7 +8,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/forms/FormField.h"
-#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/fontkit/BasicFont.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -9,7 +9,7 @@
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/fonts/FallbackFont.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 
 namespace Talvorennick {
 namespace PDL {

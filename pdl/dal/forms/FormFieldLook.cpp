@@ -23,7 +23,7 @@
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/DAParser.h"
 #include "pdl/dal/forms/FormField.h"
-#include "pdl/dal/helpers/SimpleFont.h"
+#include "pdl/dal/fontkit/SimpleFont.h"
 #include "pdl/freetype/Face.h"
 
 namespace Talvorennick {

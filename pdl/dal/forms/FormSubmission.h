@@ -52,8 +52,11 @@ std::string ToXMLFriendlyString(const std::string& text);
 // first call): HTML pairs by GET in the query or by POST as multipart form
 // data, every other format by POST with its content type. The response is
 // read up to 16 MiB and dropped. A redirect (301, 302, 303, 307, 308) to
-// http or https is followed up to five times, the request sent again (a 303
-// fetches its target by GET). The whole call, redirects included, ends at
+// the same scheme, host and port, or from http to https of the same host,
+// is followed up to five times, the request sent again (a 303 fetches its
+// target by GET); one elsewhere fails with its status. HTTPS checks the
+// server's certificate and its name, for every host; a proxy gets no
+// credentials. The whole call, redirects included, ends at
 // `limit` (at most a day). The module missing: "PDL::ERR_MISSING_RESOURCE"
 // with its name and the loader's reason. An empty URL, a URL holding
 // control characters, no pairs for an HTML POST, no data otherwise, or a

@@ -1,8 +1,8 @@
 // The delivery of a form submission, handed to the submission module
 // (libqvt_submit.so). The module holds the network code and the POCO
 // libraries it needs; it is opened on the first submission, from the
-// library's own folder, so that a program that never submits loads none of
-// them.
+// library's private folder, so that a program that never submits loads none
+// of them.
 #include <dlfcn.h>
 
 #include <chrono>
@@ -48,10 +48,11 @@ std::string RootCertificates()
     }
 }
 
-// The module's entry point, looked for once per process: beside the file
-// this code was loaded from (libqvt.so), else in the lib folder beside the
-// folder of that file, as the resource folder is found, which covers a
-// program holding this code itself in <tree>/bin. Never closed.
+// The module's entry point, looked for once per process: in the private
+// folder qvt/ beside the file this code was loaded from (libqvt.so), else in
+// lib/qvt/ beside the folder of that file, as the resource folder is found,
+// which covers a program holding this code itself in <tree>/bin. Never
+// closed.
 class Module {
 public:
     QVTSubmitSendFunction Get()
@@ -71,7 +72,7 @@ private:
     {
         const std::wstring folder = CEL::GetModuleDirPath();
         const std::wstring name = CEL::ToWStr(std::string(QVT_SUBMIT_MODULE_NAME));
-        const std::wstring candidates[] = {folder + name, CEL::GetParentDirPath(folder) + L"lib/" + name};
+        const std::wstring candidates[] = {folder + L"qvt/" + name, CEL::GetParentDirPath(folder) + L"lib/qvt/" + name};
         for (const std::wstring& candidate : candidates) {
             const std::string file = CEL::ToU8Sys(candidate);
             void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);

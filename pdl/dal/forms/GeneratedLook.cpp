@@ -16,7 +16,7 @@
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/RotateFitMatrix.h"
-#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/fontkit/BasicFont.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

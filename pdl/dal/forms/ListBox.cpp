@@ -12,7 +12,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 
 namespace Talvorennick {
 namespace PDL {

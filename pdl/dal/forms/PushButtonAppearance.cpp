@@ -15,7 +15,7 @@
 #include "pdl/dal/forms/FieldBorder.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/forms/PushButton.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 
 namespace Talvorennick {
 namespace PDL {

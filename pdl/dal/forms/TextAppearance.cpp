@@ -18,8 +18,8 @@
 #include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/forms/Text.h"
-#include "pdl/dal/helpers/BasicFont.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/BasicFont.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 
 namespace Talvorennick {
 namespace PDL {

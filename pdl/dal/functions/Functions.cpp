@@ -8,7 +8,7 @@
 #include "pdl/adp/Function.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/functions/PSCalculator.h"
-#include "pdl/dal/helpers/ReadBits.h"
+#include "pdl/dal/ReadBits.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -9,10 +9,11 @@
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/dal/helpers/ImagePreparation.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/ImagePreparation.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/dal/images/ImageData.h"
 #include "pdl/dal/images/MaskBitmap.h"
+#include "pdl/dal/images/SampleFormat.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -131,18 +132,24 @@ bool Image::IsMask() const
     return m_Held ? m_ImageMask : m_ImageADP->ImageMask;
 }
 
+SampleFormat Image::XObjectFormat() const
+{
+    const ADP::Memory::AutoLockPtr pin(m_ImageADP);
+    return GetSampleFormat(*m_ImageADP.operator->());
+}
+
 std::uint8_t Image::GetBPCADP() const
 {
     if (IsMask())
         return 1;
-    return m_Held ? m_BitsPerComponent : m_ImageADP->BitsPerComponent;
+    return m_Held ? m_BitsPerComponent : XObjectFormat().bits;
 }
 
 ADP::ColorSpace::Ptr Image::GetColorSpaceADP() const
 {
     if (IsMask())
         return ADP::ColorSpace::Ptr(new ADP::ColorSpace(Family::DeviceGray));
-    return m_Held ? m_ColorSpace : m_ImageADP->ColorSpace;
+    return m_Held ? m_ColorSpace : XObjectFormat().colorSpace;
 }
 
 bool Image::HasMask() const
@@ -188,8 +195,18 @@ MemoryObject Image::Samples(ColorSpace target) const
     const std::uint64_t needed = static_cast<std::uint64_t>(stride) * height;
 
     std::vector<double> decode = m_Held ? m_Decode : m_ImageADP->Decode;
+    // Components after the colour ones (JPEG 2000 data's opacity) are left
+    // out.
+    std::string colours;
+    if (!m_Held && !IsMask()) {
+        const SampleFormat format = XObjectFormat();
+        if (format.extra > 0 && !SplitSamples(m_ImageADP->m_Data.Get(), width, height, components, format, colours,
+                                              nullptr))
+            PDL_THROW(PDL::ERR_PDF_UNSUPPORTED_FEATURE, static_cast<unsigned>(bits));
+    }
     std::string padded;
-    const std::string& data = ImageData(m_Held ? m_Samples : m_ImageADP->m_Data.Get(), needed, padded);
+    const std::string& data =
+        ImageData(m_Held ? m_Samples : colours.empty() ? m_ImageADP->m_Data.Get() : colours, needed, padded);
     const std::uint8_t* source = reinterpret_cast<const std::uint8_t*>(data.data());
 
     // Samples pre-blended with the soft mask's matte colour are un-blended

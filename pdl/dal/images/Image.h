@@ -23,6 +23,7 @@ namespace PDL {
 namespace DAL {
 
 class Core;
+struct SampleFormat;
 
 // The colour space names another typed object (a profile stream, a base,
 // alternate or underlying space, a lookup stream, a tint transform, DeviceN
@@ -69,12 +70,15 @@ public:
     // that is neither held nor wraps an XObject.
     std::uint32_t GetWidth() const;
     std::uint32_t GetHeight() const;
-    // The stored depth (1 for an image mask).
+    // The stored depth (1 for an image mask); of an XObject whose JPEG 2000
+    // data tells its own, that one (the data is decoded).
     std::uint8_t GetBPCADP() const;
     // The depth of the decoded samples: 8, or 16 for 16-bit images that are
     // neither Indexed nor masked.
     std::uint8_t GetBPC() const;
-    // The stored colour space; a new DeviceGray space for an image mask.
+    // The stored colour space; a new DeviceGray space for an image mask; of
+    // an XObject without one whose JPEG 2000 data names one, a new space of
+    // that family (the data is decoded).
     ADP::ColorSpace::Ptr GetColorSpaceADP() const;
     // The colour space of the decoded samples: Adobe RGB (1998) for masked
     // and CMYK images, else the best match of the stored space.
@@ -105,6 +109,8 @@ private:
 
     // The decoded samples in `target` (same model as GetColorSpace).
     MemoryObject Samples(ColorSpace target) const;
+    // How the XObject's decoded samples are laid out (the XObject pinned).
+    SampleFormat XObjectFormat() const;
     ColorSpace ExportColorSpace() const;
     void CheckObject() const;
 

@@ -12,8 +12,8 @@
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/colors/Colors.h"
-#include "pdl/dal/helpers/ImagePreparation.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/ImagePreparation.h"
+#include "pdl/dal/samples/Samples.h"
 #include "pdl/dal/images/ImageData.h"
 #include "pdl/ErrorCodes.h"
 

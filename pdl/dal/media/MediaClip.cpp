@@ -56,7 +56,7 @@ MediaClipData::MediaClipData(const DictionaryPtr& dictionary, const boost::share
         m_Permission = permissions->TF;
     }
     if (!data.CT.empty())
-        m_MimeType = CEL::ToU8(ADP::ASCIIConvert(data.CT));
+        m_MimeType = CEL::ToU8(CEL::U8BytesToWStr(ADP::ASCIIConvert(data.CT)));
 }
 
 MediaClipData::MediaClipData(const std::u16string& name, const boost::shared_ptr<EmbeddedFile>& file,
@@ -77,7 +77,7 @@ std::u16string MediaClipData::GetFileName() const
         return spec->UF.m_Value;
     for (const std::string* bytes : {&spec->F, &spec->Mac, &spec->Unix})
         if (!bytes->empty())
-            return CEL::ToU16(*bytes);
+            return CEL::ToU16(CEL::U8BytesToWStr(*bytes));
     return std::u16string();
 }
 
@@ -113,9 +113,9 @@ MediaClipSection::MediaClipSection(const std::u16string& name, const std::map<CE
 {
     for (const auto& text : texts) {
         ADP::Memory::SwapablePtr<ADP::String> language(new ADP::String());
-        language->m_Value = CEL::ToStr(text.first);
+        language->m_Value = CEL::ToU8Bytes(CEL::ToWStr(text.first));
         ADP::Memory::SwapablePtr<ADP::ByteString> bytes(new ADP::ByteString());
-        bytes->m_Value = CEL::ToStr(text.second);
+        bytes->m_Value = CEL::ToU8Bytes(CEL::ToWStr(text.second));
         m_Texts->push_back(AltTexts::Item(language, bytes));
     }
 }
@@ -124,7 +124,7 @@ CEL::U8String MediaClipSection::GetAlternateTextDesc(const CEL::U8String& langua
 {
     if (m_Texts.IsEmpty() || m_Texts->empty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    const std::string wanted = CEL::ToStr(language);
+    const std::string wanted = CEL::ToU8Bytes(CEL::ToWStr(language));
     ADP::Memory::SwapablePtr<AltTexts> texts = m_Texts;
     const ADP::Memory::AutoLockPtr pin(texts);
     const AltTexts::Item* fallback = nullptr;
@@ -144,7 +144,7 @@ CEL::U8String MediaClipSection::GetAlternateTextDesc(const CEL::U8String& langua
     if (fallback->ObjectB.IsEmpty())
         return CEL::U8String();
     ADP::Memory::SwapablePtr<ADP::ByteString> text = fallback->ObjectB;
-    return CEL::ToU8(text->m_Value);
+    return CEL::ToU8(CEL::U8BytesToWStr(text->m_Value));
 }
 
 } // namespace DAL

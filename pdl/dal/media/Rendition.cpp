@@ -91,7 +91,7 @@ MediaRendition::MediaRendition(std::u16string name, WindowType window, const boo
         return;
     const MediaClipData& data = static_cast<const MediaClipData&>(*clip);
     try {
-        m_Clip->ClipData.CT = ADP::ASCIIConvert(CEL::ToStr(data.GetMimeData()));
+        m_Clip->ClipData.CT = ADP::ASCIIConvert(CEL::ToU8Bytes(CEL::ToWStr(data.GetMimeData())));
     } catch (CEL::Errors& errors) {
         PDL_ADD_BACK(errors, ERR_WRONG_PARAM);
         throw;

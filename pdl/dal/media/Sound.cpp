@@ -111,7 +111,7 @@ CEL::U8String Sound::GetSoundCompressionFormat() const
     const SoundHandle stream = Stream();
     if (stream->CO.IsEmpty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    return CEL::ToU8(stream->CO->m_Value);
+    return CEL::ToU8(CEL::U8BytesToWStr(stream->CO->m_Value));
 }
 
 std::string Sound::GetSoundStreamContent() const

@@ -1,9 +1,11 @@
 #pragma once
 // Renderer::ClipAndRender: an area whose colours come from a span generator
-// (image samples, glyph coverage, stencil masks), limited to the clip path
-// in force. The area and the clip are combined on anti-aliased scanlines;
-// the clip's scanlines are made once per clip path (its version) and kept
-// while it is in force. Included by the drawing files that use it.
+// (image samples, glyph coverage, stencil masks), limited to the clip in
+// force. A rectangle and the area are combined on anti-aliased scanlines,
+// the rectangle's scanlines made once per clip (its version) and kept while
+// it is in force; a clip's coverage mask multiplies the area's coverage as
+// it is swept, unless the area lies wholly outside it or where it is full.
+// Included by the drawing files that use it.
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_boolean_algebra.h>
 #include <agg_scanline_storage_aa.h>
@@ -43,8 +45,29 @@ template <class BaseRenderer, class SpanAllocator, class SpanGenerator>
 void Renderer::ClipAndRender(Rasterizer& area, BaseRenderer& base, SpanAllocator& allocator,
                              SpanGenerator& generator)
 {
-    agg::scanline_storage_aa8* clip = !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
-    RenderSpansClipped(area, clip, base, allocator, generator);
+    if (!m_State.m_HasClip || m_State.m_Clip.IsRectangle()) {
+        agg::scanline_storage_aa8* clip = !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
+        RenderSpansClipped(area, clip, base, allocator, generator);
+        return;
+    }
+    // An area outside the mask paints nothing; one where the mask is full
+    // is painted as it is.
+    if (area.rewind_scanlines()) {
+        const double box[4] = {double(area.min_x()), double(area.min_y()), double(area.max_x()) + 1,
+                               double(area.max_y()) + 1};
+        switch (m_State.m_Clip.Meet(box)) {
+        case ClipRegion::Meeting::Outside:
+            return;
+        case ClipRegion::Meeting::Inside:
+            RenderSpansClipped(area, nullptr, base, allocator, generator);
+            return;
+        default:
+            break;
+        }
+    }
+    area.SetMask(m_State.m_Clip.Mask());
+    RenderSpansClipped(area, nullptr, base, allocator, generator);
+    area.SetMask(nullptr);
 }
 
 } // namespace Rendering

@@ -118,7 +118,8 @@ double Coordinate(agg::int32 stored)
 } // namespace
 
 font_engine_freetype_base_pdl::font_engine_freetype_base_pdl()
-    : m_change_stamp(0), m_last_error(0), m_char_map(0), m_signature(new char[kSignatureSize]), m_height(0),
+    : m_change_stamp(0), m_last_error(0), m_char_map(0), m_signature(new char[kSignatureSize]),
+      m_signature_stale(false), m_height(0),
       m_width(0), m_hinting(false), m_flip_y(false), m_face(nullptr), m_resolution(0), m_glyph_index(0),
       m_data_size(0), m_bounds(1, 1, 0, 0), m_advance_x(0), m_advance_y(0)
 {
@@ -133,6 +134,9 @@ font_engine_freetype_base_pdl::~font_engine_freetype_base_pdl()
 bool font_engine_freetype_base_pdl::load_font(FT_FaceRec_* face)
 {
     if (face != m_face) {
+        // Without a face the fields may change while the text stays.
+        if (!face)
+            write_signature();
         m_face = face;
         update_char_size();
         update_signature();
@@ -207,6 +211,21 @@ void font_engine_freetype_base_pdl::update_signature()
 {
     if (!m_face)
         return;
+    m_signature_stale = true;
+    ++m_change_stamp;
+}
+
+const char* font_engine_freetype_base_pdl::font_signature() const
+{
+    write_signature();
+    return m_signature;
+}
+
+void font_engine_freetype_base_pdl::write_signature() const
+{
+    if (!m_signature_stale)
+        return;
+    m_signature_stale = false;
     int written = std::snprintf(m_signature, kSignatureSize, "%u,%d:%dx%d,%d,%d,%08X", m_char_map, m_resolution,
                                 int(m_height), int(m_width), int(m_hinting), int(m_flip_y), 0u);
     double values[6];
@@ -216,7 +235,6 @@ void font_engine_freetype_base_pdl::update_signature()
                       unsigned(SaturatedInt(values[0] * 65536.0)), unsigned(SaturatedInt(values[1] * 65536.0)),
                       unsigned(SaturatedInt(values[2] * 65536.0)), unsigned(SaturatedInt(values[3] * 65536.0)),
                       unsigned(SaturatedInt(values[4] * 65536.0)), unsigned(SaturatedInt(values[5] * 65536.0)));
-    ++m_change_stamp;
 }
 
 bool font_engine_freetype_base_pdl::prepare_glyph(unsigned glyph_index)

@@ -9,7 +9,9 @@
 // serialized_integer_path_adaptor reads back.
 //
 // The signature that keys the cache's font entries leaves the face out, so
-// the caller empties the glyphs cached under it whenever the face changes.
+// the caller empties the glyphs cached under it whenever the face changes. It
+// is written only when asked for; every change of the fields it shows still
+// moves the change stamp at once.
 #include <cstdint>
 #include <vector>
 
@@ -59,7 +61,9 @@ public:
     bool add_kerning(unsigned, unsigned, double*, double*) { return false; }
 
     int change_stamp() const { return m_change_stamp; }
-    const char* font_signature() const { return m_signature; }
+    // Written when asked for: the renderer sets the engine for every string
+    // and never reads it.
+    const char* font_signature() const;
     int last_error() const { return m_last_error; }
     unsigned glyph_index() const { return m_glyph_index; }
     unsigned data_size() const { return m_data_size; }
@@ -76,12 +80,15 @@ public:
 
 private:
     void update_signature();
+    void write_signature() const;
     void update_char_size();
 
     int m_change_stamp;
     int m_last_error;
     unsigned m_char_map;
     char* m_signature;
+    // The fields changed since the text was last written.
+    mutable bool m_signature_stale;
     unsigned m_height;
     unsigned m_width;
     bool m_hinting;

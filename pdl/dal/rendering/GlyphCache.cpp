@@ -154,6 +154,18 @@ std::size_t GlyphCache::KeyHash::operator()(const Key& key) const
     return std::size_t(mix(hash ^ variant));
 }
 
+bool GlyphCache::Type3Key::operator==(const Type3Key& other) const
+{
+    return font == other.font && code == other.code && options == other.options;
+}
+
+std::size_t GlyphCache::Type3KeyHash::operator()(const Type3Key& key) const
+{
+    std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(key.font)) * 0x9E3779B97F4A7C15ull;
+    hash = (hash ^ key.code ^ (std::uint64_t(key.options) << 40)) * 0xBF58476D1CE4E5B9ull;
+    return std::size_t(hash ^ (hash >> 31));
+}
+
 GlyphCache::GlyphCache() = default;
 GlyphCache::~GlyphCache() = default;
 
@@ -186,8 +198,70 @@ void GlyphCache::Clear()
 
 void GlyphCache::ForgetRecent()
 {
+    if (m_RecentCount == 0)
+        return;
     for (Recent& recent : m_Recent)
         recent.used = false;
+    m_RecentCount = 0;
+}
+
+SizedFont GlyphCache::Sized(const ADP::Dictionary_FontPtr& font, std::int32_t size26)
+{
+    return Sized(font.GetRef(), size26);
+}
+
+SizedFont GlyphCache::Sized(const void* ref, std::int32_t size26)
+{
+    std::uint64_t hash = std::uint64_t(reinterpret_cast<std::uintptr_t>(ref)) ^
+                         std::uint64_t(std::uint32_t(size26)) * 0x9E3779B97F4A7C15ull;
+    hash ^= hash >> 30;
+    hash *= 0xBF58476D1CE4E5B9ull;
+    hash ^= hash >> 27;
+    return SizedFont{ref, size26, hash};
+}
+
+std::size_t GlyphCache::RecentSlot(const SizedFont& sized, unsigned gid, int phase)
+{
+    std::uint64_t hash = (sized.hash ^ (std::uint64_t(gid) << 4 | std::uint64_t(phase & 15))) * 0x94D049BB133111EBull;
+    return std::size_t(hash >> 32);
+}
+
+GlyphCache::Recent* GlyphCache::FindRecent(const SizedFont& sized, unsigned gid, int phase)
+{
+    if (m_Recent.empty())
+        m_Recent.assign(kRecentSlots, Recent{nullptr, 0, 0, 0, nullptr, false});
+    const std::size_t mask = m_Recent.size() - 1;
+    for (std::size_t slot = RecentSlot(sized, gid, phase) & mask;; slot = (slot + 1) & mask) {
+        Recent& recent = m_Recent[slot];
+        if (!recent.used || (recent.gid == gid && recent.phase == phase && recent.size26 == sized.size26 &&
+                             recent.font == sized.font))
+            return &recent;
+    }
+}
+
+void GlyphCache::EnterRecent(const SizedFont& sized, unsigned gid, int phase, const GlyphBitmap* glyph)
+{
+    // Looked for again: the table may have been emptied since the glyph was
+    // looked for (the young generation grew old while it was made).
+    Recent* slot = FindRecent(sized, gid, phase);
+    if (slot->used) {
+        slot->glyph = glyph;
+        return;
+    }
+    *slot = Recent{sized.font, sized.size26, gid, phase, glyph, true};
+    if (++m_RecentCount * 2 <= m_Recent.size())
+        return;
+    std::vector<Recent> old(m_Recent.size() * 2, Recent{nullptr, 0, 0, 0, nullptr, false});
+    old.swap(m_Recent);
+    const std::size_t mask = m_Recent.size() - 1;
+    for (const Recent& entry : old) {
+        if (!entry.used)
+            continue;
+        std::size_t at = RecentSlot(Sized(entry.font, entry.size26), entry.gid, entry.phase) & mask;
+        while (m_Recent[at].used)
+            at = (at + 1) & mask;
+        m_Recent[at] = entry;
+    }
 }
 
 void GlyphCache::SetByteLimit(std::size_t bytes)
@@ -196,14 +270,15 @@ void GlyphCache::SetByteLimit(std::size_t bytes)
     Clear();
 }
 
-template <class Glyph>
-typename GlyphCache::Table<Glyph>::iterator GlyphCache::Find(Table<Glyph> Generation::*table, const Key& key)
+template <class Map>
+typename Map::iterator GlyphCache::Find(Map Generation::*table, const typename Map::key_type& key)
 {
-    Table<Glyph>& young = m_Young.*table;
+    typedef typename Map::mapped_type::element_type Glyph;
+    Map& young = m_Young.*table;
     const auto found = young.find(key);
     if (found != young.end())
         return found;
-    Table<Glyph>& old = m_Old.*table;
+    Map& old = m_Old.*table;
     auto aged = old.find(key);
     if (aged == old.end())
         return young.end();
@@ -249,26 +324,31 @@ void GlyphCache::Account(std::size_t bytes)
 const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face, unsigned gid,
                                       std::int32_t size26, int phaseX, int phaseY)
 {
-    const Key key = {font.GetRef(), gid, size26, double(phaseX * kPhases + phaseY)};
-    Recent* recent = nullptr;
+    return Bitmap(Sized(font, size26), font, face, gid, phaseX, phaseY);
+}
+
+const GlyphBitmap* GlyphCache::Bitmap(const SizedFont& sized, const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face,
+                                      unsigned gid, int phaseX, int phaseY)
+{
+    const std::int32_t size26 = sized.size26;
+    const int phase = phaseX * kPhases + phaseY;
+    const Key key = {sized.font, gid, size26, double(phase)};
     if (m_Enabled) {
-        if (m_Recent.empty())
-            m_Recent.assign(kRecentSlots, Recent{Key{nullptr, 0, 0, 0.0}, nullptr, false});
-        recent = &m_Recent[KeyHash()(key) & (kRecentSlots - 1)];
-        if (recent->used && recent->key == key)
+        const Recent* recent = FindRecent(sized, gid, phase);
+        if (recent->used)
             return recent->glyph;
         const auto found = Find(&Generation::bitmaps, key);
         if (found != m_Young.bitmaps.end()) {
             // Found in the young generation (moved there if it was old).
-            *recent = Recent{key, found->second.get(), true};
-            return recent->glyph;
+            EnterRecent(sized, gid, phase, found->second.get());
+            return found->second.get();
         }
     }
     ++m_Made;
     // The shape is loaded once for all positions.
     const Shape* shape = nullptr;
     if (m_Enabled) {
-        const Key shapeKey = {font.GetRef(), gid, size26, 0.0};
+        const Key shapeKey = {sized.font, gid, size26, 0.0};
         auto found = Find(&Generation::shapes, shapeKey);
         if (found == m_Young.shapes.end()) {
             std::unique_ptr<Shape> loaded(new Shape);
@@ -292,8 +372,8 @@ const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_Fa
     const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphBitmap);
     const GlyphBitmap* kept = Keep(&Generation::bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
     // Kept last, so in the young generation.
-    if (recent)
-        *recent = Recent{key, kept, true};
+    if (m_Enabled)
+        EnterRecent(sized, gid, phase, kept);
     return kept;
 }
 
@@ -313,6 +393,24 @@ const GlyphOutline* GlyphCache::Outline(const ADP::Dictionary_FontPtr& font,
         made.reset();
     const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphOutline);
     return Keep(&Generation::outlines, key, std::move(made), m_ScratchOutline, font, bytes);
+}
+
+Type3Glyph* GlyphCache::FindType3(const Type3Key& key)
+{
+    if (!m_Enabled)
+        return nullptr;
+    const auto found = Find(&Generation::type3, key);
+    return found == m_Young.type3.end() ? nullptr : found->second.get();
+}
+
+void GlyphCache::KeepType3(const ADP::Dictionary_FontPtr& font, const Type3Key& key,
+                           std::unique_ptr<Type3Glyph> glyph)
+{
+    if (!m_Enabled || !glyph)
+        return;
+    Account(glyph->Bytes());
+    Hold(font);
+    m_Young.type3[key] = std::move(glyph);
 }
 
 template <class Glyph>

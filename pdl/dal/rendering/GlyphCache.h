@@ -5,7 +5,9 @@
 // 26.6 (and, for outlines, the flattening scale; for bitmaps, the sub-pixel
 // phase). Glyphs are always loaded unhinted and without embedded bitmaps, so
 // a key names one picture of one glyph: a glyph found here is the glyph
-// FreeType would make again.
+// FreeType would make again. Type 3 glyphs whose procedures paint only
+// stencil masks in the text's colour are kept as what they drew (Type3Glyph
+// below), keyed by the font, the code and the device matrix.
 //
 // The cache holds the handle of every font dictionary it has glyphs of: the
 // object, whose address is the key, then stays alive, so that no other font
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -62,6 +65,75 @@ struct GlyphOutline {
     }
 };
 
+// What a Type 3 glyph's procedure paints, when that is stencil masks alone
+// in the colour of the text: each stencil with the cm matrices that place it
+// from the glyph's device matrix (six values each, applied in turn), its
+// samples, and the spans it draws at each placement met, as the rasteriser's
+// covers and the mask's coverage under each pixel of a row. A stencil placed
+// on whole pixels draws the same spans wherever its device matrix differs by
+// whole pixels only, so a placement is kept by the linear part of that
+// matrix, its spans relative to the device position of its origin. An entry
+// that is not `usable` says that the glyph paints otherwise and is drawn by
+// its procedure.
+struct StencilPlacement {
+    struct Span {
+        int x;
+        int y;
+        unsigned length;
+        // Where its covers and coverage begin in the two byte arrays.
+        std::size_t at;
+    };
+    double linear[4] = {0, 0, 0, 0};
+    // Device box of the outline (x1, y1, x2, y2), relative.
+    int box[4] = {0, 0, 0, 0};
+    std::vector<Span> spans;
+    std::vector<std::uint8_t> covers;
+    std::vector<std::uint8_t> coverage;
+
+    std::size_t Bytes() const
+    {
+        return sizeof(StencilPlacement) + spans.size() * sizeof(Span) + covers.size() + coverage.size();
+    }
+};
+
+struct Type3Stencil {
+    std::vector<double> chain;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    bool paintOnes = false;
+    std::string samples;
+    std::vector<StencilPlacement> placements;
+};
+
+struct Type3Glyph {
+    // Placements kept for one stencil at most (more are drawn, not kept).
+    static const std::size_t kMaxPlacements = 32;
+
+    std::vector<Type3Stencil> stencils;
+    // The most q operators open at once in the procedure.
+    std::size_t depth = 0;
+    bool usable = true;
+
+    std::size_t Bytes() const
+    {
+        std::size_t bytes = sizeof(Type3Glyph);
+        for (const Type3Stencil& stencil : stencils) {
+            bytes += sizeof(Type3Stencil) + stencil.chain.size() * sizeof(double) + stencil.samples.size();
+            for (const StencilPlacement& placement : stencil.placements)
+                bytes += placement.Bytes();
+        }
+        return bytes;
+    }
+};
+
+// A font at one em size: the part of a glyph's key that the glyphs of a
+// string share, with its hash.
+struct SizedFont {
+    const void* font;
+    std::int32_t size26;
+    std::uint64_t hash;
+};
+
 class GlyphCache {
 public:
     // The bytes kept (bitmap bytes, outline points and the records, each
@@ -81,17 +153,41 @@ public:
     static const int kPhases = 4;
     struct Shape;
 
+    // The key part of a font at one em size (SizedFont), made once per string.
+    static SizedFont Sized(const ADP::Dictionary_FontPtr& font, std::int32_t size26);
+    static SizedFont Sized(const void* font, std::int32_t size26);
+
     // The bitmap of `gid` in `face`, which the engine has set to `size26`
     // (26.6), its origin moved right by phaseX / kPhases and up by phaseY /
     // kPhases of a pixel (0 to kPhases - 1); null when FreeType cannot load
     // or render the glyph.
     const GlyphBitmap* Bitmap(const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face, unsigned gid,
                               std::int32_t size26, int phaseX = 0, int phaseY = 0);
+    // The same, `sized` made of the font and its size.
+    const GlyphBitmap* Bitmap(const SizedFont& sized, const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face,
+                              unsigned gid, int phaseX, int phaseY);
     // The outline of `gid` from the engine (set to `size26`, identity
     // matrix), its curves flattened at `approximationScale`; null when the
     // engine cannot load the glyph.
     const GlyphOutline* Outline(const ADP::Dictionary_FontPtr& font, AGG::font_engine_freetype_base_pdl& engine,
                                 unsigned gid, std::int32_t size26, double approximationScale);
+
+    // A Type 3 glyph: its font and code, with the run's options that decide
+    // which of its operators run.
+    struct Type3Key {
+        const void* font;
+        // The code's bytes, with its length above them.
+        std::uint64_t code;
+        unsigned options;
+        bool operator==(const Type3Key& other) const;
+    };
+    // The glyph kept under the key; null when none is (or the cache is off).
+    Type3Glyph* FindType3(const Type3Key& key);
+    // Keeps what the glyph paints (nothing while the cache is off).
+    void KeepType3(const ADP::Dictionary_FontPtr& font, const Type3Key& key, std::unique_ptr<Type3Glyph> glyph);
+    // A placement added to a glyph found: its bytes count now.
+    void GrewBy(std::size_t bytes) { Account(bytes); }
+    bool Enabled() const { return m_Enabled; }
 
     // Off: every glyph is made anew (for comparing pixels with and without).
     void SetEnabled(bool enabled);
@@ -117,12 +213,17 @@ private:
     struct KeyHash {
         std::size_t operator()(const Key& key) const;
     };
+    struct Type3KeyHash {
+        std::size_t operator()(const Type3Key& key) const;
+    };
     template <class Glyph>
     using Table = std::unordered_map<Key, std::unique_ptr<Glyph>, KeyHash>;
+    typedef std::unordered_map<Type3Key, std::unique_ptr<Type3Glyph>, Type3KeyHash> Type3Table;
     struct Generation {
         Table<Shape> shapes;
         Table<GlyphBitmap> bitmaps;
         Table<GlyphOutline> outlines;
+        Type3Table type3;
         std::size_t bytes = 0;
     };
     // A font whose handle is held, and the last generation that used it.
@@ -132,8 +233,8 @@ private:
     };
     // The entry of the key in the young generation, moved there from the
     // old one; end() of the young table when there is none.
-    template <class Glyph>
-    typename Table<Glyph>::iterator Find(Table<Glyph> Generation::*table, const Key& key);
+    template <class Map>
+    typename Map::iterator Find(Map Generation::*table, const typename Map::key_type& key);
     void Hold(const ADP::Dictionary_FontPtr& font);
     // Room for `bytes` more in the young generation.
     void Account(std::size_t bytes);
@@ -143,20 +244,29 @@ private:
     const Glyph* Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
                       Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
-    // The bitmaps found last, by a slot of their key's hash: most glyphs of
-    // a page are found here without a look into the tables. Only glyphs of
-    // the young generation are entered; emptied when it grows old.
+    // Every bitmap of the young generation found or made, by (font, size,
+    // glyph, phase): the glyphs of a page are found here at the first probe
+    // or soon after, without a look into the tables. Open addressing with
+    // linear probing, at most half full; emptied when the young generation
+    // grows old (nothing else leaves it).
     struct Recent {
-        Key key;
+        const void* font;
+        std::int32_t size26;
+        unsigned gid;
+        int phase;
         const GlyphBitmap* glyph;
         bool used;
     };
-    static const std::size_t kRecentSlots = 4096;
+    static const std::size_t kRecentSlots = 1024;
+    static std::size_t RecentSlot(const SizedFont& sized, unsigned gid, int phase);
+    Recent* FindRecent(const SizedFont& sized, unsigned gid, int phase);
+    void EnterRecent(const SizedFont& sized, unsigned gid, int phase, const GlyphBitmap* glyph);
     void ForgetRecent();
 
     Generation m_Young;
     Generation m_Old;
     std::vector<Recent> m_Recent;
+    std::size_t m_RecentCount = 0;
     std::uint64_t m_Generation = 0;
     std::map<const void*, HeldFont> m_Fonts;
     // The last glyph made while the cache is off.

@@ -47,6 +47,11 @@ struct ImageStore {
         std::vector<std::unique_ptr<ADP::Memory::AutoLockPtr> > m_Pins;
         // The samples padded to the grid when the data is short; else empty.
         std::string m_Padded;
+        // The colour samples of data whose pixels hold further components,
+        // and the opacity among them (empty when not used), once made.
+        bool m_Split = false;
+        std::string m_ColourSamples;
+        std::vector<std::uint8_t> m_Opacity;
         // Whether the padding of the image's or the soft mask's short data,
         // read piece by piece, was reported.
         bool m_PaddingReported = false;

@@ -12,6 +12,7 @@
 // with the mask byte m as (cover·m + 255) >> 8.
 //
 // Only the renderer's .cpp files include this header.
+#include <cstdint>
 #include <cstring>
 
 #include <agg_alpha_mask_u8.h>
@@ -183,26 +184,57 @@ public:
                 blender_type::blend_pix(p, comps, c.a, covers[i]);
             return;
         }
-        // An opaque colour: ((s + 1)·255) >> 8 is s itself, so the cover is
-        // the alpha, and uncovered pixels are passed over.
-        for (unsigned i = 0; i < len; ++i, p += pix_width) {
-            const unsigned s = covers[i];
-            if (s == 0)
-                continue;
-            if (s == 255) {
-                for (int k = 0; k < channels; ++k)
-                    p[k] = comps[k];
-                if (HasAlpha)
-                    p[channels] = 255;
-                continue;
-            }
-            for (int k = 0; k < channels; ++k) {
-                const int q = p[k];
-                p[k] = agg::int8u(((q << 8) + (int(comps[k]) - q) * int(s)) >> 8);
-            }
-            if (HasAlpha) {
-                const unsigned q = p[channels];
-                p[channels] = agg::int8u(s + q - ((s * q + 255) >> 8));
+        for (unsigned i = 0; i < len; ++i, p += pix_width)
+            blend_opaque_pix(p, comps, covers[i]);
+    }
+
+    // One pixel of an opaque colour under cover s: ((s + 1)·255) >> 8 is s
+    // itself, so the cover is the alpha; an uncovered pixel stays.
+    static void blend_opaque_pix(agg::int8u* p, const agg::int8u* comps, unsigned s)
+    {
+        if (s == 0)
+            return;
+        if (s == 255) {
+            for (int k = 0; k < channels; ++k)
+                p[k] = comps[k];
+            if (HasAlpha)
+                p[channels] = 255;
+            return;
+        }
+        for (int k = 0; k < channels; ++k) {
+            const int q = p[k];
+            p[k] = agg::int8u(((q << 8) + (int(comps[k]) - q) * int(s)) >> 8);
+        }
+        if (HasAlpha) {
+            const unsigned q = p[channels];
+            p[channels] = agg::int8u(s + q - ((s * q + 255) >> 8));
+        }
+    }
+
+    // The rows of a coverage image in one opaque colour, its first row on
+    // row y and each next one on the row below (y - 1): for each row what
+    // blend_solid_hspan does, in one loop that passes over eight uncovered
+    // pixels at a time. `stride` separates the rows of `covers`.
+    void blend_opaque_rows_down(int x, int y, unsigned len, unsigned rows, const color_type& c,
+                                const cover_type* covers, std::size_t stride)
+    {
+        agg::int8u comps[channels];
+        color_channels<Color>::get(c, comps);
+        agg::int8u* row = pix_ptr(x, y);
+        const int step = m_rbuf->stride();
+        for (unsigned r = 0; r < rows; ++r, row -= step, covers += stride) {
+            agg::int8u* p = row;
+            for (unsigned i = 0; i < len; ++i, p += pix_width) {
+                if (len - i >= 8) {
+                    std::uint64_t eight;
+                    std::memcpy(&eight, covers + i, sizeof eight);
+                    if (eight == 0) {
+                        i += 7;
+                        p += 7 * pix_width;
+                        continue;
+                    }
+                }
+                blend_opaque_pix(p, comps, covers[i]);
             }
         }
     }

@@ -123,11 +123,20 @@ agg::scanline_storage_aa8& Pipelines::ClipScanlines(const Renderer::GraphicsStat
         m_ClipScanlinesValid = false;
         m_ClipRasterizer.reset();
         m_ClipRasterizer.filling_rule(agg::fill_non_zero);
-        PathStorage& clip = const_cast<PathStorage&>(state.m_ClipPath);
-        m_ClipRasterizer.add_path(clip, 0);
+        const ClipRegion& clip = state.m_Clip;
         m_ClipScanlines.prepare();
-        agg::scanline32_u8 scanline;
-        agg::render_scanlines(m_ClipRasterizer, scanline, m_ClipScanlines);
+        if (!clip.IsEmpty()) {
+            const double* box = clip.Box();
+            m_ClipRasterizer.move_to_d(box[0], box[1]);
+            m_ClipRasterizer.line_to_d(box[2], box[1]);
+            m_ClipRasterizer.line_to_d(box[2], box[3]);
+            m_ClipRasterizer.line_to_d(box[0], box[3]);
+            m_ClipRasterizer.close_polygon();
+            m_ClipRasterizer.SetMask(clip.Mask());
+            agg::scanline32_u8 scanline;
+            agg::render_scanlines(m_ClipRasterizer, scanline, m_ClipScanlines);
+        }
+        m_ClipRasterizer.reset();
         m_ClipScanlinesVersion = state.m_ClipVersion;
         m_ClipScanlinesValid = true;
     }
@@ -148,8 +157,9 @@ bool Renderer::ColorKey::operator<(const ColorKey& other) const
 Renderer::Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
                    std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect)
     : m_Buffer(buffer), m_Width(width), m_Height(height), m_TargetColorSpace(colorSpace), m_TargetAlpha(alpha),
-      m_Stride(stride), m_Rect(rect)
+      m_Stride(stride), m_Rect(rect), m_ClipMasks(std::make_shared<ClipMaskBudget>())
 {
+    m_ClipMasks->limit = kMaxClipMaskBytes;
     if (!buffer)
         PDL_THROW(ERR_WRONG_PARAM);
     for (double v : background)
@@ -237,11 +247,12 @@ void Renderer::ResetRunState()
     m_ActiveForms.clear();
     m_ActiveType3Fonts.clear();
     m_Type3LoopWarned = false;
-    m_Model = {};
+    m_Models.clear();
     m_ModelCore = nullptr;
     m_OuterMasks.clear();
     m_IgnoredSaves = 0;
     m_StackWarned = false;
+    m_ClipMaskWarned = false;
     m_Path.remove_all();
     m_TextClipPath.remove_all();
     m_Images.reset();

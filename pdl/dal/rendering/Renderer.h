@@ -31,17 +31,10 @@
 #include "CEL/Geometry.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/ClipRegion.h"
 #include "pdl/dal/rendering/RenderOptions.h"
 
 struct FT_FaceRec_;
-
-namespace agg {
-template <class Conv>
-class rasterizer_sl_clip;
-struct ras_conv_int;
-template <class Clip>
-class rasterizer_scanline_aa;
-} // namespace agg
 
 namespace Talvorennick {
 namespace CEL {
@@ -67,6 +60,7 @@ class Operators;
 namespace DAL {
 
 class Core;
+struct SampleFormat;
 namespace Helpers {
 class BasicFont;
 }
@@ -80,14 +74,18 @@ struct TileNotRecordable {
 // A path of double vertices with AGG's commands: move-to, line-to and
 // end-of-polygon (curves are flattened when they are added).
 typedef agg::path_base<agg::vertex_block_storage<double, 8, 256> > PathStorage;
-// The anti-aliased rasteriser of every drawing: integer clipping to the
-// area drawn, 24.8 fixed point.
-typedef agg::rasterizer_scanline_aa<agg::rasterizer_sl_clip<agg::ras_conv_int> > Rasterizer;
+// The anti-aliased rasteriser of every drawing, which applies the clip
+// (Rasterizer.h).
+class Rasterizer;
 
 struct ImageStore;
 struct Pipelines;
 struct GlyphBitmap;
 struct GlyphOutline;
+struct SizedFont;
+struct Type3Glyph;
+struct Type3Stencil;
+struct StencilPlacement;
 class GlyphCache;
 class Context;
 class OptionalContent;
@@ -119,11 +117,11 @@ public:
 
         // User space to device pixels, device y upward.
         agg::trans_affine m_CTM;
-        // In device space; in force only while m_HasClip is set.
-        PathStorage m_ClipPath;
+        // In device pixels; in force only while m_HasClip is set.
+        ClipRegion m_Clip;
         bool m_HasClip = false;
-        // Changes with every new clip path, so that what was made of one
-        // clip path (its scanlines) can be kept while it is in force.
+        // Changes with every new clip, so that what was made of one clip
+        // (its scanlines) can be kept while it is in force.
         std::uint64_t m_ClipVersion = 0;
         ColorSpacePtr m_StrokeColorSpace;
         ColorSpacePtr m_FillColorSpace;
@@ -230,6 +228,9 @@ public:
         std::size_t bitmaps = 0;
         std::size_t outlines = 0;
         std::size_t type3 = 0;
+        // Of those, the glyphs whose procedures ran (the others were drawn
+        // from the document's glyph cache).
+        std::size_t type3Procedures = 0;
     };
     const TextCounts& GetTextCounts() const { return m_TextCounts; }
     // The document's glyph cache (on by default) changes no pixel; off, the
@@ -251,6 +252,12 @@ public:
     // Most bytes the offscreen buffers of groups, soft masks and paint
     // layers hold at one time; a buffer beyond is refused.
     static const std::size_t kMaxLayerBytes = std::size_t(512) << 20;
+    // Most bytes the coverage masks of clips hold at one time (each clip
+    // state that is no rectangle holds one over its box); a clip beyond
+    // clips everything away, with a warning.
+    static const std::size_t kMaxClipMaskBytes = std::size_t(512) << 20;
+    // Another bound for the masks, for tests of it.
+    void SetClipMaskLimit(std::size_t bytes);
 
 private:
     friend class Context;
@@ -321,8 +328,14 @@ private:
                        const ColorSpacePtr& colorSpace, VertexSource& source);
     // Paints the rasterizer with the solid colour of a side.
     void RenderSolid(Rasterizer& rasterizer, bool stroke);
-    // Intersects the clip path with `path` (user space, by the CTM).
+    // Cuts the clip by the area `path` (user space, by the CTM) fills.
     void UpdateClippingPath(PathStorage& path, bool evenOdd);
+    // The same for a path in device space (coordinates bounded).
+    void CutClip(VertexSource& device, bool evenOdd);
+    // Makes `rasterizer` apply the clip in force to a paint whose device
+    // outline lies within `box` (x1, y1, x2, y2; null when not known): false
+    // when nothing of it can show.
+    bool ApplyClip(Rasterizer& rasterizer, const double* box);
     // The user-space width of a stroke under the minimum-width policy.
     double StrokeWidth(const Options& options) const;
     void CheckTargetModel() const;
@@ -363,8 +376,42 @@ private:
     // A Type 3 glyph: its procedure run in a context of its own under `glyph`.
     void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
                         Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
-    // A glyph of `face` (set to `size26`) from its coverage bitmap.
-    void DrawBitmapGlyph(GlyphCache& cache, FT_FaceRec_* face, unsigned gid, std::int32_t size26,
+    // Type 3 glyphs kept by the document's glyph cache (RendererType3Cache.cpp).
+    struct Type3Record;
+    // A glyph whose procedure begins with d1, shown under the device matrix
+    // `ctm`: true when it was drawn from the cache. Otherwise, when it may
+    // be kept, `record` is set up for its run.
+    bool DrawKeptType3Glyph(const Options& options, Core& core, const std::string& code,
+                            const agg::trans_affine& ctm, Type3Record& record);
+    // After a run that completed: what the record saw goes into the cache.
+    void KeepType3Glyph(Type3Record& record);
+    // The spans of a kept glyph's stencil at a placement on whole pixels
+    // (`fitted`, its unit square on the device), as DrawImageMask makes
+    // them (RendererImageMasks.cpp); false when the matrix has no inverse.
+    bool PlaceStencil(const Options& options, const Type3Stencil& stencil, const agg::trans_affine& fitted,
+                      StencilPlacement& out);
+    // A stencil met while a glyph is recorded, placed by `fitted`: kept in
+    // the record and drawn from it, or the record is given up (the stencil
+    // is then drawn as any other).
+    void RecordStencil(const Options& options, std::uint32_t width, std::uint32_t height,
+                       const std::uint8_t* samples, std::size_t samplesSize, bool paintOnes,
+                       const agg::trans_affine& fitted, const std::uint8_t color[5]);
+    // Whether a placement is upright or turned by a right angle on whole
+    // pixels; `box` receives its device box.
+    bool StencilOnWholePixels(const agg::trans_affine& fitted, double box[4]) const;
+    bool StrictlyInsideArea(const double box[4]) const;
+    // The stencil's placement under the linear part of `fitted`, made when
+    // missing: kept in the stencil (its bytes added to `added`), or in
+    // `scratch` once the stencil keeps kMaxPlacements; null when it cannot
+    // be made.
+    const StencilPlacement* FindPlacement(const Options& options, Type3Stencil& stencil,
+                                          const agg::trans_affine& fitted, StencilPlacement& scratch,
+                                          std::size_t& added);
+    // A placement's spans with their origin on device pixel (x, y), in `color`.
+    void DrawStencilPlacement(const StencilPlacement& placement, long long x, long long y,
+                              const std::uint8_t color[5]);
+    // A glyph of `face` (set to the size of `sized`) from its coverage bitmap.
+    void DrawBitmapGlyph(GlyphCache& cache, const SizedFont& sized, FT_FaceRec_* face, unsigned gid,
                          const agg::trans_affine& glyph);
     // The document's glyph cache, or the renderer's own while it is off.
     GlyphCache& Glyphs(Core& core);
@@ -374,11 +421,11 @@ private:
     // The same for a bitmap made at the glyph's sub-pixel position, whose
     // origin falls on device pixel corner (x, y).
     void DrawGlyphAt(const GlyphBitmap& glyph, int x, int y);
-    // Whether the clip path is one rectangle that covers the device
+    // Whether the clip is one rectangle that covers the device
     // rectangle (x1, y1)-(x2, y2) whole.
     bool InsideRectangularClip(double x1, double y1, double x2, double y2) const;
-    // The clip path as one axis-parallel rectangle (left, bottom, right,
-    // top), found once per clip version; null for any other shape.
+    // The clip as one axis-parallel rectangle (left, bottom, right, top);
+    // null for any other shape.
     const double* ClipRectangle() const;
     // The colour bytes of glyph bitmaps (components × 255, cut) and the
     // fill alpha byte (last).
@@ -411,12 +458,15 @@ private:
     // a stencil mask in the fill colour; else a colour image.
     void DrawImageXObject(const Options& options, Core& core, const ResourcesPtr& resources,
                           const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
-    // A colour image XObject: its colour space (Device families through the
-    // content's defaults), the matte of its soft mask removed, reduced
-    // before conversion when drawn much smaller than its grid (with
+    // A colour image XObject whose samples are in `format`: its colour space
+    // (Device families through the content's defaults), components beyond
+    // the colour ones split off (an opacity among them masks the image when
+    // it has no mask of its own), the matte of its soft mask removed,
+    // reduced before conversion when drawn much smaller than its grid (with
     // Options::m_DownsampleImages), its mask built, then DrawImage.
     void PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
-                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image);
+                               const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                               const SampleFormat& format);
     // Packed samples (rows of ceil(width x components x bits / 8) bytes, the
     // first at the top, `samplesSize` bytes) on the unit square of user
     // space, with an optional 8-bit mask of its own size (255 shows) that
@@ -585,24 +635,27 @@ private:
     // A pattern cell is being recorded (drawn once, repeated): drawing that
     // cannot be repeated so throws TileNotRecordable, and the cell is run.
     bool m_RecordingTile = false;
-    // The font model of the last TJ, with its font and document.
-    std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > m_Model;
+    // The font models of the run's TJ operators, the last used at the back,
+    // with their document: held, so that the document's font cache, which
+    // keeps ten unheld models, does not build them again while a page that
+    // alternates more fonts is drawn. At most kHeldModels.
+    static const std::size_t kHeldModels = 32;
+    std::vector<std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > >
+        m_Models;
     const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;
     // A glyph procedure showing its own font has been reported in this run.
     bool m_Type3LoopWarned = false;
+    // The Type 3 glyph whose drawing is being recorded, if any.
+    Type3Record* m_Type3Record = nullptr;
     TextCounts m_TextCounts;
     // Glyph coverage scaled by the fill alpha, one row at a time.
     std::vector<std::uint8_t> m_GlyphCovers;
-    // The clip rectangle of ClipRectangle() and the clip version it is of.
-    mutable double m_ClipRectangle[4] = {0, 0, 0, 0};
-    mutable std::uint64_t m_ClipRectangleVersion = 0;
-    mutable bool m_ClipRectangleKnown = false;
-    mutable bool m_ClipIsRectangle = false;
-    // The device outline of a fill or stroke, gathered once while a clip is
-    // in force.
-    PathStorage m_DeviceOutline;
+    // The bytes of the clip masks alive, bounded by kMaxClipMaskBytes; a
+    // clip beyond has been reported in this run.
+    std::shared_ptr<ClipMaskBudget> m_ClipMasks;
+    bool m_ClipMaskWarned = false;
     // Glyphs this renderer had made, and whether it draws without the
     // document's glyph cache.
     std::size_t m_GlyphsMade = 0;

@@ -206,6 +206,13 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
             const unsigned length = unsigned(endColumn - firstColumn);
             std::uint8_t opaque[5] = {bytes[0], bytes[1], bytes[2], bytes[3], 255};
             const typename pipeline_type::color_type color = pipeline_type::MakeColor(opaque);
+            if (bytes[4] == 255 && !pipes.m_MaskInUse) {
+                pipeline.m_Pixfmt.blend_opaque_rows_down(
+                    int(x1 + firstColumn), int(y2 - 1 - firstRow), length, unsigned(endRow - firstRow), color,
+                    &glyph.coverage[std::size_t(firstRow) * std::size_t(glyph.width) + std::size_t(firstColumn)],
+                    std::size_t(glyph.width));
+                return;
+            }
             if (bytes[4] != 255 && m_GlyphCovers.size() < length)
                 m_GlyphCovers.resize(length);
             for (long long r = firstRow; r < endRow; ++r) {
@@ -249,45 +256,7 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
 
 const double* Renderer::ClipRectangle() const
 {
-    if (m_ClipRectangleKnown && m_ClipRectangleVersion == m_State.m_ClipVersion)
-        return m_ClipIsRectangle ? m_ClipRectangle : nullptr;
-    m_ClipRectangleKnown = true;
-    m_ClipRectangleVersion = m_State.m_ClipVersion;
-    m_ClipIsRectangle = false;
-    // A clip path of one axis-parallel rectangle (four corners, maybe the
-    // first repeated) is looked at; any other shape gives none.
-    PathStorage& clip = const_cast<PathStorage&>(m_State.m_ClipPath);
-    double xs[6], ys[6];
-    int count = 0, polygons = 0;
-    clip.rewind(0);
-    double x, y;
-    unsigned cmd;
-    while (!agg::is_stop(cmd = clip.vertex(&x, &y))) {
-        if (agg::is_move_to(cmd) && ++polygons > 1)
-            return nullptr;
-        if (!agg::is_vertex(cmd))
-            continue;
-        if (count == 6)
-            return nullptr;
-        xs[count] = x;
-        ys[count] = y;
-        ++count;
-    }
-    if (count == 5 && xs[4] == xs[0] && ys[4] == ys[0])
-        count = 4;
-    if (count != 4)
-        return nullptr;
-    for (int i = 0; i < 4; ++i) {
-        const int j = (i + 1) % 4;
-        if (xs[i] != xs[j] && ys[i] != ys[j])
-            return nullptr;
-    }
-    m_ClipRectangle[0] = std::min({xs[0], xs[1], xs[2], xs[3]});
-    m_ClipRectangle[1] = std::min({ys[0], ys[1], ys[2], ys[3]});
-    m_ClipRectangle[2] = std::max({xs[0], xs[1], xs[2], xs[3]});
-    m_ClipRectangle[3] = std::max({ys[0], ys[1], ys[2], ys[3]});
-    m_ClipIsRectangle = true;
-    return m_ClipRectangle;
+    return m_State.m_Clip.IsRectangle() ? m_State.m_Clip.Box() : nullptr;
 }
 
 bool Renderer::InsideRectangularClip(double x1, double y1, double x2, double y2) const

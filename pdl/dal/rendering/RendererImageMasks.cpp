@@ -4,7 +4,10 @@
 // like a fill. Reduced masks are area-averaged when resampling is allowed.
 // A fill with a pattern paints the pattern through the mask: the mask's
 // coverage goes into the clip mask and the pattern is drawn through it.
+// Inside a Type 3 glyph that is being kept, a stencil's spans are recorded
+// and drawn from the record (RendererType3Cache.cpp).
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <agg_scanline_u.h>
@@ -15,6 +18,7 @@
 #include "pdl/dal/rendering/ClipAndRender.h"
 #include "pdl/dal/rendering/ImageMaskSpans.h"
 #include "pdl/dal/rendering/RendererImageSupport.h"
+#include "pdl/dal/rendering/Type3Record.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -47,6 +51,13 @@ struct StencilDraw {
     std::uint8_t color[5];
 };
 
+// The bilinear filter of area averaging, made once.
+const agg::image_filter_lut& BilinearFilter()
+{
+    static const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    return filter;
+}
+
 // The nearest-neighbour or the area-averaging generator of a drawing, the
 // fill alpha scaling the coverage.
 template <class Color>
@@ -57,10 +68,9 @@ public:
 
     explicit StencilSpanGenerator(const StencilDraw& draw)
         : m_Rows(draw.source->rows), m_Format(m_Rows), m_Source(m_Format, *draw.source),
-          m_Interpolator(draw.inverse), m_Filter(agg::image_filter_bilinear(), true),
-          m_Color(AGG::color_channels<Color>::make(draw.color, 255)),
+          m_Interpolator(draw.inverse), m_Color(AGG::color_channels<Color>::make(draw.color, 255)),
           m_NN(m_Source, m_Interpolator, m_Color, draw.paintOnes),
-          m_RS(m_Source, m_Interpolator, m_Filter, m_Color, draw.paintOnes), m_Resample(draw.resample),
+          m_RS(m_Source, m_Interpolator, BilinearFilter(), m_Color, draw.paintOnes), m_Resample(draw.resample),
           m_Alpha(draw.color[4])
     {
     }
@@ -85,7 +95,6 @@ private:
     Format m_Format;
     Source m_Source;
     AGG::image_interpolator m_Interpolator;
-    agg::image_filter_lut m_Filter;
     Color m_Color;
     AGG::span_image_mask_filter_nn<Source, Color> m_NN;
     AGG::span_image_mask_resample_affine<Source, Color> m_RS;
@@ -169,10 +178,16 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
     }
     CheckTargetModel();
     std::uint64_t needed = 0;
-    if (!CheckImageGrid(width, height, 1, 1, needed))
+    if (!CheckImageGrid(width, height, 1, 1, needed)) {
+        if (m_Type3Record)
+            m_Type3Record->usable = false;
         return;
+    }
     std::string padded;
     if (samplesSize < needed) {
+        // Padded with a warning: not recorded, so that every use warns.
+        if (m_Type3Record)
+            m_Type3Record->usable = false;
         const std::string data(reinterpret_cast<const char*>(samples), samplesSize);
         const std::string* full = GridData(data, needed, padded);
         if (!full)
@@ -180,9 +195,13 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
         samples = reinterpret_cast<const std::uint8_t*>(full->data());
         samplesSize = full->size();
     }
-    const agg::trans_affine matrix = ImageMatrix(width, height, GridFitted(m_State.m_CTM));
-    if (!InvertImageMatrix(matrix, draw.inverse))
+    const agg::trans_affine fitted = GridFitted(m_State.m_CTM);
+    const agg::trans_affine matrix = ImageMatrix(width, height, fitted);
+    if (!InvertImageMatrix(matrix, draw.inverse)) {
+        if (m_Type3Record)
+            m_Type3Record->usable = false;
         return;
+    }
     double rx, ry;
     SampleScales(draw.inverse, rx, ry);
     draw.resample = options.m_ResampleImages && (rx > 1.125 || ry > 1.125);
@@ -200,6 +219,11 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
                          !m_ColorOpsIgnored &&
                          (!m_State.m_FillTilingPattern.IsEmpty() || !m_State.m_FillShadingPattern.IsEmpty());
     if (!pattern) {
+        if (m_Type3Record && m_Type3Record->usable) {
+            RecordStencil(options, width, height, samples, samplesSize, draw.paintOnes != 0, fitted, draw.color);
+            if (m_Type3Record->usable)
+                return;
+        }
         agg::scanline_storage_aa8* clip =
             m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
         Pipelines& pipes = *m_Pipes;
@@ -240,6 +264,64 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
         DrawPatternType1(options, core, resources, m_State.m_FillTilingPattern, m_State.m_FillColorSpace);
     else
         DrawPatternType2(options, core, m_State.m_FillShadingPattern, fillArea);
+}
+
+bool Renderer::PlaceStencil(const Options& options, const Type3Stencil& stencil, const agg::trans_affine& fitted,
+                            StencilPlacement& out)
+{
+    // The drawing DrawImageMask sets up, its spans kept instead of drawn.
+    StencilDraw draw;
+    draw.paintOnes = stencil.paintOnes ? 255 : 0;
+    const agg::trans_affine matrix = ImageMatrix(stencil.width, stencil.height, fitted);
+    if (!InvertImageMatrix(matrix, draw.inverse))
+        return false;
+    double rx, ry;
+    SampleScales(draw.inverse, rx, ry);
+    draw.resample = options.m_ResampleImages && (rx > 1.125 || ry > 1.125);
+    const ImagePixelFormat source(reinterpret_cast<const std::uint8_t*>(stencil.samples.data()),
+                                  stencil.samples.size(), stencil.width, stencil.height,
+                                  std::int32_t((std::uint64_t(stencil.width) + 7) / 8), 1, 1);
+    draw.source = &source;
+    // The coverage before the fill alpha, which the drawing applies.
+    std::fill(draw.color, draw.color + 5, std::uint8_t(255));
+    Rasterizer area;
+    AddImageOutline(area, m_DeviceArea, stencil.width, stencil.height, matrix);
+
+    out = StencilPlacement();
+    const long long originX = static_cast<long long>(fitted.tx), originY = static_cast<long long>(fitted.ty);
+    out.linear[0] = fitted.sx;
+    out.linear[1] = fitted.shy;
+    out.linear[2] = fitted.shx;
+    out.linear[3] = fitted.sy;
+    double box[4];
+    StencilOnWholePixels(fitted, box);
+    out.box[0] = int(box[0] - originX);
+    out.box[1] = int(box[1] - originY);
+    out.box[2] = int(box[2] - originX);
+    out.box[3] = int(box[3] - originY);
+    // The spans as render_scanlines_aa makes them.
+    StencilSpanGenerator<agg::gray8> generator(draw);
+    agg::span_allocator<agg::gray8> allocator;
+    agg::scanline32_u8 scanline;
+    if (!area.rewind_scanlines())
+        return true;
+    scanline.reset(area.min_x(), area.max_x());
+    generator.prepare();
+    while (area.sweep_scanline(scanline)) {
+        const int y = scanline.y();
+        auto span = scanline.begin();
+        for (unsigned n = scanline.num_spans(); n > 0; --n, ++span) {
+            const unsigned length = unsigned(span->len < 0 ? -span->len : span->len);
+            agg::gray8* colors = allocator.allocate(length);
+            generator.generate(colors, span->x, y, length);
+            out.spans.push_back(
+                StencilPlacement::Span{int(span->x - originX), int(y - originY), length, out.covers.size()});
+            out.covers.insert(out.covers.end(), span->covers, span->covers + length);
+            for (unsigned i = 0; i < length; ++i)
+                out.coverage.push_back(colors[i].a);
+        }
+    }
+    return true;
 }
 
 } // namespace Rendering

@@ -39,15 +39,17 @@
 #include "pdl/cos/filters/ChainReader.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/helpers/ImagePreparation.h"
+#include "pdl/dal/samples/ImagePreparation.h"
 #include "pdl/dal/images/ImageData.h"
 #include "pdl/dal/images/MaskBitmap.h"
+#include "pdl/dal/images/SampleFormat.h"
 #include "pdl/dal/rendering/ClipAndRender.h"
 #include "pdl/dal/rendering/DownSampling.h"
 #include "pdl/dal/rendering/ImageSpans.h"
 #include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/RendererImageSupport.h"
+#include "pdl/dal/rendering/Type3Record.h"
 #include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
@@ -475,6 +477,9 @@ void Renderer::DrawImageXObject(const Options& options, Core& core, const Resour
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
     if (!m_OptionalContent || !m_OptionalContent->Serves(core))
         m_OptionalContent.reset(new OptionalContent(core));
+    // What optional content shows may change between renders.
+    if (m_Type3Record && (!image->OCGroup.IsEmpty() || !image->OCMembership.IsEmpty()))
+        m_Type3Record->usable = false;
     if (!m_OptionalContent->IsVisible(image->OCGroup, image->OCMembership))
         return;
     // A /Mask or /SMask that names an object read as another class (a page,
@@ -496,9 +501,12 @@ void Renderer::DrawImageXObject(const Options& options, Core& core, const Resour
         // Inside a glyph procedure that began with d1 only stencil masks paint.
         if (m_ColorOpsIgnored)
             return;
-        if (xobject.ColorSpace.IsEmpty())
+        // JPEG 2000 data names its own colour space when the dictionary
+        // does not.
+        const SampleFormat format = GetSampleFormat(xobject);
+        if (format.colorSpace.IsEmpty())
             PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-        PrepareAndRenderImage(options, core, resources, image);
+        PrepareAndRenderImage(options, core, resources, image, format);
     } catch (const std::bad_cast&) {
         PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
     }
@@ -512,13 +520,14 @@ ImageStore& Renderer::Images()
 }
 
 void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
-                                     const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image)
+                                     const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                                     const SampleFormat& format)
 {
     const ADP::Stream_XObject_Image& xobject = *image.operator->();
-    ColorSpacePtr colorSpace = DeviceColorSpace(xobject.ColorSpace, resources, core);
+    ColorSpacePtr colorSpace = DeviceColorSpace(format.colorSpace, resources, core);
     int components = Colors::GetCompNum(colorSpace);
     std::uint32_t width = xobject.Width, height = xobject.Height;
-    std::uint8_t bits = xobject.BitsPerComponent;
+    std::uint8_t bits = format.bits;
     std::uint64_t needed = 0;
     if (!CheckImageGrid(width, height, unsigned(components), bits, needed))
         return;
@@ -537,9 +546,24 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
         reader = xobject.m_Data.OpenReader();
     const bool banded = reader != nullptr;
     const std::string noData;
-    const std::string& data = banded ? noData : xobject.m_Data.Get();
+    const std::string* whole = banded ? &noData : &xobject.m_Data.Get();
     if (entry.m_Bytes == 0)
-        store.Account(entry, data.size() + 1);
+        store.Account(entry, whole->size() + 1);
+    // Pixels that hold components after the colour ones: the colours alone
+    // are drawn, and an opacity among them masks the image that has no mask
+    // of its own.
+    const bool ownMask = !xobject.Mask.IsEmpty() || !xobject.MaskArray.empty() || !xobject.SMask.IsEmpty();
+    if (format.extra > 0 && !banded) {
+        if (!entry.m_Split) {
+            if (!SplitSamples(*whole, width, height, std::uint32_t(components), format, entry.m_ColourSamples,
+                              ownMask ? nullptr : &entry.m_Opacity))
+                PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE, static_cast<unsigned>(bits));
+            entry.m_Split = true;
+            store.Account(entry, entry.m_ColourSamples.size() + entry.m_Opacity.size());
+        }
+        whole = &entry.m_ColourSamples;
+    }
+    const std::string& data = *whole;
     const std::uint8_t* sampleBytes = reinterpret_cast<const std::uint8_t*>(data.data());
     std::size_t sampleSize = data.size();
     const std::string* samples = &data;
@@ -647,6 +671,19 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             maskWidth = maskHeight = 0;
         } else if (options.m_DownsampleImages &&
                    ReductionFactors(std::uint32_t(maskWidth), std::uint32_t(maskHeight), fx, fy)) {
+            const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
+            reducedMask.resize(std::size_t(w) * std::size_t(h));
+            DownSampling(mask, reducedMask.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
+            mask = reducedMask.data();
+            maskWidth = w;
+            maskHeight = h;
+        }
+    }
+    if (!mask && !entry.m_Opacity.empty()) {
+        mask = entry.m_Opacity.data();
+        maskWidth = int(width);
+        maskHeight = int(height);
+        if (options.m_DownsampleImages && ReductionFactors(width, height, fx, fy)) {
             const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
             reducedMask.resize(std::size_t(w) * std::size_t(h));
             DownSampling(mask, reducedMask.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
@@ -818,15 +855,16 @@ void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, cons
         return;
     const ADP::Content::Operator_BI_ID_EI& image = static_cast<const ADP::Content::Operator_BI_ID_EI&>(op);
     const std::uint8_t* samples = reinterpret_cast<const std::uint8_t*>(image.Data.data());
+    // A stencil mask is painted in the fill colour, whatever colour space its
+    // dictionary names as well.
+    if (image.ImageMask) {
+        DrawImageMask(options, core, resources, image.Width, image.Height, samples, image.Data.size(), image.Decode);
+        return;
+    }
     ColorSpacePtr colorSpace = image.ColorSpace;
     if (colorSpace.IsEmpty()) {
-        if (image.ColorSpaceName.empty()) {
-            if (!image.ImageMask)
-                PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-            DrawImageMask(options, core, resources, image.Width, image.Height, samples, image.Data.size(),
-                          image.Decode);
-            return;
-        }
+        if (image.ColorSpaceName.empty())
+            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
         if (m_ColorOpsIgnored)
             return;
         if (resources.IsEmpty())

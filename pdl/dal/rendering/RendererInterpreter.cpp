@@ -14,6 +14,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/Type3Record.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -125,6 +126,8 @@ void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr
                 // object behind.
                 if (op->IsPathPaintingOperator())
                     EndPathObject();
+                if (m_Type3Record)
+                    m_Type3Record->usable = false;
                 PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, Keyword(*op), static_cast<unsigned long long>(counter));
                 COS::ReportWarning(errors);
             }

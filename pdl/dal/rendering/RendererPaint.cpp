@@ -1,10 +1,14 @@
 // Stroking, filling and clipping of the current path. A stroke is dashed and
 // stroked in user space and then transformed (so a non-uniform CTM distorts
 // the pen), except at width 0, which is one device pixel: transformed first,
-// then stroked 1 pixel wide with butt caps and miter joins. While a clip path
-// is in force the device outline is intersected with it as polygons (the
-// Clipper library) before it is rasterised, unless it is a fill lying within
-// a rectangular clip, which leaves it whole.
+// then stroked 1 pixel wide with butt caps and miter joins. While a clip is
+// in force the device outline goes to a rasteriser that cuts it to the
+// clip's box and multiplies its coverage by the clip's mask (Rasterizer.h);
+// a clip is cut by a path by rasterising the path into a mask (ClipRegion.h).
+// A paint whose box lies wholly outside the clip is not stroked or
+// rasterised at all, and one that lies where the clip leaves every pixel as
+// drawn goes to the rasteriser without the clip.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -14,8 +18,9 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/ColorSpace.h"
-#include "pdl/dal/rendering/ClipPolygons.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -79,6 +84,78 @@ bool SetDashes(agg::conv_dash<PathStorage>& dash, const std::vector<double>& arr
     return true;
 }
 
+// The box (x1, y1, x2, y2) of the points of `path`, under `matrix` as the
+// rasteriser gets them when one is given (else as they are), widened by
+// `margin`; false for a path without points.
+bool PathBox(PathStorage& path, const agg::trans_affine* matrix, double margin, double box[4])
+{
+    bool any = false;
+    double x, y;
+    unsigned cmd;
+    path.rewind(0);
+    while (!agg::is_stop(cmd = path.vertex(&x, &y))) {
+        if (!agg::is_vertex(cmd))
+            continue;
+        if (matrix) {
+            matrix->transform(&x, &y);
+            x = ClampDeviceCoordinate(x);
+            y = ClampDeviceCoordinate(y);
+        }
+        if (!any) {
+            box[0] = box[2] = x;
+            box[1] = box[3] = y;
+            any = true;
+        }
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    }
+    box[0] -= margin, box[1] -= margin, box[2] += margin, box[3] += margin;
+    return any;
+}
+
+// The device box of a stroke `width` user units wide: the path's box in
+// user space, widened by the farthest a join or cap reaches, under `matrix`.
+bool StrokeBox(PathStorage& path, const agg::trans_affine& matrix, double width, std::int32_t join,
+               double miterLimit, double box[4])
+{
+    double user[4];
+    if (!PathBox(path, nullptr, 0, user))
+        return false;
+    // Round and bevel joins and every cap stay within 1.5 half widths; a
+    // miter join within the miter limit's.
+    double reach = 1.5;
+    if (join != 1 && join != 2)
+        reach = std::max(reach, std::fabs(miterLimit));
+    const double e = std::fabs(width) / 2 * reach;
+    if (!std::isfinite(e) || !std::isfinite(user[0]) || !std::isfinite(user[1]) || !std::isfinite(user[2]) ||
+        !std::isfinite(user[3]))
+        return false;
+    const double corners[4][2] = {
+        {user[0] - e, user[1] - e}, {user[2] + e, user[1] - e}, {user[2] + e, user[3] + e}, {user[0] - e, user[3] + e}};
+    for (int i = 0; i < 4; ++i) {
+        double x = corners[i][0], y = corners[i][1];
+        matrix.transform(&x, &y);
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return false;
+        x = ClampDeviceCoordinate(x);
+        y = ClampDeviceCoordinate(y);
+        if (i == 0) {
+            box[0] = box[2] = x;
+            box[1] = box[3] = y;
+        }
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    }
+    return true;
+}
+
+// A path of no vertices.
+class EmptySource : public VertexSource {
+public:
+    void rewind(unsigned) override {}
+    unsigned vertex(double*, double*) override { return agg::path_cmd_stop; }
+};
+
 template <class Stroke>
 void SetStrokeStyle(Stroke& stroke, std::int32_t cap, std::int32_t join, double miterLimit, double width)
 {
@@ -116,39 +193,36 @@ double Renderer::StrokeWidth(const Options& options) const
     return std::max({0.0, m, w});
 }
 
-// The device outline of a stroke (or of a fill area, without the stroker),
-// clipped when a clip is in force, into the rasterizer. The outline is made
-// once into `outline` (a stroke's costs the stroker's work); where it lies
-// within a rectangular clip, the clip leaves it whole and it goes to the
-// rasterizer as it is, as it does without a clip.
-template <class Source>
-static void ClipInto(Source& source, bool evenOdd, bool hasClip, const PathStorage& clip, const double* rectangle,
-                     PathStorage& outline, const std::function<void(VertexSource&)>& set)
+bool Renderer::ApplyClip(Rasterizer& rasterizer, const double* box)
 {
+    if (!m_State.m_HasClip)
+        return true;
+    const ClipRegion& clip = m_State.m_Clip;
+    switch (box ? clip.Meet(box) : clip.IsEmpty() ? ClipRegion::Meeting::Outside : ClipRegion::Meeting::Partial) {
+    case ClipRegion::Meeting::Outside:
+        return false;
+    case ClipRegion::Meeting::Inside:
+        return true;
+    default:
+        rasterizer.ClipTo(clip.Box(), clip.Mask());
+        return true;
+    }
+}
+
+// The device outline of a stroke (or of a fill area, without the stroker)
+// into the rasterizer through the clip; nothing of it when the clip leaves
+// nothing (the paint still sets the rasterizer up, a tiling pattern's area
+// included).
+template <class Source>
+static void AddThroughClip(Source& source, bool clipped, const std::function<void(VertexSource&)>& set)
+{
+    if (!clipped) {
+        EmptySource none;
+        set(none);
+        return;
+    }
     ClampedVertexSource<Source> clamped(source);
-    if (!hasClip) {
-        set(clamped);
-        return;
-    }
-    outline.remove_all();
-    bool inside = rectangle != nullptr;
-    double x, y;
-    unsigned cmd;
-    clamped.rewind(0);
-    while (!agg::is_stop(cmd = clamped.vertex(&x, &y))) {
-        outline.vertices().add_vertex(x, y, cmd);
-        if (inside && agg::is_vertex(cmd))
-            inside = x >= rectangle[0] && y >= rectangle[1] && x <= rectangle[2] && y <= rectangle[3];
-    }
-    ClampedVertexSource<PathStorage> stored(outline);
-    if (inside) {
-        set(stored);
-        return;
-    }
-    PathStorage clipped;
-    IntersectWithClip(stored, evenOdd, clip, clipped);
-    ClampedVertexSource<PathStorage> result(clipped);
-    set(result);
+    set(clamped);
 }
 
 void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& rasterizer)
@@ -158,7 +232,17 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_StrokeTilingPattern, state.m_StrokeColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
-    const double* rectangle = nullptr;
+    const double width = state.m_LineWidth == 0 ? 0 : StrokeWidth(options);
+    bool clipped = true;
+    if (state.m_HasClip) {
+        // A device pixel wide, a stroke of width 0 reaches 2 pixels at a
+        // miter join (the stroker's limit of 4).
+        double box[4];
+        const bool known = state.m_LineWidth == 0
+                               ? PathBox(path, &ctm, 2.5, box)
+                               : StrokeBox(path, ctm, width, state.m_LineJoin, state.m_MiterLimit, box);
+        clipped = ApplyClip(rasterizer, known ? box : nullptr);
+    }
     agg::conv_dash<PathStorage> dash(path);
     const bool dashed = !state.m_DashArray.empty() && SetDashes(dash, state.m_DashArray, state.m_DashPhase, path);
     if (state.m_LineWidth == 0) {
@@ -166,26 +250,25 @@ void Renderer::ClipPathS(const Options& options, PathStorage& path, Rasterizer& 
             agg::conv_transform<agg::conv_dash<PathStorage> > device(dash, ctm);
             agg::conv_stroke<agg::conv_transform<agg::conv_dash<PathStorage> > > stroke(device);
             stroke.width(1.0);
-            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+            AddThroughClip(stroke, clipped, set);
         } else {
             agg::conv_transform<PathStorage> device(path, ctm);
             agg::conv_stroke<agg::conv_transform<PathStorage> > stroke(device);
             stroke.width(1.0);
-            ClipInto(stroke, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+            AddThroughClip(stroke, clipped, set);
         }
         return;
     }
-    const double width = StrokeWidth(options);
     if (dashed) {
         agg::conv_stroke<agg::conv_dash<PathStorage> > stroke(dash);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
         agg::conv_transform<agg::conv_stroke<agg::conv_dash<PathStorage> > > device(stroke, ctm);
-        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+        AddThroughClip(device, clipped, set);
     } else {
         agg::conv_stroke<PathStorage> stroke(path);
         SetStrokeStyle(stroke, state.m_LineCap, state.m_LineJoin, state.m_MiterLimit, width);
         agg::conv_transform<agg::conv_stroke<PathStorage> > device(stroke, ctm);
-        ClipInto(device, false, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+        AddThroughClip(device, clipped, set);
     }
 }
 
@@ -196,9 +279,13 @@ void Renderer::ClipPathF(const Options& options, PathStorage& path, Rasterizer& 
         SetRasterizer(rasterizer, state.m_FillTilingPattern, state.m_FillColorSpace, source);
     };
     agg::trans_affine ctm = state.m_CTM;
-    const double* rectangle = state.m_HasClip ? ClipRectangle() : nullptr;
+    bool clipped = true;
+    if (state.m_HasClip) {
+        double box[4];
+        clipped = ApplyClip(rasterizer, PathBox(path, &ctm, 0, box) ? box : nullptr);
+    }
     agg::conv_transform<PathStorage> device(path, ctm);
-    ClipInto(device, !nonZero, state.m_HasClip, state.m_ClipPath, rectangle, m_DeviceOutline, set);
+    AddThroughClip(device, clipped, set);
 }
 
 void Renderer::SetRasterizer(Rasterizer& rasterizer, const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& tiling,
@@ -277,11 +364,30 @@ void Renderer::UpdateClippingPath(PathStorage& path, bool evenOdd)
 {
     agg::conv_transform<PathStorage> device(path, m_State.m_CTM);
     ClampedVertexSource<agg::conv_transform<PathStorage> > clamped(device);
-    PathStorage result;
-    IntersectWithClip(clamped, evenOdd, m_State.m_ClipPath, result);
-    m_State.m_ClipPath = result;
+    CutClip(clamped, evenOdd);
+}
+
+void Renderer::CutClip(VertexSource& device, bool evenOdd)
+{
     m_State.m_HasClip = true;
     m_State.m_ClipVersion = ++m_ClipVersions;
+    if (!m_Pipes)
+        return;
+    // Only pixels that can be drawn need a mask.
+    const double limit[4] = {std::max(0.0, m_DeviceArea[0]), std::max(0.0, m_DeviceArea[1]),
+                             std::min(double(m_Width), m_DeviceArea[2]), std::min(double(m_Height), m_DeviceArea[3])};
+    if (!m_State.m_Clip.Intersect(device, evenOdd, limit, m_Pipes->m_ClipRasterizer, m_ClipMasks) &&
+        !m_ClipMaskWarned) {
+        m_ClipMaskWarned = true;
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_NOT_ENOUGH_RESOURCES)),
+                                       __PRETTY_FUNCTION__, __LINE__,
+                                       static_cast<unsigned long long>(m_ClipMasks->limit)));
+    }
+}
+
+void Renderer::SetClipMaskLimit(std::size_t bytes)
+{
+    m_ClipMasks->limit = bytes;
 }
 
 } // namespace Rendering

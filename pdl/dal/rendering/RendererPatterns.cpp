@@ -37,7 +37,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/VertexSource.h"
@@ -377,7 +377,7 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
         qx2 = std::max(qx2, corner[0]);
         qy2 = std::max(qy2, corner[1]);
     }
-    start.m_HasClip = true;
+    start.m_Clip.SetRectangle(0, 0, pipes.m_Width, pipes.m_Height);
 
     const std::size_t floor = m_SavedStatesBase;
     auto runCell = [&](double i, double j, double dx, double dy) {
@@ -388,13 +388,15 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
         m_State.m_CTM.multiply(toDevice);
         // Patterns used inside the cell are placed in its space.
         m_BaseMatrix = m_State.m_CTM;
-        PathStorage& clip = m_State.m_ClipPath;
-        clip.remove_all();
-        clip.move_to(ClampDeviceCoordinate(quad[0][0] + dx), ClampDeviceCoordinate(quad[0][1] + dy));
+        // The cell's BBox is the clip (the area and the clip outside the
+        // pattern are in the clip mask).
+        PathStorage box;
+        box.move_to(quad[0][0] + dx, quad[0][1] + dy);
         for (int k = 1; k < 4; ++k)
-            clip.line_to(ClampDeviceCoordinate(quad[k][0] + dx), ClampDeviceCoordinate(quad[k][1] + dy));
-        clip.end_poly(agg::path_flags_close);
-        m_State.m_ClipVersion = ++m_ClipVersions;
+            box.line_to(quad[k][0] + dx, quad[k][1] + dy);
+        box.end_poly(agg::path_flags_close);
+        ClampedVertexSource<PathStorage> device(box);
+        CutClip(device, false);
         m_InTextObject = m_PathOpen = m_ClipPending = false;
         ProcessOperators(options, core, cellResources, *operators, nullptr, nullptr);
     };
@@ -423,9 +425,12 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
             toDevice.transform(&ox, &oy);
             const long long qx = std::llround(ox * 256), qy = std::llround(oy * 256);
             const std::pair<int, int> phase(int(qx & 255), int(qy & 255));
-            auto tile = tiles.find(phase);
-            if (tile == tiles.end() && tiles.size() < kMaxTilePhases && qx1 + dx >= areaX1 && qx2 + dx <= areaX2 &&
-                qy1 + dy >= areaY1 && qy2 + dy <= areaY2) {
+            // A cell is recorded, and repeated, only where it lies inside the
+            // area drawn: a cell that the area's edge cuts is run, so that
+            // its cut leaves the cell's other pixels as they are.
+            const bool within = qx1 + dx >= areaX1 && qx2 + dx <= areaX2 && qy1 + dy >= areaY1 && qy2 + dy <= areaY2;
+            auto tile = within ? tiles.find(phase) : tiles.end();
+            if (within && tile == tiles.end() && tiles.size() < kMaxTilePhases) {
                 // Recorded at this cell, which lies inside the area drawn.
                 Tile made;
                 made.x = qx >> 8;

@@ -2,20 +2,21 @@
 // The drawing machinery of a renderer, built once over the target: for each
 // of the six pixel formats the format, its view through the clip mask and
 // the base renderers over both; the clip mask; the three rasterisers; the
-// glyph engine with its cache; and the scanlines of the clip path in force.
+// glyph engine with its cache; and the scanlines of the clip in force.
 // Included only by the renderer's own files.
 #include <cstdint>
 
-#include <agg_rasterizer_scanline_aa.h>
 #include <agg_renderer_base.h>
 #include <agg_renderer_scanline.h>
 #include <agg_scanline_storage_aa.h>
 #include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/rendering/FontEngine.h"
 #include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/PixelFormats.h"
+#include "pdl/dal/rendering/Rasterizer.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
@@ -56,6 +57,8 @@ struct FormatPipeline {
     masked_type m_Masked;
     base_type m_Base;
     plain_base_type m_PlainBase;
+    // Colours of spans drawn from records (kept Type 3 glyphs), reused.
+    agg::span_allocator<color_type> m_Spans;
 };
 
 template <>
@@ -115,8 +118,8 @@ struct Pipelines {
     void Reattach(std::uint8_t* buf, int stride, const std::int32_t region[4]);
     // Limits every pipeline's drawing to `region` (x0, y0, x1, y1, half-open).
     void ClipAll(const std::int32_t region[4]);
-    // The scanlines of `state`'s clip path, rasterised in m_ClipRasterizer
-    // once per clip version.
+    // The scanlines of `state`'s clip (its rectangle, or its mask's
+    // coverage), made in m_ClipRasterizer once per clip version.
     agg::scanline_storage_aa8& ClipScanlines(const Renderer::GraphicsState& state);
 
     // The clip mask, every byte 255, made on first use: drawing reads it only

@@ -92,23 +92,18 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
     hx = Round(hx, adjustment, false);
     hy = Round(hy, adjustment, false);
 
-    // The area drawn bounds every rasteriser; the clip path starts as the
-    // whole target and is not yet in force.
-    for (Rasterizer* rasterizer : {&m_Pipes->m_StrokeRasterizer, &m_Pipes->m_FillRasterizer,
-                                   &m_Pipes->m_ClipRasterizer}) {
-        rasterizer->reset();
-        rasterizer->clip_box(lx, ly, hx, hy);
-    }
+    // The area drawn bounds every rasteriser; the clip starts as the whole
+    // target and is not yet in force.
     m_DeviceArea[0] = std::min(lx, hx);
     m_DeviceArea[1] = std::min(ly, hy);
     m_DeviceArea[2] = std::max(lx, hx);
     m_DeviceArea[3] = std::max(ly, hy);
-    m_State.m_ClipPath.remove_all();
-    m_State.m_ClipPath.move_to(0, 0);
-    m_State.m_ClipPath.line_to(0, H);
-    m_State.m_ClipPath.line_to(W, H);
-    m_State.m_ClipPath.line_to(W, 0);
-    m_State.m_ClipPath.end_poly(agg::path_flags_close);
+    for (Rasterizer* rasterizer : {&m_Pipes->m_StrokeRasterizer, &m_Pipes->m_FillRasterizer,
+                                   &m_Pipes->m_ClipRasterizer}) {
+        rasterizer->reset();
+        rasterizer->SetArea(m_DeviceArea[0], m_DeviceArea[1], m_DeviceArea[2], m_DeviceArea[3]);
+    }
+    m_State.m_Clip.SetRectangle(0, 0, W, H);
     m_State.m_ClipVersion = ++m_ClipVersions;
 
     try {

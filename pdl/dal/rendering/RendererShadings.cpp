@@ -70,10 +70,20 @@ void Renderer::ProcessOperator_sh(const Options& options, Core& core, const Reso
         PDL_THROW(ERR_PDF_STRUCTURE);
     const std::string& name = static_cast<const ADP::Content::Operator_sh&>(op).ShadingName;
     const ADP::Memory::SwapablePtr<ADP::Shading> found = resources->FindShading(name);
+    // The area is the clip: its box, through its mask.
     Rasterizer& area = m_Pipes->m_ClipRasterizer;
     area.reset();
     area.filling_rule(agg::fill_non_zero);
-    area.add_path(m_State.m_ClipPath, 0);
+    const ClipRegion& clip = m_State.m_Clip;
+    if (!clip.IsEmpty()) {
+        const double* box = clip.Box();
+        area.move_to_d(box[0], box[1]);
+        area.line_to_d(box[2], box[1]);
+        area.line_to_d(box[2], box[3]);
+        area.line_to_d(box[0], box[3]);
+        area.close_polygon();
+        area.SetMask(clip.Mask());
+    }
     if (found.IsEmpty())
         PDL_THROW(ERR_PDF_SYNTAX);
     CheckTargetModel();

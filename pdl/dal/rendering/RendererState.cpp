@@ -3,6 +3,7 @@
 // matrices stay as they are); inside a path object they do nothing. The
 // stack is bounded: a q beyond kMaxSavedStates is ignored with a warning and
 // matched by the next Q.
+#include <algorithm>
 #include <utility>
 
 #include "pdl/ErrorCodes.h"
@@ -10,6 +11,7 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/rendering/Renderer.h"
+#include "pdl/dal/rendering/Type3Record.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -48,9 +50,15 @@ void Renderer::ProcessOperator_q()
                                            __PRETTY_FUNCTION__, __LINE__,
                                            static_cast<unsigned long long>(kMaxSavedStates)));
         }
+        if (m_Type3Record)
+            m_Type3Record->usable = false;
         return;
     }
     m_SavedStates.push_back(m_State);
+    if (m_Type3Record) {
+        m_Type3Record->saves.push_back(m_Type3Record->chain.size());
+        m_Type3Record->glyph->depth = std::max(m_Type3Record->glyph->depth, m_Type3Record->saves.size());
+    }
 }
 
 void Renderer::ProcessOperator_Q()
@@ -74,6 +82,16 @@ void Renderer::ProcessOperator_Q()
         m_ColorCache.clear();
     m_State = std::move(saved);
     m_SavedStates.pop_back();
+    if (m_Type3Record) {
+        // A Q that closes no q of the glyph's own cannot be: the context's
+        // floor stops it.
+        if (m_Type3Record->saves.empty()) {
+            m_Type3Record->usable = false;
+        } else {
+            m_Type3Record->chain.resize(m_Type3Record->saves.back());
+            m_Type3Record->saves.pop_back();
+        }
+    }
     if (fontChanged)
         OnFontChanged();
     CheckTargetModel();
@@ -87,6 +105,8 @@ void Renderer::ProcessOperator_cm(const ADP::Content::Operator& op)
     agg::trans_affine matrix(m.a, m.b, m.c, m.d, m.e, m.f);
     matrix.multiply(m_State.m_CTM);
     m_State.m_CTM = matrix;
+    if (m_Type3Record)
+        m_Type3Record->chain.insert(m_Type3Record->chain.end(), {m.a, m.b, m.c, m.d, m.e, m.f});
 }
 
 void Renderer::ProcessOperator_LineState(const ADP::Content::Operator& op)

@@ -31,7 +31,9 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
+#include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
+#include "pdl/dal/rendering/Type3Record.h"
 #include "pdl/dal/rendering/VertexSource.h"
 
 namespace Talvorennick {
@@ -283,15 +285,29 @@ void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const Reso
 {
     if (!m_InTextObject)
         return;
-    // The model of the font in use is kept from one TJ to the next.
-    if (m_Model.second && m_Model.first.GetRef() == m_State.m_Font.GetRef() && m_ModelCore == &core) {
-        m_Model.second->UpdateTimeStamp();
-    } else {
-        m_Model.second = core.Fonts.CacheFont(m_State.m_Font);
-        m_Model.first = m_State.m_Font;
+    // The models of the fonts in use are kept from one TJ to the next.
+    if (m_ModelCore != &core) {
+        m_Models.clear();
         m_ModelCore = &core;
     }
-    const Helpers::BasicFont::Ptr model = m_Model.second;
+    auto held = std::find_if(m_Models.rbegin(), m_Models.rend(),
+                             [this](const auto& entry) { return entry.first.GetRef() == m_State.m_Font.GetRef(); });
+    Helpers::BasicFont::Ptr model;
+    if (held != m_Models.rend()) {
+        model = held->second;
+        model->UpdateTimeStamp();
+        if (held != m_Models.rbegin()) {
+            auto entry = std::move(*held);
+            m_Models.erase(std::next(held).base());
+            m_Models.push_back(std::move(entry));
+        }
+    } else {
+        // Let go first, so that the font cache may drop the oldest.
+        if (m_Models.size() >= kHeldModels)
+            m_Models.erase(m_Models.begin());
+        model = core.Fonts.CacheFont(m_State.m_Font);
+        m_Models.emplace_back(m_State.m_Font, model);
+    }
     const bool horizontal = model->IsHorWriteMode();
     for (const ADP::Content::Operator_TJ::Item& item : static_cast<const ADP::Content::Operator_TJ&>(op).Items) {
         if (item.IsAdjustment)
@@ -367,6 +383,7 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
 
     GlyphCache* cache = face ? &Glyphs(core) : nullptr;
     const std::size_t madeBefore = cache ? cache->Made() : 0;
+    const SizedFont sized = GlyphCache::Sized(m_State.m_Font, size26);
 
     // Codes of simple fonts are one byte; those of a CMap four at most.
     const bool composite = fontType == 4;
@@ -399,7 +416,7 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                     glyph.shx *= emScale;
                     glyph.sy *= emScale;
                     if (bitmap) {
-                        DrawBitmapGlyph(*cache, face, gid, size26, glyph);
+                        DrawBitmapGlyph(*cache, sized, face, gid, glyph);
                     } else if (const GlyphOutline* outline = cache->Outline(m_State.m_Font, m_Pipes->m_FontEngine,
                                                                             gid, size26, approximation)) {
                         AppendGlyphOutline(*outline, glyph);
@@ -446,7 +463,7 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     m_Path.remove_all();
 }
 
-void Renderer::DrawBitmapGlyph(GlyphCache& cache, FT_FaceRec_* face, unsigned gid, std::int32_t size26,
+void Renderer::DrawBitmapGlyph(GlyphCache& cache, const SizedFont& sized, FT_FaceRec_* face, unsigned gid,
                                const agg::trans_affine& glyph)
 {
     agg::trans_affine device = glyph;
@@ -459,11 +476,11 @@ void Renderer::DrawBitmapGlyph(GlyphCache& cache, FT_FaceRec_* face, unsigned gi
         const long long qx = std::llround(originX), qy = std::llround(originY);
         const long long px = ((qx % GlyphCache::kPhases) + GlyphCache::kPhases) % GlyphCache::kPhases;
         const long long py = ((qy % GlyphCache::kPhases) + GlyphCache::kPhases) % GlyphCache::kPhases;
-        if (const GlyphBitmap* image = cache.Bitmap(m_State.m_Font, face, gid, size26, int(px), int(py))) {
+        if (const GlyphBitmap* image = cache.Bitmap(sized, m_State.m_Font, face, gid, int(px), int(py))) {
             DrawGlyphAt(*image, int((qx - px) / GlyphCache::kPhases), int((qy - py) / GlyphCache::kPhases));
             ++m_TextCounts.bitmaps;
         }
-    } else if (const GlyphBitmap* image = cache.Bitmap(m_State.m_Font, face, gid, size26)) {
+    } else if (const GlyphBitmap* image = cache.Bitmap(sized, m_State.m_Font, face, gid, 0, 0)) {
         DrawGlyph(*image, glyph);
         ++m_TextCounts.bitmaps;
     }
@@ -494,28 +511,46 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
     agg::trans_affine toTextUser = m_State.m_CTM;
     toTextUser.invert();
 
-    const ActiveEntry active(m_ActiveType3Fonts, key);
-    const Context context(*this);
     agg::trans_affine ctm = glyph;
     ctm.multiply(m_State.m_CTM);
-    m_State.m_CTM = ctm;
     // A procedure that begins with d1 paints in the colour of the text: its
-    // own colour operators do nothing.
+    // own colour operators do nothing. Such a glyph may be drawn from the
+    // document's glyph cache (RendererType3Cache.cpp).
     const ADP::Content::Operator* first = procedure->empty() ? nullptr : *procedure->begin();
-    const FlagScope colorLock(m_ColorOpsIgnored,
-                              m_ColorOpsIgnored || (first && first->Type == OperatorType::d1));
+    const bool textColour = first && first->Type == OperatorType::d1;
+    Type3Record record;
+    if (textColour && !ClipsGlyphs(mode) && DrawKeptType3Glyph(options, core, code, ctm, record)) {
+        ++m_TextCounts.type3;
+        return;
+    }
+    const ActiveEntry active(m_ActiveType3Fonts, key);
+    const Context context(*this);
+    m_State.m_CTM = ctm;
+    const FlagScope colorLock(m_ColorOpsIgnored, m_ColorOpsIgnored || textColour);
     GlyphClipMonitor clip(*this, toTextUser, PaintsGlyphs(mode));
+    Type3Record* const outer = m_Type3Record;
+    m_Type3Record = record.cache ? &record : nullptr;
+    struct RecordScope {
+        Type3Record*& current;
+        Type3Record* outer;
+        ~RecordScope() { current = outer; }
+    } scope{m_Type3Record, outer};
+    Monitor* const monitor =
+        ClipsGlyphs(mode) ? static_cast<Monitor*>(&clip) : record.cache ? &record.watch : nullptr;
     ++m_TextCounts.type3;
+    ++m_TextCounts.type3Procedures;
     try {
-        ProcessOperators(options, core, own, *procedure, ClipsGlyphs(mode) ? &clip : nullptr, nullptr);
+        ProcessOperators(options, core, own, *procedure, monitor, nullptr);
     } catch (const SelfShownType3& shown) {
         if (shown.font != key)
             throw;
+        return;
     } catch (CEL::Errors& errors) {
         if (LastErrorIs(errors, ERR_OBJECT_NOT_FOUND))
             return;
         throw;
     }
+    KeepType3Glyph(record);
 }
 
 void Renderer::CollectGlyphClip(const ADP::Content::Operator& op, const agg::trans_affine& toTextUser)

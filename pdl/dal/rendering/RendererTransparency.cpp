@@ -124,16 +124,8 @@ bool Renderer::DrawableRegion(std::int32_t region[4], const double* bbox, const 
         y1 = std::min(y1, std::ceil(hy));
     };
     if (m_State.m_HasClip) {
-        double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300, x, y;
-        PathStorage& clip = const_cast<PathStorage&>(m_State.m_ClipPath);
-        clip.rewind(0);
-        unsigned cmd;
-        while (!agg::is_stop(cmd = clip.vertex(&x, &y)))
-            if (agg::is_vertex(cmd)) {
-                lx = std::min(lx, x), ly = std::min(ly, y);
-                hx = std::max(hx, x), hy = std::max(hy, y);
-            }
-        limit(lx, ly, hx, hy);
+        const double* box = m_State.m_Clip.Box();
+        limit(box[0], box[1], box[2], box[3]);
     }
     if (bbox && matrix) {
         double lx = 1e300, ly = 1e300, hx = -1e300, hy = -1e300;

@@ -17,7 +17,7 @@
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/RendererPipelines.h"

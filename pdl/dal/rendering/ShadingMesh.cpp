@@ -7,7 +7,7 @@
 #include "pdl/adp/Function.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/helpers/ReadBits.h"
+#include "pdl/dal/ReadBits.h"
 #include "pdl/dal/rendering/ShadingRamp.h"
 #include "pdl/dal/rendering/VertexSource.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A vertex source behind an interface, so that the renderer's non-template
-// steps (the rasteriser set-up, the polygon clipper) take any AGG pipeline,
-// and the bound every device coordinate is held to before it reaches a
-// rasteriser or the polygon clipper.
+// steps (the rasteriser set-up, the clip's masks) take any AGG pipeline, and
+// the bound every device coordinate is held to before it reaches a
+// rasteriser.
 #include <agg_basics.h>
 
 namespace Talvorennick {
@@ -11,8 +11,8 @@ namespace DAL {
 namespace Rendering {
 
 // Device coordinates are kept within ±kMaxDeviceCoordinate pixels: the
-// rasteriser's 24.8 fixed point overflows beyond about 8 million pixels and
-// the polygon clipper works on coordinates × 100. Not-a-number becomes 0.
+// rasteriser's 24.8 fixed point overflows beyond about 8 million pixels.
+// Not-a-number becomes 0.
 const double kMaxDeviceCoordinate = 4000000.0;
 
 inline double ClampDeviceCoordinate(double v)

@@ -51,16 +51,16 @@ TEST_F(DocumentInformation, TextsDatesAndTrapping)
     EXPECT_EQ(LastCode([&] { Dictionary_DocumentInformation(Doc(), Obj("[1]")); }), "PDL::ERR_PDF_SYNTAX");
 }
 
-// The reader leaves out an entry whose hexadecimal string holds bytes that
-// are not digits, and says so through the warning hook.
-TEST_F(DocumentInformation, ADamagedEntryIsLeftOutWithAWarning)
+// The reader skips the bytes of a hexadecimal string that are not digits,
+// and says so through the warning hook; the other entries are untouched.
+TEST_F(DocumentInformation, ADamagedEntryReadsWithoutItsNonDigitsAndAWarning)
 {
     m_Warnings.codes.clear();
-    const Dictionary_DocumentInformation info(Doc(), Obj("<< /Title (t) /Author <4G41> /Subject (s) >>"));
+    const Dictionary_DocumentInformation info(Doc(), Obj("<< /Title (t) /Author <4G1 42> /Subject (s) >>"));
     EXPECT_EQ(info.Title.m_Value, u"t");
-    EXPECT_TRUE(info.Author.m_Value.empty());
+    EXPECT_EQ(info.Author.m_Value, u"AB");
     EXPECT_EQ(info.Subject.m_Value, u"s");
-    EXPECT_EQ(m_Warnings.codes, (std::vector<std::string>{"CEL::wrongFormat", "PDL::ERR_PDF_OBJECT_DAMAGED"}));
+    EXPECT_EQ(m_Warnings.codes, (std::vector<std::string>{"PDL::ERR_PDF_SYNTAX"}));
 }
 
 TEST_F(DocumentInformation, EditsKeepTheKeysTheClassDoesNotModel)

@@ -111,16 +111,21 @@ TEST_F(PageTree, NodeEntriesThatMustBeThere)
 {
     const std::pair<const char*, ErrorCode> cases[] = {
         {"<< /Type /Pages /Count 1 >>", ERR_PDF_OBJECT_DAMAGED},
-        {"<< /Type /Pages /Kids [] >>", ERR_PDF_OBJECT_DAMAGED},
         {"<< /Type /Pages /Kids 5 /Count 0 >>", ERR_PDF_SYNTAX},
-        {"<< /Type /Pages /Kids [] /Count /Three >>", ERR_PDF_SYNTAX},
-        {"<< /Type /Pages /Kids [] /Count -1 >>", ERR_OUT_OF_RANGE},
-        {"<< /Type /Pages /Kids [] /Count 4294967296 >>", ERR_OUT_OF_RANGE},
         {"[1 2]", ERR_PDF_SYNTAX},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         EXPECT_EQ(Code(c.second), LastCode([&] { Parse<Dictionary_PageTreeNode>(c.first); }));
+    }
+    // /Count is a hint the page walk checks: one that is missing, no number
+    // or out of range reads as 0, and is written as it now stands.
+    for (const char* count : {"", "/Count /Three", "/Count -1", "/Count 4294967296", "/Count 1-2"}) {
+        SCOPED_TRACE(count);
+        const Dictionary_PageTreeNode node =
+            Parse<Dictionary_PageTreeNode>(std::string("<< /Type /Pages /Kids [] ") + count + " >>");
+        EXPECT_EQ(0u, node.Count);
+        EXPECT_EQ(Written(node), Canon("<< /Type /Pages /Kids [] /Count 0 >>"));
     }
     // The largest count is only a number: nothing is sized by it.
     EXPECT_EQ(Parse<Dictionary_PageTreeNode>("<< /Kids [3 0 R] /Count 4294967295 >>").Count, 4294967295u);

@@ -14,6 +14,8 @@
 #include "pdl/adp/Stream_XObject_PostScript.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Object.h"
+#include "pdl/cos/filters/JPX.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -124,6 +126,24 @@ TEST_F(XObjects, ImageMembers)
     EXPECT_TRUE(Stream_XObject_Image::Create(Doc(), Ref(kPostScript), true).IsEmpty());
     EXPECT_TRUE(Stream_XObject_Image::Create(Doc(), Ref(kImage), true).IsIndirect());
     EXPECT_TRUE(Stream_XObject_Image::Create(Doc(), Ref(kBadFlate), true).IsIndirect());
+}
+
+// JPEG 2000 data tells the colour space and depth of its samples: written
+// back as read while still coded, and with them once decoded.
+TEST_F(XObjects, DecodedJpeg2000SamplesAreWrittenWithTheirColourSpaceAndDepth)
+{
+    const std::string samples = "abcdefghijklmnopqr";
+    std::string coded = samples;
+    COS::Object unused;
+    COS::Filter::JPXEncode(coded, unused, 2, 3, 8, "DeviceRGB", COS::Compression::CMImageComprQuality(100));
+    const Stream_XObject_Image image(Doc(), StreamObj(kImageEntries + " /Filter /JPXDecode", coded));
+    EXPECT_EQ(Text(image.SaveSerialize()),
+              Canon("<< " + kImageEntries + " /BitsPerComponent 1 /Filter /JPXDecode >>") + " stream(" + coded + ")");
+    EXPECT_EQ(image.m_Data.Get(), samples);
+    EXPECT_EQ(Text(image.SaveSerialize()),
+              Canon("<< " + kImageEntries + " /BitsPerComponent 8 /ColorSpace /DeviceRGB >>") + " stream(" + samples +
+                  ")");
+    EXPECT_EQ(image.DecodedComponents(8), 3u);
 }
 
 TEST_F(XObjects, AlternatesAndPostScript)

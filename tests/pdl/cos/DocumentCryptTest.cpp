@@ -15,6 +15,7 @@
 #include "pdl/cos/ObjectCrypt.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/io/File.h"
+#include "pdl/io/StringBuffer.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -125,6 +126,121 @@ TEST_F(DocumentCryptTest, FilesEncryptedByQpdfReadLikeQpdfsDecryption)
                 EXPECT_EQ(item.second, got.at(item.first)) << password << " object " << item.first.objNo;
         }
         EXPECT_EQ(Code(ERR_PDF_WRONG_PASSWORD), CodeOf([&] { OpenDocument(encrypted, "w"); }));
+    }
+}
+
+// The first file identifier keys the decryption whole, whatever its length,
+// and a missing one as empty: files that qpdf encrypts (it keeps a non-empty
+// first identifier) and files encrypted here open with the empty user
+// password, an update keeps the identifiers, and a new file may carry them.
+TEST_F(DocumentCryptTest, IdentifiersOfAnyLengthKeyTheDecryption)
+{
+    const struct {
+        const char* qpdf;
+        PDFVersion version;
+        bool strings;
+        Handler::KeyLength length;
+    } schemes[] = {
+        {"40", 3, true, Handler::Maximum},                // RC4 40 bits, revision 2
+        {"128 --use-aes=n", 4, true, Handler::Maximum},   // RC4 128 bits, revision 3
+        {"128 --use-aes=y", 6, false, Handler::Maximum},  // AES-128, revision 4
+    };
+    for (const std::size_t idLength : {0u, 8u, 16u, 32u, 36u}) {
+        std::string id;
+        for (std::size_t i = 0; i < idLength; ++i)
+            id += static_cast<char>(0x80 + 7 * i);
+        const std::string idEntry = "[<" + Testing::Hex(id) + "> <" + Testing::Hex(id) + ">]";
+        // No identifier at all for the empty one.
+        COS::Object trailer = PlainTrailer();
+        if (!id.empty())
+            trailer.dictionary.Set("ID", Parse(idEntry));
+        Testing::WriteFile(Path("plain-id.pdf"), Testing::AssemblePdf("1.6", PlainObjects(), trailer));
+        const std::map<ObjID, std::string> expected = ReadAll(*OpenDocument(Path("plain-id.pdf"), ""));
+        for (const auto& scheme : schemes) {
+            SCOPED_TRACE(std::to_string(idLength) + " bytes, " + scheme.qpdf);
+            // Encrypted here, judged by qpdf.
+            Handler creating("", "owner", 0x0F3C, scheme.strings, true, true, scheme.length);
+            ObjectPtr dictionary(new COS::Object());
+            dictionary->MakeDictionary();
+            creating.OnDocumentCreate(*dictionary, scheme.version, id, id);
+            COS::ObjectCrypt crypt;
+            crypt.encrypted = true;
+            crypt.version = static_cast<std::uint8_t>(dictionary->dictionary.Get("V")->ToInt());
+            crypt.handler = &creating;
+            if (crypt.version == 4) {
+                crypt.cryptFilters = dictionary->dictionary.Get("CF");
+                crypt.stringFilter = dictionary->dictionary.Get("StrF")->text;
+                crypt.streamFilter = dictionary->dictionary.Get("StmF")->text;
+                crypt.embeddedFileFilter = dictionary->dictionary.Get("EFF")->text;
+            } else {
+                creating.GetEncryptionKey(crypt.fileKey);
+            }
+            std::map<COS::ObjNo, ObjectPtr> objects;
+            for (const auto& item : PlainObjects()) {
+                objects[item.first].reset(new COS::Object(*item.second));
+                crypt.Encrypt(*objects[item.first], ObjID(item.first, 0));
+            }
+            objects[9] = dictionary;
+            COS::Object encryptedTrailer = trailer;
+            encryptedTrailer.dictionary.Set("Encrypt", Parse("9 0 R"));
+            const std::string ours = Path("ours-id.pdf");
+            Testing::WriteFile(ours, Testing::AssemblePdf("1.6", objects, encryptedTrailer));
+            std::string show;
+            // (qpdf warns of a file without identifier.)
+            const int shown = Testing::Run("qpdf --password= --show-encryption " + ours, &show);
+            EXPECT_TRUE(shown == 0 || (id.empty() && shown == 3)) << shown;
+            EXPECT_NE(std::string::npos, show.find("Supplied password is user password")) << show;
+
+            // Encrypted by qpdf, which makes an identifier where there is none.
+            const std::string theirs = Path("qpdf-id.pdf");
+            ASSERT_EQ(0, Testing::Run("qpdf --allow-weak-crypto --encrypt '' owner " + std::string(scheme.qpdf) +
+                                      " -- " + Path("plain-id.pdf") + " " + theirs));
+            for (const std::string& file : {ours, theirs}) {
+                boost::shared_ptr<COS::Document> document;
+                ASSERT_EQ("", CodeOf([&] { document = OpenDocument(file, ""); })) << file;
+                std::string first, second;
+                document->GetID(first, second);
+                if (file == ours || !id.empty())
+                    EXPECT_EQ(id, first) << file;
+                EXPECT_NE(std::string::npos,
+                          Testing::Serialize(*document->ReadIndirectObject(document->GetDocInfoObjID()))
+                              .find("(Secret title)"))
+                    << file;
+            }
+            const std::map<ObjID, std::string> got = ReadAll(*OpenDocument(ours, ""));
+            for (const auto& item : expected)
+                EXPECT_EQ(item.second, got.at(item.first)) << "object " << item.first.objNo;
+
+            // An update in place keeps the identifier that keys the file.
+            std::string bytes = Testing::ReadFile(ours);
+            {
+                IO::Stream::Ptr stream(new IO::StringBuffer(bytes));
+                COS::Document document(stream, false, boost::make_shared<Handler>(""), 0, COS::Options(), nullptr);
+                ObjectPtr info = document.ReadIndirectObject(ObjID(5, 0));
+                info->dictionary.Set("Title", ObjectPtr(new COS::Object(std::string("Updated"), false)));
+                document.WriteIndirectObject(ObjID(5, 0), *info);
+                ASSERT_TRUE(document.Finalize(nullptr));
+            }
+            Testing::WriteFile(Path("updated-id.pdf"), bytes);
+            std::string check;
+            const int checked = Testing::Run("qpdf --password= --check " + Path("updated-id.pdf"), &check);
+            EXPECT_TRUE(checked == 0 || (id.empty() && checked == 3)) << check;
+            ASSERT_EQ("", CodeOf([&] { OpenDocument(Path("updated-id.pdf"), ""); }));
+            EXPECT_NE(std::string::npos,
+                      Testing::Serialize(*OpenDocument(Path("updated-id.pdf"), "")->ReadIndirectObject(ObjID(5, 0)))
+                          .find("Updated"));
+        }
+    }
+    // A new file takes identifiers of any length, the first one not empty.
+    for (const std::size_t idLength : {8u, 36u}) {
+        std::string bytes;
+        const COS::Document created(IO::Stream::Ptr(new IO::StringBuffer(bytes)), false, COS::PDFFormat(),
+                                    boost::make_shared<Handler>("", "owner", 0x0F3C, true, true, true,
+                                                                Handler::Maximum),
+                                    ObjID(), ObjID(), std::string(idLength, 'i'), std::string(), 0, COS::Options());
+        std::string first, second;
+        created.GetID(first, second);
+        EXPECT_EQ(std::string(idLength, 'i'), first);
     }
 }
 

@@ -267,9 +267,14 @@ TEST_P(EncryptedSaveTest, OpensInPeerReadersWithTheSamePasswords)
     const OnePage ids = WriteOnePage(*doc, content);
     doc->WriteIndirectObject(doc->GetDocInfoObjID(), *Parse("<< /Title (Secret title) >>"));
     ASSERT_TRUE(doc->Finalize(nullptr));
-    EXPECT_EQ(std::string::npos, m_Bytes->find("secret content"));
+    // Nothing asked to be encrypted is in the clear, not even in an object
+    // stream.
+    const std::string clear = WithStreamsInflated(*m_Bytes);
+    if (c.streams) {
+        EXPECT_EQ(std::string::npos, clear.find("secret content"));
+    }
     if (c.strings) {
-        EXPECT_EQ(std::string::npos, m_Bytes->find("Secret title"));
+        EXPECT_EQ(std::string::npos, clear.find("Secret title"));
     }
 
     for (const std::string password : {"user", "owner"}) {
@@ -304,6 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         EncryptionCase{"RC4_40", 3, false, StandardSecurityHandler::Default, true, true, "R = 2"},
         EncryptionCase{"RC4_128", 4, false, StandardSecurityHandler::Bits128, true, true, "R = 3"},
+        EncryptionCase{"AES_128_Both", 6, false, StandardSecurityHandler::Maximum, true, true,
+                       "stream encryption method: AESv2\nstring encryption method: AESv2"},
         EncryptionCase{"AES_128_Streams", 6, true, StandardSecurityHandler::Bits128, false, true,
                        "stream encryption method: AESv2"},
         EncryptionCase{"AES_128_Strings", 7, true, StandardSecurityHandler::Bits128, true, false,

@@ -289,6 +289,21 @@ namespace {
 
 class HiddenNumbersTest : public DocumentTest {};
 
+// A table that lacks objects the file holds (cut short, or objects appended
+// without a section of their own): their numbers are not handed out, so that
+// no new object replaces them for a reader that finds them by scanning.
+TEST_F(HiddenNumbersTest, NumbersOfObjectsTheFileHoldsAreNotHandedOut)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog >>").Obj(2, "<< /Producer (two) >>").Obj(4, "(four)");
+    std::string text = pdf.XRef("/Size 5 /Root 1 0 R /Info 2 0 R").Text();
+    text += "6 0 obj\n(six)\nendobj\n3 0 obj\n(three)\nendobj\n";
+    boost::shared_ptr<Document> doc = OpenBytes(text);
+    EXPECT_EQ(ObjID(5, 0), doc->CreateIndirectObject());
+    EXPECT_EQ(ObjID(7, 0), doc->CreateIndirectObject());
+    EXPECT_EQ(ObjID(8, 0), doc->CreateIndirectObject());
+}
+
 TEST_F(HiddenNumbersTest, NumbersOfHiddenObjectsAreNotHandedOut)
 {
     // The cross-reference stream (7) and the encryption dictionary's number

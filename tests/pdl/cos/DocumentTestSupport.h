@@ -21,6 +21,8 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/IoTestSupport.h"
@@ -46,6 +48,32 @@ protected:
 
     PDL::Testing::ScratchDir m_Res;
     PDL::Testing::ScratchDir m_Temp;
+};
+
+// The low-level layer started with a hook that keeps the code and the first
+// data value of every warning reported, one text each.
+class WarningsTest : public DocumentTest {
+protected:
+    struct Hook : WarningHandler {
+        void OnWarnings(const CEL::Errors& warnings) override
+        {
+            for (const CEL::Error& warning : warnings) {
+                const std::wstring data = warning.GetData(0);
+                texts.push_back(warning.GetCode() + " " + std::string(data.begin(), data.end()));
+            }
+        }
+        std::vector<std::string> texts;
+    };
+    void SetUp() override
+    {
+        // Static: the hook may stay registered after the test.
+        static Hook hook;
+        m_Hook = &hook;
+        m_Hook->texts.clear();
+        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, m_Hook, 65536).empty());
+    }
+    std::vector<std::string>& Warnings() { return m_Hook->texts; }
+    Hook* m_Hook = nullptr;
 };
 
 inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
@@ -341,6 +369,30 @@ inline std::string RunCommand(const std::string& command, bool* ok = nullptr)
     if (ok)
         *ok = status == 0;
     return output;
+}
+
+// The file's bytes followed by the inflated data of every stream that
+// inflates: the text a reader of the file sees without a password.
+inline std::string WithStreamsInflated(const std::string& bytes)
+{
+    std::string all = bytes;
+    for (std::size_t at = bytes.find("stream"); at != std::string::npos; at = bytes.find("stream", at + 1)) {
+        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0)
+            continue;
+        std::size_t begin = at + 6;
+        if (begin < bytes.size() && bytes[begin] == '\r')
+            ++begin;
+        if (begin < bytes.size() && bytes[begin] == '\n')
+            ++begin;
+        const std::size_t end = bytes.find("endstream", begin);
+        std::string data = bytes.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+        try {
+            Filter::FlateDecode(data);
+            all += data;
+        } catch (const CEL::Errors&) {
+        }
+    }
+    return all;
 }
 
 inline bool HaveQpdf()

@@ -180,7 +180,9 @@ TEST_F(WalkerTest, StringAndStreamFiltersOfV4)
     crypt.Encrypt(object, kID);
     EXPECT_EQ("plain", object.dictionary.Get("S")->text);
 
-    for (std::size_t length : {5u, 16u, 32u}) {
+    // Empty data too: readers expect the initialisation vector and a block
+    // of padding from AES.
+    for (std::size_t length : {0u, 5u, 16u, 32u}) {
         COS::Object stream = Stream("<< /S (plain) >>", std::string(length, 'd'));
         crypt.Encrypt(stream, kID);
         EXPECT_EQ(length + (length % 16 ? 16 - length % 16 : 16) + 16, stream.text.size());
@@ -188,6 +190,20 @@ TEST_F(WalkerTest, StringAndStreamFiltersOfV4)
         crypt.Decrypt(stream, kID);
         EXPECT_EQ(std::string(length, 'd'), stream.text);
     }
+
+    // Strings through AES, the empty one included; an empty stream with a
+    // filter of its own stays as it is.
+    COS::ObjectCrypt aes;
+    V4(aes, "StdCF");
+    COS::Object texts(*Parse("<< /S (text) /E () >>"));
+    aes.Encrypt(texts, kID);
+    EXPECT_EQ(32u, texts.dictionary.Get("S")->text.size());
+    EXPECT_EQ(32u, texts.dictionary.Get("E")->text.size());
+    aes.Decrypt(texts, kID);
+    EXPECT_EQ(Serialize(*Parse("<< /S (text) /E () >>")), Serialize(texts));
+    COS::Object filtered = Stream("<< /Filter /FlateDecode >>", "");
+    aes.Encrypt(filtered, kID);
+    EXPECT_EQ("", filtered.text);
 
     // Strings through the RC4 filter.
     COS::ObjectCrypt rc;

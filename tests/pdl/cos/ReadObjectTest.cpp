@@ -153,7 +153,9 @@ TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarnin
                                                 : doc->ReadIndirectObject(ObjID(3, 0));
                 EXPECT_TRUE(info->IsEqual(*Document::CreateDefaultDocInfoDict()));
             }
-            EXPECT_EQ(2u, hook.received) << "one warning for each read";
+            // The lenient full read warns of the hex string's skipped bytes too.
+            const bool hex = !strict && body[0] == '<' && body[1] != '<';
+            EXPECT_EQ(hex ? 3u : 2u, hook.received) << "one warning for each read";
         }
     }
 
@@ -168,6 +170,32 @@ TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarnin
     ASSERT_EQ(ObjID(6, 0), doc->GetDocInfoObjID());
     EXPECT_TRUE(doc->ReadIndirectObject(ObjID(6, 0))->IsEqual(*Document::CreateDefaultDocInfoDict()));
     EXPECT_EQ(Object::Dictionary, doc->ReadIndirectObject(doc->GetCatalogObjID())->type);
+}
+
+// A hexadecimal string with bytes that are no digits reads with them left
+// out and one warning, and the document counts as repaired, so that a save
+// writes the string anew instead of keeping the damaged bytes.
+TEST_F(ReadObjectTest, HexStringWithNonDigitsReadsRepairedWithAWarning)
+{
+    struct CountingHook : WarningHandler {
+        void OnWarnings(const CEL::Errors& warnings) override { codes.push_back(warnings.back().GetCode()); }
+        std::vector<std::string> codes;
+    };
+    // Static: the hook stays registered after the test.
+    static CountingHook hook;
+    ASSERT_TRUE(UnInitialize().empty());
+    ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &hook, 65536).empty());
+
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    pdf.Obj(3, "[<4G41> <41>]").XRef("/Size 4 /Root 1 0 R");
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
+    EXPECT_FALSE(doc->IsRepaired());
+    hook.codes.clear();
+    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(3, 0))->IsEqual(*Parse("[<4410> <41>]")));
+    EXPECT_EQ(std::vector<std::string>{Code(ERR_PDF_SYNTAX)}, hook.codes);
+    EXPECT_TRUE(doc->IsRepaired());
+    EXPECT_EQ("CEL::wrongFormat", LastCode([&] { OpenBytes(pdf.Text(), true)->ReadIndirectObject(ObjID(3, 0)); }));
 }
 
 // The defaults stand in for missing or damaged objects only: a read error of
@@ -385,7 +413,10 @@ TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { doc->ReadIndirectObject(ObjID(9, 0)); }));
 
-    // Stream lengths given by references that lead back to the stream.
+    // Stream lengths given by references that cannot be resolved: back to
+    // the stream itself, round two streams, to a missing object, to a value
+    // that is no number. A lenient read takes the data up to "endstream", as
+    // for a wrong length; a strict read fails.
     PdfText lengths;
     lengths.Obj(1, "<< /Type /Catalog >>")
         .Obj(4, "<< /Length 4 0 R >>\nstream\nabc\nendstream")
@@ -393,11 +424,25 @@ TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)
         .Obj(6, "<< /Length 5 0 R >>\nstream\nabc\nendstream")
         .Obj(7, "<< /Length 8 0 R >>\nstream\nabc\nendstream")
         .Obj(8, "3")
-        .XRef("/Size 9 /Root 1 0 R");
-    doc = OpenBytes(lengths.Text());
-    for (ObjNo n : {4, 5, 6})
-        EXPECT_NE("", LastCode([&] { doc->ReadIndirectObject(ObjID(n, 0)); })) << n;
-    EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(7, 0))->text) << "an ordinary indirect length";
+        .Obj(9, "<< /Length 99 0 R >>\nstream\nabc\nendstream")
+        .Obj(10, "<< /Length 11 0 R >>\nstream\nabc\nendstream")
+        .Obj(11, "/Three")
+        .XRef("/Size 12 /Root 1 0 R");
+    for (const bool strict : {false, true}) {
+        doc = OpenBytes(lengths.Text(), strict);
+        for (ObjNo n : {4, 5, 6, 9, 10}) {
+            SCOPED_TRACE(std::to_string(n) + (strict ? " strict" : " lenient"));
+            ObjectPtr stream;
+            const std::string code = LastCode([&] { stream = doc->ReadIndirectObject(ObjID(n, 0)); });
+            if (strict) {
+                EXPECT_NE("", code);
+                continue;
+            }
+            ASSERT_EQ("", code);
+            EXPECT_EQ("abc", stream->text);
+        }
+        EXPECT_EQ("abc", doc->ReadIndirectObject(ObjID(7, 0))->text) << "an ordinary indirect length";
+    }
 }
 
 } // namespace

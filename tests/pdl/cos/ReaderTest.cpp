@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,13 +29,23 @@ namespace {
     return ::testing::AssertionSuccess();
 }
 
-// Counts the searches for "endstream" made through it.
+// Counts the searches for "endstream" made through it, and the bytes read
+// one at a time, refusing more than `maxReads` of them.
 class CountingStream : public IO::InputStream {
 public:
-    explicit CountingStream(const std::string& bytes) : m_Bytes(bytes), m_Inner(m_Bytes) {}
+    explicit CountingStream(const std::string& bytes, std::int64_t maxReads = INT64_MAX)
+        : m_Bytes(bytes), m_Inner(m_Bytes), m_MaxReads(maxReads)
+    {
+    }
     mutable int searches = 0;
+    mutable std::int64_t reads = 0;
 
-    char GetChar(std::int64_t position) const override { return m_Inner.GetChar(position); }
+    char GetChar(std::int64_t position) const override
+    {
+        if (++reads > m_MaxReads)
+            PDL_THROW(ERR_OUT_OF_RANGE);
+        return m_Inner.GetChar(position);
+    }
     void GetChars(std::int64_t position, size_t count, std::string& out) const override
     {
         m_Inner.GetChars(position, count, out);
@@ -54,6 +65,7 @@ public:
 private:
     std::string m_Bytes;
     IO::ConstStringBuffer m_Inner;
+    std::int64_t m_MaxReads;
 };
 
 class ReaderTest : public SyntaxTest {};
@@ -102,7 +114,7 @@ TEST_F(ReaderTest, ReadsEachKindOfObject)
 
 // Objects read one after another from the same bytes.
 struct SequenceCase {
-    const char* input;
+    std::string input;
     bool fold;
     std::vector<ObjectPtr> expected;
 };
@@ -243,7 +255,6 @@ struct FailureCase {
 TEST_F(ReaderTest, SyntaxErrorsFailInBothModes)
 {
     const std::vector<FailureCase> cases = {
-        {"<4G>", "CEL::wrongFormat"},
         {"[1 2", Code(ERR_PDF_SYNTAX)},
         {"<< /A 1", Code(ERR_PDF_SYNTAX)},
         {"<< /A", Code(ERR_PDF_SYNTAX)},
@@ -291,29 +302,56 @@ TEST_F(ReaderTest, ArraysAndDictionariesFollowTheirEntryRules)
     }
 }
 
-// A dictionary value that is a hexadecimal string with bytes that are not
-// digits: the lenient reader drops that entry and reads on; the strict one,
-// and both outside a dictionary, fail.
-TEST_F(ReaderTest, DamagedHexStringDropsOnlyItsEntry)
+// Outside strict reading a key that is no name (an unknown token, a number)
+// is dropped alone, so that the entries after it keep their pairs.
+TEST_F(ReaderTest, LenientDictionaryDropsAKeyThatIsNoNameAlone)
 {
     const std::vector<SequenceCase> cases = {
-        {"<< /Title (t) /Author <4G41> /Subject (s) >> 7", true,
-         {Dict({{"Title", Str("t")}, {"Subject", Str("s")}}), Num("7")}},
-        {"<< /A < 41 zz\n> /B <</C <x>>> /D 1 >>", true, {Dict({{"B", Dict({})}, {"D", Num("1")}})}},
+        {"<< /A 1 bogus /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< /A 1 7 /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< 1 2 /C 3 >>", true, {Dict({{"C", Num("3")}})}},
+        {"<< /P << /a 7 0 R bogus /c 9 0 R >> /Q 5 >>", true,
+         {Dict({{"P", Dict({{"a", Ref(7, 0)}, {"c", Ref(9, 0)}})}, {"Q", Num("5")}})}},
     };
     for (const SequenceCase& c : cases) {
         SCOPED_TRACE(c.input);
         BytesReader lenient(c.input, false);
         for (const ObjectPtr& expected : c.expected)
             EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
+    }
+}
+
+// Bytes of a hexadecimal string that are neither digits nor white space:
+// the lenient reader skips them wherever the string stands, as peers do, and
+// the digits left pair up as usual; the strict reader fails. None of them is
+// ever taken for part of a number ("+5" once read as 5).
+TEST_F(ReaderTest, HexStringSkipsWhatIsNoDigitUnlessStrict)
+{
+    const std::vector<SequenceCase> cases = {
+        {"<4G41>", true, {Str("\x44\x10")}},
+        {"< 41 zz\n42>", true, {Str("AB")}},
+        {"<+5><-1><0x>", true, {Str("\x50"), Str("\x10"), Str(std::string(1, '\0'))}},
+        {"<G>", true, {Str("")}},
+        {"<< /Title (t) /Author <4G41> /Subject (s) >> 7", true,
+         {Dict({{"Title", Str("t")}, {"Author", Str("\x44\x10")}, {"Subject", Str("s")}}), Num("7")}},
+        {"[<4G>] /N", true, {Arr({Str("\x40")}), Name("N")}},
+        {"<< /A [<x>] /B <</C <x>>> >>", true, {Dict({{"A", Arr({Str("")})}, {"B", Dict({{"C", Str("")}})}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader lenient(c.input, false);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
         BytesReader strict(c.input, true);
-        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] { strict->Read(false, true); }));
+        EXPECT_EQ("CEL::wrongFormat", ErrorCodeOf([&] {
+                      for (std::size_t i = 0; i < c.expected.size(); ++i)
+                          strict->Read(false, c.fold);
+                  }));
     }
-    for (const char* input : {"[<4G>] ", "<< /A [<4G>] >> ", "<< /A <4G "}) {
-        SCOPED_TRACE(input);
-        BytesReader lenient(input, false);
-        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
-    }
+    BytesReader unterminated("<< /A <4G ", false);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), ErrorCodeOf([&] { unterminated->Read(false, true); }));
 }
 
 std::string Repeat(const char* text, unsigned int times)
@@ -349,6 +387,48 @@ TEST_F(ReaderTest, NestingIsBounded)
         BytesReader reader(input);
         EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { reader->Read(false, true); }));
     }
+}
+
+// A dictionary entry whose value nests deeper than the bound is left out by
+// the lenient reader, which reads on after it (brackets in strings and
+// comments do not count); the strict reader fails, and so does a value too
+// deep outside any dictionary, or one that never ends.
+TEST_F(ReaderTest, AnEntryNestedTooDeepIsLeftOutWhenLenient)
+{
+    const std::string deep = NestedArrays(200000);
+    const std::string tricky = Repeat("[", 300) + "(a ] \\) ( ] ) b) <5D5D> % ]]]\n" + Repeat("<</X ", 10) + "1" +
+                               Repeat(">>", 10) + Repeat("]", 300);
+    const std::vector<SequenceCase> cases = {
+        {"<< /A 1 /Deep " + deep + " /B 2 >> 7", true, {Dict({{"A", Num("1")}, {"B", Num("2")}}), Num("7")}},
+        {"<< /A 1 /Deep " + tricky + " /B 2 >>", true, {Dict({{"A", Num("1")}, {"B", Num("2")}})}},
+        {"<< /K [ << /Deep " + deep + " /C 3 >> ] >>", true, {Dict({{"K", Arr({Dict({{"C", Num("3")}})})}})}},
+    };
+    for (const SequenceCase& c : cases) {
+        SCOPED_TRACE(c.input.substr(0, 40));
+        BytesReader lenient(c.input, false);
+        for (const ObjectPtr& expected : c.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.fold));
+        BytesReader strict(c.input, true);
+        EXPECT_EQ(Code(ERR_PDF_SYNTAX), ErrorCodeOf([&] { strict->Read(false, true); }));
+    }
+    // Nested dictionaries: the innermost one that can hold no more leaves
+    // out its entry.
+    BytesReader nested("<</Deep " + NestedDictionaries(300) + ">>", false);
+    BytesReader bounded("<</Deep " + NestedDictionaries(Reader::MaxNestingDepth - 2) + ">>");
+    EXPECT_TRUE(Same(bounded->Read(false, true), nested->Read(false, true)));
+    for (const std::string& input : {deep, "<< /Deep " + Repeat("[", 300) + " >>"}) {
+        BytesReader lenient(input, false);
+        EXPECT_NE("", ErrorCodeOf([&] { lenient->Read(false, true); }));
+    }
+
+    // Dictionaries opened without end and closed as arrays: leaving entries
+    // out never makes the reader go over the same bytes again and again.
+    const std::string unclosed = "<< /Deep " + Repeat((Repeat("<</K ", 20) + "] ").c_str(), 40) + " >>";
+    const auto stream = boost::shared_ptr<CountingStream>(new CountingStream(unclosed, 100 * std::int64_t(unclosed.size())));
+    Reader reader(stream, nullptr, 7, false);
+    ErrorCodeOf([&] { reader.Read(false, true); });
+    EXPECT_LE(stream->reads, 100 * std::int64_t(unclosed.size()));
 }
 
 TEST_F(ReaderTest, SkeletonKeepsStructureWithoutPayload)
@@ -400,14 +480,20 @@ TEST_F(ReaderTest, StreamFramingAndLength)
         {"<< /Length 5 >> stream\nhello\nendstream", "hello", "hello"},
         {"<< /Length 5 >> stream\nhelloendstream", "hello", "hello"},
         {"<< /Length 7 >> stream\nhello\r\n\r\nendstream", "hello\r\n", "hello\r\n"},
+        // Comments between the dictionary and the keyword are white space.
+        {"<< /Length 5 >>\n% a comment\nstream\nhello\nendstream", "hello", "hello"},
+        {"<< /Length 5 >> %one\r %two\r\nstream\nhello\nendstream", "hello", "hello"},
         // Wrong or impossible lengths: searched when lenient.
         {"<< /Length 3 >> stream\nhello\r\nendstream", damaged, "hello"},
         {"<< /Length 9 >> stream\nhello\r\nendstream", damaged, "hello"},
         {"<< /Length 999 >> stream\nhello\nendstream", damaged, "hello"},
         {"<< /Length 0 >> stream\nhello\n\n\nendstream", "hello\n", "hello\n"},
         {"<< /Length 0 >> stream\nendstream", "", ""},
-        {"<< /Length 5 >> stream\nhello", damaged, structure},
-        {"<< /Length 0 >> stream\nhello endstrea", structure, structure},
+        // No "endstream": lenient reading takes the declared length where
+        // the input holds it, else the data up to the end.
+        {"<< /Length 5 >> stream\nhello", damaged, "hello"},
+        {"<< /Length 0 >> stream\nhello endstrea", structure, "hello endstrea"},
+        {"<< /Length 9 >> stream\nhello", damaged, "hello"},
         // Damaged framing after the keyword.
         {"<< /Length 5 >> stream hello\nendstream", syntax, " hello"},
         {"<< /Length 6 >> stream hello\nendstream", syntax, " hello"},
@@ -415,15 +501,16 @@ TEST_F(ReaderTest, StreamFramingAndLength)
         {"<< /Length 5 >> stream \r\nhello\nendstream", syntax, "hello"},
         {"<< /Length 5 >> stream\rhello\nendstream", syntax, "hello"},
         {"<< /Length 5 >> stream \nhello\nendstream", syntax, "hello"},
-        // The length itself.
-        {"<< >> stream\nhello\nendstream", structure, structure},
-        {"<< /Length /Five >> stream\nhello\nendstream", syntax, syntax},
-        {"<< /Length -5 >> stream\nhello\nendstream", syntax, syntax},
-        {"<< /Length 2147483648 >> stream\nhello\nendstream", syntax, syntax},
+        // The length itself: one that cannot be used is searched when
+        // lenient.
+        {"<< >> stream\nhello\nendstream", structure, "hello"},
+        {"<< /Length /Five >> stream\nhello\nendstream", syntax, "hello"},
+        {"<< /Length 1e3 >> stream\nhello\nendstream", syntax, "hello"},
+        {"<< /Length -5 >> stream\nhello\nendstream", syntax, "hello"},
+        {"<< /Length 2147483648 >> stream\nhello\nendstream", syntax, "hello"},
         {"<< /Length 1-2 >> stream\nhello\nendstream", "CEL::wrongFormat", "hello"},
         {"<< /Length 5.9 >> stream\nhello\nendstream", "hello", "hello"},
-        {"<< /Length 5 0 R >> stream\nhello\nendstream", Code(ERR_INCONSISTENCY),
-         Code(ERR_INCONSISTENCY)},
+        {"<< /Length 5 0 R >> stream\nhello\nendstream", Code(ERR_INCONSISTENCY), "hello"},
     };
     for (const StreamCase& c : cases) {
         for (const bool strict : {true, false}) {
@@ -441,6 +528,31 @@ TEST_F(ReaderTest, StreamFramingAndLength)
             EXPECT_EQ(expected, object->text);
             EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), reader->GetStreamPos());
         }
+    }
+}
+
+TEST_F(ReaderTest, LenientStreamWithoutEndstreamEndsAtItsObject)
+{
+    // The declared length where the input holds it, else the bytes up to
+    // "endobj"; the next read goes on from there.
+    const struct {
+        std::string input;
+        std::string data;
+        std::string next;
+    } cases[] = {
+        {"<< /Length 5 >>\nstream\nhello world\nendobj\n", "hello", "world"},
+        {"<< /Length 50 >>\nstream\nhello world\r\nendobj\n", "hello world", "endobj"},
+        {"<< /Length 0 >>\nstream\nhello world\nendobj\n", "hello world", "endobj"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        BytesReader lenient(c.input, false);
+        const ObjectPtr object = lenient->Read(false, true);
+        EXPECT_EQ(Object::Stream, object->type);
+        EXPECT_EQ(c.data, object->text);
+        EXPECT_EQ(c.next, lenient->Read(false, true)->text);
+        BytesReader strict(c.input, true);
+        EXPECT_NE("", ErrorCodeOf([&] { strict->Read(false, true); }));
     }
 }
 
@@ -470,25 +582,37 @@ TEST_F(ReaderTest, StreamLengthThroughTheObjectSource)
         source.objects[ObjID(n, 0)] = "<< /Length " + std::to_string(n + 1) + " 0 R >> stream\nx\nendstream";
     source.objects[ObjID(40, 0)] = "1";
 
-    const std::vector<FailureCase> cases = {
+    // Strict reading fails on a length that cannot be resolved; lenient
+    // reading takes the data up to "endstream".
+    const struct {
+        std::string input;
+        std::string strictCode;
+    } cases[] = {
         {"<< /Length 6 0 R >> stream\nhello\nendstream", ""},
         {"<< /Length 7 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
         {"<< /Length 8 0 R >> stream\nhello\nendstream", Code(ERR_OBJECT_NOT_FOUND)},
-        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
-        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
-        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_STRUCTURE)},
+        // A cycle or a chain too long is not followed: the source, which
+        // reads leniently, reads the stream where it stops by its
+        // "endstream", and a stream is no length.
+        {"<< /Length 10 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 11 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
+        {"<< /Length 20 0 R >> stream\nhello\nendstream", Code(ERR_PDF_SYNTAX)},
     };
-    for (const FailureCase& c : cases) {
-        SCOPED_TRACE(c.input);
-        BytesReader reader(c.input, true, 7, &source);
-        ObjectPtr object;
-        EXPECT_EQ(c.code, ErrorCodeOf([&] { object = reader->Read(false, true); }));
-        if (c.code.empty()) {
-            EXPECT_EQ("hello", object->text);
+    for (const auto& c : cases) {
+        for (const bool strict : {true, false}) {
+            SCOPED_TRACE(c.input + (strict ? " strict" : " lenient"));
+            BytesReader reader(c.input, strict, 7, &source);
+            ObjectPtr object;
+            const std::string expected = strict ? c.strictCode : "";
+            EXPECT_EQ(expected, ErrorCodeOf([&] { object = reader->Read(false, true); }));
+            if (expected.empty()) {
+                EXPECT_EQ("hello", object->text);
+            }
         }
     }
-    // The object read directly is a stream whose length is itself.
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), ErrorCodeOf([&] { source.ReadIndirectObject(ObjID(10, 0)); }));
+    // The object read directly (leniently) is a stream whose length is
+    // itself: its data is found by "endstream".
+    EXPECT_EQ("hello", source.ReadIndirectObject(ObjID(10, 0))->text);
     // Failures leave nothing behind: a good length still resolves.
     BytesReader reader("<< /Length 6 0 R >> stream\nhello\nendstream", true, 7, &source);
     EXPECT_EQ("hello", reader->Read(false, true)->text);

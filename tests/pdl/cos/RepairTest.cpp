@@ -128,7 +128,8 @@ TEST_F(RepairTest, TrailerAtTheVeryEndsOfTheFile)
 {
     // No byte after the keyword: the stream refuses the read.
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer"); }));
-    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n"); }));
+    // A trailer that does not parse is passed over: then no catalog is left.
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< >>\nendobj\ntrailer\n"); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< >>\nendobj\n"); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([] { OpenBytes("%PDF-1.4\n1 0 obj\n<< >>\nendobj\n", true); }))
         << "strict: no startxref";

@@ -93,8 +93,10 @@ inline bool SameSyntax(const Object& original, const Object& readBack, std::stri
         return true;
     case Object::Numeric:
         // A token taken for a number without being one ("1-2") is written
-        // as the number it starts with.
-        if (original.text != readBack.text && WellFormedNumber(original.text) != readBack.text) {
+        // as the number it starts with, as a real where an integer would
+        // join its neighbours into a reference.
+        if (original.text != readBack.text && WellFormedNumber(original.text) != readBack.text &&
+            (IsWellFormedNumber(original.text) || WellFormedNumber(original.text) + ".0" != readBack.text)) {
             why = "number \"" + original.text + "\" read back as \"" + readBack.text + "\"";
             return false;
         }

@@ -85,7 +85,8 @@ TEST_F(SignatureEngineTest, IdentityFailures)
 {
     const std::string wrongPassword =
         LastCode([&] { OpenSSLCheckCert(SigExtCert(PKI().WPath("signer.p12"), L"wrong")); });
-    EXPECT_EQ(wrongPassword.rfind("OpenSSL::", 0), 0u) << wrongPassword;
+    // A password the file does not decrypt with is the wrong-password code.
+    EXPECT_EQ(wrongPassword, Code(ERR_PDF_WRONG_PASSWORD));
     EXPECT_EQ(LastCode([&] { OpenSSLEstimate(SigExtCert(PKI().WPath("missing.p12"), L"")); }),
               Code(ERR_FILE_OPEN));
     EXPECT_EQ(LastCode([&] { OpenSSLSign(kPieces, SigExtCert(L"", L""), 100); }), "CEL::wrongParam");
@@ -190,27 +191,41 @@ TEST_F(SignatureEngineTest, ValidationOfGoodAndChangedBytes)
     EXPECT_TRUE(OpenSSLValidate(kPieces, damaged, true, Now()).invalid);
 }
 
+// The signing time a signature states is the signer's word: certificates
+// are checked at the present moment, whatever it says, and an expired one
+// is reported as such.
 TEST_F(SignatureEngineTest, ChainFindingsNeverFailTheValidation)
 {
     const std::string signature = Sign("signer.p12");
+    const std::string lapsed = Sign("lapsed.p12");
+    // Within the lapsed signer's validity.
+    const std::time_t then = std::time(nullptr) - 30 * 86400;
+    std::tm parts;
+    gmtime_r(&then, &parts);
+    const SigStatus::DateTime backDated =
+        Time(static_cast<std::uint16_t>(parts.tm_year + 1900), static_cast<std::uint8_t>(parts.tm_mon + 1),
+             static_cast<std::uint8_t>(parts.tm_mday));
     struct Case {
         const char* what;
         std::vector<std::string> trusted;
+        const std::string& signature;
         SigStatus::DateTime time;
         const wchar_t* cert;
-        int bit;
+        std::uint64_t bits;
     } cases[] = {
-        {"CA not trusted", {"other.crt"}, Now(), L"Test CA", 19},
-        {"checked after expiry", {"ca.crt"}, Time(2090, 1, 1), L"Signer", 10},
-        {"checked before issue", {"ca.crt"}, Time(2001, 1, 1), L"Signer", 9},
+        {"CA not trusted", {"other.crt"}, signature, Now(), L"Test CA", Bit(19)},
+        {"expired", {"ca.crt"}, lapsed, Now(), L"Lapsed Signer", Bit(10)},
+        {"expired, the signature back-dated", {"ca.crt"}, lapsed, backDated, L"Lapsed Signer", Bit(10)},
+        {"a signing time after the expiry", {"ca.crt"}, signature, Time(2090, 1, 1), L"Signer", 0},
+        {"a signing time before the issue", {"ca.crt"}, signature, Time(2001, 1, 1), L"Signer", 0},
     };
     for (const Case& c : cases) {
         Trust(c.trusted);
-        const SigBasicStatus status = OpenSSLValidate(kPieces, signature, true, c.time);
+        const SigBasicStatus status = OpenSSLValidate(kPieces, c.signature, true, c.time);
         EXPECT_FALSE(status.invalid) << c.what;
         const SigCertStatus* cert = FindCert(status, c.cert);
         ASSERT_NE(cert, nullptr) << c.what;
-        EXPECT_TRUE(cert->errorMask & Bit(c.bit)) << c.what << " mask " << cert->errorMask;
+        EXPECT_EQ(c.bits, cert->errorMask) << c.what;
     }
 
     // No chain in the identity file and an unrelated store: the signer's

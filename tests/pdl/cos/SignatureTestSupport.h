@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -104,7 +105,36 @@ private:
                           "-passout pass:secret -out codesign.p12") &&
                   OpenSSL("pkcs12 -export -inkey nsserver.key -in nsserver.crt -certfile ca.crt "
                           "-passout pass:secret -out nsserver.p12") &&
-                  OpenSSL("pkcs12 -export -inkey ec.key -in ec.crt -passout pass: -out ec.p12");
+                  OpenSSL("pkcs12 -export -inkey ec.key -in ec.crt -passout pass: -out ec.p12") && Lapsed();
+    }
+
+    // lapsed.p12: a signer of the CA valid from 40 to 20 days ago, so that a
+    // signing time inside that span is a time at which it was valid.
+    bool Lapsed() const
+    {
+        WriteFile(Path("lapsed.cnf"), "[ca]\ndefault_ca=lapsed\n[lapsed]\ndatabase=index.txt\nserial=serial\n"
+                                      "new_certs_dir=.\ndefault_md=sha256\npolicy=any\n"
+                                      "[any]\ncommonName=supplied\ncountryName=optional\n"
+                                      "organizationName=optional\n");
+        WriteFile(Path("index.txt"), "");
+        WriteFile(Path("serial"), "10\n");
+        return OpenSSL("req -newkey rsa:2048 -nodes -keyout lapsed.key -out lapsed.csr "
+                       "-subj '/C=DE/O=Test/CN=Lapsed Signer'") &&
+               OpenSSL("ca -batch -config lapsed.cnf -cert ca.crt -keyfile ca.key -in lapsed.csr -out lapsed.crt "
+                       "-notext -extfile ext.cnf -extensions signer -startdate " + DaysAgo(40) + " -enddate " +
+                       DaysAgo(20)) &&
+               OpenSSL("pkcs12 -export -inkey lapsed.key -in lapsed.crt -certfile ca.crt -passout pass:secret "
+                       "-out lapsed.p12");
+    }
+    // The time `days` days before now, as openssl ca takes it (UTC).
+    static std::string DaysAgo(int days)
+    {
+        const std::time_t then = std::time(nullptr) - std::time_t(days) * 86400;
+        std::tm parts;
+        gmtime_r(&then, &parts);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y%m%d%H%M%SZ", &parts);
+        return text;
     }
 
     bool Leaf(const std::string& name, const std::string& key, const std::string& subject,

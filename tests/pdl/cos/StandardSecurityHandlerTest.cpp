@@ -135,7 +135,12 @@ TEST_F(HandlerTest, DictionaryByVersionAndSwitches)
         Handler::KeyLength resolved;
     };
     const Case cases[] = {
-        {7, true, true, Handler::Maximum, "<< /Filter /Standard /V 2 /Length 128 /R 3 /P -3904 >>", 16,
+        // Both switches at 128 bits: AES from PDF 1.6, RC4 before.
+        {7, true, true, Handler::Maximum,
+         "<< /Filter /Standard /V 4 /Length 128 /CF << /StdCF << /Length 16 /CFM /AESV2 /AuthEvent /DocOpen >> >>"
+         " /StrF /StdCF /StmF /StdCF /EFF /StdCF /R 4 /P -3904 /EncryptMetadata true >>",
+         16, Handler::Bits128},
+        {5, true, true, Handler::Maximum, "<< /Filter /Standard /V 2 /Length 128 /R 3 /P -3904 >>", 16,
          Handler::Bits128},
         {3, true, true, Handler::Maximum, "<< /Filter /Standard /V 1 /R 2 /P -3904 >>", 5, Handler::Bits40},
         {6, false, true, Handler::Maximum,
@@ -319,8 +324,9 @@ TEST_F(HandlerTest, OpeningHandlerReEmitsItsDictionaryForItsIdentifierAtItsVersi
 
 TEST_F(HandlerTest, OpenChecksTheDictionary)
 {
+    // An RC4 dictionary (V 2, R 3).
     Handler writer("u", "o", 0x0F3C, true, true, true, Handler::Maximum);
-    const COS::Object base = Create(writer, 7);
+    const COS::Object base = Create(writer, 5);
     const std::string o32 = base.dictionary.Get("O")->text;
 
     struct Case {

@@ -318,6 +318,9 @@ TEST_F(EncodingTest, OneFilterGoesInFrontOfTheStreamsOwn)
         {"/Filter [/A85 /LZW]", "[ /FlateDecode /A85 /LZW ]", "[ null null null ]"},
         {"/Filter [/A85 /LZW] /DecodeParms [null << /EarlyChange 0 >>]", "[ /FlateDecode /A85 /LZW ]",
          "[ null null << /EarlyChange 0 >> ]"},
+        // An empty parameter list gives no parameters to any filter.
+        {"/Filter [/A85 /LZW] /DecodeParms []", "[ /FlateDecode /A85 /LZW ]", "[ null null null ]"},
+        {"/Filter /DCTDecode /DecodeParms []", "[ /FlateDecode /DCTDecode ]", "[ null null ]"},
     };
     for (const Case& c : cases) {
         ObjectPtr stream = Stream(c.entries, "data data data");

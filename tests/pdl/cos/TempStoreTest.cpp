@@ -404,6 +404,42 @@ TEST_F(TempStoreTest, MixedSizesReadBackAsWritten)
         EXPECT_EQ(item.second, const_cast<TempStore&>(copy).ReadIndirectObject(ObjID(item.first, 0), false)->text);
 }
 
+TEST_F(TempStoreTest, ShortEntriesReadFromBlocksStayCurrent)
+{
+    // Entries over more blocks than are kept, some across a block's end,
+    // read out of place order after the run went to the file; then entries
+    // rewritten in their own holes of blocks already read, and the file
+    // grown past a block read while it was shorter.
+    TempStore store;
+    std::map<COS::ObjNo, std::string> model;
+    const COS::ObjNo count = 400;
+    const auto put = [&](COS::ObjNo number, char fill) {
+        const std::string text(1000 + 997 * (number % 7), fill);
+        store.WriteIndirectObject(ObjID(number, 0), COS::Object(text, false));
+        model[number] = text;
+    };
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (COS::ObjNo i = 0; i < count; ++i) {
+            const COS::ObjNo number = 1 + (i * 7919) % count;
+            if (model.count(number))
+                ASSERT_EQ(model[number], store.ReadIndirectObject(ObjID(number, 0), false)->text) << number;
+        }
+    };
+    for (COS::ObjNo number = 1; number <= count / 2; ++number)
+        put(number, 'a');
+    store.Flush();
+    check("written");
+    for (COS::ObjNo number = 3; number <= count / 2; number += 5)
+        put(number, 'b');
+    store.Flush();
+    check("rewritten");
+    for (COS::ObjNo number = count / 2 + 1; number <= count; ++number)
+        put(number, 'c');
+    store.Flush();
+    check("grown");
+}
+
 TEST_F(TempStoreTest, FreedGapIsReused)
 {
     TempStore store;

@@ -40,6 +40,13 @@ TEST_F(WriterTest, WritesEachKindFollowedByOneSpace)
         {"empty array", Arr({}), "[ ] "},
         {"nested", Arr({Arr({}), Dict({})}), "[ [ ] << >> ] "},
         {"number as written", Num("-.50"), "-.50 "},
+        // Tokens taken for numbers without being any: the numbers they start
+        // with, written so that they never join their neighbours into a
+        // reference the array does not hold.
+        {"numbers that are none", Arr({Num("4-"), Num("1-2"), Num("-"), Num("0"), Keyword("obj")}), "[ 4 1 0 0 obj ] "},
+        {"one before a generation and R", Arr({Num("1"), Num("-"), Num("0"), Keyword("R")}), "[ 1 0.0 0 R ] "},
+        {"one as the generation", Arr({Num("5"), Num("4-"), Keyword("R")}), "[ 5 4.0 R ] "},
+        {"both", Arr({Num("-"), Num("2+"), Keyword("R")}), "[ 0.0 2.0 R ] "},
         {"real", ObjectPtr(new Object(2.5)), "2.5 "},
         {"booleans", Arr({Bool(true), Bool(false)}), "[ true false ] "},
         {"keyword", Keyword("]"), "] "},

@@ -112,7 +112,8 @@ TEST_F(AnnotationAppearanceTest, AppearanceChoice)
         {1, Appearance::Normal, 20, "", L""},
         {1, Appearance::Rollover, 0, Code(ERR_PDF_STRUCTURE), L"Off"},
         {2, Appearance::Rollover, 0, Code(ERR_PDF_STRUCTURE), L""},
-        {3, Appearance::Down, 0, Code(ERR_PDF_STRUCTURE), L""},
+        // No /N: no appearance stream, whatever /D holds.
+        {3, Appearance::Down, 0, "", L""},
         {4, Appearance::Normal, 21, "", L""},
         {4, Appearance::Down, 20, "", L""},
         {5, Appearance::Rollover, 0, "", L""},

@@ -5,7 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
@@ -199,6 +201,7 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
         {"the root among its own kids", "[3 0 R 2 0 R]", "[5 0 R 6 0 R]", "5 6", "2"},
         {"a loop back to the root", "[3 0 R]", "[5 0 R 2 0 R 6 0 R]", "5 6", "3"},
         {"a node that holds itself", "[3 0 R]", "[5 0 R 3 0 R 6 0 R]", "5 6", "3"},
+        // Node 4 leads to no page of its own: its count becomes 0.
         {"a node shared by two parents", "[3 0 R 4 0 R]", "[5 0 R 6 0 R]", "5 6", "4"},
     };
     for (const auto& c : cases) {
@@ -214,8 +217,83 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
             .XRef("/Size 7 /Root 1 0 R");
         Open(pdf.Text());
         EXPECT_EQ(c.Pages, PageNumbers());
-        ASSERT_EQ(1u, m_Sink.texts.size());
+        const bool shared = std::string(c.Kids2) == "[3 0 R 4 0 R]";
+        ASSERT_EQ(shared ? 2u : 1u, m_Sink.texts.size());
         EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " " + c.Holder + " 0", m_Sink.texts[0]);
+        if (shared)
+            EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " 4 0", m_Sink.texts[1]);
+    }
+}
+
+// /Count is a hint: a missing, negative, huge, malformed or wrong count of a
+// node is replaced by the number of pages its /Kids lead to, with a warning
+// naming the node, and the repaired count is what a save writes.
+TEST_F(PageTreeLoopTest, ACountThatDisagreesWithTheKidsIsReplacedWithAWarning)
+{
+    const struct {
+        const char* Count2;
+        const char* Count3;
+        const char* Warned;
+    } cases[] = {
+        {"/Count 9999999999", "/Count 2", "2"}, {"/Count -1", "/Count 2", "2"},  {"/Count /Three", "/Count 2", "2"},
+        {"", "/Count 2", "2"},                  {"/Count 7", "/Count 2", "2"},   {"/Count 3", "", "3"},
+        {"/Count 3", "/Count 4294967296", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Count2) + ", " + c.Count3);
+        m_Sink.texts.clear();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, std::string("<< /Type /Pages /Kids [3 0 R 4 0 R] ") + c.Count2 + " >>")
+            .Obj(3, std::string("<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 6 0 R] ") + c.Count3 + " >>")
+            .Obj(4, "<< /Type /Page /Parent 2 0 R >>")
+            .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
+            .Obj(6, "<< /Type /Page /Parent 3 0 R >>")
+            .XRef("/Size 7 /Root 1 0 R");
+        Core& core = Open(pdf.Text());
+        EXPECT_EQ("5 6 4", PageNumbers());
+        ASSERT_EQ(1u, m_Sink.texts.size());
+        EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " " + c.Warned + " 0", m_Sink.texts[0]);
+        EXPECT_EQ(3u, ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>(core.Catalog->Pages)->Count);
+        const std::string path = FilePath("counted.pdf");
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        EXPECT_EQ("3", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+        m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
+        EXPECT_EQ(3u, m_Doc->GetPagesNum());
+        EXPECT_EQ(1u, m_Sink.texts.size()) << "nothing left to repair";
+    }
+}
+
+// A catalog /Pages that names a node with a /Parent: the walk starts from
+// that node, whose /Parent is dropped with a warning, so that nothing above
+// it is inherited or counted; edits and saves work on that tree.
+TEST_F(PageTreeLoopTest, ACatalogRootWithAParentIsMadeTheRoot)
+{
+    for (const char* parent : {"8 0 R", "1 0 R", "3 0 R"}) {
+        SCOPED_TRACE(parent);
+        m_Sink.texts.clear();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 3 0 R >>")
+            .Obj(3, std::string("<< /Type /Pages /Parent ") + parent + " /Kids [5 0 R 6 0 R] /Count 2 >>")
+            .Obj(5, "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 200] >>")
+            .Obj(6, "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 200 200] >>")
+            .Obj(7, "<< /Type /Page /Parent 8 0 R /MediaBox [0 0 200 200] >>")
+            .Obj(8, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 3 /Rotate 90 >>")
+            .XRef("/Size 9 /Root 1 0 R");
+        Core& core = Open(pdf.Text());
+        EXPECT_EQ("5 6", PageNumbers());
+        ASSERT_EQ(1u, m_Sink.texts.size());
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " 3 0", m_Sink.texts[0]);
+        EXPECT_TRUE(ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>(core.Catalog->Pages)->Parent.IsEmpty());
+        m_Doc->AddPage(3);
+        EXPECT_EQ(3u, m_Doc->GetPagesNum());
+        const std::string path = FilePath("rooted.pdf");
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        EXPECT_EQ("3", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+        // Page 1 inherits no rotation from the node above the old root.
+        EXPECT_EQ(std::string::npos, RunCommand("pdfinfo -f 1 -l 1 " + path + " | grep 'Page    1 rot'").find(" 90"));
     }
 }
 

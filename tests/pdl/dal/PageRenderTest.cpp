@@ -199,9 +199,11 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     for (COS::ObjNo n : {10, 11}) {
         const ADP::Memory::ObjRepPtr entry = m_Doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(n, 0));
         ADP::Dictionary_Page::AnnotsArray::Item item;
-        if (n == 10)
+        if (n == 10) {
+            // Of a subtype that no class wraps.
             item.ObjectB = ADP::Dictionary_Annotation::Ptr(new ADP::Dictionary_Annotation());
-        else
+            item.ObjectB->subtype = static_cast<ADP::Dictionary_Annotation::Subtype>(99);
+        } else
             item.ObjectA = entry;
         dict->Annots->push_back(item);
     }
@@ -216,7 +218,7 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     for (const CEL::Errors& warning : m_Log.m_Warnings)
         for (const CEL::Error& entry : warning)
             codes.insert(entry.GetCode());
-    EXPECT_TRUE(codes.count("PDL::ERR_WRONG_PARAM"));
+    EXPECT_TRUE(codes.count("PDL::ERR_INCONSISTENCY"));
     EXPECT_TRUE(codes.count("PDL::ERR_PDF_STRUCTURE"));
     EXPECT_TRUE(page->GetRootAnnotations().empty());
 }

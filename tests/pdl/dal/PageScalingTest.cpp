@@ -134,23 +134,22 @@ TEST_F(PageScalingTest, TheGeneralPathScalesContentBoxesAnnotationsAndWidgetsOnc
     }()));
 }
 
-// Everything is read before the first change: a reply that cannot be
-// wrapped leaves the page as it was.
-TEST_F(PageScalingTest, AFailureBeforeTheFirstChangeLeavesThePageAsItWas)
+// A reply held in /Annots directly, not by reference, is an annotation
+// like any other: it becomes an indirect object and is scaled with its page.
+TEST_F(PageScalingTest, ADirectReplyIsScaledWithThePage)
 {
     Document::Ptr doc = Make("", {"<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] >>"});
-    // A reply held in /Annots directly, not by reference.
     Page::PageHandle dict = doc->GetPage(1)->GetPageADP();
     ADP::Dictionary_Page::AnnotsArray::Item direct;
     direct.ObjectB = Annotation::AnnotHandle(new ADP::Dictionary_Annotation());
     direct.ObjectB->subtype = ADP::Dictionary_Annotation::Subtype::Text;
+    direct.ObjectB->Rect = PDL::RectAltUS(0, 0, 10, 10);
     direct.ObjectB->markup.IRT = Page::PageHandle(doc->GetPage(1)->GetPageADP())->Annots->at(0).ObjectB;
     dict->Annots->push_back(direct);
 
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->GetPage(1)->Scale(2, 1); }));
-    EXPECT_EQ("100 100 712 892", BoxText(doc->GetPage(1)->GetMediaBox()));
-    EXPECT_TRUE(dict->MediaBox.IsEmpty());
-    EXPECT_EQ("0 0 m 10 10 l S", Text(doc->GetPage(1)->GetContentEditor()->GetContent()->OperatorList));
+    EXPECT_EQ("", LastCode([&] { doc->GetPage(1)->Scale(2, 1); }));
+    EXPECT_TRUE(direct.ObjectB.IsIndirect());
+    EXPECT_EQ("0 0 20 10", BoxText(direct.ObjectB->Rect));
 }
 
 class Warnings : public COS::WarningHandler {

@@ -1,5 +1,6 @@
 // Streams over files: named files and files of the temporary-file area.
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -96,10 +97,28 @@ TEST_F(FileStreams, OpenModes)
     } catch (const CEL::Errors& errors) {
         caught = errors;
     }
+    // One entry naming the path, the system's reason and its code text.
     ASSERT_EQ(1u, caught.size());
-    EXPECT_EQ(0u, caught[0].GetCode().rfind("STD::2", 0)) << caught[0].GetCode();
-    EXPECT_FALSE(caught[0].GetData(0).empty());
-    EXPECT_EQ(m_Dir.File("missing.bin"), caught[0].GetData(1));
+    EXPECT_EQ("PDL::ERR_FILE_OPEN", caught[0].GetCode());
+    EXPECT_EQ(m_Dir.File("missing.bin"), caught[0].GetData(0));
+    EXPECT_EQ(L"No such file or directory", caught[0].GetData(1));
+    EXPECT_EQ(L"STD::2:ENOENT", caught[0].GetData(2));
+
+    // Creating a file in a folder that does not exist.
+    const std::wstring nowhere = m_Dir.File("no/such/folder.bin");
+    for (const std::function<void()>& create :
+         {std::function<void()>([&] { IO::File(nowhere, true, false); }),
+          std::function<void()>([&] { IO::File::CreateNew(nowhere); })}) {
+        try {
+            create();
+            ADD_FAILURE() << "created";
+        } catch (const CEL::Errors& errors) {
+            ASSERT_EQ(1u, errors.size());
+            EXPECT_EQ("PDL::ERR_FILE_SAVE", errors[0].GetCode());
+            EXPECT_EQ(nowhere, errors[0].GetData(0));
+            EXPECT_EQ(L"STD::2:ENOENT", errors[0].GetData(2));
+        }
+    }
 }
 
 TEST_F(FileStreams, ReadOnlyFileRefusesEveryWrite)

@@ -71,6 +71,9 @@ TEST_F(InlineImageCoding, DecoderUndoesEveryFilterAndDropsItsEntries)
                                  Flate(rows))),
               "BI ID EI: << >> (\x01\x02\x02\x03)");
     EXPECT_EQ(Decode(InlineImage("<< /F [] /DP [] /W 1 >>", "x")), "BI ID EI: << /W 1 >> (x)");
+    // An empty parameter list gives no parameters to any filter.
+    EXPECT_EQ(Decode(InlineImage("<< /F [/A85 /Fl] /DP [] >>", A85(Flate("samples")))),
+              "BI ID EI: << >> (samples)");
     EXPECT_EQ(Decode(InlineImage("<< /F 7 >>", "x")), "BI ID EI: << >> (x)");
     // Empty data is handed on as it is, filters and all.
     EXPECT_EQ(Decode(InlineImage("<< /F /JPXDecode >>", "")), "BI ID EI: << /F /JPXDecode >> ()");
@@ -129,6 +132,9 @@ TEST_F(InlineImageCoding, EncodePutsANewFilterInFrontAndMovesLongKeys)
     Collector unused;
     Encoder encoder(7, COS::Compression(), unused);
     Operator op = InlineImage("<< /F [/A85 /Fl] >>", "data");
+    encoder.Encode(op, Encoder::FilterType::RunLength, false, 0, 0, 0, "");
+    EXPECT_EQ(Syntax(*op.Operands[0]), "<< /F [ /RL /A85 /Fl ] /DP [ null null null ] >> ");
+    op = InlineImage("<< /F [/A85 /Fl] /DP [] >>", "data");
     encoder.Encode(op, Encoder::FilterType::RunLength, false, 0, 0, 0, "");
     EXPECT_EQ(Syntax(*op.Operands[0]), "<< /F [ /RL /A85 /Fl ] /DP [ null null null ] >> ");
 

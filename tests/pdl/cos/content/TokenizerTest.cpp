@@ -4,6 +4,8 @@
 
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/content/ContentTestSupport.h"
+#include "pdl/cos/filters/DCT.h"
+#include "pdl/cos/filters/Flate.h"
 
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::COS::Testing;
@@ -72,6 +74,48 @@ TEST_F(Tokenizer, SamplesSpellingEIBeforeTheExpectedLengthStayInTheImage)
     ASSERT_EQ(ops.size(), 2u);
     EXPECT_EQ(ops[0].Operands[1]->text, samples);
     EXPECT_EQ(ops[1].Name, "Q");
+}
+
+// Filtered data that ends right before EI, as some producers write binary
+// data, ends where it decodes to the whole image: also ahead of a later EI
+// after white space, which would swallow the operators between.
+TEST_F(Tokenizer, FilteredImageOfKnownSizeEndsWhereItsDataIsWhole)
+{
+    std::string samples;
+    for (int i = 0; i < 12; ++i)
+        samples += static_cast<char>(i * 37);
+    std::string flate = samples;
+    COS::Filter::FlateEncode(flate);
+    ASSERT_EQ(flate.find("EI"), std::string::npos);
+    ASSERT_EQ(std::string(" \t\r\n\f").find(flate.back()), std::string::npos);
+    // A literal run of six bytes that holds "EI " and the end of data.
+    const std::string runs = std::string("\x05" "abEI c" "\x80", 8);
+    // A JPEG, which ends with its end marker.
+    std::string jpeg(64, '\x80');
+    COS::ObjectPtr parms;
+    COS::Filter::DCTEncode(jpeg, parms, 8, 8, 8, "DeviceGray", COS::Compression::CMImageComprQuality(75));
+    ASSERT_EQ(jpeg.find("EI"), std::string::npos);
+    const std::string image = "BI /W 12 /H 1 /BPC 8 /CS /G /F /Fl ID " + flate + "EI";
+    const struct {
+        std::string content;
+        std::vector<std::string> names;
+        std::string data;
+    } cases[] = {
+        {image + " Q", {"BI ID EI", "Q"}, flate},
+        {image + " Q " + image + "\nQ", {"BI ID EI", "Q", "BI ID EI", "Q"}, flate},
+        {"BI /W 6 /H 1 /BPC 8 /CS /G /F /RL ID " + runs + "EI Q", {"BI ID EI", "Q"}, runs},
+        {"BI /W 8 /H 8 /BPC 8 /CS /G /F /DCT ID " + jpeg + "EI Q", {"BI ID EI", "Q"}, jpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        std::vector<Operator> ops;
+        ASSERT_EQ("", LastCode([&] { ops = Tokenize(c.content); }));
+        std::vector<std::string> names;
+        for (const Operator& op : ops)
+            names.push_back(op.Name);
+        EXPECT_EQ(c.names, names);
+        EXPECT_TRUE(ops.size() >= 1 && ops[0].Operands.size() == 2 && ops[0].Operands[1]->text == c.data);
+    }
 }
 
 TEST_F(Tokenizer, ImageDeclaringMoreSamplesThanItHoldsEndsAtItsEI)

@@ -211,7 +211,7 @@ TEST_F(CCITTFaxFilter, ImageKeysAndParametersAreChecked)
         {"<< /W 8 /H 2 /IM true >>", "<< /Rows -1 >>", ERR_PDF_STREAM_CORRUPTED, L""},
         {"<< /W 8 /H 2 /IM true >>", "<< /Rows 2147483648 >>", ERR_PDF_STREAM_CORRUPTED, L""},
         {"<< /W 8 /H 4294967296 /IM true >>", "", ERR_PDF_STREAM_CORRUPTED, L""},
-        {"<< /W 8 /H 2 /IM true /Width 9 3 0 R >>", "", ERR_PDF_SYNTAX, L""},
+        {"<< /H 2 /IM true /Width 3 0 R >>", "", ERR_PDF_SYNTAX, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.dict) + " " + c.parms);

@@ -66,6 +66,24 @@ TEST_F(FilterChainTest, FiltersRunInOrderAndNullParametersMeanNone)
                         ZlibCompress(ZlibCompress(kRows)));
     EXPECT_TRUE(Decode(*stream));
     EXPECT_EQ(kRowsDecoded, stream->text);
+
+    // An empty parameter list, or a null one, gives no filter parameters,
+    // whatever the number of filters.
+    const struct {
+        const char* dictionary;
+        std::string decoded;
+    } cases[] = {
+        {"<< /Filter [ /FlateDecode /FlateDecode ] /DecodeParms [ ] >>", kRows},
+        {"<< /Filter [ /FlateDecode /FlateDecode ] /DecodeParms null >>", kRows},
+        {"<< /Filter /FlateDecode /DecodeParams [ ] >>", ZlibCompress(kRows)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dictionary);
+        stream = MakeStream(c.dictionary, ZlibCompress(ZlibCompress(kRows)));
+        EXPECT_EQ("", CodeOf([&] { Decode(*stream); }));
+        EXPECT_EQ(c.decoded, stream->text);
+        EXPECT_EQ(0u, stream->dictionary.Size());
+    }
 }
 
 TEST_F(FilterChainTest, EveryFilterOfTheListIsDispatchedByName)

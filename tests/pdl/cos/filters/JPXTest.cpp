@@ -16,6 +16,7 @@
 #include "pdl/cos/filters/JpxStream.h"
 #include "pdl/io/File.h"
 #include "pdl/io/MemBuffer.h"
+#include "support/JpxFixtures.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -280,6 +281,49 @@ TEST_F(JPXFilesTest, OpjCompressFilesDecodeAtTheirDepths)
         EXPECT_TRUE(expected == Decode(coded, image));
         EXPECT_EQ(c.deliveredBits, Integer(image, "BitsPerComponent"));
         EXPECT_EQ(c.components == 1 ? "DeviceGray" : "DeviceRGB", Name(image, "ColorSpace"));
+    }
+}
+
+// Files of the sizes and codings producers write: one tile and one layer of
+// the reversible 5/3 wavelet, the 9/7 one with several layers, tiles and
+// resolutions, explicit precincts, gray, CMYK, RGB with an opacity.
+TEST_F(JPXFilesTest, OpjCompressFilesOfEveryCodingDecode)
+{
+    if (!TestSupport::HaveOpjCompress())
+        GTEST_SKIP() << "opj_compress is not installed";
+    const struct {
+        const char* name;
+        unsigned width;
+        unsigned height;
+        unsigned components;
+        const char* options;
+        bool alpha;
+        bool lossless;
+        const char* colorSpace;
+    } cases[] = {
+        {"one-tile.j2k", 1500, 1125, 3, "", false, true, "DeviceRGB"},
+        {"layers.jp2", 1500, 1125, 3, "-I -r 40,20,10", false, false, "DeviceRGB"},
+        {"tiles.jp2", 800, 600, 3, "-t 256,256 -n 4 -I -r 20,10", false, false, "DeviceRGB"},
+        {"precincts.j2k", 800, 600, 1, "-c [128,128],[64,64]", false, true, "DeviceGray"},
+        {"cmyk.j2k", 600, 450, 4, "", false, true, "DeviceCMYK"},
+        {"rgba.jp2", 600, 450, 4, "", true, true, "DeviceRGB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string samples = TestSupport::PictureSamples(c.width, c.height, c.components, c.alpha);
+        const std::string coded = TestSupport::OpjCompress(m_Files.Path().string(), c.name, c.width, c.height,
+                                                           c.components, samples, c.options, c.alpha);
+        ASSERT_FALSE(coded.empty());
+        COS::ObjectPtr image = Parse(DictionaryFor(c.width, c.height));
+        std::string decoded;
+        ASSERT_EQ("", FailureOf([&] { decoded = Decode(coded, image); }));
+        ASSERT_EQ(samples.size(), decoded.size());
+        if (c.lossless)
+            EXPECT_TRUE(samples == decoded);
+        else
+            EXPECT_GE(PSNR(samples, decoded), 30);
+        EXPECT_EQ(c.colorSpace, Name(image, "ColorSpace"));
+        EXPECT_EQ(8, Integer(image, "BitsPerComponent"));
     }
 }
 
@@ -612,6 +656,9 @@ TEST_F(JPXTest, DataThatIsNotJpeg2000OrDoesNotFitFails)
     };
     const std::string tinyTiles = patched("\xFF\x51", 22, std::string("\0\0\0\1\0\0\0\1", 8));
     const std::string manyLayers = patched("\xFF\x52", 6, "\xFF\xFF");
+    // One tile of 60000 × 60000 pixels: refused before any sample is made.
+    std::string huge = patched("\xFF\x51", 6, std::string("\0\0\xEA\x60\0\0\xEA\x60", 8));
+    huge.replace(huge.find("\xFF\x51") + 22, 8, std::string("\0\0\xEA\x60\0\0\xEA\x60", 8));
     const struct {
         const char* name;
         std::string data;
@@ -623,6 +670,7 @@ TEST_F(JPXTest, DataThatIsNotJpeg2000OrDoesNotFitFails)
         {"cut short", coded.substr(0, coded.size() / 3), "PDL::ERR_UNKNOWN|-6"},
         {"1 x 1 tiles", tinyTiles, "PDL::ERR_UNKNOWN|-10"},
         {"65535 layers", manyLayers, "PDL::ERR_UNKNOWN|-10"},
+        {"60000 x 60000", huge, "PDL::ERR_UNKNOWN|-10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

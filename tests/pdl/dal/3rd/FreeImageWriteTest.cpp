@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "pdl/dal/3rd/FreeImage.h"
-#include "pdl/dal/helpers/SampleTestSupport.h"
+#include "pdl/dal/samples/SampleTestSupport.h"
 #include "pdl/io/IoTestSupport.h"
 
 using namespace Talvorennick;

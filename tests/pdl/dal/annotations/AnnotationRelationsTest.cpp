@@ -54,8 +54,17 @@ std::string Utf8(const Text& text)
     return std::string(bytes.begin(), bytes.end());
 }
 
+class WarningCount : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors&) override { ++count; }
+    std::size_t count = 0;
+};
+
 class AnnotationRelationsTest : public DalTest {
 protected:
+    COS::WarningHandler* WarningSink() override { return &m_Warnings; }
+    WarningCount m_Warnings;
+
     // Page 1, /Annots in this order: a red Square root (10) with its popup
     // (11); a Text reply to it (12) with a popup (13); a Square replying to
     // that reply (14); a Review state reply to the root (15) with a popup
@@ -480,6 +489,63 @@ TEST_F(AnnotationRelationsTest, RepliesAreMadeOnTheSamePageAndListedInOrder)
     EXPECT_NE(std::string::npos, shown.find("/IRT 10 0 R")) << shown;
     EXPECT_EQ(std::string::npos, shown.find("/RT")) << shown;
     EXPECT_EQ(Qpdf("--show-object=10 " + FilePath("before.pdf")), Qpdf("--show-object=10 " + path));
+}
+
+// Asking every annotation of a page for its replies walks the page once: the
+// item that does not load is reported once, not once per question.
+TEST_F(AnnotationRelationsTest, RepliesOfEveryAnnotationComeFromOneWalkOfThePage)
+{
+    const std::size_t squares = 300;
+    std::string annots = "99 0 R ";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    for (std::size_t i = 0; i < squares; ++i) {
+        const std::size_t number = 100 + i;
+        annots += std::to_string(number) + " 0 R ";
+        // Every third square answers the one before it.
+        pdf.Obj(number, Annot(i % 3 == 1 ? "/Square /IRT " + std::to_string(number - 1) + " 0 R" : "/Square"));
+    }
+    pdf.Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Annots [" + annots + "] >>");
+    pdf.Obj(99, Annot("/Ink")); // no /InkList: it does not load
+    pdf.XRef("/Size " + std::to_string(100 + squares) + " /Root 1 0 R");
+    Document::Ptr doc = OpenBytes(pdf.Text());
+    const std::vector<AnnotHandle> items = Items(*doc, 1);
+    ASSERT_EQ(squares + 1, items.size());
+    m_Warnings.count = 0;
+    std::size_t replies = 0;
+    for (std::size_t i = 1; i < items.size(); ++i)
+        replies += At(*doc, 1, i)->GetReplies().size();
+    EXPECT_EQ(squares / 3, replies);
+    EXPECT_EQ(1u, m_Warnings.count);
+}
+
+// The replies found follow every change of the page: an /IRT changed in
+// place, a new reply, undo and redo, a save, a deletion.
+TEST_F(AnnotationRelationsTest, RepliesFollowEveryChangeOfThePage)
+{
+    Document::Ptr doc = Make(4);
+    const auto replies = [&](std::size_t item) { return At(*doc, 1, item)->GetReplies().size(); };
+    EXPECT_EQ(1u, replies(0));
+    EXPECT_EQ(0u, replies(9));
+    doc->TakeSnapshot();
+    AnnotHandle moved = Items(*doc, 1).at(2);
+    moved.MarkModified();
+    moved->markup.IRT = Items(*doc, 1).at(9);
+    EXPECT_EQ(0u, replies(0));
+    EXPECT_EQ(1u, replies(9));
+    At(*doc, 1, 9)->AddReplySquare(PDL::RectAltUS(0, 0, 10, 10), L"");
+    EXPECT_EQ(2u, replies(9));
+    EXPECT_EQ(0u, doc->Undo(true));
+    EXPECT_EQ(1u, replies(0));
+    EXPECT_EQ(0u, replies(9));
+    doc->Redo();
+    EXPECT_EQ(0u, replies(0));
+    EXPECT_EQ(2u, replies(9));
+    SaveChecked(*doc, "moved.pdf");
+    EXPECT_EQ(2u, replies(9));
+    At(*doc, 1, 2)->Delete(); // with its popup and its own reply
+    EXPECT_EQ("10 11 15 16 17 18 19 ", Numbers(*doc, 1).substr(0, 21));
+    EXPECT_EQ(1u, replies(6));
 }
 
 // The creating members: refused before anything is made on what cannot be

@@ -576,21 +576,27 @@ TEST_F(AnnotationTest, FactoryWrapsEverySubtypeAndListingsSkipOddEntries)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Annotation::Create(doc->GetCore(), page->GetPageADP(),
                                                                          Annotation::AnnotHandle()); }));
 
-    // Page 3: a direct dictionary (left out with a warning), a PrinterMark
+    // Page 3: a direct dictionary (made an indirect object), a PrinterMark
     // and a Square whose /M is not a date.
     const std::vector<Annotation::Ptr> third = doc->GetPage(3)->GetRootAnnotations();
-    ASSERT_EQ(2u, third.size());
-    EXPECT_EQ(Annotation::Type::PrinterMark, third[0]->GetType());
-    EXPECT_EQ(L"s", third[1]->GetName());
+    ASSERT_EQ(3u, third.size());
+    EXPECT_EQ(Annotation::Type::Square, third[0]->GetType());
+    EXPECT_TRUE(third[0]->GetAnnotADP().IsIndirect());
+    EXPECT_EQ(Annotation::Type::PrinterMark, third[1]->GetType());
+    EXPECT_EQ(L"s", third[2]->GetName());
     Date date;
     std::wstring text;
-    third[1]->GetModificationDate(date, text);
+    third[2]->GetModificationDate(date, text);
     EXPECT_EQ(L"not a date", text);
     // The date output is the no-date value.
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { date.GetMonth(); }));
+    // The listing made the direct one indirect; a direct handle itself is
+    // still refused.
     Page::PageHandle pageDict = doc->GetPage(3)->GetPageADP();
-    EXPECT_EQ(Code(ERR_WRONG_PARAM),
-              LastCode([&] { Annotation::Create(doc->GetCore(), pageDict, pageDict->Annots->front().ObjectB); }));
+    EXPECT_TRUE(pageDict->Annots->front().ObjectB.IsIndirect());
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
+                  Annotation::Create(doc->GetCore(), pageDict, Annotation::AnnotHandle(new ADP::Dictionary_Annotation()));
+              }));
 }
 
 // The kind tests read only the dictionary itself: /IRT targets are not

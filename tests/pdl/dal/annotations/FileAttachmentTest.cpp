@@ -101,7 +101,8 @@ TEST_F(FileAttachmentTest, NamesAndEmptyFiles)
     const FileAttachment::Ptr wide = page->AddRootFileAttachment(rect, m_Files.Path().wstring() + L"/caf\u00e9.txt",
                                                                  L"", L"");
     EXPECT_EQ(L"caf\u00e9.txt", wide->GetFileName());
-    EXPECT_EQ("caf_.txt", Dict(*wide).fileAttachment.FS->F);
+    // /F holds the name's UTF-8 bytes in every locale.
+    EXPECT_EQ("caf\xC3\xA9.txt", Dict(*wide).fileAttachment.FS->F);
     EXPECT_EQ(0u, wide->GetFileStreamSize());
     const std::string exported = FilePath("empty-out");
     wide->ExportFile(W(exported));
@@ -119,7 +120,10 @@ TEST_F(FileAttachmentTest, UnreadableSourcesLeaveNothing)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { page->AddRootFileAttachment(rect, L"", L"", L""); }));
     const CEL::Errors missing = ErrorsOf([&] { page->AddRootFileAttachment(rect, W(FilePath("nothing")), L"", L""); });
     ASSERT_FALSE(missing.empty());
-    EXPECT_NE(std::wstring::npos, missing.back().GetData(1).find(L"nothing")) << CEL::ToStr(missing.Print(true), '?');
+    // The file cannot be opened: its path, the system's reason.
+    EXPECT_EQ(Code(ERR_FILE_OPEN), missing.back().GetCode());
+    EXPECT_EQ(W(FilePath("nothing")), missing.back().GetData(0)) << CEL::ToStr(missing.Print(true), '?');
+    EXPECT_EQ(L"STD::2:ENOENT", missing.back().GetData(2));
     EXPECT_TRUE(page->GetRootAnnotations().empty());
 }
 

@@ -255,6 +255,97 @@ TEST_F(ShapeDrawingTest, EachKindDrawsItsOperators)
     }
 }
 
+// Page drawing draws every kind without an appearance stream itself, also
+// when /AP holds no form at all, with the kind's defaults where /C is
+// missing; a subtype the library does not know draws nothing. Each
+// annotation has a cell of its own on a page of [-50 -50 150 150].
+TEST_F(ShapeDrawingTest, KindsWithoutAppearanceAreDrawnByThePage)
+{
+    struct Case {
+        const char* entries;
+        bool drawn;
+        int rgb;  // the colour at the middle of the cell, or -1
+    };
+    const Case cases[] = {
+        {"/Subtype /Line /Rect [-45 -45 -5 -5] /L [-40 -40 -10 -10] /C [1 0 0] /AP << /N << >> >>", true, -1},
+        {"/Subtype /Line /Rect [5 -45 45 -5] /L [10 -40 40 -10] /C [0 0 1] /IT /LineArrow /LE [/None /OpenArrow] "
+         "/AP << >>",
+         true, -1},
+        {"/Subtype /Ink /Rect [55 -45 95 -5] /InkList [[60 -40 75 -10 90 -40]] /C [0 1 0] /AP << /N << >> >>", true,
+         -1},
+        {"/Subtype /PolyLine /Rect [105 -45 145 -5] /Vertices [110 -40 125 -10 140 -40] /C [1 0 1] /AP << >>", true,
+         -1},
+        {"/Subtype /Highlight /Rect [-45 5 -5 45] /QuadPoints [-45 45 -5 45 -45 5 -5 5]", true, 0xFFFF00},
+        {"/Subtype /StrikeOut /Rect [5 5 45 45] /QuadPoints [5 45 45 45 5 5 45 5]", true, -1},
+        {"/Subtype /Text /Rect [55 5 75 25]", true, -1},
+        {"/Subtype /APEX:Zone /Rect [105 5 145 45]", false, -1},
+    };
+    std::vector<std::string> annots;
+    for (const Case& c : cases)
+        annots.push_back(c.entries);
+    const Document::Ptr doc = Open(Page("missing.pdf", "", annots));
+    const RgbImage page = RenderPageWithAnnotations(*doc->GetPage(1), 72.0);
+    ASSERT_EQ(200, page.width);
+    for (std::size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(cases[i].entries);
+        // Cells of 50 units from (-50, -50), four a row, bottom row first.
+        const int x0 = int(i % 4) * 50, y0 = 200 - int(i / 4 + 1) * 50;
+        std::size_t marked = 0;
+        for (int y = y0; y < y0 + 50; ++y)
+            for (int x = x0; x < x0 + 50; ++x) {
+                const std::uint8_t* p = page.At(x, y);
+                marked += p[0] < 200 || p[1] < 200 || p[2] < 200;
+            }
+        EXPECT_EQ(cases[i].drawn, marked > 20) << marked << " pixels marked";
+        if (cases[i].rgb >= 0) {
+            const std::uint8_t* p = page.At(x0 + 25, y0 + 25);
+            EXPECT_NEAR((cases[i].rgb >> 16) & 255, p[0], 2);
+            EXPECT_NEAR((cases[i].rgb >> 8) & 255, p[1], 2);
+            EXPECT_NEAR(cases[i].rgb & 255, p[2], 2);
+        }
+    }
+}
+
+// Annotations given as direct dictionaries in /Annots are annotations like
+// any other: listed, drawn, and made indirect objects, so that an edit is
+// saved; an ink without /Rect is listed with the rectangle of its points.
+TEST_F(ShapeDrawingTest, DirectAnnotationsAreListedDrawnAndSaved)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [-50 -50 150 150] /Annots ["
+                "<< /Type /Annot /Subtype /Square /Rect [-40 -40 40 40] /C [1 0 0] /IC [1 0 0] /NM (direct) >> 10 0 R "
+                "<< /Type /Annot /Subtype /Ink /InkList [[60 60 100 120 140 60]] /C [0 0 1] >>] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /Circle /Rect [60 -40 140 40] /C [0 1 0] >>")
+        .XRef("/Size 11 /Root 1 0 R");
+    const std::string path = Write("direct.pdf", pdf.Text());
+    const std::string saved = FilePath("direct-saved.pdf");
+    {
+        Document::Ptr doc(new Document(FileStream(path, false, false), COS::SecurityHandler::Ptr(),
+                                       DocumentOptions(), nullptr));
+        const std::vector<Annotation::Ptr> all = doc->GetPage(1)->GetRootAnnotations();
+        ASSERT_EQ(3u, all.size());
+        EXPECT_EQ(Annotation::Type::Square, all[0]->GetType());
+        EXPECT_EQ(Annotation::Type::Ink, all[2]->GetType());
+        EXPECT_EQ("60 60 140 120", DAL::Testing::BoxText(all[2]->GetRect()));
+        const RgbImage page = RenderPageWithAnnotations(*doc->GetPage(1), 72.0);
+        const std::uint8_t* square = page.At(50, 150);
+        EXPECT_EQ(255, square[0]);
+        EXPECT_GT(60, square[1]) << "the direct square is drawn";
+        all[0]->SetColor(ColorRGB({0.0, 0.0, 1.0}));
+        doc->SaveTo(FileStream(saved, true), nullptr);
+    }
+    EXPECT_TRUE(DAL::Testing::QpdfChecks(saved));
+    const std::string annots = DAL::Testing::Qpdf("--show-object=3 " + saved);
+    EXPECT_EQ(std::string::npos, annots.find("/Subtype")) << "no annotation stays direct: " << annots;
+    const Document::Ptr again = Open(saved);
+    const std::vector<Annotation::Ptr> all = again->GetPage(1)->GetRootAnnotations();
+    ASSERT_EQ(3u, all.size());
+    EXPECT_EQ(255, all[0]->GetColor().blue);
+    EXPECT_EQ(0, all[0]->GetColor().red);
+}
+
 // Squares, circles and lines without appearance, drawn by us on a page of
 // our writing, beside the peers' drawing of the same shapes as page content.
 TEST_F(ShapeDrawingTest, ShapesBesideThePeers)

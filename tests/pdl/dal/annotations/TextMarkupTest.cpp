@@ -322,8 +322,9 @@ TEST_F(TextMarkupTest, DrawnWithoutAppearance)
         EXPECT_EQ(255, pixels[(25 * 40 + 20) * 3]);
         EXPECT_EQ(0, pixels[(15 * 40 + 20) * 3]);
     }
+    // Without /C, in the kind's colour (ShapeDrawingTest looks at it).
     Dict(*highlight).C.clear();
-    EXPECT_EQ(Code(ERR_INCONSISTENCY) + " 0", Failure([&] {
+    EXPECT_EQ("no error", Failure([&] {
                   highlight->Render(Appearance::Normal, pixels.data(), 40, 40, ColorSpace::SRGB, {0.0, 0.0, 0.0},
                                     false, -120, area, area, CEL::RightAnglesDegs());
               }));

@@ -13,7 +13,7 @@
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
-#include "pdl/dal/helpers/Samples.h"
+#include "pdl/dal/samples/Samples.h"
 
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;

@@ -3,6 +3,10 @@
 
 #include <lcms2.h>
 
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "pdl/dal/colors/ColorTestSupport.h"
 
 using namespace Talvorennick::PDL;
@@ -81,4 +85,70 @@ TEST(Lcms, IntegerTransformsOnlyWhereTheyMatchTheDoubleOnes)
     const LcmsProfileRef adobe = DAL::ShareProfile(cmsCreateRGBProfile(white, &primaries, curves));
     cmsFreeToneCurve(gamma);
     EXPECT_FALSE(cache.GetInteger(srgb, TYPE_RGB_16_SE, adobe, TYPE_RGB_16_SE, 16, 16));
+}
+
+// Transforms between profiles of known origins are kept for the process: a
+// second document (its own cache, its own profile handles) takes the first
+// one's, integer verdicts included; profiles of no origin, or of another,
+// make their own. The process keeps a bounded number, serves threads at
+// once, and lets them go at shut-down.
+TEST(Lcms, TransformsOfKnownProfilesAreKeptForTheProcess)
+{
+    DAL::TransformCache::ReleaseShared();
+    auto srgb = [](const std::string& origin) {
+        return origin.empty() ? DAL::ShareProfile(cmsCreate_sRGBProfile())
+                              : DAL::ShareProfile(cmsCreate_sRGBProfile(), origin);
+    };
+    auto lab = [] { return DAL::ShareProfile(cmsCreateLab4Profile(nullptr), "lab"); };
+    const std::uint32_t rgbFormat = TYPE_RGB_DBL, labFormat = TYPE_Lab_DBL;
+    DAL::TransformCache first, second;
+    const LcmsProfileRef a = srgb("srgb"), b = srgb("srgb");
+    EXPECT_EQ("srgb", *DAL::ProfileOrigin(a));
+    EXPECT_EQ(nullptr, DAL::ProfileOrigin(srgb("")));
+    const DAL::LcmsTransformRef made = first.Get(a, rgbFormat, lab(), labFormat);
+    const std::size_t count = DAL::TransformCache::Made();
+    EXPECT_EQ(made, second.Get(b, rgbFormat, lab(), labFormat));
+    EXPECT_EQ(count, DAL::TransformCache::Made());
+    EXPECT_NE(made, second.Get(srgb(""), rgbFormat, lab(), labFormat));
+    EXPECT_NE(made, second.Get(srgb("other"), rgbFormat, lab(), labFormat));
+    EXPECT_EQ(count + 2, DAL::TransformCache::Made());
+    const DAL::LcmsTransformRef verdict = first.GetInteger(a, TYPE_RGB_16_SE, b, TYPE_RGB_16_SE, 16, 16);
+    const std::size_t checked = DAL::TransformCache::Made();
+    EXPECT_EQ(verdict, second.GetInteger(srgb("srgb"), TYPE_RGB_16_SE, srgb("srgb"), TYPE_RGB_16_SE, 16, 16));
+    EXPECT_EQ(checked, DAL::TransformCache::Made());
+
+    // Bounded: handles given out stay usable when the process lets go.
+    const double white[3] = {1, 1, 1};
+    for (std::size_t i = 0; i < DAL::TransformCache::kSharedLimit + 10; ++i) {
+        DAL::TransformCache own;
+        const LcmsProfileRef profile = srgb("srgb " + std::to_string(i));
+        double out[3] = {0, 0, 0};
+        DAL::GetColors(own, 1, profile, white, lab(), out);
+        EXPECT_NEAR(100, out[0], 0.01);
+        EXPECT_LE(DAL::TransformCache::SharedSize(), DAL::TransformCache::kSharedLimit);
+    }
+    double out[3] = {0, 0, 0};
+    cmsDoTransform(made.get(), white, out, 1);
+    EXPECT_NEAR(100, out[0], 0.01);
+
+    // Documents on several threads at once get equal colours.
+    DAL::TransformCache::ReleaseShared();
+    EXPECT_EQ(0u, DAL::TransformCache::SharedSize());
+    std::vector<std::thread> threads;
+    std::vector<std::vector<double> > results(6);
+    for (std::size_t t = 0; t < results.size(); ++t)
+        threads.emplace_back([&, t] {
+            DAL::TransformCache own;
+            for (int i = 0; i < 50; ++i) {
+                const double gray[3] = {i / 49.0, 0.5, 1 - i / 49.0};
+                double lab3[3];
+                DAL::GetColors(own, 1, srgb("threads"), gray, lab(), lab3);
+                results[t].insert(results[t].end(), lab3, lab3 + 3);
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::vector<double>& result : results)
+        EXPECT_EQ(results[0], result);
+    EXPECT_EQ(1u, DAL::TransformCache::SharedSize());
 }

@@ -15,7 +15,7 @@
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/io/StringBuffer.h"
 #include "pdl/dal/content/ContentEditorTestSupport.h"
-#include "pdl/dal/content/ReadableContent.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/content/TextFixtureSupport.h"
 
 namespace Talvorennick {
@@ -261,6 +261,30 @@ TEST_F(RedactionTest, ARemovedRunIsOneBoxAndTheRestOfTheLineStays)
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(c.boxes, boxes[0]->GetSubpathsNum());
         EXPECT_EQ(FillMode::NonZero, boxes[0]->GetFillMode());
+    }
+}
+
+// A character of no advance (a combining mark, a Type 3 or CID glyph of
+// width 0; here X) has a box of no width: under the box it goes as well,
+// and the text after it stays where it was.
+TEST_F(RedactionTest, ACharacterOfNoWidthUnderTheBoxIsRemoved)
+{
+    std::string widths;
+    for (int code = 32; code <= 126; ++code)
+        widths += code == 'X' ? " 0" : " 600";
+    const std::string font = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+                             "/FirstChar 32 /LastChar 126 /Widths [" +
+                             widths + "] >>";
+    for (bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks);
+        OpenFile(TextDocument({"BT /F1 12 Tf 72 700 Td (SECXRET TEXT) Tj ET"}, "10 0 R", "", font), blocks);
+        const std::vector<Word> before = Words(FilePath("in.pdf"));
+        Editor()->Redact(PDL::RectAltUS(71, 695, 115, 712));
+        const std::string saved = Save();
+        const std::vector<Word> after = Words(saved);
+        ASSERT_EQ(1u, after.size());
+        EXPECT_EQ("TEXT", after[0].text);
+        EXPECT_NEAR(WordIn(before, "TEXT").xMin, after[0].xMin, 0.01);
     }
 }
 

@@ -195,6 +195,17 @@ TEST_F(TextBlockTest, TheWholeTextHasALineFeedBetweenLinesAndNoSpaces)
     EXPECT_EQ(L"", Block()->GetText());
 }
 
+// A block's text, and each line's, spells the Latin ligatures out.
+TEST_F(TextBlockTest, LigaturesAreSpeltOutInTheText)
+{
+    Open("BT /L 10 Tf 12 TL (\\001le) Tj T* (o\\002ce) Tj ET", "<< /Font << /L 30 0 R >> >>", [](PdfText& pdf) {
+        pdf.Obj(30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica "
+                    "/Encoding << /Differences [1 /fi /ffi] >> >>");
+    });
+    EXPECT_EQ(L"file\noffice", Block()->GetText());
+    EXPECT_EQ(L"office", Block()->GetText(1));
+}
+
 // F2 at 10: letters 6 wide, the space 2.5, the tolerance width 2. A gap
 // wider than half of 2 between glyphs of a line gives one space, however
 // wide, whether an adjustment, a move of Td or the next TJ makes it (a

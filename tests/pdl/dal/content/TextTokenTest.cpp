@@ -62,6 +62,13 @@ TEST_F(TextTest, OffsetsAndTextFollowTheTextState)
         {"BT /F3 10 Tf 1 Tc 2 Tw <004100200042> Tj ET", 0, L"A B", {0, 1, 1}},
         // A q ... Q on the line does not bring the spacing back.
         {"BT /F2 10 Tf (A) Tj q 2 Tc Q (BC) Tj ET", 1, L"BC", {6, 2}},
+        // The gap as drawn, whatever makes it: character spacing of half the
+        // limit is none, with an adjustment it is a word gap.
+        {"BT /F2 10 Tf 1 Tc [(ab) -50 (cd)] TJ ET", 0, L"ab cd", {0, 1, 1.5, 1}},
+        // A space's own word spacing is no second space.
+        {"BT /F2 10 Tf 3 Tw (If the) Tj ET", 0, L"If the", {0, 0, 0, 3, 0, 0}},
+        // A glyph without text (code 33 of F5) leaves the gap of its advance.
+        {"BT /F5 10 Tf (ab!cd) Tj ET", 0, L"ab   cd", {0, 0, 0, 0, 0}},
         // Adjustments only: no characters, only spaces.
         {"BT /F2 10 Tf [-500 -500] TJ ET", 0, L"    ", {}},
     };
@@ -129,6 +136,41 @@ TEST_F(TextTest, SetTextReplacesTheOperatorOrChangesNothing)
                                                                [&] { text->GetCharsNum(); },
                                                                [&] { text->RemoveChars(0, 1); }})
         EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastError(call).GetCode());
+}
+
+// Codes named after the six Latin ligatures (/fi is U+FB01): the text of the
+// object spells them out as every search does, while a character keeps its
+// one code point. L1 has the letters as well; L2 has no "i" of width, so its
+// "fi" is the ligature again when the text is written back.
+TEST_F(TextTest, LigaturesAreSpeltOutInTheTextAndWrittenBackAsTheyRead)
+{
+    const std::string resources = "<< /Font << /L1 30 0 R /L2 31 0 R >> >>";
+    auto fonts = [](PdfText& pdf) {
+        std::string widths;
+        for (int code = 1; code <= 126; ++code)
+            widths += " 500";
+        pdf.Obj(30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 126 /Widths [" +
+                        widths + "] /Encoding << /Differences [1 /fi /fl /ff /ffi /ffl /st] >> >>")
+            .Obj(31, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /FirstChar 1 /LastChar 4 "
+                     "/Widths [556 278 556 278] /Encoding << /Differences [1 /fi /l /e /f] >> "
+                     "/FontDescriptor 32 0 R >>")
+            .Obj(32, "<< /Type /FontDescriptor /FontName /Helvetica /Flags 32 /FontBBox [0 -200 1000 800] "
+                     "/ItalicAngle 0 /Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /MissingWidth 0 >>");
+    };
+    const std::string second = "BT /L2 10 Tf (\\001\\002\\003) Tj ET";
+    Open("BT /L1 10 Tf (\\001nd \\002ow e\\003ort o\\004ce wa\\005e \\006op) Tj ET " + second, resources, fonts);
+    const TextToken::Ptr all = Text(0);
+    EXPECT_EQ(L"find flow effort office waffle stop", all->GetText());
+    EXPECT_EQ(L"\uFB01", all->GetChars().at(0).text);
+    all->SetText(all->GetText());
+    EXPECT_EQ(L"find flow effort office waffle stop", all->GetText());
+
+    const TextToken::Ptr only = Text(1);
+    EXPECT_EQ(L"file", only->GetText());
+    only->SetText(L"file");
+    EXPECT_EQ(Canon("BT /L1 10 Tf (find flow effort office waffle stop) Tj ET " + second), Now());
+    EXPECT_EQ(L"file", only->GetText());
+    EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), LastError([&] { only->SetText(L"fix"); }).GetCode());
 }
 
 TEST_F(TextTest, ANewTextTokenCompletesItsEmptyTJ)

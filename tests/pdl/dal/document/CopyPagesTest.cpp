@@ -88,6 +88,62 @@ TEST_F(CopyPagesTest, EntriesLeadingNowhereAreInherited)
     EXPECT_EQ(expected, PageFacts(SaveChecked(*doc, "nowhere-copied.pdf")));
 }
 
+// Deleting a page with its content after a copy: the copies are not walked
+// to see whether they use what the page used (they refer only to copies and
+// to the parent node), unless a copy was changed since, or the page deleted
+// is a copy itself. What another page uses stays in each case.
+TEST_F(CopyPagesTest, DeepDeletionAfterACopyKeepsWhatOthersUse)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 300 300] "
+                "/Resources << /Font << /F1 8 0 R >> >> >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>")
+        .Obj(4, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>")
+        .Obj(5, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>")
+        .Stream(6, "", "BT /F1 12 Tf 20 20 Td (Shared) Tj ET")
+        .Stream(7, "", "BT /F1 12 Tf 20 20 Td (Own) Tj ET")
+        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 9 /Root 1 0 R");
+    WriteFile(FilePath("shared.pdf"), pdf.Text());
+    const std::vector<std::string> facts = PageFacts(FilePath("shared.pdf"));
+    ASSERT_EQ(3u, facts.size());
+    Document::Ptr source = OpenBytes(pdf.Text());
+
+    // The new document's own page goes with its content; the copies stay.
+    Document::Ptr doc = NewDocument();
+    PageADPPtr blank = doc->GetCore()->PageList[0];
+    const bool blankHasContent = !blank->Contents.IsEmpty();
+    doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
+    doc->DeletePage(4, true);
+    EXPECT_EQ(facts, PageFacts(SaveChecked(*doc, "deep-blank.pdf")));
+    if (blankHasContent) {
+        EXPECT_NE(std::string::npos, Qpdf("--check " + FilePath("deep-blank.pdf")).find("No syntax or stream"));
+    }
+
+    // A copy changed to show the new page's content keeps it alive.
+    doc = NewDocument();
+    blank = doc->GetCore()->PageList[0];
+    doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
+    if (blankHasContent) {
+        PageADPPtr second = doc->GetCore()->PageList[1];
+        second.MarkModified();
+        second->Contents = blank->Contents;
+    }
+    doc->DeletePage(4, true);
+    const std::vector<std::string> changed = PageFacts(SaveChecked(*doc, "deep-changed.pdf"));
+    ASSERT_EQ(3u, changed.size());
+    EXPECT_EQ(facts[0], changed[0]);
+    EXPECT_EQ(blankHasContent ? BlankFacts().substr(BlankFacts().find("text:")) : facts[1].substr(facts[1].find("text:")),
+              changed[1].substr(changed[1].find("text:")));
+
+    // A copy deleted with its content keeps what another copy shares.
+    doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
+    doc->DeletePage(1, true);
+    EXPECT_EQ((std::vector<std::string>{facts[1], facts[2], BlankFacts()}), PageFacts(SaveChecked(*doc, "deep-copy.pdf")));
+}
+
 TEST_F(CopyPagesTest, OnlyTheClosureOfThePagesIsCopied)
 {
     Document::Ptr source = OpenBytes(TreeFixture(), 0, "source.pdf");

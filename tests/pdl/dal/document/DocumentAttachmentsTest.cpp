@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -296,11 +297,19 @@ TEST_F(DocumentAttachmentsTest, ReadOnlyFileIsAttached)
     EXPECT_EQ("read only", Qpdf("--show-attachment=locked.txt " + Save(doc, "locked.pdf")));
 }
 
+// The file cannot be opened: the path, the system's reason and error.
 TEST_F(DocumentAttachmentsTest, MissingFileFailsWithTheSystemError)
 {
     const Document::Ptr doc = NewDocument();
-    EXPECT_EQ(kNoFile, LastCode([&] { doc->AddAttachment(Wide(FilePath("absent.txt"))); }));
-    EXPECT_EQ(kNoFile, LastCode([&] { doc->AddEmbeddedFile(Wide(FilePath("absent.txt"))); }));
+    for (const std::function<void()>& add :
+         {std::function<void()>([&] { doc->AddAttachment(Wide(FilePath("absent.txt"))); }),
+          std::function<void()>([&] { doc->AddEmbeddedFile(Wide(FilePath("absent.txt"))); })}) {
+        const CEL::Errors errors = COS::Testing::ErrorsOf(add);
+        ASSERT_EQ(1u, errors.size());
+        EXPECT_EQ(Code(ERR_FILE_OPEN), errors.back().GetCode());
+        EXPECT_EQ(Wide(FilePath("absent.txt")), errors.back().GetData(0));
+        EXPECT_EQ(Wide(kNoFile), errors.back().GetData(2));
+    }
     EXPECT_TRUE(Names(doc).empty());
 }
 

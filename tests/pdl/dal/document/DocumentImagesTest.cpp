@@ -140,7 +140,8 @@ TEST_F(DocumentImages, FilesAndBytes)
         m_Document->AddImage(L"/no/such/image.png");
         ADD_FAILURE();
     } catch (const CEL::Errors& errors) {
-        EXPECT_EQ(Code(ERR_WRONG_PARAM), errors.back().GetCode());
+        // Nothing there: the file cannot be opened.
+        EXPECT_EQ(Code(ERR_FILE_OPEN), errors.back().GetCode());
         EXPECT_EQ(L"/no/such/image.png", errors.back().GetData(0));
     }
     try {

@@ -57,7 +57,8 @@ TEST_F(SecurityTest, EncryptedSaveOpensWithBothPasswords)
     Qpdf("--check --password=wrong " + path, &ok);
     EXPECT_FALSE(ok);
     const std::string shown = Qpdf("--show-encryption --password=user " + path);
-    for (const char* line : {"R = 3", "print low resolution: allowed", "print high resolution: not allowed", "modify forms: allowed",
+    for (const char* line : {"R = 4", "stream encryption method: AESv2", "string encryption method: AESv2",
+                             "print low resolution: allowed", "print high resolution: not allowed", "modify forms: allowed",
                              "extract for accessibility: allowed", "modify annotations: not allowed",
                              "modify document assembly: not allowed", "extract for any purpose: not allowed"})
         EXPECT_NE(std::string::npos, shown.find(line)) << line << "\n" << shown;
@@ -78,6 +79,28 @@ TEST_F(SecurityTest, SettingsTheSaveCannotWriteAreRefusedAtOnce)
     const std::string path = FilePath("plain.pdf");
     doc->SaveTo(FileStream(path, true), nullptr);
     EXPECT_TRUE(QpdfChecks(path));
+}
+
+// An opened RC4 file keeps its encryption when it is saved changed.
+TEST_F(SecurityTest, AnOpenedRC4FileIsSavedWithRC4)
+{
+    const std::string source = COS::Testing::kCorpusDir + "/qpdf-enc-R3-rc4-128.pdf";
+    if (ReadFile(source).empty())
+        GTEST_SKIP() << "no corpus";
+    WriteFile(FilePath("enc.pdf"), ReadFile(source));
+    Document::Ptr doc(new Document(FileStream(FilePath("enc.pdf")),
+                                   COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("view")),
+                                   DocumentOptions(), nullptr));
+    doc->SetTitle(u"Changed");
+    const std::string path = FilePath("saved.pdf");
+    doc->SaveTo(FileStream(path, true), nullptr);
+    const std::string shown = Qpdf("--show-encryption --password=view " + path);
+    EXPECT_NE(std::string::npos, shown.find("R = 3")) << shown;
+    EXPECT_NE(std::string::npos, Qpdf("--show-encryption --password=view " + source).find("R = 3"));
+    EXPECT_TRUE(QpdfChecks("--password=view " + path));
+    Document::Ptr again(new Document(FileStream(path), COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("view")),
+                                     DocumentOptions(), nullptr));
+    EXPECT_EQ(u"Changed", again->GetTitle());
 }
 
 TEST_F(SecurityTest, DecryptWritesAPlainFile)

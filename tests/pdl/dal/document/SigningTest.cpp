@@ -216,8 +216,8 @@ TEST_F(Signing, RefusalsComeBeforeAnyField)
     missing.second = COS::SigExtCert(L"/nonexistent/x.p12", L"");
     EXPECT_EQ(LastCode([&] { m_Doc->Sign(none, 1, rect, missing); }), Code(ERR_FILE_OPEN));
     EXPECT_EQ(LastCode([&] { m_Doc->SigCheckCertificate(missing); }), Code(ERR_FILE_OPEN));
-    EXPECT_EQ(LastCode([&] { m_Doc->Sign(none, 1, rect, Certificate("signer.p12", L"wrong")); }).rfind("OpenSSL::", 0),
-              0u);
+    EXPECT_EQ(LastCode([&] { m_Doc->Sign(none, 1, rect, Certificate("signer.p12", L"wrong")); }),
+              Code(ERR_PDF_WRONG_PASSWORD));
     EXPECT_EQ(FieldCount(), 0u);
 
     // One signature waits for the save: a second is refused before it makes

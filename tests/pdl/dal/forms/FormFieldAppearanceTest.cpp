@@ -18,7 +18,7 @@
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/RotateFitMatrix.h"
 #include "pdl/dal/forms/Text.h"
-#include "pdl/dal/helpers/TypeSetter.h"
+#include "pdl/dal/fontkit/TypeSetter.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 
 namespace Talvorennick {

@@ -21,7 +21,7 @@
 #include "pdl/dal/fonts/FontFilesSupport.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/Text.h"
-#include "pdl/dal/helpers/BasicFont.h"
+#include "pdl/dal/fontkit/BasicFont.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -49,7 +49,8 @@ typedef SubmitFormAction::HTMLSubmitMethod Method;
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 
 // What a recorder does with each connection.
-enum class Answer { OK, Error500, Stream100MB, BadGateway, Drip, ShortBody, Redirect, NotModified };
+// RedirectFirst redirects the first connection and answers OK to the others.
+enum class Answer { OK, Error500, Stream100MB, BadGateway, Drip, ShortBody, Redirect, RedirectFirst, NotModified };
 
 // A server on 127.0.0.1 and a port of the system's choice that takes at
 // most `limit` connections, each within a few seconds, records the bytes of
@@ -104,7 +105,7 @@ private:
                 ++taken;
                 client.setReceiveTimeout(Poco::Timespan(5, 0));
                 client.setSendTimeout(Poco::Timespan(5, 0));
-                Serve(client);
+                Serve(client, taken == 1);
             } catch (const std::exception&) {
                 // A peer that gave up (a refused certificate, a cut-off
                 // stream) ends its connection only.
@@ -112,7 +113,7 @@ private:
         }
     }
 
-    void Serve(Poco::Net::StreamSocket& client)
+    void Serve(Poco::Net::StreamSocket& client, bool first)
     {
         std::string request;
         char buffer[4096];
@@ -135,8 +136,10 @@ private:
             std::lock_guard<std::mutex> lock(m_Lock);
             m_Requests.push_back(request);
         }
-        switch (m_Answer) {
+        const Answer answer = m_Answer == Answer::RedirectFirst ? (first ? Answer::Redirect : Answer::OK) : m_Answer;
+        switch (answer) {
         case Answer::OK:
+        case Answer::RedirectFirst:
             Write(client, "HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nok");
             break;
         case Answer::Error500:
@@ -575,17 +578,59 @@ TEST_F(FormSubmitTest, ASlowAnswerEndsAtTheTimeLimit)
     EXPECT_EQ("POST /sub HTTP/1.0", RequestLine(recorder.First()));
 }
 
-// A redirect delivers nothing: it is followed, a few times; a 3xx answer
-// that leads nowhere, and an answer cut short of its length, fail.
+// A CA and a server certificate for 127.0.0.1 made for the test, and a
+// second CA that signed nothing.
+class TLSFiles {
+public:
+    explicit TLSFiles(const std::filesystem::path& dir) : m_Dir(dir)
+    {
+        WriteFile(Path("ext.cnf"), "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1\n");
+        const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
+        const std::string quiet = " >/dev/null 2>&1";
+        RunCommand("openssl req -x509" + key + "-keyout " + Path("ca.key") + " -out " + Path("ca.pem") +
+                   " -days 2 -subj /CN=TestCA" + quiet);
+        RunCommand("openssl req -x509" + key + "-keyout " + Path("other.key") + " -out " + Path("other.pem") +
+                   " -days 2 -subj /CN=OtherCA" + quiet);
+        RunCommand("openssl req" + key + "-keyout " + Path("server.key") + " -out " + Path("server.csr") +
+                   " -subj /CN=127.0.0.1" + quiet);
+        RunCommand("openssl x509 -req -in " + Path("server.csr") + " -CA " + Path("ca.pem") + " -CAkey " +
+                   Path("ca.key") + " -CAcreateserial -days 2 -extfile " + Path("ext.cnf") + " -out " +
+                   Path("server.pem") + quiet);
+        // Signed by the same CA for a name that is not the server's.
+        WriteFile(Path("named.cnf"), "subjectAltName=DNS:other.example\n");
+        RunCommand("openssl req" + key + "-keyout " + Path("named.key") + " -out " + Path("named.csr") +
+                   " -subj /CN=other.example" + quiet);
+        RunCommand("openssl x509 -req -in " + Path("named.csr") + " -CA " + Path("ca.pem") + " -CAkey " +
+                   Path("ca.key") + " -CAcreateserial -days 2 -extfile " + Path("named.cnf") + " -out " +
+                   Path("named.pem") + quiet);
+    }
+    std::string Path(const std::string& name) const { return (m_Dir / name).string(); }
+    // "server" for 127.0.0.1, "named" for other.example.
+    Poco::Net::Context::Ptr Server(const std::string& name = "server") const
+    {
+        return new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, Path(name + ".key"), Path(name + ".pem"), "",
+                                      Poco::Net::Context::VERIFY_NONE);
+    }
+
+private:
+    std::filesystem::path m_Dir;
+};
+
+// A redirect delivers nothing: it is followed, a few times, within its
+// origin; a 3xx answer that leads nowhere, and an answer cut short of its
+// length, fail.
 TEST_F(FormSubmitTest, RedirectsAreFollowedAndShortAnswersFail)
 {
-    {
-        Recorder target(Answer::OK);
-        Recorder redirect(Answer::Redirect);
-        redirect.SetLocation(Url(target.Port(), "/moved"));
-        Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(redirect.Port())), "<x/>", {}, L"", 0);
-        EXPECT_EQ("POST /moved HTTP/1.0", RequestLine(target.First()));
-        EXPECT_EQ("<x/>", Body(target.First()));
+    for (const std::string& location : {std::string("/moved"), std::string("HTTP://127.0.0.1:") + "PORT/moved"}) {
+        Recorder server(Answer::RedirectFirst, nullptr, 2);
+        std::string where = location;
+        if (where.find("PORT") != std::string::npos)
+            where.replace(where.find("PORT"), 4, std::to_string(server.Port()));
+        server.SetLocation(where);
+        Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(server.Port())), "<x/>", {}, L"", 0);
+        ASSERT_EQ(2u, server.Requests().size()) << where;
+        EXPECT_EQ("POST /moved HTTP/1.0", RequestLine(server.Requests()[1]));
+        EXPECT_EQ("<x/>", Body(server.Requests()[1]));
     }
     {
         // Back to itself: five redirects are followed, the sixth fails.
@@ -618,6 +663,52 @@ TEST_F(FormSubmitTest, RedirectsAreFollowedAndShortAnswersFail)
               }));
 }
 
+// A redirect to another host or port, or from https to http, is not
+// followed: the call fails with the status and the data goes nowhere else.
+TEST_F(FormSubmitTest, RedirectsLeaveNeitherTheHostNorTheProtection)
+{
+    Recorder target(Answer::OK);
+    {
+        // "localhost" is this very server under another name.
+        Recorder redirect(Answer::Redirect, nullptr, 2);
+        for (const std::string& location :
+             {Url(target.Port(), "/moved"), "http://localhost:" + std::to_string(redirect.Port()) + "/moved"}) {
+            SCOPED_TRACE(location);
+            redirect.SetLocation(location);
+            const CEL::Errors errors = COS::Testing::ErrorsOf(
+                [&] { Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(redirect.Port())), "<x/>", {}, L"", 0); });
+            ASSERT_EQ(1u, errors.size());
+            EXPECT_EQ(Code(ERR_UNKNOWN), errors[0].GetCode());
+            EXPECT_EQ(L"302", errors[0].GetData(0));
+        }
+        EXPECT_EQ(2u, redirect.Requests().size());
+    }
+    EXPECT_EQ(0u, target.Requests().size());
+
+    Poco::Net::initializeSSL();
+    const TLSFiles files(m_Files.Path());
+    std::filesystem::copy_file(files.Path("ca.pem"), m_Res.Path() / "rootcert.pem");
+    {
+        Recorder secure(Answer::Redirect, files.Server());
+        secure.SetLocation(Url(target.Port(), "/sub"));
+        EXPECT_EQ(Code(ERR_UNKNOWN), LastCode([&] {
+                      Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(secure.Port(), "/sub", "https")), "<x/>", {},
+                           L"", 0);
+                  }));
+        EXPECT_EQ(1u, secure.Requests().size());
+    }
+    EXPECT_EQ(0u, target.Requests().size());
+    {
+        // From http to https of the same host: followed.
+        Recorder secure(Answer::OK, files.Server());
+        Recorder redirect(Answer::Redirect);
+        redirect.SetLocation(Url(secure.Port(), "/sub", "https"));
+        Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(redirect.Port())), "<x/>", {}, L"", 0);
+        EXPECT_EQ("<x/>", Body(secure.First()));
+    }
+    Poco::Net::uninitializeSSL();
+}
+
 TEST_F(FormSubmitTest, ThroughAProxy)
 {
     Poco::Net::ServerSocket closed(Poco::Net::SocketAddress("127.0.0.1", 0));
@@ -626,6 +717,8 @@ TEST_F(FormSubmitTest, ThroughAProxy)
         Recorder proxy(Answer::OK);
         Send(Format::XFDF, Method::POST, CEL::ToWStr(Url(target)), "<x/>", {}, L"127.0.0.1", proxy.Port());
         EXPECT_EQ("POST http://127.0.0.1:" + std::to_string(target) + "/sub HTTP/1.0", RequestLine(proxy.First()));
+        // No credentials were given: none, not empty ones, are sent.
+        EXPECT_EQ(std::string::npos, proxy.First().find("Proxy-Authorization")) << proxy.First();
     }
     Recorder proxy(Answer::BadGateway);
     EXPECT_NE("", LastCode([&] {
@@ -633,37 +726,8 @@ TEST_F(FormSubmitTest, ThroughAProxy)
                        L"127.0.0.1", proxy.Port());
               }));
     EXPECT_EQ("CONNECT 127.0.0.1:" + std::to_string(target) + " HTTP/1.1", RequestLine(proxy.First()));
+    EXPECT_EQ(std::string::npos, proxy.First().find("Proxy-Authorization")) << proxy.First();
 }
-
-// A CA and a server certificate for 127.0.0.1 made for the test, and a
-// second CA that signed nothing.
-class TLSFiles {
-public:
-    explicit TLSFiles(const std::filesystem::path& dir) : m_Dir(dir)
-    {
-        WriteFile(Path("ext.cnf"), "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1\n");
-        const std::string key = " -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes ";
-        const std::string quiet = " >/dev/null 2>&1";
-        RunCommand("openssl req -x509" + key + "-keyout " + Path("ca.key") + " -out " + Path("ca.pem") +
-                   " -days 2 -subj /CN=TestCA" + quiet);
-        RunCommand("openssl req -x509" + key + "-keyout " + Path("other.key") + " -out " + Path("other.pem") +
-                   " -days 2 -subj /CN=OtherCA" + quiet);
-        RunCommand("openssl req" + key + "-keyout " + Path("server.key") + " -out " + Path("server.csr") +
-                   " -subj /CN=127.0.0.1" + quiet);
-        RunCommand("openssl x509 -req -in " + Path("server.csr") + " -CA " + Path("ca.pem") + " -CAkey " +
-                   Path("ca.key") + " -CAcreateserial -days 2 -extfile " + Path("ext.cnf") + " -out " +
-                   Path("server.pem") + quiet);
-    }
-    std::string Path(const std::string& name) const { return (m_Dir / name).string(); }
-    Poco::Net::Context::Ptr Server() const
-    {
-        return new Poco::Net::Context(Poco::Net::Context::TLS_SERVER_USE, Path("server.key"), Path("server.pem"), "",
-                                      Poco::Net::Context::VERIFY_NONE);
-    }
-
-private:
-    std::filesystem::path m_Dir;
-};
 
 TEST_F(FormSubmitTest, HTTPSTrustsTheResourceFolderOnly)
 {
@@ -681,6 +745,13 @@ TEST_F(FormSubmitTest, HTTPSTrustsTheResourceFolderOnly)
         send(server);
         EXPECT_EQ("POST /sub HTTP/1.0", RequestLine(server.First()));
         EXPECT_EQ("<x/>", Body(server.First()));
+    }
+    {
+        // A certificate of the trusted CA for another name: the name is
+        // checked on the loopback address too.
+        Recorder server(Answer::OK, files.Server("named"));
+        EXPECT_EQ(Code(ERR_UNKNOWN), LastCode([&] { send(server); }));
+        EXPECT_EQ("", Body(server.First()));
     }
     {
         // Another CA there: the handshake fails.

@@ -115,7 +115,8 @@ TEST_F(MultimediaAnnotationTest, SoundStreamParametersAndFile)
     EXPECT_EQ(bytes, ReadFile(out));
     const CEL::Errors missing = ErrorsOf([&] { again->SetFile(W(FilePath("missing.raw")), CEL::U8String()); });
     ASSERT_FALSE(missing.empty());
-    EXPECT_NE(std::wstring::npos, missing.back().GetData(1).find(L"missing.raw")) << CEL::ToStr(missing.Print(true), '?');
+    EXPECT_EQ(Code(ERR_FILE_OPEN), missing.back().GetCode());
+    EXPECT_EQ(W(FilePath("missing.raw")), missing.back().GetData(0)) << CEL::ToStr(missing.Print(true), '?');
     EXPECT_EQ(bytes, again->GetSoundStreamContent());
 }
 

@@ -1,5 +1,5 @@
 // Span rendering limited by the clip on scanlines, and the clip's scanlines
-// kept per clip path.
+// kept per clip.
 #include <gtest/gtest.h>
 
 #include <agg_span_allocator.h>
@@ -34,12 +34,19 @@ PathStorage Rect(double x1, double y1, double x2, double y2)
     return path;
 }
 
+ClipRegion Box(double x1, double y1, double x2, double y2)
+{
+    ClipRegion region;
+    region.SetRectangle(x1, y1, x2, y2);
+    return region;
+}
+
 class ClipAndRenderTest : public ::testing::Test {
 protected:
     ClipAndRenderTest() : m_Buffer(20 * 20, 255), m_Pipes(m_Buffer.data(), 20, 20, 20) {}
 
     // Renders the area through the clip (or none); returns the generator.
-    CountingGenerator Paint(PathStorage area, const PathStorage* clip)
+    CountingGenerator Paint(PathStorage area, const ClipRegion* clip)
     {
         std::fill(m_Buffer.begin(), m_Buffer.end(), 255);
         Rasterizer rasterizer;
@@ -47,7 +54,7 @@ protected:
         Renderer::GraphicsState state;
         agg::scanline_storage_aa8* scanlines = nullptr;
         if (clip) {
-            state.m_ClipPath = *clip;
+            state.m_Clip = *clip;
             state.m_ClipVersion = ++m_Version;
             scanlines = &m_Pipes.ClipScanlines(state);
         }
@@ -70,12 +77,12 @@ TEST_F(ClipAndRenderTest, ClipLimitsTheSpans)
     EXPECT_EQ(0, At(5, 5));
     EXPECT_EQ(255, At(15, 15));
 
-    const PathStorage clip = Rect(5, 5, 20, 20);
+    const ClipRegion clip = Box(5, 5, 20, 20);
     EXPECT_EQ(1, Paint(Rect(0, 0, 10, 10), &clip).prepared);
     EXPECT_EQ(255, At(2, 2));
     EXPECT_EQ(0, At(7, 7));
     // Half covered by each: about a quarter.
-    const PathStorage lowerHalf = Rect(0, 0, 20, 10.5);
+    const ClipRegion lowerHalf = Box(0, 0, 20, 10.5);
     Paint(Rect(0, 0, 10.5, 20), &lowerHalf);
     EXPECT_NEAR(255 - 255 / 4, At(10, 10), 2);
     EXPECT_NEAR(255 - 255 / 2, At(10, 5), 2);
@@ -83,7 +90,7 @@ TEST_F(ClipAndRenderTest, ClipLimitsTheSpans)
     // Outside the clip nothing is painted and the generator is not prepared;
     // so with an empty clip.
     EXPECT_EQ(0, Paint(Rect(0, 0, 4, 4), &clip).prepared);
-    const PathStorage empty;
+    const ClipRegion empty;
     EXPECT_EQ(0, Paint(Rect(0, 0, 10, 10), &empty).prepared);
     for (std::uint8_t b : m_Buffer)
         ASSERT_EQ(255, b);
@@ -92,12 +99,12 @@ TEST_F(ClipAndRenderTest, ClipLimitsTheSpans)
 TEST_F(ClipAndRenderTest, ClipScanlinesKeptPerVersion)
 {
     Renderer::GraphicsState state;
-    state.m_ClipPath = Rect(0, 0, 5, 5);
+    state.m_Clip = Box(0, 0, 5, 5);
     state.m_ClipVersion = 7;
     m_Pipes.ClipScanlines(state);
     EXPECT_EQ(5, m_Pipes.m_ClipScanlines.max_y() + 1);
     // The same version is not rasterised again; a new one is.
-    state.m_ClipPath = Rect(0, 0, 9, 9);
+    state.m_Clip = Box(0, 0, 9, 9);
     EXPECT_EQ(5, m_Pipes.ClipScanlines(state).max_y() + 1);
     state.m_ClipVersion = 8;
     EXPECT_EQ(9, m_Pipes.ClipScanlines(state).max_y() + 1);

@@ -1,6 +1,8 @@
 // Content streams whose filter data is damaged part way: the page, form or
 // pattern is drawn from the content decoded before the damage, with a
 // warning that names the stream, and a save writes the stored data as read.
+// Streams whose framing is damaged (no "endstream", content that ends inside
+// an inline image, a comment before "stream") draw what was read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,6 +155,67 @@ TEST_F(DamagedContentTest, DrawsTheContentDecodedBeforeTheDamage)
     const Target empty = Draw();
     EXPECT_EQ((std::vector<int>{255, 255, 255}), empty.PixelValues(30, 70));
     ExpectDamageWarning("10");
+}
+
+// The page's content stream without "endstream", or ending inside an inline
+// image, draws what was read, with a warning.
+TEST_F(DamagedContentTest, ContentCutShortDrawsWhatWasRead)
+{
+    OpenPage(kBlueSquare);
+    const Target expected = Draw();
+    const std::string length = std::to_string(kBlueSquare.size());
+    const struct {
+        const char* name;
+        std::string contents;
+    } cases[] = {
+        {"no endstream", "<< /Length " + length + " >>\nstream\n" + kBlueSquare},
+        {"no endstream, a length past the data", "<< /Length 999 >>\nstream\n" + kBlueSquare},
+        {"content ending inside an inline image",
+         PdfText::StreamBody("", kBlueSquare + "q 80 0 0 80 10 10 cm BI /W 4 /H 4 /BPC 8 /CS /G ID \x01\x7f")},
+        {"content ending inside an inline image's dictionary",
+         PdfText::StreamBody("", kBlueSquare + "BI /W 4 /H 4 /BPC")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << >> /Contents 4 0 R >>")
+            .Obj(4, c.contents)
+            .XRef("/Size 5 /Root 1 0 R");
+        m_Log.m_Warnings.clear();
+        m_Doc = OpenBytes(pdf.Text());
+        EXPECT_EQ(expected.bytes, Draw().bytes);
+        EXPECT_FALSE(m_Log.m_Warnings.empty());
+    }
+}
+
+// A comment between an image's dictionary and "stream" is white space: the
+// image draws, and a save keeps its data.
+TEST_F(DamagedContentTest, CommentBeforeTheStreamKeywordKeepsTheStream)
+{
+    std::string samples;
+    for (int i = 0; i < 400; ++i)
+        samples += static_cast<char>((i % 20) * 12);
+    const std::string entries = "/Type /XObject /Subtype /Image /Width 20 /Height 20 /ColorSpace /DeviceGray "
+                                "/BitsPerComponent 8 /Length 400";
+    const std::string plain = "<< " + entries + " >>\nstream\n" + samples + "\nendstream";
+    const std::string commented = "<< " + entries + " >>\n% a comment\r\nstream\n" + samples + "\nendstream";
+    OpenPage("q 80 0 0 80 10 10 cm /Im Do Q", "<< /XObject << /Im 10 0 R >> >>", {{10, plain}});
+    const Target expected = Draw();
+    ASSERT_NE((std::vector<int>{255, 255, 255}), expected.PixelValues(80, 50));
+
+    const std::string source = Write("commented.pdf", OnePagePdf("q 80 0 0 80 10 10 cm /Im Do Q",
+                                                                 "<< /XObject << /Im 10 0 R >> >>", {{10, commented}}));
+    m_Doc = OpenBytes(DAL::Testing::ReadFile(source));
+    EXPECT_EQ(expected.bytes, Draw().bytes);
+    const std::string saved = FilePath("saved.pdf");
+    m_Doc->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(saved.begin(), saved.end()), true, false)), nullptr);
+    RgbImage original, copy;
+    ASSERT_TRUE(MutoolPage(source, 1, 72, FilePath("original"), original));
+    ASSERT_TRUE(MutoolPage(saved, 1, 72, FilePath("copy"), copy));
+    EXPECT_TRUE(original.pixels == copy.pixels);
+    EXPECT_NE(255, copy.At(80, 50)[0]);
 }
 
 // A fuzzed file whose pages' content streams break part way under

@@ -2,6 +2,7 @@
 // six formats, coverage scaled by the mask.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "pdl/dal/rendering/PixelFormats.h"
@@ -113,6 +114,44 @@ TEST(PixelFormats, OpaqueSpanBlendsLikeSinglePixels)
     CheckOpaqueSpan<pixfmt_alpha_blend_rgb>(3);
     CheckOpaqueSpan<pixfmt_alpha_blend_rgba>(4);
     CheckOpaqueSpan<pixfmt_alpha_blend_cmyka>(5);
+}
+
+// The rows of a glyph blended in one loop give what blending each row as a
+// span gives: runs of uncovered pixels long and short, full and partial
+// covers, rows going down a target stored bottom row first or top row first.
+template <class PixFmt>
+void CheckOpaqueRows(unsigned bpp)
+{
+    typedef typename PixFmt::color_type Color;
+    const unsigned width = 37, rows = 6;
+    std::vector<agg::int8u> covers(width * rows);
+    for (unsigned i = 0; i < covers.size(); ++i) {
+        const unsigned run = (i / 11) % 3;
+        covers[i] = run == 0 ? 0 : run == 1 ? agg::int8u(255) : agg::int8u((i * 37) % 256);
+    }
+    std::fill(covers.begin() + 40, covers.begin() + 60, 0);
+    for (const int sign : {1, -1}) {
+        std::vector<agg::int8u> one((width + 4) * (rows + 2) * bpp, 90), each(one);
+        const int stride = sign * int((width + 4) * bpp);
+        row_accessor oneRows(one.data(), width + 4, rows + 2, stride), eachRows(each.data(), width + 4, rows + 2, stride);
+        PixFmt oneFormat(oneRows), eachFormat(eachRows);
+        const std::uint8_t bytes[5] = {200, 13, 255, 0, 255};
+        const Color color = color_channels<Color>::make(bytes, 255);
+        oneFormat.blend_opaque_rows_down(2, int(rows), width, rows, color, covers.data(), width);
+        for (unsigned r = 0; r < rows; ++r)
+            eachFormat.blend_solid_hspan(2, int(rows - r), width, color, &covers[r * width]);
+        EXPECT_EQ(each, one) << "stride sign " << sign;
+    }
+}
+
+TEST(PixelFormats, OpaqueRowsBlendLikeSpans)
+{
+    CheckOpaqueRows<pixfmt_alpha_blend_gray>(1);
+    CheckOpaqueRows<pixfmt_alpha_blend_graya>(2);
+    CheckOpaqueRows<pixfmt_alpha_blend_rgb>(3);
+    CheckOpaqueRows<pixfmt_alpha_blend_rgba>(4);
+    CheckOpaqueRows<pixfmt_alpha_blend_cmyk>(4);
+    CheckOpaqueRows<pixfmt_alpha_blend_cmyka>(5);
 }
 
 TEST(PixelFormats, AdaptorCoverages)

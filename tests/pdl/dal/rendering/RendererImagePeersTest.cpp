@@ -9,6 +9,8 @@
 #include <fstream>
 #include <set>
 
+#include <zlib.h>
+
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 
@@ -16,6 +18,7 @@
 #include "pdl/dal/rendering/ImageFixtures.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/JpxFixtures.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -98,6 +101,70 @@ TEST_F(RendererImagePeers, ImageStreams)
     // 16 x 16 samples on a 4 pt page: reduced at 72 dpi, magnified at 300.
     Check("ccitt fax", DataFile("pypdf-imagemagick-ccittfax.pdf"), 1, {72, 150, 300});
     Check("jbig2 symbols", DataFile("pdfjs-jbig2-symbol.pdf"), 1, {72, 150});
+}
+
+// JPEG 2000 images as producers write them, each drawn at half its size:
+// with and without /ColorSpace and /BitsPerComponent, which the data tells,
+// with an opacity used or not. CMYK images, whose conversion no two of the
+// renderers share, are drawn as the same samples in a Flate stream are.
+TEST_F(RendererImagePeers, Jpeg2000Images)
+{
+    if (!TestSupport::HaveOpjCompress())
+        GTEST_SKIP() << "opj_compress is not installed";
+    const struct {
+        const char* name;
+        unsigned width;
+        unsigned height;
+        unsigned components;
+        const char* options;
+        bool alpha;
+        const char* entries;
+    } cases[] = {
+        {"one-tile.j2k", 1500, 1125, 3, "", false, ""},
+        {"layers.jp2", 1500, 1125, 3, "-I -r 40,20,10", false, "/ColorSpace /DeviceRGB"},
+        {"tiles.jp2", 800, 600, 3, "-t 256,256 -n 4 -I -r 20,10", false, ""},
+        {"gray.j2k", 800, 600, 1, "", false, "/ColorSpace /DeviceGray /BitsPerComponent 8"},
+        {"cmyk.j2k", 600, 450, 4, "", false, ""},
+        {"rgba.jp2", 600, 450, 4, "", true, "/SMaskInData 1"},
+        {"rgba-opacity-unused.jp2", 600, 450, 4, "", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string samples = TestSupport::PictureSamples(c.width, c.height, c.components, c.alpha);
+        const std::string coded = TestSupport::OpjCompress(FilePath(""), c.name, c.width, c.height, c.components,
+                                                           samples, c.options, c.alpha);
+        ASSERT_FALSE(coded.empty());
+        const std::string w = std::to_string(c.width / 2), h = std::to_string(c.height / 2);
+        const std::string size = "/Type /XObject /Subtype /Image /Width " + std::to_string(c.width) + " /Height " +
+                                 std::to_string(c.height);
+        const auto pdf = [&](const std::string& name, const std::string& entries, const std::string& data) {
+            return Write(name, OnePagePdf("q " + w + " 0 0 " + h + " 0 0 cm /Im Do Q",
+                                          "<< /XObject << /Im 10 0 R >> >>",
+                                          {{10, PdfText::StreamBody(size + " " + entries, data)}}, "",
+                                          "0 0 " + w + " " + h));
+        };
+        const std::string path = pdf(std::string(c.name) + ".pdf", std::string("/Filter /JPXDecode ") + c.entries,
+                                     coded);
+        m_Log.m_Warnings.clear();
+        if (c.components == 4 && !c.alpha) {
+            uLongf length = compressBound(static_cast<uLong>(samples.size()));
+            std::string flate(length, '\0');
+            compress(reinterpret_cast<Bytef*>(&flate[0]), &length, reinterpret_cast<const Bytef*>(samples.data()),
+                     static_cast<uLong>(samples.size()));
+            flate.resize(length);
+            const std::string plain =
+                pdf("flate.pdf", "/ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /FlateDecode", flate);
+            const auto draw = [&](const std::string& file) {
+                Document::Ptr document(new Document(FileStream(file, false, true), COS::SecurityHandler::Ptr(),
+                                                    DocumentOptions(), nullptr));
+                return RenderPage(document->GetCore(), 0, 72).pixels;
+            };
+            EXPECT_TRUE(draw(plain) == draw(path));
+        } else {
+            Check(c.name, path, 1, {72});
+        }
+        EXPECT_TRUE(m_Log.m_Warnings.empty());
+    }
 }
 
 TEST_F(RendererImagePeers, InlineImages)

@@ -168,6 +168,16 @@ TEST_F(RendererImages, StencilMasksPaintTheFillColour)
     // Numbers after the first two are not read.
     Draw("0 0 1 rg q 20 0 0 20 0 0 cm /Im Do Q", resources, {{10, Image(checker + "/Decode [0 1 5]", "4080")}});
     EXPECT_EQ(kBlue, At(5, 15));
+    // A mask that also names a colour space is a mask, inline or not.
+    for (const std::string& content :
+         {std::string("0 0 1 rg q 20 0 0 20 0 0 cm /Im Do Q"),
+          std::string("0 0 1 rg q 20 0 0 20 0 0 cm BI /W 2 /H 2 /IM true /CS /G /BPC 1 /F /AHx ID 4080> EI Q")}) {
+        SCOPED_TRACE(content);
+        Draw(content, resources, {{10, Image(checker + "/ColorSpace /DeviceGray /BitsPerComponent 1", "4080")}});
+        EXPECT_EQ(kBlue, At(5, 15));
+        EXPECT_EQ(kWhite, At(15, 15));
+        EXPECT_EQ(kBlue, At(15, 5));
+    }
     // The fill alpha applies, the same on targets with and without alpha.
     Draw("/A gs 0 0 1 rg q 20 0 0 20 0 0 cm /Im Do Q",
          "<< /XObject << /Im 10 0 R >> /ExtGState << /A << /ca 0.5 >> >> >>", {{10, Image(checker, "4080")}});

@@ -14,6 +14,8 @@ namespace Rendering {
 namespace Testing {
 namespace {
 
+using DAL::Testing::Code;
+
 class RendererPaint : public RendererTest {
 protected:
     // Renders into a gray target of w × h pixels at `scale` pixels per unit
@@ -157,6 +159,52 @@ TEST_F(RendererPaint, FillRulesAndClips)
     EXPECT_EQ(0, Gray(17, 17));
 }
 
+TEST_F(RendererPaint, ClipsOtherThanRectanglesCutByCoverage)
+{
+    // A pentagram by its rules: W* leaves out the inner pentagon, W keeps it.
+    const std::string star = "10 19 m 15.3 2.7 l 1.4 12.8 l 18.6 12.8 l 4.7 2.7 l h ";
+    Draw(star + "W* n 0 0 20 20 re f");
+    EXPECT_EQ(255, Gray(10, 10));
+    EXPECT_EQ(0, Gray(10, 14));
+    Draw(star + "W n 0 0 20 20 re f");
+    EXPECT_EQ(0, Gray(10, 10));
+    EXPECT_EQ(255, Gray(1, 1));
+    // Nested triangles keep what both cover; Q gives the whole target back.
+    const std::string triangles = "q 0 0 m 20 0 l 0 20 l h W n 0 0 m 20 0 l 20 20 l h W n 0 0 20 20 re f Q ";
+    Draw(triangles);
+    EXPECT_EQ(0, Gray(10, 3));
+    EXPECT_EQ(255, Gray(3, 10));
+    EXPECT_EQ(255, Gray(17, 10));
+    Draw(triangles + "0.5 g 0 0 20 20 re f");
+    EXPECT_EQ(128, Gray(3, 10));
+    // A rectangle inside the masked clip cuts it further.
+    Draw("q " + star + "W n 8 0 4 20 re W n 0 0 20 20 re f Q");
+    EXPECT_EQ(0, Gray(10, 10));
+    EXPECT_EQ(255, Gray(6, 12));
+    // Coverages multiply: a pixel that the clip's edge and the fill's edge
+    // each cover by half is painted at about a quarter.
+    Draw("0 0 m 20 0 l 20 10.5 l 10 10.5 l 0 10.5 l h W n 0 0 20 20 re f");
+    EXPECT_NEAR(255 - 128, Gray(5, 10), 1);
+    EXPECT_EQ(0, Gray(5, 9));
+    Draw("0 0 m 20 0 l 20 10.5 l 10 10.5 l 0 10.5 l h W n 0 0 10.5 20 re f");
+    EXPECT_NEAR(255 - 64, Gray(10, 10), 2);
+}
+
+TEST_F(RendererPaint, ClipMasksAreBounded)
+{
+    // Each nested clip that is no rectangle holds a mask of its box: beyond
+    // the bound a clip leaves nothing (with one warning) until its Q.
+    const std::string triangle = "0 0 m 20 0 l 0 20 l h W n ";
+    Target target(20, 20, ColorSpace::Gray18);
+    std::unique_ptr<Renderer> renderer(target.Make());
+    renderer->SetClipMaskLimit(2 * 20 * 20);
+    Run(*renderer, "q " + triangle + "q " + triangle + "q " + triangle + "0 0 20 20 re f Q 0.5 g 0 0 20 20 re f Q Q " +
+                       "q " + triangle + "q " + triangle + "q " + triangle + "Q Q Q");
+    EXPECT_EQ(std::vector<std::string>{Code(ERR_NOT_ENOUGH_RESOURCES)}, m_Log.LastCodes());
+    EXPECT_EQ(128, target.Pixel(3, 19 - 3)[0]);
+    EXPECT_EQ(255, target.Pixel(17, 19 - 17)[0]);
+}
+
 TEST_F(RendererPaint, FillsARectangularClipLeavesWholeDrawAsWithoutClip)
 {
     // Edges off the hundredth of a pixel, with both fill rules and two
@@ -176,6 +224,39 @@ TEST_F(RendererPaint, FillsARectangularClipLeavesWholeDrawAsWithoutClip)
     }
 }
 
+TEST_F(RendererPaint, PaintsWhollyInsideOrOutsideTheClip)
+{
+    // Within a rectangle, or where a mask is full, a paint has the pixels it
+    // has without a clip; outside either it paints nothing. Fills, strokes
+    // (joins, width 0, dashes) and text.
+    OpenPage("", "<< /Font << /F1 10 0 R >> >>", {{10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}});
+    const std::string clips[] = {"q 5 5 30 30 re W n ", "q 20 36 m 36 20 l 20 4 l 4 20 l h W n ",
+                                 "q 20 36 m 36 20 l 20 4 l 4 20 l h W n 5.5 5.5 29 29 re W n "};
+    const std::string inside[] = {"14.3 14.2 m 25.1 16.7 l 19.6 25.4 l h f", "2 w 2 M 16 16 m 24 18 l 18 24 l S",
+                                  "2 w 16 16 m 24 18 l 18 24 l S", "0 w 15 15 m 25 25 l S",
+                                  "1 w 1 J [1 0.5] 0 d 15 20 m 25 20 l S", "BT /F1 8 Tf 15 17 Td (ab) Tj ET"};
+    const std::string outside[] = {"0 0 m 4 0 l 0 4 l h f", "1 w 0.5 3 m 3 0.5 l S", "BT /F1 3 Tf 0 0 Td (a) Tj ET"};
+    const std::vector<std::uint8_t> blank = Draw("", 40, 40).bytes;
+    for (const std::string& clip : clips) {
+        for (const std::string& paint : inside) {
+            const std::vector<std::uint8_t> plain = Draw(paint, 40, 40).bytes;
+            EXPECT_EQ(plain, Draw(clip + paint + " Q", 40, 40).bytes) << clip << paint;
+        }
+        for (const std::string& paint : outside) {
+            EXPECT_NE(blank, Draw(paint, 40, 40).bytes) << paint;
+            EXPECT_EQ(blank, Draw(clip + paint + " Q", 40, 40).bytes) << clip << paint;
+        }
+        // Across the clip's edge the clip cuts, also a stroke in a space of
+        // tiny units (as office suites write them).
+        Draw(clip + "0 0 40 40 re f Q", 40, 40);
+        EXPECT_EQ(255, Gray(1, 1)) << clip;
+        EXPECT_EQ(0, Gray(20, 20)) << clip;
+        Draw(clip + "0.000002 0 0 0.000002 0 0 cm 1 j 1000000 w 3500000 10250000 m 20000000 10250000 l S Q", 40, 40);
+        EXPECT_EQ(0, Gray(20, 20)) << clip;
+        EXPECT_EQ(255, Gray(37, 20)) << clip;
+    }
+}
+
 TEST_F(RendererPaint, StrokeOverFillWithAlpha)
 {
     // B fills whole, then the stroke covers the inner half of its width at
@@ -190,7 +271,7 @@ TEST_F(RendererPaint, StrokeOverFillWithAlpha)
 TEST_F(RendererPaint, HostileGeometryIsBounded)
 {
     // Coordinates far outside the target, and curves of any size, are held
-    // to bounds before they reach the rasteriser and the polygon clipper.
+    // to bounds before they reach the rasteriser and the clip's masks.
     Draw("-1000000000000000000 -1000000000000000000 m 1000000000000000000 -1000000000000000000 l 1000000000000000000 1000000000000000000 l -1000000000000000000 1000000000000000000 l f");
     EXPECT_EQ(0, Gray(10, 10));
     Draw("0 0 10 10 re W n 0 0 m 100000000000000000 100000000000000000 -100000000000000000 100000000000000000 5 5 c f 1000000000000000 w 0 0 m 1 1 l S");

@@ -1,8 +1,15 @@
 // The renderer beside MuPDF and poppler at 72 and 150 dpi, judged by the
 // comparison metric: path cases, a page of text drawn without its text,
-// optional content that is off, q and Q inside a text object, and operators
-// that fail.
+// optional content that is off, q and Q inside a text object, operators
+// that fail, and an even-odd clip of thousands of crossing segments.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
 
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
@@ -55,7 +62,43 @@ const std::string kFailingOperators = OnePage(
     "12 frobnicate 0 0.6 0 rg 150 150 100 100 re f",
     "<< /ExtGState << /Caps << /LC 3 >> >> >>");
 
+// A closed path through `points` random points of a 300 × 300 page (a
+// fixed seed), clipping by the even-odd rule; the page filled under it and
+// two lines stroked over it.
+std::string EvenOddClipPage(int points)
+{
+    std::uint64_t state = 116;
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return 10 + 280 * (double(state >> 11) / double(1ULL << 53));
+    };
+    std::string content = "0.2 0.4 0.8 rg ";
+    for (int i = 0; i < points; ++i) {
+        const double x = next(), y = next();
+        content += std::to_string(x) + " " + std::to_string(y) + (i == 0 ? " m\n" : " l\n");
+    }
+    content += "h W* n 0 0 300 300 re f 1 0 0 RG 3 w 10 10 m 290 290 l S 10 290 m 290 10 l S";
+    return OnePage(content);
+}
+
 class RendererPeers : public PeerTest {
+protected:
+    // Runs `check` on a thread of its own; one that has not finished within
+    // `seconds` fails the test program at once (a drawing without a bound
+    // would otherwise hold it for hours).
+    void WithinSeconds(int seconds, const std::function<void()>& check)
+    {
+        std::packaged_task<void()> task(check);
+        std::future<void> done = task.get_future();
+        std::thread worker(std::move(task));
+        if (done.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+            ADD_FAILURE() << "not finished within " << seconds << " s";
+            std::fflush(stdout);
+            std::_Exit(1);
+        }
+        worker.join();
+        done.get();
+    }
 };
 
 TEST_F(RendererPeers, PathCases)
@@ -77,6 +120,16 @@ TEST_F(RendererPeers, TextPagesWithoutText)
     noText.m_RenderText = false;
     Check("tracemonkey p1", stripped, 1, noText, false, original);
     Check("tracemonkey p8", stripped, 2, noText, false, original);
+}
+
+TEST_F(RendererPeers, EvenOddClipOfThousandsOfCrossingSegments)
+{
+    // 4,000 segments crossing each other some 1.9 million times: the clip is
+    // rasterised by its rule, not intersected as polygons, and the page is
+    // drawn as the peers draw it, in a time that follows its segments and
+    // pixels.
+    const std::string path = Write("evenodd.pdf", EvenOddClipPage(4000));
+    WithinSeconds(30, [&] { Check("even-odd clip of 4,000 segments", path, 1, Renderer::Options()); });
 }
 
 TEST_F(RendererPeers, StateAndDamage)

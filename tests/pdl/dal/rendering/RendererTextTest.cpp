@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/rendering/GlyphCache.h"
@@ -184,6 +185,87 @@ TEST_F(TextShowing, Type3Glyphs)
     EXPECT_EQ(0, At(40, 7));
     EXPECT_EQ(255, At(10, 12));
     EXPECT_EQ(0, m_Renderer->GetSavedStatesCount());
+}
+
+TEST_F(TextShowing, Type3GlyphsKeptByTheDocument)
+{
+    // T4: "s" a d1 ring of an 8 x 8 stencil mask, "t" the same ring under
+    // Decode [1 0] drawn twice, "g" the ring after d0 in its own green, "f"
+    // the ring after d1 with a filled bar beside it.
+    auto stencil = [](const std::string& decode) {
+        return "BI /IM true /W 8 /H 8 /BPC 1 " + decode + "/F /AHx ID 3C7EFFE7E7FF7E3C> EI";
+    };
+    const std::string ring = stencil("");
+    const std::string resources = "<< /Font << /T4 40 0 R >> /ExtGState << /Half << /ca 0.5 >> >> >>";
+    const std::vector<std::pair<int, std::string> > objects = {
+        {40, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+             "/CharProcs << /s 41 0 R /t 42 0 R /g 43 0 R /f 44 0 R >> "
+             "/Encoding << /Type /Encoding /Differences [102 /f /g 115 /s /t] >> /FirstChar 102 /LastChar 116 "
+             "/Widths [900 900 0 0 0 0 0 0 0 0 0 0 0 900 900] >>"},
+        {41, PdfText::StreamBody("", "900 0 0 0 800 800 d1 q 800 0 0 800 0 0 cm " + ring + " Q")},
+        {42, PdfText::StreamBody("", "900 0 0 0 800 800 d1 q 400 0 0 400 0 0 cm " + stencil("/D [1 0] ") +
+                                         " Q q 400 0 0 400 400 400 cm " + ring + " Q")},
+        {43, PdfText::StreamBody("", "900 0 d0 0 1 0 rg q 800 0 0 800 0 0 cm " + ring + " Q")},
+        {44, PdfText::StreamBody("", "900 0 0 0 800 800 d1 q 800 0 0 800 0 0 cm " + ring + " Q 850 0 50 800 re f")}};
+    // The same glyphs at fractional positions, in two colours, three sizes,
+    // half opacity and mirrored, and the last one across the target's edge.
+    std::string content = "BT ";
+    for (int i = 0; i < 12; ++i) {
+        const std::string size = i % 3 == 0 ? "7" : i % 3 == 1 ? "10" : "13.5";
+        content += (i % 2 ? "1 0 0 rg " : "0 0 1 rg ") + std::string(i == 5 ? "/Half gs " : "") + "/T4 " + size +
+                   " Tf 1 0 0 " + (i == 7 ? "-1 " : "1 ") + std::to_string(2 + 4.37 * i) + " " +
+                   std::to_string(4 + 3.61 * i) + " Tm (ssgtfs) Tj ";
+    }
+    content += "1 0 0 1 -3 20 Tm (s) Tj ET";
+    OpenPage(content, resources, objects);
+    for (ColorSpace cs : {ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK}) {
+        GlyphCache::Of(TheCore()).Clear();
+        Target first(130, 70, cs, cs == ColorSpace::CMYK), second(130, 70, cs, cs == ColorSpace::CMYK),
+            off(130, 70, cs, cs == ColorSpace::CMYK);
+        std::unique_ptr<Renderer> one(first.Make()), two(second.Make()), uncached(off.Make());
+        uncached->SetGlyphCacheEnabled(false);
+        const RectAltUS page(0, 0, 130, 70);
+        for (Renderer* renderer : {one.get(), two.get(), uncached.get()})
+            Run(*renderer, "", Renderer::Options(), nullptr, nullptr, &page);
+        EXPECT_EQ(off.bytes, first.bytes) << int(cs);
+        EXPECT_EQ(off.bytes, second.bytes) << int(cs);
+        // Every glyph is shown; on the second page only "g" (d0), "f" (it
+        // fills a path) and the glyph across the edge run their procedures.
+        EXPECT_EQ(73u, two->GetTextCounts().type3);
+        EXPECT_EQ(73u, uncached->GetTextCounts().type3Procedures);
+        EXPECT_EQ(25u, two->GetTextCounts().type3Procedures) << int(cs);
+        EXPECT_LT(one->GetTextCounts().type3Procedures, 73u);
+    }
+    // d1 glyphs take the fill colour, also when drawn from the cache; d0
+    // keeps its own. The ring at 10 units per em is 8 pixels across.
+    auto colours = [&](const std::string& shown) {
+        Draw("BT /T4 10 Tf 1 0 0 rg 2 2 Td (s) Tj 0 0 1 rg 10 0 Td (" + shown + ") Tj ET", 30, 12, ColorSpace::SRGB);
+        std::set<std::vector<int> > inks[2];
+        for (std::uint32_t y = 0; y < 12; ++y)
+            for (std::uint32_t x = 0; x < 30; ++x)
+                inks[x < 11 ? 0 : 1].insert(m_Target->PixelValues(x, y));
+        return std::make_pair(inks[0], inks[1]);
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const auto d1 = colours("s");
+        EXPECT_EQ(1u, d1.first.count({255, 0, 0}));
+        EXPECT_EQ(1u, d1.second.count({0, 0, 255}));
+        EXPECT_EQ(0u, d1.second.count({255, 0, 0}));
+        const auto d0 = colours("g");
+        EXPECT_EQ(1u, d0.second.count({0, 255, 0}));
+        EXPECT_EQ(0u, d0.second.count({0, 0, 255}));
+    }
+    // Within a small bound the glyphs go and come back: the same pixels.
+    GlyphCache& cache = GlyphCache::Of(TheCore());
+    cache.SetByteLimit(16u << 10);
+    Target bounded(130, 70), off(130, 70);
+    std::unique_ptr<Renderer> small(bounded.Make()), uncached(off.Make());
+    uncached->SetGlyphCacheEnabled(false);
+    Run(*small);
+    EXPECT_LE(cache.Bytes(), 16u << 10);
+    EXPECT_GT(cache.Bytes(), 0u);
+    Run(*uncached);
+    EXPECT_EQ(off.bytes, bounded.bytes);
 }
 
 TEST_F(TextShowing, TextClips)

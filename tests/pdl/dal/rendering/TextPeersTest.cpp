@@ -99,6 +99,53 @@ TEST_F(TextPeers, StandardFontsShowTheirOwnFaces)
     Check("standard fonts", path, 1, Renderer::Options());
 }
 
+// Fonts the file does not embed, as office suites write their form fonts:
+// TrueType and Type 1, Arial and Helvetica by name, flagged symbolic (4) or
+// not (32), each with an /Encoding. The installed face holds none of the
+// symbolic font's own cmap, so every code goes by its glyph name: one page
+// for each of WinAnsi, MacRoman and a /Differences array.
+TEST_F(TextPeers, UnembeddedEncodedFontsGoByGlyphNames)
+{
+    struct Encoded {
+        const char* name;
+        std::string encoding;
+        std::string text;
+    };
+    const Encoded pages[] = {
+        {"WinAnsi", "/WinAnsiEncoding", "Gr\\374\\337e \\200 \\351\\361\\305 \\223x\\224"},
+        {"MacRoman", "/MacRomanEncoding", "Gr\\237\\247e \\333 \\216\\226\\201 \\322x\\323"},
+        {"Differences",
+         "<< /Type /Encoding /Differences [128 /Euro /eacute /udieresis /germandbls /quotedblleft /Aring "
+         "/quotedblright] >>",
+         "Gr\\202\\203e \\200 \\201 \\204x\\206 \\205"},
+    };
+    for (const Encoded& page : pages) {
+        std::string fonts, content = "BT ";
+        std::vector<std::pair<int, std::string> > objects;
+        int line = 0;
+        for (const char* subtype : {"TrueType", "Type1"})
+            for (const char* base : {"ArialMT", "Helvetica"})
+                for (const char* flags : {"4", "32"}) {
+                    const int font = 10 + 2 * line;
+                    fonts += "/F" + std::to_string(line) + " " + std::to_string(font) + " 0 R ";
+                    objects.push_back({font, std::string("<< /Type /Font /Subtype /") + subtype + " /BaseFont /" +
+                                                 base + " /Encoding " + page.encoding + " /FontDescriptor " +
+                                                 std::to_string(font + 1) + " 0 R >>"});
+                    objects.push_back({font + 1, std::string("<< /Type /FontDescriptor /FontName /") + base +
+                                                     " /Flags " + flags +
+                                                     " /FontBBox [-665 -325 2000 1040] /ItalicAngle 0 /Ascent 905 "
+                                                     "/Descent -212 /CapHeight 716 /StemV 80 >>"});
+                    content += "/F" + std::to_string(line) + " 22 Tf 1 0 0 1 10 " + std::to_string(260 - 32 * line) +
+                               " Tm (" + page.text + ") Tj ";
+                    ++line;
+                }
+        const std::string path = Write(std::string("unembedded-") + page.name + ".pdf",
+                                       OnePagePdf(content + "ET", "<< /Font << " + fonts + ">> >>", objects, "",
+                                                  "0 0 240 285"));
+        Check(page.name, path, 1, Renderer::Options());
+    }
+}
+
 TEST_F(TextPeers, Tracemonkey)
 {
     Check("tracemonkey p1", Data("pdfjs-tracemonkey-p1-p8.pdf"), 1, Renderer::Options());

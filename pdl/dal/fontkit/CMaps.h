@@ -1,0 +1,92 @@
+#pragma once
+// The CMap factory of a document: makes the CMaps that the font models
+// need and hands the same object to every later request for the same stream
+// (by object identity), name or character collection, found by key. The
+// CMaps made from streams of the file are kept while a font model (or a CMap
+// chained onto them) holds them, and beyond kMaxEmbedded of them only then:
+// those of fonts no longer in use go, to be read again when asked for. The
+// predefined CMaps are kept. A CMap that fails to load is not kept; the next
+// request tries again.
+#include <cstddef>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/Stream_CMap.h"
+#include "pdl/adp/Stream_Font_ToUnicode.h"
+#include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
+#include "pdl/dal/fontkit/EncodingCMap.h"
+#include "pdl/dal/fontkit/ToUnicodeCMap.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class CMaps {
+public:
+    // CMaps made from streams kept at most while nothing else holds them.
+    static const std::size_t kMaxEmbedded = 32;
+
+    CMaps() = default;
+    CMaps(const CMaps&) = delete;
+    CMaps& operator=(const CMaps&) = delete;
+    ~CMaps();
+
+    // The font's /ToUnicode CMap with its /UseCMap chain linked in; empty
+    // when the font has none, or when a CMap of the chain is damaged
+    // ("PDL::ERR_PDF_RESOURCE_DAMAGED", a /UseCMap chain that comes back on
+    // itself included; reported as a warning). An empty handle:
+    // "PDL::ERR_WRONG_PARAM".
+    ToUnicodeCMap::Ptr CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font);
+    ToUnicodeCMap::Ptr CreateToUnicodeCMap(ADP::Stream_Font_ToUnicodePtr stream);
+    ToUnicodeCMap::Ptr CreateToUnicodeCMap(const std::string& name);
+
+    // The encoding CMap of a Type0 font with its /UseCMap chain linked in; a
+    // name the resources have no CMap of gives Identity-H (Identity-V for a
+    // name ending in "-V"), with a warning. Not a Type0 font:
+    // "PDL::ERR_WRONG_PARAM"; /Encoding neither a name nor a stream, or a
+    // chain that comes back on itself: "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    EncodingCMap::Ptr CreateEncodingCMaps(ADP::Dictionary_FontPtr font);
+    EncodingCMap::Ptr CreateEncodingCMap(const std::string& name);
+    EncodingCMap::Ptr CreateEncodingCMap(ADP::Stream_CMapPtr stream);
+
+    // The CID-to-Unicode CMap of a Type0 font's character collection, tried
+    // by the descendant's CIDSystemInfo (when it has one), then its
+    // descriptor's /Lang, then the encoding CMap's collection; empty when
+    // none has a resource.
+    CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding);
+    CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering);
+
+    // The CMaps made from streams that are kept.
+    std::size_t GetEmbeddedCount() const { return m_EmbeddedToUnicode.size() + m_EmbeddedEncoding.size(); }
+
+private:
+    // A CMap of a stream with the handle that keeps the stream's record, and
+    // so the key, alive.
+    template <class Handle, class CMapPtr>
+    struct Embedded {
+        Handle stream;
+        CMapPtr cmap;
+    };
+    typedef std::unordered_map<const void*, Embedded<ADP::Stream_Font_ToUnicodePtr, ToUnicodeCMap::Ptr> >
+        EmbeddedToUnicode;
+    typedef std::unordered_map<const void*, Embedded<ADP::Stream_CMapPtr, EncodingCMap::Ptr> > EmbeddedEncoding;
+
+    // Over kMaxEmbedded: drops the CMaps of streams that only the factory
+    // holds.
+    void TrimEmbedded();
+
+    EmbeddedToUnicode m_EmbeddedToUnicode;
+    std::map<std::string, ToUnicodeCMap::Ptr> m_NamedToUnicode;
+    EmbeddedEncoding m_EmbeddedEncoding;
+    std::map<std::string, EncodingCMap::Ptr> m_NamedEncoding;
+    std::map<std::pair<std::string, std::string>, CIDToUnicodeCMap::Ptr> m_CIDToUnicode;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,67 @@
+#pragma once
+// An encoding CMap of a composite (Type0) font: character codes (one or
+// more bytes from the front of a text string) to CIDs and back, with its
+// writing mode and the character collection it declares. Loaded once from a
+// predefined CMap (Identity-H and Identity-V built in, the others from the
+// folder "CMaps") or an embedded CMap stream, then only read.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "pdl/dal/fontkit/ChainedCMap.h"
+#include "pdl/dal/fontkit/CMapRecords.h"
+#include "pdl/io/Stream.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace ADP {
+class Stream_CMap;
+namespace Memory {
+template <class T>
+class SwapablePtr;
+}
+} // namespace ADP
+
+namespace DAL {
+namespace Helpers {
+
+class EncodingCMap : public ChainedCMap<EncodingCMap> {
+public:
+    EncodingCMap() = default;
+    ~EncodingCMap() override = default;
+
+    // Reads a CMap program. Any failure: its entries followed by
+    // "PDL::ERR_PDF_RESOURCE_DAMAGED"; what was read before stays.
+    void Load(IO::Stream::Ptr stream);
+    // "Identity-H", "Identity-V" (built in) or the file of that name in the
+    // folder "CMaps". Empty: "PDL::ERR_WRONG_PARAM"; none:
+    // "PDL::ERR_OBJECT_NOT_FOUND".
+    void LoadStandard(const std::string& name);
+    // Load over the stream's decoded data, pinned meanwhile; data that
+    // cannot be decoded fails like damaged text.
+    void LoadEmbedded(ADP::Memory::SwapablePtr<ADP::Stream_CMap> stream);
+
+    // The length of the code at the front of `bytes`. Empty:
+    // "PDL::ERR_WRONG_PARAM"; unknown to the chain: "PDL::ERR_OBJECT_NOT_FOUND".
+    std::size_t GetCharCodeSize(const std::string& bytes) const;
+    // The CID and length of the code at the front of `bytes`. A code in a
+    // code-space range of a CMap without a mapping sets `length` and fails
+    // with "PDL::ERR_CANNOT_MAP_CHARACTER" (its bases are not asked);
+    // unknown to the chain: the same error, `length` unchanged.
+    void CharCode2CID(const std::string& bytes, std::size_t& length, PDL::CID& cid) const;
+    // A code for the CID. CID 0: "PDL::ERR_WRONG_PARAM"; none in the chain:
+    // "PDL::ERR_CANNOT_MAP_CHARACTER".
+    void CID2CharCode(PDL::CID cid, std::string& code) const;
+    // This CMap's own writing mode; the base is not asked.
+    bool IsHorWriteMode() const { return m_Horizontal; }
+
+    bool m_Horizontal = true;
+    std::vector<CIDChar> m_CIDChars;
+    std::vector<CIDRange> m_CIDRanges;
+    std::vector<CIDRange> m_NotdefRanges;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,156 @@
+// Reading a CMap program into an encoding CMap: code-space, cidchar,
+// cidrange and notdefrange sections, the CIDSystemInfo, the writing mode
+// and a predefined base named by "usecmap".
+#include "pdl/dal/fontkit/EncodingCMap.h"
+
+#include "pdl/adp/Stream_CMap.h"
+#include "pdl/cos/Object.h"
+#include "pdl/dal/fontkit/CMapText.h"
+#include "pdl/dal/fontkit/EmbeddedCMapText.h"
+#include "pdl/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+namespace {
+
+std::uint32_t IntegerValue(const COS::ObjectPtr& token)
+{
+    return static_cast<std::uint32_t>(token->ToInt());
+}
+
+bool IsName(const COS::ObjectPtr& token, const char* name)
+{
+    return token->type == COS::Object::Name && token->text == name;
+}
+
+// One key and value of a CIDSystemInfo; a value of another kind sets nothing.
+void SetSystemInfo(BasicCMap& cmap, const std::string& key, const COS::ObjectPtr& value)
+{
+    if (key == "Registry" && value->type == COS::Object::String)
+        cmap.m_Registry = value->text;
+    else if (key == "Ordering" && value->type == COS::Object::String)
+        cmap.m_Ordering = value->text;
+    else if (key == "Supplement" && value->type == COS::Object::Numeric)
+        cmap.m_Supplement = static_cast<std::int32_t>(IntegerValue(value));
+}
+
+// The CIDSystemInfo after its name. The block form "n dict dup begin ...
+// end" is read up to its "end", which is returned. The dictionary form
+// "<< ... >>" (also inside an array, as older CMaps write it) is common in
+// embedded CMaps; it is read whole and returned.
+COS::ObjectPtr ReadSystemInfo(CMapText::Tokens& tokens, BasicCMap& cmap)
+{
+    COS::ObjectPtr token = tokens.Next();
+    COS::ConstObjectPtr dictionary;
+    if (token->type == COS::Object::Dictionary)
+        dictionary = token;
+    else if (token->type == COS::Object::Array && token->array.Size() > 0 &&
+             token->array[0]->type == COS::Object::Dictionary)
+        dictionary = token->array[0];
+    if (dictionary) {
+        for (const char* key : {"Registry", "Ordering", "Supplement"})
+            if (const COS::ConstObjectPtr value = dictionary->dictionary.Get(key))
+                SetSystemInfo(cmap, key, COS::ObjectPtr(new COS::Object(*value)));
+        return token;
+    }
+    while (token->text != "end") {
+        if (IsName(token, "Registry") || IsName(token, "Ordering") || IsName(token, "Supplement")) {
+            const COS::ObjectPtr value = tokens.Next();
+            if (value->text == "end")
+                return value;
+            SetSystemInfo(cmap, token->text, value);
+        }
+        token = tokens.Next();
+    }
+    return token;
+}
+
+void ReadCIDCharSection(CMapText::Tokens& tokens, std::vector<CIDChar>& chars)
+{
+    for (;;) {
+        const COS::ObjectPtr code = tokens.Next();
+        if (code->text == "endcidchar")
+            return;
+        const COS::ObjectPtr cid = tokens.Next();
+        chars.push_back(CIDChar(code->text, IntegerValue(cid)));
+    }
+}
+
+void ReadCIDRangeSection(CMapText::Tokens& tokens, std::vector<CIDRange>& ranges, const char* endKeyword)
+{
+    for (;;) {
+        const COS::ObjectPtr low = tokens.Next();
+        if (low->text == endKeyword)
+            return;
+        const COS::ObjectPtr high = tokens.Next();
+        const COS::ObjectPtr cid = tokens.Next();
+        if (!CMapText::SameLength(low, high))
+            return;
+        ranges.push_back(CIDRange(low->text, high->text, IntegerValue(cid)));
+    }
+}
+
+} // namespace
+
+void EncodingCMap::Load(IO::Stream::Ptr stream)
+{
+    m_CodespaceRanges.clear();
+    m_CIDChars.clear();
+    m_CIDRanges.clear();
+    m_NotdefRanges.clear();
+    try {
+        CMapText::Tokens tokens(stream);
+        tokens.Seek(0);
+        COS::ObjectPtr previous;
+        for (;;) {
+            COS::ObjectPtr token = tokens.Next();
+            if (token->text == "usecmap" && previous && previous->type == COS::Object::Name) {
+                const Ptr base(new EncodingCMap);
+                SetBaseCMap(base);
+                base->LoadStandard(previous->text);
+            }
+            if (IsName(token, "CIDSystemInfo"))
+                token = ReadSystemInfo(tokens, *this);
+            const std::string& text = token->text;
+            if (text == "endcmap")
+                return;
+            if (text == "WMode") {
+                token = tokens.Next();
+                if (token->type == COS::Object::Numeric)
+                    m_Horizontal = IntegerValue(token) == 0;
+            } else if (text == "begincodespacerange") {
+                CMapText::ReadCodespaceSection(tokens, m_CodespaceRanges, false);
+            } else if (text == "begincidchar") {
+                ReadCIDCharSection(tokens, m_CIDChars);
+            } else if (text == "begincidrange") {
+                ReadCIDRangeSection(tokens, m_CIDRanges, "endcidrange");
+            } else if (text == "beginnotdefrange") {
+                ReadCIDRangeSection(tokens, m_NotdefRanges, "endnotdefrange");
+            }
+            previous = token;
+        }
+    } catch (CEL::Errors& errors) {
+        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
+        throw;
+    }
+}
+
+void EncodingCMap::LoadStandard(const std::string& name)
+{
+    CMapText::LoadNamed(name,
+                        {{"Identity-H", CMapText::l_IdentityHCMap}, {"Identity-V", CMapText::l_IdentityVCMap}},
+                        [this](IO::Stream::Ptr stream) { Load(stream); });
+}
+
+void EncodingCMap::LoadEmbedded(ADP::Memory::SwapablePtr<ADP::Stream_CMap> stream)
+{
+    LoadEmbeddedText(stream, [this](IO::Stream::Ptr text) { Load(text); });
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,146 @@
+#pragma once
+// The process-wide index of installed faces: one record per usable font
+// file of the system font folders and of the resource folder "Fonts", built
+// once on first use, and the table of common substitute faces (Arial, Arial
+// Narrow, Gill Sans Condensed, Times New Roman and Courier New in their
+// styles). A record's name is built from the face's PostScript name, split
+// into words.
+//
+// Folder entries are taken in sorted order, so that the index, and with it
+// every "first" and "last" choice made over it, is the same on every
+// machine with the same files. Linux has none of the common faces, so the
+// metric-compatible faces shipped in res/Fonts also answer under those
+// names (alias records, scored after the real ones); an alias resolves to
+// its face's own record, and callers only ever see real names and paths.
+// Records whose name holds "Gothic" are left out. The twelve standard fonts
+// of Helvetica, Times and Courier are shown with the shipped URW faces of
+// their own shapes and metrics (Nimbus Sans, Nimbus Roman, Nimbus Mono PS).
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <boost/noncopyable.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/dal/fontkit/Fonts.h"
+#include "pdl/freetype/Library.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+struct Fonts::FontRecord {
+    std::string Name;
+    std::vector<std::string> Parts;
+    std::wstring FilePath;
+    // Match values of one query.
+    std::uint64_t Score = 0;
+    std::uint64_t Penalty = 0;
+    bool Matched = false;
+};
+
+class Fonts::FontCollector : private boost::noncopyable {
+public:
+    enum CommonFont {
+        Arial = 0,
+        ArialBold = 1,
+        ArialItalic = 2,
+        ArialBoldItalic = 3,
+        ArialNarrow = 4,
+        ArialNarrowBold = 5,
+        GillSansCondensed = 6,
+        TimesNewRoman = 7,
+        TimesNewRomanBold = 8,
+        TimesNewRomanItalic = 9,
+        TimesNewRomanBoldItalic = 10,
+        CourierNew = 11,
+        CourierNewBold = 12,
+        CourierNewItalic = 13,
+        CourierNewBoldItalic = 14
+    };
+
+    // An alias record and the position of the real record it stands for.
+    struct Alias {
+        FontRecord Record;
+        std::size_t Target = 0;
+    };
+
+    // The index, built on the first call under the class lock. An index that
+    // found no face is handed out but not kept, so the next call scans again.
+    static boost::shared_ptr<FontCollector> Instance();
+    // Whether the process keeps an index, that is, has built one.
+    static bool HasInstance();
+    // Whether the process keeps the index of the shipped faces alone (built
+    // for a standard font whose own shipped file did not answer).
+    static bool HasShippedIndex();
+    // The shipped face that shows a standard font (such as "Times-Bold"),
+    // null for any other name: the record GetFontMapping gives it. Taken
+    // from the process's index when built, else from an index of the
+    // shipped faces alone (built once), so that the standard fonts never
+    // open the system's font files.
+    static const FontRecord* GetStandardFace(const std::string& baseFont);
+
+    // Scans the Linux font folders, then the resource folders.
+    FontCollector();
+    // Scans the given folders in place of the Linux ones, then the resource
+    // folders.
+    explicit FontCollector(const std::vector<std::wstring>& systemFolders);
+    virtual ~FontCollector();
+
+    // Fills the record from the face of the file: its path, name and words.
+    // False when the file gives no face or no PostScript name.
+    bool InitFontRecord(const std::wstring& path, FontRecord& record) const;
+
+    // With a record name: its words. Without: the words of the PostScript
+    // name and the name made of them. True when the record has words.
+    static bool SplitPSNameComponents(FontRecord& record, const std::string& psName);
+    // Whether the record is the face of that name, allowing the given
+    // (possibly null) words anywhere in the record. An empty face name:
+    // "PDL::ERR_WRONG_PARAM".
+    static bool IsExactMatch(const FontRecord& record, const std::string& faceName, const char* ignore1,
+                             const char* ignore2, const char* ignore3, const char* ignore4);
+
+    // Clears the list, then one (Name, FilePath) pair per record.
+    void GetSystemFonts(Fonts::SystemFontList& fonts) const;
+
+    // The face that shows the font: its name and file path. An empty handle:
+    // "PDL::ERR_WRONG_PARAM"; ZapfDingbats without its resource file: the
+    // lookup's errors and "PDL::ERR_MISSING_RESOURCE". An empty index gives
+    // an empty name and path.
+    void GetFontMapping(ADP::Dictionary_FontPtr font, std::string& name, std::wstring& path) const;
+
+    // Scores the record against the requested name (its match values).
+    static void Compare(const std::string& requested, FontRecord& record);
+
+    const std::vector<FontRecord>& GetRecords() const { return m_FontRecords; }
+    const std::vector<Alias>& GetAliases() const { return m_Aliases; }
+    // Null when the table has no face under the key.
+    const FontRecord* GetCommonFont(CommonFont key) const;
+
+private:
+    void Scan(const std::vector<std::wstring>& systemFolders);
+    void ScanFolder(const std::wstring& folder, bool resourceFolder);
+    void AddAliases(std::size_t firstShipped);
+    void BuildCommonFonts();
+    void BuildStandardFaces(std::size_t firstShipped);
+    // The family rules for a name that no record scored; true when one gave a face.
+    bool FamilyRules(const std::string& name, std::string& faceName, std::wstring& path) const;
+    // The record a best-scoring (real or alias) record stands for.
+    const FontRecord& Resolve(std::size_t position) const;
+
+    std::vector<FontRecord> m_FontRecords;
+    std::map<CommonFont, FontRecord> m_CommonFonts;
+    // Standard font name (such as "Times-Bold") to its shipped face.
+    std::map<std::string, FontRecord> m_StandardFaces;
+    FreeType::Library::Ptr m_Library;
+    std::vector<Alias> m_Aliases;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

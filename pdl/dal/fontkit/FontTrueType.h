@@ -1,0 +1,36 @@
+#pragma once
+// The font model of simple TrueType fonts. A symbolic font reaches its
+// glyphs by the code itself (in a (3,0) cmap also at 0xF000, 0xF100 and
+// 0xF200 above it); a non-symbolic font with an encoding reaches them
+// through the glyph name of each code and its Unicode or Mac OS code, as
+// does any encoded font drawn with an installed face standing in for it.
+#include "pdl/dal/fontkit/SimpleFont.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class FontTrueType : public SimpleFont {
+public:
+    // The arguments of BasicFont. A face without any cmap that the font
+    // needs one of: "PDL::ERR_UNKNOWN".
+    FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+                 FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
+    ~FontTrueType() override;
+
+private:
+    // `substitute`: an encoded font drawn with an installed face, whose
+    // Unicode cmap serves whatever the encoding.
+    void SelectCmap(bool symbolic, bool encoded, bool substitute);
+    FreeType::GID GlyphOfName(unsigned code, const std::string& name) const;
+    // The first glyph of the code and its 0xF000, 0xF100, 0xF200 images
+    // where the cmap is (3,0); `found` is false when only the 0xB7
+    // fall-back gave a glyph (or none did).
+    FreeType::GID SymbolicGlyph(unsigned code, bool& found) const;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,306 @@
+#include "pdl/dal/fontkit/FontType0.h"
+
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/ErrorCodes.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+namespace {
+
+typedef ADP::Dictionary_CID_Font::Subtype CIDSubtype;
+
+void DropTextWithNul(std::u16string& text)
+{
+    if (text.find(u'\0') != std::u16string::npos)
+        text.clear();
+}
+
+} // namespace
+
+FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+                     FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : BasicFont(useCounter, cmaps, font, library, systemFont)
+{
+    const ADP::Memory::AutoLockPtr pin(m_Font);
+    if (m_Font->DescendantFonts.empty() || m_Font->DescendantFonts.front().IsEmpty())
+        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    m_Descendant = m_Font->DescendantFonts.front();
+    m_EncodingCMap = cmaps.CreateEncodingCMaps(m_Font);
+    m_CIDToUnicodeCMap = cmaps.CreateCIDToUnicodeCMaps(m_Font, m_EncodingCMap);
+    m_IdentityCollection =
+        m_CIDToUnicodeCMap && m_CIDToUnicodeCMap == cmaps.CreateCIDToUnicodeCMap("Adobe", "Identity");
+    const ADP::Memory::AutoLockPtr descendantPin(m_Descendant);
+    m_EmbeddedTrueType = m_FaceFromEmbedded && m_Descendant->subtype == CIDSubtype::CIDFontType2;
+}
+
+FontType0::~FontType0()
+{
+    m_CIDToUnicodeCMap.reset();
+    m_EncodingCMap.reset();
+}
+
+PDL::CID FontType0::CIDOf(const std::string& codes) const
+{
+    std::size_t length = 0;
+    PDL::CID cid = 0;
+    m_EncodingCMap->CharCode2CID(codes, length, cid);
+    return cid;
+}
+
+std::size_t FontType0::GetCharCodeSize(const std::string& codes) const
+{
+    UpdateTimeStamp();
+    return m_EncodingCMap->GetCharCodeSize(codes);
+}
+
+std::size_t FontType0::GetU16Code(const std::string& codes, std::u16string& text) const
+{
+    text.clear();
+    if (codes.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    UpdateTimeStamp();
+    if (m_ToUnicode) {
+        try {
+            // A hit stands, even when its text is empty.
+            std::size_t length = 0;
+            m_ToUnicode->CharCode2Unicode(codes, length, text);
+            DropTextWithNul(text);
+            return length;
+        } catch (const CEL::Errors&) {
+            text.clear();
+        }
+    }
+    std::size_t length = 0;
+    PDL::CID cid = 0;
+    m_EncodingCMap->CharCode2CID(codes, length, cid);
+    if (m_CIDToUnicodeCMap && !m_IdentityCollection && CollectionText(cid, text))
+        return length;
+    if (ProgramText(cid, text))
+        return length;
+    if (m_CIDToUnicodeCMap && m_IdentityCollection && CollectionText(cid, text))
+        return length;
+    text.assign(1, static_cast<char16_t>(cid & 0xFFFF));
+    return length;
+}
+
+bool FontType0::CollectionText(PDL::CID cid, std::u16string& text) const
+{
+    try {
+        m_CIDToUnicodeCMap->CID2Unicode(cid, text);
+        DropTextWithNul(text);
+        return true;
+    } catch (const CEL::Errors&) {
+        text.clear();
+        return false;
+    }
+}
+
+bool FontType0::ProgramText(PDL::CID cid, std::u16string& text) const
+{
+    if (!m_EmbeddedTrueType)
+        return false;
+    if (!m_ProgramUnicodeRead) {
+        m_ProgramUnicode = m_Face->GetUnicodeOfGlyphs();
+        m_ProgramUnicodeRead = true;
+    }
+    if (m_ProgramUnicode.empty())
+        return false;
+    const FreeType::GID gid = EmbeddedGID(cid);
+    if (gid == 0 || gid >= m_ProgramUnicode.size() || m_ProgramUnicode[gid] == 0)
+        return false;
+    const std::uint32_t value = m_ProgramUnicode[gid];
+    text.clear();
+    if (value < 0x10000) {
+        text += static_cast<char16_t>(value);
+    } else {
+        text += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+        text += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+    }
+    return true;
+}
+
+PDL::CID FontType0::ProgramCID(const std::u16string& text, std::size_t& covered) const
+{
+    if (!m_EmbeddedTrueType)
+        return 0;
+    {
+        const ADP::Memory::AutoLockPtr pin(m_Descendant);
+        if (!m_Descendant->CIDToGIDMapStream.IsEmpty())
+            return 0;
+    }
+    std::uint32_t value = text[0];
+    covered = 1;
+    if (value >= 0xD800 && value <= 0xDBFF && text.size() > 1 && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+        covered = 2;
+    }
+    FreeType::Face& face = *m_Face;
+    typedef FreeType::Face::Encoding Charmap;
+    if (face.CharmapEncodingIs(Charmap::Unicode))
+        return face.GetGID(static_cast<unsigned long>(value));
+    const std::int32_t active = face.GetCharmapNo();
+    FreeType::GID gid = 0;
+    if (face.SetCharmap(Charmap::Unicode))
+        gid = face.GetGID(static_cast<unsigned long>(value));
+    face.SetCharmapNo(active);
+    return gid;
+}
+
+std::size_t FontType0::GetCharCode(const std::u16string& text, std::string& codes) const
+{
+    codes.clear();
+    if (text.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    UpdateTimeStamp();
+    std::size_t covered = 1;
+    std::string found;
+    if (m_ToUnicode) {
+        m_ToUnicode->Unicode2CharCode(text, covered, found);
+    } else {
+        // The way back of GetU16Code: the program's cmap before the Identity
+        // collection.
+        PDL::CID cid = 0;
+        if (!m_CIDToUnicodeCMap || m_IdentityCollection)
+            cid = ProgramCID(text, covered);
+        if (cid == 0) {
+            covered = 1;
+            cid = text[0];
+            if (m_CIDToUnicodeCMap)
+                m_CIDToUnicodeCMap->Unicode2CID(text, covered, cid);
+        }
+        m_EncodingCMap->CID2CharCode(cid, found);
+    }
+    if (GetWidth(found) == 0)
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+    codes = found;
+    return covered;
+}
+
+double FontType0::GetWidth(const std::string& codes) const
+{
+    UpdateTimeStamp();
+    const PDL::CID cid = CIDOf(codes);
+    const ADP::Memory::AutoLockPtr pin(m_Descendant);
+    const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
+    double width = 0;
+    if (IsHorWriteMode()) {
+        width = descendant.DW;
+        for (const ADP::Dictionary_CID_Font::W& range : descendant.w) {
+            if (range.First <= cid && cid <= range.Last) {
+                width = range.Width;
+                break;
+            }
+        }
+    } else {
+        width = descendant.DW2[1];
+        for (const ADP::Dictionary_CID_Font::W2& range : descendant.w2) {
+            if (range.First <= cid && cid <= range.Last) {
+                width = range.W1y;
+                break;
+            }
+        }
+    }
+    return width / 1000.0;
+}
+
+void FontType0::GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const
+{
+    vx = 0;
+    vy = 0;
+    if (IsHorWriteMode())
+        return;
+    const PDL::CID cid = CIDOf(codes);
+    const ADP::Memory::AutoLockPtr pin(m_Descendant);
+    const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
+    for (const ADP::Dictionary_CID_Font::W2& range : descendant.w2) {
+        if (range.First <= cid && cid <= range.Last) {
+            vx = range.Vx / 1000.0;
+            vy = range.Vy / 1000.0;
+            return;
+        }
+    }
+    double width = descendant.DW;
+    for (const ADP::Dictionary_CID_Font::W& range : descendant.w) {
+        if (range.First <= cid && cid <= range.Last) {
+            width = range.Width;
+            break;
+        }
+    }
+    vx = width / 2000.0;
+    vy = descendant.DW2[0] / 1000.0;
+}
+
+bool FontType0::IsHorWriteMode() const
+{
+    UpdateTimeStamp();
+    return m_EncodingCMap->IsHorWriteMode();
+}
+
+FreeType::Face::Ptr FontType0::GetFace() const
+{
+    UpdateTimeStamp();
+    return m_Face;
+}
+
+FreeType::GID FontType0::GlyphOfText(const std::u16string& text) const
+{
+    std::uint16_t unit = 0;
+    if (text.size() == 1)
+        unit = text[0];
+    else if (!UnicodeMultipleToSingle(text, unit))
+        unit = text[0];
+    return m_Face->GetGID(static_cast<unsigned long>(unit));
+}
+
+FreeType::GID FontType0::EmbeddedGID(PDL::CID cid) const
+{
+    const ADP::Memory::AutoLockPtr pin(m_Descendant);
+    if (m_Descendant->subtype == CIDSubtype::CIDFontType0 || m_Descendant->CIDToGIDMapStream.IsEmpty())
+        return cid;
+    const ADP::Memory::SwapablePtr<ADP::Stream>& map = m_Descendant->CIDToGIDMapStream;
+    const ADP::Memory::AutoLockPtr mapPin(map);
+    const std::string& bytes = map->m_Data.Get();
+    const std::uint64_t at = 2 * static_cast<std::uint64_t>(cid);
+    // A map too short for the CID falls back to the CID itself.
+    if (bytes.size() < at + 2)
+        return cid;
+    return 256u * static_cast<unsigned char>(bytes[at]) + static_cast<unsigned char>(bytes[at + 1]);
+}
+
+FreeType::GID FontType0::GetGID(const std::string& codes) const
+{
+    if (codes.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    UpdateTimeStamp();
+    const PDL::CID cid = CIDOf(codes);
+    if (m_FaceFromEmbedded)
+        return EmbeddedGID(cid);
+    const ADP::Memory::AutoLockPtr pin(m_Descendant);
+    const CIDSubtype subtype = m_Descendant->subtype;
+    const FreeType::GID byCID =
+        subtype == CIDSubtype::CIDFontType2 ? cid : m_Face->GetGID(static_cast<unsigned long>(cid));
+    std::u16string text;
+    if (m_CIDToUnicodeCMap) {
+        m_CIDToUnicodeCMap->CID2Unicode(cid, text);
+        return GlyphOfText(text);
+    }
+    if (m_ToUnicode) {
+        try {
+            std::size_t length = 0;
+            m_ToUnicode->CharCode2Unicode(codes, length, text);
+            return GlyphOfText(text);
+        } catch (const CEL::Errors&) {
+        }
+    }
+    return byCID;
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

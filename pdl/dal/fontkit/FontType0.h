@@ -1,0 +1,72 @@
+#pragma once
+// The font model of composite (Type 0) fonts: an encoding CMap turns codes
+// of one or more bytes into CIDs of the one descendant CIDFont, whose /W,
+// /DW, /W2, /DW2 and /CIDToGIDMap give widths and glyphs. Text comes from
+// /ToUnicode, else from the character collection's CID-to-Unicode CMap,
+// else from the Unicode cmap of an embedded TrueType program (reversed, by
+// the glyph), else from the CID itself. The Identity collection says no more
+// than the CID, so the program's cmap goes before it.
+#include <vector>
+
+#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/dal/fontkit/BasicFont.h"
+#include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
+#include "pdl/dal/fontkit/EncodingCMap.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class FontType0 : public BasicFont {
+public:
+    // The arguments of BasicFont; the first of /DescendantFonts is the
+    // CIDFont. None, or an unset first: "PDL::ERR_PDF_RESOURCE_DAMAGED"; CMap
+    // failures pass on.
+    FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+              FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
+    ~FontType0() override;
+
+    std::size_t GetCharCodeSize(const std::string& codes) const override;
+    std::size_t GetU16Code(const std::string& codes, std::u16string& text) const override;
+    std::size_t GetCharCode(const std::u16string& text, std::string& codes) const override;
+    // The width, or for vertical writing the vertical displacement.
+    double GetWidth(const std::string& codes) const override;
+    bool IsHorWriteMode() const override;
+    // /W2, else half the horizontal width and the first value of /DW2.
+    void GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const override;
+    FreeType::Face::Ptr GetFace() const override;
+    FreeType::GID GetGID(const std::string& codes) const override;
+
+private:
+    PDL::CID CIDOf(const std::string& codes) const;
+    // The glyph of a text's single Unicode value in the substitute face.
+    FreeType::GID GlyphOfText(const std::u16string& text) const;
+    // The glyph of a CID in the embedded program, through /CIDToGIDMap.
+    FreeType::GID EmbeddedGID(PDL::CID cid) const;
+    // The collection's text of the CID; false when it has none.
+    bool CollectionText(PDL::CID cid, std::u16string& text) const;
+    // The character the embedded TrueType program's Unicode cmap gives the
+    // CID's glyph; false without one.
+    bool ProgramText(PDL::CID cid, std::u16string& text) const;
+    // The CID of a text's first character through that cmap, for an identity
+    // /CIDToGIDMap; 0 when it has none.
+    PDL::CID ProgramCID(const std::u16string& text, std::size_t& covered) const;
+
+    ADP::Dictionary_CID_FontPtr m_Descendant;
+    EncodingCMap::Ptr m_EncodingCMap;
+    CIDToUnicodeCMap::Ptr m_CIDToUnicodeCMap;
+    // The CID-to-Unicode CMap is the identity of the Identity collection.
+    bool m_IdentityCollection = false;
+    // A CIDFontType2 drawn from its embedded program.
+    bool m_EmbeddedTrueType = false;
+    // By glyph index, the character of the embedded program's Unicode cmap;
+    // read on first use.
+    mutable std::vector<std::uint32_t> m_ProgramUnicode;
+    mutable bool m_ProgramUnicodeRead = false;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

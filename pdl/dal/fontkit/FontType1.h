@@ -1,0 +1,42 @@
+#pragma once
+// The font model of Type 1 (and multiple-master) fonts: each code gets a
+// glyph name (from /Differences, the base encoding or the program itself),
+// which leads to the glyph, by name or through a built-in encoding and a
+// charmap, and to the Unicode text.
+#include <array>
+#include <string>
+
+#include "pdl/dal/fontkit/SimpleFont.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+class FontType1 : public SimpleFont {
+public:
+    // The arguments of BasicFont. A face with charmaps none of which can be
+    // selected: "PDL::ERR_UNKNOWN".
+    FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+              FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
+    ~FontType1() override;
+
+    // The glyph name settled for the first code, possibly empty; does not
+    // count as a use. Empty codes: "PDL::ERR_WRONG_PARAM".
+    std::string GetCharName(const std::string& codes) const override;
+
+private:
+    void SelectCharmap(bool symbolic);
+    // The glyph of a named code that the face does not know by name:
+    // the code of the name in the encodings that fit each charmap.
+    FreeType::GID GlyphThroughEncodings(const std::string& name) const;
+    // The glyph of the code in the selected charmap, else in any charmap.
+    FreeType::GID GlyphOfCode(unsigned code) const;
+
+    std::array<std::string, 256> m_Names;
+};
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

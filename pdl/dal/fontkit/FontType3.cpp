@@ -1,0 +1,143 @@
+#include "pdl/dal/fontkit/FontType3.h"
+
+#include <algorithm>
+#include <map>
+
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/content/Operators.h"
+#include "pdl/cos/Common.h"
+#include "pdl/dal/fontkit/Encoding.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Helpers {
+
+namespace {
+
+typedef boost::shared_ptr<const ADP::Content::Operators> ProcPtr;
+
+// The procedure parsed as PDF 1.7 content, not strictly. Data damaged part
+// way gives the procedure read before the damage, with a warning; a
+// procedure of which nothing can be read gives none, with a warning.
+ProcPtr Parse(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, const std::string& name)
+{
+    try {
+        const ADP::Memory::AutoLockPtr pin(stream);
+        CEL::Errors damage;
+        const std::string data = stream->m_Data.GetReadable(damage);
+        if (!damage.empty()) {
+            if (data.empty())
+                throw damage;
+            PDL_ADD_BACK(damage, ERR_PDF_RESOURCE_DAMAGED, name);
+            COS::ReportWarning(damage);
+        }
+        const boost::shared_ptr<const IO::InputStream> input(new IO::ConstStringBuffer(data));
+        boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
+        ADP::Content::Load(input, 7, false, *operators);
+        return operators;
+    } catch (CEL::Errors& errors) {
+        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED, name);
+        COS::ReportWarning(errors);
+        return ProcPtr();
+    }
+}
+
+} // namespace
+
+FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
+                     FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
+    : SimpleFont(useCounter, cmaps, font, library, systemFont)
+{
+    const ADP::Memory::AutoLockPtr pin(m_Font);
+    const std::map<std::string, ADP::Memory::SwapablePtr<ADP::Stream> >& procs = m_Font->CharProcs.Entries;
+    if (procs.empty())
+        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    const WidthInputs inputs = ReadWidthInputs();
+    const double missingWidth = inputs.hasMissingWidth ? inputs.missingWidth : 0.0;
+    const TextEnc* base = BaseTable(false);
+    const std::map<std::uint8_t, std::string> differences = ReadDifferences();
+    const double a = m_Font->FontMatrix[0];
+    const double c = m_Font->FontMatrix[2];
+
+    // Codes that share a name share its parsed procedure: the lists are
+    // never changed, and each stream is parsed once.
+    std::map<std::string, ProcPtr> parsed;
+    for (unsigned code = 0; code < 256; ++code) {
+        std::string name = GlyphNameOf(code, differences, base);
+
+        double w = missingWidth;
+        if (!inputs.widths.empty() && inputs.firstChar <= code && code <= inputs.lastChar &&
+            code - inputs.firstChar < inputs.widths.size())
+            w = inputs.widths[code - inputs.firstChar];
+
+        CodeEntry& entry = m_Codes[code];
+        entry.gid = 0;
+        entry.unicode = UnicodeOf(code, name, false);
+        // The horizontal extent of the glyph-space box (0, 0)-(w, 1) in text
+        // space; never negative, whatever the sign of w.
+        const double xs[] = {0.0, a * w, c, a * w + c};
+        entry.width = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
+
+        if (name.empty())
+            continue;
+        const auto proc = procs.find(name);
+        if (proc == procs.end())
+            continue;
+        const auto done = parsed.find(name);
+        if (done != parsed.end()) {
+            m_GlyphProcs[code] = done->second;
+            continue;
+        }
+        m_GlyphProcs[code] = parsed[name] = Parse(proc->second, name);
+    }
+}
+
+FontType3::~FontType3() = default;
+
+bool FontType3::GetBoundingBox(RectAltTS& box) const
+{
+    if (m_Font.IsEmpty())
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    const ADP::Memory::AutoLockPtr pin(m_Font);
+    const std::array<double, 6>& m = m_Font->FontMatrix;
+    const std::array<double, 4>& b = m_Font->FontBBox;
+    const double corners[4][2] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}};
+    double xs[4];
+    double ys[4];
+    for (int i = 0; i < 4; ++i) {
+        xs[i] = m[0] * corners[i][0] + m[2] * corners[i][1] + m[4];
+        ys[i] = m[1] * corners[i][0] + m[3] * corners[i][1] + m[5];
+    }
+    box.x1 = *std::min_element(xs, xs + 4);
+    box.y1 = *std::min_element(ys, ys + 4);
+    box.x2 = *std::max_element(xs, xs + 4);
+    box.y2 = *std::max_element(ys, ys + 4);
+    if (!(box.x1 < box.x2) || !(box.y1 < box.y2))
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    return false;
+}
+
+FreeType::Face::Ptr FontType3::GetFace() const { PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION); }
+
+FreeType::GID FontType3::GetGID(const std::string&) const { PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION); }
+
+boost::shared_ptr<const ADP::Content::Operators> FontType3::GetCharProc(const std::string& codes) const
+{
+    if (codes.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    UpdateTimeStamp();
+    const ProcPtr& proc = m_GlyphProcs[static_cast<unsigned char>(codes[0])];
+    if (!proc)
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    return proc;
+}
+
+} // namespace Helpers
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,148 @@
+// Files of our writing, rewritten by qpdf with classic tables (plain and
+// linearized) and then damaged by one edit of the kinds peers disagree on:
+// each opens with all its pages, saves in place after an edit, and opens
+// again with the same pages in us and in qpdf.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+
+#include "pdl/dal/DalTestSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+const std::uint32_t kPages = 3;
+
+class DamagedFileTest : public DalTest {
+protected:
+    // Three pages of our writing, each with a line of text, as qpdf writes
+    // them with classic tables and no object streams.
+    std::string Fixture(bool linearized)
+    {
+        Document::Ptr doc = NewDocument();
+        doc->AddPage(2);
+        doc->AddPage(3);
+        doc->SetTitle(u"Damaged");
+        const std::string ours = FilePath("ours.pdf");
+        doc->SaveTo(FileStream(ours, true), nullptr);
+        const std::string classic = FilePath(linearized ? "linearized.pdf" : "classic.pdf");
+        bool ok = false;
+        const std::string output = Qpdf(std::string(linearized ? "--linearize " : "") +
+                                            "--object-streams=disable --static-id " + ours + " " + classic,
+                                        &ok);
+        EXPECT_TRUE(ok) << output;
+        return ReadFile(classic);
+    }
+};
+
+// The object number a trailer entry names, e.g. "Root".
+std::string Named(const std::string& bytes, const std::string& key)
+{
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(bytes, m, std::regex("/" + key + " ([0-9]+) 0 R")));
+    return m[1].str();
+}
+
+// The table line of object `number` in the last classic section that lists
+// it, as its offset in the file; npos when none does.
+std::size_t TableLine(const std::string& bytes, const std::string& number)
+{
+    std::size_t found = std::string::npos;
+    const std::regex header("xref\\s+([0-9]+) ([0-9]+)\\s+");
+    for (std::sregex_iterator it(bytes.begin(), bytes.end(), header), end; it != end; ++it) {
+        const long first = std::stol((*it)[1].str()), count = std::stol((*it)[2].str());
+        const long n = std::stol(number);
+        if (n >= first && n < first + count)
+            found = static_cast<std::size_t>(it->position(0) + it->length(0)) + 20 * static_cast<std::size_t>(n - first);
+    }
+    return found;
+}
+
+std::string Replaced(std::string bytes, const std::string& from, const std::string& to)
+{
+    const std::size_t at = bytes.rfind(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        bytes.replace(at, from.size(), to);
+    return bytes;
+}
+
+TEST_F(DamagedFileTest, OneByteOfDamageCostsNoPageAndTheSaveKeepsThem)
+{
+    struct Case {
+        const char* name;
+        bool linearized;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const Case cases[] = {
+        // One digit of the page tree root's table line is no digit.
+        {"bad digit in a table line", false,
+         [](const std::string& b) {
+             std::string d = b;
+             d[TableLine(b, Named(b, "Pages")) + 5] = 'x';
+             return d;
+         }},
+        {"bad digit in the main table of a linearized file", true,
+         [](const std::string& b) {
+             std::string d = b;
+             d[TableLine(b, Named(b, "Pages")) + 5] = 'x';
+             return d;
+         }},
+        // The table says the page tree root is free.
+        {"page tree root free in the table", false,
+         [](const std::string& b) {
+             std::string d = b;
+             d[TableLine(b, Named(b, "Pages")) + 17] = 'f';
+             return d;
+         }},
+        {"root names no object", false,
+         [](const std::string& b) { return Replaced(b, "/Root " + Named(b, "Root") + " 0 R", "/Root 999 0 R"); }},
+        {"root names the information dictionary", false,
+         [](const std::string& b) {
+             return Replaced(b, "/Root " + Named(b, "Root") + " 0 R", "/Root " + Named(b, "Info") + " 0 R");
+         }},
+        {"root is a number", false,
+         [](const std::string& b) { return Replaced(b, "/Root " + Named(b, "Root") + " 0 R", "/Root 1"); }},
+        {"root is a dictionary", false,
+         [](const std::string& b) { return Replaced(b, "/Root " + Named(b, "Root") + " 0 R", "/Root << >>"); }},
+        {"trailer without its end", false,
+         [](const std::string& b) {
+             std::string d = b;
+             const std::size_t end = d.find(">>", d.rfind("trailer"));
+             d.replace(end, 2, "  ");
+             return d;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string fixture = Fixture(c.linearized);
+        const std::string damaged = c.damage(fixture);
+        ASSERT_NE(fixture, damaged);
+        Document::Ptr doc;
+        try {
+            doc = OpenBytes(damaged, 0, "damaged.pdf");
+        } catch (const CEL::Errors& errors) {
+            ADD_FAILURE() << "refused: " << (errors.empty() ? std::string() : errors.back().GetCode());
+            continue;
+        }
+        EXPECT_EQ(kPages, doc->GetPagesNum());
+        doc->SetTitle(u"Edited");
+        doc->Save(nullptr);
+        doc.reset();
+        const std::string path = FilePath("damaged.pdf");
+        EXPECT_EQ(std::to_string(kPages), RunCommand("qpdf --show-npages " + path + " 2>/dev/null | tr -d '\\n'"));
+        EXPECT_NE(std::string::npos, RunCommand("pdfinfo " + path + " 2>/dev/null").find("Edited"));
+        doc = OpenBytes(ReadFile(path), 0, "again.pdf");
+        EXPECT_EQ(kPages, doc->GetPagesNum());
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,154 @@
+// The built-in glyph-name tables and their two lookups.
+#include "pdl/dal/fontkit/Encoding.h"
+
+#include <gtest/gtest.h>
+
+using namespace Talvorennick::PDL::DAL::Helpers;
+
+namespace {
+
+struct Table {
+    const char* label;
+    const TextEnc& table;
+};
+
+const Table kTables[] = {
+    {"IntEncStandard", g_IntEncStandard},         {"IntEncMacRoman", g_IntEncMacRoman},
+    {"IntEncWinAnsi", g_IntEncWinAnsi},           {"IntEncMacExpert", g_IntEncMacExpert},
+    {"IntEncSymbol", g_IntEncSymbol},             {"IntEncZapfDingbats", g_IntEncZapfDingbats},
+    {"IntEncMacOS", g_IntEncMacOS},               {"IntEncPDF", g_IntEncPDF},
+    {"ExtEncZapfDingbats", g_ExtEncZapfDingbats}, {"ExtEncSymbol", g_ExtEncSymbol},
+    {"ExtEncASCIIControl", g_ExtEncASCIIControl}, {"UniEncAdobe", g_UniEncAdobe},
+    {"UniEncAdditional", g_UniEncAdditional},     {"UniEncZapfDingbats", g_UniEncZapfDingbats},
+    {"UniEncLucidaMath", g_UniEncLucidaMath},
+};
+
+// The number of codes 0 to 255 that have a name.
+int NamedCodes(const TextEnc& table)
+{
+    int n = 0;
+    std::string name;
+    for (unsigned code = 0; code < 256; ++code)
+        n += table.GetName(static_cast<unsigned short>(code), name) ? 1 : 0;
+    return n;
+}
+
+TEST(Encoding, EveryTableAnswersNotdefAndRefusesOtherNames)
+{
+    for (const Table& t : kTables) {
+        SCOPED_TRACE(t.label);
+        unsigned short code = 99;
+        EXPECT_TRUE(t.table.GetCode(".notdef", code));
+        EXPECT_EQ(0, code);
+        code = 99;
+        EXPECT_FALSE(t.table.GetCode("", code));
+        EXPECT_EQ(0, code);
+        EXPECT_FALSE(t.table.GetCode("\x80" "A", code));
+        std::string name;
+        EXPECT_TRUE(t.table.GetName(0, name));
+        EXPECT_EQ(".notdef", name);
+    }
+    const TextEnc none(nullptr);
+    unsigned short code = 5;
+    std::string name = "kept";
+    EXPECT_FALSE(none.GetCode(".notdef", code));
+    EXPECT_EQ(0, code);
+    EXPECT_FALSE(none.GetName(0, name));
+    EXPECT_EQ("kept", name);
+}
+
+TEST(Encoding, SingleByteTablesHaveTheirPublishedSize)
+{
+    // Named codes, .notdef at 0 included.
+    const struct {
+        const TextEnc& table;
+        int codes;
+    } cases[] = {{g_IntEncStandard, 150}, {g_IntEncMacRoman, 209}, {g_IntEncWinAnsi, 219},
+                 {g_IntEncMacExpert, 166}, {g_IntEncSymbol, 190},  {g_IntEncZapfDingbats, 203},
+                 {g_IntEncMacOS, 223},     {g_IntEncPDF, 230}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.codes, NamedCodes(c.table));
+}
+
+TEST(Encoding, NamesAndValues)
+{
+    const struct {
+        const TextEnc& table;
+        const char* name;
+        bool found;
+        unsigned short code;
+    } codes[] = {
+        {g_IntEncStandard, "A", true, 0x41},
+        {g_IntEncStandard, "a", true, 0x61},
+        {g_IntEncStandard, "Aacute", false, 0},
+        {g_IntEncWinAnsi, "space", true, 0x20},
+        {g_IntEncWinAnsi, "nbspace", true, 0xA0},
+        {g_IntEncWinAnsi, "softhyphen", true, 0xAD},
+        {g_IntEncWinAnsi, "hyphen", true, 0x2D},
+        {g_IntEncMacRoman, "currency", true, 0xDB},
+        {g_IntEncMacRoman, "nbspace", true, 0xCA},
+        {g_IntEncMacOS, "Delta", true, 0xC6},
+        {g_IntEncMacOS, "Euro", true, 0xDB},
+        {g_IntEncMacOS, "currency", false, 0},
+        {g_IntEncPDF, "breve", true, 0x18},
+        {g_IntEncPDF, "bullet", true, 0x80},
+        {g_IntEncPDF, "Euro", true, 0xA0},
+        {g_IntEncSymbol, "Euro", true, 0xA0},
+        {g_ExtEncSymbol, "Euro", true, 0xF0A0},
+        {g_IntEncZapfDingbats, "a101", true, 0xA1},
+        {g_ExtEncZapfDingbats, "a101", true, 0x00C0},
+        {g_ExtEncZapfDingbats, "a123", true, 0xAF},
+        {g_ExtEncZapfDingbats, "a1", true, 0x21},
+        {g_ExtEncASCIIControl, "CAN", true, 0x18},
+        {g_UniEncAdobe, "Delta", true, 0x0394},
+        {g_UniEncAdobe, "space", true, 0x0020},
+        {g_UniEncAdobe, "lamedholam", true, 0x05DC},
+        {g_UniEncAdobe, "Tcommaaccent", true, 0x021A},
+        {g_UniEncAdobe, "rightanglene", true, 0x2510},
+        {g_UniEncZapfDingbats, "a1", true, 0x2701},
+        {g_UniEncZapfDingbats, "a89", true, 0xF8D7},
+        {g_UniEncLucidaMath, "uni23A7.turned", true, 0xE03D},
+        {g_UniEncLucidaMath, "uni2215", false, 0},
+        {g_UniEncAdditional, "behisolated", true, 0xFE8F},
+        {g_UniEncAdditional, "slashBig", true, 0x2215},
+        {g_UniEncAdditional, "ceilingleftbig", true, 0x2308},
+        {g_UniEncAdditional, "unionsqdisplay", true, 0x2294},
+        {g_UniEncAdditional, "intersectiontext", true, 0x22C2},
+        {g_UniEncAdditional, "numero", true, 0x2116},
+    };
+    for (const auto& c : codes) {
+        unsigned short code = 99;
+        EXPECT_EQ(c.found, c.table.GetCode(c.name, code)) << c.name;
+        EXPECT_EQ(c.code, code) << c.name;
+    }
+
+    const struct {
+        const TextEnc& table;
+        unsigned short code;
+        const char* name;
+    } names[] = {
+        {g_UniEncAdobe, 0x2206, "Delta"},       {g_UniEncAdobe, 0x00A0, "nbspace"},
+        {g_UniEncAdobe, 0x0410, "Acyrillic"},   {g_UniEncAdobe, 0x0162, "Tcedilla"},
+        {g_ExtEncASCIIControl, 0x1F, "IS1"},    {g_ExtEncASCIIControl, 0x1C, "FS"},
+        {g_IntEncWinAnsi, 0xA0, "nbspace"},     {g_IntEncWinAnsi, 0xAD, "softhyphen"},
+        {g_IntEncWinAnsi, 0x95, "bullet"},      {g_IntEncMacRoman, 0xCA, "nbspace"},
+    };
+    for (const auto& c : names) {
+        std::string name;
+        EXPECT_TRUE(c.table.GetName(c.code, name)) << c.name;
+        EXPECT_EQ(c.name, name);
+    }
+
+    // Codes without a name leave the text as it was.
+    for (unsigned short code : {0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+        std::string name = "kept";
+        EXPECT_FALSE(g_IntEncWinAnsi.GetName(code, name)) << code;
+        EXPECT_EQ("kept", name);
+    }
+    std::string name = "kept";
+    EXPECT_FALSE(g_IntEncStandard.GetName(0x80, name));
+    EXPECT_FALSE(g_ExtEncASCIIControl.GetName(0x7F, name));
+    EXPECT_EQ("kept", name);
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+// Replays the seed corpus of the font-model fuzz target.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "pdl/dal/fontkit/CMapTestSupport.h"
+#include "pdl/dal/fontkit/FontTestSupport.h"
+#include "tests/fuzz/FontFuzzSupport.h"
+#include "support/FuzzSeeds.h"
+
+using namespace Talvorennick::PDL::DAL::Helpers;
+
+namespace {
+
+class FontFuzzSeeds : public CMapTesting::CMapTest {};
+
+TEST_F(FontFuzzSeeds, EverySeedHoldsTheTargetsChecks)
+{
+    const std::size_t seeds = QvtTest::ForEachFuzzSeed("font", [&](const std::uint8_t* data, std::size_t size) {
+        EXPECT_EQ("", FuzzTesting::RunFontInput(data, size,
+                                                FontTesting::kSansTTF));
+    });
+    EXPECT_GE(seeds, 5u);
+}
+
+} // namespace

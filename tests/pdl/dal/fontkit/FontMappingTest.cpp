@@ -1,0 +1,169 @@
+// Which face shows a font that is not embedded: the name rules, the scores
+// over the index (with the aliases of the shipped faces), the style rules and
+// the ZapfDingbats face of the resource folder.
+#include "pdl/dal/fontkit/FontCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "pdl/dal/fontkit/FontTestSupport.h"
+#include "pdl/dal/fontkit/FontType1.h"
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
+using CMapTesting::Code;
+using CMapTesting::Codes;
+using COS::Testing::PdfText;
+typedef Fonts::FontCollector Collector;
+typedef Fonts::FontRecord Record;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::wstring> kNoSystemFolders;
+
+std::string FileName(const std::wstring& path) { return fs::path(path).filename().string(); }
+
+// Over the build's res/Fonts alone, so the answers do not depend on what the
+// machine has installed.
+class FontMappingTest : public CMapTesting::CMapTest {
+protected:
+    std::pair<std::string, std::string> Map(const Collector& index, Fixture& f, COS::ObjNo number)
+    {
+        std::string name = "stale";
+        std::wstring path = L"stale";
+        index.GetFontMapping(f.Font(number), name, path);
+        return {name, FileName(path)};
+    }
+};
+
+TEST_F(FontMappingTest, StandardAndCommonNamesFindTheShippedFaces)
+{
+    const struct {
+        const char* baseFont;
+        std::uint32_t flags; // 0: no descriptor
+        const char* name;
+        const char* file;
+    } cases[] = {
+        // The standard names take the URW faces of their own shapes, whatever
+        // the flags say; other names keep the common substitutes.
+        {"Helvetica", 0, "Nimbus Sans Regular", "NimbusSans-Regular.pfb"},
+        {"Helvetica-BoldOblique", 0, "Nimbus Sans Bold Italic", "NimbusSans-BoldItalic.pfb"},
+        {"Helvetica-Oblique", 0x40000, "Nimbus Sans Italic", "NimbusSans-Italic.pfb"},
+        {"Helvetica,Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+        {"Helvetica-Condensed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+        {"Helvetica-UltraCompressed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+        {"Times-Roman", 0x40, "Nimbus Roman Regular", "NimbusRoman-Regular.pfb"},
+        {"Times-Bold", 0, "Nimbus Roman Bold", "NimbusRoman-Bold.pfb"},
+        {"Times-Italic", 0, "Nimbus Roman Italic", "NimbusRoman-Italic.pfb"},
+        {"Courier", 0, "Nimbus Mono PS Regular", "NimbusMonoPS-Regular.pfb"},
+        {"Courier-BoldOblique", 0, "Nimbus Mono PS Bold Italic", "NimbusMonoPS-BoldItalic.pfb"},
+        {"CourierNewPS-BoldMT", 0, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
+        {"ArialMT", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+        {"Arial-BoldMT", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+        {"TimesNewRomanPS-ItalicMT", 0, "Liberation Serif Italic", "LiberationSerif-Italic.ttf"},
+        {"ABCDEF+Symbol", 0, "Standard Symbols PS", "StandardSymbolsPS.pfb"},
+        {"SymbolMT", 0, "Standard Symbols PS", "StandardSymbolsPS.pfb"},
+        {"LiberationSans-Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+        // Nothing scores: the flags choose among the common faces.
+        {"Foo", 0x40 | 0x40000, "Liberation Sans Bold Italic", "LiberationSans-BoldItalic.ttf"},
+        {"NewCenturySchlbk-Roman", 2, "Liberation Serif", "LiberationSerif-Regular.ttf"},
+        {"NewCenturySchlbk-Roman", 32, "Liberation Sans", "LiberationSans-Regular.ttf"},
+        {"Unknown-Bold", 1, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
+        {"", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+        {"FuturaCondensed-Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+        {"Frutiger-Light", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+    };
+    PdfText pdf;
+    COS::ObjNo number = 10;
+    for (const auto& c : cases) {
+        std::string font = "<< /Type /Font /Subtype /Type1";
+        if (*c.baseFont)
+            font += std::string(" /BaseFont /") + c.baseFont;
+        if (c.flags)
+            font += " /FontDescriptor " + std::to_string(number + 1) + " 0 R";
+        pdf.Obj(number, font + " >>");
+        if (c.flags)
+            pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
+        number += 2;
+    }
+    Fixture f(pdf);
+    const Collector index(kNoSystemFolders);
+    number = 10;
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::make_pair(std::string(c.name), std::string(c.file)), Map(index, f, number)) << c.baseFont;
+        number += 2;
+    }
+}
+
+TEST_F(FontMappingTest, ZapfDingbatsTakesTheShippedFaceOrReportsItMissing)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /ABCDEF+ZapfDingbats >>");
+    Fixture f(pdf);
+    const Collector index(kNoSystemFolders);
+    std::string name;
+    std::wstring path;
+    index.GetFontMapping(f.Font(3), name, path);
+    EXPECT_EQ("ZapfDingbats", name);
+    EXPECT_EQ((fs::path(CMapTesting::BuildResources()) / "Fonts" / "ZAPFDING.TTF").lexically_normal(),
+              fs::path(path).lexically_normal());
+
+    // The model built over the shipped face shows the dingbats.
+    const auto model = f.Make<FontType1>(3, path);
+    EXPECT_NE(0u, model->GetGID(Byte(0x21)));
+    EXPECT_GT(model->GetWidth(Byte(0x21)), 0.5);
+
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), CMapTesting::LastCode([&] {
+                  index.GetFontMapping(ADP::Dictionary_FontPtr(), name, path);
+              }));
+    EXPECT_TRUE(name.empty() && path.empty());
+}
+
+class MissingFontsTest : public CMapTesting::PrivateResourcesTest {};
+
+TEST_F(MissingFontsTest, AnEmptyIndexGivesNoFaceAndZapfDingbatsAnError)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(4, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
+    Fixture f(pdf);
+    const Collector index(kNoSystemFolders);
+    std::string name = "stale";
+    std::wstring path = L"stale";
+    index.GetFontMapping(f.Font(3), name, path);
+    EXPECT_TRUE(name.empty() && path.empty());
+
+    const std::vector<std::string> codes = Codes([&] { index.GetFontMapping(f.Font(4), name, path); });
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(CEL::GetErrorCodeString(CEL::externalResourceNotFound), codes.front());
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), codes.back());
+    EXPECT_EQ("ZapfDingbats", name);
+}
+
+TEST(FontCompare, ScoresAndPenaltiesOfWords)
+{
+    const auto scored = [](const char* requested, const char* psName) {
+        Record r;
+        Collector::SplitPSNameComponents(r, psName);
+        Collector::Compare(requested, r);
+        return std::make_tuple(r.Score, r.Penalty, r.Matched);
+    };
+    typedef std::tuple<std::uint64_t, std::uint64_t, bool> T;
+    EXPECT_EQ(T(6, 1, true), scored("Arial Bold", "Arial-BoldMT"));
+    EXPECT_EQ(T(6, 4, true), scored("Arial Bold", "Arial-BoldItalicMT"));
+    EXPECT_EQ(T(3, 1, true), scored("Arial Bold", "ArialMT"));
+    EXPECT_EQ(T(0, 0, false), scored("Times", "ArialMT"));
+    EXPECT_EQ(T(0, 0, false), scored("Bookman Bold", "Italic"));
+    EXPECT_EQ(T(0, 0, false), scored("NewCenturySchlbk", "NewCenturySchlbk"));
+    EXPECT_EQ(T(1, 0, true), scored("ITC Foo", "ITC"));
+    EXPECT_EQ(T(0, 0, false), scored("MS", "MS"));        // vendor words only: no main word
+    EXPECT_EQ(T(6, 0, true), scored("Segoe UI", "MSUISegoe-Segoe")); // both vendor words skipped
+    EXPECT_EQ(T(0, 0, false), scored("News York", "NewYork"));
+    EXPECT_EQ(T(6, 0, true), scored("New York", "NewYork"));
+}
+
+} // namespace

@@ -1,0 +1,177 @@
+// Errors that say which argument or what failed: a failed argument check
+// names the argument by its position, a file that cannot be opened or made
+// gives the file codes with the path and the system's reason, and the
+// description opens with a plain sentence.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "QvtTestSupport.h"
+#include "qvt/include/qvt.h"
+
+namespace QvtTest {
+namespace {
+
+class QvtErrorCauses : public DocTest {
+protected:
+    void SetUp() override
+    {
+        DocTest::SetUp();
+        QVTDocument raw = nullptr;
+        ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
+        m_Doc.reset(raw);
+        QVTPage page = nullptr;
+        ASSERT_EQ(Failure(QVTDocGetPages(raw, 1, 1, &page)), "");
+        m_Page.reset(page);
+    }
+
+    Owned m_Doc, m_Page;
+};
+
+std::string Narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+// Data4 as the error object hands it out: what a caller reads.
+std::wstring RawData4(QVTError error)
+{
+    QVTString text = nullptr;
+    QVTErrGetData(error, 0, 3, &text);
+    return TakeText(text);
+}
+
+TEST_F(QvtErrorCauses, AFailedArgumentCheckNamesTheArgument)
+{
+    QVTDocument d = m_Doc.get();
+    QVTDocument made = nullptr;
+    QVTDestination destination = nullptr;
+    QVTAction action = nullptr;
+    QVTPage pages[1] = {nullptr};
+    QVTField fields[1] = {nullptr};
+    QVTAnnot annots[1] = {nullptr};
+    Owned remote;
+    {
+        QVTDestination raw = nullptr;
+        ASSERT_EQ(Failure(QVTDocCreateNamedRemoteDest(d, L"there", &raw)), "");
+        remote.reset(raw);
+    }
+    struct Case {
+        const char* what;
+        std::function<QVTError()> call;
+        std::wstring data1; // "<null>" for none
+        int position;
+    };
+    const std::vector<Case> cases = {
+        // Checks in the C function itself, by the parameter they test.
+        {"null output last", [&] { return QVTDocCreate(nullptr, 0, 0, nullptr); }, L"<null>", 4},
+        {"value with its data", [&] { return QVTDocCreate(nullptr, -1, 0, &made); }, L"-1", 2},
+        {"null path first", [&] { return QVTDocOpenFromFile(nullptr, 1, 0, 0, nullptr, &made, nullptr, nullptr); },
+         L"<null>", 1},
+        {"null array", [&] { return QVTDocGetPages(d, 1, 1, nullptr); }, L"<null>", 4},
+        // A value found out of range after the checks.
+        {"fit type", [&] { return QVTDocCreateExplicitRemoteDest(d, 1, 99, 0, 0, 0, 0, NAN, &destination); },
+         L"99", 3},
+        // Helpers shared by families of functions.
+        {"window", [&] { return QVTDocCreateRemoteGoToAction(d, L"r.pdf", remote.get(), 7, &action); }, L"7", 4},
+        {"list count", [&] { return QVTDocCreateHideAction(d, -1, nullptr, 0, nullptr, 0, nullptr, 1, &action); },
+         L"-1", 2},
+        {"list array missing", [&] { return QVTDocCreateResetFormAction(d, 1, nullptr, 1, &action); }, L"0", 3},
+        {"list element null", [&] { return QVTDocCreateHideAction(d, 1, annots, 0, nullptr, 0, nullptr, 1, &action); },
+         L"0", 3},
+        {"information output", [&] { return QVTDocGetTitle(d, nullptr); }, L"<null>", 2},
+        {"field list first", [&] { return QVTDocGetTextBoxFields(d, -1, 1, fields); }, L"-1", 2},
+        {"field list array", [&] { return QVTDocGetTextBoxFields(d, 1, 1, nullptr); }, L"<null>", 4},
+        {"page list output", [&] { return QVTDocGetAllPages(d, nullptr); }, L"<null>", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned error(c.call());
+        ASSERT_NE(nullptr, error.get());
+        EXPECT_EQ(1, Count(error.get()));
+        EXPECT_EQ(QVT_ERR_WRONG_PARAM, Code(error.get()));
+        // The data the function lists stay in their slots; the position is Data4.
+        EXPECT_EQ(c.data1, Data(error.get(), 0, 0));
+        EXPECT_EQ(std::to_wstring(c.position), RawData4(error.get()));
+        EXPECT_EQ(0u, Description(error.get(), true)
+                          .find(L"argument " + std::to_wstring(c.position) + L" of the call is NULL or out of its range. "
+                                L"#0: Code: QVT::ErrorCode::wrongParam"))
+            << Narrow(Description(error.get(), true));
+    }
+    EXPECT_EQ(nullptr, action);
+    EXPECT_EQ(nullptr, destination);
+    EXPECT_EQ(nullptr, pages[0]);
+
+    // A check of several outputs at once says by its four data which failed.
+    QVTSquareAnnot square = nullptr;
+    ASSERT_EQ(Failure(QVTPageCreateRootSquareAnnot(m_Page.get(), 10, 10, 50, 50, L"sq", &square)), "");
+    Owned ownedSquare(square);
+    double value = 0;
+    Owned several(QVTAnnotGetRect(square, &value, nullptr, &value, nullptr));
+    EXPECT_EQ(L"0 1 0 1", JoinedData(several.get()));
+    EXPECT_EQ(0, Position(several.get()));
+    EXPECT_EQ(0u, Description(several.get(), true).find(L"an argument of the call is NULL or out of its range. "));
+}
+
+TEST_F(QvtErrorCauses, FilesThatCannotBeOpenedOrMadeNameThePathAndTheReason)
+{
+    const std::string missing = Scratch("no-such.pdf");
+    const std::string nowhere = Scratch("no/such/folder/out.pdf");
+    const std::wstring wideMissing(missing.begin(), missing.end()), wideNowhere(nowhere.begin(), nowhere.end());
+    QVTDocument document = nullptr;
+    QVTFileAttachmentAnnot attachment = nullptr;
+    QVTPDFBitmap bitmap = nullptr;
+    QVTBitmap rendered = nullptr;
+    ASSERT_EQ(Failure(QVTPageRender(m_Page.get(), 10, 10, 0, 0, nullptr, 0, 0, 612, 792, 0, 0, 612, 792, 0, 0, 0,
+                                    &rendered, nullptr, nullptr)),
+              "");
+    Owned ownedRendered(rendered);
+    const std::string nowherePng = Scratch("no/such/folder/out.png");
+    struct Case {
+        const char* what;
+        std::function<QVTError()> call;
+        int code;
+        std::wstring path;
+        const wchar_t* sentence;
+    };
+    const std::vector<Case> cases = {
+        {"open", [&] { return QVTDocOpenFromFile(missing.c_str(), 1, 0, 0, nullptr, &document, nullptr, nullptr); },
+         QVT_ERR_PDL_FILE_OPEN, wideMissing, L"the file cannot be opened: No such file or directory. "},
+        {"save to a folder that is not there",
+         [&] { return QVTDocSaveToFile(m_Doc.get(), nowhere.c_str(), nullptr, nullptr); }, QVT_ERR_PDL_FILE_SAVE,
+         wideNowhere, L"the file cannot be written: No such file or directory. "},
+        {"attach",
+         [&] {
+             return QVTPageCreateRootFileAttachmentAnnot(m_Page.get(), 10, 10, 30, 30, missing.c_str(), nullptr, L"a",
+                                                         &attachment);
+         },
+         QVT_ERR_PDL_FILE_OPEN, wideMissing, L"the file cannot be opened: No such file or directory. "},
+        {"image", [&] { return QVTDocAddBitmapFromFile(m_Doc.get(), missing.c_str(), &bitmap); },
+         QVT_ERR_PDL_FILE_OPEN, wideMissing, L"the file cannot be opened: No such file or directory. "},
+        {"bitmap into a folder that is not there", [&] { return QVTBitmapSaveToFile(rendered, nowherePng.c_str()); },
+         QVT_ERR_PDL_FILE_SAVE, std::wstring(nowherePng.begin(), nowherePng.end()),
+         L"the file cannot be written: No such file or directory. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned error(c.call());
+        ASSERT_NE(nullptr, error.get());
+        // One entry, so that the first and the last code agree.
+        EXPECT_EQ(1, Count(error.get())) << Narrow(Description(error.get(), true));
+        EXPECT_EQ(c.code, Code(error.get()));
+        EXPECT_EQ(c.path, Data(error.get(), 0, 0));
+        EXPECT_EQ(L"No such file or directory", Data(error.get(), 0, 1));
+        EXPECT_EQ(L"STD::2:ENOENT", Data(error.get(), 0, 2));
+        EXPECT_EQ(0u, Description(error.get(), true).find(c.sentence)) << Narrow(Description(error.get(), true));
+    }
+    EXPECT_EQ(nullptr, document);
+    EXPECT_EQ(nullptr, attachment);
+    EXPECT_EQ(nullptr, bitmap);
+}
+
+} // namespace
+} // namespace QvtTest
