@@ -6,8 +6,10 @@
 # sources of each target build as one unit (-DCMAKE_UNITY_BUILD_BATCH_SIZE=0,
 # which shows every clash at once), so their units may change as sources come
 # and go. New file-local code that clashes with another source's, whichever
-# unit they share today, is renamed, put in namespace QVT_UNITY_ID inside the
-# anonymous namespace and named through it, or its source is listed here.
+# unit they share today, is renamed, or put in namespace QVT_UNITY_ID inside
+# the anonymous namespace and named through it (a name of the source's own in
+# a unit; the source defines it when compiled alone: #ifndef QVT_UNITY_ID,
+# #define QVT_UNITY_ID unit, #endif), or its source is listed here.
 # Paths are relative to the source root.
 set(QVT_UNITY_ALONE
   CEL/TempDir.cpp
