@@ -1,5 +1,4 @@
 // QVTPageRender: a page drawn into a new bitmap, rows top first.
-#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -43,11 +42,10 @@ QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int 
 
         // Page::Render makes its renderer first, which fills every pixel
         // with the background; a failure before that leaves no bitmap.
-        std::uint8_t* pixels = target.UnfilledPixels();
+        const DAL::Rendering::RenderTarget pixels = target.UnfilledTarget();
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
-        held->Render(pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(), target.Stride(),
-                     shown, drawn, turn, static_cast<DAL::Rendering::RectAdjustment>(adjustment),
+        held->Render(pixels, colour, shown, drawn, turn, static_cast<DAL::Rendering::RectAdjustment>(adjustment),
                      DAL::Rendering::RenderOptions(), annotations != 0, nullptr, monitor.get());
         *bitmap = target.Release();
     });

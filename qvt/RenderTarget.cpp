@@ -41,6 +41,11 @@ std::uint8_t* RenderTarget::UnfilledPixels()
     return m_Pixels.GetBytes();
 }
 
+PDL::DAL::Rendering::RenderTarget RenderTarget::UnfilledTarget()
+{
+    return {UnfilledPixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
+}
+
 QVTBitmap RenderTarget::Release()
 {
     Pixels();

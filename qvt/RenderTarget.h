@@ -6,6 +6,7 @@
 
 #include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 #include "qvt/include/qvt.h"
 
 namespace Talvorennick {
@@ -35,6 +36,9 @@ public:
     // that writes every pixel (the page renderer fills the background before
     // anything else), so that the bitmap is not cleared twice.
     std::uint8_t* UnfilledPixels();
+    // UnfilledPixels with the size, the colour space, the alpha switch and
+    // the stride, as the document layer's renderer takes them.
+    PDL::DAL::Rendering::RenderTarget UnfilledTarget();
     // A new bitmap handle owning the buffer.
     QVTBitmap Release();
 

@@ -176,6 +176,18 @@ bool SchemaBase::Accepts(Document& document, const COS::ConstObjectPtr& object) 
 void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPtr& object, bool stream,
                       COS::Dictionary& kept) const
 {
+    ReadRows(target, document, object, stream, &kept, nullptr);
+}
+
+void SchemaBase::ReadInstead(void* target, Document& document, const COS::ConstObjectPtr& object,
+                             const Instead& instead) const
+{
+    ReadRows(target, document, object, false, nullptr, &instead);
+}
+
+void SchemaBase::ReadRows(void* target, Document& document, const COS::ConstObjectPtr& object, bool stream,
+                          COS::Dictionary* kept, const Instead* instead) const
+{
     const COS::Dictionary& entries = object->dictionary;
     if (m_ClassParsed && GetDictionaryType(document, object, m_Group) != m_Class)
         PDL_THROW(m_ClassError);
@@ -197,6 +209,10 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
             continue;
         }
         read.push_back(row.key);
+        if (instead && row.key == instead->key) {
+            instead->read(instead->context);
+            continue;
+        }
         const COS::ConstObjectPtr value = entries.Get(row.key);
         if (!value) {
             if ((row.need == Need::Required || row.need == Need::Present) && !(row.unless && row.unless(document, object)))
@@ -216,6 +232,8 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
         if (!taken)
             keep.push_back(row.key);
     }
+    if (!kept)
+        return;
     for (const std::string& key : skipped)
         if (!Contains(read, key))
             keep.push_back(key);
@@ -225,7 +243,7 @@ void SchemaBase::Read(void* target, Document& document, const COS::ConstObjectPt
         if (stream && Listed(StreamDataKeys(), item.key))
             continue;
         if (!Listed(m_Keys, item.key) || Contains(keep, item.key))
-            kept.Set(item.key, Copy(item.value));
+            kept->Set(item.key, Copy(item.value));
     }
 }
 

@@ -82,6 +82,18 @@ public:
     // entries (/Length, /Filter, /DecodeParms, /DL) are left to its data.
     void Read(void* target, Document& document, const COS::ConstObjectPtr& object, bool stream,
               COS::Dictionary& kept) const;
+    // A row that a look at a dictionary reads by other means: `read` is
+    // called with `context` in the row's place.
+    struct Instead {
+        std::string key;
+        void (*read)(void* context);
+        void* context;
+    };
+    // Read's checks and rows of a dictionary, keeping nothing, the row of
+    // `instead.key` left to `instead.read`: the members of an object looked
+    // at without a typed object of it, with Read's errors and warnings.
+    void ReadInstead(void* target, Document& document, const COS::ConstObjectPtr& object,
+                     const Instead& instead) const;
     // /Type, the other names, the rows in order, then the kept entries in
     // their order, into the object's dictionary.
     void Write(const void* source, COS::Object& object, const COS::Dictionary& kept) const;
@@ -130,6 +142,9 @@ protected:
     void CloseGate() { m_OpenGate = -1; }
 
 private:
+    // Read's body; `kept` and `instead` may be null.
+    void ReadRows(void* target, Document& document, const COS::ConstObjectPtr& object, bool stream,
+                  COS::Dictionary* kept, const Instead* instead) const;
     template <class Raw>
     bool GateOpen(const Row& row, const void* object, const Raw& raw) const;
     void AddKey(const std::string& key, bool gated);

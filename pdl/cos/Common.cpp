@@ -250,12 +250,28 @@ void ReleaseDecumentID(std::uint32_t id)
     }
 }
 
+namespace {
+
+thread_local std::uint64_t l_WarningsReported = 0;
+thread_local unsigned l_WarningsDropped = 0;
+
+} // namespace
+
 void ReportWarning(const CEL::Errors& warnings)
 {
+    if (warnings.empty())
+        return;
+    ++l_WarningsReported;
     WarningHandler* const hook = l_WarningHandler.load();
-    if (hook && !warnings.empty())
+    if (hook && l_WarningsDropped == 0)
         hook->OnWarnings(warnings);
 }
+
+std::uint64_t WarningsReported() { return l_WarningsReported; }
+
+WarningsDropped::WarningsDropped() { ++l_WarningsDropped; }
+
+WarningsDropped::~WarningsDropped() { --l_WarningsDropped; }
 
 std::uint8_t* GetBuffer(size_t leastSize)
 {

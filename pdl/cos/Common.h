@@ -51,8 +51,21 @@ std::uint32_t GetDocumentID();
 // Gives an id back; an id not handed out is ignored.
 void ReleaseDecumentID(std::uint32_t id);
 
-// Passes a non-empty list to the warning hook, if one was given.
+// Passes a non-empty list to the warning hook, if one was given and no
+// WarningsDropped lives on this thread.
 void ReportWarning(const CEL::Errors& warnings);
+// How many non-empty lists this thread has reported, dropped ones included.
+std::uint64_t WarningsReported();
+
+// While it lives, the warnings reported on this thread are dropped: for a
+// second read of values whose warnings the first read reported. Scopes nest.
+class WarningsDropped {
+public:
+    WarningsDropped();
+    ~WarningsDropped();
+    WarningsDropped(const WarningsDropped&) = delete;
+    WarningsDropped& operator=(const WarningsDropped&) = delete;
+};
 
 // Takes the scratch buffer (waiting for another holder), grown to at least
 // `leastSize` bytes. The caller holds it until ReleaseBuffer.

@@ -153,7 +153,7 @@ void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32
 {
     Dict();
     const Rendering::RendererPtr renderer(
-        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+        Rendering::MakeRenderer({buffer, width, height, colorSpace, alpha, stride}, background, shown));
     const FormHandle form = GetAppStmADP(appearance);
     if (!form.IsEmpty())
         RenderExisting(*renderer, form, drawn, rotation);

@@ -13,6 +13,8 @@
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Readers.h"
+#include "pdl/adp/SchemaBase.h"
 #include "pdl/adp/Arrays.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
@@ -542,6 +544,94 @@ void Core::Unlock()
     Mutex.unlock();
 }
 
+namespace {
+
+typedef ADP::Dictionary_PageTreeNode::KidsArray::Item KidItem;
+
+// A kid of a node on the walk: its node or page handle (neither for a kid of
+// another kind) and, for a node read from its form, that form as peeked.
+struct Kid {
+    KidItem Item;
+    COS::ConstObjectPtr Form;
+};
+
+// A node on the walk's path: its kids, the next to walk, the length of the
+// page list when it was entered, and its /Count as the typed node reads it.
+struct Level {
+    NodeHandle Node;
+    std::vector<Kid> Kids;
+    std::size_t Next;
+    std::size_t PagesBefore;
+    std::uint32_t Count;
+};
+
+// Whether the document holds the node only in its file: not loaded, not
+// changed, not a view. Such a node is read from its form.
+bool OnlyInTheFile(const NodeHandle& node)
+{
+    const ADP::Memory::SwapableRef* record = node.GetRef();
+    return record && record->IsIndirect() && !record->m_Object && !record->m_Modified && !record->m_View;
+}
+
+// Whether the node's form can be walked without a typed node: /Kids a direct
+// array whose direct elements are no dictionaries (a direct kid is an object
+// of the typed node's own, which only the typed node holds and saves).
+bool WalkableForm(const COS::ConstObjectPtr& form)
+{
+    if (!form || form->type != COS::Object::Dictionary)
+        return false;
+    const COS::ConstObjectPtr kids = form->dictionary.Get("Kids");
+    if (!kids || kids->type != COS::Object::Array)
+        return false;
+    for (std::size_t i = 0; i < kids->array.Size(); ++i)
+        if (kids->array[i]->type == COS::Object::Dictionary || kids->array[i]->type == COS::Object::Stream)
+            return false;
+    return true;
+}
+
+// A kid told apart as the typed node's /Kids does (one peek for both
+// alternatives); a node keeps the form peeked.
+Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
+{
+    Kid kid;
+    {
+        const ADP::PeekOnce once(document, *element);
+        kid.Item.ObjectA = ADP::CreateElement<NodeHandle>(document, element, true);
+        kid.Item.ObjectB = ADP::CreateElement<Core::PageHandle>(document, element, true);
+        if (!kid.Item.ObjectA.IsEmpty() && element->type == COS::Object::Reference)
+            kid.Form = ADP::PeekObject(document, *element);
+    }
+    if (kid.Item.AllSet())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return kid;
+}
+
+// The kids and /Count of a node from its form, with the errors and warnings
+// the typed node gives in reading its entries, in their order, but without a
+// typed node: the walk of a large tree builds none.
+void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, Level& level)
+{
+    struct Context {
+        ADP::Document& Document;
+        const COS::ConstObjectPtr& Form;
+        Level& Walked;
+    } context{document, form, level};
+    const ADP::SchemaBase::Instead kids{"Kids",
+                                        [](void* data) {
+                                            Context& c = *static_cast<Context*>(data);
+                                            const COS::Array& elements = c.Form->dictionary.Get("Kids")->array;
+                                            c.Walked.Kids.reserve(elements.Size());
+                                            for (std::size_t i = 0; i < elements.Size(); ++i)
+                                                c.Walked.Kids.push_back(ReadKid(c.Document, elements[i]));
+                                        },
+                                        &context};
+    ADP::Dictionary_PageTreeNode entries;
+    ADP::Dictionary_PageTreeNode::GetSchema().ReadInstead(&entries, document, form, kids);
+    level.Count = entries.Count;
+}
+
+} // namespace
+
 void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
 {
     if (root.IsEmpty())
@@ -553,19 +643,17 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     // whose /Kids holds it, and the walk goes on.
     // /Count is only a hint: a node whose count differs from the pages the
     // walk finds below it gets the walk's count, with a warning naming it.
-    struct Level {
-        NodeHandle Node;
-        std::vector<ADP::Dictionary_PageTreeNode::KidsArray::Item> Kids;
-        std::size_t Next;
-        std::size_t PagesBefore;
-    };
+    // A node the document holds only in its file is read from its form, once
+    // (the peek that told it from a page), and gives handles of its kids:
+    // neither nodes nor pages are built as typed objects unless a count is
+    // repaired. Other nodes are walked through their typed objects.
     std::unordered_set<const void*> visited;
     std::vector<Level> path;
     CEL::Errors recounted;
     auto leave = [&](Level& level) {
         const std::uint64_t found = pages.size() - level.PagesBefore;
         const std::uint32_t count = found > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(found);
-        if (level.Node->Count == count)
+        if (level.Count == count)
             return;
         // One warning for each of the first nodes: a hostile tree may have
         // millions.
@@ -576,7 +664,7 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
         level.Node.MarkModified();
         level.Node->Count = count;
     };
-    auto enter = [&](const NodeHandle& node, const NodeHandle& parent) {
+    auto enter = [&](const NodeHandle& node, const NodeHandle& parent, COS::ConstObjectPtr form) {
         if (!visited.insert(node.GetRef()).second) {
             const COS::ObjID id = parent.GetObjID();
             CEL::Errors warning;
@@ -584,11 +672,33 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             COS::ReportWarning(warning);
             return;
         }
-        NodeHandle held = node;
-        const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
-        path.push_back(Level{node, {kids.begin(), kids.end()}, 0, pages.size()});
+        Level level{node, {}, 0, pages.size(), 0};
+        const bool inFile = OnlyInTheFile(node);
+        if (inFile && !form) {
+            COS::Object reference;
+            reference.MakeReference(node.GetObjID());
+            form = ADP::PeekObject(*node.GetRef()->m_Document, reference);
+        }
+        if (inFile && WalkableForm(form)) {
+            const std::uint64_t warned = COS::WarningsReported();
+            ReadForm(*node.GetRef()->m_Document, form, level);
+            // A node whose entries warned is built now, its warnings not
+            // given again: built later, it would give them a second time.
+            if (COS::WarningsReported() != warned) {
+                const COS::WarningsDropped dropped;
+                NodeHandle(node).operator->();
+            }
+        } else {
+            NodeHandle held = node;
+            const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
+            level.Kids.reserve(kids.size());
+            for (const KidItem& item : kids)
+                level.Kids.push_back(Kid{item, COS::ConstObjectPtr()});
+            level.Count = held->Count;
+        }
+        path.push_back(std::move(level));
     };
-    enter(root, NodeHandle());
+    enter(root, NodeHandle(), COS::ConstObjectPtr());
     while (!path.empty()) {
         Level& level = path.back();
         if (level.Next == level.Kids.size()) {
@@ -596,12 +706,13 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             path.pop_back();
             continue;
         }
-        const ADP::Dictionary_PageTreeNode::KidsArray::Item kid = level.Kids[level.Next++];
-        if (!kid.ObjectA.IsEmpty()) {
-            const NodeHandle parent = level.Node;
-            enter(kid.ObjectA, parent);
-        } else if (!kid.ObjectB.IsEmpty()) {
-            pages.push_back(kid.ObjectB);
+        Kid& kid = level.Kids[level.Next++];
+        if (!kid.Item.ObjectA.IsEmpty()) {
+            const NodeHandle node = kid.Item.ObjectA, parent = level.Node;
+            const COS::ConstObjectPtr form = std::move(kid.Form);
+            enter(node, parent, form);
+        } else if (!kid.Item.ObjectB.IsEmpty()) {
+            pages.push_back(kid.Item.ObjectB);
             reporter.SetProgress(static_cast<long long>(pages.size()));
         } else {
             const COS::ObjID id = level.Node.GetObjID();

@@ -21,6 +21,7 @@
 #include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/RenderOptions.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -150,20 +151,19 @@ public:
 
     // --- Content and annotations (PageContent.cpp) ---
 
-    // Draws the page into the caller's buffer (|stride| x height bytes at
-    // least): a renderer over the buffer (which checks the buffer, the
-    // background, the stride and the shown rectangle, and clears the buffer
-    // to the background) runs the content over `drawn` (its edges rounded
-    // out to whole pixels when the adjustment is None); with
+    // Draws the page into the caller's target: a renderer over it (which
+    // checks the buffer, the background, the stride and the shown rectangle,
+    // and clears the buffer to the background) runs the page's content from
+    // the core's cache over `drawn` (its edges rounded out to whole pixels
+    // when the adjustment is None); with
     // `withAnnotations` the root annotations and then the form fields whose
     // rectangles overlap `drawn` follow from their normal appearances. Those
     // flagged Hidden or NoView, those whose optional content is off and
     // those of a kind without object class (reported as warnings) are not
     // drawn. The monitor sees the content run only; the progress sink sees
     // the content, the annotations and the fields as three runs.
-    void Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-                const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
-                const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+    void Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
                 Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
                 bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const;
 

@@ -11,8 +11,12 @@
 #include "pdl/adp/Dictionary_OC_Group.h"
 #include "pdl/adp/Dictionary_OC_Membership.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/PeekCache.h"
+#include "pdl/adp/Readers.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
@@ -42,11 +46,72 @@ bool Takes(Taken taken, const Annotation::AnnotHandle& item)
     return Annotation::AnnotHandle(item)->subtype != ADP::Dictionary_Annotation::Subtype::Popup;
 }
 
+// Annotation flags that keep an item from being drawn.
+const std::uint32_t FlagHidden = 2;
+const std::uint32_t FlagNoView = 32;
+
+// The kinds that draw something of their own where they have no appearance
+// stream (their RenderMissing draws); every other kind, and a subtype the
+// typed layer does not know, draws nothing without one.
+const char* const kKindsDrawingOfTheirOwn[] = {"Text",      "Line",      "Square",    "Circle",   "Polygon",
+                                               "PolyLine",  "Highlight", "Underline", "Squiggly", "StrikeOut",
+                                               "Stamp",     "Caret",     "Ink",       "FileAttachment", "Widget"};
+
+bool Listed(const char* const* first, const char* const* last, const std::string& name)
+{
+    return std::find_if(first, last, [&](const char* listed) { return name == listed; }) != last;
+}
+
+// Whether an annotation, indirect and not loaded, surely draws nothing, told
+// from its dictionary as the document holds it (a peek, which a PeekCache
+// serves) without building the typed annotation: hidden or not viewed, a
+// popup, or a kind that draws nothing of its own and has no appearance
+// stream (no /AP, or a direct /AP whose /N holds no form). False wherever a
+// look cannot tell: the typed annotation decides then, as for every other.
+bool SurelyDrawsNothing(ADP::Document& document, const Annotation::AnnotHandle& item)
+{
+    const ADP::Memory::SwapableRef* record = item.GetRef();
+    if (!record || !record->IsIndirect() || record->m_Object || record->m_View)
+        return false;
+    COS::Object reference;
+    reference.MakeReference(record->m_ObjID);
+    const COS::ConstObjectPtr dict = ADP::PeekObject(document, reference);
+    if (!dict || dict->type != COS::Object::Dictionary)
+        return false;
+    const COS::Dictionary& entries = dict->dictionary;
+    if (const COS::ConstObjectPtr flags = entries.Get("F")) {
+        std::uint32_t value = 0;
+        try {
+            if (ADP::GetInteger(document, flags, value, false) && (value & (FlagHidden | FlagNoView)))
+                return true;
+        } catch (const CEL::Errors&) {
+            return false;
+        }
+    }
+    const COS::ConstObjectPtr subtype = entries.Get("Subtype");
+    if (!subtype || subtype->type != COS::Object::Name)
+        return false;
+    if (subtype->text == "Popup")
+        return true;
+    const bool drawsOfItsOwn = Listed(std::begin(kKindsDrawingOfTheirOwn), std::end(kKindsDrawingOfTheirOwn),
+                                      subtype->text);
+    if (drawsOfItsOwn)
+        return false;
+    const COS::ConstObjectPtr appearance = entries.Get("AP");
+    if (!appearance)
+        return true;
+    if (appearance->type != COS::Object::Dictionary)
+        return false;
+    const COS::ConstObjectPtr normal = appearance->dictionary.Get("N");
+    return !normal || (normal->type == COS::Object::Dictionary && normal->dictionary.Empty());
+}
+
 // The annotations taken in /Annots order. An entry that cannot be wrapped
 // (a subtype the typed layer refuses) is left out and reported in
 // `skipped`, so that one odd entry does not fail the listing. A direct
 // annotation dictionary becomes an indirect object, as every annotation
-// is, and the /Annots that holds it is changed to name it.
+// is, and the /Annots that holds it is changed to name it. For drawing, the
+// annotations that surely draw nothing are passed over unbuilt.
 std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::PageHandle& handle, Taken taken,
                                              CEL::Errors& skipped)
 {
@@ -57,9 +122,19 @@ std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::
         return roots;
     const ADP::Memory::AutoLockPtr pinPage(page);
     const ADP::Memory::AutoLockPtr pinAnnots(annots);
+    // The items passed over, found while nothing changes the document, so
+    // that one peek of each item serves the array's kind checks and the look.
+    std::vector<bool> passed;
+    if (taken == Taken::Drawn) {
+        const ADP::PeekCache peeks(core->DocumentADP);
+        const std::size_t count = annots->size();
+        passed.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            passed[i] = SurelyDrawsNothing(core->DocumentADP, (*annots.operator->())[i].ObjectB);
+    }
     for (std::size_t i = 0; i < annots->size(); ++i) {
         const Annotation::AnnotHandle item = (*annots.operator->())[i].ObjectB;
-        if (item.IsEmpty())
+        if (item.IsEmpty() || (i < passed.size() && passed[i]))
             continue;
         try {
             if (!item.IsIndirect()) {
@@ -77,10 +152,6 @@ std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::
     }
     return roots;
 }
-
-// Annotation flags that keep an item from being drawn.
-const std::uint32_t FlagHidden = 2;
-const std::uint32_t FlagNoView = 32;
 
 // Whether an item with these flags and this optional content is drawn.
 template <class Dict>
@@ -106,15 +177,13 @@ bool Overlap(const PDL::RectAltUS& item, const PDL::RectAltUS& drawn, PDL::RectA
 
 } // namespace
 
-void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-                  const std::vector<double>& background, bool alpha, std::int32_t stride, const PDL::RectAltUS& shown,
-                  const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+void Page::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                  const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
                   Rendering::RectAdjustment adjustment, const Rendering::RenderOptions& options,
                   bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const
 {
     PDL_PAGE_CHECK();
-    const Rendering::RendererPtr renderer(
-        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, shown));
+    const Rendering::RendererPtr renderer(Rendering::MakeRenderer(target, background, shown));
     // The page area is drawn rounded out to whole pixels, as viewers draw a
     // page: content that runs over an edge ending inside a pixel covers that
     // pixel instead of leaving a light line. Edges within the page keep their
@@ -122,7 +191,14 @@ void Page::Render(std::uint8_t* buffer, std::uint32_t width, std::uint32_t heigh
     const Rendering::RectAdjustment pageAdjustment =
         adjustment == Rendering::RectAdjustment::None ? Rendering::RectAdjustment::Outward
                                                                  : adjustment;
-    GetContentEditor()->Render(*renderer, drawn, rotation, pageAdjustment, options, monitor, progress);
+    {
+        // The release trims the core's content cache once the run lets go of
+        // the content, as the end of an editor does.
+        const Core::AutoContentRelease release(m_Core);
+        const Content::Ptr content = m_Core->GetContent(m_PageADP);
+        Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
+                                content->GetResources(), options, monitor, progress);
+    }
     if (!withAnnotations)
         return;
 

@@ -118,7 +118,7 @@ void RenderOperators(const boost::shared_ptr<Core>& core, std::uint8_t* const bu
     // place of a missing font resource.
     const Rendering::RenderOptions options;
     const Rendering::RendererPtr renderer(
-        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, area));
+        Rendering::MakeRenderer({buffer, width, height, colorSpace, alpha, stride}, background, area));
     Rendering::RunOperators(*renderer, core, view, rotation, Rendering::RectAdjustment::None, operators, resources,
                             options, monitor, nullptr);
 }

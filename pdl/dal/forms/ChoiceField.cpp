@@ -514,7 +514,7 @@ void ChoiceField::RenderOption(std::size_t index, bool highlight, std::uint8_t* 
     const PDL::RectAltUS rect = GetRect();
     const PDL::RectAltUS target(view.x1 - rect.x1, view.y1 - rect.y1, view.x2 - rect.x1, view.y2 - rect.y1);
     const Rendering::RendererPtr renderer =
-        Rendering::MakeRenderer(buffer, width, height, colorSpace, background, alpha, stride, target);
+        Rendering::MakeRenderer({buffer, width, height, colorSpace, alpha, stride}, background, target);
     RenderOption(*renderer, index, highlight, area, rotation);
 }
 

@@ -277,7 +277,7 @@ void DrawLookInto(const FormField& field, bool byDefault, FormField::Appearance 
 {
     field.Validate();
     const Rendering::RendererPtr renderer = Rendering::MakeRenderer(
-        bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.background, bitmap.alpha, bitmap.stride,
+        {bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride}, bitmap.background,
         bitmap.view);
     if (!DrawLook(field, byDefault, *renderer, appearance, area, rotation))
         FillWhite(bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride);

@@ -14,10 +14,10 @@ void RendererDelete::operator()(Renderer* renderer) const
     delete renderer;
 }
 
-RendererPtr MakeRenderer(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-                         std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect)
+RendererPtr MakeRenderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect)
 {
-    return RendererPtr(new Renderer(buffer, width, height, colorSpace, std::move(background), alpha, stride, rect));
+    return RendererPtr(new Renderer(target.Buffer, target.Width, target.Height, target.Space, std::move(background),
+                                    target.Alpha, target.Stride, rect));
 }
 
 void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area,

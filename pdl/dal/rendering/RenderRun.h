@@ -13,6 +13,7 @@
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/RenderOptions.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace CEL {
@@ -39,10 +40,9 @@ struct RendererDelete {
 typedef std::unique_ptr<Renderer, RendererDelete> RendererPtr;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> RenderResources;
 
-// A renderer over the buffer, with the checks and failures of the
-// renderer's constructor.
-RendererPtr MakeRenderer(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-                         std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect);
+// A renderer over the target, cleared to `background`, with `rect` shown
+// on the whole of it; the checks and failures of the renderer's constructor.
+RendererPtr MakeRenderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect);
 
 // Renderer::Render: runs `operators` into the renderer's target.
 void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area,

@@ -11,6 +11,7 @@
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/Page.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -95,6 +96,22 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
     EXPECT_TRUE(core.ContentExists(core.PageList[2]));
     EXPECT_FALSE(core.ContentExists(core.PageList[1]));
     EXPECT_FALSE(core.ContentExists(core.PageList[3]));
+}
+
+// Drawing a page takes its content from the cache and trims the cache after
+// the run, so that drawing a long document holds ten contents, not all.
+TEST_F(CoreTest, DrawingPagesKeepsTheCacheAtTen)
+{
+    Core& core = Open(ManyPages(12));
+    std::vector<std::uint8_t> pixels(3 * 3 * 3);
+    const PDL::RectAltUS whole(0, 0, 9, 9);
+    for (std::uint32_t i = 1; i <= 12; ++i)
+        m_Doc->GetPage(i)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
+                                  CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
+                                  false, nullptr, nullptr);
+    EXPECT_EQ(10u, core.ContentCache.size());
+    EXPECT_FALSE(core.ContentExists(core.PageList[0]));
+    EXPECT_TRUE(core.ContentExists(core.PageList[11]));
 }
 
 // A content the cache lets go is written back first; a write-back that
@@ -294,6 +311,116 @@ TEST_F(PageTreeLoopTest, ACatalogRootWithAParentIsMadeTheRoot)
         EXPECT_EQ("3", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
         // Page 1 inherits no rotation from the node above the old root.
         EXPECT_EQ(std::string::npos, RunCommand("pdfinfo -f 1 -l 1 " + path + " | grep 'Page    1 rot'").find(" 90"));
+    }
+}
+
+// The walk at open builds no typed object of the nodes below the root nor of
+// the pages: it reads their file forms; a page is built when it is asked for.
+TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .ObjStm(10, {{2, "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 3 >>"},
+                     {3, "<< /Type /Pages /Parent 2 0 R /Kids [4 0 R 5 0 R] /Count 2 /MediaBox [0 0 50 60] >>"},
+                     {4, "<< /Type /Page /Parent 3 0 R >>"},
+                     {5, "<< /Type /Page /Parent 3 0 R >>"},
+                     {6, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] >>"}})
+        .XRefStream(11, "/Size 12 /Root 1 0 R");
+    Core& core = Open(pdf.Text());
+    EXPECT_EQ("4 5 6", PageNumbers());
+    const auto built = [&](COS::ObjNo number) {
+        return core.DocumentADP.GetObjectPtr(COS::ObjID(number, 0)).GetRef()->m_Object != nullptr;
+    };
+    for (const COS::ObjNo number : {3, 4, 5, 6})
+        EXPECT_FALSE(built(number)) << number;
+    EXPECT_DOUBLE_EQ(60, m_Doc->GetPage(2)->GetMediaBox().y2);
+    EXPECT_TRUE(built(5));
+}
+
+// Nodes with damaged entries, some read from their file forms and some
+// through typed nodes (a /Kids by reference, a direct kid): the pages, the
+// warnings in their order and the failure of the open, entry by entry, are
+// those the walk through typed nodes gave, in a plain file and with the tree
+// in an object stream; reading the pages later warns of nothing again.
+TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes)
+{
+    const struct {
+        const char* Name;
+        const char* Node3;
+        const char* Outcome;
+    } cases[] = {
+        {"a plain node", "/Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
+        {"no /Kids", "/Count 2", "failed PDL::ERR_PDF_OBJECT_DAMAGED Kids "},
+        {"/Kids of another kind", "/Kids 7 /Count 2", "failed PDL::ERR_PDF_SYNTAX  "},
+        {"/Kids by reference", "/Kids 8 0 R /Count 2", "pages 5 6 4"},
+        {"/Kids naming a missing object", "/Kids 9 0 R /Count 2", "failed PDL::ERR_PDF_OBJECT_DAMAGED Kids "},
+        {"a direct page among the kids", "/Kids [5 0 R << /Type /Page /Parent 3 0 R >>] /Count 2", "pages 5 0 4"},
+        {"a null kid", "/Kids [5 0 R null 6 0 R] /Count 2", "failed PDL::ERR_PDF_STRUCTURE 3 0"},
+        {"a kid naming a missing object", "/Kids [5 0 R 40 0 R 6 0 R] /Count 2", "failed PDL::ERR_PDF_STRUCTURE 3 0"},
+        {"a number among the kids", "/Kids [5 0 R 6 0 R 12] /Count 2", "failed PDL::ERR_PDF_STRUCTURE 3 0"},
+        {"a malformed /MediaBox", "/Kids [5 0 R 6 0 R] /Count 2 /MediaBox [0 0 /x 9]", "pages 5 6 4; PDL::ERR_PDF_SYNTAX  ; PDL::ERR_PDF_OBJECT_DAMAGED MediaBox "},
+        {"a /MediaBox by a missing reference", "/Kids [5 0 R 6 0 R] /Count 2 /MediaBox 41 0 R", "pages 5 6 4"},
+        {"/Rotate of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Rotate (90)", "pages 5 6 4"},
+        {"/Resources of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Resources 7", "pages 5 6 4"},
+        {"a second /Parent, naming a page", "/Parent 5 0 R /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4; later failed PDL::ERR_INCONSISTENCY; later failed PDL::ERR_INCONSISTENCY"},
+        {"a second /Type, of a page", "/Type /Page /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
+        {"/Count wrong and /Rotate wrong", "/Kids [5 0 R 6 0 R] /Count 5 /Rotate /R", "pages 5 6 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
+    };
+    const auto outcome = [&](const std::string& bytes) {
+        m_Sink.texts.clear();
+        m_Doc.reset();
+        std::string text;
+        try {
+            Open(bytes);
+            text = "pages " + PageNumbers();
+        } catch (const CEL::Errors& errors) {
+            text = "failed";
+            for (const CEL::Error& error : errors) {
+                const std::wstring number = error.GetData(0), generation = error.GetData(1);
+                text += " " + error.GetCode() + " " + std::string(number.begin(), number.end()) + " " +
+                        std::string(generation.begin(), generation.end());
+            }
+        }
+        for (const std::string& warning : m_Sink.texts)
+            text += "; " + warning;
+        // Nothing warns again when the pages are read with what they inherit.
+        m_Sink.texts.clear();
+        if (m_Doc)
+            for (std::size_t page = 1; page <= m_Doc->GetPagesNum(); ++page) {
+                try {
+                    m_Doc->GetPage(page)->GetMediaBox();
+                } catch (const CEL::Errors& errors) {
+                    text += "; later failed " + errors.back().GetCode();
+                }
+            }
+        for (const std::string& warning : m_Sink.texts)
+            text += "; later " + warning;
+        return text;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string node3 = std::string("<< /Type /Pages /Parent 2 0 R ") + c.Node3 + " >>";
+        PdfText plain;
+        plain.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>")
+            .Obj(3, node3)
+            .Obj(4, "<< /Type /Page /Parent 2 0 R >>")
+            .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
+            .Obj(6, "<< /Type /Page /Parent 3 0 R >>")
+            .Obj(8, "[5 0 R 6 0 R]")
+            .XRef("/Size 10 /Root 1 0 R");
+        const std::string fromPlain = outcome(plain.Text());
+        PdfText packed("1.5");
+        packed.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .ObjStm(10, {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>"},
+                         {3, node3},
+                         {4, "<< /Type /Page /Parent 2 0 R >>"},
+                         {5, "<< /Type /Page /Parent 3 0 R >>"},
+                         {6, "<< /Type /Page /Parent 3 0 R >>"},
+                         {8, "[5 0 R 6 0 R]"}})
+            .XRefStream(11, "/Size 12 /Root 1 0 R");
+        EXPECT_EQ(c.Outcome, fromPlain);
+        EXPECT_EQ(fromPlain, outcome(packed.Text()));
     }
 }
 

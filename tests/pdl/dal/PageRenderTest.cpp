@@ -107,7 +107,7 @@ TEST_F(PageRenderPeers, FieldsComeLastAndTheMonitorSeesTheContentOnly)
         Seen seen;
         Runs runs;
         RgbImage image(100, 100);
-        page->Render(image.pixels.data(), 100, 100, ColorSpace::SRGB, {}, false, -300, whole, whole,
+        page->Render({image.pixels.data(), 100, 100, ColorSpace::SRGB, false, -300}, {}, whole, whole,
                      CEL::RightAnglesDegs(), Renderer::RectAdjustment::None, Renderer::Options(), annotations, &seen,
                      &runs);
         EXPECT_EQ(3, seen.operators) << annotations;
@@ -209,7 +209,7 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     }
     const Page::Ptr page = m_Doc->GetPage(1);
     std::vector<std::uint8_t> pixels(30 * 30 * 3);
-    page->Render(pixels.data(), 30, 30, ColorSpace::SRGB, {}, false, -90, RectAltUS(0, 0, 100, 100),
+    page->Render({pixels.data(), 30, 30, ColorSpace::SRGB, false, -90}, {}, RectAltUS(0, 0, 100, 100),
                  RectAltUS(0, 0, 100, 100), CEL::RightAnglesDegs(), Renderer::RectAdjustment::None,
                  Renderer::Options(), true, nullptr, nullptr);
     page->Scale(2, 1);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_Appearance.h"
@@ -344,6 +345,105 @@ TEST_F(ShapeDrawingTest, DirectAnnotationsAreListedDrawnAndSaved)
     ASSERT_EQ(3u, all.size());
     EXPECT_EQ(255, all[0]->GetColor().blue);
     EXPECT_EQ(0, all[0]->GetColor().red);
+}
+
+// Drawing a page passes over the annotations that surely draw nothing
+// (hidden, not viewed, popups, kinds without a drawing of their own and no
+// appearance form) without building them; the page comes out byte for byte
+// as when every annotation is built and asked. Every kind, with each form of
+// /AP and /F, on a grid of cells of 50 units.
+TEST_F(ShapeDrawingTest, AnnotationsThatDrawNothingArePassedOverUnbuilt)
+{
+    const char* const kinds[] = {"Text",     "Link",     "FreeText",  "Line",   "Square",         "Circle",
+                                 "Polygon",  "PolyLine", "Highlight", "Underline", "Squiggly",    "StrikeOut",
+                                 "Stamp",    "Caret",    "Ink",       "Popup",  "FileAttachment", "Sound",
+                                 "Movie",    "Screen",   "PrinterMark", "TrapNet", "Watermark",   "3D",
+                                 "APEX:Zone"};
+    const std::size_t count = sizeof kinds / sizeof kinds[0];
+    const auto entries = [](const std::string& kind, int x, int y) {
+        const auto n = [](int v) { return std::to_string(v); };
+        std::string e = "/Subtype /" + kind + " /Rect [" + n(x) + " " + n(y) + " " + n(x + 40) + " " + n(y + 40) +
+                        "] /C [1 0 0] ";
+        if (kind == "Line")
+            e += "/L [" + n(x + 5) + " " + n(y + 5) + " " + n(x + 35) + " " + n(y + 35) + "]";
+        else if (kind == "Polygon" || kind == "PolyLine")
+            e += "/Vertices [" + n(x + 5) + " " + n(y + 5) + " " + n(x + 35) + " " + n(y + 5) + " " + n(x + 20) + " " +
+                 n(y + 35) + "]";
+        else if (kind == "Ink")
+            e += "/InkList [[" + n(x + 5) + " " + n(y + 5) + " " + n(x + 20) + " " + n(y + 35) + " " + n(x + 35) +
+                 " " + n(y + 5) + "]]";
+        else if (kind == "Highlight" || kind == "Underline" || kind == "Squiggly" || kind == "StrikeOut")
+            e += "/QuadPoints [" + n(x) + " " + n(y + 40) + " " + n(x + 40) + " " + n(y + 40) + " " + n(x) + " " +
+                 n(y) + " " + n(x + 40) + " " + n(y) + "]";
+        return e;
+    };
+    struct Variant {
+        const char* appearance;
+        // The kinds passed over unbuilt where they are not hidden: those
+        // that draw nothing of their own, or only the popups.
+        enum { OwnDrawingNone, PopupsOnly } passed;
+    };
+    const Variant appearances[] = {{"", Variant::OwnDrawingNone},
+                                   {"/AP << /N << >> >>", Variant::OwnDrawingNone},
+                                   {"/AP << /D 40 0 R >>", Variant::OwnDrawingNone},
+                                   {"/AP << /N 40 0 R >>", Variant::PopupsOnly}};
+    const char* const kindsDrawingNothing[] = {"Link",        "FreeText", "Popup",     "Sound", "Movie", "Screen",
+                                               "PrinterMark", "TrapNet",  "Watermark", "3D",    "APEX:Zone"};
+    for (const Variant& variant : appearances) {
+        for (const char* flags : {"", "/F 4", "/F 2", "/F 32", "/F 2.5"}) {
+            SCOPED_TRACE(std::string(variant.appearance) + " " + flags);
+            const bool hidden = std::string(flags) != "" && std::string(flags) != "/F 4";
+            PdfText pdf;
+            std::string refs;
+            for (std::size_t i = 0; i < count; ++i) {
+                refs += std::to_string(10 + i) + " 0 R ";
+                pdf.Obj(10 + i, "<< /Type /Annot " + entries(kinds[i], int(i % 5) * 50 + 5, int(i / 5) * 50 + 5) +
+                                    " " + variant.appearance + " " + flags + " >>");
+            }
+            pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+                .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+                .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 250 250] /Contents 4 0 R /Annots [" + refs +
+                            "] >>")
+                .Stream(4, "", "0.9 g 0 0 250 10 re f")
+                .Stream(40, "/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 0 1 rg 0 0 10 10 re f")
+                .XRef("/Size 41 /Root 1 0 R");
+            const std::string path = Write("passed.pdf", pdf.Text());
+            const auto unbuilt = [&](const Document::Ptr& doc) {
+                std::set<std::string> kindsUnbuilt;
+                for (std::size_t i = 0; i < count; ++i)
+                    if (!doc->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(10 + i, 0)).GetRef()->m_Object)
+                        kindsUnbuilt.insert(kinds[i]);
+                return kindsUnbuilt;
+            };
+            const Document::Ptr passing = Open(path);
+            const RgbImage passed = RenderPageWithAnnotations(*passing->GetPage(1), 72.0);
+            // Every annotation built and asked first, so that none is passed over.
+            const Document::Ptr asking = Open(path);
+            for (std::size_t i = 0; i < count; ++i) {
+                Annotation::AnnotHandle handle(asking->GetCore()->DocumentADP.GetObjectPtr(COS::ObjID(10 + i, 0)));
+                try {
+                    handle.operator->();
+                } catch (const CEL::Errors&) {
+                    // A kind the typed layer refuses is left out of drawing either way.
+                }
+            }
+            const RgbImage asked = RenderPageWithAnnotations(*asking->GetPage(1), 72.0);
+            EXPECT_TRUE(passed.pixels == asked.pixels);
+            // Something is drawn where not every annotation is hidden.
+            std::size_t marked = 0;
+            for (std::size_t i = 0; i < passed.pixels.size(); i += 3)
+                marked += passed.pixels[i] != passed.pixels[i + 1] || passed.pixels[i + 1] != passed.pixels[i + 2];
+            EXPECT_EQ(hidden, marked == 0) << marked;
+            std::set<std::string> expected;
+            if (hidden)
+                expected.insert(std::begin(kinds), std::end(kinds));
+            else if (variant.passed == Variant::PopupsOnly)
+                expected.insert("Popup");
+            else
+                expected.insert(std::begin(kindsDrawingNothing), std::end(kindsDrawingNothing));
+            EXPECT_EQ(expected, unbuilt(passing));
+        }
+    }
 }
 
 // Squares, circles and lines without appearance, drawn by us on a page of

@@ -131,7 +131,7 @@ protected:
     void RenderPage()
     {
         RgbImage page(400, 200);
-        m_Doc->GetPage(1)->Render(page.pixels.data(), 400, 200, ColorSpace::SRGB, {1, 1, 1}, false, -400 * 3,
+        m_Doc->GetPage(1)->Render({page.pixels.data(), 400, 200, ColorSpace::SRGB, false, -400 * 3}, {1, 1, 1},
                                   PDL::RectAltUS(0, 0, 400, 200), PDL::RectAltUS(0, 0, 400, 200),
                                   CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
                                   true, nullptr, nullptr);

@@ -254,7 +254,7 @@ TEST_F(FormFieldAppearanceTest, BoxWithoutAreaFailsAloneNotThePage)
 
     const PDL::RectAltUS shown(0, 0, 200, 200);
     RgbImage image(200, 200);
-    m_Page->Render(image.pixels.data(), 200, 200, ColorSpace::SRGB, {1, 1, 1}, false, -600, shown, shown,
+    m_Page->Render({image.pixels.data(), 200, 200, ColorSpace::SRGB, false, -600}, {1, 1, 1}, shown, shown,
                    CEL::RightAnglesDegs(), Rendering::Renderer::RectAdjustment::None, Rendering::Renderer::Options(),
                    true, nullptr, nullptr);
     EXPECT_EQ(0, image.At(50, 200 - 120)[0]);

@@ -557,7 +557,7 @@ TEST_F(FormFieldBase, ParentLoopOnAPage)
     // Drawing the page with its fields leaves that one out.
     std::vector<std::uint8_t> pixels(20 * 20 * 3);
     const PDL::RectAltUS whole(0, 0, 200, 200);
-    page->Render(pixels.data(), 20, 20, ColorSpace::SRGB, {}, false, -60, whole, whole, CEL::RightAnglesDegs(),
+    page->Render({pixels.data(), 20, 20, ColorSpace::SRGB, false, -60}, {}, whole, whole, CEL::RightAnglesDegs(),
                  Rendering::RectAdjustment::None, Rendering::RenderOptions(), true, nullptr, nullptr);
 }
 

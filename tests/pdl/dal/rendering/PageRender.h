@@ -108,9 +108,10 @@ inline RgbImage RenderPageWithAnnotations(const Page& page, double dpi,
     const double bottom = rotate == 0 || rotate == 270 ? box.y2 - rh : box.y1;
     const RectAltUS rect(left, bottom, left + rw, bottom + rh);
     RgbImage image(W, H);
-    page.Render(image.pixels.data(), std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, {}, false,
-                -std::int32_t(W * 3), rect, rect, page.GetRotation(), Renderer::RectAdjustment::None, options, true,
-                nullptr, nullptr);
+    const RenderTarget target{image.pixels.data(), std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, false,
+                              -std::int32_t(W * 3)};
+    page.Render(target, {}, rect, rect, page.GetRotation(), Renderer::RectAdjustment::None, options, true, nullptr,
+                nullptr);
     return image;
 }
 
