@@ -17,6 +17,9 @@
 #include "pdl/adp/Document.h"
 
 #include <algorithm>
+#include <limits>
+#include <set>
+#include <tuple>
 #include <unordered_set>
 
 #include "CEL/Progress.h"
@@ -60,14 +63,67 @@ bool KeepsEncoded(const COS::Object& object)
     return !isCrypt(filter);
 }
 
+// The objects still to copy, taken stream by stream: the next one comes from
+// the object stream of the last one while that has any left, else it is the
+// first by stream and place (objects outside streams, as stream 0, by their
+// offset). The source keeps only a few decoded object streams: taken in an
+// order unrelated to where they lie, the objects of a file of many streams
+// decode the same streams again and again.
+class ReadQueue {
+public:
+    explicit ReadQueue(const COS::Document& source) : m_Source(source) {}
+
+    void Add(const COS::ObjID& id)
+    {
+        Key key{0, 0, id};
+        try {
+            const COS::CRTEntry& entry = m_Source.CRTGetObjEntry(id);
+            key.container = entry.m_Container;
+            key.position = entry.m_Position;
+        } catch (const CEL::Errors&) {
+            // Read, and copied as null, with the objects outside streams.
+        }
+        m_Keys.insert(key);
+    }
+    bool Empty() const { return m_Keys.empty(); }
+    COS::ObjID Next()
+    {
+        auto it = m_Keys.lower_bound(Key{m_Last, std::numeric_limits<std::int64_t>::min(), COS::ObjID()});
+        if (it == m_Keys.end() || it->container != m_Last)
+            it = m_Keys.begin();
+        m_Last = it->container;
+        const COS::ObjID id = it->id;
+        m_Keys.erase(it);
+        return id;
+    }
+
+private:
+    struct Key {
+        COS::ObjNo container;
+        std::int64_t position;
+        COS::ObjID id;
+        bool operator<(const Key& other) const
+        {
+            return std::tie(container, position, id.objNo, id.genNo) <
+                   std::tie(other.container, other.position, other.id.objNo, other.id.genNo);
+        }
+    };
+
+    const COS::Document& m_Source;
+    std::set<Key> m_Keys;
+    COS::ObjNo m_Last = 0;
+};
+
 } // namespace
 
 // Walks one object depth-first, in the order of its entries and elements.
 class Document::ReferenceMapper {
 public:
+    // `added`, when given, receives each id as it becomes pending.
     ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
-                    ObjIDSet& done, ObjIDMap& map)
-        : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map)
+                    ObjIDSet& done, ObjIDMap& map, std::vector<COS::ObjID>* added = nullptr)
+        : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map),
+          m_Added(added)
     {
     }
 
@@ -99,8 +155,8 @@ private:
             value->MakeNullObject();
             return;
         }
-        if (!m_Done.count(id))
-            m_Pending.insert(id);
+        if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
+            m_Added->push_back(id);
         m_Target.MapObjID(m_Map, value->id);
     }
 
@@ -110,6 +166,7 @@ private:
     ObjIDSet& m_Pending;
     ObjIDSet& m_Done;
     ObjIDMap& m_Map;
+    std::vector<COS::ObjID>* m_Added;
 };
 
 void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
@@ -177,6 +234,17 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
     progress.SetAbortionEnabled(false);
     ObjIDSet excludedIDs, pending, done;
     ObjIDMap map;
+    ReadQueue queue(*source.m_COSDocument);
+    std::vector<COS::ObjID> added;
+    // EnumAndMapObjIDs, with the objects it makes pending queued.
+    const auto walk = [&](COS::Object& object) {
+        if (object.type == COS::Object::Reference)
+            PDL_THROW(ERR_WRONG_PARAM);
+        added.clear();
+        ReferenceMapper(*this, source, excludedIDs, pending, done, map, &added).Walk(object, 0);
+        for (const COS::ObjID& id : added)
+            queue.Add(id);
+    };
     for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
         excludedIDs.insert(handle.GetObjID());
     progress.SetProgress(1);
@@ -201,7 +269,7 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
             const bool indirect = root.IsIndirect();
             const COS::ObjectPtr object =
                 indirect ? source.ReadForCopy(root.GetObjID()) : OwnCopy(root->SaveSerialize());
-            EnumAndMapObjIDs(source, excludedIDs, pending, done, map, *object);
+            walk(*object);
             COS::ObjID id = root.GetObjID();
             if (indirect)
                 MapObjID(map, id);
@@ -222,10 +290,10 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         PDL_THROW(ERR_INCONSISTENCY);
     progress.SetProgress(2);
 
-    while (!pending.empty()) {
-        const COS::ObjID id = *pending.begin();
+    while (!queue.Empty()) {
+        const COS::ObjID id = queue.Next();
         const COS::ObjectPtr object = source.ReadForCopy(id);
-        EnumAndMapObjIDs(source, excludedIDs, pending, done, map, *object);
+        walk(*object);
         COS::ObjID copy = id;
         MapObjID(map, copy);
         StoreCopy(copy, *object);

@@ -174,6 +174,21 @@ bool Content::HasNonEmptySnapshots() const
     return false;
 }
 
+void Content::HoldFontModel(const boost::shared_ptr<void>& model)
+{
+    if (!model)
+        return;
+    for (const boost::shared_ptr<void>& held : HeldFontModels)
+        if (held == model)
+            return;
+    if (HeldFontModels.size() < kHeldFontModels) {
+        HeldFontModels.push_back(model);
+        return;
+    }
+    HeldFontModels[NextHeldFontModel] = model;
+    NextHeldFontModel = (NextHeldFontModel + 1) % kHeldFontModels;
+}
+
 void Content::Save()
 {
     UndoStack.clear();

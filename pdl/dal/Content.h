@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
@@ -225,6 +226,15 @@ public:
     std::string AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& colorSpace);
     std::string AddResourceIfNotExists(const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter>& state);
 
+    // --- Font models ---
+
+    // Keeps a font model alive with the content, at most kHeldFontModels
+    // (the oldest held gives way). The document's font cache drops only
+    // models that nobody holds, so the models of a page's text stay built
+    // while the page is in use, however many fonts its text alternates.
+    static const std::size_t kHeldFontModels = 32;
+    void HoldFontModel(const boost::shared_ptr<void>& model);
+
     // Exactly one is set.
     PageHandle PageADP;
     FormHandle FormADP;
@@ -265,6 +275,8 @@ private:
     std::uint64_t Revision = 0;
     std::size_t ReadScopes = 0;
     mutable boost::shared_ptr<ContentIndex> Index;
+    std::vector<boost::shared_ptr<void> > HeldFontModels;
+    std::size_t NextHeldFontModel = 0;
 };
 
 } // namespace DAL

@@ -71,6 +71,7 @@ Helpers::BasicFont::Ptr TextObject::FontModel(const ADP::Dictionary_FontPtr& fon
     const Helpers::BasicFont::Ptr model = m_Core->Fonts.CacheFont(font);
     if (!model)
         PDL_THROW(ERR_INCONSISTENCY);
+    m_Content->HoldFontModel(model);
     return model;
 }
 

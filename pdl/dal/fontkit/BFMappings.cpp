@@ -7,6 +7,13 @@ namespace Helpers {
 
 std::size_t BFMappings::CodeLength(const std::string& codes) const
 {
+    if (Indexed()) {
+        const std::uint32_t entry = m_Index.FirstChar(codes, 0);
+        if (entry != BFIndex::kNone)
+            return m_Chars[entry].m_Code.size();
+        const std::uint32_t range = m_Index.FirstRange(codes);
+        return range != BFIndex::kNone ? m_Ranges[range].CodeLength() : 0;
+    }
     for (const BFChar& entry : m_Chars)
         if (entry.CharCodeMatches(codes, 0))
             return entry.m_Code.size();
@@ -18,6 +25,20 @@ std::size_t BFMappings::CodeLength(const std::string& codes) const
 
 bool BFMappings::Find(const std::string& codes, std::size_t& size, std::u16string& text) const
 {
+    if (Indexed()) {
+        const std::uint32_t entry = m_Index.FirstChar(codes, size);
+        if (entry != BFIndex::kNone) {
+            size = m_Chars[entry].m_Code.size();
+            text = m_Chars[entry].m_Destination;
+            return true;
+        }
+        const std::uint32_t range = m_Index.FirstRange(codes);
+        if (range == BFIndex::kNone)
+            return false;
+        size = m_Ranges[range].CodeLength();
+        m_Ranges[range].CharCode2Unicode(codes, text);
+        return true;
+    }
     for (const BFChar& entry : m_Chars)
         if (entry.CharCodeMatches(codes, size)) {
             size = entry.m_Code.size();

@@ -1,12 +1,15 @@
 #pragma once
 // The bfchar and bfrange entries of a CMap that maps codes to Unicode (a
 // ToUnicode or a CID-to-Unicode CMap), with the lookups both kinds share.
-// Entries are never sorted or merged: every lookup scans in load order and
-// takes the first hit, bfchar entries before bfrange entries.
+// Entries are never sorted or merged: every lookup takes the first hit in
+// load order, bfchar entries before bfrange entries. Once loaded, the
+// entries are indexed (BuildIndex) so that a code is found without a scan;
+// lists changed since, or too large to index, are scanned.
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "pdl/dal/fontkit/BFIndex.h"
 #include "pdl/dal/fontkit/CMapRecords.h"
 #include "pdl/ErrorCodes.h"
 
@@ -21,7 +24,10 @@ public:
     {
         m_Chars.clear();
         m_Ranges.clear();
+        m_Index.Clear();
     }
+    // Indexes the entries for CodeLength and Find; called once they are read.
+    void BuildIndex() { m_Index.Build(m_Chars, m_Ranges); }
 
     // The length of the code `codes` begins with, by the first bfchar whose
     // code is a prefix, else the first bfrange it falls in; 0 when none.
@@ -36,6 +42,11 @@ public:
 
     std::vector<BFChar> m_Chars;
     std::vector<BFRange> m_Ranges;
+
+private:
+    bool Indexed() const { return m_Index.Covers(m_Chars.size(), m_Ranges.size()); }
+
+    BFIndex m_Index;
 };
 
 // GetCharCodeSize of the two Unicode kinds: along the base chain, the first

@@ -120,9 +120,10 @@ void ReadUnicodeText(Tokens& tokens, std::vector<CSRange>& codespaces, BFMapping
         const std::string& text = token->text;
         if (text == "usecmap" && useCMap && previous && previous->type == COS::Object::Name)
             useCMap(previous->text);
-        else if (text == "endcmap")
+        else if (text == "endcmap") {
+            mappings.BuildIndex();
             return;
-        else if (text == "begincodespacerange")
+        } else if (text == "begincodespacerange")
             ReadCodespaceSection(tokens, codespaces, skipReversed);
         else if (text == "beginbfchar")
             ReadBFCharSection(tokens, mappings);

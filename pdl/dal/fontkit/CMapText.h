@@ -45,6 +45,7 @@ typedef std::function<void(const std::string& name)> UseCMapFunc;
 
 // The main loop of ToUnicode and CID-to-Unicode text, up to "endcmap":
 // code-space, bfchar and bfrange sections; everything else is passed over.
+// At "endcmap" the entries read are indexed.
 // `useCMap` empty: "usecmap" is passed over too. `skipReversed`: a
 // code-space pair refused with "PDL::ERR_PDF_SYNTAX" is dropped instead of
 // failing the load.

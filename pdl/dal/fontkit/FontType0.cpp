@@ -1,5 +1,7 @@
 #include "pdl/dal/fontkit/FontType0.h"
 
+#include <algorithm>
+
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/fontkit/CMaps.h"
@@ -65,15 +67,13 @@ std::size_t FontType0::GetU16Code(const std::string& codes, std::u16string& text
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
     if (m_ToUnicode) {
-        try {
-            // A hit stands, even when its text is empty.
-            std::size_t length = 0;
-            m_ToUnicode->CharCode2Unicode(codes, length, text);
+        // A hit stands, even when its text is empty.
+        std::size_t length = 0;
+        if (m_ToUnicode->FindUnicode(codes, length, text)) {
             DropTextWithNul(text);
             return length;
-        } catch (const CEL::Errors&) {
-            text.clear();
         }
+        text.clear();
     }
     std::size_t length = 0;
     PDL::CID cid = 0;
@@ -181,6 +181,46 @@ std::size_t FontType0::GetCharCode(const std::u16string& text, std::string& code
     return covered;
 }
 
+const ADP::Dictionary_CID_Font::W* FontType0::WidthRange(const std::vector<ADP::Dictionary_CID_Font::W>& ranges,
+                                                         PDL::CID cid) const
+{
+    // CIDs a list may span, and hold over all its ranges, to be indexed.
+    const std::uint64_t kMaxSpan = 1u << 16, kMaxHeld = 1u << 18;
+    if (m_WidthList != ranges.data() || m_WidthListSize != ranges.size()) {
+        m_WidthList = ranges.data();
+        m_WidthListSize = ranges.size();
+        m_WidthIndex.clear();
+        std::uint64_t low = ~std::uint64_t(0), high = 0, held = 0;
+        for (const ADP::Dictionary_CID_Font::W& range : ranges) {
+            if (range.First > range.Last)
+                continue;
+            low = std::min<std::uint64_t>(low, range.First);
+            high = std::max<std::uint64_t>(high, range.Last);
+            held += std::uint64_t(range.Last) - range.First + 1;
+        }
+        if (held != 0 && held <= kMaxHeld && high - low < kMaxSpan) {
+            m_WidthLow = static_cast<PDL::CID>(low);
+            m_WidthIndex.assign(static_cast<std::size_t>(high - low + 1), kNoRange);
+            for (std::size_t i = 0; i < ranges.size(); ++i)
+                for (std::uint64_t c = ranges[i].First; c <= ranges[i].Last; ++c) {
+                    std::uint32_t& slot = m_WidthIndex[static_cast<std::size_t>(c - low)];
+                    if (slot == kNoRange)
+                        slot = static_cast<std::uint32_t>(i);
+                }
+        }
+    }
+    if (!m_WidthIndex.empty()) {
+        if (cid < m_WidthLow || cid - m_WidthLow >= m_WidthIndex.size())
+            return nullptr;
+        const std::uint32_t at = m_WidthIndex[cid - m_WidthLow];
+        return at == kNoRange ? nullptr : &ranges[at];
+    }
+    for (const ADP::Dictionary_CID_Font::W& range : ranges)
+        if (range.First <= cid && cid <= range.Last)
+            return &range;
+    return nullptr;
+}
+
 double FontType0::GetWidth(const std::string& codes) const
 {
     UpdateTimeStamp();
@@ -190,12 +230,8 @@ double FontType0::GetWidth(const std::string& codes) const
     double width = 0;
     if (IsHorWriteMode()) {
         width = descendant.DW;
-        for (const ADP::Dictionary_CID_Font::W& range : descendant.w) {
-            if (range.First <= cid && cid <= range.Last) {
-                width = range.Width;
-                break;
-            }
-        }
+        if (const ADP::Dictionary_CID_Font::W* range = WidthRange(descendant.w, cid))
+            width = range->Width;
     } else {
         width = descendant.DW2[1];
         for (const ADP::Dictionary_CID_Font::W2& range : descendant.w2) {

@@ -64,6 +64,17 @@ private:
     // read on first use.
     mutable std::vector<std::uint32_t> m_ProgramUnicode;
     mutable bool m_ProgramUnicodeRead = false;
+    // The position in /W of the first range that holds each CID from
+    // m_WidthLow on (kNoRange: none), made on first use for the /W list it
+    // names (its storage and length); empty for a list whose ranges span or
+    // hold too many CIDs, which is scanned.
+    static constexpr std::uint32_t kNoRange = 0xFFFFFFFFu;
+    const ADP::Dictionary_CID_Font::W* WidthRange(const std::vector<ADP::Dictionary_CID_Font::W>& ranges,
+                                                   PDL::CID cid) const;
+    mutable std::vector<std::uint32_t> m_WidthIndex;
+    mutable PDL::CID m_WidthLow = 0;
+    mutable const void* m_WidthList = nullptr;
+    mutable std::size_t m_WidthListSize = 0;
 };
 
 } // namespace Helpers

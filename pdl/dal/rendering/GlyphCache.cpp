@@ -198,6 +198,7 @@ void GlyphCache::Clear()
 
 void GlyphCache::ForgetRecent()
 {
+    ++m_Type3Epoch;
     if (m_RecentCount == 0)
         return;
     for (Recent& recent : m_Recent)
@@ -399,8 +400,18 @@ Type3Glyph* GlyphCache::FindType3(const Type3Key& key)
 {
     if (!m_Enabled)
         return nullptr;
+    if (m_RecentType3.empty())
+        m_RecentType3.assign(kRecentType3Slots, RecentType3{Type3Key(), nullptr, 0});
+    RecentType3& recent = m_RecentType3[Type3KeyHash()(key) % kRecentType3Slots];
+    if (recent.epoch == m_Type3Epoch && recent.key == key)
+        return recent.glyph;
     const auto found = Find(&Generation::type3, key);
-    return found == m_Young.type3.end() ? nullptr : found->second.get();
+    if (found == m_Young.type3.end())
+        return nullptr;
+    // Found in the young generation (moved there if it was old), where it
+    // stays until the epoch moves on.
+    recent = RecentType3{key, found->second.get(), m_Type3Epoch};
+    return recent.glyph;
 }
 
 void GlyphCache::KeepType3(const ADP::Dictionary_FontPtr& font, const Type3Key& key,
@@ -410,6 +421,8 @@ void GlyphCache::KeepType3(const ADP::Dictionary_FontPtr& font, const Type3Key& 
         return;
     Account(glyph->Bytes());
     Hold(font);
+    // A glyph kept again under its key replaces the one found before.
+    ++m_Type3Epoch;
     m_Young.type3[key] = std::move(glyph);
 }
 

@@ -258,6 +258,17 @@ private:
         bool used;
     };
     static const std::size_t kRecentSlots = 1024;
+    // Type 3 glyphs of the young generation found or kept, direct-mapped
+    // by key hash; an entry counts while its epoch is m_Type3Epoch, which
+    // moves on whenever the young generation loses or replaces an entry.
+    struct RecentType3 {
+        Type3Key key;
+        Type3Glyph* glyph;
+        std::uint64_t epoch;
+    };
+    static const std::size_t kRecentType3Slots = 256;
+    std::vector<RecentType3> m_RecentType3;
+    std::uint64_t m_Type3Epoch = 1;
     static std::size_t RecentSlot(const SizedFont& sized, unsigned gid, int phase);
     Recent* FindRecent(const SizedFont& sized, unsigned gid, int phase);
     void EnterRecent(const SizedFont& sized, unsigned gid, int phase, const GlyphBitmap* glyph);

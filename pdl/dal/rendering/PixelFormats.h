@@ -250,6 +250,17 @@ public:
         }
     }
 
+    // Pixels of one colour (its channel bytes `comps`) whose alphas vary:
+    // pixel i is blended as blend_color_hspan blends the colour with alpha
+    // alphas[i] under cover covers[i], without a colour made for each.
+    void blend_alpha_hspan(int x, int y, unsigned len, const agg::int8u* comps, const agg::int8u* alphas,
+                           const cover_type* covers)
+    {
+        agg::int8u* p = pix_ptr(x, y);
+        for (unsigned i = 0; i < len; ++i, p += pix_width)
+            blender_type::blend_pix(p, comps, alphas[i], covers[i]);
+    }
+
     // Used by renderer_base::blend_vline and the span generators that run
     // down a column.
     void blend_solid_vspan(int x, int y, unsigned len, const color_type& c, const cover_type* covers)

@@ -508,9 +508,6 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
         return;
     const ResourcesPtr own = m_State.m_Font->Resources.IsEmpty() ? resources : ResourcesPtr(m_State.m_Font->Resources);
     const std::int32_t mode = m_State.m_TextRenderingMode;
-    agg::trans_affine toTextUser = m_State.m_CTM;
-    toTextUser.invert();
-
     agg::trans_affine ctm = glyph;
     ctm.multiply(m_State.m_CTM);
     // A procedure that begins with d1 paints in the colour of the text: its
@@ -523,6 +520,8 @@ void Renderer::DrawType3Glyph(const Options& options, Core& core, const Resource
         ++m_TextCounts.type3;
         return;
     }
+    agg::trans_affine toTextUser = m_State.m_CTM;
+    toTextUser.invert();
     const ActiveEntry active(m_ActiveType3Fonts, key);
     const Context context(*this);
     m_State.m_CTM = ctm;

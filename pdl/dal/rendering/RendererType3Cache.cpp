@@ -153,9 +153,26 @@ bool Renderer::DrawKeptType3Glyph(const Options& options, Core& core, const std:
         if (!kept->usable || m_Nesting >= kMaxNesting || m_SavedStates.size() + kept->depth >= kMaxSavedStates)
             return false;
         const std::size_t count = kept->stencils.size();
-        std::vector<agg::trans_affine> fitted(count);
-        std::vector<StencilPlacement> scratch(count);
-        std::vector<const StencilPlacement*> placements(count, nullptr);
+        // Most glyphs paint one stencil: a few are placed without allocating.
+        const std::size_t kLocal = 4;
+        agg::trans_affine fittedLocal[kLocal];
+        StencilPlacement scratchLocal[kLocal];
+        const StencilPlacement* placementsLocal[kLocal];
+        std::vector<agg::trans_affine> fittedMore;
+        std::vector<StencilPlacement> scratchMore;
+        std::vector<const StencilPlacement*> placementsMore;
+        agg::trans_affine* fitted = fittedLocal;
+        StencilPlacement* scratch = scratchLocal;
+        const StencilPlacement** placements = placementsLocal;
+        if (count > kLocal) {
+            fittedMore.resize(count);
+            scratchMore.resize(count);
+            placementsMore.resize(count);
+            fitted = fittedMore.data();
+            scratch = scratchMore.data();
+            placements = placementsMore.data();
+        }
+        std::fill(placements, placements + count, nullptr);
         std::size_t added = 0;
         bool drawable = true;
         for (std::size_t i = 0; i < count && drawable; ++i) {
@@ -243,6 +260,37 @@ void Renderer::DrawStencilPlacement(const StencilPlacement& placement, long long
         typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
         typedef typename pipeline_type::color_type color_type;
         const unsigned alpha = color[4];
+        if (alpha == 255 && !pipes.m_MaskInUse) {
+            // The mask's coverage is each pixel's alpha: blended straight
+            // into the pixels, clipped as renderer_base clips a span.
+            auto& base = pipeline.m_PlainBase;
+            agg::int8u comps[AGG::color_channels<color_type>::count];
+            AGG::color_channels<color_type>::get(AGG::color_channels<color_type>::make(color, 255), comps);
+            for (const StencilPlacement::Span& span : placement.spans) {
+                int x = int(span.x + originX), len = int(span.length);
+                const int y = int(span.y + originY);
+                if (y > base.ymax() || y < base.ymin())
+                    continue;
+                const std::uint8_t* coverage = &placement.coverage[span.at];
+                const std::uint8_t* covers = &placement.covers[span.at];
+                if (x < base.xmin()) {
+                    const int d = base.xmin() - x;
+                    len -= d;
+                    if (len <= 0)
+                        continue;
+                    coverage += d;
+                    covers += d;
+                    x = base.xmin();
+                }
+                if (x + len > base.xmax()) {
+                    len = base.xmax() - x + 1;
+                    if (len <= 0)
+                        continue;
+                }
+                base.ren().blend_alpha_hspan(x, y, unsigned(len), comps, coverage, covers);
+            }
+            return;
+        }
         for (const StencilPlacement::Span& span : placement.spans) {
             color_type* colors = pipeline.m_Spans.allocate(span.length);
             const std::uint8_t* coverage = &placement.coverage[span.at];

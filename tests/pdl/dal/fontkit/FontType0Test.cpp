@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "pdl/dal/fontkit/FontTestSupport.h"
 
@@ -64,6 +65,39 @@ TEST_F(FontType0Test, IdentityCodesWidthsAndText)
     EXPECT_FALSE(vertical->IsHorWriteMode());
     EXPECT_DOUBLE_EQ(-0.8, vertical->GetWidth(Cid(65)));
     EXPECT_DOUBLE_EQ(-1.0, vertical->GetWidth(Cid(66)));
+}
+
+// Widths answer as the scan of the /W ranges in their stored order (by first
+// CID), whether the ranges are indexed or too many CIDs to index.
+TEST_F(FontType0Test, WidthsOfOverlappingReversedAndManyRanges)
+{
+    struct Case {
+        unsigned cid;
+        double width;
+    };
+    const struct {
+        const char* w;
+        std::vector<Case> cases;
+    } lists[] = {
+        {"[100 [500 600] 90 110 700 50000 50000 800 30 20 900 65535 65535 100]",
+         {{0, 1.0}, {25, 1.0}, {89, 1.0}, {90, 0.7}, {100, 0.7}, {101, 0.7}, {111, 1.0}, {49999, 1.0},
+          {50000, 0.8}, {65535, 0.1}}},
+        {"[10 65535 250 0 9 300 1 65535 350 2 65535 400 3 65535 450 4 65535 500]",
+         {{0, 0.3}, {1, 0.3}, {9, 0.3}, {10, 0.35}, {65535, 0.35}}},
+        {"[]", {{0, 1.0}, {7, 1.0}}},
+    };
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.w);
+        PdfText pdf;
+        pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H /DescendantFonts [5 0 R] >>")
+            .Obj(5, std::string("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans "
+                                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /W ") +
+                        list.w + " >>");
+        Fixture f(pdf);
+        const auto font = f.Make<FontType0>(3);
+        for (const Case& c : list.cases)
+            EXPECT_DOUBLE_EQ(c.width, font->GetWidth(Cid(c.cid))) << c.cid;
+    }
 }
 
 TEST_F(FontType0Test, GlyphsOfAnEmbeddedProgramThroughTheCIDToGIDMap)
