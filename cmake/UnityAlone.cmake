@@ -74,7 +74,6 @@ set(QVT_UNITY_ALONE
   pdl/dal/document/DocumentOutline.cpp
   pdl/dal/document/DocumentViewerPreferences.cpp
   pdl/dal/document/Outline.cpp
-  pdl/dal/fontkit/BFIndex.cpp
   pdl/dal/fontkit/FontMapping.cpp
   pdl/dal/fonts/FallbackFont.cpp
   pdl/dal/fonts/FontResources.cpp
