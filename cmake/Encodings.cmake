@@ -18,4 +18,9 @@ add_custom_command(
           ${QVT_ENCODING_DATA}/glyphlist.txt ${QVT_ENCODING_DATA}/zapfdingbats.txt
           ${QVT_ENCODING_DATA}/additional.txt ${QVT_TEX_GLYPH_LIST}
   COMMENT "Generating the glyph-name tables")
-target_sources(qvt_dal_obj PRIVATE ${QVT_ENCODING_TABLES})
+# Compiled apart from the layer's own sources: a target's generated sources
+# wait for every target it links, and would hold back each document-layer
+# source until the layers beneath are compiled.
+add_library(qvt_encodings_obj OBJECT ${QVT_ENCODING_TABLES})
+target_include_directories(qvt_encodings_obj PRIVATE ${CMAKE_SOURCE_DIR})
+qvt_layer_objects(dal qvt_encodings_obj)

@@ -36,11 +36,14 @@ namespace DAL = PDL::DAL;
 
 class Object {
 public:
-    virtual ~Object() = default;
+    virtual ~Object();
+
+    // The handles made and not yet closed, of every family.
+    static long LiveCount();
 
 protected:
-    Object() = default;
-    Object(const Object&) = default;
+    Object();
+    Object(const Object&);
     Object& operator=(const Object&) = default;
 };
 

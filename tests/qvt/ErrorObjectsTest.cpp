@@ -2,8 +2,11 @@
 // is stopped (none of these tests starts it).
 #include <climits>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -199,12 +202,22 @@ TEST(QvtMemoryObject, FailuresComeBackAsErrorObjects)
 
 TEST(QvtHandles, CloseNullAndEveryValueFamily)
 {
+    const long live = QVT::Object::LiveCount();
     QVTCloseHandle(nullptr);
-    QVTCloseHandle(MakeError(TwoEntries()));
-    QVTCloseHandle(MakeString(L"x"));
-    QVTCloseHandle(QVT::ToHandle(new QVT::Memory(std::string())));
-    QVTCloseHandle(QVT::ToHandle(new QVT::Bitmap()));
-    QVTCloseHandle(QVT::ToHandle(new QVT::SigStatus(PDL::COS::SigStatus())));
+    EXPECT_EQ(QVT::Object::LiveCount(), live);
+    const std::vector<std::pair<const char*, std::function<QVTHandle()>>> families = {
+        {"error", [] { return MakeError(TwoEntries()); }},
+        {"string", [] { return MakeString(L"x"); }},
+        {"memory", [] { return QVT::ToHandle(new QVT::Memory(std::string())); }},
+        {"bitmap", [] { return QVT::ToHandle(new QVT::Bitmap()); }},
+        {"signature status", [] { return QVT::ToHandle(new QVT::SigStatus(PDL::COS::SigStatus())); }},
+    };
+    for (const auto& family : families) {
+        QVTHandle handle = family.second();
+        EXPECT_EQ(QVT::Object::LiveCount(), live + 1) << family.first;
+        QVTCloseHandle(handle);
+        EXPECT_EQ(QVT::Object::LiveCount(), live) << family.first;
+    }
 }
 
 // The three catch clauses of every C function.

@@ -6,13 +6,27 @@
 # Set by the including file: PROGRAM (path of the test program), PREFIX
 # (the program's name), ENVIRONMENT (the tests' environment), SHARDS (a list
 # of "<suite>=<n>": long suites, started first; with n above 1 a suite runs
-# as n processes, each taking every n-th test through googletest's sharding).
+# as n processes, each taking every n-th test through googletest's sharding),
+# CORPUS (the shared corpus folder, which QVT_SHARED_CORPUS_DIR overrides) and
+# CORPUS_SUITES (the suites that read it: labelled "corpus").
+#
+# A suite all of whose tests skip, and a corpus suite run without the corpus,
+# exit with 77 (see TestMain.cpp), which ctest reports as skipped.
 if(NOT EXISTS "${PROGRAM}")
   add_test("${PREFIX}_NOT_BUILT" "${PROGRAM}")
   return()
 endif()
-# The listing is kept beside the program until the program changes.
-set(listing_file "${PROGRAM}.tests")
+# The listing is kept beside the program until the program changes; suites
+# over the corpus list one test per file, so there is one listing with the
+# corpus and one without.
+if(NOT "$ENV{QVT_SHARED_CORPUS_DIR}" STREQUAL "")
+  set(CORPUS "$ENV{QVT_SHARED_CORPUS_DIR}")
+endif()
+if(EXISTS "${CORPUS}/MANIFEST.tsv")
+  set(listing_file "${PROGRAM}.tests")
+else()
+  set(listing_file "${PROGRAM}.no-corpus.tests")
+endif()
 if(EXISTS "${listing_file}" AND NOT "${PROGRAM}" IS_NEWER_THAN "${listing_file}")
   file(READ "${listing_file}" listing)
 else()
@@ -38,20 +52,32 @@ foreach(line IN LISTS lines)
         set(shards ${CMAKE_MATCH_2})
       endif()
     endforeach()
+    set(environment "${ENVIRONMENT}")
+    list(FIND CORPUS_SUITES "${suite}" corpus_suite)
+    if(corpus_suite GREATER -1)
+      list(APPEND environment QVT_CORPUS_SUITE=1)
+    endif()
+    set(names "")
     if(shards GREATER 1)
       math(EXPR last "${shards} - 1")
       foreach(index RANGE ${last})
         set(name "${PREFIX}.${suite}.${index}")
         add_test("${name}" "${PROGRAM}" "--gtest_filter=${suite}.*")
         set_tests_properties("${name}" PROPERTIES COST 1000
-          ENVIRONMENT "${ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+          ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+        list(APPEND names "${name}")
       endforeach()
     else()
       add_test("${PREFIX}.${suite}" "${PROGRAM}" "--gtest_filter=${suite}.*")
-      set_tests_properties("${PREFIX}.${suite}" PROPERTIES ENVIRONMENT "${ENVIRONMENT}")
+      set_tests_properties("${PREFIX}.${suite}" PROPERTIES ENVIRONMENT "${environment}")
       if(shards EQUAL 1)
         set_tests_properties("${PREFIX}.${suite}" PROPERTIES COST 1000)
       endif()
+      set(names "${PREFIX}.${suite}")
+    endif()
+    set_tests_properties(${names} PROPERTIES SKIP_RETURN_CODE 77)
+    if(corpus_suite GREATER -1)
+      set_tests_properties(${names} PROPERTIES LABELS corpus)
     endif()
   endif()
 endforeach()

@@ -1,5 +1,7 @@
 #include "pdl/dal/fontkit/BFIndex.h"
 
+#include "pdl/dal/fontkit/CMapRecords.h"
+
 #include <algorithm>
 #include <map>
 
@@ -10,16 +12,11 @@ namespace Helpers {
 
 namespace {
 
-inline unsigned Byte(const std::string& s, std::size_t i)
-{
-    return static_cast<unsigned char>(s[i]);
-}
-
 std::uint32_t Value(const std::string& code)
 {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < code.size(); ++i)
-        value = value << 8 | Byte(code, i);
+        value = value << 8 | CodeByte(code, i);
     return value;
 }
 
@@ -38,7 +35,7 @@ bool BoxSpans(const CSRange& range, std::size_t& budget, std::vector<Span>& span
     const std::string& high = range.m_High;
     const std::size_t n = low.size();
     std::size_t last = n - 1;
-    while (last > 0 && Byte(low, last) == 0 && Byte(high, last) == 0xFF)
+    while (last > 0 && CodeByte(low, last) == 0 && CodeByte(high, last) == 0xFF)
         --last;
     std::string first = low.substr(0, last);
     std::string prefix = first;
@@ -53,13 +50,13 @@ bool BoxSpans(const CSRange& range, std::size_t& budget, std::vector<Span>& span
         spans.push_back({Value(a), Value(b)});
         // The next combination of the leading bytes, the last one fastest.
         std::size_t i = last;
-        while (i > 0 && Byte(prefix, i - 1) == Byte(high, i - 1)) {
+        while (i > 0 && CodeByte(prefix, i - 1) == CodeByte(high, i - 1)) {
             prefix[i - 1] = first[i - 1];
             --i;
         }
         if (i == 0)
             return true;
-        prefix[i - 1] = static_cast<char>(Byte(prefix, i - 1) + 1);
+        prefix[i - 1] = static_cast<char>(CodeByte(prefix, i - 1) + 1);
     }
 }
 
@@ -180,7 +177,7 @@ std::uint32_t BFIndex::FirstChar(const std::string& codes, std::size_t size) con
     const std::size_t n = std::min(codes.size(), kMaxCodeLength);
     std::uint32_t value = 0, best = kNone;
     for (std::size_t length = 1; length <= n; ++length) {
-        value = value << 8 | Byte(codes, length - 1);
+        value = value << 8 | CodeByte(codes, length - 1);
         if (!(m_CharLengths >> length & 1) || (size != 0 && size != length))
             continue;
         const std::uint32_t entry =
@@ -195,7 +192,7 @@ std::uint32_t BFIndex::FirstRange(const std::string& codes) const
     const std::size_t n = std::min(codes.size(), kMaxCodeLength);
     std::uint32_t value = 0, best = kNone;
     for (std::size_t length = 1; length <= n; ++length) {
-        value = value << 8 | Byte(codes, length - 1);
+        value = value << 8 | CodeByte(codes, length - 1);
         if (m_RangeLengths >> length & 1)
             best = std::min(best, Find(m_RangeRuns[length - 1], value));
     }

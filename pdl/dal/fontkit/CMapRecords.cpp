@@ -7,22 +7,13 @@ namespace PDL {
 namespace DAL {
 namespace Helpers {
 
-namespace {
-
-inline unsigned Byte(const std::string& s, std::size_t i)
-{
-    return static_cast<unsigned char>(s[i]);
-}
-
-} // namespace
-
 void Adjust(std::string& code, std::uint32_t delta)
 {
     if (code.size() > 8)
         PDL_THROW(ERR_NOT_IMPLEMENTED, code.size());
     std::uint64_t value = 0;
     for (std::size_t i = 0; i < code.size(); ++i)
-        value = (value << 8) | Byte(code, i);
+        value = (value << 8) | CodeByte(code, i);
     value += delta;
     for (std::size_t i = code.size(); i-- > 0;) {
         code[i] = static_cast<char>(value & 0xFF);
@@ -36,9 +27,9 @@ std::u16string DestinationUnits(const std::string& bytes)
     units.reserve((bytes.size() + 1) / 2);
     std::size_t i = 0;
     for (; i + 1 < bytes.size(); i += 2)
-        units.push_back(static_cast<char16_t>(Byte(bytes, i) << 8 | Byte(bytes, i + 1)));
+        units.push_back(static_cast<char16_t>(CodeByte(bytes, i) << 8 | CodeByte(bytes, i + 1)));
     if (i < bytes.size())
-        units.push_back(static_cast<char16_t>(Byte(bytes, i)));
+        units.push_back(static_cast<char16_t>(CodeByte(bytes, i)));
     return units;
 }
 
@@ -47,7 +38,7 @@ CSRange::CSRange(const std::string& low, const std::string& high) : m_Low(low), 
     if (low.empty() || high.empty() || low.size() != high.size())
         PDL_THROW(ERR_WRONG_PARAM);
     for (std::size_t i = 0; i < low.size(); ++i)
-        if (Byte(high, i) < Byte(low, i))
+        if (CodeByte(high, i) < CodeByte(low, i))
             PDL_THROW(ERR_PDF_SYNTAX);
     if (low.size() > kMaxCodeLength)
         PDL_THROW(ERR_PDF_SYNTAX);
@@ -59,7 +50,7 @@ bool CSRange::Contains(const std::string& codes) const
     if (codes.size() < n)
         return false;
     for (std::size_t i = 0; i < n; ++i)
-        if (Byte(codes, i) < Byte(m_Low, i) || Byte(codes, i) > Byte(m_High, i))
+        if (CodeByte(codes, i) < CodeByte(m_Low, i) || CodeByte(codes, i) > CodeByte(m_High, i))
             return false;
     return true;
 }
@@ -97,9 +88,9 @@ BFRange::BFRange(const std::string low, const std::string& high, const std::stri
 void BFRange::CharCode2Unicode(const std::string& codes, std::u16string& text) const
 {
     const std::size_t n = m_Low.size();
-    unsigned offset = Byte(codes, n - 1) - Byte(m_Low, n - 1);
+    unsigned offset = CodeByte(codes, n - 1) - CodeByte(m_Low, n - 1);
     if (n >= 2)
-        offset += (Byte(codes, n - 2) - Byte(m_Low, n - 2)) << 8;
+        offset += (CodeByte(codes, n - 2) - CodeByte(m_Low, n - 2)) << 8;
     text = m_Destination;
     text.back() = static_cast<char16_t>((text.back() + offset) & 0xFFFF);
 }
@@ -116,7 +107,7 @@ int BFRange::Mismatch(const std::u16string& text, std::uint32_t& offset) const
     if ((got >> 8) != (want >> 8))
         return 3;
     const std::size_t n = m_Low.size();
-    const unsigned span = Byte(m_High, n - 1) - Byte(m_Low, n - 1);
+    const unsigned span = CodeByte(m_High, n - 1) - CodeByte(m_Low, n - 1);
     if ((got & 0xFF) < (want & 0xFF) || (got & 0xFF) - (want & 0xFF) > span)
         return 4;
     offset = (got & 0xFF) - (want & 0xFF);
@@ -150,7 +141,7 @@ CIDRange::CIDRange(const std::string& low, const std::string& high, unsigned int
 {
     std::uint64_t span = 0;
     for (std::size_t i = 0; i < low.size(); ++i)
-        span = (span << 8) | (Byte(high, i) - Byte(low, i));
+        span = (span << 8) | (CodeByte(high, i) - CodeByte(low, i));
     if (span > 0xFFFFFFFFull - start)
         PDL_THROW(ERR_PDF_SYNTAX);
     m_LastCID = static_cast<PDL::CID>(start + span);
@@ -160,7 +151,7 @@ PDL::CID CIDRange::CharCode2CID(const std::string& codes) const
 {
     std::uint32_t offset = 0;
     for (std::size_t i = 0; i < m_Low.size(); ++i)
-        offset = (offset << 8) | (Byte(codes, i) - Byte(m_Low, i));
+        offset = (offset << 8) | (CodeByte(codes, i) - CodeByte(m_Low, i));
     return m_FirstCID + offset;
 }
 

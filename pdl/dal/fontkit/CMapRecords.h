@@ -23,6 +23,12 @@ namespace Helpers {
 
 const std::size_t kMaxCodeLength = 4;
 
+// Byte i of a code string as an unsigned value.
+inline unsigned CodeByte(const std::string& s, std::size_t i)
+{
+    return static_cast<unsigned char>(s[i]);
+}
+
 // Adds `delta` to the code read as a big-endian number and writes the sum
 // back in as many bytes (a carry out of the first byte is lost). More than 8
 // bytes: "PDL::ERR_NOT_IMPLEMENTED" with the length.

@@ -211,22 +211,8 @@ TEST_F(TypedDocument, EncryptedFilesKeepTheirHandler)
     EXPECT_EQ(LastCode([&] { Open(bytes); }), Code(ERR_PDF_NO_SEC_HANDLER));
 }
 
-// Whether the low-level document can report that it carries encryption.
-template <class D>
-constexpr auto CanReportEncryption(int) -> decltype(std::declval<const D&>().IsEncrypted(), true)
-{
-    return true;
-}
-template <class D>
-constexpr bool CanReportEncryption(long)
-{
-    return false;
-}
-
 TEST_F(TypedDocument, UnencryptedFilesDropAGivenHandler)
 {
-    if (!CanReportEncryption<COS::Document>(0))
-        GTEST_SKIP() << "the low-level document does not report encryption";
     const COS::SecurityHandler::Ptr handler(new COS::StandardSecurityHandler("user"));
     const std::unique_ptr<ADP::Document> doc = Open(StreamDocument().Text(), handler);
     EXPECT_FALSE(DocumentInspector::SavedHandler(*doc));

@@ -25,13 +25,12 @@ namespace PDL {
 namespace DAL {
 namespace Testing {
 
+using COS::Testing::Code;
 using COS::Testing::LastCode;
 using COS::Testing::PdfText;
 using COS::Testing::ReadFile;
 using COS::Testing::RunCommand;
 using COS::Testing::WriteFile;
-
-inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
 
 class DalTest : public ::testing::Test {
 protected:

@@ -26,10 +26,9 @@ namespace PDL {
 namespace DAL {
 namespace Testing {
 
+using COS::Testing::Code;
 using COS::Testing::PdfText;
 using COS::Testing::RunCommand;
-
-inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
 
 // The code of the last entry of what the call throws; "" when it throws nothing.
 template <class Callable>

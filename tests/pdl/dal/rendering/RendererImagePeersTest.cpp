@@ -201,8 +201,8 @@ TEST_F(RendererImagePeers, Fixtures)
 
 TEST_F(RendererImagePeers, StencilMasksFilledWithAPattern)
 {
-    // Pattern paint is drawn by the tiling-pattern code; until it paints,
-    // there is nothing to compare.
+    // Pattern paint is drawn by the tiling-pattern code: a plain fill with
+    // the pattern paints first, or the stencil comparison would be void.
     OpenPage("/Pattern cs /Tile scn 0 0 10 10 re f", "<< /Pattern << /Tile 10 0 R >> >>",
              {{10, PdfText::StreamBody("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
                                        "/YStep 10 /Resources << >>",
@@ -210,8 +210,7 @@ TEST_F(RendererImagePeers, StencilMasksFilledWithAPattern)
     Target probe(10, 10);
     std::unique_ptr<Renderer> renderer(probe.Make());
     Run(*renderer);
-    if (probe.PixelValues(5, 5) != std::vector<int>{255, 0, 0})
-        GTEST_SKIP() << "tiling patterns are not painted yet";
+    ASSERT_EQ(probe.PixelValues(5, 5), (std::vector<int>{255, 0, 0})) << "the tiling pattern is not painted";
     Check("stencil with pattern", Write("stencil-pattern.pdf", StencilPatternPdf()), 1, {72, 150});
 }
 
