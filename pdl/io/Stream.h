@@ -28,11 +28,18 @@ public:
     virtual std::int64_t GetLength() const = 0;
     // At least one and at most `count` bytes from the position, as many as
     // the stream holds at hand without another read of its source; returns
-    // how many were copied. A position outside 0..length-1 is refused.
+    // how many were copied. A position outside 0..length-1 is refused. The
+    // default, for streams in memory, copies `count` bytes or up to the end.
     virtual size_t GetCharsAtHand(std::int64_t position, size_t count, char* out) const
     {
-        out[0] = GetChar(position);
-        return 1;
+        const std::int64_t left = GetLength() - position;
+        if (position < 0 || left <= 0 || count <= 1) {
+            out[0] = GetChar(position);
+            return 1;
+        }
+        const size_t copied = static_cast<std::uint64_t>(left) < count ? static_cast<size_t>(left) : count;
+        GetChars(position, copied, out);
+        return copied;
     }
     // Position of a match of `text` starting in [first, last] (clamped to the
     // stream), searched in the given direction; -1 when there is none.

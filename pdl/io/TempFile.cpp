@@ -1,8 +1,10 @@
 #include "pdl/io/TempFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "CEL/Files.h"
@@ -81,6 +83,18 @@ void TempFile::GetChars(std::int64_t position, size_t count, char* out) const
     }
     if (!FileAccess::Read(m_File, position, out, count))
         PDL_THROW(ERR_FILE_IO);
+}
+
+size_t TempFile::GetCharsAtHand(std::int64_t position, size_t count, char* out) const
+{
+    if (position < 0 || position >= m_Length || count == 0 || !out)
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!m_Window.Holds(position) && !m_Window.Refill(m_File, position))
+        PDL_THROW(ERR_FILE_IO);
+    const std::int64_t end = std::min(m_Window.End(), m_Length);
+    const size_t copied = static_cast<size_t>(std::min<std::int64_t>(end - position, static_cast<std::int64_t>(count)));
+    std::memcpy(out, m_Window.From(position), copied);
+    return copied;
 }
 
 std::int64_t TempFile::GetLength() const

@@ -26,6 +26,9 @@ public:
     char GetChar(std::int64_t position) const override;
     void GetChars(std::int64_t position, size_t count, std::string& out) const override;
     void GetChars(std::int64_t position, size_t count, char* out) const override;
+    // The bytes of the read window from the position on (loading the block
+    // that holds it when the window does not).
+    size_t GetCharsAtHand(std::int64_t position, size_t count, char* out) const override;
     std::int64_t GetLength() const override;
     std::int64_t FindString(const std::string& text, std::int64_t first, std::int64_t last,
                             Direction direction) const override;

@@ -186,17 +186,27 @@ ADP::Dictionary_FontDescriptorPtr BasicFont::DescriptorHandle(ADP::Dictionary_Fo
     return font->FontDescriptor;
 }
 
-ADP::Dictionary_FontDescriptorPtr BasicFont::GetDescriptor(ADP::Dictionary_FontPtr font)
+namespace {
+
+// Reads the descriptor a handle names; one that does not read fails with
+// its errors and "PDL::ERR_PDF_RESOURCE_DAMAGED".
+void LoadDescriptor(const ADP::Dictionary_FontDescriptorPtr& descriptor)
 {
-    const ADP::Dictionary_FontDescriptorPtr descriptor = DescriptorHandle(font);
-    if (descriptor.IsEmpty())
-        return descriptor;
     try {
         descriptor.operator->();
     } catch (CEL::Errors& errors) {
         PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
         throw;
     }
+}
+
+} // namespace
+
+ADP::Dictionary_FontDescriptorPtr BasicFont::GetDescriptor(ADP::Dictionary_FontPtr font)
+{
+    const ADP::Dictionary_FontDescriptorPtr descriptor = DescriptorHandle(font);
+    if (!descriptor.IsEmpty())
+        LoadDescriptor(descriptor);
     return descriptor;
 }
 
@@ -206,11 +216,10 @@ ADP::Dictionary_FontDescriptorPtr BasicFont::GetUsableDescriptor(ADP::Dictionary
     if (descriptor.IsEmpty())
         return descriptor;
     try {
-        descriptor.operator->();
+        LoadDescriptor(descriptor);
     } catch (CEL::Errors& errors) {
         // Codes, widths and glyphs need no descriptor: without it the font
         // is read as one that has none, drawn with the installed face.
-        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
         COS::ReportWarning(errors);
         return ADP::Dictionary_FontDescriptorPtr();
     }

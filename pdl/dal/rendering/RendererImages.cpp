@@ -648,6 +648,20 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             }
         }
     }
+    // Downsamples the 8-bit mask in place when the options ask it and the
+    // mask is large enough.
+    auto reduceMask = [&] {
+        if (!options.m_DownsampleImages ||
+            !ReductionFactors(std::uint32_t(maskWidth), std::uint32_t(maskHeight), fx, fy))
+            return;
+        const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
+        std::vector<std::uint8_t> reduced(std::size_t(w) * std::size_t(h));
+        DownSampling(mask, reduced.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
+        reducedMask.swap(reduced);
+        mask = reducedMask.data();
+        maskWidth = w;
+        maskHeight = h;
+    };
     if (!maskReduced && (!xobject.Mask.IsEmpty() || !xobject.MaskArray.empty() || !xobject.SMask.IsEmpty())) {
         if (!entry.m_MaskMade) {
             if (!MaskDataUsable(xobject))
@@ -669,28 +683,15 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             // A mask without samples masks nothing.
             mask = nullptr;
             maskWidth = maskHeight = 0;
-        } else if (options.m_DownsampleImages &&
-                   ReductionFactors(std::uint32_t(maskWidth), std::uint32_t(maskHeight), fx, fy)) {
-            const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
-            reducedMask.resize(std::size_t(w) * std::size_t(h));
-            DownSampling(mask, reducedMask.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
-            mask = reducedMask.data();
-            maskWidth = w;
-            maskHeight = h;
+        } else {
+            reduceMask();
         }
     }
     if (!mask && !entry.m_Opacity.empty()) {
         mask = entry.m_Opacity.data();
         maskWidth = int(width);
         maskHeight = int(height);
-        if (options.m_DownsampleImages && ReductionFactors(width, height, fx, fy)) {
-            const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
-            reducedMask.resize(std::size_t(w) * std::size_t(h));
-            DownSampling(mask, reducedMask.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
-            mask = reducedMask.data();
-            maskWidth = w;
-            maskHeight = h;
-        }
+        reduceMask();
     }
     DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,
               drawn.decode, mask, maskWidth, maskHeight);
