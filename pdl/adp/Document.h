@@ -364,9 +364,10 @@ public:
     };
     // Rewrites the references inside one object of `source` in place (the
     // object itself being a reference: "PDL::ERR_WRONG_PARAM"; a slot without
-    // value: "PDL::ERR_INCONSISTENCY"), noting the objects still to copy.
+    // value: "PDL::ERR_INCONSISTENCY"), noting the objects still to copy
+    // (in `added` too, when given, as each becomes pending).
     void EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded, ObjIDSet& pending, ObjIDSet& done,
-                          ObjIDMap& map, COS::Object& object);
+                          ObjIDMap& map, COS::Object& object, std::vector<COS::ObjID>* added = nullptr);
     // Replaces a source id by the id of its copy, numbering a new object at
     // the first sight. An invalid id: "PDL::ERR_WRONG_PARAM".
     void MapObjID(ObjIDMap& map, COS::ObjID& id);

@@ -184,11 +184,11 @@ void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
 }
 
 void Document::EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
-                                ObjIDSet& done, ObjIDMap& map, COS::Object& object)
+                                ObjIDSet& done, ObjIDMap& map, COS::Object& object, std::vector<COS::ObjID>* added)
 {
     if (object.type == COS::Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
-    ReferenceMapper(*this, source, excluded, pending, done, map).Walk(object, 0);
+    ReferenceMapper(*this, source, excluded, pending, done, map, added).Walk(object, 0);
 }
 
 COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id) const
@@ -238,10 +238,8 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
     std::vector<COS::ObjID> added;
     // EnumAndMapObjIDs, with the objects it makes pending queued.
     const auto walk = [&](COS::Object& object) {
-        if (object.type == COS::Object::Reference)
-            PDL_THROW(ERR_WRONG_PARAM);
         added.clear();
-        ReferenceMapper(*this, source, excludedIDs, pending, done, map, &added).Walk(object, 0);
+        EnumAndMapObjIDs(source, excludedIDs, pending, done, map, object, &added);
         for (const COS::ObjID& id : added)
             queue.Add(id);
     };
