@@ -43,7 +43,7 @@ const std::string& StreamData::Get() const
     return m_Data;
 }
 
-std::string StreamData::GetReadable(CEL::Errors& damage) const
+std::string StreamData::GetReadable(CEL::Errors& damage, bool keep) const
 {
     damage.clear();
     if (!m_Encoded)
@@ -54,7 +54,7 @@ std::string StreamData::GetReadable(CEL::Errors& damage) const
         decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage);
     else
         COS::Filter::DecodeFilterChainPartly(work, nullptr, false, kLatestVersion, damage);
-    if (!damage.empty())
+    if (!damage.empty() || !keep)
         return work.text;
     NoteDecodedEntries(work);
     m_Data.swap(work.text);

@@ -59,8 +59,9 @@ public:
     // draw): when a text or lossless filter meets damage, the bytes decoded
     // before it, with the filter's errors in `damage` (empty when there was
     // none). Such data stays encoded, so that it is written back as read and
-    // Get() still fails on it.
-    std::string GetReadable(CEL::Errors& damage) const;
+    // Get() still fails on it. Decoded data is kept for later reads unless
+    // `keep` is false (a reader that holds its own copy).
+    std::string GetReadable(CEL::Errors& damage, bool keep = true) const;
     // A reader of the decoded bytes piece by piece, leaving the data encoded
     // (COS::Filter::ChainReader); null when the data is decoded already or
     // its chain is not one read that way. The reader must not outlive the

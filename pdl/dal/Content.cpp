@@ -33,11 +33,13 @@ using ADP::Content::OperatorType;
 typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
 
 // The decoded bytes of a stream, read while it is pinned; damaged filter data
-// gives what it holds before the damage.
+// gives what it holds before the damage. The stream keeps its data as read:
+// the content holds the bytes, and a second decoded copy in the typed stream
+// would stay loaded after the content goes.
 std::string StreamBytes(const StreamHandle& stream)
 {
     ADP::Memory::AutoLockPtr pin(stream);
-    return ReadableContent(stream->m_Data, stream.GetObjID().objNo);
+    return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
 }
 
 // Inline images are written with lossless compression only: the list holds
@@ -146,7 +148,7 @@ void Content::Load()
         }
     } else {
         ADP::Memory::AutoLockPtr pin(FormADP);
-        text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo);
+        text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,

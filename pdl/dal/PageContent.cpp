@@ -195,7 +195,13 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
         // The release trims the core's content cache once the run lets go of
         // the content, as the end of an editor does.
         const Core::AutoContentRelease release(m_Core);
+        const bool cached = m_Core->ContentExists(m_PageADP);
         const Content::Ptr content = m_Core->GetContent(m_PageADP);
+        // Operators loaded only to draw the page go before the next page's
+        // are loaded, instead of staying among the last ten contents: a
+        // document drawn page by page holds one page's operators and text.
+        if (!cached)
+            content->LetGoFirst();
         Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
                                 content->GetResources(), options, monitor, progress);
     }

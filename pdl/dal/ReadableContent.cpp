@@ -9,10 +9,10 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
-std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo)
+std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool keep)
 {
     CEL::Errors damage;
-    std::string bytes = data.GetReadable(damage);
+    std::string bytes = data.GetReadable(damage, keep);
     if (!damage.empty()) {
         PDL_ADD_BACK(damage, ERR_PDF_OBJECT_DAMAGED, objNo);
         COS::ReportWarning(damage);

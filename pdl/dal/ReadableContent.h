@@ -19,8 +19,9 @@ namespace DAL {
 // stream), or when a text or lossless filter meets damage, the bytes decoded
 // before it, with a warning: the filter's errors and
 // "PDL::ERR_PDF_OBJECT_DAMAGED" with the object number. The stored data is
-// left as read. Other failures of decoding throw.
-std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo);
+// left as read. Other failures of decoding throw. Decoded data is kept in
+// `data` for later reads unless `keep` is false.
+std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool keep = true);
 
 } // namespace DAL
 } // namespace PDL

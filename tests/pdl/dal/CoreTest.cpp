@@ -8,6 +8,7 @@
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
+#include "pdl/adp/Streams.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
@@ -19,8 +20,9 @@ namespace DAL {
 namespace Testing {
 namespace {
 
-// `count` pages under one node (objects 10 and up), each drawing "q Q".
-std::string ManyPages(int count)
+// `count` pages under one node (objects 10 and up), each drawing "q Q", as
+// plain bytes or through a filter.
+std::string ManyPages(int count, bool filtered = false)
 {
     PdfText pdf;
     std::string kids;
@@ -32,7 +34,7 @@ std::string ManyPages(int count)
     for (int i = 0; i < count; ++i)
         pdf.Obj(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Contents " +
                                 std::to_string(11 + 2 * i) + " 0 R >>")
-            .Stream(11 + 2 * i, "", "q Q");
+            .Stream(11 + 2 * i, filtered ? "/Filter /ASCIIHexDecode" : "", filtered ? "712051>" : "q Q");
     pdf.XRef("/Size " + std::to_string(10 + 2 * count) + " /Root 1 0 R /Info 3 0 R");
     return pdf.Text();
 }
@@ -98,20 +100,31 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
     EXPECT_FALSE(core.ContentExists(core.PageList[3]));
 }
 
-// Drawing a page takes its content from the cache and trims the cache after
-// the run, so that drawing a long document holds ten contents, not all.
-TEST_F(CoreTest, DrawingPagesKeepsTheCacheAtTen)
+// Drawing a page lets the content it loaded go before the next content is
+// made, so that drawing a long document holds one page's operators; a content
+// that was cached before the drawing stays. The page's stream keeps its data
+// as read rather than a decoded copy beside the content's.
+TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
 {
-    Core& core = Open(ManyPages(12));
+    Core& core = Open(ManyPages(12, true));
+    const Content::Ptr held = core.GetContent(core.PageList[3]);
+    core.GetContent(core.PageList[5]);
     std::vector<std::uint8_t> pixels(3 * 3 * 3);
     const PDL::RectAltUS whole(0, 0, 9, 9);
     for (std::uint32_t i = 1; i <= 12; ++i)
         m_Doc->GetPage(i)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
                                   CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
                                   false, nullptr, nullptr);
-    EXPECT_EQ(10u, core.ContentCache.size());
-    EXPECT_FALSE(core.ContentExists(core.PageList[0]));
+    EXPECT_EQ(3u, core.ContentCache.size());
+    EXPECT_TRUE(core.ContentExists(core.PageList[3]));
+    EXPECT_TRUE(core.ContentExists(core.PageList[5]));
     EXPECT_TRUE(core.ContentExists(core.PageList[11]));
+    EXPECT_FALSE(core.ContentExists(core.PageList[10]));
+    EXPECT_EQ(ADP::Content::OperatorType::q, held->OperatorList.front()->Type);
+    for (const Core::PageHandle& page : core.PageList) {
+        const Core::PageHandle handle = page;
+        EXPECT_FALSE(handle->Contents->m_Data.IsDecoded());
+    }
 }
 
 // A content the cache lets go is written back first; a write-back that
