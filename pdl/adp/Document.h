@@ -100,7 +100,7 @@ public:
     static constexpr std::size_t kMaxLoadedHigh = 500;
     // UnloadIdle leaves at most this many loaded objects of the lower
     // priorities (the changed and the pinned ones may add to them).
-    static constexpr std::size_t kMaxLoadedIdle = 1000;
+    static constexpr std::size_t kMaxLoadedIdle = 250;
     // UnloadIdle leaves at most this many bytes of decoded stream data in
     // the loaded objects (the changed and the pinned ones may add to them).
     static constexpr std::size_t kMaxLoadedStreamBytes = std::size_t(4) << 20;

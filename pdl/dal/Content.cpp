@@ -9,6 +9,9 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Memory/SwapableRef.h"
+#include "pdl/adp/Readers.h"
+#include "pdl/adp/StreamData.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/CTMTracker.h"
@@ -16,6 +19,7 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Compression.h"
+#include "pdl/cos/Object.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/ReadableContent.h"
 #include "pdl/ErrorCodes.h"
@@ -32,12 +36,31 @@ using ADP::Content::OperatorType;
 
 typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
 
-// The decoded bytes of a stream, read while it is pinned; damaged filter data
-// gives what it holds before the damage. The stream keeps its data as read:
-// the content holds the bytes, and a second decoded copy in the typed stream
-// would stay loaded after the content goes.
+// The decoded bytes of a stream; damaged filter data gives what it holds
+// before the damage. The content holds the bytes, so the stream keeps its
+// data as read rather than a decoded copy; a stream the document holds only
+// in its file is read from there without building it, so that it does not
+// stay loaded after the content goes.
 std::string StreamBytes(const StreamHandle& stream)
 {
+    const ADP::Memory::SwapableRef* record = stream.GetRef();
+    if (record && record->IsIndirect() && !record->m_Object && !record->m_Modified && !record->m_View) {
+        COS::Object reference;
+        reference.MakeReference(stream.GetObjID());
+        const std::uint64_t warned = COS::WarningsReported();
+        const COS::ConstObjectPtr object = ADP::PeekObject(*record->m_Document, reference);
+        if (object && object->type == COS::Object::Stream) {
+            const ADP::StreamData data(*record->m_Document, *object);
+            return ReadableContent(data, stream.GetObjID().objNo, false);
+        }
+        // The typed stream fails or repairs as it did; the warnings of the
+        // read are not given twice.
+        if (COS::WarningsReported() != warned) {
+            const COS::WarningsDropped dropped;
+            ADP::Memory::AutoLockPtr pin(stream);
+            return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
+        }
+    }
     ADP::Memory::AutoLockPtr pin(stream);
     return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
 }

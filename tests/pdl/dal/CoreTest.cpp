@@ -103,7 +103,8 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
 // Drawing a page lets the content it loaded go before the next content is
 // made, so that drawing a long document holds one page's operators; a content
 // that was cached before the drawing stays. The page's stream keeps its data
-// as read rather than a decoded copy beside the content's.
+// as read rather than a decoded copy beside the content's, and is not built
+// to be read.
 TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
 {
     Core& core = Open(ManyPages(12, true));
@@ -121,8 +122,11 @@ TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
     EXPECT_TRUE(core.ContentExists(core.PageList[11]));
     EXPECT_FALSE(core.ContentExists(core.PageList[10]));
     EXPECT_EQ(ADP::Content::OperatorType::q, held->OperatorList.front()->Type);
+    // The streams were read from the file without building them; built, each
+    // holds its data as read.
     for (const Core::PageHandle& page : core.PageList) {
         const Core::PageHandle handle = page;
+        EXPECT_FALSE(handle->Contents.GetRef()->m_Object);
         EXPECT_FALSE(handle->Contents->m_Data.IsDecoded());
     }
 }
