@@ -94,7 +94,8 @@ def main():
             if complete in name:
                 names.append(name.replace(complete, base))
     with open(out, "w") as f:
-        f.write("/* Made by bench/hot-code.py from %d runs; see cmake/HotCode.cmake. */\n" % len(commands))
+        f.write("/* The functions typical runs execute, placed together at the start of the\n"
+                "   library's code; made by bench/hot-code.py from %d runs. */\n" % len(commands))
         f.write("SECTIONS\n{\n  .text.hot.qvt :\n  {\n")
         for name in dict.fromkeys(names):
             f.write("    *(.text.%s)\n" % name)

@@ -207,8 +207,8 @@ void Document::DropUnusedEntries()
         // The list's own reference is the only one: no handle holds it. Only
         // objects the low-level document holds go, so that asking for the id
         // again makes the same entry.
-        const bool unused = record && record->m_RefCount == 1 && !record->m_Object && !record->m_Modified &&
-                            !record->m_View && record->IsIndirect() && m_Views.count(record->m_ObjID) == 0 &&
+        const bool unused = record && record->m_RefCount == 1 && record->IsOnlyInTheFile() &&
+                            m_Views.count(record->m_ObjID) == 0 &&
                             m_COSDocument->CheckIfIndirectObjectExists(record->m_ObjID);
         if (!unused) {
             ++it;

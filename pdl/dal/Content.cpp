@@ -43,26 +43,26 @@ typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
 // stay loaded after the content goes.
 std::string StreamBytes(const StreamHandle& stream)
 {
+    const auto typed = [&stream] {
+        ADP::Memory::AutoLockPtr pin(stream);
+        return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
+    };
     const ADP::Memory::SwapableRef* record = stream.GetRef();
-    if (record && record->IsIndirect() && !record->m_Object && !record->m_Modified && !record->m_View) {
+    if (record && record->IsOnlyInTheFile()) {
         COS::Object reference;
         reference.MakeReference(stream.GetObjID());
         const std::uint64_t warned = COS::WarningsReported();
         const COS::ConstObjectPtr object = ADP::PeekObject(*record->m_Document, reference);
-        if (object && object->type == COS::Object::Stream) {
-            const ADP::StreamData data(*record->m_Document, *object);
-            return ReadableContent(data, stream.GetObjID().objNo, false);
-        }
+        if (object && object->type == COS::Object::Stream)
+            return ReadableContent(ADP::StreamData(*record->m_Document, *object), stream.GetObjID().objNo, false);
         // The typed stream fails or repairs as it did; the warnings of the
         // read are not given twice.
         if (COS::WarningsReported() != warned) {
             const COS::WarningsDropped dropped;
-            ADP::Memory::AutoLockPtr pin(stream);
-            return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
+            return typed();
         }
     }
-    ADP::Memory::AutoLockPtr pin(stream);
-    return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
+    return typed();
 }
 
 // Inline images are written with lossless compression only: the list holds

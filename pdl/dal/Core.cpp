@@ -565,14 +565,6 @@ struct Level {
     std::uint32_t Count;
 };
 
-// Whether the document holds the node only in its file: not loaded, not
-// changed, not a view. Such a node is read from its form.
-bool OnlyInTheFile(const NodeHandle& node)
-{
-    const ADP::Memory::SwapableRef* record = node.GetRef();
-    return record && record->IsIndirect() && !record->m_Object && !record->m_Modified && !record->m_View;
-}
-
 // Whether the node's form can be walked without a typed node: /Kids a direct
 // array whose direct elements are no dictionaries (a direct kid is an object
 // of the typed node's own, which only the typed node holds and saves).
@@ -673,7 +665,9 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             return;
         }
         Level level{node, {}, 0, pages.size(), 0};
-        const bool inFile = OnlyInTheFile(node);
+        // A node the document holds only in its file is read from its form.
+        const ADP::Memory::SwapableRef* record = node.GetRef();
+        const bool inFile = record && record->IsOnlyInTheFile();
         if (inFile && !form) {
             COS::Object reference;
             reference.MakeReference(node.GetObjID());

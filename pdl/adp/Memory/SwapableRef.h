@@ -40,6 +40,10 @@ struct SwapableRef {
     SwapableRef& operator=(const SwapableRef&) = delete;
 
     bool IsIndirect() const { return m_ObjID.IsValid(); }
+    // An indirect object that is not loaded, not changed and not a view: its
+    // current form is the low-level document's, so it can be read from there
+    // without building it.
+    bool IsOnlyInTheFile() const { return IsIndirect() && !m_Object && !m_Modified && !m_View; }
 
     // Handles sharing the record.
     std::int32_t m_RefCount;

@@ -254,8 +254,9 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
         const bool shared = std::string(c.Kids2) == "[3 0 R 4 0 R]";
         ASSERT_EQ(shared ? 2u : 1u, m_Sink.texts.size());
         EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " " + c.Holder + " 0", m_Sink.texts[0]);
-        if (shared)
+        if (shared) {
             EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " 4 0", m_Sink.texts[1]);
+        }
     }
 }
 
