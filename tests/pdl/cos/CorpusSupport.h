@@ -29,6 +29,35 @@ inline std::string CorpusDirectory()
 
 const std::string kCorpusDir = CorpusDirectory();
 
+// The files that showed faults (../shared/corpus-faults): the folder
+// QVT_SHARED_CORPUS_FAULTS_DIR names, else the first shared/corpus-faults
+// found from the checkout's root upwards, so that a worktree deeper down
+// finds it too; "" when there is none.
+inline std::string FaultsDirectory()
+{
+    const char* directory = std::getenv("QVT_SHARED_CORPUS_FAULTS_DIR");
+    if (directory && *directory)
+        return directory;
+    std::string root = std::string(QVT_TEST_DATA_DIR) + "/../..";
+    for (int up = 0; up < 8; ++up, root += "/..") {
+        const std::string candidate = root + "/shared/corpus-faults";
+        if (std::ifstream(candidate + "/SOURCES.tsv"))
+            return candidate;
+    }
+    return "";
+}
+
+// The path of a file of that folder; "" when the folder or the file is
+// missing (the caller skips with a message).
+inline std::string FaultFile(const std::string& name)
+{
+    static const std::string directory = FaultsDirectory();
+    if (directory.empty())
+        return "";
+    const std::string path = directory + "/" + name;
+    return std::ifstream(path) ? path : "";
+}
+
 // The manifest writes "(empty)" for the empty password, "-" for none and
 // \xHH for one byte.
 struct CorpusPassword {
