@@ -749,6 +749,8 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             }
         } else {
             NodeHandle held = node;
+            if (held->KidsRepaired)
+                held.MarkModified();
             const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
             level.Kids.reserve(kids.size());
             for (const KidItem& item : kids)

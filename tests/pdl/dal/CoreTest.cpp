@@ -385,6 +385,31 @@ TEST_F(PageTreeLoopTest, ACatalogRootThatIsAPageGivesWayToTheNodeHoldingIt)
     }
 }
 
+// A node whose /Kids lost its "[" (a stray "]" after one reference) and a
+// page whose /MediaBox lost its "]" before the page's ">>": both read in
+// lenient reading, the kid as an array of one, each with a warning, and the
+// save writes a file qpdf reads clean with that one page.
+TEST_F(PageTreeLoopTest, AKidsThatLostItsBracketAndAnArrayLeftOpenRead)
+{
+    for (const char* kids : {"/Kids 3 0 R] /Count 1", "/Kids 3 0 R /Count 1"}) {
+        SCOPED_TRACE(kids);
+        m_Sink.texts.clear();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, std::string("<< /Type /Pages ") + kids + " >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200 /Contents 4 0 R >>")
+            .Stream(4, "", "0 0 9 9 re f")
+            .XRef("/Size 5 /Root 1 0 R");
+        Open(pdf.Text());
+        EXPECT_EQ("3", PageNumbers());
+        EXPECT_FALSE(m_Sink.texts.empty());
+        const std::string path = FilePath("bracketed.pdf");
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+    }
+}
+
 // The walk at open builds no typed object of the nodes below the root nor of
 // the pages: it reads their file forms; a page is built when it is asked for.
 TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)

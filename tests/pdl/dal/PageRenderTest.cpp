@@ -230,7 +230,8 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
 // pages, and draws beside mutool and pdftoppm. Where the peers cannot read
 // the file itself (a page tree or catalog they do not find), they draw the
 // checked copy; a file of whose page no peer draws anything is judged by
-// qpdf alone.
+// qpdf alone. The fuzzed file's page keeps tokens that are no PDF objects,
+// which the copy holds as read: qpdf warns of them, and reads the page.
 TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
 {
     enum class Peers { File, Copy, None };
@@ -240,6 +241,7 @@ TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
         Peers Drawn;
     } cases[] = {
         {"pdfjs-issue21436.pdf", 1, Peers::Copy},      // catalog /Pages names a page
+        {"pdfjs-poppler-937-0-fuzzed.pdf", 1, Peers::None}, // a stray "]", an array left open
     };
     if (COS::Testing::FaultsDirectory().empty())
         GTEST_SKIP() << "../shared/corpus-faults is missing";
@@ -267,7 +269,10 @@ TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
             ADD_FAILURE() << "save failed: " << errors.back().GetCode();
             continue;
         }
-        EXPECT_TRUE(DAL::Testing::QpdfChecks(copy));
+        if (c.Drawn == Peers::None)
+            EXPECT_EQ(std::string::npos, DAL::Testing::Qpdf("--check " + Quoted(copy)).find("ERROR"));
+        else
+            EXPECT_TRUE(DAL::Testing::QpdfChecks(copy));
         EXPECT_EQ(std::to_string(c.Pages), DAL::Testing::RunCommand("qpdf --show-npages " + Quoted(copy) + " | tr -d '\\n'"));
         if (c.Drawn != Peers::None)
             Check(c.Name, doc, c.Drawn == Peers::File ? path : copy);
