@@ -410,6 +410,29 @@ TEST_F(PageTreeLoopTest, AKidsThatLostItsBracketAndAnArrayLeftOpenRead)
     }
 }
 
+// A catalog whose header says "0 0 obj" where the table puts object 1 (a
+// number that names no object): it is read as object 1, with one warning
+// however often it is read, and the save writes it under that number.
+TEST_F(PageTreeLoopTest, ACatalogNumberedZeroIsReadUnderItsTableNumber)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>")
+        .XRef("/Size 4 /Root 1 0 R");
+    std::string text = pdf.Text();
+    text.replace(text.find("1 0 obj"), 7, "0 0 obj");
+    Open(text);
+    EXPECT_EQ("3", PageNumbers());
+    ASSERT_EQ(1u, m_Sink.texts.size());
+    EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " 1 0", m_Sink.texts[0]);
+    const std::string path = FilePath("zero.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+    EXPECT_EQ(1u, m_Sink.texts.size());
+}
+
 // The walk at open builds no typed object of the nodes below the root nor of
 // the pages: it reads their file forms; a page is built when it is asked for.
 TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)

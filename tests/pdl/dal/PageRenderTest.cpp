@@ -242,6 +242,7 @@ TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
     } cases[] = {
         {"pdfjs-issue21436.pdf", 1, Peers::Copy},      // catalog /Pages names a page
         {"pdfjs-poppler-937-0-fuzzed.pdf", 1, Peers::None}, // a stray "]", an array left open
+        {"qpdf-issue-99b.pdf", 1, Peers::Copy},        // the catalog written as object 0 0
     };
     if (COS::Testing::FaultsDirectory().empty())
         GTEST_SKIP() << "../shared/corpus-faults is missing";
