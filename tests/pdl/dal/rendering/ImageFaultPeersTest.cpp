@@ -10,6 +10,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/JPX.h"
+#include "pdl/cos/filters/FaxLzwTestSupport.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 
 namespace Talvorennick {
@@ -127,6 +128,29 @@ TEST_F(ImageFaultPeers, JpegTwoThousandIndicesUnderAnIndexedColorSpace)
     // edges between palette colours, which ours keeps sharp.
     Check("fixture", path, 1, Renderer::Options(), false, std::string(), {72});
     CheckFault("pdfjs-issue12213.pdf");
+}
+
+// Group 4 rows each padded to a byte (/EncodedByteAlign true), coded by
+// Ghostscript: decoded as coded, not as one row and then white ones. (No file
+// of the faults folder has them.)
+TEST_F(ImageFaultPeers, ByteAlignedGroupFourRows)
+{
+    if (!PDL::Testing::HaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::uint32_t width = 120, height = 90;
+    std::string image;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; x += 8)
+            image += static_cast<char>(((x / 16 + y / 15) % 2) ? 0xFF : (y % 30 < 15 ? 0x00 : 0x0F));
+    const std::string coded = PDL::Testing::GhostscriptByteAlignedG4(image, width, height, FilePath(""));
+    ASSERT_FALSE(coded.empty());
+    const std::string path = ImagePage(
+        "g4-aligned.pdf", int(width), int(height),
+        PdfText::StreamBody("/Type /XObject /Subtype /Image /Width 120 /Height 90 /ColorSpace /DeviceGray "
+                            "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 120 "
+                            "/Rows 90 /EncodedByteAlign true >>",
+                            coded));
+    Check("fixture", path, 1, Renderer::Options());
 }
 
 // Fills in an /Indexed space over /Lab: the palette bytes span L* 0 to 100
