@@ -11,6 +11,8 @@
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/JPX.h"
 #include "pdl/cos/filters/FaxLzwTestSupport.h"
+#include "pdl/cos/filters/JBIG2.h"
+#include "pdl/cos/filters/Jbig2Fixtures.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 
 namespace Talvorennick {
@@ -151,6 +153,27 @@ TEST_F(ImageFaultPeers, ByteAlignedGroupFourRows)
                             "/Rows 90 /EncodedByteAlign true >>",
                             coded));
     Check("fixture", path, 1, Renderer::Options());
+}
+
+// JBIG2 whose Huffman-coded symbol dictionary needs tables of a megabyte:
+// decoded within the budget, not refused beyond it. The fixture's dictionary
+// is one poppler refuses (it draws the image blank); ours and MuPDF's agree.
+TEST_F(ImageFaultPeers, HuffmanCodedJbig2SymbolDictionary)
+{
+    const int width = 96, height = 64;
+    std::string rows;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; x += 8)
+            rows += static_cast<char>(((x / 16 + y / 16) % 2) ? 0xFF : 0x00);
+    COS::ObjectPtr parms;
+    COS::Filter::JBIG2Encode(rows, parms, width, height, 1);
+    const std::string path = ImagePage(
+        "jbig2-huffman.pdf", width, height,
+        PdfText::StreamBody("/Type /XObject /Subtype /Image /Width 96 /Height 64 /ColorSpace /DeviceGray "
+                            "/BitsPerComponent 1 /Filter /JBIG2Decode",
+                            PDL::Testing::WithHuffmanDictionary(rows)));
+    Check("fixture", path, 1, Renderer::Options());
+    CheckFault("pdfjs-bitmap-symbol-symhuffrefineone.pdf");
 }
 
 // Fills in an /Indexed space over /Lab: the palette bytes span L* 0 to 100
