@@ -29,33 +29,36 @@ inline std::string CorpusDirectory()
 
 const std::string kCorpusDir = CorpusDirectory();
 
-// The files that showed faults (../shared/corpus-faults): the folder
-// QVT_SHARED_CORPUS_FAULTS_DIR names, else the first shared/corpus-faults
-// found from the checkout's root upwards, so that a worktree deeper down
-// finds it too; "" when there is none.
-inline std::string FaultsDirectory()
+// The files that show faults (../shared/corpus-faults): where
+// QVT_CORPUS_FAULTS_DIR points, else the first shared/corpus-faults found
+// upward from the test data, so that a checkout nested deeper than its
+// shared folder (a worktree) finds it too.
+inline std::string CorpusFaultsDirectory()
 {
-    const char* directory = std::getenv("QVT_SHARED_CORPUS_FAULTS_DIR");
+    const char* directory = std::getenv("QVT_CORPUS_FAULTS_DIR");
     if (directory && *directory)
         return directory;
-    std::string root = std::string(QVT_TEST_DATA_DIR) + "/../..";
-    for (int up = 0; up < 8; ++up, root += "/..") {
-        const std::string candidate = root + "/shared/corpus-faults";
+    std::string at = QVT_TEST_DATA_DIR;
+    for (int up = 0; up < 8; ++up) {
+        const std::string::size_type slash = at.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            break;
+        at.erase(slash);
+        const std::string candidate = at + "/shared/corpus-faults";
         if (std::ifstream(candidate + "/SOURCES.tsv"))
             return candidate;
     }
-    return "";
+    return std::string();
 }
 
-// The path of a file of that folder; "" when the folder or the file is
-// missing (the caller skips with a message).
-inline std::string FaultFile(const std::string& name)
+// The path of file `name` of that folder; "" when it is not there.
+inline std::string CorpusFaultFile(const std::string& name)
 {
-    static const std::string directory = FaultsDirectory();
+    const std::string directory = CorpusFaultsDirectory();
     if (directory.empty())
-        return "";
+        return directory;
     const std::string path = directory + "/" + name;
-    return std::ifstream(path) ? path : "";
+    return std::ifstream(path) ? path : std::string();
 }
 
 // The manifest writes "(empty)" for the empty password, "-" for none and

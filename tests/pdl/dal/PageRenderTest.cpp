@@ -281,11 +281,11 @@ TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
         {"pypdf-annotated_pdf.pdf", 1, Peers::File},
         {"pdfjs-rc_annotation.pdf", 2, Peers::File},   // a note of an empty /Rect
     };
-    if (COS::Testing::FaultsDirectory().empty())
+    if (COS::Testing::CorpusFaultsDirectory().empty())
         GTEST_SKIP() << "../shared/corpus-faults is missing";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const std::string path = COS::Testing::FaultFile(c.Name);
+        const std::string path = COS::Testing::CorpusFaultFile(c.Name);
         if (path.empty()) {
             std::printf("skipped %s: not in ../shared/corpus-faults\n", c.Name);
             continue;
