@@ -233,6 +233,19 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         }
         m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
 
+        // A catalog the table does not hold (lost with its object): its
+        // number is claimed, so that no new object takes it, and a save
+        // writes under it the catalog that reads stand in for it.
+        if (!m_CRT.Exists(m_CatalogID)) {
+            try {
+                CRTGetFreeEntry(m_CatalogID);
+            } catch (const CEL::Errors& errors) {
+                // Its number is taken by another generation or kept free
+                // past it: no new object is handed that number anyway.
+                if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_WRONG_PARAM))
+                    throw;
+            }
+        }
         if (m_DocInfoID.IsValid()) {
             m_DocInfoInFile = true;
         } else {
