@@ -132,6 +132,10 @@ public:
     COS::Dictionary m_OtherEntries;
 
 private:
+    // Element `at` of the array as its checks see it: a reference read
+    // through ("PDL::ERR_PDF_SYNTAX" when it cannot be), noted in m_Resolved.
+    COS::ConstObjectPtr Checked(Document& document, const COS::Object& array, std::size_t at);
+    void Resolve(std::size_t at, const COS::ConstObjectPtr& value);
     void ReadCalOrLab(Document& document, const COS::Object& array);
     void ReadIndexed(Document& document, const COS::Object& array);
     void ReadSeparation(Document& document, const COS::Object& array);
@@ -143,6 +147,9 @@ private:
 
     // The family m_ReadElements and m_OtherEntries belong to.
     Type m_ReadFamily;
+    // By index into m_ReadElements: the value read through a reference
+    // there (a names array with its references read through), else null.
+    std::vector<COS::ConstObjectPtr> m_Resolved;
 };
 
 typedef ColorSpace::Ptr ColorSpacePtr;
