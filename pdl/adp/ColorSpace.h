@@ -78,7 +78,9 @@ public:
     // "PDL::ERR_PDF_SYNTAX"; nested colour spaces, tint transforms and DeviceN
     // attributes given directly are read at once (their errors pass on). A
     // CalRGB white point that breaks Xw > 0, Yw = 1, Zw > 0 is repaired and
-    // reported as a warning. An empty array is read as DeviceGray.
+    // reported as a warning. An empty array is read as DeviceGray. The family
+    // name, a colourant name, the DeviceN names and the highest index may be
+    // given by reference (one that cannot be read: "PDL::ERR_PDF_SYNTAX").
     ColorSpace(Document& document, const COS::ConstObjectPtr& object);
     ~ColorSpace() override;
 

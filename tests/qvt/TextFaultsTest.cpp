@@ -13,11 +13,13 @@
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
 #include "qvt/include/qvt.h"
-#include "support/CorpusFaults.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "tests/tools/SimplePdf.h"
 
 namespace QvtTest {
 namespace {
+
+namespace Testing = Talvorennick::PDL::COS::Testing;
 
 std::vector<std::string> SortedWords(const std::string& text)
 {
@@ -100,7 +102,9 @@ TEST_F(TextFaults, TextWithoutBTAndET)
     }
     EXPECT_EQ(SortedWords("Hello world again"), SortedWords(AllText(bare.get())));
 
-    QVT_CORPUS_FAULT_OR_SKIP(path, "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
+    const std::string path = Testing::CorpusFaultFile("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf" << " in the faults folder";
     EXPECT_EQ(SortedWords(PeerText(path)), SortedWords(AllText(Open(path).get())));
 }
 
@@ -109,7 +113,9 @@ TEST_F(TextFaults, TextWithoutBTAndET)
 // after such a keyword, so pdftotext reads qpdf's rewrite).
 TEST_F(TextFaults, StreamKeywordWithoutItsLineEnd)
 {
-    QVT_CORPUS_FAULT_OR_SKIP(path, "qpdf-stream-line-enders.pdf");
+    const std::string path = Testing::CorpusFaultFile("qpdf-stream-line-enders.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "qpdf-stream-line-enders.pdf" << " in the faults folder";
     const std::string rewritten = Scratch("line-enders.pdf");
     Shell("qpdf " + Quote(path) + " " + Quote(rewritten) + " 2>&1");
     const std::vector<std::string> peer = SortedWords(PeerText(rewritten));

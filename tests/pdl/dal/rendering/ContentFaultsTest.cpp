@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "pdl/dal/rendering/PeerSupport.h"
-#include "support/CorpusFaults.h"
+#include "pdl/cos/CorpusSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -109,7 +109,9 @@ TEST_F(ContentFaults, ShadingTakesTheConstantAlpha)
     EXPECT_EQ((std::vector<int>{255, 255, 255}), target.PixelValues(20, 100));
     Check("sh under ca 0.5", Write("shading.pdf", shading), 1, Renderer::Options());
 
-    QVT_CORPUS_FAULT_OR_SKIP(path, "pdfjs-alphatrans.pdf");
+    const std::string path = COS::Testing::CorpusFaultFile("pdfjs-alphatrans.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "pdfjs-alphatrans.pdf" << " in the faults folder";
     Check("pdfjs-alphatrans.pdf", path, 1, Renderer::Options());
 }
 
@@ -130,7 +132,9 @@ TEST_F(ContentFaults, ColorSpaceArrayWithAReferencedName)
     EXPECT_EQ((std::vector<int>{255, 0, 0}), target.PixelValues(148, 105));
     Check("referenced /Pattern", Write("pattern.pdf", pattern), 1, Renderer::Options());
 
-    QVT_CORPUS_FAULT_OR_SKIP(path, "pdfjs-issue6081.pdf");
+    const std::string path = COS::Testing::CorpusFaultFile("pdfjs-issue6081.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "pdfjs-issue6081.pdf" << " in the faults folder";
     Check("pdfjs-issue6081.pdf", path, 1, Renderer::Options());
 }
 
@@ -150,7 +154,9 @@ TEST_F(ContentFaults, TextWithoutBTAndET)
     EXPECT_EQ((std::vector<std::string>{"PDL::ERR_PDF_STRUCTURE"}), m_Log.LastCodes());
     Check("text without BT", Write("bare.pdf", Page200(bare, kHelvetica)), 1, Renderer::Options());
 
-    QVT_CORPUS_FAULT_OR_SKIP(path, "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
+    const std::string path = COS::Testing::CorpusFaultFile("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf" << " in the faults folder";
     Check("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf", path, 1, Renderer::Options());
 }
 
@@ -176,7 +182,9 @@ TEST_F(ContentFaults, StreamKeywordWithoutItsLineEnd)
 
     // The peers read the file as qpdf rewrites it: they lose the first
     // byte after a keyword that no line end follows.
-    QVT_CORPUS_FAULT_OR_SKIP(path, "qpdf-stream-line-enders.pdf");
+    const std::string path = COS::Testing::CorpusFaultFile("qpdf-stream-line-enders.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "qpdf-stream-line-enders.pdf" << " in the faults folder";
     const std::string rewritten = FilePath("line-enders.pdf");
     DAL::Testing::RunCommand("qpdf " + Quoted(path) + " " + Quoted(rewritten) + " 2>&1");
     Check("qpdf-stream-line-enders.pdf", rewritten, 1, Renderer::Options(), false, path);
