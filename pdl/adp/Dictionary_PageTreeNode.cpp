@@ -14,11 +14,23 @@ namespace ADP {
 
 namespace {
 
+// As the array's Fill, but a kid told plainly as a page from its bytes is
+// taken without reading it.
 bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
-    Dictionary_PageTreeNode::KidsArray kids;
-    if (!kids.Fill(document, value, required))
+    typedef Dictionary_PageTreeNode::KidsArray::Item Item;
+    COS::ConstObjectPtr array = value;
+    if (!Detail::PrepareArray(document, array, required))
         return false;
+    Dictionary_PageTreeNode::KidsArray kids;
+    const COS::Array& elements = array->array;
+    kids.reserve(elements.Size());
+    for (std::size_t i = 0; i < elements.Size(); ++i) {
+        Item item;
+        if (!TakePlainPageKid(document, elements[i], item))
+            item = Detail::MakeAlternativesItem<Item>(document, elements[i], required);
+        kids.push_back(item);
+    }
     node.Kids.swap(kids);
     return true;
 }
@@ -47,6 +59,15 @@ bool ReadCount(Dictionary_PageTreeNode& node, Document& document, const COS::Con
 COS::ObjectPtr WriteCount(const Dictionary_PageTreeNode& node) { return MakeInteger(node.Count); }
 
 } // namespace
+
+bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,
+                      Dictionary_PageTreeNode::KidsArray::Item& item)
+{
+    if (!element || element->type != COS::Object::Reference || !document.IsPlainPageInFile(element->id))
+        return false;
+    item.ObjectB = Memory::SwapablePtr<Dictionary_Page>(GetObjectPtr(document, element));
+    return true;
+}
 
 PDL_ADP_SCHEMA(Dictionary_PageTreeNode)
 {
