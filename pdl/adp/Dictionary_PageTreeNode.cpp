@@ -7,6 +7,9 @@
 #include "pdl/adp/Schema.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/Writers.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -19,19 +22,35 @@ namespace {
 bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     typedef Dictionary_PageTreeNode::KidsArray::Item Item;
-    COS::ConstObjectPtr array = value;
+    COS::ConstObjectPtr elements = value;
+    // A reference to one kid where the array belongs (its bracket lost):
+    // read as an array of that kid, with a warning.
+    if (value && value->type == COS::Object::Reference) {
+        const COS::ConstObjectPtr target = PeekObject(document, *value);
+        if (target && target->type == COS::Object::Dictionary) {
+            const COS::ObjectPtr array(new COS::Object());
+            array->MakeArray();
+            array->array.PushBack(COS::ObjectPtr(new COS::Object(*value)));
+            elements = array;
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, std::string("Kids"));
+            COS::ReportWarning(warning);
+        }
+    }
+    COS::ConstObjectPtr array = elements;
     if (!Detail::PrepareArray(document, array, required))
         return false;
     Dictionary_PageTreeNode::KidsArray kids;
-    const COS::Array& elements = array->array;
-    kids.reserve(elements.Size());
-    for (std::size_t i = 0; i < elements.Size(); ++i) {
+    const COS::Array& items = array->array;
+    kids.reserve(items.Size());
+    for (std::size_t i = 0; i < items.Size(); ++i) {
         Item item;
-        if (!TakePlainPageKid(document, elements[i], item))
-            item = Detail::MakeAlternativesItem<Item>(document, elements[i], required);
+        if (!TakePlainPageKid(document, items[i], item))
+            item = Detail::MakeAlternativesItem<Item>(document, items[i], required);
         kids.push_back(item);
     }
     node.Kids.swap(kids);
+    node.KidsRepaired = elements != value;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "pdl/ErrorCodes.h"
 
@@ -116,6 +117,31 @@ void WriteAverages(const std::uint64_t* sums, const Blocks& columns, int rows, i
     }
 }
 
+// The sum of n bytes, eight at a time: the bytes at even and at odd places
+// of each word are added in four 16-bit lanes, which cannot overflow within
+// 128 words (2 x 255 x 128 < 65536). Plain loops over bytes are not
+// vectorised at -O2, where images reduced by large factors spend their time.
+std::uint64_t SumBytes(const std::uint8_t* p, int n)
+{
+    const std::uint64_t evenBytes = 0x00ff00ff00ff00ffULL, evenHalves = 0x0000ffff0000ffffULL;
+    std::uint64_t total = 0;
+    int k = 0;
+    while (n - k >= 8) {
+        const int words = std::min((n - k) / 8, 128);
+        std::uint64_t lanes = 0;
+        for (int w = 0; w < words; ++w, k += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p + k, sizeof word);
+            lanes += (word & evenBytes) + ((word >> 8) & evenBytes);
+        }
+        lanes = (lanes & evenHalves) + ((lanes >> 16) & evenHalves);
+        total += (lanes & 0xffffffffu) + (lanes >> 32);
+    }
+    for (; k < n; ++k)
+        total += p[k];
+    return total;
+}
+
 template <int N>
 void AddRow8(const std::uint8_t* row, const Blocks& columns, int ncomp, std::uint64_t* sums)
 {
@@ -123,6 +149,11 @@ void AddRow8(const std::uint8_t* row, const Blocks& columns, int ncomp, std::uin
     const std::uint8_t* p = row;
     for (int i = 0; i < columns.count; ++i, sums += n) {
         const int length = columns.Start(i + 1) - columns.Start(i);
+        if (N == 1) {
+            sums[0] += SumBytes(p, length);
+            p += length;
+            continue;
+        }
         if (N) {
             // One pass over the block's pixels, all components at once.
             std::uint32_t block[N ? N : 1] = {};

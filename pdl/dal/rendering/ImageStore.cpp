@@ -36,6 +36,12 @@ void ImageStore::Account(Entry& entry, std::size_t bytes)
     }
 }
 
+void ImageStore::Release(Entry& entry, std::size_t bytes)
+{
+    entry.m_Bytes -= bytes;
+    m_TotalBytes -= bytes;
+}
+
 bool ImageStore::PatternKey::operator==(const PatternKey& other) const
 {
     return m_Hash == other.m_Hash && m_Size == other.m_Size && m_Width == other.m_Width &&

@@ -65,6 +65,16 @@ struct ImageStore {
         const std::uint8_t* m_Mask = nullptr;
         std::uint32_t m_MaskWidth = 0;
         std::uint32_t m_MaskHeight = 0;
+        // The mask (or the opacity) reduced by the factors of its latest
+        // drawings, kept for the drawings at the same factors that follow.
+        struct ReducedMask {
+            const std::uint8_t* m_From = nullptr;
+            int m_Fx = 0;
+            int m_Fy = 0;
+            std::vector<std::uint8_t> m_Samples;
+        };
+        static const std::size_t kMaxReducedMasks = 4;
+        std::vector<ReducedMask> m_ReducedMasks;
         // The converter's table of the raw samples.
         boost::shared_array<std::uint8_t> m_LookupTable;
         std::size_t m_Bytes = 0;
@@ -82,6 +92,8 @@ struct ImageStore {
     // Counts `bytes` more for the entry and drops the oldest others while
     // over the bound.
     void Account(Entry& entry, std::size_t bytes);
+    // Counts `bytes` less for the entry, for something it let go.
+    void Release(Entry& entry, std::size_t bytes);
 
     // The identity of converted pixels: the samples and how they are read.
     struct PatternKey {

@@ -648,17 +648,36 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             }
         }
     }
-    // Downsamples the 8-bit mask in place when the options ask it and the
-    // mask is large enough.
+    // Downsamples the entry's 8-bit mask when the options ask it and the
+    // mask is large enough. The reduction is kept with the entry: an image
+    // drawn again at the same size (a logo on every page, a mask in a
+    // pattern or group drawn many times) reduces its mask once.
     auto reduceMask = [&] {
         if (!options.m_DownsampleImages ||
             !ReductionFactors(std::uint32_t(maskWidth), std::uint32_t(maskHeight), fx, fy))
             return;
         const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
-        std::vector<std::uint8_t> reduced(std::size_t(w) * std::size_t(h));
-        DownSampling(mask, reduced.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
-        reducedMask.swap(reduced);
-        mask = reducedMask.data();
+        auto& kept = entry.m_ReducedMasks;
+        auto found = std::find_if(kept.begin(), kept.end(), [&](const ImageStore::Entry::ReducedMask& r) {
+            return r.m_From == mask && r.m_Fx == fx && r.m_Fy == fy;
+        });
+        if (found == kept.end()) {
+            ImageStore::Entry::ReducedMask reduced;
+            reduced.m_From = mask;
+            reduced.m_Fx = fx;
+            reduced.m_Fy = fy;
+            reduced.m_Samples.resize(std::size_t(w) * std::size_t(h));
+            DownSampling(mask, reduced.m_Samples.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
+            const std::size_t bytes = reduced.m_Samples.size();
+            if (kept.size() == ImageStore::Entry::kMaxReducedMasks) {
+                store.Release(entry, kept.front().m_Samples.size());
+                kept.erase(kept.begin());
+            }
+            kept.push_back(std::move(reduced));
+            found = kept.end() - 1;
+            store.Account(entry, bytes);
+        }
+        mask = found->m_Samples.data();
         maskWidth = w;
         maskHeight = h;
     };

@@ -61,6 +61,32 @@ TEST(DownSampling, BlockAverages)
         EXPECT_EQ(c.expected, Reduced(c.samples, c.W, c.H, c.ncomp, c.bpc, c.fx, c.fy)) << c.name;
 }
 
+TEST(DownSampling, LongBlocksAreExactAverages)
+{
+    // Gray rows reduced by factors from 1 to beyond 1,100 samples a block:
+    // every average is the exact one, for blocks of any length and of
+    // samples all 255 (the largest sums) or varied.
+    const int W = 2311, H = 3;
+    for (const bool full : {true, false}) {
+        std::vector<std::uint8_t> grid(std::size_t(W) * H);
+        for (std::size_t i = 0; i < grid.size(); ++i)
+            grid[i] = full ? 255 : std::uint8_t(i * 2654435761u >> 11);
+        for (const int fx : {1, 7, 8, 9, 15, 16, 17, 100, 1023, 1025, 1156, 2311}) {
+            const std::vector<int> reduced = Reduced(grid, W, H, 1, 8, fx, H);
+            const int count = (W + fx - 1) / fx;
+            ASSERT_EQ(std::size_t(count), reduced.size()) << fx;
+            for (int i = 0; i < count; ++i) {
+                const int x0 = DownSamplingStart(W, fx, i), x1 = DownSamplingStart(W, fx, i + 1);
+                std::uint64_t sum = 0;
+                for (int y = 0; y < H; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        sum += grid[std::size_t(y) * W + std::size_t(x)];
+                EXPECT_EQ(int(sum / (std::uint64_t(x1 - x0) * H)), reduced[std::size_t(i)]) << fx << ", block " << i;
+            }
+        }
+    }
+}
+
 TEST(DownSampling, IndexedImagesKeepTheirColours)
 {
     // Indexes are never averaged: without the palette each block takes the

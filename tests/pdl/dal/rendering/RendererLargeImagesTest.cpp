@@ -383,6 +383,35 @@ TEST_F(RendererLargeImages, DamagedFlateDataFailsAsWholeDecoding)
                             40));
 }
 
+TEST_F(RendererLargeImages, AMaskReducedForOneSizeIsNotUsedForAnother)
+{
+    // An image whose 1-bit soft mask is reduced with it, drawn at six sizes
+    // (more than the reductions an image keeps) then once more at one of
+    // them over a white page: each time as when drawn alone.
+    const RowMaker imageRows = [](std::uint32_t y, std::uint8_t* row) {
+        for (std::size_t x = 0; x < 3 * 200; ++x)
+            row[x] = Noise(y, x);
+    };
+    const RowMaker maskRows = [](std::uint32_t y, std::uint8_t* row) {
+        for (std::size_t x = 0; x < 25; ++x)
+            row[x] = std::uint8_t(Noise(y + 3, x) & (y < 100 ? 0xf0 : 0x3c));
+    };
+    const std::vector<std::pair<int, std::string> > objects = {
+        {10, ImageXObject("/Width 200 /Height 200 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 11 0 R",
+                          HexOf(600, 200, imageRows))},
+        {11, ImageXObject("/Width 200 /Height 200 /ColorSpace /DeviceGray /BitsPerComponent 1",
+                          HexOf(25, 200, maskRows))}};
+    const std::vector<std::string> sizes = {"40", "36", "31", "27", "22", "18"};
+    std::string all;
+    for (const std::string& size : sizes)
+        all += "q " + size + " 0 0 " + size + " 0 0 cm /Im Do Q ";
+    for (const std::string& size : sizes) {
+        const std::string one = "q " + size + " 0 0 " + size + " 0 0 cm /Im Do Q";
+        const std::vector<std::uint8_t> alone = Draw(one, objects, 40);
+        EXPECT_TRUE(alone == Draw(all + "1 g 0 0 40 40 re f " + one, objects, 40)) << size;
+    }
+}
+
 TEST_F(RendererLargeImages, AHugeImageIsNeverHeldWhole)
 {
     // 12000 x 12000 gray samples (137 MiB decoded, a few hundred KiB of
