@@ -12,6 +12,7 @@
 #include "CEL/Files.h"
 #include "CEL/Init.h"
 #include "CEL/TextConversion.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/dal/Init.h"
 #include "qvt/Frame.h"
 #include "qvt/include/qvt.h"
@@ -68,6 +69,9 @@ std::wstring ChooseResourceDir(const ResourceDirSources& sources)
         const std::wstring folder = FromUTF8(sources.environment);
         if (folder[0] != L'/')
             CEL_THROW(CEL::wrongParam, std::string(kResourceDirVariable), folder);
+        // Said at the start, not at the first resource some later call needs.
+        if (!IsFolder(folder))
+            PDL_THROW(PDL::ERR_MISSING_RESOURCE, std::string(kResourceDirVariable), folder);
         return CEL::DirAddDelimiter(folder);
     }
     if (!sources.configured.empty())

@@ -28,8 +28,9 @@ struct ResourceDirSources {
 // <prefix>/<dataDir>/ exists, else "res/" in the parent of the library's
 // folder (the layout of the build tree and of a copy moved as a whole).
 // The variable must hold an absolute path, so that no lookup depends on the
-// current folder: a relative one fails with "CEL::wrongParam", data the
-// variable's name and its value.
+// current folder: a relative one fails with "CEL::wrongParam", one that
+// names no folder with "PDL::ERR_MISSING_RESOURCE", data the variable's name
+// and its value.
 std::wstring ChooseResourceDir(const ResourceDirSources& sources);
 
 // The resource folder of this process, as a list of one.

@@ -13,7 +13,8 @@ export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 # Line tables are enough for the sanitizers' reports and link much faster.
 # A unity build compiles the sources several to a unit, in about half the time.
 # The install test installs into a multiarch libdir, as a distribution does.
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVT_SANITIZE=ON -DQVT_TESTS=ON \
+# A warning on the project's own sources fails the build.
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQVT_SANITIZE=ON -DQVT_TESTS=ON -DQVT_WERROR=ON \
   -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_INSTALL_LIBDIR=lib/x86_64-linux-gnu \
   -DCMAKE_UNITY_BUILD=ON
 cmake --build "$BUILD_DIR"

@@ -7,6 +7,9 @@
 #include "pdl/adp/Schema.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/Writers.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -16,10 +19,26 @@ namespace {
 
 bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
+    COS::ConstObjectPtr elements = value;
+    // A reference to one kid where the array belongs (its bracket lost):
+    // read as an array of that kid, with a warning.
+    if (value && value->type == COS::Object::Reference) {
+        const COS::ConstObjectPtr target = PeekObject(document, *value);
+        if (target && target->type == COS::Object::Dictionary) {
+            const COS::ObjectPtr array(new COS::Object());
+            array->MakeArray();
+            array->array.PushBack(COS::ObjectPtr(new COS::Object(*value)));
+            elements = array;
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, std::string("Kids"));
+            COS::ReportWarning(warning);
+        }
+    }
     Dictionary_PageTreeNode::KidsArray kids;
-    if (!kids.Fill(document, value, required))
+    if (!kids.Fill(document, elements, required))
         return false;
     node.Kids.swap(kids);
+    node.KidsRepaired = elements != value;
     return true;
 }
 

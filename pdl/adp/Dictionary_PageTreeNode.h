@@ -24,6 +24,9 @@ class Dictionary_PageTreeNode : public TypedDictionary<Dictionary_PageTreeNode> 
 
     Memory::SwapablePtr<Dictionary_PageTreeNode> Parent;
     KidsArray Kids;
+    // Not a key: /Kids was read from a lone reference to a kid, so the node
+    // is to be written again with its array.
+    bool KidsRepaired = false;
     // A hint only: the kids decide the pages.
     std::uint32_t Count = 0;
     Memory::SwapablePtr<Dictionary_Resource> Resources;

@@ -52,7 +52,8 @@ struct JB2_Document_Struct {
             // whole: the budget derives from what it can take.
             const std::uint64_t bytes = outputCapacity && outputCapacity < pageBytes ? outputCapacity : pageBytes;
             decodeResult = decoder.Decode(segments.Data(), reinterpret_cast<const JB2Piece*>(pieces.Data()),
-                                          pieces.Size() / sizeof(JB2Piece), selected, JB2BudgetFor(bytes, inputBytes));
+                                          pieces.Size() / sizeof(JB2Piece), selected,
+                                          JB2BudgetFor(bytes, inputBytes, tablesHeld, tablesWork));
         }
         return decodeResult;
     }
@@ -78,10 +79,13 @@ struct JB2_Document_Struct {
     KitBuffer exported;
     KitBuffer row;
     JB2Decoder decoder;
-    // What the budget of a decode derives from: the bytes of the pages and
-    // of the input, and of a page the caller can take (0: not said).
+    // What the budget of a decode derives from: the bytes of the pages, of
+    // the input and of the Huffman tables of its segments, and of a page the
+    // caller can take (0: not said).
     std::uint64_t pageBytes = 0;
     std::uint64_t inputBytes = 0;
+    std::uint64_t tablesHeld = 0;
+    std::uint64_t tablesWork = 0;
     std::uint64_t outputCapacity = 0;
     std::uint64_t selected = kNoPage;
     // Whether the selected page was decoded (its result is kept).
@@ -152,6 +156,8 @@ JB2_Error JB2_Document_Start(JB2_Handle_Document* document, JB2_Callback_Malloc 
         error = reader.ReadAll();
         created->pageBytes = reader.PageBytes();
         created->inputBytes = reader.InputBytes();
+        created->tablesHeld = reader.TablesHeld();
+        created->tablesWork = reader.TablesWork();
     }
     if (error != 0) {
         DeleteDocument(created, freeCallback, freeData);

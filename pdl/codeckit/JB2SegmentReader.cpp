@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace Talvorennick {
 namespace PDL {
@@ -50,6 +51,19 @@ const std::uint64_t kDictionaryFactor = 64;
 const std::uint64_t kBytesPerMessage = 64;
 const std::uint64_t kMessageSlack = 10000;
 
+// jbig2dec decodes a Huffman-coded segment through lookup tables that live
+// while it decodes the segment: 2^n entries of 16 bytes each, n the longest
+// prefix and range length of the table's lines, at most 16, and a small
+// header. n of the standard tables B.1 to B.15 of T.88; a table of the
+// file's own, and the symbol codes of a text region, may take the largest.
+// The tables of this many Huffman-coded segments are allowed for, beyond
+// what their pages and input allow (a page has one or a few).
+const std::uint64_t kHuffmanEntryBytes = 16;
+const std::uint64_t kHuffmanTableHeader = 4096;
+const unsigned kStandardTableBits[15] = {10, 11, 16, 11, 15, 15, 13, 16, 16, 16, 13, 13, 13, 3, 11};
+const unsigned kLargestTableBits = 16;
+const unsigned kMaxHuffmanSegments = 256;
+
 std::uint64_t Add(std::uint64_t a, std::uint64_t b)
 {
     std::uint64_t sum;
@@ -92,6 +106,53 @@ bool IsDecodableType(std::uint8_t type)
     default:
         return false;
     }
+}
+
+std::uint64_t TableBytes(unsigned bits)
+{
+    return kHuffmanTableHeader + (kHuffmanEntryBytes << bits);
+}
+
+// The table a selector of a segment's Huffman flags names: one of the
+// standard tables `choices` lists (their numbers, 0 where the value names a
+// table of the file's own or none).
+std::uint64_t SelectedTable(unsigned selector, std::initializer_list<unsigned> choices)
+{
+    const unsigned number = selector < choices.size() ? choices.begin()[selector] : 0;
+    return TableBytes(number ? kStandardTableBits[number - 1] : kLargestTableBits);
+}
+
+// The bytes of the tables jbig2dec builds to decode a symbol dictionary or
+// a text region by its flags; 0 for a segment not coded with them.
+std::uint64_t HuffmanTableBytes(std::uint8_t type, const std::uint8_t* data, size_t length)
+{
+    const std::uint64_t largest = TableBytes(kLargestTableBits);
+    if (type == kSymbolDictionary && length >= 2) {
+        const unsigned flags = (unsigned(data[0]) << 8) | data[1];
+        if (!(flags & 1))
+            return 0;
+        // Height and width classes, bitmap sizes, aggregate instances.
+        std::uint64_t bytes = SelectedTable((flags >> 2) & 3, {4, 5}) + SelectedTable((flags >> 4) & 3, {2, 3}) +
+                              SelectedTable((flags >> 6) & 1, {1}) + SelectedTable((flags >> 7) & 1, {1});
+        // Refinement and aggregate coding: the tables of a text region (B.6,
+        // B.8, B.11, four of B.15, B.1) and its symbol and run codes.
+        if (flags & 2)
+            bytes += TableBytes(kStandardTableBits[5]) + TableBytes(kStandardTableBits[7]) +
+                     TableBytes(kStandardTableBits[10]) + 4 * TableBytes(kStandardTableBits[14]) +
+                     TableBytes(kStandardTableBits[0]) + 2 * largest;
+        return bytes;
+    }
+    if ((type == 4 || type == 6 || type == 7) && length >= 21) {
+        if (!(data[18] & 1))
+            return 0;
+        const unsigned flags = (unsigned(data[19]) << 8) | data[20];
+        std::uint64_t bytes = SelectedTable(flags & 3, {6, 7}) + SelectedTable((flags >> 2) & 3, {8, 9, 10}) +
+                              SelectedTable((flags >> 4) & 3, {11, 12, 13}) + SelectedTable((flags >> 14) & 1, {1});
+        for (unsigned shift = 6; shift <= 12; shift += 2)
+            bytes += SelectedTable((flags >> shift) & 3, {14, 15});
+        return bytes + 2 * largest;
+    }
+    return 0;
 }
 
 } // namespace
@@ -149,13 +210,15 @@ std::uint64_t JB2SegmentReader::PageBytes() const
     return Add(m_KnownBytes, Multiply(m_StripedRowBytes, m_StripedRows));
 }
 
-JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes)
+JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes, std::uint64_t tablesHeld,
+                       std::uint64_t tablesWork)
 {
     std::uint64_t memory = Add(kAllowance, Add(Multiply(kPageFactor, pageBytes), Multiply(kInputFactor, inputBytes)));
     if (memory > kMaxKitMemory)
         memory = kMaxKitMemory;
     const std::uint64_t work = Multiply(kWorkFactor, memory);
-    return JB2Budget{memory, work, kMessageSlack + work / kBytesPerMessage};
+    const std::uint64_t held = std::min(Add(memory, tablesHeld), kMaxKitMemory);
+    return JB2Budget{held, Add(work, tablesWork), kMessageSlack + work / kBytesPerMessage};
 }
 
 JB2_Error JB2SegmentReader::ReadSegments()
@@ -413,7 +476,15 @@ bool JB2SegmentReader::Record(std::uint8_t type, std::uint32_t number, std::uint
     if (!NoteArea(type, number, data, length, referred))
         return false;
     const bool dictionary = type == kSymbolDictionary || type == kPatternDictionary;
-    const JB2Piece piece = {m_Segments.Size(), dictionary ? Add(kAllowance, Multiply(kDictionaryFactor, length)) : 0};
+    std::uint64_t tables = 0;
+    if (m_HuffmanSegments < kMaxHuffmanSegments && (tables = HuffmanTableBytes(type, data, length)) != 0) {
+        ++m_HuffmanSegments;
+        m_TablesHeld = std::max(m_TablesHeld, tables);
+        if (!dictionary)
+            m_TablesWork = Add(m_TablesWork, tables);
+    }
+    const JB2Piece piece = {m_Segments.Size(),
+                            dictionary ? Add(Add(kAllowance, Multiply(kDictionaryFactor, length)), tables) : 0};
     if (!m_Pieces.Append(&piece, sizeof piece))
         return false;
     if (type == kPageInformation) {

@@ -38,13 +38,18 @@ struct JB2Budget {
     std::uint64_t messages;
 };
 
-// The bounds of decoding pages of `pageBytes` from an input of `inputBytes`.
-JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes);
+// The bounds of decoding pages of `pageBytes` from an input of `inputBytes`,
+// whose Huffman-coded segments hold at most `tablesHeld` bytes of tables at a
+// time and build `tablesWork` bytes of them over the segments that draw on the
+// pages (those of a dictionary are in its own piece).
+JB2Budget JB2BudgetFor(std::uint64_t pageBytes, std::uint64_t inputBytes, std::uint64_t tablesHeld = 0,
+                       std::uint64_t tablesWork = 0);
 
 // One segment as the decoder is fed it: where it ends among the bytes read,
 // and the bytes the decoder may allocate while it decodes it, in proportion
 // to its own data for a symbol or pattern dictionary (whose bitmaps its data
-// codes), 0 for any other (which draws on the pages' budget).
+// codes) with the Huffman tables its flags call for, 0 for any other (which
+// draws on the pages' budget).
 struct JB2Piece {
     std::uint64_t end;
     std::uint64_t work;
@@ -73,6 +78,11 @@ public:
     // stripe) and of the input, once ReadAll has succeeded.
     std::uint64_t PageBytes() const;
     std::uint64_t InputBytes() const { return m_Offset; }
+    // The bytes of Huffman tables the decoder builds for the segments read:
+    // the most one segment holds at a time, and their sum over the segments
+    // that draw on the pages.
+    std::uint64_t TablesHeld() const { return m_TablesHeld; }
+    std::uint64_t TablesWork() const { return m_TablesWork; }
 
 private:
     // Reads `count` bytes at the current offset to the end of `m_Segments`.
@@ -126,6 +136,9 @@ private:
     std::uint64_t m_StripedRows = 0;
     // Pixels the region segments declare they decode or compose.
     std::uint64_t m_RegionArea = 0;
+    std::uint64_t m_TablesHeld = 0;
+    std::uint64_t m_TablesWork = 0;
+    unsigned m_HuffmanSegments = 0;
 };
 
 // True when `bytes` are the start of the repeated end-of-file header.

@@ -61,7 +61,8 @@ enum {
     JP2_PROP_COMPONENTS = 3,
     /* Decoding: the depth of the delivered samples, 1, 2, 4, 8 or 16 (other
      * depths of the codestream are scaled to the next of these, above 16 to
-     * 16). Encoding: 1 to 16. */
+     * 16; with JP2_PROP_EXPAND_PALETTE 0 they keep their values). Encoding:
+     * 1 to 16. */
     JP2_PROP_BITS = 4,
     JP2_PROP_CODED_BITS = 5, /* decoding: the largest depth in the codestream */
     JP2_PROP_COLORSPACE = 20 /* JP2_COLORSPACE_ */
@@ -79,10 +80,15 @@ enum {
     JP2_PROP_TILING = 71       /* 0: one tile */
 };
 
-/* Decoding only; the first three offer one value, the one given. */
+/* Decoding only; JP2_PROP_REDUCE and JP2_PROP_CONVERT_COLOR offer one value,
+ * the one given. */
 enum {
-    JP2_PROP_REDUCE = 16,         /* 0: full resolution */
-    JP2_PROP_EXPAND_PALETTE = 21, /* 1: palette indices become colours */
+    JP2_PROP_REDUCE = 16, /* 0: full resolution */
+    /* 1 (the default): palette indices become colours. 0: the samples are
+     * delivered as coded, each a palette index of the caller's, unscaled at
+     * the depth JP2_PROP_BITS tells; the file's palette is not applied. Set
+     * before the first query. */
+    JP2_PROP_EXPAND_PALETTE = 21,
     JP2_PROP_CONVERT_COLOR = 25,  /* 1: sYCC becomes RGB, subsampled components are upsampled */
     JP2_PROP_OUTPUT = 50,         /* JP2_Callback_Output */
     JP2_PROP_OUTPUT_DATA = 51,
@@ -99,8 +105,8 @@ enum {
     JP2_COLORSPACE_RGB = 20,
     JP2_COLORSPACE_ICC = 40,
     JP2_COLORSPACE_CMYK = 50
-    /* 11, 21, 31, 41, 51, 61: palette images; the kit expands palettes and
-     * never reports these. */
+    /* 11, 21, 31, 41, 51, 61: palette images; the kit expands palettes or
+     * leaves them to the caller, and never reports these. */
 };
 
 /* One channel definition: type 0 colour, 1 opacity, 2 premultiplied
@@ -135,7 +141,7 @@ JP2_Error JP2_Decompress_GetProp(JP2_Decompress_Handle decompressor, int64_t pro
 /* The definitions stay owned by the decompressor. */
 JP2_Error JP2_Decompress_GetChannelDefs(JP2_Decompress_Handle decompressor, const JP2_Channel_Def** definitions,
                                         uint64_t* count);
-/* Always null: palettes are expanded. */
+/* Always null: palettes are expanded, or left to the caller. */
 JP2_Error JP2_Decompress_GetPalette(JP2_Decompress_Handle decompressor, JP2_Palette** palette);
 JP2_Error JP2_Decompress_Image(JP2_Decompress_Handle decompressor);
 /* Releases the decompressor; never fails for a valid handle. */

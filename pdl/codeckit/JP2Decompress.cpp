@@ -1,10 +1,11 @@
 // JPEG 2000 decoding of the codec kit over OpenJPEG. The input is read whole
 // through the Read callback (a short read ends it) and its format told by its
-// first bytes. OpenJPEG applies palettes and channel definitions itself; the
-// kit does the rest that OpenJPEG leaves to its caller: components of another
-// resolution are upsampled, sYCC becomes RGB, signed samples are offset, and
-// every depth is delivered as one that PDF image data has (1, 2, 4, 8, 16),
-// the next one up, scaled, so that no sample is cut.
+// first bytes. OpenJPEG applies palettes and channel definitions itself,
+// unless the caller keeps the indices; the kit does the rest that OpenJPEG
+// leaves to its caller: components of another resolution are upsampled, sYCC
+// becomes RGB, signed samples are offset, and every depth is delivered as one
+// that PDF image data has (1, 2, 4, 8, 16), the next one up, scaled so that
+// no sample is cut (indices unscaled).
 #include "pdl/codeckit/JP2.h"
 
 #include <cstring>
@@ -74,6 +75,9 @@ struct JP2_Decompress_Struct {
 
     JP2_Error ReadInput(JP2_Callback_Read read, std::int64_t readData);
     JP2_Error ReadHeader();
+    // Reads the header again into a codec that leaves the palette (with the
+    // component mapping and channel definitions) unapplied.
+    JP2_Error ReopenForIndices();
     // Refuses headers that declare far more tiles or packets than the image
     // has pixels.
     JP2_Error CheckWork(std::uint64_t pixels);
@@ -106,6 +110,8 @@ struct JP2_Decompress_Struct {
     // whose samples cannot fit is not decoded.
     std::uint64_t outputCapacity = 0;
     bool palette = false;
+    // False: the samples are delivered as coded, palette indices unscaled.
+    bool expandPalette = true;
 
     JP2_Callback_Output output = nullptr;
     std::int64_t outputData = 0;
@@ -211,6 +217,8 @@ JP2_Error JP2_Decompress_Struct::ReadHeader()
     opj_set_error_handler(codec, IgnoreMessage, nullptr);
     opj_dparameters_t parameters;
     opj_set_default_decoder_parameters(&parameters);
+    if (!expandPalette)
+        parameters.flags |= OPJ_DPARAMETERS_IGNORE_PCLR_CMAP_CDEF_FLAG;
     if (!opj_setup_decoder(codec, &parameters))
         return JP2_ERROR_DECODE;
 
@@ -236,6 +244,22 @@ JP2_Error JP2_Decompress_Struct::ReadHeader()
         bytes > kMaxImageSampleBytes)
         return JP2_ERROR_TOO_LARGE;
     return CheckWork(pixels);
+}
+
+JP2_Error JP2_Decompress_Struct::ReopenForIndices()
+{
+    // OpenJPEG takes the flag only before the header is read.
+    if (stream)
+        opj_stream_destroy(stream);
+    stream = nullptr;
+    if (codec)
+        opj_destroy_codec(codec);
+    codec = nullptr;
+    if (image)
+        opj_image_destroy(image);
+    image = nullptr;
+    position = 0;
+    return ReadHeader();
 }
 
 JP2_Error JP2_Decompress_Struct::CheckWork(std::uint64_t pixels)
@@ -281,7 +305,13 @@ JP2_Error JP2_Decompress_Struct::Decode()
         ReleaseCodec();
         return decodeResult;
     }
-    if (outputCapacity && !palette && LeastOutputBytes() > outputCapacity) {
+    if (!expandPalette && palette) {
+        if ((decodeResult = ReopenForIndices()) != 0) {
+            ReleaseCodec();
+            return decodeResult;
+        }
+    }
+    if (outputCapacity && !(palette && expandPalette) && LeastOutputBytes() > outputCapacity) {
         decodeResult = JP2_ERROR_TOO_LARGE;
         ReleaseCodec();
         return decodeResult;
@@ -470,6 +500,10 @@ JP2_Error JP2_Decompress_SetProp(JP2_Decompress_Handle decompressor, int64_t pro
     case JP2_PROP_REDUCE:
         return value == 0 ? 0 : JP2_ERROR_UNSUPPORTED;
     case JP2_PROP_EXPAND_PALETTE:
+        if ((value != 0 && value != 1) || decompressor->decoded)
+            return JP2_ERROR_INVALID_PARAMETER;
+        decompressor->expandPalette = value == 1;
+        return 0;
     case JP2_PROP_CONVERT_COLOR:
         return value == 1 ? 0 : JP2_ERROR_UNSUPPORTED;
     case JP2_PROP_OUTPUT:
@@ -585,7 +619,7 @@ JP2_Error JP2_Decompress_Image(JP2_Decompress_Handle decompressor)
                          decompressor->image->comps[1].prec, decompressor->image->comps[2].prec);
         for (unsigned c = 0; c < components; ++c) {
             const unsigned bits = decompressor->precision[c];
-            if (bits == layout.bits)
+            if (bits == layout.bits || !decompressor->expandPalette)
                 continue;
             const std::uint64_t largest = (std::uint64_t(1) << bits) - 1;
             for (std::uint64_t x = 0; x < layout.width; ++x) {

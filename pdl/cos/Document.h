@@ -404,6 +404,9 @@ private:
     // Set by reads as well (OnStreamLengthRepaired), which may run on
     // several threads.
     mutable std::atomic<bool> m_Repaired{false};
+    // An object header numbered 0 was read as the table's object (warned of
+    // once, not at every read).
+    mutable std::atomic<bool> m_ZeroHeaderRead{false};
     bool m_StoredObjectsRead = false;
     // The ids whose table line was "n" with offset 0, while the table loads.
     std::vector<ObjID> m_ZeroOffsetLines;

@@ -166,9 +166,21 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
         const ObjectPtr number = reader.Read(false, false);
         const ObjectPtr generation = reader.Read(false, false);
         const ObjectPtr keyword = reader.Read(false, false);
-        if (!HoldsValue(number, entry.m_ID.objNo) || !HoldsValue(generation, entry.m_ID.genNo) ||
-            keyword->text != "obj")
+        if (!HoldsValue(generation, entry.m_ID.genNo) || keyword->text != "obj")
             return ObjectPtr();
+        if (!HoldsValue(number, entry.m_ID.objNo)) {
+            // Number 0 names no object: a header "0 G obj" where the table
+            // puts object N is N's, its number damaged (not strict), and a
+            // save writes it under N.
+            if (m_Strict || !HoldsValue(number, 0))
+                return ObjectPtr();
+            if (!m_ZeroHeaderRead.exchange(true)) {
+                CEL::Errors warning;
+                PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, entry.m_ID.objNo, entry.m_ID.genNo);
+                ReportWarning(warning);
+            }
+            m_Repaired = true;
+        }
     } catch (const CEL::Errors& errors) {
         // Unreadable header bytes count as a missing header only where that
         // leads to a correction; elsewhere the reader's error stands.

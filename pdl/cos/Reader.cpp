@@ -61,6 +61,18 @@ bool IsKeyword(const Object& object, const char* text)
 
 int HexValue(char c) { return IsDigit(c) ? c - '0' : (c | 0x20) - 'a' + 10; }
 
+// Counts a container open for the scope of its context.
+class OpenScope {
+public:
+    explicit OpenScope(unsigned int& count) : m_Count(count) { ++m_Count; }
+    ~OpenScope() { --m_Count; }
+    OpenScope(const OpenScope&) = delete;
+    OpenScope& operator=(const OpenScope&) = delete;
+
+private:
+    unsigned int& m_Count;
+};
+
 bool IsWhiteSpaceOrDelimiter(char c)
 {
     return IsWhiteSpace(c) || IsDelimiter(c);
@@ -422,14 +434,37 @@ ObjectPtr Reader::ArrayContext(bool skeleton, unsigned int depth)
     // up the room a pooled one kept for its elements.
     ObjectPtr array = m_Pool ? m_Pool->TakeForArray() : boost::make_shared<Object>();
     array->type = Object::Array;
+    const OpenScope open(m_OpenArrays);
     for (;;) {
         const ObjectPtr element = ReadRecursively(skeleton, true, depth + 1);
         if (!element)
             PDL_THROW(ERR_PDF_SYNTAX);
-        if (IsKeyword(*element, "]"))
-            return array;
+        if (element->type == Object::Keyword) {
+            if (element->text == "]")
+                return array;
+            // A dictionary's end in the array: the array was left open when
+            // it closes a dictionary around it, which then sees it; else it
+            // closes nothing and is skipped.
+            if (!m_Strict && element->text == ">>") {
+                ReportStrayCloser(m_Position - 2);
+                if (m_OpenDictionaries > 0) {
+                    m_Position -= 2;
+                    return array;
+                }
+                continue;
+            }
+        }
         array->array.PushBack(element);
     }
+}
+
+void Reader::ReportStrayCloser(std::int64_t position) const
+{
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, position);
+    ReportWarning(warning);
+    if (m_Document)
+        m_Document->OnSyntaxRepaired();
 }
 
 bool Reader::SkipNestedValue(std::int64_t start, std::int64_t reached)
@@ -485,12 +520,24 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
     // Room grows geometrically: the dictionary by itself adds three entries at a
     // time, which makes a large dictionary cost quadratic time.
     size_t room = 0;
+    const OpenScope open(m_OpenDictionaries);
     for (;;) {
         ObjectPtr key = ReadRecursively(skeleton, false, depth + 1);
         if (!key)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (IsKeyword(*key, ">>"))
             break;
+        // An array's end in the dictionary: the dictionary was left open
+        // when it closes an array around it, which then sees it; else it
+        // closes nothing and is skipped.
+        if (!m_Strict && IsKeyword(*key, "]")) {
+            ReportStrayCloser(m_Position - 1);
+            if (m_OpenArrays > 0) {
+                --m_Position;
+                break;
+            }
+            continue;
+        }
         // CMap files write "/Key value def"; the keyword in key position is dropped.
         if (IsKeyword(*key, "def")) {
             key = ReadRecursively(skeleton, false, depth + 1);
@@ -527,6 +574,15 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
         }
         if (!value)
             PDL_THROW(ERR_PDF_SYNTAX);
+        // The same where the value belongs; the key goes without one.
+        if (!m_Strict && IsKeyword(*value, "]")) {
+            ReportStrayCloser(m_Position - 1);
+            if (m_OpenArrays > 0) {
+                --m_Position;
+                break;
+            }
+            continue;
+        }
         if (key->type != Object::Name)
             continue; // a key that is no name is dropped with its value
         if (value->type == Object::Null) {

@@ -136,6 +136,14 @@ private:
     std::int64_t m_TooDeepAt = 0;
     // Entries the read under way left out for their nesting.
     unsigned int m_EntriesLeftOut = 0;
+    // Arrays and dictionaries open on the path of the read under way: a
+    // closer of the other kind met inside one ends it when it closes one of
+    // those around it, and closes nothing otherwise (lenient reading).
+    unsigned int m_OpenArrays = 0;
+    unsigned int m_OpenDictionaries = 0;
+    // Warns of a closer at `position` that did not close what it met, and
+    // tells the document that the object read was repaired.
+    void ReportStrayCloser(std::int64_t position) const;
 };
 
 } // namespace COS

@@ -41,6 +41,11 @@ const std::size_t kContentCacheSize = 10;
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> NodeHandle;
 
+// Nodes passed up a page's /Parent chain in search of the one that holds it.
+const std::size_t kMaxParentHops = 64;
+
+NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named);
+
 // The indirect content streams a page draws, each once; none for an empty
 // handle.
 ObjectIDSet ContentStreamsOf(const Core::PageHandle& page)
@@ -116,6 +121,18 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
             COS::ReportWarning(warning);
             return;
+        }
+        // A page where the root belongs: the node that holds it is the root,
+        // and the catalog names that node from now on.
+        const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
+        if (!holder.IsEmpty()) {
+            const COS::ObjID id = root.GetObjID();
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            COS::ReportWarning(warning);
+            Catalog.MarkModified();
+            Catalog->Pages = holder;
+            root = holder;
         }
         // The node the catalog names is the root, whatever its /Parent says:
         // nothing above it is walked, counted or inherited.
@@ -622,6 +639,54 @@ void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, Level& l
     level.Count = entries.Count;
 }
 
+// A reference to the object, told apart as a kid.
+Kid ReadKidAt(ADP::Document& document, const COS::ObjID& id)
+{
+    const COS::ObjectPtr reference(new COS::Object());
+    reference->MakeReference(id);
+    return ReadKid(document, reference);
+}
+
+// When the catalog's /Pages names a page: the first node up the page's
+// /Parent chain whose /Kids holds it. Empty when /Pages names anything else
+// or no node of the chain holds the page; the chain is followed a bounded
+// number of nodes, each once.
+NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
+{
+    if (named.IsEmpty() || !named.IsIndirect())
+        return NodeHandle();
+    const COS::ObjID pageID = named.GetObjID();
+    Core::PageHandle page;
+    try {
+        const Kid kid = ReadKidAt(document, pageID);
+        if (!kid.Item.ObjectA.IsEmpty() || kid.Item.ObjectB.IsEmpty())
+            return NodeHandle();
+        page = kid.Item.ObjectB;
+    } catch (const CEL::Errors&) {
+        // Neither or both: the walk gives its own failure.
+        return NodeHandle();
+    }
+    NodeHandle node = page->Parent;
+    std::unordered_set<const void*> passed;
+    for (std::size_t hop = 0; hop < kMaxParentHops && !node.IsEmpty() && node.IsIndirect() &&
+                              passed.insert(node.GetRef()).second;
+         ++hop) {
+        NodeHandle held;
+        try {
+            held = ReadKidAt(document, node.GetObjID()).Item.ObjectA;
+        } catch (const CEL::Errors&) {
+            return NodeHandle();
+        }
+        if (held.IsEmpty())
+            return NodeHandle();
+        for (const KidItem& item : held->Kids)
+            if (!item.ObjectB.IsEmpty() && item.ObjectB.IsIndirect() && item.ObjectB.GetObjID() == pageID)
+                return held;
+        node = held->Parent;
+    }
+    return NodeHandle();
+}
+
 } // namespace
 
 void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
@@ -684,6 +749,8 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             }
         } else {
             NodeHandle held = node;
+            if (held->KidsRepaired)
+                held.MarkModified();
             const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
             level.Kids.reserve(kids.size());
             for (const KidItem& item : kids)

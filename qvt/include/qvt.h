@@ -216,7 +216,8 @@ typedef struct QVTQuadrilateral {
  * Returns NULL on success. Errors: 4 (QVT_ERR_ALREADY_INITIALIZED) when the
  * library is already started (it stays started); 1001 (data:
  * "QVT_RESOURCE_DIR" and its value) when that variable holds a relative
- * path; otherwise the failure of a lower layer. After a failure the library
+ * path, 3016 (the same data) when it names no folder; otherwise the failure
+ * of a lower layer. After a failure the library
  * is stopped and a later call starts it from the beginning.
  */
 QVT_API QVTError QVTInitialize(void);

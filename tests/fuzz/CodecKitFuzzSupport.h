@@ -1,7 +1,9 @@
 #pragma once
 // What the JBIG2 and JPEG 2000 fuzz target does with one input, shared with
 // the test that replays the seed corpus. The low bit of the first byte picks
-// the decoder (0 JBIG2, 1 JPEG 2000); the rest is the stream's data. A decode
+// the decoder (0 JBIG2, 1 JPEG 2000), and for JPEG 2000 the next bit an
+// /Indexed colour space (the samples are then indices, no palette of the
+// file applied); the rest is the stream's data. A decode
 // that succeeds is held to the image's size, learnt from the codec kit: the
 // decoded bytes are exactly the rows the image's dimensions and depth give.
 #include <cstdint>
@@ -50,7 +52,7 @@ inline std::string RunJbig2FuzzInput(std::string data)
     return "";
 }
 
-inline std::string RunJpxFuzzInput(std::string data)
+inline std::string RunJpxFuzzInput(std::string data, bool indexed)
 {
     // The dictionary gets the size the codestream declares, so that the
     // decode is not refused for a size that differs.
@@ -61,6 +63,15 @@ inline std::string RunJpxFuzzInput(std::string data)
     image->MakeDictionary();
     image->dictionary.Set("Width", ObjectPtr(new Object(static_cast<long long>(siz.width))));
     image->dictionary.Set("Height", ObjectPtr(new Object(static_cast<long long>(siz.height))));
+    if (indexed) {
+        ObjectPtr space(new Object());
+        space->MakeArray();
+        space->array.PushBack(ObjectPtr(new Object("Indexed", true)));
+        space->array.PushBack(ObjectPtr(new Object("DeviceGray", true)));
+        space->array.PushBack(ObjectPtr(new Object(255LL)));
+        space->array.PushBack(ObjectPtr(new Object(std::string(256, '\x80'), false)));
+        image->dictionary.Set("ColorSpace", space);
+    }
     try {
         Filter::JPXDecode(data, *image, nullptr);
     } catch (const CEL::Errors&) {
@@ -78,6 +89,7 @@ inline std::string RunJpxFuzzInput(std::string data)
                             IO::Stream::Ptr(new IO::MemBuffer(&room[0], room.size())));
     try {
         probe.DecompressStart();
+        probe.SetExpandPalette(!indexed);
         probe.SetDecompProperties();
         probe.GetProperties();
     } catch (const CEL::Errors&) {
@@ -99,7 +111,7 @@ inline std::string RunCodecKitFuzzInput(const std::uint8_t* input, size_t size)
     if (size < 1)
         return "";
     const std::string data(reinterpret_cast<const char*>(input) + 1, size - 1);
-    return (input[0] & 1) == 0 ? RunJbig2FuzzInput(data) : RunJpxFuzzInput(data);
+    return (input[0] & 1) == 0 ? RunJbig2FuzzInput(data) : RunJpxFuzzInput(data, (input[0] & 2) != 0);
 }
 
 } // namespace Testing

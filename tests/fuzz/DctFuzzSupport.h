@@ -2,10 +2,12 @@
 // What the fuzz target of DCT decoding does with one input, shared with the
 // test that replays the seed corpus. The input is the JPEG data; the image
 // dictionary takes Width and Height from the first frame header found in it,
-// so that decoding gets past the size checks. A decode must give Height rows
-// of Width × components bytes, or fail with a stream error (or the bound on
-// decoded sizes) and leave the data as it was. Small gray, RGB and CMYK
-// results are coded again and must decode to the same size.
+// so that decoding gets past the size checks, except that inputs whose
+// length is 2 or 3 more than a multiple of 4 get a Height one row less or
+// more than the frame's. A decode must give Height rows of Width ×
+// components bytes, or fail with a stream error (or the bound on decoded
+// sizes) and leave the data as it was. Small gray, RGB and CMYK results are
+// coded again and must decode to the same size.
 #include <cstdint>
 #include <string>
 
@@ -44,6 +46,10 @@ inline std::string RunDctFuzzInput(const std::uint8_t* input, size_t size)
     // A frame may leave its size to later markers; the dictionary cannot.
     if (!FindJpegFrameSize(original, width, height) || width == 0 || height == 0)
         width = height = 1;
+    if (size % 4 == 3)
+        ++height;
+    else if (size % 4 == 2 && height > 1)
+        --height;
     // Larger images cost the fuzzer time and memory without new paths: they
     // are refused by the size check instead.
     const std::uint64_t pixels = static_cast<std::uint64_t>(width) * height;

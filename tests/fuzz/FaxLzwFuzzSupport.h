@@ -69,8 +69,10 @@ inline std::string RunFaxFuzzInput(const std::uint8_t* input, size_t size, bool 
                                            static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows),
                                            endOfBlock, blackIs1, expected);
         } catch (const CEL::Errors& errors) {
-            if (validColumns)
-                return "fallback: failed with " + (errors.empty() ? std::string() : errors.back().GetCode());
+            // Data in which no row is found fails as a damaged stream.
+            const std::string code = errors.empty() ? std::string() : errors.back().GetCode();
+            if (validColumns && code != "PDL::ERR_PDF_STREAM_CORRUPTED")
+                return "fallback: failed with " + code;
             return data == coded ? "" : "fallback: a failure changed the data";
         }
         return data.size() == expected ? "" : "fallback: not the expected size";
@@ -94,7 +96,7 @@ inline std::string RunFaxFuzzInput(const std::uint8_t* input, size_t size, bool 
         Filter::CCITTFaxDecode(data, stream, parms, nullptr);
     } catch (const CEL::Errors& errors) {
         const std::string code = errors.empty() ? std::string() : errors.back().GetCode();
-        const bool refused = width < 1 || height < 1 || !validColumns;
+        const bool refused = width < 1 || height < 1 || !validColumns || code == "PDL::ERR_PDF_STREAM_CORRUPTED";
         if (!refused)
             return "fax: failed with " + code;
         return data == coded ? "" : "fax: a failure changed the data";

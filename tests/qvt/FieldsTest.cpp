@@ -725,4 +725,57 @@ TEST_F(QvtFields, DeletionIsAllOrNothing)
     EXPECT_NE(Take(QVTDeleteFields(&street, 1)).code, 0);
 }
 
+// A comb field of automatic size (DA size 0) filled as qvt-fill-form fills
+// it, with one to MaxLen characters: each character in a cell of its own at
+// one size that fits the cells, which qpdf and pdftotext read back.
+TEST_F(QvtFields, ACombFieldOfAutomaticSizeFillsEveryLength)
+{
+    const std::string w = "/Type /Annot /Subtype /Widget /P 3 0 R ";
+    const std::string fixture = WriteScratch(
+        "comb.pdf",
+        PdfOf(
+            {
+                {1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 5 0 R >>"},
+                {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [6 0 R] >>"},
+                {5, "<< /Fields [6 0 R] /DA (/Helv 0 Tf 0 g) /DR << /Font << /Helv 40 0 R >> >> >>"},
+                {6, "<< " + w + "/FT /Tx /T (code) /Ff 16777216 /MaxLen 6 /DA (/Helv 0 Tf 0 g)"
+                    " /Rect [100 700 280 724] >>"},
+                {40, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"},
+            },
+            "/Root 1 0 R"));
+    const std::wstring full = L"ABC123";
+    for (std::size_t length = 1; length <= full.size(); ++length) {
+        const std::wstring value = full.substr(0, length);
+        SCOPED_TRACE(Narrow(value));
+        Owned document = Open(fixture, nullptr, 0);
+        QVTField field = nullptr;
+        ASSERT_EQ(Failure(QVTDocGetFields(document.get(), 0, 1, &field)), "");
+        Owned owned(field);
+        ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field, value.c_str())), "");
+        const std::string saved = SaveCopy(document.get(), "comb-" + std::to_string(length) + ".pdf");
+        EXPECT_NE(AcroformField(saved, "code").find("\"value\": \"u:" + Narrow(value) + "\""), std::string::npos);
+        // pdftotext puts blanks between characters that far apart.
+        std::string text = Shell("pdftotext -q " + Quote(saved) + " -");
+        text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n'; }), text.end());
+        EXPECT_NE(text.find(Narrow(value)), std::string::npos) << text;
+
+        // One text matrix per character, 30 apart (180 / 6), at one size.
+        const std::string look = Shell("mutool show -b " + Quote(saved) + " " +
+                                       ObjectOf(AcroformField(saved, "code"), "object") + "/AP/N");
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(look, found, std::regex("/Helv ([0-9.]+) Tf"))) << look;
+        const double size = std::stod(found[1].str());
+        EXPECT_GE(size, 4) << look;
+        EXPECT_LE(size, 12) << look;
+        std::vector<double> xs;
+        const std::regex matrix("1 0 0 1 ([0-9.]+) [0-9.]+ Tm");
+        for (std::sregex_iterator at(look.begin(), look.end(), matrix), end; at != end; ++at)
+            xs.push_back(std::stod((*at)[1].str()));
+        ASSERT_EQ(xs.size(), length) << look;
+        for (std::size_t i = 1; i < xs.size(); ++i)
+            EXPECT_NEAR(xs[i] - xs[i - 1], 30, 6) << look;
+    }
+}
+
 } // namespace

@@ -130,6 +130,7 @@ TEST_F(QvtInit, ResourceFolderIsChosenInOrder)
     CEL::DirCreate(root + L"/usr");
     CEL::DirCreate(root + L"/usr/share");
     CEL::DirCreate(root + L"/usr/share/qvt");
+    const std::string variable = std::string(pattern) + "/usr/share/qvt/";
     const std::wstring multiarch = L"lib/x86_64-linux-gnu";
     const std::wstring installed = root + L"/usr/lib/x86_64-linux-gnu/";
     struct Case {
@@ -153,7 +154,7 @@ TEST_F(QvtInit, ResourceFolderIsChosenInOrder)
         // The configured folder wins, the variable wins over both; an empty
         // variable counts as none.
         {nullptr, L"/etc/qvt", installed, multiarch, L"share/qvt", L"/etc/qvt/"},
-        {"/srv/qvt-res/", L"/etc/qvt", installed, multiarch, L"share/qvt", L"/srv/qvt-res/"},
+        {variable.c_str(), L"/etc/qvt", installed, multiarch, L"share/qvt", root + L"/usr/share/qvt/"},
         {"", L"/etc/qvt", installed, multiarch, L"share/qvt", L"/etc/qvt/"},
     };
     for (const Case& c : cases) {
@@ -169,7 +170,7 @@ TEST_F(QvtInit, ResourceFolderIsChosenInOrder)
 }
 
 // The variable names the folder of the whole process; a relative one would
-// depend on the current folder and is refused.
+// depend on the current folder and is refused, as is one that is no folder.
 TEST_F(QvtInit, ResourceFolderFromTheEnvironment)
 {
     const std::string folder = std::string(QVT_BUILD_DIR) + "/res";
@@ -181,14 +182,28 @@ TEST_F(QvtInit, ResourceFolderFromTheEnvironment)
         EXPECT_EQ(used, std::vector<std::wstring>{CEL::ToWStr(folder) + L"/"});
         QVTUninitialize();
     }
-    ScopedEnv variable("QVT_RESOURCE_DIR", "res");
-    Owned error(QVTInitialize());
-    ASSERT_NE(error, nullptr);
-    EXPECT_EQ(QvtTest::Code(error.get()), QVT_ERR_COMMON_WRONG_PARAM);
-    EXPECT_EQ(QvtTest::Data(error.get(), 0, 0), L"QVT_RESOURCE_DIR");
-    EXPECT_EQ(QvtTest::Data(error.get(), 0, 1), L"res");
-    EXPECT_FALSE(PDL::DAL::IsInitialized());
-    EXPECT_FALSE(CEL::IsInitialized());
+    // A relative path is refused; so is a folder that is not there, or a
+    // file, at the start rather than at the first resource a call needs.
+    const std::string file = folder + "/Fonts/LiberationSans-Regular.ttf";
+    const struct {
+        const char* value;
+        int code;
+    } refused[] = {
+        {"res", QVT_ERR_COMMON_WRONG_PARAM},
+        {"/nonexistent/qvt-resources", QVT_ERR_PDL_MISSING_RESOURCE},
+        {file.c_str(), QVT_ERR_PDL_MISSING_RESOURCE},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.value);
+        ScopedEnv variable("QVT_RESOURCE_DIR", r.value);
+        Owned error(QVTInitialize());
+        ASSERT_NE(error, nullptr);
+        EXPECT_EQ(QvtTest::Code(error.get()), r.code);
+        EXPECT_EQ(QvtTest::Data(error.get(), 0, 0), L"QVT_RESOURCE_DIR");
+        EXPECT_EQ(QvtTest::Data(error.get(), 0, 1), CEL::ToWStr(std::string(r.value)));
+        EXPECT_FALSE(PDL::DAL::IsInitialized());
+        EXPECT_FALSE(CEL::IsInitialized());
+    }
 }
 
 TEST_F(QvtInit, FailedStartLeavesTheLibraryStopped)

@@ -177,9 +177,10 @@ void CCITTFaxDecode(std::string& data, const Object& stream, const ConstObjectPt
 
     // libtiff's Group 3 decoder finds each row by its end-of-line code; without
     // them it reports the rows it could not find as blank and still succeeds.
-    // Group 3 data declared without end-of-line codes goes to our own decoder,
-    // which reads it with or without them.
-    const bool libtiffCanDecode = k < 0 || endOfLine;
+    // Its Group 4 decoder does not skip the fill bits of byte-aligned rows:
+    // it decodes the first row and reports the rest as blank. Both kinds of
+    // data go to our own decoder, which reads them.
+    const bool libtiffCanDecode = k < 0 ? !encodedByteAlign : endOfLine;
     if (libtiffCanDecode && DecodeWithLibtiff(data, columns, rows, height, k, blackIs1, endOfLine,
                                               encodedByteAlign, endOfBlock)) {
         if (!blackIs1)

@@ -27,9 +27,11 @@ void CCITTFaxEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, st
 // black unless /BlackIs1. The parameters come from `parms` (null: defaults),
 // the image size from the stream's own dictionary under the full or the short
 // key names; references are read through `source`, which may be null (then
-// such a value throws "PDL::ERR_PDF_SYNTAX"). libtiff decodes first; when it
-// fails, the library's own decoder gives exactly Height × ceil(Width / 8)
-// bytes whatever the data holds.
+// such a value throws "PDL::ERR_PDF_SYNTAX"). libtiff decodes first (not
+// Group 3 data without end-of-line codes, nor byte-aligned Group 4 data);
+// when it fails, the library's own decoder gives exactly Height ×
+// ceil(Width / 8) bytes, or "PDL::ERR_PDF_STREAM_CORRUPTED" where it finds
+// no row.
 //
 // Missing Width or Height, or a value below 1: "PDL::ERR_PDF_OBJECT_DAMAGED";
 // Width, Height or BitsPerComponent not a number, ImageMask not a boolean:

@@ -671,6 +671,9 @@ void CCITTFaxFallbackDecode(std::string& data, std::int32_t k, bool endOfLine, b
         new C_PDF_CCITTFaxDecode(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), k, endOfLine,
                                  encodedByteAlign, columns, rows, endOfBlock, blackIs1));
     const size_t produced = decoder->Run(buffer.Data(), expectedSize);
+    // Data in which no row is found is no image of blank rows.
+    if (produced == 0)
+        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     std::memset(buffer.Data() + produced, 0, expectedSize - produced);
     data.assign(reinterpret_cast<const char*>(buffer.Data()), expectedSize);
 }

@@ -12,7 +12,9 @@ namespace Filter {
 
 // Replaces `data` by exactly `expectedSize` bytes of decoded rows of
 // ceil(columns / 8) bytes, 0 bits black unless `blackIs1`; rows the data does
-// not hold are 0x00. Damaged data gives damaged or fewer rows, never an error.
+// not hold are 0x00. Damaged data gives damaged or fewer rows; data in which
+// not one row is found throws "PDL::ERR_PDF_STREAM_CORRUPTED". With
+// `encodedByteAlign` every row starts on a byte boundary, whatever `k`.
 // `endOfLine` is not needed to decode. `columns` outside 1..32767 and a
 // negative `rows` throw "PDL::ERR_PDF_STREAM_CORRUPTED"; a scratch buffer that
 // cannot grow to twice `expectedSize` throws "PDL::ERR_NOT_ENOUGH_MEMORY".

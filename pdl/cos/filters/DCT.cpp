@@ -19,6 +19,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/ErrorCodes.h"
@@ -343,8 +344,9 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
 namespace {
 
 // Reads the header and starts decompressing, with the checks and errors of
-// DCTDecode; the job's rowLength is then set.
-void StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
+// DCTDecode; the job's rowLength is then set. Returns the image's height by
+// its dictionary, which may differ from the frame's.
+std::int64_t StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
 {
     const std::int64_t width = GetDimension(stream, "Width", "W", source);
     const std::int64_t height = GetDimension(stream, "Height", "H", source);
@@ -356,13 +358,12 @@ void StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms,
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     if (static_cast<std::int64_t>(job.info.image_width) != width)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    if (static_cast<std::int64_t>(job.info.image_height) != height)
-        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     // Before libjpeg allocates for the whole image: a header is a few bytes
-    // that may claim gigabytes.
+    // that may claim gigabytes, and so may a dictionary.
     std::uint64_t size = 0;
-    if (!Product(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height),
-                 static_cast<std::uint64_t>(job.info.num_components), size) ||
+    const std::uint64_t taller = std::max<std::uint64_t>(static_cast<std::uint64_t>(height), job.info.image_height);
+    if (!Product(static_cast<std::uint64_t>(width), taller, static_cast<std::uint64_t>(job.info.num_components),
+                 size) ||
         size > kMaxDecodedSize)
         PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
 
@@ -375,8 +376,11 @@ void StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms,
     }
 
     job.rowLength = static_cast<size_t>(job.info.output_width) * static_cast<size_t>(job.info.output_components);
-    if (!Product(job.rowLength, job.info.output_height, 1, size) || size > kMaxDecodedSize)
+    if (!Product(job.rowLength, std::max<std::uint64_t>(job.info.output_height, static_cast<std::uint64_t>(height)),
+                 1, size) ||
+        size > kMaxDecodedSize)
         PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    return height;
 }
 
 } // namespace
@@ -384,15 +388,34 @@ void StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms,
 void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
 {
     DecodeJob job(data);
-    StartJob(job, stream, parms, source);
+    const std::int64_t height = StartJob(job, stream, parms, source);
+    const size_t rows = static_cast<size_t>(height);
+    const size_t frameRows = job.info.output_height;
     // The size is known: the rows go straight into the bytes that replace
     // the data, with no copy out of a buffer.
-    std::string samples(job.rowLength * job.info.output_height, '\0');
+    std::string samples(job.rowLength * std::max(rows, frameRows), '\0');
     job.output = reinterpret_cast<std::uint8_t*>(&samples[0]);
     if (!Guarded(job, ReadRows))
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     jpeg_destroy_decompress(&job.info);
-    samples.resize(static_cast<size_t>(job.rows) * job.rowLength);
+    size_t kept = job.rows;
+    if (rows != frameRows) {
+        // A frame of another height than the dictionary's is drawn at the
+        // dictionary's: cut, or continued by its last row, as far as its
+        // rows were all read.
+        if (kept == frameRows && kept > 0 && rows > frameRows) {
+            const char* last = samples.data() + (frameRows - 1) * job.rowLength;
+            for (size_t row = frameRows; row < rows; ++row)
+                std::memcpy(&samples[row * job.rowLength], last, job.rowLength);
+            kept = rows;
+        }
+        kept = std::min(kept, rows);
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_STREAM_CORRUPTED, static_cast<unsigned long long>(frameRows),
+                     static_cast<unsigned long long>(rows));
+        ReportWarning(warning);
+    }
+    samples.resize(kept * job.rowLength);
     data.swap(samples);
 }
 
@@ -412,7 +435,10 @@ std::unique_ptr<DCTReader> DCTReader::Open(const std::string& data, const Object
 {
     std::unique_ptr<State> state(new State(data));
     try {
-        StartJob(state->job, stream, parms, source);
+        // A frame whose height differs from the dictionary's is decoded
+        // whole, which draws it at the dictionary's height.
+        if (StartJob(state->job, stream, parms, source) != static_cast<std::int64_t>(state->job.info.output_height))
+            return nullptr;
     } catch (const CEL::Errors&) {
         return nullptr;
     }

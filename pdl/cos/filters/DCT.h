@@ -48,11 +48,13 @@ void DCTEncode(std::string& data, ObjectPtr& parms, std::uint32_t width, std::ui
 // Width or Height missing or below 1: "PDL::ERR_PDF_OBJECT_DAMAGED"; an image
 // key or /ColorTransform of the wrong type: "PDL::ERR_PDF_SYNTAX";
 // BitsPerComponent other than 8: "PDL::ERR_IMG_UNRECOGNIZED_FORMAT"; neither
-// BitsPerComponent nor ImageMask true, a JPEG whose precision or size differs
+// BitsPerComponent nor ImageMask true, a JPEG whose precision or width differs
 // from the dictionary, data libjpeg cannot decode: "PDL::ERR_PDF_STREAM_CORRUPTED";
 // samples beyond kMaxDecodedSize: "PDL::ERR_NOT_ENOUGH_MEMORY". Damage that
 // libjpeg steps over (such as truncated data) still gives the whole image.
-// On failure `data` is unchanged.
+// A frame taller than Height is cut to it, a shorter one continued by
+// repeating its last row, with a warning "PDL::ERR_PDF_STREAM_CORRUPTED"
+// (the frame's height, Height). On failure `data` is unchanged.
 void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source);
 
 // The samples DCTDecode gives, read piece by piece, so that a caller can use
@@ -60,7 +62,8 @@ void DCTDecode(std::string& data, const Object& stream, const ConstObjectPtr& pa
 class DCTReader : private boost::noncopyable {
 public:
     // The reader, or null where DCTDecode would fail before its first row
-    // (decode such data whole, which reports what is wrong).
+    // or where the frame's height is not the dictionary's (decode such data
+    // whole, which reports what is wrong).
     static std::unique_ptr<DCTReader> Open(const std::string& data, const Object& stream,
                                            const ConstObjectPtr& parms, const ObjectSource* source);
     ~DCTReader();

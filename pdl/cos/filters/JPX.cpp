@@ -29,6 +29,16 @@ std::int64_t GetDimension(const Object& stream, const char* key, const char* sho
     return result;
 }
 
+// An /Indexed colour space: the samples are indices into its palette.
+bool IsIndexed(const Object& stream, const ObjectSource* source)
+{
+    const ConstObjectPtr space = ResolveParameter(stream.dictionary.GetAny("ColorSpace", "CS", ""), source);
+    if (!space || space->type != Object::Array || space->array.Size() == 0)
+        return false;
+    const ConstObjectPtr family = ResolveParameter(space->array[0], source);
+    return family && family->type == Object::Name && IsCSNameIndexed(family->text, true);
+}
+
 IO::Stream::Ptr OutputOver(const ScratchBuffer& buffer)
 {
     return IO::Stream::Ptr(new IO::MemBuffer(reinterpret_cast<char*>(buffer.Data()), buffer.Size()));
@@ -66,11 +76,14 @@ void JPXDecode(std::string& data, Object& stream, const ObjectSource* source)
     }
     if (softMask && softMaskInData != 0)
         PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
+    // The image's own palette wins over the file's: its samples stay indices.
+    const bool indexed = !imageMask && IsIndexed(stream, source);
 
     ScratchBuffer buffer(0);
     JpxStream jpx(IO::Stream::Ptr(new IO::ConstStringBuffer(data)), OutputOver(buffer));
     jpx.DecompressStart();
     jpx.SetExpectedSize(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    jpx.SetExpandPalette(!indexed);
     jpx.SetDecompProperties();
     jpx.GetProperties();
     if (jpx.GetWidth() != static_cast<std::uint64_t>(width) || jpx.GetHeight() != static_cast<std::uint64_t>(height))

@@ -22,7 +22,9 @@ namespace Filter {
 // references are read through `source`, which may be null (then such a key
 // throws "PDL::ERR_PDF_SYNTAX"). Unless "ImageMask" is true, the dictionary
 // gains "ColorSpace" from the image when it has none, and "BitsPerComponent"
-// becomes the depth of the samples.
+// becomes the depth of the samples. Under an /Indexed "ColorSpace" the
+// samples are its palette's indices as coded, unscaled, whatever palette the
+// file holds; otherwise a file's palette is applied.
 //
 // "Width" or "Height" missing or below 1, "SMaskInData" not 0, 1 or 2:
 // "PDL::ERR_IMG_UNRECOGNIZED_FORMAT"; "Width", "Height" not numbers,

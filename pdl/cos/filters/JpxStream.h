@@ -57,6 +57,10 @@ public:
         m_ExpectedWidth = width;
         m_ExpectedHeight = height;
     }
+    // False: the samples are the indices of the caller's palette, kept as
+    // coded (the file's palette is not applied, no index is scaled). Set
+    // before SetDecompProperties.
+    void SetExpandPalette(bool expand) { m_ExpandPalette = expand ? 1 : 0; }
     // Also hands the kit the output's size, so that samples that cannot fit
     // are not decoded.
     void SetDecompProperties();

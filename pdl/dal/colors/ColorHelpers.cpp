@@ -1,8 +1,14 @@
 #include "pdl/dal/colors/ColorHelpers.h"
 
+#include <cmath>
+
 #include <lcms2.h>
 
 #include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/dal/colors/Colors.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -149,6 +155,40 @@ bool GetCMYKColorants(const std::vector<std::string>& names, std::vector<int>& p
         positions.push_back(position);
     }
     return true;
+}
+
+std::vector<double> SampleRanges(const ADP::ColorSpace& space)
+{
+    if (space.Family == ADP::ColorSpace::Type::Lab) {
+        const std::array<double, 4>& r = space.LabParams.Range;
+        return {0, 100, r[0], r[1], r[2], r[3]};
+    }
+    if (space.Family == ADP::ColorSpace::Type::ICCBased && !space.ICCStream.IsEmpty())
+        return space.ICCStream->Range;
+    return {};
+}
+
+void PaletteColors(const ADP::ColorSpace& indexed, const double* indices, std::size_t count,
+                   std::vector<double>& base)
+{
+    ADP::Memory::AutoLockPtr pin(indexed.LookupStream);
+    const std::size_t m = Colors::GetCompNum(indexed.Base);
+    const std::string& table =
+        indexed.LookupStream.IsEmpty() ? indexed.LookupString : indexed.LookupStream->m_Data.Get();
+    const std::vector<double> ranges = SampleRanges(*indexed.Base.operator->());
+    base.resize(count * m);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double x = indices[i];
+        const std::size_t entry =
+            static_cast<std::size_t>(std::isnan(x) ? 0.0 : ClampTo(std::floor(x), 0.0, indexed.HiVal));
+        if ((entry + 1) * m > table.size())
+            PDL_THROW(PDL::ERR_PDF_STRUCTURE, x);
+        for (std::size_t k = 0; k < m; ++k) {
+            const double byte = static_cast<unsigned char>(table[entry * m + k]) / 255.0;
+            base[i * m + k] =
+                ranges.size() >= 2 * (k + 1) ? ranges[2 * k] + byte * (ranges[2 * k + 1] - ranges[2 * k]) : byte;
+        }
+    }
 }
 
 } // namespace DAL

@@ -77,6 +77,19 @@ TintSpace GetTintSpace(const ADP::ColorSpace& space);
 // each name's CMYK component (emptied when false).
 bool GetCMYKColorants(const std::vector<std::string>& names, std::vector<int>& positions);
 
+// The ranges a space's components take from samples and palette bytes: L* 0
+// to 100 and the Range of a Lab space, the stream's Range of an ICC-based
+// one; none (0 to 1 each) for the others.
+std::vector<double> SampleRanges(const ADP::ColorSpace& space);
+
+// The colours in the base space of `count` palette indices of an Indexed
+// space, m components each into `base`: each byte of the entry mapped from
+// 0..255 onto its component's range. An index is taken whole within [0,
+// hival] (NaN reads entry 0); an entry beyond the table:
+// "PDL::ERR_PDF_STRUCTURE" (the index).
+void PaletteColors(const ADP::ColorSpace& indexed, const double* indices, std::size_t count,
+                   std::vector<double>& base);
+
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -186,19 +186,8 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
         return;
     }
     case Family::Indexed: {
-        ADP::Memory::AutoLockPtr pin(space.LookupStream);
-        const std::size_t m = GetCompNum(space.Base);
-        const std::string& table =
-            space.LookupStream.IsEmpty() ? space.LookupString : space.LookupStream->m_Data.Get();
-        // The index is taken whole and kept within [0, hival]; NaN reads entry 0.
-        const double x = input[0];
-        const double index = std::isnan(x) ? 0.0 : ClampTo(std::floor(x), 0.0, space.HiVal);
-        const std::size_t entry = static_cast<std::size_t>(index);
-        if ((entry + 1) * m > table.size())
-            PDL_THROW(PDL::ERR_PDF_STRUCTURE, x);
-        std::vector<double> base(m);
-        for (std::size_t k = 0; k < m; ++k)
-            base[k] = static_cast<unsigned char>(table[entry * m + k]) / 255.0;
+        std::vector<double> base;
+        PaletteColors(space, input.data(), 1, base);
         ConvertColorIn(space.Base, base, target, output, depth + 1);
         return;
     }

@@ -131,21 +131,8 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
         return;
     }
     case Family::Indexed: {
-        ADP::Memory::AutoLockPtr pin(space.LookupStream);
-        const std::size_t m = GetCompNum(space.Base);
-        const std::string& table =
-            space.LookupStream.IsEmpty() ? space.LookupString : space.LookupStream->m_Data.Get();
-        std::vector<double> base(static_cast<std::size_t>(n) * m);
-        for (std::size_t i = 0; i < n; ++i) {
-            // Whole indexes within [0, hival]; NaN reads entry 0.
-            const double x = input[i];
-            const std::size_t entry =
-                static_cast<std::size_t>(std::isnan(x) ? 0.0 : ClampTo(std::floor(x), 0.0, space.HiVal));
-            if ((entry + 1) * m > table.size())
-                PDL_THROW(PDL::ERR_PDF_STRUCTURE, x);
-            for (std::size_t k = 0; k < m; ++k)
-                base[i * m + k] = static_cast<unsigned char>(table[entry * m + k]) / 255.0;
-        }
+        std::vector<double> base;
+        PaletteColors(space, input, n, base);
         if (base.empty())
             PDL_THROW(PDL::ERR_PDF_STRUCTURE);
         ConvertRunIn(space.Base, base.data(), static_cast<std::uint32_t>(base.size()), target, output, capacity,

@@ -23,19 +23,6 @@ namespace {
 
 typedef ADP::ColorSpace::Type Family;
 
-// The ranges a space's samples are read through when no decode array is
-// given: Lab's L* and Range, an ICC stream's Range; 0 to 1 (none) otherwise.
-std::vector<double> SampleRanges(const ADP::ColorSpace& space)
-{
-    if (space.Family == Family::Lab) {
-        const std::array<double, 4>& r = space.LabParams.Range;
-        return {0, 100, r[0], r[1], r[2], r[3]};
-    }
-    if (space.Family == Family::ICCBased && !space.ICCStream.IsEmpty())
-        return space.ICCStream->Range;
-    return {};
-}
-
 // A decode array maps an Indexed image's samples to indices: Dmin + s ×
 // (Dmax − Dmin) / (2^bits − 1), rounded and kept within the palette. The
 // palette is laid out again by sample value, one entry per level, so that

@@ -164,7 +164,10 @@ double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, boo
         for (wchar_t c : shown) {
             options.m_Text.assign(1, c);
             options.m_CombCells = 0;
-            for (const auto& column : Helpers::TypeSetter(options).GetColumns())
+            // Named: a range-for over the columns of a temporary would read
+            // them after it is gone.
+            const Helpers::TypeSetter single(options);
+            for (const auto& column : single.GetColumns())
                 for (const auto& line : column.Lines)
                     needed = std::max(needed, line.Width);
         }

@@ -29,6 +29,38 @@ inline std::string CorpusDirectory()
 
 const std::string kCorpusDir = CorpusDirectory();
 
+// The files that show faults (../shared/corpus-faults): where
+// QVT_CORPUS_FAULTS_DIR points, else the first shared/corpus-faults found
+// upward from the test data, so that a checkout nested deeper than its
+// shared folder (a worktree) finds it too.
+inline std::string CorpusFaultsDirectory()
+{
+    const char* directory = std::getenv("QVT_CORPUS_FAULTS_DIR");
+    if (directory && *directory)
+        return directory;
+    std::string at = QVT_TEST_DATA_DIR;
+    for (int up = 0; up < 8; ++up) {
+        const std::string::size_type slash = at.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            break;
+        at.erase(slash);
+        const std::string candidate = at + "/shared/corpus-faults";
+        if (std::ifstream(candidate + "/SOURCES.tsv"))
+            return candidate;
+    }
+    return std::string();
+}
+
+// The path of file `name` of that folder; "" when it is not there.
+inline std::string CorpusFaultFile(const std::string& name)
+{
+    const std::string directory = CorpusFaultsDirectory();
+    if (directory.empty())
+        return directory;
+    const std::string path = directory + "/" + name;
+    return std::ifstream(path) ? path : std::string();
+}
+
 // The manifest writes "(empty)" for the empty password, "-" for none and
 // \xHH for one byte.
 struct CorpusPassword {

@@ -200,8 +200,9 @@ TEST_F(DocumentCryptTest, IdentifiersOfAnyLengthKeyTheDecryption)
                 ASSERT_EQ("", CodeOf([&] { document = OpenDocument(file, ""); })) << file;
                 std::string first, second;
                 document->GetID(first, second);
-                if (file == ours || !id.empty())
+                if (file == ours || !id.empty()) {
                     EXPECT_EQ(id, first) << file;
+                }
                 EXPECT_NE(std::string::npos,
                           Testing::Serialize(*document->ReadIndirectObject(document->GetDocInfoObjID()))
                               .find("(Secret title)"))

@@ -325,6 +325,40 @@ TEST_F(ReaderTest, LenientDictionaryDropsAKeyThatIsNoNameAlone)
     }
 }
 
+// A closer of the other kind inside an array or dictionary: when it closes
+// a container around that one, the one left open ends there; else it closes
+// nothing and is skipped. Each gives one warning in lenient reading; strict
+// reading reads as before (the stray "]" of a dictionary is an error, a
+// stray ">>" an element of its array).
+TEST_F(ReaderTest, LenientReadingMendsClosersThatCloseNothingOrTheWrongContainer)
+{
+    const struct {
+        SequenceCase lenient;
+        std::string strict; // a code text, or "" when the strict read takes the first object
+    } cases[] = {
+        {{"<< /Kids 3 0 R] /Count 1 >>", true, {Dict({{"Kids", Ref(3, 0)}, {"Count", Num("1")}})}},
+         Code(ERR_PDF_SYNTAX)},
+        {{"<< /Kids ] /Count 1 >>", true, {Dict({{"Count", Num("1")}})}}, ""},
+        {{"[1 2 >> 3]", true, {Arr({Num("1"), Num("2"), Num("3")})}}, ""},
+        {{"<< /Box [0 0 9 /Contents 4 0 R >> 5", true,
+          {Dict({{"Box", Arr({Num("0"), Num("0"), Num("9"), Name("Contents"), Ref(4, 0)})}}), Num("5")}},
+         Code(ERR_PDF_SYNTAX)},
+        {{"[ << /A 1 ] 7", true, {Arr({Dict({{"A", Num("1")}})}), Num("7")}}, Code(ERR_PDF_SYNTAX)},
+        {{"[ << /A [1 >> ] 7", true, {Arr({Dict({{"A", Arr({Num("1")})}})}), Num("7")}}, Code(ERR_PDF_SYNTAX)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lenient.input);
+        const std::uint64_t before = WarningsReported();
+        BytesReader lenient(c.lenient.input, false);
+        for (const ObjectPtr& expected : c.lenient.expected)
+            EXPECT_TRUE(Same(expected, lenient->Read(false, c.lenient.fold)));
+        EXPECT_FALSE(lenient->TryRead(false, c.lenient.fold));
+        EXPECT_EQ(1u, WarningsReported() - before);
+        BytesReader strict(c.lenient.input, true);
+        EXPECT_EQ(c.strict, ErrorCodeOf([&] { strict->Read(false, c.lenient.fold); }));
+    }
+}
+
 // Bytes of a hexadecimal string that are neither digits nor white space:
 // the lenient reader skips them wherever the string stands, as peers do, and
 // the digits left pair up as usual; the strict reader fails. None of them is

@@ -422,8 +422,9 @@ TEST_F(TempStoreTest, ShortEntriesReadFromBlocksStayCurrent)
         SCOPED_TRACE(when);
         for (COS::ObjNo i = 0; i < count; ++i) {
             const COS::ObjNo number = 1 + (i * 7919) % count;
-            if (model.count(number))
+            if (model.count(number)) {
                 ASSERT_EQ(model[number], store.ReadIndirectObject(ObjID(number, 0), false)->text) << number;
+            }
         }
     };
     for (COS::ObjNo number = 1; number <= count / 2; ++number)

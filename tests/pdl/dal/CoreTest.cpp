@@ -332,6 +332,107 @@ TEST_F(PageTreeLoopTest, ACatalogRootWithAParentIsMadeTheRoot)
     }
 }
 
+// A catalog /Pages that names a page: the node its /Parent chain reaches
+// first whose /Kids holds it becomes the root, with a warning naming the
+// page, and the catalog names that node from then on; a chain that never
+// reaches one (a loop, a parent that does not hold it) ends, and the open
+// fails as before.
+TEST_F(PageTreeLoopTest, ACatalogRootThatIsAPageGivesWayToTheNodeHoldingIt)
+{
+    const struct {
+        const char* Name;
+        const char* Page3;
+        const char* Node2;
+        const char* Node5;
+        const char* Pages;
+    } cases[] = {
+        {"its parent holds it", "/Parent 2 0 R", "/Kids [3 0 R 4 0 R] /Count 2", "/Kids [] /Count 0", "3 4"},
+        {"a node above its parent holds it", "/Parent 5 0 R", "/Kids [5 0 R 3 0 R] /Count 2",
+         "/Parent 2 0 R /Kids [4 0 R] /Count 1", "4 3"},
+        {"its parent does not hold it", "/Parent 2 0 R", "/Kids [4 0 R] /Count 1", "/Kids [] /Count 0", nullptr},
+        {"a loop of parents", "/Parent 5 0 R", "/Kids [4 0 R] /Count 1", "/Parent 5 0 R /Kids [] /Count 0",
+         nullptr},
+        {"no parent", "", "/Kids [4 0 R] /Count 1", "/Kids [] /Count 0", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Sink.texts.clear();
+        m_Doc.reset();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 3 0 R >>")
+            .Obj(2, std::string("<< /Type /Pages ") + c.Node2 + " >>")
+            .Obj(3, std::string("<< /Type /Page ") + c.Page3 + " /MediaBox [0 0 200 200] >>")
+            .Obj(4, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>")
+            .Obj(5, std::string("<< /Type /Pages ") + c.Node5 + " >>")
+            .XRef("/Size 6 /Root 1 0 R");
+        if (!c.Pages) {
+            EXPECT_NE("", LastCode([&] { Open(pdf.Text()); }));
+            continue;
+        }
+        Core& core = Open(pdf.Text());
+        EXPECT_EQ(c.Pages, PageNumbers());
+        ASSERT_EQ(1u, m_Sink.texts.size());
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " 3 0", m_Sink.texts[0]);
+        EXPECT_EQ(2u, core.Catalog->Pages.GetObjID().objNo);
+        const std::string path = FilePath("held.pdf");
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        EXPECT_EQ("2", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+        m_Sink.texts.clear();
+        m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
+        EXPECT_EQ(2u, m_Doc->GetPagesNum());
+        EXPECT_TRUE(m_Sink.texts.empty()) << "nothing left to repair";
+    }
+}
+
+// A node whose /Kids lost its "[" (a stray "]" after one reference) and a
+// page whose /MediaBox lost its "]" before the page's ">>": both read in
+// lenient reading, the kid as an array of one, each with a warning, and the
+// save writes a file qpdf reads clean with that one page.
+TEST_F(PageTreeLoopTest, AKidsThatLostItsBracketAndAnArrayLeftOpenRead)
+{
+    for (const char* kids : {"/Kids 3 0 R] /Count 1", "/Kids 3 0 R /Count 1"}) {
+        SCOPED_TRACE(kids);
+        m_Sink.texts.clear();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, std::string("<< /Type /Pages ") + kids + " >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200 /Contents 4 0 R >>")
+            .Stream(4, "", "0 0 9 9 re f")
+            .XRef("/Size 5 /Root 1 0 R");
+        Open(pdf.Text());
+        EXPECT_EQ("3", PageNumbers());
+        EXPECT_FALSE(m_Sink.texts.empty());
+        const std::string path = FilePath("bracketed.pdf");
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+    }
+}
+
+// A catalog whose header says "0 0 obj" where the table puts object 1 (a
+// number that names no object): it is read as object 1, with one warning
+// however often it is read, and the save writes it under that number.
+TEST_F(PageTreeLoopTest, ACatalogNumberedZeroIsReadUnderItsTableNumber)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>")
+        .XRef("/Size 4 /Root 1 0 R");
+    std::string text = pdf.Text();
+    text.replace(text.find("1 0 obj"), 7, "0 0 obj");
+    Open(text);
+    EXPECT_EQ("3", PageNumbers());
+    ASSERT_EQ(1u, m_Sink.texts.size());
+    EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " 1 0", m_Sink.texts[0]);
+    const std::string path = FilePath("zero.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_TRUE(QpdfChecks(path));
+    EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+    EXPECT_EQ(1u, m_Sink.texts.size());
+}
+
 // The walk at open builds no typed object of the nodes below the root nor of
 // the pages: it reads their file forms; a page is built when it is asked for.
 TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)

@@ -12,6 +12,7 @@
 #include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/Text.h"
@@ -221,6 +222,62 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     EXPECT_TRUE(codes.count("PDL::ERR_INCONSISTENCY"));
     EXPECT_TRUE(codes.count("PDL::ERR_PDF_STRUCTURE"));
     EXPECT_TRUE(page->GetRootAnnotations().empty());
+}
+
+// Files of ../shared/corpus-faults that once failed to open or save, or drew
+// annotations that every viewer shows as nothing: each opens with the pages
+// the peers count, saves into a copy that qpdf checks clean with as many
+// pages, and draws beside mutool and pdftoppm. Where the peers cannot read
+// the file itself (a page tree or catalog they do not find), they draw the
+// checked copy; a file of whose page no peer draws anything is judged by
+// qpdf alone. The fuzzed file's page keeps tokens that are no PDF objects,
+// which the copy holds as read: qpdf warns of them, and reads the page.
+TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
+{
+    enum class Peers { File, Copy, None };
+    const struct {
+        const char* Name;
+        std::uint32_t Pages;
+        Peers Drawn;
+    } cases[] = {
+        {"pdfjs-issue21436.pdf", 1, Peers::Copy},      // catalog /Pages names a page
+        {"pdfjs-poppler-937-0-fuzzed.pdf", 1, Peers::None}, // a stray "]", an array left open
+        {"qpdf-issue-99b.pdf", 1, Peers::Copy},        // the catalog written as object 0 0
+    };
+    if (COS::Testing::CorpusFaultsDirectory().empty())
+        GTEST_SKIP() << "../shared/corpus-faults is missing";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string path = COS::Testing::CorpusFaultFile(c.Name);
+        if (path.empty()) {
+            std::printf("skipped %s: not in ../shared/corpus-faults\n", c.Name);
+            continue;
+        }
+        Document::Ptr doc;
+        try {
+            doc.reset(new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(),
+                                   nullptr));
+        } catch (const CEL::Errors& errors) {
+            ADD_FAILURE() << "open failed: " << errors.back().GetCode();
+            continue;
+        }
+        EXPECT_EQ(c.Pages, doc->GetPagesNum());
+        const std::string copy = FilePath("copy.pdf");
+        std::remove(copy.c_str());
+        try {
+            doc->SaveTo(FileStream(copy, true), nullptr);
+        } catch (const CEL::Errors& errors) {
+            ADD_FAILURE() << "save failed: " << errors.back().GetCode();
+            continue;
+        }
+        if (c.Drawn == Peers::None)
+            EXPECT_EQ(std::string::npos, DAL::Testing::Qpdf("--check " + Quoted(copy)).find("ERROR"));
+        else
+            EXPECT_TRUE(DAL::Testing::QpdfChecks(copy));
+        EXPECT_EQ(std::to_string(c.Pages), DAL::Testing::RunCommand("qpdf --show-npages " + Quoted(copy) + " | tr -d '\\n'"));
+        if (c.Drawn != Peers::None)
+            Check(c.Name, doc, c.Drawn == Peers::File ? path : copy);
+    }
 }
 
 } // namespace

@@ -251,6 +251,61 @@ TEST_F(CCITTFaxFilter, DecodesTheImageOfARealFileAsPdfimagesDoes)
     EXPECT_EQ(expected, Fallback(raw, -1, 16, 16, true, false, 32));
 }
 
+// Group 4 rows each padded to a byte (EncodedByteAlign), as Ghostscript's
+// encoder writes them: libtiff's Group 4 decoder does not align its rows, our
+// own does; the pixels are those pdfimages reads.
+TEST_F(CCITTFaxFilter, ByteAlignedGroup4RowsDecodeAsPdfimagesReadsThem)
+{
+    if (!Testing::HaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::uint32_t width = 83, height = 30;
+    const std::string image = Testing::MakeBilevelImage(width, height, 5);
+    const std::string parms = "<< /K -1 /Columns 83 /Rows 30 /EncodedByteAlign true >>";
+    const std::string coded = Testing::GhostscriptByteAlignedG4(image, width, height, Dir());
+    ASSERT_GT(coded.size(), 20u);
+    bool ok = false;
+
+    const std::string dict = ImageDict(width, height);
+    const std::string object = "<< /Type /XObject /Subtype /Image /Width 83 /Height 30 /ColorSpace /DeviceGray "
+                               "/BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms " + parms + " /Length " +
+                               std::to_string(coded.size()) + " >>\nstream\n" + coded + "\nendstream";
+    COS::Testing::PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 83 30] /Resources << /XObject << /Im 4 0 R >> >> "
+                "/Contents 5 0 R >>")
+        .Obj(4, object)
+        .Obj(5, "<< /Length 29 >>\nstream\nq 83 0 0 30 0 0 cm /Im Do Q\n\nendstream")
+        .XRef("/Size 6 /Root 1 0 R");
+    std::ofstream(Dir() + "/aligned.pdf", std::ios::binary) << pdf.Text();
+    Testing::RunCommand("pdfimages '" + Dir() + "/aligned.pdf' '" + Dir() + "/img' 2>&1", &ok);
+    ASSERT_TRUE(ok);
+    std::ifstream pbm(Dir() + "/img-000.pbm", std::ios::binary);
+    const std::string pbmBytes((std::istreambuf_iterator<char>(pbm)), std::istreambuf_iterator<char>());
+    ASSERT_GT(pbmBytes.size(), image.size());
+    const std::string expected = Testing::Complemented(pbmBytes.substr(pbmBytes.size() - image.size()));
+    ASSERT_TRUE(Testing::SameRows(image, Testing::ClearPadBits(expected, width), height));
+
+    EXPECT_TRUE(Testing::SameRows(expected, Testing::ClearPadBits(Decode(coded, dict, parms), width), height));
+    EXPECT_TRUE(Testing::SameRows(
+        expected, Testing::ClearPadBits(Fallback(coded, -1, width, height, true, false, image.size(), true), width),
+        height));
+    EXPECT_TRUE(Testing::ScratchBufferIsFree());
+}
+
+// A decoder that finds no row in the data says so: no image of blank rows.
+TEST_F(CCITTFaxFilter, DataWithoutARowFails)
+{
+    Testing::BitWriter endOfBlock;
+    endOfBlock.Put("000000000001 000000000001");
+    for (const std::string& data : {endOfBlock.Bytes(), std::string(16, '\0')}) {
+        EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { Fallback(data, -1, 8, 0, true, false, 4); }));
+        EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED",
+                  CodeOf([&] { Decode(data, ImageDict(8, 4), "<< /K -1 /Columns 8 >>"); }));
+    }
+    EXPECT_TRUE(Testing::ScratchBufferIsFree());
+}
+
 // The scratch buffer keeps the size of the largest data any filter decoded
 // (50 MiB by default): a small image must not clear all of it, only its strip.
 TEST_F(CCITTFaxFilter, SmallImagesTouchOnlyTheirPartOfTheScratchBuffer)
@@ -313,7 +368,8 @@ TEST_F(CCITTFaxFallback, DecodesRowsOfHandMadeCodes)
         {"Group 3 two-dimensional rows follow their tag bits", "10011 0 1 1 0111 10 1000", 2, 8, 0, true, false,
          false, "ffffc7"},
         {"a leading end-of-line code is skipped", "0000 000000000001 10011", 0, 8, 0, true, false, false, "ff"},
-        {"a leading end-of-line code ends Group 4 data", "000000000001 1", -1, 8, 0, true, false, false, "0000"},
+        {"byte-aligned Group 4 rows skip fill bits", "1 0000000 1 0000000 001 0111 11 1", -1, 8, 0, true, false,
+         true, "ffffcf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -343,15 +399,22 @@ TEST_F(CCITTFaxFallback, HostileCodesStayInsideTheLines)
         for (std::int32_t k : {-1, 0, 3}) {
             for (bool endOfBlock : {true, false}) {
                 for (std::int32_t columns : {1, 5, 64, 1728}) {
+                    // Exactly the expected size, or no row at all found.
                     const size_t expected = static_cast<size_t>((columns + 7) / 8) * 50;
-                    EXPECT_EQ(expected, Fallback(input, k, columns, 0, endOfBlock, false, expected).size());
+                    std::string decoded;
+                    const std::string code =
+                        CodeOf([&] { decoded = Fallback(input, k, columns, 0, endOfBlock, false, expected); });
+                    if (code.empty())
+                        EXPECT_EQ(expected, decoded.size());
+                    else
+                        EXPECT_EQ(GetErrorCodeString(ERR_PDF_STREAM_CORRUPTED), code);
                 }
             }
         }
     }
     EXPECT_EQ(GetErrorCodeString(ERR_PDF_STREAM_CORRUPTED), CodeOf([] { Fallback("", 0, 0, 0, true, false, 1); }));
     EXPECT_EQ(GetErrorCodeString(ERR_PDF_STREAM_CORRUPTED), CodeOf([] { Fallback("", 0, 32768, 0, true, false, 1); }));
-    EXPECT_EQ(std::string(4, '\0'), Fallback("", 0, 8, 0, true, false, 4));
+    EXPECT_EQ(GetErrorCodeString(ERR_PDF_STREAM_CORRUPTED), CodeOf([] { Fallback("", 0, 8, 0, true, false, 4); }));
     EXPECT_TRUE(Testing::ScratchBufferIsFree());
 }
 

@@ -301,7 +301,7 @@ TEST_F(DCTFilter, ImageKeysAndParametersAreChecked)
         {"<< /W 8 /H 4 /IM true >>", "", "PDL::ERR_PDF_STREAM_CORRUPTED"},
         {"<< /W 8 /H 4 /BPC 8 /IM true >>", "", "PDL::ERR_PDF_STREAM_CORRUPTED"},
         {"<< /W 9 /H 4 /BPC 8 >>", "", "PDL::ERR_PDF_STREAM_CORRUPTED"},
-        {"<< /W 8 /H 3 /BPC 8 >>", "", "PDL::ERR_PDF_STREAM_CORRUPTED"},
+        {"<< /W 7 /H 4 /BPC 8 >>", "", "PDL::ERR_PDF_STREAM_CORRUPTED"},
         {"<< /W 8 /H 4 /BPC 8 >>", "<< /ColorTransform /Yes >>", "PDL::ERR_PDF_SYNTAX"},
         // References need a document.
         {"<< /W 7 0 R /H 4 /BPC 8 >>", "", "PDL::ERR_PDF_SYNTAX"},
@@ -326,6 +326,33 @@ TEST_F(DCTFilter, ImageKeysAndParametersAreChecked)
         EXPECT_EQ(L"", caught[0].GetData(0));
         EXPECT_EQ(jpeg, data);
     }
+    EXPECT_TRUE(Testing::ScratchBufferIsFree());
+}
+
+// A frame one row shorter or taller than /Height (producers that wrote the
+// dictionary after cropping): its rows at the dictionary's height, the last
+// repeated, with a warning, both whole and through the chain's reader.
+TEST_F(DCTFilter, FrameHeightOtherThanTheDictionarysIsDrawnAtTheDictionarys)
+{
+    const std::string samples = Gradient(8, 6, 3);
+    const std::string jpeg = Encode(samples, 8, 6, "DeviceRGB");
+    const std::string frame = Decode(jpeg, SizeDict(8, 6));
+    const size_t row = 8 * 3;
+    for (std::uint32_t height : {1u, 5u, 7u, 9u}) {
+        SCOPED_TRACE(height);
+        const std::uint64_t warnings = COS::WarningsReported();
+        std::string expected = frame.substr(0, std::min<size_t>(height, 6) * row);
+        while (expected.size() < height * row)
+            expected += frame.substr(5 * row, row);
+        std::string decoded;
+        EXPECT_EQ("", CodeOf([&] { decoded = Decode(jpeg, SizeDict(8, height)); }));
+        EXPECT_TRUE(expected == decoded);
+        EXPECT_EQ(warnings + 1, COS::WarningsReported());
+        const COS::ObjectPtr stream = Testing::MakeStream(SizeDict(8, height), "");
+        EXPECT_FALSE(COS::Filter::DCTReader::Open(jpeg, *stream, COS::ConstObjectPtr(), nullptr));
+    }
+    // A dictionary far taller than its frame is held to the decoding bound.
+    EXPECT_EQ("PDL::ERR_NOT_ENOUGH_MEMORY", CodeOf([&] { Decode(jpeg, SizeDict(8, 100000000)); }));
     EXPECT_TRUE(Testing::ScratchBufferIsFree());
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Helpers shared by the LZW, CCITT fax and TIFF bridge tests: a writer of codes
 // most significant bit first, LZW code streams of literals, bilevel test
-// images and fax data made by libtiff itself, independently of our bridge.
+// images and fax data made by libtiff itself, independently of our bridge,
+// or by Ghostscript.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -200,6 +204,30 @@ inline std::string LibtiffFax(const std::string& image, std::uint32_t width, std
         ADD_FAILURE() << "cannot read the strip";
     TIFFClose(in);
     return raw;
+}
+
+// True when Ghostscript can be run.
+inline bool HaveGhostscript()
+{
+    return std::system("command -v gs >/dev/null 2>&1") == 0;
+}
+
+// Group 4 data of an image with 0 bits black, every row padded to a byte
+// (/EncodedByteAlign true), coded by Ghostscript's CCITTFaxEncode through
+// files in `dir`; "" when that fails.
+inline std::string GhostscriptByteAlignedG4(const std::string& image, std::uint32_t width, std::uint32_t height,
+                                            const std::string& dir)
+{
+    std::ofstream(dir + "/image.raw", std::ios::binary) << image;
+    std::ofstream(dir + "/encode.ps") << "/in (" << dir << "/image.raw) (r) file def /out (" << dir
+                                      << "/coded.bin) (w) file << /K -1 /Columns " << width << " /Rows " << height
+                                      << " /EncodedByteAlign true >> /CCITTFaxEncode filter def out in "
+                                      << image.size() << " string readstring pop writestring out closefile\n";
+    const std::string command = "gs -q -dNOSAFER -dNODISPLAY -dBATCH -dNOPAUSE '" + dir + "/encode.ps' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return "";
+    std::ifstream in(dir + "/coded.bin", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 } // namespace Testing

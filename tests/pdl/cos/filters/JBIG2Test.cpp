@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "CodecKitTestSupport.h"
+#include "Jbig2Fixtures.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/filters/JBIG2.h"
 #include "pdl/cos/filters/Jbig2Stream.h"
 #include "pdl/io/File.h"
@@ -120,7 +122,41 @@ TEST_F(JBIG2Test, PlainImagesRoundTripUnchanged)
     EXPECT_EQ(std::string("\x00\x7F\x80\x7F\x55\x7F", 6), Decode(Encode(narrow, 9, 3)));
 }
 
-TEST_F(JBIG2Test, EncodedStreamsReadTheSameInPopplerAndMuPDF)
+class JBIG2PeersTest : public JBIG2Test {
+protected:
+    // The pixels of `rows` (0 bits black) that MuPDF (the page drawn at 72
+    // dpi) and, unless `mupdfOnly`, poppler (pdfimages) read otherwise in the
+    // one-page file `pdf`.
+    void ExpectPeersRead(const std::string& pdf, unsigned width, unsigned height, const std::string& rows,
+                         bool mupdfOnly = false)
+    {
+        bool ok = false;
+        RunCommand("pdfimages '" + pdf + "' '" + FilePath("peer") + "' 2>&1", &ok);
+        ASSERT_TRUE(ok);
+        Pnm poppler;
+        ASSERT_TRUE(poppler.Parse(ReadFile(FilePath("peer-000.pbm"))));
+        RunCommand("mutool draw -q -r 72 -c gray -o '" + FilePath("peer.pgm") + "' '" + pdf + "' 1 2>&1", &ok);
+        ASSERT_TRUE(ok);
+        Pnm mupdf;
+        ASSERT_TRUE(mupdf.Parse(ReadFile(FilePath("peer.pgm"))));
+        ASSERT_EQ(width, poppler.width);
+        ASSERT_EQ(height, poppler.height);
+        ASSERT_EQ(width, mupdf.width);
+        ASSERT_EQ(height, mupdf.height);
+        size_t differences = 0;
+        for (unsigned y = 0; y < height; ++y) {
+            for (unsigned x = 0; x < width; ++x) {
+                const unsigned white = Bit(rows, width, x, y);
+                // PBM: 1 is black; the page rendering: 0 black, 255 white.
+                differences += !mupdfOnly && Bit(poppler.raster, width, x, y) == white;
+                differences += static_cast<unsigned char>(mupdf.raster[y * width + x]) != (white ? 255 : 0);
+            }
+        }
+        EXPECT_EQ(0u, differences);
+    }
+};
+
+TEST_F(JBIG2PeersTest, EncodedStreamsReadTheSameInPopplerAndMuPDF)
 {
     const struct {
         unsigned width;
@@ -135,30 +171,48 @@ TEST_F(JBIG2Test, EncodedStreamsReadTheSameInPopplerAndMuPDF)
                                                                   "/ColorSpace /DeviceGray /BitsPerComponent 1 "
                                                                   "/Filter /JBIG2Decode",
                                                                   Encode(rows, size.width, size.height)));
-        bool ok = false;
-        RunCommand("pdfimages '" + pdf + "' '" + FilePath(name) + "' 2>&1", &ok);
-        ASSERT_TRUE(ok);
-        Pnm poppler;
-        ASSERT_TRUE(poppler.Parse(ReadFile(FilePath(name + "-000.pbm"))));
-        RunCommand("mutool draw -q -r 72 -c gray -o '" + FilePath(name + ".pgm") + "' '" + pdf + "' 1 2>&1", &ok);
-        ASSERT_TRUE(ok);
-        Pnm mupdf;
-        ASSERT_TRUE(mupdf.Parse(ReadFile(FilePath(name + ".pgm"))));
-        ASSERT_EQ(size.width, poppler.width);
-        ASSERT_EQ(size.height, poppler.height);
-        ASSERT_EQ(size.width, mupdf.width);
-        ASSERT_EQ(size.height, mupdf.height);
-        size_t differences = 0;
-        for (unsigned y = 0; y < size.height; ++y) {
-            for (unsigned x = 0; x < size.width; ++x) {
-                const unsigned white = Bit(rows, size.width, x, y);
-                // PBM: 1 is black; the page rendering: 0 black, 255 white.
-                differences += Bit(poppler.raster, size.width, x, y) == white;
-                differences += static_cast<unsigned char>(mupdf.raster[y * size.width + x]) != (white ? 255 : 0);
-            }
-        }
-        EXPECT_EQ(0u, differences);
+        ExpectPeersRead(pdf, size.width, size.height, rows);
     }
+}
+
+// Huffman-coded segments are decoded through tables of up to a megabyte
+// each, which the decode's budget allows for whatever the size of the page:
+// a symbol dictionary whose widths are coded with table B.3 put in front of
+// our generic region (WithHuffmanDictionary), and a file whose dictionary refines and aggregates
+// its symbols with Huffman codes. Both read as MuPDF (jbig2dec) reads them;
+// poppler's own decoder reads neither so (the file's image differs in 1664
+// pixels, the dictionary of the first it refuses), and is left out.
+TEST_F(JBIG2PeersTest, HuffmanCodedSegmentsDecodeWithTheirTables)
+{
+    const unsigned width = 40, height = 24;
+    const std::string rows = BilevelImage(width, height, 9);
+    const std::string generic = Encode(rows, width, height);
+    const std::vector<Segment> segments = Segments(generic);
+    ASSERT_EQ(2u, segments.size());
+    ASSERT_EQ(30u, segments[1].start);
+    const std::string data = WithHuffmanDictionary(generic);
+    ASSERT_EQ(3u, Segments(data).size());
+    EXPECT_TRUE(rows == WhitePadding(Decode(data), width, height));
+    ExpectPeersRead(WriteFile("huffman.pdf", ImagePdf(width, height,
+                                                      "/ColorSpace /DeviceGray /BitsPerComponent 1 "
+                                                      "/Filter /JBIG2Decode",
+                                                      data)),
+                    width, height, rows, true);
+    EXPECT_TRUE(ScratchBufferIsFree());
+
+    const std::string file = COS::Testing::CorpusFaultFile("pdfjs-bitmap-symbol-symhuffrefineone.pdf");
+    if (file.empty())
+        GTEST_SKIP() << "no pdfjs-bitmap-symbol-symhuffrefineone.pdf in the faults folder ("
+                     << COS::Testing::CorpusFaultsDirectory() << ")";
+    const COS::Document::Ptr document(new COS::Document(
+        IO::Stream::Ptr(new IO::File(std::wstring(file.begin(), file.end()), false, true)), false,
+        COS::SecurityHandler::Ptr(), 0, COS::Options(), nullptr));
+    const COS::ObjectPtr image = document->ReadIndirectObject(COS::ObjID(5, 0));
+    ASSERT_TRUE(image);
+    std::string decoded;
+    EXPECT_EQ("", FailureOf([&] { decoded = WhitePadding(Decode(image->text), 399, 400); }));
+    ASSERT_EQ(50u * 400, decoded.size());
+    ExpectPeersRead(file, 399, 400, decoded, true);
 }
 
 // The stream of a file made elsewhere: page information, a symbol dictionary
@@ -240,6 +294,37 @@ TEST_F(JBIG2CorpusTest, SharedSegmentsInGlobalsDecodeTheSame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parms);
         EXPECT_EQ(c.failure, FailureOf([&] { Decode(page, Parse(c.parms), c.document); }));
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// The tables of Huffman-coded segments are allowed for a few hundred of
+// them, not for every segment a crafted input may hold: past those, a
+// dictionary that builds a megabyte of tables is beyond the budget.
+TEST_F(JBIG2Test, HuffmanTablesAreAllowedForAFewHundredSegments)
+{
+    const std::string rows = BilevelImage(16, 16, 2);
+    const std::string one = WithHuffmanDictionary(Encode(rows, 16, 16));
+    const std::vector<Segment> segments = Segments(one);
+    ASSERT_EQ(3u, segments.size());
+    const std::string dictionary = one.substr(segments[1].start, segments[1].end - segments[1].start);
+    for (std::uint32_t count : {200u, 300u}) {
+        SCOPED_TRACE(count);
+        std::string data = one.substr(0, segments[1].start);
+        for (std::uint32_t n = 1; n <= count; ++n) {
+            std::string copy = dictionary;
+            Put32(copy, 0, n);
+            data += copy;
+        }
+        std::string region = one.substr(segments[2].start);
+        Put32(region, 0, count + 1);
+        data += region;
+        std::string decoded;
+        const std::string failure = FailureOf([&] { decoded = Decode(data); });
+        if (count <= 256)
+            EXPECT_TRUE(failure.empty() && rows == WhitePadding(decoded, 16, 16)) << failure;
+        else
+            EXPECT_EQ("PDL::ERR_UNKNOWN|-10", failure);
     }
     EXPECT_TRUE(ScratchBufferIsFree());
 }

@@ -351,6 +351,7 @@ struct Plane {
     unsigned width;
     unsigned height;
     std::vector<int> values;
+    unsigned precision = 8;
 };
 
 // OpenJPEG's output in memory; a JP2 file is completed by seeking back.
@@ -394,7 +395,7 @@ std::string OpenJpegEncode(const std::vector<Plane>& planes, unsigned width, uns
         parameters[c].dy = planes[c].dy;
         parameters[c].w = planes[c].width;
         parameters[c].h = planes[c].height;
-        parameters[c].prec = 8;
+        parameters[c].prec = planes[c].precision;
     }
     opj_image_t* image = opj_image_create(static_cast<OPJ_UINT32>(planes.size()), parameters.data(), space);
     image->x1 = width;
@@ -521,6 +522,52 @@ TEST_F(JPXFilesTest, PalettesAreExpandedAndICCProfilesNamed)
     ASSERT_EQ(size_t(width) * height, gray.size());
     for (size_t i = 0; i < gray.size(); ++i)
         EXPECT_EQ(indices.values[i], gray[i]);
+}
+
+// An /Indexed colour space names the palette: the samples stay its indices
+// as coded, at the next depth PDF has and unscaled, whether the file holds a
+// palette of its own or not.
+TEST_F(JPXFilesTest, UnderAnIndexedColorSpaceTheSamplesAreIndices)
+{
+    const unsigned width = 9;
+    const unsigned height = 6;
+    Plane indices = {1, 1, width, height, {}, 3};
+    for (unsigned i = 0; i < width * height; ++i)
+        indices.values.push_back((i * 5) % 8);
+    const std::string codestream = OpenJpegEncode({indices}, width, height, OPJ_CLRSPC_UNSPECIFIED, OPJ_CODEC_J2K);
+    std::string pclr = std::string("\x00\x08\x03\x07\x07\x07", 6);
+    for (int entry = 0; entry < 8; ++entry)
+        pclr += std::string(3, static_cast<char>(entry * 36));
+    std::string cmap;
+    for (char column = 0; column < 3; ++column)
+        cmap += std::string("\x00\x00\x01", 3) + column;
+    const std::string sRGB("\x01\x00\x00\x00\x00\x00\x10", 7);
+    const std::string paletted = Jp2File(width, height, 1, sRGB, Box("pclr", pclr) + Box("cmap", cmap), codestream);
+
+    // Packed at 4 bits, as PDF has no depth of 3.
+    std::string packed((width * 4 + 7) / 8 * height, '\0');
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x)
+            packed[y * ((width * 4 + 7) / 8) + x / 2] |=
+                static_cast<char>(indices.values[y * width + x] << (x % 2 ? 0 : 4));
+    const std::string dictionary = "<< /Width 9 /Height 6 /ColorSpace [/Indexed /DeviceRGB 7 <" +
+                                   std::string(48, 'A') + ">] /BitsPerComponent 4 >>";
+    for (const std::string& file : {paletted, codestream}) {
+        SCOPED_TRACE(&file == &paletted ? "JP2 with a palette" : "codestream");
+        COS::ObjectPtr image = Parse(dictionary);
+        EXPECT_TRUE(packed == Decode(file, image));
+        EXPECT_EQ(4, Integer(image, "BitsPerComponent"));
+        ASSERT_TRUE(image->dictionary.Get("ColorSpace"));
+        EXPECT_EQ(COS::Object::Array, image->dictionary.Get("ColorSpace")->type);
+    }
+    // Without it the palette is applied, and the depth of a bare codestream
+    // is scaled.
+    COS::ObjectPtr image = Parse(DictionaryFor(width, height));
+    EXPECT_EQ(size_t(width) * height * 3, Decode(paletted, image).size());
+    image = Parse(DictionaryFor(width, height));
+    const std::string scaled = Decode(codestream, image);
+    ASSERT_EQ(packed.size(), scaled.size());
+    EXPECT_EQ(char(0x4F), scaled[1]);  // indices 2 and 7: 4 and 15
 }
 
 // ---------------------------------------------------------- the dictionary

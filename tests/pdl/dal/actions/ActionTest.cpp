@@ -365,7 +365,7 @@ TEST_F(ActionTest, EmbeddedGoToAndTargetsFromValues)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(0u, std::size_t(1)); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(std::string(), std::size_t(1)); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(1u, std::wstring()); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target(std::string()); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Target{std::string()}; }));
 }
 
 TEST_F(ActionTest, LaunchReadsItsFileWindowAndWindowsParameters)

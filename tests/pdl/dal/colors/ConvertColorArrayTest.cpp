@@ -61,6 +61,10 @@ TEST_F(ConvertRun, Families)
     const std::string lab = "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-50 50 -50 50] >>]";
     EXPECT_EQ(Run(Space(lab), {50, 50, -50, 20, 10, 10}, ColorSpace::SRGB, 6),
               Run(Space(lab), {50, 80, -90, 20, 10, 10}, ColorSpace::SRGB, 6));
+    // Palette bytes of a Lab base span L* 0 to 100 and the Range.
+    const double byte = 0x99 / 255.0;
+    EXPECT_EQ(Run(Space(lab), {100, -50, 50, byte * 100, -50 + byte * 100, -50}, ColorSpace::SRGB, 6),
+              Run(Space("[/Indexed " + lab + " 1 <ff00ff 999900>]"), {0, 1}, ColorSpace::SRGB, 6));
     const std::string all = "[/Separation /All /DeviceGray << /FunctionType 2 /Domain [0 1] /N 1 >>]";
     EXPECT_EQ((std::vector<double>{1, 0}), Run(Space(all), {0, 1}, ColorSpace::Gray18, 2));
     EXPECT_EQ((std::vector<double>{1, 1, 1, 0, 0, 0}), Run(Space(all), {0, 1}, ColorSpace::SRGB, 6));

@@ -155,6 +155,15 @@ TEST_F(ConvertColor, Indexed)
     // A table shorter than hival promises.
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
               LastCode([&] { Convert("[/Indexed /DeviceRGB 7 <000000 336699>]", {5}, ColorSpace::SRGB); }));
+    // Entry bytes span each component's range of the base: L* 0 to 100 and
+    // the Range of a Lab base, the Range of an ICC-based one.
+    const std::string lab = "/Lab << /WhitePoint [0.9505 1 1.089] /Range [-100 100 -50 50] >>";
+    const double byte = 0x99 / 255.0;
+    EXPECT_EQ(Convert("[" + lab + "]", {byte * 100, -100 + byte * 200, -50}, ColorSpace::SRGB),
+              Convert("[/Indexed [" + lab + "] 1 <000000 999900>]", {1}, ColorSpace::SRGB));
+    ADP::ColorSpacePtr overIcc = Space("[/Indexed /DeviceRGB 0 <ff8000>]");
+    overIcc->Base = ICC(3, "no profile", NewSpace(Kind::DeviceRGB), {0, 0.5, 0, 0.5, 0, 0.5});
+    EXPECT_EQ((std::vector<double>{0.5, 128 / 255.0 * 0.5, 0}), Convert(overIcc, {0}, ColorSpace::SRGB));
 }
 
 TEST_F(ConvertColor, ICCBased)
