@@ -52,6 +52,7 @@ public:
         return m_image->rows.row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
     }
     int column_at(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    int columns() const { return m_width; }
 
 private:
     int sample() const
@@ -170,17 +171,42 @@ private:
                 m_bytes[k] = column >> 3;
                 m_shifts[k] = 7 - (column & 7);
             }
+            // Columns wholly inside the mask are one run of bits of each row:
+            // a row whose run is all 0 or all 1 adds its weights alone.
+            const bool inside = x_lr >= 0 && x_lr + nx <= source.columns();
+            const int lastByte = (x_lr + nx - 1) >> 3;
+            const unsigned firstMask = 0xFFu >> (x_lr & 7), lastMask = (0xFFu << (7 - ((x_lr + nx - 1) & 7))) & 0xFFu;
             long fg = agg::image_filter_scale / 2;
             int total = 0;
             for (int r = 0; r < ny; ++r) {
                 const agg::int8u* row = m_rows[r];
                 const int weight_y = m_weightsY[r];
+                bool any = true, all = false;
+                if (inside) {
+                    any = false;
+                    all = true;
+                    for (int b = x_lr >> 3; b <= lastByte; ++b) {
+                        const unsigned mask = (b == x_lr >> 3 ? firstMask : 0xFFu) & (b == lastByte ? lastMask : 0xFFu);
+                        const unsigned bits = row[b] & mask;
+                        any = any || bits != 0;
+                        all = all && bits == mask;
+                    }
+                }
                 long painted = 0;
-                for (int k = 0; k < nx; ++k) {
-                    const int weight = (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
-                    total += weight;
-                    if ((row[m_bytes[k]] >> m_shifts[k]) & 1)
-                        painted += weight;
+                if (!any || all) {
+                    int sum = 0;
+                    for (int k = 0; k < nx; ++k)
+                        sum += (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                    total += sum;
+                    painted = all ? sum : 0;
+                } else {
+                    for (int k = 0; k < nx; ++k) {
+                        const int weight =
+                            (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                        total += weight;
+                        if ((row[m_bytes[k]] >> m_shifts[k]) & 1)
+                            painted += weight;
+                    }
                 }
                 fg += painted * 255;
             }
