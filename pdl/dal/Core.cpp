@@ -608,6 +608,10 @@ bool WalkableForm(const COS::ConstObjectPtr& form)
 Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
 {
     Kid kid;
+    // A page that its bytes show plainly is taken without reading it: the
+    // read would find the same, without a word.
+    if (ADP::TakePlainPageKid(document, element, kid.Item))
+        return kid;
     {
         const ADP::PeekOnce once(document, *element);
         kid.Item.ObjectA = ADP::CreateElement<NodeHandle>(document, element, true);
