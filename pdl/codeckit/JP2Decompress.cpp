@@ -62,7 +62,8 @@ struct JP2_Decompress_Struct {
             opj_image_destroy(image);
     }
 
-    void ReleaseCodec()
+    // The codec and its stream; the input stays for a second reading.
+    void DestroyCodec()
     {
         if (stream)
             opj_stream_destroy(stream);
@@ -70,6 +71,10 @@ struct JP2_Decompress_Struct {
         if (codec)
             opj_destroy_codec(codec);
         codec = nullptr;
+    }
+    void ReleaseCodec()
+    {
+        DestroyCodec();
         input.Release();
     }
 
@@ -249,12 +254,7 @@ JP2_Error JP2_Decompress_Struct::ReadHeader()
 JP2_Error JP2_Decompress_Struct::ReopenForIndices()
 {
     // OpenJPEG takes the flag only before the header is read.
-    if (stream)
-        opj_stream_destroy(stream);
-    stream = nullptr;
-    if (codec)
-        opj_destroy_codec(codec);
-    codec = nullptr;
+    DestroyCodec();
     if (image)
         opj_image_destroy(image);
     image = nullptr;

@@ -34,14 +34,7 @@ const std::string kHelvetica = "<< /Font << /F1 << /Type /Font /Subtype /Type1 /
 
 class ContentFaults : public PeerTest {
 protected:
-    // The 200 × 200 page of the open document at 72 dpi.
-    Target Draw()
-    {
-        Target target(200, 200);
-        std::unique_ptr<Renderer> renderer(target.Make());
-        Run(*renderer);
-        return target;
-    }
+    Target Draw() { return DrawSquarePage(200); }
     Target DrawBytes(const std::string& bytes)
     {
         m_Doc = OpenBytes(bytes);

@@ -60,14 +60,7 @@ std::vector<DamagedStream> DamagedSquares()
 
 class DamagedContentTest : public PeerTest {
 protected:
-    // The 100 × 100 page of the open document at 72 dpi.
-    Target Draw()
-    {
-        Target target(100, 100);
-        std::unique_ptr<Renderer> renderer(target.Make());
-        Run(*renderer);
-        return target;
-    }
+    Target Draw() { return DrawSquarePage(100); }
     // One warning: the filter's damage, then the object that holds it.
     void ExpectDamageWarning(const std::string& objNo)
     {

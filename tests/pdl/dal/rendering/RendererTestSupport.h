@@ -155,6 +155,16 @@ protected:
                         resources, options, monitor, progress);
     }
 
+    // The page of the open document, `side` points square, drawn whole at
+    // 72 dpi.
+    Target DrawSquarePage(int side)
+    {
+        Target target(side, side);
+        std::unique_ptr<Renderer> renderer(target.Make());
+        Run(*renderer);
+        return target;
+    }
+
     WarningLog m_Log;
     Document::Ptr m_Doc;
     // What DeviceGray means in the run; the tests beside the peers take the
