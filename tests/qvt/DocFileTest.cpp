@@ -334,7 +334,7 @@ TEST_F(DocFile, EncryptedCorpusFilesOpenWithEitherPassword)
         if (file.features.find("enc=R") == std::string::npos || Testing::MayFailToOpen(file))
             continue;
         for (const Testing::CorpusPassword& password : {file.password, file.ownerPassword}) {
-            Owned document = Open(Testing::kCorpusDir + "/" + file.name, password.bytes.c_str());
+            Owned document = Open(file.path, password.bytes.c_str());
             if (!document)
                 continue;
             EXPECT_EQ(Pages(document.get()), file.qpdfPages) << file.name;

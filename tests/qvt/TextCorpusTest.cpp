@@ -165,13 +165,11 @@ class TextCorpusWords : public DocTest, public ::testing::WithParamInterface<Cor
 protected:
     void Compare(QVTBool textAsBlocks)
     {
-        const std::string path = Testing::kCorpusDir + "/" + GetParam().name;
+        const std::string path = Testing::CorpusPath(GetParam().name);
         if (!std::ifstream(path))
             GTEST_SKIP() << "no corpus file " << path;
-        std::string password;
-        for (const Testing::CorpusFile& file : Testing::ListCorpus())
-            if (file.name == GetParam().name)
-                password = file.password.bytes;
+        const Testing::CorpusFile* file = Testing::FindCorpusFile(GetParam().name);
+        const std::string password = file ? file->password.bytes : std::string();
 
         QVTDocument raw = nullptr;
         ASSERT_EQ(Failure(QVTDocOpenFromFile(path.c_str(), 1, 0, textAsBlocks, password.c_str(), &raw, nullptr,

@@ -343,7 +343,7 @@ TEST_F(AnnotationCorpus, AnnotationsAndActionsClassifyAndRoundTripAsQpdfReadsThe
         if (COS::Testing::MayFailToOpen(file))
             continue;
         SCOPED_TRACE(file.name);
-        const std::string path = COS::Testing::kCorpusDir + "/" + file.name;
+        const std::string path = file.path;
         const std::map<std::string, ptree> objects = QpdfObjects(path, file.password, TempPath("read.json"));
         if (objects.empty())
             continue;

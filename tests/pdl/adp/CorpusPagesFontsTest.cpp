@@ -38,7 +38,7 @@ using COS::Testing::RunCommand;
 
 namespace {
 
-std::string PathOf(const CorpusFile& file) { return COS::Testing::kCorpusDir + "/" + file.name; }
+std::string PathOf(const CorpusFile& file) { return file.path; }
 
 bool HaveTools()
 {

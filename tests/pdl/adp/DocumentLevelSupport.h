@@ -77,7 +77,7 @@ inline std::vector<OpenedCorpusFile> OpenCorpus(const std::string& feature = std
         if (COS::Testing::MayFailToOpen(file) ||
             (!feature.empty() && file.features.find(feature) == std::string::npos))
             continue;
-        OpenedCorpusFile entry{file, COS::Testing::kCorpusDir + "/" + file.name, nullptr};
+        OpenedCorpusFile entry{file, file.path, nullptr};
         try {
             entry.document = OpenBytes(COS::Testing::ReadFile(entry.path), file.password.bytes);
         } catch (const CEL::Errors& errors) {

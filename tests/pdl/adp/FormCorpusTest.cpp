@@ -40,7 +40,7 @@ protected:
         if (!std::ifstream(COS::Testing::kCorpusDir + "/MANIFEST.tsv"))
             GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     }
-    static std::string CorpusPath(const std::string& name) { return COS::Testing::kCorpusDir + "/" + name; }
+    static std::string CorpusPath(const std::string& name) { return COS::Testing::CorpusPath(name); }
 };
 
 std::string RefText(const ADP::Memory::SwapablePtrBase& handle)

@@ -425,7 +425,7 @@ WalkCounts GraphicsCorpus::Check(const CorpusFile& file)
     std::size_t& heldDirect = counts.heldDirect;
     std::size_t& readerDiffers = counts.readerDiffers;
     {
-        const std::string original = COS::Testing::ReadFile(COS::Testing::kCorpusDir + "/" + file.name);
+        const std::string original = COS::Testing::ReadFile(file.path);
         std::string saved;
         std::map<COS::ObjNo, ReadImage> images;
         const std::string json = tools ? RunQpdfJson(file, " --json-key=qpdf") : std::string();

@@ -314,7 +314,7 @@ inline std::string RunQpdfJson(const COS::Testing::CorpusFile& file, const std::
     std::string command = "qpdf --json=2" + options;
     if (file.password.given)
         command += " --password=" + ShellQuote(file.password.bytes);
-    return COS::Testing::RunCommand(command + " " + ShellQuote(COS::Testing::kCorpusDir + "/" + file.name) +
+    return COS::Testing::RunCommand(command + " " + ShellQuote(file.path) +
                                     " 2>/dev/null");
 }
 

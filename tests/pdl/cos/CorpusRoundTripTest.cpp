@@ -48,7 +48,7 @@ TEST_F(CorpusRoundTrip, EveryObjectOfEveryFileWritesAndReadsBackEqual)
     std::size_t opened = 0, objects = 0;
     for (const CorpusFile& file : files) {
         SCOPED_TRACE(file.name);
-        std::string bytes = COS::Testing::ReadFile(COS::Testing::kCorpusDir + "/" + file.name);
+        std::string bytes = COS::Testing::ReadFile(file.path);
         ASSERT_FALSE(bytes.empty());
         IO::Stream::Ptr stream = boost::make_shared<IO::StringBuffer>(bytes);
         COS::SecurityHandler::Ptr handler = boost::make_shared<COS::StandardSecurityHandler>(file.password.bytes);

@@ -1,7 +1,9 @@
 #pragma once
 // The shared development corpus beside the repository (../shared/corpus), as
 // listed by its MANIFEST.tsv: file names, passwords and what is known of each
-// file. Tests over it skip when the folder is missing.
+// file. Tests over it skip when the folder is missing. With
+// QVT_CORPUS_WITH_FAULTS=1 the list also holds the files of
+// ../shared/corpus-faults, listed by a manifest of the same form.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -89,6 +91,7 @@ inline CorpusPassword UnescapeCorpusPassword(const std::string& field)
 
 struct CorpusFile {
     std::string name;
+    std::string path; // the folder's path joined with the name
     std::string headerVersion;
     std::string features;
     CorpusPassword password; // the user password
@@ -99,10 +102,17 @@ struct CorpusFile {
 // Names a file in test listings and messages.
 inline void PrintTo(const CorpusFile& file, std::ostream* out) { *out << file.name; }
 
-inline std::vector<CorpusFile> ListCorpus()
+// Whether the corpus suites go over the files that show faults as well.
+inline bool CorpusWithFaults()
 {
-    std::vector<CorpusFile> files;
-    std::ifstream manifest(kCorpusDir + "/MANIFEST.tsv");
+    const char* with = std::getenv("QVT_CORPUS_WITH_FAULTS");
+    return with && std::string(with) == "1";
+}
+
+// Appends the files MANIFEST.tsv of `directory` lists; none when it is missing.
+inline void ReadManifest(const std::string& directory, std::vector<CorpusFile>& files)
+{
+    std::ifstream manifest(directory + "/MANIFEST.tsv");
     std::string line;
     std::getline(manifest, line); // column names
     while (std::getline(manifest, line)) {
@@ -115,6 +125,7 @@ inline std::vector<CorpusFile> ListCorpus()
             continue;
         CorpusFile file;
         file.name = fields[0];
+        file.path = directory + "/" + file.name;
         file.headerVersion = fields[3];
         file.features = fields[5];
         file.password = UnescapeCorpusPassword(fields[6]);
@@ -124,7 +135,39 @@ inline std::vector<CorpusFile> ListCorpus()
         }
         files.push_back(file);
     }
+}
+
+// The corpus files, read once: those of the corpus, then those that show
+// faults when CorpusWithFaults().
+inline const std::vector<CorpusFile>& ListCorpus()
+{
+    static const std::vector<CorpusFile> files = [] {
+        std::vector<CorpusFile> read;
+        ReadManifest(kCorpusDir, read);
+        if (CorpusWithFaults()) {
+            const std::string faults = CorpusFaultsDirectory();
+            if (!faults.empty())
+                ReadManifest(faults, read);
+        }
+        return read;
+    }();
     return files;
+}
+
+// The listed file of that name; nullptr when none is.
+inline const CorpusFile* FindCorpusFile(const std::string& name)
+{
+    for (const CorpusFile& file : ListCorpus())
+        if (file.name == name)
+            return &file;
+    return nullptr;
+}
+
+// The path of a listed file; else where the corpus would hold it.
+inline std::string CorpusPath(const std::string& name)
+{
+    const CorpusFile* file = FindCorpusFile(name);
+    return file ? file->path : kCorpusDir + "/" + name;
 }
 
 // The files the library is not expected to open: AES-256 (revisions 5 and 6),

@@ -31,7 +31,7 @@ TEST_F(CorpusContent, EveryPageLoadsAndSavesStably)
         SCOPED_TRACE(file.name);
         std::unique_ptr<ADP::Document> document;
         try {
-            document = OpenBytes(COS::Testing::ReadFile(COS::Testing::kCorpusDir + "/" + file.name),
+            document = OpenBytes(COS::Testing::ReadFile(file.path),
                                  file.password.bytes);
         } catch (const CEL::Errors& e) {
             ADD_FAILURE() << CEL::ToStr(e.Print(true), '?');

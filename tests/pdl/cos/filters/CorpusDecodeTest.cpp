@@ -186,7 +186,7 @@ TEST_F(CorpusDecode, EveryStreamQpdfDecodesDecodesToTheSameBytes)
     std::size_t compared = 0, filtered = 0, imageDecodes = 0;
     for (const CorpusFile& file : files) {
         SCOPED_TRACE(file.name);
-        const std::string path = COS::Testing::kCorpusDir + "/" + file.name;
+        const std::string path = file.path;
         std::string bytes = ReadFile(path); // the stream works on these bytes in place
         std::unique_ptr<COS::Document> document;
         try {
