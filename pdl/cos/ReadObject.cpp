@@ -213,6 +213,41 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     return object;
 }
 
+bool Document::ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std::string& bytes) const
+{
+    const CRTEntry* entry = m_CRT.FindInUse(id);
+    if (!entry || entry->m_Container != 0 || m_CRT.IsHidden(id.objNo) ||
+        (entry->IsModified() && entry->GetOffset() == 0))
+        return false;
+    const std::int64_t length = m_Stream->GetLength();
+    if (limit < 0 || limit > length)
+        limit = length;
+    if (entry->GetOffset() >= limit)
+        return false;
+    Reader reader(m_Stream, this, m_Format.Version, m_Strict);
+    reader.SetStreamPos(entry->GetOffset());
+    try {
+        const ObjectPtr number = reader.Read(false, false);
+        const ObjectPtr generation = reader.Read(false, false);
+        const ObjectPtr keyword = reader.Read(false, false);
+        if (!HoldsValue(number, id.objNo) || !HoldsValue(generation, id.genNo) || keyword->text != "obj")
+            return false;
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
+    const std::int64_t body = reader.GetStreamPos();
+    if (body >= limit)
+        return false;
+    const std::int64_t end = m_Stream->FindString("endobj", body, limit - 1, IO::InputStream::Forward);
+    if (end < 0)
+        return false;
+    bytes.clear();
+    m_Stream->GetChars(body, static_cast<size_t>(end - body), bytes);
+    return true;
+}
+
 ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) const
 {
     if (m_Strict && m_Format.Version <= kVersion14)

@@ -122,10 +122,15 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
             COS::ReportWarning(warning);
             return;
         }
-        // A page where the root belongs: the node that holds it is the root,
-        // and the catalog names that node from now on.
-        const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
-        if (!holder.IsEmpty()) {
+        // A page where the root belongs (it fails to read as a node): the
+        // node that holds it is the root, and the catalog names that node
+        // from now on.
+        try {
+            root.operator->();
+        } catch (const CEL::Errors&) {
+            const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
+            if (holder.IsEmpty())
+                throw;
             const COS::ObjID id = root.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
