@@ -22,6 +22,11 @@
 // stays unsaved, and only the undo and redo steps are gone, as after any save.
 #include "pdl/adp/Document.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/adp/Dictionary_InteractiveForm.h"
@@ -514,6 +519,22 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
     // With objects left out, what refers to them refers to nothing.
     const bool dropping = !unreadable.empty();
     written.clear();
+    const bool copyBytes = !current.IsEncrypted() && !m_SecurityHandler;
+    // The offsets of the objects in the file, sorted, made for the first
+    // object that cannot be read.
+    std::vector<std::int64_t> offsets;
+    const auto nextOffset = [&](const COS::ObjID& id) -> std::int64_t {
+        if (offsets.empty()) {
+            for (const COS::ObjID& listed : ids) {
+                const COS::CRTEntry& entry = current.CRTGetObjEntry(listed);
+                if (entry.m_Container == 0 && entry.m_Position != 0)
+                    offsets.push_back(entry.GetOffset());
+            }
+            std::sort(offsets.begin(), offsets.end());
+        }
+        const auto next = std::upper_bound(offsets.begin(), offsets.end(), current.CRTGetObjEntry(id).GetOffset());
+        return next == offsets.end() ? -1 : *next;
+    };
 
     CEL::ProgressReporter progress(monitor, 0, static_cast<long long>(ids.size()));
     progress.SetAbortionEnabled(false);
@@ -546,6 +567,15 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
                 CEL::Errors warning = errors;
                 PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, ids[i].objNo, ids[i].genNo);
                 COS::ReportWarning(warning);
+                // What cannot be read is written as it was read, where its
+                // bytes keep their meaning: in files encrypted neither before
+                // nor after. Each object's bytes end before the next one's.
+                std::string bytes;
+                if (copyBytes && ids[i] != signatureID &&
+                    current.ReadIndirectObjectBytes(ids[i], nextOffset(ids[i]), bytes)) {
+                    rewritten->WriteIndirectObjectBytes(ids[i], bytes);
+                    continue;
+                }
                 unreadable.insert(ids[i]);
                 continue;
             }

@@ -272,22 +272,15 @@ JP2_Error JP2_Decompress_Struct::CheckWork(std::uint64_t pixels)
     if (CheckTiles(tiles, pixels) != 0) {
         result = JP2_ERROR_TOO_LARGE;
     } else {
-        // Packets of one tile: layers × the precincts of every resolution of
-        // every component, at the tile's full size. The coding style comes
-        // from the header itself: OpenJPEG's summary copies only a few bytes
-        // of the precinct sizes.
-        const std::uint64_t tileWidth = info->tdx < image->x1 - image->x0 ? info->tdx : image->x1 - image->x0;
-        const std::uint64_t tileHeight = info->tdy < image->y1 - image->y0 ? info->tdy : image->y1 - image->y0;
-        JP2Coding coding;
-        if (ReadCoding(input.Data(), input.Size(), coding)) {
-            const unsigned __int128 packets = static_cast<unsigned __int128>(
-                                                  PrecinctsPerTile(coding, tileWidth, tileHeight)) *
-                                              coding.layers * tiles;
-            if (packets > kPacketSlack + pixels / kPixelsPerPacket)
-                result = JP2_ERROR_TOO_LARGE;
-        } else {
-            result = JP2_ERROR_FORMAT;
-        }
+        // The coding styles come from the headers themselves: OpenJPEG's
+        // summary copies only a few bytes of the precinct sizes, and has
+        // not read the tile-part headers yet.
+        JP2Tiling tiling;
+        tiling.tiles = tiles;
+        tiling.components = image->numcomps;
+        tiling.tileWidth = info->tdx < image->x1 - image->x0 ? info->tdx : image->x1 - image->x0;
+        tiling.tileHeight = info->tdy < image->y1 - image->y0 ? info->tdy : image->y1 - image->y0;
+        result = CheckPackets(input.Data(), input.Size(), tiling, kPacketSlack + pixels / kPixelsPerPacket, allocator);
     }
     opj_destroy_cstr_info(&info);
     return result;

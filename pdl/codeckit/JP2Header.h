@@ -1,12 +1,15 @@
 #pragma once
-// What a JPEG 2000 input's image and tile size marker segment (SIZ) declares,
-// read by the kit itself before OpenJPEG reads the header: OpenJPEG sets up
-// every tile while it reads it, so a header that declares millions of tiles
-// costs seconds before any check of ours could run.
+// What a JPEG 2000 input's headers declare, read by the kit itself: the
+// image and tile size marker segment (SIZ) before OpenJPEG reads the main
+// header (OpenJPEG sets up every tile while it reads it, so a header that
+// declares millions of tiles costs seconds before any check of ours could
+// run), and the coding styles of the main and tile-part headers before
+// OpenJPEG decodes any tile.
 #include <cstddef>
 #include <cstdint>
 
 #include "pdl/codeckit/JP2.h"
+#include "pdl/codeckit/KitMemory.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -33,26 +36,26 @@ struct JP2Siz {
 // out of range (OpenJPEG then reports the fault).
 bool ReadSiz(const std::uint8_t* data, size_t size, JP2Siz& siz);
 
-// The coding style of a codestream's main header (COD, with COC for single
-// components) as far as the count of packets needs it: quality layers, and
-// for each component its resolutions and their precinct size exponents.
-struct JP2Coding {
-    std::uint64_t layers = 0;
-    std::uint64_t components = 0;
-    std::uint8_t resolutions[kMaxCodedComponents] = {};
-    // Width exponent in the low four bits, height exponent in the high four.
-    std::uint8_t precincts[kMaxCodedComponents][33] = {};
+// What the count of packets needs of a codestream's tiling, as OpenJPEG
+// read it from the main header.
+struct JP2Tiling {
+    std::uint64_t tiles;
+    std::uint64_t components;
+    // The size of a tile, at most the image's.
+    std::uint64_t tileWidth;
+    std::uint64_t tileHeight;
 };
 
-// Reads the coding style of the codestream, or of the codestream box of a
-// JP2 file; false when there is no COD segment before the first tile, or a
-// segment runs past the data.
-bool ReadCoding(const std::uint8_t* data, size_t size, JP2Coding& coding);
-
-// Precincts of one tile of `tileWidth` × `tileHeight`, over every resolution
-// of every component (each resolution counted at the tile's full size, so
-// that subsampling never makes it fewer), rounded up in each direction.
-std::uint64_t PrecinctsPerTile(const JP2Coding& coding, std::uint64_t tileWidth, std::uint64_t tileHeight);
+// Refuses a codestream, or the codestream of a JP2 file, whose tiles declare
+// more than `limit` packets (one for each layer, resolution, component and
+// precinct of each tile, with or without data: OpenJPEG reads each). A tile
+// is coded in the style of the main header as the COD and COC segments of
+// its own tile-part headers change it; those are read here, before OpenJPEG
+// decodes any tile, since OpenJPEG reads a tile-part header only when it
+// comes to that tile. JP2_ERROR_TOO_LARGE past the limit; JP2_ERROR_FORMAT
+// when the main header gives no coding style; else 0.
+JP2_Error CheckPackets(const std::uint8_t* data, size_t size, const JP2Tiling& tiling, std::uint64_t limit,
+                       KitAllocator& allocator);
 
 // True when a JP2 file's header has a palette box, whose colours replace the
 // codestream's components.

@@ -158,6 +158,12 @@ public:
     // As ReadIndirectObject, but a stream comes without its data.
     ObjectPtr ReadIndirectObjectSkeleton(const ObjID& id) const;
     ObjectPtr ReadIndirectObjectSkeleton(const Object& reference) const;
+    // The bytes of an object of the file, between its "N G obj" and the
+    // first "endobj" that starts before `limit` (an offset; -1 for the end
+    // of the file), undecrypted: for a save that copies an object it cannot
+    // read as it was read. False for an object in an object stream or not
+    // in the file, and when the header or the "endobj" is not there.
+    bool ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std::string& bytes) const;
     // The reading engine. `allowHidden` reads encryption dictionaries,
     // cross-reference and object streams; `skeleton` skips stream data;
     // `decrypt` decrypts an object stored directly in the file.
@@ -165,6 +171,14 @@ public:
     // Turns references to objects that do not exist into nulls (arrays) or
     // removes their entries (dictionaries), recursively, in place.
     void RemoveBrokenReferences(Object& object) const;
+    // Whether reading the object would surely give, without a warning, a
+    // dictionary whose /Type is the direct name /Page and that has no /Kids,
+    // told from its bytes (in the file, or in an object stream decoded and
+    // kept as a read would) without reading it as an object. False when not
+    // sure: an object changed here, an encrypted file's object outside object
+    // streams, a token the scan does not take, any failure (the read that
+    // follows reports it).
+    bool IsPlainPageInFile(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.
@@ -281,6 +295,12 @@ public:
     void WriteIndirectObject(const ObjID& id, const Object& object);
     // Writes as given, directly or into the open object stream.
     void WriteIndirectObjectInternal(const ObjID& id, const Object& object);
+    // Appends an object as `bytes` between "N G obj" and "endobj", as
+    // ReadIndirectObjectBytes gave them. An id that is not an existing
+    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number); a document that
+    // encrypts, or the pending signature dictionary:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
     // Writes an object stream (`encrypt` true) or a cross-reference stream
     // directly; with `encrypt` and a handler the object is encrypted in place.
     void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
@@ -386,6 +406,10 @@ private:
     // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
+    // The decoded object stream, not yet kept.
+    DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
+    // IsPlainPageInFile for an object outside object streams.
+    bool IsPlainPageAt(const CRTEntry& entry) const;
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
     void RemoveBrokenReferences(Object& object, unsigned int depth) const;
 

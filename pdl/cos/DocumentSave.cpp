@@ -252,8 +252,13 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
         PDL_THROW(ERR_FILE_READ_ONLY);
     CEL::ProgressReporter progress(monitor, 0, 6);
     progress.SetAbortionEnabled(false);
-    if (!m_CatalogInFile)
+    // An opened file whose catalog was lost gets the one it reads as.
+    if (!m_CatalogInFile && !m_Opened)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (!m_CatalogInFile) {
+        WriteIndirectObjectInternal(m_CatalogID, *CreateDefaultCatalogDict());
+        m_CatalogInFile = true;
+    }
 
     if (!m_DocInfoInFile) {
         WriteIndirectObjectInternal(m_DocInfoID, *CreateDefaultDocInfoDict());

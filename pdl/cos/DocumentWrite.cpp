@@ -144,6 +144,22 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
     m_Snapshots.SetModified();
 }
 
+void Document::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)
+{
+    if (!CheckIfIndirectObjectExists(id))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
+    if (m_Encryption.GetHandler() || m_SignRequest.Holds(id))
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (m_Stream->IsReadOnly())
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, bytes));
+    m_Snapshots.SetModified();
+    if (id == m_CatalogID)
+        m_CatalogInFile = true;
+    if (id == m_DocInfoID)
+        m_DocInfoInFile = true;
+}
+
 void Document::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt)
 {
     if (!id.IsValid() || object.type == Object::Reference)

@@ -24,6 +24,24 @@ void WriteText(std::string& text, const Object& object, PDFVersion version)
     writer.Write(object, nullptr);
 }
 
+// "N G obj", after a line break when the stream does not end in white space;
+// `position` gets where the header starts.
+std::string ObjectHeader(IO::Stream& stream, const ObjID& id, std::int64_t& position)
+{
+    position = stream.GetLength();
+    std::string text;
+    text.reserve(kObjectTextReserve);
+    if (position > 0 && !IsWhiteSpace(stream.GetChar(position - 1))) {
+        text = "\r\n";
+        position += 2;
+    }
+    text += std::to_string(id.objNo);
+    text += ' ';
+    text += std::to_string(id.genNo);
+    text += " obj\r\n";
+    return text;
+}
+
 } // namespace
 
 std::string ObjectWriter::Serialize(const Object& object, PDFVersion version)
@@ -43,18 +61,19 @@ void ObjectWriter::AppendLineBreak(IO::Stream& stream)
 
 std::int64_t ObjectWriter::Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version)
 {
-    std::int64_t position = stream.GetLength();
-    std::string text;
-    text.reserve(kObjectTextReserve);
-    if (position > 0 && !IsWhiteSpace(stream.GetChar(position - 1))) {
-        text = "\r\n";
-        position += 2;
-    }
-    text += std::to_string(id.objNo);
-    text += ' ';
-    text += std::to_string(id.genNo);
-    text += " obj\r\n";
+    std::int64_t position;
+    std::string text = ObjectHeader(stream, id, position);
     WriteText(text, object, version);
+    text.append(kObjEnd, sizeof(kObjEnd) - 1);
+    stream.PutChars(stream.GetLength(), text);
+    return position;
+}
+
+std::int64_t ObjectWriter::AppendBytes(IO::Stream& stream, const ObjID& id, const std::string& bytes)
+{
+    std::int64_t position;
+    std::string text = ObjectHeader(stream, id, position);
+    text += bytes;
     text.append(kObjEnd, sizeof(kObjEnd) - 1);
     stream.PutChars(stream.GetLength(), text);
     return position;

@@ -29,6 +29,8 @@ public:
     // Appends the object as an indirect object; returns where its header
     // starts.
     static std::int64_t Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version);
+    // The same for an object given as the bytes between "obj" and "endobj".
+    static std::int64_t AppendBytes(IO::Stream& stream, const ObjID& id, const std::string& bytes);
 
     // --- the open object stream ---
 

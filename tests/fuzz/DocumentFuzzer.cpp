@@ -2,7 +2,8 @@
 // must open or fail with CEL::Errors, and an opened document must read every
 // object it lists without crashing or hanging; the document layer then lists
 // the root annotations of its pages, its outline items and
-// its links' actions, and the media objects of its multimedia annotations.
+// its links' actions, and the media objects of its multimedia annotations;
+// a document that opens saves, and what it saves opens again.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 #include "tests/fuzz/DocumentFuzzSupport.h"
 #include "tests/fuzz/DocumentMediaFuzzSupport.h"
+#include "tests/fuzz/DocumentSaveFuzzSupport.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -45,6 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
     const std::string media = DAL::FuzzTesting::RunDocumentMediaFuzzInput(data, size);
     if (!media.empty()) {
         std::fprintf(stderr, "media: %s\n", media.c_str());
+        std::abort();
+    }
+    const std::string save = DAL::FuzzTesting::RunDocumentSaveFuzzInput(data, size);
+    if (!save.empty()) {
+        std::fprintf(stderr, "save: %s\n", save.c_str());
         std::abort();
     }
     return 0;

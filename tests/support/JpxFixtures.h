@@ -117,4 +117,66 @@ inline std::string OpjCompress(const std::string& dir, const std::string& name, 
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// A codestream of one tile and one tile-part in pieces, so that a test can
+// move coding styles between the main header and the tile-part header.
+struct OneTileCodestream {
+    std::string main;       // SOC up to the first SOT, without the COD
+    std::string cod;        // the main header's COD segment
+    std::string qcd;        // the main header's QCD segment (left in `main` too)
+    std::string sot;        // the SOT segment
+    std::string tileHeader; // the tile-part header's segments after SOT, and SOD
+    std::string data;       // the tile's data
+
+    // The codestream with `mainCod` as the main header's COD, `tileSegments`
+    // at the start of the tile-part header and `zeros` bytes of 0 after the
+    // tile's data, its tile-part length set to match.
+    std::string With(const std::string& mainCod, const std::string& tileSegments, std::size_t zeros) const
+    {
+        std::string part = sot;
+        const std::size_t length = sot.size() + tileSegments.size() + tileHeader.size() + data.size() + zeros;
+        for (int i = 0; i < 4; ++i)
+            part[6 + i] = static_cast<char>(length >> (24 - 8 * i));
+        return main + mainCod + part + tileSegments + tileHeader + data +
+               std::string(zeros, '\0') + "\xFF\xD9";
+    }
+};
+
+// The pieces of a codestream of one tile-part; false when it has another form.
+inline bool SplitOneTile(const std::string& coded, OneTileCodestream& parts)
+{
+    const auto big = [&coded](std::size_t at) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(coded[at])) << 8 |
+               static_cast<unsigned char>(coded[at + 1]);
+    };
+    parts = OneTileCodestream();
+    parts.main = coded.substr(0, 2);
+    std::size_t at = 2;
+    while (at + 4 <= coded.size() && big(at) != 0xFF90) {
+        const std::string segment = coded.substr(at, 2 + big(at + 2));
+        if (big(at) == 0xFF52)
+            parts.cod = segment;
+        else
+            parts.main += segment;
+        if (big(at) == 0xFF5C)
+            parts.qcd = segment;
+        at += segment.size();
+    }
+    const std::size_t sod = coded.find("\xFF\x93", at);
+    if (parts.cod.size() < 10 || parts.qcd.empty() || at + 12 > coded.size() || sod == std::string::npos ||
+        coded.size() < sod + 4 || coded.compare(coded.size() - 2, 2, "\xFF\xD9") != 0)
+        return false;
+    parts.sot = coded.substr(at, 12);
+    parts.tileHeader = coded.substr(at + 12, sod + 2 - (at + 12));
+    parts.data = coded.substr(sod + 2, coded.size() - 2 - (sod + 2));
+    return true;
+}
+
+// A COD segment with another count of quality layers.
+inline std::string WithLayers(std::string cod, unsigned layers)
+{
+    cod[6] = static_cast<char>(layers >> 8);
+    cod[7] = static_cast<char>(layers);
+    return cod;
+}
+
 } // namespace TestSupport

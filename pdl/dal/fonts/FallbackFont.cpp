@@ -301,12 +301,22 @@ FallbackFont MakeFallbackFont(const std::wstring& path, const std::set<wchar_t>&
         used.insert(glyph.second);
         characters.emplace(glyph.second, glyph.first);
     }
+    // A licence that allows embedding but not subsetting: the face goes in
+    // with all its glyphs, under its own name (a subset's tag would say
+    // otherwise).
+    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(handle, FT_SFNT_OS2));
+    const bool whole = os2 && (os2->fsType & 0x0100);
+    std::set<std::uint32_t> kept = used;
+    if (whole)
+        for (FT_Long gid = 0; gid < handle->num_glyphs; ++gid)
+            kept.insert(static_cast<std::uint32_t>(gid));
     const std::string postScript = face.GetPostScriptName();
-    const std::string name = SubsetTag(postScript, glyphs) + "+" + (postScript.empty() ? "Fallback" : postScript);
+    const std::string baseName = postScript.empty() ? "Fallback" : postScript;
+    const std::string name = whole ? baseName : SubsetTag(postScript, glyphs) + "+" + baseName;
 
     FallbackFont made;
     made.Program = ADP::Memory::SwapablePtr<ADP::Stream_FontFile>(new ADP::Stream_FontFile());
-    const std::string program = SubsetTrueType(handle, used);
+    const std::string program = SubsetTrueType(handle, kept);
     made.Program->m_Data.Set(program);
     made.Program->Length1 =
         ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(program.size())));
@@ -323,7 +333,6 @@ FallbackFont MakeFallbackFont(const std::wstring& path, const std::set<wchar_t>&
     descriptor.ItalicAngle = NumberOf(post ? std::round(post->italicAngle / 65536.0 * 100.0) / 100.0 : 0);
     descriptor.Ascent = NumberOf(Thousandths(handle->ascender, unitsPerEm));
     descriptor.Descent = NumberOf(Thousandths(handle->descender, unitsPerEm));
-    const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(handle, FT_SFNT_OS2));
     descriptor.CapHeight = NumberOf(Thousandths(
         os2 && os2->version >= 2 && os2->sCapHeight > 0 ? os2->sCapHeight : handle->ascender, unitsPerEm));
     descriptor.StemV = NumberOf(80);
@@ -362,6 +371,12 @@ FallbackFont MakeFallbackFont(const std::wstring& path, const std::set<wchar_t>&
     font.DescendantFonts.push_back(made.Descendant);
     font.ToUnicode = made.ToUnicode;
     return made;
+}
+
+void PassOverFallbackFace(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(l_Lock);
+    l_Coverage[path] = std::make_shared<const Coverage>();
 }
 
 void AddFallbackFont(ADP::Document& document, const FallbackFont& font)

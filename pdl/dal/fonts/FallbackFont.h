@@ -54,10 +54,14 @@ struct FallbackFont {
     ADP::Memory::SwapablePtr<ADP::Stream_Font_ToUnicode> ToUnicode;
     std::map<wchar_t, std::pair<std::string, double> > Glyphs;
 };
-// A face without a glyph for one of the characters:
+// A face whose licence forbids subsetting (fsType bit 8) goes in whole,
+// every glyph kept. A face without a glyph for one of the characters:
 // "PDL::ERR_CANNOT_MAP_CHARACTER" with it; a face that cannot be cut:
 // "PDL::ERR_RESOURCE_DAMAGED".
 FallbackFont MakeFallbackFont(const std::wstring& path, const std::set<wchar_t>& chars);
+// A face of which no font could be made (damaged): ChooseFallbackFaces
+// passes it over from now on, for the life of the process.
+void PassOverFallbackFace(const std::wstring& path);
 // Adds the font and what it refers to as new indirect objects.
 void AddFallbackFont(ADP::Document& document, const FallbackFont& font);
 

@@ -1,10 +1,13 @@
 #include "pdl/dal/forms/FieldFallback.h"
 
+#include "CEL/Error.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/forms/FormField.h"
@@ -61,26 +64,40 @@ void FieldFallbackFonts::Apply(const FormField& field, Helpers::TypeSetter::Opti
 {
     if (!options.m_Font)
         return;
-    const auto faces = Faces(field, options.m_FontName, *options.m_Font, options.m_Text);
-    if (faces.empty())
-        return;
     const auto same = [](const Made& made, const std::pair<std::wstring, std::set<wchar_t> >& face) {
         return made.Path == face.first && made.Chars == face.second;
     };
     // All fonts made before the form changes; the looks of one rebuild
-    // share them.
-    for (const auto& face : faces) {
-        bool known = false;
-        for (const Made& made : m_Made)
-            known = known || same(made, face);
-        if (known)
-            continue;
-        Made made;
-        made.Path = face.first;
-        made.Chars = face.second;
-        made.Font = MakeFallbackFont(face.first, face.second);
-        m_Made.push_back(made);
+    // share them. A face of which no font can be made (damaged) is passed
+    // over with a warning, and the faces chosen again without it: each
+    // round passes over one more face.
+    std::vector<std::pair<std::wstring, std::set<wchar_t> > > faces;
+    for (bool complete = false; !complete;) {
+        faces = Faces(field, options.m_FontName, *options.m_Font, options.m_Text);
+        complete = true;
+        for (const auto& face : faces) {
+            bool known = false;
+            for (const Made& made : m_Made)
+                known = known || same(made, face);
+            if (known)
+                continue;
+            Made made;
+            made.Path = face.first;
+            made.Chars = face.second;
+            try {
+                made.Font = MakeFallbackFont(face.first, face.second);
+            } catch (CEL::Errors& errors) {
+                PDL_ADD_BACK(errors, ERR_RESOURCE_DAMAGED, face.first);
+                COS::ReportWarning(errors);
+                PassOverFallbackFace(face.first);
+                complete = false;
+                break;
+            }
+            m_Made.push_back(made);
+        }
     }
+    if (faces.empty())
+        return;
     std::vector<const Made*> fonts;
     for (const auto& face : faces)
         for (const Made& made : m_Made)

@@ -773,7 +773,11 @@ TEST_F(TypedSave, AFileFoundDamagedAfterOpeningIsRewrittenWhole)
     EXPECT_EQ(QpdfObject(path, 6, true), "Hello");
 }
 
-TEST_F(TypedSave, ObjectsThatCannotBeReadAreLeftOutOfARewrite)
+// An object that cannot be read is written into a rewrite as it was read,
+// its bytes unchanged, so that what refers to it keeps referring to it;
+// where its bytes would not keep their meaning (a rewrite that encrypts),
+// it is left out and what refers to it refers to nothing.
+TEST_F(TypedSave, ObjectsThatCannotBeReadAreCopiedIntoARewriteAsRead)
 {
     // Object 7's string never ends; the catalog, written before it, and the
     // page refer to it.
@@ -785,16 +789,31 @@ TEST_F(TypedSave, ObjectsThatCannotBeReadAreLeftOutOfARewrite)
         .Obj(5, "<< /A 0 >>")
         .Obj(7, "<< /A (never ends >>")
         .XRef("/Size 8 /Root 1 0 R /Info 4 0 R");
-    const std::string path = Place("unreadable.pdf", pdf.Text());
-    std::unique_ptr<ADP::Document> doc = OpenFile(path);
-    doc->Rebuild();
-    m_Warnings.codes.clear();
-    doc->Save(nullptr);
-
-    EXPECT_EQ(m_Warnings.codes.back(), "PDL::ERR_PDF_OBJECT_DAMAGED");
-    EXPECT_TRUE(QpdfChecks(path));
-    EXPECT_EQ(QpdfObject(path, 1), "<< /Extra [ null 5 0 R ] /Pages 2 0 R /Type /Catalog /Version /1.7 >>\n");
-    EXPECT_EQ(QpdfObject(path, 3), "<< /MediaBox [ 0 0 612 792 ] /Parent 2 0 R /Type /Page >>\n");
-    std::unique_ptr<ADP::Document> reread = OpenFile(path);
-    EXPECT_FALSE(DocumentInspector::Low(*reread).CheckIfIndirectObjectExists(COS::ObjID(7, 0)));
+    for (const bool encrypt : {false, true}) {
+        SCOPED_TRACE(encrypt);
+        const std::string path = Place(encrypt ? "encrypted.pdf" : "unreadable.pdf", pdf.Text());
+        std::unique_ptr<ADP::Document> doc = OpenFile(path);
+        if (encrypt)
+            doc->EncryptDecrypt(Encrypting());
+        else
+            doc->Rebuild();
+        m_Warnings.codes.clear();
+        doc->Save(nullptr);
+        EXPECT_EQ(m_Warnings.codes.back(), "PDL::ERR_PDF_OBJECT_DAMAGED");
+        if (encrypt) {
+            EXPECT_EQ(QpdfObject(path, 1, false, "owner"),
+                      "<< /Extra [ null 5 0 R ] /Pages 2 0 R /Type /Catalog /Version /1.7 >>\n");
+            EXPECT_EQ(QpdfObject(path, 3, false, "owner"),
+                      "<< /MediaBox [ 0 0 612 792 ] /Parent 2 0 R /Type /Page >>\n");
+            continue;
+        }
+        const std::string saved = ReadFile(path);
+        EXPECT_NE(saved.find("7 0 obj\r\n\n<< /A (never ends >>\n\r\nendobj"), std::string::npos);
+        std::unique_ptr<ADP::Document> reread = OpenFile(path);
+        EXPECT_TRUE(DocumentInspector::Low(*reread).CheckIfIndirectObjectExists(COS::ObjID(7, 0)));
+        const COS::ObjectPtr catalog = DocumentInspector::Low(*reread).ReadIndirectObject(COS::ObjID(1, 0));
+        EXPECT_EQ(COS::ObjID(7, 0), catalog->dictionary.Get("Extra")->array[0]->id);
+        const COS::ObjectPtr page = DocumentInspector::Low(*reread).ReadIndirectObject(COS::ObjID(3, 0));
+        EXPECT_EQ(COS::ObjID(7, 0), page->dictionary.Get("Broken")->id);
+    }
 }

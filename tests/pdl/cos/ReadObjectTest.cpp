@@ -110,10 +110,12 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
     // Other objects get no default.
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(8, 0)); }));
     // The catalog not being where the table says, the table was rebuilt by
-    // scanning, which finds no object 3.
+    // scanning, which finds no object 3: its number is kept for the
+    // catalog, with nothing written under it yet, and no new object takes it.
     EXPECT_EQ(-1, doc->GetCRT().GetLastOffset());
-    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND),
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
               LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
+    EXPECT_NE(3u, doc->CreateIndirectObject().objNo);
 
     // From a 1.4 header on the catalog is read while opening: a missing one
     // fails the open; in strict mode the table is kept and the header fails.

@@ -1,7 +1,9 @@
 // Replays the seed corpus of the document fuzz target through its
 // document-layer parts: the root annotations of every page are listed, and
 // the open action, the outline items, the links and the media objects of
-// the multimedia annotations are read.
+// the multimedia annotations are read; a document that opens saves and
+// opens again, and qpdf finds the saved file clean where it found the seed
+// clean.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include "tests/fuzz/DocumentActionsFuzzSupport.h"
 #include "tests/fuzz/DocumentAnnotsFuzzSupport.h"
 #include "tests/fuzz/DocumentMediaFuzzSupport.h"
+#include "tests/fuzz/DocumentSaveFuzzSupport.h"
 #include "support/FuzzSeeds.h"
 
 namespace Talvorennick {
@@ -31,6 +34,21 @@ TEST_F(DocumentAnnotsFuzzSeeds, EverySeedListsItsRootAnnotations)
         EXPECT_EQ("", FuzzTesting::RunDocumentMediaFuzzInput(data, size));
     });
     EXPECT_GT(seeds, 0u);
+}
+
+TEST_F(DocumentAnnotsFuzzSeeds, EverySeedThatOpensSavesAndOpensAgain)
+{
+    QvtTest::ForEachFuzzSeed("document", [&](const std::uint8_t* data, std::size_t size) {
+        std::string saved;
+        EXPECT_EQ("", FuzzTesting::RunDocumentSaveFuzzInput(data, size, &saved));
+        if (saved.empty())
+            return;
+        WriteFile(FilePath("seed.pdf"), std::string(reinterpret_cast<const char*>(data), size));
+        WriteFile(FilePath("saved.pdf"), saved);
+        if (QpdfChecks(FilePath("seed.pdf"))) {
+            EXPECT_TRUE(QpdfChecks(FilePath("saved.pdf")));
+        }
+    });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,53 @@ TEST_F(JPXFilesTest, OpjCompressFilesOfEveryCodingDecode)
             EXPECT_GE(PSNR(samples, decoded), 30);
         EXPECT_EQ(c.colorSpace, Name(image, "ColorSpace"));
         EXPECT_EQ(8, Integer(image, "BitsPerComponent"));
+    }
+}
+
+// OpenJPEG reads a tile-part header only when it comes to decode that tile,
+// so its coding styles are held to the bound on packets before any tile is
+// decoded, as the main header's are: a COD of 10,000 layers (with the QCD
+// that goes with it) before 2 MB of zeros, or a COC of 2 × 2 precincts
+// under a main header of 100 layers, is refused at once. The same styles
+// declaring few packets decode as the main header's do.
+TEST_F(JPXFilesTest, CodingStylesOfTilePartHeadersAreBoundedToo)
+{
+    if (!TestSupport::HaveOpjCompress())
+        GTEST_SKIP() << "opj_compress is not installed";
+    const std::string samples = TestSupport::PictureSamples(64, 64, 1);
+    const std::string coded =
+        TestSupport::OpjCompress(m_Files.Path().string(), "tile.j2k", 64, 64, 1, samples, "-n 6 -c [2,2],[2,2],[2,2],[2,2],[2,2],[2,2]");
+    TestSupport::OneTileCodestream parts;
+    ASSERT_TRUE(TestSupport::SplitOneTile(coded, parts));
+    const std::string& cod = parts.cod;
+    // Component 0 in the style of the COD (SPcod from its tenth byte).
+    std::string coc = std::string("\xFF\x53\0\0\0", 5) + static_cast<char>(cod[4] & 1) + cod.substr(9);
+    coc[3] = static_cast<char>(coc.size() - 2);
+    // The COD with the default precincts: its precinct sizes left out.
+    std::string plain = cod.substr(0, cod.size() - (static_cast<unsigned char>(cod[9]) + 1u));
+    plain[3] = static_cast<char>(plain.size() - 2);
+    plain[4] = static_cast<char>(plain[4] & ~1);
+
+    const struct {
+        const char* name;
+        std::string data;
+        const char* failure;
+    } cases[] = {
+        {"10,000 layers", parts.With(cod, TestSupport::WithLayers(cod, 10000) + parts.qcd, 2 << 20),
+         "PDL::ERR_UNKNOWN|-10"},
+        {"small precincts under 100 layers", parts.With(TestSupport::WithLayers(plain, 100), coc, 0),
+         "PDL::ERR_UNKNOWN|-10"},
+        {"the main style again", parts.With(cod, cod + parts.qcd, 0), ""},
+        {"a COC of the main style", parts.With(cod, coc, 0), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        COS::ObjectPtr image = Parse(DictionaryFor(64, 64));
+        std::string data = c.data;
+        const std::clock_t start = std::clock();
+        EXPECT_EQ(c.failure, FailureOf([&] { COS::Filter::JPXDecode(data, *image, nullptr); }));
+        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
+        EXPECT_TRUE(*c.failure ? data == c.data : data == samples);
     }
 }
 

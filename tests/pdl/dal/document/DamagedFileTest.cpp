@@ -141,6 +141,111 @@ TEST_F(DamagedFileTest, OneByteOfDamageCostsNoPageAndTheSaveKeepsThem)
     }
 }
 
+// How badly qpdf --check finds a file: 0 clean, 1 warnings, 2 errors.
+int QpdfFindings(const std::string& path)
+{
+    bool ok = false;
+    const std::string output = Qpdf("--check " + path, &ok);
+    if (ok && output.find("No syntax or stream encoding errors") != std::string::npos)
+        return 0;
+    return output.find("ERROR") != std::string::npos || output.find("errors detected") != std::string::npos ? 2 : 1;
+}
+
+// The object `number` as written in the classic file, from its header to
+// its "endobj".
+std::string ObjectText(const std::string& bytes, const std::string& number)
+{
+    const std::size_t at = bytes.find("\n" + number + " 0 obj");
+    EXPECT_NE(std::string::npos, at) << number;
+    return at == std::string::npos ? std::string() : bytes.substr(at + 1, bytes.find("endobj", at) - at - 1);
+}
+
+// Damage that leaves an object unreadable or the trailer naming an object
+// the file lacks: each file that opens saves, into a new file and in place,
+// and opens again with the pages it had, qpdf finding no more wrong with it
+// than with the damaged file. An object that cannot be read is written as
+// it was read, its bytes and its references kept: a rewritten page keeps
+// the content stream whose dictionary does not parse (not null in
+// /Contents), where a save dropped it before.
+TEST_F(DamagedFileTest, WhatCannotBeReadIsSavedAsItWasRead)
+{
+    struct Case {
+        const char* name;
+        std::function<std::string(const std::string&)> damage;
+        // The first content stream is the one damaged, and kept.
+        bool content;
+    };
+    // The first page's content stream, its dictionary broken by a hex
+    // string that never ends; the page names it directly or in an array.
+    const auto contents = [](const std::string& b) {
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(b, m, std::regex("/Contents \\[?([0-9]+) 0 R")));
+        return m[1].str();
+    };
+    const auto brokenContent = [&](const std::string& b, bool array) {
+        const std::string number = contents(b);
+        const std::string object = ObjectText(b, number);
+        std::string broken = object;
+        broken.replace(broken.find("/Length"), 7, "/X <01 /Length");
+        std::string d = Replaced(b, object, broken);
+        if (array)
+            d = Replaced(d, "/Contents " + number + " 0 R", "/Contents [" + number + " 0 R]");
+        return d;
+    };
+    const Case cases[] = {
+        {"information dictionary free in the table",
+         [](const std::string& b) {
+             std::string d = b;
+             d[TableLine(b, Named(b, "Info")) + 17] = 'f';
+             return d;
+         },
+         false},
+        // A header before 1.4, whose version no catalog overrides: the file
+        // opens without one.
+        {"catalog lost, no information dictionary",
+         [](const std::string& b) {
+             const std::string root = Named(b, "Root");
+             std::string d = Replaced(b, "\n" + root + " 0 obj", "\n" + root + " 0 xxx");
+             d.replace(5, 3, "1.3");
+             return Replaced(d, "/Info " + Named(b, "Info") + " 0 R", std::string(8 + Named(b, "Info").size(), ' '));
+         },
+         false},
+        {"content stream unreadable, named directly", [&](const std::string& b) { return brokenContent(b, false); },
+         true},
+        {"content stream unreadable, in an array", [&](const std::string& b) { return brokenContent(b, true); },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string damaged = c.damage(Fixture(false));
+        WriteFile(FilePath("damaged.pdf"), damaged);
+        const int findings = QpdfFindings(FilePath("damaged.pdf"));
+        Document::Ptr doc;
+        ASSERT_EQ("", LastCode([&] { doc = OpenBytes(damaged, 0, "in.pdf"); }));
+        const std::uint32_t pages = doc->GetPagesNum();
+        const std::string copy = FilePath("copy.pdf");
+        std::remove(copy.c_str());
+        ASSERT_EQ("", LastCode([&] { doc->SaveTo(FileStream(copy, true), nullptr); }));
+        doc->SetTitle(u"Edited");
+        ASSERT_EQ("", LastCode([&] { doc->Save(nullptr); }));
+        doc.reset();
+        for (const std::string& path : {copy, FilePath("in.pdf")}) {
+            SCOPED_TRACE(path);
+            const std::string saved = ReadFile(path);
+            Document::Ptr again;
+            ASSERT_EQ("", LastCode([&] { again = OpenBytes(saved, 0, "again.pdf"); }));
+            EXPECT_EQ(pages, again->GetPagesNum());
+            EXPECT_LE(QpdfFindings(path), findings) << Qpdf("--check " + path);
+            if (c.content) {
+                const std::string object = ObjectText(damaged, contents(damaged));
+                EXPECT_NE(std::string::npos, saved.find(object.substr(object.find(" obj") + 5))) << object;
+                const std::string shown = RunCommand("qpdf --show-pages " + path + " 2>&1");
+                EXPECT_NE(std::string::npos, shown.find("    " + contents(damaged) + " 0 R")) << shown;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace DAL
