@@ -206,7 +206,10 @@ TEST_F(FilterChainTest, FailureKeepsTheLastGoodOutputAndTheEntries)
 
 // zlib data of `data` ended by a full flush, then a block of the reserved
 // type: damage that inflate meets after every byte of `data`.
-std::string DeflatedThenDamaged(const std::string& data) { return QvtTest::DeflatedThenDamaged(data, "\xff\xff\xff"); }
+std::string DeflatedThenDamaged(const std::string& data)
+{
+    return QvtTest::DeflatedThenDamaged(data, "\xff\xff\xff");
+}
 
 std::string Hex(std::string data)
 {
