@@ -10,6 +10,10 @@
 //                              one after another in one process, as a
 //                              program that extracts the images of many
 //                              documents does
+//   bench_large pages FILE     opens FILE and prints the page count, the id
+//                              of every page object in order and every
+//                              warning the open reported: the page walk's
+//                              result, to compare between builds
 // The resource dir defaults to the build's res/ (it needs ICCs/).
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +31,7 @@
 #include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Content.h"
+#include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Init.h"
 #include "pdl/dal/MemoryObject.h"
@@ -91,14 +96,37 @@ int Images(const DAL::Core::Ptr& core)
 
 } // namespace
 
+// Prints every warning as it comes.
+class PrintedWarnings : public COS::WarningHandler {
+public:
+    void OnWarnings(const CEL::Errors& warnings) override
+    {
+        std::printf("warning: %ls\n", warnings.Print(true).c_str());
+    }
+};
+
+int Pages(const DAL::Core::Ptr& core)
+{
+    std::printf("%zu pages\n", core->PageList.size());
+    for (const DAL::Core::PageHandle& page : core->PageList) {
+        const COS::ObjID id = page.GetObjID();
+        std::printf("%u %u\n", static_cast<unsigned>(id.objNo), static_cast<unsigned>(id.genNo));
+    }
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 3 || (std::strcmp(argv[1], "content") != 0 && std::strcmp(argv[1], "images") != 0)) {
-        std::fprintf(stderr, "usage: bench_large content|images FILE [resource dir [documents]]\n");
+    if (argc < 3 || (std::strcmp(argv[1], "content") != 0 && std::strcmp(argv[1], "images") != 0 &&
+                     std::strcmp(argv[1], "pages") != 0)) {
+        std::fprintf(stderr, "usage: bench_large content|images|pages FILE [resource dir [documents]]\n");
         return 2;
     }
+    const bool pages = std::strcmp(argv[1], "pages") == 0;
+    PrintedWarnings printed;
     const std::string res = argc > 3 ? argv[3] : std::string(QVT_BENCH_RES_DIR);
-    const CEL::Errors started = DAL::Initialize({std::wstring(res.begin(), res.end())}, L"", nullptr, nullptr,
+    const CEL::Errors started = DAL::Initialize({std::wstring(res.begin(), res.end())}, L"", nullptr,
+                                                pages ? &printed : nullptr,
                                                 DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB,
                                                 DAL::ColorSpace::CMYK, true);
     if (!started.empty()) {
@@ -112,8 +140,9 @@ int main(int argc, char** argv)
         for (long i = 0; i < documents && status == 0; ++i) {
             const IO::Stream::Ptr file(new IO::File(std::wstring(path.begin(), path.end()), false, true));
             DAL::Document document(file, COS::SecurityHandler::Ptr(), DAL::DocumentOptions(), nullptr);
-            status =
-                std::strcmp(argv[1], "content") == 0 ? Content(document.GetCore()) : Images(document.GetCore());
+            status = pages                                  ? Pages(document.GetCore())
+                     : std::strcmp(argv[1], "content") == 0 ? Content(document.GetCore())
+                                                            : Images(document.GetCore());
         }
     } catch (const CEL::Errors& errors) {
         std::fprintf(stderr, "%ls\n", errors.Print(true).c_str());

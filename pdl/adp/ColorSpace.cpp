@@ -36,6 +36,16 @@ bool IsArrayElement(const COS::Object& value)
 
 COS::ConstObjectPtr Copy(const COS::ConstObjectPtr& value) { return COS::ConstObjectPtr(new COS::Object(*value)); }
 
+// The object behind a reference, for an element that must be a name, a
+// number or a names array; a reference that cannot be read is a syntax error.
+COS::ConstObjectPtr Fetched(Document& document, const COS::ConstObjectPtr& reference)
+{
+    COS::ObjectPtr fetched;
+    if (!document.GetCOSObject(*reference, fetched).empty() || !fetched)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    return fetched;
+}
+
 // False, writing nothing, unless the object is a direct array of exactly
 // `count` elements; the numbers are stored up to the first element that is
 // none, where it gives false.
@@ -131,11 +141,13 @@ ColorSpace::ColorSpace(Document& document, const COS::ConstObjectPtr& object)
     const COS::Array& array = object->array;
     if (array.Empty())
         return;
-    if (array[0]->type != COS::Object::Name)
+    const COS::ConstObjectPtr family = Checked(document, *object, 0);
+    if (family->type != COS::Object::Name)
         PDL_THROW(ERR_PDF_SYNTAX);
-    const std::string& name = array[0]->text;
+    const std::string& name = family->text;
     if (DeviceFamily(name, Family)) {
         m_ReadFamily = Family;
+        m_Resolved.clear();
         return;
     }
     for (std::size_t i = 0; i < array.Size(); ++i)
@@ -169,6 +181,26 @@ ColorSpace::ColorSpace(Document& document, const COS::ConstObjectPtr& object)
 }
 
 ColorSpace::~ColorSpace() = default;
+
+// Some producers give the family name, the colourant name or the highest
+// index as a reference: the checks see the object it names, and a save
+// writes the reference back while the value stays as read.
+COS::ConstObjectPtr ColorSpace::Checked(Document& document, const COS::Object& array, std::size_t at)
+{
+    const COS::ConstObjectPtr element = array.array[at];
+    if (element->type != COS::Object::Reference)
+        return element;
+    const COS::ConstObjectPtr fetched = Fetched(document, element);
+    Resolve(at, fetched);
+    return fetched;
+}
+
+void ColorSpace::Resolve(std::size_t at, const COS::ConstObjectPtr& value)
+{
+    if (m_Resolved.size() <= at)
+        m_Resolved.resize(at + 1);
+    m_Resolved[at] = value;
+}
 
 // The dictionary may be given by reference in each of the three families.
 void ColorSpace::ReadCalOrLab(Document& document, const COS::Object& array)
@@ -252,7 +284,7 @@ void ColorSpace::ReadIndexed(Document& document, const COS::Object& array)
         PDL_THROW(ERR_PDF_SYNTAX);
     Base = Create(document, base, false);
 
-    const COS::ConstObjectPtr hiVal = array.array[2];
+    const COS::ConstObjectPtr hiVal = Checked(document, array, 2);
     if (hiVal->type != COS::Object::Numeric)
         PDL_THROW(ERR_PDF_SYNTAX);
     const std::int64_t value = hiVal->ToInt();
@@ -278,9 +310,10 @@ void ColorSpace::ReadSeparation(Document& document, const COS::Object& array)
     if (elements.Size() < 4)
         PDL_THROW(ERR_PDF_SYNTAX);
     Family = Type::Separation;
-    if (elements[1]->type != COS::Object::Name || !IsArrayElement(*elements[2]))
+    const COS::ConstObjectPtr colorant = Checked(document, array, 1);
+    if (colorant->type != COS::Object::Name || !IsArrayElement(*elements[2]))
         PDL_THROW(ERR_PDF_SYNTAX);
-    ColorantName = elements[1]->text;
+    ColorantName = colorant->text;
     AlternateSpace = Create(document, elements[2], false);
     TintTransform = Function::Create(document, elements[3], false);
 }
@@ -292,14 +325,24 @@ void ColorSpace::ReadDeviceN(Document& document, const COS::Object& array)
     if (elements.Size() < 4)
         PDL_THROW(ERR_PDF_SYNTAX);
     Family = Type::DeviceN;
-    const COS::ConstObjectPtr names = elements[1];
+    const COS::ConstObjectPtr names = Checked(document, array, 1);
     if (names->type != COS::Object::Array || names->array.Empty())
         PDL_THROW(ERR_PDF_SYNTAX);
+    COS::ObjectPtr fetchedNames;
     for (std::size_t i = 0; i < names->array.Size(); ++i) {
-        if (names->array[i]->type != COS::Object::Name)
+        COS::ConstObjectPtr colorant = names->array[i];
+        if (colorant->type == COS::Object::Reference) {
+            colorant = Fetched(document, colorant);
+            if (!fetchedNames)
+                fetchedNames.reset(new COS::Object(*names));
+            fetchedNames->array[i] = COS::ObjectPtr(new COS::Object(*colorant));
+        }
+        if (colorant->type != COS::Object::Name)
             PDL_THROW(ERR_PDF_SYNTAX);
-        DeviceNParams.Names.push_back(names->array[i]->text);
+        DeviceNParams.Names.push_back(colorant->text);
     }
+    if (fetchedNames)
+        Resolve(1, fetchedNames);
     if (!IsArrayElement(*elements[2]))
         PDL_THROW(ERR_PDF_SYNTAX);
     DeviceNParams.AlternateSpace = Create(document, elements[2], false);
@@ -390,12 +433,20 @@ COS::ObjectPtr ColorSpace::WriteCalOrLab() const
 COS::ObjectPtr ColorSpace::WriteArray(const char* name, const std::vector<COS::ObjectPtr>& elements) const
 {
     const bool read = Family == m_ReadFamily;
+    // An element read through a reference goes back as that reference while
+    // its value is the one read.
+    const auto asRead = [&](std::size_t at, const COS::ObjectPtr& value) {
+        if (read && at < m_Resolved.size() && m_Resolved[at] && at < m_ReadElements.size() &&
+            value->IsEqual(*m_Resolved[at]))
+            return COS::ObjectPtr(new COS::Object(*m_ReadElements[at]));
+        return value;
+    };
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
-    array->array.PushBack(MakeName(name));
+    array->array.PushBack(asRead(0, MakeName(name)));
     for (std::size_t i = 0; i < elements.size(); ++i) {
         if (elements[i])
-            array->array.PushBack(elements[i]);
+            array->array.PushBack(asRead(i + 1, elements[i]));
         else if (read && i + 1 < m_ReadElements.size())
             array->array.PushBack(COS::ObjectPtr(new COS::Object(*m_ReadElements[i + 1])));
     }

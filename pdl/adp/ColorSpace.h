@@ -78,7 +78,9 @@ public:
     // "PDL::ERR_PDF_SYNTAX"; nested colour spaces, tint transforms and DeviceN
     // attributes given directly are read at once (their errors pass on). A
     // CalRGB white point that breaks Xw > 0, Yw = 1, Zw > 0 is repaired and
-    // reported as a warning. An empty array is read as DeviceGray.
+    // reported as a warning. An empty array is read as DeviceGray. The family
+    // name, a colourant name, the DeviceN names and the highest index may be
+    // given by reference (one that cannot be read: "PDL::ERR_PDF_SYNTAX").
     ColorSpace(Document& document, const COS::ConstObjectPtr& object);
     ~ColorSpace() override;
 
@@ -132,6 +134,10 @@ public:
     COS::Dictionary m_OtherEntries;
 
 private:
+    // Element `at` of the array as its checks see it: a reference read
+    // through ("PDL::ERR_PDF_SYNTAX" when it cannot be), noted in m_Resolved.
+    COS::ConstObjectPtr Checked(Document& document, const COS::Object& array, std::size_t at);
+    void Resolve(std::size_t at, const COS::ConstObjectPtr& value);
     void ReadCalOrLab(Document& document, const COS::Object& array);
     void ReadIndexed(Document& document, const COS::Object& array);
     void ReadSeparation(Document& document, const COS::Object& array);
@@ -143,6 +149,9 @@ private:
 
     // The family m_ReadElements and m_OtherEntries belong to.
     Type m_ReadFamily;
+    // By index into m_ReadElements: the value read through a reference
+    // there (a names array with its references read through), else null.
+    std::vector<COS::ConstObjectPtr> m_Resolved;
 };
 
 typedef ColorSpace::Ptr ColorSpacePtr;

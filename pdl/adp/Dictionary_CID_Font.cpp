@@ -169,12 +169,21 @@ bool ReadW2(Dictionary_CID_Font& font, Document& document, const COS::ConstObjec
 
 COS::ObjectPtr WriteW2(const Dictionary_CID_Font& font) { return WriteRecords(font.w2); }
 
+// Producers leave out /Type of the descendant: its /Subtype names a CIDFont.
+bool NamesACIDFont(Document& document, const COS::ConstObjectPtr& object)
+{
+    static const std::vector<COS::NameString> names = {COS::NameConvert("CIDFontType0"),
+                                                       COS::NameConvert("CIDFontType2")};
+    return CheckDictionaryNameValue(document, object, COS::NameConvert("Subtype"), names, false, false);
+}
+
 } // namespace
 
 PDL_ADP_SCHEMA(Dictionary_CID_Font)
 {
     return Schema<Self>()
         .Type({"Font"}, NameRule::Listed, NameRule::Listed)
+        .TypeImplied(NamesACIDFont)
         .Member("Subtype", &Self::subtype, Subtypes()).Required(ERR_PDF_SYNTAX)
         .Member("BaseFont", &Self::BaseFont, AsName).Required(ERR_PDF_SYNTAX)
         .Member("CIDSystemInfo", &Self::CIDSystemInfo)

@@ -17,8 +17,11 @@ namespace ADP {
 
 namespace {
 
+// As the array's Fill, but a kid told plainly as a page from its bytes is
+// taken without reading it.
 bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
+    typedef Dictionary_PageTreeNode::KidsArray::Item Item;
     COS::ConstObjectPtr elements = value;
     // A reference to one kid where the array belongs (its bracket lost):
     // read as an array of that kid, with a warning.
@@ -34,9 +37,18 @@ bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::Cons
             COS::ReportWarning(warning);
         }
     }
-    Dictionary_PageTreeNode::KidsArray kids;
-    if (!kids.Fill(document, elements, required))
+    COS::ConstObjectPtr array = elements;
+    if (!Detail::PrepareArray(document, array, required))
         return false;
+    Dictionary_PageTreeNode::KidsArray kids;
+    const COS::Array& items = array->array;
+    kids.reserve(items.Size());
+    for (std::size_t i = 0; i < items.Size(); ++i) {
+        Item item;
+        if (!TakePlainPageKid(document, items[i], item))
+            item = Detail::MakeAlternativesItem<Item>(document, items[i], required);
+        kids.push_back(item);
+    }
     node.Kids.swap(kids);
     node.KidsRepaired = elements != value;
     return true;
@@ -66,6 +78,15 @@ bool ReadCount(Dictionary_PageTreeNode& node, Document& document, const COS::Con
 COS::ObjectPtr WriteCount(const Dictionary_PageTreeNode& node) { return MakeInteger(node.Count); }
 
 } // namespace
+
+bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,
+                      Dictionary_PageTreeNode::KidsArray::Item& item)
+{
+    if (!element || element->type != COS::Object::Reference || !document.IsPlainPageInFile(element->id))
+        return false;
+    item.ObjectB = Memory::SwapablePtr<Dictionary_Page>(GetObjectPtr(document, element));
+    return true;
+}
 
 PDL_ADP_SCHEMA(Dictionary_PageTreeNode)
 {

@@ -35,6 +35,12 @@ class Dictionary_PageTreeNode : public TypedDictionary<Dictionary_PageTreeNode> 
     Memory::SwapablePtr<Integer> Rotate;
 };
 
+// The item of a kid that the document tells from its bytes, without reading
+// it, as a plain page (Document::IsPlainPageInFile): its page handle, as the
+// kid's read would give it. False, the item untouched, for any other kid.
+bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,
+                      Dictionary_PageTreeNode::KidsArray::Item& item);
+
 typedef Dictionary_PageTreeNode::Ptr Dictionary_PageTreeNodePtr;
 
 } // namespace ADP

@@ -196,6 +196,16 @@ COS::ObjectPtr Document::GetCOSObject(const COS::ObjID& id, bool decode) const
     return object;
 }
 
+bool Document::IsPlainPageInFile(const COS::ObjID& id) const
+{
+    if (!id.IsValid())
+        return false;
+    const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
+    if (it != m_Objects.end() && it->GetRef()->m_Modified)
+        return false;
+    return m_COSDocument->IsPlainPageInFile(id);
+}
+
 COS::ObjectPtr Document::GetObject(const COS::ObjID& id) const
 {
     return GetCOSObject(id, true);

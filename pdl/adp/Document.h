@@ -148,6 +148,11 @@ public:
     // The same by id, errors thrown; `decode` decodes stream data. An invalid
     // id: "PDL::ERR_WRONG_PARAM".
     COS::ObjectPtr GetCOSObject(const COS::ObjID& id, bool decode) const;
+    // Whether GetCOSObject would surely give, without a warning, a dictionary
+    // whose /Type is the direct name /Page and that has no /Kids: told from
+    // its bytes in the file, for an object not changed here. False when not
+    // sure; nothing is loaded and no entry is made.
+    bool IsPlainPageInFile(const COS::ObjID& id) const;
     // GetCOSObject(id, true).
     virtual COS::ObjectPtr GetObject(const COS::ObjID& id) const;
     COS::ObjectPtr ReadIndirectObject(const COS::ObjID& id) const override;

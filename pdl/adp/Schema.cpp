@@ -6,6 +6,7 @@
 #include "pdl/adp/Document.h"
 #include "pdl/adp/Readers.h"
 #include "pdl/adp/Writers.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 
 namespace Talvorennick {
@@ -59,6 +60,11 @@ bool NameParsed(Document& document, const COS::ConstObjectPtr& object, const std
 COS::ObjectPtr Copy(const COS::ConstObjectPtr& value) { return COS::ObjectPtr(new COS::Object(*value)); }
 
 } // namespace
+
+bool SchemaBase::TypeImplied(Document& document, const COS::ConstObjectPtr& object) const
+{
+    return m_TypeImplied && !object->dictionary.Get("Type") && m_TypeImplied(document, object);
+}
 
 // --- Building ---
 
@@ -156,7 +162,8 @@ bool SchemaBase::GateOpen(const Row& row, const void* object, const Raw& raw) co
 
 bool SchemaBase::Accepts(Document& document, const COS::ConstObjectPtr& object) const
 {
-    if (!m_Types.empty() && !NameAccepted(document, object, "Type", m_Types, m_TypeCreate))
+    if (!m_Types.empty() && !NameAccepted(document, object, "Type", m_Types, m_TypeCreate) &&
+        !TypeImplied(document, object))
         return false;
     for (const NameCheck& check : m_NameChecks)
         if (!NameAccepted(document, object, check.key, check.names, check.create))
@@ -193,8 +200,13 @@ void SchemaBase::ReadRows(void* target, Document& document, const COS::ConstObje
         PDL_THROW(m_ClassError);
     // Modelled keys whose entries are kept as read.
     std::vector<std::string> keep;
-    if (!m_Types.empty() && !NameParsed(document, object, "Type", m_Types, m_TypeParse))
+    if (!m_Types.empty() && TypeImplied(document, object)) {
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, "Type");
+        COS::ReportWarning(warning);
+    } else if (!m_Types.empty() && !NameParsed(document, object, "Type", m_Types, m_TypeParse)) {
         keep.push_back("Type");
+    }
     for (const NameCheck& check : m_NameChecks)
         if (!NameParsed(document, object, check.key, check.names, check.parse))
             keep.push_back(check.key);

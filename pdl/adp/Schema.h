@@ -64,6 +64,10 @@
 //                  (both AbsentOrListed unless given; Type(names, optional)
 //                  is the older form of the same). Written first: the name
 //                  read when the parser let another through, else names[0].
+//   TypeImplied(function)
+//                  a dictionary without /Type that the function accepts (its
+//                  /Subtype says what it is) passes the /Type rules: the
+//                  parsing constructor reads it as names[0], with a warning.
 //   Names(key, names[, create, parse])
 //                  the same for another fixed name (/S /S of a timespan).
 //   Classify(group, type[, code])
@@ -480,6 +484,12 @@ public:
     {
         const NameRule rule = optional ? NameRule::AbsentOrListed : NameRule::Listed;
         return Type(names, rule, rule);
+    }
+
+    Schema& TypeImplied(AcceptFunc implied)
+    {
+        SetTypeImplied(implied);
+        return *this;
     }
 
     Schema& Names(const char* key, std::initializer_list<const char*> names,

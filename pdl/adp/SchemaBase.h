@@ -132,6 +132,7 @@ protected:
     // The parsing constructor refuses another class with `code`.
     void SetClassError(ErrorCode code);
     void SetAccept(AcceptFunc accept) { m_Accept = accept; }
+    void SetTypeImplied(AcceptFunc implied) { m_TypeImplied = implied; }
     // Takes ownership of `io`.
     void AddRow(const char* key, const RowIO* io, Need need);
     // The row added last: "PDL::ERR_WRONG_PARAM" before any.
@@ -148,10 +149,15 @@ private:
     template <class Raw>
     bool GateOpen(const Row& row, const void* object, const Raw& raw) const;
     void AddKey(const std::string& key, bool gated);
+    // The dictionary lacks /Type and m_TypeImplied accepts it.
+    bool TypeImplied(Document& document, const COS::ConstObjectPtr& object) const;
 
     std::vector<COS::NameString> m_Types;
     NameRule m_TypeCreate = NameRule::Any;
     NameRule m_TypeParse = NameRule::Any;
+    // A dictionary without /Type for which this says true reads as one of
+    // the first type, with a warning.
+    AcceptFunc m_TypeImplied = nullptr;
     std::vector<NameCheck> m_NameChecks;
     bool m_Classified = false;
     DictionaryTypeGroup m_Group = DictionaryTypeGroup::AnnotationOrField;

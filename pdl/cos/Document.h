@@ -171,6 +171,14 @@ public:
     // Turns references to objects that do not exist into nulls (arrays) or
     // removes their entries (dictionaries), recursively, in place.
     void RemoveBrokenReferences(Object& object) const;
+    // Whether reading the object would surely give, without a warning, a
+    // dictionary whose /Type is the direct name /Page and that has no /Kids,
+    // told from its bytes (in the file, or in an object stream decoded and
+    // kept as a read would) without reading it as an object. False when not
+    // sure: an object changed here, an encrypted file's object outside object
+    // streams, a token the scan does not take, any failure (the read that
+    // follows reports it).
+    bool IsPlainPageInFile(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.
@@ -398,6 +406,10 @@ private:
     // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
+    // The decoded object stream, not yet kept.
+    DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
+    // IsPlainPageInFile for an object outside object streams.
+    bool IsPlainPageAt(const CRTEntry& entry) const;
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
     void RemoveBrokenReferences(Object& object, unsigned int depth) const;
 

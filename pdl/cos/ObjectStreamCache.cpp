@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/PageScan.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -171,6 +172,20 @@ ObjectPtr DecodedObjectStream::ReadObject(const CRTEntry& entry, bool skeleton, 
         PDL_THROW(ERR_PDF_STRUCTURE);
     reader.SetStreamPos(position);
     return reader.Read(skeleton, false);
+}
+
+bool DecodedObjectStream::IsPlainPage(const CRTEntry& entry, const ObjectSource* source, PDFVersion version,
+                                      bool strict)
+{
+    if (!m_Bytes)
+        return false;
+    const Pair pair = FindPair(entry.GetIndex(), source, version, strict);
+    if (!pair.clean || pair.number < 0 || static_cast<ObjNo>(pair.number) != entry.m_ID.objNo)
+        return false;
+    std::int64_t position = 0;
+    if (__builtin_add_overflow(pair.offset, m_First, &position) || position < 0 || position >= m_Length)
+        return false;
+    return IsPlainPageDictionary(*m_Bytes, static_cast<std::size_t>(position));
 }
 
 DecodedObjectStream::Ptr ObjectStreamCache::Find(ObjNo objNo)

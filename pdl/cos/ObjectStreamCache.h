@@ -53,6 +53,12 @@ public:
     // read, neither cleaned nor decrypted.
     ObjectPtr ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source, PDFVersion version,
                          bool strict);
+    // Whether the object the entry places is surely a dictionary that
+    // ReadObject would read without a warning, whose /Type is the direct name
+    // /Page and that has no /Kids, told from its bytes without reading it.
+    // False when not sure (data moved to a file included); the index is
+    // parsed as ReadObject parses it.
+    bool IsPlainPage(const CRTEntry& entry, const ObjectSource* source, PDFVersion version, bool strict);
 
 private:
     struct Pair {

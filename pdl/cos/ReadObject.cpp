@@ -15,6 +15,7 @@
 #include "CEL/Init.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/PageScan.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 
@@ -61,6 +62,10 @@ public:
 private:
     std::vector<ObjNo>& m_Loading;
 };
+
+// The bytes an object in the file is scanned in to tell a plain page: page
+// dictionaries are far shorter; a longer one is read as usual.
+const std::int64_t kPageScanBytes = 4096;
 
 } // namespace
 
@@ -255,25 +260,7 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     } else {
         DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(container);
         if (!stream) {
-            if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
-                PDL_THROW(ERR_PDF_STRUCTURE);
-            MarkedWhileLoading loading(m_ObjStmsLoading, container);
-
-            const ObjectPtr decoded = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
-            if (decoded->type != Object::Stream)
-                PDL_THROW(ERR_PDF_STRUCTURE);
-            if (m_Strict) {
-                ObjectPtr type = decoded->dictionary.Get("Type");
-                if (type && type->type == Object::Reference)
-                    type = ReadIndirectObjectInternal(type->id, false, false, false);
-                if (!type || type->type != Object::Name || type->text != "ObjStm")
-                    PDL_THROW(ERR_PDF_SYNTAX);
-            }
-            DecodeIndirectObject(*decoded);
-            const ConstObjectPtr first = decoded->dictionary.Get("First");
-            if (!first)
-                PDL_THROW(ERR_PDF_STRUCTURE);
-            stream.reset(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
+            stream = LoadObjectStream(container);
             if (m_Options.CacheObjectStreams)
                 m_ObjectStreams.Add(stream);
         }
@@ -281,6 +268,83 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     }
     RemoveBrokenReferences(*object);
     return object;
+}
+
+DecodedObjectStream::Ptr Document::LoadObjectStream(ObjNo container) const
+{
+    if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    MarkedWhileLoading loading(m_ObjStmsLoading, container);
+
+    const ObjectPtr decoded = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
+    if (decoded->type != Object::Stream)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (m_Strict) {
+        ObjectPtr type = decoded->dictionary.Get("Type");
+        if (type && type->type == Object::Reference)
+            type = ReadIndirectObjectInternal(type->id, false, false, false);
+        if (!type || type->type != Object::Name || type->text != "ObjStm")
+            PDL_THROW(ERR_PDF_SYNTAX);
+    }
+    DecodeIndirectObject(*decoded);
+    const ConstObjectPtr first = decoded->dictionary.Get("First");
+    if (!first)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
+}
+
+bool Document::IsPlainPageAt(const CRTEntry& entry) const
+{
+    // Strings of an encrypted file are decrypted after the read: read as usual.
+    if (m_Encryption.IsEncrypted() || entry.IsModified())
+        return false;
+    const std::int64_t offset = entry.GetOffset();
+    const std::int64_t length = m_Stream->GetLength();
+    if (offset <= 0 || offset >= length)
+        return false;
+    std::string bytes;
+    m_Stream->GetChars(offset, static_cast<std::size_t>(std::min<std::int64_t>(kPageScanBytes, length - offset)),
+                       bytes);
+    return IsPlainPageObject(bytes, entry.m_ID);
+}
+
+bool Document::IsPlainPageInFile(const ObjID& id) const
+{
+    // Only where a read would go straight to a kept object stream: the
+    // writer's stream, strict reads, the catalog and the information
+    // dictionary (which have defaults of their own) are read as usual.
+    if (m_Strict || !m_Options.CacheObjectStreams || !id.IsValid() || id == m_CatalogID || id == m_DocInfoID)
+        return false;
+    try {
+        if (m_CRT.IsHidden(id.objNo))
+            return false;
+        const CRTEntry entry = CRTGetObjEntry(id);
+        // Counted as the read counts it, so that the stream's load nests as deep.
+        Counted nesting(m_ReadNesting);
+        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id))
+            return false;
+        if (entry.m_Container == 0)
+            return IsPlainPageAt(entry);
+        if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+            return false;
+        DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
+        if (!stream) {
+            // Kept only when it loaded without a word: a load that warns is
+            // done again by the read, which gives the warnings.
+            const std::uint64_t warned = WarningsReported();
+            {
+                const WarningsDropped dropped;
+                stream = LoadObjectStream(entry.m_Container);
+            }
+            if (WarningsReported() != warned)
+                return false;
+            m_ObjectStreams.Add(stream);
+        }
+        return stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
+    } catch (const CEL::Errors&) {
+        // The read that follows meets the same failure and reports it.
+        return false;
+    }
 }
 
 void Document::RemoveBrokenReferences(Object& object) const

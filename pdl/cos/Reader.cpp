@@ -597,7 +597,8 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
     }
 
     // "stream" after the dictionary, past any white space and comments, makes
-    // it a stream.
+    // it a stream. The keyword ends at white space; lenient reading also
+    // takes it when data or a comment follows at once.
     const std::int64_t length = m_Stream->GetLength();
     std::int64_t j = m_Position;
     for (;;) {
@@ -615,7 +616,7 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
         bool keyword = true;
         for (std::int64_t k = 0; keyword && k < 6; ++k)
             keyword = At(j + k) == kKeyword[k];
-        if (keyword && IsWhiteSpace(At(j + 6))) {
+        if (keyword && (!m_Strict || IsWhiteSpace(At(j + 6)))) {
             m_Position = j + 6;
             StreamContext(*dictionary, skeleton);
         }
@@ -672,26 +673,35 @@ void Reader::StreamContext(Object& object, bool skeleton)
     }
 
     // The keyword "stream" ends with a line feed or a carriage return and a
-    // line feed; lenient reading accepts the usual damaged forms.
+    // line feed. Lenient reading accepts the usual damaged forms with a
+    // warning: the data starts after a carriage return alone, after a space
+    // and the line end, or right after the keyword (a space, data or a
+    // comment that follows it at once is data); the length says where it
+    // ends.
     const std::int64_t p = m_Position;
     const char c0 = At(p);
     const char c1 = At(p + 1);
     const char c2 = At(p + 2);
     std::int64_t dataStart;
-    if (c0 == '\n')
+    if (c0 == '\n') {
         dataStart = p + 1;
-    else if (c0 == '\r' && c1 == '\n')
+    } else if (c0 == '\r' && c1 == '\n') {
         dataStart = p + 2;
-    else if (m_Strict)
-        PDL_THROW(ERR_PDF_SYNTAX);
-    else if (c0 == ' ' && c1 == '\r' && c2 == '\n')
-        dataStart = p + 3;
-    else if (c0 == '\r')
-        dataStart = p + 1;
-    else if (c0 == ' ' && c1 == '\n')
-        dataStart = p + 2;
-    else
-        dataStart = p;
+    } else {
+        if (m_Strict)
+            PDL_THROW(ERR_PDF_SYNTAX);
+        if (c0 == ' ' && c1 == '\r' && c2 == '\n')
+            dataStart = p + 3;
+        else if (c0 == '\r')
+            dataStart = p + 1;
+        else if (c0 == ' ' && c1 == '\n')
+            dataStart = p + 2;
+        else
+            dataStart = p;
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, static_cast<long long>(p));
+        ReportWarning(warning);
+    }
 
     if (!readable) {
         SearchEndstream(object, dataStart, -1);

@@ -38,7 +38,9 @@ public:
     // `document` may be null; it is needed only for stream lengths given as
     // references. `version` 0..7 is PDF 1.0..1.7: from 1.2 on "#" escapes a
     // byte in names. `strict` fails on damaged name escapes and stream
-    // framing, otherwise they are repaired. Bytes of a hexadecimal string
+    // framing, otherwise they are repaired (a keyword "stream" without its
+    // line end, even one that data or a comment follows at once, with a
+    // warning: "PDL::ERR_PDF_SYNTAX" with the keyword's end). Bytes of a hexadecimal string
     // that are neither digits nor white space fail a strict read with
     // "CEL::wrongFormat"; otherwise they are skipped with a warning
     // ("PDL::ERR_PDF_SYNTAX" with the string's position and the count) and

@@ -4,6 +4,7 @@
 #include "pdl/dal/annotations/Annotation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -185,6 +186,27 @@ PDL::MatrixC2C Annotation::GetUprightTurn(const CEL::RightAnglesDegs& rotation) 
 PDL::RectAltUS Annotation::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
     return TurnedRect(GetRect(), GetUprightTurn(rotation));
+}
+
+bool Annotation::DrawnWithoutAppearance() const
+{
+    try {
+        return GetAppStmADP(Appearance::Normal).IsEmpty();
+    } catch (const CEL::Errors&) {
+        return false;
+    }
+}
+
+PDL::RectAltUS Annotation::CoverGeometry(const PDL::RectAltUS& drawn, const PDL::RectAltUS& geometry,
+                                         const CEL::RightAnglesDegs& rotation) const
+{
+    if (!std::isfinite(geometry.x1) || !std::isfinite(geometry.y1) || !std::isfinite(geometry.x2) ||
+        !std::isfinite(geometry.y2) || !(geometry.x1 < geometry.x2) || !(geometry.y1 < geometry.y2))
+        return drawn;
+    const PDL::RectAltUS moved = TurnedRect(geometry, GetUprightTurn(rotation));
+    if (drawn.x1 <= moved.x1 && drawn.y1 <= moved.y1 && moved.x2 <= drawn.x2 && moved.y2 <= drawn.y2)
+        return drawn;
+    return moved;
 }
 
 bool Annotation::RenderMissing(Rendering::Renderer&, Appearance, const PDL::RectAltUS&,

@@ -175,7 +175,7 @@ void Content::Load()
     }
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
-                           OperatorList);
+                           OperatorList, true);
     } catch (CEL::Errors& errors) {
         // Content that breaks off part way (inside an inline image, say)
         // keeps the operators read before: they are drawn, and the list,

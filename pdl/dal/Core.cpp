@@ -122,10 +122,15 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
             COS::ReportWarning(warning);
             return;
         }
-        // A page where the root belongs: the node that holds it is the root,
-        // and the catalog names that node from now on.
-        const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
-        if (!holder.IsEmpty()) {
+        // A page where the root belongs (it fails to read as a node): the
+        // node that holds it is the root, and the catalog names that node
+        // from now on.
+        try {
+            root.operator->();
+        } catch (const CEL::Errors&) {
+            const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
+            if (holder.IsEmpty())
+                throw;
             const COS::ObjID id = root.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
@@ -603,6 +608,10 @@ bool WalkableForm(const COS::ConstObjectPtr& form)
 Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
 {
     Kid kid;
+    // A page that its bytes show plainly is taken without reading it: the
+    // read would find the same, without a word.
+    if (ADP::TakePlainPageKid(document, element, kid.Item))
+        return kid;
     {
         const ADP::PeekOnce once(document, *element);
         kid.Item.ObjectA = ADP::CreateElement<NodeHandle>(document, element, true);

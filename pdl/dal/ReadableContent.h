@@ -20,8 +20,10 @@ namespace DAL {
 // before it, with a warning: the filter's errors and
 // "PDL::ERR_PDF_OBJECT_DAMAGED" with the object number. The stored data is
 // left as read. Other failures of decoding throw. Decoded data is kept in
-// `data` for later reads unless `keep` is false.
-std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool keep = true);
+// `data` for later reads unless `keep` is false. `damaged`, when given, tells
+// whether the bytes stop at damage.
+std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool keep = true,
+                            bool* damaged = nullptr);
 
 } // namespace DAL
 } // namespace PDL

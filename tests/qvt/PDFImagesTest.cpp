@@ -1,6 +1,10 @@
 // The images of a document: their properties, their pixels, and the image a
 // bitmap object draws.
+#include <fstream>
+#include <iterator>
+
 #include "ContentObjectTestSupport.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/BitmapFormat.h"
 #include "pdl/dal/images/Image.h"
 #include "qvt/Handles.h"
@@ -152,6 +156,37 @@ TEST_F(QvtPDFImages, AJpeg2000ImageGivesItsPixels)
         EXPECT_EQ(e.stride, 64 * 3);
         EXPECT_TRUE(e.bytes == (i == 0 ? rgb : colours));
     }
+}
+
+// A JPEG 2000 image of 4-bit palette indices under an /Indexed colour space
+// (its file holds a palette of its own): its colours are those of the
+// colour space's palette, as pdfimages gives them.
+TEST_F(QvtPDFImages, AJpeg2000ImageOfPaletteIndicesGivesThePaletteColours)
+{
+    const std::string path = Talvorennick::PDL::COS::Testing::CorpusFaultFile("pdfjs-issue12213.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no pdfjs-issue12213.pdf in the faults folder";
+    std::ifstream in(path, std::ios::binary);
+    m_Doc = OpenBytes(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    QVTContentObject bitmap = nullptr;
+    for (QVTContentObject object : Objects(1)) {
+        int type = -1;
+        QVTContentObjectGetType(object, &type);
+        if (type == 2)
+            bitmap = object;
+    }
+    ASSERT_TRUE(bitmap);
+    const Extracted e = Extract(ImageOf(bitmap));
+    Shell("pdfimages -f 1 -l 1 " + Quote(path) + " " + Quote(Scratch("img")) + " 2>&1");
+    std::ifstream ppm(Scratch("img-000.ppm"), std::ios::binary);
+    const std::string peer((std::istreambuf_iterator<char>(ppm)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(e.bytes.size(), 684u * 74 * 3);
+    ASSERT_GT(peer.size(), e.bytes.size());
+    const std::string expected = peer.substr(peer.size() - e.bytes.size());
+    int worst = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        worst = std::max(worst, std::abs(int(std::uint8_t(e.bytes[i])) - int(std::uint8_t(expected[i]))));
+    EXPECT_LE(worst, 8);
 }
 
 TEST_F(QvtPDFImages, ABitmapObjectTakesAnotherImageOfItsDocument)

@@ -27,6 +27,20 @@ void Loading(Consumer& target, Run run)
     }
 }
 
+// Runs the read; the text object the reader began is ended also when the
+// content breaks off, since what was read before is kept.
+template <class Read>
+void Finished(Reader& reader, Read read)
+{
+    try {
+        read();
+    } catch (...) {
+        reader.Finish();
+        throw;
+    }
+    reader.Finish();
+}
+
 void CheckComplete(Container& source)
 {
     const Operators* list = dynamic_cast<const Operators*>(&source);
@@ -36,14 +50,15 @@ void CheckComplete(Container& source)
 
 } // namespace
 
-void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, bool strict, Consumer& target)
+void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, bool strict, Consumer& target,
+          bool wholeContent)
 {
     Loading(target, [&] {
         COS::Content::Reader tokenizer(stream, version, strict);
-        Reader reader(version, strict, target);
+        Reader reader(version, strict, target, wholeContent);
         COS::Content::Decoder decoder(version, strict, reader);
         Reader::Tap tap(reader, decoder);
-        tokenizer.Enumerate(tap);
+        Finished(reader, [&] { tokenizer.Enumerate(tap); });
     });
 }
 
@@ -53,12 +68,12 @@ void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion v
     Loading(target, [&] {
         Reader reader(version, strict, target);
         if (!decodeInlineImages) {
-            source.Enumerate(reader);
+            Finished(reader, [&] { source.Enumerate(reader); });
             return;
         }
         COS::Content::Decoder decoder(version, strict, reader);
         Reader::Tap tap(reader, decoder);
-        source.Enumerate(tap);
+        Finished(reader, [&] { source.Enumerate(tap); });
     });
 }
 

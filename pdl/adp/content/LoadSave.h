@@ -21,8 +21,12 @@ namespace ADP {
 namespace Content {
 
 // A load that fails part-way leaves the operators before the failure in the
-// target; an Operators target is then marked Incomplete.
-void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, bool strict, Consumer& target);
+// target; an Operators target is then marked Incomplete. `wholeContent`: the
+// stream is the whole content of a page, a form, an appearance or a glyph,
+// whose text outside BT ... ET is read as if BT had come first (Reader);
+// pieces of content, such as a default appearance string, leave it false.
+void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, bool strict, Consumer& target,
+          bool wholeContent = false);
 void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion version, bool strict,
           Consumer& target);
 

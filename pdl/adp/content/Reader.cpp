@@ -8,6 +8,7 @@
 #include "pdl/adp/content/PropertyListOperators.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 
 namespace Talvorennick {
@@ -119,8 +120,9 @@ bool Reader::Tap::Consume(const COS::Content::Operator& op)
     return m_Reader.Consume(op);
 }
 
-Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target)
-    : Version(version), Strict(strict), Target(target), m_List(dynamic_cast<Operators*>(&target))
+Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target, bool wholeContent)
+    : Version(version), Strict(strict), WholeContent(wholeContent && !strict), Target(target),
+      m_List(dynamic_cast<Operators*>(&target))
 {
 }
 
@@ -175,6 +177,61 @@ void Reader::Track(Operator& op)
     CTM.Stamp(op);
 }
 
+void Reader::Emit(std::unique_ptr<Operator> op)
+{
+    if (m_List) {
+        m_List->push_back(op.get());
+        op.release();
+    } else {
+        Target.Consume(*op);
+    }
+}
+
+void Reader::KeepTextObject(const Operator& op, std::int64_t offset)
+{
+    if (op.Type == OperatorType::q) {
+        ++m_SavedDepth;
+        return;
+    }
+    const bool restores = op.Type == OperatorType::Q && m_SavedDepth > 0;
+    if (restores)
+        --m_SavedDepth;
+    if (m_InTextObject) {
+        if (op.Type == OperatorType::ET) {
+            m_InTextObject = m_TextObjectBegun = false;
+        } else if (m_TextObjectBegun &&
+                   ((restores && m_SavedDepth < m_TextObjectDepth) || op.Type == OperatorType::BT ||
+                    op.IsPathConstructionOperator() || op.IsPathPaintingOperator() || op.IsClippingPathOperator() ||
+                    op.IsType3FontOperator() || op.IsImageShowingOperator() || op.Type == OperatorType::sh)) {
+            // A BT here opens a text object of its own.
+            Emit(std::unique_ptr<Operator>(new Operator_ET()));
+            m_InTextObject = op.Type == OperatorType::BT;
+            m_TextObjectBegun = false;
+        }
+        return;
+    }
+    if (op.Type == OperatorType::BT) {
+        m_InTextObject = true;
+    } else if (op.IsTextPositioningOperator() || op.IsTextShowingOperator()) {
+        if (!m_TextObjectWarned) {
+            m_TextObjectWarned = true;
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, static_cast<long long>(offset));
+            COS::ReportWarning(warning);
+        }
+        Emit(std::unique_ptr<Operator>(new Operator_BT()));
+        m_InTextObject = m_TextObjectBegun = true;
+        m_TextObjectDepth = m_SavedDepth;
+    }
+}
+
+void Reader::Finish()
+{
+    if (m_TextObjectBegun)
+        Emit(std::unique_ptr<Operator>(new Operator_ET()));
+    m_InTextObject = m_TextObjectBegun = false;
+}
+
 bool Reader::Consume(const COS::Content::Operator& op)
 {
     m_Reached = true;
@@ -192,6 +249,8 @@ bool Reader::Consume(const COS::Content::Operator& op)
     for (std::unique_ptr<Operator>& typed : operators) {
         if (!typed)
             PDL_THROW(ERR_WRONG_PARAM);
+        if (WholeContent)
+            KeepTextObject(*typed, op.SourceBegin);
         Track(*typed);
         if (m_List) {
             // The list's Consume would append a Clone: hand it this one.

@@ -9,7 +9,15 @@
 // operator whose operands its class refuses is kept as an unknown operator
 // with its keyword and operands as read (an inline image as the stream
 // spelled it, also when its data cannot be decoded), and written back so.
+// In a whole content, text placed or shown outside BT ... ET is read as if
+// BT had come first, as other readers draw it: a BT goes in before it and an
+// ET where that text object ends, before the next operator that has no
+// place in one (a path, a clip, an image, a form, a shading, a glyph metric,
+// another BT), before the Q that closes a q made before it, or at the end of
+// the content (Finish); the first of them in a content gives a warning
+// ("PDL::ERR_PDF_STRUCTURE" with the operator's offset).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "pdl/adp/content/CTMTracker.h"
@@ -32,23 +40,31 @@ public:
     public:
         Tap(Reader& reader, COS::Content::Consumer& decoder) : m_Reader(reader), m_Decoder(decoder) {}
         bool Consume(const COS::Content::Operator& op) override;
+    // Ends the text object that Consume began for text outside BT ... ET,
+    // when one is open; called once the content has been read.
+    void Finish();
 
     private:
         Reader& m_Reader;
         COS::Content::Consumer& m_Decoder;
     };
 
-    // The target must outlive the reader.
-    Reader(PDFVersion version, bool strict, Content::Consumer& target);
+    // The target must outlive the reader. `wholeContent`: the operators are
+    // a whole content (see above), not strict.
+    Reader(PDFVersion version, bool strict, Content::Consumer& target, bool wholeContent = false);
     virtual ~Reader() = default;
 
     // True when the target answered true for at least one of the typed
     // operators. Strict mode: an unknown keyword outside BX ... EX:
     // "PDL::ERR_PDF_STREAM_CORRUPTED"; the factory's errors pass on.
     bool Consume(const COS::Content::Operator& op) override;
+    // Ends the text object that Consume began for text outside BT ... ET,
+    // when one is open; called once the content has been read.
+    void Finish();
 
     const PDFVersion Version;
     const bool Strict;
+    const bool WholeContent;
     std::int32_t CompatibilityDepth = 0;
     CTMTracker CTM;
     Content::Consumer& Target;
@@ -58,6 +74,11 @@ private:
     // its class refuses it. False when they stand for a mended `op`.
     bool Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const;
     void Track(Operator& op);
+    // Puts in the BT or ET that text outside BT ... ET needs before `op`;
+    // `offset` is where `op` was read.
+    void KeepTextObject(const Operator& op, std::int64_t offset);
+    // Hands on an operator the reader made itself.
+    void Emit(std::unique_ptr<Operator> op);
 
     // The target when it is an operator list, which takes the operators
     // over instead of copying them.
@@ -68,6 +89,13 @@ private:
     const COS::Content::Operator* m_Spelled = nullptr;
     bool m_Undecodable = false;
     bool m_Reached = false;
+    // Between BT and ET, and in a text object begun for text outside one,
+    // at the depth of saved states where it began.
+    bool m_InTextObject = false;
+    bool m_TextObjectBegun = false;
+    bool m_TextObjectWarned = false;
+    std::uint32_t m_SavedDepth = 0;
+    std::uint32_t m_TextObjectDepth = 0;
 };
 
 } // namespace Content

@@ -183,6 +183,15 @@ public:
     // The area the annotation covers in such an image: GetRect as
     // GetUprightTurn moves it (an ink also the room of its stroke).
     virtual PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const;
+    // Whether the annotation is drawn by RenderMissing: no form for the
+    // normal appearance (a damaged /AP answers false; drawing it fails).
+    bool DrawnWithoutAppearance() const;
+    // The area drawn without an appearance stream: `drawn` (what /Rect
+    // gives) when it holds `geometry` (user space, the room of the strokes
+    // included) as GetUprightTurn moves it, else that moved box, so that a
+    // /Rect that misses the points does not clip them away.
+    PDL::RectAltUS CoverGeometry(const PDL::RectAltUS& drawn, const PDL::RectAltUS& geometry,
+                                 const CEL::RightAnglesDegs& rotation) const;
     // Draws an annotation without appearance stream; the base draws nothing
     // and returns false.
     virtual bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,

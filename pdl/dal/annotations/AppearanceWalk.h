@@ -93,10 +93,16 @@ void PrependUprightTurn(const Annotation& annotation, const CEL::RightAnglesDegs
                         ADP::Content::Operators& operators);
 
 // The icon drawn from its template, recoloured and stretched onto the
-// annotation's rectangle; false when the template file is missing.
+// annotation's rectangle (at its own size, its top-left corner on the
+// rectangle's, with `ownSize`); false when the template file is missing.
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
                   Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                  bool recolor = true);
+                  bool recolor = true, bool ownSize = false);
+// The area DrawTemplate with `ownSize` covers (the template's media box with
+// its top-left corner on the rectangle's), before any upright turn; false
+// when the template file is missing.
+bool OwnSizeTemplateArea(const Annotation& annotation, const COS::NameString& icon, Annotation::Appearance appearance,
+                         PDL::RectAltUS& covered);
 
 // A new icon's /N (`fresh`, in place of the single form or the "On" state,
 // the "Off" state dropped); /R and /D lose their single form and their "On"

@@ -48,7 +48,13 @@ Ink::Ink(const boost::shared_ptr<Core>& core, const AnnotHandle& annotation, con
 
 PDL::RectAltUS Ink::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
-    return Grown(MarkupAnnotation::GetDrawnRect(rotation), MarginWidth(*this) / 2);
+    const PDL::RectAltUS drawn = Grown(MarkupAnnotation::GetDrawnRect(rotation), MarginWidth(*this) / 2);
+    if (!DrawnWithoutAppearance())
+        return drawn;
+    std::vector<PDL::PointUS> all;
+    for (const std::vector<PDL::PointUS>& path : Dict().Ink_InkList)
+        all.insert(all.end(), path.begin(), path.end());
+    return CoverGeometry(drawn, Grown(BoundingBox(all), MarginWidth(*this) / 2), rotation);
 }
 
 bool Ink::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,

@@ -117,6 +117,16 @@ void Line::SetRect(const PDL::RectAltUS& rect)
     Annotation::SetRect(Grown(rect, -7 * MarginWidth(*this)));
 }
 
+PDL::RectAltUS Line::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
+{
+    const PDL::RectAltUS drawn = MarkupAnnotation::GetDrawnRect(rotation);
+    if (!DrawnWithoutAppearance())
+        return drawn;
+    const Dict_& dict = Dict();
+    const double c = MarginWidth(*this);
+    return CoverGeometry(drawn, Grown(BoundingBox(Ends(dict.Line_L)), HasEnding(dict) ? 7 * c : c / 2), rotation);
+}
+
 bool Line::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
                          const CEL::RightAnglesDegs& rotation) const
 {

@@ -37,6 +37,9 @@ public:
     // With an ending the rectangle is shrunk by the margin (an inverted
     // result is stored as (0, 0, 0, 0)); /L does not move and /AP stays.
     void SetRect(const PDL::RectAltUS& rect) override;
+    // Without an appearance stream, the line's own box (its endings' and its
+    // width's room included) where /Rect does not hold it.
+    PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const override;
     // The line in /C, its endings filled with /IC; always true.
     bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                        const CEL::RightAnglesDegs& rotation) const override;

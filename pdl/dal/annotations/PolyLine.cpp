@@ -58,7 +58,7 @@ void PolyLine::SetRect(const PDL::RectAltUS& rect)
 
 PDL::RectAltUS PolyLine::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
-    return PolyDrawnRect(*this, MarkupAnnotation::GetDrawnRect(rotation));
+    return PolyDrawnArea(*this, Shape, MarkupAnnotation::GetDrawnRect(rotation), rotation);
 }
 
 bool PolyLine::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,

@@ -51,6 +51,16 @@ PDL::RectAltUS PolyDrawnRect(const Annotation& annotation, const PDL::RectAltUS&
     return Grown(rect, kMiterLimit * MarginWidth(annotation) / 2);
 }
 
+PDL::RectAltUS PolyDrawnArea(const Annotation& annotation, PolyEntry entry, const PDL::RectAltUS& drawn,
+                             const CEL::RightAnglesDegs& rotation)
+{
+    const PDL::RectAltUS area = PolyDrawnRect(annotation, drawn);
+    if (!annotation.DrawnWithoutAppearance())
+        return area;
+    const PDL::RectAltUS points = Grown(BoundingBox(Entries(annotation, entry).Vertices), PolyMargin(annotation, entry));
+    return annotation.CoverGeometry(area, PolyDrawnRect(annotation, points), rotation);
+}
+
 void SetPolyRect(Annotation& annotation, PolyEntry entry, const PDL::RectAltUS& rect)
 {
     RequireFinite({rect.x1, rect.y1, rect.x2, rect.y2});

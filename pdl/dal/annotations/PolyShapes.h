@@ -25,6 +25,10 @@ void SetPolyRect(Annotation& annotation, PolyEntry entry, const PDL::RectAltUS& 
 // `rect` grown by the farthest a mitred stroke of the border width can reach
 // past a vertex.
 PDL::RectAltUS PolyDrawnRect(const Annotation& annotation, const PDL::RectAltUS& rect);
+// PolyDrawnRect of GetDrawnRect's area, or, drawn without an appearance
+// stream, of the vertices' box when that area does not hold them.
+PDL::RectAltUS PolyDrawnArea(const Annotation& annotation, PolyEntry entry, const PDL::RectAltUS& drawn,
+                             const CEL::RightAnglesDegs& rotation);
 
 // Drops /AP first, even when the styles do not change (then without /M).
 void SetPolyEndings(Annotation& annotation, PolyEntry entry, PolyEnding start, PolyEnding end);

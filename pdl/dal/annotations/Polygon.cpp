@@ -60,7 +60,7 @@ void Polygon::SetRect(const PDL::RectAltUS& rect)
 
 PDL::RectAltUS Polygon::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
-    return PolyDrawnRect(*this, MarkupAnnotation::GetDrawnRect(rotation));
+    return PolyDrawnArea(*this, Shape, MarkupAnnotation::GetDrawnRect(rotation), rotation);
 }
 
 bool Polygon::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,

@@ -57,6 +57,16 @@ void StickyNote::SetOpacity(double opacity)
     SetIconOpacity(*this, Type::Text, GetIcon(), opacity);
 }
 
+PDL::RectAltUS StickyNote::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
+{
+    const PDL::RectAltUS drawn = MarkupAnnotation::GetDrawnRect(rotation);
+    PDL::RectAltUS icon;
+    if (Dict().m_OtherEntries.Get("Subtype") || !DrawnWithoutAppearance() ||
+        !OwnSizeTemplateArea(*this, GetIcon(), Appearance::Normal, icon))
+        return drawn;
+    return CoverGeometry(drawn, icon, rotation);
+}
+
 bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                                const CEL::RightAnglesDegs& rotation) const
 {
@@ -65,7 +75,7 @@ bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appeara
     // own, as viewers draw it.
     if (Dict().m_OtherEntries.Get("Subtype"))
         return false;
-    return DrawTemplate(*this, renderer, GetIcon(), appearance, area, rotation);
+    return DrawTemplate(*this, renderer, GetIcon(), appearance, area, rotation, true, true);
 }
 
 Annotation::FormHandle StickyNote::CreateAppStm(const COS::NameString& icon, const ColorRGB& color, double opacity,

@@ -24,13 +24,17 @@ public:
 
     // The stored flags with NoZoom and NoRotate added; stored likewise.
     ADP::Dictionary_Annotation::F GetFlags() const override;
+    // Without an appearance stream, the icon's own box where /Rect does not
+    // hold it.
+    PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const override;
     void SetFlags(ADP::Dictionary_Annotation::F flags) override;
     // Brings every appearance to the colour first (rewritten in place where
     // a closed outline can take it, else /N made anew from the template and
     // other forms dropped), then writes /C.
     void SetColor(const ColorRGB& color) override;
-    // The icon's template for the appearance, recoloured and stretched onto
-    // the rectangle, drawn opaque; false when the template is missing.
+    // The icon's template for the appearance, recoloured, at its own size
+    // with its top-left corner on the rectangle's (as viewers draw a note
+    // of any rectangle), drawn opaque; false when the template is missing.
     bool RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                        const CEL::RightAnglesDegs& rotation) const override;
     // As SetColor, for the opacity (through the forms' graphics states).

@@ -1,5 +1,6 @@
 #include "pdl/dal/annotations/TextMarkupAnnotation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
+#include "pdl/dal/annotations/ShapeEntries.h"
 #include "pdl/dal/rendering/RenderRun.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -132,6 +134,34 @@ void AppendPaths(Operators& operators, TextMarkupAnnotation::Marking marking, co
     }
 }
 
+// A quadrilateral bulges out past its ends, as viewers draw a highlight
+// without an appearance stream: by this share of its height at most.
+const double kHighlightBulge = 3.0 / 16;
+
+// Each quadrilateral with its two ends curved outwards (controls a quarter
+// of its height out), as viewers draw a highlight of their own.
+void AppendRoundedFills(Operators& operators, const QuadPointsUS& quads)
+{
+    const PDL::PointUS origin(0, 0);
+    for (const Quad& q : quads) {
+        const PDL::PointUS along = Sub(q[1], q[0]);
+        const double length = Length(along), height = Length(Sub(q[3], q[0]));
+        MoveTo(operators, q[0], origin);
+        LineTo(operators, q[1], origin);
+        if (length == 0 || height == 0) {
+            LineTo(operators, q[2], origin);
+            LineTo(operators, q[3], origin);
+        } else {
+            const PDL::PointUS out = Scale(along, height / 4 / length);
+            const PDL::PointUS a = Add(q[1], out), b = Add(q[2], out), c = Sub(q[3], out), d = Sub(q[0], out);
+            operators.push_back(new Operator_c(a.x, a.y, b.x, b.y, q[2].x, q[2].y));
+            LineTo(operators, q[3], origin);
+            operators.push_back(new Operator_c(c.x, c.y, d.x, d.y, q[0].x, q[0].y));
+        }
+        operators.push_back(new Operator_h());
+    }
+}
+
 // `g`/`rg` for a fill, `G`/`RG` for a stroke; other than one or three
 // values: "PDL::ERR_INCONSISTENCY" with the count.
 Operator* NewColor(const std::vector<double>& c, bool stroke)
@@ -206,6 +236,24 @@ void TextMarkupAnnotation::SetQuadPoints(const QuadPointsUS& quads)
     SetModificationDate();
 }
 
+PDL::RectAltUS TextMarkupAnnotation::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
+{
+    const PDL::RectAltUS drawn = MarkupAnnotation::GetDrawnRect(rotation);
+    if (Dict().TextMarkup_QuadPoints.empty() || !DrawnWithoutAppearance())
+        return drawn;
+    // The lines drawn are 1 wide; a squiggle starts half a period (2) before
+    // its quadrilateral; a highlight bulges out at its ends.
+    const QuadPointsUS quads = GetQuadPoints();
+    const Type type = GetType();
+    double margin = type == Type::Squiggly ? 2.5 : 0.5;
+    if (type == Type::Highlight) {
+        margin = 0;
+        for (const Quad& q : quads)
+            margin = std::max(margin, kHighlightBulge * Length(Sub(q[3], q[0])));
+    }
+    return CoverGeometry(drawn, Grown(QuadPointsBounds(quads), margin), rotation);
+}
+
 FormHandle TextMarkupAnnotation::NewAppStm(Marking marking, const QuadPointsUS& quads, const FontExtents& pairs,
                                           PDL::UserSpace::Unit width, const LineDashPattern& dash,
                                           const ColorRGB& color, double opacity) const
@@ -278,7 +326,10 @@ bool TextMarkupAnnotation::DrawMarking(Marking marking, Rendering::Renderer& ren
     const bool line = marking != Marking::Fill;
     const ColorRGB color = GetColor();
     operators.push_back(NewColor((color.none ? KindColor(GetType()) : color).ToArray(), line));
-    AppendPaths(operators, marking, GetQuadPoints(), FontExtents(), 1, PDL::PointUS(0, 0));
+    if (line)
+        AppendPaths(operators, marking, GetQuadPoints(), FontExtents(), 1, PDL::PointUS(0, 0));
+    else
+        AppendRoundedFills(operators, GetQuadPoints());
     if (line)
         operators.push_back(new Operator_S());
     else

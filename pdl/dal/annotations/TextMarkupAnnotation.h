@@ -45,6 +45,9 @@ public:
     // An empty list or a coordinate that is not finite: "PDL::ERR_WRONG_PARAM";
     // nothing stored: "PDL::ERR_PDF_STRUCTURE".
     void SetQuadPoints(const QuadPointsUS& quads);
+    // Without an appearance stream, the quadrilaterals' box (with the room
+    // of the marking's line) where /Rect does not hold them.
+    PDL::RectAltUS GetDrawnRect(const CEL::RightAnglesDegs& rotation) const override;
 
 protected:
     TextMarkupAnnotation() = default;

@@ -8,6 +8,7 @@
 #include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
+#include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
@@ -51,6 +52,33 @@ ADP::Stream_FontFilePtr ProgramOf(const ADP::Dictionary_FontDescriptorPtr& descr
     return ADP::Stream_FontFilePtr();
 }
 
+// Whether the tables of a TrueType or OpenType program lie within its
+// bytes: a program cut short is used only when nothing of its tables is
+// lost. Other kinds of program are used when FreeType opens them.
+bool TablesWithin(const std::string& bytes)
+{
+    auto number = [&bytes](std::size_t at, std::size_t size) {
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i)
+            value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    if (bytes.size() < 12)
+        return false;
+    const std::uint64_t version = number(0, 4);
+    if (version != 0x00010000u && version != 0x74727565u && version != 0x4F54544Fu) // 1.0, 'true', 'OTTO'
+        return true;
+    const std::uint64_t tables = number(4, 2);
+    if (12 + 16 * tables > bytes.size())
+        return false;
+    for (std::uint64_t i = 0; i < tables; ++i) {
+        const std::size_t record = static_cast<std::size_t>(12 + 16 * i);
+        if (number(record + 8, 4) + number(record + 12, 4) > bytes.size())
+            return false;
+    }
+    return true;
+}
+
 // The descriptor's /FontName; empty without one, or when the descriptor
 // does not read (the font model reports that once).
 std::string FontNameOf(const ADP::Dictionary_FontDescriptorPtr& descriptor)
@@ -79,7 +107,8 @@ BasicFont::BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     m_Descriptor = GetUsableDescriptor(m_Font);
 
     OpenEmbeddedProgram();
-    if (m_Font->subtype != Subtype::Type3 && !m_Face)
+    // A composite font without its CIDFont has no glyphs to show.
+    if (m_Font->subtype != Subtype::Type3 && !m_Face && !LacksDescendant(m_Font))
         OpenSystemFont();
 
     m_BaseFontName = GetBaseFontName(m_Font);
@@ -101,9 +130,9 @@ BasicFont::SystemFontMatcher BasicFont::FixedMatch(const std::string& name, cons
     };
 }
 
-FreeType::Face::Ptr BasicFont::OpenFace(const std::string& bytes) const
+FreeType::Face::Ptr BasicFont::OpenFace(std::string bytes) const
 {
-    const boost::shared_ptr<std::string> owned(new std::string(bytes));
+    const boost::shared_ptr<std::string> owned(new std::string(std::move(bytes)));
     FreeType::Face* face = new FreeType::Face(m_Library, owned->data(), owned->size());
     // The bytes go with the last copy of the face, never before it.
     return FreeType::Face::Ptr(face, [owned](FreeType::Face* f) { delete f; });
@@ -120,7 +149,13 @@ void BasicFont::OpenEmbeddedProgram()
     m_Embedded = true;
     try {
         const ADP::Memory::AutoLockPtr programPin(program);
-        m_Face = OpenFace(program->m_Data.Get());
+        // Decoded as far as its data reads, as content is: a program whose
+        // data breaks off after its tables still gives its glyphs and cmap.
+        bool damaged = false;
+        std::string bytes = ReadableContent(program->m_Data, program.GetObjID().objNo, true, &damaged);
+        if (damaged && !TablesWithin(bytes))
+            return;
+        m_Face = OpenFace(std::move(bytes));
         m_FaceFromEmbedded = true;
     } catch (const CEL::Errors&) {
         // A program that does not decode or open: the installed font serves.
@@ -151,7 +186,7 @@ void BasicFont::OpenSystemFont()
             PDL_THROW(ERR_WRONG_PARAM);
         file.GetChars(0, static_cast<std::size_t>(length), bytes);
     }
-    m_Face = OpenFace(bytes);
+    m_Face = OpenFace(std::move(bytes));
     if (!m_Face->SetCharmap(FreeType::Face::Encoding::Unicode))
         m_Face->SetCharmap(FreeType::Face::Encoding::Any);
 }
@@ -171,15 +206,22 @@ std::string BasicFont::GetBaseFontName() const
     return m_BaseFontName;
 }
 
+bool BasicFont::LacksDescendant(const ADP::Dictionary_FontPtr& font)
+{
+    const ADP::Memory::AutoLockPtr pin(font);
+    return font->subtype == Subtype::Type0 &&
+           (font->DescendantFonts.empty() || font->DescendantFonts.front().IsEmpty());
+}
+
 ADP::Dictionary_FontDescriptorPtr BasicFont::DescriptorHandle(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     const ADP::Memory::AutoLockPtr pin(font);
     if (font->subtype == Subtype::Type0) {
+        if (LacksDescendant(font))
+            return ADP::Dictionary_FontDescriptorPtr();
         const auto& descendants = font->DescendantFonts;
-        if (descendants.empty() || descendants.front().IsEmpty())
-            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
         const ADP::Memory::AutoLockPtr descendantPin(descendants.front());
         return descendants.front()->FontDescriptor;
     }
@@ -231,9 +273,7 @@ std::string BasicFont::GetBaseFontName(ADP::Dictionary_FontPtr font)
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     const ADP::Memory::AutoLockPtr pin(font);
-    if (font->subtype == Subtype::Type0) {
-        if (font->DescendantFonts.empty() || font->DescendantFonts.front().IsEmpty())
-            PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    if (font->subtype == Subtype::Type0 && !LacksDescendant(font)) {
         const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts.front();
         const ADP::Memory::AutoLockPtr descendantPin(descendant);
         if (!descendant->BaseFont.empty())

@@ -120,20 +120,21 @@ public:
 
     // /BaseFont as stored (a subset tag included), else the descriptor's
     // /FontName; for Type0 fonts those of the first descendant, then the
-    // font's own /BaseFont. May be empty. An empty handle:
-    // "PDL::ERR_WRONG_PARAM"; a Type0 font without a first descendant:
-    // "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    // font's own /BaseFont (alone when it has no first descendant). May be
+    // empty. An empty handle: "PDL::ERR_WRONG_PARAM".
     static std::string GetBaseFontName(ADP::Dictionary_FontPtr font);
     // The font's descriptor, for Type0 fonts that of the first descendant;
-    // empty when there is none. An empty handle: "PDL::ERR_WRONG_PARAM"; a
-    // Type0 font without a first descendant: "PDL::ERR_PDF_RESOURCE_DAMAGED";
-    // a descriptor that does not read as one (the font dictionary itself,
-    // for one): its errors followed by "PDL::ERR_PDF_RESOURCE_DAMAGED".
+    // empty when there is none (also for a Type0 font without a first
+    // descendant). An empty handle: "PDL::ERR_WRONG_PARAM"; a descriptor that
+    // does not read as one (the font dictionary itself, for one): its errors
+    // followed by "PDL::ERR_PDF_RESOURCE_DAMAGED".
     static ADP::Dictionary_FontDescriptorPtr GetDescriptor(ADP::Dictionary_FontPtr font);
     // GetDescriptor, except that a descriptor that does not read is left out
     // (an empty handle) with a warning of its errors followed by
     // "PDL::ERR_PDF_RESOURCE_DAMAGED".
     static ADP::Dictionary_FontDescriptorPtr GetUsableDescriptor(ADP::Dictionary_FontPtr font);
+    // A Type0 font whose /DescendantFonts gives no CIDFont (a [null] array).
+    static bool LacksDescendant(const ADP::Dictionary_FontPtr& font);
 
     // The Latin ligatures ff, fi, fl, ffi, ffl and st: the code point of a
     // text that is exactly one of them (else false and 0), and the letters
@@ -147,11 +148,13 @@ protected:
     // library and the matcher of the installed font that stands in for it,
     // run only when no embedded program opens. A null counter, library or
     // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". A Type0 font
-    // without a first descendant: "PDL::ERR_PDF_RESOURCE_DAMAGED". Errors of
+    // without a first descendant gets no face. Errors of
     // the matcher, of reading the installed font and of the ToUnicode chain
     // pass on (a damaged map is none: see CMaps). A descriptor that does
     // not read is left out with a warning, a broken embedded program
-    // silently: the installed font serves instead.
+    // silently: the installed font serves instead. A program whose data
+    // breaks off is used as far as it decodes, with a warning, when its
+    // tables lie within what decoded.
     BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
 
@@ -167,7 +170,7 @@ private:
     // The descriptor's handle as GetDescriptor finds it, not yet read.
     static ADP::Dictionary_FontDescriptorPtr DescriptorHandle(ADP::Dictionary_FontPtr font);
     // A face over bytes that live exactly as long as the face.
-    FreeType::Face::Ptr OpenFace(const std::string& bytes) const;
+    FreeType::Face::Ptr OpenFace(std::string bytes) const;
     void OpenEmbeddedProgram();
     void OpenSystemFont();
     // The steps of GetCharCodes; with `ligatures`, EncodeLigature first.

@@ -7,6 +7,7 @@
 #include "pdl/adp/Dictionary_CID_SystemInfo.h"
 #include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Readers.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/ErrorCodes.h"
@@ -139,13 +140,26 @@ ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMap(const std::string& name)
     });
 }
 
+ToUnicodeCMap::Ptr CMaps::IdentityNamedToUnicode(const ADP::Dictionary_FontPtr& font)
+{
+    // Producers name the encoding CMap where the map belongs, meaning that
+    // the two-byte codes are the text, as other readers take it.
+    const COS::ConstObjectPtr value = font->m_OtherEntries.Get("ToUnicode");
+    if (!value || value->type != COS::Object::Name || (value->text != "Identity-H" && value->text != "Identity-V"))
+        return ToUnicodeCMap::Ptr();
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, "ToUnicode", value->text);
+    COS::ReportWarning(warning);
+    return CreateToUnicodeCMap("Adobe-Identity-UCS2");
+}
+
 ToUnicodeCMap::Ptr CMaps::CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font)
 {
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     ADP::Stream_Font_ToUnicodePtr stream = font->ToUnicode;
     if (stream.IsEmpty())
-        return ToUnicodeCMap::Ptr();
+        return IdentityNamedToUnicode(font);
     try {
         ChainGuard guard;
         guard.Visit(stream);
@@ -252,16 +266,40 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMap(const std::string& registry,
     });
 }
 
+namespace {
+
+// The /Registry and /Ordering of the CIDFont's /CIDSystemInfo; false without
+// one. One that does not read (strings that are not ASCII, as an encrypted
+// file's producer may leave them in clear) names an unknown collection, with
+// a warning.
+bool DescendantCollection(const ADP::Dictionary_CID_FontPtr& descendant, std::string& registry,
+                          std::string& ordering)
+{
+    const ADP::Dictionary_CID_SystemInfoPtr info = descendant->CIDSystemInfo;
+    if (info.IsEmpty())
+        return false;
+    try {
+        const ADP::Memory::AutoLockPtr pin(info);
+        registry = ADP::ASCIIConvert(info->Registry);
+        ordering = ADP::ASCIIConvert(info->Ordering);
+        return true;
+    } catch (const CEL::Errors& errors) {
+        ADP::ReportDamagedValue(errors, "CIDSystemInfo");
+        return false;
+    }
+}
+
+} // namespace
+
 CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding)
 {
     if (font.IsEmpty() || font->subtype != ADP::Dictionary_Font::Subtype::Type0 || !encoding)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (font->DescendantFonts.empty() || font->DescendantFonts[0].IsEmpty())
-        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-    const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts[0];
-
-    // A collection without a resource passes to the next one.
+    // A collection without a resource passes to the next one. An embedded
+    // encoding CMap that declares none names no collection.
     const auto attempt = [this](const std::string& registry, const std::string& ordering) {
+        if (registry.empty() || ordering.empty())
+            return CIDToUnicodeCMap::Ptr();
         try {
             return CreateCIDToUnicodeCMap(registry, ordering);
         } catch (const CEL::Errors& errors) {
@@ -271,14 +309,15 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
         }
     };
 
-    // A descendant without its collection is read by the encoding's.
-    if (!descendant->CIDSystemInfo.IsEmpty()) {
-        const std::string registry = ADP::ASCIIConvert(descendant->CIDSystemInfo->Registry);
-        const std::string ordering = ADP::ASCIIConvert(descendant->CIDSystemInfo->Ordering);
-        if (!registry.empty() && !ordering.empty())
-            if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
-                return cmap;
-    }
+    // A font without a CIDFont, or a CIDFont without its collection, is read
+    // by the encoding's.
+    if (font->DescendantFonts.empty() || font->DescendantFonts[0].IsEmpty())
+        return attempt(encoding->m_Registry, encoding->m_Ordering);
+    const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts[0];
+    std::string registry, ordering;
+    if (DescendantCollection(descendant, registry, ordering))
+        if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
+            return cmap;
 
     const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->FontDescriptor;
     std::string lang;

@@ -38,7 +38,9 @@ public:
     // The font's /ToUnicode CMap with its /UseCMap chain linked in; empty
     // when the font has none, or when a CMap of the chain is damaged
     // ("PDL::ERR_PDF_RESOURCE_DAMAGED", a /UseCMap chain that comes back on
-    // itself included; reported as a warning). An empty handle:
+    // itself included; reported as a warning). A /ToUnicode that is the
+    // name Identity-H or Identity-V gives the two-byte codes as their text
+    // (Adobe-Identity-UCS2), with a warning. An empty handle:
     // "PDL::ERR_WRONG_PARAM".
     ToUnicodeCMap::Ptr CreateToUnicodeCMaps(ADP::Dictionary_FontPtr font);
     ToUnicodeCMap::Ptr CreateToUnicodeCMap(ADP::Stream_Font_ToUnicodePtr stream);
@@ -54,9 +56,10 @@ public:
     EncodingCMap::Ptr CreateEncodingCMap(ADP::Stream_CMapPtr stream);
 
     // The CID-to-Unicode CMap of a Type0 font's character collection, tried
-    // by the descendant's CIDSystemInfo (when it has one), then its
-    // descriptor's /Lang, then the encoding CMap's collection; empty when
-    // none has a resource.
+    // by the descendant's CIDSystemInfo (when it has one and it reads; one
+    // that does not is reported as a warning), then its descriptor's /Lang,
+    // then the encoding CMap's collection (alone for a font without a
+    // descendant); empty when none has a resource or none is named.
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding);
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering);
 
@@ -78,6 +81,9 @@ private:
     // Over kMaxEmbedded: drops the CMaps of streams that only the factory
     // holds.
     void TrimEmbedded();
+    // The CMap of a font whose /ToUnicode names Identity-H or Identity-V;
+    // empty for anything else.
+    ToUnicodeCMap::Ptr IdentityNamedToUnicode(const ADP::Dictionary_FontPtr& font);
 
     EmbeddedToUnicode m_EmbeddedToUnicode;
     std::map<std::string, ToUnicodeCMap::Ptr> m_NamedToUnicode;

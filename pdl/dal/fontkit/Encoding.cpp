@@ -1,5 +1,8 @@
 #include "pdl/dal/fontkit/Encoding.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
@@ -21,6 +24,35 @@ void TextEnc::Index() const
         if (b >= 32 && b < 128 && m_FirstIndex[b] < 0)
             m_FirstIndex[b] = i;
     }
+    // A lookup reads from the first record of its byte up to the next
+    // separator: those records' positions, sorted by name (stable, so that
+    // the first of one name in the table comes first), each byte's apart.
+    std::size_t total = 0;
+    std::int32_t ends[256] = {};
+    for (int b = 0; b < 256; ++b) {
+        std::int32_t end = m_FirstIndex[b];
+        if (end < 0)
+            continue;
+        while (m_Table[end].name)
+            ++end;
+        ends[b] = end;
+        total += std::size_t(end - m_FirstIndex[b]);
+    }
+    std::int32_t* byName = new std::int32_t[total + 1];
+    std::int32_t next = 0;
+    for (int b = 0; b < 256; ++b) {
+        const std::int32_t start = m_FirstIndex[b];
+        if (start < 0)
+            continue;
+        m_GroupBegin[b] = next;
+        for (std::int32_t i = start; i < ends[b]; ++i)
+            byName[next++] = i;
+        m_GroupEnd[b] = next;
+        std::stable_sort(byName + m_GroupBegin[b], byName + next, [this](std::int32_t x, std::int32_t y) {
+            return std::strcmp(m_Table[x].name, m_Table[y].name) < 0;
+        });
+    }
+    m_ByName = byName;
 }
 
 bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
@@ -31,14 +63,19 @@ bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
     std::call_once(m_Indexed, [this] { Index(); });
     const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
     const std::int32_t start = m_FirstIndex[first];
-    if (start < 0)
+    // No record's name holds a zero byte.
+    if (start < 0 || name.find('\0') != std::string::npos)
         return false;
-    for (const GlyphName* record = m_Table + start; record->name; ++record)
-        if (name == record->name) {
-            code = record->code;
-            return true;
-        }
-    return false;
+    const char* wanted = name.c_str();
+    const std::int32_t* begin = m_ByName + m_GroupBegin[first];
+    const std::int32_t* end = m_ByName + m_GroupEnd[first];
+    const std::int32_t* found = std::lower_bound(begin, end, wanted, [this](std::int32_t i, const char* key) {
+        return std::strcmp(m_Table[i].name, key) < 0;
+    });
+    if (found == end || std::strcmp(m_Table[*found].name, wanted) != 0)
+        return false;
+    code = m_Table[*found].code;
+    return true;
 }
 
 bool TextEnc::GetName(unsigned short code, std::string& name) const

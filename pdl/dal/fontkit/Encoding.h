@@ -26,7 +26,10 @@ public:
     };
 
     // Keeps the table (not owned; null answers every lookup with false).
-    constexpr explicit TextEnc(const GlyphName* table) : m_Table(table), m_FirstIndex{} {}
+    constexpr explicit TextEnc(const GlyphName* table)
+        : m_Table(table), m_FirstIndex{}, m_GroupBegin{}, m_GroupEnd{}, m_ByName(nullptr)
+    {
+    }
     TextEnc(const TextEnc&) = delete;
     TextEnc& operator=(const TextEnc&) = delete;
 
@@ -38,7 +41,8 @@ public:
     bool GetName(unsigned short code, std::string& name) const;
 
 private:
-    // Fills m_FirstIndex; once, by the first GetCode of any thread.
+    // Fills m_FirstIndex and the index by name; once, by the first GetCode
+    // of any thread.
     void Index() const;
 
     const GlyphName* m_Table;
@@ -46,6 +50,13 @@ private:
     // Position of the first record whose name begins with the byte; -1 when
     // none does, and always for bytes below 32 and from 128 on.
     mutable std::int32_t m_FirstIndex[256];
+    // The positions of the records from that one up to the next separator,
+    // by name (records of one name in table order), are m_ByName's from
+    // m_GroupBegin up to m_GroupEnd: made on the first lookup and kept for
+    // the process, as the table is.
+    mutable std::int32_t m_GroupBegin[256];
+    mutable std::int32_t m_GroupEnd[256];
+    mutable const std::int32_t* m_ByName;
 };
 
 extern const TextEnc g_IntEncStandard;

@@ -27,7 +27,14 @@ std::size_t Match(const EncodingCMap& cmap, const std::string& bytes, PDL::CID& 
                 return range.CodeLength();
             }
     mapped = false;
-    return cmap.CodespaceLength(bytes);
+    const std::size_t length = cmap.CodespaceLength(bytes);
+    if (length != 0 && cmap.m_Damaged) {
+        mapped = true;
+        cid = 0;
+        for (std::size_t i = 0; i < length; ++i)
+            cid = cid << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return length;
 }
 
 // The code for the CID by this CMap's own entries: a cidchar first, then the

@@ -13,6 +13,9 @@
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
 namespace PDL {
 namespace ADP {
 class Stream_CMap;
@@ -33,12 +36,21 @@ public:
     // Reads a CMap program. Any failure: its entries followed by
     // "PDL::ERR_PDF_RESOURCE_DAMAGED"; what was read before stays.
     void Load(IO::Stream::Ptr stream);
+    // Reads a CMap program of a document, keeping what parses: entries that
+    // fail to read are left out, data that ends early ends the program, a
+    // base the resources lack is none. A program so damaged is reported as a
+    // warning (its first failure followed by "PDL::ERR_PDF_RESOURCE_DAMAGED")
+    // and reads the codes it does not map as Identity: a code in its code
+    // space by its value, another through Identity-H (Identity-V when it
+    // writes vertically) as its base, unless it has a base of its own.
+    void LoadLenient(IO::Stream::Ptr stream);
     // "Identity-H", "Identity-V" (built in) or the file of that name in the
     // folder "CMaps". Empty: "PDL::ERR_WRONG_PARAM"; none:
     // "PDL::ERR_OBJECT_NOT_FOUND".
     void LoadStandard(const std::string& name);
-    // Load over the stream's decoded data, pinned meanwhile; data that
-    // cannot be decoded fails like damaged text.
+    // LoadLenient over the stream's decoded data, pinned meanwhile; data
+    // that cannot be decoded fails with its errors followed by
+    // "PDL::ERR_PDF_RESOURCE_DAMAGED".
     void LoadEmbedded(ADP::Memory::SwapablePtr<ADP::Stream_CMap> stream);
 
     // The length of the code at the front of `bytes`. Empty:
@@ -56,9 +68,17 @@ public:
     bool IsHorWriteMode() const { return m_Horizontal; }
 
     bool m_Horizontal = true;
+    // Read by LoadLenient with damage: codes of its code space that it does
+    // not map are their own CIDs.
+    bool m_Damaged = false;
     std::vector<CIDChar> m_CIDChars;
     std::vector<CIDRange> m_CIDRanges;
     std::vector<CIDRange> m_NotdefRanges;
+
+private:
+    // The loaders' body. Without `damage` the first failure passes on; with
+    // it, failures of entries are kept there and the entry left out.
+    void Read(IO::Stream::Ptr stream, CEL::Errors* damage);
 };
 
 } // namespace Helpers

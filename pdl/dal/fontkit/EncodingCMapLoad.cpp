@@ -4,6 +4,7 @@
 #include "pdl/dal/fontkit/EncodingCMap.h"
 
 #include "pdl/adp/Stream_CMap.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/fontkit/CMapText.h"
 #include "pdl/dal/fontkit/EmbeddedCMapText.h"
@@ -37,11 +38,20 @@ void SetSystemInfo(BasicCMap& cmap, const std::string& key, const COS::ObjectPtr
         cmap.m_Supplement = static_cast<std::int32_t>(IntegerValue(value));
 }
 
+// A keyword that opens a section or ends the CMap program.
+bool IsSectionKeyword(const std::string& text)
+{
+    return text == "endcmap" || text == "begincodespacerange" || text == "begincidchar" ||
+           text == "begincidrange" || text == "beginnotdefrange";
+}
+
 // The CIDSystemInfo after its name. The block form "n dict dup begin ...
-// end" is read up to its "end", which is returned. The dictionary form
+// end" is read up to its "end", which is returned; a block that runs into a
+// section keyword before its "end" has lost it: `unended` is set and the
+// keyword returned, so that its section is read. The dictionary form
 // "<< ... >>" (also inside an array, as older CMaps write it) is common in
 // embedded CMaps; it is read whole and returned.
-COS::ObjectPtr ReadSystemInfo(CMapText::Tokens& tokens, BasicCMap& cmap)
+COS::ObjectPtr ReadSystemInfo(CMapText::Tokens& tokens, BasicCMap& cmap, bool& unended)
 {
     COS::ObjectPtr token = tokens.Next();
     COS::ConstObjectPtr dictionary;
@@ -57,10 +67,16 @@ COS::ObjectPtr ReadSystemInfo(CMapText::Tokens& tokens, BasicCMap& cmap)
         return token;
     }
     while (token->text != "end") {
+        if (IsSectionKeyword(token->text)) {
+            unended = true;
+            return token;
+        }
         if (IsName(token, "Registry") || IsName(token, "Ordering") || IsName(token, "Supplement")) {
             const COS::ObjectPtr value = tokens.Next();
-            if (value->text == "end")
+            if (value->text == "end" || IsSectionKeyword(value->text)) {
+                unended = value->text != "end";
                 return value;
+            }
             SetSystemInfo(cmap, token->text, value);
         }
         token = tokens.Next();
@@ -68,18 +84,37 @@ COS::ObjectPtr ReadSystemInfo(CMapText::Tokens& tokens, BasicCMap& cmap)
     return token;
 }
 
-void ReadCIDCharSection(CMapText::Tokens& tokens, std::vector<CIDChar>& chars)
+// Runs `record`, which reads one entry of a section. Without `damage` its
+// failure passes on; with it, the first failure is kept there and the entry
+// is left out.
+template <class Record>
+void ReadEntry(CEL::Errors* damage, Record record)
+{
+    if (!damage) {
+        record();
+        return;
+    }
+    try {
+        record();
+    } catch (CEL::Errors& errors) {
+        if (damage->empty())
+            damage->swap(errors);
+    }
+}
+
+void ReadCIDCharSection(CMapText::Tokens& tokens, std::vector<CIDChar>& chars, CEL::Errors* damage)
 {
     for (;;) {
         const COS::ObjectPtr code = tokens.Next();
         if (code->text == "endcidchar")
             return;
         const COS::ObjectPtr cid = tokens.Next();
-        chars.push_back(CIDChar(code->text, IntegerValue(cid)));
+        ReadEntry(damage, [&] { chars.push_back(CIDChar(code->text, IntegerValue(cid))); });
     }
 }
 
-void ReadCIDRangeSection(CMapText::Tokens& tokens, std::vector<CIDRange>& ranges, const char* endKeyword)
+void ReadCIDRangeSection(CMapText::Tokens& tokens, std::vector<CIDRange>& ranges, const char* endKeyword,
+                         CEL::Errors* damage)
 {
     for (;;) {
         const COS::ObjectPtr low = tokens.Next();
@@ -89,7 +124,7 @@ void ReadCIDRangeSection(CMapText::Tokens& tokens, std::vector<CIDRange>& ranges
         const COS::ObjectPtr cid = tokens.Next();
         if (!CMapText::SameLength(low, high))
             return;
-        ranges.push_back(CIDRange(low->text, high->text, IntegerValue(cid)));
+        ReadEntry(damage, [&] { ranges.push_back(CIDRange(low->text, high->text, IntegerValue(cid))); });
     }
 }
 
@@ -97,45 +132,78 @@ void ReadCIDRangeSection(CMapText::Tokens& tokens, std::vector<CIDRange>& ranges
 
 void EncodingCMap::Load(IO::Stream::Ptr stream)
 {
-    m_CodespaceRanges.clear();
-    m_CIDChars.clear();
-    m_CIDRanges.clear();
-    m_NotdefRanges.clear();
     try {
-        CMapText::Tokens tokens(stream);
-        tokens.Seek(0);
-        COS::ObjectPtr previous;
-        for (;;) {
-            COS::ObjectPtr token = tokens.Next();
-            if (token->text == "usecmap" && previous && previous->type == COS::Object::Name) {
-                const Ptr base(new EncodingCMap);
-                SetBaseCMap(base);
-                base->LoadStandard(previous->text);
-            }
-            if (IsName(token, "CIDSystemInfo"))
-                token = ReadSystemInfo(tokens, *this);
-            const std::string& text = token->text;
-            if (text == "endcmap")
-                return;
-            if (text == "WMode") {
-                token = tokens.Next();
-                if (token->type == COS::Object::Numeric)
-                    m_Horizontal = IntegerValue(token) == 0;
-            } else if (text == "begincodespacerange") {
-                CMapText::ReadCodespaceSection(tokens, m_CodespaceRanges, false);
-            } else if (text == "begincidchar") {
-                ReadCIDCharSection(tokens, m_CIDChars);
-            } else if (text == "begincidrange") {
-                ReadCIDRangeSection(tokens, m_CIDRanges, "endcidrange");
-            } else if (text == "beginnotdefrange") {
-                ReadCIDRangeSection(tokens, m_NotdefRanges, "endnotdefrange");
-            }
-            previous = token;
-        }
+        Read(stream, nullptr);
     } catch (CEL::Errors& errors) {
         PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
         throw;
     }
+}
+
+void EncodingCMap::Read(IO::Stream::Ptr stream, CEL::Errors* damage)
+{
+    m_CodespaceRanges.clear();
+    m_CIDChars.clear();
+    m_CIDRanges.clear();
+    m_NotdefRanges.clear();
+    CMapText::Tokens tokens(stream);
+    tokens.Seek(0);
+    COS::ObjectPtr previous;
+    for (;;) {
+        COS::ObjectPtr token = tokens.Next();
+        if (token->text == "usecmap" && previous && previous->type == COS::Object::Name) {
+            ReadEntry(damage, [&] {
+                const Ptr base(new EncodingCMap);
+                base->LoadStandard(previous->text);
+                SetBaseCMap(base);
+            });
+        }
+        if (IsName(token, "CIDSystemInfo")) {
+            bool unended = false;
+            token = ReadSystemInfo(tokens, *this, unended);
+            if (unended && damage && damage->empty())
+                PDL_ADD_BACK(*damage, ERR_PDF_SYNTAX, "CIDSystemInfo");
+        }
+        const std::string& text = token->text;
+        if (text == "endcmap")
+            return;
+        if (text == "WMode") {
+            token = tokens.Next();
+            if (token->type == COS::Object::Numeric)
+                m_Horizontal = IntegerValue(token) == 0;
+        } else if (text == "begincodespacerange") {
+            ReadEntry(damage, [&] { CMapText::ReadCodespaceSection(tokens, m_CodespaceRanges, false); });
+        } else if (text == "begincidchar") {
+            ReadCIDCharSection(tokens, m_CIDChars, damage);
+        } else if (text == "begincidrange") {
+            ReadCIDRangeSection(tokens, m_CIDRanges, "endcidrange", damage);
+        } else if (text == "beginnotdefrange") {
+            ReadCIDRangeSection(tokens, m_NotdefRanges, "endnotdefrange", damage);
+        }
+        previous = token;
+    }
+}
+
+void EncodingCMap::LoadLenient(IO::Stream::Ptr stream)
+{
+    CEL::Errors damage;
+    try {
+        Read(stream, &damage);
+    } catch (CEL::Errors& errors) {
+        // The data ends before "endcmap": what was read stands.
+        if (damage.empty())
+            damage.swap(errors);
+    }
+    if (damage.empty())
+        return;
+    m_Damaged = true;
+    if (!GetBaseCMap()) {
+        const Ptr identity(new EncodingCMap);
+        identity->LoadStandard(m_Horizontal ? "Identity-H" : "Identity-V");
+        SetBaseCMap(identity);
+    }
+    PDL_ADD_BACK(damage, ERR_PDF_RESOURCE_DAMAGED);
+    COS::ReportWarning(damage);
 }
 
 void EncodingCMap::LoadStandard(const std::string& name)
@@ -147,7 +215,7 @@ void EncodingCMap::LoadStandard(const std::string& name)
 
 void EncodingCMap::LoadEmbedded(ADP::Memory::SwapablePtr<ADP::Stream_CMap> stream)
 {
-    LoadEmbeddedText(stream, [this](IO::Stream::Ptr text) { Load(text); });
+    LoadEmbeddedText(stream, [this](IO::Stream::Ptr text) { LoadLenient(text); });
 }
 
 } // namespace Helpers

@@ -4,6 +4,7 @@
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/ErrorCodes.h"
 
@@ -15,6 +16,12 @@ namespace Helpers {
 namespace {
 
 typedef ADP::Dictionary_CID_Font::Subtype CIDSubtype;
+
+// The metrics of a font without a CIDFont: those /DW and /DW2 default to,
+// for a font size of 1.
+const double kDefaultWidth = 1.0;
+const double kDefaultVerticalDisplacement = -1.0;
+const double kDefaultVerticalOrigin = 0.88;
 
 void DropTextWithNul(std::u16string& text)
 {
@@ -29,13 +36,21 @@ FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     : BasicFont(useCounter, cmaps, font, library, systemFont)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
-    if (m_Font->DescendantFonts.empty() || m_Font->DescendantFonts.front().IsEmpty())
-        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
-    m_Descendant = m_Font->DescendantFonts.front();
+    if (LacksDescendant(m_Font)) {
+        // Its text still reads through /ToUnicode, each code as wide as the
+        // default width; no glyph is shown.
+        CEL::Errors warning;
+        PDL_ADD_BACK(warning, ERR_PDF_RESOURCE_DAMAGED, "DescendantFonts");
+        COS::ReportWarning(warning);
+    } else {
+        m_Descendant = m_Font->DescendantFonts.front();
+    }
     m_EncodingCMap = cmaps.CreateEncodingCMaps(m_Font);
     m_CIDToUnicodeCMap = cmaps.CreateCIDToUnicodeCMaps(m_Font, m_EncodingCMap);
     m_IdentityCollection =
         m_CIDToUnicodeCMap && m_CIDToUnicodeCMap == cmaps.CreateCIDToUnicodeCMap("Adobe", "Identity");
+    if (m_Descendant.IsEmpty())
+        return;
     const ADP::Memory::AutoLockPtr descendantPin(m_Descendant);
     m_EmbeddedTrueType = m_FaceFromEmbedded && m_Descendant->subtype == CIDSubtype::CIDFontType2;
 }
@@ -225,6 +240,8 @@ double FontType0::GetWidth(const std::string& codes) const
 {
     UpdateTimeStamp();
     const PDL::CID cid = CIDOf(codes);
+    if (m_Descendant.IsEmpty())
+        return IsHorWriteMode() ? kDefaultWidth : kDefaultVerticalDisplacement;
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
     double width = 0;
@@ -251,6 +268,11 @@ void FontType0::GetVerticalOrigin(const std::string& codes, double& vx, double& 
     if (IsHorWriteMode())
         return;
     const PDL::CID cid = CIDOf(codes);
+    if (m_Descendant.IsEmpty()) {
+        vx = kDefaultWidth / 2;
+        vy = kDefaultVerticalOrigin;
+        return;
+    }
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
     for (const ADP::Dictionary_CID_Font::W2& range : descendant.w2) {
@@ -285,6 +307,8 @@ FreeType::Face::Ptr FontType0::GetFace() const
 
 FreeType::GID FontType0::GlyphOfText(const std::u16string& text) const
 {
+    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
+        return m_Face->GetGID(0x10000ul + ((text[0] - 0xD800ul) << 10) + (text[1] - 0xDC00ul));
     std::uint16_t unit = 0;
     if (text.size() == 1)
         unit = text[0];
@@ -316,22 +340,23 @@ FreeType::GID FontType0::GetGID(const std::string& codes) const
     const PDL::CID cid = CIDOf(codes);
     if (m_FaceFromEmbedded)
         return EmbeddedGID(cid);
+    if (m_Descendant.IsEmpty())
+        return 0;
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const CIDSubtype subtype = m_Descendant->subtype;
     const FreeType::GID byCID =
         subtype == CIDSubtype::CIDFontType2 ? cid : m_Face->GetGID(static_cast<unsigned long>(cid));
+    // The substitute shows the code's text: the file's ToUnicode CMap says
+    // what it is (the Identity collection says no more than the CID), then
+    // the collection.
     std::u16string text;
+    std::size_t length = 0;
+    if (m_ToUnicode && m_ToUnicode->FindUnicode(codes, length, text) && !text.empty() &&
+        text.find(u'\0') == std::u16string::npos)
+        return GlyphOfText(text);
     if (m_CIDToUnicodeCMap) {
         m_CIDToUnicodeCMap->CID2Unicode(cid, text);
         return GlyphOfText(text);
-    }
-    if (m_ToUnicode) {
-        try {
-            std::size_t length = 0;
-            m_ToUnicode->CharCode2Unicode(codes, length, text);
-            return GlyphOfText(text);
-        } catch (const CEL::Errors&) {
-        }
     }
     return byCID;
 }

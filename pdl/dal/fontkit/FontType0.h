@@ -5,7 +5,8 @@
 // /ToUnicode, else from the character collection's CID-to-Unicode CMap,
 // else from the Unicode cmap of an embedded TrueType program (reversed, by
 // the glyph), else from the CID itself. The Identity collection says no more
-// than the CID, so the program's cmap goes before it.
+// than the CID, so the program's cmap goes before it. An installed substitute
+// shows the glyph of that text, ToUnicode's first.
 #include <vector>
 
 #include "pdl/adp/Dictionary_CID_Font.h"
@@ -21,7 +22,8 @@ namespace Helpers {
 class FontType0 : public BasicFont {
 public:
     // The arguments of BasicFont; the first of /DescendantFonts is the
-    // CIDFont. None, or an unset first: "PDL::ERR_PDF_RESOURCE_DAMAGED"; CMap
+    // CIDFont. None, or an unset first, is a warning: the codes then have the
+    // default metrics and no glyphs, their text through /ToUnicode. CMap
     // failures pass on.
     FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
@@ -40,7 +42,8 @@ public:
 
 private:
     PDL::CID CIDOf(const std::string& codes) const;
-    // The glyph of a text's single Unicode value in the substitute face.
+    // The glyph of a text's single Unicode value (a ligature's letters
+    // folded, a surrogate pair joined) in the substitute face.
     FreeType::GID GlyphOfText(const std::u16string& text) const;
     // The glyph of a CID in the embedded program, through /CIDToGIDMap.
     FreeType::GID EmbeddedGID(PDL::CID cid) const;

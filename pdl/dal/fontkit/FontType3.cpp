@@ -38,7 +38,7 @@ ProcPtr Parse(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, const std::st
         }
         const boost::shared_ptr<const IO::InputStream> input(new IO::ConstStringBuffer(data));
         boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
-        ADP::Content::Load(input, 7, false, *operators);
+        ADP::Content::Load(input, 7, false, *operators, true);
         return operators;
     } catch (CEL::Errors& errors) {
         PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED, name);

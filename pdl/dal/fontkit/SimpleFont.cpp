@@ -1,5 +1,6 @@
 #include "pdl/dal/fontkit/SimpleFont.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "pdl/adp/Array_Font_Encoding_Differences.h"
@@ -348,12 +349,21 @@ std::size_t SimpleFont::GetCharCode(const std::u16string& text, std::string& cod
     if (text.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
+    std::call_once(m_CodesByTextMade, [this] {
+        m_CodesByText.clear();
+        for (unsigned code = 0; code < 256; ++code)
+            if (!m_Codes[code].unicode.empty())
+                m_CodesByText.emplace_back(m_Codes[code].unicode[0], static_cast<std::uint8_t>(code));
+        std::sort(m_CodesByText.begin(), m_CodesByText.end());
+    });
     // The lowest code whose text starts `text` wins, not the longest text.
-    for (unsigned code = 0; code < 256; ++code) {
-        const std::u16string& unicode = m_Codes[code].unicode;
-        if (unicode.empty() || text.compare(0, unicode.size(), unicode) != 0)
+    const auto end = m_CodesByText.end();
+    for (auto at = std::lower_bound(m_CodesByText.begin(), end, std::make_pair(text[0], std::uint8_t(0)));
+         at != end && at->first == text[0]; ++at) {
+        const std::u16string& unicode = m_Codes[at->second].unicode;
+        if (text.compare(0, unicode.size(), unicode) != 0)
             continue;
-        codes.assign(1, static_cast<char>(code));
+        codes.assign(1, static_cast<char>(at->second));
         if (GetWidth(codes) == 0) {
             codes.clear();
             PDL_THROW(ERR_CANNOT_MAP_CHARACTER);

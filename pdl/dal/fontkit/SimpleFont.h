@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pdl/dal/fontkit/BasicFont.h"
@@ -88,6 +90,14 @@ protected:
 
 private:
     EncodingKind ImplicitKind() const;
+
+    // The codes that have a text, ordered by its first UTF-16 unit and then
+    // by code: the text a code encodes starts with that unit, so GetCharCode
+    // looks only at the codes of the text's first unit, lowest first. Made on
+    // the first GetCharCode, from m_Codes as the subclass's constructor left
+    // it.
+    mutable std::vector<std::pair<char16_t, std::uint8_t>> m_CodesByText;
+    mutable std::once_flag m_CodesByTextMade;
 };
 
 } // namespace Helpers

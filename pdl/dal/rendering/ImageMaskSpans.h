@@ -45,6 +45,15 @@ public:
         return sample();
     }
 
+    // The row of `y` and the column of `x`, each held to the nearest edge,
+    // as the walk above reads them.
+    const agg::int8u* row_at(int y) const
+    {
+        return m_image->rows.row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
+    }
+    int column_at(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    int columns() const { return m_width; }
+
 private:
     int sample() const
     {
@@ -111,6 +120,10 @@ public:
         agg::int8u components[5];
         color_channels<Color>::get(m_color, components);
         this->m_interpolator->begin(x + 0.5, y + 0.5, len);
+        if (this->m_interpolator->y_constant()) {
+            GenerateRows(span, len, components);
+            return;
+        }
         do {
             int ix, iy;
             this->m_interpolator->coordinates(&ix, &iy);
@@ -129,6 +142,87 @@ public:
 
     Color m_color;
     std::uint16_t m_paint_ones;
+
+private:
+    // A span whose sample row stays the same (an upright mask): the
+    // footprint's rows and their weights are those of its first pixel,
+    // looked up once, and each pixel's columns once; the sums are those of
+    // the walk above, tap by tap.
+    void GenerateRows(color_type* span, unsigned len, const agg::int8u* components)
+    {
+        const int diameter = int(this->m_filter->diameter());
+        const int radius_x = (diameter * this->m_rx) >> 1;
+        const int radius_y = (diameter * this->m_ry) >> 1;
+        Source& source = *this->m_source;
+        int ix, iy;
+        this->m_interpolator->coordinates(&ix, &iy);
+        iy += 128 - radius_y;
+        const int y_lr = iy >> agg::image_subpixel_shift;
+        const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
+        for (int r = 0; r < ny; ++r)
+            m_rows[r] = source.row_at(y_lr + r);
+        do {
+            this->m_interpolator->coordinates(&ix, &iy);
+            ix += 128 - radius_x;
+            const int x_lr = ix >> agg::image_subpixel_shift;
+            const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
+            for (int k = 0; k < nx; ++k) {
+                const int column = source.column_at(x_lr + k);
+                m_bytes[k] = column >> 3;
+                m_shifts[k] = 7 - (column & 7);
+            }
+            // Columns wholly inside the mask are one run of bits of each row:
+            // a row whose run is all 0 or all 1 adds its weights alone.
+            const bool inside = x_lr >= 0 && x_lr + nx <= source.columns();
+            const int lastByte = (x_lr + nx - 1) >> 3;
+            const unsigned firstMask = 0xFFu >> (x_lr & 7), lastMask = (0xFFu << (7 - ((x_lr + nx - 1) & 7))) & 0xFFu;
+            long fg = agg::image_filter_scale / 2;
+            int total = 0;
+            for (int r = 0; r < ny; ++r) {
+                const agg::int8u* row = m_rows[r];
+                const int weight_y = m_weightsY[r];
+                bool any = true, all = false;
+                if (inside) {
+                    any = false;
+                    all = true;
+                    for (int b = x_lr >> 3; b <= lastByte; ++b) {
+                        const unsigned mask = (b == x_lr >> 3 ? firstMask : 0xFFu) & (b == lastByte ? lastMask : 0xFFu);
+                        const unsigned bits = row[b] & mask;
+                        any = any || bits != 0;
+                        all = all && bits == mask;
+                    }
+                }
+                long painted = 0;
+                if (!any || all) {
+                    int sum = 0;
+                    for (int k = 0; k < nx; ++k)
+                        sum += (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                    total += sum;
+                    painted = all ? sum : 0;
+                } else {
+                    for (int k = 0; k < nx; ++k) {
+                        const int weight =
+                            (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                        total += weight;
+                        if ((row[m_bytes[k]] >> m_shifts[k]) & 1)
+                            painted += weight;
+                    }
+                }
+                fg += painted * 255;
+            }
+            const int last = (m_rows[ny - 1][m_bytes[nx - 1]] >> m_shifts[nx - 1]) & 1;
+            long a = total > 0 ? fg / total : last * 255;
+            a = a < 0 ? 0 : a > 255 ? 255 : a;
+            *span++ = color_channels<Color>::make(components, agg::int8u(m_paint_ones ? a : 255 - a));
+            ++*this->m_interpolator;
+        } while (--len);
+    }
+
+    int m_weightsX[base_type::kMaxTaps];
+    int m_weightsY[base_type::kMaxTaps];
+    int m_bytes[base_type::kMaxTaps];
+    int m_shifts[base_type::kMaxTaps];
+    const agg::int8u* m_rows[base_type::kMaxTaps];
 };
 
 template <class Source>

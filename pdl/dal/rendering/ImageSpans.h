@@ -286,6 +286,25 @@ public:
 protected:
     double Limit(double scale) const { return scale < 1 ? 1 : scale > m_scale_limit ? m_scale_limit : scale; }
 
+    // Samples on one axis of a footprint at most (twice the scale limit).
+    enum { kMaxTaps = 512 };
+
+    // The weights of the taps on one axis, from the footprint's start in
+    // 1/256 of a sample; their number. The taps Footprint walks.
+    int Taps(int start, int step, int* out) const
+    {
+        const int filter_scale = int(m_filter->diameter()) << agg::image_subpixel_shift;
+        const agg::int16* weights = m_filter->weight_array();
+        int n = 0;
+        for (int h = ((agg::image_subpixel_mask - (start & agg::image_subpixel_mask)) * step) >> agg::image_subpixel_shift;
+             n < kMaxTaps; h += step) {
+            out[n++] = weights[h];
+            if (h + step >= filter_scale)
+                break;
+        }
+        return n;
+    }
+
     // Calls `add(p, weight)` for every source pixel of the footprint of the
     // device pixel whose coordinates (in 1/256) the interpolator gives;
     // returns the total weight.
@@ -366,7 +385,7 @@ public:
             this->m_interpolator->coordinates(&ix, &iy);
             iy += 128 - radius_y;
             const int y_lr = iy >> agg::image_subpixel_shift;
-            const int ny = Taps(iy, this->m_ry_inv, m_weightsY);
+            const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
             bool held = ny <= source.rows_held();
             for (int r = 0; r < ny && held; ++r)
                 held = (m_rows[r] = source.row_ptr(y_lr + r)) != nullptr;
@@ -379,22 +398,6 @@ public:
     }
 
 private:
-    // The weights of the taps on one axis, from the footprint's start in
-    // 1/256 of a sample; their number.
-    int Taps(int start, int step, int* out) const
-    {
-        const int filter_scale = int(this->m_filter->diameter()) << agg::image_subpixel_shift;
-        const agg::int16* weights = this->m_filter->weight_array();
-        int n = 0;
-        for (int h = ((agg::image_subpixel_mask - (start & agg::image_subpixel_mask)) * step) >> agg::image_subpixel_shift;
-             n < kMaxTaps; h += step) {
-            out[n++] = weights[h];
-            if (h + step >= filter_scale)
-                break;
-        }
-        return n;
-    }
-
     static void Store(color_type*& span, const int* sums, int total, const agg::int8u* last)
     {
         agg::int8u values[channels];
@@ -416,7 +419,7 @@ private:
             this->m_interpolator->coordinates(&ix, &iy);
             ix += 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
-            const int nx = Taps(ix, this->m_rx_inv, m_weightsX);
+            const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
             for (int k = 0; k < nx; ++k)
                 m_offsets[k] = source.column(x_lr + k) * channels;
             int sums[channels];
@@ -452,8 +455,8 @@ private:
             ix += 128 - radius_x;
             iy += 128 - radius_y;
             const int x_lr = ix >> agg::image_subpixel_shift, y_lr = iy >> agg::image_subpixel_shift;
-            const int nx = Taps(ix, this->m_rx_inv, m_weightsX);
-            const int ny = Taps(iy, this->m_ry_inv, m_weightsY);
+            const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
+            const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
             for (int k = 0; k < nx; ++k)
                 m_columns[k] = source.column(x_lr + k);
             int sums[channels];
@@ -477,13 +480,11 @@ private:
         } while (--len);
     }
 
-    // Samples on one axis of a footprint at most (twice the scale limit).
-    enum { kMaxTaps = 512 };
-    int m_weightsX[kMaxTaps];
-    int m_weightsY[kMaxTaps];
-    int m_columns[kMaxTaps];
-    int m_offsets[kMaxTaps];
-    const agg::int8u* m_rows[kMaxTaps];
+    int m_weightsX[base_type::kMaxTaps];
+    int m_weightsY[base_type::kMaxTaps];
+    int m_columns[base_type::kMaxTaps];
+    int m_offsets[base_type::kMaxTaps];
+    const agg::int8u* m_rows[base_type::kMaxTaps];
 };
 
 template <class Source>

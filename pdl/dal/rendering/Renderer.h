@@ -296,6 +296,9 @@ private:
     // --- Graphics state parameter dictionaries (RendererExtGState.cpp) ---
     void ProcessOperator_gs(const Options& options, Core& core, const ResourcesPtr& resources,
                             const ADP::Content::Operator& op);
+    // Keeps the path object under way (path, points, flags, clip rule) for
+    // the time of a nested run and puts it back.
+    class PathObjectScope;
 
     // --- Paths (RendererPaths.cpp) ---
     void ProcessOperator_m(const ADP::Content::Operator& op);

@@ -3,7 +3,8 @@
 // undercolour removal, the blend mode, the constant alphas, alpha-is-shape
 // and the soft mask. An invalid entry fails the operator with the entries
 // before it applied. Transfer functions, halftones, flatness, smoothness,
-// stroke adjustment and text knockout are not read.
+// stroke adjustment and text knockout are not read. A gs inside a path
+// object applies as outside it, as other readers do.
 #include <algorithm>
 #include <iterator>
 #include <map>
@@ -56,11 +57,43 @@ std::int32_t LineStyle(std::int64_t v)
 
 } // namespace
 
+class Renderer::PathObjectScope {
+public:
+    explicit PathObjectScope(Renderer& renderer)
+        : m_Renderer(renderer), m_Path(renderer.m_Path), m_PathOpen(renderer.m_PathOpen),
+          m_ClipPending(renderer.m_ClipPending), m_ClipEvenOdd(renderer.m_PendingClipEvenOdd),
+          m_SubpathStart{renderer.m_SubpathStart[0], renderer.m_SubpathStart[1]},
+          m_CurrentPoint{renderer.m_CurrentPoint[0], renderer.m_CurrentPoint[1]}
+    {
+    }
+    ~PathObjectScope()
+    {
+        Renderer& r = m_Renderer;
+        r.m_Path = m_Path;
+        r.m_PathOpen = m_PathOpen;
+        r.m_ClipPending = m_ClipPending;
+        r.m_PendingClipEvenOdd = m_ClipEvenOdd;
+        for (int i = 0; i < 2; ++i) {
+            r.m_SubpathStart[i] = m_SubpathStart[i];
+            r.m_CurrentPoint[i] = m_CurrentPoint[i];
+        }
+    }
+    PathObjectScope(const PathObjectScope&) = delete;
+    PathObjectScope& operator=(const PathObjectScope&) = delete;
+
+private:
+    Renderer& m_Renderer;
+    PathStorage m_Path;
+    bool m_PathOpen;
+    bool m_ClipPending;
+    std::int32_t m_ClipEvenOdd;
+    double m_SubpathStart[2];
+    double m_CurrentPoint[2];
+};
+
 void Renderer::ProcessOperator_gs(const Options& options, Core& core, const ResourcesPtr& resources,
                                   const ADP::Content::Operator& op)
 {
-    if (m_PathOpen || m_ClipPending)
-        return;
     const std::string& name = static_cast<const ADP::Content::Operator_gs&>(op).ExtGStateName;
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
@@ -152,7 +185,14 @@ void Renderer::ProcessOperator_gs(const Options& options, Core& core, const Reso
         ClearSoftMask();
     } else if (!gs->SMask.IsEmpty()) {
         state.m_SoftMask = gs->SMask;
-        LoadSoftMask(options, core, resources);
+        // The mask's group runs as content of its own: a path object under
+        // way is kept aside meanwhile.
+        if (m_PathOpen || m_ClipPending) {
+            const PathObjectScope keep(*this);
+            LoadSoftMask(options, core, resources);
+        } else {
+            LoadSoftMask(options, core, resources);
+        }
     }
 }
 

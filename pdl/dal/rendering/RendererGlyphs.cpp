@@ -187,11 +187,14 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     GlyphPaint(bytes);
     Pipelines& pipes = *m_Pipes;
 
-    // Where no clip cuts the glyph its rows are blended straight, the
-    // coverage (times the alpha) as the covers of one colour: the glyph's
-    // rectangle is cut to the drawing box once, and each row goes to the
-    // pixel format without further checks.
-    if (!m_State.m_HasClip || InsideRectangularClip(double(x1), double(y1), double(x2), double(y2))) {
+    // Where neither the clip nor the area drawn cuts the glyph its rows are
+    // blended straight, the coverage (times the alpha) as the covers of one
+    // colour: the glyph's rectangle is cut to the drawing box once, and each
+    // row goes to the pixel format without further checks.
+    const bool insideArea = double(x1) >= m_DeviceArea[0] && double(x2) <= m_DeviceArea[2] &&
+                            double(y1) >= m_DeviceArea[1] && double(y2) <= m_DeviceArea[3];
+    if (insideArea &&
+        (!m_State.m_HasClip || InsideRectangularClip(double(x1), double(y1), double(x2), double(y2)))) {
         pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
             typedef typename std::decay<decltype(pipeline)>::type pipeline_type;
             const agg::rect_i& box =

@@ -1,8 +1,10 @@
 // The graphics-state stack (q, Q), the CTM (cm) and the line state (w, J, j,
 // M, d, ri, i). q and Q act inside a text object as outside it (the text
-// matrices stay as they are); inside a path object they do nothing. The
-// stack is bounded: a q beyond kMaxSavedStates is ignored with a warning and
-// matched by the next Q.
+// matrices stay as they are), and so does every one of them inside a path
+// object, as other readers do: the path is kept in user space, and the
+// painting operator draws it with the state in force then. The stack is
+// bounded: a q beyond kMaxSavedStates is ignored with a warning and matched
+// by the next Q.
 #include <algorithm>
 #include <utility>
 
@@ -40,8 +42,6 @@ std::string Renderer::FamilyKey(const ColorSpacePtr& space)
 
 void Renderer::ProcessOperator_q()
 {
-    if (m_PathOpen || m_ClipPending)
-        return;
     if (m_SavedStates.size() >= kMaxSavedStates) {
         ++m_IgnoredSaves;
         if (!m_StackWarned) {
@@ -63,8 +63,6 @@ void Renderer::ProcessOperator_q()
 
 void Renderer::ProcessOperator_Q()
 {
-    if (m_PathOpen || m_ClipPending)
-        return;
     if (m_IgnoredSaves > 0) {
         --m_IgnoredSaves;
         return;
@@ -99,8 +97,6 @@ void Renderer::ProcessOperator_Q()
 
 void Renderer::ProcessOperator_cm(const ADP::Content::Operator& op)
 {
-    if (m_PathOpen || m_ClipPending)
-        return;
     const auto& m = static_cast<const ADP::Content::Operator_cm&>(op).Matrix;
     agg::trans_affine matrix(m.a, m.b, m.c, m.d, m.e, m.f);
     matrix.multiply(m_State.m_CTM);
@@ -112,8 +108,6 @@ void Renderer::ProcessOperator_cm(const ADP::Content::Operator& op)
 void Renderer::ProcessOperator_LineState(const ADP::Content::Operator& op)
 {
     using namespace ADP::Content;
-    if (m_PathOpen || m_ClipPending)
-        return;
     switch (op.Type) {
     case OperatorType::w:
         m_State.m_LineWidth = static_cast<const Operator_w&>(op).LineWidth;

@@ -160,11 +160,11 @@ void Renderer::ProcessOperator_ET(const Options& options)
     m_TextClipUsed = false;
 }
 
+// The text state belongs to the graphics state: set inside a path object
+// too, as other readers do.
 void Renderer::ProcessOperator_TextState(const ADP::Content::Operator& op)
 {
     using namespace ADP::Content;
-    if (m_PathOpen || m_ClipPending)
-        return;
     switch (op.Type) {
     case OperatorType::Tc:
         m_State.m_CharSpacing = static_cast<const Operator_Tc&>(op).CharSpacing;
@@ -219,8 +219,6 @@ void Renderer::ProcessOperator_TextPosition(const ADP::Content::Operator& op)
 void Renderer::ProcessOperator_Tf(const ResourcesPtr& resources, const ADP::Content::Operator& op, Core& core,
                                   bool standardFontFallback)
 {
-    if (m_PathOpen || m_ClipPending)
-        return;
     const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
     ADP::Memory::SwapablePtr<ADP::Dictionary_Font> font = m_State.m_Font;
     bool found = false;

@@ -24,6 +24,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/BlendModes.h"
 #include "pdl/dal/rendering/Context.h"
+#include "pdl/dal/rendering/RendererImageSupport.h"
 #include "pdl/dal/rendering/RendererLayer.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 
@@ -76,19 +77,25 @@ inline void BlendOnto(bool premultiplied, unsigned op, std::uint8_t* p, const st
             p[i] = std::uint8_t((p[i] * r + 127) / 255);
 }
 
-// Puts the blend mode and the soft mask of the state back on every exit.
+// Puts the blend mode, the soft mask and the fill alpha of the state back on
+// every exit.
 class PaintStateScope {
 public:
-    explicit PaintStateScope(Renderer::GraphicsState& state)
-        : m_State(state), m_BlendMode(state.m_BlendMode), m_Mask(state.m_SoftMaskData)
+    // `opaque`: the fill alpha too, which the layer's compositing applies.
+    PaintStateScope(Renderer::GraphicsState& state, bool opaque)
+        : m_State(state), m_BlendMode(state.m_BlendMode), m_Mask(state.m_SoftMaskData),
+          m_FillAlpha(state.m_FillAlpha)
     {
         state.m_BlendMode = 1;
         state.m_SoftMaskData.reset();
+        if (opaque)
+            state.m_FillAlpha = 1;
     }
     ~PaintStateScope()
     {
         m_State.m_BlendMode = m_BlendMode;
         m_State.m_SoftMaskData = m_Mask;
+        m_State.m_FillAlpha = m_FillAlpha;
     }
     PaintStateScope(const PaintStateScope&) = delete;
     PaintStateScope& operator=(const PaintStateScope&) = delete;
@@ -97,6 +104,7 @@ private:
     Renderer::GraphicsState& m_State;
     std::int32_t m_BlendMode;
     boost::shared_array<std::uint8_t> m_Mask;
+    double m_FillAlpha;
 };
 
 // Marks a form as running for the life of the scope.
@@ -196,8 +204,13 @@ bool Renderer::RenderSolidBlended(Rasterizer& rasterizer, bool stroke)
 bool Renderer::NeedsPaintLayer(const ADP::Content::Operator& op, const ResourcesPtr& resources) const
 {
     using ADP::Content::OperatorType;
-    if (!m_Pipes || (m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData))
+    if (!m_Pipes)
         return false;
+    // A shading painted by sh takes the constant fill alpha when its layer
+    // is laid on.
+    if (m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData)
+        return op.Type == OperatorType::sh && m_State.m_FillAlpha < 1 && !m_PathOpen && !m_ClipPending &&
+               !m_InTextObject;
     switch (op.Type) {
     case OperatorType::TJ:
         return m_InTextObject;
@@ -227,10 +240,12 @@ void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const Re
                                     const ADP::Content::Operator& op, bool suppressed, Monitor* monitor)
 {
     const unsigned blendMode = unsigned(m_State.m_BlendMode);
+    const bool shading = op.Type == ADP::Content::OperatorType::sh;
+    const std::uint8_t cover = shading ? ToAlphaByte(m_State.m_FillAlpha) : 255;
     Layer layer;
     const bool visible = DrawableRegion(layer.m_Region);
     {
-        const PaintStateScope paint(m_State);
+        const PaintStateScope paint(m_State, shading);
         if (!visible) {
             // Nothing can show; the operator still has its effect on the state.
             Dispatch(options, core, resources, op, true, monitor);
@@ -244,7 +259,7 @@ void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const Re
         const FlagScope premultiplied(m_Premultiplied, true);
         Dispatch(options, core, resources, op, suppressed, monitor);
     }
-    CompositeLayer(core, layer, blendMode, 255);
+    CompositeLayer(core, layer, blendMode, cover);
 }
 
 void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover)

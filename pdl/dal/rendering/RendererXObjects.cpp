@@ -90,7 +90,7 @@ boost::shared_ptr<const ADP::Content::Operators> Renderer::ParseContent(Core& co
     boost::shared_ptr<ADP::Content::Operators> operators(new ADP::Content::Operators);
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(data), core.DocumentADP.GetFormat().Version, false,
-                           *operators);
+                           *operators, true);
     } catch (CEL::Errors& errors) {
         // The operators before the damage are drawn.
         if (operators->empty())

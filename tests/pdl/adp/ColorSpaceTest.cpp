@@ -166,6 +166,39 @@ TEST_F(ColorSpaces, MembersOfEachFamily)
     EXPECT_EQ(Text(process.SaveSerialize()), Canon("<< /ColorSpace 27 0 R >>"));
 }
 
+// A family name, colourant name or highest index given as a reference is
+// read through it and written back as that reference while it keeps its
+// value; a reference to anything else is a syntax error.
+TEST_F(ColorSpaces, ReferencesWhereNamesAndNumbersBelong)
+{
+    const Case cases[] = {
+        {"[30 0 R]", "/DeviceRGB"},
+        {"[30 0 R /extra]", "/DeviceRGB"},
+        {"[/Indexed /DeviceGray 41 0 R <00>]", "[/Indexed /DeviceGray 41 0 R <00>]"},
+        {"[/Separation 30 0 R /DeviceGray 21 0 R]", "[/Separation 30 0 R /DeviceGray 21 0 R]"},
+        {"[/DeviceN [30 0 R /B] /DeviceGray 21 0 R]", "[/DeviceN [30 0 R /B] /DeviceGray 21 0 R]"},
+        {"[27 0 R]", "PDL::ERR_PDF_SYNTAX"},
+        {"[99 0 R]", "PDL::ERR_PDF_SYNTAX"},
+        {"[/Indexed /DeviceGray 30 0 R <00>]", "PDL::ERR_PDF_SYNTAX"},
+        {"[/Separation 41 0 R /DeviceGray 21 0 R]", "PDL::ERR_PDF_SYNTAX"},
+        {"[/DeviceN 28 0 R /DeviceGray 21 0 R]", "PDL::ERR_PDF_SYNTAX"},
+        {"[/DeviceN [41 0 R] /DeviceGray 21 0 R]", "PDL::ERR_PDF_SYNTAX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        const std::string expected = std::string(c.written).compare(0, 5, "PDL::") ? Canon(c.written) : c.written;
+        EXPECT_EQ(Written<ColorSpace>(Doc(), c.object), expected);
+    }
+    ColorSpace separation(Doc(), Obj("[/Separation 30 0 R /DeviceGray 21 0 R]"));
+    EXPECT_EQ(separation.ColorantName, "DeviceRGB");
+    separation.ColorantName = "Spot";
+    EXPECT_EQ(Text(separation.SaveSerialize()), Canon("[/Separation /Spot /DeviceGray 21 0 R]"));
+    ColorSpace indexed(Doc(), Obj("[/Indexed /DeviceGray 41 0 R <00>]"));
+    EXPECT_EQ(indexed.HiVal, 42);
+    indexed.HiVal = 0;
+    EXPECT_EQ(Text(indexed.SaveSerialize()), Canon("[/Indexed /DeviceGray 0 <00>]"));
+}
+
 TEST_F(ColorSpaces, RepairedCalRGBWhitePointIsReported)
 {
     const ColorSpace space(Doc(), Obj("[/CalRGB << /WhitePoint [0 1.0001 -1] >>]"));

@@ -55,7 +55,8 @@ protected:
               {6, PdfText::StreamBody("/Type /CMap /CMapName /Base /CIDSystemInfo 7 0 R", "begincmap endcmap")},
               {7, "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >>"},
               {8, PdfText::StreamBody("", "\x00\x01")},
-              {9, "[500 600]"}});
+              {9, "[500 600]"},
+              {10, "<< /Subtype /CIDFontType2 /BaseFont /NoTypeCID >>"}});
     }
 };
 
@@ -172,7 +173,8 @@ TEST_F(FontParts, CIDFontVerticalMetricsAndDefaults)
 TEST_F(FontParts, CIDFontRequiredEntries)
 {
     const std::pair<const char*, ErrorCode> cases[] = {
-        {"<< /Subtype /CIDFontType0 /BaseFont /A >>", ERR_PDF_OBJECT_DAMAGED},
+        {"<< /Subtype /Type1 /BaseFont /A >>", ERR_PDF_OBJECT_DAMAGED},
+        {"<< /BaseFont /A >>", ERR_PDF_OBJECT_DAMAGED},
         {"<< /Type /FontDescriptor /Subtype /CIDFontType0 /BaseFont /A >>", ERR_PDF_SYNTAX},
         {"<< /Type /Font /BaseFont /A >>", ERR_PDF_SYNTAX},
         {"<< /Type /Font /Subtype /Type1 /BaseFont /A >>", ERR_PDF_SYNTAX},
@@ -183,8 +185,25 @@ TEST_F(FontParts, CIDFontRequiredEntries)
         SCOPED_TRACE(c.first);
         EXPECT_EQ(Code(c.second), LastCode([&] { Parse<Dictionary_CID_Font>(c.first); }));
     }
-    EXPECT_TRUE(Make<Dictionary_CID_Font>("<< /Subtype /CIDFontType0 /BaseFont /A >>").IsEmpty());
+    EXPECT_TRUE(Make<Dictionary_CID_Font>("<< /Subtype /Type1 /BaseFont /A >>").IsEmpty());
     EXPECT_FALSE(Make<Dictionary_CID_Font>("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /A >>").IsEmpty());
+}
+
+// Producers leave out /Type of a CIDFont whose /Subtype says what it is: it
+// reads as /Font with a warning, directly, behind a reference and through
+// Create, and is written back with it.
+TEST_F(FontParts, ACIDFontWithoutTypeReadsAsAFont)
+{
+    m_Warnings.codes.clear();
+    const Dictionary_CID_Font font = Parse<Dictionary_CID_Font>("<< /Subtype /CIDFontType2 /BaseFont /A /DW 500 >>");
+    EXPECT_EQ(font.subtype, Dictionary_CID_Font::Subtype::CIDFontType2);
+    EXPECT_EQ(font.DW, 500);
+    EXPECT_EQ(m_Warnings.codes, std::vector<std::string>{Code(ERR_PDF_OBJECT_DAMAGED)});
+    EXPECT_EQ(Written(font), Canon("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /A /DW 500 >>"));
+    const Dictionary_CID_FontPtr direct = Make<Dictionary_CID_Font>("<< /Subtype /CIDFontType0 /BaseFont /A >>");
+    ASSERT_FALSE(direct.IsEmpty());
+    EXPECT_EQ(direct->subtype, Dictionary_CID_Font::Subtype::CIDFontType0);
+    EXPECT_EQ(Make<Dictionary_CID_Font>("10 0 R", true)->BaseFont, "NoTypeCID");
 }
 
 TEST_F(FontParts, CharacterCollection)

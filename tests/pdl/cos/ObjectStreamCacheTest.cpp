@@ -101,6 +101,60 @@ TEST_F(ObjectStreamTest, IndexTokensReadTheSameInMemoryAndSpilled)
     }
 }
 
+TEST_F(ObjectStreamTest, PlainPagesToldFromTheirBytes)
+{
+    // Taken only when the reader surely reads a dictionary whose /Type is the
+    // direct name /Page and that has no /Kids; anything unsure is "no".
+    const struct {
+        const char* object;
+        bool plain;
+    } cases[] = {
+        {"<< /Type /Page /Parent 3 0 R /Contents 4 0 R /MediaBox [0 0 612 792] >>", true},
+        {"<</Type/Page/Annots[5 0 R 6 0 R]/Resources<</Font<</F1 7 0 R>>>>/Rotate -90/UserUnit 1.5>>", true},
+        {"<< /Type /Page /T (a \\) (nested) string) /ID <0A1b 2C> /B true /N null /F false >>", true},
+        {"<< /Parent 3 0 R /Type /Page /X [1 2 R] >>", true},
+        {"<< /Type /Pages /Kids [5 0 R] /Count 1 >>", false},
+        {"<< /Type /Page /Kids [5 0 R] >>", false},
+        {"<< /Type /Page /Kids [] >>", false},
+        {"<< /Type 9 0 R >>", false},
+        {"<< /Contents 4 0 R >>", false},
+        {"<< /Ty#70e /Page >>", false},
+        {"<< /Type /Pa#67e >>", false},
+        {"<< /Type /Page % a comment\n>>", false},
+        {"<< /Type /Page /Type /Page >>", false},
+        {"<< /Type /Page /X 1.2.3 >>", false},
+        {"<< /Type /Page /X .5 >>", false},
+        {"<< /Type /Page /X <0A1> >>", false},
+        {"<< /Type /Page /X 1234567890 0 R >>", false},
+        {"<< /Type /Page /X 1 12345 R >>", false},
+        {"<< /Type /Page /X (unclosed >>", false},
+        {"<< /Type /Page /X {1} >>", false},
+        {"<< /Type /Page /X [[[[[[[[[[1]]]]]]]]]] >>", false},
+        {"<< /Type /Page /X R >>", false},
+        {"[ /Type /Page ]", false},
+        {"<< /Type /Page", false},
+        {"<< /Type /Page >> % a comment\nstream\n", false},
+        {"<< /Type /Page /X << /A 1 >> stream\n>>", false},
+    };
+    for (const auto& c : cases) {
+        const std::string index = "10 0 ";
+        const std::string body = c.object;
+        DecodedObjectStream stream(5, index + body, static_cast<std::int64_t>(index.size()));
+        const CRTEntry entry = InStream(10, 5, 0);
+        EXPECT_EQ(c.plain, stream.IsPlainPage(entry, nullptr, kPDF17, false)) << c.object;
+        EXPECT_FALSE(stream.IsPlainPage(InStream(11, 5, 0), nullptr, kPDF17, false)) << "another number";
+        if (c.plain) {
+            const ObjectPtr read = stream.ReadObject(entry, false, nullptr, kPDF17, false);
+            ASSERT_EQ(Object::Dictionary, read->type) << c.object;
+            ASSERT_TRUE(read->dictionary.Get("Type"));
+            EXPECT_EQ("Page", read->dictionary.Get("Type")->text);
+            EXPECT_FALSE(read->dictionary.Get("Kids"));
+        }
+        stream.Spill();
+        EXPECT_FALSE(stream.IsPlainPage(entry, nullptr, kPDF17, false)) << "not told from a file";
+    }
+}
+
 TEST_F(ObjectStreamTest, CacheKeepsTheRecentlyUsedAndSpillsBeyondItsMemoryBound)
 {
     const std::uint64_t size = static_cast<std::uint64_t>(Squares(1, 100)->GetLength());

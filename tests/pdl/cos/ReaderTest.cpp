@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/File.h"
 #include "tests/fuzz/ReaderFuzzSupport.h"
@@ -566,6 +567,45 @@ TEST_F(ReaderTest, StreamFramingAndLength)
             EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), reader->GetStreamPos());
         }
     }
+}
+
+// The keyword "stream" followed at once by data or a comment: lenient
+// reading takes the data right after the keyword, its length as declared,
+// and each damaged framing gives one warning; strict reading sees no stream.
+TEST_F(ReaderTest, LenientStreamDataRightAfterTheKeyword)
+{
+    const struct {
+        std::string input;
+        std::string data;
+    } cases[] = {
+        {"<< /Length 9 >>\nstream%comment\nendstream", "%comment\n"},
+        {"<< /Length 9 >>\nstream72 720 Td\nendstream", "72 720 Td"},
+        {"<< /Length 3 >>\nstream(a)endstream", "(a)"},
+        // A wrong length is searched as for any framing.
+        {"<< /Length 99 >>\nstream%comment\nendstream", "%comment"},
+        // The forms read before, now with their warning.
+        {"<< /Length 12 >>\nstream (Potato) Tj\nendstream", " (Potato) Tj"},
+        {"<< /Length 10 >>\nstream\r72 720 Td\nendstream", "72 720 Td\n"},
+        {"<< /Length 11 >>\nstream \r\n%comment\nET\nendstream", "%comment\nET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::uint64_t warnings = WarningsReported();
+        BytesReader lenient(c.input, false);
+        const ObjectPtr object = lenient->Read(false, true);
+        EXPECT_EQ(Object::Stream, object->type);
+        EXPECT_EQ(c.data, object->text);
+        EXPECT_EQ(static_cast<std::int64_t>(c.input.size()), lenient->GetStreamPos());
+        EXPECT_EQ(warnings + 1, WarningsReported());
+    }
+    for (const auto& c : {cases[0], cases[1]}) {
+        BytesReader strict(c.input, true);
+        EXPECT_EQ(Object::Dictionary, strict->Read(false, true)->type);
+    }
+    const std::uint64_t warnings = WarningsReported();
+    BytesReader right("<< /Length 5 >>\nstream\r\nhello\r\nendstream", false);
+    EXPECT_EQ("hello", right->Read(false, true)->text);
+    EXPECT_EQ(warnings, WarningsReported());
 }
 
 TEST_F(ReaderTest, LenientStreamWithoutEndstreamEndsAtItsObject)

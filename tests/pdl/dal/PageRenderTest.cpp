@@ -224,6 +224,40 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     EXPECT_TRUE(page->GetRootAnnotations().empty());
 }
 
+// Annotations without an appearance stream whose /Rect misses their
+// geometry (a line with an arrow, an ink, a polyline, a highlight over text,
+// a strike-out) or is empty (a note): each is drawn where its points are,
+// the note's icon at its own size at the /Rect's top-left corner, beside the
+// peers; drawing changes no /Rect.
+TEST_F(PageRenderPeers, AnnotationsWhoseRectMissesThemAreDrawnWhereTheyAre)
+{
+    DAL::Testing::PdfText pdf;
+    const std::string content = "BT /F1 12 Tf 155 145 Td (Marked text) Tj 0 40 Td (Struck text) Tj ET";
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R"
+                " /Resources << /Font << /F1 5 0 R >> >> /Annots [6 0 R 7 0 R 8 0 R 9 0 R 10 0 R 11 0 R] >>")
+        .Stream(4, "", content)
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(6, "<< /Type /Annot /Subtype /Line /L [20 20 120 60] /LE [/None /ClosedArrow] /Rect [200 200 210 210]"
+                " /BS << /W 3 >> /C [0 0 1] /IC [0 0 1] >>")
+        .Obj(7, "<< /Type /Annot /Subtype /Ink /InkList [[20 100 60 140 100 100]] /Rect [250 250 251 251]"
+                " /BS << /W 2 >> /C [1 0 0] >>")
+        .Obj(8, "<< /Type /Annot /Subtype /PolyLine /Vertices [150 20 200 80 250 20] /Rect [0 0 0 0] /C [0 0.5 0] >>")
+        .Obj(9, "<< /Type /Annot /Subtype /Highlight /QuadPoints [150 160 250 160 150 140 250 140]"
+                " /Rect [10 280 20 290] /C [1 1 0] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /StrikeOut /QuadPoints [150 200 250 200 150 180 250 180]"
+                 " /Rect [0 0 1 1] /C [1 0 0] >>")
+        .Obj(11, "<< /Type /Annot /Subtype /Text /Name /Note /Rect [40 270 43 273] >>")
+        .XRef("/Size 12 /Root 1 0 R");
+    const std::string path = FilePath("missed.pdf");
+    DAL::Testing::WriteFile(path, pdf.Text());
+    const Document::Ptr doc(new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(),
+                                         nullptr));
+    Check("missed", doc, path);
+    EXPECT_FALSE(doc->IsModified());
+}
+
 // Files of ../shared/corpus-faults that once failed to open or save, or drew
 // annotations that every viewer shows as nothing: each opens with the pages
 // the peers count, saves into a copy that qpdf checks clean with as many
@@ -243,6 +277,9 @@ TEST_F(PageRenderPeers, FilesThatShowedFaultsOpenSaveAndDraw)
         {"pdfjs-issue21436.pdf", 1, Peers::Copy},      // catalog /Pages names a page
         {"pdfjs-poppler-937-0-fuzzed.pdf", 1, Peers::None}, // a stray "]", an array left open
         {"qpdf-issue-99b.pdf", 1, Peers::Copy},        // the catalog written as object 0 0
+        {"pdfjs-issue13447.pdf", 1, Peers::File},      // annotations whose /Rect misses them
+        {"pypdf-annotated_pdf.pdf", 1, Peers::File},
+        {"pdfjs-rc_annotation.pdf", 2, Peers::File},   // a note of an empty /Rect
     };
     if (COS::Testing::CorpusFaultsDirectory().empty())
         GTEST_SKIP() << "../shared/corpus-faults is missing";

@@ -566,7 +566,9 @@ TEST_F(ShapeAnnotationTest, InkPaths)
     EXPECT_EQ("0 5 30 40", BoxText(Dict(*ink).Rect));
     ink->SetRect(PDL::RectAltUS(0, 0, 3, 50));
     EXPECT_EQ("0 0 3 50", BoxText(Dict(*ink).Rect));
-    EXPECT_EQ("-2 -2 5 52", BoxText(ink->GetDrawnRect(CEL::RightAnglesDegs())));
+    // Drawn without an appearance stream from a /Rect that misses the
+    // points: the points' box and the stroke's room.
+    EXPECT_EQ("-2 3 32 42", BoxText(ink->GetDrawnRect(CEL::RightAnglesDegs())));
     const std::size_t before = page->GetRootAnnotations().size();
     for (const Ink::Paths& bad : {Ink::Paths(), Ink::Paths{{PDL::PointUS(1, 1)}, {}},
                                   Ink::Paths{{PDL::PointUS(1, INFINITY)}}}) {

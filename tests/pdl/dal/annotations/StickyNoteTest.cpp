@@ -365,8 +365,8 @@ TEST_F(StickyNoteTest, IconsFlagsAndOpenState)
     EXPECT_TRUE(Dict(*quiet).M_String.IsEmpty());
 }
 
-// Without an appearance the icon is drawn from its template, stretched onto
-// the rectangle; a missing template draws nothing.
+// Without an appearance the icon is drawn from its template at its own size,
+// its top-left corner on the rectangle's; a missing template draws nothing.
 TEST_F(StickyNoteTest, DrawnFromTheTemplateWithoutAnAppearance)
 {
     const Document::Ptr doc = Make({"/C [1 0 0] /CA 0.3", "/C []", "/C [1 0 0] /Rect [20 20 60 40]"});
@@ -387,12 +387,17 @@ TEST_F(StickyNoteTest, DrawnFromTheTemplateWithoutAnAppearance)
     // Without a colour nothing is filled: the inside keeps the background.
     const std::vector<std::uint8_t> outline = draw(*Note(doc, 1), Appearance::Normal);
     EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0}), std::vector<std::uint8_t>(&outline[at], &outline[at + 3]));
-    // Twice as wide as the template: stretched across only. Page x 24 is icon
-    // x 2, left of the body; x 29 is icon x 4.5, inside it.
+    // Twice as wide as the template: not stretched. Page x 22.5 is icon x
+    // 2.5, left of the body; x 24.5 is icon x 4.5, inside it; x 45.5 lies
+    // past the icon.
     const std::vector<std::uint8_t> wide = draw(*Note(doc, 2), Appearance::Normal);
-    const std::size_t left = ((200 - 23) * 200 + 24) * 3, inside = ((200 - 23) * 200 + 29) * 3;
-    EXPECT_EQ((std::vector<std::uint8_t>{0, 0, 0}), std::vector<std::uint8_t>(&wide[left], &wide[left + 3]));
-    EXPECT_EQ((std::vector<std::uint8_t>{255, 0, 0}), std::vector<std::uint8_t>(&wide[inside], &wide[inside + 3]));
+    const std::size_t row = (200 - 23) * 200;
+    for (const auto& c : {std::make_pair(22, 0), std::make_pair(24, 255), std::make_pair(45, 0)}) {
+        const std::size_t pixel = (row + std::size_t(c.first)) * 3;
+        EXPECT_EQ((std::vector<std::uint8_t>{std::uint8_t(c.second), 0, 0}),
+                  std::vector<std::uint8_t>(&wide[pixel], &wide[pixel + 3]))
+            << c.first;
+    }
 }
 
 TEST_F(StickyNoteTest, StateReplyAnswersItsAnnotation)

@@ -55,10 +55,11 @@ TEST_F(TextTest, LinesStartAtAnyPositioningOperator)
     EXPECT_EQ(5u, IndexOf(Text()->GetLineLastOpIt(At(2))));
     EXPECT_EQ(7u, IndexOf(Text()->GetLineLastOpIt(At(7))));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastError([&] { Text()->GetLineLastOpIt(End()); }).GetCode());
-    // No line start, no Tm or BT: the content is not text.
+    // Text without BT reads as if BT came first.
     OpenText("/F1 12 Tf (a) Tj");
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastError([&] { Text()->GetLineFirstOpIt(At(1)); }).GetCode());
-    EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastError([&] { Text()->GetTmOpRel(At(1)); }).GetCode());
+    EXPECT_EQ(2u, IndexOf(Text()->GetLineFirstOpIt(At(2))));
+    EXPECT_EQ(1u, IndexOf(Text()->GetTmOpRel(At(2))));
+    EXPECT_EQ(2u, IndexOf(Text()->GetLineLastOpIt(At(2))));
 }
 
 TEST_F(TextTest, TheFirstOperatorsOffsetIsTheAdvanceBeforeItOnItsLine)

@@ -22,7 +22,7 @@ namespace {
 
 class BasicFontTest : public CMapTesting::CMapTest {};
 
-TEST_F(BasicFontTest, RefusesMissingPartsAndDamagedCompositeFonts)
+TEST_F(BasicFontTest, RefusesMissingPartsAndReadsDamagedCompositeFonts)
 {
     PdfText pdf;
     pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
@@ -51,8 +51,10 @@ TEST_F(BasicFontTest, RefusesMissingPartsAndDamagedCompositeFonts)
     // Two descendants: the first one serves.
     EXPECT_EQ("", LastCode([&] { f.Make<FontType0>(4); }));
     EXPECT_EQ("First", BasicFont::GetBaseFontName(f.Font(4)));
-    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.Make<FontType0>(7); }));
-    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { BasicFont::GetBaseFontName(f.Font(7)); }));
+    // None: the font's own name, and no face (FontWarningsTest reads such
+    // fonts further).
+    EXPECT_EQ("None", BasicFont::GetBaseFontName(f.Font(7)));
+    EXPECT_FALSE(f.Make<FontType0>(7)->GetFace());
 
     // Not embedded, and the matched installed font is not there.
     EXPECT_FALSE(LastCode([&] { f.Make<FontType1>(3, L"/nonexistent/font.t1"); }).empty());

@@ -152,3 +152,28 @@ TEST(Encoding, NamesAndValues)
 }
 
 } // namespace
+
+TEST(Encoding, ALookupByNameGivesTheFirstRecordOfItsGroup)
+{
+    // Groups out of order within, a name twice (the first answers), names
+    // that are prefixes of others, and a record of another first byte
+    // inside a group (found from that record on, up to the separator).
+    static const TextEnc::GlyphName records[] = {
+        {".notdef", 0}, {"ab", 1},  {"a", 2},   {"abc", 3}, {"a1", 4}, {"ab", 5},   {"b", 6},   {"a10", 7},
+        {nullptr, 1},   {"zeta", 8}, {"z", 9},  {"zeta", 10}, {nullptr, 1}, {"quote", 11}, {nullptr, 0}};
+    static const TextEnc table(records);
+    const struct {
+        std::string name;
+        bool found;
+        unsigned short code;
+    } cases[] = {{"ab", true, 1},      {"a", true, 2},     {"abc", true, 3},   {"a1", true, 4},
+                 {"a10", true, 7},     {"zeta", true, 8},  {"z", true, 9},     {"quote", true, 11},
+                 {".notdef", true, 0}, {"abcd", false, 0}, {"a0", false, 0},   {"aa", false, 0},
+                 {"zz", false, 0},     {"q", false, 0},    {"b", true, 6},    {std::string("ab\0c", 4), false, 0},
+                 {"", false, 0},       {"c", false, 0}};
+    for (const auto& c : cases) {
+        unsigned short code = 99;
+        EXPECT_EQ(c.found, table.GetCode(c.name, code)) << c.name;
+        EXPECT_EQ(c.code, code) << c.name;
+    }
+}

@@ -73,6 +73,12 @@ private:
 
 inline std::string Byte(unsigned code) { return std::string(1, static_cast<char>(code)); }
 
+// The two-byte code of a CID under Identity-H.
+inline std::string Cid(unsigned cid)
+{
+    return CMapTesting::Bytes({static_cast<int>(cid >> 8), static_cast<int>(cid & 0xFF)});
+}
+
 } // namespace FontTesting
 } // namespace Helpers
 } // namespace DAL

@@ -23,8 +23,6 @@ namespace {
 
 class FontType0Test : public CMapTesting::CMapTest {};
 
-std::string Cid(unsigned cid) { return Bytes({static_cast<int>(cid >> 8), static_cast<int>(cid & 0xFF)}); }
-
 TEST_F(FontType0Test, IdentityCodesWidthsAndText)
 {
     PdfText pdf;

@@ -2,6 +2,10 @@
 // absence) gives, the width rule, code search and the Unicode rule.
 #include "pdl/dal/fontkit/SimpleFont.h"
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "pdl/dal/fontkit/FontTestSupport.h"
@@ -116,6 +120,104 @@ TEST_F(SimpleFontTest, CodesFromTextLowestCodeFirstAndNeverOfWidthZero)
     codes = "x";
     EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), LastCode([&] { zero->GetCharCode(u"f", codes); }));
     EXPECT_EQ("", codes);
+}
+
+// A font whose ToUnicode gives texts of two units and several codes one
+// text, with a code of width 0: GetCharCode answers every text as a walk
+// over all 256 codes would, the lowest code whose text starts it.
+class CodeSearchTest : public SimpleFontTest {
+protected:
+    void SetUp() override
+    {
+        SimpleFontTest::SetUp();
+        std::string widths;
+        for (unsigned code = 0; code < 256; ++code)
+            widths += code == 0x20 ? "0 " : "500 ";
+        m_Pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 10 0 R "
+                     "/FirstChar 0 /LastChar 255 /Widths [" + widths + "] >>")
+            .Stream(10, "",
+                    CMapTesting::Wrap("1 begincodespacerange <00> <FF> endcodespacerange 7 beginbfchar "
+                                      "<03> <00660069> <07> <0066> <10> <4E00> <FE> <4E00> <FF> <4E01> "
+                                      "<20> <4E02> <21> <4E02> endbfchar"));
+        m_Fixture.reset(new Fixture(m_Pdf));
+        m_Font = m_Fixture->Make<FontType1>(3, kSansType1);
+    }
+    void TearDown() override
+    {
+        m_Font.reset();
+        m_Fixture.reset();
+        SimpleFontTest::TearDown();
+    }
+
+    PdfText m_Pdf;
+    std::unique_ptr<Fixture> m_Fixture;
+    boost::shared_ptr<FontType1> m_Font;
+};
+
+TEST_F(CodeSearchTest, TheLowestCodeWhoseTextStartsTheText)
+{
+    // "code length", "none" for "PDL::ERR_CANNOT_MAP_CHARACTER", else the
+    // error.
+    const auto encoded = [&](const std::u16string& text) {
+        std::string codes;
+        std::size_t used = 0;
+        const std::string error = LastCode([&] { used = m_Font->GetCharCode(text, codes); });
+        if (error == Code(ERR_CANNOT_MAP_CHARACTER))
+            return std::string("none");
+        if (!error.empty() || codes.size() != 1)
+            return error + " (" + std::to_string(codes.size()) + " codes)";
+        return std::to_string(static_cast<unsigned char>(codes[0])) + " " + std::to_string(used);
+    };
+    const auto walked = [&](const std::u16string& text) {
+        std::u16string unicode;
+        for (unsigned code = 0; code < 256; ++code) {
+            m_Font->GetU16Code(Byte(code), unicode);
+            if (unicode.empty() || text.compare(0, unicode.size(), unicode) != 0)
+                continue;
+            if (m_Font->GetWidth(Byte(code)) == 0)
+                return std::string("none");
+            return std::to_string(code) + " " + std::to_string(unicode.size());
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(encoded(u"fi"), "3 2");
+    EXPECT_EQ(encoded(u"fo"), "7 1");
+    EXPECT_EQ(encoded(u"\u4E00"), "16 1");
+    EXPECT_EQ(encoded(u"\u4E01"), "255 1");
+    EXPECT_EQ(encoded(u"\u4E02"), "none"); // its lowest code has width 0
+    EXPECT_EQ(encoded(u"\u4E03"), "none");
+    std::vector<std::u16string> texts = {u"fi", u"f", u"\uFB01", u"\u4E02x", u"\uFFFF", std::u16string(1, u'\0')};
+    std::u16string unicode;
+    for (unsigned code = 0; code < 256; ++code) {
+        m_Font->GetU16Code(Byte(code), unicode);
+        texts.push_back(unicode + u"x");
+    }
+    for (const std::u16string& text : texts) {
+        std::string units;
+        for (char16_t unit : text)
+            units += std::to_string(unit) + " ";
+        EXPECT_EQ(encoded(text), walked(text)) << units;
+    }
+}
+
+// What a character costs to encode does not grow with its code: a long text
+// of the font's highest code (255) takes no longer than one of a low code
+// (16), where a walk over the codes looked at 15 times as many.
+TEST_F(CodeSearchTest, EveryCodeCostsTheSameToFind)
+{
+    const auto seconds = [&](char16_t c) {
+        const std::u16string text(20000, c);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(m_Font->GetCharCodes(text).size(), text.size());
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // The fastest of five rounds each, taken in turn.
+    double low = 1e9, high = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        low = std::min(low, seconds(u'\u4E00'));
+        high = std::min(high, seconds(u'\u4E01'));
+    }
+    EXPECT_LT(high, 2 * low) << "code 16: " << low << " s, code 255: " << high << " s";
 }
 
 TEST_F(SimpleFontTest, TextFromToUnicodeThenTheGlyphName)

@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 #include "pdl/io/File.h"
+#include "support/DamagedFlate.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -39,22 +38,7 @@ std::string Base85(std::string data)
     return data.substr(0, data.size() - 2);
 }
 
-// zlib data of `data` up to a full flush, a block of the reserved type, then
-// `after` compressed as if the stream went on.
-std::string DeflatedThenDamaged(const std::string& data, const std::string& after)
-{
-    z_stream stream = {};
-    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_DEFAULT_COMPRESSION));
-    std::string out(deflateBound(&stream, data.size()) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_OK, deflate(&stream, Z_FULL_FLUSH));
-    out.resize(out.size() - stream.avail_out);
-    deflateEnd(&stream);
-    return out + "\xff" + after;
-}
+using QvtTest::DeflatedThenDamaged;
 
 struct DamagedStream {
     const char* name;

@@ -102,6 +102,13 @@ protected:
     {
         Document::Ptr ours(new Document(FileStream(ourPath.empty() ? path : ourPath, false, true),
                                         COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+        Check(name, ours, path, page, options, alpha, dpis, monitor);
+    }
+    // The same with our document opened already (an encrypted file's).
+    void Check(const std::string& name, const Document::Ptr& ours, const std::string& path, int page,
+               const Renderer::Options& options, bool alpha = false, const std::vector<double>& dpis = {72.0, 150.0},
+               const MonitorMaker& monitor = MonitorMaker())
+    {
         for (double dpi : dpis) {
             RgbImage mutool, poppler;
             ASSERT_TRUE(MutoolPage(path, page, dpi, FilePath("peer"), mutool)) << name;

@@ -179,9 +179,9 @@ TEST_F(RendererInterpreter, SaveAndRestore)
             depths.push_back(renderer->GetSavedStatesCount());
     };
     // Q without q changes nothing; q q Q leaves one; q and Q inside a path
-    // object do nothing.
+    // object act as outside it.
     Run(*renderer, "Q EX q q Q EX Q EX 0 0 m q EX Q n EX", Renderer::Options(), &probe);
-    EXPECT_EQ((std::vector<std::size_t>{0, 1, 0, 0, 0}), depths);
+    EXPECT_EQ((std::vector<std::size_t>{0, 1, 0, 1, 0}), depths);
 
     // Inside a text object q and Q act as outside it (the colour comes back).
     EXPECT_EQ(kRed, PixelAfter("1 0 0 rg BT q 0 0 1 rg Q ET 0 0 10 10 re f", 5, 5));
@@ -207,9 +207,10 @@ TEST_F(RendererInterpreter, SaveAndRestore)
 
 TEST_F(RendererInterpreter, PathAndTextObjectRules)
 {
-    // cm, w and d between m and the painting operator are ignored.
-    EXPECT_EQ(kWhite, PixelAfter("0 0 m 2 0 0 2 0 0 cm 10 0 l 10 10 l h f", 15, 15));
-    EXPECT_EQ(kBlack, PixelAfter("0 0 m 2 0 0 2 0 0 cm 10 0 l 10 10 l h f", 8, 2));
+    // A cm between m and the painting operator applies: the whole path is
+    // painted under the matrix in force at the painting operator.
+    EXPECT_EQ(kBlack, PixelAfter("0 0 m 2 0 0 2 0 0 cm 10 0 l 10 10 l h f", 15, 5));
+    EXPECT_EQ(kWhite, PixelAfter("0 0 m 2 0 0 2 0 0 cm 10 0 l 10 10 l h f", 5, 15));
     // W without a path does nothing; m after W is ignored.
     EXPECT_EQ(kBlack, PixelAfter("W n 0 0 20 20 re f", 15, 15));
     EXPECT_EQ(kBlack, PixelAfter("0 0 10 10 re W 10 10 m 20 10 l 20 20 l f", 5, 5));

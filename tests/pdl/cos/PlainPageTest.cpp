@@ -1,0 +1,91 @@
+// Pages told from their bytes (Document::IsPlainPageInFile): only where the
+// read would give a plain page without a word, in the file or in an object
+// stream.
+#include "pdl/cos/DocumentTestSupport.h"
+
+#include <filesystem>
+
+using namespace Talvorennick;
+using namespace Talvorennick::PDL;
+using namespace Talvorennick::PDL::COS;
+using namespace Talvorennick::PDL::COS::Testing;
+
+namespace {
+
+class PlainPageTest : public WarningsTest {};
+
+// Objects 3 to 9 in the file, 13 to 19 the same in an object stream.
+const std::vector<std::pair<ObjNo, std::string>> kObjects = {
+    {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Gone 99 0 R >>"},
+    {4, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+    {5, "<< /Type /Page /Kids [3 0 R] >>"},
+    {6, "<< /Type /Page /X <7a z7> >>"},
+    {7, "<< /Type 8 0 R >>"},
+    {8, "/Page"},
+    {9, "<< /Parent 2 0 R >>"},
+};
+
+std::string TestFile()
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [3 0 R 13 0 R] /Count 2 >>");
+    for (const auto& object : kObjects)
+        pdf.Obj(object.first, object.second);
+    pdf.Stream(10, "/Type /Page", "");
+    std::vector<std::pair<ObjNo, std::string>> packed;
+    for (const auto& object : kObjects)
+        packed.emplace_back(object.first + 10, object.second);
+    pdf.ObjStm(20, packed);
+    return pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text();
+}
+
+} // namespace
+
+TEST_F(PlainPageTest, OnlyPagesTheReadGivesPlainly)
+{
+    const boost::shared_ptr<Document> doc = OpenBytes(TestFile());
+    for (const ObjNo shift : {0u, 10u}) {
+        EXPECT_TRUE(doc->IsPlainPageInFile(ObjID(3 + shift, 0))) << shift;
+        for (const ObjNo other : {4u, 5u, 6u, 7u, 8u, 9u})
+            EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(other + shift, 0))) << other + shift;
+        EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(3 + shift, 1))) << "another generation";
+    }
+    EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(10, 0))) << "a stream";
+    EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(99, 0))) << "no such object";
+    EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(1, 0)));
+    EXPECT_TRUE(Warnings().empty()) << "telling warns of nothing, not even of object 6's damage";
+}
+
+// Every object of the test files that is told a plain page reads as one,
+// without a warning.
+TEST_F(PlainPageTest, ToldPagesReadAsPlainPagesInTestFiles)
+{
+    std::size_t told = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QVT_TEST_DATA_DIR)) {
+        if (entry.path().extension() != ".pdf")
+            continue;
+        boost::shared_ptr<Document> doc;
+        try {
+            doc = OpenBytes(ReadFile(entry.path().string()));
+        } catch (const CEL::Errors&) {
+            continue;
+        }
+        std::vector<ObjID> ids;
+        doc->GetCRT().GetExisting(ids, 0, 0);
+        for (const ObjID& id : ids) {
+            const ObjNo number = id.objNo;
+            if (!doc->IsPlainPageInFile(id))
+                continue;
+            ++told;
+            Warnings().clear();
+            const ObjectPtr object = doc->ReadIndirectObject(id);
+            ASSERT_EQ(Object::Dictionary, object->type) << entry.path() << " " << number;
+            const ConstObjectPtr type = object->dictionary.Get("Type");
+            ASSERT_TRUE(type && type->type == Object::Name) << entry.path() << " " << number;
+            EXPECT_EQ("Page", type->text);
+            EXPECT_FALSE(object->dictionary.Get("Kids"));
+            EXPECT_TRUE(Warnings().empty()) << entry.path() << " " << number;
+        }
+    }
+    EXPECT_GT(told, 20u);
+}

@@ -1,0 +1,127 @@
+// The text objects of content that bends the rules, beside the words
+// pdftotext reads, on the files that showed the faults (from
+// ../shared/corpus-faults, skipped where it is missing) and on small files
+// made here with the same cause: text shown without BT and ET, and streams
+// whose keyword "stream" no line end follows.
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "DocTestSupport.h"
+#include "QvtTestSupport.h"
+#include "qvt/include/qvt.h"
+#include "pdl/cos/CorpusSupport.h"
+#include "tests/tools/SimplePdf.h"
+
+namespace QvtTest {
+namespace {
+
+namespace Testing = Talvorennick::PDL::COS::Testing;
+
+std::vector<std::string> SortedWords(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::stringstream stream(text);
+    std::string word;
+    while (stream >> word)
+        words.push_back(word);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+struct Placed {
+    std::string text;
+    double e = 0, f = 0;
+};
+
+class TextFaults : public DocTest {
+protected:
+    // The text objects of page 1, in content order, each with the place of
+    // its transformation; every call must succeed.
+    std::vector<Placed> TextObjects(QVTDocument document)
+    {
+        QVTPage rawPage = nullptr;
+        EXPECT_EQ(Failure(QVTDocGetPages(document, 1, 1, &rawPage)), "");
+        Owned page(rawPage);
+        int count = 0;
+        EXPECT_EQ(Failure(QVTPageGetNumOfTextObjects(rawPage, &count)), "");
+        std::vector<Placed> result;
+        for (int i = 0; i < count; ++i) {
+            QVTTextObject object = nullptr;
+            EXPECT_EQ(Failure(QVTPageGetTextObjects(rawPage, i, 1, &object)), "");
+            Owned owned(object);
+            QVTString string = nullptr;
+            EXPECT_EQ(Failure(QVTTextObjectGetText(object, &string)), "");
+            Placed placed;
+            for (wchar_t c : TakeText(string))
+                placed.text += static_cast<char>(c);
+            double a, b, c, d, left, bottom, right, top;
+            EXPECT_EQ(Failure(QVTContentObjectGetTransformation(object, &a, &b, &c, &d, &placed.e, &placed.f)), "");
+            EXPECT_EQ(Failure(QVTContentObjectGetRect(object, &left, &bottom, &right, &top)), "");
+            result.push_back(placed);
+        }
+        return result;
+    }
+    std::string AllText(QVTDocument document)
+    {
+        std::string text;
+        for (const Placed& placed : TextObjects(document))
+            text += placed.text + "\n";
+        return text;
+    }
+    std::string PeerText(const std::string& path) { return Shell("pdftotext -q " + Quote(path) + " - 2>/dev/null"); }
+};
+
+std::string OnePage(const std::string& content)
+{
+    return Talvorennick::Tools::SimplePdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 << /Type /Font "
+         "/Subtype /Type1 /BaseFont /Helvetica >> >> >> /Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"});
+}
+
+// Text without BT and ET reads as if BT had been met: its words and places
+// are those of the same text framed by BT and ET.
+TEST_F(TextFaults, TextWithoutBTAndET)
+{
+    Owned framed = OpenBytes(OnePage("1 0 0 1 20 150 cm /F1 24 Tf BT (Hello) Tj 0 -40 Td (world) Tj ET "
+                                     "0 0 100 10 re f BT (again) Tj ET"));
+    Owned bare = OpenBytes(OnePage("1 0 0 1 20 150 cm /F1 24 Tf (Hello) Tj 0 -40 Td (world) Tj "
+                                   "0 0 100 10 re f (again) Tj"));
+    const std::vector<Placed> expected = TextObjects(framed.get());
+    const std::vector<Placed> found = TextObjects(bare.get());
+    ASSERT_EQ(expected.size(), found.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(expected[i].text, found[i].text);
+        EXPECT_EQ(expected[i].e, found[i].e);
+        EXPECT_EQ(expected[i].f, found[i].f);
+    }
+    EXPECT_EQ(SortedWords("Hello world again"), SortedWords(AllText(bare.get())));
+
+    const std::string path = Testing::CorpusFaultFile("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf" << " in the faults folder";
+    EXPECT_EQ(SortedWords(PeerText(path)), SortedWords(AllText(Open(path).get())));
+}
+
+// The keyword "stream" followed by a carriage return alone, a space, data
+// or a comment: the text reads as qpdf reads it (the peers lose the byte
+// after such a keyword, so pdftotext reads qpdf's rewrite).
+TEST_F(TextFaults, StreamKeywordWithoutItsLineEnd)
+{
+    const std::string path = Testing::CorpusFaultFile("qpdf-stream-line-enders.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no " << "qpdf-stream-line-enders.pdf" << " in the faults folder";
+    const std::string rewritten = Scratch("line-enders.pdf");
+    Shell("qpdf " + Quote(path) + " " + Quote(rewritten) + " 2>&1");
+    const std::vector<std::string> peer = SortedWords(PeerText(rewritten));
+    EXPECT_EQ(std::vector<std::string>{"Potato"}, peer);
+    EXPECT_EQ(peer, SortedWords(AllText(Open(path).get())));
+}
+
+} // namespace
+} // namespace QvtTest
