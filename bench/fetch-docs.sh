@@ -35,6 +35,9 @@ lilypond-notation.pdf|lilypond-doc-pdf|usr/share/doc/lilypond/html/Documentation
 lilypond-learning.pdf|lilypond-doc-pdf|usr/share/doc/lilypond/html/Documentation/learning.pdf
 gs-color-management.pdf|ghostscript-doc|usr/share/doc/ghostscript/GS9_Color_Management.pdf
 form-english.pdf|cups-filters|usr/share/cups/data/form_english.pdf
+metre.pdf|texlive-latex-extra-doc|usr/share/doc/texlive-doc/latex/metre/metre.pdf
+circ.pdf|texlive-latex-extra-doc|usr/share/doc/texlive-doc/latex/circ/circ.pdf
+schulschriften.pdf|texlive-fonts-extra-doc|usr/share/doc/texlive-doc/fonts/schulschriften/schulschriften.pdf
 '
 
 mkdir -p "$out" "$cache"

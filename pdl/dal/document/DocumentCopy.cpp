@@ -4,6 +4,7 @@
 // dictionary become null. Attributes a page inherits in the source are
 // written into its copy, so that each copy stands on its own.
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -13,8 +14,12 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Readers.h"
 #include "pdl/adp/Rectangle.h"
+#include "pdl/adp/SchemaBase.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
@@ -153,6 +158,37 @@ private:
     const COS::ObjID m_Parent;
 };
 
+// The entries of a page that the copy reads (its parent, its own resources,
+// boxes and rotation), from the page's form when the document holds it only
+// in its file: its /Annots, which the copy takes as they are, are then never
+// built as fields and annotations. Null when the page is loaded or changed,
+// or when reading its entries warns: the typed page is read then, with its
+// warnings.
+std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
+{
+    const ADP::Memory::SwapableRef* record = page.GetRef();
+    if (!record || !record->IsOnlyInTheFile())
+        return nullptr;
+    ADP::Document& document = *record->m_Document;
+    COS::Object reference;
+    reference.MakeReference(page.GetObjID());
+    const std::uint64_t warned = COS::WarningsReported();
+    std::unique_ptr<ADP::Dictionary_Page> entries(new ADP::Dictionary_Page());
+    try {
+        const COS::WarningsDropped dropped;
+        const COS::ConstObjectPtr form = ADP::PeekObject(document, reference);
+        if (!form || form->type != COS::Object::Dictionary)
+            return nullptr;
+        const ADP::SchemaBase::Instead annotations{"Annots", [](void*) {}, nullptr};
+        ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), document, form, annotations);
+    } catch (const CEL::Errors&) {
+        return nullptr;
+    }
+    if (COS::WarningsReported() != warned)
+        return nullptr;
+    return entries;
+}
+
 } // namespace
 
 void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
@@ -196,32 +232,37 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
             record.Source = page;
             if (root + 1 == roots.Roots().size())
                 record.Root = root;
-            PageNodePtr node = page->Parent;
+            const std::unique_ptr<ADP::Dictionary_Page> fromFile = EntriesFromFile(page);
+            // A typed page stays loaded while its entries are read.
+            const ADP::Memory::AutoLockPtr pin(fromFile ? PageADPPtr() : page);
+            const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
+            PageNodePtr node = entries.Parent;
             while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
                 excluded.push_back(node);
                 const PageNodePtr parent = node->Parent;
                 node = parent;
             }
-            record.OwnResources = !page->Resources.IsEmpty();
-            record.OwnMediaBox = !page->MediaBox.IsEmpty();
-            record.OwnCropBox = !page->CropBox.IsEmpty();
-            record.OwnRotate = !page->Rotate.IsEmpty();
-            if (page->Resources.IsEmpty()) {
-                record.Resources = GetInheritedElement_Resource(page);
+            record.OwnResources = !entries.Resources.IsEmpty();
+            record.OwnMediaBox = !entries.MediaBox.IsEmpty();
+            record.OwnCropBox = !entries.CropBox.IsEmpty();
+            record.OwnRotate = !entries.Rotate.IsEmpty();
+            // What the page lacks comes from its nodes, as for the page itself.
+            if (entries.Resources.IsEmpty()) {
+                record.Resources = GetInheritedElement_Resource(entries.Parent);
                 if (!record.Resources.IsEmpty())
                     record.ResourcesRoot = roots.Add(record.Resources);
             }
-            if (page->MediaBox.IsEmpty())
-                record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(page)));
-            else if (page->CropBox.IsEmpty())
-                record.OwnMediaBoxValue.reset(new Box(page->MediaBox));
-            if (page->CropBox.IsEmpty()) {
-                const RectanglePtr crop = GetInheritedElement_CropBox(page);
+            if (entries.MediaBox.IsEmpty())
+                record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(entries.Parent)));
+            else if (entries.CropBox.IsEmpty())
+                record.OwnMediaBoxValue.reset(new Box(entries.MediaBox));
+            if (entries.CropBox.IsEmpty()) {
+                const RectanglePtr crop = GetInheritedElement_CropBox(entries.Parent);
                 if (!crop.IsEmpty())
                     record.CropBox.reset(new Box(crop));
             }
-            if (page->Rotate.IsEmpty()) {
-                ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(page);
+            if (entries.Rotate.IsEmpty()) {
+                ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(entries.Parent);
                 if (!rotate.IsEmpty()) {
                     record.HasRotate = true;
                     record.Rotate = rotate->m_Value;

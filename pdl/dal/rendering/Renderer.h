@@ -14,6 +14,7 @@
 // fills in (see the files of those names).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
@@ -509,10 +510,11 @@ private:
     void DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
                           const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
                           const ColorSpacePtr& colorSpace);
-    // Paints a shading pattern through the area in the rasterizer.
+    // Paints a shading pattern through the area in the rasterizer, under the
+    // constant alpha of the side (`stroke` or fill).
     void DrawPatternType2(const Options& options, Core& core,
                           const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>& pattern,
-                          Rasterizer& rasterizer);
+                          Rasterizer& rasterizer, bool stroke);
     // Paints a shading within `area` (device pixels) through `target`, one
     // instance per pixel format; `applyDefaultColorSpaces` maps a Device
     // colour space to the content's Default one (sh, not shading patterns).
@@ -553,6 +555,10 @@ private:
     struct Layer;
     // Composites a finished layer onto the current target.
     void CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover);
+    // Runs `draw` into a layer of its own, transparent at first, over the
+    // pixels a drawing can reach, and composites it with `op` and `cover`;
+    // false, nothing run, when no pixel can show.
+    bool DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const std::function<void()>& draw);
 
     // The target.
     std::uint8_t* m_Buffer;

@@ -263,7 +263,7 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
     if (!m_State.m_FillTilingPattern.IsEmpty())
         DrawPatternType1(options, core, resources, m_State.m_FillTilingPattern, m_State.m_FillColorSpace);
     else
-        DrawPatternType2(options, core, m_State.m_FillShadingPattern, fillArea);
+        DrawPatternType2(options, core, m_State.m_FillShadingPattern, fillArea, false);
 }
 
 bool Renderer::PlaceStencil(const Options& options, const Type3Stencil& stencil, const agg::trans_affine& fitted,

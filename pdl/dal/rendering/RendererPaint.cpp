@@ -321,7 +321,7 @@ void Renderer::StrokePath(const Options& options, Core& core, const ResourcesPtr
     else if (!m_State.m_StrokeTilingPattern.IsEmpty())
         DrawPatternType1(options, core, resources, m_State.m_StrokeTilingPattern, m_State.m_StrokeColorSpace);
     else if (!m_State.m_StrokeShadingPattern.IsEmpty())
-        DrawPatternType2(options, core, m_State.m_StrokeShadingPattern, rasterizer);
+        DrawPatternType2(options, core, m_State.m_StrokeShadingPattern, rasterizer, true);
 }
 
 void Renderer::FillPath(const Options& options, Core& core, const ResourcesPtr& resources, bool nonZero)
@@ -336,7 +336,7 @@ void Renderer::FillPath(const Options& options, Core& core, const ResourcesPtr& 
     else if (!m_State.m_FillTilingPattern.IsEmpty())
         DrawPatternType1(options, core, resources, m_State.m_FillTilingPattern, m_State.m_FillColorSpace);
     else if (!m_State.m_FillShadingPattern.IsEmpty())
-        DrawPatternType2(options, core, m_State.m_FillShadingPattern, rasterizer);
+        DrawPatternType2(options, core, m_State.m_FillShadingPattern, rasterizer, false);
 }
 
 void Renderer::StrokeAndFillPath(const Options& options, Core& core, const ResourcesPtr& resources, bool nonZero)

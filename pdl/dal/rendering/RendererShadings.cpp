@@ -19,6 +19,7 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/RendererImageSupport.h"
 #include "pdl/dal/rendering/ShadingFrame.h"
 #include "pdl/dal/rendering/VertexSource.h"
 
@@ -101,7 +102,7 @@ void Renderer::ProcessOperator_sh(const Options& options, Core& core, const Reso
 
 void Renderer::DrawPatternType2(const Options& options, Core& core,
                                 const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>& pattern,
-                                Rasterizer& rasterizer)
+                                Rasterizer& rasterizer, bool stroke)
 {
     CheckTargetModel();
     const std::array<double, 6> values = pattern->Matrix;
@@ -111,16 +112,25 @@ void Renderer::DrawPatternType2(const Options& options, Core& core,
     // A pattern without a shading paints nothing.
     if (shading.IsEmpty())
         return;
-    MatrixGuard guard(m_State.m_CTM, matrix);
-    m_Pipes->ClipMask();
-    DrawReadable([&] {
-        m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
-            typedef typename std::decay<decltype(pipeline)>::type P;
-            DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
-                        typename GouraudSpan<typename P::color_type>::type>(options, core, ResourcesPtr(), false,
-                                                                             shading, rasterizer, pipeline.m_Base);
+    const auto paint = [&] {
+        MatrixGuard guard(m_State.m_CTM, matrix);
+        m_Pipes->ClipMask();
+        DrawReadable([&] {
+            m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
+                typedef typename std::decay<decltype(pipeline)>::type P;
+                DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
+                            typename GouraudSpan<typename P::color_type>::type>(
+                    options, core, ResourcesPtr(), false, shading, rasterizer, pipeline.m_Base);
+            });
         });
-    });
+    };
+    // Under a constant alpha the shading is drawn opaque into a layer laid
+    // on with that alpha, which multiplies with the ramp's transparent ends.
+    const std::uint8_t alpha = ToAlphaByte(stroke ? m_State.m_StrokeAlpha : m_State.m_FillAlpha);
+    if (alpha == 255)
+        paint();
+    else if (alpha > 0)
+        DrawInLayer(core, unsigned(m_State.m_BlendMode), alpha, paint);
 }
 
 template <class PixFmt, class BaseRenderer, class ColorType, class SpanGouraud>

@@ -242,24 +242,33 @@ void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const Re
     const unsigned blendMode = unsigned(m_State.m_BlendMode);
     const bool shading = op.Type == ADP::Content::OperatorType::sh;
     const std::uint8_t cover = shading ? ToAlphaByte(m_State.m_FillAlpha) : 255;
-    Layer layer;
-    const bool visible = DrawableRegion(layer.m_Region);
-    {
+    const bool drawn = DrawInLayer(core, blendMode, cover, [&] {
         const PaintStateScope paint(m_State, shading);
-        if (!visible) {
-            // Nothing can show; the operator still has its effect on the state.
-            Dispatch(options, core, resources, op, true, monitor);
-            return;
-        }
-        layer.m_ColorSpace = m_TargetColorSpace;
-        layer.m_Channels = Channels(m_TargetColorSpace);
-        layer.Allocate(m_LayerBytes);
+        Dispatch(options, core, resources, op, suppressed, monitor);
+    });
+    if (!drawn) {
+        // Nothing can show; the operator still has its effect on the state.
+        const PaintStateScope paint(m_State, shading);
+        Dispatch(options, core, resources, op, true, monitor);
+    }
+}
+
+bool Renderer::DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const std::function<void()>& draw)
+{
+    Layer layer;
+    if (!DrawableRegion(layer.m_Region))
+        return false;
+    layer.m_ColorSpace = m_TargetColorSpace;
+    layer.m_Channels = Channels(m_TargetColorSpace);
+    layer.Allocate(m_LayerBytes);
+    {
         TargetGuard guard(*this);
         guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, m_TargetColorSpace, true, m_Knockout);
         const FlagScope premultiplied(m_Premultiplied, true);
-        Dispatch(options, core, resources, op, suppressed, monitor);
+        draw();
     }
-    CompositeLayer(core, layer, blendMode, cover);
+    CompositeLayer(core, layer, op, cover);
+    return true;
 }
 
 void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover)

@@ -433,6 +433,31 @@ TEST_F(PageTreeLoopTest, ACatalogNumberedZeroIsReadUnderItsTableNumber)
     EXPECT_EQ(1u, m_Sink.texts.size());
 }
 
+// A catalog the file lost (its table entry leads to another object, no
+// other catalog anywhere): the document opens without pages, its catalog's
+// number is not handed to the new information dictionary, and it saves
+// into a file qpdf reads without error (it warns of the catalog's missing
+// /Pages, as of the file's own).
+TEST_F(PageTreeLoopTest, ADocumentWhoseCatalogIsLostSaves)
+{
+    PdfText pdf("1.3");
+    pdf.Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>");
+    const std::string body = pdf.Text();
+    const std::string table = "xref\n0 4\n" + PdfText::TableLine(0, 65535, 'f') + PdfText::TableLine(pdf.Offset(2), 0, 'n') +
+                              PdfText::TableLine(pdf.Offset(2), 0, 'n') + PdfText::TableLine(pdf.Offset(3), 0, 'n') +
+                              "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(body.size()) +
+                              "\n%%EOF\n";
+    Open(body + table);
+    EXPECT_EQ("", PageNumbers());
+    const std::string path = FilePath("lost.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    bool read = false;
+    const std::string output = Qpdf("--check " + path, &read);
+    EXPECT_EQ(std::string::npos, output.find("ERROR")) << output;
+    EXPECT_EQ("0", RunCommand("qpdf --show-npages " + path + " | tr -d '\\n'"));
+}
+
 // The walk at open builds no typed object of the nodes below the root nor of
 // the pages: it reads their file forms; a page is built when it is asked for.
 TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)

@@ -10,6 +10,7 @@
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/filters/LZW.h"
+#include "support/DamagedFlate.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -207,17 +208,7 @@ TEST_F(FilterChainTest, FailureKeepsTheLastGoodOutputAndTheEntries)
 // type: damage that inflate meets after every byte of `data`.
 std::string DeflatedThenDamaged(const std::string& data)
 {
-    z_stream stream = {};
-    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_DEFAULT_COMPRESSION));
-    std::string out(deflateBound(&stream, data.size()) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(Z_OK, deflate(&stream, Z_FULL_FLUSH));
-    out.resize(out.size() - stream.avail_out);
-    deflateEnd(&stream);
-    return out + "\xff\xff\xff\xff";
+    return QvtTest::DeflatedThenDamaged(data, "\xff\xff\xff");
 }
 
 std::string Hex(std::string data)

@@ -88,6 +88,38 @@ TEST_F(CopyPagesTest, EntriesLeadingNowhereAreInherited)
     EXPECT_EQ(expected, PageFacts(SaveChecked(*doc, "nowhere-copied.pdf")));
 }
 
+// A page the source holds only in its file is copied without building it:
+// its annotations (a link, a widget, one that is no dictionary) are taken as
+// they are, and the source page stays unread.
+TEST_F(CopyPagesTest, PagesOnlyInTheFileAreCopiedWithoutBuildingThem)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 300] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] >>")
+        .Stream(4, "", "0 0 m 10 10 l S")
+        .Obj(5, "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /P 3 0 R >>")
+        .Obj(6, "<< /FT /Tx /T (name) /Rect [20 20 60 40] /P 3 0 R >>")
+        .Obj(7, "(no dictionary)")
+        .XRef("/Size 8 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+    EXPECT_TRUE(source->GetCore()->PageList[0].GetRef()->IsOnlyInTheFile());
+    PageADPPtr copy = doc->GetCore()->PageList[0];
+    EXPECT_FALSE(copy->MediaBox.IsEmpty()) << "inherited";
+    const std::string path = SaveChecked(*doc, "annotations-copied.pdf");
+    Document::Ptr saved = OpenBytes(ReadFile(path));
+    const Core::Ptr& core = saved->GetCore();
+    const COS::ObjectPtr page = core->DocumentADP.GetCOSObject(core->PageList[0].GetObjID(), false);
+    const COS::ConstObjectPtr annotations = page->dictionary.Get("Annots");
+    ASSERT_TRUE(annotations && annotations->type == COS::Object::Array);
+    ASSERT_EQ(3u, annotations->array.Size());
+    EXPECT_EQ("Link", core->DocumentADP.GetCOSObject(annotations->array[0]->id, false)->dictionary.Get("Subtype")->text);
+    EXPECT_EQ("name", core->DocumentADP.GetCOSObject(annotations->array[1]->id, false)->dictionary.Get("T")->text);
+    EXPECT_EQ("no dictionary", core->DocumentADP.GetCOSObject(annotations->array[2]->id, false)->text);
+}
+
 // Deleting a page with its content after a copy: the copies are not walked
 // to see whether they use what the page used (they refer only to copies and
 // to the parent node), unless a copy was changed since, or the page deleted

@@ -4,7 +4,7 @@
 // on a small file made here with the same cause:
 // - state operators (q, Q, cm, the line and text state, gs) inside a path
 //   object, which apply as outside it;
-// - a shading painted by sh under a constant alpha;
+// - a shading painted by sh, or as a pattern, under a constant alpha;
 // - a colour space array whose family name is a reference;
 // - text shown without BT and ET;
 // - the keyword "stream" followed by a carriage return alone, a space, data
@@ -108,6 +108,17 @@ TEST_F(ContentFaults, ShadingTakesTheConstantAlpha)
     EXPECT_NEAR(127, half[2], 2);
     EXPECT_EQ((std::vector<int>{255, 255, 255}), target.PixelValues(20, 100));
     Check("sh under ca 0.5", Write("shading.pdf", shading), 1, Renderer::Options());
+
+    // So does a shading pattern, under the alpha of the side it paints.
+    const std::string patterns = Page200(
+        "/GS0 gs /Pattern cs /P0 scn 20 20 160 80 re f /Pattern CS /P0 SCN 20 w 20 150 m 180 150 l S",
+        "<< /ExtGState << /GS0 << /ca 0.5 /CA 0.25 >> >> /Pattern << /P0 << /PatternType 2 /Shading << "
+        "/ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << /FunctionType 2 /Domain [0 1] "
+        "/C0 [1 0 0] /C1 [1 0 0] /N 1 >> >> >> >> >>");
+    const Target painted = DrawBytes(patterns);
+    EXPECT_NEAR(127, painted.PixelValues(100, 150)[1], 2);
+    EXPECT_NEAR(191, painted.PixelValues(100, 50)[1], 2);
+    Check("shading patterns under ca 0.5 and CA 0.25", Write("patterns.pdf", patterns), 1, Renderer::Options());
 
     const std::string path = COS::Testing::CorpusFaultFile("pdfjs-alphatrans.pdf");
     if (path.empty())

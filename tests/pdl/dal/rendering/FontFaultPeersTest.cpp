@@ -14,11 +14,11 @@
 #include <boost/make_shared.hpp>
 
 #include "CEL/TextConversion.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/rendering/PeerSupport.h"
-#include "support/CorpusFaults.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -95,7 +95,10 @@ protected:
 
 TEST_P(FontFaultPeers, ReadTheTextOfThePeersAndDrawAsThey)
 {
-    QVT_CORPUS_FAULT_OR_SKIP(path, GetParam().file);
+    const std::string path = COS::Testing::CorpusFaultFile(GetParam().file);
+    if (path.empty())
+        GTEST_SKIP() << "no " << GetParam().file << " (../shared/corpus-faults: "
+                     << COS::Testing::CorpusFaultsDirectory() << ")";
     m_Log.m_Warnings.clear();
     const std::string text = OurText(path);
     EXPECT_EQ(GetParam().warned, !m_Log.m_Warnings.empty());
