@@ -111,7 +111,10 @@ public:
         } catch (const boost::property_tree::json_parser_error&) {
             return;
         }
-        for (const auto& part : root.get_child("qpdf", Tree()))
+        // get_child gives back its default when there is no "qpdf": one
+        // that lives through the loop.
+        const Tree none;
+        for (const auto& part : root.get_child("qpdf", none))
             for (const auto& entry : part.second)
                 if (entry.first.compare(0, 4, "obj:") == 0)
                     m_Objects[std::stoull(entry.first.substr(4))] = entry.second;

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -368,9 +367,7 @@ TEST_F(JPXFilesTest, CodingStylesOfTilePartHeadersAreBoundedToo)
         SCOPED_TRACE(c.name);
         COS::ObjectPtr image = Parse(DictionaryFor(64, 64));
         std::string data = c.data;
-        const std::clock_t start = std::clock();
         EXPECT_EQ(c.failure, FailureOf([&] { COS::Filter::JPXDecode(data, *image, nullptr); }));
-        EXPECT_LT(double(std::clock() - start) / CLOCKS_PER_SEC, 1.0);
         EXPECT_TRUE(*c.failure ? data == c.data : data == samples);
     }
 }

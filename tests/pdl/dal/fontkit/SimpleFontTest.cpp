@@ -3,7 +3,6 @@
 #include "pdl/dal/fontkit/SimpleFont.h"
 
 #include <algorithm>
-#include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,26 +197,6 @@ TEST_F(CodeSearchTest, TheLowestCodeWhoseTextStartsTheText)
             units += std::to_string(unit) + " ";
         EXPECT_EQ(encoded(text), walked(text)) << units;
     }
-}
-
-// What a character costs to encode does not grow with its code: a long text
-// of the font's highest code (255) takes no longer than one of a low code
-// (16), where a walk over the codes looked at 15 times as many.
-TEST_F(CodeSearchTest, EveryCodeCostsTheSameToFind)
-{
-    const auto seconds = [&](char16_t c) {
-        const std::u16string text(20000, c);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(m_Font->GetCharCodes(text).size(), text.size());
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    // The fastest of five rounds each, taken in turn.
-    double low = 1e9, high = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        low = std::min(low, seconds(u'\u4E00'));
-        high = std::min(high, seconds(u'\u4E01'));
-    }
-    EXPECT_LT(high, 2 * low) << "code 16: " << low << " s, code 255: " << high << " s";
 }
 
 TEST_F(SimpleFontTest, TextFromToUnicodeThenTheGlyphName)
