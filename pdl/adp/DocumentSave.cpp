@@ -559,12 +559,16 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
         if (modified) {
             object = ModifiedForm(*it->GetRef());
         } else {
+            CEL::Errors warning;
             try {
                 object = current.ReadIndirectObject(ids[i]);
             } catch (const CEL::Errors& errors) {
                 if (!COS::IsMissingOrDamaged(errors))
                     throw;
-                CEL::Errors warning = errors;
+                warning = errors;
+            }
+            // A reference is no value an object can be written with.
+            if (!object || object->type == COS::Object::Reference) {
                 PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, ids[i].objNo, ids[i].genNo);
                 COS::ReportWarning(warning);
                 // What cannot be read is written as it was read, where its

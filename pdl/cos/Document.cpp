@@ -235,32 +235,36 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
 
         // A catalog or an information dictionary that the trailer names and
         // the table lacks reads as an empty one; its number stays reserved
-        // for it, so that no new object takes it and a save writes the
-        // dictionary there. One under the catalog's number is none. The
-        // numbers kept for them are no change to a file read through its own
-        // cross-reference data: the dictionaries are written with the first
-        // save that has something to write. A rebuilt table leaves the
-        // document modified, so that the next save writes the repaired form.
+        // for it (or, when another object holds that number, it takes a new
+        // one), so that no new object takes it and a save writes the
+        // dictionary there. An information dictionary under the catalog's
+        // number is none. The numbers kept for them are no change to a file
+        // read through its own cross-reference data: the dictionaries are
+        // written with the first save that has something to write. A
+        // rebuilt table leaves the document modified, so that the next save
+        // writes the repaired form.
         const bool modified = m_Snapshots.IsModified();
-        const auto reserveLost = [this](const ObjID& id) {
-            const CRTEntry* entry = m_CRT.FindNumber(id.objNo);
-            if (!m_PendingObjectStreams.empty() || m_CRT.IsHidden(id.objNo) ||
-                (entry && (entry->IsInUse() || entry->m_ID.genNo > id.genNo)))
-                return false;
+        // True for a dictionary the file holds.
+        const auto keep = [this](ObjID& id) {
+            if (m_CRT.Exists(id) || !m_PendingObjectStreams.empty())
+                return true;
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, id.objNo);
             ReportWarning(warning);
-            CRTGetFreeEntry(id);
-            return true;
+            const CRTEntry* entry = m_CRT.FindNumber(id.objNo);
+            if (m_CRT.IsHidden(id.objNo) || (entry && (entry->IsInUse() || entry->m_ID.genNo > id.genNo)))
+                id = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
+            else
+                CRTGetFreeEntry(id);
+            return false;
         };
-        if (reserveLost(m_CatalogID))
-            m_CatalogInFile = false;
+        m_CatalogInFile = keep(m_CatalogID);
         if (m_DocInfoID.objNo == m_CatalogID.objNo)
             m_DocInfoID = ObjID();
         if (!m_DocInfoID.IsValid())
             m_DocInfoID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
         else
-            m_DocInfoInFile = !reserveLost(m_DocInfoID);
+            m_DocInfoInFile = keep(m_DocInfoID);
         if (!modified && m_CRT.GetLastOffset() != -1 && m_Snapshots.GetUndoSteps() == 0)
             m_Snapshots.Saved();
     } catch (...) {

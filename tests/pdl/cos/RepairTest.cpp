@@ -56,10 +56,13 @@ TEST_F(RepairTest, LaterDefinitionsWinAndOnlyTheLastUsableTrailerCounts)
                              "%%EOF\n";
     boost::shared_ptr<Document> doc = OpenBytes(text);
     EXPECT_EQ(ObjID(1, 0), doc->GetCatalogObjID()) << "\"trailer<<\" is not usable";
-    EXPECT_EQ(ObjID(2, 0), doc->GetDocInfoObjID());
     EXPECT_EQ("new", doc->ReadIndirectObject(ObjID(2, 3))->text);
     EXPECT_FALSE(doc->CheckIfIndirectObjectExists(ObjID(2, 0)));
-    EXPECT_TRUE(doc->ReadIndirectObject(ObjID(2, 0))->dictionary.Get("Producer")) << "the default information";
+    // Object 2 now being of another generation, the information dictionary
+    // the trailer names gets a number of its own, and reads as the default.
+    EXPECT_NE(2u, doc->GetDocInfoObjID().objNo);
+    EXPECT_TRUE(doc->ReadIndirectObject(doc->GetDocInfoObjID())->dictionary.Get("Producer"))
+        << "the default information";
 }
 
 // The last trailer gives what it has; what it lacks comes from earlier ones,

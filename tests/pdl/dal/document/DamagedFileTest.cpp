@@ -214,33 +214,59 @@ TEST_F(DamagedFileTest, WhatCannotBeReadIsSavedAsItWasRead)
          true},
         {"content stream unreadable, in an array", [&](const std::string& b) { return brokenContent(b, true); },
          true},
+        // An object whose value is a reference, which no object may be
+        // written with.
+        {"object that is a reference",
+         [&](const std::string& b) {
+             const std::string object = ObjectText(b, contents(b));
+             return Replaced(b, object, object.substr(0, object.find(" obj") + 5) + Named(b, "Root") + " 0 R\n");
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string damaged = c.damage(Fixture(false));
         WriteFile(FilePath("damaged.pdf"), damaged);
         const int findings = QpdfFindings(FilePath("damaged.pdf"));
-        Document::Ptr doc;
-        ASSERT_EQ("", LastCode([&] { doc = OpenBytes(damaged, 0, "in.pdf"); }));
-        const std::uint32_t pages = doc->GetPagesNum();
+        // Saved as it opened into a new file, and in place after an edit.
         const std::string copy = FilePath("copy.pdf");
         std::remove(copy.c_str());
-        ASSERT_EQ("", LastCode([&] { doc->SaveTo(FileStream(copy, true), nullptr); }));
-        doc->SetTitle(u"Edited");
-        ASSERT_EQ("", LastCode([&] { doc->Save(nullptr); }));
-        doc.reset();
+        std::uint32_t pages = 0;
+        for (const bool edit : {false, true}) {
+            Document::Ptr doc;
+            EXPECT_EQ("", LastCode([&] { doc = OpenBytes(damaged, 0, "in.pdf"); }));
+            if (!doc)
+                break;
+            pages = doc->GetPagesNum();
+            EXPECT_EQ("", LastCode([&] {
+                          if (edit) {
+                              doc->SetTitle(u"Edited");
+                              doc->Save(nullptr);
+                          } else {
+                              doc->SaveTo(FileStream(copy, true), nullptr);
+                          }
+                      }));
+        }
         for (const std::string& path : {copy, FilePath("in.pdf")}) {
             SCOPED_TRACE(path);
             const std::string saved = ReadFile(path);
             Document::Ptr again;
-            ASSERT_EQ("", LastCode([&] { again = OpenBytes(saved, 0, "again.pdf"); }));
-            EXPECT_EQ(pages, again->GetPagesNum());
+            EXPECT_EQ("", LastCode([&] { again = OpenBytes(saved, 0, "again.pdf"); }));
+            if (again) {
+                EXPECT_EQ(pages, again->GetPagesNum());
+            }
             EXPECT_LE(QpdfFindings(path), findings) << Qpdf("--check " + path);
             if (c.content) {
                 const std::string object = ObjectText(damaged, contents(damaged));
                 EXPECT_NE(std::string::npos, saved.find(object.substr(object.find(" obj") + 5))) << object;
-                const std::string shown = RunCommand("qpdf --show-pages " + path + " 2>&1");
-                EXPECT_NE(std::string::npos, shown.find("    " + contents(damaged) + " 0 R")) << shown;
+                // Some page still names it (as mutool shows the page objects).
+                const std::string shown = RunCommand("qpdf --show-pages " + path + " 2>/dev/null");
+                std::string pageObjects;
+                const std::regex page("page [0-9]+: ([0-9]+) 0 R");
+                for (std::sregex_iterator it(shown.begin(), shown.end(), page), end; it != end; ++it)
+                    pageObjects += RunCommand("mutool show " + path + " " + (*it)[1].str() + " 2>/dev/null");
+                EXPECT_TRUE(std::regex_search(pageObjects, std::regex("/Contents \\[? ?" + contents(damaged) + " 0 R")))
+                    << pageObjects;
             }
         }
     }

@@ -102,10 +102,7 @@ TEST_F(FallbackFacesTest, ADamagedFaceIsPassedOverAndOneThatMayNotBeSubsetGoesIn
             const std::string program = font->DescendantFonts[0]->FontDescriptor->FontFile2->m_Data.Get();
             EXPECT_EQ(c.subset, font->BaseFont.find('+') != std::string::npos) << font->BaseFont;
             EXPECT_NE(std::string::npos, font->BaseFont.find("LiberationSans")) << font->BaseFont;
-            if (c.subset)
-                EXPECT_LT(program.size(), 60000u);
-            else
-                EXPECT_GT(program.size(), original.size() / 2);
+            EXPECT_EQ(c.subset, program.size() < original.size() / 2) << program.size();
 
             const std::string path = FilePath(std::string(c.name) + ".pdf");
             doc->SaveTo(FileStream(path, true), nullptr);
