@@ -192,6 +192,14 @@ TEST_F(ImageFaultPeers, FillsInAnIndexedSpaceOverLab)
     CheckFault("vera-indexed-lab-palette.pdf");
 }
 
+// One image drawn 41 times in transparency groups under a 1-bit soft mask of
+// 34,862 x 4,332 samples, reduced once for each size it is drawn at: the
+// page draws as the peers draw it.
+TEST_F(ImageFaultPeers, ASoftMaskedImageDrawnManyTimes)
+{
+    CheckFault("pdfjs-issue16263.pdf");
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Rendering
