@@ -467,6 +467,16 @@ void Reader::ReportStrayCloser(std::int64_t position) const
         m_Document->OnSyntaxRepaired();
 }
 
+bool Reader::EndsAtStrayArrayCloser()
+{
+    ReportStrayCloser(m_Position - 1);
+    if (m_OpenArrays == 0)
+        return false;
+    // Given back, for the array around to close on it.
+    --m_Position;
+    return true;
+}
+
 bool Reader::SkipNestedValue(std::int64_t start, std::int64_t reached)
 {
     const std::int64_t length = m_Stream->GetLength();
@@ -531,11 +541,8 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
         // when it closes an array around it, which then sees it; else it
         // closes nothing and is skipped.
         if (!m_Strict && IsKeyword(*key, "]")) {
-            ReportStrayCloser(m_Position - 1);
-            if (m_OpenArrays > 0) {
-                --m_Position;
+            if (EndsAtStrayArrayCloser())
                 break;
-            }
             continue;
         }
         // CMap files write "/Key value def"; the keyword in key position is dropped.
@@ -576,11 +583,8 @@ ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
             PDL_THROW(ERR_PDF_SYNTAX);
         // The same where the value belongs; the key goes without one.
         if (!m_Strict && IsKeyword(*value, "]")) {
-            ReportStrayCloser(m_Position - 1);
-            if (m_OpenArrays > 0) {
-                --m_Position;
+            if (EndsAtStrayArrayCloser())
                 break;
-            }
             continue;
         }
         if (key->type != Object::Name)

@@ -146,6 +146,9 @@ private:
     // Warns of a closer at `position` that did not close what it met, and
     // tells the document that the object read was repaired.
     void ReportStrayCloser(std::int64_t position) const;
+    // A "]" just read inside a dictionary: warns, and tells whether it ends
+    // the dictionary (an array around is open and is given the "]").
+    bool EndsAtStrayArrayCloser();
 };
 
 } // namespace COS

@@ -113,10 +113,7 @@ TEST_F(ContentFaults, ShadingTakesTheConstantAlpha)
     EXPECT_NEAR(191, painted.PixelValues(100, 50)[1], 2);
     Check("shading patterns under ca 0.5 and CA 0.25", Write("patterns.pdf", patterns), 1, Renderer::Options());
 
-    const std::string path = COS::Testing::CorpusFaultFile("pdfjs-alphatrans.pdf");
-    if (path.empty())
-        GTEST_SKIP() << "no " << "pdfjs-alphatrans.pdf" << " in the faults folder";
-    Check("pdfjs-alphatrans.pdf", path, 1, Renderer::Options());
+    CheckFault("pdfjs-alphatrans.pdf");
 }
 
 // A Pattern colour space given as [10 0 R], 10 0 being /Pattern: the tiling
@@ -136,10 +133,7 @@ TEST_F(ContentFaults, ColorSpaceArrayWithAReferencedName)
     EXPECT_EQ((std::vector<int>{255, 0, 0}), target.PixelValues(148, 105));
     Check("referenced /Pattern", Write("pattern.pdf", pattern), 1, Renderer::Options());
 
-    const std::string path = COS::Testing::CorpusFaultFile("pdfjs-issue6081.pdf");
-    if (path.empty())
-        GTEST_SKIP() << "no " << "pdfjs-issue6081.pdf" << " in the faults folder";
-    Check("pdfjs-issue6081.pdf", path, 1, Renderer::Options());
+    CheckFault("pdfjs-issue6081.pdf");
 }
 
 // Text shown without BT and ET draws as inside them, up to the path that
@@ -158,10 +152,7 @@ TEST_F(ContentFaults, TextWithoutBTAndET)
     EXPECT_EQ((std::vector<std::string>{"PDL::ERR_PDF_STRUCTURE"}), m_Log.LastCodes());
     Check("text without BT", Write("bare.pdf", Page200(bare, kHelvetica)), 1, Renderer::Options());
 
-    const std::string path = COS::Testing::CorpusFaultFile("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
-    if (path.empty())
-        GTEST_SKIP() << "no " << "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf" << " in the faults folder";
-    Check("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf", path, 1, Renderer::Options());
+    CheckFault("fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf");
 }
 
 // Streams of a page's content whose keyword "stream" is followed by a

@@ -24,16 +24,6 @@ namespace {
 
 class ImageFaultPeers : public PeerTest {
 protected:
-    // Page 1 of a file of the faults folder beside the peers at 72 dpi.
-    void CheckFault(const std::string& name)
-    {
-        const std::string path = COS::Testing::CorpusFaultFile(name);
-        if (path.empty())
-            GTEST_SKIP() << "no " << name << " in the faults folder ("
-                         << COS::Testing::CorpusFaultsDirectory() << ")";
-        Check(name, path, 1, Renderer::Options(), false, std::string(), {72});
-    }
-
     // A page of `width` × `height` pt that draws image object 10 over it,
     // on a green ground that shows what the image leaves uncovered.
     std::string ImagePage(const std::string& name, int width, int height, const std::string& image)
@@ -82,7 +72,7 @@ TEST_F(ImageFaultPeers, JpegFrameOneRowShorterThanItsDictionary)
                                       samples));
     Check("fixture", path, 1, Renderer::Options());
     EXPECT_TRUE(Warned("PDL::ERR_PDF_STREAM_CORRUPTED"));
-    CheckFault("fmtc-veraPDFHiResChangedHeight.pdf");
+    CheckFault("fmtc-veraPDFHiResChangedHeight.pdf", {72.0});
 }
 
 // A JPEG 2000 image of one 4-bit component under an /Indexed colour space
@@ -129,7 +119,7 @@ TEST_F(ImageFaultPeers, JpegTwoThousandIndicesUnderAnIndexedColorSpace)
     // At 72 dpi, one sample to a pixel: magnified, the peers smooth the
     // edges between palette colours, which ours keeps sharp.
     Check("fixture", path, 1, Renderer::Options(), false, std::string(), {72});
-    CheckFault("pdfjs-issue12213.pdf");
+    CheckFault("pdfjs-issue12213.pdf", {72.0});
 }
 
 // Group 4 rows each padded to a byte (/EncodedByteAlign true), coded by
@@ -173,7 +163,7 @@ TEST_F(ImageFaultPeers, HuffmanCodedJbig2SymbolDictionary)
                             "/BitsPerComponent 1 /Filter /JBIG2Decode",
                             PDL::Testing::WithHuffmanDictionary(rows)));
     Check("fixture", path, 1, Renderer::Options());
-    CheckFault("pdfjs-bitmap-symbol-symhuffrefineone.pdf");
+    CheckFault("pdfjs-bitmap-symbol-symhuffrefineone.pdf", {72.0});
 }
 
 // Fills in an /Indexed space over /Lab: the palette bytes span L* 0 to 100
@@ -189,7 +179,7 @@ TEST_F(ImageFaultPeers, FillsInAnIndexedSpaceOverLab)
                          "<< /ColorSpace << /P [/Indexed [/Lab << /WhitePoint [0.9505 1 1.089] /Range [-60 60 -80 80] "
                          ">>] 3 <40c0c0 a0208c e08060 ffa0ff>] >> >>"));
     Check("fixture", path, 1, Renderer::Options());
-    CheckFault("vera-indexed-lab-palette.pdf");
+    CheckFault("vera-indexed-lab-palette.pdf", {72.0});
 }
 
 // One image drawn 41 times in transparency groups under a 1-bit soft mask of
@@ -197,7 +187,7 @@ TEST_F(ImageFaultPeers, FillsInAnIndexedSpaceOverLab)
 // page draws as the peers draw it.
 TEST_F(ImageFaultPeers, ASoftMaskedImageDrawnManyTimes)
 {
-    CheckFault("pdfjs-issue16263.pdf");
+    CheckFault("pdfjs-issue16263.pdf", {72.0});
 }
 
 } // namespace

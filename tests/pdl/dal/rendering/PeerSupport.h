@@ -13,6 +13,7 @@
 
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/Operator.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/document/Document.h"
@@ -120,6 +121,16 @@ protected:
             const MetricResult result = Compare(image, mutool, poppler, dpi);
             EXPECT_TRUE(result.Passes()) << name << " at " << dpi << " dpi: " << result.Describe();
         }
+    }
+    // Page 1 of file `name` of the faults folder beside both peers; the test
+    // is skipped where the file is missing.
+    void CheckFault(const std::string& name, const std::vector<double>& dpis = {72.0, 150.0})
+    {
+        const std::string path = COS::Testing::CorpusFaultFile(name);
+        if (path.empty())
+            GTEST_SKIP() << "no " << name << " in the faults folder (" << COS::Testing::CorpusFaultsDirectory()
+                         << ")";
+        Check(name, path, 1, Renderer::Options(), false, std::string(), dpis);
     }
     std::string Write(const std::string& name, const std::string& bytes)
     {
