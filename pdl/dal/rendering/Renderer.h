@@ -510,6 +510,20 @@ private:
     void DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
                           const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
                           const ColorSpacePtr& colorSpace);
+    struct CellLattice;
+    struct CellJob;
+    // Lays the pattern's cells over the area SetRasterizer kept; false when
+    // no cell can be drawn.
+    bool LayCells(const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern, CellLattice& lattice) const;
+    // The state every cell starts from: line width 1, black or the
+    // uncoloured pattern's colour, no clip; sets the uncoloured switches.
+    GraphicsState PatternCellStart(const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
+                                   const ColorSpacePtr& colorSpace, bool stroke);
+    // Runs cell (i, j), whose offset in device pixels is (dx, dy).
+    void RunPatternCell(const Options& options, Core& core, const CellJob& job, const CellLattice& lattice, double i,
+                        double j, double dx, double dy);
+    // Every cell that can reach the area, run or repeated from a recording.
+    void DrawPatternCells(const Options& options, Core& core, const CellJob& job, const CellLattice& lattice);
     // Paints a shading pattern through the area in the rasterizer, under the
     // constant alpha of the side (`stroke` or fill).
     void DrawPatternType2(const Options& options, Core& core,
