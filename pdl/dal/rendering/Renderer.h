@@ -34,6 +34,7 @@
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/ClipRegion.h"
 #include "pdl/dal/rendering/RenderOptions.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 struct FT_FaceRec_;
 
@@ -185,8 +186,7 @@ public:
     // row (the stride); an empty rectangle. A colour space outside 1 to 6:
     // "PDL::ERR_INCONSISTENCY". Nothing is written before the checks pass.
     // A target 1 pixel wide or high is cleared and never drawn into.
-    Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-             std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect);
+    Renderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect);
     ~Renderer();
 
     // Runs `operators` into the target: `m_Rect` maps onto the whole target
