@@ -114,7 +114,8 @@ std::wstring ChooseResourceDir(const ResourceDirSources& sources)
             CEL_THROW(CEL::wrongParam, std::string(kResourceDirVariable), folder);
         // Said at the start, not at the first resource some later call needs.
         if (!IsFolder(folder))
-            PDL_THROW(PDL::ERR_MISSING_RESOURCE, std::string(kResourceDirVariable), folder);
+            PDL_THROW_SAID(L"the environment variable QVT_RESOURCE_DIR names no folder", PDL::ERR_MISSING_RESOURCE,
+                           std::string(kResourceDirVariable), folder);
         return CEL::DirAddDelimiter(folder);
     }
     if (!sources.configured.empty())
