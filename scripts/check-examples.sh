@@ -165,6 +165,8 @@ fi
 if [ $skipped = 0 ]; then
   echo "all examples ran and their output checks out"
 else
-  echo "all examples ran; $skipped comparisons of their output were skipped for want of the tools that make" \
-       "them (scripts/install-deps.sh --test installs them)"
+  what="comparisons of their output were"
+  [ $skipped != 1 ] || what="comparison of their output was"
+  echo "all examples ran; $skipped $what skipped for want of the tools that make them" \
+       "(scripts/install-deps.sh --test installs them)"
 fi

@@ -23,5 +23,7 @@ printf '%s\n' "$out" | tail -n 3
 skipped=$(printf '%s\n' "$out" | grep -c '^skipped: ')
 last=$(printf '%s\n' "$out" | tail -n 1)
 [ "$skipped" -gt 0 ] || { echo "FAILED: nothing was skipped" >&2; exit 1; }
-expected="all examples ran; $skipped comparisons of their output were skipped for want of the tools that make them (scripts/install-deps.sh --test installs them)"
+what="comparisons of their output were"
+[ "$skipped" != 1 ] || what="comparison of their output was"
+expected="all examples ran; $skipped $what skipped for want of the tools that make them (scripts/install-deps.sh --test installs them)"
 [ "$last" = "$expected" ] || { echo "FAILED: the last line is not: $expected" >&2; exit 1; }
