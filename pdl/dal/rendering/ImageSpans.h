@@ -17,6 +17,12 @@
 // 1/16384. Included only by the renderer's files.
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <agg_dda_line.h>
 #include <agg_image_filters.h>
@@ -125,6 +131,7 @@ public:
     // Direct reads for footprints: a column clamped into the source; row y
     // (clamped) when it lies whole in one buffer, else null; the pixel.
     int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    int columns() const { return m_width; }
     const agg::int8u* row_ptr(int y)
     {
         start(0, y);
@@ -201,6 +208,7 @@ public:
     }
 
     int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    int columns() const { return m_width; }
     const agg::int8u* row_ptr(int y) const { return m_rows->row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y); }
     int rows_held() const { return m_height; }
     const agg::int8u* pixel_ptr(int x, int y) const { return row_ptr(y) + column(x); }
@@ -356,6 +364,15 @@ protected:
     double m_blur_y = 1.0;
 };
 
+// Sources whose rows hold pixels of three bytes and tell their width.
+template <class Source, class = void>
+struct rgb_rows : std::false_type {
+};
+template <class Source>
+struct rgb_rows<Source, std::void_t<decltype(Source::pix_width), decltype(std::declval<const Source&>().columns())> >
+    : std::integral_constant<bool, Source::pix_width == 3> {
+};
+
 // Resampling: the footprint's weighted average per component, opaque.
 template <class Source, class Color>
 class span_image_resample_affine : public span_image_resample_base<Source> {
@@ -368,6 +385,18 @@ public:
                                const agg::image_filter_lut& filter)
         : base_type(source, interpolator, filter)
     {
+    }
+    void prepare()
+    {
+        base_type::prepare();
+        // Footprints of RGB pixels are summed four taps at a time in 32-bit
+        // lanes, each tap's weight made in 16-bit lanes, which hold every
+        // product of two weights of 0 to 1.0 and its rounding exactly.
+        const agg::int16* weights = this->m_filter->weight_array();
+        const int count = int(this->m_filter->diameter()) << agg::image_subpixel_shift;
+        m_lanes = true;
+        for (int i = 0; i < count && m_lanes; ++i)
+            m_lanes = weights[i] >= 0 && weights[i] <= agg::image_filter_scale;
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -420,12 +449,21 @@ private:
             ix += 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
             const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
-            for (int k = 0; k < nx; ++k)
-                m_offsets[k] = source.column(x_lr + k) * channels;
             int sums[channels];
             for (int c = 0; c < channels; ++c)
                 sums[c] = agg::image_filter_scale / 2;
             int total = 0;
+#if defined(__SSE2__)
+            if constexpr (channels == 3 && rgb_rows<Source>::value) {
+                if (m_lanes && SumRgb(x_lr, nx, ny, source.columns(), sums, total)) {
+                    Store(span, sums, total, m_rows[ny - 1] + (x_lr + nx - 1) * channels);
+                    ++*this->m_interpolator;
+                    continue;
+                }
+            }
+#endif
+            for (int k = 0; k < nx; ++k)
+                m_offsets[k] = source.column(x_lr + k) * channels;
             for (int r = 0; r < ny; ++r) {
                 const agg::int8u* row = m_rows[r];
                 const int weight_y = m_weightsY[r];
@@ -480,6 +518,68 @@ private:
         } while (--len);
     }
 
+#if defined(__SSE2__)
+    // The weighted sums of an RGB footprint whose columns x_lr .. x_lr + nx
+    // - 1, and the bytes of the next pixel and a third, lie inside the rows
+    // of m_rows, tap by tap as GenerateRows takes them; false (nothing done)
+    // for any other footprint.
+    bool SumRgb(int x_lr, int nx, int ny, int width, int* sums, int& total) const
+    {
+        const int groups = (nx + 7) >> 3;
+        // Sums of at most 500 taps of 255 × 16384 stay within an int.
+        if (x_lr < 0 || nx > 64 || nx * ny > 500 || (x_lr + 8 * groups) * 3 + 4 > width * 3)
+            return false;
+        __m128i wx[8];
+        {
+            alignas(16) std::int16_t padded[64] = {};
+            for (int k = 0; k < nx; ++k)
+                padded[k] = std::int16_t(m_weightsX[k]);
+            for (int g = 0; g < groups; ++g)
+                wx[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
+        }
+        const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
+        const __m128i half = _mm_set1_epi16(agg::image_filter_scale / 4);
+        // Lanes of four pixels' components: r g b r, g b r g, b r g b.
+        __m128i acc0 = zero, acc1 = zero, acc2 = zero, totals = zero;
+        for (int r = 0; r < ny; ++r) {
+            const agg::int8u* row = m_rows[r] + x_lr * 3;
+            const __m128i wy = _mm_set1_epi16(std::int16_t(m_weightsY[r]));
+            for (int g = 0; g < groups; ++g) {
+                // (wy × wx + 8192) >> 14 from the high and low halves of the
+                // product: 4 × high + ((low >> 1) + 4096) >> 13.
+                const __m128i lo16 = _mm_mullo_epi16(wy, wx[g]), hi16 = _mm_mulhi_epu16(wy, wx[g]);
+                const __m128i w = _mm_add_epi16(_mm_slli_epi16(hi16, 2),
+                                                _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(lo16, 1), half), 13));
+                totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
+                const __m128i quads[2] = {_mm_unpacklo_epi16(w, zero), _mm_unpackhi_epi16(w, zero)};
+                for (int q = 0; q < 2; ++q) {
+                    const __m128i w4 = quads[q];
+                    const __m128i p =
+                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (8 * g + 4 * q) * 3));
+                    const __m128i p16lo = _mm_unpacklo_epi8(p, zero), p16hi = _mm_unpackhi_epi8(p, zero);
+                    acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(p16lo, zero),
+                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(1, 0, 0, 0))));
+                    acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi16(p16lo, zero),
+                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(2, 2, 1, 1))));
+                    acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi16(p16hi, zero),
+                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(3, 3, 3, 2))));
+                }
+            }
+        }
+        alignas(16) std::int32_t lanes[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 1, acc1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 2, acc2);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 3, totals);
+        sums[0] += lanes[0] + lanes[3] + lanes[6] + lanes[9];
+        sums[1] += lanes[1] + lanes[4] + lanes[7] + lanes[10];
+        sums[2] += lanes[2] + lanes[5] + lanes[8] + lanes[11];
+        total += lanes[12] + lanes[13] + lanes[14] + lanes[15];
+        return true;
+    }
+#endif
+
+    bool m_lanes = false;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
     int m_columns[base_type::kMaxTaps];

@@ -216,7 +216,9 @@ struct GridSource {
             b = std::uint8_t(seed >> 16);
         }
     }
+    enum { pix_width = 3 };
     int column(int x) const { return x < 0 ? 0 : x >= w ? w - 1 : x; }
+    int columns() const { return w; }
     int line(int y) const { return y < 0 ? 0 : y >= h ? h - 1 : y; }
     const agg::int8u* row_ptr(int y) const { return noRows ? nullptr : bytes.data() + std::size_t(line(y)) * w * 3; }
     const agg::int8u* pixel_ptr(int x, int y) const { return bytes.data() + (std::size_t(line(y)) * w + column(x)) * 3; }
@@ -269,6 +271,8 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         agg::trans_affine toSamples;
         bool noRows;
         int held;
+        int width = 37, height = 29;
+        unsigned len = 25;
     } cases[] = {
         {"upright, 2.5 samples a pixel", agg::trans_affine(2.5, 0, 0, 2.5, -3, -4), false, 1 << 20},
         {"upright, 3.3 by 1.7, flipped", agg::trans_affine(3.3, 0, 0, -1.7, 0.4, 60), false, 1 << 20},
@@ -277,11 +281,16 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         {"upright, no whole rows", agg::trans_affine(2.5, 0, 0, 2.5, 0, 0), true, 1 << 20},
         {"turned a little", agg::trans_affine(2.4, 0.3, -0.3, 2.4, 5, -2), false, 1 << 20},
         {"turned a quarter", agg::trans_affine(0, 2.2, 1.9, 0, 0, 0), false, 1 << 20},
+        // Wide grids, footprints of up to 20 by 20 taps and beyond.
+        {"upright, 2.6 samples a pixel, wide", agg::trans_affine(2.6, 0, 0, 2.6, 0.3, -1), false, 1 << 20, 300, 90, 120},
+        {"upright, 5.2 by 9.7, wide", agg::trans_affine(5.2, 0, 0, 9.7, 0.7, 0.2), false, 1 << 20, 300, 260, 62},
+        {"upright, 9.9 by 4.1, wide", agg::trans_affine(9.9, 0, 0, 4.1, -2.5, 3), false, 1 << 20, 300, 120, 34},
+        {"upright, 31 by 18, wide", agg::trans_affine(31, 0, 0, 18, 0, 0), false, 1 << 20, 600, 500, 22},
     };
     const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GridSource grid(37, 29);
+        GridSource grid(c.width, c.height);
         grid.noRows = c.noRows;
         grid.held = c.held;
         AGG::image_interpolator interpolator(c.toSamples), walkInterpolator(c.toSamples);
@@ -291,7 +300,7 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         walk.prepare();
         for (int y = -2; y < 24; y += 3) {
             const int x = y % 2 ? -3 : 1;
-            const unsigned len = 25;
+            const unsigned len = c.len;
             std::vector<agg::rgba8> out(len);
             resample.generate(out.data(), x, y, len);
             walkInterpolator.begin(x + 0.5, y + 0.5, len);
