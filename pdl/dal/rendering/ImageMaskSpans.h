@@ -9,10 +9,6 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "pdl/dal/rendering/ImageCache.h"
 #include "pdl/dal/rendering/ImageSpans.h"
 
@@ -123,14 +119,9 @@ public:
     void prepare()
     {
         base_type::prepare();
-        // The sums of a footprint inside the mask are taken eight taps at a
-        // time in 16-bit lanes, which holds every product of two weights of
-        // 0 to 1.0 and its rounding exactly.
-        const agg::int16* weights = this->m_filter->weight_array();
-        const int count = int(this->m_filter->diameter()) << agg::image_subpixel_shift;
-        m_lanes = true;
-        for (int i = 0; i < count && m_lanes; ++i)
-            m_lanes = weights[i] >= 0 && weights[i] <= agg::image_filter_scale;
+        // The sums of a footprint are taken eight taps at a time in 16-bit
+        // lanes.
+        m_lanes = this->LaneWeights();
     }
     void generate(color_type* span, int x, int y, unsigned len)
     {
@@ -316,17 +307,13 @@ private:
                 wx[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
         }
         const __m128i* lanes = LaneMasks();
-        const __m128i ones = _mm_set1_epi16(1), half = _mm_set1_epi16(agg::image_filter_scale / 4);
+        const __m128i ones = _mm_set1_epi16(1);
         __m128i totals = _mm_setzero_si128(), sums = _mm_setzero_si128();
         for (int r = 0; r < ny; ++r) {
             const std::uint64_t bits = m_bits[r];
-            // (wy × wx + 8192) >> 14 from the high and low halves of the
-            // product: 4 × high + ((low >> 1) + 4096) >> 13.
             const __m128i wy = _mm_set1_epi16(std::int16_t(m_weightsY[r]));
             for (int g = 0; g < groups; ++g) {
-                const __m128i lo16 = _mm_mullo_epi16(wy, wx[g]), hi16 = _mm_mulhi_epu16(wy, wx[g]);
-                const __m128i w = _mm_add_epi16(_mm_slli_epi16(hi16, 2),
-                                                _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(lo16, 1), half), 13));
+                const __m128i w = RoundedWeights(wy, wx[g]);
                 totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
                 if (bits)
                     sums = _mm_add_epi32(

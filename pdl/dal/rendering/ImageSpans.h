@@ -261,6 +261,19 @@ private:
 // The footprint set-up shared by the resampling generators: from the
 // device-to-sample matrix the scale on each axis, limited so that the
 // footprint's area stays under the scale limit, at least 1, times the blur.
+#if defined(__SSE2__)
+// The weights of eight taps of a footprint row, (wy × wx + 8192) >> 14 as
+// the tap-by-tap walk rounds them, for weights of 0 to 1.0 (16384): from
+// the high and low halves of each product, 4 × high + ((low >> 1) + 4096)
+// >> 13.
+inline __m128i RoundedWeights(__m128i wy, __m128i wx)
+{
+    const __m128i lo = _mm_mullo_epi16(wy, wx), hi = _mm_mulhi_epu16(wy, wx);
+    const __m128i half = _mm_set1_epi16(agg::image_filter_scale / 4);
+    return _mm_add_epi16(_mm_slli_epi16(hi, 2), _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(lo, 1), half), 13));
+}
+#endif
+
 template <class Source>
 class span_image_resample_base {
 public:
@@ -293,6 +306,18 @@ public:
 
 protected:
     double Limit(double scale) const { return scale < 1 ? 1 : scale > m_scale_limit ? m_scale_limit : scale; }
+
+    // Whether every weight of the filter lies in 0 to 1.0, so that the
+    // product of two and its rounding fit 16-bit lanes (RoundedWeights).
+    bool LaneWeights() const
+    {
+        const agg::int16* weights = m_filter->weight_array();
+        const int count = int(m_filter->diameter()) << agg::image_subpixel_shift;
+        for (int i = 0; i < count; ++i)
+            if (weights[i] < 0 || weights[i] > agg::image_filter_scale)
+                return false;
+        return true;
+    }
 
     // Samples on one axis of a footprint at most (twice the scale limit).
     enum { kMaxTaps = 512 };
@@ -390,13 +415,8 @@ public:
     {
         base_type::prepare();
         // Footprints of RGB pixels are summed four taps at a time in 32-bit
-        // lanes, each tap's weight made in 16-bit lanes, which hold every
-        // product of two weights of 0 to 1.0 and its rounding exactly.
-        const agg::int16* weights = this->m_filter->weight_array();
-        const int count = int(this->m_filter->diameter()) << agg::image_subpixel_shift;
-        m_lanes = true;
-        for (int i = 0; i < count && m_lanes; ++i)
-            m_lanes = weights[i] >= 0 && weights[i] <= agg::image_filter_scale;
+        // lanes, each tap's weight made in 16-bit lanes.
+        m_lanes = this->LaneWeights();
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -538,18 +558,13 @@ private:
                 wx[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
         }
         const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
-        const __m128i half = _mm_set1_epi16(agg::image_filter_scale / 4);
         // Lanes of four pixels' components: r g b r, g b r g, b r g b.
         __m128i acc0 = zero, acc1 = zero, acc2 = zero, totals = zero;
         for (int r = 0; r < ny; ++r) {
             const agg::int8u* row = m_rows[r] + x_lr * 3;
             const __m128i wy = _mm_set1_epi16(std::int16_t(m_weightsY[r]));
             for (int g = 0; g < groups; ++g) {
-                // (wy × wx + 8192) >> 14 from the high and low halves of the
-                // product: 4 × high + ((low >> 1) + 4096) >> 13.
-                const __m128i lo16 = _mm_mullo_epi16(wy, wx[g]), hi16 = _mm_mulhi_epu16(wy, wx[g]);
-                const __m128i w = _mm_add_epi16(_mm_slli_epi16(hi16, 2),
-                                                _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(lo16, 1), half), 13));
+                const __m128i w = RoundedWeights(wy, wx[g]);
                 totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
                 const __m128i quads[2] = {_mm_unpacklo_epi16(w, zero), _mm_unpackhi_epi16(w, zero)};
                 for (int q = 0; q < 2; ++q) {
