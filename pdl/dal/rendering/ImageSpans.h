@@ -545,10 +545,12 @@ private:
     // for any other footprint.
     bool SumRgb(int x_lr, int nx, int ny, int width, int* sums, int& total) const
     {
-        const int groups = (nx + 7) >> 3;
-        // Sums of at most 500 taps of 255 × 16384 stay within an int.
-        if (x_lr < 0 || nx > 64 || nx * ny > 500 || (x_lr + 8 * groups) * 3 + 4 > width * 3)
+        // Narrow footprints cost less tap by tap. Sums of at most 500 taps of
+        // 255 × 16384 stay within an int.
+        const int quads = (nx + 3) >> 2;
+        if (nx < kMinLaneTaps || x_lr < 0 || nx > 64 || nx * ny > 500 || (x_lr + 4 * quads) * 3 + 4 > width * 3)
             return false;
+        const int groups = (quads + 1) >> 1;
         __m128i wx[8];
         {
             alignas(16) std::int16_t padded[64] = {};
@@ -566,11 +568,10 @@ private:
             for (int g = 0; g < groups; ++g) {
                 const __m128i w = RoundedWeights(wy, wx[g]);
                 totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
-                const __m128i quads[2] = {_mm_unpacklo_epi16(w, zero), _mm_unpackhi_epi16(w, zero)};
-                for (int q = 0; q < 2; ++q) {
-                    const __m128i w4 = quads[q];
-                    const __m128i p =
-                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + (8 * g + 4 * q) * 3));
+                const __m128i halves[2] = {_mm_unpacklo_epi16(w, zero), _mm_unpackhi_epi16(w, zero)};
+                for (int q = 2 * g; q < 2 * g + 2 && q < quads; ++q) {
+                    const __m128i w4 = halves[q & 1];
+                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 12 * q));
                     const __m128i p16lo = _mm_unpacklo_epi8(p, zero), p16hi = _mm_unpackhi_epi8(p, zero);
                     acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(p16lo, zero),
                                                               _mm_shuffle_epi32(w4, _MM_SHUFFLE(1, 0, 0, 0))));
@@ -594,6 +595,7 @@ private:
     }
 #endif
 
+    enum { kMinLaneTaps = 4 };
     bool m_lanes = false;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
