@@ -121,7 +121,7 @@ public:
         base_type::prepare();
         // The sums of a footprint are taken eight taps at a time in 16-bit
         // lanes.
-        m_lanes = this->LaneWeights();
+        m_lanes = this->WeightsFitLanes();
     }
     void generate(color_type* span, int x, int y, unsigned len)
     {
@@ -299,13 +299,7 @@ private:
 #if defined(__SSE2__)
         const int groups = (nx + 7) >> 3;
         __m128i wx[8];
-        {
-            alignas(16) std::int16_t padded[64] = {};
-            for (int k = 0; k < nx; ++k)
-                padded[k] = std::int16_t(m_weightsX[k]);
-            for (int g = 0; g < groups; ++g)
-                wx[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
-        }
+        LaneWeights(m_weightsX, nx, wx);
         const __m128i* lanes = LaneMasks();
         const __m128i ones = _mm_set1_epi16(1);
         __m128i totals = _mm_setzero_si128(), sums = _mm_setzero_si128();

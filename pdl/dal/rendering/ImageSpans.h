@@ -272,6 +272,18 @@ inline __m128i RoundedWeights(__m128i wy, __m128i wx)
     const __m128i half = _mm_set1_epi16(agg::image_filter_scale / 4);
     return _mm_add_epi16(_mm_slli_epi16(hi, 2), _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(lo, 1), half), 13));
 }
+
+
+// The first `count` (at most 64) of `weights` in 16-bit lanes, eight to a
+// vector, the lanes after them 0.
+inline void LaneWeights(const int* weights, int count, __m128i* out)
+{
+    alignas(16) std::int16_t padded[64] = {};
+    for (int k = 0; k < count; ++k)
+        padded[k] = std::int16_t(weights[k]);
+    for (int g = 0; g < (count + 7) >> 3; ++g)
+        out[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
+}
 #endif
 
 template <class Source>
@@ -309,7 +321,7 @@ protected:
 
     // Whether every weight of the filter lies in 0 to 1.0, so that the
     // product of two and its rounding fit 16-bit lanes (RoundedWeights).
-    bool LaneWeights() const
+    bool WeightsFitLanes() const
     {
         const agg::int16* weights = m_filter->weight_array();
         const int count = int(m_filter->diameter()) << agg::image_subpixel_shift;
@@ -416,7 +428,7 @@ public:
         base_type::prepare();
         // Footprints of RGB pixels are summed four taps at a time in 32-bit
         // lanes, each tap's weight made in 16-bit lanes.
-        m_lanes = this->LaneWeights();
+        m_lanes = this->WeightsFitLanes();
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -552,13 +564,7 @@ private:
             return false;
         const int groups = (quads + 1) >> 1;
         __m128i wx[8];
-        {
-            alignas(16) std::int16_t padded[64] = {};
-            for (int k = 0; k < nx; ++k)
-                padded[k] = std::int16_t(m_weightsX[k]);
-            for (int g = 0; g < groups; ++g)
-                wx[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
-        }
+        LaneWeights(m_weightsX, nx, wx);
         const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
         // Lanes of four pixels' components: r g b r, g b r g, b r g b.
         __m128i acc0 = zero, acc1 = zero, acc2 = zero, totals = zero;

@@ -78,6 +78,13 @@ protected:
     boost::shared_array<std::uint8_t> m_Cache;
 };
 
+// A source space and a target, named.
+struct SpaceCase {
+    const char* what;
+    ADP::ColorSpacePtr cs;
+    ColorSpace target;
+};
+
 // Colour management that tells how many transforms it holds.
 class CountingColors : public Colors {
 public:
@@ -432,11 +439,7 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
 TEST_F(ConvertImage, DistinctColoursGiveTheirRowsPixels)
 {
     const std::string profile = COS::Testing::ReadFile(ProfilePath());
-    const struct {
-        const char* what;
-        ADP::ColorSpacePtr cs;
-        ColorSpace target;
-    } cases[] = {
+    const SpaceCase cases[] = {
         {"ICCBased CMYK to sRGB", ICC(4, profile, ADP::ColorSpacePtr()), ColorSpace::SRGB},
         {"DeviceRGB to CMYK", NewSpace(Kind::DeviceRGB), ColorSpace::CMYK},
         {"DeviceCMYK to gray", NewSpace(Kind::DeviceCMYK), ColorSpace::Gray22},
@@ -483,11 +486,7 @@ TEST_F(ConvertImage, DistinctColoursGiveTheirRowsPixels)
 TEST_F(ConvertImage, RepeatedColoursOnTheIntegerRoad)
 {
     const std::string profile = COS::Testing::ReadFile(ProfilePath());
-    const struct {
-        const char* what;
-        ADP::ColorSpacePtr cs;
-        ColorSpace target;
-    } cases[] = {
+    const SpaceCase cases[] = {
         // Pairs whose integer pipeline passes its check.
         {"DeviceCMYK to gray", NewSpace(Kind::DeviceCMYK), ColorSpace::Gray22},
         {"ICCBased CMYK to gray", ICC(4, profile, ADP::ColorSpacePtr()), ColorSpace::Gray22},
