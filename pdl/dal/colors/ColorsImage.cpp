@@ -371,6 +371,79 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
     });
 }
 
+namespace {
+
+// The colours of 8-bit samples through an integer transform, each colour
+// met again taken from a table of the last colours converted (the transform
+// gives a colour the same result wherever it stands): images hold long runs
+// and repeats of colours.
+template <class Job>
+void ConvertIntegersByColour(const Job& job, void* transform, std::uint32_t comps, std::size_t outPixel)
+{
+    const unsigned kSlotsBits = 12;
+    struct Slot {
+        std::uint64_t key = 0; // the colour's bytes, and bit 32 when the slot is in use
+        std::uint8_t value[8];
+    };
+    std::vector<Slot> slots(std::size_t(1) << kSlotsBits);
+    std::vector<std::uint8_t> wide, result;
+    std::vector<std::uint32_t> missed;
+    const bool narrow = job.outBpc == 8;
+    const std::size_t outValues = outPixel / (narrow ? 1 : 2);
+    const auto slotOf = [&](const std::uint8_t* p, std::uint64_t& key) -> Slot& {
+        key = std::uint64_t(1) << 32;
+        for (std::uint32_t k = 0; k < comps; ++k)
+            key |= std::uint64_t(p[k]) << (8 * k);
+        return slots[(std::uint32_t(key) * 0x9E3779B1u) >> (32 - kSlotsBits)];
+    };
+    ConvertRows(job.rows, [&](std::uint32_t r) {
+        std::size_t inSize = 0, outSize = 0;
+        const std::uint8_t* in = job.SourceRow(r, inSize);
+        std::uint8_t* out = job.OutRow(r, outSize);
+        const std::size_t first = static_cast<std::size_t>(job.x) * comps;
+        // The checks made sure the row holds the rectangle; kept as a guard.
+        if (first + job.cols * std::size_t(comps) > inSize || job.cols * outPixel > outSize)
+            PDL_THROW(PDL::ERR_SMALL_BUFFER);
+        in += first;
+        wide.clear();
+        missed.clear();
+        for (std::uint32_t c = 0; c < job.cols; ++c) {
+            const std::uint8_t* p = in + std::size_t(c) * comps;
+            std::uint64_t key;
+            const Slot& slot = slotOf(p, key);
+            if (slot.key == key) {
+                std::memcpy(out + std::size_t(c) * outPixel, slot.value, outPixel);
+                continue;
+            }
+            missed.push_back(c);
+            for (std::uint32_t k = 0; k < comps; ++k) {
+                wide.push_back(p[k]);
+                wide.push_back(p[k]);
+            }
+        }
+        if (missed.empty())
+            return;
+        result.resize(missed.size() * outValues * 2);
+        cmsDoTransform(transform, wide.data(), result.data(), std::uint32_t(missed.size()));
+        for (std::size_t i = 0; i < missed.size(); ++i) {
+            std::uint8_t* to = out + std::size_t(missed[i]) * outPixel;
+            const std::uint8_t* from = result.data() + i * outValues * 2;
+            if (narrow) {
+                for (std::size_t v = 0; v < outValues; ++v)
+                    to[v] = Narrow(static_cast<unsigned>(from[2 * v]) << 8 | from[2 * v + 1]);
+            } else {
+                std::memcpy(to, from, outPixel);
+            }
+            std::uint64_t key;
+            Slot& slot = slotOf(in + std::size_t(missed[i]) * comps, key);
+            slot.key = key;
+            std::memcpy(slot.value, to, outPixel);
+        }
+    });
+}
+
+} // namespace
+
 bool Colors::ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& source, const LcmsProfileRef& target,
                                   std::uint32_t comps, const std::vector<double>& decode,
                                   const std::vector<double>& clip) const
@@ -396,6 +469,10 @@ bool Colors::ConvertImageIntegers(const ImageJob& job, const LcmsProfileRef& sou
         return false;
     const std::size_t inPixel = static_cast<std::size_t>(comps) * (job.bpc / 8);
     const std::size_t outPixel = static_cast<std::size_t>(job.outComps) * (job.outBpc / 8);
+    if (job.bpc == 8 && comps <= 4 && (job.outBpc == 8 || job.outBpc == 16)) {
+        ConvertIntegersByColour(job, transform.get(), comps, outPixel);
+        return true;
+    }
     ConvertRows(job.rows, [&](std::uint32_t r) {
         std::size_t inSize = 0, outSize = 0;
         const std::uint8_t* in = job.SourceRow(r, inSize);

@@ -17,6 +17,12 @@
 // 1/16384. Included only by the renderer's files.
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <agg_dda_line.h>
 #include <agg_image_filters.h>
@@ -125,6 +131,7 @@ public:
     // Direct reads for footprints: a column clamped into the source; row y
     // (clamped) when it lies whole in one buffer, else null; the pixel.
     int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    int columns() const { return m_width; }
     const agg::int8u* row_ptr(int y)
     {
         start(0, y);
@@ -201,6 +208,7 @@ public:
     }
 
     int column(int x) const { return x < 0 ? 0 : x >= m_width ? m_width - 1 : x; }
+    int columns() const { return m_width; }
     const agg::int8u* row_ptr(int y) const { return m_rows->row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y); }
     int rows_held() const { return m_height; }
     const agg::int8u* pixel_ptr(int x, int y) const { return row_ptr(y) + column(x); }
@@ -253,6 +261,31 @@ private:
 // The footprint set-up shared by the resampling generators: from the
 // device-to-sample matrix the scale on each axis, limited so that the
 // footprint's area stays under the scale limit, at least 1, times the blur.
+#if defined(__SSE2__)
+// The weights of eight taps of a footprint row, (wy × wx + 8192) >> 14 as
+// the tap-by-tap walk rounds them, for weights of 0 to 1.0 (16384): from
+// the high and low halves of each product, 4 × high + ((low >> 1) + 4096)
+// >> 13.
+inline __m128i RoundedWeights(__m128i wy, __m128i wx)
+{
+    const __m128i lo = _mm_mullo_epi16(wy, wx), hi = _mm_mulhi_epu16(wy, wx);
+    const __m128i half = _mm_set1_epi16(agg::image_filter_scale / 4);
+    return _mm_add_epi16(_mm_slli_epi16(hi, 2), _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(lo, 1), half), 13));
+}
+
+
+// The first `count` (at most 64) of `weights` in 16-bit lanes, eight to a
+// vector, the lanes after them 0.
+inline void LaneWeights(const int* weights, int count, __m128i* out)
+{
+    alignas(16) std::int16_t padded[64] = {};
+    for (int k = 0; k < count; ++k)
+        padded[k] = std::int16_t(weights[k]);
+    for (int g = 0; g < (count + 7) >> 3; ++g)
+        out[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
+}
+#endif
+
 template <class Source>
 class span_image_resample_base {
 public:
@@ -285,6 +318,18 @@ public:
 
 protected:
     double Limit(double scale) const { return scale < 1 ? 1 : scale > m_scale_limit ? m_scale_limit : scale; }
+
+    // Whether every weight of the filter lies in 0 to 1.0, so that the
+    // product of two and its rounding fit 16-bit lanes (RoundedWeights).
+    bool WeightsFitLanes() const
+    {
+        const agg::int16* weights = m_filter->weight_array();
+        const int count = int(m_filter->diameter()) << agg::image_subpixel_shift;
+        for (int i = 0; i < count; ++i)
+            if (weights[i] < 0 || weights[i] > agg::image_filter_scale)
+                return false;
+        return true;
+    }
 
     // Samples on one axis of a footprint at most (twice the scale limit).
     enum { kMaxTaps = 512 };
@@ -356,6 +401,15 @@ protected:
     double m_blur_y = 1.0;
 };
 
+// Sources whose rows hold pixels of three bytes and tell their width.
+template <class Source, class = void>
+struct rgb_rows : std::false_type {
+};
+template <class Source>
+struct rgb_rows<Source, std::void_t<decltype(Source::pix_width), decltype(std::declval<const Source&>().columns())> >
+    : std::integral_constant<bool, Source::pix_width == 3> {
+};
+
 // Resampling: the footprint's weighted average per component, opaque.
 template <class Source, class Color>
 class span_image_resample_affine : public span_image_resample_base<Source> {
@@ -368,6 +422,13 @@ public:
                                const agg::image_filter_lut& filter)
         : base_type(source, interpolator, filter)
     {
+    }
+    void prepare()
+    {
+        base_type::prepare();
+        // Footprints of RGB pixels are summed four taps at a time in 32-bit
+        // lanes, each tap's weight made in 16-bit lanes.
+        m_lanes = this->WeightsFitLanes();
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -420,12 +481,21 @@ private:
             ix += 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
             const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
-            for (int k = 0; k < nx; ++k)
-                m_offsets[k] = source.column(x_lr + k) * channels;
             int sums[channels];
             for (int c = 0; c < channels; ++c)
                 sums[c] = agg::image_filter_scale / 2;
             int total = 0;
+#if defined(__SSE2__)
+            if constexpr (channels == 3 && rgb_rows<Source>::value) {
+                if (m_lanes && SumRgb(x_lr, nx, ny, source.columns(), sums, total)) {
+                    Store(span, sums, total, m_rows[ny - 1] + (x_lr + nx - 1) * channels);
+                    ++*this->m_interpolator;
+                    continue;
+                }
+            }
+#endif
+            for (int k = 0; k < nx; ++k)
+                m_offsets[k] = source.column(x_lr + k) * channels;
             for (int r = 0; r < ny; ++r) {
                 const agg::int8u* row = m_rows[r];
                 const int weight_y = m_weightsY[r];
@@ -480,6 +550,59 @@ private:
         } while (--len);
     }
 
+#if defined(__SSE2__)
+    // The weighted sums of an RGB footprint whose columns x_lr .. x_lr + nx
+    // - 1, and the bytes of the next pixel and a third, lie inside the rows
+    // of m_rows, tap by tap as GenerateRows takes them; false (nothing done)
+    // for any other footprint.
+    bool SumRgb(int x_lr, int nx, int ny, int width, int* sums, int& total) const
+    {
+        // Narrow footprints cost less tap by tap. Sums of at most 500 taps of
+        // 255 × 16384 stay within an int.
+        const int quads = (nx + 3) >> 2;
+        if (nx < kMinLaneTaps || x_lr < 0 || nx > 64 || nx * ny > 500 || (x_lr + 4 * quads) * 3 + 4 > width * 3)
+            return false;
+        const int groups = (quads + 1) >> 1;
+        __m128i wx[8];
+        LaneWeights(m_weightsX, nx, wx);
+        const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
+        // Lanes of four pixels' components: r g b r, g b r g, b r g b.
+        __m128i acc0 = zero, acc1 = zero, acc2 = zero, totals = zero;
+        for (int r = 0; r < ny; ++r) {
+            const agg::int8u* row = m_rows[r] + x_lr * 3;
+            const __m128i wy = _mm_set1_epi16(std::int16_t(m_weightsY[r]));
+            for (int g = 0; g < groups; ++g) {
+                const __m128i w = RoundedWeights(wy, wx[g]);
+                totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
+                const __m128i halves[2] = {_mm_unpacklo_epi16(w, zero), _mm_unpackhi_epi16(w, zero)};
+                for (int q = 2 * g; q < 2 * g + 2 && q < quads; ++q) {
+                    const __m128i w4 = halves[q & 1];
+                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 12 * q));
+                    const __m128i p16lo = _mm_unpacklo_epi8(p, zero), p16hi = _mm_unpackhi_epi8(p, zero);
+                    acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(p16lo, zero),
+                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(1, 0, 0, 0))));
+                    acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi16(p16lo, zero),
+                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(2, 2, 1, 1))));
+                    acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi16(p16hi, zero),
+                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(3, 3, 3, 2))));
+                }
+            }
+        }
+        alignas(16) std::int32_t lanes[16];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 1, acc1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 2, acc2);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 3, totals);
+        sums[0] += lanes[0] + lanes[3] + lanes[6] + lanes[9];
+        sums[1] += lanes[1] + lanes[4] + lanes[7] + lanes[10];
+        sums[2] += lanes[2] + lanes[5] + lanes[8] + lanes[11];
+        total += lanes[12] + lanes[13] + lanes[14] + lanes[15];
+        return true;
+    }
+#endif
+
+    enum { kMinLaneTaps = 4 };
+    bool m_lanes = false;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
     int m_columns[base_type::kMaxTaps];

@@ -78,6 +78,13 @@ protected:
     boost::shared_array<std::uint8_t> m_Cache;
 };
 
+// A source space and a target, named.
+struct SpaceCase {
+    const char* what;
+    ADP::ColorSpacePtr cs;
+    ColorSpace target;
+};
+
 // Colour management that tells how many transforms it holds.
 class CountingColors : public Colors {
 public:
@@ -432,11 +439,7 @@ TEST_F(ConvertImage, IntegerTransformsStayWithinOneLevel)
 TEST_F(ConvertImage, DistinctColoursGiveTheirRowsPixels)
 {
     const std::string profile = COS::Testing::ReadFile(ProfilePath());
-    const struct {
-        const char* what;
-        ADP::ColorSpacePtr cs;
-        ColorSpace target;
-    } cases[] = {
+    const SpaceCase cases[] = {
         {"ICCBased CMYK to sRGB", ICC(4, profile, ADP::ColorSpacePtr()), ColorSpace::SRGB},
         {"DeviceRGB to CMYK", NewSpace(Kind::DeviceRGB), ColorSpace::CMYK},
         {"DeviceCMYK to gray", NewSpace(Kind::DeviceCMYK), ColorSpace::Gray22},
@@ -472,5 +475,55 @@ TEST_F(ConvertImage, DistinctColoursGiveTheirRowsPixels)
             rows.insert(rows.end(), converted.begin(), converted.end());
         }
         EXPECT_EQ(rows, whole);
+    }
+}
+
+// An 8-bit image on the integer road takes a colour met before from the
+// colours it converted last: each colour comes out as the same samples at 16
+// bits (v × 257, which is how 8-bit samples enter the transform) give it,
+// wherever it stands, with thousands of colours sharing places in that
+// table.
+TEST_F(ConvertImage, RepeatedColoursOnTheIntegerRoad)
+{
+    const std::string profile = COS::Testing::ReadFile(ProfilePath());
+    const SpaceCase cases[] = {
+        // Pairs whose integer pipeline passes its check.
+        {"DeviceCMYK to gray", NewSpace(Kind::DeviceCMYK), ColorSpace::Gray22},
+        {"ICCBased CMYK to gray", ICC(4, profile, ADP::ColorSpacePtr()), ColorSpace::Gray22},
+    };
+    // More pixels than the integer pipeline's grid has nodes (23^4).
+    const std::uint32_t width = 640, height = 480;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::uint32_t n = Colors::GetCompNum(c.cs), nOut = Colors::GetCompNum(c.target);
+        Bytes palette;
+        std::uint32_t seed = 777;
+        for (std::uint32_t i = 0; i < 20000 * n; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            palette.push_back(static_cast<std::uint8_t>(seed >> 16));
+        }
+        Bytes samples, reversed;
+        for (std::uint32_t i = 0; i < width * height; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const std::size_t pick = (seed >> 8) % 20000;
+            samples.insert(samples.end(), palette.begin() + std::ptrdiff_t(pick * n),
+                           palette.begin() + std::ptrdiff_t((pick + 1) * n));
+        }
+        for (std::size_t i = width * height; i-- > 0;)
+            reversed.insert(reversed.end(), samples.begin() + std::ptrdiff_t(i * n),
+                            samples.begin() + std::ptrdiff_t((i + 1) * n));
+        Bytes wide;
+        for (std::uint8_t v : samples) {
+            wide.push_back(v);
+            wide.push_back(v);
+        }
+        const Bytes forward = Convert(c.cs, width, height, samples, 8, c.target);
+        const Bytes backward = Convert(c.cs, width, height, reversed, 8, c.target);
+        EXPECT_EQ(Convert(c.cs, width, height, wide, 16, c.target), forward);
+        int wrong = 0;
+        for (std::size_t i = 0; i < std::size_t(width) * height; ++i)
+            wrong += !std::equal(forward.begin() + std::ptrdiff_t(i * nOut), forward.begin() + std::ptrdiff_t((i + 1) * nOut),
+                                 backward.begin() + std::ptrdiff_t((std::size_t(width) * height - 1 - i) * nOut));
+        EXPECT_EQ(0, wrong);
     }
 }

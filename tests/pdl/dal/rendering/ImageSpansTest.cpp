@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "pdl/dal/DalTestSupport.h"
@@ -215,7 +216,9 @@ struct GridSource {
             b = std::uint8_t(seed >> 16);
         }
     }
+    enum { pix_width = 3 };
     int column(int x) const { return x < 0 ? 0 : x >= w ? w - 1 : x; }
+    int columns() const { return w; }
     int line(int y) const { return y < 0 ? 0 : y >= h ? h - 1 : y; }
     const agg::int8u* row_ptr(int y) const { return noRows ? nullptr : bytes.data() + std::size_t(line(y)) * w * 3; }
     const agg::int8u* pixel_ptr(int x, int y) const { return bytes.data() + (std::size_t(line(y)) * w + column(x)) * 3; }
@@ -268,6 +271,8 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         agg::trans_affine toSamples;
         bool noRows;
         int held;
+        int width = 37, height = 29;
+        unsigned len = 25;
     } cases[] = {
         {"upright, 2.5 samples a pixel", agg::trans_affine(2.5, 0, 0, 2.5, -3, -4), false, 1 << 20},
         {"upright, 3.3 by 1.7, flipped", agg::trans_affine(3.3, 0, 0, -1.7, 0.4, 60), false, 1 << 20},
@@ -276,11 +281,16 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         {"upright, no whole rows", agg::trans_affine(2.5, 0, 0, 2.5, 0, 0), true, 1 << 20},
         {"turned a little", agg::trans_affine(2.4, 0.3, -0.3, 2.4, 5, -2), false, 1 << 20},
         {"turned a quarter", agg::trans_affine(0, 2.2, 1.9, 0, 0, 0), false, 1 << 20},
+        // Wide grids, footprints of up to 20 by 20 taps and beyond.
+        {"upright, 2.6 samples a pixel, wide", agg::trans_affine(2.6, 0, 0, 2.6, 0.3, -1), false, 1 << 20, 300, 90, 120},
+        {"upright, 5.2 by 9.7, wide", agg::trans_affine(5.2, 0, 0, 9.7, 0.7, 0.2), false, 1 << 20, 300, 260, 62},
+        {"upright, 9.9 by 4.1, wide", agg::trans_affine(9.9, 0, 0, 4.1, -2.5, 3), false, 1 << 20, 300, 120, 34},
+        {"upright, 31 by 18, wide", agg::trans_affine(31, 0, 0, 18, 0, 0), false, 1 << 20, 600, 500, 22},
     };
     const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GridSource grid(37, 29);
+        GridSource grid(c.width, c.height);
         grid.noRows = c.noRows;
         grid.held = c.held;
         AGG::image_interpolator interpolator(c.toSamples), walkInterpolator(c.toSamples);
@@ -290,7 +300,7 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         walk.prepare();
         for (int y = -2; y < 24; y += 3) {
             const int x = y % 2 ? -3 : 1;
-            const unsigned len = 25;
+            const unsigned len = c.len;
             std::vector<agg::rgba8> out(len);
             resample.generate(out.data(), x, y, len);
             walkInterpolator.begin(x + 0.5, y + 0.5, len);
@@ -404,6 +414,108 @@ TEST_F(StencilSpans, AreaAveragingGivesCoverage)
     zeros.m_paint_ones = 255;
     zeros.generate(g, 5, 0, 2);
     EXPECT_EQ(0, g[1].a);
+}
+
+// The area averages of a stencil as the footprint walk defines them, tap by
+// tap, for the span of `len` pixels from (x, y) under `inverse` (device to
+// mask samples).
+std::vector<int> WalkedAlphas(const std::vector<std::uint8_t>& bytes, int width, int height,
+                              const agg::trans_affine& inverse, const agg::image_filter_lut& filter, int x, int y,
+                              unsigned len, bool paintOnes)
+{
+    // The footprint's scales as the generator's preparation sets them: their
+    // product held to 200 (the second scaled by the first's new value).
+    double sx = std::sqrt(inverse.sx * inverse.sx + inverse.shx * inverse.shx);
+    double sy = std::sqrt(inverse.shy * inverse.shy + inverse.sy * inverse.sy);
+    if (sx * sy > 200) {
+        sx = sx * 200 / (sx * sy);
+        sy = sy * 200 / (sx * sy);
+    }
+    const double scaleX = std::max(1.0, std::min(200.0, sx)), scaleY = std::max(1.0, std::min(200.0, sy));
+    const int rx = agg::uround(scaleX * 256), ry = agg::uround(scaleY * 256);
+    const int rxInv = agg::uround(256 / scaleX), ryInv = agg::uround(256 / scaleY);
+    const int diameter = int(filter.diameter()), filterScale = diameter << 8;
+    const agg::int16* weights = filter.weight_array();
+    const int stride = (width + 7) / 8;
+    AGG::image_interpolator interpolator(inverse);
+    interpolator.begin(x + 0.5, y + 0.5, len);
+    std::vector<int> alphas;
+    for (unsigned i = 0; i < len; ++i, ++interpolator) {
+        int ix, iy;
+        interpolator.coordinates(&ix, &iy);
+        ix += 128 - ((diameter * rx) >> 1);
+        iy += 128 - ((diameter * ry) >> 1);
+        long fg = 8192;
+        int total = 0, sample = 0;
+        int row = iy >> 8;
+        for (int yHr = ((255 - (iy & 255)) * ryInv) >> 8; yHr < filterScale; yHr += ryInv, ++row) {
+            int column = ix >> 8;
+            for (int xHr = ((255 - (ix & 255)) * rxInv) >> 8; xHr < filterScale; xHr += rxInv, ++column) {
+                const int cx = std::max(0, std::min(width - 1, column)), cy = std::max(0, std::min(height - 1, row));
+                sample = (bytes[std::size_t(cy) * stride + cx / 8] >> (7 - cx % 8)) & 1;
+                const int weight = (weights[yHr] * weights[xHr] + 8192) >> 14;
+                fg += long(sample) * 255 * weight;
+                total += weight;
+            }
+        }
+        long a = total > 0 ? fg / total : sample * 255;
+        a = std::max(0L, std::min(255L, a));
+        alphas.push_back(int(paintOnes ? a : 255 - a));
+    }
+    return alphas;
+}
+
+TEST_F(StencilSpans, AreaAveragingOfUprightMasksIsTheFootprintWalk)
+{
+    // Glyph-like masks (blocks of painted samples on noise) reduced by
+    // factors small and large, at fractional offsets, with spans that start
+    // left of the mask and end past it: every pixel is the walk's average.
+    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    std::uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    const struct {
+        int width, height;
+        double scaleX, scaleY, shiftX, shiftY;
+    } cases[] = {
+        {1, 1, 3.0, 3.0, 0.0, 0.0},        {9, 5, 1.3, 1.2, 0.25, 0.5},   {37, 41, 2.5, 3.1, 0.37, 0.11},
+        {150, 120, 8.333, 8.333, 0.6, 0.9}, {150, 80, 17.2, 5.0, 0.0, 0.4}, {200, 200, 30.0, 30.0, 0.3, 0.7},
+        {64, 64, 4.0, 4.0, 0.0, 0.0},      {70, 33, 7.9, 2.2, 0.45, 0.2},
+    };
+    for (const auto& c : cases) {
+        const int stride = (c.width + 7) / 8;
+        std::vector<std::uint8_t> bytes(std::size_t(stride) * c.height);
+        for (std::uint8_t& byte : bytes)
+            byte = std::uint8_t(next() % 7 == 0 ? next() : 0);
+        for (int block = 0; block < 6; ++block) {
+            const int x0 = int(next() % unsigned(c.width)), y0 = int(next() % unsigned(c.height));
+            const int x1 = std::min(c.width, x0 + 1 + int(next() % 40)), y1 = std::min(c.height, y0 + 1 + int(next() % 40));
+            for (int yy = y0; yy < y1; ++yy)
+                for (int xx = x0; xx < x1; ++xx)
+                    bytes[std::size_t(yy) * stride + xx / 8] |= std::uint8_t(0x80 >> (xx % 8));
+        }
+        Mask(bytes, std::uint32_t(c.width), std::uint32_t(c.height));
+        const agg::trans_affine inverse(c.scaleX, 0, 0, c.scaleY, c.shiftX, c.shiftY);
+        const int columns = int(std::ceil(c.width / c.scaleX)) + 4, rows = int(std::ceil(c.height / c.scaleY)) + 2;
+        for (const std::uint16_t paintOnes : {std::uint16_t(0), std::uint16_t(255)}) {
+            AGG::image_interpolator interpolator(inverse);
+            AGG::span_image_mask_resample_gray_affine<AGG::image_mask_accessor<AGG::pixfmt_alpha_blend_gray> > generator(
+                *m_Source, interpolator, filter, agg::gray8(0, 255), paintOnes);
+            generator.prepare();
+            std::vector<agg::gray8> out(static_cast<std::size_t>(columns));
+            int wrong = 0;
+            for (int y = -1; y < rows; ++y) {
+                generator.generate(out.data(), -3, y, unsigned(columns));
+                const std::vector<int> walked =
+                    WalkedAlphas(bytes, c.width, c.height, inverse, filter, -3, y, unsigned(columns), paintOnes != 0);
+                for (int i = 0; i < columns; ++i)
+                    wrong += out[std::size_t(i)].a != walked[std::size_t(i)];
+            }
+            EXPECT_EQ(0, wrong) << c.width << " x " << c.height << " reduced " << c.scaleX << " x " << c.scaleY;
+        }
+    }
 }
 
 } // namespace
