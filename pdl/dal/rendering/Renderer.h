@@ -471,6 +471,23 @@ private:
     void PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
                                const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
                                const SampleFormat& format);
+    struct ImagePlan;
+    // The samples drawn: split from their extra components, padded to the
+    // grid, the matte removed, reduced; false, drawing nothing, where data
+    // is missing.
+    bool PlanImageSamples(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image, const SampleFormat& format,
+                          ImagePlan& plan);
+    // The mask drawn through, at its own size and reduced; false, drawing
+    // nothing, where its data is missing.
+    bool PlanImageMask(const Options& options, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                       ImagePlan& plan);
+    // A plain 8-bit gray soft mask reduced band by band (`made`); false where
+    // its data is missing.
+    bool PlanReducedSoftMask(const Options& options, const ADP::Stream_XObject_Image& xobject, ImagePlan& plan,
+                             bool& made);
+    // The plan's mask reduced (kept with the image's entry) when drawn much
+    // smaller than its grid.
+    void ReduceImageMask(const Options& options, ImagePlan& plan);
     // Packed samples (rows of ceil(width x components x bits / 8) bytes, the
     // first at the top, `samplesSize` bytes) on the unit square of user
     // space, with an optional 8-bit mask of its own size (255 shows) that

@@ -519,30 +519,45 @@ ImageStore& Renderer::Images()
     return *m_Images;
 }
 
-void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
-                                     const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
-                                     const SampleFormat& format)
+// One drawing of an image, as PrepareAndRenderImage puts it together.
+struct Renderer::ImagePlan {
+    ImageStore* store = nullptr;
+    ImageStore::Entry* entry = nullptr;
+    ColorSpacePtr colorSpace;
+    int components = 0;
+    std::uint32_t width = 0, height = 0;
+    std::uint8_t bits = 0;
+    // Bytes of the whole grid.
+    std::uint64_t needed = 0;
+    // Reduced by fx x fy before conversion.
+    bool reduce = false;
+    int fx = 0, fy = 0;
+    // The samples drawn.
+    ImageSamples drawn{nullptr, 0, 0, 0, 0, 0, ColorSpacePtr(), {}, {}};
+    // The mask at its own size: /Mask, else the colour key, else /SMask,
+    // else the opacity among the samples.
+    const std::uint8_t* mask = nullptr;
+    int maskWidth = 0, maskHeight = 0;
+    std::vector<std::uint8_t> reducedMask;
+};
+
+bool Renderer::PlanImageSamples(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                                const SampleFormat& format, ImagePlan& plan)
 {
     const ADP::Stream_XObject_Image& xobject = *image.operator->();
-    ColorSpacePtr colorSpace = DeviceColorSpace(format.colorSpace, resources, core);
-    int components = Colors::GetCompNum(colorSpace);
-    std::uint32_t width = xobject.Width, height = xobject.Height;
-    std::uint8_t bits = format.bits;
-    std::uint64_t needed = 0;
-    if (!CheckImageGrid(width, height, unsigned(components), bits, needed))
-        return;
-
-    ImageStore& store = Images();
-    ImageStore::Entry& entry = store.Find(image);
-    int fx = 0, fy = 0;
-    const bool reduce = options.m_DownsampleImages && ReductionFactors(width, height, fx, fy);
+    ImageStore& store = *plan.store;
+    ImageStore::Entry& entry = *plan.entry;
+    const std::uint32_t width = plan.width, height = plan.height;
+    const int components = plan.components;
+    const std::uint8_t bits = plan.bits;
+    const std::uint64_t needed = plan.needed;
     // An image drawn much smaller than its grid, with data not decoded yet,
     // is decoded and reduced band by band, so that its samples are never
     // held whole. A matte or a colour key reads the whole samples anyway.
     // Any other image is decoded whole in its typed object, where the next
     // page that draws it finds it.
     std::unique_ptr<COS::Filter::ChainReader> reader;
-    if (reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty()) && xobject.MaskArray.empty())
+    if (plan.reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty()) && xobject.MaskArray.empty())
         reader = xobject.m_Data.OpenReader();
     const bool banded = reader != nullptr;
     const std::string noData;
@@ -570,7 +585,7 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
     if (!banded && data.size() < needed) {
         if (entry.m_Padded.empty()) {
             if (!GridData(data, needed, entry.m_Padded))
-                return;
+                return false;
             store.Account(entry, entry.m_Padded.size());
         }
         samples = &entry.m_Padded;
@@ -585,11 +600,11 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             const ADP::Stream_XObject_Image& soft = *xobject.SMask.operator->();
             std::uint64_t softNeeded = 0;
             if (!CheckImageGrid(soft.Width, soft.Height, 1, soft.BitsPerComponent, softNeeded))
-                return;
+                return false;
             std::string softPadded;
             const std::string* softSamples = GridData(soft.m_Data.Get(), softNeeded, softPadded);
             if (!softSamples)
-                return;
+                return false;
             std::string deblended(std::size_t(needed), '\0');
             Helpers::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
                                       sampleBytes, sampleSize,
@@ -605,86 +620,97 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
         decode.clear();
     }
 
-    ImageSamples drawn{sampleBytes,
-                       sampleSize,
-                       width,
-                       height,
-                       bits,
-                       components,
-                       colorSpace,
-                       decode,
-                       {}};
-    if (reduce && !Reduce(drawn, fx, fy, banded ? reader.get() : nullptr, needed, entry.m_PaddingReported))
-        return;
+    plan.drawn = ImageSamples{sampleBytes, sampleSize, width, height, bits, components, plan.colorSpace, decode, {}};
+    return !plan.reduce
+        || Reduce(plan.drawn, plan.fx, plan.fy, banded ? reader.get() : nullptr, needed, entry.m_PaddingReported);
+}
 
-    // The mask at its own size: /Mask, else the colour key, else /SMask.
-    const std::uint8_t* mask = nullptr;
-    int maskWidth = 0, maskHeight = 0;
-    std::vector<std::uint8_t> reducedMask;
+bool Renderer::PlanReducedSoftMask(const Options& options, const ADP::Stream_XObject_Image& xobject, ImagePlan& plan,
+                                   bool& made)
+{
     // A soft mask of 8-bit gray samples read as they stand is its own 8-bit
     // mask: drawn much smaller than its grid, with data not decoded yet, it
     // is reduced band by band as the image is.
-    bool maskReduced = false;
-    if (xobject.Mask.IsEmpty() && xobject.MaskArray.empty() && !xobject.SMask.IsEmpty() && !entry.m_MaskMade &&
-        options.m_DownsampleImages) {
-        const ADP::Stream_XObject_Image& soft = *xobject.SMask.operator->();
-        std::uint64_t softNeeded = 0;
-        int mx = 0, my = 0;
-        const bool plain = !soft.ColorSpace.IsEmpty() && soft.ColorSpace->Family == Family::DeviceGray &&
-                           soft.BitsPerComponent == 8 &&
-                           (soft.Decode.empty() || (soft.Decode.size() == 2 && soft.Decode[0] == 0 && soft.Decode[1] == 1));
-        if (plain && soft.Width > 0 && soft.Height > 0 && soft.Width <= kMaxImageSide && soft.Height <= kMaxImageSide &&
-            CheckImageGrid(soft.Width, soft.Height, 1, 8, softNeeded) && ReductionFactors(soft.Width, soft.Height, mx, my)) {
-            const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
-            if (softReader) {
-                ImageSamples plane{nullptr, 0, soft.Width, soft.Height, 8, 1, soft.ColorSpace, {}, {}};
-                if (!Reduce(plane, mx, my, softReader.get(), softNeeded, entry.m_MaskPaddingReported))
-                    return;
-                reducedMask.swap(plane.reduced);
-                mask = reducedMask.data();
-                maskWidth = int(plane.width);
-                maskHeight = int(plane.height);
-                maskReduced = true;
-            }
-        }
-    }
+    made = false;
+    if (!(xobject.Mask.IsEmpty() && xobject.MaskArray.empty() && !xobject.SMask.IsEmpty() && !plan.entry->m_MaskMade
+          && options.m_DownsampleImages))
+        return true;
+    const ADP::Stream_XObject_Image& soft = *xobject.SMask.operator->();
+    std::uint64_t softNeeded = 0;
+    int mx = 0, my = 0;
+    const bool plain = !soft.ColorSpace.IsEmpty() && soft.ColorSpace->Family == Family::DeviceGray
+        && soft.BitsPerComponent == 8
+        && (soft.Decode.empty() || (soft.Decode.size() == 2 && soft.Decode[0] == 0 && soft.Decode[1] == 1));
+    if (!(plain && soft.Width > 0 && soft.Height > 0 && soft.Width <= kMaxImageSide && soft.Height <= kMaxImageSide
+          && CheckImageGrid(soft.Width, soft.Height, 1, 8, softNeeded)
+          && ReductionFactors(soft.Width, soft.Height, mx, my)))
+        return true;
+    const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
+    if (!softReader)
+        return true;
+    ImageSamples plane{nullptr, 0, soft.Width, soft.Height, 8, 1, soft.ColorSpace, {}, {}};
+    if (!Reduce(plane, mx, my, softReader.get(), softNeeded, plan.entry->m_MaskPaddingReported))
+        return false;
+    plan.reducedMask.swap(plane.reduced);
+    plan.mask = plan.reducedMask.data();
+    plan.maskWidth = int(plane.width);
+    plan.maskHeight = int(plane.height);
+    made = true;
+    return true;
+}
+
+void Renderer::ReduceImageMask(const Options& options, ImagePlan& plan)
+{
     // Downsamples the entry's 8-bit mask when the options ask it and the
     // mask is large enough. The reduction is kept with the entry: an image
     // drawn again at the same size (a logo on every page, a mask in a
     // pattern or group drawn many times) reduces its mask once.
-    auto reduceMask = [&] {
-        if (!options.m_DownsampleImages ||
-            !ReductionFactors(std::uint32_t(maskWidth), std::uint32_t(maskHeight), fx, fy))
-            return;
-        const int w = (maskWidth + fx - 1) / fx, h = (maskHeight + fy - 1) / fy;
-        auto& kept = entry.m_ReducedMasks;
-        auto found = std::find_if(kept.begin(), kept.end(), [&](const ImageStore::Entry::ReducedMask& r) {
-            return r.m_From == mask && r.m_Fx == fx && r.m_Fy == fy;
-        });
-        if (found == kept.end()) {
-            ImageStore::Entry::ReducedMask reduced;
-            reduced.m_From = mask;
-            reduced.m_Fx = fx;
-            reduced.m_Fy = fy;
-            reduced.m_Samples.resize(std::size_t(w) * std::size_t(h));
-            DownSampling(mask, reduced.m_Samples.data(), maskWidth, maskHeight, 1, 8, fx, fy, false);
-            const std::size_t bytes = reduced.m_Samples.size();
-            if (kept.size() == ImageStore::Entry::kMaxReducedMasks) {
-                store.Release(entry, kept.front().m_Samples.size());
-                kept.erase(kept.begin());
-            }
-            kept.push_back(std::move(reduced));
-            found = kept.end() - 1;
-            store.Account(entry, bytes);
+    int& fx = plan.fx;
+    int& fy = plan.fy;
+    if (!options.m_DownsampleImages
+        || !ReductionFactors(std::uint32_t(plan.maskWidth), std::uint32_t(plan.maskHeight), fx, fy))
+        return;
+    ImageStore& store = *plan.store;
+    ImageStore::Entry& entry = *plan.entry;
+    const std::uint8_t* mask = plan.mask;
+    const int w = (plan.maskWidth + fx - 1) / fx, h = (plan.maskHeight + fy - 1) / fy;
+    auto& kept = entry.m_ReducedMasks;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const ImageStore::Entry::ReducedMask& r) {
+        return r.m_From == mask && r.m_Fx == fx && r.m_Fy == fy;
+    });
+    if (found == kept.end()) {
+        ImageStore::Entry::ReducedMask reduced;
+        reduced.m_From = mask;
+        reduced.m_Fx = fx;
+        reduced.m_Fy = fy;
+        reduced.m_Samples.resize(std::size_t(w) * std::size_t(h));
+        DownSampling(mask, reduced.m_Samples.data(), plan.maskWidth, plan.maskHeight, 1, 8, fx, fy, false);
+        const std::size_t bytes = reduced.m_Samples.size();
+        if (kept.size() == ImageStore::Entry::kMaxReducedMasks) {
+            store.Release(entry, kept.front().m_Samples.size());
+            kept.erase(kept.begin());
         }
-        mask = found->m_Samples.data();
-        maskWidth = w;
-        maskHeight = h;
-    };
+        kept.push_back(std::move(reduced));
+        found = kept.end() - 1;
+        store.Account(entry, bytes);
+    }
+    plan.mask = found->m_Samples.data();
+    plan.maskWidth = w;
+    plan.maskHeight = h;
+}
+
+bool Renderer::PlanImageMask(const Options& options, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                             ImagePlan& plan)
+{
+    const ADP::Stream_XObject_Image& xobject = *image.operator->();
+    ImageStore::Entry& entry = *plan.entry;
+    bool maskReduced = false;
+    if (!PlanReducedSoftMask(options, xobject, plan, maskReduced))
+        return false;
     if (!maskReduced && (!xobject.Mask.IsEmpty() || !xobject.MaskArray.empty() || !xobject.SMask.IsEmpty())) {
         if (!entry.m_MaskMade) {
             if (!MaskDataUsable(xobject))
-                return;
+                return false;
             std::uint32_t w = 0, h = 0;
             std::uint8_t maskBits = 0;
             std::int32_t stride = 0;
@@ -692,28 +718,50 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             entry.m_MaskWidth = std::uint32_t(stride) == w ? w : 0;
             entry.m_MaskHeight = h;
             entry.m_MaskMade = true;
-            store.Account(entry, entry.m_MaskPlane.GetSize());
+            plan.store->Account(entry, entry.m_MaskPlane.GetSize());
         }
-        mask = entry.m_Mask;
-        maskWidth = int(entry.m_MaskWidth);
-        maskHeight = int(entry.m_MaskHeight);
-        if (!mask || maskWidth == 0 || maskHeight == 0 || std::uint32_t(maskWidth) > kMaxImageSide ||
-            std::uint32_t(maskHeight) > kMaxImageSide) {
+        plan.mask = entry.m_Mask;
+        plan.maskWidth = int(entry.m_MaskWidth);
+        plan.maskHeight = int(entry.m_MaskHeight);
+        if (!plan.mask || plan.maskWidth == 0 || plan.maskHeight == 0 || std::uint32_t(plan.maskWidth) > kMaxImageSide
+            || std::uint32_t(plan.maskHeight) > kMaxImageSide) {
             // A mask without samples masks nothing.
-            mask = nullptr;
-            maskWidth = maskHeight = 0;
+            plan.mask = nullptr;
+            plan.maskWidth = plan.maskHeight = 0;
         } else {
-            reduceMask();
+            ReduceImageMask(options, plan);
         }
     }
-    if (!mask && !entry.m_Opacity.empty()) {
-        mask = entry.m_Opacity.data();
-        maskWidth = int(width);
-        maskHeight = int(height);
-        reduceMask();
+    if (!plan.mask && !entry.m_Opacity.empty()) {
+        plan.mask = entry.m_Opacity.data();
+        plan.maskWidth = int(plan.width);
+        plan.maskHeight = int(plan.height);
+        ReduceImageMask(options, plan);
     }
+    return true;
+}
+
+void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const ResourcesPtr& resources,
+                                     const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
+                                     const SampleFormat& format)
+{
+    const ADP::Stream_XObject_Image& xobject = *image.operator->();
+    ImagePlan plan;
+    plan.colorSpace = DeviceColorSpace(format.colorSpace, resources, core);
+    plan.components = Colors::GetCompNum(plan.colorSpace);
+    plan.width = xobject.Width;
+    plan.height = xobject.Height;
+    plan.bits = format.bits;
+    if (!CheckImageGrid(plan.width, plan.height, unsigned(plan.components), plan.bits, plan.needed))
+        return;
+    plan.store = &Images();
+    plan.entry = &plan.store->Find(image);
+    plan.reduce = options.m_DownsampleImages && ReductionFactors(plan.width, plan.height, plan.fx, plan.fy);
+    if (!PlanImageSamples(image, format, plan) || !PlanImageMask(options, image, plan))
+        return;
+    const ImageSamples& drawn = plan.drawn;
     DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,
-              drawn.decode, mask, maskWidth, maskHeight);
+              drawn.decode, plan.mask, plan.maskWidth, plan.maskHeight);
 }
 
 bool Renderer::ReductionFactors(std::uint32_t width, std::uint32_t height, int& fx, int& fy) const
