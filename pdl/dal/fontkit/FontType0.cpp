@@ -242,6 +242,15 @@ double FontType0::GetWidth(const std::string& codes) const
     const PDL::CID cid = CIDOf(codes);
     if (m_Descendant.IsEmpty())
         return IsHorWriteMode() ? kDefaultWidth : kDefaultVerticalDisplacement;
+    WidthPage* page = nullptr;
+    if (cid < 0x10000) {
+        std::unique_ptr<WidthPage>& slot = m_Widths[cid >> 8];
+        if (!slot)
+            slot.reset(new WidthPage);
+        page = slot.get();
+        if (page->known[cid & 0xFF])
+            return page->width[cid & 0xFF];
+    }
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
     double width = 0;
@@ -258,7 +267,12 @@ double FontType0::GetWidth(const std::string& codes) const
             }
         }
     }
-    return width / 1000.0;
+    width /= 1000.0;
+    if (page) {
+        page->width[cid & 0xFF] = width;
+        page->known[cid & 0xFF] = true;
+    }
+    return width;
 }
 
 void FontType0::GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const

@@ -7,6 +7,9 @@
 // the glyph), else from the CID itself. The Identity collection says no more
 // than the CID, so the program's cmap goes before it. An installed substitute
 // shows the glyph of that text, ToUnicode's first.
+#include <array>
+#include <bitset>
+#include <memory>
 #include <vector>
 
 #include "pdl/adp/Dictionary_CID_Font.h"
@@ -78,6 +81,13 @@ private:
     mutable PDL::CID m_WidthLow = 0;
     mutable const void* m_WidthList = nullptr;
     mutable std::size_t m_WidthListSize = 0;
+    // The widths GetWidth found for CIDs below 65,536, by CID: the
+    // descendant's metrics are read once, as the rest of the model is.
+    struct WidthPage {
+        std::array<double, 256> width;
+        std::bitset<256> known;
+    };
+    mutable std::array<std::unique_ptr<WidthPage>, 256> m_Widths;
 };
 
 } // namespace Helpers
