@@ -12,6 +12,7 @@
 // marked, and the walk gives it.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CEL/Matrix.h"
@@ -124,6 +125,15 @@ public:
         ADP::Dictionary_FontPtr Font;
     };
     FontLookup LastFont;
+    // Filled by the same: the fonts the resources hold under the names its
+    // Tf operators gave, in the order first asked for (at most kFontNames;
+    // one page uses few).
+    struct NamedFont {
+        std::string Name;
+        ADP::Dictionary_FontPtr Font;
+    };
+    static constexpr std::size_t kFontNames = 64;
+    std::vector<NamedFont> FontsByName;
 
 private:
     std::uint64_t m_Revision;

@@ -183,8 +183,16 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         PDL_THROW(ERR_INCONSISTENCY);
     ContentIndex* index = FittingIndex();
     const Operator& op = **it;
-    if (op.Type == OperatorType::Tf && index && index->LastFont.Known && index->LastFont.Tf == it)
-        return Tffs(index->LastFont.Font, static_cast<const ADP::Content::Operator_Tf&>(op).FontSize);
+    if (op.Type == OperatorType::Tf && index) {
+        const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
+        if (index->LastFont.Known && index->LastFont.Tf == it)
+            return Tffs(index->LastFont.Font, tf.FontSize);
+        for (const ContentIndex::NamedFont& named : index->FontsByName)
+            if (named.Name == tf.FontName) {
+                index->LastFont = ContentIndex::FontLookup{true, it, named.Font};
+                return Tffs(named.Font, tf.FontSize);
+            }
+    }
     const Content::ResourcesHandle resources = Resources();
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
@@ -193,8 +201,11 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         if (!HoldsFont(resources, tf.FontName))
             return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
         const Tffs found(MapFontNameToFont(resources, tf.FontName), tf.FontSize);
-        if (index)
+        if (index) {
             index->LastFont = ContentIndex::FontLookup{true, it, found.first};
+            if (index->FontsByName.size() < ContentIndex::kFontNames)
+                index->FontsByName.push_back(ContentIndex::NamedFont{tf.FontName, found.first});
+        }
         return found;
     }
     if (op.Type != OperatorType::gs)
