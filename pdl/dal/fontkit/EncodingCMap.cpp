@@ -63,7 +63,7 @@ const std::size_t kKeptCodeLength = 2;
 
 } // namespace
 
-EncodingCMap::Answer* EncodingCMap::Kept(const std::string& bytes) const
+std::size_t EncodingCMap::LongestCode() const
 {
     // Bases are linked as a CMap is made: the answers go when the base
     // changes all the same.
@@ -86,6 +86,12 @@ EncodingCMap::Answer* EncodingCMap::Kept(const std::string& bytes) const
         });
         m_LongestCode = longest;
     }
+    return m_LongestCode;
+}
+
+EncodingCMap::Answer* EncodingCMap::Kept(const std::string& bytes) const
+{
+    LongestCode();
     if (m_LongestCode == 0 || m_LongestCode > kKeptCodeLength)
         return nullptr;
     std::unique_ptr<Page>& page = m_Kept[static_cast<unsigned char>(bytes[0])];

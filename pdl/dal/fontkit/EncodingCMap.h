@@ -68,6 +68,9 @@ public:
     void CID2CharCode(PDL::CID cid, std::string& code) const;
     // This CMap's own writing mode; the base is not asked.
     bool IsHorWriteMode() const { return m_Horizontal; }
+    // The length of the longest code of the chain's mappings and code-space
+    // ranges: its answers depend on that many bytes at most.
+    std::size_t LongestCode() const;
 
     bool m_Horizontal = true;
     // Read by LoadLenient with damage: codes of its code space that it does
