@@ -125,14 +125,15 @@ public:
         ADP::Dictionary_FontPtr Font;
     };
     FontLookup LastFont;
-    // Filled by the same: the fonts the resources hold under the names its
-    // Tf operators gave, in the order first asked for (at most kFontNames;
-    // one page uses few).
+    // Filled by the same at its first Tf: the fonts the resources hold, in
+    // the order of their names, taken at one reading when they are at most
+    // kFontNames.
     struct NamedFont {
         std::string Name;
         ADP::Dictionary_FontPtr Font;
     };
-    static constexpr std::size_t kFontNames = 64;
+    static constexpr std::size_t kFontNames = 4096;
+    bool FontsTaken = false;
     std::vector<NamedFont> FontsByName;
 
 private:

@@ -3,6 +3,7 @@
 // scaling, rise and rendering mode for the object alone.
 #include "pdl/dal/content/TextObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -187,11 +188,33 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
         if (index->LastFont.Known && index->LastFont.Tf == it)
             return Tffs(index->LastFont.Font, tf.FontSize);
-        for (const ContentIndex::NamedFont& named : index->FontsByName)
-            if (named.Name == tf.FontName) {
-                index->LastFont = ContentIndex::FontLookup{true, it, named.Font};
-                return Tffs(named.Font, tf.FontSize);
+        if (!index->FontsTaken) {
+            const Content::ResourcesHandle resources = Resources();
+            if (resources.IsEmpty())
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            // All the names at one reading: between two look-ups the
+            // resources may be unloaded, and reading a large resource
+            // dictionary again costs more than the text of a page.
+            const ADP::Memory::AutoLockPtr pin(resources);
+            const auto& fonts = resources->Font().Entries;
+            if (fonts.size() <= ContentIndex::kFontNames) {
+                for (const auto& entry : fonts)
+                    if (!entry.second.IsEmpty())
+                        index->FontsByName.push_back(ContentIndex::NamedFont{entry.first, entry.second});
+                index->FontsTaken = true;
             }
+        }
+        if (index->FontsTaken) {
+            // In the order of the names, as the resources hold them.
+            const auto& named = index->FontsByName;
+            const auto found = std::lower_bound(
+                named.begin(), named.end(), tf.FontName,
+                [](const ContentIndex::NamedFont& entry, const std::string& name) { return entry.Name < name; });
+            if (found == named.end() || found->Name != tf.FontName)
+                return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
+            index->LastFont = ContentIndex::FontLookup{true, it, found->Font};
+            return Tffs(found->Font, tf.FontSize);
+        }
     }
     const Content::ResourcesHandle resources = Resources();
     if (resources.IsEmpty())
@@ -201,11 +224,8 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         if (!HoldsFont(resources, tf.FontName))
             return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
         const Tffs found(MapFontNameToFont(resources, tf.FontName), tf.FontSize);
-        if (index) {
+        if (index)
             index->LastFont = ContentIndex::FontLookup{true, it, found.first};
-            if (index->FontsByName.size() < ContentIndex::kFontNames)
-                index->FontsByName.push_back(ContentIndex::NamedFont{tf.FontName, found.first});
-        }
         return found;
     }
     if (op.Type != OperatorType::gs)
