@@ -105,7 +105,7 @@ private:
 
 bool Reader::Tap::Consume(const COS::Content::Operator& op)
 {
-    if (op.Name != COS::Content::kInlineImageName)
+    if (!COS::Content::IsInlineImageName(op.Name))
         return m_Decoder.Consume(op);
     m_Reader.m_Reached = false;
     try {

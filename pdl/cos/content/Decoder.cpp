@@ -23,7 +23,7 @@ ObjectPtr NewNull() { return ObjectPtr(new Object(nullptr)); }
 
 bool IsInlineImage(const Operator& op)
 {
-    if (op.Name != kInlineImageName)
+    if (!IsInlineImageName(op.Name))
         return false;
     if (op.Operands.size() != 2 || !op.Operands[0] || op.Operands[0]->type != Object::Dictionary ||
         !op.Operands[1] || op.Operands[1]->type != Object::String)

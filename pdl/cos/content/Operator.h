@@ -21,6 +21,13 @@ namespace Content {
 // The keyword of the inline-image operator.
 extern const char* const kInlineImageName;
 
+// Whether `name` is kInlineImageName ("BI ID EI"); every other name is told
+// by its length or first byte, without a comparison of the whole.
+inline bool IsInlineImageName(const std::string& name)
+{
+    return name.size() == 8 && name[0] == 'B' && name.compare(kInlineImageName) == 0;
+}
+
 class Operator {
 public:
     Operator() = default;

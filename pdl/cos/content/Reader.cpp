@@ -291,7 +291,7 @@ void Reader::Enumerate(Consumer& consumer)
             op.Operands.push_back(object);
             continue;
         }
-        if (object->text == "BI") {
+        if (object->text.size() == 2 && object->text == "BI") {
             const std::int64_t after = ReadInlineImage(op);
             if (after >= length) {
                 consumer.Consume(op);

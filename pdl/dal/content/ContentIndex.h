@@ -12,6 +12,7 @@
 // marked, and the walk gives it.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "CEL/Matrix.h"
@@ -124,6 +125,16 @@ public:
         ADP::Dictionary_FontPtr Font;
     };
     FontLookup LastFont;
+    // Filled by the same at its first Tf: the fonts the resources hold, in
+    // the order of their names, taken at one reading when they are at most
+    // kFontNames.
+    struct NamedFont {
+        std::string Name;
+        ADP::Dictionary_FontPtr Font;
+    };
+    static constexpr std::size_t kFontNames = 4096;
+    bool FontsTaken = false;
+    std::vector<NamedFont> FontsByName;
 
 private:
     std::uint64_t m_Revision;

@@ -3,6 +3,7 @@
 // scaling, rise and rendering mode for the object alone.
 #include "pdl/dal/content/TextObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -183,8 +184,38 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
         PDL_THROW(ERR_INCONSISTENCY);
     ContentIndex* index = FittingIndex();
     const Operator& op = **it;
-    if (op.Type == OperatorType::Tf && index && index->LastFont.Known && index->LastFont.Tf == it)
-        return Tffs(index->LastFont.Font, static_cast<const ADP::Content::Operator_Tf&>(op).FontSize);
+    if (op.Type == OperatorType::Tf && index) {
+        const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
+        if (index->LastFont.Known && index->LastFont.Tf == it)
+            return Tffs(index->LastFont.Font, tf.FontSize);
+        if (!index->FontsTaken) {
+            const Content::ResourcesHandle resources = Resources();
+            if (resources.IsEmpty())
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            // All the names at one reading: between two look-ups the
+            // resources may be unloaded, and reading a large resource
+            // dictionary again costs more than the text of a page.
+            const ADP::Memory::AutoLockPtr pin(resources);
+            const auto& fonts = resources->Font().Entries;
+            if (fonts.size() <= ContentIndex::kFontNames) {
+                for (const auto& entry : fonts)
+                    if (!entry.second.IsEmpty())
+                        index->FontsByName.push_back(ContentIndex::NamedFont{entry.first, entry.second});
+                index->FontsTaken = true;
+            }
+        }
+        if (index->FontsTaken) {
+            // In the order of the names, as the resources hold them.
+            const auto& named = index->FontsByName;
+            const auto found = std::lower_bound(
+                named.begin(), named.end(), tf.FontName,
+                [](const ContentIndex::NamedFont& entry, const std::string& name) { return entry.Name < name; });
+            if (found == named.end() || found->Name != tf.FontName)
+                return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
+            index->LastFont = ContentIndex::FontLookup{true, it, found->Font};
+            return Tffs(found->Font, tf.FontSize);
+        }
+    }
     const Content::ResourcesHandle resources = Resources();
     if (resources.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);

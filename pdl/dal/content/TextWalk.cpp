@@ -45,27 +45,33 @@ std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& co
 
 std::wstring WideOf(const std::u16string& text)
 {
-    std::wstring wide;
-    wide.reserve(text.size());
+    // A text never grows: written in place, then cut to what was written.
+    std::wstring wide(text.size(), L'\0');
+    std::size_t out = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t u = text[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            wide += static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            wide[out++] = static_cast<wchar_t>(0x10000 + ((u - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else if (u >= 0xD800 && u <= 0xDFFF) {
-            wide += static_cast<wchar_t>(0xFFFD);
+            wide[out++] = static_cast<wchar_t>(0xFFFD);
         } else {
-            wide += static_cast<wchar_t>(u);
+            wide[out++] = static_cast<wchar_t>(u);
         }
     }
+    wide.resize(out);
     return wide;
 }
 
 std::wstring SpellLigatures(std::wstring text)
 {
+    const wchar_t* const kLigatures = L"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB06";
+    // Most texts hold none: one pass over the characters says so.
     std::size_t at = 0;
+    while (at < text.size() && !(text[at] >= 0xFB00 && text[at] <= 0xFB06))
+        ++at;
     std::u16string letters;
-    while ((at = text.find_first_of(L"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB06", at)) != std::wstring::npos) {
+    while ((at = text.find_first_of(kLigatures, at)) != std::wstring::npos) {
         Helpers::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
         text.replace(at, 1, std::wstring(letters.begin(), letters.end()));
         at += letters.size();

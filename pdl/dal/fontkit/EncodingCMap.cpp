@@ -1,5 +1,7 @@
 #include "pdl/dal/fontkit/EncodingCMap.h"
 
+#include <algorithm>
+
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -56,12 +58,57 @@ bool Reverse(const EncodingCMap& cmap, PDL::CID cid, std::string& code)
     return false;
 }
 
+// Codes the answers are kept for: of at most this many bytes.
+const std::size_t kKeptCodeLength = 2;
+
 } // namespace
+
+std::size_t EncodingCMap::LongestCode() const
+{
+    // Bases are linked as a CMap is made: the answers go when the base
+    // changes all the same.
+    const EncodingCMap* const base = GetBaseCMap().get();
+    if (!m_KeptKnown || base != m_KeptBase) {
+        m_KeptKnown = true;
+        m_KeptBase = base;
+        for (auto& page : m_Kept)
+            page.reset();
+        std::size_t longest = 0;
+        WalkChain([&longest](const EncodingCMap& cmap) {
+            for (const CIDChar& entry : cmap.m_CIDChars)
+                longest = std::max(longest, entry.m_Code.size());
+            for (const std::vector<CIDRange>* ranges : {&cmap.m_CIDRanges, &cmap.m_NotdefRanges})
+                for (const CIDRange& range : *ranges)
+                    longest = std::max(longest, range.CodeLength());
+            for (const CSRange& range : cmap.m_CodespaceRanges)
+                longest = std::max(longest, range.CodeLength());
+            return false;
+        });
+        m_LongestCode = longest;
+    }
+    return m_LongestCode;
+}
+
+EncodingCMap::Answer* EncodingCMap::Kept(const std::string& bytes) const
+{
+    LongestCode();
+    if (m_LongestCode == 0 || m_LongestCode > kKeptCodeLength)
+        return nullptr;
+    std::unique_ptr<Page>& page = m_Kept[static_cast<unsigned char>(bytes[0])];
+    if (!page)
+        page.reset(new Page);
+    if (bytes.size() == 1 || m_LongestCode == 1)
+        return &page->alone;
+    return &page->second[static_cast<unsigned char>(bytes[1])];
+}
 
 std::size_t EncodingCMap::GetCharCodeSize(const std::string& bytes) const
 {
     if (bytes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
+    Answer* const kept = Kept(bytes);
+    if (kept && kept->sized)
+        return kept->length;
     std::size_t length = 0;
     if (!WalkChain([&](const EncodingCMap& cmap) {
             PDL::CID cid = 0;
@@ -70,6 +117,10 @@ std::size_t EncodingCMap::GetCharCodeSize(const std::string& bytes) const
             return length != 0;
         }))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    if (kept) {
+        kept->sized = true;
+        kept->length = static_cast<std::uint8_t>(length);
+    }
     return length;
 }
 
@@ -77,6 +128,12 @@ void EncodingCMap::CharCode2CID(const std::string& bytes, std::size_t& length, P
 {
     if (bytes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
+    Answer* const kept = Kept(bytes);
+    if (kept && kept->mapped) {
+        length = kept->length;
+        cid = kept->cid;
+        return;
+    }
     const bool found = WalkChain([&](const EncodingCMap& cmap) {
         PDL::CID mappedCID = 0;
         bool mapped = false;
@@ -92,6 +149,11 @@ void EncodingCMap::CharCode2CID(const std::string& bytes, std::size_t& length, P
     });
     if (!found)
         PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
+    if (kept) {
+        kept->sized = kept->mapped = true;
+        kept->length = static_cast<std::uint8_t>(length);
+        kept->cid = cid;
+    }
 }
 
 void EncodingCMap::CID2CharCode(PDL::CID cid, std::string& code) const

@@ -4,7 +4,9 @@
 // writing mode and the character collection it declares. Loaded once from a
 // predefined CMap (Identity-H and Identity-V built in, the others from the
 // folder "CMaps") or an embedded CMap stream, then only read.
+#include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,9 @@ public:
     void CID2CharCode(PDL::CID cid, std::string& code) const;
     // This CMap's own writing mode; the base is not asked.
     bool IsHorWriteMode() const { return m_Horizontal; }
+    // The length of the longest code of the chain's mappings and code-space
+    // ranges: its answers depend on that many bytes at most.
+    std::size_t LongestCode() const;
 
     bool m_Horizontal = true;
     // Read by LoadLenient with damage: codes of its code space that it does
@@ -76,6 +81,33 @@ public:
     std::vector<CIDRange> m_NotdefRanges;
 
 private:
+    // What the chain answered for a code: its length, and its CID when it
+    // maps to one.
+    struct Answer {
+        PDL::CID cid = 0;
+        std::uint8_t length = 0;
+        bool sized = false;
+        bool mapped = false;
+    };
+    // The answers for the strings that begin with one byte: that byte alone,
+    // and that byte followed by each second byte.
+    struct Page {
+        Answer alone;
+        std::array<Answer, 256> second;
+    };
+
+    // Where the answer for `bytes` (not empty) is kept: when no code of the
+    // chain is longer than two bytes, the chain's answer depends on the
+    // first two bytes alone, and the answers of codes met are kept by those
+    // bytes (failures are not kept). Null when codes are longer. The answers
+    // go when the base changes.
+    Answer* Kept(const std::string& bytes) const;
+
+    mutable bool m_KeptKnown = false;
+    mutable const EncodingCMap* m_KeptBase = nullptr;
+    mutable std::size_t m_LongestCode = 0;
+    mutable std::array<std::unique_ptr<Page>, 256> m_Kept;
+
     // The loaders' body. Without `damage` the first failure passes on; with
     // it, failures of entries are kept there and the entry left out.
     void Read(IO::Stream::Ptr stream, CEL::Errors* damage);

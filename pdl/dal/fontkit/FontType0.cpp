@@ -75,12 +75,56 @@ std::size_t FontType0::GetCharCodeSize(const std::string& codes) const
     return m_EncodingCMap->GetCharCodeSize(codes);
 }
 
+FontType0::TextAnswer* FontType0::KeptText(const std::string& codes) const
+{
+    // Codes the answers are kept for: of at most two bytes.
+    const std::size_t kKeptLength = 2;
+    if (!m_ToUnicodeLongestKnown) {
+        m_ToUnicodeLongestKnown = true;
+        if (m_ToUnicode)
+            m_ToUnicode->WalkChain([this](const ToUnicodeCMap& cmap) {
+                for (const BFChar& entry : cmap.m_Mappings.m_Chars)
+                    m_ToUnicodeLongest = std::max(m_ToUnicodeLongest, entry.m_Code.size());
+                for (const BFRange& range : cmap.m_Mappings.m_Ranges)
+                    m_ToUnicodeLongest = std::max(m_ToUnicodeLongest, range.CodeLength());
+                for (const CSRange& range : cmap.m_CodespaceRanges)
+                    m_ToUnicodeLongest = std::max(m_ToUnicodeLongest, range.CodeLength());
+                return false;
+            });
+    }
+    const std::size_t longest = std::max(m_ToUnicodeLongest, m_EncodingCMap->LongestCode());
+    if (longest == 0 || longest > kKeptLength)
+        return nullptr;
+    std::unique_ptr<TextPage>& page = m_Texts[static_cast<unsigned char>(codes[0])];
+    if (!page)
+        page.reset(new TextPage);
+    if (codes.size() == 1 || longest == 1)
+        return &page->alone;
+    return &page->second[static_cast<unsigned char>(codes[1])];
+}
+
 std::size_t FontType0::GetU16Code(const std::string& codes, std::u16string& text) const
 {
     text.clear();
     if (codes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
+    TextAnswer* const kept = KeptText(codes);
+    if (kept && kept->known) {
+        text = kept->text;
+        return kept->length;
+    }
+    const std::size_t length = FindU16Code(codes, text);
+    if (kept) {
+        kept->known = true;
+        kept->length = static_cast<std::uint8_t>(length);
+        kept->text = text;
+    }
+    return length;
+}
+
+std::size_t FontType0::FindU16Code(const std::string& codes, std::u16string& text) const
+{
     if (m_ToUnicode) {
         // A hit stands, even when its text is empty.
         std::size_t length = 0;
@@ -242,6 +286,15 @@ double FontType0::GetWidth(const std::string& codes) const
     const PDL::CID cid = CIDOf(codes);
     if (m_Descendant.IsEmpty())
         return IsHorWriteMode() ? kDefaultWidth : kDefaultVerticalDisplacement;
+    WidthPage* page = nullptr;
+    if (cid < 0x10000) {
+        std::unique_ptr<WidthPage>& slot = m_Widths[cid >> 8];
+        if (!slot)
+            slot.reset(new WidthPage);
+        page = slot.get();
+        if (page->known[cid & 0xFF])
+            return page->width[cid & 0xFF];
+    }
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const ADP::Dictionary_CID_Font& descendant = *m_Descendant.operator->();
     double width = 0;
@@ -258,7 +311,12 @@ double FontType0::GetWidth(const std::string& codes) const
             }
         }
     }
-    return width / 1000.0;
+    width /= 1000.0;
+    if (page) {
+        page->width[cid & 0xFF] = width;
+        page->known[cid & 0xFF] = true;
+    }
+    return width;
 }
 
 void FontType0::GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const

@@ -7,6 +7,9 @@
 // the glyph), else from the CID itself. The Identity collection says no more
 // than the CID, so the program's cmap goes before it. An installed substitute
 // shows the glyph of that text, ToUnicode's first.
+#include <array>
+#include <bitset>
+#include <memory>
 #include <vector>
 
 #include "pdl/adp/Dictionary_CID_Font.h"
@@ -42,6 +45,8 @@ public:
 
 private:
     PDL::CID CIDOf(const std::string& codes) const;
+    // GetU16Code without the answers kept.
+    std::size_t FindU16Code(const std::string& codes, std::u16string& text) const;
     // The glyph of a text's single Unicode value (a ligature's letters
     // folded, a surrogate pair joined) in the substitute face.
     FreeType::GID GlyphOfText(const std::u16string& text) const;
@@ -78,6 +83,30 @@ private:
     mutable PDL::CID m_WidthLow = 0;
     mutable const void* m_WidthList = nullptr;
     mutable std::size_t m_WidthListSize = 0;
+    // The widths GetWidth found for CIDs below 65,536, by CID: the
+    // descendant's metrics are read once, as the rest of the model is.
+    struct WidthPage {
+        std::array<double, 256> width;
+        std::bitset<256> known;
+    };
+    mutable std::array<std::unique_ptr<WidthPage>, 256> m_Widths;
+    // The answers of GetU16Code kept by the first bytes of the codes asked
+    // about, when neither the encoding nor /ToUnicode has a code longer than
+    // two bytes (the answer then depends on those bytes alone): for a first
+    // byte alone and followed by each second byte. Failures are not kept.
+    struct TextAnswer {
+        bool known = false;
+        std::uint8_t length = 0;
+        std::u16string text;
+    };
+    struct TextPage {
+        TextAnswer alone;
+        std::array<TextAnswer, 256> second;
+    };
+    TextAnswer* KeptText(const std::string& codes) const;
+    mutable bool m_ToUnicodeLongestKnown = false;
+    mutable std::size_t m_ToUnicodeLongest = 0;
+    mutable std::array<std::unique_ptr<TextPage>, 256> m_Texts;
 };
 
 } // namespace Helpers

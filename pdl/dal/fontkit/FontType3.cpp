@@ -64,9 +64,6 @@ FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
     const double a = m_Font->FontMatrix[0];
     const double c = m_Font->FontMatrix[2];
 
-    // Codes that share a name share its parsed procedure: the lists are
-    // never changed, and each stream is parsed once.
-    std::map<std::string, ProcPtr> parsed;
     for (unsigned code = 0; code < 256; ++code) {
         std::string name = GlyphNameOf(code, differences, base);
 
@@ -83,17 +80,8 @@ FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
         const double xs[] = {0.0, a * w, c, a * w + c};
         entry.width = *std::max_element(xs, xs + 4) - *std::min_element(xs, xs + 4);
 
-        if (name.empty())
-            continue;
-        const auto proc = procs.find(name);
-        if (proc == procs.end())
-            continue;
-        const auto done = parsed.find(name);
-        if (done != parsed.end()) {
-            m_GlyphProcs[code] = done->second;
-            continue;
-        }
-        m_GlyphProcs[code] = parsed[name] = Parse(proc->second, name);
+        if (!name.empty() && procs.find(name) != procs.end())
+            m_GlyphNames[code] = std::move(name);
     }
 }
 
@@ -131,7 +119,30 @@ boost::shared_ptr<const ADP::Content::Operators> FontType3::GetCharProc(const st
     if (codes.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     UpdateTimeStamp();
-    const ProcPtr& proc = m_GlyphProcs[static_cast<unsigned char>(codes[0])];
+    const unsigned code = static_cast<unsigned char>(codes[0]);
+    if (!m_GlyphRead[code]) {
+        m_GlyphRead[code] = true;
+        const std::string& name = m_GlyphNames[code];
+        if (!name.empty()) {
+            // Codes that share a name share its parsed procedure: the lists
+            // are never changed, and each stream is parsed once.
+            const auto done = m_Parsed.find(name);
+            if (done != m_Parsed.end()) {
+                m_GlyphProcs[code] = done->second;
+            } else {
+                ADP::Memory::SwapablePtr<ADP::Stream> stream;
+                {
+                    const ADP::Memory::AutoLockPtr pin(m_Font);
+                    const auto& procs = m_Font->CharProcs.Entries;
+                    const auto proc = procs.find(name);
+                    if (proc != procs.end())
+                        stream = proc->second;
+                }
+                m_GlyphProcs[code] = m_Parsed[name] = Parse(stream, name);
+            }
+        }
+    }
+    const ProcPtr& proc = m_GlyphProcs[code];
     if (!proc)
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     return proc;

@@ -1,9 +1,12 @@
 #pragma once
 // The font model of Type 3 fonts: glyphs are content streams of /CharProcs,
-// parsed once into operator lists; widths and the bounding box go through
-// /FontMatrix. There is no face and there are no glyph indices.
+// each parsed into an operator list when its glyph is first asked for (text
+// never needs them); widths and the bounding box go through /FontMatrix.
+// There is no face and there are no glyph indices.
 #include <array>
 #include <boost/shared_ptr.hpp>
+#include <map>
+#include <string>
 
 #include "pdl/dal/fontkit/SimpleFont.h"
 
@@ -16,7 +19,8 @@ class FontType3 : public SimpleFont {
 public:
     // The arguments of BasicFont. No /CharProcs entry:
     // "PDL::ERR_PDF_RESOURCE_DAMAGED". A glyph procedure that cannot be read
-    // leaves only its own codes without one (a warning reports it).
+    // leaves only its own codes without one (a warning reports it when the
+    // glyph is first asked for).
     FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
     ~FontType3() override;
@@ -32,7 +36,12 @@ public:
     boost::shared_ptr<const ADP::Content::Operators> GetCharProc(const std::string& codes) const override;
 
 private:
-    std::array<boost::shared_ptr<const ADP::Content::Operators>, 256> m_GlyphProcs;
+    // The /CharProcs name of each code that has a procedure there.
+    std::array<std::string, 256> m_GlyphNames;
+    // The procedures parsed so far, by code and by name.
+    mutable std::array<bool, 256> m_GlyphRead{};
+    mutable std::array<boost::shared_ptr<const ADP::Content::Operators>, 256> m_GlyphProcs;
+    mutable std::map<std::string, boost::shared_ptr<const ADP::Content::Operators>> m_Parsed;
 };
 
 } // namespace Helpers

@@ -209,6 +209,62 @@ TEST_F(EncodingCMapTest, OwnCodespaceStopsTheWayToTheBase)
     EXPECT_EQ("A", code);
 }
 
+// Answers for codes of one and two bytes are kept after the first lookup:
+// asked again, in any order, each code gives what the first lookup gave, a
+// failure fails again, and a new base is asked.
+TEST_F(EncodingCMapTest, KeptAnswersAreTheFirstAnswers)
+{
+    const EncodingCMap::Ptr cmap = Loaded("2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
+                                          "1 begincidchar <41> 7 endcidchar\n"
+                                          "1 begincidrange <8140> <81FF> 300 endcidrange");
+    struct Case {
+        std::string bytes;
+        std::size_t size; // 0: unknown, GetCharCodeSize fails
+        CID cid;          // 0: CharCode2CID fails
+    };
+    const Case cases[] = {
+        {"A", 1, 7},
+        {"AB", 1, 7},
+        {Bytes({0x81, 0x41}), 2, 301},
+        {Bytes({0x81, 0x41, 0x42}), 2, 301},
+        {Bytes({0x81}), 0, 0},
+        {Bytes({0x90, 0x00}), 2, 0},
+        {"B", 1, 0},
+    };
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "round " << round << ", " << c.bytes.size() << " bytes");
+            if (c.size == 0)
+                EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { cmap->GetCharCodeSize(c.bytes); }));
+            else
+                EXPECT_EQ(c.size, cmap->GetCharCodeSize(c.bytes));
+            std::size_t length = 99;
+            if (c.cid == 0) {
+                EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), LastCode([&] { ToCID(*cmap, c.bytes, length); }));
+                EXPECT_EQ(c.size == 0 ? 99u : c.size, length);
+            } else {
+                EXPECT_EQ(c.cid, ToCID(*cmap, c.bytes, length));
+                EXPECT_EQ(c.size, length);
+            }
+        }
+    // Codes of three bytes: nothing is kept, and the answers stay right.
+    const EncodingCMap::Ptr longer = Loaded("2 begincodespacerange <00> <7F> <800000> <FFFFFF> endcodespacerange\n"
+                                            "1 begincidrange <810000> <81FFFF> 1000 endcidrange");
+    for (int round = 0; round < 2; ++round) {
+        std::size_t length = 0;
+        EXPECT_EQ(1001u, ToCID(*longer, Bytes({0x81, 0x00, 0x01}), length));
+        EXPECT_EQ(3u, length);
+        EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { longer->GetCharCodeSize(Bytes({0x81, 0x00})); }));
+    }
+    // A base linked after a lookup is asked.
+    const EncodingCMap::Ptr own = Loaded("1 begincidchar <41> 5 endcidchar");
+    std::size_t length = 0;
+    EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), LastCode([&] { ToCID(*own, "B", length); }));
+    own->SetBaseCMap(Loaded("1 begincidchar <42> 6 endcidchar"));
+    EXPECT_EQ(6u, ToCID(*own, "B", length));
+    EXPECT_EQ(5u, ToCID(*own, "A", length));
+}
+
 class NamedCMapFilesTest : public PrivateResourcesTest {};
 
 TEST_F(NamedCMapFilesTest, NamesThatCouldLeaveTheFolderAreRefused)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 #include "pdl/dal/fontkit/FontTestSupport.h"
@@ -143,6 +144,63 @@ TEST_F(FontType0Test, AToUnicodeHitStandsEvenWhenEmpty)
     std::string codes;
     EXPECT_EQ(1u, font->GetCharCode(u"b", codes));
     EXPECT_EQ(Cid(0x42), codes);
+}
+
+// The text of a code is kept after its first lookup by the code's first
+// bytes: asked again, each code gives what it gave first, whatever follows
+// it, and a ToUnicode CMap with longer codes keeps nothing.
+TEST_F(FontType0Test, KeptTextsAreTheFirstTexts)
+{
+    const std::string shortCodes = CMapTesting::Wrap("2 begincodespacerange <00> <40> <4100> <FFFF> endcodespacerange "
+                                                     "2 beginbfchar <20> <0058> <4142> <0079> endbfchar");
+    const std::string longCodes = CMapTesting::Wrap("1 begincodespacerange <000000> <FFFFFF> endcodespacerange "
+                                                    "1 beginbfchar <004142> <005A> endbfchar");
+    PdfText pdf;
+    const std::string descendant = "/DescendantFonts [<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Sans "
+                                   "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>]";
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H " + descendant +
+                   " /ToUnicode 6 0 R >>")
+        .Obj(4, "<< /Type /Font /Subtype /Type0 /BaseFont /Sans /Encoding /Identity-H " + descendant +
+                    " /ToUnicode 7 0 R >>")
+        .Stream(6, "", shortCodes)
+        .Stream(7, "", longCodes);
+    Fixture f(pdf);
+    const boost::shared_ptr<FontType0> fonts[] = {f.Make<FontType0>(3), f.Make<FontType0>(4)};
+    const std::string codes[] = {Bytes({0x20, 0x41}), Bytes({0x20}), Bytes({0x20, 0x42}), Bytes({0x41, 0x42, 0x43}),
+                                 Bytes({0x41, 0x42}), Bytes({0x41, 0x43}), Bytes({0x00, 0x43}), Bytes({0x00, 0x41, 0x42}),
+                                 Bytes({0x00, 0x41, 0x43})};
+    // The length and text of a code, or the code of its failure.
+    typedef std::tuple<std::size_t, std::u16string, std::string> Answer;
+    const auto ask = [](const FontType0& font, const std::string& code) {
+        std::u16string text = u"-";
+        std::size_t length = 0;
+        const std::string failure = LastCode([&] { length = font.GetU16Code(code, text); });
+        return Answer(length, text, failure);
+    };
+    std::vector<Answer> first;
+    for (int round = 0; round < 2; ++round) {
+        std::size_t at = 0;
+        for (const auto& font : fonts)
+            for (const std::string& code : codes) {
+                SCOPED_TRACE(testing::Message() << "round " << round << ", case " << at);
+                const Answer answer = ask(*font, code);
+                if (round == 0)
+                    first.push_back(answer);
+                else
+                    EXPECT_EQ(first[at], answer);
+                ++at;
+            }
+    }
+    // A one-byte code whatever follows, a two-byte one, a three-byte one.
+    EXPECT_EQ(Answer(1, u"X", ""), first[0]);
+    EXPECT_EQ(first[0], first[1]);
+    EXPECT_EQ(first[0], first[2]);
+    EXPECT_EQ(Answer(2, u"y", ""), first[3]);
+    EXPECT_EQ(first[3], first[4]);
+    EXPECT_EQ(Answer(3, u"Z", ""), first[9 + 7]);
+    EXPECT_NE(first[9 + 7], first[9 + 8]);
+    // One byte makes no code of Identity-H.
+    EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), std::get<2>(first[9 + 1]));
 }
 
 // An embedded TrueType program without ToUnicode: its CIDs are glyph

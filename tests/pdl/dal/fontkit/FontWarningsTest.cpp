@@ -95,12 +95,17 @@ TEST_F(FontWarningsTest, AnUnreadableGlyphProcedureWarnsAndCostsOnlyItsGlyph)
         .Stream(11, "/Filter /FlateDecode", "not deflated data");
     Fixture f(pdf);
     const auto font = f.Make<FontType3>(3);
+    // Procedures are read when their glyph is first asked for.
+    EXPECT_EQ(Lines(), Take());
+    EXPECT_DOUBLE_EQ(0.6, font->GetWidth("B"));
+    EXPECT_TRUE(font->GetCharProc("A"));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("B"); }));
     const Lines warnings = Take();
     ASSERT_EQ(1u, warnings.size());
     EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED) + " broken", warnings[0]);
-    EXPECT_TRUE(font->GetCharProc("A"));
+    // Asked again, it neither warns nor is read again.
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("B"); }));
-    EXPECT_DOUBLE_EQ(0.6, font->GetWidth("B"));
+    EXPECT_EQ(Lines(), Take());
 }
 
 TEST_F(FontWarningsTest, AGlyphProcedureDamagedPartWayKeepsWhatCameBefore)
@@ -113,8 +118,8 @@ TEST_F(FontWarningsTest, AGlyphProcedureDamagedPartWayKeepsWhatCameBefore)
         .Stream(10, "/Filter /ASCIIHexDecode", "302030206d203735302030206c2066 # 20 6c>");
     Fixture f(pdf);
     const auto font = f.Make<FontType3>(3);
-    EXPECT_EQ(Lines{Code(ERR_PDF_RESOURCE_DAMAGED) + " cut"}, Take());
     ASSERT_TRUE(font->GetCharProc("A"));
+    EXPECT_EQ(Lines{Code(ERR_PDF_RESOURCE_DAMAGED) + " cut"}, Take());
     EXPECT_EQ(3u, font->GetCharProc("A")->size());
 }
 
