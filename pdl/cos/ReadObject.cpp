@@ -308,15 +308,39 @@ bool Document::IsPlainPageAt(const CRTEntry& entry) const
     return IsPlainPageObject(bytes, entry.m_ID);
 }
 
+bool Document::ReadsQuietly(const ObjID& id) const
+{
+    return !m_Strict && m_Options.CacheObjectStreams && id.IsValid() && id != m_CatalogID && id != m_DocInfoID &&
+           !m_CRT.IsHidden(id.objNo);
+}
+
+DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) const
+{
+    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+        return DecodedObjectStream::Ptr();
+    DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
+    if (!stream) {
+        // Kept only when it loaded without a word: a load that warns is
+        // done again by the read, which gives the warnings.
+        const std::uint64_t warned = WarningsReported();
+        {
+            const WarningsDropped dropped;
+            stream = LoadObjectStream(entry.m_Container);
+        }
+        if (WarningsReported() != warned)
+            return DecodedObjectStream::Ptr();
+        m_ObjectStreams.Add(stream);
+    }
+    return stream;
+}
+
 bool Document::IsPlainPageInFile(const ObjID& id) const
 {
     // Only where a read would go straight to a kept object stream: the
     // writer's stream, strict reads, the catalog and the information
-    // dictionary (which have defaults of their own) are read as usual.
-    if (m_Strict || !m_Options.CacheObjectStreams || !id.IsValid() || id == m_CatalogID || id == m_DocInfoID)
-        return false;
+    // dictionary are read as usual.
     try {
-        if (m_CRT.IsHidden(id.objNo))
+        if (!ReadsQuietly(id))
             return false;
         const CRTEntry entry = CRTGetObjEntry(id);
         // Counted as the read counts it, so that the stream's load nests as deep.
@@ -325,24 +349,37 @@ bool Document::IsPlainPageInFile(const ObjID& id) const
             return false;
         if (entry.m_Container == 0)
             return IsPlainPageAt(entry);
-        if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
-            return false;
-        DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
-        if (!stream) {
-            // Kept only when it loaded without a word: a load that warns is
-            // done again by the read, which gives the warnings.
-            const std::uint64_t warned = WarningsReported();
-            {
-                const WarningsDropped dropped;
-                stream = LoadObjectStream(entry.m_Container);
-            }
-            if (WarningsReported() != warned)
-                return false;
-            m_ObjectStreams.Add(stream);
-        }
-        return stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
+        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
+        return stream && stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
     } catch (const CEL::Errors&) {
         // The read that follows meets the same failure and reports it.
+        return false;
+    }
+}
+
+bool Document::FindPlainText(const ObjID& id, PlainText& text) const
+{
+    // A copy nests its values no deeper than this, or is read.
+    static const unsigned kMaxDepth = 32;
+    try {
+        if (!ReadsQuietly(id))
+            return false;
+        const CRTEntry entry = CRTGetObjEntry(id);
+        Counted nesting(m_ReadNesting);
+        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id) || entry.m_Container == 0)
+            return false;
+        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
+        std::size_t position = 0;
+        if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
+            return false;
+        text.bytes = stream->GetBytes();
+        text.marks.clear();
+        PlainScan scan(*text.bytes, position, kMaxDepth, &text.marks);
+        if (!scan.Container(text.begin))
+            return false;
+        text.end = scan.Position();
+        return true;
+    } catch (const CEL::Errors&) {
         return false;
     }
 }

@@ -189,6 +189,20 @@ std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
     return entries;
 }
 
+// The source's decoded object streams kept while the copy reads it: the
+// collection, the roots and the objects they reach read the same streams at
+// several times.
+class WideObjectStreams {
+public:
+    explicit WideObjectStreams(const ADP::Document& source) : m_Source(source) { m_Source.SetObjectStreamsWide(true); }
+    ~WideObjectStreams() { m_Source.SetObjectStreamsWide(false); }
+    WideObjectStreams(const WideObjectStreams&) = delete;
+    WideObjectStreams& operator=(const WideObjectStreams&) = delete;
+
+private:
+    const ADP::Document& m_Source;
+};
+
 } // namespace
 
 void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
@@ -211,6 +225,7 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     const PageTreePlace place = InsertionPlace(*DocCore, position);
     steps.SetProgress(1);
 
+    const WideObjectStreams wide(from.DocumentADP);
     std::vector<AnyPtr> excluded;
     std::unordered_set<const void*> excludedNodes;
     RootList roots;
