@@ -183,12 +183,12 @@ public:
     // streams, a token the scan does not take, any failure (the read that
     // follows reports it).
     bool IsPlainPageInFile(const ObjID& id) const;
-    // The text of a dictionary or an array that lies in an object stream,
-    // when reading it would surely give, without a warning, what its bytes
-    // say (PlainScan): the decoded stream's bytes, where the object begins
+    // The text of a dictionary or an array, in an object stream or in the
+    // file, when reading it would surely give, without a warning, what its
+    // bytes say (PlainScan): the bytes that hold it, where the object begins
     // and ends in them, and its marks. A copy that only renumbers the object
     // takes it from there. Told as IsPlainPageInFile tells pages; false when
-    // not sure, and for an object outside object streams.
+    // not sure, and for an encrypted file's object outside object streams.
     bool FindPlainText(const ObjID& id, PlainText& text) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
@@ -429,6 +429,8 @@ private:
     DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
     // IsPlainPageInFile for an object outside object streams.
     bool IsPlainPageAt(const CRTEntry& entry) const;
+    // FindPlainText for an object outside object streams.
+    bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const;
     // Whether a read of the id goes straight to the file or to a kept object
     // stream: not strict, object streams kept, neither the catalog nor the
     // information dictionary (which have defaults of their own), nor a

@@ -66,6 +66,12 @@ private:
 // The bytes an object in the file is scanned in to tell a plain page: page
 // dictionaries are far shorter; a longer one is read as usual.
 const std::int64_t kPageScanBytes = 4096;
+// The bytes an object in the file is scanned in for a copy, first and at
+// most, and how near the end of the first a scan that gives up may have
+// stopped for the second to be tried.
+const std::int64_t kPlainTextWindow = 2048;
+const std::int64_t kLargePlainTextWindow = 262144;
+const std::size_t kWindowEndMargin = 64;
 
 } // namespace
 
@@ -366,8 +372,10 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text) const
             return false;
         const CRTEntry entry = CRTGetObjEntry(id);
         Counted nesting(m_ReadNesting);
-        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id) || entry.m_Container == 0)
+        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id))
             return false;
+        if (entry.m_Container == 0)
+            return FindPlainTextAt(entry, kMaxDepth, text);
         const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
         std::size_t position = 0;
         if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
@@ -382,6 +390,34 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text) const
     } catch (const CEL::Errors&) {
         return false;
     }
+}
+
+bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const
+{
+    // Strings of an encrypted file are decrypted after the read.
+    if (m_Encryption.IsEncrypted() || entry.IsModified())
+        return false;
+    const std::int64_t offset = entry.GetOffset();
+    const std::int64_t length = m_Stream->GetLength();
+    if (offset <= 0 || offset >= length)
+        return false;
+    // Most objects fit the first window; a scan that ran into its end tries
+    // the second, and a longer object is read as usual.
+    for (const std::int64_t window : {kPlainTextWindow, kLargePlainTextWindow}) {
+        const std::int64_t count = std::min(window, length - offset);
+        const boost::shared_ptr<std::string> bytes(new std::string());
+        m_Stream->GetChars(offset, static_cast<std::size_t>(count), *bytes);
+        text.marks.clear();
+        PlainScan scan(*bytes, 0, maxDepth, &text.marks);
+        if (scan.Header(entry.m_ID) && scan.Container(text.begin)) {
+            text.end = scan.Position();
+            text.bytes = bytes;
+            return true;
+        }
+        if (count == length - offset || scan.Position() + kWindowEndMargin < bytes->size())
+            return false;
+    }
+    return false;
 }
 
 void Document::RemoveBrokenReferences(Object& object) const

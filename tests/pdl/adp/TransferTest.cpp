@@ -206,8 +206,11 @@ TEST_F(Transfer, ChangedSourceObjectsAreCopiedAsTheyAreNowAndStayAsTheyAre)
 // references: a null entry, references to an excluded page and to a missing
 // object, strings and numbers of several forms; the texts the copy takes
 // otherwise (an escape in a name, a comment, a repeated key, a stray closer)
-// are read into objects.
-std::string PackedSource(bool packed)
+// are read into objects. In the file and each after a comment, every object
+// is read into objects.
+enum class Placing { Read, InTheFile, Packed };
+
+std::string PackedSource(Placing placing)
 {
     PdfText pdf("1.5");
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
@@ -224,20 +227,21 @@ std::string PackedSource(bool packed)
         {14, "<< /A [1 2 >> /F 6 0 R >>"},
         {15, "<< /Last 6 0 R >>"},
     };
-    if (packed)
+    if (placing == Placing::Packed)
         pdf.ObjStm(20, objects);
     else
         for (const auto& object : objects)
-            pdf.Obj(object.first, object.second);
+            pdf.Obj(object.first, (placing == Placing::Read ? "% read\n" : "") + object.second);
     return pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text();
 }
 
-TEST_F(Transfer, PlainTextsInObjectStreamsAreCopiedAsTheObjectsReadFromThem)
+TEST_F(Transfer, PlainTextsAreCopiedAsTheObjectsReadFromThem)
 {
-    std::string saved[2];
-    for (const bool packed : {false, true}) {
-        SCOPED_TRACE(packed ? "in an object stream" : "in the file");
-        m_Source = OpenBytes(PackedSource(packed), 0);
+    std::string saved[3];
+    for (const Placing placing : {Placing::Read, Placing::InTheFile, Placing::Packed}) {
+        const int variant = static_cast<int>(placing);
+        SCOPED_TRACE(variant);
+        m_Source = OpenBytes(PackedSource(placing), 0);
         m_Target.reset(new ADP::Document(2));
         std::vector<ADP::Memory::ObjRepPtr> result;
         m_Target->TransferObjs(*m_Source, {Indirect(1), Indirect(2), Indirect(7)}, {Indirect(3)}, result, nullptr);
@@ -253,22 +257,26 @@ TEST_F(Transfer, PlainTextsInObjectStreamsAreCopiedAsTheObjectsReadFromThem)
         EXPECT_EQ(annot->dictionary.Get("S")->text, "a(b)\\ A\n");
         EXPECT_EQ(Copy(RefAt(page->dictionary.Get("Annots")->array[1]))->dictionary.Get("Name")->text, "A B");
         BuildPages(*m_Target);
-        const std::string path = TempPath(packed ? "packed.pdf" : "direct.pdf");
+        const std::string path = TempPath("copy-" + std::to_string(variant) + ".pdf");
         m_Target->SaveTo(NewFileStream(path), nullptr);
         EXPECT_TRUE(QpdfChecks(path));
-        saved[packed ? 1 : 0] = ReadFile(path);
+        saved[variant] = ReadFile(path);
     }
-    // Both saved files hold the same objects under the same numbers.
-    const boost::shared_ptr<COS::Document> direct = COS::Testing::OpenBytes(saved[0]);
-    const boost::shared_ptr<COS::Document> packed = COS::Testing::OpenBytes(saved[1]);
-    std::vector<COS::ObjID> ids, packedIDs;
-    direct->GetExistingIndirectObjects(ids, 0, 0);
-    packed->GetExistingIndirectObjects(packedIDs, 0, 0);
-    EXPECT_EQ(ids, packedIDs);
-    for (const COS::ObjID& id : ids) {
-        if (id == direct->GetDocInfoObjID())
-            continue;
-        EXPECT_TRUE(direct->ReadIndirectObject(id)->IsEqual(*packed->ReadIndirectObject(id))) << id.objNo;
+    // The saved files hold the same objects under the same numbers.
+    const boost::shared_ptr<COS::Document> read = COS::Testing::OpenBytes(saved[0]);
+    std::vector<COS::ObjID> ids;
+    read->GetExistingIndirectObjects(ids, 0, 0);
+    for (int variant = 1; variant < 3; ++variant) {
+        const boost::shared_ptr<COS::Document> other = COS::Testing::OpenBytes(saved[variant]);
+        std::vector<COS::ObjID> otherIDs;
+        other->GetExistingIndirectObjects(otherIDs, 0, 0);
+        EXPECT_EQ(ids, otherIDs) << variant;
+        for (const COS::ObjID& id : ids) {
+            if (id == read->GetDocInfoObjID())
+                continue;
+            EXPECT_TRUE(read->ReadIndirectObject(id)->IsEqual(*other->ReadIndirectObject(id)))
+                << variant << " " << id.objNo;
+        }
     }
 }
 

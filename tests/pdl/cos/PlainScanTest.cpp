@@ -18,7 +18,67 @@ namespace {
 
 const unsigned kDepth = 32;
 
-class PlainScanFiles : public WarningsTest {};
+// The references of an object as a walk over it meets them.
+void CollectReferences(const Object& object, std::vector<ObjID>& out)
+{
+    if (object.type == Object::Reference) {
+        out.push_back(object.id);
+    } else if (object.type == Object::Array) {
+        for (std::size_t i = 0; i < object.array.Size(); ++i)
+            CollectReferences(*object.array[i], out);
+    } else if (object.type == Object::Dictionary) {
+        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
+            CollectReferences(*object.dictionary[i].value, out);
+    }
+}
+
+class PlainScanFiles : public WarningsTest {
+protected:
+    // Checks every object of the file that FindPlainText takes; returns how
+    // many it took.
+    std::size_t CheckTaken(const std::string& path)
+    {
+        boost::shared_ptr<Document> doc;
+        try {
+            doc = OpenBytes(ReadFile(path));
+        } catch (const CEL::Errors&) {
+            return 0;
+        }
+        std::vector<ObjID> ids;
+        doc->GetCRT().GetExisting(ids, 0, 0);
+        PlainText plain;
+        std::size_t taken = 0;
+        for (const ObjID& id : ids) {
+            if (!doc->FindPlainText(id, plain))
+                continue;
+            ++taken;
+            std::vector<ObjID> mapped;
+            std::string text;
+            RenumberPlainText(
+                plain,
+                [&](ObjID& reference) {
+                    if (!doc->GetCRT().Exists(reference))
+                        return false;
+                    mapped.push_back(reference);
+                    return true;
+                },
+                text);
+            Warnings().clear();
+            const ObjectPtr read = doc->ReadIndirectObject(id);
+            EXPECT_TRUE(Warnings().empty()) << path << " " << id.objNo;
+            const boost::shared_ptr<std::string> data(new std::string(text));
+            Reader strict(IO::InputStream::ConstPtr(new IO::ConstStringBuffer(*data)), nullptr, 7, true);
+            const ObjectPtr again = strict.Read(false, false);
+            std::string why;
+            EXPECT_TRUE(SyntaxTesting::SameSyntax(*read, *again, why, false))
+                << path << " " << id.objNo << ": " << why << " in " << text;
+            std::vector<ObjID> walked;
+            CollectReferences(*read, walked);
+            EXPECT_EQ(walked, mapped) << path << " " << id.objNo;
+        }
+        return taken;
+    }
+};
 
 // The scan of a text from its start; the marks as "start-end:entry:ref" where
 // entry is '-' in an array, and ref is "N G" or "null".
@@ -119,74 +179,27 @@ TEST(PlainScan, RefusesWhatTheReaderTakesOtherwise)
     EXPECT_FALSE(Scan(many + " >> ")) << "a dictionary of many keys is read";
 }
 
-// The references of an object as a walk over it meets them.
-void CollectReferences(const Object& object, std::vector<ObjID>& out)
-{
-    if (object.type == Object::Reference) {
-        out.push_back(object.id);
-    } else if (object.type == Object::Array) {
-        for (std::size_t i = 0; i < object.array.Size(); ++i)
-            CollectReferences(*object.array[i], out);
-    } else if (object.type == Object::Dictionary) {
-        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
-            CollectReferences(*object.dictionary[i].value, out);
-    }
-}
 
-// Every object of the test files, put into object streams by qpdf, that
-// FindPlainText takes reads without a warning, and its text with the marks
-// applied (references kept where they exist, null entries left out) reads,
-// strictly, as exactly that object: a copy that takes the text holds what a
-// copy of the object read would hold. The references come in the order a
-// walk over the object meets them.
+// Every object of the test files, as they are and put into object streams
+// by qpdf, that FindPlainText takes reads without a warning, and its text
+// with the marks applied (references kept where they exist, null entries
+// left out) reads, strictly, as exactly that object: a copy that takes the
+// text holds what a copy of the object read would hold. The references come
+// in the order a walk over the object meets them.
 TEST_F(PlainScanFiles, TakenObjectsReadAsTheirTextInTestFiles)
 {
     if (!HaveQpdf())
         GTEST_SKIP() << "qpdf is not installed";
     const PDL::Testing::ScratchDir scratch;
-    std::size_t taken = 0;
+    std::size_t inTheFile = 0, packed = 0;
     for (const auto& entry : std::filesystem::directory_iterator(QVT_TEST_DATA_DIR)) {
         if (entry.path().extension() != ".pdf")
             continue;
-        const std::string packed = (scratch.Path() / entry.path().filename()).string();
-        RunCommand("qpdf --object-streams=generate '" + entry.path().string() + "' '" + packed + "' 2>/dev/null");
-        boost::shared_ptr<Document> doc;
-        try {
-            doc = OpenBytes(ReadFile(packed));
-        } catch (const CEL::Errors&) {
-            continue;
-        }
-        std::vector<ObjID> ids;
-        doc->GetCRT().GetExisting(ids, 0, 0);
-        PlainText plain;
-        for (const ObjID& id : ids) {
-            if (!doc->FindPlainText(id, plain))
-                continue;
-            ++taken;
-            std::vector<ObjID> mapped;
-            std::string text;
-            RenumberPlainText(
-                plain,
-                [&](ObjID& reference) {
-                    if (!doc->GetCRT().Exists(reference))
-                        return false;
-                    mapped.push_back(reference);
-                    return true;
-                },
-                text);
-            Warnings().clear();
-            const ObjectPtr read = doc->ReadIndirectObject(id);
-            EXPECT_TRUE(Warnings().empty()) << packed << " " << id.objNo;
-            const boost::shared_ptr<std::string> data(new std::string(text));
-            Reader strict(IO::InputStream::ConstPtr(new IO::ConstStringBuffer(*data)), nullptr, 7, true);
-            const ObjectPtr again = strict.Read(false, false);
-            std::string why;
-            EXPECT_TRUE(SyntaxTesting::SameSyntax(*read, *again, why, false))
-                << packed << " " << id.objNo << ": " << why << " in " << text;
-            std::vector<ObjID> walked;
-            CollectReferences(*read, walked);
-            EXPECT_EQ(walked, mapped) << packed << " " << id.objNo;
-        }
+        const std::string copy = (scratch.Path() / entry.path().filename()).string();
+        RunCommand("qpdf --object-streams=generate '" + entry.path().string() + "' '" + copy + "' 2>/dev/null");
+        inTheFile += CheckTaken(entry.path().string());
+        packed += CheckTaken(copy);
     }
-    EXPECT_GT(taken, 20u);
+    EXPECT_GT(inTheFile, 20u);
+    EXPECT_GT(packed, 20u);
 }
