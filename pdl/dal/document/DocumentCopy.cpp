@@ -218,6 +218,9 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     if (pages.front() == 0)
         PDL_THROW(ERR_WRONG_PARAM);
+    // From here the source's object streams stay decoded: the walk of its
+    // pages reads the streams the copy reads again.
+    const WideObjectStreams wide(source.DocCore->DocumentADP);
     source.DocCore->ConfirmPages();
     DocCore->ConfirmPages();
     const Core& from = *source.DocCore;
@@ -227,7 +230,6 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     const PageTreePlace place = InsertionPlace(*DocCore, position);
     steps.SetProgress(1);
 
-    const WideObjectStreams wide(from.DocumentADP);
     std::vector<AnyPtr> excluded;
     std::unordered_set<const void*> excludedNodes;
     RootList roots;
