@@ -196,6 +196,11 @@ COS::ObjectPtr Document::GetCOSObject(const COS::ObjID& id, bool decode) const
     return object;
 }
 
+void Document::SetObjectStreamsWide(bool wide) const
+{
+    m_COSDocument->SetObjectStreamsWide(wide);
+}
+
 bool Document::IsPlainPageInFile(const COS::ObjID& id) const
 {
     if (!id.IsValid())

@@ -60,6 +60,7 @@ class SnapshotSynchronizer;
 namespace COS {
 class Document;
 class Object;
+struct PlainText;
 } // namespace COS
 
 namespace ADP {
@@ -153,6 +154,10 @@ public:
     // its bytes in the file, for an object not changed here. False when not
     // sure; nothing is loaded and no entry is made.
     bool IsPlainPageInFile(const COS::ObjID& id) const;
+    // While a copy reads this document: its decoded object streams kept with
+    // wider limits, so that each is decoded once (true), or the usual ones
+    // again (false; never throws).
+    void SetObjectStreamsWide(bool wide) const;
     // Whether reading the object, not changed here, would first decode an
     // object stream that is not kept. Nothing is loaded and no entry is made.
     bool IsInObjectStreamNotKept(const COS::ObjID& id) const;
@@ -472,6 +477,11 @@ private:
     // the two arguments.
     void SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::SigCertSel& selection,
                      CEL::ProgressMonitor* monitor);
+    // Writes a modified entry that is not loaded from its stored text, when
+    // that is the text of a dictionary or an array and `target` takes it as
+    // it stands (COS::Document::WriteIndirectObjectText): no second read
+    // into objects and no serialization. False, writing nothing, otherwise.
+    bool WriteStoredText(COS::Document& target, const Memory::SwapableRef& record) const;
     // After a finished revision: the written entries are clean, their stored
     // copies gone, and a signed dictionary is unloaded. Never throws.
     void MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID);
@@ -529,7 +539,15 @@ private:
     // (target) document, modified, its text in the temporary store.
     class ReferenceMapper;
     COS::ObjectPtr ReadForCopy(const COS::ObjID& id) const;
+    // The text of an object of this (source) document that a copy may take
+    // as it stands but for its references (COS::Document::FindPlainText),
+    // when this document holds no changed form of it.
+    bool PlainTextForCopy(const COS::ObjID& id, COS::PlainText& text) const;
+    // The entry of a copy, made or found, its change announced.
+    Memory::ObjRepPtr CopyEntry(const COS::ObjID& id);
     Memory::ObjRepPtr StoreCopy(const COS::ObjID& id, const COS::Object& object);
+    // The same for a copy given as the text of a dictionary or an array.
+    void StoreCopyText(const COS::ObjID& id, const std::string& text);
 
     // Empties the low-level document's redo steps and, when it holds no
     // change, its undo steps, which then record nothing.

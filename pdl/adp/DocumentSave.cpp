@@ -319,10 +319,12 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
         if (!record || !record->m_ObjID.IsValid())
             PDL_THROW(ERR_MM_GENERAL_FAILURE);
         if (record->m_Modified) {
-            const COS::ObjectPtr object = ModifiedForm(*record);
-            if (encodeStreams && object->type == COS::Object::Stream)
-                m_COSDocument->EncodeIndirectObject(*object, this, false);
-            m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
+            if (!WriteStoredText(*m_COSDocument, *record)) {
+                const COS::ObjectPtr object = ModifiedForm(*record);
+                if (encodeStreams && object->type == COS::Object::Stream)
+                    m_COSDocument->EncodeIndirectObject(*object, this, false);
+                m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
+            }
             written.push_back(*it);
         }
         progress.SetProgress(++position);
@@ -333,6 +335,13 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     m_WorkStreamFinished = true;
 
     MarkSaved(written, signatureID);
+}
+
+bool Document::WriteStoredText(COS::Document& target, const Memory::SwapableRef& record) const
+{
+    std::string text;
+    return !record.m_Object && m_TempStore.ReadPlainText(record.m_ObjID, text) &&
+           target.WriteIndirectObjectText(record.m_ObjID, text);
 }
 
 void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID)
@@ -556,6 +565,10 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
         // Changed objects in their current form, the others as the file has
         // them (stream data still encoded).
         COS::ObjectPtr object;
+        if (modified && !dropping && WriteStoredText(*rewritten, *it->GetRef())) {
+            written.push_back(*it);
+            continue;
+        }
         if (modified) {
             object = ModifiedForm(*it->GetRef());
         } else {

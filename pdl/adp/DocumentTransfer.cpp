@@ -25,6 +25,7 @@
 #include "CEL/Progress.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/PlainScan.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -141,6 +142,24 @@ public:
         }
     }
 
+    // A reference to the source's id: the id of its copy, made pending when
+    // new; false for a reference that becomes null.
+    bool Map(COS::ObjID& id)
+    {
+        if (m_Excluded.count(id) || !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id))
+            return false;
+        if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
+            m_Added->push_back(id);
+        m_Target.MapObjID(m_Map, id);
+        return true;
+    }
+
+    // The text of a copy from the source's text.
+    void Renumber(const COS::PlainText& plain, std::string& text)
+    {
+        COS::RenumberPlainText(plain, [this](COS::ObjID& id) { return Map(id); }, text);
+    }
+
 private:
     void Visit(const COS::ObjectPtr& value, unsigned int depth)
     {
@@ -150,14 +169,8 @@ private:
             Walk(*value, depth + 1);
             return;
         }
-        const COS::ObjID id = value->id;
-        if (m_Excluded.count(id) || !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id)) {
+        if (!Map(value->id))
             value->MakeNullObject();
-            return;
-        }
-        if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
-            m_Added->push_back(id);
-        m_Target.MapObjID(m_Map, value->id);
     }
 
     Document& m_Target;
@@ -209,15 +222,36 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id) const
     }
 }
 
-Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& object)
+bool Document::PlainTextForCopy(const COS::ObjID& id, COS::PlainText& text) const
+{
+    const auto it = m_Index.find(id);
+    if (it != m_Index.end() && it->second->GetRef() && it->second->GetRef()->m_Modified)
+        return false;
+    return m_COSDocument->FindPlainText(id, text);
+}
+
+Memory::ObjRepPtr Document::CopyEntry(const COS::ObjID& id)
 {
     Memory::ObjRepPtr entry = GetObjectPtr(id);
     if (m_ChangeListener)
         m_ChangeListener->OnObjectChange(id);
-    // Stored before the flag is set, so that a modified entry always has a form.
+    return entry;
+}
+
+// Stored before the flag is set, so that a modified entry always has a form.
+Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& object)
+{
+    Memory::ObjRepPtr entry = CopyEntry(id);
     m_TempStore.WriteIndirectObject(id, object);
     entry.GetRef()->m_Modified = true;
     return entry;
+}
+
+void Document::StoreCopyText(const COS::ObjID& id, const std::string& text)
+{
+    const Memory::ObjRepPtr entry = CopyEntry(id);
+    m_TempStore.WriteIndirectObjectText(id, text);
+    entry.GetRef()->m_Modified = true;
 }
 
 void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
@@ -288,16 +322,32 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         PDL_THROW(ERR_INCONSISTENCY);
     progress.SetProgress(2);
 
+    // An object that needs only renumbering is copied from its text;
+    // anything the scan is not sure of is read into objects, with the
+    // reader's repairs and warnings.
+    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added);
+    COS::PlainText sourceText;
+    std::string text;
     while (!queue.Empty()) {
         const COS::ObjID id = queue.Next();
-        const COS::ObjectPtr object = source.ReadForCopy(id);
-        walk(*object);
         COS::ObjID copy = id;
-        MapObjID(map, copy);
-        StoreCopy(copy, *object);
+        if (source.PlainTextForCopy(id, sourceText)) {
+            added.clear();
+            mapper.Renumber(sourceText, text);
+            for (const COS::ObjID& reached : added)
+                queue.Add(reached);
+            MapObjID(map, copy);
+            StoreCopyText(copy, text);
+        } else {
+            const COS::ObjectPtr object = source.ReadForCopy(id);
+            walk(*object);
+            MapObjID(map, copy);
+            StoreCopy(copy, *object);
+        }
         pending.erase(id);
         done.insert(id);
     }
+    sourceText.bytes.reset();
     progress.SetProgress(3);
 
     // The numbers of the copies, new numbers in one run as AddNewObject gives

@@ -27,6 +27,17 @@ const std::uint64_t kMinGapFill = 1u << 20;
 
 bool LessNumber(const CRTEntry& entry, ObjNo number) { return entry.m_ID.objNo < number; }
 
+// The first entry of the sorted table whose number is not below `number`: in
+// a table numbered from 0 without gaps that is the entry at the number's
+// place, which is tried before the search.
+std::vector<CRTEntry>::const_iterator FirstNotBelow(const std::vector<CRTEntry>& entries, ObjNo number)
+{
+    if (number < entries.size() && entries[number].m_ID.objNo == number &&
+        (number == 0 || entries[number - 1].m_ID.objNo < number))
+        return entries.begin() + static_cast<std::ptrdiff_t>(number);
+    return std::lower_bound(entries.begin(), entries.end(), number, LessNumber);
+}
+
 // Object number and generation read at `position`, when "N G obj" is there.
 bool ReadHeader(Reader& reader, std::int64_t position, ObjID& id)
 {
@@ -66,7 +77,7 @@ std::size_t CrossRefTable::FindInUseIndex(const ObjID& id) const
 {
     std::vector<CRTEntry>::const_iterator it = m_Entries.begin();
     if (!m_Loading)
-        it = std::lower_bound(m_Entries.begin(), m_Entries.end(), id.objNo, LessNumber);
+        it = FirstNotBelow(m_Entries, id.objNo);
     for (; it != m_Entries.end(); ++it) {
         if (!m_Loading && it->m_ID.objNo != id.objNo)
             break;
@@ -84,8 +95,7 @@ std::size_t CrossRefTable::FindNumberIndex(ObjNo objNo) const
                 return i;
         return kNone;
     }
-    const std::vector<CRTEntry>::const_iterator it =
-        std::lower_bound(m_Entries.begin(), m_Entries.end(), objNo, LessNumber);
+    const std::vector<CRTEntry>::const_iterator it = FirstNotBelow(m_Entries, objNo);
     if (it == m_Entries.end() || it->m_ID.objNo != objNo)
         return kNone;
     return static_cast<std::size_t>(it - m_Entries.begin());

@@ -38,6 +38,7 @@
 #include "pdl/cos/ObjectStreamCache.h"
 #include "pdl/cos/ObjectWriter.h"
 #include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/PlainScan.h"
 #include "pdl/cos/SecurityHandler.h"
 #include "pdl/cos/SigStatus.h"
 #include "pdl/cos/SignRequest.h"
@@ -129,6 +130,9 @@ public:
     const CrossRefTable& GetCRT() const { return m_CRT; }
     const CRTSnapshots& GetSnapshots() const { return m_Snapshots; }
     const ObjectStreamCache& GetObjectStreamCache() const { return m_ObjectStreams; }
+    // The decoded object streams kept with the copy's limits or the usual
+    // ones (ObjectStreamCache::SetWide); never throws.
+    void SetObjectStreamsWide(bool wide) const { m_ObjectStreams.SetWide(wide); }
     const ObjectWriter& GetObjectWriter() const { return m_Writer; }
     const EncryptionState& GetEncryption() const { return m_Encryption; }
     const SignRequest& GetSignRequest() const { return m_SignRequest; }
@@ -179,6 +183,13 @@ public:
     // streams, a token the scan does not take, any failure (the read that
     // follows reports it).
     bool IsPlainPageInFile(const ObjID& id) const;
+    // The text of a dictionary or an array, in an object stream or in the
+    // file, when reading it would surely give, without a warning, what its
+    // bytes say (PlainScan): the bytes that hold it, where the object begins
+    // and ends in them, and its marks. A copy that only renumbers the object
+    // takes it from there. Told as IsPlainPageInFile tells pages; false when
+    // not sure, and for an encrypted file's object outside object streams.
+    bool FindPlainText(const ObjID& id, PlainText& text) const;
     // Whether reading the object would first have to decode the object
     // stream that holds it: it lies in an object stream that is not kept
     // (not the writer's), in a file read leniently, and is neither the
@@ -306,6 +317,14 @@ public:
     // encrypts, or the pending signature dictionary:
     // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
+    // Writes a dictionary or an array of a save given as its text, ended by
+    // white space, as WriteIndirectObject would write the object that the
+    // reader reads from it, when nothing of it is to be fixed up or
+    // encrypted on its own: not the catalog, the information dictionary or
+    // the pending signature dictionary; into an object stream, or directly
+    // when the document does not encrypt. False, writing nothing, otherwise.
+    // An id that is not an existing object: "PDL::ERR_OBJECT_NOT_FOUND".
+    bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
     // Writes an object stream (`encrypt` true) or a cross-reference stream
     // directly; with `encrypt` and a handler the object is encrypted in place.
     void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
@@ -415,6 +434,19 @@ private:
     DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
     // IsPlainPageInFile for an object outside object streams.
     bool IsPlainPageAt(const CRTEntry& entry) const;
+    // FindPlainText for an object outside object streams.
+    bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const;
+    // Whether a read of the id goes straight to the file or to a kept object
+    // stream: not strict, object streams kept, neither the catalog nor the
+    // information dictionary (which have defaults of their own), nor a
+    // hidden number.
+    bool ReadsQuietly(const ObjID& id) const;
+    // The kept object stream of an entry inside one, loaded and kept when it
+    // loads without a word; null for the stream being written and for a
+    // load that warns (the read gives the warnings).
+    DecodedObjectStream::Ptr QuietObjectStream(const CRTEntry& entry) const;
+    // Puts an object's text into the open object stream, opening one first.
+    void AddToObjectStream(const ObjID& id, const std::string& text);
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
     void RemoveBrokenReferences(Object& object, unsigned int depth) const;
 

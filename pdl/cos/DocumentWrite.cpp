@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "pdl/cos/CharClasses.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -20,6 +21,7 @@ namespace COS {
 
 namespace {
 
+const PDFVersion kPDF12 = 2;
 const PDFVersion kPDF15 = 5;
 
 bool IsNameText(const ConstObjectPtr& value, const std::string& text)
@@ -118,17 +120,9 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
                               id.genNo == 0 && id != m_CatalogID &&
                               !(m_Encryption.KeepsStreamsPlainOnly() && HoldsString(object));
     if (compressible) {
-        if (!m_Writer.IsOpen())
-            CreateObjectStream();
         // The text is complete before the stream takes it, so a failure
         // leaves the open object stream as it was.
-        const std::string text = ObjectWriter::Serialize(object, m_Format.Version);
-        CRTSetObjContainer(id, m_Writer.GetStreamID().objNo, m_Writer.GetCount());
-        m_Writer.Add(id.objNo, text);
-        m_Snapshots.SetModified();
-        // The index is 16 bits wide whatever the option says.
-        if (m_Writer.GetCount() == m_Options.ObjectsPerStream || m_Writer.GetCount() == UINT16_MAX)
-            FlushCompressedObjects();
+        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Format.Version));
         return;
     }
 
@@ -142,6 +136,45 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
     }
     CRTSetObjPos(id, position);
     m_Snapshots.SetModified();
+}
+
+void Document::AddToObjectStream(const ObjID& id, const std::string& text)
+{
+    if (!m_Writer.IsOpen())
+        CreateObjectStream();
+    CRTSetObjContainer(id, m_Writer.GetStreamID().objNo, m_Writer.GetCount());
+    m_Writer.Add(id.objNo, text);
+    m_Snapshots.SetModified();
+    // The index is 16 bits wide whatever the option says.
+    if (m_Writer.GetCount() == m_Options.ObjectsPerStream || m_Writer.GetCount() == UINT16_MAX)
+        FlushCompressedObjects();
+}
+
+bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+{
+    if (!CheckIfIndirectObjectExists(id))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
+    if (text.empty() || !IsWhiteSpace(text.back()))
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (id == m_CatalogID || id == m_DocInfoID || m_SignRequest.Holds(id))
+        return false;
+    if (m_Stream->IsReadOnly())
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    // Escapes in names, which stored texts may hold, exist from PDF 1.2 on.
+    if (m_Format.Version < kPDF12)
+        return false;
+    if (m_Format.Version >= kPDF15 && m_Format.CRTStream && id.genNo == 0) {
+        // Strings that are to be encrypted alone stay out of object streams.
+        if (m_Encryption.KeepsStreamsPlainOnly())
+            return false;
+        AddToObjectStream(id, text);
+        return true;
+    }
+    if (m_Encryption.GetHandler())
+        return false;
+    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, text));
+    m_Snapshots.SetModified();
+    return true;
 }
 
 void Document::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)

@@ -1,6 +1,7 @@
 #include "pdl/cos/ObjectStreamCache.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/PageScan.h"
@@ -174,47 +175,92 @@ ObjectPtr DecodedObjectStream::ReadObject(const CRTEntry& entry, bool skeleton, 
     return reader.Read(skeleton, false);
 }
 
-bool DecodedObjectStream::IsPlainPage(const CRTEntry& entry, const ObjectSource* source, PDFVersion version,
-                                      bool strict)
+bool DecodedObjectStream::FindObject(const CRTEntry& entry, const ObjectSource* source, PDFVersion version,
+                                     bool strict, std::size_t& position)
 {
     if (!m_Bytes)
         return false;
     const Pair pair = FindPair(entry.GetIndex(), source, version, strict);
     if (!pair.clean || pair.number < 0 || static_cast<ObjNo>(pair.number) != entry.m_ID.objNo)
         return false;
-    std::int64_t position = 0;
-    if (__builtin_add_overflow(pair.offset, m_First, &position) || position < 0 || position >= m_Length)
+    std::int64_t at = 0;
+    if (__builtin_add_overflow(pair.offset, m_First, &at) || at < 0 || at >= m_Length)
         return false;
-    return IsPlainPageDictionary(*m_Bytes, static_cast<std::size_t>(position));
+    position = static_cast<std::size_t>(at);
+    return true;
+}
+
+bool DecodedObjectStream::IsPlainPage(const CRTEntry& entry, const ObjectSource* source, PDFVersion version,
+                                      bool strict)
+{
+    std::size_t position = 0;
+    return FindObject(entry, source, version, strict, position) && IsPlainPageDictionary(*m_Bytes, position);
 }
 
 DecodedObjectStream::Ptr ObjectStreamCache::Find(ObjNo objNo)
 {
-    for (std::list<DecodedObjectStream::Ptr>::iterator it = m_Streams.begin(); it != m_Streams.end(); ++it) {
-        if ((*it)->GetObjNo() == objNo) {
-            m_Streams.splice(m_Streams.end(), m_Streams, it);
-            return m_Streams.back();
-        }
-    }
-    return DecodedObjectStream::Ptr();
+    const auto found = m_Places.find(objNo);
+    if (found == m_Places.end())
+        return DecodedObjectStream::Ptr();
+    m_Streams.splice(m_Streams.end(), m_Streams, found->second);
+    return m_Streams.back();
+}
+
+void ObjectStreamCache::DropLeastRecent()
+{
+    const DecodedObjectStream& stream = *m_Streams.front();
+    if (stream.IsInMemory())
+        m_InMemory -= std::min(m_InMemory, static_cast<std::uint64_t>(stream.GetLength()));
+    m_Places.erase(stream.GetObjNo());
+    m_Streams.pop_front();
+}
+
+void ObjectStreamCache::SetWide(bool wide)
+{
+    m_MaxStreams = wide ? WideMaxStreams : MaxStreams;
+    m_MemoryBound = wide ? WideMemoryBound : m_NarrowMemoryBound;
+    if (wide)
+        return;
+    // Dropped, not moved to files: narrowing never fails.
+    while (m_Streams.size() > m_MaxStreams)
+        DropLeastRecent();
+    m_InMemory = BytesInMemory();
+    while (!m_Streams.empty() && m_InMemory > m_MemoryBound)
+        DropLeastRecent();
 }
 
 void ObjectStreamCache::Add(const DecodedObjectStream::Ptr& stream)
 {
-    if (m_Streams.size() >= MaxStreams)
-        m_Streams.pop_front();
+    const auto kept = m_Places.find(stream->GetObjNo());
+    if (kept != m_Places.end()) {
+        m_Streams.splice(m_Streams.begin(), m_Streams, kept->second);
+        DropLeastRecent();
+    }
+    if (m_Streams.size() >= m_MaxStreams)
+        DropLeastRecent();
     const std::uint64_t size = static_cast<std::uint64_t>(stream->GetLength());
-    std::uint64_t inMemory = BytesInMemory();
-    for (std::list<DecodedObjectStream::Ptr>::iterator it = m_Streams.begin();
-         it != m_Streams.end() && inMemory + size > m_MemoryBound; ++it) {
+    // The count kept is exact until a kept stream moves to a file on its
+    // own; it is counted again before anything moves.
+    if (m_InMemory + size > m_MemoryBound)
+        m_InMemory = BytesInMemory();
+    for (Streams::iterator it = m_Streams.begin(); it != m_Streams.end() && m_InMemory + size > m_MemoryBound;
+         ++it) {
         if ((*it)->IsInMemory()) {
-            inMemory -= static_cast<std::uint64_t>((*it)->GetLength());
             (*it)->Spill();
+            m_InMemory -= std::min(m_InMemory, static_cast<std::uint64_t>((*it)->GetLength()));
         }
     }
-    if (inMemory + size > m_MemoryBound)
+    if (m_InMemory + size > m_MemoryBound)
         stream->Spill();
     m_Streams.push_back(stream);
+    try {
+        m_Places[stream->GetObjNo()] = std::prev(m_Streams.end());
+    } catch (...) {
+        m_Streams.pop_back();
+        throw;
+    }
+    if (stream->IsInMemory())
+        m_InMemory += size;
 }
 
 std::vector<ObjNo> ObjectStreamCache::Numbers() const

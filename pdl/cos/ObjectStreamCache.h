@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/shared_ptr.hpp>
@@ -59,6 +60,14 @@ public:
     // False when not sure (data moved to a file included); the index is
     // parsed as ReadObject parses it.
     bool IsPlainPage(const CRTEntry& entry, const ObjectSource* source, PDFVersion version, bool strict);
+    // Where the object the entry places starts in the data, when ReadObject
+    // would read it from there without a word about the index; false when
+    // not sure (data moved to a file included). The index is parsed as
+    // ReadObject parses it.
+    bool FindObject(const CRTEntry& entry, const ObjectSource* source, PDFVersion version, bool strict,
+                    std::size_t& position);
+    // The data while it is in memory, else null.
+    const boost::shared_ptr<const std::string>& GetBytes() const { return m_Bytes; }
 
 private:
     struct Pair {
@@ -101,7 +110,20 @@ public:
     // Decoded bytes kept in memory over all streams, by default.
     static constexpr std::uint64_t DefaultMemoryBound = std::uint64_t(8) << 20;
 
-    explicit ObjectStreamCache(std::uint64_t memoryBound = DefaultMemoryBound) : m_MemoryBound(memoryBound) {}
+    // While a copy reads the document: streams kept at most, and decoded
+    // bytes kept in memory over all streams.
+    static constexpr std::size_t WideMaxStreams = 4096;
+    static constexpr std::uint64_t WideMemoryBound = std::uint64_t(32) << 20;
+
+    explicit ObjectStreamCache(std::uint64_t memoryBound = DefaultMemoryBound)
+        : m_MemoryBound(memoryBound), m_NarrowMemoryBound(memoryBound)
+    {
+    }
+
+    // Wide: the copy's limits, so that a copy that reads the objects of a
+    // stream at several times decodes it once; narrow again: the usual
+    // limits, the least recently used streams dropped down to them.
+    void SetWide(bool wide);
 
     // The stream with this number, stamped as used now; null when none.
     DecodedObjectStream::Ptr Find(ObjNo objNo);
@@ -117,8 +139,16 @@ public:
 
 private:
     std::uint64_t m_MemoryBound;
-    // Least recently used first.
-    std::list<DecodedObjectStream::Ptr> m_Streams;
+    std::uint64_t m_NarrowMemoryBound = DefaultMemoryBound;
+    std::size_t m_MaxStreams = MaxStreams;
+    typedef std::list<DecodedObjectStream::Ptr> Streams;
+    void DropLeastRecent();
+
+    // Least recently used first, and where each number's stream is.
+    Streams m_Streams;
+    std::unordered_map<ObjNo, Streams::iterator> m_Places;
+    // Decoded bytes of the kept streams in memory.
+    std::uint64_t m_InMemory = 0;
 };
 
 } // namespace COS

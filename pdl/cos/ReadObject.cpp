@@ -66,6 +66,12 @@ private:
 // The bytes an object in the file is scanned in to tell a plain page: page
 // dictionaries are far shorter; a longer one is read as usual.
 const std::int64_t kPageScanBytes = 4096;
+// The bytes an object in the file is scanned in for a copy, first and at
+// most, and how near the end of the first a scan that gives up may have
+// stopped for the second to be tried.
+const std::int64_t kPlainTextWindow = 2048;
+const std::int64_t kLargePlainTextWindow = 262144;
+const std::size_t kWindowEndMargin = 64;
 
 } // namespace
 
@@ -308,15 +314,39 @@ bool Document::IsPlainPageAt(const CRTEntry& entry) const
     return IsPlainPageObject(bytes, entry.m_ID);
 }
 
+bool Document::ReadsQuietly(const ObjID& id) const
+{
+    return !m_Strict && m_Options.CacheObjectStreams && id.IsValid() && id != m_CatalogID && id != m_DocInfoID &&
+           !m_CRT.IsHidden(id.objNo);
+}
+
+DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) const
+{
+    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+        return DecodedObjectStream::Ptr();
+    DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
+    if (!stream) {
+        // Kept only when it loaded without a word: a load that warns is
+        // done again by the read, which gives the warnings.
+        const std::uint64_t warned = WarningsReported();
+        {
+            const WarningsDropped dropped;
+            stream = LoadObjectStream(entry.m_Container);
+        }
+        if (WarningsReported() != warned)
+            return DecodedObjectStream::Ptr();
+        m_ObjectStreams.Add(stream);
+    }
+    return stream;
+}
+
 bool Document::IsPlainPageInFile(const ObjID& id) const
 {
     // Only where a read would go straight to a kept object stream: the
     // writer's stream, strict reads, the catalog and the information
-    // dictionary (which have defaults of their own) are read as usual.
-    if (m_Strict || !m_Options.CacheObjectStreams || !id.IsValid() || id == m_CatalogID || id == m_DocInfoID)
-        return false;
+    // dictionary are read as usual.
     try {
-        if (m_CRT.IsHidden(id.objNo))
+        if (!ReadsQuietly(id))
             return false;
         const CRTEntry entry = CRTGetObjEntry(id);
         // Counted as the read counts it, so that the stream's load nests as deep.
@@ -325,24 +355,39 @@ bool Document::IsPlainPageInFile(const ObjID& id) const
             return false;
         if (entry.m_Container == 0)
             return IsPlainPageAt(entry);
-        if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
-            return false;
-        DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
-        if (!stream) {
-            // Kept only when it loaded without a word: a load that warns is
-            // done again by the read, which gives the warnings.
-            const std::uint64_t warned = WarningsReported();
-            {
-                const WarningsDropped dropped;
-                stream = LoadObjectStream(entry.m_Container);
-            }
-            if (WarningsReported() != warned)
-                return false;
-            m_ObjectStreams.Add(stream);
-        }
-        return stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
+        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
+        return stream && stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
     } catch (const CEL::Errors&) {
         // The read that follows meets the same failure and reports it.
+        return false;
+    }
+}
+
+bool Document::FindPlainText(const ObjID& id, PlainText& text) const
+{
+    // A copy nests its values no deeper than this, or is read.
+    static const unsigned kMaxDepth = 32;
+    try {
+        if (!ReadsQuietly(id))
+            return false;
+        const CRTEntry entry = CRTGetObjEntry(id);
+        Counted nesting(m_ReadNesting);
+        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id))
+            return false;
+        if (entry.m_Container == 0)
+            return FindPlainTextAt(entry, kMaxDepth, text);
+        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
+        std::size_t position = 0;
+        if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
+            return false;
+        text.bytes = stream->GetBytes();
+        text.marks.clear();
+        PlainScan scan(*text.bytes, position, kMaxDepth, &text.marks);
+        if (!scan.Container(text.begin))
+            return false;
+        text.end = scan.Position();
+        return true;
+    } catch (const CEL::Errors&) {
         return false;
     }
 }
@@ -363,6 +408,34 @@ bool Document::IsInObjectStreamNotKept(const ObjID& id) const
     } catch (const CEL::Errors&) {
         return false;
     }
+}
+
+bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const
+{
+    // Strings of an encrypted file are decrypted after the read.
+    if (m_Encryption.IsEncrypted() || entry.IsModified())
+        return false;
+    const std::int64_t offset = entry.GetOffset();
+    const std::int64_t length = m_Stream->GetLength();
+    if (offset <= 0 || offset >= length)
+        return false;
+    // Most objects fit the first window; a scan that ran into its end tries
+    // the second, and a longer object is read as usual.
+    for (const std::int64_t window : {kPlainTextWindow, kLargePlainTextWindow}) {
+        const std::int64_t count = std::min(window, length - offset);
+        const boost::shared_ptr<std::string> bytes(new std::string());
+        m_Stream->GetChars(offset, static_cast<std::size_t>(count), *bytes);
+        text.marks.clear();
+        PlainScan scan(*bytes, 0, maxDepth, &text.marks);
+        if (scan.Header(entry.m_ID) && scan.Container(text.begin)) {
+            text.end = scan.Position();
+            text.bytes = bytes;
+            return true;
+        }
+        if (count == length - offset || scan.Position() + kWindowEndMargin < bytes->size())
+            return false;
+    }
+    return false;
 }
 
 void Document::RemoveBrokenReferences(Object& object) const

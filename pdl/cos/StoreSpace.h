@@ -30,6 +30,8 @@ public:
         std::uint8_t m_FileIndex;
         std::int64_t m_Offset;
         std::int64_t m_Length;
+        // The text is that of a dictionary or an array.
+        bool m_Plain = false;
     };
     struct PlaceOrder {
         bool operator()(const Entry& a, const Entry& b) const

@@ -256,7 +256,29 @@ void TempStore::WriteIndirectObject(const ObjID& id, const Object& object)
             writer.SetStreamPos(0);
             writer.Write(object, nullptr);
         }
-        StoreBytes(id, text);
+        StoreBytes(id, text, object.type == Object::Dictionary || object.type == Object::Array);
+    }
+    QVT_TEMPSTORE_CATCH_FOREIGN
+}
+
+void TempStore::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+{
+    if (!id.IsValid() || text.empty() || !IsWhiteSpace(text.back()))
+        PDL_THROW(ERR_WRONG_PARAM);
+    try {
+        StoreBytes(id, text, true);
+    }
+    QVT_TEMPSTORE_CATCH_FOREIGN
+}
+
+bool TempStore::ReadPlainText(const ObjID& id, std::string& text) const
+{
+    try {
+        const Entry* entry = Find(id);
+        if (!entry || !entry->m_Plain)
+            return false;
+        GetBytes(*entry, text);
+        return true;
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
@@ -283,10 +305,11 @@ void TempStore::TransferObject(TempStore& sourceStore, const ObjID& id, bool rem
 
     std::string bytes;
     sourceStore.GetBytes(*source, bytes);
+    const bool plain = source->m_Plain;
 
     // Within one store the source entry is the entry being replaced, which
     // StoreBytes drops itself once the copy is written.
-    StoreBytes(id, bytes);
+    StoreBytes(id, bytes, plain);
     if (removeFromSource && &sourceStore != this)
         sourceStore.Drop(id);
 }
@@ -330,7 +353,7 @@ bool TempStore::PutInBuffer(const StoreSpace::Place& place, const std::string& b
     return true;
 }
 
-void TempStore::StoreBytes(const ObjID& id, const std::string& bytes)
+void TempStore::StoreBytes(const ObjID& id, const std::string& bytes, bool plain)
 {
     const StoreSpace::Place place = m_Space.FindPlace(bytes.size(), m_Files.size());
     if (place.fileIndex >= m_Files.size())
@@ -360,7 +383,7 @@ void TempStore::StoreBytes(const ObjID& id, const std::string& bytes)
     }
 
     const Entry entry = {id, static_cast<std::uint8_t>(place.fileIndex), place.offset,
-                         static_cast<std::int64_t>(bytes.size())};
+                         static_cast<std::int64_t>(bytes.size()), plain};
     const StoreSpace::Iterator placed = m_Space.Insert(entry);
     const Index::iterator found = m_Index.find(id);
     if (found != m_Index.end()) {

@@ -86,6 +86,12 @@ public:
     // The earlier version is dropped only after the new text is written, so a
     // failure leaves the store as it was (new bytes may be left as free space).
     void WriteIndirectObject(const ObjID& id, const Object& object);
+    // The same for a dictionary or an array given as its text, which the
+    // reader reads as one object; the text ends in white space.
+    void WriteIndirectObjectText(const ObjID& id, const std::string& text);
+    // The stored text of the id when it is that of a dictionary or an array
+    // (and so written as it stands); false when there is none.
+    bool ReadPlainText(const ObjID& id, std::string& text) const;
     void DeleteIndirectObject(const ObjID& id);
     // Copies the stored bytes of the id from `sourceStore` (which may be this
     // store), replacing this store's version; with `removeFromSource` the
@@ -111,7 +117,7 @@ private:
     void Drop(const ObjID& id);
     // Writes the bytes at a new place, into the run or the file, and enters
     // them under the id; an earlier entry of the id is dropped after that.
-    void StoreBytes(const ObjID& id, const std::string& bytes);
+    void StoreBytes(const ObjID& id, const std::string& bytes, bool plain);
     // Puts the bytes at the place into the run when they extend or lie in it
     // within the limit; false when they do not.
     bool PutInBuffer(const StoreSpace::Place& place, const std::string& bytes);

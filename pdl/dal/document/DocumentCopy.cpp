@@ -189,6 +189,20 @@ std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
     return entries;
 }
 
+// The source's decoded object streams kept while the copy reads it: the
+// collection, the roots and the objects they reach read the same streams at
+// several times.
+class WideObjectStreams {
+public:
+    explicit WideObjectStreams(const ADP::Document& source) : m_Source(source) { m_Source.SetObjectStreamsWide(true); }
+    ~WideObjectStreams() { m_Source.SetObjectStreamsWide(false); }
+    WideObjectStreams(const WideObjectStreams&) = delete;
+    WideObjectStreams& operator=(const WideObjectStreams&) = delete;
+
+private:
+    const ADP::Document& m_Source;
+};
+
 } // namespace
 
 void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> pages, const std::uint32_t position,
@@ -204,6 +218,9 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     if (pages.front() == 0)
         PDL_THROW(ERR_WRONG_PARAM);
+    // From here the source's object streams stay decoded: the walk of its
+    // pages reads the streams the copy reads again.
+    const WideObjectStreams wide(source.DocCore->DocumentADP);
     source.DocCore->ConfirmPages();
     DocCore->ConfirmPages();
     const Core& from = *source.DocCore;

@@ -201,6 +201,85 @@ TEST_F(Transfer, ChangedSourceObjectsAreCopiedAsTheyAreNowAndStayAsTheyAre)
     EXPECT_EQ(annot->m_Object.dictionary.Get("Gone")->type, COS::Object::Reference);
 }
 
+// A page whose annotations lie in the file, or the same objects in an object
+// stream, whose plain texts are copied as they stand but for their
+// references: a null entry, references to an excluded page and to a missing
+// object, strings and numbers of several forms; the texts the copy takes
+// otherwise (an escape in a name, a comment, a repeated key, a stray closer)
+// are read into objects. In the file and each after a comment, every object
+// is read into objects.
+enum class Placing { Read, InTheFile, Packed };
+
+std::string PackedSource(Placing placing)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>")
+        .Obj(7, "<< /Type /Page /Parent 2 0 R >>");
+    const std::vector<std::pair<COS::ObjNo, std::string>> objects = {
+        {4, "<</Type/Annot/P 3 0 R/Q 7 0 R/Arr[7 0 R 99 0 R 6 0 R null]/Nul null/Gone 99 0 R"
+            "/S(a\\(b\\)\\\\ \\101\\n)/H<4865>/N -1.5/B true/Deep<</D[6 0 R 1 0 R]/E 15 0 R>>>>"},
+        {6, "[/Font 4 0 R 0 0 R]"},
+        {11, "<< /Name /A#20B /F 6 0 R >>"},
+        {12, "<< /A 1 % a comment\n /F 6 0 R >>"},
+        {13, "<< /A 1 /A 6 0 R >>"},
+        {14, "<< /A [1 2 >> /F 6 0 R >>"},
+        {15, "<< /Last 6 0 R >>"},
+    };
+    if (placing == Placing::Packed)
+        pdf.ObjStm(20, objects);
+    else
+        for (const auto& object : objects)
+            pdf.Obj(object.first, (placing == Placing::Read ? "% read\n" : "") + object.second);
+    return pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text();
+}
+
+TEST_F(Transfer, PlainTextsAreCopiedAsTheObjectsReadFromThem)
+{
+    std::string saved[3];
+    for (const Placing placing : {Placing::Read, Placing::InTheFile, Placing::Packed}) {
+        const int variant = static_cast<int>(placing);
+        SCOPED_TRACE(variant);
+        m_Source = OpenBytes(PackedSource(placing), 0);
+        m_Target.reset(new ADP::Document(2));
+        std::vector<ADP::Memory::ObjRepPtr> result;
+        m_Target->TransferObjs(*m_Source, {Indirect(1), Indirect(2), Indirect(7)}, {Indirect(3)}, result, nullptr);
+        ASSERT_EQ(result.size(), 1u);
+        const COS::ObjectPtr page = Copy(result[0].GetRef()->m_ObjID);
+        const COS::ObjectPtr annot = Copy(RefAt(page->dictionary.Get("Annots")->array[0]));
+        EXPECT_EQ(RefAt(annot->dictionary.Get("P")), result[0].GetRef()->m_ObjID);
+        for (const char* gone : {"Q", "Nul", "Gone"})
+            EXPECT_FALSE(annot->dictionary.Get(gone)) << gone;
+        const COS::ObjectPtr array = annot->dictionary.Get("Arr");
+        ASSERT_EQ(array->array.Size(), 4u);
+        EXPECT_TRUE(IsNull(array->array[0]) && IsNull(array->array[1]) && IsNull(array->array[3]));
+        EXPECT_EQ(annot->dictionary.Get("S")->text, "a(b)\\ A\n");
+        EXPECT_EQ(Copy(RefAt(page->dictionary.Get("Annots")->array[1]))->dictionary.Get("Name")->text, "A B");
+        BuildPages(*m_Target);
+        const std::string path = TempPath("copy-" + std::to_string(variant) + ".pdf");
+        m_Target->SaveTo(NewFileStream(path), nullptr);
+        EXPECT_TRUE(QpdfChecks(path));
+        saved[variant] = ReadFile(path);
+    }
+    // The saved files hold the same objects under the same numbers.
+    const boost::shared_ptr<COS::Document> read = COS::Testing::OpenBytes(saved[0]);
+    std::vector<COS::ObjID> ids;
+    read->GetExistingIndirectObjects(ids, 0, 0);
+    for (int variant = 1; variant < 3; ++variant) {
+        const boost::shared_ptr<COS::Document> other = COS::Testing::OpenBytes(saved[variant]);
+        std::vector<COS::ObjID> otherIDs;
+        other->GetExistingIndirectObjects(otherIDs, 0, 0);
+        EXPECT_EQ(ids, otherIDs) << variant;
+        for (const COS::ObjID& id : ids) {
+            if (id == read->GetDocInfoObjID())
+                continue;
+            EXPECT_TRUE(read->ReadIndirectObject(id)->IsEqual(*other->ReadIndirectObject(id)))
+                << variant << " " << id.objNo;
+        }
+    }
+}
+
 TEST_F(Transfer, ACopyIsUndoneWithItsSnapshot)
 {
     EXPECT_EQ(m_Target->TakeSnapshot(), 1u);

@@ -3,6 +3,7 @@
 // signature dictionary and the refusals.
 #include "pdl/cos/SaveTestSupport.h"
 
+#include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/io/FileSystem.h"
 
 using namespace Talvorennick;
@@ -111,6 +112,47 @@ TEST_F(WriteTest, OnlyEligibleObjectsGoIntoObjectStreams)
         other->WriteIndirectObject(id, *Parse("<< /A 1 >>"));
         EXPECT_EQ(0u, other->CRTGetEntry(id.objNo).m_Container);
     }
+}
+
+// A dictionary or an array given as its text goes as it stands into the
+// object stream, or directly where there is none; what would be fixed up,
+// held back or encrypted on its own is left to WriteIndirectObject.
+TEST_F(WriteTest, ATextIsWrittenAsItStandsWhereNothingOfItChanges)
+{
+    boost::shared_ptr<Document> doc = New(Format(7, true, true));
+    WriteOnePage(*doc);
+    const ObjID id = doc->CreateIndirectObject();
+    EXPECT_TRUE(doc->WriteIndirectObjectText(id, "<</A[1 2 0 R]/B(x)>> "));
+    EXPECT_NE(0u, doc->CRTGetEntry(id.objNo).m_Container);
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->WriteIndirectObjectText(ObjID(77, 0), "[] "); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->WriteIndirectObjectText(id, "[]"); }));
+    ASSERT_TRUE(doc->Finalize(nullptr));
+    const ObjectPtr back = Reread(id);
+    EXPECT_EQ("x", back->dictionary.Get("B")->text);
+    EXPECT_EQ(ObjID(2, 0), back->dictionary.Get("A")->array[1]->id);
+
+    boost::shared_ptr<Document> signing = New(Format(7, true, true));
+    const ObjID signature = signing->CreateIndirectObject();
+    signing->SetSignParams(signature, SigCertSel());
+    const std::vector<CRTEntry> table = signing->GetCRT().Entries();
+    for (const ObjID& refused : {signing->GetCatalogObjID(), signing->GetDocInfoObjID(), signature})
+        EXPECT_FALSE(signing->WriteIndirectObjectText(refused, "<< >> ")) << refused.objNo;
+    EXPECT_EQ(table, signing->GetCRT().Entries());
+
+    boost::shared_ptr<Document> direct = New(Format(4, false, false));
+    const ObjID second = direct->CreateIndirectObject();
+    const std::size_t before = m_Bytes->size();
+    EXPECT_TRUE(direct->WriteIndirectObjectText(second, "[1 2] "));
+    EXPECT_EQ(std::to_string(second.objNo) + " 0 obj\r\n[1 2] \r\nendobj\r\n", m_Bytes->substr(before));
+    EXPECT_EQ(static_cast<std::int64_t>(before), direct->CRTGetEntry(second.objNo).GetOffset());
+
+    const SecurityHandler::Ptr handler(new StandardSecurityHandler(
+        "user", "owner", StandardSecurityHandler::PermissionMask, true, true, true, StandardSecurityHandler::Bits128));
+    m_Bytes.reset(new std::string());
+    boost::shared_ptr<Document> encrypting = NewDocument(m_Bytes, Format(4, false, false), handler);
+    const ObjID third = encrypting->CreateIndirectObject();
+    EXPECT_FALSE(encrypting->WriteIndirectObjectText(third, "[(secret)] "));
+    EXPECT_EQ(0, encrypting->CRTGetEntry(third.objNo).GetOffset());
 }
 
 // A bare keyword is no value (the parser hands out "endobj" for an empty

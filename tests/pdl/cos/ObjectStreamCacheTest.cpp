@@ -191,6 +191,35 @@ TEST_F(ObjectStreamTest, CacheKeepsTheRecentlyUsedAndSpillsBeyondItsMemoryBound)
     EXPECT_FALSE(large->IsInMemory());
 }
 
+// While a copy reads, streams are kept beyond the usual count and in memory
+// up to the copy's bound; narrowing drops the least recently used down to
+// the usual limits and spills nothing.
+TEST_F(ObjectStreamTest, AWideCacheKeepsMoreUntilItNarrows)
+{
+    const std::uint64_t size = static_cast<std::uint64_t>(Squares(1, 100)->GetLength());
+    ObjectStreamCache cache(3 * size);
+    cache.SetWide(true);
+    std::vector<DecodedObjectStream::Ptr> streams;
+    for (ObjNo n = 1; n <= 2 * ObjectStreamCache::MaxStreams; ++n) {
+        streams.push_back(Squares(n, 100));
+        cache.Add(streams.back());
+    }
+    EXPECT_EQ(2 * ObjectStreamCache::MaxStreams, cache.Size());
+    for (const DecodedObjectStream::Ptr& stream : streams)
+        EXPECT_TRUE(stream->IsInMemory()) << stream->GetObjNo();
+    EXPECT_EQ(streams[0], cache.Find(1));
+
+    cache.SetWide(false);
+    EXPECT_EQ(3u, cache.Size()) << "the usual count, then the usual memory bound";
+    EXPECT_EQ(3 * size, cache.BytesInMemory());
+    EXPECT_EQ(streams[0], cache.Find(1)) << "the most recently used stay";
+    EXPECT_EQ(nullptr, cache.Find(2));
+    for (const DecodedObjectStream::Ptr& stream : streams)
+        EXPECT_TRUE(stream->IsInMemory()) << stream->GetObjNo();
+    cache.Add(Squares(30, 100));
+    EXPECT_EQ(3 * size, cache.BytesInMemory()) << "the usual bound holds again";
+}
+
 TEST_F(ObjectStreamTest, WriterAppendsWholeObjectsAndFillsAnObjectStream)
 {
     std::string bytes = "%PDF-1.7";

@@ -534,6 +534,43 @@ TEST_F(TempStoreTest, TransferCopiesTheStoredBytes)
     EXPECT_TRUE(stream.IsEqual(*third.ReadIndirectObject(kA, false)));
 }
 
+// Dictionaries and arrays, stored as objects or given as text, hand out
+// their stored text, which the save writes as it stands; other kinds do not.
+// A transfer keeps the kind; a new version replaces it.
+TEST_F(TempStoreTest, TextsOfDictionariesAndArraysAreHandedOut)
+{
+    COS::Object dictionary;
+    dictionary.MakeDictionary();
+    dictionary.dictionary.Set("A", Num(1));
+    TempStore store;
+    store.WriteIndirectObject(kA, dictionary);
+    store.WriteIndirectObjectText(kB, "<</K[1 0 R]>> ");
+    store.WriteIndirectObject(kC, Stream("data"));
+    store.WriteIndirectObject(kD, COS::Object(4LL));
+    std::string text;
+    ASSERT_TRUE(store.ReadPlainText(kA, text));
+    EXPECT_EQ("<< /A 1 >> ", text);
+    ASSERT_TRUE(store.ReadPlainText(kB, text));
+    EXPECT_EQ("<</K[1 0 R]>> ", text);
+    EXPECT_EQ(ObjID(1, 0), store.ReadIndirectObject(kB, false)->dictionary.Get("K")->array[0]->id);
+    EXPECT_FALSE(store.ReadPlainText(kC, text));
+    EXPECT_FALSE(store.ReadPlainText(kD, text));
+    EXPECT_FALSE(store.ReadPlainText(kE, text));
+
+    TempStore other;
+    other.TransferObject(store, kB, false);
+    other.TransferObject(store, kC, false);
+    EXPECT_TRUE(other.ReadPlainText(kB, text));
+    EXPECT_FALSE(other.ReadPlainText(kC, text));
+    other.WriteIndirectObject(kB, Stream("data"));
+    EXPECT_FALSE(other.ReadPlainText(kB, text));
+
+    for (const char* bad : {"", "<</A 1>>"})
+        EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.WriteIndirectObjectText(kE, bad); })) << bad;
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.WriteIndirectObjectText(ObjID(), "[] "); }));
+    EXPECT_FALSE(store.CheckIfIndirectObjectExists(kE));
+}
+
 TEST_F(TempStoreTest, TransferWithinOneStoreKeepsTheObject)
 {
     TempStore store;
