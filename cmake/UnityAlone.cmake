@@ -6,13 +6,13 @@
 # sources of each target build as one unit (-DCMAKE_UNITY_BUILD_BATCH_SIZE=0,
 # which shows every clash at once), so their units may change as sources come
 # and go. New file-local code that clashes with another source's, whichever
-# unit they share today, is renamed, or put in namespace QVT_UNITY_ID inside
-# the anonymous namespace and named through it (a name of the source's own in
-# a unit; the source defines it when compiled alone: #ifndef QVT_UNITY_ID,
-# #define QVT_UNITY_ID unit, #endif), or its source is listed here.
-# Paths are relative to the source root.
+# unit they share today, is moved into a header of its layer when more than
+# one source uses it, renamed, or put in namespace QVT_UNITY_ID (a name of the
+# source's own in a unit, and `unit` when compiled alone: CMakeLists.txt): a
+# test source wraps its code after the includes in it, inside its other
+# namespaces. A source is listed here only where none of these serves, with
+# the reason. Paths are relative to the source root.
 set(QVT_UNITY_ALONE
-  CEL/TempDir.cpp
   pdl/adp/Date.cpp
   pdl/adp/Dictionary_Action.cpp
   pdl/adp/Dictionary_Annotation.cpp
@@ -33,7 +33,6 @@ set(QVT_UNITY_ALONE
   pdl/adp/Halftone.cpp
   pdl/adp/Schema.cpp
   pdl/adp/Shading.cpp
-  pdl/codeckit/JP2Compress.cpp
   pdl/cos/Document.cpp
   pdl/cos/DocumentWrite.cpp
   pdl/cos/EncryptionState.cpp
@@ -99,7 +98,6 @@ set(QVT_UNITY_ALONE
   pdl/dal/functions/PSInterpreter.cpp
   pdl/dal/rendering/RendererText.cpp
   pdl/dal/rendering/ShadingRamp.cpp
-  pdl/io/TempFile.cpp
   qvt/FieldHandles.cpp
   qvt/PageFields.cpp
   qvt/PageGeometry.cpp
