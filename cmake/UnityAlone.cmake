@@ -33,24 +33,6 @@ set(QVT_UNITY_ALONE
   pdl/adp/Halftone.cpp
   pdl/adp/Schema.cpp
   pdl/adp/Shading.cpp
-  pdl/cos/Document.cpp
-  pdl/cos/DocumentWrite.cpp
-  pdl/cos/EncryptionState.cpp
-  pdl/cos/Forms.cpp
-  pdl/cos/FormsRead.cpp
-  pdl/cos/ObjectEncryption.cpp
-  pdl/cos/ObjectWriter.cpp
-  pdl/cos/ReadObject.cpp
-  pdl/cos/Repair.cpp
-  pdl/cos/StandardSecurityHandler.cpp
-  pdl/cos/StandardSecurityHandlerOpen.cpp
-  pdl/cos/StreamEncoding.cpp
-  pdl/cos/XRefOutput.cpp
-  pdl/cos/XRefSections.cpp
-  pdl/cos/XRefStream.cpp
-  pdl/cos/content/Encoder.cpp
-  pdl/cos/filters/DCT.cpp
-  pdl/cos/filters/JPX.cpp
   pdl/dal/3rd/FreeImageRead.cpp
   pdl/dal/Content.cpp
   pdl/dal/MediaFiles.cpp

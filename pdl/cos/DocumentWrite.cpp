@@ -20,8 +20,6 @@ namespace COS {
 
 namespace {
 
-const PDFVersion kPDF15 = 5;
-
 bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 {
     return value && value->type == Object::Name && value->text == text;
