@@ -13,26 +13,6 @@
 # namespaces. A source is listed here only where none of these serves, with
 # the reason. Paths are relative to the source root.
 set(QVT_UNITY_ALONE
-  pdl/adp/Date.cpp
-  pdl/adp/Dictionary_Action.cpp
-  pdl/adp/Dictionary_Annotation.cpp
-  pdl/adp/Dictionary_AppearanceCharacteristics.cpp
-  pdl/adp/Dictionary_BorderEffect.cpp
-  pdl/adp/Dictionary_CID_Font.cpp
-  pdl/adp/Dictionary_Font.cpp
-  pdl/adp/Dictionary_GroupAttributes.cpp
-  pdl/adp/Dictionary_IconFit.cpp
-  pdl/adp/Dictionary_InteractiveForm_Field.cpp
-  pdl/adp/Dictionary_MediaClip.cpp
-  pdl/adp/Dictionary_MediaOffset.cpp
-  pdl/adp/Dictionary_PageLabel.cpp
-  pdl/adp/Dictionary_Rendition.cpp
-  pdl/adp/Dictionary_SoftMask.cpp
-  pdl/adp/Dictionary_StructureElement.cpp
-  pdl/adp/Dictionary_ViewerPreferences.cpp
-  pdl/adp/Halftone.cpp
-  pdl/adp/Schema.cpp
-  pdl/adp/Shading.cpp
   pdl/dal/3rd/FreeImageRead.cpp
   pdl/dal/Content.cpp
   pdl/dal/MediaFiles.cpp
