@@ -13,53 +13,6 @@
 # namespaces. A source is listed here only where none of these serves, with
 # the reason. Paths are relative to the source root.
 set(QVT_UNITY_ALONE
-  pdl/dal/3rd/FreeImageRead.cpp
-  pdl/dal/Content.cpp
-  pdl/dal/MediaFiles.cpp
-  pdl/dal/PageDeletion.cpp
-  pdl/dal/PageFormFields.cpp
-  pdl/dal/PageScaling.cpp
-  pdl/dal/annotations/AnnotationDeletion.cpp
-  pdl/dal/annotations/AnnotationStates.cpp
-  pdl/dal/annotations/AppearanceWalk.cpp
-  pdl/dal/annotations/LineEndings.cpp
-  pdl/dal/annotations/PolyShapes.cpp
-  pdl/dal/annotations/Polygon.cpp
-  pdl/dal/annotations/Square.cpp
-  pdl/dal/annotations/TextMarkupAnnotation.cpp
-  pdl/dal/colors/DefaultSpaces.cpp
-  pdl/dal/content/TextObjectGeometry.cpp
-  pdl/dal/content/TokenSearch.cpp
-  pdl/dal/content/TokenTransforms.cpp
-  pdl/dal/document/DocumentFonts.cpp
-  pdl/dal/document/DocumentOutline.cpp
-  pdl/dal/document/DocumentViewerPreferences.cpp
-  pdl/dal/document/Outline.cpp
-  pdl/dal/fontkit/FontMapping.cpp
-  pdl/dal/fonts/FallbackFont.cpp
-  pdl/dal/fonts/FontResources.cpp
-  pdl/dal/forms/ButtonStates.cpp
-  pdl/dal/forms/CheckBox.cpp
-  pdl/dal/forms/CheckBoxCreate.cpp
-  pdl/dal/forms/ChoiceField.cpp
-  pdl/dal/forms/ChoiceOptionList.cpp
-  pdl/dal/forms/FDFExport.cpp
-  pdl/dal/forms/FormFieldAppearance.cpp
-  pdl/dal/forms/FormFieldLook.cpp
-  pdl/dal/forms/FormFieldWalks.cpp
-  pdl/dal/forms/FormSubmitDelivery.cpp
-  pdl/dal/forms/FormValueList.cpp
-  pdl/dal/forms/HideAction.cpp
-  pdl/dal/forms/ListBox.cpp
-  pdl/dal/forms/PushButton.cpp
-  pdl/dal/forms/RadioButton.cpp
-  pdl/dal/forms/RadioButtonAppearance.cpp
-  pdl/dal/forms/Text.cpp
-  pdl/dal/forms/TextAppearance.cpp
-  pdl/dal/forms/TwoStateButton.cpp
-  pdl/dal/functions/PSInterpreter.cpp
-  pdl/dal/rendering/RendererText.cpp
-  pdl/dal/rendering/ShadingRamp.cpp
   qvt/FieldHandles.cpp
   qvt/PageFields.cpp
   qvt/PageGeometry.cpp

@@ -241,7 +241,7 @@ bool DrawLook(const FormField& field, bool byDefault, Rendering::Renderer& rende
 }
 
 // The whole bitmap white: gray and RGB bytes 255 (alpha 0), CMYK no ink.
-void FillWhite(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace, bool alpha,
+void FillFieldWhite(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace, bool alpha,
                std::int32_t stride)
 {
     const std::size_t row = static_cast<std::size_t>(stride < 0 ? -static_cast<std::int64_t>(stride) : stride);
@@ -280,7 +280,7 @@ void DrawLookInto(const FormField& field, bool byDefault, FormField::Appearance 
         {bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride}, bitmap.background,
         bitmap.view);
     if (!DrawLook(field, byDefault, *renderer, appearance, area, rotation))
-        FillWhite(bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride);
+        FillFieldWhite(bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride);
 }
 
 } // namespace
