@@ -13,10 +13,6 @@
 # namespaces. A source is listed here only where none of these serves, with
 # the reason. Paths are relative to the source root.
 set(QVT_UNITY_ALONE
-  qvt/FieldHandles.cpp
-  qvt/PageFields.cpp
-  qvt/PageGeometry.cpp
-  qvt/PageObjects.cpp
   tests/CEL/MatrixTest.cpp
   tests/CEL/TempDirTest.cpp
   tests/pdl/adp/ColorSpaceTest.cpp
