@@ -14,6 +14,8 @@
 #include "qvt/include/qvt.h"
 
 namespace QvtTest {
+
+namespace QVT_UNITY_ID {
 namespace {
 
 class QvtErrorCauses : public DocTest {
@@ -174,4 +176,5 @@ TEST_F(QvtErrorCauses, FilesThatCannotBeOpenedOrMadeNameThePathAndTheReason)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace QvtTest

@@ -18,6 +18,8 @@
 #include "CEL/Init.h"
 #include "pdl/cos/Object.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using CEL::Testing::CatchErrors;
@@ -672,3 +674,5 @@ TEST(ObjIDTest, ComparesFieldByField)
     EXPECT_TRUE(COS::ObjID(9999999999ULL, 65534).IsValid());
     EXPECT_FALSE(COS::ObjID().IsValid());
 }
+
+} // namespace QVT_UNITY_ID

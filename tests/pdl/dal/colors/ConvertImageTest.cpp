@@ -15,6 +15,10 @@
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/samples/Samples.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -474,3 +478,5 @@ TEST_F(ConvertImage, DistinctColoursGiveTheirRowsPixels)
         EXPECT_EQ(rows, whole);
     }
 }
+
+} // namespace QVT_UNITY_ID

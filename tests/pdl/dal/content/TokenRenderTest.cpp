@@ -11,6 +11,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using Rendering::Testing::RenderPage;
@@ -230,6 +231,7 @@ TEST_F(TokenRenderResourcesTest, RefusedDrawingsLeaveTheBufferAlone)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

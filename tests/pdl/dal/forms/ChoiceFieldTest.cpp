@@ -25,6 +25,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -565,6 +566,7 @@ TEST_F(ChoiceFieldTest, SortedSelectionsKeepTheBytesOfTheirOptions)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick
