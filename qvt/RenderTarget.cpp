@@ -46,6 +46,11 @@ PDL::DAL::Rendering::RenderTarget RenderTarget::UnfilledTarget()
     return {UnfilledPixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
 }
 
+PDL::DAL::Rendering::RenderTarget RenderTarget::ClearedTarget()
+{
+    return {Pixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
+}
+
 QVTBitmap RenderTarget::Release()
 {
     Pixels();
