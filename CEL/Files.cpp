@@ -28,14 +28,13 @@ namespace CEL {
 static std::wstring l_ModuleFilePath;
 static std::mutex l_Mutex;
 
-namespace {
-
-// The system sees a path only up to its first NUL.
 std::string ToSysPath(const std::wstring& path)
 {
     const U8StringSys u8 = ToU8Sys(path);
     return std::string(u8.c_str());
 }
+
+namespace {
 
 std::wstring FromSysPath(const std::string& path)
 {

@@ -9,6 +9,8 @@
 namespace Talvorennick {
 namespace CEL {
 
+// The path as the system takes it: UTF-8, up to its first NUL.
+std::string ToSysPath(const std::wstring& path);
 // True when the path names anything (links followed; a dangling link is false).
 bool FileDirExists(const std::wstring& path);
 // True when the path (links followed) is a directory.

@@ -26,12 +26,6 @@ namespace CEL {
 
 namespace {
 
-std::string ToSysPath(const std::wstring& path)
-{
-    const U8StringSys u8 = ToU8Sys(path);
-    return std::string(u8.c_str());
-}
-
 std::wstring Hex8(std::uint32_t value)
 {
     static const wchar_t digits[] = L"0123456789abcdef";

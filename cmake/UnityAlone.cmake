@@ -6,238 +6,33 @@
 # sources of each target build as one unit (-DCMAKE_UNITY_BUILD_BATCH_SIZE=0,
 # which shows every clash at once), so their units may change as sources come
 # and go. New file-local code that clashes with another source's, whichever
-# unit they share today, is renamed, or put in namespace QVT_UNITY_ID inside
-# the anonymous namespace and named through it (a name of the source's own in
-# a unit; the source defines it when compiled alone: #ifndef QVT_UNITY_ID,
-# #define QVT_UNITY_ID unit, #endif), or its source is listed here.
-# Paths are relative to the source root.
+# unit they share today, is moved into a header of its layer when more than
+# one source uses it, renamed, or put in namespace QVT_UNITY_ID (a name of the
+# source's own in a unit, and `unit` when compiled alone: CMakeLists.txt): a
+# test source wraps its code after the includes in it, inside its other
+# namespaces. A source is listed here only where none of these serves, with
+# the reason. Paths are relative to the source root.
 set(QVT_UNITY_ALONE
-  CEL/TempDir.cpp
-  pdl/adp/Date.cpp
-  pdl/adp/Dictionary_Action.cpp
-  pdl/adp/Dictionary_Annotation.cpp
-  pdl/adp/Dictionary_AppearanceCharacteristics.cpp
-  pdl/adp/Dictionary_BorderEffect.cpp
-  pdl/adp/Dictionary_CID_Font.cpp
-  pdl/adp/Dictionary_Font.cpp
-  pdl/adp/Dictionary_GroupAttributes.cpp
-  pdl/adp/Dictionary_IconFit.cpp
-  pdl/adp/Dictionary_InteractiveForm_Field.cpp
-  pdl/adp/Dictionary_MediaClip.cpp
-  pdl/adp/Dictionary_MediaOffset.cpp
-  pdl/adp/Dictionary_PageLabel.cpp
-  pdl/adp/Dictionary_Rendition.cpp
-  pdl/adp/Dictionary_SoftMask.cpp
-  pdl/adp/Dictionary_StructureElement.cpp
-  pdl/adp/Dictionary_ViewerPreferences.cpp
-  pdl/adp/Halftone.cpp
-  pdl/adp/Schema.cpp
-  pdl/adp/Shading.cpp
-  pdl/codeckit/JP2Compress.cpp
-  pdl/cos/Document.cpp
-  pdl/cos/DocumentWrite.cpp
-  pdl/cos/EncryptionState.cpp
-  pdl/cos/Forms.cpp
-  pdl/cos/FormsRead.cpp
-  pdl/cos/ObjectEncryption.cpp
-  pdl/cos/ObjectWriter.cpp
-  pdl/cos/ReadObject.cpp
-  pdl/cos/Repair.cpp
-  pdl/cos/StandardSecurityHandler.cpp
-  pdl/cos/StandardSecurityHandlerOpen.cpp
-  pdl/cos/StreamEncoding.cpp
-  pdl/cos/XRefOutput.cpp
-  pdl/cos/XRefSections.cpp
-  pdl/cos/XRefStream.cpp
-  pdl/cos/content/Encoder.cpp
-  pdl/cos/filters/DCT.cpp
-  pdl/cos/filters/JPX.cpp
-  pdl/dal/3rd/FreeImageRead.cpp
-  pdl/dal/Content.cpp
-  pdl/dal/MediaFiles.cpp
-  pdl/dal/PageDeletion.cpp
-  pdl/dal/PageFormFields.cpp
-  pdl/dal/PageScaling.cpp
-  pdl/dal/annotations/AnnotationDeletion.cpp
-  pdl/dal/annotations/AnnotationStates.cpp
-  pdl/dal/annotations/AppearanceWalk.cpp
-  pdl/dal/annotations/LineEndings.cpp
-  pdl/dal/annotations/PolyShapes.cpp
-  pdl/dal/annotations/Polygon.cpp
-  pdl/dal/annotations/Square.cpp
-  pdl/dal/annotations/TextMarkupAnnotation.cpp
-  pdl/dal/colors/DefaultSpaces.cpp
-  pdl/dal/content/TextObjectGeometry.cpp
-  pdl/dal/content/TokenSearch.cpp
-  pdl/dal/content/TokenTransforms.cpp
-  pdl/dal/document/DocumentFonts.cpp
-  pdl/dal/document/DocumentOutline.cpp
-  pdl/dal/document/DocumentViewerPreferences.cpp
-  pdl/dal/document/Outline.cpp
-  pdl/dal/fontkit/FontMapping.cpp
-  pdl/dal/fonts/FallbackFont.cpp
-  pdl/dal/fonts/FontResources.cpp
-  pdl/dal/forms/ButtonStates.cpp
-  pdl/dal/forms/CheckBox.cpp
-  pdl/dal/forms/CheckBoxCreate.cpp
-  pdl/dal/forms/ChoiceField.cpp
-  pdl/dal/forms/ChoiceOptionList.cpp
-  pdl/dal/forms/FDFExport.cpp
-  pdl/dal/forms/FormFieldAppearance.cpp
-  pdl/dal/forms/FormFieldLook.cpp
-  pdl/dal/forms/FormFieldWalks.cpp
-  pdl/dal/forms/FormSubmitDelivery.cpp
-  pdl/dal/forms/FormValueList.cpp
-  pdl/dal/forms/HideAction.cpp
-  pdl/dal/forms/ListBox.cpp
-  pdl/dal/forms/PushButton.cpp
-  pdl/dal/forms/RadioButton.cpp
-  pdl/dal/forms/RadioButtonAppearance.cpp
-  pdl/dal/forms/Text.cpp
-  pdl/dal/forms/TextAppearance.cpp
-  pdl/dal/forms/TwoStateButton.cpp
-  pdl/dal/functions/PSInterpreter.cpp
-  pdl/dal/rendering/RendererText.cpp
-  pdl/dal/rendering/ShadingRamp.cpp
-  pdl/io/TempFile.cpp
-  qvt/FieldHandles.cpp
-  qvt/PageFields.cpp
-  qvt/PageGeometry.cpp
-  qvt/PageObjects.cpp
-  tests/CEL/MatrixTest.cpp
-  tests/CEL/TempDirTest.cpp
-  tests/pdl/adp/ColorSpaceTest.cpp
-  tests/pdl/adp/CorpusDocumentLevelTest.cpp
-  tests/pdl/adp/CorpusPagesFontsTest.cpp
-  tests/pdl/adp/FunctionTest.cpp
-  tests/pdl/adp/GraphicsCorpusTest.cpp
-  tests/pdl/adp/GraphicsStateTest.cpp
-  tests/pdl/adp/MediaClipTest.cpp
-  tests/pdl/adp/MediaCriteriaTest.cpp
-  tests/pdl/adp/OPITest.cpp
-  tests/pdl/adp/ResourceTest.cpp
-  tests/pdl/adp/ShadingTest.cpp
-  tests/pdl/adp/StructureDictionariesTest.cpp
-  tests/pdl/adp/SwapTest.cpp
-  tests/pdl/adp/TransferTest.cpp
-  tests/pdl/adp/TypedClassTest.cpp
-  tests/pdl/adp/XObjectTest.cpp
-  tests/pdl/adp/content/OperatorClassesTest.cpp
-  tests/pdl/cos/ArrayDictionaryTest.cpp
-  tests/pdl/cos/DocumentCryptTest.cpp
-  tests/pdl/cos/DocumentSignatureTest.cpp
-  tests/pdl/cos/MD5Test.cpp
-  tests/pdl/cos/ObjectCryptTest.cpp
-  tests/pdl/cos/ObjectEncryptionTest.cpp
-  tests/pdl/cos/ObjectTest.cpp
-  tests/pdl/cos/RC4Test.cpp
-  tests/pdl/cos/StandardSecurityHandlerTest.cpp
-  tests/pdl/cos/TempStoreTest.cpp
-  tests/pdl/cos/TextCodecsTest.cpp
-  tests/pdl/cos/content/InlineImageCodingTest.cpp
-  tests/pdl/cos/content/TokenizerTest.cpp
-  tests/pdl/cos/content/WriterTest.cpp
-  tests/pdl/cos/filters/BasicFiltersTest.cpp
-  tests/pdl/cos/filters/CCITTFaxTest.cpp
-  tests/pdl/cos/filters/CodecKitFuzzSeedsTest.cpp
-  tests/pdl/cos/filters/CorpusDecodeTest.cpp
-  tests/pdl/cos/filters/DCTTest.cpp
-  tests/pdl/cos/filters/DocumentDecodeTest.cpp
-  tests/pdl/cos/filters/FaxLzwFuzzSeedsTest.cpp
-  tests/pdl/cos/filters/FaxLzwReferencesTest.cpp
-  tests/pdl/cos/filters/FilterChainTest.cpp
-  tests/pdl/cos/filters/FilterTestSupport.cpp
-  tests/pdl/cos/filters/FlateFuzzSeedsTest.cpp
-  tests/pdl/cos/filters/JBIG2Test.cpp
-  tests/pdl/cos/filters/JPXTest.cpp
-  tests/pdl/cos/filters/LZWTest.cpp
-  tests/pdl/cos/filters/PredictorTest.cpp
-  tests/pdl/cos/filters/TiffStreamTest.cpp
-  tests/pdl/dal/3rd/ImageReadingTest.cpp
-  tests/pdl/dal/EmbeddedFileTreeTest.cpp
-  tests/pdl/dal/NamedDestinationTablesTest.cpp
-  tests/pdl/dal/actions/ActionTest.cpp
-  tests/pdl/dal/annotations/AnnotationRelationsTest.cpp
-  tests/pdl/dal/annotations/FreeTextLineEndingTest.cpp
-  tests/pdl/dal/annotations/ShapeAnnotationTest.cpp
-  tests/pdl/dal/annotations/ShapeDrawingTest.cpp
-  tests/pdl/dal/annotations/StampTest.cpp
-  tests/pdl/dal/annotations/StickyNoteTest.cpp
-  tests/pdl/dal/annotations/TextMarkupTest.cpp
-  tests/pdl/dal/colors/CMYKProfileTest.cpp
-  tests/pdl/dal/colors/ColorsSetupTest.cpp
-  tests/pdl/dal/colors/ConvertColorArrayTest.cpp
-  tests/pdl/dal/colors/ConvertColorIntoTest.cpp
-  tests/pdl/dal/colors/ConvertColorTest.cpp
-  tests/pdl/dal/colors/ConvertImageTest.cpp
-  tests/pdl/dal/colors/LcmsTest.cpp
-  tests/pdl/dal/colors/SeparationRenderTest.cpp
-  tests/pdl/dal/content/ContentRedactionTest.cpp
-  tests/pdl/dal/content/ImageTokenTest.cpp
-  tests/pdl/dal/content/TextBlockFixtureTest.cpp
-  tests/pdl/dal/content/TextFixtureTest.cpp
-  tests/pdl/dal/content/TokenRenderTest.cpp
-  tests/pdl/dal/document/DocumentAttachmentsTest.cpp
-  tests/pdl/dal/document/DocumentImagesTest.cpp
-  tests/pdl/dal/document/DocumentNamedDestsTest.cpp
-  tests/pdl/dal/fontkit/BasicFontTest.cpp
-  tests/pdl/dal/fontkit/CIDToUnicodeCMapTest.cpp
-  tests/pdl/dal/fontkit/CMapFuzzSeedsTest.cpp
-  tests/pdl/dal/fontkit/CMapRecordsTest.cpp
-  tests/pdl/dal/fontkit/CMapsTest.cpp
-  tests/pdl/dal/fontkit/EncodingCMapTest.cpp
-  tests/pdl/dal/fontkit/FontCollectorTest.cpp
-  tests/pdl/dal/fontkit/FontFuzzSeedsTest.cpp
-  tests/pdl/dal/fontkit/FontMappingTest.cpp
-  tests/pdl/dal/fontkit/FontTraceTest.cpp
-  tests/pdl/dal/fontkit/FontTrueTypeTest.cpp
-  tests/pdl/dal/fontkit/FontType0Test.cpp
-  tests/pdl/dal/fontkit/FontType1Test.cpp
-  tests/pdl/dal/fontkit/FontType3Test.cpp
-  tests/pdl/dal/fontkit/FontWarningsTest.cpp
-  tests/pdl/dal/fontkit/FontsTest.cpp
-  tests/pdl/dal/fontkit/SimpleFontTest.cpp
-  tests/pdl/dal/fontkit/ToUnicodeCMapTest.cpp
-  tests/pdl/dal/forms/ChoiceFieldTest.cpp
-  tests/pdl/dal/forms/FormFieldBaseTest.cpp
-  tests/pdl/dal/forms/FormFieldWalksTest.cpp
-  tests/pdl/dal/forms/FormSubmitTest.cpp
-  tests/pdl/dal/functions/FunctionFuzzSeedsTest.cpp
-  tests/pdl/dal/functions/FunctionsTest.cpp
-  tests/pdl/dal/functions/PSCalculatorTest.cpp
-  tests/pdl/dal/images/ImageTest.cpp
-  tests/pdl/dal/rendering/RendererImagesTest.cpp
-  tests/pdl/dal/rendering/RendererLargeImagesTest.cpp
-  tests/pdl/dal/rendering/RendererNestingTest.cpp
-  tests/pdl/dal/rendering/RendererPatternsTest.cpp
-  tests/pdl/dal/rendering/RendererTransparencyPeersTest.cpp
-  tests/pdl/dal/rendering/ShadingMeshTest.cpp
-  tests/pdl/dal/rendering/ShadingPeersTest.cpp
-  tests/pdl/dal/rendering/ShadingRampTest.cpp
-  tests/pdl/dal/rendering/ShadingTest.cpp
-  tests/pdl/dal/samples/ImagePreparationTest.cpp
-  tests/pdl/dal/samples/SampleConversionTest.cpp
-  tests/pdl/dal/samples/SamplesTest.cpp
-  tests/pdl/io/FileStreamsTest.cpp
-  tests/qvt/AnnotCreatorsTest.cpp
-  tests/qvt/AnnotPointsTest.cpp
-  tests/qvt/AnnotShapesTest.cpp
-  tests/qvt/AnnotsTest.cpp
-  tests/qvt/BitmapsTest.cpp
-  tests/qvt/DestinationsTest.cpp
-  tests/qvt/DocFieldsTest.cpp
-  tests/qvt/DocSecurityTest.cpp
-  tests/qvt/ErrorCausesTest.cpp
-  tests/qvt/FieldsTest.cpp
-  tests/qvt/LocaleTest.cpp
-  tests/qvt/MarkupAnnotsTest.cpp
-  tests/qvt/PageFieldsTest.cpp
-  tests/qvt/PageRenderTest.cpp
-  tests/qvt/PagesTest.cpp
-  tests/qvt/ProgressMonitorTest.cpp
-  tests/qvt/SignatureFieldsTest.cpp
-  tests/qvt/TextObjectsTest.cpp
-  tests/qvt/TwoStateButtonFieldsTest.cpp
+  tests/pdl/adp/ColorSpaceTest.cpp                   # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/CorpusPagesFontsTest.cpp             # QpdfJson.h's type QpdfObject is a function of TypedSaveSupport.h
+  tests/pdl/adp/FunctionTest.cpp                     # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/GraphicsCorpusTest.cpp               # QpdfJson.h's type QpdfObject is a function of TypedSaveSupport.h
+  tests/pdl/adp/GraphicsStateTest.cpp                # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/OPITest.cpp                          # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/ResourceTest.cpp                     # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/ShadingTest.cpp                      # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/XObjectTest.cpp                      # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/cos/content/InlineImageCodingTest.cpp    # ContentTestSupport.h's function Testing::Bytes is a type of SaveTestSupport.h
+  tests/pdl/cos/content/TokenizerTest.cpp            # ContentTestSupport.h's function Testing::Bytes is a type of SaveTestSupport.h
+  tests/pdl/cos/content/WriterTest.cpp               # ContentTestSupport.h's function Testing::Bytes is a type of SaveTestSupport.h
+  tests/pdl/dal/annotations/ShapeAnnotationTest.cpp  # its fixture's test names are read through names other sources' using-directives make ambiguous
+  tests/pdl/dal/annotations/ShapeDrawingTest.cpp     # its templates read names other sources' using-directives make ambiguous
+  tests/pdl/dal/colors/ColorsSetupTest.cpp           # reads DalTest, which is a class of two test namespaces other sources nominate
+  tests/pdl/dal/document/DocumentImagesTest.cpp      # reads Code, which two test namespaces other sources nominate declare
+  tests/pdl/dal/fontkit/CMapFuzzSeedsTest.cpp        # reads FuzzTesting, a namespace of two layers other sources nominate
+  tests/pdl/dal/fontkit/FontTraceTest.cpp            # reads Tools, a namespace of two layers other sources nominate
+  tests/pdl/dal/functions/FunctionFuzzSeedsTest.cpp  # FunctionFuzzSupport.h reads Functions, a helper of PathTokenTest.cpp too
+  tests/pdl/dal/images/ImageTest.cpp                 # reads Code and LastCode, which two test namespaces other sources nominate declare
 )
 
 # Marks the listed sources under <prefix> of the current folder.

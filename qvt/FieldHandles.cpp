@@ -13,13 +13,13 @@ namespace {
 typedef DAL::FormField::Type Kind;
 
 // Indexed by DAL::FormField::Type.
-constexpr std::int32_t kPublicTypes[] = {5, 4, 3, 0, 1, 2, 6};
+constexpr std::int32_t kFieldTypes[] = {5, 4, 3, 0, 1, 2, 6};
 
-static_assert(sizeof kPublicTypes / sizeof kPublicTypes[0] == static_cast<std::size_t>(Kind::Signature) + 1,
+static_assert(sizeof kFieldTypes / sizeof kFieldTypes[0] == static_cast<std::size_t>(Kind::Signature) + 1,
               "one public type per field kind");
-static_assert(kPublicTypes[static_cast<int>(Kind::Text)] == 0 && kPublicTypes[static_cast<int>(Kind::PushButton)] == 5 &&
-                  kPublicTypes[static_cast<int>(Kind::ListBox)] == 2 &&
-                  kPublicTypes[static_cast<int>(Kind::Signature)] == 6,
+static_assert(kFieldTypes[static_cast<int>(Kind::Text)] == 0 && kFieldTypes[static_cast<int>(Kind::PushButton)] == 5 &&
+                  kFieldTypes[static_cast<int>(Kind::ListBox)] == 2 &&
+                  kFieldTypes[static_cast<int>(Kind::Signature)] == 6,
               "the public numbering of the field kinds");
 
 } // namespace
@@ -36,9 +36,9 @@ QVTField NewFieldHandle(boost::shared_ptr<DAL::FormField> field)
 
 int PublicFieldType(int kind)
 {
-    if (kind < 0 || static_cast<std::size_t>(kind) >= sizeof kPublicTypes / sizeof kPublicTypes[0])
+    if (kind < 0 || static_cast<std::size_t>(kind) >= sizeof kFieldTypes / sizeof kFieldTypes[0])
         QVT_THROW(ErrorCode::inconsistency, kind);
-    return kPublicTypes[kind];
+    return kFieldTypes[kind];
 }
 
 } // namespace QVT

@@ -15,19 +15,16 @@
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"
 #include "qvt/Handles.h"
+#include "qvt/PageOf.h"
 #include "qvt/PageUnits.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
+using QVT::PageOf;
 
 namespace {
 
 typedef std::vector<DAL::Annotation::Ptr> Annots;
-
-DAL::Page::Ptr PageOf(QVTPage page)
-{
-    return QVT::Cast<QVT::Page>(page).m_Page;
-}
 
 } // namespace
 

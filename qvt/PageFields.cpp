@@ -20,19 +20,16 @@
 #include "qvt/Frame.h"
 #include "qvt/HandleLists.h"
 #include "qvt/Handles.h"
+#include "qvt/PageOf.h"
 #include "qvt/PageUnits.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
+using QVT::PageOf;
 
 namespace {
 
 typedef std::vector<DAL::FormField::Ptr> Fields;
-
-DAL::Page::Ptr PageOf(QVTPage page)
-{
-    return QVT::Cast<QVT::Page>(page).m_Page;
-}
 
 std::u16string ToName(const wchar_t* name)
 {

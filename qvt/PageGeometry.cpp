@@ -11,20 +11,12 @@
 #include "pdl/dal/content/ContentEditor.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
+#include "qvt/PageOf.h"
 #include "qvt/PageUnits.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
-
-namespace {
-
-// The page behind the handle, held for the length of the call.
-DAL::Page::Ptr PageOf(QVTPage page)
-{
-    return QVT::Cast<QVT::Page>(page).m_Page;
-}
-
-} // namespace
+using QVT::PageOf;
 
 // A getter reports which of its outputs are null; a setter takes two
 // opposite corners in any order and refuses a box of zero width or height.

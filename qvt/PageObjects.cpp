@@ -16,16 +16,13 @@
 #include "pdl/dal/images/Image.h"
 #include "qvt/ContentObjectSupport.h"
 #include "qvt/HandleLists.h"
+#include "qvt/PageOf.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
+using QVT::PageOf;
 
 namespace {
-
-DAL::Page::Ptr PageOf(QVTPage page)
-{
-    return QVT::Cast<QVT::Page>(page).m_Page;
-}
 
 // One list of the page's content by kind; every call walks the content anew.
 struct AllObjects {

@@ -11,14 +11,14 @@ namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 
-namespace {
-
-typedef Memory::Swapable::SwappingPriority Priority;
-
 bool Listed(const SortedKeys& keys, const std::string& key)
 {
     return std::binary_search(keys.begin(), keys.end(), key);
 }
+
+namespace {
+
+typedef Memory::Swapable::SwappingPriority Priority;
 
 // Copies of the entries of `source` that neither list names, in their order.
 void KeepEntries(const COS::Dictionary& source, const SortedKeys& modelled, const SortedKeys& skipped,

@@ -30,6 +30,8 @@ namespace ADP {
 
 // Keys in ascending byte order.
 typedef std::vector<std::string> SortedKeys;
+// Whether the sorted keys hold `key`.
+bool Listed(const SortedKeys& keys, const std::string& key);
 
 // The entries that describe a stream's data (/DL, /DecodeParms, /Filter,
 // /Length); the data writes them itself.

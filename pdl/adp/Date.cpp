@@ -30,7 +30,7 @@ namespace {
 // No form has more tokens; a longer text is not looked at further.
 const std::size_t kMaxTokens = 15;
 
-const std::vector<std::vector<const char*>> l_Forms = {
+const std::vector<std::vector<const char*>> l_DateForms = {
     // 1: 5-Jan-2005 10:30:15[.25][ PM]
     {"D", "|/-", "M", "|/-", "Y", "= ", "h", "=:", "m", "=:", "s"},
     {"D", "|/-", "M", "|/-", "Y", "= ", "h", "=:", "m", "=:", "s", "=.", "f"},
@@ -102,11 +102,11 @@ bool Weekday(const std::string& text)
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-enum class Kind { Letters, Digits, Separator };
+enum class DateKind { Letters, Digits, Separator };
 
-Kind KindOf(char c)
+DateKind KindOf(char c)
 {
-    return IsLetter(c) ? Kind::Letters : IsDigit(c) ? Kind::Digits : Kind::Separator;
+    return IsLetter(c) ? DateKind::Letters : IsDigit(c) ? DateKind::Digits : DateKind::Separator;
 }
 
 // TAB, LF and CR become spaces, then every run of spaces one space.
@@ -130,19 +130,20 @@ std::vector<std::string> Tokenize(const std::string& text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && KindOf(text[begin]) == Kind::Separator)
+    while (begin < end && KindOf(text[begin]) == DateKind::Separator)
         ++begin;
-    while (end > begin && KindOf(text[end - 1]) == Kind::Separator)
+    while (end > begin && KindOf(text[end - 1]) == DateKind::Separator)
         --end;
     std::vector<std::string> tokens;
     for (std::size_t i = begin; i < end && tokens.size() <= kMaxTokens;) {
-        const Kind kind = KindOf(text[i]);
+        const DateKind kind = KindOf(text[i]);
         std::size_t j = i;
         while (j < end && KindOf(text[j]) == kind)
             ++j;
         const std::string token = text.substr(i, j - i);
-        tokens.push_back(kind == Kind::Separator ? NormalizeSeparator(token) : token);
-        if (j < end && ((kind == Kind::Letters && IsDigit(text[j])) || (kind == Kind::Digits && IsLetter(text[j]))))
+        tokens.push_back(kind == DateKind::Separator ? NormalizeSeparator(token) : token);
+        if (j < end &&
+            ((kind == DateKind::Letters && IsDigit(text[j])) || (kind == DateKind::Digits && IsLetter(text[j]))))
             tokens.push_back(" ");
         i = j;
     }
@@ -364,7 +365,7 @@ bool Date::FillDamaged(const Document&, const COS::ConstObjectPtr& object)
         return false;
     const std::vector<std::string> tokens = Tokenize(object->text);
     Fields fields;
-    for (const std::vector<const char*>& form : l_Forms) {
+    for (const std::vector<const char*>& form : l_DateForms) {
         if (!MatchForm(form, tokens, fields))
             continue;
         m_Year = static_cast<std::uint16_t>(fields.year);

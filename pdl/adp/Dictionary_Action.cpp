@@ -26,31 +26,31 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_Action::S Kind;
+typedef Dictionary_Action::S ActionKind;
 typedef Dictionary_Action::SetOCGState::StateName StateName;
 typedef Dictionary_Action::StateRun StateRun;
 
-const Bimap<COS::NameString, Kind>& SMap()
+const Bimap<COS::NameString, ActionKind>& ActionSMap()
 {
-    static const Bimap<COS::NameString, Kind> table = {
-        {COS::NameConvert("GoTo"), Kind::GoTo},
-        {COS::NameConvert("GoToR"), Kind::GoToR},
-        {COS::NameConvert("GoToE"), Kind::GoToE},
-        {COS::NameConvert("Launch"), Kind::Launch},
-        {COS::NameConvert("Thread"), Kind::Thread},
-        {COS::NameConvert("URI"), Kind::URI},
-        {COS::NameConvert("Sound"), Kind::Sound},
-        {COS::NameConvert("Movie"), Kind::Movie},
-        {COS::NameConvert("Hide"), Kind::Hide},
-        {COS::NameConvert("Named"), Kind::Named},
-        {COS::NameConvert("SubmitForm"), Kind::SubmitForm},
-        {COS::NameConvert("ResetForm"), Kind::ResetForm},
-        {COS::NameConvert("ImportData"), Kind::ImportData},
-        {COS::NameConvert("JavaScript"), Kind::JavaScript},
-        {COS::NameConvert("SetOCGState"), Kind::SetOCGState},
-        {COS::NameConvert("Rendition"), Kind::Rendition},
-        {COS::NameConvert("Trans"), Kind::Trans},
-        {COS::NameConvert("GoTo3DView"), Kind::GoTo3DView}};
+    static const Bimap<COS::NameString, ActionKind> table = {
+        {COS::NameConvert("GoTo"), ActionKind::GoTo},
+        {COS::NameConvert("GoToR"), ActionKind::GoToR},
+        {COS::NameConvert("GoToE"), ActionKind::GoToE},
+        {COS::NameConvert("Launch"), ActionKind::Launch},
+        {COS::NameConvert("Thread"), ActionKind::Thread},
+        {COS::NameConvert("URI"), ActionKind::URI},
+        {COS::NameConvert("Sound"), ActionKind::Sound},
+        {COS::NameConvert("Movie"), ActionKind::Movie},
+        {COS::NameConvert("Hide"), ActionKind::Hide},
+        {COS::NameConvert("Named"), ActionKind::Named},
+        {COS::NameConvert("SubmitForm"), ActionKind::SubmitForm},
+        {COS::NameConvert("ResetForm"), ActionKind::ResetForm},
+        {COS::NameConvert("ImportData"), ActionKind::ImportData},
+        {COS::NameConvert("JavaScript"), ActionKind::JavaScript},
+        {COS::NameConvert("SetOCGState"), ActionKind::SetOCGState},
+        {COS::NameConvert("Rendition"), ActionKind::Rendition},
+        {COS::NameConvert("Trans"), ActionKind::Trans},
+        {COS::NameConvert("GoTo3DView"), ActionKind::GoTo3DView}};
     return table;
 }
 
@@ -72,12 +72,12 @@ const Bimap<COS::NameString, StateName>& StateNameMap()
     return table;
 }
 
-typedef Dictionary_Action Self;
+typedef Dictionary_Action ActionSelf;
 
 // /URI as 7-bit text. A value that is not (8-bit bytes included) fails, so
 // that it is reported as a warning and kept as read; the bytes of a string
 // are noted first, for readers that take other text.
-bool ReadURI(Self& action, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadURI(ActionSelf& action, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     std::string bytes;
     GetString(document, value, bytes, true);
@@ -95,7 +95,7 @@ bool ReadURI(Self& action, Document& document, const COS::ConstObjectPtr& value,
 
 // /N as a name of any text; an empty name is written only when a caller set
 // nothing else.
-bool ReadNamed(Self& action, Document& document, const COS::ConstObjectPtr& value, bool required)
+bool ReadNamed(ActionSelf& action, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     std::string name;
     if (!GetName(document, value, name, required))
@@ -105,18 +105,18 @@ bool ReadNamed(Self& action, Document& document, const COS::ConstObjectPtr& valu
 }
 
 // A flags entry read and written through its mask.
-Schema<Self>& Flags(Schema<Self>& schema, std::uint32_t Self::*flags, std::uint32_t mask)
+Schema<ActionSelf>& Flags(Schema<ActionSelf>& schema, std::uint32_t ActionSelf::*flags, std::uint32_t mask)
 {
     return schema.Custom(
         "Flags",
-        [flags, mask](Self& action, Document& document, const COS::ConstObjectPtr& value, bool required) {
+        [flags, mask](ActionSelf& action, Document& document, const COS::ConstObjectPtr& value, bool required) {
             std::uint32_t read = 0;
             if (!GetInteger(document, value, read, required))
                 return false;
             action.*flags = read & mask;
             return true;
         },
-        [flags, mask](const Self& action) {
+        [flags, mask](const ActionSelf& action) {
             return action.*flags != 0 ? MakeInteger(action.*flags & mask) : COS::ObjectPtr();
         });
 }
@@ -126,7 +126,7 @@ Schema<Self>& Flags(Schema<Self>& schema, std::uint32_t Self::*flags, std::uint3
 // ("PDL::ERR_PDF_SYNTAX"), one without a group too ("PDL::ERR_PDF_STRUCTURE").
 // A group that is not an optional-content group leaves the whole entry as
 // read.
-bool ReadStates(Self& action, Document& document, const COS::ConstObjectPtr& value, bool required)
+bool ReadStates(ActionSelf& action, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     const COS::ConstObjectPtr array = ReadObject(document, value, required);
     if (!array || array->type != COS::Object::Array) {
@@ -161,7 +161,7 @@ bool ReadStates(Self& action, Document& document, const COS::ConstObjectPtr& val
 
 // Groups of the document as references, direct ones in place. A group a
 // caller left unset is left out, with a warning.
-COS::ObjectPtr WriteStates(const Self& action)
+COS::ObjectPtr WriteStates(const ActionSelf& action)
 {
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
@@ -199,102 +199,108 @@ Dictionary_Action::Dictionary_Action(Document& document, const COS::ConstObjectP
 // last member set.
 PDL_ADP_SCHEMA(Dictionary_Action)
 {
-    Schema<Self> schema;
+    Schema<ActionSelf> schema;
     schema.Type({"Action"})
-        .Member("S", &Self::s, SMap())
+        .Member("S", &ActionSelf::s, ActionSMap())
         .Required(ERR_PDF_SYNTAX)
-        .Alternatives("Next", &Self::Next_Array, &Self::Next)
+        .Alternatives("Next", &ActionSelf::Next_Array, &ActionSelf::Next)
         .When("S", {"GoTo"})
-        .Alternatives("D", &Self::GoTo_D_ByteString, &Self::GoTo_D_Name, &Self::GoTo_D)
+        .Alternatives("D", &ActionSelf::GoTo_D_ByteString, &ActionSelf::GoTo_D_Name, &ActionSelf::GoTo_D)
         .When("S", {"GoToR"})
-        .Alternatives("F", In(&Self::remoteGoTo, &RemoteGoTo::F_String), In(&Self::remoteGoTo, &RemoteGoTo::F))
+        .Alternatives("F", In(&ActionSelf::remoteGoTo, &RemoteGoTo::F_String),
+                      In(&ActionSelf::remoteGoTo, &RemoteGoTo::F))
         .Required(ERR_PDF_STRUCTURE)
-        .Alternatives("D", In(&Self::remoteGoTo, &RemoteGoTo::D_ByteString), In(&Self::remoteGoTo, &RemoteGoTo::D_Name),
-                      In(&Self::remoteGoTo, &RemoteGoTo::D))
-        .Member("NewWindow", In(&Self::remoteGoTo, &RemoteGoTo::NewWindow))
+        .Alternatives("D", In(&ActionSelf::remoteGoTo, &RemoteGoTo::D_ByteString),
+                      In(&ActionSelf::remoteGoTo, &RemoteGoTo::D_Name), In(&ActionSelf::remoteGoTo, &RemoteGoTo::D))
+        .Member("NewWindow", In(&ActionSelf::remoteGoTo, &RemoteGoTo::NewWindow))
         .When("S", {"GoToE"})
-        .Member("F", In(&Self::embeddedGoTo, &EmbeddedGoTo::F))
-        .Alternatives("D", In(&Self::embeddedGoTo, &EmbeddedGoTo::D_ByteString),
-                      In(&Self::embeddedGoTo, &EmbeddedGoTo::D_Name), In(&Self::embeddedGoTo, &EmbeddedGoTo::D))
-        .Member("NewWindow", In(&Self::embeddedGoTo, &EmbeddedGoTo::NewWindow))
-        .Member("T", In(&Self::embeddedGoTo, &EmbeddedGoTo::T))
+        .Member("F", In(&ActionSelf::embeddedGoTo, &EmbeddedGoTo::F))
+        .Alternatives("D", In(&ActionSelf::embeddedGoTo, &EmbeddedGoTo::D_ByteString),
+                      In(&ActionSelf::embeddedGoTo, &EmbeddedGoTo::D_Name),
+                      In(&ActionSelf::embeddedGoTo, &EmbeddedGoTo::D))
+        .Member("NewWindow", In(&ActionSelf::embeddedGoTo, &EmbeddedGoTo::NewWindow))
+        .Member("T", In(&ActionSelf::embeddedGoTo, &EmbeddedGoTo::T))
         .When("S", {"Launch"})
-        .Alternatives("F", &Self::Launch_F_String, &Self::Launch_F)
-        .Member("Win", &Self::Launch_Win)
-        .Member("NewWindow", &Self::Launch_NewWindow)
+        .Alternatives("F", &ActionSelf::Launch_F_String, &ActionSelf::Launch_F)
+        .Member("Win", &ActionSelf::Launch_Win)
+        .Member("NewWindow", &ActionSelf::Launch_NewWindow)
         .When("S", {"Thread"})
-        .Alternatives("F", In(&Self::thread, &Thread::F_String), In(&Self::thread, &Thread::F))
-        .Alternatives("D", In(&Self::thread, &Thread::D_Thread), In(&Self::thread, &Thread::D_TextString),
-                      In(&Self::thread, &Thread::D))
-        .Alternatives("B", In(&Self::thread, &Thread::B_Bead), In(&Self::thread, &Thread::B))
+        .Alternatives("F", In(&ActionSelf::thread, &Thread::F_String), In(&ActionSelf::thread, &Thread::F))
+        .Alternatives("D", In(&ActionSelf::thread, &Thread::D_Thread), In(&ActionSelf::thread, &Thread::D_TextString),
+                      In(&ActionSelf::thread, &Thread::D))
+        .Alternatives("B", In(&ActionSelf::thread, &Thread::B_Bead), In(&ActionSelf::thread, &Thread::B))
         .When("S", {"URI"})
         .Custom(
-            "URI", ReadURI, [](const Self& action) { return MakeString(action.URI_URI); },
-            [](const Self& action) { return action.URI_URI.empty(); })
-        .Member("IsMap", &Self::URI_IsMap)
+            "URI", ReadURI, [](const ActionSelf& action) { return MakeString(action.URI_URI); },
+            [](const ActionSelf& action) { return action.URI_URI.empty(); })
+        .Member("IsMap", &ActionSelf::URI_IsMap)
         .OmitDefault()
         .When("S", {"Sound"})
-        .Member("Sound", &Self::Sound_Sound)
+        .Member("Sound", &ActionSelf::Sound_Sound)
         .Custom(
             "Volume",
-            [](Self& action, Document& document, const COS::ConstObjectPtr& value, bool required) {
+            [](ActionSelf& action, Document& document, const COS::ConstObjectPtr& value, bool required) {
                 double volume = 0;
                 if (!GetDouble(document, value, volume, required) || !(volume >= -1.0 && volume <= 1.0))
                     return false;
                 action.Sound_Volume = volume;
                 return true;
             },
-            [](const Self& action) {
+            [](const ActionSelf& action) {
                 return action.Sound_Volume != 1.0 ? MakeDouble(action.Sound_Volume) : COS::ObjectPtr();
             })
-        .Member("Synchronous", &Self::Sound_Synchronous)
+        .Member("Synchronous", &ActionSelf::Sound_Synchronous)
         .OmitDefault()
-        .Member("Repeat", &Self::Sound_Repeat)
+        .Member("Repeat", &ActionSelf::Sound_Repeat)
         .OmitDefault()
-        .Member("Mix", &Self::Sound_Mix)
+        .Member("Mix", &ActionSelf::Sound_Mix)
         .OmitDefault()
         .When("S", {"Movie"})
-        .Member("Annotation", &Self::Movie_Annotation)
-        .Member("T", &Self::Movie_T)
-        .Member("Operation", &Self::Movie_Operation, MovieOperationMap())
+        .Member("Annotation", &ActionSelf::Movie_Annotation)
+        .Member("T", &ActionSelf::Movie_T)
+        .Member("Operation", &ActionSelf::Movie_Operation, MovieOperationMap())
         .OmitDefault()
         .When("S", {"Hide"})
-        .Alternatives("T", In(&Self::hide, &Hide::T_Array), In(&Self::hide, &Hide::T_TextString),
-                      In(&Self::hide, &Hide::T_Field), In(&Self::hide, &Hide::T))
-        .Member("H", In(&Self::hide, &Hide::H))
+        .Alternatives("T", In(&ActionSelf::hide, &Hide::T_Array), In(&ActionSelf::hide, &Hide::T_TextString),
+                      In(&ActionSelf::hide, &Hide::T_Field), In(&ActionSelf::hide, &Hide::T))
+        .Member("H", In(&ActionSelf::hide, &Hide::H))
         .OmitDefault()
         .When("S", {"Named"})
         .Custom(
-            "N", ReadNamed, [](const Self& action) { return MakeName(action.Named_N); },
-            [](const Self& action) { return action.Named_N.empty(); })
+            "N", ReadNamed, [](const ActionSelf& action) { return MakeName(action.Named_N); },
+            [](const ActionSelf& action) { return action.Named_N.empty(); })
         .When("S", {"SubmitForm"})
-        .Alternatives("F", &Self::SubmitForm_F_String, &Self::SubmitForm_F)
+        .Alternatives("F", &ActionSelf::SubmitForm_F_String, &ActionSelf::SubmitForm_F)
         .Required(ERR_PDF_STRUCTURE)
-        .Member("Fields", &Self::SubmitForm_Fields);
-    Flags(schema, &Self::SubmitForm_Flags, SUBMIT_FORM_FLAGS).When("S", {"ResetForm"}).Member("Fields", &Self::ResetForm_Fields);
-    Flags(schema, &Self::ResetForm_Flags, RESET_FORM_FLAGS)
+        .Member("Fields", &ActionSelf::SubmitForm_Fields);
+    Flags(schema, &ActionSelf::SubmitForm_Flags, SUBMIT_FORM_FLAGS)
+        .When("S", {"ResetForm"})
+        .Member("Fields", &ActionSelf::ResetForm_Fields);
+    Flags(schema, &ActionSelf::ResetForm_Flags, RESET_FORM_FLAGS)
         .When("S", {"ImportData"})
-        .Alternatives("F", &Self::ImportData_F_String, &Self::ImportData_F)
+        .Alternatives("F", &ActionSelf::ImportData_F_String, &ActionSelf::ImportData_F)
         .Required(ERR_PDF_STRUCTURE)
         .When("S", {"JavaScript"})
-        .Alternatives("JS", &Self::JavaScript_JS_Stream, &Self::JavaScript_JS)
+        .Alternatives("JS", &ActionSelf::JavaScript_JS_Stream, &ActionSelf::JavaScript_JS)
         .When("S", {"SetOCGState"})
         .Custom("State", ReadStates, WriteStates,
-                [](const Self& action) { return action.SetOCGState_State.empty(); })
+                [](const ActionSelf& action) { return action.SetOCGState_State.empty(); })
         .Required(ERR_PDF_STRUCTURE)
-        .Member("PreserveRB", &Self::SetOCGState_PreserveRB)
+        .Member("PreserveRB", &ActionSelf::SetOCGState_PreserveRB)
         .OmitDefault()
         .When("S", {"Rendition"})
-        .Member("R", In(&Self::rendition, &Rendition::R))
-        .Member("AN", In(&Self::rendition, &Rendition::AN))
-        .Member("OP", In(&Self::rendition, &Rendition::OP))
-        .Alternatives("JS", In(&Self::rendition, &Rendition::JS_Stream), In(&Self::rendition, &Rendition::JS))
+        .Member("R", In(&ActionSelf::rendition, &Rendition::R))
+        .Member("AN", In(&ActionSelf::rendition, &Rendition::AN))
+        .Member("OP", In(&ActionSelf::rendition, &Rendition::OP))
+        .Alternatives("JS", In(&ActionSelf::rendition, &Rendition::JS_Stream),
+                      In(&ActionSelf::rendition, &Rendition::JS))
         .When("S", {"Trans"})
-        .Member("Trans", &Self::Trans_Trans)
+        .Member("Trans", &ActionSelf::Trans_Trans)
         .When("S", {"GoTo3DView"})
-        .Member("TA", In(&Self::goTo3DView, &GoTo3DView::TA))
-        .Alternatives("V", In(&Self::goTo3DView, &GoTo3DView::V_Name), In(&Self::goTo3DView, &GoTo3DView::V_TextString),
-                      In(&Self::goTo3DView, &GoTo3DView::V_Integer), In(&Self::goTo3DView, &GoTo3DView::V));
+        .Member("TA", In(&ActionSelf::goTo3DView, &GoTo3DView::TA))
+        .Alternatives("V", In(&ActionSelf::goTo3DView, &GoTo3DView::V_Name),
+                      In(&ActionSelf::goTo3DView, &GoTo3DView::V_TextString),
+                      In(&ActionSelf::goTo3DView, &GoTo3DView::V_Integer), In(&ActionSelf::goTo3DView, &GoTo3DView::V));
     return schema;
 }
 

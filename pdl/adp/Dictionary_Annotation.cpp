@@ -42,39 +42,39 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_Annotation Self;
-typedef Self::Subtype Subtype;
-typedef Self::LineEndingStyle Ending;
+typedef Dictionary_Annotation AnnotSelf;
+typedef AnnotSelf::Subtype AnnotSubtype;
+typedef AnnotSelf::LineEndingStyle Ending;
 
 COS::NameString N(const char* name) { return COS::NameConvert(name); }
 
-const Bimap<COS::NameString, Subtype>& SubtypeMap()
+const Bimap<COS::NameString, AnnotSubtype>& SubtypeMap()
 {
-    static const Bimap<COS::NameString, Subtype> table = {
-        {N("Text"), Subtype::Text},
-        {N("Link"), Subtype::Link},
-        {N("FreeText"), Subtype::FreeText},
-        {N("Line"), Subtype::Line},
-        {N("Square"), Subtype::Square},
-        {N("Circle"), Subtype::Circle},
-        {N("Polygon"), Subtype::Polygon},
-        {N("PolyLine"), Subtype::PolyLine},
-        {N("Highlight"), Subtype::Highlight},
-        {N("Underline"), Subtype::Underline},
-        {N("Squiggly"), Subtype::Squiggly},
-        {N("StrikeOut"), Subtype::StrikeOut},
-        {N("Stamp"), Subtype::Stamp},
-        {N("Caret"), Subtype::Caret},
-        {N("Ink"), Subtype::Ink},
-        {N("Popup"), Subtype::Popup},
-        {N("FileAttachment"), Subtype::FileAttachment},
-        {N("Sound"), Subtype::Sound},
-        {N("Movie"), Subtype::Movie},
-        {N("Screen"), Subtype::Screen},
-        {N("PrinterMark"), Subtype::PrinterMark},
-        {N("TrapNet"), Subtype::TrapNet},
-        {N("Watermark"), Subtype::Watermark},
-        {N("3D"), Subtype::ThreeD}};
+    static const Bimap<COS::NameString, AnnotSubtype> table = {
+        {N("Text"), AnnotSubtype::Text},
+        {N("Link"), AnnotSubtype::Link},
+        {N("FreeText"), AnnotSubtype::FreeText},
+        {N("Line"), AnnotSubtype::Line},
+        {N("Square"), AnnotSubtype::Square},
+        {N("Circle"), AnnotSubtype::Circle},
+        {N("Polygon"), AnnotSubtype::Polygon},
+        {N("PolyLine"), AnnotSubtype::PolyLine},
+        {N("Highlight"), AnnotSubtype::Highlight},
+        {N("Underline"), AnnotSubtype::Underline},
+        {N("Squiggly"), AnnotSubtype::Squiggly},
+        {N("StrikeOut"), AnnotSubtype::StrikeOut},
+        {N("Stamp"), AnnotSubtype::Stamp},
+        {N("Caret"), AnnotSubtype::Caret},
+        {N("Ink"), AnnotSubtype::Ink},
+        {N("Popup"), AnnotSubtype::Popup},
+        {N("FileAttachment"), AnnotSubtype::FileAttachment},
+        {N("Sound"), AnnotSubtype::Sound},
+        {N("Movie"), AnnotSubtype::Movie},
+        {N("Screen"), AnnotSubtype::Screen},
+        {N("PrinterMark"), AnnotSubtype::PrinterMark},
+        {N("TrapNet"), AnnotSubtype::TrapNet},
+        {N("Watermark"), AnnotSubtype::Watermark},
+        {N("3D"), AnnotSubtype::ThreeD}};
     return table;
 }
 
@@ -89,35 +89,37 @@ const Bimap<COS::NameString, Ending>& LineEndingStyleMap()
     return table;
 }
 
-const Bimap<COS::NameString, Self::Markup::RT>& MarkupRTMap()
+const Bimap<COS::NameString, AnnotSelf::Markup::RT>& MarkupRTMap()
 {
-    static const Bimap<COS::NameString, Self::Markup::RT> table = {{N("R"), Self::Markup::RT::R},
-                                                                    {N("Group"), Self::Markup::RT::Group}};
+    static const Bimap<COS::NameString, AnnotSelf::Markup::RT> table = {{N("R"), AnnotSelf::Markup::RT::R},
+                                                                    {N("Group"), AnnotSelf::Markup::RT::Group}};
     return table;
 }
-const Bimap<COS::NameString, Self::Link::H>& LinkHMap()
+const Bimap<COS::NameString, AnnotSelf::Link::H>& LinkHMap()
 {
-    static const Bimap<COS::NameString, Self::Link::H> table = {
-        {N("N"), Self::Link::H::N}, {N("I"), Self::Link::H::I}, {N("O"), Self::Link::H::O}, {N("P"), Self::Link::H::P}};
+    static const Bimap<COS::NameString, AnnotSelf::Link::H> table = {{N("N"), AnnotSelf::Link::H::N},
+                                                                     {N("I"), AnnotSelf::Link::H::I},
+                                                                     {N("O"), AnnotSelf::Link::H::O},
+                                                                     {N("P"), AnnotSelf::Link::H::P}};
     return table;
 }
-const Bimap<long long, Self::FreeText::Q>& FreeTextQMap()
+const Bimap<long long, AnnotSelf::FreeText::Q>& FreeTextQMap()
 {
-    static const Bimap<long long, Self::FreeText::Q> table = {{0, Self::FreeText::Q::LeftJustified},
-                                                              {1, Self::FreeText::Q::Centered},
-                                                              {2, Self::FreeText::Q::RightJustified}};
+    static const Bimap<long long, AnnotSelf::FreeText::Q> table = {{0, AnnotSelf::FreeText::Q::LeftJustified},
+                                                              {1, AnnotSelf::FreeText::Q::Centered},
+                                                              {2, AnnotSelf::FreeText::Q::RightJustified}};
     return table;
 }
-const Bimap<COS::NameString, Self::Line::CP>& LineCPMap()
+const Bimap<COS::NameString, AnnotSelf::Line::CP>& LineCPMap()
 {
-    static const Bimap<COS::NameString, Self::Line::CP> table = {{N("Inline"), Self::Line::CP::Inline},
-                                                                 {N("Top"), Self::Line::CP::Top}};
+    static const Bimap<COS::NameString, AnnotSelf::Line::CP> table = {{N("Inline"), AnnotSelf::Line::CP::Inline},
+                                                                 {N("Top"), AnnotSelf::Line::CP::Top}};
     return table;
 }
-const Bimap<COS::NameString, Self::Caret::Sy>& CaretSyMap()
+const Bimap<COS::NameString, AnnotSelf::Caret::Sy>& CaretSyMap()
 {
-    static const Bimap<COS::NameString, Self::Caret::Sy> table = {{N("P"), Self::Caret::Sy::P},
-                                                                  {N("None"), Self::Caret::Sy::None}};
+    static const Bimap<COS::NameString, AnnotSelf::Caret::Sy> table = {{N("P"), AnnotSelf::Caret::Sy::P},
+                                                                  {N("None"), AnnotSelf::Caret::Sy::None}};
     return table;
 }
 
@@ -128,25 +130,26 @@ const Bimap<COS::NameString, Self::Caret::Sy>& CaretSyMap()
      "StrikeOut", "Stamp", "Caret", "Ink", "FileAttachment", "Sound"}
 
 struct IntentRule {
-    Subtype subtype;
+    AnnotSubtype subtype;
     std::vector<const COS::NameString*> allowed;
 };
 
 const std::vector<IntentRule>& IntentRules()
 {
     static const std::vector<IntentRule> rules = {
-        {Subtype::FreeText, {&Self::FreeText::IT::freeTextCallout, &Self::FreeText::IT::freeTextTypeWriter}},
-        {Subtype::Line, {&Self::Line::IT::lineArrow, &Self::Line::IT::lineDimension}},
-        {Subtype::Polygon,
-         {&Self::PolygonAndPolyLine::IT::polygonCloud, &Self::PolygonAndPolyLine::IT::polygonDimension}},
-        {Subtype::PolyLine, {&Self::PolygonAndPolyLine::IT::polyLineDimension}}};
+        {AnnotSubtype::FreeText,
+         {&AnnotSelf::FreeText::IT::freeTextCallout, &AnnotSelf::FreeText::IT::freeTextTypeWriter}},
+        {AnnotSubtype::Line, {&AnnotSelf::Line::IT::lineArrow, &AnnotSelf::Line::IT::lineDimension}},
+        {AnnotSubtype::Polygon,
+         {&AnnotSelf::PolygonAndPolyLine::IT::polygonCloud, &AnnotSelf::PolygonAndPolyLine::IT::polygonDimension}},
+        {AnnotSubtype::PolyLine, {&AnnotSelf::PolygonAndPolyLine::IT::polyLineDimension}}};
     return rules;
 }
 
 // --- Common entries ---
 
 // Any four numbers, normalised; anything else stays as read.
-bool ReadRect(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadRect(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     double corners[4];
     if (!GetArrayOfDouble(document, value, corners, 4, false))
@@ -155,7 +158,7 @@ bool ReadRect(Self& annotation, Document& document, const COS::ConstObjectPtr& v
     return true;
 }
 
-COS::ObjectPtr WriteRect(const Self& annotation)
+COS::ObjectPtr WriteRect(const AnnotSelf& annotation)
 {
     const RectAltUS& rect = annotation.Rect;
     const double corners[4] = {rect.x1, rect.y1, rect.x2, rect.y2};
@@ -163,14 +166,14 @@ COS::ObjectPtr WriteRect(const Self& annotation)
 }
 
 // A date sets both members, any other text only the text.
-bool ReadModified(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadModified(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     annotation.M = Date::Create(document, value, true);
     annotation.M_String = TextString::Create(document, value, true);
     return !annotation.M.IsEmpty() || !annotation.M_String.IsEmpty();
 }
 
-COS::ObjectPtr WriteModified(const Self& annotation)
+COS::ObjectPtr WriteModified(const AnnotSelf& annotation)
 {
     if (!annotation.M_String.IsEmpty())
         return Serialize(annotation.M_String);
@@ -179,7 +182,7 @@ COS::ObjectPtr WriteModified(const Self& annotation)
 
 // [radius radius width] or [radius radius width [dash]], given directly;
 // anything else stays as read.
-bool ReadBorder(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadBorder(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     if (value->type != COS::Object::Array)
         return false;
@@ -198,7 +201,7 @@ bool ReadBorder(Self& annotation, Document& document, const COS::ConstObjectPtr&
     return true;
 }
 
-COS::ObjectPtr WriteBorder(const Self& annotation)
+COS::ObjectPtr WriteBorder(const AnnotSelf& annotation)
 {
     const std::array<double, 3>& border = annotation.Border;
     if (border[0] == 0 && border[1] == 0 && border[2] == 1.0 && annotation.Border_Dash.empty())
@@ -214,7 +217,7 @@ COS::ObjectPtr WriteBorder(const Self& annotation)
 // An intent naming the subtype itself is none; FreeText, Line, Polygon and
 // PolyLine take only their own intents ("PDL::ERR_PDF_SYNTAX" with the
 // name), FreeText also "FreeTextTypewriter", held as "FreeTextTypeWriter".
-bool ReadIntent(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool required)
+bool ReadIntent(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     COS::NameString intent;
     if (!GetName(document, value, intent, required))
@@ -222,8 +225,8 @@ bool ReadIntent(Self& annotation, Document& document, const COS::ConstObjectPtr&
     if (const COS::NameString* own = SubtypeMap().Find(annotation.subtype))
         if (intent == *own)
             intent.clear();
-    if (annotation.subtype == Subtype::FreeText && intent == N("FreeTextTypewriter"))
-        intent = Self::FreeText::IT::freeTextTypeWriter;
+    if (annotation.subtype == AnnotSubtype::FreeText && intent == N("FreeTextTypewriter"))
+        intent = AnnotSelf::FreeText::IT::freeTextTypeWriter;
     for (const IntentRule& rule : IntentRules()) {
         if (intent.empty() || rule.subtype != annotation.subtype)
             continue;
@@ -237,7 +240,7 @@ bool ReadIntent(Self& annotation, Document& document, const COS::ConstObjectPtr&
     return true;
 }
 
-COS::ObjectPtr WriteIntent(const Self& annotation)
+COS::ObjectPtr WriteIntent(const AnnotSelf& annotation)
 {
     return annotation.markup.IT.empty() ? COS::ObjectPtr() : MakeName(annotation.markup.IT);
 }
@@ -247,11 +250,11 @@ COS::ObjectPtr WriteIntent(const Self& annotation)
 // The rows of a list of points (a callout line, vertices) held at `path`,
 // taking from `fewest` to `most` points.
 template <class P>
-Schema<Self>& Points(Schema<Self>& schema, const char* key, P path, std::size_t fewest, std::size_t most)
+Schema<AnnotSelf>& Points(Schema<AnnotSelf>& schema, const char* key, P path, std::size_t fewest, std::size_t most)
 {
     return schema.Custom(
         key,
-        [path, fewest, most](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+        [path, fewest, most](AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
             std::vector<PointUS> points;
             ReadPoints(document, value, points, true);
             if (points.size() < fewest || points.size() > most)
@@ -259,17 +262,17 @@ Schema<Self>& Points(Schema<Self>& schema, const char* key, P path, std::size_t 
             Detail::At(annotation, path).swap(points);
             return true;
         },
-        [path](const Self& annotation) { return WritePoints(Detail::At(annotation, path)); });
+        [path](const AnnotSelf& annotation) { return WritePoints(Detail::At(annotation, path)); });
 }
 
 // The vertices of a polygon or polyline held at `path`: at least one point;
 // a trailing odd number is left out with a warning.
 template <class P>
-Schema<Self>& Vertices(Schema<Self>& schema, P path)
+Schema<AnnotSelf>& Vertices(Schema<AnnotSelf>& schema, P path)
 {
     return schema.Custom(
         "Vertices",
-        [path](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+        [path](AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
             std::vector<double> numbers;
             GetArrayOfDouble(document, value, numbers, true);
             if (numbers.size() % 2 != 0) {
@@ -287,17 +290,17 @@ Schema<Self>& Vertices(Schema<Self>& schema, P path)
             Detail::At(annotation, path).swap(points);
             return true;
         },
-        [path](const Self& annotation) { return WritePoints(Detail::At(annotation, path)); });
+        [path](const AnnotSelf& annotation) { return WritePoints(Detail::At(annotation, path)); });
 }
 
 // The rows of quadrilaterals held at `path`; `empty` tells whether an empty
 // array is taken.
 template <class P>
-Schema<Self>& Quadrilaterals(Schema<Self>& schema, P path, bool empty)
+Schema<AnnotSelf>& Quadrilaterals(Schema<AnnotSelf>& schema, P path, bool empty)
 {
     return schema.Custom(
         "QuadPoints",
-        [path, empty](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+        [path, empty](AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
             std::vector<QuadrilateralUS> quads;
             ReadQuadrilaterals(document, value, quads, true);
             if (quads.empty() && !empty)
@@ -305,17 +308,17 @@ Schema<Self>& Quadrilaterals(Schema<Self>& schema, P path, bool empty)
             Detail::At(annotation, path).swap(quads);
             return true;
         },
-        [path](const Self& annotation) { return WriteQuadrilaterals(Detail::At(annotation, path)); });
+        [path](const AnnotSelf& annotation) { return WriteQuadrilaterals(Detail::At(annotation, path)); });
 }
 
 // The rows of a pair of line endings held at `path`: two known names, else
 // the entry stays as read.
 template <class P>
-Schema<Self>& EndingPair(Schema<Self>& schema, P path)
+Schema<AnnotSelf>& EndingPair(Schema<AnnotSelf>& schema, P path)
 {
     return schema.Custom(
         "LE",
-        [path](Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
+        [path](AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool) {
             std::vector<COS::NameString> names;
             if (!GetArrayOfName(document, value, names, false) || names.size() != 2)
                 return false;
@@ -326,8 +329,8 @@ Schema<Self>& EndingPair(Schema<Self>& schema, P path)
             Detail::At(annotation, path) = {{*start, *end}};
             return true;
         },
-        [path](const Self& annotation) {
-            const Self::LineEndings& endings = Detail::At(annotation, path);
+        [path](const AnnotSelf& annotation) {
+            const AnnotSelf::LineEndings& endings = Detail::At(annotation, path);
             if (endings[0] == Ending::None && endings[1] == Ending::None)
                 return COS::ObjectPtr();
             COS::ObjectPtr array(new COS::Object());
@@ -338,7 +341,7 @@ Schema<Self>& EndingPair(Schema<Self>& schema, P path)
         });
 }
 
-bool ReadLine(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadLine(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     std::vector<double> numbers;
     GetArrayOfDouble(document, value, numbers, true);
@@ -348,7 +351,7 @@ bool ReadLine(Self& annotation, Document& document, const COS::ConstObjectPtr& v
     return true;
 }
 
-bool LineIsDefault(const Self& annotation)
+bool LineIsDefault(const AnnotSelf& annotation)
 {
     const SegmentUS& line = annotation.Line_L;
     return line.x1 == 0 && line.y1 == 0 && line.x2 == 0 && line.y2 == 0;
@@ -356,7 +359,7 @@ bool LineIsDefault(const Self& annotation)
 
 // Paths of an even count of at least two numbers; other arrays of numbers are
 // passed over, and a list without any path fails.
-bool ReadInkList(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadInkList(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     const COS::ConstObjectPtr list = ReadObject(document, value, true);
     if (!list || list->type != COS::Object::Array || list->array.Size() == 0)
@@ -399,7 +402,7 @@ bool IsInk(Document&, const COS::ConstObjectPtr& object)
 }
 
 // A path without points is left out, with a warning.
-COS::ObjectPtr WriteInkList(const Self& annotation)
+COS::ObjectPtr WriteInkList(const AnnotSelf& annotation)
 {
     COS::ObjectPtr array(new COS::Object());
     array->MakeArray();
@@ -416,7 +419,7 @@ COS::ObjectPtr WriteInkList(const Self& annotation)
 }
 
 // A name, or a string taken as a name.
-bool ReadAttachmentIcon(Self& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadAttachmentIcon(AnnotSelf& annotation, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     COS::NameString name;
     std::string text;
@@ -429,15 +432,15 @@ bool ReadAttachmentIcon(Self& annotation, Document& document, const COS::ConstOb
     return true;
 }
 
-COS::ObjectPtr WriteAttachmentIcon(const Self& annotation)
+COS::ObjectPtr WriteAttachmentIcon(const AnnotSelf& annotation)
 {
     const COS::NameString& name = annotation.fileAttachment.Name;
-    return name.empty() || name == Self::FileAttachment::Name::pushPin ? COS::ObjectPtr() : MakeName(name);
+    return name.empty() || name == AnnotSelf::FileAttachment::Name::pushPin ? COS::ObjectPtr() : MakeName(name);
 }
 
 } // namespace
 
-bool Dictionary_Annotation::IsMarkup(Subtype subtype)
+bool Dictionary_Annotation::IsMarkup(AnnotSubtype subtype)
 {
     const std::uint32_t value = static_cast<std::uint32_t>(subtype);
     return value - 2 < 13 || value == 0 || value == 16 || value == 17;
@@ -449,100 +452,100 @@ bool Dictionary_Annotation::IsMarkup(Subtype subtype)
 // its kind, writing takes the last member set.
 PDL_ADP_SCHEMA(Dictionary_Annotation)
 {
-    Schema<Self> schema;
+    Schema<AnnotSelf> schema;
     schema.Type({"Annot"})
         .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation, ERR_PDF_SYNTAX)
-        .Member("Subtype", &Self::subtype, SubtypeMap())
-        .Custom("Rect", ReadRect, WriteRect, [](const Self& a) { return a.Rect == RectAltUS(); })
+        .Member("Subtype", &AnnotSelf::subtype, SubtypeMap())
+        .Custom("Rect", ReadRect, WriteRect, [](const AnnotSelf& a) { return a.Rect == RectAltUS(); })
         .RequiredUnless(&IsInk)
-        .Member("Contents", &Self::Contents)
-        .Member("P", &Self::P)
-        .Member("NM", &Self::NM)
+        .Member("Contents", &AnnotSelf::Contents)
+        .Member("P", &AnnotSelf::P)
+        .Member("NM", &AnnotSelf::NM)
         .Custom("M", ReadModified, WriteModified)
-        .Member("F", &Self::f)
+        .Member("F", &AnnotSelf::f)
         .OmitDefault()
-        .Member("AP", &Self::AP)
-        .Member("AS", &Self::AS)
+        .Member("AP", &AnnotSelf::AP)
+        .Member("AS", &AnnotSelf::AS)
         .Custom("Border", ReadBorder, WriteBorder)
-        .Member("BS", &Self::BS)
-        .Member("C", &Self::C)
-        .Member("StructParent", &Self::StructParent)
-        .Alternatives("OC", &Self::OC_Membership, &Self::OC)
+        .Member("BS", &AnnotSelf::BS)
+        .Member("C", &AnnotSelf::C)
+        .Member("StructParent", &AnnotSelf::StructParent)
+        .Alternatives("OC", &AnnotSelf::OC_Membership, &AnnotSelf::OC)
         // Markup entries. A free-text annotation's own rich text is written in
         // place of the markup one when it is set.
         .When("Subtype", QVT_MARKUP_SUBTYPES)
-        .Member("T", In(&Self::markup, &Markup::T))
-        .Member("Popup", In(&Self::markup, &Markup::Popup))
-        .Member("CA", In(&Self::markup, &Markup::CA))
+        .Member("T", In(&AnnotSelf::markup, &Markup::T))
+        .Member("Popup", In(&AnnotSelf::markup, &Markup::Popup))
+        .Member("CA", In(&AnnotSelf::markup, &Markup::CA))
         .When("Subtype", {"FreeText"})
-        .Alternatives("RC", In(&Self::freeText, &FreeText::RC_Stream), In(&Self::freeText, &FreeText::RC))
+        .Alternatives("RC", In(&AnnotSelf::freeText, &FreeText::RC_Stream), In(&AnnotSelf::freeText, &FreeText::RC))
         .When("Subtype", QVT_MARKUP_SUBTYPES)
-        .Alternatives("RC", In(&Self::markup, &Markup::RC_Stream), In(&Self::markup, &Markup::RC))
-        .Member("CreationDate", In(&Self::markup, &Markup::CreationDate))
-        .Member("IRT", In(&Self::markup, &Markup::IRT))
-        .Member("Subj", In(&Self::markup, &Markup::Subj))
-        .Member("RT", In(&Self::markup, &Markup::rt), MarkupRTMap())
+        .Alternatives("RC", In(&AnnotSelf::markup, &Markup::RC_Stream), In(&AnnotSelf::markup, &Markup::RC))
+        .Member("CreationDate", In(&AnnotSelf::markup, &Markup::CreationDate))
+        .Member("IRT", In(&AnnotSelf::markup, &Markup::IRT))
+        .Member("Subj", In(&AnnotSelf::markup, &Markup::Subj))
+        .Member("RT", In(&AnnotSelf::markup, &Markup::rt), MarkupRTMap())
         .OmitDefault()
         .Custom("IT", ReadIntent, WriteIntent)
-        .Member("ExData", In(&Self::markup, &Markup::ExData))
+        .Member("ExData", In(&AnnotSelf::markup, &Markup::ExData))
         // The groups of the subtypes.
         .When("Subtype", {"Text"})
-        .Member("Open", &Self::Text_Open)
+        .Member("Open", &AnnotSelf::Text_Open)
         .OmitDefault()
-        .Member("Name", &Self::Text_Name)
+        .Member("Name", &AnnotSelf::Text_Name)
         .OmitDefault()
-        .Member("State", &Self::Text_State)
-        .Member("StateModel", &Self::Text_StateModel)
+        .Member("State", &AnnotSelf::Text_State)
+        .Member("StateModel", &AnnotSelf::Text_StateModel)
         .When("Subtype", {"Link"})
-        .Member("A", In(&Self::link, &Link::A))
+        .Member("A", In(&AnnotSelf::link, &Link::A))
         .Resolve()
-        .Alternatives("Dest", In(&Self::link, &Link::Dest_ByteString), In(&Self::link, &Link::Dest_Name),
-                      In(&Self::link, &Link::Dest))
-        .Member("H", In(&Self::link, &Link::h), LinkHMap())
+        .Alternatives("Dest", In(&AnnotSelf::link, &Link::Dest_ByteString), In(&AnnotSelf::link, &Link::Dest_Name),
+                      In(&AnnotSelf::link, &Link::Dest))
+        .Member("H", In(&AnnotSelf::link, &Link::h), LinkHMap())
         .OmitDefault()
-        .Member("PA", In(&Self::link, &Link::PA));
-    Quadrilaterals(schema, In(&Self::link, &Link::QuadPoints), true)
+        .Member("PA", In(&AnnotSelf::link, &Link::PA));
+    Quadrilaterals(schema, In(&AnnotSelf::link, &Link::QuadPoints), true)
         .When("Subtype", {"FreeText"})
-        .Member("DA", In(&Self::freeText, &FreeText::DA))
-        .Member("Q", In(&Self::freeText, &FreeText::q), FreeTextQMap())
+        .Member("DA", In(&AnnotSelf::freeText, &FreeText::DA))
+        .Member("Q", In(&AnnotSelf::freeText, &FreeText::q), FreeTextQMap())
         .OmitDefault()
-        .Member("DS", In(&Self::freeText, &FreeText::DS));
-    Points(schema, "CL", In(&Self::freeText, &FreeText::CL), 2, 3)
-        .Member("BE", In(&Self::freeText, &FreeText::BE))
-        .Member("RD", In(&Self::freeText, &FreeText::RD))
-        .Member("LE", In(&Self::freeText, &FreeText::LE), LineEndingStyleMap())
+        .Member("DS", In(&AnnotSelf::freeText, &FreeText::DS));
+    Points(schema, "CL", In(&AnnotSelf::freeText, &FreeText::CL), 2, 3)
+        .Member("BE", In(&AnnotSelf::freeText, &FreeText::BE))
+        .Member("RD", In(&AnnotSelf::freeText, &FreeText::RD))
+        .Member("LE", In(&AnnotSelf::freeText, &FreeText::LE), LineEndingStyleMap())
         .OmitDefault()
         .When("Subtype", {"Line"})
         .Custom(
             "L", ReadLine,
-            [](const Self& a) {
+            [](const AnnotSelf& a) {
                 const double numbers[4] = {a.Line_L.x1, a.Line_L.y1, a.Line_L.x2, a.Line_L.y2};
                 return WriteNumbers(numbers, 4);
             },
             LineIsDefault);
-    EndingPair(schema, &Self::Line_LE)
-        .Member("IC", &Self::Line_IC)
-        .Member("LL", &Self::Line_LL)
+    EndingPair(schema, &AnnotSelf::Line_LE)
+        .Member("IC", &AnnotSelf::Line_IC)
+        .Member("LL", &AnnotSelf::Line_LL)
         .OmitDefault()
-        .Member("LLE", &Self::Line_LLE)
+        .Member("LLE", &AnnotSelf::Line_LLE)
         .OmitDefault()
-        .Member("Cap", &Self::Line_Cap)
+        .Member("Cap", &AnnotSelf::Line_Cap)
         .OmitDefault()
-        .Member("LLO", &Self::Line_LLO)
-        .Member("CP", &Self::Line_CP, LineCPMap())
+        .Member("LLO", &AnnotSelf::Line_LLO)
+        .Member("CP", &AnnotSelf::Line_CP, LineCPMap())
         .OmitDefault()
-        .Member("Measure", &Self::Line_Measure)
-        .Member("CO", &Self::Line_CO)
+        .Member("Measure", &AnnotSelf::Line_Measure)
+        .Member("CO", &AnnotSelf::Line_CO)
         .When("Subtype", {"Square"})
-        .Member("IC", &Self::Square_IC)
-        .Member("BE", &Self::Square_BE)
-        .Member("RD", &Self::Square_RD)
+        .Member("IC", &AnnotSelf::Square_IC)
+        .Member("BE", &AnnotSelf::Square_BE)
+        .Member("RD", &AnnotSelf::Square_RD)
         .When("Subtype", {"Circle"})
-        .Member("IC", &Self::Circle_IC)
-        .Member("BE", &Self::Circle_BE)
-        .Member("RD", &Self::Circle_RD);
-    for (PolygonAndPolyLine Self::*shape : {&Self::polygon, &Self::polyLine}) {
-        schema.When("Subtype", {shape == &Self::polygon ? "Polygon" : "PolyLine"});
+        .Member("IC", &AnnotSelf::Circle_IC)
+        .Member("BE", &AnnotSelf::Circle_BE)
+        .Member("RD", &AnnotSelf::Circle_RD);
+    for (PolygonAndPolyLine AnnotSelf::*shape : {&AnnotSelf::polygon, &AnnotSelf::polyLine}) {
+        schema.When("Subtype", {shape == &AnnotSelf::polygon ? "Polygon" : "PolyLine"});
         Vertices(schema, In(shape, &PolygonAndPolyLine::Vertices));
         EndingPair(schema, In(shape, &PolygonAndPolyLine::LE))
             .Member("IC", In(shape, &PolygonAndPolyLine::IC))
@@ -550,57 +553,59 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
             .Member("Measure", In(shape, &PolygonAndPolyLine::Measure));
     }
     schema.When("Subtype", {"Highlight", "Underline", "Squiggly", "StrikeOut"});
-    Quadrilaterals(schema, &Self::TextMarkup_QuadPoints, false)
+    Quadrilaterals(schema, &AnnotSelf::TextMarkup_QuadPoints, false)
         .When("Subtype", {"Stamp"})
-        .Member("Name", &Self::Stamp_Name)
+        .Member("Name", &AnnotSelf::Stamp_Name)
         .OmitDefault()
-        .Member("Rotate", &Self::Stamp_Rotate)
+        .Member("Rotate", &AnnotSelf::Stamp_Rotate)
         .OmitDefault()
         .When("Subtype", {"Caret"})
-        .Member("RD", &Self::Caret_RD)
-        .Member("Sy", &Self::Caret_Sy, CaretSyMap())
+        .Member("RD", &AnnotSelf::Caret_RD)
+        .Member("Sy", &AnnotSelf::Caret_Sy, CaretSyMap())
         .OmitDefault()
         .When("Subtype", {"Ink"})
-        .Custom("InkList", ReadInkList, WriteInkList, [](const Self& a) { return a.Ink_InkList.empty(); })
+        .Custom("InkList", ReadInkList, WriteInkList, [](const AnnotSelf& a) { return a.Ink_InkList.empty(); })
         .Required(ERR_PDF_STRUCTURE)
         .When("Subtype", {"Popup"})
-        .Member("Parent", &Self::Popup_Parent)
-        .Member("Open", &Self::Popup_Open)
+        .Member("Parent", &AnnotSelf::Popup_Parent)
+        .Member("Open", &AnnotSelf::Popup_Open)
         .OmitDefault()
         .When("Subtype", {"FileAttachment"})
-        .Member("FS", In(&Self::fileAttachment, &FileAttachment::FS))
+        .Member("FS", In(&AnnotSelf::fileAttachment, &FileAttachment::FS))
         .Custom("Name", ReadAttachmentIcon, WriteAttachmentIcon)
         .When("Subtype", {"Sound"})
-        .Member("Sound", In(&Self::sound, &Sound::Sound))
-        .Member("Name", In(&Self::sound, &Sound::Name))
+        .Member("Sound", In(&AnnotSelf::sound, &Sound::Sound))
+        .Member("Name", In(&AnnotSelf::sound, &Sound::Name))
         .OmitDefault()
         .When("Subtype", {"Movie"})
-        .Member("T", &Self::Movie_T)
-        .Member("Movie", &Self::Movie_Movie)
-        .Alternatives("A", &Self::Movie_A_Activation, &Self::Movie_A)
+        .Member("T", &AnnotSelf::Movie_T)
+        .Member("Movie", &AnnotSelf::Movie_Movie)
+        .Alternatives("A", &AnnotSelf::Movie_A_Activation, &AnnotSelf::Movie_A)
         .When("Subtype", {"Screen"})
-        .Member("T", &Self::Screen_T)
-        .Member("MK", &Self::Screen_MK)
-        .Member("A", &Self::Screen_A)
-        .Member("AA", &Self::Screen_AA)
+        .Member("T", &AnnotSelf::Screen_T)
+        .Member("MK", &AnnotSelf::Screen_MK)
+        .Member("A", &AnnotSelf::Screen_A)
+        .Member("AA", &AnnotSelf::Screen_AA)
         .When("Subtype", {"PrinterMark"})
-        .Member("MN", &Self::PrinterMark_MN)
+        .Member("MN", &AnnotSelf::PrinterMark_MN)
         .When("Subtype", {"TrapNet"})
-        .Member("LastModified", &Self::TrapNet_LastModified)
-        .Member("Version", &Self::TrapNet_Version)
-        .Member("AnnotStates", &Self::TrapNet_AnnotStates)
-        .Member("FontFauxing", &Self::TrapNet_FontFauxing)
+        .Member("LastModified", &AnnotSelf::TrapNet_LastModified)
+        .Member("Version", &AnnotSelf::TrapNet_Version)
+        .Member("AnnotStates", &AnnotSelf::TrapNet_AnnotStates)
+        .Member("FontFauxing", &AnnotSelf::TrapNet_FontFauxing)
         .When("Subtype", {"Watermark"})
-        .Member("FixedPrint", &Self::Watermark_FixedPrint)
-        .Member("Rotate", &Self::Stamp_Rotate)
+        .Member("FixedPrint", &AnnotSelf::Watermark_FixedPrint)
+        .Member("Rotate", &AnnotSelf::Stamp_Rotate)
         .OmitDefault()
         .When("Subtype", {"3D"})
-        .Alternatives("3DD", In(&Self::threeD, &ThreeD::ThreeDD_Reference), In(&Self::threeD, &ThreeD::ThreeDD))
-        .Alternatives("3DV", In(&Self::threeD, &ThreeD::ThreeDV_View), In(&Self::threeD, &ThreeD::ThreeDV_Name),
-                      In(&Self::threeD, &ThreeD::ThreeDV_Stream), In(&Self::threeD, &ThreeD::ThreeDV))
-        .Member("3DA", In(&Self::threeD, &ThreeD::ThreeDA))
-        .Member("3DI", In(&Self::threeD, &ThreeD::ThreeDI))
-        .Member("3DB", In(&Self::threeD, &ThreeD::ThreeDB));
+        .Alternatives("3DD", In(&AnnotSelf::threeD, &ThreeD::ThreeDD_Reference),
+                      In(&AnnotSelf::threeD, &ThreeD::ThreeDD))
+        .Alternatives("3DV", In(&AnnotSelf::threeD, &ThreeD::ThreeDV_View),
+                      In(&AnnotSelf::threeD, &ThreeD::ThreeDV_Name), In(&AnnotSelf::threeD, &ThreeD::ThreeDV_Stream),
+                      In(&AnnotSelf::threeD, &ThreeD::ThreeDV))
+        .Member("3DA", In(&AnnotSelf::threeD, &ThreeD::ThreeDA))
+        .Member("3DI", In(&AnnotSelf::threeD, &ThreeD::ThreeDI))
+        .Member("3DB", In(&AnnotSelf::threeD, &ThreeD::ThreeDB));
     return schema;
 }
 

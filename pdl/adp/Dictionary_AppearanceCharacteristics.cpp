@@ -12,9 +12,9 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_AppearanceCharacteristics Self;
+typedef Dictionary_AppearanceCharacteristics MKSelf;
 
-bool ReadRotation(Self& mk, Document& document, const COS::ConstObjectPtr& value, bool required)
+bool ReadRotation(MKSelf& mk, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     std::int64_t degrees = 0;
     if (!GetInteger(document, value, degrees, required) || degrees % 90 != 0)
@@ -36,11 +36,11 @@ bool ValidColour(const std::vector<double>& colour)
 
 // The schema rows of one colour entry (/BC or /BG).
 template <class Schema>
-Schema& Colour(Schema& schema, const char* key, bool Self::*present, std::vector<double> Self::*colour)
+Schema& Colour(Schema& schema, const char* key, bool MKSelf::*present, std::vector<double> MKSelf::*colour)
 {
     return schema.Custom(
         key,
-        [present, colour](Self& mk, Document& document, const COS::ConstObjectPtr& value, bool required) {
+        [present, colour](MKSelf& mk, Document& document, const COS::ConstObjectPtr& value, bool required) {
             std::vector<double> read;
             if (!GetArrayOfDouble(document, value, read, required) || !ValidColour(read))
                 return false;
@@ -48,37 +48,37 @@ Schema& Colour(Schema& schema, const char* key, bool Self::*present, std::vector
             (mk.*colour).swap(read);
             return true;
         },
-        [present, colour](const Self& mk) { return mk.*present ? WriteNumbers(mk.*colour) : COS::ObjectPtr(); });
+        [present, colour](const MKSelf& mk) { return mk.*present ? WriteNumbers(mk.*colour) : COS::ObjectPtr(); });
 }
 
 } // namespace
 
 PDL_ADP_SCHEMA(Dictionary_AppearanceCharacteristics)
 {
-    Schema<Self> schema;
+    Schema<MKSelf> schema;
     schema.Custom(
         "R", ReadRotation,
-        [](const Self& mk) { return MakeInteger(static_cast<unsigned>((360 - mk.R.GetValue()) % 360)); },
-        [](const Self& mk) { return mk.R.GetValue() == 0; });
-    Colour(schema, "BC", &Self::BC_Present, &Self::BC);
-    Colour(schema, "BG", &Self::BG_Present, &Self::BG);
-    return schema.Member("CA", &Self::CA)
-        .Member("RC", &Self::RC)
-        .Member("AC", &Self::AC)
-        .Member("I", &Self::I)
-        .Member("RI", &Self::RI)
-        .Member("IX", &Self::IX)
-        .Member("IF", &Self::IF)
+        [](const MKSelf& mk) { return MakeInteger(static_cast<unsigned>((360 - mk.R.GetValue()) % 360)); },
+        [](const MKSelf& mk) { return mk.R.GetValue() == 0; });
+    Colour(schema, "BC", &MKSelf::BC_Present, &MKSelf::BC);
+    Colour(schema, "BG", &MKSelf::BG_Present, &MKSelf::BG);
+    return schema.Member("CA", &MKSelf::CA)
+        .Member("RC", &MKSelf::RC)
+        .Member("AC", &MKSelf::AC)
+        .Member("I", &MKSelf::I)
+        .Member("RI", &MKSelf::RI)
+        .Member("IX", &MKSelf::IX)
+        .Member("IF", &MKSelf::IF)
         .Custom(
             "TP",
-            [](Self& mk, Document& document, const COS::ConstObjectPtr& value, bool required) {
+            [](MKSelf& mk, Document& document, const COS::ConstObjectPtr& value, bool required) {
                 std::uint32_t position = 0;
                 if (!GetInteger(document, value, position, required) || position > 6)
                     return false;
                 mk.TP = position;
                 return true;
             },
-            [](const Self& mk) { return mk.TP >= 1 && mk.TP <= 6 ? MakeInteger(mk.TP) : COS::ObjectPtr(); });
+            [](const MKSelf& mk) { return mk.TP >= 1 && mk.TP <= 6 ? MakeInteger(mk.TP) : COS::ObjectPtr(); });
 }
 
 } // namespace ADP

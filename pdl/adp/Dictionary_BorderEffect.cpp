@@ -8,7 +8,7 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_BorderEffect::S>& SMap()
+const Bimap<COS::NameString, Dictionary_BorderEffect::S>& BorderEffectSMap()
 {
     static const Bimap<COS::NameString, Dictionary_BorderEffect::S> table = {
         {COS::NameConvert("S"), Dictionary_BorderEffect::S::S}, {COS::NameConvert("C"), Dictionary_BorderEffect::S::C}};
@@ -19,7 +19,7 @@ const Bimap<COS::NameString, Dictionary_BorderEffect::S>& SMap()
 
 PDL_ADP_SCHEMA(Dictionary_BorderEffect)
 {
-    return Schema<Self>().Member("S", &Self::s, SMap()).OmitDefault().Member("I", &Self::I).OmitDefault();
+    return Schema<Self>().Member("S", &Self::s, BorderEffectSMap()).OmitDefault().Member("I", &Self::I).OmitDefault();
 }
 
 } // namespace ADP

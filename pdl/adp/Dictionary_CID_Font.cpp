@@ -18,7 +18,7 @@ namespace {
 typedef Dictionary_CID_Font::W W;
 typedef Dictionary_CID_Font::W2 W2;
 
-const Bimap<COS::NameString, Dictionary_CID_Font::Subtype>& Subtypes()
+const Bimap<COS::NameString, Dictionary_CID_Font::Subtype>& CIDFontSubtypes()
 {
     static const Bimap<COS::NameString, Dictionary_CID_Font::Subtype> table = {
         {COS::NameConvert("CIDFontType0"), Dictionary_CID_Font::Subtype::CIDFontType0},
@@ -184,7 +184,7 @@ PDL_ADP_SCHEMA(Dictionary_CID_Font)
     return Schema<Self>()
         .Type({"Font"}, NameRule::Listed, NameRule::Listed)
         .TypeImplied(NamesACIDFont)
-        .Member("Subtype", &Self::subtype, Subtypes()).Required(ERR_PDF_SYNTAX)
+        .Member("Subtype", &Self::subtype, CIDFontSubtypes()).Required(ERR_PDF_SYNTAX)
         .Member("BaseFont", &Self::BaseFont, AsName).Required(ERR_PDF_SYNTAX)
         .Member("CIDSystemInfo", &Self::CIDSystemInfo)
         .Member("FontDescriptor", &Self::FontDescriptor)

@@ -17,15 +17,15 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_Font::Subtype Subtype;
+typedef Dictionary_Font::Subtype FontSubtype;
 
-const Bimap<COS::NameString, Subtype>& Subtypes()
+const Bimap<COS::NameString, FontSubtype>& FontSubtypes()
 {
-    static const Bimap<COS::NameString, Subtype> table = {{COS::NameConvert("Type1"), Subtype::Type1},
-                                                          {COS::NameConvert("MMType1"), Subtype::MMType1},
-                                                          {COS::NameConvert("TrueType"), Subtype::TrueType},
-                                                          {COS::NameConvert("Type3"), Subtype::Type3},
-                                                          {COS::NameConvert("Type0"), Subtype::Type0}};
+    static const Bimap<COS::NameString, FontSubtype> table = {{COS::NameConvert("Type1"), FontSubtype::Type1},
+                                                          {COS::NameConvert("MMType1"), FontSubtype::MMType1},
+                                                          {COS::NameConvert("TrueType"), FontSubtype::TrueType},
+                                                          {COS::NameConvert("Type3"), FontSubtype::Type3},
+                                                          {COS::NameConvert("Type0"), FontSubtype::Type0}};
     return table;
 }
 
@@ -37,10 +37,10 @@ bool ReadSubtype(Dictionary_Font& font, Document& document, const COS::ConstObje
     if (!GetName(document, value, name, required))
         return false;
     if (name.empty()) {
-        font.subtype = Subtype::TrueType;
+        font.subtype = FontSubtype::TrueType;
         return true;
     }
-    const Subtype* subtype = Subtypes().Find(name);
+    const FontSubtype* subtype = FontSubtypes().Find(name);
     if (!subtype)
         PDL_THROW(ERR_PDF_OBJECT_DAMAGED, COS::NameConvert(name));
     font.subtype = *subtype;
@@ -49,7 +49,7 @@ bool ReadSubtype(Dictionary_Font& font, Document& document, const COS::ConstObje
 
 COS::ObjectPtr WriteSubtype(const Dictionary_Font& font)
 {
-    const COS::NameString* name = Subtypes().Find(font.subtype);
+    const COS::NameString* name = FontSubtypes().Find(font.subtype);
     return name ? MakeName(*name) : COS::ObjectPtr();
 }
 

@@ -10,7 +10,7 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype>& Subtypes()
+const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype>& GroupSubtypes()
 {
     static const Bimap<COS::NameString, Dictionary_GroupAttributes::Subtype> table = {
         {COS::NameConvert("Transparency"), Dictionary_GroupAttributes::Subtype::transparency}};
@@ -24,9 +24,11 @@ PDL_ADP_SCHEMA(Dictionary_GroupAttributes)
     using namespace Rows;
     return Schema<Self>()
         .Type({"Group"})
-        .Custom("S", ReadNameEnum(&Self::S, Subtypes()), WriteEnum(&Self::S, Subtypes())).Required(ERR_PDF_SYNTAX)
+        .Custom("S", ReadNameEnum(&Self::S, GroupSubtypes()), WriteEnum(&Self::S, GroupSubtypes()))
+        .Required(ERR_PDF_SYNTAX)
         .When("S", {"Transparency"})
-        .Member("CS", &Self::CS).Resolve()
+        .Member("CS", &Self::CS)
+        .Resolve()
         .Member("I", &Self::I)
         .Member("K", &Self::K)
         .EndWhen();

@@ -16,7 +16,7 @@ const Bimap<COS::NameString, std::uint32_t>& SWMap()
                                                                 {COS::NameConvert("N"), 3u}};
     return table;
 }
-const Bimap<COS::NameString, std::uint32_t>& SMap()
+const Bimap<COS::NameString, std::uint32_t>& IconFitSMap()
 {
     static const Bimap<COS::NameString, std::uint32_t> table = {{COS::NameConvert("A"), 0u},
                                                                 {COS::NameConvert("P"), 1u}};
@@ -43,7 +43,7 @@ PDL_ADP_SCHEMA(Dictionary_IconFit)
     return Schema<Self>()
         .Member("SW", &Self::SW, SWMap())
         .OmitDefault()
-        .Member("S", &Self::S, SMap())
+        .Member("S", &Self::S, IconFitSMap())
         .OmitDefault()
         .Custom("A", ReadShares,
                 [](const Self& fit) {

@@ -25,10 +25,10 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_InteractiveForm_Field Self;
-typedef Self::FieldType FieldType;
-typedef Self::HighlightingMode Mode;
-typedef Self::AppearanceTemplate Template;
+typedef Dictionary_InteractiveForm_Field FieldSelf;
+typedef FieldSelf::FieldType FieldType;
+typedef FieldSelf::HighlightingMode Mode;
+typedef FieldSelf::AppearanceTemplate Template;
 
 const Bimap<COS::NameString, FieldType>& FTMap()
 {
@@ -58,7 +58,7 @@ const Bimap<COS::NameString, Template>& TemplateMap()
 }
 
 // Four numbers in any corner order; anything else is kept as read.
-bool ReadRect(Self& field, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadFieldRect(FieldSelf& field, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     double corners[4];
     if (!GetArrayOfDouble(document, value, corners, 4, false))
@@ -67,7 +67,7 @@ bool ReadRect(Self& field, Document& document, const COS::ConstObjectPtr& value,
     return true;
 }
 
-COS::ObjectPtr WriteRect(const Self& field)
+COS::ObjectPtr WriteFieldRect(const FieldSelf& field)
 {
     if (field.Rect == PDL::RectAltUS() && field.m_OtherEntries.Get("Rect"))
         return COS::ObjectPtr();
@@ -76,14 +76,14 @@ COS::ObjectPtr WriteRect(const Self& field)
 }
 
 // A date sets both members; the text is what is written back.
-bool ReadM(Self& field, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadM(FieldSelf& field, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     field.M = Date::Create(document, value, true);
     field.M_String = TextString::Create(document, value, true);
     return !field.M.IsEmpty() || !field.M_String.IsEmpty();
 }
 
-COS::ObjectPtr WriteM(const Self& field)
+COS::ObjectPtr WriteM(const FieldSelf& field)
 {
     if (!field.M_String.IsEmpty())
         return Serialize(field.M_String);
@@ -91,7 +91,7 @@ COS::ObjectPtr WriteM(const Self& field)
 }
 
 // The entry's presence gives Gray, its name one of the other two shades.
-bool ReadTemplate(Self& field, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadTemplate(FieldSelf& field, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     field.VarskAPTemplate = Template::Gray;
     COS::NameString name;
@@ -101,7 +101,7 @@ bool ReadTemplate(Self& field, Document& document, const COS::ConstObjectPtr& va
     return true;
 }
 
-COS::ObjectPtr WriteTemplate(const Self& field)
+COS::ObjectPtr WriteTemplate(const FieldSelf& field)
 {
     const COS::NameString* name = TemplateMap().Find(field.VarskAPTemplate);
     return name ? MakeName(*name) : COS::ObjectPtr();
@@ -126,58 +126,63 @@ Dictionary_InteractiveForm_Field::Dictionary_InteractiveForm_Field(Document& doc
 
 PDL_ADP_SCHEMA(Dictionary_InteractiveForm_Field)
 {
-    return Schema<Self>()
+    return Schema<FieldSelf>()
         .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::FormField)
-        .Member("FT", &Self::FT, FTMap()).OmitDefault()
-        .Member("Parent", &Self::Parent)
-        .Member("Kids", &Self::Kids)
-        .Member("T", &Self::T)
-        .Member("TU", &Self::TU)
-        .Member("TM", &Self::TM)
-        .Member("Ff", &Self::Ff)
-        .Alternatives("V", &Self::V, &Self::V_String, &Self::V_Array, &Self::V_Signature)
-        .Alternatives("DV", &Self::DV, &Self::DV_String, &Self::DV_Array, &Self::DV_Signature)
-        .Member("AA", &Self::AA)
-        .Member("DA", &Self::DA)
-        .Member("Q", &Self::Q)
-        .Member("DS", &Self::DS)
-        .Alternatives("RV", &Self::RV, &Self::RV_Stream)
-        .Member("Opt", &Self::Opt).Resolve()
-        .Member("MaxLen", &Self::MaxLen)
-        .Member("TI", &Self::TI)
-        .Member("I", &Self::I)
-        .Member("Lock", &Self::Lock)
-        .Member("SV", &Self::SV)
+        .Member("FT", &FieldSelf::FT, FTMap())
+        .OmitDefault()
+        .Member("Parent", &FieldSelf::Parent)
+        .Member("Kids", &FieldSelf::Kids)
+        .Member("T", &FieldSelf::T)
+        .Member("TU", &FieldSelf::TU)
+        .Member("TM", &FieldSelf::TM)
+        .Member("Ff", &FieldSelf::Ff)
+        .Alternatives("V", &FieldSelf::V, &FieldSelf::V_String, &FieldSelf::V_Array, &FieldSelf::V_Signature)
+        .Alternatives("DV", &FieldSelf::DV, &FieldSelf::DV_String, &FieldSelf::DV_Array, &FieldSelf::DV_Signature)
+        .Member("AA", &FieldSelf::AA)
+        .Member("DA", &FieldSelf::DA)
+        .Member("Q", &FieldSelf::Q)
+        .Member("DS", &FieldSelf::DS)
+        .Alternatives("RV", &FieldSelf::RV, &FieldSelf::RV_Stream)
+        .Member("Opt", &FieldSelf::Opt)
+        .Resolve()
+        .Member("MaxLen", &FieldSelf::MaxLen)
+        .Member("TI", &FieldSelf::TI)
+        .Member("I", &FieldSelf::I)
+        .Member("Lock", &FieldSelf::Lock)
+        .Member("SV", &FieldSelf::SV)
         // The widget part. /Type is checked by the constructor and written as
         // Annot with it; in a field without one it is kept as read.
         .Custom(
-            "Type", [](Self&, Document&, const COS::ConstObjectPtr&, bool) { return false; },
-            [](const Self& field) { return field.Subtype == 1 ? MakeName(std::string("Annot")) : COS::ObjectPtr(); })
+            "Type", [](FieldSelf&, Document&, const COS::ConstObjectPtr&, bool) { return false; },
+            [](const FieldSelf& field) {
+                return field.Subtype == 1 ? MakeName(std::string("Annot")) : COS::ObjectPtr();
+            })
         .Custom(
             "Subtype",
-            [](Self& field, Document&, const COS::ConstObjectPtr&, bool) {
+            [](FieldSelf& field, Document&, const COS::ConstObjectPtr&, bool) {
                 // The constructor has let only the name Widget through.
                 field.Subtype = 1;
                 return true;
             },
-            [](const Self& field) {
+            [](const FieldSelf& field) {
                 return field.Subtype == 1 ? MakeName(std::string("Widget")) : COS::ObjectPtr();
             })
         .When("Subtype", {"Widget"})
-        .Custom("Rect", ReadRect, WriteRect)
-        .Member("Contents", &Self::Contents)
-        .Member("P", &Self::P)
-        .Member("NM", &Self::NM)
+        .Custom("Rect", ReadFieldRect, WriteFieldRect)
+        .Member("Contents", &FieldSelf::Contents)
+        .Member("P", &FieldSelf::P)
+        .Member("NM", &FieldSelf::NM)
         .Custom("M", ReadM, WriteM)
-        .Member("F", &Self::F).OmitDefault()
-        .Member("AP", &Self::AP)
-        .Member("AS", &Self::AS)
-        .Member("StructParent", &Self::StructParent)
-        .Alternatives("OC", &Self::OC, &Self::OC_Membership)
-        .Member("H", &Self::H, HMap())
-        .Member("MK", &Self::MK)
-        .Member("A", &Self::A)
-        .Member("BS", &Self::BS)
+        .Member("F", &FieldSelf::F)
+        .OmitDefault()
+        .Member("AP", &FieldSelf::AP)
+        .Member("AS", &FieldSelf::AS)
+        .Member("StructParent", &FieldSelf::StructParent)
+        .Alternatives("OC", &FieldSelf::OC, &FieldSelf::OC_Membership)
+        .Member("H", &FieldSelf::H, HMap())
+        .Member("MK", &FieldSelf::MK)
+        .Member("A", &FieldSelf::A)
+        .Member("BS", &FieldSelf::BS)
         .Custom("VarskAPTemplate", ReadTemplate, WriteTemplate);
 }
 

@@ -19,7 +19,7 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_MediaClip::Subtype>& Subtypes()
+const Bimap<COS::NameString, Dictionary_MediaClip::Subtype>& MediaClipSubtypes()
 {
     static const Bimap<COS::NameString, Dictionary_MediaClip::Subtype> table = {
         {COS::NameConvert("MCD"), Dictionary_MediaClip::Subtype::MCD},
@@ -83,7 +83,7 @@ PDL_ADP_SCHEMA(Dictionary_MediaClip)
 {
     return Schema<Self>()
         .Type({"MediaClip"})
-        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, MediaClipSubtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"MCS"})
         .Member("D", &Self::D).Present(ERR_PDF_SYNTAX)
         .Member("Alt", &Self::Alt)

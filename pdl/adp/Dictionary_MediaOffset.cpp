@@ -12,7 +12,7 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype>& Subtypes()
+const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype>& MediaOffsetSubtypes()
 {
     static const Bimap<COS::NameString, Dictionary_MediaOffset::Subtype> table = {
         {COS::NameConvert("T"), Dictionary_MediaOffset::Subtype::T},
@@ -27,7 +27,7 @@ PDL_ADP_SCHEMA(Dictionary_MediaOffset)
 {
     return Schema<Self>()
         .Type({"MediaOffset"})
-        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, MediaOffsetSubtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"T"}).Member("T", &Self::T).Present(ERR_PDF_SYNTAX)
         .When("S", {"F"}).Member("F", &Self::F).Present(ERR_PDF_SYNTAX)
         .When("S", {"M"}).Member("M", &Self::M).Present(ERR_PDF_SYNTAX);

@@ -12,15 +12,15 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_PageLabel::NumberingStyle Style;
+typedef Dictionary_PageLabel::NumberingStyle LabelStyle;
 
 // Case matters: /d is no style.
-const Bimap<COS::NameString, Style>& Styles()
+const Bimap<COS::NameString, LabelStyle>& Styles()
 {
-    static const Bimap<COS::NameString, Style> table = {
-        {COS::NameConvert("D"), Style::Decimal},    {COS::NameConvert("R"), Style::UpperRoman},
-        {COS::NameConvert("r"), Style::LowerRoman}, {COS::NameConvert("A"), Style::UpperAlpha},
-        {COS::NameConvert("a"), Style::LowerAlpha}};
+    static const Bimap<COS::NameString, LabelStyle> table = {
+        {COS::NameConvert("D"), LabelStyle::Decimal},    {COS::NameConvert("R"), LabelStyle::UpperRoman},
+        {COS::NameConvert("r"), LabelStyle::LowerRoman}, {COS::NameConvert("A"), LabelStyle::UpperAlpha},
+        {COS::NameConvert("a"), LabelStyle::LowerAlpha}};
     return table;
 }
 

@@ -15,7 +15,7 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_Rendition::Subtype>& Subtypes()
+const Bimap<COS::NameString, Dictionary_Rendition::Subtype>& RenditionSubtypes()
 {
     static const Bimap<COS::NameString, Dictionary_Rendition::Subtype> table = {
         {COS::NameConvert("MR"), Dictionary_Rendition::Subtype::MR},
@@ -29,7 +29,7 @@ PDL_ADP_SCHEMA(Dictionary_Rendition)
 {
     return Schema<Self>()
         .Type({"Rendition"})
-        .Member("S", &Self::S, Subtypes()).Required(ERR_PDF_SYNTAX)
+        .Member("S", &Self::S, RenditionSubtypes()).Required(ERR_PDF_SYNTAX)
         .When("S", {"MR"})
         .Member("C", &Self::C)
         .Member("P", &Self::P)

@@ -11,7 +11,7 @@ namespace ADP {
 
 namespace {
 
-const Bimap<COS::NameString, Dictionary_SoftMask::Subtype>& Subtypes()
+const Bimap<COS::NameString, Dictionary_SoftMask::Subtype>& SoftMaskSubtypes()
 {
     static const Bimap<COS::NameString, Dictionary_SoftMask::Subtype> table = {
         {COS::NameConvert("Alpha"), Dictionary_SoftMask::Subtype::alpha},
@@ -26,8 +26,10 @@ PDL_ADP_SCHEMA(Dictionary_SoftMask)
     using namespace Rows;
     return Schema<Self>()
         .Type({"Mask"})
-        .Custom("S", ReadNameEnum(&Self::S, Subtypes()), WriteEnum(&Self::S, Subtypes())).Required(ERR_PDF_SYNTAX)
-        .Custom("G", ReadHandle(&Self::G, false), WriteHandle(&Self::G)).Required(ERR_PDF_SYNTAX)
+        .Custom("S", ReadNameEnum(&Self::S, SoftMaskSubtypes()), WriteEnum(&Self::S, SoftMaskSubtypes()))
+        .Required(ERR_PDF_SYNTAX)
+        .Custom("G", ReadHandle(&Self::G, false), WriteHandle(&Self::G))
+        .Required(ERR_PDF_SYNTAX)
         .Member("BC", &Self::BC)
         .Alternatives("TR", &Self::TRName, &Self::TR);
 }

@@ -13,7 +13,7 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_StructureElement Self;
+typedef Dictionary_StructureElement StructSelf;
 
 // The first member set, in member order: members set from one reference all
 // write that reference.
@@ -25,7 +25,7 @@ COS::ObjectPtr WriteFirst(std::initializer_list<const Memory::SwapablePtrBase*> 
     return COS::ObjectPtr();
 }
 
-bool ReadP(Self& element, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadP(StructSelf& element, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     element.P_TreeRoot = Dictionary_StructureTreeRoot::Create(document, value, false);
     element.P_Element = Dictionary_StructureElement::Create(document, value, false);
@@ -34,7 +34,7 @@ bool ReadP(Self& element, Document& document, const COS::ConstObjectPtr& value, 
 
 // A direct element is parsed once, as an element only: parsing each direct
 // kid three times would cost three to the power of the nesting depth.
-bool ReadK(Self& element, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadK(StructSelf& element, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     element.K_MCID = Integer::Create(document, value, true);
     element.K_Element = Dictionary_StructureElement::Create(document, value, true);
@@ -50,24 +50,24 @@ bool ReadK(Self& element, Document& document, const COS::ConstObjectPtr& value, 
 
 PDL_ADP_SCHEMA(Dictionary_StructureElement)
 {
-    return Schema<Self>()
+    return Schema<StructSelf>()
         .Type({"StructElem"}, NameRule::AbsentOrListed, NameRule::AbsentOrListed)
-        .Member("S", &Self::S)
-        .Custom("P", ReadP, [](const Self& e) { return WriteFirst({&e.P_TreeRoot, &e.P_Element}); })
-        .Member("ID", &Self::ID)
-        .Member("Pg", &Self::Pg)
+        .Member("S", &StructSelf::S)
+        .Custom("P", ReadP, [](const StructSelf& e) { return WriteFirst({&e.P_TreeRoot, &e.P_Element}); })
+        .Member("ID", &StructSelf::ID)
+        .Member("Pg", &StructSelf::Pg)
         .Custom("K", ReadK,
-                [](const Self& e) {
+                [](const StructSelf& e) {
                     return WriteFirst({&e.K_Element, &e.K_MCID, &e.K_MarkedContentReference, &e.K_ObjectReference});
                 })
-        .Member("A", &Self::A).Resolve()
-        .Member("C", &Self::C).Resolve()
-        .Member("R", &Self::R)
-        .Member("T", &Self::T)
-        .Member("Lang", &Self::Lang)
-        .Member("Alt", &Self::Alt)
-        .Member("E", &Self::E)
-        .Member("ActualText", &Self::ActualText);
+        .Member("A", &StructSelf::A).Resolve()
+        .Member("C", &StructSelf::C).Resolve()
+        .Member("R", &StructSelf::R)
+        .Member("T", &StructSelf::T)
+        .Member("Lang", &StructSelf::Lang)
+        .Member("Alt", &StructSelf::Alt)
+        .Member("E", &StructSelf::E)
+        .Member("ActualText", &StructSelf::ActualText);
 }
 
 } // namespace ADP

@@ -14,7 +14,7 @@ namespace {
 
 typedef Dictionary_ViewerPreferences Prefs;
 
-const Bimap<COS::NameString, Prefs::NonFullScreenPageMode>& PageModes()
+const Bimap<COS::NameString, Prefs::NonFullScreenPageMode>& ViewerPageModes()
 {
     static const Bimap<COS::NameString, Prefs::NonFullScreenPageMode> table = {
         {COS::NameConvert("UseNone"), Prefs::NonFullScreenPageMode::UseNone},
@@ -137,7 +137,7 @@ PDL_ADP_SCHEMA(Dictionary_ViewerPreferences)
         .OmitDefault()
         .Member("DisplayDocTitle", &Self::DisplayDocTitle)
         .OmitDefault()
-        .Member("NonFullScreenPageMode", &Self::nonFullScreenPageMode, PageModes())
+        .Member("NonFullScreenPageMode", &Self::nonFullScreenPageMode, ViewerPageModes())
         .OmitDefault()
         .Member("Direction", &Self::direction, Directions())
         .OmitDefault()

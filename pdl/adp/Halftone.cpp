@@ -11,7 +11,7 @@ namespace ADP {
 
 namespace {
 
-bool ReadType(Halftone& halftone, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadHalftoneType(Halftone& halftone, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     std::int64_t number = 0;
     if (!GetInteger(document, value, number, false))
@@ -33,7 +33,7 @@ PDL_ADP_SCHEMA(Halftone)
 {
     return Schema<Self>()
         .Type({"Halftone"})
-        .Custom("HalftoneType", ReadType, WriteType)
+        .Custom("HalftoneType", ReadHalftoneType, WriteType)
         .Member("HalftoneName", &Self::HalftoneName);
 }
 

@@ -15,11 +15,6 @@ namespace ADP {
 
 namespace {
 
-bool Listed(const SortedKeys& keys, const std::string& key)
-{
-    return std::binary_search(keys.begin(), keys.end(), key);
-}
-
 bool Contains(const std::vector<std::string>& keys, const std::string& key)
 {
     return std::find(keys.begin(), keys.end(), key) != keys.end();
@@ -57,7 +52,7 @@ bool NameParsed(Document& document, const COS::ConstObjectPtr& object, const std
            CheckDictionaryNameValue(document, object, COS::NameConvert(key), names, false, false);
 }
 
-COS::ObjectPtr Copy(const COS::ConstObjectPtr& value) { return COS::ObjectPtr(new COS::Object(*value)); }
+COS::ObjectPtr CopyValue(const COS::ConstObjectPtr& value) { return COS::ObjectPtr(new COS::Object(*value)); }
 
 } // namespace
 
@@ -255,7 +250,7 @@ void SchemaBase::ReadRows(void* target, Document& document, const COS::ConstObje
         if (stream && Listed(StreamDataKeys(), item.key))
             continue;
         if (!Listed(m_Keys, item.key) || Contains(keep, item.key))
-            kept->Set(item.key, Copy(item.value));
+            kept->Set(item.key, CopyValue(item.value));
     }
 }
 
@@ -264,11 +259,11 @@ void SchemaBase::Write(const void* source, COS::Object& object, const COS::Dicti
     COS::Dictionary& entries = object.dictionary;
     if (!m_Types.empty()) {
         const COS::ConstObjectPtr type = kept.Get("Type");
-        entries.Set("Type", type ? Copy(type) : MakeName(m_Types.front()));
+        entries.Set("Type", type ? CopyValue(type) : MakeName(m_Types.front()));
     }
     for (const NameCheck& check : m_NameChecks) {
         const COS::ConstObjectPtr name = kept.Get(check.key);
-        entries.Set(check.key, name ? Copy(name) : MakeName(check.names.front()));
+        entries.Set(check.key, name ? CopyValue(name) : MakeName(check.names.front()));
     }
     const auto raw = [&](const std::string& key) { return kept.Get(key); };
     for (const Row& row : m_Rows) {
@@ -276,14 +271,14 @@ void SchemaBase::Write(const void* source, COS::Object& object, const COS::Dicti
             continue;
         const bool atDefault = row.io->IsDefault(source);
         if (const COS::ConstObjectPtr value = atDefault ? kept.Get(row.key) : COS::ConstObjectPtr())
-            entries.Set(row.key, Copy(value));
+            entries.Set(row.key, CopyValue(value));
         else if (!atDefault || !row.omitDefault)
             if (const COS::ObjectPtr value = row.io->Write(source))
                 entries.Set(row.key, value);
     }
     for (std::size_t i = 0; i < kept.Size(); ++i)
         if (!entries.Get(kept[i].key))
-            entries.Set(kept[i].key, Copy(kept[i].value));
+            entries.Set(kept[i].key, CopyValue(kept[i].value));
 }
 
 namespace Detail {

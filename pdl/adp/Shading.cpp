@@ -11,24 +11,27 @@ namespace ADP {
 
 namespace {
 
-typedef enum Shading::ShadingType Kind;
+typedef enum Shading::ShadingType ShadingKind;
 
-const Bimap<long long, Kind>& Types()
+const Bimap<long long, ShadingKind>& ShadingTypes()
 {
-    static const Bimap<long long, Kind> table = {{1, Kind::FunctionBased},      {2, Kind::Axial},
-                                                 {3, Kind::Radial},             {4, Kind::FreeFormGouraud},
-                                                 {5, Kind::LatticeFormGouraud}, {6, Kind::CoonsPatch},
-                                                 {7, Kind::TensorProductPatch}};
+    static const Bimap<long long, ShadingKind> table = {{1, ShadingKind::FunctionBased},
+                                                        {2, ShadingKind::Axial},
+                                                        {3, ShadingKind::Radial},
+                                                        {4, ShadingKind::FreeFormGouraud},
+                                                        {5, ShadingKind::LatticeFormGouraud},
+                                                        {6, ShadingKind::CoonsPatch},
+                                                        {7, ShadingKind::TensorProductPatch}};
     return table;
 }
 
-bool IsMesh(Kind type) { return static_cast<int>(type) >= 4; }
+bool IsMesh(ShadingKind type) { return static_cast<int>(type) >= 4; }
 
-bool ReadType(Shading& shading, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadShadingType(Shading& shading, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     long long number = 0;
     GetInteger(document, value, number, true);
-    const Kind* type = Types().Find(number);
+    const ShadingKind* type = ShadingTypes().Find(number);
     if (!type || IsMesh(*type) != shading.m_IsStream)
         PDL_THROW(ERR_PDF_SYNTAX);
     shading.ShadingType = *type;
@@ -55,7 +58,7 @@ COS::ObjectPtr WriteFunction(const Shading& shading)
 COS::ObjectPtr WriteDomain(const Shading& shading)
 {
     static const std::vector<double> functionBased = {0, 1, 0, 1}, axial = {0, 1};
-    const std::vector<double>& fallback = shading.ShadingType == Kind::FunctionBased ? functionBased : axial;
+    const std::vector<double>& fallback = shading.ShadingType == ShadingKind::FunctionBased ? functionBased : axial;
     return shading.Domain.size() != fallback.size() || shading.Domain == fallback ? COS::ObjectPtr()
                                                                                   : MakeArrayOfDouble(shading.Domain);
 }
@@ -71,7 +74,7 @@ PDL_ADP_SCHEMA(Shading)
     using namespace Rows;
     const std::vector<std::uint8_t> coordinates = {1, 2, 4, 8, 12, 16, 24, 32}, components = {1, 2, 4, 8, 12, 16};
     return Schema<Self>()
-        .Custom("ShadingType", ReadType, WriteEnum(&Self::ShadingType, Types())).Required(ERR_PDF_SYNTAX)
+        .Custom("ShadingType", ReadShadingType, WriteEnum(&Self::ShadingType, ShadingTypes())).Required(ERR_PDF_SYNTAX)
         .Custom("ColorSpace", ReadHandle(&Self::ColorSpace, true), WriteHandle(&Self::ColorSpace))
         .Required(ERR_PDF_SYNTAX)
         .Member("Background", &Self::Background)
@@ -82,7 +85,7 @@ PDL_ADP_SCHEMA(Shading)
         .Member("Matrix", &Self::Matrix).OmitDefault()
         .When("ShadingType", {"2", "3"})
         .Custom("Coords", ReadNumbers<Self>(&Self::Coords, [](const Shading& s, const std::vector<double>& v) {
-                    return v.size() == (s.ShadingType == Kind::Axial ? 4u : 6u);
+                    return v.size() == (s.ShadingType == ShadingKind::Axial ? 4u : 6u);
                 }),
                 WriteNumbers(&Self::Coords))
         .Required(ERR_PDF_SYNTAX)

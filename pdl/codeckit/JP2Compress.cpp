@@ -18,15 +18,11 @@ using namespace Talvorennick::PDL::COS::CodecKit;
 
 namespace {
 
-typedef CallbackAllocator<JP2_Callback_Malloc, JP2_Callback_Free, std::int64_t> JP2Allocator;
-
 const std::uint64_t kLargestSide = 0x7FFFFFFF;
 const unsigned kLargestBits = 16;
 const unsigned kMostResolutions = 6;
 // Coded bytes go to the Write callback in chunks of at most this size.
-const std::uint64_t kWriteChunk = 1 << 20;
-
-void IgnoreMessage(const char*, void*) {}
+const std::uint64_t kOutputChunk = 1 << 20;
 
 // The memory OpenJPEG writes into, with the position it writes at.
 struct CodedOutput {
@@ -46,7 +42,7 @@ OPJ_SIZE_T StreamWrite(void* buffer, OPJ_SIZE_T count, void* user)
     return count;
 }
 
-OPJ_BOOL StreamSeek(OPJ_OFF_T to, void* user)
+OPJ_BOOL OutputSeek(OPJ_OFF_T to, void* user)
 {
     CodedOutput* output = static_cast<CodedOutput*>(user);
     if (to < 0)
@@ -57,12 +53,12 @@ OPJ_BOOL StreamSeek(OPJ_OFF_T to, void* user)
     return OPJ_TRUE;
 }
 
-OPJ_OFF_T StreamSkip(OPJ_OFF_T count, void* user)
+OPJ_OFF_T OutputSkip(OPJ_OFF_T count, void* user)
 {
     CodedOutput* output = static_cast<CodedOutput*>(user);
     if (count < 0 && static_cast<std::uint64_t>(-count) > output->position)
         return -1;
-    return StreamSeek(static_cast<OPJ_OFF_T>(output->position) + count, user) ? count : -1;
+    return OutputSeek(static_cast<OPJ_OFF_T>(output->position) + count, user) ? count : -1;
 }
 
 } // namespace
@@ -148,12 +144,12 @@ JP2_Error JP2_Compress_Struct::Encode(opj_image_t* image, CodedOutput& output)
     opj_set_info_handler(codec, IgnoreMessage, nullptr);
     opj_set_warning_handler(codec, IgnoreMessage, nullptr);
     opj_set_error_handler(codec, IgnoreMessage, nullptr);
-    opj_stream_t* stream = opj_stream_create(kWriteChunk, OPJ_FALSE);
+    opj_stream_t* stream = opj_stream_create(kOutputChunk, OPJ_FALSE);
     JP2_Error result = JP2_ERROR_MEMORY;
     if (stream) {
         opj_stream_set_write_function(stream, StreamWrite);
-        opj_stream_set_skip_function(stream, StreamSkip);
-        opj_stream_set_seek_function(stream, StreamSeek);
+        opj_stream_set_skip_function(stream, OutputSkip);
+        opj_stream_set_seek_function(stream, OutputSeek);
         opj_stream_set_user_data(stream, &output, nullptr);
         const bool coded = opj_setup_encoder(codec, &parameters, image) && opj_start_compress(codec, image, stream) &&
                            opj_encode(codec, stream) && opj_end_compress(codec, stream);
@@ -205,7 +201,7 @@ JP2_Error JP2_Compress_Struct::Deliver(const CodedOutput& output)
 {
     const std::uint64_t size = output.bytes.Size();
     for (std::uint64_t position = 0; position < size;) {
-        const std::uint64_t chunk = size - position < kWriteChunk ? size - position : kWriteChunk;
+        const std::uint64_t chunk = size - position < kOutputChunk ? size - position : kOutputChunk;
         const JP2_Error result = write(output.bytes.Data() + position, position, chunk, writeData);
         if (result != 0)
             return result < 0 ? result : JP2_Error(JP2_ERROR_INVALID_PARAMETER);

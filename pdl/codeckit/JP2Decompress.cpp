@@ -20,8 +20,6 @@ using namespace Talvorennick::PDL::COS::CodecKit;
 
 namespace {
 
-typedef CallbackAllocator<JP2_Callback_Malloc, JP2_Callback_Free, std::int64_t> JP2Allocator;
-
 const std::uint64_t kFirstReadSize = 1 << 16;
 // Packets the headers may declare (each packet of each layer, resolution,
 // component and precinct is read, with or without data): this many, and one
@@ -33,8 +31,6 @@ const unsigned kLargestCodedBits = 31;
 
 const std::uint8_t kJP2Signature[12] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
 const std::uint8_t kCodestreamStart[4] = {0xFF, 0x4F, 0xFF, 0x51};
-
-void IgnoreMessage(const char*, void*) {}
 
 // The depth PDF image data has that holds `bits`.
 unsigned DeliveredBits(unsigned bits)

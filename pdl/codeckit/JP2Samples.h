@@ -44,6 +44,13 @@ JP2_Error MoveRow(const SampleLayout& layout, std::uint64_t row, std::uint8_t* b
 void PackSamples(const std::uint32_t* values, std::uint64_t count, unsigned bits, std::uint8_t* out);
 void UnpackSamples(const std::uint8_t* bytes, std::uint64_t count, unsigned bits, std::uint32_t* values);
 
+// The allocator OpenJPEG's calls take their memory from: the caller's
+// callbacks.
+typedef CallbackAllocator<JP2_Callback_Malloc, JP2_Callback_Free, std::int64_t> JP2Allocator;
+
+// OpenJPEG's messages go nowhere: a failed call's result says what failed.
+inline void IgnoreMessage(const char*, void*) {}
+
 } // namespace CodecKit
 } // namespace COS
 } // namespace PDL

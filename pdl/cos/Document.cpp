@@ -12,6 +12,7 @@
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/Writer.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -23,16 +24,10 @@ namespace {
 
 const char* const kVersionTexts[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "1.6", "1.7"};
 const PDFVersion kMaxVersion = 7;
-const PDFVersion kVersion14 = 4;
-const PDFVersion kVersion15 = 5;
 const std::size_t kFileIDSize = 16;
 const std::size_t kNewDocumentReserve = 5000;
 // References followed from the catalog's /Version to a value.
 const unsigned int kMaxVersionHops = 8;
-
-// The nine bytes after the version in a new file's header: a line end and a
-// comment of four bytes above 127, which marks the file as binary.
-const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
 
 // Whether the text is a version later than the newest known here: 1.8 and
 // up, or 2.x.
@@ -210,7 +205,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         // encrypted file may hold its catalog in an object stream not yet
         // indexed: its version is then the header's.
         PDFVersion version = headerVersion;
-        if (headerVersion >= kVersion14) {
+        if (headerVersion >= kPDF14) {
             try {
                 version = CatalogVersion(headerVersion);
             } catch (const CEL::Errors& errors) {
@@ -218,8 +213,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
                     throw;
             }
         }
-        if (m_Format.CRTStream && version <= kVersion14)
-            version = kVersion15;
+        if (m_Format.CRTStream && version <= kPDF14)
+            version = kPDF15;
         m_Format.Version = version;
 
         if (m_Encryption.IsEncrypted())

@@ -27,9 +27,7 @@ namespace COS {
 
 namespace {
 
-const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
 const std::int64_t kHeaderSize = 17;
-const char kObjEnd[] = "\r\nendobj\r\n";
 // Width of a /ByteRange field and the placeholder that fills it.
 const std::int64_t kRangeFieldWidth = 10;
 const long long kRangePlaceholder = 9999999999LL;

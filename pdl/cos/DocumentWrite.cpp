@@ -21,9 +21,6 @@ namespace COS {
 
 namespace {
 
-const PDFVersion kPDF12 = 2;
-const PDFVersion kPDF15 = 5;
-
 bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 {
     return value && value->type == Object::Name && value->text == text;

@@ -1,6 +1,7 @@
 #include "pdl/cos/EncryptionState.h"
 
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/ObjectCrypt.h"
 #include "pdl/cos/SecureWipe.h"
 #include "pdl/ErrorCodes.h"
@@ -8,15 +9,6 @@
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
-
-namespace {
-
-const PDFVersion kVersion14 = 4;
-const PDFVersion kVersion15 = 5;
-
-bool IsNumber(const ConstObjectPtr& value) { return value && value->type == Object::Numeric; }
-
-} // namespace
 
 EncryptionState::EncryptionState(SecurityHandler::Ptr handler) : m_Handler(handler) {}
 
@@ -74,7 +66,7 @@ void EncryptionState::SetUpOpened(const Object& dictionary, PDFVersion version, 
         }
         if (value < 1 || value > 4)
             PDL_THROW(ERR_PDF_SYNTAX);
-        if (strict && ((value >= 3 && version < kVersion14) || (value == 4 && version < kVersion15)))
+        if (strict && ((value >= 3 && version < kPDF14) || (value == 4 && version < kPDF15)))
             PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
         m_Version = static_cast<std::uint8_t>(value);
     }
@@ -101,7 +93,7 @@ void EncryptionState::SetUpNew(PDFVersion version, const std::string& firstID, c
     const std::int64_t value = v->ToInt();
     if (value < 1 || value > 4)
         PDL_THROW(ERR_INCONSISTENCY);
-    if ((value >= 3 && version < kVersion14) || (value == 4 && version < kVersion15))
+    if ((value >= 3 && version < kPDF14) || (value == 4 && version < kPDF15))
         PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
     m_Version = static_cast<std::uint8_t>(value);
     if (m_Version == 4)

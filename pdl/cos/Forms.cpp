@@ -22,14 +22,13 @@ namespace COS {
 namespace {
 
 const ObjNo kMaxObjNo = 9999999999ULL;
-const PDFVersion kPDF12 = 2;
 const char kHeader[] = "%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n";
-const size_t kHeaderSize = 17;
+const size_t kHeaderLength = 17;
 const size_t kInitialTableSize = 5000;
 
 bool NumberInRange(ObjNo number) { return number >= 1 && number <= kMaxObjNo; }
 
-std::string Decimal(long long value)
+std::string DecimalText(long long value)
 {
     std::ostringstream text;
     CEL::InitStreamStdLocale(text);
@@ -57,7 +56,7 @@ Forms::Forms(IO::Stream::Ptr stream, bool strict, const Format& format, const Co
         PDL_THROW(ERR_WRONG_PARAM);
     m_Sections.emplace_back(0, 0);
     m_CRT.reserve(kInitialTableSize);
-    Append(std::string(kHeader, kHeaderSize));
+    Append(std::string(kHeader, kHeaderLength));
     m_CRT.emplace_back(ObjID(0, 65535), 0, 0, false, true);
 
     if (NumberInRange(catalog.objNo) && catalog.genNo == 0) {
@@ -265,7 +264,7 @@ void Forms::WriteIndirectObjectInternal(const ObjID& id, const Object& object)
     if (length > 0 && !IsWhiteSpace(m_Stream->GetChar(length - 1)))
         Append("\r\n");
     const std::int64_t position = m_Stream->GetLength();
-    Append(Decimal(static_cast<long long>(id.objNo)) + " " + Decimal(id.genNo) + " obj\r\n");
+    Append(DecimalText(static_cast<long long>(id.objNo)) + " " + DecimalText(id.genNo) + " obj\r\n");
     Writer writer(m_Stream, kPDF12);
     writer.SetStreamPos(m_Stream->GetLength());
     writer.Write(object, nullptr);
@@ -346,8 +345,8 @@ void Forms::CRTSave(CEL::ProgressMonitor* monitor)
             size_t end = j;
             while (end < m_CRT.size() && m_CRT[end].IsModified())
                 ++end;
-            table += Decimal(static_cast<long long>(m_CRT[j].m_ID.objNo)) + " " +
-                     Decimal(static_cast<long long>(end - j)) + "\r\n";
+            table += DecimalText(static_cast<long long>(m_CRT[j].m_ID.objNo)) + " " +
+                     DecimalText(static_cast<long long>(end - j)) + "\r\n";
             for (; j < end; ++j)
                 table += TableLine(m_CRT[j]);
         }
@@ -378,7 +377,7 @@ bool Forms::Finalize(CEL::ProgressMonitor* monitor)
     CRTSave(monitor);
     ++progress;
     if (m_Format.WithCRT)
-        Append("\r\nstartxref " + Decimal(m_CRTPos) + "\r\n%%EOF\r\n");
+        Append("\r\nstartxref " + DecimalText(m_CRTPos) + "\r\n%%EOF\r\n");
     else
         Append("\r\n%%EOF\r\n");
     m_Finalized = true;

@@ -26,8 +26,6 @@ namespace COS {
 
 namespace {
 
-const PDFVersion kPDF12 = 2;
-
 // /Type or /Subtype as a name; a reference that cannot be followed counts as
 // no entry.
 ConstObjectPtr TypeEntry(const Object& stream, const char* key, const ObjectSource& source)

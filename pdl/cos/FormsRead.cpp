@@ -19,6 +19,7 @@
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
 
 namespace Talvorennick {
@@ -27,22 +28,11 @@ namespace COS {
 
 namespace {
 
-const PDFVersion kPDF12 = 2;
 const std::int64_t kTableLineBytes = 20;
 const std::int64_t kMinObjectBytes = 8;
 const char kHeaderText[] = "%FDF-1.2";
 const std::string kStartXRef = "startxref";
 const std::string kTrailer = "trailer";
-
-bool IsKeyword(const ConstObjectPtr& token, const char* text)
-{
-    return token && token->type == Object::Keyword && token->text == text;
-}
-
-bool IsNumber(const ConstObjectPtr& token)
-{
-    return token && token->type == Object::Numeric;
-}
 
 // The bytes of a stream through a window, so that a scan does not make one
 // virtual call per byte.

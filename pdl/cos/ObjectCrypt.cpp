@@ -1,6 +1,7 @@
 #include "pdl/cos/ObjectCrypt.h"
 
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/ObjectEncryption.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/SecureWipe.h"
@@ -14,11 +15,6 @@ namespace {
 
 const char* const kIdentity = "Identity";
 const char* const kCrypt = "Crypt";
-
-bool IsName(const ConstObjectPtr& value, const char* name)
-{
-    return value && value->type == Object::Name && value->text == name;
-}
 
 // A signature or document time-stamp dictionary: /Type /Sig or
 // /DocTimeStamp, or (the type being optional) a /ByteRange array.

@@ -41,19 +41,6 @@ private:
     std::uint8_t* m_Buffer;
 };
 
-// Wipes an object key, a key schedule or a cipher state when the scope ends.
-class WipeOnExit {
-public:
-    WipeOnExit(void* data, std::size_t size) : m_Data(data), m_Size(size) {}
-    ~WipeOnExit() { SecureWipe(m_Data, m_Size); }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-
-private:
-    void* m_Data;
-    std::size_t m_Size;
-};
-
 std::uint32_t BlockCount(std::size_t size)
 {
     if (size / kBlock > std::numeric_limits<std::uint32_t>::max())

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/PageScan.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
@@ -15,8 +16,6 @@ namespace PDL {
 namespace COS {
 
 namespace {
-
-bool IsNumber(const ConstObjectPtr& object) { return object && object->type == Object::Numeric; }
 
 // A stream over shared bytes that keeps them alive as long as any reader
 // holds the stream, even when the cache lets them go meanwhile.

@@ -14,7 +14,6 @@ namespace COS {
 
 namespace {
 
-const char kObjEnd[] = "\r\nendobj\r\n";
 // Room reserved for the text of an object.
 const std::size_t kObjectTextReserve = 4096;
 

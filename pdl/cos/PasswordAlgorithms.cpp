@@ -27,30 +27,6 @@ const unsigned char l_PadString[32] = {0x28, 0xBF, 0x4E, 0x5E, 0x4E, 0x75, 0x8A,
 
 namespace {
 
-// Wipes a fixed buffer or a context when the scope ends, on every path.
-class WipeOnExit {
-public:
-    WipeOnExit(void* data, std::size_t size) : m_Data(data), m_Size(size) {}
-    ~WipeOnExit() { SecureWipe(m_Data, m_Size); }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-
-private:
-    void* m_Data;
-    std::size_t m_Size;
-};
-
-class WipeStringOnExit {
-public:
-    explicit WipeStringOnExit(EncryptionData& text) : m_Text(text) {}
-    ~WipeStringOnExit() { SecureWipe(m_Text); }
-    WipeStringOnExit(const WipeStringOnExit&) = delete;
-    WipeStringOnExit& operator=(const WipeStringOnExit&) = delete;
-
-private:
-    EncryptionData& m_Text;
-};
-
 // Key length in bytes, 5 to 16.
 std::size_t KeyBytes(std::uint8_t keyBits)
 {

@@ -16,6 +16,12 @@ extern const unsigned char l_PadString[32];
 
 // The first min(length, 32) bytes of the password followed by the start of
 // the padding string: always 32 bytes.
+// The bytes of a text, as the algorithms take them.
+inline EncryptionData PasswordBytes(const std::string& text)
+{
+    return EncryptionData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+}
+
 EncryptionData PadPassword(const EncryptionData& password);
 
 // The file key (Algorithm 2): keyBits / 8 bytes. An identifier neither empty

@@ -15,6 +15,7 @@
 #include "CEL/Init.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/PageScan.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
@@ -24,10 +25,6 @@ namespace PDL {
 namespace COS {
 
 namespace {
-
-const PDFVersion kVersion14 = 4;
-
-bool IsNumber(const ConstObjectPtr& object) { return object && object->type == Object::Numeric; }
 
 // True when the number object holds exactly `value`.
 bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
@@ -256,7 +253,7 @@ bool Document::ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std:
 
 ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) const
 {
-    if (m_Strict && m_Format.Version <= kVersion14)
+    if (m_Strict && m_Format.Version <= kPDF14)
         PDL_THROW(ERR_PDF_STRUCTURE);
     const ObjNo container = entry.m_Container;
 

@@ -26,6 +26,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/HeaderScan.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -35,11 +36,6 @@ namespace PDL {
 namespace COS {
 
 namespace {
-
-bool IsName(const ConstObjectPtr& value, const char* text)
-{
-    return value && value->type == Object::Name && value->text == text;
-}
 
 bool IsString(const ConstObjectPtr& value) { return value && value->type == Object::String; }
 

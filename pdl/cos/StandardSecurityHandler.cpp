@@ -32,22 +32,17 @@ void CheckPassword(const std::string& password)
     }
 }
 
-EncryptionData Bytes(const std::string& text)
-{
-    return EncryptionData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
-
-std::string Text(const EncryptionData& bytes)
+std::string TextOfBytes(const EncryptionData& bytes)
 {
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-ObjectPtr Name(const char* name)
+ObjectPtr NameObject(const char* name)
 {
     return ObjectPtr(new Object(std::string(name), true));
 }
 
-ObjectPtr Integer(long long value)
+ObjectPtr IntegerObject(long long value)
 {
     return ObjectPtr(new Object(value));
 }
@@ -170,9 +165,9 @@ void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion ve
         R = cryptFilterForm ? 4 : 3;
     }
 
-    const EncryptionData identifier = Bytes(firstID);
-    EncryptionData user = Bytes(m_UserPassword);
-    EncryptionData owner = Bytes(m_OwnerPassword);
+    const EncryptionData identifier = PasswordBytes(firstID);
+    EncryptionData user = PasswordBytes(m_UserPassword);
+    EncryptionData owner = PasswordBytes(m_OwnerPassword);
     const std::uint32_t P = static_cast<std::uint32_t>(m_Permissions);
     EncryptionData O, U, key;
     try {
@@ -195,28 +190,28 @@ void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion ve
 
     dictionary.MakeDictionary();
     COS::Dictionary& entries = dictionary.dictionary;
-    entries.Set("Filter", Name("Standard"));
-    entries.Set("V", Integer(V));
+    entries.Set("Filter", NameObject("Standard"));
+    entries.Set("V", IntegerObject(V));
     if (V == 2 || V == 4)
-        entries.Set("Length", Integer(m_KeyBits));
+        entries.Set("Length", IntegerObject(m_KeyBits));
     if (cryptFilterForm) {
         ObjectPtr stdCF(new Object());
         stdCF->MakeDictionary();
-        stdCF->dictionary.Set("Length", Integer(16));
-        stdCF->dictionary.Set("CFM", Name("AESV2"));
-        stdCF->dictionary.Set("AuthEvent", Name("DocOpen"));
+        stdCF->dictionary.Set("Length", IntegerObject(16));
+        stdCF->dictionary.Set("CFM", NameObject("AESV2"));
+        stdCF->dictionary.Set("AuthEvent", NameObject("DocOpen"));
         ObjectPtr filters(new Object());
         filters->MakeDictionary();
         filters->dictionary.Set("StdCF", stdCF);
         entries.Set("CF", filters);
-        entries.Set("StrF", Name(m_EncryptStrings ? "StdCF" : "Identity"));
-        entries.Set("StmF", Name(m_EncryptStreams ? "StdCF" : "Identity"));
-        entries.Set("EFF", Name(m_EncryptEmbeddedFiles ? "StdCF" : "Identity"));
+        entries.Set("StrF", NameObject(m_EncryptStrings ? "StdCF" : "Identity"));
+        entries.Set("StmF", NameObject(m_EncryptStreams ? "StdCF" : "Identity"));
+        entries.Set("EFF", NameObject(m_EncryptEmbeddedFiles ? "StdCF" : "Identity"));
     }
-    entries.Set("R", Integer(R));
-    entries.Set("O", ObjectPtr(new Object(Text(O), false)));
-    entries.Set("U", ObjectPtr(new Object(Text(U), false)));
-    entries.Set("P", Integer(m_Permissions));
+    entries.Set("R", IntegerObject(R));
+    entries.Set("O", ObjectPtr(new Object(TextOfBytes(O), false)));
+    entries.Set("U", ObjectPtr(new Object(TextOfBytes(U), false)));
+    entries.Set("P", IntegerObject(m_Permissions));
     if (V == 4 && version >= 5)
         entries.Set("EncryptMetadata", ObjectPtr(new Object(true)));
 

@@ -10,6 +10,7 @@
 // 128 bits for AESV2).
 
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/PasswordAlgorithms.h"
 #include "pdl/cos/SecureWipe.h"
 #include "pdl/ErrorCodes.h"
@@ -20,16 +21,6 @@ namespace COS {
 
 namespace {
 
-EncryptionData Bytes(const std::string& text)
-{
-    return EncryptionData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-}
-
-bool IsNumber(const ConstObjectPtr& value)
-{
-    return value && value->type == Object::Numeric;
-}
-
 // A 32-byte /O or /U string.
 EncryptionData PasswordEntry(const Object& dictionary, const char* key)
 {
@@ -38,7 +29,7 @@ EncryptionData PasswordEntry(const Object& dictionary, const char* key)
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (value->type != Object::String || value->text.size() != 32)
         PDL_THROW(ERR_PDF_SYNTAX);
-    return Bytes(value->text);
+    return PasswordBytes(value->text);
 }
 
 // A crypt filter /Length: 5 to 16 counts bytes, a multiple of 8 from 40 to
@@ -51,18 +42,6 @@ unsigned CryptFilterLengthBits(std::int64_t length)
         return static_cast<unsigned>(length);
     return 0;
 }
-
-// Wipes a password's bytes when the scope ends.
-class WipeOnExit {
-public:
-    explicit WipeOnExit(EncryptionData& bytes) : m_Bytes(bytes) {}
-    ~WipeOnExit() { SecureWipe(m_Bytes); }
-    WipeOnExit(const WipeOnExit&) = delete;
-    WipeOnExit& operator=(const WipeOnExit&) = delete;
-
-private:
-    EncryptionData& m_Bytes;
-};
 
 } // namespace
 
@@ -171,12 +150,12 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& dictionary, PDFVersio
     if (!paired)
         PDL_THROW(ERR_PDF_SYNTAX, R, V);
 
-    const EncryptionData identifier = Bytes(firstID);
+    const EncryptionData identifier = PasswordBytes(firstID);
     const std::uint32_t P = static_cast<std::uint32_t>(m_Permissions);
-    EncryptionData password = Bytes(m_Password);
-    WipeOnExit wipePassword(password);
+    EncryptionData password = PasswordBytes(m_Password);
+    WipeStringOnExit wipePassword(password);
     EncryptionData key;
-    WipeOnExit wipeKey(key);
+    WipeStringOnExit wipeKey(key);
 
     if (Encrypt_Algorithm_3_6(password, identifier, m_KeyBits, R, O, U, P, metadataEncrypted, key)) {
         SecureWipe(m_Key);

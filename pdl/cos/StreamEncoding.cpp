@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/StreamFilterEntries.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/CCITTFax.h"
@@ -33,12 +34,7 @@ namespace COS {
 
 namespace {
 
-const PDFVersion kPDF12 = 2;
-const PDFVersion kPDF14 = 4;
-const PDFVersion kPDF15 = 5;
-
 using StreamFilters::Follow;
-using StreamFilters::IsName;
 
 } // namespace
 

@@ -14,6 +14,11 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
+// What follows the version in a file's first line: a line of bytes above 127,
+// which marks the file as binary; and what ends an indirect object.
+const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
+const char kObjEnd[] = "\r\nendobj\r\n";
+
 class Writer {
 public:
     // Learns where objects were written, e.g. to patch a signature's bytes

@@ -24,8 +24,6 @@ namespace {
 
 typedef CrossRefTable::Runs Runs;
 
-const PDFVersion kPDF12 = 2;
-const PDFVersion kPDF15 = 5;
 // Largest offset a 10-digit table field holds.
 const std::int64_t kMaxTableOffset = 9999999999LL;
 const std::size_t kCopyPiece = 512;

@@ -33,7 +33,7 @@ const std::int64_t kStartXRefWindow = 1024;
 // Shortest table line: "0 0 n" and one byte of white space.
 const std::uint64_t kMinTableLineSize = 6;
 
-bool IsNumber(const ConstObjectPtr& object) { return object->type == Object::Numeric; }
+bool IsNumberObject(const ConstObjectPtr& object) { return object->type == Object::Numeric; }
 
 long long SaturatingAdd(long long a, long long b)
 {
@@ -146,7 +146,7 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
             reader.SetStreamPos(startxref);
             reader.Read(false, false);
             const ObjectPtr value = reader.Read(false, false);
-            if (!IsNumber(value))
+            if (!IsNumberObject(value))
                 PDL_THROW(ERR_PDF_SYNTAX, value->text);
             m_CRT.SetLastOffset(value->ToInt());
 
@@ -254,7 +254,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
             continue;
         }
         const ObjectPtr t1 = reader.Read(false, false);
-        if (!IsNumber(t1)) {
+        if (!IsNumberObject(t1)) {
             if (t1->text == "trailer")
                 break;
             if (announced > 0)
@@ -262,7 +262,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
             return -1;
         }
         const ObjectPtr t2 = reader.Read(false, false);
-        if (!IsNumber(t2)) {
+        if (!IsNumberObject(t2)) {
             if (t2->text == "trailer")
                 break;
             if (announced > 0)
@@ -272,7 +272,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
         const std::int64_t afterSecond = reader.GetStreamPos();
         const ObjectPtr t3 = reader.Read(false, false);
 
-        if (IsNumber(t3)) {
+        if (IsNumberObject(t3)) {
             // Subsection header: its count only sizes the reservation and the
             // progress range.
             const std::int64_t start = t1->ToInt();
@@ -365,14 +365,14 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xR
     std::int64_t previous = -1;
     const ConstObjectPtr prev = entries.Get("Prev");
     if (prev) {
-        if (IsNumber(prev))
+        if (IsNumberObject(prev))
             previous = prev->ToInt();
         else if (m_Strict)
             PDL_THROW(ERR_PDF_SYNTAX);
     }
     const ConstObjectPtr stm = entries.Get("XRefStm");
     if (stm) {
-        if (IsNumber(stm))
+        if (IsNumberObject(stm))
             xRefStm = stm->ToInt();
         else if (m_Strict)
             PDL_THROW(ERR_PDF_SYNTAX);

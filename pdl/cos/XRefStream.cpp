@@ -14,6 +14,7 @@
 #include <set>
 
 #include "CEL/Progress.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 
@@ -22,8 +23,6 @@ namespace PDL {
 namespace COS {
 
 namespace {
-
-bool IsNumber(const ConstObjectPtr& object) { return object && object->type == Object::Numeric; }
 
 // A field's big-endian value; of a field wider than 8 bytes the last 8 count.
 std::uint64_t ReadField(const std::string& data, std::uint64_t& at, std::uint64_t width)

@@ -34,14 +34,14 @@ namespace {
 using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
-typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
+typedef ADP::Memory::SwapablePtr<ADP::Stream> ContentStreamHandle;
 
 // The decoded bytes of a stream; damaged filter data gives what it holds
 // before the damage. The content holds the bytes, so the stream keeps its
 // data as read rather than a decoded copy; a stream the document holds only
 // in its file is read from there without building it, so that it does not
 // stay loaded after the content goes.
-std::string StreamBytes(const StreamHandle& stream)
+std::string ContentBytes(const ContentStreamHandle& stream)
 {
     const auto typed = [&stream] {
         ADP::Memory::AutoLockPtr pin(stream);
@@ -154,17 +154,17 @@ void Content::Load()
         ADP::Memory::AutoLockPtr pin(PageADP);
         PageHandle page = PageADP;
         if (!page->Contents.IsEmpty()) {
-            text = StreamBytes(page->Contents);
+            text = ContentBytes(page->Contents);
         } else if (!page->ContentsArray.IsEmpty()) {
             // Every stream is preceded by a space, so that a token never runs
             // on from one stream into the next.
-            const ADP::Memory::SwapablePtr<ADP::Array<StreamHandle> > array = page->ContentsArray;
+            const ADP::Memory::SwapablePtr<ADP::Array<ContentStreamHandle> > array = page->ContentsArray;
             ADP::Memory::AutoLockPtr pinArray(array);
-            for (const StreamHandle& element : *array.operator->()) {
+            for (const ContentStreamHandle& element : *array.operator->()) {
                 if (element.IsEmpty())
                     continue;
                 text += ' ';
-                text += StreamBytes(element);
+                text += ContentBytes(element);
             }
         } else {
             return;
@@ -249,13 +249,13 @@ void Content::WritePage()
     PageHandle page = PageADP;
     page.MarkModified();
     ADP::Memory::AutoLockPtr pin(page);
-    page->ContentsArray = ADP::Memory::SwapablePtr<ADP::Array<StreamHandle> >();
-    StreamHandle stream = page->Contents;
+    page->ContentsArray = ADP::Memory::SwapablePtr<ADP::Array<ContentStreamHandle> >();
+    ContentStreamHandle stream = page->Contents;
     // A stream that another page draws too stays that page's.
     if (!stream.IsEmpty() && stream.IsIndirect() && !(SharedStreamCheck && SharedStreamCheck(stream.GetObjID()))) {
         stream.MarkModified();
     } else {
-        stream = StreamHandle(new ADP::Stream());
+        stream = ContentStreamHandle(new ADP::Stream());
         DocumentADP.AddNewObject(stream);
         page->Contents = stream;
     }

@@ -33,21 +33,21 @@ typedef ObjectIDSet IDSet;
 // Outline levels followed at most; deeper items are left as they are.
 const unsigned kMaxOutlineDepth = 256;
 // Form XObjects followed at most inside one another.
-const unsigned kMaxFormDepth = 64;
+const unsigned kMaxDeletionFormDepth = 64;
 
 bool IsDictionary(const COS::ConstObjectPtr& object)
 {
     return object && (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream);
 }
 
-long long CountOf(OutlinePtr& item)
+long long DeletionCountOf(OutlinePtr& item)
 {
     if (item->Count.IsEmpty())
         return 0;
     return ADP::Memory::SwapablePtr<ADP::Integer>(item->Count)->m_Value;
 }
 
-void SetCount(OutlinePtr& item, long long value, bool keep)
+void DeletionSetCount(OutlinePtr& item, long long value, bool keep)
 {
     item.MarkModified();
     item->Count = keep ? ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(value))
@@ -120,22 +120,22 @@ private:
             following->Prev = previous;
         }
         // The entries that leave the view: the item, and its open children.
-        const long long removed = 1 + std::max(0LL, CountOf(child));
+        const long long removed = 1 + std::max(0LL, DeletionCountOf(child));
         OutlinePtr node = parent;
         std::unordered_set<const void*> seen;
         while (!node.IsEmpty() && seen.insert(node.GetRef()).second) {
-            const long long count = CountOf(node);
+            const long long count = DeletionCountOf(node);
             const bool root = node->Parent.IsEmpty();
             const bool empty = node->First.IsEmpty();
             if (count > 0) {
-                SetCount(node, std::max(0LL, count - removed), !empty || root);
+                DeletionSetCount(node, std::max(0LL, count - removed), !empty || root);
             } else if (count < 0) {
                 // A closed item hides its children from the levels above.
-                SetCount(node, std::min(0LL, count + removed), !empty);
+                DeletionSetCount(node, std::min(0LL, count + removed), !empty);
                 break;
             } else {
                 if (empty && !root && !node->Count.IsEmpty())
-                    SetCount(node, 0, false);
+                    DeletionSetCount(node, 0, false);
                 break;
             }
             if (root)
@@ -155,7 +155,7 @@ private:
 void CollectXObjects(const ADP::Document& document, const COS::ConstObjectPtr& resources, IDSet& out,
                      unsigned depth)
 {
-    if (depth > kMaxFormDepth)
+    if (depth > kMaxDeletionFormDepth)
         return;
     const COS::ConstObjectPtr dictionary = ResolveSkeleton(document, resources);
     if (!IsDictionary(dictionary))

@@ -35,9 +35,9 @@ typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef Page::FieldHandle FieldHandle;
 
 // /SigFlags: the document holds signature fields.
-const std::uint32_t SignaturesExist = 1;
+const std::uint32_t PageSignaturesExist = 1;
 
-bool SameNode(const FieldHandle& a, const FieldHandle& b) { return a.GetRef() == b.GetRef(); }
+bool SamePageNode(const FieldHandle& a, const FieldHandle& b) { return a.GetRef() == b.GetRef(); }
 
 ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
 {
@@ -64,7 +64,7 @@ bool RemoveEntries(List& list, const FieldHandle& child)
 {
     bool found = false;
     for (auto it = list.begin(); it != list.end();) {
-        if (!it->IsEmpty() && SameNode(*it, child)) {
+        if (!it->IsEmpty() && SamePageNode(*it, child)) {
             it = list.erase(it);
             found = true;
         } else {
@@ -78,7 +78,7 @@ template <class List>
 bool HoldsEntry(const List& list, const FieldHandle& child)
 {
     for (const auto& entry : list)
-        if (!entry.IsEmpty() && SameNode(entry, child))
+        if (!entry.IsEmpty() && SamePageNode(entry, child))
             return true;
     return false;
 }
@@ -232,10 +232,10 @@ void Page::RemoveFormField(const FieldHandle& field, const FieldHandle& widget)
     }
     // Taken before anything is deleted.
     ADP::Dictionary_InteractiveFormPtr form = FormOf(*m_Core);
-    const bool signature = !form.IsEmpty() && (form->SigFlags & SignaturesExist) && IsSignatureField(field);
+    const bool signature = !form.IsEmpty() && (form->SigFlags & PageSignaturesExist) && IsSignatureField(field);
 
-    FieldHandle child = SameNode(field, widget) ? field : widget;
-    FieldHandle parent = SameNode(field, widget) ? FieldHandle(field)->Parent : field;
+    FieldHandle child = SamePageNode(field, widget) ? field : widget;
+    FieldHandle parent = SamePageNode(field, widget) ? FieldHandle(field)->Parent : field;
     // A /Parent chain that comes back to a node ends the walk there.
     std::unordered_set<const void*> visited;
     bool emptied = true;
@@ -267,7 +267,7 @@ void Page::RemoveFormField(const FieldHandle& field, const FieldHandle& widget)
         for (const auto& entry : fields)
             if (IsSignatureField(entry.first))
                 return;
-        m_Core->AcroFormForChange(false)->SigFlags &= ~SignaturesExist;
+        m_Core->AcroFormForChange(false)->SigFlags &= ~PageSignaturesExist;
     }
 }
 

@@ -157,14 +157,14 @@ void PlanField(const FormField::Ptr& field, double sx, double sy, std::vector<Fi
         plan.push_back({field, rect.Scale(sx, sy)});
 }
 
-PDL::RectAltUS Scaled(const RectHandle& stored, double fx, double fy)
+PDL::RectAltUS ScaledBy(const RectHandle& stored, double fx, double fy)
 {
     RectHandle rect = stored;
     return PDL::RectAltUS(rect->m_LowerLeftX.GetAsDouble() * fx, rect->m_LowerLeftY.GetAsDouble() * fy,
                           rect->m_UpperRightX.GetAsDouble() * fx, rect->m_UpperRightY.GetAsDouble() * fy);
 }
 
-RectHandle NewRect(const PDL::RectAltUS& box)
+RectHandle NewScaledRect(const PDL::RectAltUS& box)
 {
     return RectHandle(new ADP::Rectangle(box.x1, box.y1, box.x2, box.y2));
 }
@@ -220,17 +220,17 @@ void Page::Scale(double sx, double sy)
     // Everything read and planned first.
     const ContentEditor::Ptr editor = GetContentEditor();
     PageHandle page = m_PageADP;
-    const PDL::RectAltUS media = Scaled(GetInheritedElement_MediaBox(m_PageADP), fx, fy);
+    const PDL::RectAltUS media = ScaledBy(GetInheritedElement_MediaBox(m_PageADP), fx, fy);
     const RectHandle crop = GetInheritedElement_CropBox(m_PageADP);
     RectHandle ADP::Dictionary_Page::*const own[] = {&ADP::Dictionary_Page::BleedBox, &ADP::Dictionary_Page::TrimBox,
                                                      &ADP::Dictionary_Page::ArtBox};
     std::vector<std::pair<RectHandle ADP::Dictionary_Page::*, PDL::RectAltUS> > boxes;
     if (!crop.IsEmpty())
-        boxes.push_back({&ADP::Dictionary_Page::CropBox, Scaled(crop, fx, fy)});
+        boxes.push_back({&ADP::Dictionary_Page::CropBox, ScaledBy(crop, fx, fy)});
     for (const auto member : own) {
         const RectHandle box = page.operator->()->*member;
         if (!box.IsEmpty())
-            boxes.push_back({member, Scaled(box, fx, fy)});
+            boxes.push_back({member, ScaledBy(box, fx, fy)});
     }
     std::unordered_set<const void*> seen;
     std::vector<AnnotPlan> annotations;
@@ -243,9 +243,9 @@ void Page::Scale(double sx, double sy)
     SetUserUnit(1.0);
     editor->Transform(PDL::MatrixUS2US(fx, 0, 0, fy, 0, 0));
     page.MarkModified();
-    page->MediaBox = NewRect(media);
+    page->MediaBox = NewScaledRect(media);
     for (const auto& box : boxes)
-        page.operator->()->*box.first = NewRect(box.second);
+        page.operator->()->*box.first = NewScaledRect(box.second);
     Apply(annotations, fx, fy);
     for (const FieldPlan& step : fields)
         step.Item->SetRect(step.Rect);

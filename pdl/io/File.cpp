@@ -23,11 +23,6 @@ namespace IO {
 
 namespace {
 
-// Fill bytes of a growing Resize are written in blocks of this size.
-const size_t kFillBlock = 0x10000;
-// Block reads up to this size are served from the read window when it holds
-// them: an object's short strings and names would each cost a system call.
-const size_t kWindowCopyLimit = 256;
 // Names tried for a replacement before giving up, and the longest part of
 // the original's name that goes into it (file names hold 255 bytes).
 const int kReplacementAttempts = 100;

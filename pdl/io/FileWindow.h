@@ -42,6 +42,13 @@ private:
     std::int64_t m_End = -1;
 };
 
+// What a file and a temporary file share: fill bytes of a growing Resize are
+// written in blocks of kFillBlock; block reads up to kWindowCopyLimit bytes
+// are served from the read window when it holds them (an object's short
+// strings and names would each cost a system call).
+const size_t kFillBlock = 0x10000;
+const size_t kWindowCopyLimit = 256;
+
 namespace FileAccess {
 
 // Each returns false with errno set (never 0) on failure.

@@ -16,16 +16,6 @@ namespace Talvorennick {
 namespace PDL {
 namespace IO {
 
-namespace {
-
-// Fill bytes of a growing Resize are written in blocks of this size.
-const size_t kFillBlock = 0x10000;
-// Block reads up to this size are served from the read window when it holds
-// them: an object's short strings and names would each cost a system call.
-const size_t kWindowCopyLimit = 256;
-
-} // namespace
-
 TempFile::TempFile(const std::wstring& name, const std::wstring& extension)
     : m_Path(GetTempFilePath(name, extension))
 {

@@ -9,6 +9,8 @@
 
 #include "CEL/CatchErrors.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using CEL::Testing::CatchErrors;
 
@@ -298,3 +300,5 @@ TEST(MatrixTest, RotationAngleReduction)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -19,6 +19,8 @@
 #include "CEL/Files.h"
 #include "tests/CEL/FileTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using Talvorennick::Test::ErrorsOf;
 using Talvorennick::Test::ScratchDir;
@@ -275,3 +277,5 @@ TEST(TempDirHandle, ConcurrentCallsNeverShareAPath)
         thread.join();
     EXPECT_EQ(200u, paths.size());
 }
+
+} // namespace QVT_UNITY_ID

@@ -13,18 +13,12 @@
 #include "BitmapTestSupport.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 namespace Metric = Talvorennick::PDL::DAL::Rendering::Testing;
 
 namespace {
-
-const int WrongParam = 2;
-const int BadCast = 4001;
-const int CelWrongParam = 1001;
-const int CelWrongFormat = 1006;
-const int CelResourceNotFound = 1009;
-const int PdlObjectNotFound = 3006;
-const int PdlWrongParam = 3008;
 
 // page 1: a line of Helvetica text, baseline 700, from x 72
 // page 2: /UserUnit 2; 10 a watermark whose form has /BBox [0 0 100 50],
@@ -804,3 +798,5 @@ TEST_F(QvtAnnotCreators, ArgumentErrorsInOrder)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

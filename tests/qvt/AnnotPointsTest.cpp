@@ -16,18 +16,12 @@
 #include "BitmapTestSupport.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 namespace Metric = Talvorennick::PDL::DAL::Rendering::Testing;
 
 namespace {
-
-const int WrongParam = 2;
-const int WrongFormat = 1006;
-const int ResourceNotFound = 1009;
-const int BadCast = 4001;
-const int PdlObjectNotFound = 3006;
-const int PdlWrongParam = 3008;
-const int PdlStructure = 3018;
 
 const std::string Seventeen = "seventeen bytes!\n";
 
@@ -643,7 +637,7 @@ TEST_F(QvtAnnotPoints, StampArgumentErrors)
     // A name that is no Unicode text (a lone surrogate) is refused before the
     // stamp changes.
     const Outcome foreign = Take(QVTStampAnnotSetIcon(stamp, L"Caf\xD800"));
-    EXPECT_EQ(foreign.code, WrongFormat);
+    EXPECT_EQ(foreign.code, CelWrongFormat);
     EXPECT_EQ(foreign.data[0], L"55296");
     ASSERT_EQ(Failure(QVTStampAnnotGetIcon(stamp, &text)), "");
     EXPECT_EQ(TakeText(text), L"Draft");
@@ -893,15 +887,17 @@ TEST_F(QvtAnnotPoints, AttachmentArgumentErrors)
          PdlWrongParam, {}},
         {"save path", [&] { return QVTFileAttachmentAnnotSaveFile(attachment, nullptr); }, WrongParam, {}},
         {"save kind", [&] { return QVTFileAttachmentAnnotSaveFile(stamp, taken.c_str()); }, BadCast, {}},
-        {"save not UTF-8", [&] { return QVTFileAttachmentAnnotSaveFile(attachment, "/tmp/\xff.txt"); }, WrongFormat,
+        {"save not UTF-8", [&] { return QVTFileAttachmentAnnotSaveFile(attachment, "/tmp/\xff.txt"); }, CelWrongFormat,
          {}},
         {"file out", [&] { return QVTFileAttachmentAnnotGetFile(attachment, nullptr); }, WrongParam, {}},
         {"file none", [&] { return QVTFileAttachmentAnnotGetFile(named, &memory); }, PdlObjectNotFound, {}},
     });
-    EXPECT_EQ(Take(QVTFileAttachmentAnnotSetIcon(attachment, L"NoSuchIcon")).code, ResourceNotFound);
+    EXPECT_EQ(Take(QVTFileAttachmentAnnotSetIcon(attachment, L"NoSuchIcon")).code, CelResourceNotFound);
     EXPECT_EQ(v, 0);
     EXPECT_EQ(text, nullptr);
     EXPECT_EQ(memory, nullptr);
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -13,14 +13,11 @@
 #include "AnnotsTestSupport.h"
 #include "BitmapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 namespace {
-
-const int WrongParam = 2;
-const int BadCast = 4001;
-const int CelWrongFormat = 1006;
-const int PdlWrongParam = 3008;
 
 // Page 1 has user unit 2; its roots in this order:
 //   0 "ln"  line with /AP, gray /IC [.5 .5 .5], an indirect measure (GEO)
@@ -769,3 +766,5 @@ TEST_F(QvtShapes, BorderEffectArgumentErrors)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -12,17 +12,11 @@
 #include "AnnotsTestSupport.h"
 #include "BitmapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 namespace {
-
-const int WrongParam = 2;
-const int BadCast = 4001;
-const int CelWrongParam = 1001;
-const int PdlObjectNotFound = 3006;
-const int PdlWrongParam = 3008;
-const int PdlNotSupported = 3010;
-const int PdlStructure = 3018;
 
 const int Link = 0, PrinterMark = 4, TrapNet = 5, ThreeD = 7, StickyNote = 8, Line = 10, Square = 11, Circle = 12,
           Ink = 17, FileAttachment = 18, Highlight = 20;
@@ -653,3 +647,5 @@ TEST_F(QvtAnnots, ArgumentErrorsInOrder)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -7,17 +7,13 @@
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 using namespace Talvorennick;
 namespace FI = PDL::_3rd::FreeImage;
 
 namespace {
-
-const int WrongParam = 2;
-const int Inconsistency = 7;
-const int Unknown = 3001;
-const int PdlWrongParam = 3008;
-const int FileSave = 3038;
 
 // A bitmap of the given model and space whose bytes count up from 1.
 Owned MakeBitmap(int width, int height, int model, int space, int bits = 8)
@@ -120,12 +116,12 @@ TEST_F(QvtBitmaps, SavedFilesReadBackUnchanged)
         ASSERT_EQ(Failure(QVTBitmapSaveToFile(bitmap.get(), path.c_str())), "");
         EXPECT_EQ(ReadBack(path, c.components), Bytes(bitmap.get()));
         // Nothing is overwritten.
-        EXPECT_EQ(Take(QVTBitmapSaveToFile(bitmap.get(), path.c_str())).code, FileSave);
+        EXPECT_EQ(Take(QVTBitmapSaveToFile(bitmap.get(), path.c_str())).code, PdlFileSave);
     }
     Owned rgb = MakeBitmap(5, 4, 1, 2);
     EXPECT_EQ(Take(QVTBitmapSaveToFile(rgb.get(), "")).code, PdlWrongParam);
-    EXPECT_EQ(Take(QVTBitmapSaveToFile(rgb.get(), Scratch("x.unknownformat").c_str())).code, Unknown);
-    EXPECT_EQ(Take(QVTBitmapSaveToFile(rgb.get(), Scratch("rgb.gif").c_str())).code, Unknown);
+    EXPECT_EQ(Take(QVTBitmapSaveToFile(rgb.get(), Scratch("x.unknownformat").c_str())).code, PdlUnknown);
+    EXPECT_EQ(Take(QVTBitmapSaveToFile(rgb.get(), Scratch("rgb.gif").c_str())).code, PdlUnknown);
     // A gray bitmap goes to WebP, which has no gray images, as RGB.
     Owned gray = MakeBitmap(5, 4, 0, 1);
     EXPECT_EQ(Failure(QVTBitmapSaveToFile(gray.get(), Scratch("gray.webp").c_str())), "");
@@ -149,7 +145,7 @@ TEST_F(QvtBitmaps, MemoryFormatsAndTheOrderOfTheChecks)
         EXPECT_EQ(failed.code, WrongParam);
         EXPECT_EQ(failed.data[0], std::to_wstring(format));
     }
-    EXPECT_EQ(Take(QVTBitmapSaveToMemory(rgb.get(), 14, &memory)).code, Unknown);
+    EXPECT_EQ(Take(QVTBitmapSaveToMemory(rgb.get(), 14, &memory)).code, PdlUnknown);
     // Colours and depth are checked before the format.
     const struct {
         int model, space, bits;
@@ -171,3 +167,5 @@ TEST_F(QvtBitmaps, MemoryFormatsAndTheOrderOfTheChecks)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

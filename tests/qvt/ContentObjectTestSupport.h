@@ -16,14 +16,6 @@
 
 namespace QvtTest {
 
-const int WrongParam = 2;
-const int BadCast = 4001;
-const int CelWrongParam = 1001;
-const int PdlOutOfRange = 3004;
-const int PdlNotFound = 3006;
-const int PdlWrongParam = 3008;
-const int PdlNotSupported = 3010;
-
 inline std::string ContentFixture()
 {
     const std::string inlineImage = "BI /W 2 /H 2 /CS /G /BPC 8 ID " + std::string("\x00\x55\xaa\xff", 4) + " EI";

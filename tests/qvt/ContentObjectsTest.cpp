@@ -181,7 +181,7 @@ TEST_F(QvtContentObjects, ChecksComeInTheirOwnOrder)
         {"render 45", QVTContentObjectRender(image, 5, 5, 1, 2, nullptr, 0, 0, 1, 1, 45, &image), CelWrongParam,
          L"45"},
         // The codes of the layers below, as they pass through.
-        {"deleted", QVTContentObjectGetRect(deleted, &v, &v, &v, &v), PdlNotFound, L""},
+        {"deleted", QVTContentObjectGetRect(deleted, &v, &v, &v, &v), PdlObjectNotFound, L""},
         {"singular", QVTContentObjectSetTransformation(image, 0, 0, 0, 0, 1, 1), PdlWrongParam, L""},
         {"negative miter limit", QVTPathObjectSetMiterLimit(page1[0], -1), PdlOutOfRange, L""},
         {"even-odd text", QVTPathObjectSetFillMode(page1[1], 2), PdlNotSupported, L""},
@@ -211,7 +211,7 @@ TEST_F(QvtContentObjects, DeletionIsAllOrNothing)
     const QVTError twiceError = QVTDeleteContentObjects(twice, 2);
     // The entry names the C function itself.
     EXPECT_EQ(Function(twiceError), L"QVTOpaqueObject* QVTDeleteContentObjects(QVTOpaqueObject* const*, int)");
-    EXPECT_EQ(QvtTest::Take(twiceError).code, PdlNotFound);
+    EXPECT_EQ(QvtTest::Take(twiceError).code, PdlObjectNotFound);
     EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(page1.data(), 0)).data[0], L"0");
     ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(PageOf(doc, 1), &count)), "");
     EXPECT_EQ(count, 7);
@@ -224,10 +224,10 @@ TEST_F(QvtContentObjects, DeletionIsAllOrNothing)
     int type = -1;
     ASSERT_EQ(Failure(QVTContentObjectGetType(page1[4], &type)), "");
     EXPECT_EQ(type, 1);
-    EXPECT_EQ(QvtTest::Take(QVTContentObjectTranslate(page1[4], 1, 1)).code, PdlNotFound);
+    EXPECT_EQ(QvtTest::Take(QVTContentObjectTranslate(page1[4], 1, 1)).code, PdlObjectNotFound);
     EXPECT_EQ(Failure(QVTContentObjectTranslate(page1[4], 0, 0)), "");
     double width = 0;
-    EXPECT_EQ(QvtTest::Take(QVTPathObjectGetLineWidth(page1[4], &width)).code, PdlNotFound);
+    EXPECT_EQ(QvtTest::Take(QVTPathObjectGetLineWidth(page1[4], &width)).code, PdlObjectNotFound);
     const std::string content = PageContent(Saved(), 1);
     EXPECT_EQ(content.find(" re"), std::string::npos) << content;
     EXPECT_NE(content.find("/Im1 Do"), std::string::npos) << content;

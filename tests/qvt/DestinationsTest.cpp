@@ -16,6 +16,7 @@
 #include "qvt/include/qvt.h"
 
 namespace QvtTest {
+namespace QVT_UNITY_ID {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -426,6 +427,7 @@ TEST_F(QvtDestinations, SetAndGetRefusals)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace QvtTest
 
 extern "C" int QvtActionsHeaderCheckRun(void);

@@ -7,14 +7,15 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/FormField.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using QvtTest::Code;
 using QvtTest::Data;
 using QvtTest::Owned;
+using QvtTest::WrongParam;
 
 namespace {
-
-const int WrongParam = 2;
 
 class QvtDocFields : public QvtTest::DocHandleTest {
 protected:
@@ -154,3 +155,5 @@ TEST_F(QvtDocFields, ADocumentWithoutForm)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -16,15 +16,14 @@
 #include "qvt/Handles.h"
 
 using namespace Talvorennick;
+using QvtTest::BadCast;
 using QvtTest::Code;
 using QvtTest::Owned;
+using QvtTest::PdlWrongParam;
+using QvtTest::WrongParam;
 namespace DAL = PDL::DAL;
 
 namespace {
-
-const int kWrongParam = 2;
-const int kBadCast = 4001;
-const int kPdlWrongParam = 3008;
 
 class QvtDocOpenAction : public ::testing::Test {
 protected:
@@ -119,16 +118,16 @@ TEST_F(QvtDocOpenAction, Refusals)
         QVTError error;
         int code;
     } cases[] = {
-        {"get, no document", QVTDocGetOpenAction(nullptr, &destination, &action), kWrongParam},
-        {"get, no destination pointer", QVTDocGetOpenAction(m_Handle.get(), nullptr, &action), kWrongParam},
-        {"get, no action pointer", QVTDocGetOpenAction(m_Handle.get(), &destination, nullptr), kWrongParam},
-        {"get, not a document", QVTDocGetOpenAction(string.get(), &destination, &action), kBadCast},
-        {"set, no document", QVTDocSetOpenAction(nullptr, target.get(), nullptr), kWrongParam},
+        {"get, no document", QVTDocGetOpenAction(nullptr, &destination, &action), WrongParam},
+        {"get, no destination pointer", QVTDocGetOpenAction(m_Handle.get(), nullptr, &action), WrongParam},
+        {"get, no action pointer", QVTDocGetOpenAction(m_Handle.get(), &destination, nullptr), WrongParam},
+        {"get, not a document", QVTDocGetOpenAction(string.get(), &destination, &action), BadCast},
+        {"set, no document", QVTDocSetOpenAction(nullptr, target.get(), nullptr), WrongParam},
         // Both given is refused before the document handle is looked at.
-        {"set, both", QVTDocSetOpenAction(string.get(), target.get(), string.get()), kWrongParam},
-        {"set, not a destination", QVTDocSetOpenAction(m_Handle.get(), string.get(), nullptr), kBadCast},
-        {"set, not an action", QVTDocSetOpenAction(m_Handle.get(), nullptr, string.get()), kBadCast},
-        {"set, remote destination", QVTDocSetOpenAction(m_Handle.get(), remote.get(), nullptr), kPdlWrongParam},
+        {"set, both", QVTDocSetOpenAction(string.get(), target.get(), string.get()), WrongParam},
+        {"set, not a destination", QVTDocSetOpenAction(m_Handle.get(), string.get(), nullptr), BadCast},
+        {"set, not an action", QVTDocSetOpenAction(m_Handle.get(), nullptr, string.get()), BadCast},
+        {"set, remote destination", QVTDocSetOpenAction(m_Handle.get(), remote.get(), nullptr), PdlWrongParam},
     };
     for (const auto& c : cases) {
         Owned error(c.error);
@@ -163,9 +162,9 @@ TEST_F(QvtDocOpenAction, RefusesWhatAnotherDocumentHolds)
     other.reset();
 
     Owned viaDestination(QVTDocSetOpenAction(m_Handle.get(), foreignDestination.get(), nullptr));
-    EXPECT_EQ(kPdlWrongParam, Code(viaDestination.get()));
+    EXPECT_EQ(PdlWrongParam, Code(viaDestination.get()));
     Owned viaAction(QVTDocSetOpenAction(m_Handle.get(), nullptr, foreignAction.get()));
-    EXPECT_EQ(kPdlWrongParam, Code(viaAction.get()));
+    EXPECT_EQ(PdlWrongParam, Code(viaAction.get()));
     EXPECT_EQ("none", Read());
 }
 

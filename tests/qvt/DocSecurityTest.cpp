@@ -15,6 +15,8 @@
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using PDL::DAL::Testing::Qpdf;
 using PDL::DAL::Testing::QpdfChecks;
@@ -398,3 +400,5 @@ TEST(QvtDocSecurityHeader, TheFunctionsAreCallableFromC)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

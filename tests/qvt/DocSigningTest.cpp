@@ -12,14 +12,13 @@ using namespace Talvorennick;
 using PDL::COS::Testing::PdfText;
 using PDL::COS::Testing::RunCommand;
 using PDL::COS::Testing::TestPKI;
+using QvtTest::BadCast;
 using QvtTest::Code;
 using QvtTest::Data;
 using QvtTest::Owned;
+using QvtTest::WrongParam;
 
 namespace {
-
-const int WrongParam = 2;
-const int StdException = 4001;
 
 // Two pages; the first has /UserUnit 2.
 std::string TwoPages()
@@ -113,7 +112,7 @@ TEST_F(QvtDocSigning, RefusedCallsChangeNothing)
          WrongParam, L"<null>"},
         {"not a bitmap",
          [&] { return QVTDocSign(m_Doc, m_Doc, 1, 0, 0, 1, 1, P12().c_str(), "secret", nullptr); },
-         StdException, L""},
+         BadCast, L""},
         {"missing certificate file",
          [&] { return QVTDocSign(m_Doc, nullptr, 1, 0, 0, 1, 1, "/nonexistent/x.p12", nullptr, nullptr); }, 3037,
          L""},
@@ -139,7 +138,7 @@ TEST_F(QvtDocSigning, RefusedCallsChangeNothing)
              int count = 0;
              return QVTDocGetNumOfSignatures(page, &count, nullptr, nullptr);
          },
-         StdException, L""},
+         BadCast, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

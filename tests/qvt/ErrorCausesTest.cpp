@@ -14,6 +14,8 @@
 #include "qvt/include/qvt.h"
 
 namespace QvtTest {
+
+namespace QVT_UNITY_ID {
 namespace {
 
 class QvtErrorCauses : public DocTest {
@@ -214,4 +216,5 @@ TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace QvtTest

@@ -12,18 +12,13 @@
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 extern "C" int QvtFieldsHeaderCheckRun(void);
 
 namespace {
-
-const int WrongParam = 2;
-const int CelWrongParam = 1001;
-const int WrongFormat = 1006;
-const int PdlWrongParam = 3008;
-const int NotSupported = 3010;
-const int BadCast = 4001;
 
 // The form: a text field "street" under "form" (which carries Required), a
 // check box, a radio group of two, a combo box, a list box, an unsigned
@@ -779,3 +774,5 @@ TEST_F(QvtFields, ACombFieldOfAutomaticSizeFillsEveryLength)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -13,43 +13,18 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Init.h"
 #include "qvt/Init.h"
+#include "support/ScopedEnv.h"
 
 using namespace Talvorennick;
 using QvtTest::Owned;
+
+using TestSupport::ScopedEnv;
 
 namespace {
 
 class QvtInit : public ::testing::Test {
 protected:
     void TearDown() override { QVTUninitialize(); }
-};
-
-// Sets an environment variable (null: removes it) for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name)
-    {
-        const char* old = std::getenv(name);
-        m_Had = old != nullptr;
-        if (m_Had)
-            m_Old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Had)
-            setenv(m_Name, m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had;
-    std::string m_Old;
 };
 
 } // namespace

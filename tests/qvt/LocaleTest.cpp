@@ -23,6 +23,8 @@
 #include "support/Locales.h"
 
 namespace QvtTest {
+
+namespace QVT_UNITY_ID {
 namespace {
 
 // What one run of the calls gave: a line per call, and the saved files in
@@ -365,4 +367,5 @@ TEST_F(QvtLocale, EveryLocaleWritesAndReadsTheSame)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace QvtTest

@@ -13,18 +13,11 @@
 #include "AnnotsTestSupport.h"
 #include "BitmapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 namespace {
-
-const int WrongParam = 2;
-const int NotAvailable = 8;
-const int CelWrongFormat = 1006;
-const int ResourceNotFound = 1009;
-const int BadCast = 4001;
-const int PdlObjectNotFound = 3006;
-const int PdlWrongParam = 3008;
-const int PdlNotSupported = 3010;
 
 const int PopupType = 1, StickyNote = 8, Line = 10, Square = 11, Circle = 12, Polygon = 13, PolyLine = 14,
           Stamp = 15, Ink = 17, FileAttachment = 18, Highlight = 20, Underline = 21, Squiggly = 22, StrikeOut = 23;
@@ -248,7 +241,7 @@ TEST_F(QvtMarkupAnnots, RepliesOfEveryKindListAndSave)
     EXPECT_EQ(Take(QVTAnnotReplyWithStickyNote(m_Square, 10, 10, 10, 20, nullptr, &refused)).code, PdlWrongParam);
     EXPECT_EQ(Take(QVTAnnotReplyWithStamp(m_Square, 10, 10, 20, 20, L"", nullptr, &refused)).code, PdlWrongParam);
     EXPECT_EQ(Take(QVTAnnotReplyWithStamp(m_Square, 10, 10, 20, 20, L"NoSuchStamp", nullptr, &refused)).code,
-              ResourceNotFound);
+              CelResourceNotFound);
     EXPECT_NE(Take(QVTAnnotReplyWithFileAttachment(m_Square, 10, 10, 20, 20, Scratch("missing").c_str(), nullptr,
                                                    nullptr, &refused))
                   .code,
@@ -970,3 +963,5 @@ TEST_F(QvtMarkupAnnots, StatesAndRelationsOfAnotherWriter)
     EXPECT_EQ(Flag(QVTMarkupAnnotIsTextMarkup, square), 0);
     EXPECT_TRUE(QpdfAccepts(SaveCopy(document.get(), "states-saved.pdf")));
 }
+
+} // namespace QVT_UNITY_ID

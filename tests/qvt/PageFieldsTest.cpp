@@ -4,15 +4,12 @@
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 using namespace Talvorennick;
 
 namespace {
-
-const int WrongParam = 2;
-const int WrongFormat = 1006;
-const int PdlWrongParam = 3008;
-const int BadCast = 4001;
 
 // The widget rectangle behind a field handle.
 std::string RectOf(QVTField field)
@@ -72,7 +69,7 @@ TEST_F(QvtPageFields, NewFieldsTakeTheirRectangleInPageUnits)
 
     EXPECT_EQ(Take(QVTPageCreateTextBoxField(first, nullptr, 0, 0, 1, 1, &text)).code, WrongParam);
     const wchar_t surrogate[] = {0xD800, 0};
-    EXPECT_EQ(Take(QVTPageCreateComboBoxField(first, surrogate, 0, 0, 1, 1, &text)).code, WrongFormat);
+    EXPECT_EQ(Take(QVTPageCreateComboBoxField(first, surrogate, 0, 0, 1, 1, &text)).code, CelWrongFormat);
     EXPECT_EQ(Take(QVTPageCreateListBoxField(first, L"a", 0, 0, 1, 1, &text)).code, PdlWrongParam);
     EXPECT_EQ(Take(QVTPageCreatePushButtonField(third, L"x.y", 0, 0, 1, 1, &text)).code, PdlWrongParam);
 
@@ -110,3 +107,5 @@ TEST_F(QvtPageFields, NewFieldsTakeTheirRectangleInPageUnits)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

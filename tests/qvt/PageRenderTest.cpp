@@ -6,13 +6,11 @@
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 namespace {
-
-const int WrongParam = 2;
-const int Aborted = 1014;
-const int PdlWrongParam = 3008;
 
 const std::string White("\xFF\xFF\xFF", 3);
 
@@ -236,8 +234,10 @@ TEST_F(QvtPageRender, ProgressRunsAndCancelling)
     QVTBitmap bitmap = nullptr;
     const Outcome o = QvtTest::Take(QVTPageRender(page, 40, 20, 1, 2, nullptr, 0, 0, 400, 200, 0, 0, 400, 200, 0, 0,
                                                   1, &bitmap, monitor, &cancelling));
-    EXPECT_EQ(o.code, Aborted);
+    EXPECT_EQ(o.code, CelAborted);
     EXPECT_EQ(bitmap, nullptr);
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -11,16 +11,13 @@
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 extern "C" int QvtPagesHeaderCheckRun(void);
 
 namespace {
-
-const int WrongParam = 2;
-const int CelWrongParam = 1001;
-const int PdlWrongParam = 3008;
-const int BadCast = 4001;
 
 struct Box {
     double l = -1, b = -1, r = -1, t = -1;
@@ -353,3 +350,5 @@ TEST_F(QvtPages, PublicCodesOfPageFailures)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

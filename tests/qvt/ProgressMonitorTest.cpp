@@ -10,6 +10,8 @@
 #include "CEL/Error.h"
 #include "CEL/Progress.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(QvtProgressMonitor, IgnoresOtherThreadsAndCallsOutsideShow)
     later.join();
     EXPECT_FALSE(shownElsewhere);
 }
+
+} // namespace QVT_UNITY_ID

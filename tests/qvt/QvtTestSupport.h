@@ -10,6 +10,30 @@
 
 namespace QvtTest {
 
+// The error codes the tests compare, named after the public header's.
+constexpr int WrongParam = QVT_ERR_WRONG_PARAM;
+constexpr int ItemNotFound = QVT_ERR_ITEM_NOT_FOUND;
+constexpr int Inconsistency = QVT_ERR_INCONSISTENCY;
+constexpr int NotAvailable = QVT_ERR_OPERATION_NOT_AVAILABLE;
+constexpr int CelWrongParam = QVT_ERR_COMMON_WRONG_PARAM;
+constexpr int CelWrongFormat = QVT_ERR_COMMON_WRONG_FORMAT;
+constexpr int CelResourceNotFound = QVT_ERR_COMMON_EXTERNAL_RESOURCE_NOT_FOUND;
+constexpr int CelAborted = QVT_ERR_COMMON_ABORTED;
+constexpr int PdlUnknown = QVT_ERR_PDL_UNKNOWN;
+constexpr int PdlNotImplemented = QVT_ERR_PDL_NOT_IMPLEMENTED;
+constexpr int PdlOutOfRange = QVT_ERR_PDL_OUT_OF_RANGE;
+constexpr int PdlInconsistency = QVT_ERR_PDL_INCONSISTENCY;
+constexpr int PdlObjectNotFound = QVT_ERR_PDL_OBJECT_NOT_FOUND;
+constexpr int PdlAlreadyExists = QVT_ERR_PDL_OBJECT_ALREADY_EXISTS;
+constexpr int PdlWrongParam = QVT_ERR_PDL_WRONG_PARAM;
+constexpr int PdlNotSupported = QVT_ERR_PDL_OBJ_NOT_SUPPORTED_OPERATION;
+constexpr int PdlCannotMap = QVT_ERR_PDL_CANNOT_MAP_CHARACTER;
+constexpr int PdlStructure = QVT_ERR_PDL_PDF_STRUCTURE;
+constexpr int PdlFileOpen = QVT_ERR_PDL_FILE_OPEN;
+constexpr int PdlFileSave = QVT_ERR_PDL_FILE_SAVE;
+// A wrong handle family, and any other failure.
+constexpr int BadCast = QVT_ERR_OTHER;
+
 struct HandleCloser {
     void operator()(QVTHandle handle) const { QVTCloseHandle(handle); }
 };

@@ -9,18 +9,11 @@
 
 #include "DocTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 namespace {
-
-const int WrongParam = 2;
-const int ItemNotFound = 5;
-const int WrongFormat = 1006;
-const int NotImplemented = 3002;
-const int AlreadyExists = 3007;
-const int NotSupported = 3010;
-const int FileOpen = 3037;
-const int BadCast = 4001;
 
 // The identities, made once per test program:
 //   self.p12: a self-signed certificate;
@@ -287,9 +280,9 @@ TEST_F(QvtSignatureFields, SignedAtTheSaveAndValidatedAfterReopening)
 
     // A signed field cannot be signed again; the other field now can.
     EXPECT_EQ(Take(QVTSignatureFieldSign(fields[0], nullptr, P12("signer.p12").c_str(), "secret")).code,
-              NotSupported);
+              PdlNotSupported);
     QVTSigStatus none = nullptr;
-    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(fields[1], &none, nullptr, nullptr)).code, NotSupported);
+    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(fields[1], &none, nullptr, nullptr)).code, PdlNotSupported);
 
     // An unsaved change, then the same change appended in place: the
     // signature no longer covers the document, and its value still holds.
@@ -328,13 +321,13 @@ TEST_F(QvtSignatureFields, OnePendingSignaturePerSave)
     Owned doc = NewDocument();
     ASSERT_EQ(Failure(QVTSignatureFieldSign(m_First, nullptr, P12("signer.p12").c_str(), nullptr)), "");
     QVTSigStatus status = nullptr;
-    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(m_First, &status, nullptr, nullptr)).code, NotImplemented);
+    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(m_First, &status, nullptr, nullptr)).code, PdlNotImplemented);
     EXPECT_EQ(Take(QVTSignatureFieldSign(m_First, nullptr, P12("signer.p12").c_str(), "secret")).code,
-              NotSupported);
+              PdlNotSupported);
     EXPECT_EQ(Take(QVTSignatureFieldSign(m_Second, nullptr, P12("signer.p12").c_str(), "secret")).code,
-              AlreadyExists);
+              PdlAlreadyExists);
     // The refused field kept no value.
-    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(m_Second, &status, nullptr, nullptr)).code, NotSupported);
+    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(m_Second, &status, nullptr, nullptr)).code, PdlNotSupported);
     EXPECT_EQ(status, nullptr);
 
     // A null password is the empty one: this identity has "secret", so the
@@ -347,7 +340,7 @@ TEST_F(QvtSignatureFields, OnePendingSignaturePerSave)
     doc = NewDocument();
     ASSERT_EQ(Failure(QVTSignatureFieldSign(m_First, nullptr, P12("signer.p12").c_str(), "secret")), "");
     EXPECT_EQ(Take(QVTSignatureFieldSign(m_Second, nullptr, P12("self.p12").c_str(), "secret")).code,
-              AlreadyExists);
+              PdlAlreadyExists);
     const std::string path = SaveCopy(doc.get(), "one.pdf");
     const std::string report = Shell("pdfsig " + Quote(path) + " 2>&1");
     EXPECT_EQ(PdfsigSigned(report), 1) << report;
@@ -361,7 +354,7 @@ TEST_F(QvtSignatureFields, AMissingCertificateFileFailsTheSave)
 {
     Owned doc = NewDocument();
     ASSERT_EQ(Failure(QVTSignatureFieldSign(m_First, nullptr, Scratch("none.p12").c_str(), "secret")), "");
-    EXPECT_EQ(Take(QVTDocSaveToFile(doc.get(), Scratch("x.pdf").c_str(), nullptr, nullptr)).code, FileOpen);
+    EXPECT_EQ(Take(QVTDocSaveToFile(doc.get(), Scratch("x.pdf").c_str(), nullptr, nullptr)).code, PdlFileOpen);
 }
 
 TEST_F(QvtSignatureFields, ArgumentsAndHandlesAreCheckedFirst)
@@ -400,9 +393,9 @@ TEST_F(QvtSignatureFields, ArgumentsAndHandlesAreCheckedFirst)
         {"sign: a page as picture", [&] { return QVTSignatureFieldSign(fields[1], page, p12.c_str(), nullptr); },
          BadCast, L"-"},
         {"sign: path not UTF-8", [&] { return QVTSignatureFieldSign(fields[1], nullptr, "a\xff.p12", nullptr); },
-         WrongFormat, L"-"},
+         CelWrongFormat, L"-"},
         {"sign: password not UTF-8", [&] { return QVTSignatureFieldSign(fields[1], nullptr, p12.c_str(), "\xc3"); },
-         WrongFormat, L"-"},
+         CelWrongFormat, L"-"},
         {"status: null field", [&] { return QVTSignatureFieldGetStatus(nullptr, &made, nullptr, nullptr); },
          WrongParam, L""},
         {"status: null output", [&] { return QVTSignatureFieldGetStatus(fields[0], nullptr, nullptr, nullptr); },
@@ -469,7 +462,7 @@ TEST_F(QvtSignatureFields, ArgumentsAndHandlesAreCheckedFirst)
     EXPECT_EQ(flag, 7);
     EXPECT_EQ(text, nullptr);
     EXPECT_EQ(made, nullptr);
-    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(fields[1], &made, nullptr, nullptr)).code, NotSupported);
+    EXPECT_EQ(Take(QVTSignatureFieldGetStatus(fields[1], &made, nullptr, nullptr)).code, PdlNotSupported);
 }
 
 TEST_F(QvtSignatureFields, ASignatureWithoutSigningTimeOrName)
@@ -499,3 +492,5 @@ TEST_F(QvtSignatureFields, ASignatureWithoutSigningTimeOrName)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -6,14 +6,13 @@
 
 #include "ContentObjectTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 extern "C" int QvtTextHeaderCheckRun(void);
 
 namespace {
-
-const int NotAvailable = 8;
-const int PdlCannotMap = 3011;
 
 // Page 1: the two lines and a blue rectangle; page 2: the same text with
 // /UserUnit 2.
@@ -499,17 +498,17 @@ TEST_F(QvtTextObjects, DeletedObjectsReportIt)
         double v = 0;
         int n = 0;
         ExpectCases({
-            {"text", QVTTextObjectGetText(t1, &string), PdlNotFound, {}},
-            {"font", QVTTextObjectGetPDFFont(t1, &font), PdlNotFound, {}},
-            {"size", QVTTextObjectSetFontSize(t1, 10), PdlNotFound, {}},
-            {"line text", QVTTextObjectSetLineText(t1, 0, L"a"), PdlNotFound, {}},
-            {"glyphs", QVTTextObjectGetNumOfGlyphs(t1, 0, &n), PdlNotFound, {}},
-            {"glyph offset", QVTTextObjectGetGlyphOffset(t1, 0, 0, &v), PdlNotFound, {}},
+            {"text", QVTTextObjectGetText(t1, &string), PdlObjectNotFound, {}},
+            {"font", QVTTextObjectGetPDFFont(t1, &font), PdlObjectNotFound, {}},
+            {"size", QVTTextObjectSetFontSize(t1, 10), PdlObjectNotFound, {}},
+            {"line text", QVTTextObjectSetLineText(t1, 0, L"a"), PdlObjectNotFound, {}},
+            {"glyphs", QVTTextObjectGetNumOfGlyphs(t1, 0, &n), PdlObjectNotFound, {}},
+            {"glyph offset", QVTTextObjectGetGlyphOffset(t1, 0, 0, &v), PdlObjectNotFound, {}},
             {"line 0 offset (0, 0)", QVTTextObjectSetLineOffset(t1, 0, 0, 0), 0, {}},
         });
         if (blocks) {
-            EXPECT_EQ(QvtTest::Take(QVTTextObjectSetLineSpacing(t1, 1)).code, PdlNotFound);
-            EXPECT_EQ(QvtTest::Take(QVTTextObjectGetNumOfLines(t1, &n)).code, PdlNotFound);
+            EXPECT_EQ(QvtTest::Take(QVTTextObjectSetLineSpacing(t1, 1)).code, PdlObjectNotFound);
+            EXPECT_EQ(QvtTest::Take(QVTTextObjectGetNumOfLines(t1, &n)).code, PdlObjectNotFound);
         } else {
             EXPECT_EQ(Lines(t1), 1);
         }
@@ -519,3 +518,5 @@ TEST_F(QvtTextObjects, DeletedObjectsReportIt)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -9,16 +9,11 @@
 
 #include "DocTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace QvtTest;
 
 namespace {
-
-const int WrongParam = 2;
-const int WrongFormat = 1006;
-const int Inconsistency = 3005;
-const int PdlWrongParam = 3008;
-const int NotSupported = 3010;
-const int BadCast = 4001;
 
 // One widget of a field as qpdf reads it: its appearance state and the
 // field's value.
@@ -169,7 +164,7 @@ TEST_F(QvtTwoStateButtons, RadioStatesExportedValuesAndGroups)
     ASSERT_EQ(Failure(QVTRadioButtonFieldSetChecked(l, 2)), "");
     EXPECT_EQ(Checked(QVTRadioButtonFieldIsChecked, m), 0);
     EXPECT_EQ(Checked(QVTRadioButtonFieldIsChecked, l), 1);
-    EXPECT_EQ(Take(QVTRadioButtonFieldSetChecked(l, 0)).code, NotSupported);
+    EXPECT_EQ(Take(QVTRadioButtonFieldSetChecked(l, 0)).code, PdlNotSupported);
     // Unchecking a button that is off changes nothing and succeeds.
     EXPECT_EQ(Failure(QVTRadioButtonFieldSetChecked(s, 0)), "");
     const std::string saved = SaveAgain("checked.pdf");
@@ -269,7 +264,7 @@ TEST_F(QvtTwoStateButtons, CheckBoxStatesExportedValuesAndGroups)
     ASSERT_EQ(Failure(QVTCheckBoxFieldGetExportedValue(agree, &text)), "");
     EXPECT_EQ(TakeText(text), L"Oui");
     const wchar_t surrogate[] = {0xDC00, 0};
-    EXPECT_EQ(Take(QVTCheckBoxFieldSetExportedValue(agree, surrogate)).code, WrongFormat);
+    EXPECT_EQ(Take(QVTCheckBoxFieldSetExportedValue(agree, surrogate)).code, CelWrongFormat);
     saved = SaveAgain("renamed.pdf");
     EXPECT_EQ(States(QpdfWidgets(saved, "agree")), "/Oui /Oui");
 
@@ -312,8 +307,8 @@ TEST_F(QvtTwoStateButtons, ReadOnlyBlocksOnlySetChecked)
     const std::vector<QVTField> boxes = CheckBoxes();
     ASSERT_EQ(boxes.size(), 1u);
     // Refused even when nothing would change.
-    EXPECT_EQ(Take(QVTCheckBoxFieldSetChecked(boxes[0], 0)).code, NotSupported);
-    EXPECT_EQ(Take(QVTCheckBoxFieldSetChecked(boxes[0], 1)).code, NotSupported);
+    EXPECT_EQ(Take(QVTCheckBoxFieldSetChecked(boxes[0], 0)).code, PdlNotSupported);
+    EXPECT_EQ(Take(QVTCheckBoxFieldSetChecked(boxes[0], 1)).code, PdlNotSupported);
     EXPECT_EQ(Failure(QVTCheckBoxFieldSetDefaultChecked(boxes[0], 1)), "");
     EXPECT_EQ(Failure(QVTCheckBoxFieldSetExportedValue(boxes[0], L"On")), "");
     EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, boxes[0]), 1);
@@ -441,8 +436,10 @@ TEST_F(QvtTwoStateButtons, AWidgetOnNoPageFailsTheGroup)
     ASSERT_EQ(boxes.size(), 1u);
     int count = -1;
     const Outcome failed = Take(QVTCheckBoxFieldGetNumOfGroupCheckBoxes(boxes[0], &count));
-    EXPECT_EQ(failed.code, Inconsistency);
+    EXPECT_EQ(failed.code, PdlInconsistency);
     EXPECT_EQ(count, -1);
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

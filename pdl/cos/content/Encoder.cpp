@@ -20,7 +20,7 @@ namespace {
 
 const PDFVersion kPDF11 = 1;
 
-ObjectPtr NewNull() { return ObjectPtr(new Object(nullptr)); }
+ObjectPtr NullObject() { return ObjectPtr(new Object(nullptr)); }
 
 ObjectPtr NewArray()
 {
@@ -199,7 +199,7 @@ void Encoder::Encode(Operator& op, FilterType filter, bool image, std::uint32_t 
     if (parms && parms->type != Object::Dictionary)
         PDL_THROW(ERR_INCONSISTENCY);
     const ObjectPtr newName(new Object(std::string(name), true));
-    const ObjectPtr newParms = parms ? parms : NewNull();
+    const ObjectPtr newParms = parms ? parms : NullObject();
 
     Dictionary& dictionary = op.Operands[0]->dictionary;
     if (!dictionary.Get("F")) {
@@ -238,7 +238,7 @@ void Encoder::Encode(Operator& op, FilterType filter, bool image, std::uint32_t 
         nameList->array.PushBack(filters);
         const ObjectPtr parmList = NewArray();
         parmList->array.PushBack(newParms);
-        parmList->array.PushBack(oldParms ? oldParms : NewNull());
+        parmList->array.PushBack(oldParms ? oldParms : NullObject());
         dictionary.Set("F", nameList);
         dictionary.Set("DP", parmList);
     } else if (filters->type == Object::Array) {
@@ -246,7 +246,7 @@ void Encoder::Encode(Operator& op, FilterType filter, bool image, std::uint32_t 
         if (!parmList) {
             parmList = NewArray();
             for (std::size_t i = 0; i < filters->array.Size(); ++i)
-                parmList->array.PushBack(NewNull());
+                parmList->array.PushBack(NullObject());
             dictionary.Set("DP", parmList);
         } else if (parmList->type != Object::Array || parmList->array.Size() != filters->array.Size()) {
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);

@@ -259,7 +259,7 @@ void FinishDecompress(DecodeJob& job)
 }
 
 // "Width"/"W" or "Height"/"H" of the image: required, a number, at least 1.
-std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
+std::int64_t DctDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
 {
     const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), source);
     if (!value)
@@ -348,8 +348,8 @@ namespace {
 // its dictionary, which may differ from the frame's.
 std::int64_t StartJob(DecodeJob& job, const Object& stream, const ConstObjectPtr& parms, const ObjectSource* source)
 {
-    const std::int64_t width = GetDimension(stream, "Width", "W", source);
-    const std::int64_t height = GetDimension(stream, "Height", "H", source);
+    const std::int64_t width = DctDimension(stream, "Width", "W", source);
+    const std::int64_t height = DctDimension(stream, "Height", "H", source);
     const int precision = ExpectedPrecision(stream, source);
 
     if (!Guarded(job, ReadHeader))

@@ -16,7 +16,7 @@ namespace Filter {
 namespace {
 
 // "Width"/"W" or "Height"/"H": required, a number, at least 1.
-std::int64_t GetDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
+std::int64_t JpxDimension(const Object& stream, const char* key, const char* shortKey, const ObjectSource* source)
 {
     const ConstObjectPtr value = ResolveParameter(stream.dictionary.GetAny(key, shortKey, ""), source);
     if (!value)
@@ -57,8 +57,8 @@ void AssignOutput(std::string& data, const ScratchBuffer& buffer, std::uint64_t 
 
 void JPXDecode(std::string& data, Object& stream, const ObjectSource* source)
 {
-    const std::int64_t width = GetDimension(stream, "Width", "W", source);
-    const std::int64_t height = GetDimension(stream, "Height", "H", source);
+    const std::int64_t width = JpxDimension(stream, "Width", "W", source);
+    const std::int64_t height = JpxDimension(stream, "Height", "H", source);
     bool imageMask = false;
     if (const ConstObjectPtr mask = ResolveParameter(stream.dictionary.GetAny("ImageMask", "IM", ""), source)) {
         if (mask->type != Object::Boolean)

@@ -25,11 +25,11 @@ namespace FreeImage {
 
 namespace {
 
-unsigned long long Big(std::uint64_t v) { return static_cast<unsigned long long>(v); }
+unsigned long long BigNumber(std::uint64_t v) { return static_cast<unsigned long long>(v); }
 
 // Samples from the bitmap's rows (bottom-up) into packed PDF rows (top row
 // first).
-struct Layout {
+struct ReadLayout {
     std::uint32_t width, height, scan;
     const std::uint8_t* pixels;
     const std::uint8_t* Row(std::uint32_t r) const
@@ -119,7 +119,7 @@ ADP::Stream_XObject_ImagePtr LoadChecked(const Api& fi, FREE_IMAGE_FORMAT format
 // 16-bit samples of the library (native order) to big-endian PDF samples;
 // the fourth of every four values goes to `alpha`, when given, as its high
 // byte: an 8-bit soft mask is what every viewer draws alike.
-void CopyWide(const Layout& from, std::uint32_t values, std::uint32_t kept, std::string& data, std::string* alpha)
+void CopyWide(const ReadLayout& from, std::uint32_t values, std::uint32_t kept, std::string& data, std::string* alpha)
 {
     const std::uint64_t row = static_cast<std::uint64_t>(from.width) * kept * 2;
     for (std::uint32_t r = 0; r < from.height; ++r) {
@@ -144,7 +144,7 @@ void CopyWide(const Layout& from, std::uint32_t values, std::uint32_t kept, std:
 
 // The alpha of each pixel of a palette or gray bitmap from its transparency
 // table; indexes past the table are opaque.
-std::string TableAlpha(const Layout& from, std::uint32_t bits, const std::uint8_t* table, std::uint32_t count)
+std::string TableAlpha(const ReadLayout& from, std::uint32_t bits, const std::uint8_t* table, std::uint32_t count)
 {
     std::string alpha(static_cast<std::size_t>(from.width) * from.height, '\xFF');
     for (std::uint32_t r = 0; r < from.height; ++r) {
@@ -253,11 +253,11 @@ ADP::Stream_XObject_ImagePtr FIToImage(FIBITMAP* image, ADP::Document& document,
     const std::uint32_t bpp = fi.GetBPP(image);
     const std::uint64_t memory = fi.GetMemorySize(image);
     if (memory < static_cast<std::uint64_t>(height) * (static_cast<std::uint64_t>(width) * bpp / 8))
-        PDL_THROW(PDL::ERR_INCONSISTENCY, Big(memory), width, bpp, height);
+        PDL_THROW(PDL::ERR_INCONSISTENCY, BigNumber(memory), width, bpp, height);
     if (width == 0 || height == 0)
         PDL_THROW(PDL::ERR_INCONSISTENCY, width, height);
     if (memory < static_cast<std::uint64_t>(scan) * height)
-        PDL_THROW(PDL::ERR_INCONSISTENCY, Big(memory), scan, height);
+        PDL_THROW(PDL::ERR_INCONSISTENCY, BigNumber(memory), scan, height);
     if (scan == 0)
         PDL_THROW(PDL::ERR_INCONSISTENCY);
     const FREE_IMAGE_COLOR_TYPE colorType = fi.GetColorType(image);
@@ -285,7 +285,7 @@ ADP::Stream_XObject_ImagePtr FIToImage(FIBITMAP* image, ADP::Document& document,
                             : (colorType == FIC_CMYK ? components == 4 : components == 3);
     if (!agrees)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(colorType), components);
-    const Layout from{width, height, scan, fi.GetBits(image)};
+    const ReadLayout from{width, height, scan, fi.GetBits(image)};
     if (!from.pixels)
         PDL_THROW(PDL::ERR_INCONSISTENCY);
 

@@ -27,13 +27,13 @@ namespace {
 
 typedef ADP::Dictionary_Annotation Dict;
 
-Dict& Of(const AnnotationHandle& handle)
+Dict& DictOfAnnot(const AnnotationHandle& handle)
 {
     AnnotationHandle held = handle;
     return *held.operator->();
 }
 
-struct Plan {
+struct DeletionPlan {
     // In the order of the procedure: each annotation before its popup,
     // replies and state replies.
     std::vector<AnnotationHandle> doomed;
@@ -45,7 +45,7 @@ struct Plan {
 };
 
 // The first annotation, outside the plan, that still shows the popup.
-AnnotationHandle RemainingUser(const AnnotAnswers& answers, const Plan& plan, const AnnotationHandle& popup)
+AnnotationHandle RemainingUser(const AnnotAnswers& answers, const DeletionPlan& plan, const AnnotationHandle& popup)
 {
     for (const AnnotationHandle& user : answers.PopupUsers(popup))
         if (!plan.doomedRefs.count(user.GetRef()))
@@ -58,17 +58,17 @@ AnnotationHandle RemainingUser(const AnnotAnswers& answers, const Plan& plan, co
 bool Loads(const AnnotationHandle& handle)
 {
     try {
-        Of(handle);
+        DictOfAnnot(handle);
         return true;
     } catch (const CEL::Errors&) {
         return false;
     }
 }
 
-Plan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
+DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
 {
     const AnnotAnswers answers(page);
-    Plan plan;
+    DeletionPlan plan;
     std::unordered_set<const void*> released, seenPopups;
     // Popups met through a /Popup; one goes only when no annotation that
     // stays uses it too, which is known once the rest of the set is found.
@@ -94,7 +94,7 @@ Plan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
             PDL_THROW(ERR_OBJECT_NOT_FOUND);
         plan.doomedRefs.insert(next.GetRef());
         plan.doomed.push_back(next);
-        const Dict& dict = Of(next);
+        const Dict& dict = DictOfAnnot(next);
         const AnnotationHandle popup = Dict::IsMarkup(dict.subtype) ? dict.markup.Popup : AnnotationHandle();
         for (const AnnotationHandle& member : answers.Find(AnnotAnswers::Subordinates, next))
             if (released.insert(member.GetRef()).second)
@@ -113,14 +113,14 @@ Plan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
     for (const AnnotationHandle& popup : answers.OwnedPopups()) {
         if (plan.doomedRefs.count(popup.GetRef()))
             continue;
-        const AnnotationHandle parent = Of(popup).Popup_Parent;
+        const AnnotationHandle parent = DictOfAnnot(popup).Popup_Parent;
         if (plan.doomedRefs.count(parent.GetRef()))
             plan.adopted.emplace_back(popup, RemainingUser(answers, plan, popup));
     }
     // The parents of doomed popups are loaded now, changed later; one that
     // does not load is left alone.
     for (const AnnotationHandle& doomed : plan.doomed) {
-        const Dict& dict = Of(doomed);
+        const Dict& dict = DictOfAnnot(doomed);
         if (dict.subtype == Dict::Subtype::Popup && !dict.Popup_Parent.IsEmpty() &&
             !plan.doomedRefs.count(dict.Popup_Parent.GetRef()))
             Loads(dict.Popup_Parent);
@@ -131,7 +131,7 @@ Plan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
 // The links of one doomed annotation: to its popup, to what it answers, and
 // a popup's to its parent. Links to what stays are undone only where they
 // point back at the doomed annotation.
-void Unlink(const Plan& plan, AnnotationHandle annotation)
+void Unlink(const DeletionPlan& plan, AnnotationHandle annotation)
 {
     annotation.MarkModified();
     Dict& dict = *annotation.operator->();
@@ -162,7 +162,7 @@ void Unlink(const Plan& plan, AnnotationHandle annotation)
 
 // How many entries of the page's /Annots name the annotation: a crafted
 // file may list one twice, and a deleted object must leave no entry behind.
-std::size_t Entries(const PageDictHandle& page, const AnnotationHandle& annotation)
+std::size_t DeletedEntries(const PageDictHandle& page, const AnnotationHandle& annotation)
 {
     PageDictHandle held = page;
     auto annots = held->Annots;
@@ -181,7 +181,7 @@ void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page
 {
     if (!core || page.IsEmpty() || annotation.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const Plan plan = MakePlan(page, annotation);
+    const DeletionPlan plan = MakePlan(page, annotation);
     for (const AnnotationHandle& doomed : plan.doomed)
         Unlink(plan, doomed);
     for (auto adopted : plan.adopted) {
@@ -196,7 +196,7 @@ void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page
     // Answers before what they answer, as a deletion one level at a time
     // would go.
     for (auto it = plan.doomed.rbegin(); it != plan.doomed.rend(); ++it) {
-        for (std::size_t n = Entries(page, *it); n > 0; --n)
+        for (std::size_t n = DeletedEntries(page, *it); n > 0; --n)
             PageRemoveAnnot(page, *it);
         core->DocumentADP.DeleteObject(*it);
     }

@@ -43,7 +43,7 @@ const std::u16string* const ReviewStates[] = {&Dict_::Text::State::accepted, &Di
                                               &Dict_::Text::State::cancelled, &Dict_::Text::State::completed,
                                               &Dict_::Text::State::none};
 
-const Dict_& Of(const AnnotHandle& handle)
+const Dict_& StatesDictOf(const AnnotHandle& handle)
 {
     AnnotHandle held = handle;
     return *held.operator->();
@@ -51,7 +51,7 @@ const Dict_& Of(const AnnotHandle& handle)
 
 bool HasModel(const AnnotHandle& reply, const std::u16string& model)
 {
-    return Of(reply).Text_StateModel.m_Value == model;
+    return StatesDictOf(reply).Text_StateModel.m_Value == model;
 }
 
 // The reply's /M as a date that orders: the date entry, else a text that
@@ -59,7 +59,7 @@ bool HasModel(const AnnotHandle& reply, const std::u16string& model)
 bool UsableDate(const AnnotHandle& reply, Date& out)
 {
     try {
-        const Dict_& dict = Of(reply);
+        const Dict_& dict = StatesDictOf(reply);
         Date read;
         if (!dict.M.IsEmpty())
             read = Date(dict.M);
@@ -152,7 +152,7 @@ std::wstring EscapeXml(const std::wstring& text)
     return escaped;
 }
 
-TextStringPtr NewText(const std::wstring& text)
+TextStringPtr NewStateText(const std::wstring& text)
 {
     TextStringPtr value(new ADP::TextString());
     value->m_Value = CEL::ToU16(text);
@@ -177,8 +177,8 @@ std::wstring RichText(const std::u16string& state, const std::wstring& author)
 void WriteState(Dict_& reply, const std::u16string& state, const std::wstring& author)
 {
     reply.Contents.m_Value = CEL::ToU16(Said(state, author));
-    reply.markup.T = NewText(author);
-    reply.markup.RC = NewText(RichText(state, author));
+    reply.markup.T = NewStateText(author);
+    reply.markup.RC = NewStateText(RichText(state, author));
     // A rich-text stream would be written in place of the string.
     reply.markup.RC_Stream = ADP::Memory::SwapablePtr<ADP::TextStream>();
     reply.Text_State.m_Value = state;
@@ -191,7 +191,7 @@ void AddStateReply(const Annotation& annotation, const AnnotHandle& parent, cons
 {
     const boost::shared_ptr<Core>& core = annotation.GetCore();
     const Annotation::PageHandle& page = annotation.GetPageADP();
-    const std::vector<double> color = Of(annotation.GetAnnotADP()).C;
+    const std::vector<double> color = StatesDictOf(annotation.GetAnnotADP()).C;
     AnnotHandle reply(new Dict_());
     reply->P = page;
     core->DocumentADP.AddNewObject(reply);
@@ -228,7 +228,7 @@ State ReadState(const AnnotHandle& reply, const std::u16string* const (&states)[
 {
     if (reply.IsEmpty())
         return absent;
-    const std::u16string& text = Of(reply).Text_State.m_Value;
+    const std::u16string& text = StatesDictOf(reply).Text_State.m_Value;
     if (text.empty())
         return absent;
     for (std::size_t i = 0; i < N; ++i)

@@ -53,7 +53,7 @@ std::unique_ptr<Operator> NewFillColor(const Annotation::ColorRGB& color)
     PDL_THROW(ERR_INCONSISTENCY, static_cast<std::uint64_t>(c.size()));
 }
 
-bool IsFillColor(OperatorType type)
+bool IsWalkFillColor(OperatorType type)
 {
     return type == OperatorType::cs || type == OperatorType::sc || type == OperatorType::scn ||
            type == OperatorType::g || type == OperatorType::rg || type == OperatorType::k;
@@ -144,7 +144,7 @@ void MarkNearest(A& inner, B& middle, C& outer)
         outer.MarkModified();
 }
 
-bool IsOpacity(double opacity)
+bool IsWalkOpacity(double opacity)
 {
     return opacity >= 0 && opacity <= 1;
 }
@@ -362,7 +362,7 @@ bool RecolorOperators(Operators& operators, const Annotation::ColorRGB& color)
         const OperatorType type = op->Type;
         Operator* replacement = nullptr;
         if (fill) {
-            if (IsFillColor(type)) {
+            if (IsWalkFillColor(type)) {
                 *it = fill->Clone();
                 delete op;
                 continue;
@@ -409,7 +409,7 @@ bool UpdateFormOpacity(Core& core, const FormHandle& handle, double opacity)
 {
     if (handle.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!IsOpacity(opacity))
+    if (!IsWalkOpacity(opacity))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
     FormHandle form = handle;
     const ADP::Memory::AutoLockPtr pin(form);
@@ -486,7 +486,7 @@ FormHandle NewTemplateForm(Core& core, Annotation::Type kind, const COS::NameStr
                            const Annotation::ColorRGB& color, double opacity, Annotation::Appearance appearance,
                            bool recolor)
 {
-    if (!IsOpacity(opacity))
+    if (!IsWalkOpacity(opacity))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
     FormHandle form(new ADP::Stream_XObject_Form());
     Operators operators;

@@ -15,15 +15,15 @@ namespace DAL {
 namespace {
 
 // The value of pi both angle conversions use.
-const double kPi = 3.14159265358979;
-const double kCorner = 0.44771525016920644;
+const double kEndingPi = 3.14159265358979;
+const double kEndingCorner = 0.44771525016920644;
 
 // The direction of `d` in degrees, in [0, 360).
 double Degrees(double dx, double dy)
 {
     if (dx == 0)
         return dy > 0 ? 90 : 270;
-    double a = std::atan(dy / dx) * 180 / kPi;
+    double a = std::atan(dy / dx) * 180 / kEndingPi;
     if (dx < 0)
         a += 180;
     double t = 360 - a;
@@ -43,7 +43,7 @@ void AppendPath(Line::LineEndingStyle style, double s, ADP::Content::Operators& 
 {
     using namespace ADP::Content;
     typedef Line::LineEndingStyle S;
-    const double r = s / 2, k = kCorner * r;
+    const double r = s / 2, k = kEndingCorner * r;
     switch (style) {
     case S::Square:
         ops.push_back(new Operator_re(0, 0, s, s));
@@ -109,7 +109,7 @@ void Line::CreateLEOps(const PDL::PointC& from, const PDL::PointC& to, LineEndin
     if (!(width > 0) || !std::isfinite(width))
         PDL_THROW(ERR_WRONG_PARAM, width);
     const double s = 7 * width, r = s / 2;
-    const double theta = Degrees(to.x - from.x, to.y - from.y) * kPi / 180;
+    const double theta = Degrees(to.x - from.x, to.y - from.y) * kEndingPi / 180;
     const double c = std::cos(theta), sn = std::sin(theta);
     Operators ops;
     ops.push_back(new Operator_q());

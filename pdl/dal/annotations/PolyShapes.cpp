@@ -13,7 +13,7 @@ namespace DAL {
 
 namespace {
 
-PolyEntries& Entries(const Annotation& annotation, PolyEntry entry)
+PolyEntries& PolyShapeEntries(const Annotation& annotation, PolyEntry entry)
 {
     Annotation::AnnotHandle handle = annotation.GetAnnotADP();
     return entry(*handle.operator->());
@@ -34,7 +34,7 @@ void InitPolyShape(Annotation& annotation, PolyEntry entry, const std::vector<PD
 
 double PolyMargin(const Annotation& annotation, PolyEntry entry)
 {
-    const PolyEntries& shape = Entries(annotation, entry);
+    const PolyEntries& shape = PolyShapeEntries(annotation, entry);
     const bool ending = shape.LE[0] != PolyEnding::None || shape.LE[1] != PolyEnding::None;
     const double endings = ending ? 7 * MarginWidth(annotation) : 0;
     return std::max(endings, CloudMargin(annotation, shape.BE));
@@ -57,7 +57,8 @@ PDL::RectAltUS PolyDrawnArea(const Annotation& annotation, PolyEntry entry, cons
     const PDL::RectAltUS area = PolyDrawnRect(annotation, drawn);
     if (!annotation.DrawnWithoutAppearance())
         return area;
-    const PDL::RectAltUS points = Grown(BoundingBox(Entries(annotation, entry).Vertices), PolyMargin(annotation, entry));
+    const PDL::RectAltUS points =
+        Grown(BoundingBox(PolyShapeEntries(annotation, entry).Vertices), PolyMargin(annotation, entry));
     return annotation.CoverGeometry(area, PolyDrawnRect(annotation, points), rotation);
 }
 
@@ -71,7 +72,7 @@ void SetPolyEndings(Annotation& annotation, PolyEntry entry, PolyEnding start, P
 {
     DropAppearance(annotation);
     const ADP::Dictionary_Annotation::LineEndings endings = {{start, end}};
-    if (Entries(annotation, entry).LE == endings)
+    if (PolyShapeEntries(annotation, entry).LE == endings)
         return;
     Annotation::AnnotHandle handle = annotation.GetAnnotADP();
     handle.MarkModified();
@@ -106,7 +107,7 @@ void DrawPolyShape(const Annotation& annotation, PolyEntry entry, bool closed, R
                    const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
 {
     using namespace ADP::Content;
-    const PolyEntries& shape = Entries(annotation, entry);
+    const PolyEntries& shape = PolyShapeEntries(annotation, entry);
     const std::vector<PDL::PointUS> points = shape.Vertices;
     const ADP::Dictionary_Annotation::LineEndings endings = shape.LE;
     const Annotation::ColorRGB stroke = annotation.GetColor(), fill = InteriorColorOf(shape.IC);

@@ -10,17 +10,17 @@ namespace DAL {
 
 namespace {
 
-PolyEntries& Shape(ADP::Dictionary_Annotation& d)
+PolyEntries& PolygonShape(ADP::Dictionary_Annotation& d)
 {
     return d.polygon;
 }
 
-ADP::Dictionary_BorderEffectPtr& Effect(ADP::Dictionary_Annotation& d)
+ADP::Dictionary_BorderEffectPtr& PolygonEffect(ADP::Dictionary_Annotation& d)
 {
     return d.polygon.BE;
 }
 
-std::vector<double>& Interior(ADP::Dictionary_Annotation& d)
+std::vector<double>& PolygonInterior(ADP::Dictionary_Annotation& d)
 {
     return d.polygon.IC;
 }
@@ -43,31 +43,31 @@ Polygon::Polygon(const boost::shared_ptr<Core>& core, const AnnotHandle& annotat
                  const std::vector<PDL::PointUS>& points, const std::wstring& name)
     : MarkupAnnotation(core, annotation, page, Type::Polygon, PDL::RectAltUS(0, 0, 1, 1), 1.0, name)
 {
-    InitPolyShape(*this, Shape, points);
+    InitPolyShape(*this, PolygonShape, points);
 }
 
 PDL::RectAltUS Polygon::GetRect() const
 {
     Dict();
-    return PolyRect(*this, Shape);
+    return PolyRect(*this, PolygonShape);
 }
 
 void Polygon::SetRect(const PDL::RectAltUS& rect)
 {
     Dict();
-    SetPolyRect(*this, Shape, rect);
+    SetPolyRect(*this, PolygonShape, rect);
 }
 
 PDL::RectAltUS Polygon::GetDrawnRect(const CEL::RightAnglesDegs& rotation) const
 {
-    return PolyDrawnArea(*this, Shape, MarkupAnnotation::GetDrawnRect(rotation), rotation);
+    return PolyDrawnArea(*this, PolygonShape, MarkupAnnotation::GetDrawnRect(rotation), rotation);
 }
 
 bool Polygon::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
                             const CEL::RightAnglesDegs& rotation) const
 {
     Dict();
-    DrawPolyShape(*this, Shape, true, renderer, area, rotation);
+    DrawPolyShape(*this, PolygonShape, true, renderer, area, rotation);
     return true;
 }
 
@@ -86,7 +86,7 @@ std::vector<PDL::PointUS> Polygon::GetPoints() const
 void Polygon::SetPoints(const std::vector<PDL::PointUS>& points)
 {
     Dict();
-    SetPolyPoints(*this, Shape, points);
+    SetPolyPoints(*this, PolygonShape, points);
 }
 
 std::pair<Polygon::LineEndingStyle, Polygon::LineEndingStyle> Polygon::GetLineEnding() const
@@ -98,31 +98,31 @@ std::pair<Polygon::LineEndingStyle, Polygon::LineEndingStyle> Polygon::GetLineEn
 void Polygon::SetLineEnding(LineEndingStyle start, LineEndingStyle end)
 {
     Dict();
-    SetPolyEndings(*this, Shape, start, end);
+    SetPolyEndings(*this, PolygonShape, start, end);
 }
 
 Polygon::BorderEffect Polygon::GetBorderEffect() const
 {
     Dict();
-    return BorderEffectStyleOf(*this, Effect);
+    return BorderEffectStyleOf(*this, PolygonEffect);
 }
 
 void Polygon::SetBorderEffect(BorderEffect style)
 {
     Dict();
-    SetBorderEffectStyleOf(*this, Effect, style);
+    SetBorderEffectStyleOf(*this, PolygonEffect, style);
 }
 
 double Polygon::GetBorderEffectIntensity() const
 {
     Dict();
-    return BorderEffectIntensityOf(*this, Effect);
+    return BorderEffectIntensityOf(*this, PolygonEffect);
 }
 
 void Polygon::SetBorderEffectIntensity(double intensity)
 {
     Dict();
-    SetBorderEffectIntensityOf(*this, Effect, intensity);
+    SetBorderEffectIntensityOf(*this, PolygonEffect, intensity);
 }
 
 Annotation::ColorRGB Polygon::GetInteriorColor() const
@@ -133,7 +133,7 @@ Annotation::ColorRGB Polygon::GetInteriorColor() const
 void Polygon::SetInteriorColor(const ColorRGB& color)
 {
     Dict();
-    SetInteriorColorOf(*this, Interior, color);
+    SetInteriorColorOf(*this, PolygonInterior, color);
 }
 
 std::vector<Polygon::ArrayOfDoubles> Polygon::GetCloudPath() const

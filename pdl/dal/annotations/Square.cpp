@@ -8,13 +8,10 @@ namespace DAL {
 
 namespace {
 
-const BoxShapeEntries kEntries = {[](ADP::Dictionary_Annotation& d) -> std::vector<double>& { return d.Square_IC; },
-                                  [](ADP::Dictionary_Annotation& d) -> ADP::Dictionary_BorderEffectPtr& {
-                                      return d.Square_BE;
-                                  },
-                                  [](ADP::Dictionary_Annotation& d) -> ADP::Memory::SwapablePtr<ADP::RectangleDiff>& {
-                                      return d.Square_RD;
-                                  }};
+const BoxShapeEntries kSquareEntries = {
+    [](ADP::Dictionary_Annotation& d) -> std::vector<double>& { return d.Square_IC; },
+    [](ADP::Dictionary_Annotation& d) -> ADP::Dictionary_BorderEffectPtr& { return d.Square_BE; },
+    [](ADP::Dictionary_Annotation& d) -> ADP::Memory::SwapablePtr<ADP::RectangleDiff>& { return d.Square_RD; }};
 
 } // namespace
 
@@ -33,45 +30,45 @@ Square::Square(const boost::shared_ptr<Core>& core, const AnnotHandle& annotatio
 PDL::RectAltUS Square::GetRect() const
 {
     Dict();
-    return BoxRect(*this, kEntries);
+    return BoxRect(*this, kSquareEntries);
 }
 
 void Square::SetRect(const PDL::RectAltUS& rect)
 {
     Dict();
-    SetBoxRect(*this, kEntries, rect);
+    SetBoxRect(*this, kSquareEntries, rect);
 }
 
 bool Square::RenderMissing(Rendering::Renderer& renderer, Appearance, const PDL::RectAltUS& area,
                            const CEL::RightAnglesDegs& rotation) const
 {
     Dict();
-    DrawBoxShape(*this, kEntries, false, renderer, area, rotation);
+    DrawBoxShape(*this, kSquareEntries, false, renderer, area, rotation);
     return true;
 }
 
 Square::BorderEffect Square::GetBorderEffect() const
 {
     Dict();
-    return BorderEffectStyleOf(*this, kEntries.effect);
+    return BorderEffectStyleOf(*this, kSquareEntries.effect);
 }
 
 void Square::SetBorderEffect(BorderEffect style)
 {
     Dict();
-    SetBorderEffectStyleOf(*this, kEntries.effect, style);
+    SetBorderEffectStyleOf(*this, kSquareEntries.effect, style);
 }
 
 double Square::GetBorderEffectIntensity() const
 {
     Dict();
-    return BorderEffectIntensityOf(*this, kEntries.effect);
+    return BorderEffectIntensityOf(*this, kSquareEntries.effect);
 }
 
 void Square::SetBorderEffectIntensity(double intensity)
 {
     Dict();
-    SetBorderEffectIntensityOf(*this, kEntries.effect, intensity);
+    SetBorderEffectIntensityOf(*this, kSquareEntries.effect, intensity);
 }
 
 Annotation::ColorRGB Square::GetInteriorColor() const
@@ -82,19 +79,19 @@ Annotation::ColorRGB Square::GetInteriorColor() const
 void Square::SetInteriorColor(const ColorRGB& color)
 {
     Dict();
-    SetInteriorColorOf(*this, kEntries.interior, color);
+    SetInteriorColorOf(*this, kSquareEntries.interior, color);
 }
 
 InnerIndent Square::GetInnerIndent() const
 {
     Dict();
-    return InnerIndentOf(*this, kEntries);
+    return InnerIndentOf(*this, kSquareEntries);
 }
 
 void Square::SetInnerIndent(InnerIndent indent)
 {
     Dict();
-    SetInnerIndentOf(*this, kEntries, indent);
+    SetInnerIndentOf(*this, kSquareEntries, indent);
 }
 
 } // namespace DAL

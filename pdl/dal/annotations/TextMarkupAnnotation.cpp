@@ -182,7 +182,7 @@ bool IsColorOperator(OperatorType type, bool stroke)
            type == OperatorType::g || type == OperatorType::rg || type == OperatorType::k;
 }
 
-bool IsOpacity(double opacity) { return opacity >= 0 && opacity <= 1; }
+bool IsMarkupOpacity(double opacity) { return opacity >= 0 && opacity <= 1; }
 
 } // namespace
 
@@ -280,7 +280,7 @@ FormHandle TextMarkupAnnotation::NewAppStm(Marking marking, const QuadPointsUS& 
     }
     if (color.none)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!IsOpacity(opacity))
+    if (!IsMarkupOpacity(opacity))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
 
     FormHandle form(new ADP::Stream_XObject_Form());
@@ -367,7 +367,7 @@ void TextMarkupAnnotation::ChangeOpacity(Marking marking, double opacity)
     Dict();
     if (GetOpacity() == opacity)
         return;
-    if (!IsOpacity(opacity))
+    if (!IsMarkupOpacity(opacity))
         PDL_THROW(ERR_WRONG_PARAM, opacity);
     WalkAppearances(
         *this, [&](const FormHandle& form) { return ReopacifyStm(form, opacity); },

@@ -8,7 +8,7 @@ namespace DAL {
 
 namespace {
 
-std::mutex l_Lock;
+std::mutex l_DefaultSpacesLock;
 ColorSpace l_DefaultGrayCS = ColorSpace::Gray18;
 ColorSpace l_DefaultRGBCS = ColorSpace::SRGB;
 ColorSpace l_DefaultCMYKCS = ColorSpace::CMYK;
@@ -18,31 +18,31 @@ bool l_MatchNewCSToDeviceCS = true;
 
 ColorSpace GetDefaultGrayCS()
 {
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_DefaultSpacesLock);
     return l_DefaultGrayCS;
 }
 
 ColorSpace GetDefaultRGBCS()
 {
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_DefaultSpacesLock);
     return l_DefaultRGBCS;
 }
 
 ColorSpace GetDefaultCMYKCS()
 {
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_DefaultSpacesLock);
     return l_DefaultCMYKCS;
 }
 
 bool MatchNewCSToDeviceCS()
 {
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_DefaultSpacesLock);
     return l_MatchNewCSToDeviceCS;
 }
 
 void SetDefaultSpaces(ColorSpace gray, ColorSpace rgb, ColorSpace cmyk, bool matchNewCSToDeviceCS)
 {
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_DefaultSpacesLock);
     l_DefaultGrayCS = gray;
     l_DefaultRGBCS = rgb;
     l_DefaultCMYKCS = cmyk;

@@ -20,7 +20,7 @@ using ADP::Content::Operator;
 using ADP::Content::OperatorType;
 
 // The box that gives a line without glyphs the height of its font.
-const double kEmptyLineWidth = 0.001;
+const double kEmptyObjectLineWidth = 0.001;
 
 } // namespace
 
@@ -38,7 +38,7 @@ PDL::RectAltUTS TextObject::GetBoundingRectOUTS() const
     double x = 0, y = 0, lineX = 0, lineY = 0;
     const auto closeLine = [&] {
         if (!lineHasGlyph)
-            Unite(result, walk.GlyphBox(x, y, kEmptyLineWidth));
+            Unite(result, walk.GlyphBox(x, y, kEmptyObjectLineWidth));
         lineHasGlyph = false;
     };
     const TextWalk::GlyphSink glyph = [&](const std::string&, double gx, double gy, double width) {

@@ -37,14 +37,14 @@ typedef Token::GSParameter P;
 
 constexpr Bits B(P p) { return static_cast<Bits>(p); }
 
-constexpr Bits Stroke = B(P::StrokeColorSpace) | B(P::StrokeColor);
-constexpr Bits Fill = B(P::FillColorSpace) | B(P::FillColor);
-constexpr Bits Line = B(P::LineWidth) | B(P::LineCap) | B(P::LineJoin) | B(P::MiterLimit) | B(P::DashPattern);
-constexpr Bits TextMatrices = B(P::TextLineMatrix) | B(P::TextMatrix);
+constexpr Bits StrokeBits = B(P::StrokeColorSpace) | B(P::StrokeColor);
+constexpr Bits FillBits = B(P::FillColorSpace) | B(P::FillColor);
+constexpr Bits LineBits = B(P::LineWidth) | B(P::LineCap) | B(P::LineJoin) | B(P::MiterLimit) | B(P::DashPattern);
+constexpr Bits TextMatrixBits = B(P::TextLineMatrix) | B(P::TextMatrix);
 // Every bit of the table: 0x2 and 0x8 to 0x2000000000.
 constexpr Bits AllParameters = (B(P::Smoothness) << 1) - 1 - 0x1 - 0x4;
 
-struct Row {
+struct SearchRow {
     // Reported by the backward search.
     Bits Changes = 0;
     // Set outright, so what follows no longer depends on an earlier value.
@@ -53,65 +53,65 @@ struct Row {
     Bits Uses = 0;
 };
 
-void Set(std::array<Row, 256>& rows, OperatorType type, Bits changes, Bits ends, Bits uses)
+void SearchSet(std::array<SearchRow, 256>& rows, OperatorType type, Bits changes, Bits ends, Bits uses)
 {
-    rows[static_cast<std::size_t>(type)] = Row{changes, ends, uses};
+    rows[static_cast<std::size_t>(type)] = SearchRow{changes, ends, uses};
 }
 
-const std::array<Row, 256>& Rows()
+const std::array<SearchRow, 256>& Rows()
 {
-    static const std::array<Row, 256> rows = [] {
-        std::array<Row, 256> r{};
-        Set(r, OperatorType::cm, B(P::CTM), 0, 0);
-        Set(r, OperatorType::w, B(P::LineWidth), B(P::LineWidth), 0);
-        Set(r, OperatorType::J, B(P::LineCap), B(P::LineCap), 0);
-        Set(r, OperatorType::j, B(P::LineJoin), B(P::LineJoin), 0);
-        Set(r, OperatorType::M, B(P::MiterLimit), B(P::MiterLimit), 0);
-        Set(r, OperatorType::d, B(P::DashPattern), B(P::DashPattern), 0);
-        Set(r, OperatorType::ri, B(P::RenderingIntent), B(P::RenderingIntent), 0);
-        Set(r, OperatorType::i, B(P::Flatness), B(P::Flatness), 0);
+    static const std::array<SearchRow, 256> rows = [] {
+        std::array<SearchRow, 256> r{};
+        SearchSet(r, OperatorType::cm, B(P::CTM), 0, 0);
+        SearchSet(r, OperatorType::w, B(P::LineWidth), B(P::LineWidth), 0);
+        SearchSet(r, OperatorType::J, B(P::LineCap), B(P::LineCap), 0);
+        SearchSet(r, OperatorType::j, B(P::LineJoin), B(P::LineJoin), 0);
+        SearchSet(r, OperatorType::M, B(P::MiterLimit), B(P::MiterLimit), 0);
+        SearchSet(r, OperatorType::d, B(P::DashPattern), B(P::DashPattern), 0);
+        SearchSet(r, OperatorType::ri, B(P::RenderingIntent), B(P::RenderingIntent), 0);
+        SearchSet(r, OperatorType::i, B(P::Flatness), B(P::Flatness), 0);
         for (OperatorType t : {OperatorType::CS, OperatorType::G, OperatorType::RG, OperatorType::K})
-            Set(r, t, Stroke, Stroke, 0);
+            SearchSet(r, t, StrokeBits, StrokeBits, 0);
         for (OperatorType t : {OperatorType::SC, OperatorType::SCN})
-            Set(r, t, B(P::StrokeColor), B(P::StrokeColor), 0);
+            SearchSet(r, t, B(P::StrokeColor), B(P::StrokeColor), 0);
         for (OperatorType t : {OperatorType::cs, OperatorType::g, OperatorType::rg, OperatorType::k})
-            Set(r, t, Fill, Fill, 0);
+            SearchSet(r, t, FillBits, FillBits, 0);
         for (OperatorType t : {OperatorType::sc, OperatorType::scn})
-            Set(r, t, B(P::FillColor), B(P::FillColor), 0);
-        Set(r, OperatorType::BT, TextMatrices, TextMatrices, 0);
-        Set(r, OperatorType::Tm, TextMatrices, TextMatrices, 0);
-        Set(r, OperatorType::Td, TextMatrices, 0, 0);
-        Set(r, OperatorType::T_star, TextMatrices, 0, 0);
-        Set(r, OperatorType::Tc, B(P::CharSpacing), B(P::CharSpacing), 0);
-        Set(r, OperatorType::Tw, B(P::WordSpacing), B(P::WordSpacing), 0);
-        Set(r, OperatorType::Tz, B(P::HorizontalScaling), B(P::HorizontalScaling), 0);
-        Set(r, OperatorType::TL, B(P::Leading), B(P::Leading), 0);
-        Set(r, OperatorType::Tf, B(P::Font), B(P::Font), 0);
-        Set(r, OperatorType::Tr, B(P::TextRenderingMode), B(P::TextRenderingMode), 0);
-        Set(r, OperatorType::Ts, B(P::TextRise), B(P::TextRise), 0);
-        Set(r, OperatorType::TJ, B(P::TextMatrix), 0,
-            B(P::CTM) | Stroke | Fill | Line | TextMatrices | B(P::CharSpacing) | B(P::WordSpacing) |
+            SearchSet(r, t, B(P::FillColor), B(P::FillColor), 0);
+        SearchSet(r, OperatorType::BT, TextMatrixBits, TextMatrixBits, 0);
+        SearchSet(r, OperatorType::Tm, TextMatrixBits, TextMatrixBits, 0);
+        SearchSet(r, OperatorType::Td, TextMatrixBits, 0, 0);
+        SearchSet(r, OperatorType::T_star, TextMatrixBits, 0, 0);
+        SearchSet(r, OperatorType::Tc, B(P::CharSpacing), B(P::CharSpacing), 0);
+        SearchSet(r, OperatorType::Tw, B(P::WordSpacing), B(P::WordSpacing), 0);
+        SearchSet(r, OperatorType::Tz, B(P::HorizontalScaling), B(P::HorizontalScaling), 0);
+        SearchSet(r, OperatorType::TL, B(P::Leading), B(P::Leading), 0);
+        SearchSet(r, OperatorType::Tf, B(P::Font), B(P::Font), 0);
+        SearchSet(r, OperatorType::Tr, B(P::TextRenderingMode), B(P::TextRenderingMode), 0);
+        SearchSet(r, OperatorType::Ts, B(P::TextRise), B(P::TextRise), 0);
+        SearchSet(r, OperatorType::TJ, B(P::TextMatrix), 0,
+            B(P::CTM) | StrokeBits | FillBits | LineBits | TextMatrixBits | B(P::CharSpacing) | B(P::WordSpacing) |
                 B(P::HorizontalScaling) | B(P::Font) | B(P::TextRenderingMode) | B(P::TextRise));
         for (OperatorType t : {OperatorType::S, OperatorType::s})
-            Set(r, t, 0, 0, B(P::CTM) | Stroke | Line);
+            SearchSet(r, t, 0, 0, B(P::CTM) | StrokeBits | LineBits);
         for (OperatorType t : {OperatorType::f, OperatorType::f_star})
-            Set(r, t, 0, 0, B(P::CTM) | Fill | Line);
+            SearchSet(r, t, 0, 0, B(P::CTM) | FillBits | LineBits);
         for (OperatorType t : {OperatorType::B, OperatorType::B_star, OperatorType::b, OperatorType::b_star})
-            Set(r, t, 0, 0, B(P::CTM) | Stroke | Fill | Line);
+            SearchSet(r, t, 0, 0, B(P::CTM) | StrokeBits | FillBits | LineBits);
         for (OperatorType t : {OperatorType::n, OperatorType::sh, OperatorType::BI_ID_EI, OperatorType::Do})
-            Set(r, t, 0, 0, B(P::CTM));
+            SearchSet(r, t, 0, 0, B(P::CTM));
         return r;
     }();
     return rows;
 }
 
-const Row& RowOfType(std::int32_t code)
+const SearchRow& RowOfType(std::int32_t code)
 {
-    static const Row none;
+    static const SearchRow none;
     return code >= 0 && code < 256 ? Rows()[static_cast<std::size_t>(code)] : none;
 }
 
-const Row& RowOf(const Operator& op) { return RowOfType(static_cast<std::int32_t>(op.Type)); }
+const SearchRow& RowOf(const Operator& op) { return RowOfType(static_cast<std::int32_t>(op.Type)); }
 
 // The parameters a graphics state parameter dictionary sets: one bit per
 // entry present, whatever its value.
@@ -184,7 +184,7 @@ constexpr Bits LookupFails = Bits(1) << 63;
 // at a TJ.
 Bits GroupOf(Bits bit)
 {
-    constexpr Bits Path = Stroke | Fill | Line | B(P::BlackGeneration) | B(P::UndercolorRemoval);
+    constexpr Bits Path = StrokeBits | FillBits | LineBits | B(P::BlackGeneration) | B(P::UndercolorRemoval);
     constexpr Bits Text = B(P::CharSpacing) | B(P::WordSpacing) | B(P::HorizontalScaling) | B(P::Leading) |
                           B(P::Font) | B(P::TextRenderingMode) | B(P::TextRise);
     if (bit & Path)
@@ -244,7 +244,7 @@ const std::vector<ContentIndex::Stretch>& ParamAnswers(ContentIndex& index, cons
     // The states saved by the open q operators, m values each.
     std::vector<std::uint32_t> saved;
     std::vector<std::uint32_t> state(m, ContentIndex::None);
-    const std::array<Row, 256>& rows = Rows();
+    const std::array<SearchRow, 256>& rows = Rows();
     for (std::size_t k = 0; k < n; ++k) {
         const std::int32_t type = index.Types[k];
         bool touched = k == 0;
@@ -432,7 +432,7 @@ bool Token::IsGSParmSafeToChange(GSParameter parameters, const OpConstIt& first,
             saved.pop_back();
             continue;
         }
-        const Row& row = RowOf(op);
+        const SearchRow& row = RowOf(op);
         if (row.Uses & open)
             return false;
         if ((op.Type == OperatorType::Td || op.Type == OperatorType::T_star) && (open & B(P::Leading)))

@@ -25,7 +25,7 @@ namespace {
 using ADP::Content::OperatorType;
 
 template <class To, class From>
-To Retag(const From& m)
+To RetagTransform(const From& m)
 {
     return To(m.a, m.b, m.c, m.d, m.e, m.f);
 }
@@ -36,12 +36,12 @@ PDL::MatrixOC2US Token::Full(const DecomposedMatrixC2US& cache)
 {
     DecomposedMatrixC2US composed = cache;
     composed.Compose();
-    return Retag<PDL::MatrixOC2US>(composed);
+    return RetagTransform<PDL::MatrixOC2US>(composed);
 }
 
 PDL::MatrixOC2U Token::GetTransMtxN() const
 {
-    return Retag<PDL::MatrixOC2U>(GetCTMCacheRef());
+    return RetagTransform<PDL::MatrixOC2U>(GetCTMCacheRef());
 }
 
 PDL::MatrixU2US Token::GetTransMtxD() const { return GetCTMCacheRef().GetD(); }
@@ -289,7 +289,8 @@ PDL::RectAltUS Token::GetBoundingRectF() const
 
 void Token::CommitPlacement(const PDL::MatrixOC2US& fold, const DecomposedMatrixC2US& cache)
 {
-    const CTMEdit edit = PlanCTMOps(Retag<PDL::MatrixC2US>(fold), Retag<PDL::MatrixC2US>(Full(cache)));
+    const CTMEdit edit =
+        PlanCTMOps(RetagTransform<PDL::MatrixC2US>(fold), RetagTransform<PDL::MatrixC2US>(Full(cache)));
     DecomposedMatrixC2US& ref = GetCTMCacheRef();
     const DecomposedMatrixC2US before = ref;
     m_Content->BackupOperator(m_TokenOpIt, Content::ContentOperation::Replace);
@@ -338,7 +339,7 @@ Token::CTMEdit Token::PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::Matri
             before.insert(before.begin(), static_cast<const ADP::Content::Operator_cm&>(**c).Matrix);
             from = c;
         }
-        PDL::MatrixC2C m = Retag<PDL::MatrixC2C>(newCTM);
+        PDL::MatrixC2C m = RetagTransform<PDL::MatrixC2C>(newCTM);
         for (const PDL::MatrixC2C& c : before)
             m = m * c.GetInverted();
         if (IsUsable(m)) {
@@ -348,7 +349,7 @@ Token::CTMEdit Token::PlanCTMOps(const PDL::MatrixC2US& oldCTM, const PDL::Matri
             return edit;
         }
     }
-    edit.Matrix = Retag<PDL::MatrixC2C>(newCTM * oldCTM.GetInverted());
+    edit.Matrix = RetagTransform<PDL::MatrixC2C>(newCTM * oldCTM.GetInverted());
     if (!IsUsable(edit.Matrix))
         PDL_THROW(ERR_WRONG_PARAM, FirstUnwritable({edit.Matrix.a, edit.Matrix.b, edit.Matrix.c, edit.Matrix.d,
                                                     edit.Matrix.e, edit.Matrix.f}));

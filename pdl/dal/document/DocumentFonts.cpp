@@ -30,7 +30,7 @@ typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
 
 // Forms nested deeper than this are not walked: a crafted chain of forms
 // cannot exhaust the stack.
-const int kMaxFormDepth = 64;
+const int kMaxFontFormDepth = 64;
 
 // The fonts found so far, in order and by object.
 struct FontList {
@@ -59,7 +59,7 @@ void EnumFonts(ResourcesHandle resources, FontList& fonts, FormList& forms, int 
     const ADP::Memory::AutoLockPtr pin(resources);
     for (const auto& entry : resources->Font().Entries)
         fonts.Add(entry.second);
-    if (depth >= kMaxFormDepth)
+    if (depth >= kMaxFontFormDepth)
         return;
     for (const auto& entry : resources->XObject().EntriesC) {
         FormHandle form = entry.second;

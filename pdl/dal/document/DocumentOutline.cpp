@@ -15,7 +15,7 @@ namespace {
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> CatalogPtr;
 
-CatalogPtr CatalogOf(const Core& core)
+CatalogPtr OutlineCatalogOf(const Core& core)
 {
     if (core.Catalog.IsEmpty())
         PDL_THROW(ERR_INCONSISTENCY);
@@ -25,7 +25,7 @@ CatalogPtr CatalogOf(const Core& core)
 // The root node; none without /Outlines.
 Outline::Ptr RootOf(const Core::Ptr& core)
 {
-    CatalogPtr catalog = CatalogOf(*core);
+    CatalogPtr catalog = OutlineCatalogOf(*core);
     if (catalog->Outlines.IsEmpty())
         return Outline::Ptr();
     return Outline::Ptr(new Outline(catalog->Outlines, core));
@@ -61,7 +61,7 @@ Outline::Ptr Document::InsertOutline(std::size_t position, const std::wstring& t
 {
     Outline::Ptr root = RootOf(DocCore);
     if (!root) {
-        CatalogPtr catalog = CatalogOf(*DocCore);
+        CatalogPtr catalog = OutlineCatalogOf(*DocCore);
         catalog.MarkModified();
         ADP::Memory::SwapablePtr<ADP::Dictionary_Outline> outlines(new ADP::Dictionary_Outline());
         catalog->Outlines = outlines;

@@ -14,7 +14,7 @@ typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> CatalogPtr;
 typedef ADP::Dictionary_ViewerPreferences Prefs;
 typedef ADP::Memory::SwapablePtr<Prefs> PrefsPtr;
 
-CatalogPtr CatalogOf(const Core& core)
+CatalogPtr PreferencesCatalogOf(const Core& core)
 {
     if (core.Catalog.IsEmpty())
         PDL_THROW(ERR_INCONSISTENCY);
@@ -25,7 +25,7 @@ CatalogPtr CatalogOf(const Core& core)
 template <class T>
 T Get(const Core& core, T Prefs::*member, const T& absent)
 {
-    CatalogPtr catalog = CatalogOf(core);
+    CatalogPtr catalog = PreferencesCatalogOf(core);
     if (catalog->ViewerPreferences.IsEmpty())
         return absent;
     PrefsPtr prefs = catalog->ViewerPreferences;
@@ -37,7 +37,7 @@ T Get(const Core& core, T Prefs::*member, const T& absent)
 // catalog.
 PrefsPtr ForChange(const Core& core)
 {
-    CatalogPtr catalog = CatalogOf(core);
+    CatalogPtr catalog = PreferencesCatalogOf(core);
     PrefsPtr prefs = catalog->ViewerPreferences;
     if (!prefs.IsEmpty() && prefs.IsIndirect()) {
         prefs.MarkModified();
@@ -63,7 +63,7 @@ void Set(const Core& core, T Prefs::*member, const T& value, const T& absent)
 template <class T>
 void SetInCatalog(const Core& core, T ADP::Dictionary_Catalog::*member, const T& value)
 {
-    CatalogPtr catalog = CatalogOf(core);
+    CatalogPtr catalog = PreferencesCatalogOf(core);
     if (catalog.operator->()->*member == value)
         return;
     catalog.MarkModified();
@@ -72,7 +72,7 @@ void SetInCatalog(const Core& core, T ADP::Dictionary_Catalog::*member, const T&
 
 bool FullScreen(const Core& core)
 {
-    const CatalogPtr catalog = CatalogOf(core);
+    const CatalogPtr catalog = PreferencesCatalogOf(core);
     return catalog->pageMode == ADP::Dictionary_Catalog::PageMode::FullScreen;
 }
 
@@ -166,12 +166,15 @@ void Document::SetNumCopies(std::uint32_t count)
     Set(*DocCore, &Prefs::NumCopies, static_cast<std::uint8_t>(count), std::uint8_t(1));
 }
 
-ADP::Dictionary_Catalog::PageLayout Document::GetPageLayout() const { return CatalogOf(*DocCore)->pageLayout; }
+ADP::Dictionary_Catalog::PageLayout Document::GetPageLayout() const
+{
+    return PreferencesCatalogOf(*DocCore)->pageLayout;
+}
 void Document::SetPageLayout(ADP::Dictionary_Catalog::PageLayout value)
 {
     SetInCatalog(*DocCore, &ADP::Dictionary_Catalog::pageLayout, value);
 }
-ADP::Dictionary_Catalog::PageMode Document::GetPageMode() const { return CatalogOf(*DocCore)->pageMode; }
+ADP::Dictionary_Catalog::PageMode Document::GetPageMode() const { return PreferencesCatalogOf(*DocCore)->pageMode; }
 void Document::SetPageMode(ADP::Dictionary_Catalog::PageMode value)
 {
     SetInCatalog(*DocCore, &ADP::Dictionary_Catalog::pageMode, value);

@@ -25,27 +25,27 @@ namespace DAL {
 
 namespace {
 
-typedef Outline::DictionaryPtr DictionaryPtr;
+typedef Outline::DictionaryPtr OutlineDictPtr;
 
 const std::uint32_t kItalic = 1;
 const std::uint32_t kBold = 2;
 
-bool HasCount(DictionaryPtr& item) { return !item->Count.IsEmpty(); }
+bool HasCount(OutlineDictPtr& item) { return !item->Count.IsEmpty(); }
 
-long long CountOf(DictionaryPtr& item)
+long long CountOf(OutlineDictPtr& item)
 {
     return item->Count.IsEmpty() ? 0 : ADP::Memory::SwapablePtr<ADP::Integer>(item->Count)->m_Value;
 }
 
 // Marks an item for rewriting; the rewritten item no longer names a
 // structure element (/SE), which the model does not hold.
-void Touch(DictionaryPtr& item)
+void Touch(OutlineDictPtr& item)
 {
     item.MarkModified();
     item->m_OtherEntries.Erase("SE");
 }
 
-void SetCount(DictionaryPtr& item, long long value)
+void SetCount(OutlineDictPtr& item, long long value)
 {
     item->Count = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(value));
 }
@@ -58,9 +58,9 @@ void WarnLoop()
 }
 
 // The chain from `first` along /Next, each item once.
-std::vector<DictionaryPtr> Chain(DictionaryPtr first)
+std::vector<OutlineDictPtr> OutlineChain(OutlineDictPtr first)
 {
-    std::vector<DictionaryPtr> items;
+    std::vector<OutlineDictPtr> items;
     std::unordered_set<const void*> seen;
     while (!first.IsEmpty()) {
         if (!seen.insert(first.GetRef()).second) {
@@ -68,7 +68,7 @@ std::vector<DictionaryPtr> Chain(DictionaryPtr first)
             break;
         }
         items.push_back(first);
-        const DictionaryPtr next = first->Next;
+        const OutlineDictPtr next = first->Next;
         first = next;
     }
     return items;
@@ -76,10 +76,10 @@ std::vector<DictionaryPtr> Chain(DictionaryPtr first)
 
 // The items shown below a node once it is open: its children, and below
 // each open child what that child shows.
-long long ShownBelow(DictionaryPtr node)
+long long ShownBelow(OutlineDictPtr node)
 {
     long long shown = 0;
-    for (DictionaryPtr kid : Chain(node->First)) {
+    for (OutlineDictPtr kid : OutlineChain(node->First)) {
         const long long count = CountOf(kid);
         shown += 1 + (count > 0 ? count : 0);
     }
@@ -90,10 +90,10 @@ long long ShownBelow(DictionaryPtr node)
 // open ancestor's /Count changes by it, the first closed one's hidden count
 // too, and the walk stops there, since nothing above sees a closed item's
 // children.
-void AdjustAncestors(DictionaryPtr item, long long delta)
+void AdjustAncestors(OutlineDictPtr item, long long delta)
 {
     std::unordered_set<const void*> seen{item.GetRef()};
-    DictionaryPtr node = item->Parent;
+    OutlineDictPtr node = item->Parent;
     while (!node.IsEmpty() && seen.insert(node.GetRef()).second) {
         const long long count = CountOf(node);
         if (count == 0)
@@ -104,14 +104,14 @@ void AdjustAncestors(DictionaryPtr item, long long delta)
             return;
         }
         SetCount(node, count + delta);
-        const DictionaryPtr up = node->Parent;
+        const OutlineDictPtr up = node->Parent;
         node = up;
     }
 }
 
 // The destination in its /Dest form on the item, the other forms and /A
 // gone.
-void StoreDestination(DictionaryPtr& item, const Destination& destination)
+void StoreDestination(OutlineDictPtr& item, const Destination& destination)
 {
     ADP::DestinationPtr explicitD;
     ADP::Memory::SwapablePtr<ADP::Name> name;
@@ -124,7 +124,7 @@ void StoreDestination(DictionaryPtr& item, const Destination& destination)
 }
 
 // What an item may lead to: a destination of this document.
-void CheckDestination(const boost::shared_ptr<Destination>& destination, const boost::shared_ptr<Core>& core,
+void OutlineCheckDestination(const boost::shared_ptr<Destination>& destination, const boost::shared_ptr<Core>& core,
                       bool refuseRemote)
 {
     if (!destination)
@@ -139,14 +139,14 @@ void CheckDestination(const boost::shared_ptr<Destination>& destination, const b
 
 } // namespace
 
-Outline::Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core)
+Outline::Outline(OutlineDictPtr dictionary, boost::shared_ptr<Core> core)
     : m_Dictionary(std::move(dictionary)), m_Core(std::move(core))
 {
     if (m_Dictionary.IsEmpty() || !m_Core)
         PDL_THROW(ERR_WRONG_PARAM);
 }
 
-Outline::Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core, std::vector<DictionaryPtr> path)
+Outline::Outline(OutlineDictPtr dictionary, boost::shared_ptr<Core> core, std::vector<OutlineDictPtr> path)
     : Outline(std::move(dictionary), std::move(core))
 {
     m_Path = std::move(path);
@@ -154,9 +154,9 @@ Outline::Outline(DictionaryPtr dictionary, boost::shared_ptr<Core> core, std::ve
 
 Outline::~Outline() = default;
 
-Outline::Ptr Outline::Child(const DictionaryPtr& kid) const
+Outline::Ptr Outline::Child(const OutlineDictPtr& kid) const
 {
-    std::vector<DictionaryPtr> path = m_Path;
+    std::vector<OutlineDictPtr> path = m_Path;
     path.push_back(m_Dictionary);
     return Ptr(new Outline(kid, m_Core, std::move(path)));
 }
@@ -166,7 +166,7 @@ bool Outline::IsRoot() const
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = m_Core->Catalog;
     if (catalog.IsEmpty())
         return false;
-    const DictionaryPtr root = catalog->Outlines;
+    const OutlineDictPtr root = catalog->Outlines;
     return !root.IsEmpty() && root.GetRef() == m_Dictionary.GetRef();
 }
 
@@ -176,9 +176,9 @@ void Outline::RequireItem() const
         PDL_THROW(ERR_INCONSISTENCY);
 }
 
-std::vector<DictionaryPtr> Outline::Kids() const
+std::vector<OutlineDictPtr> Outline::Kids() const
 {
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     if (self->First.IsEmpty()) {
         if (CountOf(self) != 0)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
@@ -188,11 +188,11 @@ std::vector<DictionaryPtr> Outline::Kids() const
     // insertion keeps the chain. An item on the path from the root (the node
     // itself included) is left out: a caller descending through the
     // children would otherwise never reach the bottom.
-    std::vector<DictionaryPtr> kids = Chain(self->First);
+    std::vector<OutlineDictPtr> kids = OutlineChain(self->First);
     std::unordered_set<const void*> path{m_Dictionary.GetRef()};
-    for (const DictionaryPtr& ancestor : m_Path)
+    for (const OutlineDictPtr& ancestor : m_Path)
         path.insert(ancestor.GetRef());
-    const auto onPath = [&](const DictionaryPtr& kid) { return path.count(kid.GetRef()) != 0; };
+    const auto onPath = [&](const OutlineDictPtr& kid) { return path.count(kid.GetRef()) != 0; };
     const auto end = std::remove_if(kids.begin(), kids.end(), onPath);
     if (end != kids.end()) {
         WarnLoop();
@@ -205,7 +205,7 @@ std::size_t Outline::GetKidsNum() const { return Kids().size(); }
 
 Outline::Ptr Outline::GetKid(std::size_t index) const
 {
-    const std::vector<DictionaryPtr> kids = Kids();
+    const std::vector<OutlineDictPtr> kids = Kids();
     if (index >= kids.size())
         PDL_THROW(ERR_WRONG_PARAM, index);
     return Child(kids[index]);
@@ -214,7 +214,7 @@ Outline::Ptr Outline::GetKid(std::size_t index) const
 void Outline::GetKids(std::vector<Ptr>& kids) const
 {
     std::vector<Ptr> result;
-    for (const DictionaryPtr& kid : Kids())
+    for (const OutlineDictPtr& kid : Kids())
         result.push_back(Child(kid));
     kids.swap(result);
 }
@@ -222,11 +222,11 @@ void Outline::GetKids(std::vector<Ptr>& kids) const
 Outline::Ptr Outline::GetParent() const
 {
     RequireItem();
-    const DictionaryPtr parent = m_Dictionary->Parent;
+    const OutlineDictPtr parent = m_Dictionary->Parent;
     if (parent.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
     // Reached through its parent: the parent keeps the rest of the path.
-    std::vector<DictionaryPtr> path;
+    std::vector<OutlineDictPtr> path;
     if (!m_Path.empty() && m_Path.back().GetRef() == parent.GetRef())
         path.assign(m_Path.begin(), m_Path.end() - 1);
     Ptr node(new Outline(parent, m_Core, std::move(path)));
@@ -236,10 +236,10 @@ Outline::Ptr Outline::GetParent() const
 std::size_t Outline::GetPos() const
 {
     RequireItem();
-    DictionaryPtr parent = m_Dictionary->Parent;
+    OutlineDictPtr parent = m_Dictionary->Parent;
     if (parent.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    const std::vector<DictionaryPtr> siblings = Chain(parent->First);
+    const std::vector<OutlineDictPtr> siblings = OutlineChain(parent->First);
     for (std::size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i].GetRef() == m_Dictionary.GetRef())
             return i;
@@ -249,30 +249,30 @@ std::size_t Outline::GetPos() const
 Outline::Ptr Outline::InsertKid(std::size_t position, const std::wstring& title,
                                 boost::shared_ptr<Destination> destination)
 {
-    const std::vector<DictionaryPtr> kids = Kids();
+    const std::vector<OutlineDictPtr> kids = Kids();
     if (position > kids.size())
         PDL_THROW(ERR_WRONG_PARAM, position);
-    CheckDestination(destination, m_Core, true);
+    OutlineCheckDestination(destination, m_Core, true);
 
-    DictionaryPtr item(new ADP::Dictionary_Outline());
+    OutlineDictPtr item(new ADP::Dictionary_Outline());
     ADP::Memory::SwapablePtr<ADP::TextString> text(new ADP::TextString());
     text->m_Value = CEL::ToU16(title);
     item->Title = text;
     item->Parent = m_Dictionary;
     StoreDestination(item, *destination);
 
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     const bool counted = HasCount(self) && CountOf(self) != 0;
     const long long count = CountOf(self);
     Touch(self);
     if (position > 0) {
-        DictionaryPtr previous = kids[position - 1];
+        OutlineDictPtr previous = kids[position - 1];
         Touch(previous);
         previous->Next = item;
         item->Prev = previous;
     }
     if (position < kids.size()) {
-        DictionaryPtr next = kids[position];
+        OutlineDictPtr next = kids[position];
         Touch(next);
         next->Prev = item;
         item->Next = next;
@@ -303,19 +303,19 @@ Outline::Ptr Outline::InsertKid(std::size_t position, const std::wstring& title,
 
 void Outline::RemoveKid(std::size_t index)
 {
-    const std::vector<DictionaryPtr> kids = Kids();
+    const std::vector<OutlineDictPtr> kids = Kids();
     if (index >= kids.size())
         PDL_THROW(ERR_WRONG_PARAM, index);
-    DictionaryPtr self = m_Dictionary;
-    DictionaryPtr kid = kids[index];
+    OutlineDictPtr self = m_Dictionary;
+    OutlineDictPtr kid = kids[index];
     const bool counted = HasCount(self);
     const long long count = CountOf(self);
     const long long kidCount = CountOf(kid);
     if (counted && kidCount > 0 && (count < 0 ? -count : count) <= kidCount)
         PDL_THROW(ERR_PDF_STRUCTURE, count);
 
-    DictionaryPtr previous = index > 0 ? kids[index - 1] : DictionaryPtr();
-    DictionaryPtr next = index + 1 < kids.size() ? kids[index + 1] : DictionaryPtr();
+    OutlineDictPtr previous = index > 0 ? kids[index - 1] : OutlineDictPtr();
+    OutlineDictPtr next = index + 1 < kids.size() ? kids[index + 1] : OutlineDictPtr();
     Touch(self);
     if (!previous.IsEmpty()) {
         Touch(previous);
@@ -350,7 +350,7 @@ std::wstring Outline::GetTitle() const
 void Outline::SetTitle(const std::wstring& title)
 {
     RequireItem();
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     Touch(self);
     ADP::Memory::SwapablePtr<ADP::TextString> text(new ADP::TextString());
     text->m_Value = CEL::ToU16(title);
@@ -360,7 +360,7 @@ void Outline::SetTitle(const std::wstring& title)
 boost::shared_ptr<Destination> Outline::GetDestination() const
 {
     RequireItem();
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     const ADP::Memory::AutoLockPtr pin(self);
     if (self->Dest.IsEmpty() && self->DestName.IsEmpty() && self->DestString.IsEmpty()) {
         if (!self->A.IsEmpty())
@@ -373,11 +373,11 @@ boost::shared_ptr<Destination> Outline::GetDestination() const
 void Outline::SetDestination(boost::shared_ptr<Destination> destination)
 {
     RequireItem();
-    CheckDestination(destination, m_Core, false);
+    OutlineCheckDestination(destination, m_Core, false);
     // Built before anything changes: a destination without a form fails here.
-    DictionaryPtr written(new ADP::Dictionary_Outline());
+    OutlineDictPtr written(new ADP::Dictionary_Outline());
     StoreDestination(written, *destination);
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     Touch(self);
     StoreDestination(self, *destination);
 }
@@ -385,7 +385,7 @@ void Outline::SetDestination(boost::shared_ptr<Destination> destination)
 boost::shared_ptr<Action> Outline::GetAction() const
 {
     RequireItem();
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     const Action::DictionaryPtr action = self->A;
     if (!action.IsEmpty())
         return Action::Create(action, m_Core);
@@ -400,7 +400,7 @@ void Outline::SetAction(boost::shared_ptr<const Action> action)
     if (!action)
         PDL_THROW(ERR_WRONG_PARAM);
     const Action::DictionaryPtr made = MakeActionFor(*action, m_Core);
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     Touch(self);
     self->Dest = ADP::DestinationPtr();
     self->DestName = ADP::Memory::SwapablePtr<ADP::Name>();
@@ -434,7 +434,7 @@ void Outline::SetColor(const std::vector<double>& color)
     const bool currentBlack = current[0] == 0 && current[1] == 0 && current[2] == 0;
     if ((black && currentBlack) || (!color.empty() && color == current))
         return;
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     Touch(self);
     self->C = black ? std::vector<double>() : color;
 }
@@ -458,7 +458,7 @@ void Outline::SetBold(bool on) { SetFlag(kBold, on); }
 void Outline::SetFlag(std::uint32_t bit, bool on)
 {
     RequireItem();
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     if (((self->F & bit) != 0) == on)
         return;
     Touch(self);
@@ -467,13 +467,13 @@ void Outline::SetFlag(std::uint32_t bit, bool on)
 
 bool Outline::IsOpen() const
 {
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     return CountOf(self) > 0;
 }
 
 void Outline::SetOpen(bool open)
 {
-    DictionaryPtr self = m_Dictionary;
+    OutlineDictPtr self = m_Dictionary;
     if (IsOpen() == open)
         return;
     if (!HasCount(self))

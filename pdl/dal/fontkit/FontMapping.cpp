@@ -94,15 +94,15 @@ std::uint32_t DescriptorFlags(const ADP::Dictionary_FontPtr& font)
 
 // The match values of one query, kept apart from the shared records so that
 // queries on several threads do not meet.
-struct Match {
+struct MappingMatch {
     std::uint64_t score = 0;
     std::uint64_t penalty = 0;
     bool matched = false;
 };
 
-Match Score(const std::string& requested, const Fonts::FontRecord& record)
+MappingMatch Score(const std::string& requested, const Fonts::FontRecord& record)
 {
-    Match m;
+    MappingMatch m;
     if (requested.empty() || record.Parts.empty())
         return m;
     if (Has(requested, "NewCenturySchlbk"))
@@ -159,7 +159,7 @@ void ReplaceWhole(std::string& name, const char* const (&table)[4][2])
 
 void Fonts::FontCollector::Compare(const std::string& requested, FontRecord& record)
 {
-    const Match m = Score(requested, record);
+    const MappingMatch m = Score(requested, record);
     record.Score = m.score;
     record.Penalty = m.penalty;
     record.Matched = m.matched;
@@ -286,10 +286,10 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
     // Real records first, then aliases; ties keep the earlier one.
     const std::size_t total = m_FontRecords.size() + m_Aliases.size();
     std::size_t best = total;
-    Match bestMatch;
+    MappingMatch bestMatch;
     for (std::size_t i = 0; i < total; ++i) {
         const FontRecord& record = i < m_FontRecords.size() ? m_FontRecords[i] : m_Aliases[i - m_FontRecords.size()].Record;
-        const Match m = Score(name, record);
+        const MappingMatch m = Score(name, record);
         if (m.score == 0 || !m.matched)
             continue;
         if (best == total || m.score > bestMatch.score) {

@@ -38,13 +38,13 @@ namespace DAL {
 namespace {
 
 namespace fs = std::filesystem;
-typedef FallbackStyle::Family Family;
+typedef FallbackStyle::Family FallbackFamily;
 
 // The characters a face has glyphs for, sorted; none when the face cannot
 // serve: not TrueType, no Unicode charmap, or embedding not allowed.
 typedef std::vector<std::uint32_t> Coverage;
 
-std::mutex l_Lock;
+std::mutex l_FallbackLock;
 // By face file, for the life of the process. Under l_Lock.
 std::map<std::wstring, std::shared_ptr<const Coverage> > l_Coverage;
 
@@ -92,13 +92,13 @@ std::shared_ptr<const Coverage> Measure(const std::wstring& path)
 std::shared_ptr<const Coverage> CoverageOf(const std::wstring& path)
 {
     {
-        std::lock_guard<std::mutex> lock(l_Lock);
+        std::lock_guard<std::mutex> lock(l_FallbackLock);
         const auto kept = l_Coverage.find(path);
         if (kept != l_Coverage.end())
             return kept->second;
     }
     const std::shared_ptr<const Coverage> measured = Measure(path);
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_FallbackLock);
     return l_Coverage.emplace(path, measured).first->second;
 }
 
@@ -148,7 +148,7 @@ std::vector<std::wstring> InstalledFaces(const FallbackStyle& style)
         all.push_back(record.FilePath);
     const char* families[] = {"DejaVuSans", "DejaVuSerif", "DejaVuSansMono"};
     const std::string family = families[static_cast<int>(style.family)];
-    const bool oblique = style.family != Family::Serif;
+    const bool oblique = style.family != FallbackFamily::Serif;
     const std::vector<std::string> preferred = {
         family + StyleSuffix(style.bold, style.italic, oblique ? "Oblique" : "Italic", "") + ".ttf", family + ".ttf",
         "DejaVuSans.ttf"};
@@ -236,10 +236,10 @@ FallbackStyle FallbackStyleOf(const std::string& baseFont, const ADP::Dictionary
     // A subset's tag says nothing of the style.
     const std::string name = baseFont.size() > 7 && baseFont[6] == '+' ? baseFont.substr(7) : baseFont;
     if (Contains(name, "Courier") || Contains(name, "Mono") || (flags & 1))
-        style.family = Family::Mono;
+        style.family = FallbackFamily::Mono;
     else if (Contains(name, "Times") || Contains(name, "Serif") || Contains(name, "Roman") ||
              Contains(name, "Georgia") || ((flags & 2) && !Contains(name, "Sans")))
-        style.family = Family::Serif;
+        style.family = FallbackFamily::Serif;
     style.bold = Contains(name, "Bold") || Contains(name, "Black") || (flags & 0x40000);
     style.italic = Contains(name, "Italic") || Contains(name, "Oblique") || (flags & 64);
     return style;
@@ -370,7 +370,7 @@ FallbackFont MakeFallbackFont(const std::wstring& path, const std::set<wchar_t>&
 
 void PassOverFallbackFace(const std::wstring& path)
 {
-    std::lock_guard<std::mutex> lock(l_Lock);
+    std::lock_guard<std::mutex> lock(l_FallbackLock);
     l_Coverage[path] = std::make_shared<const Coverage>();
 }
 

@@ -17,13 +17,13 @@ namespace DAL {
 
 namespace {
 
-struct Row {
+struct FontRow {
     const char* full;
     const char* shortName;
     const char* encoding;
 };
 
-const Row l_StdFontSpecsC[] = {{"Times-Roman", "TiRo", "WinAnsiEncoding"},
+const FontRow l_StdFontSpecsC[] = {{"Times-Roman", "TiRo", "WinAnsiEncoding"},
                                {"Times-Bold", "TiBo", "WinAnsiEncoding"},
                                {"Times-Italic", "TiIt", "WinAnsiEncoding"},
                                {"Times-BoldItalic", "TiBI", "WinAnsiEncoding"},
@@ -41,7 +41,7 @@ const std::size_t kRows = sizeof(l_StdFontSpecsC) / sizeof(l_StdFontSpecsC[0]);
 
 StdFontSpec RowSpec(std::size_t i)
 {
-    const Row& row = l_StdFontSpecsC[i];
+    const FontRow& row = l_StdFontSpecsC[i];
     return StdFontSpec(static_cast<StandardFont>(i), row.full, row.shortName, row.encoding);
 }
 
@@ -120,9 +120,9 @@ StdFontSpec GetStdFontSpecByType(StandardFont font)
     return RowSpec(static_cast<std::size_t>(value));
 }
 
-StdFontSpec GetStdFontSpecByFullName(const std::string& name) { return Find(&Row::full, name); }
-StdFontSpec GetStdFontSpecByShortName(const std::string& name) { return Find(&Row::shortName, name); }
-StdFontSpec GetStdFontSpecByEncoding(const std::string& encoding) { return Find(&Row::encoding, encoding); }
+StdFontSpec GetStdFontSpecByFullName(const std::string& name) { return Find(&FontRow::full, name); }
+StdFontSpec GetStdFontSpecByShortName(const std::string& name) { return Find(&FontRow::shortName, name); }
+StdFontSpec GetStdFontSpecByEncoding(const std::string& encoding) { return Find(&FontRow::encoding, encoding); }
 
 ADP::Dictionary_FontPtr Core::CreateStdFontADP(StandardFont font, bool direct)
 {

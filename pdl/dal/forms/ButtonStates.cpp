@@ -24,9 +24,8 @@ typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 typedef FormField::FormHandle FormHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 // /F of a new widget: printed.
-const std::uint32_t AnnotFlagPrint = 4;
+const std::uint32_t kAnnotFlagPrint = 4;
 
 } // namespace
 
@@ -109,7 +108,7 @@ std::string FirstOnStateKey(const StatesHandle& states)
         return std::string();
     const StatesHandle read = states;
     for (const auto& entry : read->Entries)
-        if (entry.first != Off)
+        if (entry.first != kOffState)
             return entry.first;
     return std::string();
 }
@@ -353,7 +352,7 @@ void MakeButtonWidget(FieldHandle& widget, const FieldHandle& field, const FormF
     widget->Parent = field;
     widget->Rect = rect;
     widget->P = page;
-    widget->F = AnnotFlagPrint;
+    widget->F = kAnnotFlagPrint;
     widget->H = FieldDict::HighlightingMode::P;
 }
 

@@ -25,7 +25,6 @@ typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 typedef FormField::FormHandle FormHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 const char* const DefaultOn = "Yes";
 
 } // namespace
@@ -49,10 +48,10 @@ CheckBox::OnStateName CheckBox::GetOnStateName(const FieldHandle& field, const F
     if (OptStateNames(field, widget, names))
         return names;
     const FieldHandle own = field;
-    if (!own->V.IsEmpty() && own->V->m_Value != Off)
+    if (!own->V.IsEmpty() && own->V->m_Value != kOffState)
         return {own->V->m_Value};
     const FieldHandle read = widget;
-    if (!read->AS.IsEmpty() && read->AS->m_Value != Off)
+    if (!read->AS.IsEmpty() && read->AS->m_Value != kOffState)
         return {read->AS->m_Value};
     const std::string key = FirstOnStateKey(widget);
     if (!key.empty())
@@ -70,7 +69,7 @@ void CheckBox::SetChecked(bool checked)
     const OnStateName n = GetOnStateName(GetFieldADP(), GetWidgetADP());
     FieldHandle field = GetFieldADP();
     field.MarkModified();
-    field->V = NewName(checked ? n.back() : Off);
+    field->V = NewName(checked ? n.back() : kOffState);
     std::vector<FieldHandle> widgets;
     GetAllWidgets(field, widgets);
     for (FieldHandle& w : widgets) {
@@ -78,8 +77,8 @@ void CheckBox::SetChecked(bool checked)
         w.MarkModified();
         // Widgets named by /Opt have on-states of their own: one that the new
         // value does not name reads as unchecked, so it shows "Off" too.
-        w->AS = NewName(checked && state == n.back() ? state : Off);
-        CreateAppStms(false, w, false, Off);
+        w->AS = NewName(checked && state == n.back() ? state : kOffState);
+        CreateAppStms(false, w, false, kOffState);
         CreateAppStms(false, w, true, state);
     }
 }
@@ -89,7 +88,7 @@ void CheckBox::SetExportedValue(const std::u16string& value)
     Validate();
     const std::string name = TextToStateName(value);
     // "Off" as the on-state would take the place of the off streams.
-    if (value.empty() || name == Off)
+    if (value.empty() || name == kOffState)
         PDL_THROW(ERR_WRONG_PARAM);
     if (GetExportedValue() == value)
         return;
@@ -111,7 +110,7 @@ void CheckBox::SetExportedValue(const std::u16string& value)
     for (FieldHandle& w : widgets) {
         // A widget without /AP fails here, the widgets before it renamed.
         RenameOnState(w, name);
-        if (!w->AS.IsEmpty() && w->AS->m_Value != Off) {
+        if (!w->AS.IsEmpty() && w->AS->m_Value != kOffState) {
             w.MarkModified();
             w->AS = NewName(name);
         }
@@ -145,8 +144,8 @@ void CheckBox::Reset(bool all)
         const std::string state =
             SameNode(w, GetWidgetADP()) ? n.back() : GetOnStateName(GetFieldADP(), w).back();
         w.MarkModified();
-        w->AS = NewName(byDefault ? state : Off);
-        CreateAppStms(false, w, false, Off);
+        w->AS = NewName(byDefault ? state : kOffState);
+        CreateAppStms(false, w, false, kOffState);
         CreateAppStms(false, w, true, state);
     }
 }

@@ -24,7 +24,6 @@ namespace {
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 
 } // namespace
 
@@ -52,14 +51,14 @@ CheckBox::CheckBox(const boost::shared_ptr<Core>& core, const PageHandle& page, 
     const NameHandle shown = model->AS;
     FieldHandle widget = JoinField(*existing, rect);
     if (!shown.IsEmpty())
-        widget->AS = NewName(names.size() == 2 ? std::string(Off) : shown->m_Value);
+        widget->AS = NewName(names.size() == 2 ? std::string(kOffState) : shown->m_Value);
     if (names.size() == 2) {
         // Every widget exports the same text; each keeps its index as state.
         field->Opt = NewTextOpt(std::vector<std::u16string>(field->Kids.size(), StateNameToText(names.front())));
     }
 
     AddWidgetToAnnots(widget);
-    CreateAppStms(true, widget, false, Off);
+    CreateAppStms(true, widget, false, kOffState);
     CreateAppStms(true, widget, true, names.back());
 }
 

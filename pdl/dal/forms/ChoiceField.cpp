@@ -35,7 +35,7 @@ namespace {
 using namespace ADP::Content;
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef ADP::Memory::SwapablePtr<ADP::TextString> TextHandle;
-typedef ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> > > IndexList;
+typedef ADP::Memory::SwapablePtr<ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> > > ChoiceIndexList;
 
 const std::uint32_t FlagSort = 0x80000;
 
@@ -63,7 +63,7 @@ std::uint32_t ChoiceFlagBit(FormField::Flag flag, FormField::Type type)
     return 0;
 }
 
-TextHandle NewText(const std::wstring& text)
+TextHandle NewChoiceText(const std::wstring& text)
 {
     TextHandle string(new ADP::TextString());
     string->m_Value = CEL::ToU16(text);
@@ -108,7 +108,8 @@ std::vector<TextHandle> ValueTexts(const FieldDict& field, const std::vector<std
     std::vector<TextHandle> texts;
     for (const std::wstring& value : values) {
         const TextHandle& source = stored[CEL::ToU16(value)];
-        texts.push_back(source.IsEmpty() ? NewText(value) : TextHandle(new ADP::TextString(*source.operator->())));
+        texts.push_back(source.IsEmpty() ? NewChoiceText(value)
+                                         : TextHandle(new ADP::TextString(*source.operator->())));
     }
     return texts;
 }
@@ -244,10 +245,10 @@ void ChoiceField::WriteIndices(const std::vector<std::size_t>& indices)
     FieldHandle field = GetFieldADP();
     field.MarkModified();
     if (indices.empty()) {
-        field->I = IndexList();
+        field->I = ChoiceIndexList();
         return;
     }
-    IndexList list(new ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> >());
+    ChoiceIndexList list(new ADP::Array<ADP::Memory::SwapablePtr<ADP::Integer> >());
     for (std::size_t index : indices)
         list->push_back(ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(index))));
     field->I = list;
@@ -281,7 +282,7 @@ bool ChoiceField::ResetChain(bool all)
                     continue;
                 sibling.MarkModified();
                 if (!text.IsEmpty())
-                    sibling->V_String = NewText(CEL::ToWStr(text->m_Value));
+                    sibling->V_String = NewChoiceText(CEL::ToWStr(text->m_Value));
                 if (!array.IsEmpty())
                     sibling->V_Array = StdArrayToADPArray(ADPArrayToStdArray(array));
             }
@@ -289,7 +290,7 @@ bool ChoiceField::ResetChain(bool all)
         node.MarkModified();
         node->V_String = TextHandle();
         node->V_Array = TextList();
-        node->I = IndexList();
+        node->I = ChoiceIndexList();
         removed = true;
         from = node;
     }

@@ -37,9 +37,9 @@ int Compare(const std::u16string& a, const std::u16string& b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-typedef ADP::Array2Item<ADP::Memory::SwapablePtr<ADP::TextString>, FormField::TextArrayHandle> Item;
+typedef ADP::Array2Item<ADP::Memory::SwapablePtr<ADP::TextString>, FormField::TextArrayHandle> OptionItem;
 
-bool IsOption(const Item& item)
+bool IsOption(const OptionItem& item)
 {
     if (!item.ObjectA.IsEmpty())
         return true;

@@ -6,6 +6,7 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/forms/FieldFlags.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/fontkit/TypeSetter.h"
 
@@ -17,10 +18,7 @@ namespace {
 
 typedef ComboBox::Selection Selection;
 
-const std::uint32_t FlagReadOnly = 0x1;
-const std::uint32_t FlagMultiline = 0x1000;
 const std::uint32_t FlagEdit = 0x40000;
-const std::uint32_t FlagCommitOnSelChange = 0x4000000;
 
 } // namespace
 

@@ -33,7 +33,7 @@ typedef FormField::FieldHandle FieldPtr;
 // the recursion off the end of the stack.
 const std::size_t kMaxFieldDepth = 256;
 
-COS::ObjectPtr TextObject(const std::u16string& text)
+COS::ObjectPtr TextStringObject(const std::u16string& text)
 {
     return COS::ObjectPtr(new COS::Object(COS::TextStringEncode(text), false));
 }
@@ -102,7 +102,7 @@ void FDFExport::WriteFDFObject(const std::string& uri, const std::vector<FormFie
         if (!m_Options.ExclFKey) {
             std::wstring wide;
             CEL::U8SysToWStr(uri, wide);
-            dictionary->dictionary.Set("F", TextObject(CEL::ToU16(URI2FileSpecificationString(wide))));
+            dictionary->dictionary.Set("F", TextStringObject(CEL::ToU16(URI2FileSpecificationString(wide))));
         }
         std::string first, second;
         m_Core->DocumentADP.GetID(first, second);
@@ -177,9 +177,9 @@ bool FDFExport::WriteList(COS::Forms& fdf, const FieldList& list, const std::vec
 
         const COS::ObjectPtr entry = NewDictionary();
         if (!node->TM.IsEmpty())
-            entry->dictionary.Set("T", TextObject(node->TM->m_Value));
+            entry->dictionary.Set("T", TextStringObject(node->TM->m_Value));
         else if (!node->T.IsEmpty())
-            entry->dictionary.Set("T", TextObject(node->T->m_Value));
+            entry->dictionary.Set("T", TextStringObject(node->T->m_Value));
 
         // The kids that are fields of their own; a field may have widgets
         // beside them, which make it a terminal field as well.
@@ -220,15 +220,15 @@ COS::ObjectPtr FDFExport::FindValue(const FieldPtr& field) const
     // dictionary counts as no value.
     AnyFormFieldAncestor(field, [&](const ADP::Dictionary_InteractiveForm_Field& node) {
         if (!node.V.IsEmpty()) {
-            value = TextObject(CEL::ToU16(CEL::U8BytesToWStr(node.V->m_Value)));
+            value = TextStringObject(CEL::ToU16(CEL::U8BytesToWStr(node.V->m_Value)));
         } else if (!node.V_String.IsEmpty()) {
-            value = TextObject(node.V_String->m_Value);
+            value = TextStringObject(node.V_String->m_Value);
         } else if (!node.V_Array.IsEmpty()) {
             value.reset(new COS::Object());
             value->MakeArray();
             const FormField::TextArrayHandle texts = node.V_Array;
             for (const auto& element : *texts.operator->())
-                value->array.PushBack(TextObject(element.IsEmpty() ? std::u16string() : element->m_Value));
+                value->array.PushBack(TextStringObject(element.IsEmpty() ? std::u16string() : element->m_Value));
         }
         return value != nullptr;
     });

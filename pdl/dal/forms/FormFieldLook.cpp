@@ -37,7 +37,7 @@ typedef ADP::Memory::SwapablePtr<ADP::ColorSpace> ColorSpacePtr;
 typedef ADP::Memory::SwapablePtr<ADP::Function> FunctionPtr;
 
 // A new Device colour space for 1, 3 or 4 components, else empty.
-ColorSpacePtr DeviceSpace(std::size_t components)
+ColorSpacePtr LookDeviceSpace(std::size_t components)
 {
     switch (components) {
     case 1:
@@ -55,7 +55,7 @@ ColorSpacePtr DeviceSpace(std::size_t components)
 std::vector<double> ToSRGB(const Core& core, const RawColor& components)
 {
     std::vector<double> rgb;
-    core.Colors.ConvertColor(DeviceSpace(components.size()), components, ColorSpace::SRGB, rgb, FunctionPtr(),
+    core.Colors.ConvertColor(LookDeviceSpace(components.size()), components, ColorSpace::SRGB, rgb, FunctionPtr(),
                              FunctionPtr());
     rgb.resize(3, 0.0);
     return rgb;
@@ -71,11 +71,11 @@ std::vector<double> FromSRGB(const Core& core, double red, double green, double 
         if (!std::isfinite(value))
             PDL_THROW(ERR_WRONG_PARAM, value);
     std::vector<double> back;
-    if (core.Colors.ConvertColor(DeviceSpace(3), given, ColorSpace::SRGB, back, FunctionPtr(), FunctionPtr()) &&
+    if (core.Colors.ConvertColor(LookDeviceSpace(3), given, ColorSpace::SRGB, back, FunctionPtr(), FunctionPtr()) &&
         back == given)
         return given;
     std::vector<double> device;
-    core.Colors.ConvertColor(ColorSpace::SRGB, given, DeviceSpace(3), device, FunctionPtr(), FunctionPtr());
+    core.Colors.ConvertColor(ColorSpace::SRGB, given, LookDeviceSpace(3), device, FunctionPtr(), FunctionPtr());
     return device;
 }
 
@@ -103,7 +103,7 @@ std::vector<ADP::Stream_XObject_FormPtr> AppearanceStreams(const ADP::Dictionary
 }
 
 // The form's /DR, or an empty handle.
-ADP::Dictionary_ResourcePtr FormResources(const Core& core)
+ADP::Dictionary_ResourcePtr LookFormResources(const Core& core)
 {
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
@@ -154,7 +154,7 @@ RawColor FormField::GetFontColorRaw() const
 FormField::Color FormField::GetFontColor() const
 {
     const RawColor components = GetFontColorRaw();
-    if (DeviceSpace(components.size()).IsEmpty())
+    if (LookDeviceSpace(components.size()).IsEmpty())
         PDL_THROW(ERR_INCONSISTENCY, static_cast<unsigned long long>(components.size()));
     const std::vector<double> rgb = ToSRGB(*m_Core, components);
     Color color;
@@ -166,7 +166,7 @@ FormField::Color FormField::GetFontColor() const
 
 std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const std::string& name) const
 {
-    const ADP::Dictionary_ResourcePtr resources = FormResources(*m_Core);
+    const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
     if (!resources.IsEmpty()) {
         const auto& fonts = resources->Font().Entries;
         const auto found = fonts.find(name);
@@ -288,7 +288,7 @@ bool FormField::SetFont(const boost::shared_ptr<const Font>& font)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     }
 
-    ADP::Dictionary_ResourcePtr resources = FormResources(core);
+    ADP::Dictionary_ResourcePtr resources = LookFormResources(core);
     const FieldHandle widget = m_Widget;
     const std::vector<ADP::Stream_XObject_FormPtr> streams = AppearanceStreams(widget->AP);
     if (!name.empty() && !resources.IsEmpty()) {
@@ -470,9 +470,9 @@ bool FormField::SetBorderDashPattern(const LineDashPattern& pattern)
 namespace {
 
 typedef bool ADP::Dictionary_AppearanceCharacteristics::*PresentFlag;
-typedef std::vector<double> ADP::Dictionary_AppearanceCharacteristics::*Components;
+typedef std::vector<double> ADP::Dictionary_AppearanceCharacteristics::*LookComponents;
 
-RawColorT RawOf(const FormField::FieldHandle& widget, PresentFlag present, Components components)
+RawColorT RawOf(const FormField::FieldHandle& widget, PresentFlag present, LookComponents components)
 {
     if (widget->MK.IsEmpty())
         return RawColorT();
@@ -485,7 +485,7 @@ ColorRGBT ColorOf(const Core& core, const RawColorT& raw)
     ColorRGBT color;
     if (raw.empty())
         return color;
-    if (DeviceSpace(raw.size()).IsEmpty())
+    if (LookDeviceSpace(raw.size()).IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE, static_cast<unsigned long long>(raw.size()));
     const std::vector<double> rgb = ToSRGB(core, raw);
     color.Red = rgb[0];
@@ -496,7 +496,7 @@ ColorRGBT ColorOf(const Core& core, const RawColorT& raw)
 }
 
 bool SetColorOf(const Core& core, FormField::FieldHandle widget, const ColorRGBT& current, const ColorRGBT& color,
-                PresentFlag present, Components components)
+                PresentFlag present, LookComponents components)
 {
     if (current.NoColor && color.NoColor)
         return false;

@@ -23,11 +23,11 @@ typedef std::unordered_set<const void*> Visited;
 // recursion off the end of the stack.
 const std::size_t MaxFieldDepth = 256;
 
-bool SameNode(const FieldPtr& a, const FieldPtr& b) { return a.GetRef() == b.GetRef(); }
+bool SameWalkNode(const FieldPtr& a, const FieldPtr& b) { return a.GetRef() == b.GetRef(); }
 
 // Marks the node as met; a node met before, or a tree deeper than the bound,
 // is a broken tree.
-void Enter(const FieldPtr& field, Visited& visited, std::size_t depth)
+void EnterWalk(const FieldPtr& field, Visited& visited, std::size_t depth)
 {
     if (depth > MaxFieldDepth || !visited.insert(field.GetRef()).second)
         PDL_THROW(ERR_PDF_STRUCTURE);
@@ -51,7 +51,7 @@ void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& vis
           CEL::Errors* skipped)
 {
     const FormFieldDicType kind = CheckedKind(field);
-    Enter(field, visited, depth);
+    EnterWalk(field, visited, depth);
     if (kind == FormFieldDicType::MergedWidget) {
         list.emplace_back(field, kind);
         return;
@@ -80,7 +80,7 @@ void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& vis
     for (const FieldPtr& kid : kids) {
         if (GetFormFieldDicType(kid) == FormFieldDicType::BareWidget) {
             if (widgets) {
-                Enter(kid, visited, depth + 1);
+                EnterWalk(kid, visited, depth + 1);
                 list.emplace_back(kid, FormFieldDicType::BareWidget);
             } else if (!listed) {
                 list.emplace_back(field, FormFieldDicType::NoWidget);
@@ -102,7 +102,7 @@ void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& vis
     }
 }
 
-ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
+ADP::Dictionary_InteractiveFormPtr WalkFormOf(const Core& core)
 {
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     return catalog->AcroForm;
@@ -116,7 +116,7 @@ FieldPtr FindWidgetOwner(const FormFieldList& fields, const FieldPtr& widget)
         if (entry.second != FormFieldDicType::NoWidget)
             continue;
         for (const FieldPtr& kid : FormFieldKids(entry.first))
-            if (SameNode(kid, widget))
+            if (SameWalkNode(kid, widget))
                 return entry.first;
     }
     return FieldPtr();
@@ -194,7 +194,7 @@ FormFieldDicType GetFormFieldDicType(const FieldPtr& field)
     if (parent.IsEmpty() || !self->T.IsEmpty())
         return FormFieldDicType::MergedWidget;
     for (const FieldPtr& kid : FormFieldKids(parent))
-        if (!SameNode(kid, self) && WidgetOfParent(kid))
+        if (!SameWalkNode(kid, self) && WidgetOfParent(kid))
             return FormFieldDicType::BareWidget;
     return FormFieldDicType::MergedWidget;
 }
@@ -214,7 +214,7 @@ void EnumTerminalFormChildWidgets(const FieldPtr& field, FormFieldList& widgets)
 void Core::EnumTerminalFormFields(FormFieldList& fields, CEL::Errors* skipped) const
 {
     fields.clear();
-    const ADP::Dictionary_InteractiveFormPtr form = FormOf(*this);
+    const ADP::Dictionary_InteractiveFormPtr form = WalkFormOf(*this);
     if (form.IsEmpty())
         return;
     CEL::Errors own;
@@ -258,7 +258,7 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
 std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped) const
 {
     std::vector<FieldWidgetPair> pairs;
-    if (FormOf(*this).IsEmpty())
+    if (WalkFormOf(*this).IsEmpty())
         return pairs;
     CEL::Errors own;
     CEL::Errors& left = skipped ? *skipped : own;
@@ -313,7 +313,7 @@ std::set<std::u16string> TakenFieldNames(const Core& core)
         }
     }
     COS::ReportWarning(skipped);
-    const ADP::Dictionary_InteractiveFormPtr form = FormOf(core);
+    const ADP::Dictionary_InteractiveFormPtr form = WalkFormOf(core);
     if (!form.IsEmpty())
         for (const FieldPtr& root : form->Fields)
             if (!root.IsEmpty() && !root->T.IsEmpty())

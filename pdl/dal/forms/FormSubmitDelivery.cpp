@@ -104,7 +104,7 @@ Module& ProcessModule()
     return *module;
 }
 
-QVTSubmitText Text(const std::string& text) { return QVTSubmitText{text.data(), text.size()}; }
+QVTSubmitText SubmitText(const std::string& text) { return QVTSubmitText{text.data(), text.size()}; }
 
 } // namespace
 
@@ -126,19 +126,19 @@ void Send(const SubmitFormAction::Format format, const SubmitFormAction::HTMLSub
     for (const auto& pair : pairs) {
         texts.push_back(CEL::ToU8Sys(pair.first));
         texts.push_back(CEL::ToU8Sys(pair.second));
-        made.push_back(QVTSubmitPair{Text(texts[texts.size() - 2]), Text(texts.back())});
+        made.push_back(QVTSubmitPair{SubmitText(texts[texts.size() - 2]), SubmitText(texts.back())});
     }
     QVTSubmitRequest request = QVTSubmitRequest();
     request.version = QVT_SUBMIT_VERSION;
     request.format = static_cast<int>(format);
     request.method = static_cast<int>(method);
-    request.url = Text(text);
-    request.data = Text(data);
+    request.url = SubmitText(text);
+    request.data = SubmitText(data);
     request.pairs = made.data();
     request.pairCount = made.size();
-    request.proxyHost = Text(proxy);
+    request.proxyHost = SubmitText(proxy);
     request.proxyPort = proxyPort;
-    request.caFile = Text(roots);
+    request.caFile = SubmitText(roots);
     // Whole milliseconds, rounded up; a limit already spent ends at once.
     const auto ms = std::chrono::ceil<std::chrono::milliseconds>(limit).count();
     request.timeLimitMs = ms > 0 ? static_cast<std::uint64_t>(ms) : 1;

@@ -31,10 +31,9 @@ namespace {
 
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
-typedef FormField::Type Kind;
+typedef FormField::Type ValueKind;
 typedef ADP::Memory::SwapablePtr<ADP::Name> NameHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 
 // --- Values read from the field dictionaries. Radio buttons, combo boxes
 // and list boxes are read here until their kinds answer for themselves. ---
@@ -115,11 +114,11 @@ std::string RadioOnState(const FieldHandle& widget)
             if (states.IsEmpty())
                 continue;
             for (const auto& entry : states->Entries)
-                if (entry.first != Off)
+                if (entry.first != kOffState)
                     return entry.first;
         }
     }
-    if (!read->AS.IsEmpty() && read->AS->m_Value != Off)
+    if (!read->AS.IsEmpty() && read->AS->m_Value != kOffState)
         return read->AS->m_Value;
     return std::string();
 }
@@ -130,7 +129,7 @@ std::wstring CheckBoxValue(const FormField& field)
 {
     std::string value;
     bool fromV = false;
-    if (!ButtonValue(field.GetFieldADP(), value, &fromV) || value == Off)
+    if (!ButtonValue(field.GetFieldADP(), value, &fromV) || value == kOffState)
         return L"Off";
     std::vector<FieldHandle> widgets;
     CheckBox::GetAllWidgets(field.GetFieldADP(), widgets);
@@ -162,18 +161,18 @@ bool HasEntryOf(const std::vector<FormValueEntry>& list, const std::wstring& nam
 bool FormFieldHasValue(const FormField& field)
 {
     switch (field.GetType()) {
-    case Kind::RadioButton: {
+    case ValueKind::RadioButton: {
         field.Validate();
         std::string value;
         return ButtonValue(field.GetFieldADP(), value);
     }
-    case Kind::ComboBox: {
+    case ValueKind::ComboBox: {
         field.Validate();
         std::vector<std::wstring> values;
         bool array = false;
         return ChoiceValue(field.GetFieldADP(), values, &array) && (!array || values.size() == 1);
     }
-    case Kind::ListBox: {
+    case ValueKind::ListBox: {
         field.Validate();
         std::vector<std::wstring> values;
         return ChoiceValue(field.GetFieldADP(), values);
@@ -191,13 +190,13 @@ std::vector<FormValueEntry> MakeFormValueList(const std::vector<FormField::Ptr>&
         const FormField& field = *pointer;
         const std::wstring name = field.GetName();
         const std::wstring key = field.GetMappingName();
-        const Kind kind = field.GetType();
+        const ValueKind kind = field.GetType();
         // A signature is sent as a field without value.
-        const bool hasValue = kind != Kind::Signature && FormFieldHasValue(field);
+        const bool hasValue = kind != ValueKind::Signature && FormFieldHasValue(field);
         if (!hasValue) {
             if (!includeNoValueFields)
                 continue;
-            if (kind == Kind::RadioButton || kind == Kind::CheckBox) {
+            if (kind == ValueKind::RadioButton || kind == ValueKind::CheckBox) {
                 if (!HasEntryOf(list, name))
                     list.push_back({name, key, L"Off"});
             } else {
@@ -206,9 +205,9 @@ std::vector<FormValueEntry> MakeFormValueList(const std::vector<FormField::Ptr>&
             continue;
         }
         switch (kind) {
-        case Kind::PushButton:
+        case ValueKind::PushButton:
             PDL_THROW(ERR_INCONSISTENCY);
-        case Kind::RadioButton: {
+        case ValueKind::RadioButton: {
             As<RadioButton>(field);
             std::string value;
             ButtonValue(field.GetFieldADP(), value);
@@ -223,17 +222,17 @@ std::vector<FormValueEntry> MakeFormValueList(const std::vector<FormField::Ptr>&
             }
             break;
         }
-        case Kind::CheckBox:
+        case ValueKind::CheckBox:
             // One entry per field, from the field's value, whichever of its
             // widgets is checked.
             As<CheckBox>(field);
             if (!HasEntryOf(list, name))
                 list.push_back({name, key, CheckBoxValue(field)});
             break;
-        case Kind::Text:
+        case ValueKind::Text:
             list.push_back({name, key, CEL::ToWStr(As<Text>(field).GetText())});
             break;
-        case Kind::ComboBox: {
+        case ValueKind::ComboBox: {
             As<ComboBox>(field);
             std::vector<std::wstring> values;
             ChoiceValue(field.GetFieldADP(), values);
@@ -242,7 +241,7 @@ std::vector<FormValueEntry> MakeFormValueList(const std::vector<FormField::Ptr>&
             list.push_back({name, key, values.front()});
             break;
         }
-        case Kind::ListBox: {
+        case ValueKind::ListBox: {
             As<ListBox>(field);
             std::vector<std::wstring> values;
             ChoiceValue(field.GetFieldADP(), values);

@@ -98,7 +98,7 @@ private:
     std::vector<std::wstring>& m_Names;
 };
 
-TextPtr NewText(const std::wstring& text)
+TextPtr NewHideText(const std::wstring& text)
 {
     TextPtr made(new ADP::TextString());
     made->m_Value = CEL::ToU16(text);
@@ -175,7 +175,7 @@ Action::DictionaryPtr HideAction::MakeADPObject() const
         else if (!m_Fields.empty())
             entries.T_Field = Indirect(m_Fields.front()->GetWidgetADP());
         else
-            entries.T_TextString = NewText(m_Names.front());
+            entries.T_TextString = NewHideText(m_Names.front());
     } else if (count > 1) {
         ADP::Memory::SwapablePtr<TargetArray> targets(new TargetArray());
         targets->reserve(count);
@@ -184,7 +184,7 @@ Action::DictionaryPtr HideAction::MakeADPObject() const
         for (const FormField::Ptr& field : m_Fields)
             targets->emplace_back(Indirect(field->GetWidgetADP()));
         for (const std::wstring& name : m_Names)
-            targets->emplace_back(NewText(name));
+            targets->emplace_back(NewHideText(name));
         entries.T_Array = targets;
     }
     entries.H = m_Hide;

@@ -13,6 +13,7 @@
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fontkit/TypeSetter.h"
+#include "pdl/dal/forms/FieldFlags.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -20,18 +21,16 @@ namespace DAL {
 
 namespace {
 
-typedef ListBox::Selection Selection;
+typedef ListBox::Selection ListSelection;
 
-const std::uint32_t FlagReadOnly = 0x1;
 const std::uint32_t FlagMultiSelect = 0x200000;
-const std::uint32_t FlagCommitOnSelChange = 0x4000000;
 // The most indices a stored value may choose: values that repeat an export
 // value shared by many options would otherwise multiply.
 const std::size_t MaxChosen = 1u << 20;
 // A row's highlight reaches below its line box by this share of its height.
 const double HighlightDrop = 0.16667;
 
-std::vector<std::wstring> Exports(const ChoiceOptionList& options, const Selection& selection)
+std::vector<std::wstring> Exports(const ChoiceOptionList& options, const ListSelection& selection)
 {
     std::vector<std::wstring> values;
     values.reserve(selection.size());
@@ -52,10 +51,10 @@ ListBox::ListBox(const boost::shared_ptr<Core>& core, const PageHandle& page, co
                  const PDL::RectAltUS& rect)
     : ChoiceField(Type::ListBox, core, page, name, rect, FlagMultiSelect | FlagCommitOnSelChange)
 {
-    CompleteNewField([this]() { CreateAppStms(Selection()); });
+    CompleteNewField([this]() { CreateAppStms(ListSelection()); });
 }
 
-Selection ListBox::Checked(Selection selection, const ChoiceOptionList& options) const
+ListSelection ListBox::Checked(ListSelection selection, const ChoiceOptionList& options) const
 {
     if (selection.size() >= 2 && !GetFieldFlag(FlagMultiSelect))
         PDL_THROW(ERR_PDF_STRUCTURE, options.Size());
@@ -63,13 +62,13 @@ Selection ListBox::Checked(Selection selection, const ChoiceOptionList& options)
     return selection;
 }
 
-Selection ListBox::Match(const ChoiceOptionList& options, const std::vector<std::vector<std::size_t> >& hits) const
+ListSelection ListBox::Match(const ChoiceOptionList& options, const std::vector<std::vector<std::size_t> >& hits) const
 {
-    Selection chosen;
+    ListSelection chosen;
     for (const std::vector<std::size_t>& found : hits) {
         // One value that matches nothing makes the whole value unreadable.
         if (found.empty())
-            return Selection();
+            return ListSelection();
         if (chosen.size() + found.size() > MaxChosen)
             PDL_THROW(ERR_PDF_STRUCTURE, options.Size());
         chosen.insert(chosen.end(), found.begin(), found.end());
@@ -77,18 +76,18 @@ Selection ListBox::Match(const ChoiceOptionList& options, const std::vector<std:
     return chosen;
 }
 
-Selection ListBox::GetSelection() const { return SelectionOf(OptionList()); }
+ListSelection ListBox::GetSelection() const { return SelectionOf(OptionList()); }
 
-Selection ListBox::SelectionOf(const ChoiceOptionList& options) const
+ListSelection ListBox::SelectionOf(const ChoiceOptionList& options) const
 {
     if (!options.Has(0))
-        return Selection();
+        return ListSelection();
     std::vector<std::wstring> values;
     if (!ChainValues(false, values))
         return DefaultSelectionOf(options);
     // More values than options choose nothing.
     if (!options.Has(values.size() - 1))
-        return Selection();
+        return ListSelection();
     std::vector<std::vector<std::size_t> > hits;
     // The field's own /I decides where it names the options the values name.
     // In stored order each entry is checked alone; sorted, against the
@@ -98,7 +97,7 @@ Selection ListBox::SelectionOf(const ChoiceOptionList& options) const
     if (!stored.IsEmpty() && stored->size() == values.size()) {
         if (options.Sorted())
             hits = options.Find(values);
-        Selection indices;
+        ListSelection indices;
         for (std::size_t j = 0; j < values.size(); ++j) {
             const ADP::Memory::SwapablePtr<ADP::Integer> entry = (*stored.operator->())[j];
             if (entry.IsEmpty() || entry->m_Value < 0 ||
@@ -119,17 +118,17 @@ Selection ListBox::SelectionOf(const ChoiceOptionList& options) const
     return Checked(Match(options, hits), options);
 }
 
-Selection ListBox::GetDefaultSelection() const { return DefaultSelectionOf(OptionList()); }
+ListSelection ListBox::GetDefaultSelection() const { return DefaultSelectionOf(OptionList()); }
 
-Selection ListBox::DefaultSelectionOf(const ChoiceOptionList& options) const
+ListSelection ListBox::DefaultSelectionOf(const ChoiceOptionList& options) const
 {
     std::vector<std::wstring> values;
     if (!options.Has(0) || !ChainValues(true, values) || !options.Has(values.size() - 1))
-        return Selection();
+        return ListSelection();
     return Checked(Match(options, options.Find(values)), options);
 }
 
-void ListBox::CheckEntries(Selection& selection, std::size_t optionCount) const
+void ListBox::CheckEntries(ListSelection& selection, std::size_t optionCount) const
 {
     if (selection.size() >= 2 && !GetFieldFlag(FlagMultiSelect))
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
@@ -152,7 +151,7 @@ void ListBox::CheckEntries(Selection& selection, std::size_t optionCount) const
     std::sort(selection.begin(), selection.end());
 }
 
-void ListBox::SetSelection(Selection selection)
+void ListBox::SetSelection(ListSelection selection)
 {
     Validate();
     if (GetFieldFlag(FlagReadOnly))
@@ -171,7 +170,7 @@ void ListBox::SetSelection(Selection selection)
     PutLooks(looks);
 }
 
-void ListBox::SetDefaultSelection(Selection selection)
+void ListBox::SetDefaultSelection(ListSelection selection)
 {
     const ChoiceOptionList options = OptionList();
     CheckEntries(selection, options.Size());
@@ -194,8 +193,8 @@ void ListBox::SetFlag(Flag flag, bool value)
     }
     // Read while several options may still be chosen.
     const ChoiceOptionList options = OptionList();
-    const Selection held = SelectionOf(options);
-    const Selection byDefault = DefaultSelectionOf(options);
+    const ListSelection held = SelectionOf(options);
+    const ListSelection byDefault = DefaultSelectionOf(options);
     std::vector<std::wstring> values;
     const bool cutValue = held.size() >= 2 && ChainValues(false, values);
     if (cutValue) {
@@ -217,7 +216,7 @@ bool ListBox::ShowsDefault() const
 
 bool ListBox::IsOptionSelected(const ChoiceOptionList& options, std::size_t index) const
 {
-    const Selection selection = SelectionOf(options);
+    const ListSelection selection = SelectionOf(options);
     return std::binary_search(selection.begin(), selection.end(), index);
 }
 
@@ -227,7 +226,7 @@ void ListBox::FillLook(const FormHandle& form, bool byDefault, const ChoiceOptio
     LayOut(byDefault ? DefaultSelectionOf(options) : SelectionOf(options), options, form, fallbacks);
 }
 
-void ListBox::CreateAppStms(const Selection& selection)
+void ListBox::CreateAppStms(const ListSelection& selection)
 {
     const ChoiceOptionList options = OptionList();
     InstallLooks([&](const FormHandle& form, FieldFallbackFonts& fallbacks) {
@@ -235,7 +234,7 @@ void ListBox::CreateAppStms(const Selection& selection)
     });
 }
 
-FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selection& selection) const
+FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const ListSelection& selection) const
 {
     FormHandle form(new ADP::Stream_XObject_Form());
     FieldFallbackFonts fallbacks;
@@ -245,7 +244,7 @@ FormField::FormHandle ListBox::CreateAppStm(Appearance appearance, const Selecti
     return form;
 }
 
-void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle form) const
+void ListBox::CreateAppStm(Appearance, const ListSelection& selection, FormHandle form) const
 {
     FieldFallbackFonts fallbacks;
     LayOut(selection, OptionList(), form, fallbacks);
@@ -254,7 +253,7 @@ void ListBox::CreateAppStm(Appearance, const Selection& selection, FormHandle fo
         fallbacks.AddTo(*GetCore());
 }
 
-void ListBox::LayOut(const Selection& selection, const ChoiceOptionList& options, FormHandle form,
+void ListBox::LayOut(const ListSelection& selection, const ChoiceOptionList& options, FormHandle form,
                      FieldFallbackFonts& fallbacks) const
 {
     using namespace ADP::Content;
@@ -289,7 +288,7 @@ void ListBox::LayOut(const Selection& selection, const ChoiceOptionList& options
     const Helpers::TypeSetter setter(layout);
 
     // Row j is the line box of option j; the highlights go under the text.
-    Selection sorted = selection;
+    ListSelection sorted = selection;
     std::sort(sorted.begin(), sorted.end());
     const std::vector<PDL::RectAltU> rows = setter.GetLineBoxes();
     for (std::size_t j = 0; j < leading.size() && j < rows.size(); ++j) {

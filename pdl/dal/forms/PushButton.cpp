@@ -32,14 +32,14 @@ typedef ADP::Dictionary_AppearanceCharacteristicsPtr MKHandle;
 // /Ff of a push button.
 const std::int64_t PushButtonFlag = 0x10000;
 
-TextHandle NewText(const std::u16string& value)
+TextHandle NewButtonText(const std::u16string& value)
 {
     TextHandle text(new ADP::TextString());
     text->m_Value = value;
     return text;
 }
 
-std::wstring TextOf(const TextHandle& text) { return CEL::ToWStr(TextHandle(text)->m_Value); }
+std::wstring ButtonTextOf(const TextHandle& text) { return CEL::ToWStr(TextHandle(text)->m_Value); }
 
 bool IsLook(FormField::Appearance appearance)
 {
@@ -69,7 +69,7 @@ PushButton::PushButton(const boost::shared_ptr<Core>& core, const PageHandle& pa
     SetFieldAndWidget(field, field);
 
     field->FT = FieldDict::FieldType::Btn;
-    field->T = NewText(name);
+    field->T = NewButtonText(name);
     field->Ff = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(static_cast<long long>(PushButtonFlag)));
     ComposeDA(font, 10, RawColor{0, 0, 0});
     MakeButtonWidget(field, FieldHandle(), page, rect);
@@ -117,10 +117,10 @@ std::wstring PushButton::GetCaption(Appearance appearance) const
         PDL_THROW(ERR_WRONG_PARAM, static_cast<std::int32_t>(appearance));
     const MKHandle mk = widget->MK;
     if (appearance == Appearance::Rollover && !mk->RC.IsEmpty())
-        return TextOf(mk->RC);
+        return ButtonTextOf(mk->RC);
     if (appearance == Appearance::Down && !mk->AC.IsEmpty())
-        return TextOf(mk->AC);
-    return mk->CA.IsEmpty() ? std::wstring() : TextOf(mk->CA);
+        return ButtonTextOf(mk->AC);
+    return mk->CA.IsEmpty() ? std::wstring() : ButtonTextOf(mk->CA);
 }
 
 void PushButton::SetCaption(Appearance appearance, const std::wstring& caption)
@@ -144,19 +144,19 @@ void PushButton::SetCaption(Appearance appearance, const std::wstring& caption)
     const std::u16string text = CEL::ToU16(caption);
     switch (appearance) {
     case Appearance::Down:
-        mk->AC = NewText(text);
+        mk->AC = NewButtonText(text);
         break;
     case Appearance::Rollover:
-        mk->RC = NewText(text);
+        mk->RC = NewButtonText(text);
         break;
     default: {
         // The rollover and down captions in effect stay so.
         const std::u16string old = mk->CA.IsEmpty() ? std::u16string() : TextHandle(mk->CA)->m_Value;
         if (mk->RC.IsEmpty())
-            mk->RC = NewText(old);
+            mk->RC = NewButtonText(old);
         if (mk->AC.IsEmpty())
-            mk->AC = NewText(old);
-        mk->CA = NewText(text);
+            mk->AC = NewButtonText(old);
+        mk->CA = NewButtonText(text);
         break;
     }
     }

@@ -23,7 +23,6 @@ typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 typedef FormField::FormHandle FormHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 
 std::string AsOf(const FieldHandle& widget)
 {
@@ -52,7 +51,7 @@ RadioButton::OnStateName RadioButton::GetOnStateName(const FieldHandle& field, c
     if (OptStateNames(field, widget, names))
         return names;
     const std::string as = AsOf(widget);
-    if (!as.empty() && as != Off)
+    if (!as.empty() && as != kOffState)
         return {as};
     const std::string key = FirstOnStateKey(widget);
     if (!key.empty())
@@ -72,7 +71,7 @@ void RadioButton::ShowState(FieldHandle widget, const std::string& target, const
         widget.MarkModified();
         widget->AS = NewName(target);
     }
-    CreateAppStms(false, widget, false, Off);
+    CreateAppStms(false, widget, false, kOffState);
     CreateAppStms(false, widget, true, state);
 }
 
@@ -89,21 +88,21 @@ void RadioButton::SetChecked(bool checked)
     const OnStateName n = GetOnStateName(GetFieldADP(), GetWidgetADP());
     FieldHandle field = GetFieldADP();
     field.MarkModified();
-    field->V = NewName(checked ? n.back() : Off);
+    field->V = NewName(checked ? n.back() : kOffState);
 
     const bool unison = (flags & kFieldRadiosInUnison) != 0;
     std::vector<FieldHandle> widgets;
     GetAllWidgets(field, widgets);
     for (const FieldHandle& w : widgets) {
         if (SameNode(w, GetWidgetADP())) {
-            ShowState(w, checked ? n.back() : Off, n.back());
+            ShowState(w, checked ? n.back() : kOffState, n.back());
             continue;
         }
         const OnStateName other = GetOnStateName(field, w);
         if (unison && other.front() == n.front())
-            ShowState(w, checked ? other.back() : Off, other.back());
-        else if (checked && AsOf(w) != Off)
-            ShowState(w, Off, other.back());
+            ShowState(w, checked ? other.back() : kOffState, other.back());
+        else if (checked && AsOf(w) != kOffState)
+            ShowState(w, kOffState, other.back());
     }
 }
 
@@ -120,7 +119,7 @@ void RadioButton::Reset(bool all)
     GetAllWidgets(GetFieldADP(), widgets);
     for (const FieldHandle& w : widgets) {
         const OnStateName names = GetOnStateName(GetFieldADP(), w);
-        ShowState(w, hasDefault && byDefault == names.front() ? names.back() : Off, names.back());
+        ShowState(w, hasDefault && byDefault == names.front() ? names.back() : kOffState, names.back());
     }
 }
 
@@ -129,7 +128,7 @@ void RadioButton::SetExportedValue(const std::u16string& value)
     Validate();
     const std::string name = TextToStateName(value);
     // "Off" as the on-state would take the place of the off streams.
-    if (value.empty() || name == Off)
+    if (value.empty() || name == kOffState)
         PDL_THROW(ERR_WRONG_PARAM);
     if (GetExportedValue() == value)
         return;
@@ -155,7 +154,7 @@ void RadioButton::SetExportedValue(const std::u16string& value)
     FieldHandle widget = GetWidgetADP();
     const std::string old = GetOnStateName(field, widget).back();
     RenameOnState(widget, name);
-    if (!widget->AS.IsEmpty() && widget->AS->m_Value != Off) {
+    if (!widget->AS.IsEmpty() && widget->AS->m_Value != kOffState) {
         widget.MarkModified();
         widget->AS = NewName(name);
     }
@@ -200,10 +199,10 @@ void RadioButton::SetFlag(Flag flag, bool value)
         // The other widgets of this button's very names no longer follow it.
         const OnStateName own = GetOnStateName(field, GetWidgetADP());
         for (std::size_t i = 0; i < widgets.size(); ++i)
-            if (!SameNode(widgets[i], GetWidgetADP()) && names[i] == own && AsOf(widgets[i]) != Off) {
+            if (!SameNode(widgets[i], GetWidgetADP()) && names[i] == own && AsOf(widgets[i]) != kOffState) {
                 FieldHandle w = widgets[i];
                 w.MarkModified();
-                w->AS = NewName(Off);
+                w->AS = NewName(kOffState);
             }
         return;
     }
@@ -220,7 +219,7 @@ void RadioButton::SetFlag(Flag flag, bool value)
             break;
         }
     for (std::size_t i = 0; i < widgets.size(); ++i)
-        ShowState(widgets[i], !onExport.empty() && names[i].front() == onExport ? names[i].back() : Off,
+        ShowState(widgets[i], !onExport.empty() && names[i].front() == onExport ? names[i].back() : kOffState,
                   names[i].back());
 }
 

@@ -24,21 +24,21 @@ namespace {
 using namespace ADP::Content;
 typedef FormField::Appearance Look;
 
-const double kCircle = 0.552;
+const double kRadioCircle = 0.552;
 // The dot of the normal on state.
 const double kDotGray = 0.4;
 
 // The square the drawing stands in: side S = 2r centred at (cx, cy) in the
 // layout box W by H (the widget turned upright), the border width b kept to
 // r, and the step u the dot is measured in.
-struct Layout {
+struct RadioLayout {
     double w, h, W, H, r, cx, cy, b, u;
     CEL::RightAnglesDegs rotation;
 };
 
-Layout MakeLayout(const FormField& field)
+RadioLayout MakeRadioLayout(const FormField& field)
 {
-    Layout L;
+    RadioLayout L;
     const PDL::RectAltUS rect = field.GetRect();
     // A negative size fails here.
     const CEL::Size<PDL::UserSpace> size(rect.x2 - rect.x1, rect.y2 - rect.y1);
@@ -61,7 +61,7 @@ Layout MakeLayout(const FormField& field)
 // clockwise, four curves; not closed.
 void AppendCircle(Operators& ops, double cx, double cy, double rho)
 {
-    const double k = kCircle * rho;
+    const double k = kRadioCircle * rho;
     ops.push_back(new Operator_m(cx - rho, cy));
     ops.push_back(new Operator_c(cx - rho, cy + k, cx - k, cy + rho, cx, cy + rho));
     ops.push_back(new Operator_c(cx + k, cy + rho, cx + rho, cy + k, cx + rho, cy));
@@ -72,7 +72,7 @@ void AppendCircle(Operators& ops, double cx, double cy, double rho)
 // The round border: the circle through the middle of the band, in the
 // style's tones; beveled and inset stroke its lower-right half again.
 void AppendRoundBorder(Operators& ops, ADP::Dictionary_BorderStyle::S style, const RawColor& color,
-                       const LineDashPattern& dash, const Layout& L, Look look)
+                       const LineDashPattern& dash, const RadioLayout& L, Look look)
 {
     typedef ADP::Dictionary_BorderStyle::S Style;
     const double rho = L.r - L.b / 2;
@@ -136,7 +136,7 @@ double RadioButton::GetFontSize() const
     const double raw = GetFontSizeRaw();
     if (raw != 0)
         return raw;
-    return 12 * MakeLayout(*this).u;
+    return 12 * MakeRadioLayout(*this).u;
 }
 
 void RadioButton::CreateAppStm(Appearance appearance, bool on, FormHandle form) const
@@ -144,7 +144,7 @@ void RadioButton::CreateAppStm(Appearance appearance, bool on, FormHandle form) 
     if (form.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
     form.MarkModified();
-    const Layout L = MakeLayout(*this);
+    const RadioLayout L = MakeRadioLayout(*this);
     const double t = std::min(GetFontSize() / 12, L.u);
     const RawColor text = GetFontColorRaw();
     const ADP::Dictionary_BorderStyle::S style = GetBorderStyle();

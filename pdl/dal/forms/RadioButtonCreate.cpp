@@ -21,7 +21,6 @@ namespace {
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 // /Ff of a new group: a radio group that cannot be switched off.
 const std::int64_t NewGroupFlags = 0xC000;
 
@@ -67,7 +66,7 @@ RadioButton::RadioButton(const boost::shared_ptr<Core>& core, const PageHandle& 
         names = {FirstFree("", taken)};
 
     FieldHandle widget = JoinField(*existing, rect);
-    widget->AS = NewName(Off);
+    widget->AS = NewName(kOffState);
     if (withOpt) {
         std::vector<std::u16string> texts;
         for (const OnStateName& n : taken)
@@ -77,7 +76,7 @@ RadioButton::RadioButton(const boost::shared_ptr<Core>& core, const PageHandle& 
     }
 
     AddWidgetToAnnots(widget);
-    CreateAppStms(true, widget, false, Off);
+    CreateAppStms(true, widget, false, kOffState);
     CreateAppStms(true, widget, true, names.back());
 }
 

@@ -6,9 +6,14 @@
 // same whatever locale the caller runs under.
 #include <string>
 
+#include "pdl/adp/Dictionary_Appearance.h"
+
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+
+// The appearance state every button has beside its on states.
+const char* const kOffState = ADP::Dictionary_Appearance::NAME_OFF;
 
 std::u16string StateNameToText(const std::string& name);
 // A text with U+0000 or an unpaired surrogate: "PDL::ERR_WRONG_PARAM".

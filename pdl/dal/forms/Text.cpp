@@ -11,6 +11,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/FieldFallback.h"
+#include "pdl/dal/forms/FieldFlags.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 
@@ -24,9 +25,6 @@ typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 typedef ADP::Memory::SwapablePtr<ADP::TextString> TextHandle;
 
-const std::uint32_t FlagReadOnly = 0x1;
-const std::uint32_t FlagMultiline = 0x1000;
-const std::uint32_t FlagPassword = 0x2000;
 
 // The /Ff bit of a text flag, 0 for the base's flags.
 std::uint32_t TextFlagBit(FormField::Flag flag)
@@ -51,7 +49,7 @@ std::uint32_t TextFlagBit(FormField::Flag flag)
     }
 }
 
-TextHandle NewText(const std::u16string& text)
+TextHandle NewFieldText(const std::u16string& text)
 {
     TextHandle string(new ADP::TextString());
     string->m_Value = text;
@@ -157,7 +155,7 @@ void Text::SetText(const std::u16string& text)
     FieldHandle field = GetFieldADP();
     const TextHandle previous = field->V_String;
     field.MarkModified();
-    field->V_String = NewText(stored);
+    field->V_String = NewFieldText(stored);
     try {
         CreateAppStms(GetText());
     } catch (...) {
@@ -175,7 +173,7 @@ void Text::SetDefaultText(const std::u16string& text)
     const std::u16string shown = GetText();
     FieldHandle field = GetFieldADP();
     field.MarkModified();
-    field->DV_String = text.empty() ? TextHandle() : NewText(text);
+    field->DV_String = text.empty() ? TextHandle() : NewFieldText(text);
     Reset(false);
     // Without a value the reset removes nothing, yet the new default shows.
     if (!hadValue && GetText() != shown)
@@ -206,7 +204,7 @@ void Text::Reset(bool all)
                         !sibling->V_Signature.IsEmpty())
                         continue;
                     sibling.MarkModified();
-                    sibling->V_String = NewText(value);
+                    sibling->V_String = NewFieldText(value);
                 }
             }
             node.MarkModified();

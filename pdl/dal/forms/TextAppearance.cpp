@@ -16,6 +16,7 @@
 #include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/forms/FieldFallback.h"
+#include "pdl/dal/forms/FieldFlags.h"
 #include "pdl/dal/forms/GeneratedLook.h"
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/fontkit/BasicFont.h"
@@ -31,8 +32,6 @@ using namespace ADP::Content;
 typedef FormField::FormHandle FormHandle;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> StatesHandle;
 
-const std::uint32_t FlagMultiline = 0x1000;
-const std::uint32_t FlagPassword = 0x2000;
 const std::uint32_t FlagFileSelect = 0x100000;
 const std::uint32_t FlagComb = 0x1000000;
 // The sizes an automatic font size keeps to, and the room it leaves right
@@ -65,14 +64,14 @@ bool EveryStream(const FormField::FieldHandle& widget, Patch patch)
     return true;
 }
 
-bool IsFillColor(OperatorType type)
+bool IsTextFillColor(OperatorType type)
 {
     return type == OperatorType::cs || type == OperatorType::sc || type == OperatorType::scn ||
            type == OperatorType::g || type == OperatorType::rg || type == OperatorType::k;
 }
 
 // After these the fill colour may differ, or something has been painted.
-bool EndsColorSearch(OperatorType type)
+bool EndsTextColorSearch(OperatorType type)
 {
     switch (type) {
     case OperatorType::Q:
@@ -357,13 +356,13 @@ bool Text::UpdateAppStm(FormHandle form, const RawColor& color)
             const OperatorType type = (*back)->Type;
             if (type == OperatorType::TJ)
                 break;
-            if (IsFillColor(type)) {
+            if (IsTextFillColor(type)) {
                 delete *back;
                 *back = fill->Clone();
                 changed = true;
                 break;
             }
-            if (EndsColorSearch(type)) {
+            if (EndsTextColorSearch(type)) {
                 operators.insert(std::next(back), fill->Clone());
                 changed = true;
                 break;

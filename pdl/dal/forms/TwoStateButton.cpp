@@ -26,7 +26,6 @@ typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef FormField::FieldHandle FieldHandle;
 typedef FormField::FormHandle FormHandle;
 
-const char* const Off = ADP::Dictionary_Appearance::NAME_OFF;
 
 } // namespace
 
@@ -156,7 +155,7 @@ void TwoStateButton::SetDefaultChecked(bool checked)
     const std::string exported = NamesOf(GetWidgetADP()).front();
     FieldHandle field = GetFieldADP();
     field.MarkModified();
-    field->DV = NewName(checked ? exported : Off);
+    field->DV = NewName(checked ? exported : kOffState);
     Reset(false);
 }
 
@@ -185,7 +184,7 @@ void TwoStateButton::SetRect(const PDL::RectAltUS& rect)
 
 void TwoStateButton::Regenerate(const FieldHandle& widget)
 {
-    CreateAppStms(true, widget, false, Off);
+    CreateAppStms(true, widget, false, kOffState);
     CreateAppStms(true, widget, true, NamesOf(widget).back());
 }
 
@@ -218,7 +217,7 @@ FormField::FormHandle TwoStateButton::GetDefaultAppStmADP(Appearance appearance)
     const bool byDefault = IsDefaultChecked();
     if (byDefault == IsChecked())
         return GetAppStmADP(appearance);
-    return StateStream(GetWidgetADP(), byDefault ? NamesOf(GetWidgetADP()).back() : std::string(Off), appearance);
+    return StateStream(GetWidgetADP(), byDefault ? NamesOf(GetWidgetADP()).back() : std::string(kOffState), appearance);
 }
 
 bool TwoStateButton::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,

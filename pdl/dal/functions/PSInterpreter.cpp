@@ -12,7 +12,7 @@ namespace DAL {
 
 namespace {
 
-const double kPi = 3.14159265358979;
+const double kPSPi = 3.14159265358979;
 
 typedef std::vector<PSOperand> Stack;
 
@@ -28,7 +28,7 @@ PSOperand Int(std::int64_t v)
     return o;
 }
 
-PSOperand Real(double v)
+PSOperand PSReal(double v)
 {
     PSOperand o;
     o.Kind = PSOperand::Real;
@@ -111,7 +111,7 @@ bool Equal(const PSOperand& a, const PSOperand& b)
 }
 
 // "lt" 0, "le" 1, "gt" 2, "ge" 3.
-bool Compare(const PSOperand& a, const PSOperand& b, int relation)
+bool PSCompare(const PSOperand& a, const PSOperand& b, int relation)
 {
     if (IsInt(a) && IsInt(b)) {
         const std::int32_t x = a.IntValue, y = b.IntValue;
@@ -138,7 +138,7 @@ double Atan(double num, double den)
 {
     if (num == 0 && den == 0)
         PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-    double deg = std::atan2(num, den) * 180 / kPi;
+    double deg = std::atan2(num, den) * 180 / kPSPi;
     if (deg < 0)
         deg += 360;
     // A tiny negative angle rounds up to 360 itself.
@@ -252,24 +252,24 @@ void ArithmeticStep(const PSOperator& op, Stack& stack)
     switch (op.Code) {
     case 0: // abs
         UnaryNumber(stack, x);
-        Push(stack, IsInt(x) ? Int(std::llabs(static_cast<long long>(x.IntValue))) : Real(std::fabs(x.RealValue)));
+        Push(stack, IsInt(x) ? Int(std::llabs(static_cast<long long>(x.IntValue))) : PSReal(std::fabs(x.RealValue)));
         return;
     case 1: // add
         BinaryNumbers(stack, a, b);
         Push(stack, IsInt(a) && IsInt(b) ? Int(static_cast<std::int64_t>(a.IntValue) + b.IntValue)
-                                         : Real(a.AsReal() + b.AsReal()));
+                                         : PSReal(a.AsReal() + b.AsReal()));
         return;
     case 2: // atan
         BinaryNumbers(stack, a, b);
-        Push(stack, Real(Atan(a.AsReal(), b.AsReal())));
+        Push(stack, PSReal(Atan(a.AsReal(), b.AsReal())));
         return;
     case 3: // ceiling
         UnaryNumber(stack, x);
-        Push(stack, IsInt(x) ? x : Real(std::ceil(x.RealValue)));
+        Push(stack, IsInt(x) ? x : PSReal(std::ceil(x.RealValue)));
         return;
     case 4: // cos
         UnaryNumber(stack, x);
-        Push(stack, Real(std::cos(x.AsReal() * kPi / 180)));
+        Push(stack, PSReal(std::cos(x.AsReal() * kPSPi / 180)));
         return;
     case 5: // cvi
         UnaryNumber(stack, x);
@@ -277,19 +277,19 @@ void ArithmeticStep(const PSOperator& op, Stack& stack)
         return;
     case 6: // cvr
         UnaryNumber(stack, x);
-        Push(stack, Real(x.AsReal()));
+        Push(stack, PSReal(x.AsReal()));
         return;
     case 7: // div
         BinaryNumbers(stack, a, b);
-        Push(stack, Real(a.AsReal() / b.AsReal()));
+        Push(stack, PSReal(a.AsReal() / b.AsReal()));
         return;
     case 8: // exp
         BinaryNumbers(stack, a, b);
-        Push(stack, Real(Power(a.AsReal(), b.AsReal())));
+        Push(stack, PSReal(Power(a.AsReal(), b.AsReal())));
         return;
     case 9: // floor
         UnaryNumber(stack, x);
-        Push(stack, IsInt(x) ? x : Real(std::floor(x.RealValue)));
+        Push(stack, IsInt(x) ? x : PSReal(std::floor(x.RealValue)));
         return;
     case 10: // idiv
     case 13: // mod
@@ -301,39 +301,39 @@ void ArithmeticStep(const PSOperator& op, Stack& stack)
         UnaryNumber(stack, x);
         if (!(x.AsReal() > 0))
             PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-        Push(stack, Real(op.Code == 11 ? std::log(x.AsReal()) : std::log10(x.AsReal())));
+        Push(stack, PSReal(op.Code == 11 ? std::log(x.AsReal()) : std::log10(x.AsReal())));
         return;
     case 14: // mul
         BinaryNumbers(stack, a, b);
         Push(stack, IsInt(a) && IsInt(b) ? Int(static_cast<std::int64_t>(a.IntValue) * b.IntValue)
-                                         : Real(a.AsReal() * b.AsReal()));
+                                         : PSReal(a.AsReal() * b.AsReal()));
         return;
     case 15: // neg
         UnaryNumber(stack, x);
-        Push(stack, IsInt(x) ? Int(-static_cast<std::int64_t>(x.IntValue)) : Real(-x.RealValue));
+        Push(stack, IsInt(x) ? Int(-static_cast<std::int64_t>(x.IntValue)) : PSReal(-x.RealValue));
         return;
     case 16: // round: halves go up
         UnaryNumber(stack, x);
-        Push(stack, IsInt(x) ? x : Real(std::floor(x.RealValue + 0.5)));
+        Push(stack, IsInt(x) ? x : PSReal(std::floor(x.RealValue + 0.5)));
         return;
     case 17: // sin
         UnaryNumber(stack, x);
-        Push(stack, Real(std::sin(x.AsReal() * kPi / 180)));
+        Push(stack, PSReal(std::sin(x.AsReal() * kPSPi / 180)));
         return;
     case 18: // sqrt
         UnaryNumber(stack, x);
         if (x.AsReal() < 0)
             PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-        Push(stack, Real(std::sqrt(x.AsReal())));
+        Push(stack, PSReal(std::sqrt(x.AsReal())));
         return;
     case 19: // sub
         BinaryNumbers(stack, a, b);
         Push(stack, IsInt(a) && IsInt(b) ? Int(static_cast<std::int64_t>(a.IntValue) - b.IntValue)
-                                         : Real(a.AsReal() - b.AsReal()));
+                                         : PSReal(a.AsReal() - b.AsReal()));
         return;
     case 20: // truncate
         UnaryNumber(stack, x);
-        Push(stack, IsInt(x) ? x : Real(std::trunc(x.RealValue)));
+        Push(stack, IsInt(x) ? x : PSReal(std::trunc(x.RealValue)));
         return;
     default:
         PDL_THROW(PDL::ERR_PS_SYNTAX);
@@ -369,7 +369,7 @@ void RelationalStep(const PSOperator& op, Stack& stack)
     case 26: // le
     case 27: // lt
         BinaryNumbers(stack, a, b);
-        Push(stack, Bool(Compare(a, b, op.Code == 24 ? 3 : op.Code == 25 ? 2 : op.Code == 26 ? 1 : 0)));
+        Push(stack, Bool(PSCompare(a, b, op.Code == 24 ? 3 : op.Code == 25 ? 2 : op.Code == 26 ? 1 : 0)));
         return;
     case 29: // not
         Need(stack, 1);

@@ -32,6 +32,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/GlyphCache.h"
+#include "pdl/dal/rendering/RendererLayer.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/Type3Record.h"
 #include "pdl/dal/rendering/VertexSource.h"
@@ -57,7 +58,7 @@ const std::size_t kMaxCodeBytes = 4;
 // The Type 3 FontMatrix when the font gives none.
 const agg::trans_affine kDefaultType3Matrix(0.001, 0, 0, 0.001, 0, 0);
 
-bool IsPattern(const Renderer::ColorSpacePtr& space)
+bool IsTextPattern(const Renderer::ColorSpacePtr& space)
 {
     return !space.IsEmpty() && space->Family == ADP::ColorSpace::Type::Pattern;
 }
@@ -82,17 +83,6 @@ bool ClipsGlyphs(std::int32_t mode)
 {
     return mode >= 4 && mode <= 7;
 }
-
-// Puts a flag back on every way out.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value) : m_Flag(flag), m_Saved(flag) { m_Flag = value; }
-    ~FlagScope() { m_Flag = m_Saved; }
-
-private:
-    bool& m_Flag;
-    bool m_Saved;
-};
 
 // Thrown when text shows a Type 3 font whose glyph procedure runs now: the
 // rest of that procedure is left out (one warning per run), so a glyph that
@@ -351,7 +341,7 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
         if (!(u > 0 && t > 0 && std::isfinite(u) && std::isfinite(t)))
             face = nullptr;
         if (face) {
-            bitmap = options.m_GlyphBitmaps && mode == 0 && !IsPattern(m_State.m_FillColorSpace) &&
+            bitmap = options.m_GlyphBitmaps && mode == 0 && !IsTextPattern(m_State.m_FillColorSpace) &&
                      m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData && device.shx == 0 && device.shy == 0 &&
                      std::fabs(std::fabs(device.sx) - std::fabs(device.sy)) <= 1e-9 * t && t >= kMinBitmapEm &&
                      t < kMaxBitmapEm;

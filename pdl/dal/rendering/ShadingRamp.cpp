@@ -19,7 +19,7 @@ namespace {
 
 std::atomic<std::uint64_t> l_ConvertedRamps(0);
 
-bool IsDeviceFamily(ADP::ColorSpace::Type family)
+bool IsRampDeviceFamily(ADP::ColorSpace::Type family)
 {
     return family == ADP::ColorSpace::Type::DeviceGray || family == ADP::ColorSpace::Type::DeviceRGB ||
            family == ADP::ColorSpace::Type::DeviceCMYK;
@@ -90,7 +90,7 @@ void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorS
     const std::vector<double>* kept = nullptr;
     if (store) {
         key.m_Family = static_cast<int>(colorSpace->Family);
-        key.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
+        key.m_Space = IsRampDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
         key.m_Target = static_cast<int>(target);
         key.m_Colors = outputs;
         kept = store->Ramp(key);

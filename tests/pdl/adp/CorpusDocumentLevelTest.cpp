@@ -24,6 +24,8 @@
 #include "pdl/adp/TypedSaveSupport.h"
 #include "pdl/cos/TextCodecs.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -414,3 +416,5 @@ TEST_F(CorpusDocumentLevel, PageLabelsSurviveARewriteOfTheirTree)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,38 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "pdl/cos/Common.h"
+#include "support/ScopedEnv.h"
 
 using namespace Talvorennick;
 namespace ADP = PDL::ADP;
 
+using TestSupport::ScopedEnv;
+
 namespace {
 
 const std::vector<std::wstring> kDirs{std::filesystem::path(QVT_TEST_DATA_DIR).wstring()};
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name)
-    {
-        const char* old = std::getenv(name);
-        m_Had = old != nullptr;
-        if (m_Had)
-            m_Old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Had)
-            setenv(m_Name, m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had;
-    std::string m_Old;
-};
 
 std::string OnlyCode(const CEL::Errors& errors)
 {

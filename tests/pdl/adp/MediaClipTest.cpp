@@ -13,6 +13,8 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Strings.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -151,3 +153,5 @@ TEST_F(MediaClips, MustHonourAndBestEffortDictionaries)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,6 +10,8 @@
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -107,3 +109,5 @@ TEST_F(MediaCriteria, SoftwareIdentifiers)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

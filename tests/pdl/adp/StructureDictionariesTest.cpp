@@ -11,6 +11,8 @@
 #include "pdl/adp/Dictionary_UserProperty.h"
 #include "pdl/adp/FormObjectsSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -116,3 +118,5 @@ TEST_F(StructureDictionaries, ReferencesPropertiesAndMarkInformation)
     EXPECT_EQ(Rewritten<ADP::Dictionary_MarkInformation>("<< /Suspects false /Marked 1 >>"),
               Canon("<< /Marked 1 /Suspects false >>"));
 }
+
+} // namespace QVT_UNITY_ID

@@ -6,6 +6,8 @@
 #include "pdl/adp/AdpTestSupport.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -451,3 +453,5 @@ TEST_F(LazyStreams, LoadsThatReachThemselvesAreRefused)
     ADP::Memory::SwapablePtr<ChainDict> shallow = doc->GetObjectPtr(Ref(first + depth - 20));
     EXPECT_EQ(shallow->m_Depth, 19);
 }
+
+} // namespace QVT_UNITY_ID

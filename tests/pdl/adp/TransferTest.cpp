@@ -5,6 +5,8 @@
 // untouched), undo of a copy, and a copy saved and read by qpdf.
 #include "pdl/adp/TypedSaveSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -296,3 +298,5 @@ TEST_F(Transfer, ACopyIsUndoneWithItsSnapshot)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,6 +10,8 @@
 #include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedValuesSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -214,3 +216,5 @@ TEST_F(TypedClasses, AnEntryOfThreeClassesIsReadOnce)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -8,6 +8,8 @@
 #include "CEL/CatchErrors.h"
 #include "pdl/cos/Object.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using CEL::Testing::CatchErrors;
@@ -285,3 +287,5 @@ TEST(DictionaryTest, AssignFromADictionaryNestedInItself)
     EXPECT_EQ((Strings{"Deep", "Other"}), Keys(outer));
     EXPECT_EQ("value", outer.Get("Deep")->text);
 }
+
+} // namespace QVT_UNITY_ID

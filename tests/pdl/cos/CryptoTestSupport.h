@@ -15,6 +15,7 @@
 
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectTextSupport.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/Writer.h"
 #include "pdl/ErrorCodes.h"
@@ -77,14 +78,6 @@ inline void WriteFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-// One object from PDF text (PDF 1.7, lenient).
-inline COS::ObjectPtr Parse(const std::string& text)
-{
-    const std::string bytes = text + " ";
-    COS::Reader reader(IO::InputStream::ConstPtr(new IO::ConstStringBuffer(bytes)), nullptr, 7, false);
-    return reader.Read(false, true);
 }
 
 inline std::string Serialize(const COS::Object& object)

@@ -17,6 +17,9 @@
 #include "pdl/io/File.h"
 #include "pdl/io/StringBuffer.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using COS::ObjectPtr;
@@ -370,3 +373,5 @@ TEST_F(DocumentCryptTest, FilesEncryptedHereOpenInQpdf)
         }
     }
 }
+
+} // namespace QVT_UNITY_ID

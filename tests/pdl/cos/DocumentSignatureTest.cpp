@@ -10,6 +10,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 std::string Bytes(std::initializer_list<int> values)
@@ -406,6 +407,7 @@ TEST_F(DocumentSignatureTest, OverlappingRangesMakeAnInvalidSignature)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace COS
 } // namespace PDL

@@ -7,6 +7,8 @@
 
 #include "pdl/cos/md5.h"
 
+namespace QVT_UNITY_ID {
+
 namespace {
 
 std::string Hex(const unsigned char* bytes, std::size_t size)
@@ -146,3 +148,5 @@ TEST(MD5Primitive, BitCountCarriesIntoHighWord)
     EXPECT_EQ(8u, ctx.bit_count[0]);
     EXPECT_EQ(1u, ctx.bit_count[1]);
 }
+
+} // namespace QVT_UNITY_ID

@@ -12,6 +12,9 @@
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using COS::ObjectPtr;
@@ -396,3 +399,5 @@ TEST_F(WalkerTest, EmbeddedFilesAndClearTextMetadata)
     clear.Encrypt(encrypted, kID);
     EXPECT_EQ(Rc4("<xmp/>"), encrypted.text);
 }
+
+} // namespace QVT_UNITY_ID

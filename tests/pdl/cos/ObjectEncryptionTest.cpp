@@ -11,6 +11,9 @@
 #include "pdl/cos/CryptoTestSupport.h"
 #include "pdl/cos/ObjectEncryption.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using COS::EncryptionData;
@@ -194,3 +197,5 @@ TEST_F(ObjectCipherTest, AESNeedsAFileKeyOfSevenBytesOrMore)
     COS::Encrypt_Algorithm_3_1(data, ObjID(1, 0), Key(7), COS::AES128, true);
     EXPECT_EQ("abc", data);
 }
+
+} // namespace QVT_UNITY_ID

@@ -19,6 +19,8 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ShortNumber.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using CEL::Testing::CatchErrors;
@@ -697,3 +699,5 @@ TEST(ObjIDTest, ComparesFieldByField)
     EXPECT_TRUE(COS::ObjID(9999999999ULL, 65534).IsValid());
     EXPECT_FALSE(COS::ObjID().IsValid());
 }
+
+} // namespace QVT_UNITY_ID

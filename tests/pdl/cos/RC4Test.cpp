@@ -6,6 +6,8 @@
 
 #include "pdl/cos/rc4.h"
 
+namespace QVT_UNITY_ID {
+
 namespace {
 
 typedef std::vector<unsigned char> Bytes;
@@ -123,3 +125,5 @@ TEST(RC4Primitive, NonPositiveLengthChangesNothing)
     EXPECT_EQ(0, std::memcmp(&before, &ctx, sizeof(ctx)));
     EXPECT_EQ(Bytes(8, 0x5A), data);
 }
+
+} // namespace QVT_UNITY_ID

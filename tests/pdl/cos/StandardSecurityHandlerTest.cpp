@@ -13,6 +13,9 @@
 #include "pdl/cos/PasswordAlgorithms.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using COS::ObjectPtr;
@@ -592,3 +595,5 @@ TEST_F(HandlerTest, OwnerValuesOfBothRoundFormsAreRecognised)
         }
     }
 }
+
+} // namespace QVT_UNITY_ID

@@ -25,6 +25,9 @@
 #include "pdl/io/FileSystem.h"
 #include "pdl/io/IoTestSupport.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using COS::ObjID;
@@ -686,3 +689,5 @@ TEST(TempStorePlacement, HolesFollowTheEntries)
     space.Clear();
     EXPECT_EQ(0, space.FindPlace(1, 1).offset);
 }
+
+} // namespace QVT_UNITY_ID

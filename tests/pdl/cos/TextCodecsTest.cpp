@@ -7,6 +7,8 @@
 #include "CEL/Init.h"
 #include "pdl/cos/TextCodecs.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 
@@ -233,3 +235,5 @@ TEST(DateStringEncode, WritesValuesUnvalidatedInFull)
 {
     EXPECT_EQ("D:65535255255255255255-128'255'", COS::DateStringEncode(65535, 255, 255, 255, 255, 255, -128, 255));
 }
+
+} // namespace QVT_UNITY_ID

@@ -14,6 +14,8 @@
 #include "pdl/adp/Dictionary_Name.h"
 #include "pdl/adp/NameTree.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 namespace ADP = PDL::ADP;
@@ -180,3 +182,5 @@ TEST_F(EmbeddedFileTreeTest, DamagedTreesFailCleanlyAndStayUnchanged)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,10 +10,13 @@
 
 #include "pdl/adp/Init.h"
 #include "pdl/cos/Common.h"
+#include "support/ScopedEnv.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 namespace ADP = PDL::ADP;
+
+using TestSupport::ScopedEnv;
 
 namespace {
 
@@ -24,31 +27,6 @@ CEL::Errors Start(const std::vector<std::wstring>& dirs = kDirs)
     return DAL::Initialize(dirs, L"", nullptr, nullptr, DAL::ColorSpace::Gray18, DAL::ColorSpace::SRGB,
                            DAL::ColorSpace::CMYK, true);
 }
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_Name(name)
-    {
-        const char* old = std::getenv(name);
-        m_Had = old != nullptr;
-        if (m_Had)
-            m_Old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv()
-    {
-        if (m_Had)
-            setenv(m_Name, m_Old.c_str(), 1);
-        else
-            unsetenv(m_Name);
-    }
-
-private:
-    const char* m_Name;
-    bool m_Had;
-    std::string m_Old;
-};
 
 std::string OnlyCode(const CEL::Errors& errors)
 {

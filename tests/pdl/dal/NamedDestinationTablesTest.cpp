@@ -20,6 +20,8 @@
 #include "pdl/adp/NameTree.h"
 #include "pdl/dal/NameTreeWalks.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
 namespace ADP = PDL::ADP;
@@ -269,3 +271,5 @@ TEST_F(NamedDestinationTablesTest, RefusedTablesChangeNothing)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -14,6 +14,8 @@
 #include "pdl/io/FileSystem.h"
 #include "pdl/io/TempFile.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using Testing::CodeOf;
@@ -375,3 +377,5 @@ TEST_F(FileStreams, TempFileNeedsTheArea)
     EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([] { IO::TempFile(L"swp", L"cos"); }));
     InitFileSystem(m_Dir.Path().wstring());
 }
+
+} // namespace QVT_UNITY_ID

@@ -6,6 +6,8 @@
 
 #include "pdl/adp/content/TypedContentSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -164,3 +166,5 @@ TEST_F(AdpTest, PredicatesFollowTheTypeCodes)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

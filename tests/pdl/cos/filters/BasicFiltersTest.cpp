@@ -14,10 +14,14 @@
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 
+namespace QVT_UNITY_ID {
+namespace Filter = Talvorennick::PDL::COS::Filter;
+using Talvorennick::PDL::Testing::DataFile;
+using Talvorennick::PDL::Testing::RunCommand;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
-namespace Filter = Talvorennick::PDL::COS::Filter;
 
 namespace {
 
@@ -337,3 +341,5 @@ TEST_F(BasicFiltersTest, FuzzSeedsDecodeOrFail)
     }
     EXPECT_TRUE(ScratchBufferIsFree());
 }
+
+} // namespace QVT_UNITY_ID

@@ -11,8 +11,12 @@
 
 #include "FaxLzwTestSupport.h"
 #include "FilterTestSupport.h"
+#include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/filters/CCITTFax.h"
 #include "pdl/cos/filters/CCITTFaxFallback.h"
+
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -419,3 +423,5 @@ TEST_F(CCITTFaxFallback, HostileCodesStayInsideTheLines)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,6 +10,9 @@
 #include "CodecKitTestSupport.h"
 #include "tests/fuzz/CodecKitFuzzSupport.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick::PDL;
 
 namespace {
@@ -50,3 +53,5 @@ TEST_F(CodecKitFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

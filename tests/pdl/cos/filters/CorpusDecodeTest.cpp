@@ -32,6 +32,8 @@
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 
@@ -256,3 +258,5 @@ TEST_F(CorpusDecode, EveryStreamQpdfDecodesDecodesToTheSameBytes)
                 "refused\n",
                 compared, filtered, imageDecodes);
 }
+
+} // namespace QVT_UNITY_ID

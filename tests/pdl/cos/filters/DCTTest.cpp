@@ -25,6 +25,9 @@
 #include "pdl/io/File.h"
 #include "tests/fuzz/DctFuzzSupport.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using Testing::CodeOf;
@@ -719,3 +722,5 @@ TEST_F(DCTFilter, FuzzSeedsHoldTheTargetsChecks)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

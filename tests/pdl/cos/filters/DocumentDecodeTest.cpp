@@ -12,6 +12,10 @@
 #include "pdl/cos/Document.h"
 #include "pdl/io/File.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::Testing::DataFile;
+using Talvorennick::PDL::Testing::RunCommand;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
@@ -161,3 +165,5 @@ TEST_F(DocumentDecodeTest, StreamsOfRealFilesDecodeAsQpdfDecodesThem)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

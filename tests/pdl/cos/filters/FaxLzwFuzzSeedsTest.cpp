@@ -10,6 +10,9 @@
 #include "tests/fuzz/FaxLzwFuzzSupport.h"
 #include "support/FuzzSeeds.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick::PDL;
 
 namespace {
@@ -26,3 +29,5 @@ TEST_F(FaxLzwFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

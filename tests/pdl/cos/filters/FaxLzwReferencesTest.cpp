@@ -13,6 +13,9 @@
 #include "pdl/cos/filters/CCITTFax.h"
 #include "pdl/cos/filters/LZW.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick::PDL;
 
 namespace {
@@ -95,3 +98,5 @@ TEST_F(FaxLzwReferences, ImagesOfRealFilesDecodeThroughTheChain)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -12,6 +12,9 @@
 #include "pdl/cos/filters/LZW.h"
 #include "support/DamagedFlate.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::Testing::Parse;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
@@ -318,3 +321,5 @@ TEST_F(FilterChainTest, ImageFiltersStopAtWhatTheImageCanHold)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -13,6 +13,7 @@
 
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectTextSupport.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
@@ -108,14 +109,6 @@ inline std::string Noise(size_t size, unsigned seed = 7)
         c = static_cast<char>(state >> 23);
     }
     return out;
-}
-
-// A PDF object from its text (lenient, PDF 1.7, no document).
-inline COS::ObjectPtr Parse(const std::string& text)
-{
-    std::string bytes = text + " ";
-    COS::Reader reader(IO::InputStream::ConstPtr(new IO::ConstStringBuffer(bytes)), nullptr, 7, false);
-    return reader.Read(false, true);
 }
 
 // A stream object: the dictionary parsed from its text, and the data.

@@ -10,6 +10,9 @@
 #include "tests/fuzz/FlateFuzzSupport.h"
 #include "support/FuzzSeeds.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick::PDL;
 
 namespace {
@@ -25,3 +28,5 @@ TEST_F(FlateFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

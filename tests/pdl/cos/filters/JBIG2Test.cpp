@@ -18,6 +18,11 @@
 #include "pdl/cos/filters/Jbig2Stream.h"
 #include "pdl/io/File.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::Testing::DataFile;
+using Talvorennick::PDL::Testing::Parse;
+using Talvorennick::PDL::Testing::RunCommand;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
@@ -684,3 +689,5 @@ TEST_F(Jbig2StreamTest, StepsOutOfOrderAreInconsistent)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -18,6 +18,11 @@
 #include "pdl/io/MemBuffer.h"
 #include "support/JpxFixtures.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::Testing::DataFile;
+using Talvorennick::PDL::Testing::Parse;
+using Talvorennick::PDL::Testing::RunCommand;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
@@ -880,3 +885,5 @@ TEST_F(JpxStreamTest, RunsCheckTheirHandlesAndValues)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -9,6 +9,9 @@
 #include "FilterTestSupport.h"
 #include "pdl/cos/filters/LZW.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using Testing::BitWriter;
@@ -194,3 +197,5 @@ TEST_F(LZWWithPeers, DecodesTheImageOfARealFileAsQpdfDoes)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -11,6 +11,9 @@
 #include "FilterTestSupport.h"
 #include "pdl/cos/filters/Predictor.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::Testing::Parse;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
@@ -323,3 +326,5 @@ TEST_F(PredictorTest, RowOperationsInPlace)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -11,6 +11,9 @@
 #include "FilterTestSupport.h"
 #include "pdl/cos/filters/TiffStream.h"
 
+namespace QVT_UNITY_ID {
+namespace Testing = Talvorennick::PDL::Testing;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using COS::Filter::TiffStreamDec;
@@ -298,3 +301,5 @@ TEST_F(TiffBridge, FaxDataWithoutASingleRowFailsAndReleasesTheBuffer)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -19,6 +19,8 @@
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL;
@@ -287,3 +289,5 @@ TEST_F(ImageReading, OnlyTrustedFormatsAreRead)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -26,6 +26,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using ADP::Testing::Text;
@@ -486,6 +487,7 @@ TEST_F(ActionTest, URIReadAndWrittenAsStored)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -36,6 +36,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 typedef ADP::Dictionary_Annotation Dict;
@@ -867,6 +868,7 @@ TEST_F(XObjectDeletionTest, AnXObjectNamedTwiceIsDeletedOnce)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -16,6 +16,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 typedef FreeText::LineEndingStyle Style;
@@ -212,6 +213,7 @@ TEST_F(FreeTextLineEnding, TheLineEndingOfTheNormalAppearance)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

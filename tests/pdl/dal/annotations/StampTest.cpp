@@ -26,6 +26,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 typedef Annotation::FormHandle FormHandle;
@@ -440,6 +441,7 @@ TEST_F(StampTest, ApprovedStampBeforeAndAfterAQuarterTurnAsThePeersDrawIt)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

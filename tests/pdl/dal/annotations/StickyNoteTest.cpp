@@ -24,6 +24,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 typedef Annotation::ColorRGB ColorRGB;
@@ -425,6 +426,7 @@ TEST_F(StickyNoteTest, StateReplyAnswersItsAnnotation)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -30,6 +30,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 typedef Annotation::ColorRGB ColorRGB;
@@ -456,6 +457,7 @@ TEST_F(TextMarkupTest, RecolouredCorpusHighlights)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

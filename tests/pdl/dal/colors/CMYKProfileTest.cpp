@@ -19,6 +19,8 @@
 
 #include "pdl/dal/colors/ColorTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -143,3 +145,5 @@ TEST_F(CMYKProfileColors, DeviceCMYKIsTransiccs)
     for (std::size_t i = 0; i < out.size(); ++i)
         EXPECT_NEAR(std::min(255.0, std::max(0.0, expected[i / 3][i % 3])), out[i], 1.0) << i;
 }
+
+} // namespace QVT_UNITY_ID

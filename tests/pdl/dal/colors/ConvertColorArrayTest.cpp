@@ -5,6 +5,10 @@
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -92,3 +96,5 @@ TEST_F(ConvertRun, Families)
     icc->ICCStream = stream;
     EXPECT_EQ((std::vector<double>{1, 0, 0.5}), Run(icc, {1.5, -1, 0.5}, ColorSpace::SRGB, 3));
 }
+
+} // namespace QVT_UNITY_ID

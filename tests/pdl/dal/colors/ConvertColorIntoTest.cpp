@@ -4,6 +4,10 @@
 #include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -117,3 +121,5 @@ TEST_F(ConvertColorInto, RefusedSpacesAndInputs)
     EXPECT_EQ(Code(ERR_INCONSISTENCY),
               LastCode([&] { Convert(static_cast<ColorSpace>(7), {0}, NewSpace(Kind::DeviceGray)); }));
 }
+
+} // namespace QVT_UNITY_ID

@@ -12,6 +12,10 @@
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -202,3 +206,5 @@ TEST_F(ConvertColor, ICCBased)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Convert(loop, {0, 0, 0}, ColorSpace::SRGB); }));
     loop->ICCStream->Alternate = ADP::ColorSpacePtr();
 }
+
+} // namespace QVT_UNITY_ID

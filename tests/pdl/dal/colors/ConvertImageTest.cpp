@@ -15,6 +15,10 @@
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/samples/Samples.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -527,3 +531,5 @@ TEST_F(ConvertImage, RepeatedColoursOnTheIntegerRoad)
         EXPECT_EQ(0, wrong);
     }
 }
+
+} // namespace QVT_UNITY_ID

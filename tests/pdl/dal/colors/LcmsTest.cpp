@@ -9,6 +9,10 @@
 
 #include "pdl/dal/colors/ColorTestSupport.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::LcmsProfileRef;
@@ -152,3 +156,5 @@ TEST(Lcms, TransformsOfKnownProfilesAreKeptForTheProcess)
         EXPECT_EQ(results[0], result);
     EXPECT_EQ(1u, DAL::TransformCache::SharedSize());
 }
+
+} // namespace QVT_UNITY_ID

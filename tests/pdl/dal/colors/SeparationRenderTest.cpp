@@ -9,6 +9,8 @@
 
 #include "pdl/dal/colors/ColorTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::ColorSpace;
@@ -86,3 +88,5 @@ TEST_F(ColorsTest, SeparationTintsMatchPdftoppm)
         }
     }
 }
+
+} // namespace QVT_UNITY_ID

@@ -22,6 +22,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 // A page of a path, two lines of text, an image XObject, an inline image
@@ -735,6 +736,7 @@ TEST_F(RedactionTest, AnEditedPageLeavesThePageSharingItsStream)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -8,6 +8,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 const std::string kRGBInline = "BI /W 2 /H 1 /CS /RGB /BPC 8 ID " + std::string("\xff\x00\x00\x00\x00\xff", 6) + " EI";
@@ -187,6 +188,7 @@ TEST_F(ImageTokenTest, DeletionErasesTheImageOperatorAlone)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -12,6 +12,10 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::Testing::kPage;
+
 namespace {
 
 class TextBlockFixtureTest : public TextFixtureTest {
@@ -186,6 +190,7 @@ TEST_F(TextAfterBlockTest, NoEditMovesTheTextAfterTheBlock)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -8,6 +8,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 TEST_F(TextFixtureTest, TheTokensReadTheirTextPlacementAndGlyphs)
@@ -118,6 +119,7 @@ TEST_F(TextFixtureTest, EachLineDrawnAloneMatchesThePageCroppedToItAndThePeers)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -12,6 +12,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using Rendering::Testing::RenderPage;
@@ -231,6 +232,7 @@ TEST_F(TokenRenderResourcesTest, RefusedDrawingsLeaveTheBufferAlone)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

@@ -32,6 +32,8 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -342,6 +344,7 @@ TEST_F(DocumentAttachmentsTest, EmbeddedFilesStayOutsideTheTree)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

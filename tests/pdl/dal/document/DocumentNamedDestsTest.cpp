@@ -21,6 +21,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -243,6 +244,7 @@ TEST_F(DocumentNamedDestsTest, OtherReadersSeeTheSameNamesBeforeAndAfterASave)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -10,9 +10,14 @@
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 #include "pdl/dal/fontkit/ToUnicodeCMap.h"
 
+namespace QVT_UNITY_ID {
+
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
+using CMapTesting::Bytes;
+using CMapTesting::Text;
 
 namespace {
 
@@ -178,3 +183,5 @@ TEST_F(BFIndexTest, FirstEntryOfAnyLengthAndBoxes)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,6 +10,8 @@
 #include "pdl/dal/fontkit/FontType0.h"
 #include "pdl/dal/fontkit/FontType1.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -17,6 +19,7 @@ using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 
 namespace {
 
@@ -278,3 +281,5 @@ TEST(BasicFontLigatures, FoldAndUnfoldTheLatinLigatures)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

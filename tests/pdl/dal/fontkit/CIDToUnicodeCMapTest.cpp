@@ -5,9 +5,14 @@
 
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
+using CMapTesting::Code;
+using CMapTesting::LastCode;
+using CMapTesting::Text;
 
 namespace {
 
@@ -95,3 +100,5 @@ TEST(CIDToUnicodePredefined, AdobeJapan1FromTheResources)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -5,6 +5,8 @@
 
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using CMapTesting::Bytes;
@@ -122,3 +124,5 @@ TEST(CMapRecords, CIDRangeSpansTheWholeNumberAndRefusesOverflow)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

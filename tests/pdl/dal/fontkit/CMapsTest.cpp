@@ -13,10 +13,15 @@
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
 using COS::Testing::PdfText;
+using CMapTesting::Bytes;
+using CMapTesting::Code;
+using CMapTesting::LastCode;
 
 namespace {
 
@@ -248,3 +253,5 @@ TEST_F(CIDToUnicodeChoiceTest, CollectionsAreTriedInTurn)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -11,9 +11,15 @@
 #include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
+using CMapTesting::Bytes;
+using CMapTesting::Code;
+using CMapTesting::LastCode;
+using CMapTesting::Text;
 
 namespace {
 
@@ -317,3 +323,5 @@ TEST_F(EncodingCMapTest, EveryPredefinedCMapLoads)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

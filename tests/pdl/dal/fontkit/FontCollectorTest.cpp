@@ -10,6 +10,8 @@
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 #include "pdl/dal/fontkit/FontTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -239,3 +241,5 @@ TEST_F(DistributionFontsTest, OnlyTheNamedFacesAfterTheResourceFolder)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

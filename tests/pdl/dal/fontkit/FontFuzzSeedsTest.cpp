@@ -11,7 +11,10 @@
 #include "tests/fuzz/FontFuzzSupport.h"
 #include "support/FuzzSeeds.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL::DAL::Helpers;
+namespace FuzzTesting = Talvorennick::PDL::DAL::Helpers::FuzzTesting;
 
 namespace {
 
@@ -27,3 +30,5 @@ TEST_F(FontFuzzSeeds, EverySeedHoldsTheTargetsChecks)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

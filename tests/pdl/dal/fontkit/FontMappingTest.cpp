@@ -10,6 +10,8 @@
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/dal/fontkit/FontType1.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -17,6 +19,7 @@ using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::Codes;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 typedef Fonts::FontCollector Collector;
 typedef Fonts::FontRecord Record;
 namespace fs = std::filesystem;
@@ -167,3 +170,5 @@ TEST(FontCompare, ScoresAndPenaltiesOfWords)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -10,6 +10,8 @@
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/io/File.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -17,6 +19,7 @@ using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 typedef FreeType::Face::Encoding Cmap;
 
 namespace {
@@ -143,3 +146,5 @@ TEST_F(FontTrueTypeTest, SymbolicFontsReachGlyphsThroughTheF000Range)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

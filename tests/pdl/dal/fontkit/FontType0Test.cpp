@@ -11,6 +11,8 @@
 
 #include "pdl/dal/fontkit/FontTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -19,6 +21,7 @@ using CMapTesting::Bytes;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 
 namespace {
 
@@ -294,3 +297,5 @@ TEST_F(FontType0Test, AnUnknownCollectionIsReadAsIdentity)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

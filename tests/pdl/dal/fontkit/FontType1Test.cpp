@@ -6,6 +6,8 @@
 
 #include "pdl/dal/fontkit/FontTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -13,6 +15,7 @@ using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 
 namespace {
 
@@ -161,3 +164,5 @@ TEST_F(FontType1Test, EmbeddedProgramsNameTheirOwnGlyphs)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -7,6 +7,8 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/fontkit/FontTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -14,6 +16,7 @@ using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 
 namespace {
 
@@ -117,3 +120,5 @@ TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -16,6 +16,8 @@
 #include "pdl/dal/fontkit/FontType3.h"
 #include "support/DamagedFlate.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -24,6 +26,7 @@ using CMapTesting::Bytes;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Fixture;
 typedef SimpleFont::EncodingKind Kind;
 
 namespace {
@@ -354,3 +357,5 @@ TEST_F(FontWarningsTest, AToUnicodeNamedIdentityGivesTheCodesAsText)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

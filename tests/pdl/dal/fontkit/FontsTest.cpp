@@ -13,6 +13,8 @@
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/dal/fontkit/FontType1.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -21,6 +23,7 @@ using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
 namespace fs = std::filesystem;
+using FontTesting::Fixture;
 
 namespace {
 
@@ -189,3 +192,5 @@ TEST_F(FontsIndexTest, EmbeddedFontsLeaveTheIndexUnbuilt)
     other.CacheFont(f.Font(8))->GetSystemFontMatch(name, path);
     EXPECT_EQ("Nimbus Sans Regular", name);
 }
+
+} // namespace QVT_UNITY_ID

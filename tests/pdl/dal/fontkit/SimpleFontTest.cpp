@@ -10,6 +10,8 @@
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/dal/fontkit/FontType1.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
@@ -17,6 +19,8 @@ using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;
+using FontTesting::Byte;
+using FontTesting::Fixture;
 typedef SimpleFont::EncodingKind Kind;
 
 namespace {
@@ -217,3 +221,5 @@ TEST_F(SimpleFontTest, TextFromToUnicodeThenTheGlyphName)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

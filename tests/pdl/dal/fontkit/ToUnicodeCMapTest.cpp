@@ -8,9 +8,15 @@
 
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
+using CMapTesting::Bytes;
+using CMapTesting::Code;
+using CMapTesting::LastCode;
+using CMapTesting::Text;
 
 namespace {
 
@@ -207,3 +213,5 @@ TEST_F(ToUnicodeCMapTest, CyclicUseCMapAmongFilesEnds)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID

@@ -26,6 +26,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -567,6 +568,7 @@ TEST_F(ChoiceFieldTest, SortedSelectionsKeepTheBytesOfTheirOptions)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

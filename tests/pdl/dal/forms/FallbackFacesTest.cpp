@@ -8,6 +8,7 @@
 #include "pdl/adp/Dictionary_CID_Font.h"
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Stream_XObject_Form.h"

@@ -28,6 +28,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -677,6 +678,7 @@ TEST_F(FormFieldBase, KindsAndNamesAsQpdfListsThem)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -14,6 +14,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -271,6 +272,7 @@ TEST_F(FormFieldWalks, AddingFieldsReachesTheSavedForm)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

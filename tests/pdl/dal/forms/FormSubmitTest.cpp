@@ -42,6 +42,7 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 typedef SubmitFormAction::Format Format;
@@ -781,6 +782,7 @@ TEST_F(FormSubmitTest, HTTPSTrustsTheResourceFolderOnly)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace DAL
 } // namespace PDL

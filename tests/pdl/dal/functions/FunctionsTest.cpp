@@ -8,6 +8,11 @@
 
 #include "pdl/dal/colors/ColorTestSupport.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::ColorTesting::Code;
+using Talvorennick::PDL::DAL::ColorTesting::DalTest;
+using Talvorennick::PDL::DAL::ColorTesting::LastCode;
+
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL::ColorTesting;
 using DAL::Functions;
@@ -157,3 +162,5 @@ TEST_F(FunctionEval, SelfContainingStitchingIsRefused)
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { DAL::GetFuncN(loop); }));
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Eval1(loop, 0.5); }));
 }
+
+} // namespace QVT_UNITY_ID

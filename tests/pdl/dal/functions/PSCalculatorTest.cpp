@@ -11,6 +11,9 @@
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
 
+namespace QVT_UNITY_ID {
+using Talvorennick::PDL::DAL::Functions;
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL;
@@ -256,3 +259,5 @@ TEST_F(PSCalculator, TypeFourFunctions)
     EXPECT_EQ("PDL::ERR_PS_SYNTAX",
               ColorTesting::LastCode([&] { functions.Execute(Calculator("[0 1]", "[0 1]", "{ foo }"), &in, 1, &res, 1); }));
 }
+
+} // namespace QVT_UNITY_ID

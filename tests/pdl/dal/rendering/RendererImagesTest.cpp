@@ -13,6 +13,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using DAL::Testing::Code;
@@ -396,6 +397,7 @@ TEST_F(RendererImages, DamagedDataDrawsWhatItCanAndWarns)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

@@ -27,6 +27,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using DAL::Testing::Code;
@@ -476,6 +477,7 @@ TEST_F(RendererLargeImages, AHugeImageIsNeverHeldWhole)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

@@ -13,6 +13,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using DAL::Testing::Code;
@@ -155,6 +156,7 @@ TEST_F(RendererNesting, TargetGuardRestoresTheTarget)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

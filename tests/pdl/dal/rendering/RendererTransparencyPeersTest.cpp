@@ -13,6 +13,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 std::pair<int, std::string> Form(int number, const std::string& content, const std::string& extra,
@@ -106,6 +107,7 @@ TEST_F(RendererTransparencyPeers, GroupsAndSoftMasks)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

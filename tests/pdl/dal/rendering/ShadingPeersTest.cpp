@@ -20,6 +20,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 struct Closeness {
@@ -327,6 +328,7 @@ TEST_F(ShadingPeers, TracemonkeyChartCorpus)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

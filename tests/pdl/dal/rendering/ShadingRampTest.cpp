@@ -14,6 +14,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using DAL::Testing::Code;
@@ -134,6 +135,7 @@ TEST_F(ShadingRamps, RefusedFunctions)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

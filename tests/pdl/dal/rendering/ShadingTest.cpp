@@ -16,6 +16,7 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 namespace Testing {
+namespace QVT_UNITY_ID {
 namespace {
 
 using DAL::Testing::Code;
@@ -373,6 +374,7 @@ TEST_F(Shadings, EveryPixelFormat)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace Testing
 } // namespace Rendering
 } // namespace DAL

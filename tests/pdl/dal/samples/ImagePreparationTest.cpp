@@ -7,6 +7,8 @@
 #include "SampleTestSupport.h"
 #include "pdl/dal/samples/ImagePreparation.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL::DAL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using SampleTesting::Thrown;
@@ -141,3 +143,5 @@ TEST(DecodeAndDeblend, Checks)
     EXPECT_EQ((Thrown{kWrong, L"10", L"2"}), run({0, 0, 0}, 10));
     EXPECT_EQ((Thrown{kSmall, L"5"}), run({0, 0, 0}, 2, 5));
 }
+
+} // namespace QVT_UNITY_ID

@@ -11,6 +11,8 @@
 #include "SampleTestSupport.h"
 #include "pdl/dal/samples/Samples.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick::PDL::DAL;
 using namespace Talvorennick::PDL::DAL::Helpers;
 using SampleTesting::ThrownBy;
@@ -257,3 +259,5 @@ TEST(SampleDoubles, DoubleToInt)
     EXPECT_EQ((SampleTesting::Thrown{"PDL::ERR_SMALL_BUFFER", L"2"}),
               ThrownBy([&] { SamplesDoubleToInt(3, 1, 1, {}, three, 3, 8, 0, out.data(), 2); }));
 }
+
+} // namespace QVT_UNITY_ID

@@ -8,6 +8,8 @@
 
 #include "CEL/Error.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL::DAL::Helpers;
 
@@ -87,3 +89,5 @@ TEST(Samples, IndexesPastThePaletteTakeItsLastEntry)
     EXPECT_EQ((std::vector<int>{10, 20, 30, 40, 50, 60, 40, 50, 60}), std::vector<int>(out, out + 9));
     EXPECT_EQ("PDL::ERR_WRONG_PARAM", LastCode([&] { SamplesIndexToInt(1, 1, 0, 1, 0, 1, 16, 2, indexes, 2, palette, 2, 8, 3, 3, out, 9); }));
 }
+
+} // namespace QVT_UNITY_ID
