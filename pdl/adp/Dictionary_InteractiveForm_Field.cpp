@@ -64,6 +64,7 @@ bool ReadRect(Self& field, Document& document, const COS::ConstObjectPtr& value,
     if (!GetArrayOfDouble(document, value, corners, 4, false))
         return false;
     field.Rect = PDL::RectAltUS(corners[0], corners[1], corners[2], corners[3]);
+    field.Rect_AsRead.Keep(value, field.Rect);
     return true;
 }
 
@@ -71,6 +72,8 @@ COS::ObjectPtr WriteRect(const Self& field)
 {
     if (field.Rect == PDL::RectAltUS() && field.m_OtherEntries.Get("Rect"))
         return COS::ObjectPtr();
+    if (COS::ObjectPtr kept = field.Rect_AsRead.While(field.Rect))
+        return kept;
     const double corners[4] = {field.Rect.x1, field.Rect.y1, field.Rect.x2, field.Rect.y2};
     return MakeArrayOfDouble(corners, 4);
 }

@@ -280,6 +280,9 @@ bool DescendantCollection(const ADP::Dictionary_CID_FontPtr& descendant, std::st
         return false;
     try {
         const ADP::Memory::AutoLockPtr pin(info);
+        // Strings that are not 7-bit leave the text empty: their bytes fail
+        // here.
+        ADP::ASCIIConvert(info->Registry_Bytes + info->Ordering_Bytes);
         registry = ADP::ASCIIConvert(info->Registry);
         ordering = ADP::ASCIIConvert(info->Ordering);
         return true;
