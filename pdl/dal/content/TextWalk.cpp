@@ -33,7 +33,7 @@ const ADP::Content::Operator& OperatorAt(const Token::OpIt& it)
     return **it;
 }
 
-std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& codes, std::size_t pos)
+std::size_t NextCodeLength(const FontKit::BasicFont& font, const std::string& codes, std::size_t pos)
 {
     const std::size_t left = codes.size() - pos;
     // No code of any font is longer than four bytes.
@@ -66,7 +66,7 @@ std::wstring SpellLigatures(std::wstring text)
     std::size_t at = 0;
     std::u16string letters;
     while ((at = text.find_first_of(L"\uFB00\uFB01\uFB02\uFB03\uFB04\uFB06", at)) != std::wstring::npos) {
-        Helpers::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
+        FontKit::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
         text.replace(at, 1, std::wstring(letters.begin(), letters.end()));
         at += letters.size();
     }

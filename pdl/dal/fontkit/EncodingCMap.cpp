@@ -5,7 +5,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -102,7 +102,7 @@ void EncodingCMap::CID2CharCode(PDL::CID cid, std::string& code) const
         PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -17,7 +17,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class FontType0 : public BasicFont {
 public:
@@ -80,7 +80,7 @@ private:
     mutable std::size_t m_WidthListSize = 0;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -10,7 +10,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class FontType3 : public SimpleFont {
 public:
@@ -35,7 +35,7 @@ private:
     std::array<boost::shared_ptr<const ADP::Content::Operators>, 256> m_GlyphProcs;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

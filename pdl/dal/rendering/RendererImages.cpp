@@ -591,7 +591,7 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
             if (!softSamples)
                 return;
             std::string deblended(std::size_t(needed), '\0');
-            Helpers::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
+            Samples::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
                                       sampleBytes, sampleSize,
                                       soft.Width, soft.Height, soft.Decode, soft.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(softSamples->data()), softSamples->size(),

@@ -6,7 +6,7 @@
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 using CMapTesting::Bytes;
 using CMapTesting::Code;
 using CMapTesting::LastCode;

@@ -12,7 +12,7 @@
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 typedef Fonts::FontCollector Collector;

@@ -11,7 +11,7 @@
 #include "tests/fuzz/FontFuzzSupport.h"
 #include "support/FuzzSeeds.h"
 
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 
 namespace {
 

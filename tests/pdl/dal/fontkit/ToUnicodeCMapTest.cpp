@@ -9,8 +9,8 @@
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
-using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
+using namespace Talvorennick::PDL::DAL::FontKit;
+using namespace Talvorennick::PDL::DAL::FontKit::CMapTesting;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "pdl/dal/samples/ImagePreparation.h"
 
 using namespace Talvorennick::PDL::DAL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Samples;
 using SampleTesting::Thrown;
 using SampleTesting::ThrownBy;
 using Bytes = std::vector<std::uint8_t>;

@@ -12,7 +12,7 @@
 #include "pdl/dal/samples/Samples.h"
 
 using namespace Talvorennick::PDL::DAL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Samples;
 using SampleTesting::ThrownBy;
 using Bytes = std::vector<std::uint8_t>;
 

@@ -9,7 +9,7 @@
 #include "CEL/Error.h"
 
 using namespace Talvorennick;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Samples;
 
 namespace {
 
