@@ -37,10 +37,9 @@ QVTError QVTAnnotRender(QVTAnnot annot, int width, int height, int colorModel, i
         const PDL::RectAltUS area = QVT::ToUserSpace(*held, x1, y1, x2, y2);
         QVT_CHECK(appearance >= 0 && appearance <= 2, appearance);
 
-        std::uint8_t* pixels = target.Pixels();
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(rotation);
-        held->Render(static_cast<DAL::Annotation::Appearance>(appearance), pixels, target.Width(), target.Height(),
-                     target.Space(), colour, target.Alpha(), target.Stride(), area, area, turn);
+        held->Render(static_cast<DAL::Annotation::Appearance>(appearance), target.ClearedTarget(), colour, area, area,
+                     turn);
         *bitmap = target.Release();
     });
 }

@@ -44,9 +44,8 @@ QVTBitmap RenderOption(QVTField field, int index, QVTBool highlight, int width, 
     const PDL::RectAltUS area = QVT::ToUserSpace(*held->GetPage(), x1, y1, x2, y2);
     const CEL::RightAnglesDegs turn = QVT::ToRightAngles(rotation);
 
-    std::uint8_t* pixels = target.Pixels();
-    held->RenderOption(static_cast<std::size_t>(index), highlight != 0, pixels, target.Width(), target.Height(),
-                       target.Space(), colour, target.Alpha(), target.Stride(), area, area, turn);
+    held->RenderOption(static_cast<std::size_t>(index), highlight != 0, target.ClearedTarget(), colour, area, area,
+                       turn);
     return target.Release();
 }
 

@@ -207,10 +207,8 @@ QVTError QVTContentObjectRender(QVTContentObject object, int width, int height, 
         const PDL::RectAltUS area = QVT::ToUserSpace(*held.m_Page, x1, y1, x2, y2);
         const int reduced = ((rotation % 360) + 360) % 360;
 
-        std::uint8_t* pixels = target.Pixels();
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(reduced);
-        token->Render(pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(), target.Stride(),
-                      area, area, turn, DAL::Token::ContentEditors());
+        token->Render(target.ClearedTarget(), colour, area, area, turn, DAL::Token::ContentEditors());
         *bitmap = target.Release();
     });
 }

@@ -112,15 +112,12 @@ QVTError QVTFieldRender(QVTField field, int width, int height, int colorModel, i
         const PDL::RectAltUS area = QVT::ToUserSpace(*page, x1, y1, x2, y2);
         QVT_CHECK(appearance >= 0 && appearance <= 2, appearance);
 
-        std::uint8_t* pixels = target.Pixels();
         const CEL::RightAnglesDegs turn = QVT::ToRightAngles(rotation);
         const DAL::FormField::Appearance look = static_cast<DAL::FormField::Appearance>(appearance);
         if (asDefault)
-            held->RenderDefault(look, pixels, target.Width(), target.Height(), target.Space(), colour,
-                                target.Alpha(), target.Stride(), area, area, turn);
+            held->RenderDefault(look, target.ClearedTarget(), colour, area, area, turn);
         else
-            held->Render(look, pixels, target.Width(), target.Height(), target.Space(), colour, target.Alpha(),
-                         target.Stride(), area, area, turn);
+            held->Render(look, target.ClearedTarget(), colour, area, area, turn);
         *bitmap = target.Release();
     });
 }

@@ -46,6 +46,11 @@ PDL::DAL::Rendering::RenderTarget RenderBitmap::UnfilledTarget()
     return {UnfilledPixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
 }
 
+PDL::DAL::Rendering::RenderTarget RenderBitmap::ClearedTarget()
+{
+    return {Pixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
+}
+
 QVTBitmap RenderBitmap::Release()
 {
     Pixels();

@@ -39,6 +39,8 @@ public:
     // UnfilledPixels with the size, the colour space, the alpha switch and
     // the stride, as the document layer's renderer takes them.
     PDL::DAL::Rendering::RenderTarget UnfilledTarget();
+    // The same over the zeroed buffer (Pixels).
+    PDL::DAL::Rendering::RenderTarget ClearedTarget();
     // A new bitmap handle owning the buffer.
     QVTBitmap Release();
 

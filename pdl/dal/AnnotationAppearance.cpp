@@ -63,29 +63,6 @@ const char* const kKindWords[] = {"Text",      "Link",      "FreeText",       "L
                                   "Watermark", "3D"};
 const char* const kAppearanceSuffixes[] = {"N.pdf", "R.pdf", "D.pdf"};
 
-// Every byte of every row set to what a page without drawing shows.
-void FillWhite(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace, bool alpha,
-               std::int32_t stride)
-{
-    const std::uint8_t gray[] = {255}, rgb[] = {255, 255, 255, 0}, cmyk[] = {0, 0, 0, 0};
-    const std::uint8_t* pixel = cmyk;
-    std::size_t size = 4;
-    if (colorSpace == ColorSpace::Gray18 || colorSpace == ColorSpace::Gray22) {
-        pixel = gray;
-        size = 1;
-    } else if (colorSpace == ColorSpace::SRGB || colorSpace == ColorSpace::AdobeRGB ||
-               colorSpace == ColorSpace::AppleRGB) {
-        pixel = rgb;
-        size = alpha ? 4 : 3;
-    }
-    const std::size_t step = static_cast<std::size_t>(stride < 0 ? -static_cast<std::int64_t>(stride) : stride);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::uint8_t* at = buffer + row * step;
-        for (std::uint32_t x = 0; x < width; ++x, at += size)
-            std::memcpy(at, pixel, size);
-    }
-}
-
 // Highlight, Underline and Squiggly drawn without an appearance stream, in
 // an opaque colour: the page's text again over the area, so that the marked
 // text stays on top. Only the text: the page's paths and images (a white
@@ -147,19 +124,18 @@ void Annotation::RenderExisting(Rendering::Renderer& renderer, FormHandle form, 
         CEL_THROW(CEL::operationNotAvailable);
 }
 
-void Annotation::Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
-                        ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
-                        const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
+void Annotation::Render(Appearance appearance, const Rendering::RenderTarget& target,
+                        const std::vector<double>& background, const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
                         const CEL::RightAnglesDegs& rotation) const
 {
     Dict();
     const Rendering::RendererPtr renderer(
-        Rendering::MakeRenderer({buffer, width, height, colorSpace, alpha, stride}, background, shown));
+        Rendering::MakeRenderer(target, background, shown));
     const FormHandle form = GetAppStmADP(appearance);
     if (!form.IsEmpty())
         RenderExisting(*renderer, form, drawn, rotation);
     else if (!RenderMissing(*renderer, appearance, drawn, rotation))
-        FillWhite(buffer, width, height, colorSpace, alpha, stride);
+        Rendering::FillWhite(target);
     else
         RenderPageOver(*this, *renderer, drawn, rotation);
 }

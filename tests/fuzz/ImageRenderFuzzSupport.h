@@ -27,6 +27,7 @@
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
+#include "tests/support/RenderTargets.h"
 #include "tests/tools/SimplePdf.h"
 
 namespace Talvorennick {
@@ -103,7 +104,7 @@ inline std::string RunImageRenderFuzzInput(const std::uint8_t* bytes, std::size_
             ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(operators), 7, false, list);
         } catch (const CEL::Errors&) {
         }
-        Rendering::Renderer renderer(target.data() + band, side, side, spaces[format], {}, alpha, 0,
+        Rendering::Renderer renderer(TestTarget(target.data() + band, side, side, spaces[format], alpha, 0), {},
                                      RectAltUS(0, 0, 48, 48));
         renderer.Render(core, RectAltUS(0, 0, 48, 48), CEL::RightAnglesDegs(0, true),
                         Rendering::Renderer::RectAdjustment::None, page->OperatorList, page->GetResources(), run,

@@ -24,6 +24,7 @@
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
+#include "tests/support/RenderTargets.h"
 #include "tests/tools/SimplePdf.h"
 
 namespace Talvorennick {
@@ -118,7 +119,7 @@ inline std::string RunRenderFuzzInput(const Core::Ptr& core, const Rendering::Re
     run.m_ApplyClipping = !(options & 16);
     run.m_RenderText = !(options & 32);
     try {
-        Rendering::Renderer renderer(bytes.data() + band, side, side, space, {}, alpha, 0,
+        Rendering::Renderer renderer(TestTarget(bytes.data() + band, side, side, space, alpha, 0), {},
                                      RectAltUS(0, 0, 48, 48));
         renderer.Render(core, RectAltUS(0, 0, 48, 48), CEL::RightAnglesDegs(options & 64 ? 90 : 0, true),
                         Rendering::Renderer::RectAdjustment::None, operators, resources, run, nullptr, nullptr);

@@ -19,6 +19,7 @@
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
+#include "tests/support/RenderTargets.h"
 #include "tests/tools/SimplePdf.h"
 
 namespace Talvorennick {
@@ -87,7 +88,7 @@ inline std::string RunShadingFuzzInput(const std::uint8_t* data, std::size_t siz
         return std::string();
     }
     try {
-        Rendering::Renderer renderer(bytes.data() + band, side, side, spaces[format], {}, alpha, 0,
+        Rendering::Renderer renderer(TestTarget(bytes.data() + band, side, side, spaces[format], alpha, 0), {},
                                      RectAltUS(0, 0, 48, 48));
         renderer.Render(document->GetCore(), RectAltUS(0, 0, 48, 48), CEL::RightAnglesDegs(),
                         Rendering::Renderer::RectAdjustment::None, content->OperatorList, content->GetResources(), run,

@@ -23,6 +23,7 @@
 #include "pdl/dal/LineDashPattern.h"
 #include "pdl/dal/QuadPoints.h"
 #include "pdl/dal/colors/ColorSpace.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -165,9 +166,8 @@ public:
     // form over `drawn`. When nothing was drawn (no appearance stream and
     // RenderMissing answered false) the buffer is left white: gray 255, RGB
     // 255 255 255 (alpha 0), CMYK 0 0 0 0.
-    virtual void Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
-                        ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
-                        const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
+    virtual void Render(Appearance appearance, const Rendering::RenderTarget& target,
+                        const std::vector<double>& background, const PDL::RectAltUS& shown, const PDL::RectAltUS& drawn,
                         const CEL::RightAnglesDegs& rotation) const;
     // Draws the appearance stream GetAppStmADP chooses (RenderExisting);
     // without one, RenderMissing, after which Highlight, Underline and

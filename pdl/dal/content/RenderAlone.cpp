@@ -107,18 +107,16 @@ ADP::Content::Operator* AppendCopy(ADP::Content::Operators& list, const ADP::Con
     return copy.release();
 }
 
-void RenderOperators(const boost::shared_ptr<Core>& core, std::uint8_t* const buffer, const std::uint32_t width,
-                     const std::uint32_t height, const ColorSpace colorSpace, const std::vector<double>& background,
-                     const bool alpha, const std::int32_t stride, const PDL::RectAltUS& area,
-                     const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
-                     const ADP::Content::Operators& operators, const ResourcesPtr& resources,
-                     Rendering::RenderMonitor* monitor)
+void RenderOperators(const boost::shared_ptr<Core>& core, const Rendering::RenderTarget& target,
+                     const std::vector<double>& background, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
+                     const CEL::RightAnglesDegs& rotation, const ADP::Content::Operators& operators,
+                     const ResourcesPtr& resources, Rendering::RenderMonitor* monitor)
 {
     // The options of a page render: everything drawn, no standard font in
     // place of a missing font resource.
     const Rendering::RenderOptions options;
     const Rendering::RendererPtr renderer(
-        Rendering::MakeRenderer({buffer, width, height, colorSpace, alpha, stride}, background, area));
+        Rendering::MakeRenderer(target, background, area));
     Rendering::RunOperators(*renderer, core, view, rotation, Rendering::RectAdjustment::None, operators, resources,
                             options, monitor, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/RenderOptions.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -56,12 +57,10 @@ ADP::Content::Operator* AppendCopy(ADP::Content::Operators& list, const ADP::Con
 // maps `area` onto the whole target (Rendering::Renderer's constructor,
 // whose checks pass on), and `view` is drawn with `rotation`, no rectangle
 // adjustment, the options of a page render and `monitor` (may be null).
-void RenderOperators(const boost::shared_ptr<Core>& core, std::uint8_t* const buffer, const std::uint32_t width,
-                     const std::uint32_t height, const ColorSpace colorSpace, const std::vector<double>& background,
-                     const bool alpha, const std::int32_t stride, const PDL::RectAltUS& area,
-                     const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
-                     const ADP::Content::Operators& operators, const ResourcesPtr& resources,
-                     Rendering::RenderMonitor* monitor);
+void RenderOperators(const boost::shared_ptr<Core>& core, const Rendering::RenderTarget& target,
+                     const std::vector<double>& background, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
+                     const CEL::RightAnglesDegs& rotation, const ADP::Content::Operators& operators,
+                     const ResourcesPtr& resources, Rendering::RenderMonitor* monitor);
 
 } // namespace DAL
 } // namespace PDL

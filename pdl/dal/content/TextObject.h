@@ -232,10 +232,9 @@ public:
     // Replays the object's line up to its last operator, with the state it
     // draws with, through a monitor that lets only the object's own text
     // paint; the object's own resources win over the editors'.
-    void Render(std::uint8_t* const buffer, const std::uint32_t width, const std::uint32_t height,
-                const ColorSpace colorSpace, const std::vector<double>& background, const bool alpha,
-                const std::int32_t stride, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
-                const CEL::RightAnglesDegs& rotation, const ContentEditors& editors) const override;
+    void Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                const PDL::RectAltUS& area, const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
+                const ContentEditors& editors) const override;
 
     // --- Lines and deletion ---
 

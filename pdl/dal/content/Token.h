@@ -38,6 +38,7 @@
 #include "pdl/dal/LineStyles.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/content/ContentNumbers.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -162,10 +163,9 @@ public:
     virtual PDL::RectAltOC GetBoundingRectO() const = 0;
     // Draws the object alone into the caller's buffer, with the resources of
     // the editors' contents offered before the token's own.
-    virtual void Render(std::uint8_t* const buffer, const std::uint32_t width, const std::uint32_t height,
-                        const ColorSpace colorSpace, const std::vector<double>& background, const bool alpha,
-                        const std::int32_t stride, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
-                        const CEL::RightAnglesDegs& rotation, const ContentEditors& editors) const = 0;
+    virtual void Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                        const PDL::RectAltUS& area, const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
+                        const ContentEditors& editors) const = 0;
     // Erases the object's operators.
     virtual void Delete() = 0;
 

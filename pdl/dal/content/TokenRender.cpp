@@ -73,10 +73,9 @@ void PathToken::AppendStateCopies(Operators& list) const
     }
 }
 
-void VectorToken::Render(std::uint8_t* const buffer, const std::uint32_t width, const std::uint32_t height,
-                         const ColorSpace colorSpace, const std::vector<double>& background, const bool alpha,
-                         const std::int32_t stride, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
-                         const CEL::RightAnglesDegs& rotation, const ContentEditors& editors) const
+void VectorToken::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                         const PDL::RectAltUS& area, const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
+                         const ContentEditors& editors) const
 {
     CheckLive();
     const ResourcesPtr resources = MergeResources(editors, *m_Content, ResourcePrecedence::FirstSource);
@@ -89,28 +88,24 @@ void VectorToken::Render(std::uint8_t* const buffer, const std::uint32_t width, 
         if (it == m_TokenOpIt)
             break;
     }
-    RenderOperators(m_Core, buffer, width, height, colorSpace, background, alpha, stride, area, view, rotation, list,
-                    resources, nullptr);
+    RenderOperators(m_Core, target, background, area, view, rotation, list, resources, nullptr);
 }
 
-void ImageToken::Render(std::uint8_t* const buffer, const std::uint32_t width, const std::uint32_t height,
-                        const ColorSpace colorSpace, const std::vector<double>& background, const bool alpha,
-                        const std::int32_t stride, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
-                        const CEL::RightAnglesDegs& rotation, const ContentEditors& editors) const
+void ImageToken::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                        const PDL::RectAltUS& area, const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
+                        const ContentEditors& editors) const
 {
     CheckLive();
     const ResourcesPtr resources = MergeResources(editors, *m_Content, ResourcePrecedence::FirstSource);
     Operators list;
     AppendPlacement(list, GetTransMtxF());
     AppendCopy(list, Held(m_TokenOpIt));
-    RenderOperators(m_Core, buffer, width, height, colorSpace, background, alpha, stride, area, view, rotation, list,
-                    resources, nullptr);
+    RenderOperators(m_Core, target, background, area, view, rotation, list, resources, nullptr);
 }
 
-void TextObject::Render(std::uint8_t* const buffer, const std::uint32_t width, const std::uint32_t height,
-                        const ColorSpace colorSpace, const std::vector<double>& background, const bool alpha,
-                        const std::int32_t stride, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
-                        const CEL::RightAnglesDegs& rotation, const ContentEditors& editors) const
+void TextObject::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                        const PDL::RectAltUS& area, const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
+                        const ContentEditors& editors) const
 {
     CheckLive();
     const ResourcesPtr resources = MergeResources(editors, *m_Content, ResourcePrecedence::LastSource);
@@ -155,8 +150,7 @@ void TextObject::Render(std::uint8_t* const buffer, const std::uint32_t width, c
     }
     AppendNew(list, new ADP::Content::Operator_ET());
     RenderingMonitor monitor(chosen);
-    RenderOperators(m_Core, buffer, width, height, colorSpace, background, alpha, stride, area, view, rotation, list,
-                    resources, &monitor);
+    RenderOperators(m_Core, target, background, area, view, rotation, list, resources, &monitor);
 }
 
 } // namespace DAL

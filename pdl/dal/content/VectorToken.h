@@ -67,10 +67,9 @@ public:
     bool IsInside(const PDL::PointUS& point) const override;
     // The points of the path, curves flattened by GetCurve.
     PDL::RectAltOC GetBoundingRectO() const override;
-    void Render(std::uint8_t* const buffer, const std::uint32_t width, const std::uint32_t height,
-                const ColorSpace colorSpace, const std::vector<double>& background, const bool alpha,
-                const std::int32_t stride, const PDL::RectAltUS& area, const PDL::RectAltUS& view,
-                const CEL::RightAnglesDegs& rotation, const ContentEditors& editors) const override;
+    void Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
+                const PDL::RectAltUS& area, const PDL::RectAltUS& view, const CEL::RightAnglesDegs& rotation,
+                const ContentEditors& editors) const override;
     // Erases the run, painting operator included; the state operators
     // around it stay.
     void Delete() override;

@@ -506,15 +506,13 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
                             resources, drawing, nullptr, nullptr);
 }
 
-void ChoiceField::RenderOption(std::size_t index, bool highlight, std::uint8_t* buffer, std::uint32_t width,
-                               std::uint32_t height, ColorSpace colorSpace, const std::vector<double>& background,
-                               bool alpha, std::int32_t stride, const PDL::RectAltUS& view,
+void ChoiceField::RenderOption(std::size_t index, bool highlight, const Rendering::RenderTarget& target,
+                               const std::vector<double>& background, const PDL::RectAltUS& view,
                                const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const
 {
     const PDL::RectAltUS rect = GetRect();
-    const PDL::RectAltUS target(view.x1 - rect.x1, view.y1 - rect.y1, view.x2 - rect.x1, view.y2 - rect.y1);
-    const Rendering::RendererPtr renderer =
-        Rendering::MakeRenderer({buffer, width, height, colorSpace, alpha, stride}, background, target);
+    const PDL::RectAltUS shown(view.x1 - rect.x1, view.y1 - rect.y1, view.x2 - rect.x1, view.y2 - rect.y1);
+    const Rendering::RendererPtr renderer = Rendering::MakeRenderer(target, background, shown);
     RenderOption(*renderer, index, highlight, area, rotation);
 }
 

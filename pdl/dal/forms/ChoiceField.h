@@ -17,6 +17,7 @@
 #include "pdl/dal/forms/FieldFallback.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/fontkit/TypeSetter.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -87,9 +88,8 @@ public:
                       const CEL::RightAnglesDegs& rotation) const;
     // The same into the caller's 8-bit buffer, cleared to the background,
     // with `view` (in page space) mapped onto the whole bitmap.
-    void RenderOption(std::size_t index, bool highlight, std::uint8_t* buffer, std::uint32_t width,
-                      std::uint32_t height, ColorSpace colorSpace, const std::vector<double>& background, bool alpha,
-                      std::int32_t stride, const PDL::RectAltUS& view, const PDL::RectAltUS& area,
+    void RenderOption(std::size_t index, bool highlight, const Rendering::RenderTarget& target,
+                      const std::vector<double>& background, const PDL::RectAltUS& view, const PDL::RectAltUS& area,
                       const CEL::RightAnglesDegs& rotation) const;
 
 protected:

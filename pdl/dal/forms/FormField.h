@@ -18,6 +18,7 @@
 #include "pdl/dal/LineDashPattern.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/forms/FieldLook.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -345,12 +346,10 @@ public:
     // Draws the field into the caller's 8-bit buffer (cleared to the
     // background first), `view` mapped onto the whole bitmap. When the kind
     // draws nothing for a missing stream, the bitmap is white.
-    void Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
-                ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
+    void Render(Appearance appearance, const Rendering::RenderTarget& target, const std::vector<double>& background,
                 const PDL::RectAltUS& view, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const;
-    void RenderDefault(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
-                       ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
-                       const PDL::RectAltUS& view, const PDL::RectAltUS& area,
+    void RenderDefault(Appearance appearance, const Rendering::RenderTarget& target,
+                       const std::vector<double>& background, const PDL::RectAltUS& view, const PDL::RectAltUS& area,
                        const CEL::RightAnglesDegs& rotation) const;
 
     // Begins a generated appearance in `form`: /BBox the drawing box, /Resources

@@ -240,47 +240,14 @@ bool DrawLook(const FormField& field, bool byDefault, Rendering::Renderer& rende
                      : field.RenderMissing(renderer, appearance, area, rotation);
 }
 
-// The whole bitmap white: gray and RGB bytes 255 (alpha 0), CMYK no ink.
-void FillWhite(std::uint8_t* buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace, bool alpha,
-               std::int32_t stride)
-{
-    const std::size_t row = static_cast<std::size_t>(stride < 0 ? -static_cast<std::int64_t>(stride) : stride);
-    for (std::uint32_t y = 0; y < height; ++y) {
-        std::uint8_t* line = buffer + row * y;
-        if (colorSpace == ColorSpace::Gray18 || colorSpace == ColorSpace::Gray22) {
-            std::memset(line, 255, width);
-        } else if (colorSpace == ColorSpace::CMYK) {
-            std::memset(line, 0, static_cast<std::size_t>(width) * 4);
-        } else {
-            const std::size_t pixel = alpha ? 4 : 3;
-            for (std::uint32_t x = 0; x < width; ++x) {
-                std::memset(line + x * pixel, 255, 3);
-                if (alpha)
-                    line[x * pixel + 3] = 0;
-            }
-        }
-    }
-}
-
-struct Bitmap {
-    std::uint8_t* buffer;
-    std::uint32_t width, height;
-    ColorSpace colorSpace;
-    const std::vector<double>& background;
-    bool alpha;
-    std::int32_t stride;
-    const PDL::RectAltUS& view;
-};
-
-void DrawLookInto(const FormField& field, bool byDefault, FormField::Appearance appearance, const Bitmap& bitmap,
-                  const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
+void DrawLookInto(const FormField& field, bool byDefault, FormField::Appearance appearance,
+                  const Rendering::RenderTarget& target, const std::vector<double>& background,
+                  const PDL::RectAltUS& view, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation)
 {
     field.Validate();
-    const Rendering::RendererPtr renderer = Rendering::MakeRenderer(
-        {bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride}, bitmap.background,
-        bitmap.view);
+    const Rendering::RendererPtr renderer = Rendering::MakeRenderer(target, background, view);
     if (!DrawLook(field, byDefault, *renderer, appearance, area, rotation))
-        FillWhite(bitmap.buffer, bitmap.width, bitmap.height, bitmap.colorSpace, bitmap.alpha, bitmap.stride);
+        Rendering::FillWhite(target);
 }
 
 } // namespace
@@ -297,22 +264,18 @@ void FormField::RenderDefault(Rendering::Renderer& renderer, Appearance appearan
     DrawLook(*this, true, renderer, appearance, area, rotation);
 }
 
-void FormField::Render(Appearance appearance, std::uint8_t* buffer, std::uint32_t width, std::uint32_t height,
-                       ColorSpace colorSpace, const std::vector<double>& background, bool alpha, std::int32_t stride,
-                       const PDL::RectAltUS& view, const PDL::RectAltUS& area,
+void FormField::Render(Appearance appearance, const Rendering::RenderTarget& target,
+                       const std::vector<double>& background, const PDL::RectAltUS& view, const PDL::RectAltUS& area,
                        const CEL::RightAnglesDegs& rotation) const
 {
-    DrawLookInto(*this, false, appearance, Bitmap{buffer, width, height, colorSpace, background, alpha, stride, view},
-                 area, rotation);
+    DrawLookInto(*this, false, appearance, target, background, view, area, rotation);
 }
 
-void FormField::RenderDefault(Appearance appearance, std::uint8_t* buffer, std::uint32_t width,
-                              std::uint32_t height, ColorSpace colorSpace, const std::vector<double>& background,
-                              bool alpha, std::int32_t stride, const PDL::RectAltUS& view,
+void FormField::RenderDefault(Appearance appearance, const Rendering::RenderTarget& target,
+                              const std::vector<double>& background, const PDL::RectAltUS& view,
                               const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation) const
 {
-    DrawLookInto(*this, true, appearance, Bitmap{buffer, width, height, colorSpace, background, alpha, stride, view},
-                 area, rotation);
+    DrawLookInto(*this, true, appearance, target, background, view, area, rotation);
 }
 
 } // namespace DAL

@@ -133,9 +133,120 @@ PSOperand Logical(const PSOperand& a, const PSOperand& b, int op)
 
 std::int32_t RoundDown(double v) { return static_cast<std::int32_t>(v); }
 
+// "atan": the angle of num/den in degrees, in [0, 360).
+double Atan(double num, double den)
+{
+    if (num == 0 && den == 0)
+        PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
+    double deg = std::atan2(num, den) * 180 / kPi;
+    if (deg < 0)
+        deg += 360;
+    // A tiny negative angle rounds up to 360 itself.
+    if (deg >= 360)
+        deg = 0;
+    return deg;
+}
+
+// "cvi" of a real: truncated, and it must fit in 32 bits.
+std::int32_t ToInteger(double v)
+{
+    const double t = std::trunc(v);
+    if (!(t >= std::numeric_limits<std::int32_t>::min() && t <= std::numeric_limits<std::int32_t>::max()))
+        PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
+    return RoundDown(t);
+}
+
+// "exp": a negative base takes only whole powers.
+double Power(double base, double power)
+{
+    if (base < 0 && std::floor(power) != power)
+        PDL_THROW(PDL::ERR_PS_UNDEFINED_RESULT);
+    return std::pow(base, power);
+}
+
+// "idiv", or "mod" when `remainder` is set.
+std::int64_t IntegerDivide(std::int32_t a, std::int32_t b, bool remainder)
+{
+    // No quotient exists for a zero divisor, nor in 32 bits for INT_MIN / -1
+    // (whose remainder is 0; the hardware would trap on both).
+    if (b == 0 || (!remainder && a == std::numeric_limits<std::int32_t>::min() && b == -1))
+        PDL_THROW(PDL::ERR_PS_UNDEFINED_RESULT);
+    if (b == -1)
+        return remainder ? 0 : -static_cast<std::int64_t>(a);
+    return remainder ? a % b : a / b;
+}
+
+// "bitshift": a logical shift of the 32-bit pattern.
+std::int32_t BitShift(std::int32_t value, std::int32_t shift)
+{
+    const std::uint32_t bits = static_cast<std::uint32_t>(value);
+    std::uint32_t r = bits;
+    if (shift >= 32 || shift <= -32)
+        r = 0;
+    else if (shift > 0)
+        r = bits << shift;
+    else if (shift < 0)
+        r = bits >> -shift;
+    return static_cast<std::int32_t>(r);
+}
+
+// "n copy": the top n entries once more.
+void CopyTop(Stack& stack)
+{
+    Need(stack, 1);
+    const PSOperand x = Pop(stack);
+    if (!IsInt(x))
+        PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
+    if (x.IntValue < 0)
+        PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
+    const std::size_t n = static_cast<std::size_t>(x.IntValue);
+    Need(stack, n);
+    if (stack.size() + n > kPSStackLimit)
+        PDL_THROW(PDL::ERR_PS_STACK_OVERFLOW);
+    const std::size_t first = stack.size() - n;
+    for (std::size_t i = 0; i < n; ++i)
+        stack.push_back(stack[first + i]);
+}
+
+// "n index": the entry n below the top.
+void PushIndexed(Stack& stack)
+{
+    Need(stack, 1);
+    const PSOperand x = Pop(stack);
+    if (!IsInt(x))
+        PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
+    if (x.IntValue < 0 || static_cast<std::size_t>(x.IntValue) >= stack.size())
+        PDL_THROW(PDL::ERR_PS_STACK_UNDERFLOW);
+    Push(stack, stack[stack.size() - 1 - static_cast<std::size_t>(x.IntValue)]);
+}
+
+// "n j roll": the top n entries rotated by j.
+void Roll(Stack& stack)
+{
+    Need(stack, 2);
+    const PSOperand j = Pop(stack);
+    const PSOperand n = Pop(stack);
+    if (!IsInt(j) || !IsInt(n))
+        PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
+    if (n.IntValue < 0)
+        PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
+    const std::size_t count = static_cast<std::size_t>(n.IntValue);
+    Need(stack, count);
+    if (count == 0)
+        return;
+    // j > 0 moves the top towards the bottom of the group: a right rotation.
+    const long long shift = ((static_cast<long long>(j.IntValue) % static_cast<long long>(count)) +
+                             static_cast<long long>(count)) % static_cast<long long>(count);
+    const std::size_t first = stack.size() - count;
+    std::vector<PSOperand> group(stack.begin() + first, stack.end());
+    for (std::size_t i = 0; i < count; ++i)
+        stack[first + (i + static_cast<std::size_t>(shift)) % count] = group[i];
+}
+
 void Run(const std::vector<PSOperator>& ops, Stack& stack);
 
-void Step(const PSOperator& op, Stack& stack)
+// Codes 0-20: arithmetic on numbers.
+void ArithmeticStep(const PSOperator& op, Stack& stack)
 {
     PSOperand a, b, x;
     switch (op.Code) {
@@ -148,20 +259,10 @@ void Step(const PSOperator& op, Stack& stack)
         Push(stack, IsInt(a) && IsInt(b) ? Int(static_cast<std::int64_t>(a.IntValue) + b.IntValue)
                                          : Real(a.AsReal() + b.AsReal()));
         return;
-    case 2: { // atan
+    case 2: // atan
         BinaryNumbers(stack, a, b);
-        const double num = a.AsReal(), den = b.AsReal();
-        if (num == 0 && den == 0)
-            PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-        double deg = std::atan2(num, den) * 180 / kPi;
-        if (deg < 0)
-            deg += 360;
-        // A tiny negative angle rounds up to 360 itself.
-        if (deg >= 360)
-            deg = 0;
-        Push(stack, Real(deg));
+        Push(stack, Real(Atan(a.AsReal(), b.AsReal())));
         return;
-    }
     case 3: // ceiling
         UnaryNumber(stack, x);
         Push(stack, IsInt(x) ? x : Real(std::ceil(x.RealValue)));
@@ -170,18 +271,10 @@ void Step(const PSOperator& op, Stack& stack)
         UnaryNumber(stack, x);
         Push(stack, Real(std::cos(x.AsReal() * kPi / 180)));
         return;
-    case 5: { // cvi
+    case 5: // cvi
         UnaryNumber(stack, x);
-        if (IsInt(x)) {
-            Push(stack, x);
-            return;
-        }
-        const double t = std::trunc(x.RealValue);
-        if (!(t >= std::numeric_limits<std::int32_t>::min() && t <= std::numeric_limits<std::int32_t>::max()))
-            PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-        Push(stack, Int(RoundDown(t)));
+        Push(stack, IsInt(x) ? x : Int(ToInteger(x.RealValue)));
         return;
-    }
     case 6: // cvr
         UnaryNumber(stack, x);
         Push(stack, Real(x.AsReal()));
@@ -190,14 +283,10 @@ void Step(const PSOperator& op, Stack& stack)
         BinaryNumbers(stack, a, b);
         Push(stack, Real(a.AsReal() / b.AsReal()));
         return;
-    case 8: { // exp
+    case 8: // exp
         BinaryNumbers(stack, a, b);
-        const double base = a.AsReal(), power = b.AsReal();
-        if (base < 0 && std::floor(power) != power)
-            PDL_THROW(PDL::ERR_PS_UNDEFINED_RESULT);
-        Push(stack, Real(std::pow(base, power)));
+        Push(stack, Real(Power(a.AsReal(), b.AsReal())));
         return;
-    }
     case 9: // floor
         UnaryNumber(stack, x);
         Push(stack, IsInt(x) ? x : Real(std::floor(x.RealValue)));
@@ -205,15 +294,7 @@ void Step(const PSOperator& op, Stack& stack)
     case 10: // idiv
     case 13: // mod
         BinaryIntegers(stack, a, b);
-        // No quotient exists for a zero divisor, nor in 32 bits for INT_MIN / -1
-        // (whose remainder is 0; the hardware would trap on both).
-        if (b.IntValue == 0 || (op.Code == 10 && a.IntValue == std::numeric_limits<std::int32_t>::min() &&
-                                b.IntValue == -1))
-            PDL_THROW(PDL::ERR_PS_UNDEFINED_RESULT);
-        if (b.IntValue == -1)
-            Push(stack, Int(op.Code == 10 ? -static_cast<std::int64_t>(a.IntValue) : 0));
-        else
-            Push(stack, Int(op.Code == 10 ? a.IntValue / b.IntValue : a.IntValue % b.IntValue));
+        Push(stack, Int(IntegerDivide(a.IntValue, b.IntValue, op.Code == 13)));
         return;
     case 11: // ln
     case 12: // log
@@ -254,6 +335,16 @@ void Step(const PSOperator& op, Stack& stack)
         UnaryNumber(stack, x);
         Push(stack, IsInt(x) ? x : Real(std::trunc(x.RealValue)));
         return;
+    default:
+        PDL_THROW(PDL::ERR_PS_SYNTAX);
+    }
+}
+
+// Codes 21-31: relations, logic and bits.
+void RelationalStep(const PSOperator& op, Stack& stack)
+{
+    PSOperand a, b, x;
+    switch (op.Code) {
     case 21: // and
     case 30: // or
     case 31: // xor
@@ -262,19 +353,10 @@ void Step(const PSOperator& op, Stack& stack)
         a = Pop(stack);
         Push(stack, Logical(a, b, op.Code == 21 ? 0 : op.Code == 30 ? 1 : 2));
         return;
-    case 22: { // bitshift: a logical shift of the 32-bit pattern
+    case 22: // bitshift
         BinaryIntegers(stack, a, b);
-        const std::uint32_t bits = static_cast<std::uint32_t>(a.IntValue);
-        std::uint32_t r = bits;
-        if (b.IntValue >= 32 || b.IntValue <= -32)
-            r = 0;
-        else if (b.IntValue > 0)
-            r = bits << b.IntValue;
-        else if (b.IntValue < 0)
-            r = bits >> -b.IntValue;
-        Push(stack, Int(static_cast<std::int32_t>(r)));
+        Push(stack, Int(BitShift(a.IntValue, b.IntValue)));
         return;
-    }
     case 23: // eq
     case 28: // ne
         Need(stack, 2);
@@ -299,6 +381,16 @@ void Step(const PSOperator& op, Stack& stack)
         else
             PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
         return;
+    default:
+        PDL_THROW(PDL::ERR_PS_SYNTAX);
+    }
+}
+
+// Codes 32-33: "if" and "ifelse" run a procedure of the operator.
+void ConditionalStep(const PSOperator& op, Stack& stack)
+{
+    PSOperand x;
+    switch (op.Code) {
     case 32: // if
     case 33: // ifelse
         Need(stack, 1);
@@ -310,22 +402,18 @@ void Step(const PSOperator& op, Stack& stack)
         else if (op.Code == 33)
             Run(op.SecondProc, stack);
         return;
-    case 34: { // copy
-        Need(stack, 1);
-        x = Pop(stack);
-        if (!IsInt(x))
-            PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
-        if (x.IntValue < 0)
-            PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-        const std::size_t n = static_cast<std::size_t>(x.IntValue);
-        Need(stack, n);
-        if (stack.size() + n > kPSStackLimit)
-            PDL_THROW(PDL::ERR_PS_STACK_OVERFLOW);
-        const std::size_t first = stack.size() - n;
-        for (std::size_t i = 0; i < n; ++i)
-            stack.push_back(stack[first + i]);
-        return;
+    default:
+        PDL_THROW(PDL::ERR_PS_SYNTAX);
     }
+}
+
+// Codes 34-40: stack operators, and 40 pushes the operator's own operand.
+void StackStep(const PSOperator& op, Stack& stack)
+{
+    switch (op.Code) {
+    case 34: // copy
+        CopyTop(stack);
+        return;
     case 35: // dup
         Need(stack, 1);
         Push(stack, stack.back());
@@ -334,47 +422,34 @@ void Step(const PSOperator& op, Stack& stack)
         Need(stack, 2);
         std::swap(stack[stack.size() - 1], stack[stack.size() - 2]);
         return;
-    case 37: { // index
-        Need(stack, 1);
-        x = Pop(stack);
-        if (!IsInt(x))
-            PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
-        if (x.IntValue < 0 || static_cast<std::size_t>(x.IntValue) >= stack.size())
-            PDL_THROW(PDL::ERR_PS_STACK_UNDERFLOW);
-        Push(stack, stack[stack.size() - 1 - static_cast<std::size_t>(x.IntValue)]);
+    case 37: // index
+        PushIndexed(stack);
         return;
-    }
     case 38: // pop
         Need(stack, 1);
         stack.pop_back();
         return;
-    case 39: { // roll
-        Need(stack, 2);
-        const PSOperand j = Pop(stack);
-        const PSOperand n = Pop(stack);
-        if (!IsInt(j) || !IsInt(n))
-            PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
-        if (n.IntValue < 0)
-            PDL_THROW(PDL::ERR_PS_RANGE_CHECK);
-        const std::size_t count = static_cast<std::size_t>(n.IntValue);
-        Need(stack, count);
-        if (count == 0)
-            return;
-        // j > 0 moves the top towards the bottom of the group: a right rotation.
-        const long long shift = ((static_cast<long long>(j.IntValue) % static_cast<long long>(count)) +
-                                 static_cast<long long>(count)) % static_cast<long long>(count);
-        const std::size_t first = stack.size() - count;
-        std::vector<PSOperand> group(stack.begin() + first, stack.end());
-        for (std::size_t i = 0; i < count; ++i)
-            stack[first + (i + static_cast<std::size_t>(shift)) % count] = group[i];
+    case 39: // roll
+        Roll(stack);
         return;
-    }
     case 40:
         Push(stack, op.Operand);
         return;
     default:
         PDL_THROW(PDL::ERR_PS_SYNTAX);
     }
+}
+
+void Step(const PSOperator& op, Stack& stack)
+{
+    if (op.Code <= 20)
+        ArithmeticStep(op, stack);
+    else if (op.Code <= 31)
+        RelationalStep(op, stack);
+    else if (op.Code <= 33)
+        ConditionalStep(op, stack);
+    else
+        StackStep(op, stack);
 }
 
 void Run(const std::vector<PSOperator>& ops, Stack& stack)

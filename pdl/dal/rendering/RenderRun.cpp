@@ -1,7 +1,10 @@
 #include "pdl/dal/rendering/RenderRun.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {
@@ -16,8 +19,25 @@ void RendererDelete::operator()(Renderer* renderer) const
 
 RendererPtr MakeRenderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect)
 {
-    return RendererPtr(new Renderer(target.Buffer, target.Width, target.Height, target.Space, std::move(background),
-                                    target.Alpha, target.Stride, rect));
+    return RendererPtr(new Renderer(target, std::move(background), rect));
+}
+
+void FillWhite(const RenderTarget& target)
+{
+    const ColorModel model = GetColorModel(target.Space);
+    const std::size_t colours = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
+    const std::size_t size = colours + (target.Alpha ? 1 : 0);
+    std::uint8_t pixel[5] = {0, 0, 0, 0, 0};
+    if (model != ColorModel::CMYK)
+        std::memset(pixel, 255, colours);
+    const std::size_t step = target.Stride != 0
+        ? static_cast<std::size_t>(std::llabs(static_cast<long long>(target.Stride)))
+        : size * target.Width;
+    for (std::uint32_t row = 0; row < target.Height; ++row) {
+        std::uint8_t* at = target.Buffer + row * step;
+        for (std::uint32_t x = 0; x < target.Width; ++x, at += size)
+            std::memcpy(at, pixel, size);
+    }
 }
 
 void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area,

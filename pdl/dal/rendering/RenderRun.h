@@ -44,6 +44,10 @@ typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> RenderResources;
 // on the whole of it; the checks and failures of the renderer's constructor.
 RendererPtr MakeRenderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect);
 
+// Every pixel of the target set to what a page without drawing shows: gray
+// and RGB components 255, CMYK no ink, alpha 0.
+void FillWhite(const RenderTarget& target);
+
 // Renderer::Render: runs `operators` into the renderer's target.
 void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area,
                   const CEL::RightAnglesDegs& rotation, RectAdjustment adjustment,

@@ -154,24 +154,27 @@ bool Renderer::ColorKey::operator<(const ColorKey& other) const
     return m_Space.GetRef() < other.m_Space.GetRef();
 }
 
-Renderer::Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-                   std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect)
-    : m_Buffer(buffer), m_Width(width), m_Height(height), m_TargetColorSpace(colorSpace), m_TargetAlpha(alpha),
-      m_Stride(stride), m_Rect(rect), m_ClipMasks(std::make_shared<ClipMaskBudget>())
+Renderer::Renderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect)
+    : m_Buffer(target.Buffer), m_Width(target.Width), m_Height(target.Height), m_TargetColorSpace(target.Space),
+      m_TargetAlpha(target.Alpha), m_Stride(target.Stride), m_Rect(rect),
+      m_ClipMasks(std::make_shared<ClipMaskBudget>())
 {
+    std::uint8_t* const buffer = target.Buffer;
+    const std::uint32_t width = target.Width, height = target.Height;
+    const std::int32_t stride = target.Stride;
     m_ClipMasks->limit = kMaxClipMaskBytes;
     if (!buffer)
         PDL_THROW(ERR_WRONG_PARAM);
     for (double v : background)
         if (!(v >= 0 && v <= 1))
             PDL_THROW(ERR_WRONG_PARAM, v);
-    const ColorModel model = GetColorModel(colorSpace);
+    const ColorModel model = GetColorModel(target.Space);
     const std::size_t channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
     if (!background.empty() && background.size() != channels)
         PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(background.size()));
     if (background.empty())
         background.assign(channels, model == ColorModel::CMYK ? 0.0 : 1.0);
-    const unsigned bpp = BytesPerPixel(model, alpha);
+    const unsigned bpp = BytesPerPixel(model, target.Alpha);
     const long long rowBytes = static_cast<long long>(bpp) * width;
     if (stride == 0) {
         if (rowBytes > 0x7FFFFFFF)

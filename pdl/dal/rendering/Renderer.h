@@ -34,6 +34,7 @@
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/rendering/ClipRegion.h"
 #include "pdl/dal/rendering/RenderOptions.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 
 struct FT_FaceRec_;
 
@@ -185,8 +186,7 @@ public:
     // row (the stride); an empty rectangle. A colour space outside 1 to 6:
     // "PDL::ERR_INCONSISTENCY". Nothing is written before the checks pass.
     // A target 1 pixel wide or high is cleared and never drawn into.
-    Renderer(std::uint8_t* const buffer, std::uint32_t width, std::uint32_t height, ColorSpace colorSpace,
-             std::vector<double> background, bool alpha, std::int32_t stride, const RectAltUS& rect);
+    Renderer(const RenderTarget& target, std::vector<double> background, const RectAltUS& rect);
     ~Renderer();
 
     // Runs `operators` into the target: `m_Rect` maps onto the whole target
@@ -510,6 +510,20 @@ private:
     void DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
                           const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
                           const ColorSpacePtr& colorSpace);
+    struct CellLattice;
+    struct CellJob;
+    // Lays the pattern's cells over the area SetRasterizer kept; false when
+    // no cell can be drawn.
+    bool LayCells(const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern, CellLattice& lattice) const;
+    // The state every cell starts from: line width 1, black or the
+    // uncoloured pattern's colour, no clip; sets the uncoloured switches.
+    GraphicsState PatternCellStart(const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
+                                   const ColorSpacePtr& colorSpace, bool stroke);
+    // Runs cell (i, j), whose offset in device pixels is (dx, dy).
+    void RunPatternCell(const Options& options, Core& core, const CellJob& job, const CellLattice& lattice, double i,
+                        double j, double dx, double dy);
+    // Every cell that can reach the area, run or repeated from a recording.
+    void DrawPatternCells(const Options& options, Core& core, const CellJob& job, const CellLattice& lattice);
     // Paints a shading pattern through the area in the rasterizer, under the
     // constant alpha of the side (`stroke` or fill).
     void DrawPatternType2(const Options& options, Core& core,

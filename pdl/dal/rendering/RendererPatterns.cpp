@@ -280,35 +280,51 @@ Renderer::PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Strea
     return operators;
 }
 
-void Renderer::DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
-                                const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
-                                const ColorSpacePtr& colorSpace)
-{
-    Pipelines& pipes = *m_Pipes;
-    const bool stroke = &colorSpace == &m_State.m_StrokeColorSpace;
-    const PatternPaintScope scope(*this, pipes, m_InPatternCell, m_UncolouredPattern, m_ColorOpsIgnored, m_Path,
-                                  m_TextClipPath, m_OuterMasks, m_PatternImage);
-    const int ax1 = m_PatternArea[0], ay1 = m_PatternArea[1], ax2 = m_PatternArea[2], ay2 = m_PatternArea[3];
-    if (ax1 > ax2 || ay1 > ay2)
-        return;
+// Where the cells of a tiling pattern fall on the device.
+struct Renderer::CellLattice {
+    // Pattern space to device pixels.
+    agg::trans_affine toDevice;
+    // The magnitudes of the steps: a negative step tiles the same lattice as
+    // its magnitude; a step of 0 leaves one cell along its axis.
+    double xStep = 0, yStep = 0;
+    // The cells whose BBox can reach the area.
+    double i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    // The BBox of cell (0, 0) in device pixels, moved for each cell, and its bounds.
+    double quad[4][2] = {};
+    double qx1 = 1e300, qy1 = 1e300, qx2 = -1e300, qy2 = -1e300;
 
-    // Pattern space to device pixels, and back.
+    double Cells() const { return (i1 - i0 + 1) * (j1 - j0 + 1); }
+};
+
+// What every cell of one paint runs, and from where.
+struct Renderer::CellJob {
+    boost::shared_ptr<const ADP::Content::Operators> operators;
+    ResourcesPtr resources;
+    // The state every cell starts from.
+    GraphicsState start;
+    // Saved states below this belong to the content around the pattern.
+    std::size_t floor = 0;
+};
+
+bool Renderer::LayCells(const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern, CellLattice& lattice) const
+{
+    const int ax1 = m_PatternArea[0], ay1 = m_PatternArea[1], ax2 = m_PatternArea[2], ay2 = m_PatternArea[3];
     const std::array<double, 6>& m = pattern->Matrix;
-    agg::trans_affine toDevice(m[0], m[1], m[2], m[3], m[4], m[5]);
+    agg::trans_affine& toDevice = lattice.toDevice;
+    toDevice = agg::trans_affine(m[0], m[1], m[2], m[3], m[4], m[5]);
     toDevice.multiply(m_BaseMatrix);
     agg::trans_affine toPattern = toDevice;
     const double determinant = toDevice.determinant();
     if (!(std::fabs(determinant) > 1e-12) || !std::isfinite(determinant))
-        return;
+        return false;
     toPattern.invert();
     const std::array<double, 4>& box = pattern->BBox;
     const double bx1 = std::min(box[0], box[2]), bx2 = std::max(box[0], box[2]);
     const double by1 = std::min(box[1], box[3]), by2 = std::max(box[1], box[3]);
     if (!(bx1 < bx2 && by1 < by2))
-        return;
-    // A negative step tiles the same lattice as its magnitude; a step of 0
-    // leaves one cell along its axis.
-    const double xStep = std::fabs(pattern->XStep), yStep = std::fabs(pattern->YStep);
+        return false;
+    const double xStep = lattice.xStep = std::fabs(pattern->XStep);
+    const double yStep = lattice.yStep = std::fabs(pattern->YStep);
 
     // The area's corners in pattern space, and the cells whose BBox reaches them.
     double px1 = 1e300, py1 = 1e300, px2 = -1e300, py2 = -1e300;
@@ -324,20 +340,31 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
         px2 = std::max(px2, x);
         py2 = std::max(py2, y);
     }
-    const double i0 = xStep > 0 ? std::floor((px1 - bx2) / xStep) : 0;
-    const double i1 = xStep > 0 ? std::ceil((px2 - bx1) / xStep) : 0;
-    const double j0 = yStep > 0 ? std::floor((py1 - by2) / yStep) : 0;
-    const double j1 = yStep > 0 ? std::ceil((py2 - by1) / yStep) : 0;
-    if (!std::isfinite(i0) || !std::isfinite(i1) || !std::isfinite(j0) || !std::isfinite(j1) || i0 > i1 || j0 > j1)
-        return;
-    const double cells = (i1 - i0 + 1) * (j1 - j0 + 1);
-    if (!(cells <= kMaxCells)) {
-        Warn(ERR_NOT_ENOUGH_RESOURCES, cells);
-        return;
-    }
+    lattice.i0 = xStep > 0 ? std::floor((px1 - bx2) / xStep) : 0;
+    lattice.i1 = xStep > 0 ? std::ceil((px2 - bx1) / xStep) : 0;
+    lattice.j0 = yStep > 0 ? std::floor((py1 - by2) / yStep) : 0;
+    lattice.j1 = yStep > 0 ? std::ceil((py2 - by1) / yStep) : 0;
+    if (!std::isfinite(lattice.i0) || !std::isfinite(lattice.i1) || !std::isfinite(lattice.j0) ||
+        !std::isfinite(lattice.j1) || lattice.i0 > lattice.i1 || lattice.j0 > lattice.j1)
+        return false;
 
-    const boost::shared_ptr<const ADP::Content::Operators> operators = PatternOperators(core, pattern);
-    const ResourcesPtr cellResources = pattern->Resources.IsEmpty() ? resources : ResourcesPtr(pattern->Resources);
+    const double quad[4][2] = {{bx1, by1}, {bx2, by1}, {bx2, by2}, {bx1, by2}};
+    for (int k = 0; k < 4; ++k) {
+        double* corner = lattice.quad[k];
+        corner[0] = quad[k][0];
+        corner[1] = quad[k][1];
+        toDevice.transform(&corner[0], &corner[1]);
+        lattice.qx1 = std::min(lattice.qx1, corner[0]);
+        lattice.qy1 = std::min(lattice.qy1, corner[1]);
+        lattice.qx2 = std::max(lattice.qx2, corner[0]);
+        lattice.qy2 = std::max(lattice.qy2, corner[1]);
+    }
+    return true;
+}
+
+Renderer::GraphicsState Renderer::PatternCellStart(const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
+                                                   const ColorSpacePtr& colorSpace, bool stroke)
+{
     const ColorModel model = GetColorModel(m_TargetColorSpace);
     const std::size_t channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
     const bool uncoloured = pattern->PaintType == ADP::Stream_Pattern_Type1::Painting::uncolored;
@@ -348,9 +375,6 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
     if (cellSpace.IsEmpty())
         cellSpace = ColorSpacePtr(new ADP::ColorSpace(ADP::ColorSpace::Type::DeviceGray));
 
-    const Context context(*this);
-    m_InPatternCell = true;
-    // The state every cell starts from.
     GraphicsState start = m_State;
     start.m_LineWidth = 1.0;
     start.m_FillColorSpace = start.m_StrokeColorSpace = cellSpace;
@@ -367,68 +391,67 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
         start.m_FillColor = start.m_StrokeColor = Black(channels);
     }
     m_FillColorKey = m_StrokeColorKey = FamilyKey(cellSpace);
-    // The BBox of cell (0, 0) in device pixels, moved for each cell.
-    double quad[4][2] = {{bx1, by1}, {bx2, by1}, {bx2, by2}, {bx1, by2}};
-    double qx1 = 1e300, qy1 = 1e300, qx2 = -1e300, qy2 = -1e300;
-    for (auto& corner : quad) {
-        toDevice.transform(&corner[0], &corner[1]);
-        qx1 = std::min(qx1, corner[0]);
-        qy1 = std::min(qy1, corner[1]);
-        qx2 = std::max(qx2, corner[0]);
-        qy2 = std::max(qy2, corner[1]);
-    }
-    start.m_Clip.SetRectangle(0, 0, pipes.m_Width, pipes.m_Height);
+    start.m_Clip.SetRectangle(0, 0, m_Pipes->m_Width, m_Pipes->m_Height);
+    return start;
+}
 
-    const std::size_t floor = m_SavedStatesBase;
-    auto runCell = [&](double i, double j, double dx, double dy) {
-        while (m_SavedStates.size() > floor)
-            m_SavedStates.pop_back();
-        m_State = start;
-        m_State.m_CTM = agg::trans_affine_translation(i * xStep, j * yStep);
-        m_State.m_CTM.multiply(toDevice);
-        // Patterns used inside the cell are placed in its space.
-        m_BaseMatrix = m_State.m_CTM;
-        // The cell's BBox is the clip (the area and the clip outside the
-        // pattern are in the clip mask).
-        PathStorage box;
-        box.move_to(quad[0][0] + dx, quad[0][1] + dy);
-        for (int k = 1; k < 4; ++k)
-            box.line_to(quad[k][0] + dx, quad[k][1] + dy);
-        box.end_poly(agg::path_flags_close);
-        ClampedVertexSource<PathStorage> device(box);
-        CutClip(device, false);
-        m_InTextObject = m_PathOpen = m_ClipPending = false;
-        ProcessOperators(options, core, cellResources, *operators, nullptr, nullptr);
-    };
+void Renderer::RunPatternCell(const Options& options, Core& core, const CellJob& job, const CellLattice& lattice,
+                              double i, double j, double dx, double dy)
+{
+    while (m_SavedStates.size() > job.floor)
+        m_SavedStates.pop_back();
+    m_State = job.start;
+    m_State.m_CTM = agg::trans_affine_translation(i * lattice.xStep, j * lattice.yStep);
+    m_State.m_CTM.multiply(lattice.toDevice);
+    // Patterns used inside the cell are placed in its space.
+    m_BaseMatrix = m_State.m_CTM;
+    // The cell's BBox is the clip (the area and the clip outside the
+    // pattern are in the clip mask).
+    PathStorage box;
+    box.move_to(lattice.quad[0][0] + dx, lattice.quad[0][1] + dy);
+    for (int k = 1; k < 4; ++k)
+        box.line_to(lattice.quad[k][0] + dx, lattice.quad[k][1] + dy);
+    box.end_poly(agg::path_flags_close);
+    ClampedVertexSource<PathStorage> device(box);
+    CutClip(device, false);
+    m_InTextObject = m_PathOpen = m_ClipPending = false;
+    ProcessOperators(options, core, job.resources, *job.operators, nullptr, nullptr);
+}
 
+void Renderer::DrawPatternCells(const Options& options, Core& core, const CellJob& job, const CellLattice& lattice)
+{
+    Pipelines& pipes = *m_Pipes;
+    const int ax1 = m_PatternArea[0], ay1 = m_PatternArea[1], ax2 = m_PatternArea[2], ay2 = m_PatternArea[3];
     // Cells that only draw are drawn once per sub-pixel position of their
     // origin (in 1/256 pixel, as the rasterisers place them) and repeated.
     TileSet tiles;
-    bool tiling = cells >= kMinTiledCells && m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData &&
-                  OnlyDraws(*operators, cellResources);
+    bool tiling = lattice.Cells() >= kMinTiledCells && m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData &&
+                  OnlyDraws(*job.operators, job.resources);
     const double areaX1 = std::max(0.0, std::ceil(m_DeviceArea[0])) + 1;
     const double areaY1 = std::max(0.0, std::ceil(m_DeviceArea[1])) + 1;
     const double areaX2 = std::min(double(pipes.m_Width), std::floor(m_DeviceArea[2])) - 1;
     const double areaY2 = std::min(double(pipes.m_Height), std::floor(m_DeviceArea[3])) - 1;
-    for (double j = j0; j <= j1; ++j) {
-        for (double i = i0; i <= i1; ++i) {
+    for (double j = lattice.j0; j <= lattice.j1; ++j) {
+        for (double i = lattice.i0; i <= lattice.i1; ++i) {
             // The cell's offset in device pixels.
-            double dx = i * xStep, dy = j * yStep;
-            toDevice.transform_2x2(&dx, &dy);
-            if (qx2 + dx < ax1 || qx1 + dx > ax2 + 1 || qy2 + dy < ay1 || qy1 + dy > ay2 + 1)
+            double dx = i * lattice.xStep, dy = j * lattice.yStep;
+            lattice.toDevice.transform_2x2(&dx, &dy);
+            if (lattice.qx2 + dx < ax1 || lattice.qx1 + dx > ax2 + 1 || lattice.qy2 + dy < ay1 ||
+                lattice.qy1 + dy > ay2 + 1)
                 continue;
             if (!tiling) {
-                runCell(i, j, dx, dy);
+                RunPatternCell(options, core, job, lattice, i, j, dx, dy);
                 continue;
             }
-            double ox = i * xStep, oy = j * yStep;
-            toDevice.transform(&ox, &oy);
+            double ox = i * lattice.xStep, oy = j * lattice.yStep;
+            lattice.toDevice.transform(&ox, &oy);
             const long long qx = std::llround(ox * 256), qy = std::llround(oy * 256);
             const std::pair<int, int> phase(int(qx & 255), int(qy & 255));
             // A cell is recorded, and repeated, only where it lies inside the
             // area drawn: a cell that the area's edge cuts is run, so that
             // its cut leaves the cell's other pixels as they are.
-            const bool within = qx1 + dx >= areaX1 && qx2 + dx <= areaX2 && qy1 + dy >= areaY1 && qy2 + dy <= areaY2;
+            const bool within = lattice.qx1 + dx >= areaX1 && lattice.qx2 + dx <= areaX2 &&
+                                lattice.qy1 + dy >= areaY1 && lattice.qy2 + dy <= areaY2;
             auto tile = within ? tiles.find(phase) : tiles.end();
             if (within && tile == tiles.end() && tiles.size() < kMaxTilePhases) {
                 // Recorded at this cell, which lies inside the area drawn.
@@ -439,7 +462,7 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
                     pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
                         auto& record = made.Record(pipeline.m_Masked);
                         const RecordingScope recording(pipeline.m_Masked, record, m_RecordingTile);
-                        runCell(i, j, dx, dy);
+                        RunPatternCell(options, core, job, lattice, i, j, dx, dy);
                     });
                     tile = tiles.emplace(phase, std::move(made)).first;
                 } catch (const TileNotRecordable&) {
@@ -449,7 +472,7 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
                 }
             }
             if (tile == tiles.end()) {
-                runCell(i, j, dx, dy);
+                RunPatternCell(options, core, job, lattice, i, j, dx, dy);
                 continue;
             }
             const int offsetX = int((qx >> 8) - tile->second.x), offsetY = int((qy >> 8) - tile->second.y);
@@ -458,6 +481,34 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
             });
         }
     }
+}
+
+void Renderer::DrawPatternType1(const Options& options, Core& core, const ResourcesPtr& resources,
+                                const ADP::Memory::SwapablePtr<ADP::Stream_Pattern_Type1>& pattern,
+                                const ColorSpacePtr& colorSpace)
+{
+    const bool stroke = &colorSpace == &m_State.m_StrokeColorSpace;
+    const PatternPaintScope scope(*this, *m_Pipes, m_InPatternCell, m_UncolouredPattern, m_ColorOpsIgnored, m_Path,
+                                  m_TextClipPath, m_OuterMasks, m_PatternImage);
+    if (m_PatternArea[0] > m_PatternArea[2] || m_PatternArea[1] > m_PatternArea[3])
+        return;
+    CellLattice lattice;
+    if (!LayCells(pattern, lattice))
+        return;
+    const double cells = lattice.Cells();
+    if (!(cells <= kMaxCells)) {
+        Warn(ERR_NOT_ENOUGH_RESOURCES, cells);
+        return;
+    }
+
+    CellJob job;
+    job.operators = PatternOperators(core, pattern);
+    job.resources = pattern->Resources.IsEmpty() ? resources : ResourcesPtr(pattern->Resources);
+    const Context context(*this);
+    m_InPatternCell = true;
+    job.start = PatternCellStart(pattern, colorSpace, stroke);
+    job.floor = m_SavedStatesBase;
+    DrawPatternCells(options, core, job, lattice);
 }
 
 void Renderer::StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,

@@ -16,6 +16,7 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/rendering/Renderer.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -75,8 +76,8 @@ protected:
     {
         std::vector<std::uint8_t> pixels(200 * 200);
         const PDL::RectAltUS page(0, 0, 200, 200);
-        annotation.Render(appearance, pixels.data(), 200, 200, ColorSpace::Gray18, {background}, false, -200, page,
-                          page, CEL::RightAnglesDegs(0, true));
+        annotation.Render(appearance, TestTarget(pixels.data(), 200, 200, ColorSpace::Gray18, false, -200),
+                          {background}, page, page, CEL::RightAnglesDegs(0, true));
         return pixels;
     }
     // The pixel that covers the user-space point (x, y).
@@ -204,8 +205,8 @@ TEST_F(AnnotationAppearanceTest, NothingDrawnLeavesTheBufferWhite)
         // Two spare bytes after each row stay as they were.
         const std::int32_t stride = std::int32_t(4 * size + 2);
         std::vector<std::uint8_t> buffer(3 * stride, 7);
-        link->Render(Appearance::Normal, buffer.data(), 4, 3, c.space, c.background, c.alpha, stride, area, area,
-                     CEL::RightAnglesDegs(0, true));
+        link->Render(Appearance::Normal, TestTarget(buffer.data(), 4, 3, c.space, c.alpha, stride), c.background, area,
+                     area, CEL::RightAnglesDegs(0, true));
         for (std::int32_t row = 0; row < 3; ++row) {
             for (std::size_t x = 0; x < 4; ++x)
                 EXPECT_EQ(c.pixel, std::vector<std::uint8_t>(&buffer[row * stride + x * size],
@@ -217,8 +218,8 @@ TEST_F(AnnotationAppearanceTest, NothingDrawnLeavesTheBufferWhite)
     // A width of 0 writes nothing.
     std::vector<std::uint8_t> untouched(8, 7);
     EXPECT_EQ("", LastCode([&] {
-                  link->Render(Appearance::Normal, untouched.data(), 0, 2, ColorSpace::Gray18, {0.0}, false, 4, area,
-                               area, CEL::RightAnglesDegs(0, true));
+                  link->Render(Appearance::Normal, TestTarget(untouched.data(), 0, 2, ColorSpace::Gray18, false, 4),
+                               {0.0}, area, area, CEL::RightAnglesDegs(0, true));
               }));
     EXPECT_EQ(std::vector<std::uint8_t>(8, 7), untouched);
 }
@@ -236,7 +237,7 @@ TEST_F(AnnotationAppearanceTest, AppearanceStreamsAreNotCoveredByThePage)
     const PDL::RectAltUS page(0, 0, 200, 200);
     for (std::size_t i = 0; i < 2; ++i) {
         std::vector<std::uint8_t> pixels(200 * 200);
-        Rendering::Renderer renderer(pixels.data(), 200, 200, ColorSpace::Gray18, {0.5}, false, -200, page);
+        Rendering::Renderer renderer(TestTarget(pixels.data(), 200, 200, ColorSpace::Gray18, false, -200), {0.5}, page);
         At(doc, i)->Render(renderer, Appearance::Normal, page, CEL::RightAnglesDegs(0, true));
         EXPECT_EQ(0, At(pixels, 50, 50)) << i;
         EXPECT_EQ(0, At(pixels, 10, 10)) << i;

@@ -12,6 +12,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/FreeText.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -85,8 +86,8 @@ TEST_F(FreeTextTest, EntriesOfANewFreeText)
     // No appearance: nothing drawn, the bitmap stays blank.
     std::vector<std::uint8_t> pixels(50 * 50 * 3, 7);
     const PDL::RectAltUS area(10, 100, 110, 150);
-    text->Render(Annotation::Appearance::Normal, pixels.data(), 50, 50, ColorSpace::SRGB, {}, false, 150, area, area,
-                 CEL::RightAnglesDegs());
+    text->Render(Annotation::Appearance::Normal, TestTarget(pixels.data(), 50, 50, ColorSpace::SRGB, false, 150), {},
+                 area, area, CEL::RightAnglesDegs());
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.size(), 255), pixels);
 
     const std::string path = FilePath("freetext-new.pdf");
@@ -161,8 +162,8 @@ TEST_F(FreeTextTest, AppearanceIsPlacedOnTheStoredRectangle)
     EXPECT_EQ("43 43 157 107", BoxText(text->GetRect()));
     std::vector<std::uint8_t> pixels(200 * 200 * 3, 255);
     const PDL::RectAltUS page(0, 0, 200, 200);
-    text->Render(Annotation::Appearance::Normal, pixels.data(), 200, 200, ColorSpace::SRGB, {}, false, 600, page, page,
-                 CEL::RightAnglesDegs());
+    text->Render(Annotation::Appearance::Normal, TestTarget(pixels.data(), 200, 200, ColorSpace::SRGB, false, 600), {},
+                 page, page, CEL::RightAnglesDegs());
     int left = 200, right = -1, rows = 0;
     for (int y = 0; y < 200; ++y) {
         bool inked = false;

@@ -21,6 +21,7 @@
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -104,8 +105,9 @@ protected:
     {
         const int w = int((area.x2 - area.x1) * 4), h = int((area.y2 - area.y1) * 4);
         RgbImage image(w, h);
-        a.Render(Annotation::Appearance::Normal, image.pixels.data(), std::uint32_t(w), std::uint32_t(h),
-                 ColorSpace::SRGB, {}, false, -3 * w, area, area, CEL::RightAnglesDegs(0, true));
+        a.Render(Annotation::Appearance::Normal,
+                 TestTarget(image.pixels.data(), std::uint32_t(w), std::uint32_t(h), ColorSpace::SRGB, false, -3 * w),
+                 {}, area, area, CEL::RightAnglesDegs(0, true));
         return image;
     }
     // Content text drawn over `area` the same way.
@@ -113,8 +115,9 @@ protected:
     {
         const int w = int((area.x2 - area.x1) * 4), h = int((area.y2 - area.y1) * 4);
         RgbImage image(w, h);
-        Renderer renderer(image.pixels.data(), std::uint32_t(w), std::uint32_t(h), ColorSpace::SRGB, {}, false,
-                          -3 * w, area);
+        Renderer renderer(
+            TestTarget(image.pixels.data(), std::uint32_t(w), std::uint32_t(h), ColorSpace::SRGB, false, -3 * w), {},
+            area);
         ADP::Content::Operators operators;
         LoadOperators(text, operators);
         renderer.Render(core, area, CEL::RightAnglesDegs(0, true), Renderer::RectAdjustment::None, operators,

@@ -20,6 +20,7 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Stamp.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -362,13 +363,13 @@ TEST_F(StampTest, DrawingWithoutAppearance)
     // No rollover template: nothing drawn.
     std::vector<std::uint8_t> pixels(300 * 300 * 3, 7);
     const PDL::RectAltUS page(0, 0, 300, 300);
-    turned->Render(Appearance::Rollover, pixels.data(), 300, 300, ColorSpace::SRGB, {}, false, 900, page, page,
-                   CEL::RightAnglesDegs());
+    turned->Render(Appearance::Rollover, TestTarget(pixels.data(), 300, 300, ColorSpace::SRGB, false, 900), {}, page,
+                   page, CEL::RightAnglesDegs());
     EXPECT_EQ(std::vector<std::uint8_t>(pixels.size(), 255), pixels);
     // The normal template turned a quarter counter-clockwise onto /Rect: the
     // ink lies inside /Rect and reaches from its bottom to its top.
-    turned->Render(Appearance::Normal, pixels.data(), 300, 300, ColorSpace::SRGB, {}, false, 900, page, page,
-                   CEL::RightAnglesDegs());
+    turned->Render(Appearance::Normal, TestTarget(pixels.data(), 300, 300, ColorSpace::SRGB, false, 900), {}, page,
+                   page, CEL::RightAnglesDegs());
     int top = 300, bottom = -1, left = 300, right = -1;
     for (int y = 0; y < 300; ++y)
         for (int x = 0; x < 300; ++x)

@@ -18,6 +18,7 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/StickyNote.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -373,8 +374,8 @@ TEST_F(StickyNoteTest, DrawnFromTheTemplateWithoutAnAppearance)
     const PDL::RectAltUS area(0, 0, 200, 200);
     const auto draw = [&](const StickyNote& note, Appearance appearance) {
         std::vector<std::uint8_t> pixels(200 * 200 * 3);
-        note.Render(appearance, pixels.data(), 200, 200, ColorSpace::SRGB, {0.0, 0.0, 0.0}, false, -600, area, area,
-                    CEL::RightAnglesDegs(0, true));
+        note.Render(appearance, TestTarget(pixels.data(), 200, 200, ColorSpace::SRGB, false, -600), {0.0, 0.0, 0.0},
+                    area, area, CEL::RightAnglesDegs(0, true));
         return pixels;
     };
     // Icon space (4.5, 2.5) of the Note icon lies at page (24.5, 22.5).

@@ -24,6 +24,7 @@
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -316,8 +317,8 @@ TEST_F(TextMarkupTest, DrawnWithoutAppearance)
     std::vector<std::uint8_t> pixels(40 * 40 * 3);
     // /C is the base's white: a white square on black.
     for (Appearance appearance : {Appearance::Normal, Appearance::Rollover, Appearance::Down}) {
-        highlight->Render(appearance, pixels.data(), 40, 40, ColorSpace::SRGB, {0.0, 0.0, 0.0}, false, -120, area,
-                          area, CEL::RightAnglesDegs());
+        highlight->Render(appearance, TestTarget(pixels.data(), 40, 40, ColorSpace::SRGB, false, -120), {0.0, 0.0, 0.0},
+                          area, area, CEL::RightAnglesDegs());
         // Rows from the top: y 15 is inside, y 25 above.
         EXPECT_EQ(255, pixels[(25 * 40 + 20) * 3]);
         EXPECT_EQ(0, pixels[(15 * 40 + 20) * 3]);
@@ -325,8 +326,9 @@ TEST_F(TextMarkupTest, DrawnWithoutAppearance)
     // Without /C, in the kind's colour (ShapeDrawingTest looks at it).
     Dict(*highlight).C.clear();
     EXPECT_EQ("no error", Failure([&] {
-                  highlight->Render(Appearance::Normal, pixels.data(), 40, 40, ColorSpace::SRGB, {0.0, 0.0, 0.0},
-                                    false, -120, area, area, CEL::RightAnglesDegs());
+                  highlight->Render(Appearance::Normal,
+                                    TestTarget(pixels.data(), 40, 40, ColorSpace::SRGB, false, -120), {0.0, 0.0, 0.0},
+                                    area, area, CEL::RightAnglesDegs());
               }));
 }
 

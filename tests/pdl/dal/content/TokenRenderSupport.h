@@ -11,6 +11,7 @@
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/content/TokenTestSupport.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -25,8 +26,8 @@ inline RgbImage Alone(const Token& token, int w, int h, const PDL::RectAltUS& re
                       const Token::ContentEditors& editors = Token::ContentEditors())
 {
     RgbImage image(w, h);
-    token.Render(image.pixels.data(), std::uint32_t(w), std::uint32_t(h), ColorSpace::SRGB, {}, false, -3 * w, rect,
-                 rect, CEL::RightAnglesDegs(0, true), editors);
+    token.Render(TestTarget(image.pixels.data(), std::uint32_t(w), std::uint32_t(h), ColorSpace::SRGB, false, -3 * w),
+                 {}, rect, rect, CEL::RightAnglesDegs(0, true), editors);
     return image;
 }
 

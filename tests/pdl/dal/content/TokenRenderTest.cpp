@@ -6,6 +6,7 @@
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextTestSupport.h"
 #include "pdl/dal/content/TokenRenderSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -212,7 +213,7 @@ TEST_F(TokenRenderResourcesTest, RefusedDrawingsLeaveTheBufferAlone)
         SCOPED_TRACE(int(token->GetType()));
         RgbImage image(30, 40, 7);
         const auto draw = [&](const Token::ContentEditors& editors) {
-            token->Render(image.pixels.data(), 30, 40, ColorSpace::SRGB, {}, false, -90, kPageBox, kPageBox,
+            token->Render(TestTarget(image.pixels.data(), 30, 40, ColorSpace::SRGB, false, -90), {}, kPageBox, kPageBox,
                           CEL::RightAnglesDegs(0, true), editors);
         };
         Token::ContentEditors withNull = m_Other;

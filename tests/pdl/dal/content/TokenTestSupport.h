@@ -46,8 +46,7 @@ public:
         CheckLive();
         return PDL::RectAltOC(0, 0, 10, 10);
     }
-    void Render(std::uint8_t* const, const std::uint32_t, const std::uint32_t, const ColorSpace,
-                const std::vector<double>&, const bool, const std::int32_t, const PDL::RectAltUS&,
+    void Render(const Rendering::RenderTarget&, const std::vector<double>&, const PDL::RectAltUS&,
                 const PDL::RectAltUS&, const CEL::RightAnglesDegs&, const ContentEditors&) const override
     {
     }

@@ -12,6 +12,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -81,8 +82,9 @@ inline RgbImage Draw(const FormField& field, Look look)
 {
     const PDL::RectAltUS rect = field.GetRect();
     RgbImage image(static_cast<int>(rect.x2 - rect.x1), static_cast<int>(rect.y2 - rect.y1));
-    field.Render(look, image.pixels.data(), image.width, image.height, ColorSpace::SRGB, {1, 1, 1}, false,
-                 -image.width * 3, rect, rect, CEL::RightAnglesDegs());
+    field.Render(look,
+                 TestTarget(image.pixels.data(), image.width, image.height, ColorSpace::SRGB, false, -image.width * 3),
+                 {1, 1, 1}, rect, rect, CEL::RightAnglesDegs());
     return image;
 }
 

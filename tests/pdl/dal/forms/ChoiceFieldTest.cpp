@@ -21,6 +21,7 @@
 #include "pdl/dal/forms/ListBox.h"
 #include "pdl/dal/rendering/PeerSupport.h"
 #include "support/TextCount.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -399,8 +400,8 @@ TEST_F(ChoiceFieldTest, LooksAndOptionRows)
         const int w = static_cast<int>(rect.x2 - rect.x1), h = static_cast<int>(rect.y2 - rect.y1);
         for (std::size_t index : {0u, 1u}) {
             RgbImage row(w, h, 0);
-            field->RenderOption(index, true, row.pixels.data(), w, h, ColorSpace::SRGB, {1, 1, 1}, false, -w * 3,
-                                rect, rect, CEL::RightAnglesDegs());
+            field->RenderOption(index, true, TestTarget(row.pixels.data(), w, h, ColorSpace::SRGB, false, -w * 3),
+                                {1, 1, 1}, rect, rect, CEL::RightAnglesDegs());
             const std::uint8_t* corner = row.At(w - 2, h - 2);
             const int expected[2][3] = {{255, 255, 255}, {153, 217, 232}};
             for (int k = 0; k < 3; ++k)
@@ -408,8 +409,8 @@ TEST_F(ChoiceFieldTest, LooksAndOptionRows)
         }
         RgbImage row(w, h);
         const CEL::Error error = LastError([&] {
-            field->RenderOption(2, true, row.pixels.data(), w, h, ColorSpace::SRGB, {1, 1, 1}, false, -w * 3, rect,
-                                rect, CEL::RightAnglesDegs());
+            field->RenderOption(2, true, TestTarget(row.pixels.data(), w, h, ColorSpace::SRGB, false, -w * 3),
+                                {1, 1, 1}, rect, rect, CEL::RightAnglesDegs());
         });
         EXPECT_EQ(error.GetCode(), Code(ERR_WRONG_PARAM));
         EXPECT_EQ(error.GetData(0), L"2");
@@ -440,15 +441,16 @@ TEST_F(ChoiceFieldTest, LongListsAreReadOncePerDrawing)
         EXPECT_EQ(reads([&] { DrawField(*field); }), 1u);
         EXPECT_EQ(reads([&] {
                       RgbImage look(300, 60);
-                      field->RenderDefault(FormField::Appearance::Normal, look.pixels.data(), 300, 60,
-                                           ColorSpace::SRGB, {1, 1, 1}, false, -300 * 3, rect, rect,
-                                           CEL::RightAnglesDegs());
+                      field->RenderDefault(FormField::Appearance::Normal,
+                                           TestTarget(look.pixels.data(), 300, 60, ColorSpace::SRGB, false, -300 * 3),
+                                           {1, 1, 1}, rect, rect, CEL::RightAnglesDegs());
                   }),
                   1u);
         EXPECT_EQ(reads([&] {
                       RgbImage row(300, 60);
-                      field->RenderOption(3, true, row.pixels.data(), 300, 60, ColorSpace::SRGB, {1, 1, 1}, false,
-                                          -300 * 3, rect, rect, CEL::RightAnglesDegs());
+                      field->RenderOption(3, true,
+                                          TestTarget(row.pixels.data(), 300, 60, ColorSpace::SRGB, false, -300 * 3),
+                                          {1, 1, 1}, rect, rect, CEL::RightAnglesDegs());
                   }),
                   1u);
         // Once the look is stored, drawing reads no options at all.

@@ -20,6 +20,7 @@
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/fontkit/TypeSetter.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -223,8 +224,8 @@ TEST_F(FormFieldAppearanceTest, DrawsLikePdftoppm)
 
     // The default look of a field without a value is its stored one.
     RgbImage byDefault(60, 80);
-    one->RenderDefault(Look::Normal, byDefault.pixels.data(), 60, 80, ColorSpace::SRGB, {1, 1, 1}, false, -180,
-                       one->GetRect(), one->GetRect(), CEL::RightAnglesDegs());
+    one->RenderDefault(Look::Normal, TestTarget(byDefault.pixels.data(), 60, 80, ColorSpace::SRGB, false, -180),
+                       {1, 1, 1}, one->GetRect(), one->GetRect(), CEL::RightAnglesDegs());
     EXPECT_EQ(turned.pixels, byDefault.pixels);
 
     EXPECT_EQ(255, Draw(three, Look::Rollover).At(1, 1)[1]);
@@ -247,8 +248,8 @@ TEST_F(FormFieldAppearanceTest, BoxWithoutAreaFailsAloneNotThePage)
     EXPECT_EQ(CEL::GetErrorCodeString(CEL::operationNotAvailable), LastCode([&] { Draw(flat, Look::Normal); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
                   RgbImage image(10, 10);
-                  Rendering::Renderer renderer(image.pixels.data(), 10, 10, ColorSpace::SRGB, {1, 1, 1}, false, 30,
-                                               flat->GetRect());
+                  Rendering::Renderer renderer(TestTarget(image.pixels.data(), 10, 10, ColorSpace::SRGB, false, 30),
+                                               {1, 1, 1}, flat->GetRect());
                   flat->RenderExisting(renderer, FormField::FormHandle(), flat->GetRect(), CEL::RightAnglesDegs());
               }));
 

@@ -16,6 +16,7 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 #include "pdl/dal/rendering/Renderer.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -80,8 +81,9 @@ inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
     std::vector<std::uint8_t> withAlpha(alpha ? std::size_t(W) * H * bpp : 0);
     std::uint8_t* buffer = alpha ? withAlpha.data() : image.pixels.data();
     {
-        Renderer renderer(buffer, std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, {}, alpha,
-                          -std::int32_t(W * bpp), rect);
+        Renderer renderer(
+            TestTarget(buffer, std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, alpha, -std::int32_t(W * bpp)), {},
+            rect);
         const Content::Ptr content = core->GetContent(page);
         renderer.Render(core, rect, CEL::RightAnglesDegs(rotate, true), Renderer::RectAdjustment::None,
                         content->OperatorList, content->GetResources(), options, monitor, nullptr);

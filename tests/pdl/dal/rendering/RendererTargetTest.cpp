@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pdl/dal/rendering/RendererTestSupport.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -50,7 +51,7 @@ TEST(RendererTarget, RefusesBadArguments)
     const std::string wrong = Code(ERR_WRONG_PARAM);
     auto make = [&](std::uint8_t* data, ColorSpace cs, std::vector<double> background, bool alpha,
                     std::int32_t stride, RectAltUS r) {
-        return LastCode([&] { Renderer(data, 10, 10, cs, background, alpha, stride, r); });
+        return LastCode([&] { Renderer(TestTarget(data, 10, 10, cs, alpha, stride), background, r); });
     };
     EXPECT_EQ(wrong, make(nullptr, ColorSpace::SRGB, {}, false, 0, rect));
     EXPECT_EQ(wrong, make(buffer.data(), ColorSpace::SRGB, {1.0000001, 1, 1}, false, 0, rect));
@@ -64,7 +65,7 @@ TEST(RendererTarget, RefusesBadArguments)
     for (std::uint8_t b : buffer)
         ASSERT_EQ(7, b);
     try {
-        Renderer(buffer.data(), 10, 10, ColorSpace::SRGB, {1, 1}, false, 0, rect);
+        Renderer(TestTarget(buffer.data(), 10, 10, ColorSpace::SRGB, false, 0), {1, 1}, rect);
     } catch (const CEL::Errors& errors) {
         EXPECT_EQ(L"2", errors.back().GetData(0));
     }
@@ -75,11 +76,11 @@ TEST(RendererTarget, StridesPlaceTheRows)
     // Stride 0 on a 10-pixel RGB target is -30: device row 0 is the last
     // 30 bytes; a stride of 31 leaves the extra byte of each row alone.
     std::vector<std::uint8_t> packed(10 * 4 * 3, 1);
-    Renderer(packed.data(), 10, 4, ColorSpace::SRGB, {}, false, 0, RectAltUS(0, 0, 10, 4));
+    Renderer(TestTarget(packed.data(), 10, 4, ColorSpace::SRGB, false, 0), {}, RectAltUS(0, 0, 10, 4));
     for (std::uint8_t b : packed)
         ASSERT_EQ(255, b);
     std::vector<std::uint8_t> padded(31 * 4, 1);
-    Renderer(padded.data(), 10, 4, ColorSpace::SRGB, {}, false, 31, RectAltUS(0, 0, 10, 4));
+    Renderer(TestTarget(padded.data(), 10, 4, ColorSpace::SRGB, false, 31), {}, RectAltUS(0, 0, 10, 4));
     for (std::size_t i = 0; i < padded.size(); ++i)
         ASSERT_EQ(i % 31 == 30 ? 1 : 255, padded[i]) << i;
 }
@@ -99,8 +100,8 @@ TEST_F(RendererRunSetup, DeviceMatrixAndScale)
     // Rotation 90 on the turned target: user (0, 0) is device (0, 612), the
     // top-left corner with device y up.
     Target turned(792, 612);
-    std::unique_ptr<Renderer> rotated(
-        new Renderer(turned.bytes.data(), 792, 612, ColorSpace::SRGB, {}, false, 0, RectAltUS(0, 0, 612, 792)));
+    std::unique_ptr<Renderer> rotated(new Renderer(
+        TestTarget(turned.bytes.data(), 792, 612, ColorSpace::SRGB, false, 0), {}, RectAltUS(0, 0, 612, 792)));
     Run(*rotated, "0 0 m", Renderer::Options(), nullptr, nullptr, nullptr, CEL::RightAnglesDegs(90, true));
     const agg::trans_affine& ctm = rotated->GetState().m_CTM;
     EXPECT_DOUBLE_EQ(0, ctm.sx);

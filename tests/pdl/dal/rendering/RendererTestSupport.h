@@ -18,6 +18,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/io/StringBuffer.h"
+#include "support/RenderTargets.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -50,7 +51,7 @@ struct Target {
     // One renderer whose rectangle maps `scale` pixels to the unit.
     Renderer* Make(double scale = 1.0, std::vector<double> background = std::vector<double>())
     {
-        return new Renderer(bytes.data(), width, height, colorSpace, background, alpha, 0,
+        return new Renderer(TestTarget(bytes.data(), width, height, colorSpace, alpha, 0), background,
                             RectAltUS(0, 0, width / scale, height / scale));
     }
 
