@@ -1,8 +1,8 @@
 #!/bin/sh
 # Compares the page walk of two builds: for each file, the page count, the
 # id of every page object in order and the warnings of the open, as
-# `bench_large pages` prints them, must be the same (the source lines that
-# warnings name are left out: they move with any change of the code).
+# `bench_large pages` prints them, must be the same (the functions and source
+# lines that warnings name are left out: they move with any change of the code).
 #   bench/compare-pages.sh BEFORE_BUILD AFTER_BUILD FILE...
 # Prints the files that differ; exits 1 when any does.
 set -u
@@ -18,7 +18,7 @@ for file in "$@"; do
         eval "dir=\$$build"
         "$dir/bin/bench_large" pages "$file" "$dir/res" > "$tmp/out" 2>&1
         echo "exit $?" >> "$tmp/out"
-        sed 's/Line: [0-9]*/Line: -/g' "$tmp/out" > "$tmp/$build"
+        perl -pe 's/Function: .*?, Line: \d+/Function: -, Line: -/g' "$tmp/out" > "$tmp/$build"
     done
     checked=$((checked + 1))
     if ! cmp -s "$tmp/before" "$tmp/after"; then

@@ -153,6 +153,9 @@ public:
     // its bytes in the file, for an object not changed here. False when not
     // sure; nothing is loaded and no entry is made.
     bool IsPlainPageInFile(const COS::ObjID& id) const;
+    // Whether reading the object, not changed here, would first decode an
+    // object stream that is not kept. Nothing is loaded and no entry is made.
+    bool IsInObjectStreamNotKept(const COS::ObjID& id) const;
     // GetCOSObject(id, true).
     virtual COS::ObjectPtr GetObject(const COS::ObjID& id) const;
     COS::ObjectPtr ReadIndirectObject(const COS::ObjID& id) const override;

@@ -179,6 +179,11 @@ public:
     // streams, a token the scan does not take, any failure (the read that
     // follows reports it).
     bool IsPlainPageInFile(const ObjID& id) const;
+    // Whether reading the object would first have to decode the object
+    // stream that holds it: it lies in an object stream that is not kept
+    // (not the writer's), in a file read leniently, and is neither the
+    // catalog nor the information dictionary. Nothing is read.
+    bool IsInObjectStreamNotKept(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.

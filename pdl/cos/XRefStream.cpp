@@ -114,6 +114,9 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     m_CRT.Hide(static_cast<ObjNo>(number->ToInt()));
 
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(total));
+    // An inert reporter (no monitor, or one that declined) is not called for
+    // each of what may be millions of entries.
+    const bool reporting = reporter.GetProgressMonitor() != nullptr;
     std::uint64_t at = 0;
     // A subsection's entries go into the table in runs of a bounded size, so
     // that the run stays in the cache. A failure in the middle fails the
@@ -159,7 +162,8 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
             default:
                 PDL_THROW(ERR_PDF_SYNTAX);
             }
-            ++reporter;
+            if (reporting)
+                ++reporter;
             if (run.size() == kRunSize) {
                 m_CRT.AddEntries(run);
                 run.clear();

@@ -20,6 +20,12 @@ namespace FreeType {
 
 namespace {
 
+// Names looked up one by one before a Type 1 face's names are indexed.
+const std::uint32_t kLookupsBeforeIndex = 8;
+// Faces of more glyphs, and names longer than this, are not indexed.
+const FT_Long kMaxIndexedGlyphs = 65536;
+const std::size_t kMaxIndexedName = 255;
+
 bool IsKnownKind(Face::Encoding encoding)
 {
     const std::int32_t value = static_cast<std::int32_t>(encoding);
@@ -216,7 +222,40 @@ GID Face::GetGID(const std::string& name) const
     // names no glyph.
     if (name.find('\0') != std::string::npos)
         return 0;
-    return FT_Get_Name_Index(m_Handle, name.c_str());
+    if (m_NameLookups <= kLookupsBeforeIndex && ++m_NameLookups > kLookupsBeforeIndex)
+        IndexNames();
+    if (!m_NameIndex)
+        return FT_Get_Name_Index(m_Handle, name.c_str());
+    const auto found = m_NameIndex->find(name);
+    return found == m_NameIndex->end() ? 0 : found->second;
+}
+
+void Face::IndexNames() const
+{
+    // The Type 1 and CFF drivers find a name by comparing it with every
+    // glyph's name in glyph order, passing over glyphs without a name, and
+    // give the names they compare: the first glyph of each name is the one
+    // they find. A glyph without a name reads as an empty name, which is
+    // left to FreeType, as are other drivers.
+    const char* format = FT_Get_Font_Format(m_Handle);
+    if (!format || (std::strcmp(format, "Type 1") != 0 && std::strcmp(format, "CFF") != 0) ||
+        !FT_HAS_GLYPH_NAMES(m_Handle) || m_Handle->num_glyphs <= 0 || m_Handle->num_glyphs > kMaxIndexedGlyphs)
+        return;
+    std::unique_ptr<std::unordered_map<std::string, GID>> index(new std::unordered_map<std::string, GID>());
+    index->reserve(static_cast<std::size_t>(m_Handle->num_glyphs));
+    char buffer[kMaxIndexedName + 2];
+    for (FT_Long gid = 0; gid < m_Handle->num_glyphs; ++gid) {
+        buffer[0] = '\0';
+        if (FT_Get_Glyph_Name(m_Handle, static_cast<FT_UInt>(gid), buffer, sizeof buffer) != 0)
+            return;
+        buffer[sizeof buffer - 1] = '\0';
+        const std::size_t length = std::strlen(buffer);
+        // A name that may have been cut short is looked up by FreeType.
+        if (length == 0 || length > kMaxIndexedName)
+            return;
+        index->emplace(std::string(buffer, length), static_cast<GID>(gid));
+    }
+    m_NameIndex = std::move(index);
 }
 
 std::vector<std::uint32_t> Face::GetUnicodeOfGlyphs() const

@@ -6,7 +6,9 @@
 // unknown glyph the glyph index 0.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -102,6 +104,15 @@ private:
     std::string m_Bytes;
     // Whether GetUnscaledAdvance may skip the outline: -1 not yet known.
     mutable int m_PlainType1 = -1;
+    // Names looked up through FreeType so far, and, once that passes a few,
+    // for a Type 1 or CFF face, each glyph name with the first glyph of that
+    // name (FreeType passes over every name at each lookup). Null while not
+    // made, and for a face whose names could not all be read in full.
+    mutable std::uint32_t m_NameLookups = 0;
+    mutable std::unique_ptr<const std::unordered_map<std::string, GID>> m_NameIndex;
+    // Indexes the names of a Type 1 or CFF face; leaves m_NameIndex null
+    // otherwise.
+    void IndexNames() const;
 };
 
 } // namespace FreeType

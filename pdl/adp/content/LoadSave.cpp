@@ -56,6 +56,7 @@ void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, b
     Loading(target, [&] {
         COS::Content::Reader tokenizer(stream, version, strict);
         Reader reader(version, strict, target, wholeContent);
+        tokenizer.SetShortcut(&reader);
         COS::Content::Decoder decoder(version, strict, reader);
         Reader::Tap tap(reader, decoder);
         Finished(reader, [&] { tokenizer.Enumerate(tap); });

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/content/OperatorPool.h"
+#include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/OperatorSupport.h"
 #include "pdl/cos/content/Operator.h"
 #include "pdl/ErrorCodes.h"
@@ -20,6 +22,17 @@ namespace Content {
 using namespace Detail;
 
 namespace {
+
+// The pool's chunks are aligned for every class it holds.
+#define QVT_ALIGNMENT_CHECK(suffix, keyword, code)                                                         \
+    static_assert(alignof(Operator_##suffix) <= OperatorPool::kAlignment, "an operator class needs more alignment");
+QVT_CONTENT_OPERATOR_CLASSES(QVT_ALIGNMENT_CHECK)
+#undef QVT_ALIGNMENT_CHECK
+static_assert(alignof(Operator_Null) <= OperatorPool::kAlignment &&
+                  alignof(Operator_Undocumented) <= OperatorPool::kAlignment &&
+                  alignof(Operator_TJ::Item) <= OperatorPool::kAlignment &&
+                  alignof(Operators::value_type) <= OperatorPool::kAlignment,
+              "an operator class needs more alignment");
 
 typedef Operator* (*Maker)(const COS::Content::Operator& op, PDFVersion version, bool strict);
 

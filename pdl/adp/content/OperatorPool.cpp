@@ -23,7 +23,7 @@ namespace Content {
 
 namespace {
 
-const std::size_t kGrain = 16;
+const std::size_t kGrain = OperatorPool::kAlignment;
 
 struct FreeChunk {
     FreeChunk* Next;

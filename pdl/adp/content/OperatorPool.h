@@ -1,5 +1,5 @@
 #pragma once
-// Blocks of 64 KiB, each holding chunks of one size class (16-byte steps up
+// Blocks of 64 KiB, each holding chunks of one size class (8-byte steps up
 // to kLargest), carved in order and then reused through the block's own
 // free list. A block whose last chunk is freed goes back to the heap, but
 // for a few kept to be handed out again, so that memory follows what lives
@@ -20,6 +20,11 @@ namespace Content {
 class OperatorPool : private boost::noncopyable {
 public:
     static const std::size_t kLargest = 512;
+    // Of every chunk: enough for the classes kept here (checked where the
+    // operator classes are listed); steps of 8 bytes waste less of their
+    // sizes (40 bytes for most path operators, 24 for a list node) than
+    // steps of 16 would.
+    static const std::size_t kAlignment = 8;
     static const std::size_t kBlockSize = 64 * 1024;
     // Empty blocks kept for reuse beyond the one in use for each size.
     static const std::size_t kSpareBlocks = 16;
@@ -28,8 +33,8 @@ public:
     // Gives every block back; chunks still handed out become invalid.
     ~OperatorPool();
 
-    // A chunk of at least `size` bytes, aligned for any object; a size of
-    // 0 or above kLargest comes from the general heap.
+    // A chunk of at least `size` bytes aligned to kAlignment; a size of 0
+    // or above kLargest comes from the general heap.
     void* Allocate(std::size_t size);
     // `size` as given to Allocate; a null memory does nothing.
     void Free(void* memory, std::size_t size) noexcept;
@@ -42,7 +47,7 @@ public:
     struct Block;
 
 private:
-    static const std::size_t kClasses = kLargest / 16 + 1;
+    static const std::size_t kClasses = kLargest / kAlignment + 1;
 
     Block* NewBlock(std::size_t cls);
     void Unlist(Block* block);

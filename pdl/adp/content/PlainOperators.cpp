@@ -1,7 +1,13 @@
 #include "pdl/adp/content/PlainOperators.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <utility>
+#include <vector>
 
+#include "pdl/adp/content/NumberOperators.h"
 #include "pdl/adp/content/OperatorSupport.h"
 #include "pdl/ErrorCodes.h"
 
@@ -45,8 +51,19 @@ void Read(const Operands& from, std::size_t& index, std::string& member)
     member = NameText(*from.op.Operands[index++]);
 }
 
-template <class From, class To>
-void Read(const Operands& from, std::size_t& index, CEL::Matrix<From, To>& member)
+// The values of the operands of a class made from numbers.
+struct NumberValues {
+    const double* numbers;
+};
+
+void Read(const NumberValues& from, std::size_t& index, double& member) { member = from.numbers[index++]; }
+
+// Never called: a class with a name among its operands is not made from
+// numbers (FindNumbersClass leaves it out).
+void Read(const NumberValues&, std::size_t&, std::string&) {}
+
+template <class Source, class From, class To>
+void Read(const Source& from, std::size_t& index, CEL::Matrix<From, To>& member)
 {
     Read(from, index, member.a);
     Read(from, index, member.b);
@@ -111,6 +128,96 @@ void Write(COS::Content::Operator& target, const CEL::Matrix<From, To>& member)
     }
 
 QVT_CONTENT_PLAIN_OPERATORS(QVT_DEFINE_PLAIN_OPERATOR)
+
+#define QVT_MEMBERS_FILL_A(kind, name) Read(from, index, made->name); QVT_MEMBERS_FILL_B
+#define QVT_MEMBERS_FILL_B(kind, name) Read(from, index, made->name); QVT_MEMBERS_FILL_A
+#define QVT_MEMBERS_FILL_A_END
+#define QVT_MEMBERS_FILL_B_END
+
+namespace {
+
+#define QVT_DEFINE_NUMBERS_MAKER(suffix, bases, alias, gate, members)                                    \
+    Operator* MakeFromNumbers_##suffix(const double* numbers)                                            \
+    {                                                                                                    \
+        std::unique_ptr<Operator_##suffix> made(new Operator_##suffix());                                \
+        const NumberValues from{numbers};                                                                      \
+        (void)from;                                                                                      \
+        std::size_t index = 0;                                                                           \
+        (void)index;                                                                                     \
+        QVT_MEMBERS_EACH(FILL, members)                                                                  \
+        return made.release();                                                                           \
+    }
+
+QVT_CONTENT_PLAIN_OPERATORS(QVT_DEFINE_NUMBERS_MAKER)
+
+#undef QVT_DEFINE_NUMBERS_MAKER
+
+// By keyword: one of one byte in a table of its own, longer ones (at most
+// three bytes) packed with their length into one integer, sorted.
+class NumbersClasses {
+public:
+    NumbersClasses()
+    {
+#define QVT_NUMBERS_ENTRY(suffix, bases, alias, gate, members)                                           \
+    Add(KeywordOf(OperatorType::suffix), alias, "" QVT_MEMBERS_EACH(KINDS, members), gate,                \
+        &MakeFromNumbers_##suffix);
+        QVT_CONTENT_PLAIN_OPERATORS(QVT_NUMBERS_ENTRY)
+#undef QVT_NUMBERS_ENTRY
+        std::sort(m_Longer.begin(), m_Longer.end(),
+                  [](const Entry& x, const Entry& y) { return x.first < y.first; });
+    }
+
+    const NumbersClass* Find(const char* keyword, std::size_t length) const
+    {
+        if (length == 1) {
+            const NumbersClass& found = m_Single[static_cast<unsigned char>(keyword[0])];
+            return found.Make ? &found : nullptr;
+        }
+        if (length == 0 || length > 3)
+            return nullptr;
+        const std::uint32_t key = Pack(keyword, length);
+        const auto found = std::lower_bound(m_Longer.begin(), m_Longer.end(), key,
+                                            [](const Entry& entry, std::uint32_t k) { return entry.first < k; });
+        return found != m_Longer.end() && found->first == key ? &found->second : nullptr;
+    }
+
+private:
+    typedef std::pair<std::uint32_t, NumbersClass> Entry;
+
+    static std::uint32_t Pack(const char* keyword, std::size_t length)
+    {
+        std::uint32_t key = static_cast<std::uint32_t>(length) << 24;
+        for (std::size_t i = 0; i < length; ++i)
+            key |= static_cast<std::uint32_t>(static_cast<unsigned char>(keyword[i])) << (16 - 8 * i);
+        return key;
+    }
+
+    void Add(const char* keyword, const char* alias, const char* kinds, PDFVersion first,
+             Operator* (*make)(const double*))
+    {
+        if (std::strchr(kinds, 'S'))
+            return;
+        const NumbersClass made{make, std::strlen(kinds), first};
+        for (const char* spelling : {keyword, alias}) {
+            const std::size_t length = std::strlen(spelling);
+            if (length == 1)
+                m_Single[static_cast<unsigned char>(spelling[0])] = made;
+            else if (length > 1 && length <= 3)
+                m_Longer.emplace_back(Pack(spelling, length), made);
+        }
+    }
+
+    NumbersClass m_Single[256] = {};
+    std::vector<Entry> m_Longer;
+};
+
+} // namespace
+
+const NumbersClass* FindNumbersClass(const char* keyword, std::size_t length)
+{
+    static const NumbersClasses classes;
+    return classes.Find(keyword, length);
+}
 
 } // namespace Content
 } // namespace ADP

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pdl/adp/content/InlineImageOperator.h"
+#include "pdl/adp/content/NumberOperators.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/PropertyListOperators.h"
 #include "pdl/ErrorCodes.h"
@@ -249,20 +250,36 @@ bool Reader::Consume(const COS::Content::Operator& op)
     for (std::unique_ptr<Operator>& typed : operators) {
         if (!typed)
             PDL_THROW(ERR_WRONG_PARAM);
-        if (WholeContent)
-            KeepTextObject(*typed, op.SourceBegin);
-        Track(*typed);
-        if (m_List) {
-            // The list's Consume would append a Clone: hand it this one.
-            m_List->push_back(typed.get());
-            typed.release();
-            goOn = true;
-        } else {
-            goOn = Target.Consume(*typed) || goOn;
-        }
+        goOn = Pass(typed, op.SourceBegin) || goOn;
     }
     operators.clear();
     return goOn;
+}
+
+bool Reader::Pass(std::unique_ptr<Operator>& typed, std::int64_t offset)
+{
+    if (WholeContent)
+        KeepTextObject(*typed, offset);
+    Track(*typed);
+    if (!m_List)
+        return Target.Consume(*typed);
+    // The list's Consume would append a Clone: hand it this one.
+    m_List->push_back(typed.get());
+    typed.release();
+    return true;
+}
+
+bool Reader::Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,
+                  std::int64_t begin, std::int64_t end, bool& goOn)
+{
+    const NumbersClass* found = FindNumbersClass(keyword, length);
+    if (!found || found->Count != count || (Strict && Version < found->First))
+        return false;
+    m_Reached = true;
+    std::unique_ptr<Operator> typed(found->Make(numbers));
+    typed->SetSource(begin, end);
+    goOn = Pass(typed, begin);
+    return true;
 }
 
 } // namespace Content

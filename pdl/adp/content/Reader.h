@@ -16,6 +16,7 @@
 // another BT), before the Q that closes a q made before it, or at the end of
 // the content (Finish); the first of them in a content gives a warning
 // ("PDL::ERR_PDF_STRUCTURE" with the operator's offset).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,13 +25,14 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/cos/PDFVersion.h"
 #include "pdl/cos/content/Operator.h"
+#include "pdl/cos/content/Reader.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
 namespace Content {
 
-class Reader : public COS::Content::Consumer {
+class Reader : public COS::Content::Consumer, public COS::Content::Reader::Shortcut {
 public:
     // Placed in front of the inline-image decoder that feeds a reader: shows
     // the reader every image as the stream spelled it, so that it can be
@@ -58,6 +60,11 @@ public:
     // operators. Strict mode: an unknown keyword outside BX ... EX:
     // "PDL::ERR_PDF_STREAM_CORRUPTED"; the factory's errors pass on.
     bool Consume(const COS::Content::Operator& op) override;
+    // Takes an operator of number operands whose class is made from numbers
+    // (PlainOperators.h) and passes on the operator that Consume would make
+    // of it, without its object-level form.
+    bool Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,
+              std::int64_t begin, std::int64_t end, bool& goOn) override;
     // Ends the text object that Consume began for text outside BT ... ET,
     // when one is open; called once the content has been read.
     void Finish();
@@ -79,6 +86,9 @@ private:
     void KeepTextObject(const Operator& op, std::int64_t offset);
     // Hands on an operator the reader made itself.
     void Emit(std::unique_ptr<Operator> op);
+    // Follows and hands on a typed operator read at `offset`; the target's
+    // answer.
+    bool Pass(std::unique_ptr<Operator>& typed, std::int64_t offset);
 
     // The target when it is an operator list, which takes the operators
     // over instead of copying them.

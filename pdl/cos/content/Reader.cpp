@@ -6,9 +6,11 @@
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ShortNumber.h"
 #include "pdl/cos/content/Decoder.h"
 #include "pdl/cos/content/InlineImageSyntax.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -177,12 +179,65 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
     }
 }
 
+// The byte classes of the lexer, looked up once a byte by the shortcut scan.
+enum ShortcutByteClass : unsigned char { kShortcutRegular, kShortcutWhiteSpace, kShortcutDelimiter };
+
+struct ShortcutByteClasses {
+    ShortcutByteClasses()
+    {
+        for (int c = 0; c < 256; ++c) {
+            const char byte = static_cast<char>(c);
+            of[c] = IsWhiteSpace(byte)  ? kShortcutWhiteSpace
+                    : IsDelimiter(byte) ? kShortcutDelimiter
+                                        : kShortcutRegular;
+        }
+    }
+    unsigned char of[256];
+};
+
+const ShortcutByteClasses kShortcutClasses;
+
+bool IsShortcutNumberByte(char c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
+
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
     : m_Stream(stream), m_ObjectReader(stream, nullptr, version, strict), m_Version(version), m_Strict(strict)
 {
     m_ObjectReader.SetPool(&m_Pool);
+    if (const IO::ConstStringBuffer* buffer = dynamic_cast<const IO::ConstStringBuffer*>(m_Stream.get()))
+        m_Bytes = &buffer->GetData();
+}
+
+std::int64_t Reader::TryShortcut(std::int64_t begin, bool& goOn)
+{
+    const char* const data = m_Bytes->data();
+    const std::size_t length = m_Bytes->size();
+    const auto classOf = [&](std::size_t at) { return kShortcutClasses.of[static_cast<unsigned char>(data[at])]; };
+    double numbers[kShortcutOperands];
+    std::size_t count = 0;
+    std::size_t at = static_cast<std::size_t>(begin);
+    std::size_t start = at;
+    for (;;) {
+        while (at < length && classOf(at) == kShortcutWhiteSpace)
+            ++at;
+        // A comment, a string, a name, an array, a dictionary or the end of
+        // the data: the tokenizer's.
+        if (at >= length || classOf(at) == kShortcutDelimiter)
+            return begin;
+        start = at;
+        bool numeric = true;
+        for (; at < length && classOf(at) == kShortcutRegular; ++at)
+            numeric = numeric && IsShortcutNumberByte(data[at]);
+        if (!numeric)
+            break;
+        if (count == kShortcutOperands || !ShortNumberValue(data + start, at - start, numbers[count]))
+            return begin;
+        ++count;
+    }
+    if (!m_Shortcut->Take(data + start, at - start, numbers, count, begin, static_cast<std::int64_t>(at), goOn))
+        return begin;
+    return static_cast<std::int64_t>(at);
 }
 
 ObjectPtr Reader::ReadObject(std::int64_t length)
@@ -216,6 +271,19 @@ void Reader::Enumerate(Consumer& consumer)
     // Where the bytes of the next operator begin: the end of the one before.
     std::int64_t begin = 0;
     for (;;) {
+        if (m_Shortcut && m_Bytes && op.Operands.empty() && !m_SteppedOver) {
+            bool goOn = true;
+            std::int64_t at = begin;
+            for (std::int64_t end; (end = TryShortcut(at, goOn)) != at; at = end)
+                if (!goOn)
+                    return;
+            if (at >= length)
+                return;
+            if (at != begin) {
+                m_ObjectReader.SetStreamPos(at);
+                begin = at;
+            }
+        }
         const ObjectPtr object = ReadObject(length);
         if (!object)
             return;

@@ -6,7 +6,9 @@
 // "BI ID EI" (Operator.h). The image data is not parsed; its end is found by
 // a forward search for EI, and for filtered binary data of a known size that
 // ends right before EI by decoding it.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "pdl/cos/ObjectPool.h"
 #include "pdl/cos/PDFVersion.h"
@@ -21,6 +23,29 @@ namespace Content {
 
 class Reader : public Container {
 public:
+    // The most operands an operator offered to a shortcut has.
+    static const std::size_t kShortcutOperands = 6;
+
+    // Offered, where an operator begins in content held as a string in
+    // memory, every operator spelled by at most kShortcutOperands
+    // well-formed numbers of at most 15 digits each and a keyword (a token
+    // that is no number), with nothing else between them but white space:
+    // a consumer that makes its own operators from such values is spared
+    // the operand objects.
+    class Shortcut {
+    public:
+        // True when the shortcut took the operator `keyword` with the values
+        // `numbers` (as Object::ToDouble gives them), spelled by the bytes
+        // [begin, end), and handed on what it stands for itself; `goOn` is
+        // then the answer of Consumer::Consume. False leaves the operator to
+        // the tokenizer, which reads it as it reads any other.
+        virtual bool Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,
+                          std::int64_t begin, std::int64_t end, bool& goOn) = 0;
+
+    protected:
+        ~Shortcut() = default;
+    };
+
     // `version` and `strict` serve the object parser; outside strict mode
     // the reader also steps over object syntax it cannot parse (a lone ">",
     // a string left open at the end) instead of failing: the bytes of the
@@ -41,7 +66,14 @@ public:
     // them. Operators handed over before stay handed over.
     void Enumerate(Consumer& consumer) override;
 
+    // Null for none; it must outlive the enumerations it serves.
+    void SetShortcut(Shortcut* shortcut) { m_Shortcut = shortcut; }
+
 private:
+    // Offers the operator that begins at `begin` to the shortcut: the
+    // position after it when taken, else `begin`.
+    std::int64_t TryShortcut(std::int64_t begin, bool& goOn);
+
     // Completes `op` with the image whose BI was just read; returns the
     // position after its EI.
     std::int64_t ReadInlineImage(Operator& op);
@@ -49,6 +81,9 @@ private:
     ObjectPtr ReadObject(std::int64_t length);
 
     IO::InputStream::ConstPtr m_Stream;
+    // The string behind m_Stream when it reads one, else null.
+    const std::string* m_Bytes = nullptr;
+    Shortcut* m_Shortcut = nullptr;
     // The operands of an operator are given back here once the consumer has
     // had it, and the parser makes the next ones from them.
     ObjectPool m_Pool;

@@ -204,6 +204,8 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
     if (pages.front() == 0)
         PDL_THROW(ERR_WRONG_PARAM);
+    source.DocCore->ConfirmPages();
+    DocCore->ConfirmPages();
     const Core& from = *source.DocCore;
     if (pages.back() > from.PageList.size())
         PDL_THROW(ERR_WRONG_PARAM, pages.back());

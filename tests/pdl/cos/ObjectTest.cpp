@@ -17,6 +17,7 @@
 #include "CEL/CatchErrors.h"
 #include "CEL/Init.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ShortNumber.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -476,6 +477,30 @@ TEST_F(ObjectTest, NumberSpellingsReadAsTheCParsersReadThem)
         const double read = NumText(text)->ToDouble();
         EXPECT_EQ(expected, read);
         EXPECT_EQ(std::signbit(expected), std::signbit(read));
+    }
+}
+
+// The value of a short number read without an object is the one its object
+// gives, bit for bit; any other spelling is left to the object.
+TEST_F(ObjectTest, ShortNumbersReadWithoutAnObjectAsTheirObjectsRead)
+{
+    const char* const taken[] = {"0",  "-0",   "+0",  "-0.0", "-.0", ".5",   "+.5",  "-.5",   "1.", "0.1", "0.3",
+                                 "42", "-17",  "3.14159265358979", "123456789012345", "-123456789012345",
+                                 "99999.9999999999", "0.00000000000001", "999999999", "1234567890"};
+    for (const char* text : taken) {
+        SCOPED_TRACE(text);
+        double value = 7;
+        ASSERT_TRUE(COS::ShortNumberValue(text, std::strlen(text), value));
+        const double read = NumText(text)->ToDouble();
+        EXPECT_EQ(0, std::memcmp(&value, &read, sizeof value));
+    }
+    const char* const left[] = {"", "-", "+", ".", "+-1", "--1", "1-2", "4-", "1.2.3", "1e5", "1a", "0x1",
+                                "1234567890123456", "0.000000000000001", "12345678901234.56"};
+    for (const char* text : left) {
+        SCOPED_TRACE(text);
+        double value = 7;
+        EXPECT_FALSE(COS::ShortNumberValue(text, std::strlen(text), value));
+        EXPECT_EQ(7, value);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
@@ -230,6 +231,36 @@ TEST_F(FaceTest, UnscaledAdvancesAreThoseOfLoadedGlyphs)
                 const double fast = face.GetUnscaledAdvance(static_cast<FreeType::GID>(gid));
                 ASSERT_EQ(face.GetGlyphHorAdvance(static_cast<FreeType::GID>(gid), 1), fast) << gid;
             }
+            ++faces;
+        }
+    }
+    EXPECT_GE(faces, 40);
+}
+
+// Names looked up many times in a face (indexed after the first few for
+// Type 1 faces) find the glyph FreeType's own lookup finds, for every name of
+// every face and for names no glyph has.
+TEST_F(FaceTest, GlyphNamesFindTheGlyphsFreeTypeFinds)
+{
+    int faces = 0;
+    const std::string shipped = std::string(QVT_BUILD_DIR) + "/res/Fonts";
+    for (const std::string& folder : {std::string("/usr/share/fonts/X11/Type1"), std::string("/usr/share/fonts/type1"),
+                                      shipped, std::string("/usr/share/fonts/opentype/urw-base35"),
+                                      std::string("/usr/share/fonts/truetype/liberation2")}) {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+            const std::string extension = entry.path().extension().string();
+            if (!entry.is_regular_file() ||
+                (extension != ".pfb" && extension != ".t1" && extension != ".ttf" && extension != ".otf"))
+                continue;
+            SCOPED_TRACE(entry.path().string());
+            const Face face(m_Library, entry.path().wstring());
+            std::vector<std::string> names{"", "no-such-glyph", ".notdef", "A", "a", "space"};
+            for (long gid = 1; gid < face.GetHandle()->num_glyphs; ++gid)
+                names.push_back(face.GetGlyphName(static_cast<FreeType::GID>(gid)));
+            for (int round = 0; round < 2; ++round)
+                for (const std::string& name : names)
+                    ASSERT_EQ(FT_Get_Name_Index(face.GetHandle(), name.c_str()), face.GetGID(name)) << name;
             ++faces;
         }
     }

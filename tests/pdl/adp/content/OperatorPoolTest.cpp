@@ -48,7 +48,7 @@ TEST(OperatorPoolTest, ChunksOfEverySizeAreAlignedApartAndReusedAfterFree)
                                                    : 1 + random() % OperatorPool::kLargest;
         if (live.empty() || random() % 3 != 0) {
             live.push_back(Take(pool, size, static_cast<unsigned char>(round)));
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(live.back().Memory) % 16, 0u) << size;
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(live.back().Memory) % OperatorPool::kAlignment, 0u) << size;
             ++taken;
         } else {
             const std::size_t at = random() % live.size();

@@ -3,11 +3,16 @@
 // and the recovery from malformed operators outside strict mode.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "pdl/adp/content/Reader.h"
 #include "pdl/adp/content/TypedContentSupport.h"
 #include "pdl/adp/content/Writer.h"
+#include "pdl/cos/content/Decoder.h"
+#include "pdl/cos/content/Reader.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -49,6 +54,146 @@ public:
 private:
     std::size_t m_StopAt;
 };
+
+// Passes the operators offered to the reader and counts those it took.
+class CountedShortcut : public COS::Content::Reader::Shortcut {
+public:
+    explicit CountedShortcut(Reader& reader) : m_Reader(reader) {}
+    bool Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count, std::int64_t begin,
+              std::int64_t end, bool& goOn) override
+    {
+        const bool taken = m_Reader.Take(keyword, length, numbers, count, begin, end, goOn);
+        this->taken += taken;
+        return taken;
+    }
+    std::size_t taken = 0;
+
+private:
+    Reader& m_Reader;
+};
+
+// The number members of the path, matrix and colour classes.
+std::vector<double> MemberNumbers(const Operator& op)
+{
+    switch (op.Type) {
+    case OperatorType::m:
+        return {static_cast<const Operator_m&>(op).X, static_cast<const Operator_m&>(op).Y};
+    case OperatorType::l:
+        return {static_cast<const Operator_l&>(op).X, static_cast<const Operator_l&>(op).Y};
+    case OperatorType::c: {
+        const Operator_c& c = static_cast<const Operator_c&>(op);
+        return {c.X1, c.Y1, c.X2, c.Y2, c.X3, c.Y3};
+    }
+    case OperatorType::re: {
+        const Operator_re& re = static_cast<const Operator_re&>(op);
+        return {re.X, re.Y, re.Width, re.Height};
+    }
+    case OperatorType::cm: {
+        const MatrixC2C& m = static_cast<const Operator_cm&>(op).Matrix;
+        return {m.a, m.b, m.c, m.d, m.e, m.f};
+    }
+    case OperatorType::rg: {
+        const Operator_rg& rg = static_cast<const Operator_rg&>(op);
+        return {rg.Red, rg.Green, rg.Blue};
+    }
+    case OperatorType::Td:
+        return {static_cast<const Operator_Td&>(op).OffsetX, static_cast<const Operator_Td&>(op).OffsetY};
+    default:
+        return {};
+    }
+}
+
+// The operators a content is read as, one line each (code, source range,
+// the operator written back, its numbers bit for bit), then the error that
+// ended the read and the warnings; read as a page's content is (the chain
+// of Load), with operators of numbers offered to the reader's shortcut or
+// not. `taken` counts the operators the shortcut took.
+std::vector<std::string> ReadAs(const std::string& text, bool shortcut, bool strict, bool whole,
+                                WarningLog& warnings, std::size_t& taken)
+{
+    warnings.codes.clear();
+    Operators list;
+    std::vector<std::string> lines;
+    try {
+        COS::Content::Reader tokenizer(COS::Testing::Bytes(text), 7, strict);
+        Reader reader(7, strict, list, whole);
+        CountedShortcut counted(reader);
+        if (shortcut)
+            tokenizer.SetShortcut(&counted);
+        COS::Content::Decoder decoder(7, strict, reader);
+        Reader::Tap tap(reader, decoder);
+        try {
+            tokenizer.Enumerate(tap);
+        } catch (...) {
+            reader.Finish();
+            taken = counted.taken;
+            throw;
+        }
+        reader.Finish();
+        taken = counted.taken;
+    } catch (const CEL::Errors& errors) {
+        lines.push_back("error " + errors.back().GetCode());
+    }
+    for (const Operator* op : list) {
+        COS::Content::Operator written;
+        op->SaveSerialize(written);
+        std::string line = std::to_string(static_cast<int>(op->Type)) + " " + std::to_string(op->GetSourceBegin()) +
+                           "-" + std::to_string(op->GetSourceEnd()) + " " + COS::Testing::Write({written});
+        // Reals are written with ten decimals and zeros without a sign: the
+        // values themselves too.
+        for (const double value : MemberNumbers(*op)) {
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            line += " " + std::to_string(bits);
+        }
+        lines.push_back(line);
+    }
+    for (const std::string& code : warnings.codes)
+        lines.push_back("warning " + code);
+    return lines;
+}
+
+TEST_F(TypedReader, OperatorsOfNumbersAreReadWithoutObjectsAsWithThem)
+{
+    const std::string contents[] = {
+        "0 0 m 10.5 -3 l 1 2 3 4 5 6 c 1 2 3 4 v 1 2 3 4 y h f* 0 0 10 10 re W* n S s f B B* b b*",
+        "-0 -0.0 m +.5 5. l .25 -.75 l 123456789012345 0.00000000000001 l",
+        "1234567890123456 0 l 12345.6789012345678 1 l 1 2 l",
+        "4- 1 l 1..2 3 l - 1 l . 1 l 1 2 l",
+        "1 2 3 l 1 l 1 2 h 1 2 3 4 5 6 7 c 0 0 m",
+        "1 2 F 2 0 0 2 5 5 cm q 0.5 g 0.25 G 1 0 0 RG 1 0 0 rg 0 0 0 1 k 1 0 0 0 K 2 w 4 M 1 i Q",
+        "1 %c\n2 l 1 2 l% end",
+        "true 1 l null 2 l 1 2 l",
+        "10 20 Td 1 0 0 1 5 5 Tm T* 0 0 m 3 Tc 4 Tw 5 TL 6 Ts BT 1 2 Td ET",
+        "1 2 d0 1 2 3 4 5 6 d1 1 2 l\n",
+        "/A gs 1 2 l [1 2] 0 d 1 2 l (x) 1 2 l <00> 3 4 l",
+        "BX 1 2 zz EX 1 2 l 1 2 BX EX EMC",
+        "1 2 l\x80 1 2 l 1 2 l",
+        std::string("1\0 2 l\t3\f4\rl", 12),
+        "q 1 0 0 1 0 0 cm BI /W 1 /H 1 /BPC 8 /CS /G ID x EI 0 0 m Q",
+        "0 0 m 1 2 l 3 4",
+    };
+    std::size_t offered = 0;
+    for (const std::string& text : contents) {
+        for (const bool strict : {false, true}) {
+            for (const bool whole : {false, true}) {
+                if (strict && whole)
+                    continue;
+                SCOPED_TRACE(text + (strict ? " strict" : "") + (whole ? " whole" : ""));
+                std::size_t taken = 0, none = 0;
+                const std::vector<std::string> shortcut = ReadAs(text, true, strict, whole, m_Warnings, taken);
+                EXPECT_EQ(shortcut, ReadAs(text, false, strict, whole, m_Warnings, none));
+                EXPECT_EQ(none, 0u);
+                offered += taken;
+            }
+        }
+    }
+    // The first content is read through the shortcut alone.
+    std::size_t taken = 0;
+    const std::vector<std::string> lines = ReadAs(contents[0], true, false, false, m_Warnings, taken);
+    EXPECT_EQ(taken, lines.size());
+    EXPECT_GT(offered, 100u);
+}
 
 TEST_F(TypedReader, StampsTheMatrixInEffectOnPaintingOperators)
 {
