@@ -110,6 +110,11 @@ public:
     // argument whose check failed; 0 when the entry names none.
     int GetArgument() const { return m_Argument; }
     void SetArgument(int position) { m_Argument = position; }
+    // The plain sentence that tells the caller this failure, in place of the
+    // one of its code; null when the code's sentence fits. A literal: it
+    // lives as long as the program.
+    const wchar_t* GetSentence() const { return m_Sentence; }
+    void SetSentence(const wchar_t* sentence) { m_Sentence = sentence; }
 
 private:
     std::string m_Code;
@@ -117,6 +122,7 @@ private:
     unsigned m_Line = 0;
     std::wstring m_Data[4];
     int m_Argument = 0;
+    const wchar_t* m_Sentence = nullptr;
 };
 
 class Errors : public std::vector<Error> {
@@ -131,6 +137,13 @@ public:
                     const Error::Type2WStr& v3 = Error::Type2WStr(), const Error::Type2WStr& v4 = Error::Type2WStr());
 
     std::wstring Print(bool singleLine) const;
+    // Gives the last entry its plain sentence (Error::SetSentence).
+    Errors& Said(const wchar_t* sentence)
+    {
+        if (!empty())
+            back().SetSentence(sentence);
+        return *this;
+    }
 };
 
 } // namespace CEL

@@ -25,11 +25,24 @@ install(TARGETS qvt EXPORT qvtTargets
 install(TARGETS qvt_submit LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qvt)
 install(FILES ${CMAKE_SOURCE_DIR}/qvt/include/qvt.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvt)
 configure_file(${CMAKE_SOURCE_DIR}/qvt/include/qvt.h ${CMAKE_BINARY_DIR}/include/qvt/qvt.h COPYONLY)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/res/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qvt)
+# The project's own resources; the copies of the distribution's fonts and
+# CMaps only with QVT_BUNDLE_RESOURCES, else as the component
+# qvt_bundled_resources alone (cmake --install BUILD --component
+# qvt_bundled_resources), which the install test uses.
+install(DIRECTORY ${CMAKE_BINARY_DIR}/res/ DESTINATION ${CMAKE_INSTALL_DATADIR}/qvt
+  PATTERN .keep EXCLUDE REGEX "/res/(Fonts|CMaps)$" EXCLUDE)
+if(QVT_BUNDLE_RESOURCES)
+  set(qvt_bundled "")
+else()
+  set(qvt_bundled EXCLUDE_FROM_ALL)
+endif()
+install(DIRECTORY ${CMAKE_BINARY_DIR}/res/Fonts ${CMAKE_BINARY_DIR}/res/CMaps DESTINATION ${CMAKE_INSTALL_DATADIR}/qvt
+  COMPONENT qvt_bundled_resources ${qvt_bundled})
 
 # The libraries the library opens at run time by their sonames, which a
-# package declares as its dependencies: as pkg-config modules, FreeImage
-# (which has none) as a library, and by soname.
+# package declares as its dependencies, in variables of their own in qvt.pc
+# (as pkg-config modules, FreeImage having none, and by soname): a program
+# that calls the library builds with the library, its header and qvt.pc.
 set(QVT_RUNTIME_MODULES "libjpeg libopenjp2 jbig2dec lcms2 freetype2 libcrypto libtiff-4")
 qvt_soname(QVT_FREEIMAGE_SONAME "${FREEIMAGE_LIBRARY}")
 set(QVT_RUNTIME_SONAMES ${QVT_JPEG_SONAME} ${QVT_OPENJPEG_SONAME} ${QVT_JBIG2DEC_SONAME} ${QVT_LCMS2_SONAME}

@@ -75,6 +75,13 @@ CEL::Errors CurrentStartupFailure(const char* function, unsigned line);
         __LINE__, ##__VA_ARGS__)
 
 // Appends an entry with a PDF-layer code for the current function and line.
+// The same, told to the caller by `sentence`, a literal (CEL::Error::SetSentence).
+#define PDL_THROW_SAID(sentence, code, ...)                                                           \
+    throw ::Talvorennick::CEL::Errors(                                                                \
+        ::Talvorennick::CEL::ErrorInfo(::Talvorennick::PDL::GetErrorCodeString(code)), __PRETTY_FUNCTION__, \
+        __LINE__, ##__VA_ARGS__)                                                                      \
+        .Said(sentence)
+
 #define PDL_ADD_BACK(errors, code, ...)                                                                 \
     (errors).AddBack(::Talvorennick::CEL::ErrorInfo(::Talvorennick::PDL::GetErrorCodeString(code)),   \
                      __PRETTY_FUNCTION__, __LINE__, ##__VA_ARGS__)

@@ -78,7 +78,8 @@ DAL::ColorSpace SavableColorSpace(const QVT::Bitmap& bitmap, const char* qvtFunc
         QVT_FAIL(QVT::ErrorCode::inconsistency, model);
     }
     if (bitmap.m_BitsPerComponent != 8)
-        QVT_FAIL(QVT::ErrorCode::inconsistency, bitmap.m_BitsPerComponent);
+        QVT_FAIL_SAID(L"only bitmaps of 8 bits per component can be written to an image file",
+                      QVT::ErrorCode::inconsistency, bitmap.m_BitsPerComponent);
     return static_cast<DAL::ColorSpace>(space + 1);
 }
 

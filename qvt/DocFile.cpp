@@ -29,6 +29,9 @@ namespace IO = PDL::IO;
 
 namespace {
 
+const wchar_t* const kSaveTargetExists =
+    L"something exists at the path already: a save never overwrites a file; name a new one";
+
 // Anything is at `path`: a file, a folder, a link (also one that leads
 // nowhere).
 bool PathTaken(const QVTPathChar* path)
@@ -161,13 +164,13 @@ QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMoni
         // exclusively, so one that appears after the check is left alone too,
         // and refused the same way.
         if (PathTaken(path))
-            QVT_FAIL_ARG(path, wide);
+            QVT_FAIL_ARG_SAID(kSaveTargetExists, path, wide);
         boost::shared_ptr<IO::File> file;
         try {
             file = IO::File::CreateNew(wide);
         } catch (const CEL::Errors&) {
             if (PathTaken(path))
-                QVT_FAIL_ARG(path, wide);
+                QVT_FAIL_ARG_SAID(kSaveTargetExists, path, wide);
             throw;
         }
         const std::unique_ptr<QVT::ProgressMonitor> monitor = QVT::ProgressMonitor::Create(callback, userData);

@@ -98,7 +98,9 @@ QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool d
         const std::int64_t pagesNum = handle.m_Document->GetPagesNum();
         QVT_CHECK(std::int64_t(first) - 1 + count <= pagesNum, first, count);
         // A document keeps at least one page.
-        QVT_CHECK(count != pagesNum, count);
+        if (count == pagesNum)
+            QVT_FAIL_ARG_SAID(L"a document keeps at least one page: deleting all of its pages is refused", count,
+                              count);
         // Each deletion moves the following pages one place forward.
         for (int i = 0; i < count; ++i)
             handle.m_Document->DeletePage(static_cast<std::uint32_t>(first), deep != 0);

@@ -104,6 +104,16 @@ std::wstring DescribeFailure(const CEL::Errors& errors)
     CEL::Errors alone;
     alone.push_back(last);
     const int code = MapErrorCode(alone);
+    if (last.GetSentence())
+        return last.GetSentence();
+    // A missing library or resource file is named.
+    if (code == kPublicCodeFirstPDL + PDL::ERR_MISSING_RESOURCE || code == kPublicCodeFirstCEL + CEL::externalResourceNotFound) {
+        const std::wstring name = last.GetData(0);
+        const wchar_t* what = code == kPublicCodeFirstCEL + CEL::externalResourceNotFound
+                                  ? L"a resource file is missing"
+                                  : L"a library or resource file is missing";
+        return name.empty() ? std::wstring(what) : what + (L": " + name);
+    }
     if (code == 2 && last.GetArgument() > 0)
         return L"argument " + std::to_wstring(last.GetArgument()) + L" of the call is NULL or out of its range";
     if (code == kPublicCodeFirstPDL + PDL::ERR_FILE_OPEN || code == kPublicCodeFirstPDL + PDL::ERR_FILE_SAVE) {

@@ -41,7 +41,8 @@ QVTError CurrentExceptionToError(const char* function, unsigned line) noexcept
     }
 }
 
-void FailArgument(const char* function, unsigned line, int position, std::initializer_list<CEL::Error::Type2WStr> data)
+void FailArgument(const char* function, unsigned line, int position, std::initializer_list<CEL::Error::Type2WStr> data,
+                  const wchar_t* sentence)
 {
     CEL::Error::Type2WStr values[4];
     std::size_t count = 0;
@@ -57,6 +58,7 @@ void FailArgument(const char* function, unsigned line, int position, std::initia
         position = 0;
     CEL::Errors errors(seed, function, line, values[0], values[1], values[2], values[3]);
     errors.back().SetArgument(position);
+    errors.back().SetSentence(sentence);
     throw errors;
 }
 

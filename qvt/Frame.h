@@ -85,9 +85,11 @@ QVTHandle Release(std::unique_ptr<Family> object)
 // Throws one "QVT::ErrorCode::wrongParam" entry for a failed argument check
 // of the C function `function`: the data values given (at most three), and
 // as Data4 the argument's position among the function's parameters, counted
-// from 1 (none when `position` is 0).
+// from 1 (none when `position` is 0); `sentence`, when given, tells the
+// caller why (CEL::Error::SetSentence).
 [[noreturn]] void FailArgument(const char* function, unsigned line, int position,
-                               std::initializer_list<CEL::Error::Type2WStr> data);
+                               std::initializer_list<CEL::Error::Type2WStr> data,
+                               const wchar_t* sentence = nullptr);
 
 // A count or length as the interface's int; beyond the int range fails with
 // "QVT::ErrorCode::operationNotAvailable" (Data1 the value), as a negative
@@ -113,6 +115,13 @@ int ToInt(std::size_t value, const char* function, unsigned line);
     throw ::Talvorennick::CEL::Errors(                                                              \
         ::Talvorennick::CEL::ErrorInfo(::Talvorennick::QVT::GetErrorCodeString(code)), qvtFunction, \
         __LINE__, ##__VA_ARGS__)
+
+// The same, told to the caller by `sentence` (CEL::Error::SetSentence).
+#define QVT_FAIL_SAID(sentence, code, ...)                                                          \
+    throw ::Talvorennick::CEL::Errors(                                                              \
+        ::Talvorennick::CEL::ErrorInfo(::Talvorennick::QVT::GetErrorCodeString(code)), qvtFunction, \
+        __LINE__, ##__VA_ARGS__)                                                                    \
+        .Said(sentence)
 
 // Inside a QVT_CALL body: an argument check, "QVT::ErrorCode::wrongParam" when
 // the condition is false (a pointer is tested for null). The entry carries
@@ -142,6 +151,14 @@ int ToInt(std::size_t value, const char* function, unsigned line);
     ::Talvorennick::QVT::FailArgument(qvtFunction, __LINE__,                                          \
                                       ::Talvorennick::QVT::ParameterPosition(qvtFunction, #parameter), \
                                       {__VA_ARGS__})
+
+// The same, told to the caller by `sentence` rather than as an argument out
+// of its range: what the argument meets is no fault of its form (a file
+// that exists, the document's last page).
+#define QVT_FAIL_ARG_SAID(sentence, parameter, ...)                                                   \
+    ::Talvorennick::QVT::FailArgument(qvtFunction, __LINE__,                                          \
+                                      ::Talvorennick::QVT::ParameterPosition(qvtFunction, #parameter), \
+                                      {__VA_ARGS__}, sentence)
 
 // Outside C function bodies (helpers called by them): throws one entry with a
 // C-layer code and the current function's signature text.

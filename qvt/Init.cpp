@@ -3,6 +3,7 @@
 // layer's start is in effect.
 #include "qvt/Init.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <boost/thread/lock_guard.hpp>
@@ -36,6 +37,13 @@ bool l_Initialized = false;
 #ifndef QVT_CONFIGURED_RESOURCE_DIR
 #define QVT_CONFIGURED_RESOURCE_DIR ""
 #endif
+// The distribution's fonts and CMaps the build found (cmake/DistributionResources.cmake).
+#ifndef QVT_DISTRIBUTION_FONTS
+#define QVT_DISTRIBUTION_FONTS ""
+#endif
+#ifndef QVT_DISTRIBUTION_CMAPS
+#define QVT_DISTRIBUTION_CMAPS ""
+#endif
 
 const char* const kResourceDirVariable = "QVT_RESOURCE_DIR";
 
@@ -61,7 +69,42 @@ bool IsFolder(const std::wstring& path)
     }
 }
 
+// The non-empty parts of a list joined by ":".
+std::vector<std::wstring> SplitList(const char* list)
+{
+    std::vector<std::wstring> parts;
+    std::wstring part;
+    for (const wchar_t c : FromUTF8(list) + L":") {
+        if (c != L':') {
+            part += c;
+        } else if (!part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        }
+    }
+    return parts;
+}
+
 } // namespace
+
+std::vector<CEL::FolderElsewhere> DistributionFolders(const char* fontFiles, const char* cmapFolders)
+{
+    std::vector<CEL::FolderElsewhere> folders;
+    for (const std::wstring& file : SplitList(fontFiles)) {
+        const std::size_t slash = file.rfind(L'/');
+        if (slash == std::wstring::npos || slash + 1 == file.size())
+            continue;
+        const std::wstring path = file.substr(0, slash + 1);
+        auto same = std::find_if(folders.begin(), folders.end(),
+                                 [&](const CEL::FolderElsewhere& entry) { return entry.place.path == path; });
+        if (same == folders.end())
+            same = folders.insert(folders.end(), CEL::FolderElsewhere{L"Fonts", CEL::ResourceFolder{path, {}}});
+        same->place.names.push_back(file.substr(slash + 1));
+    }
+    for (const std::wstring& folder : SplitList(cmapFolders))
+        folders.push_back(CEL::FolderElsewhere{L"CMaps", CEL::ResourceFolder{CEL::DirAddDelimiter(folder), {}}});
+    return folders;
+}
 
 std::wstring ChooseResourceDir(const ResourceDirSources& sources)
 {
@@ -71,7 +114,8 @@ std::wstring ChooseResourceDir(const ResourceDirSources& sources)
             CEL_THROW(CEL::wrongParam, std::string(kResourceDirVariable), folder);
         // Said at the start, not at the first resource some later call needs.
         if (!IsFolder(folder))
-            PDL_THROW(PDL::ERR_MISSING_RESOURCE, std::string(kResourceDirVariable), folder);
+            PDL_THROW_SAID(L"the environment variable QVT_RESOURCE_DIR names no folder", PDL::ERR_MISSING_RESOURCE,
+                           std::string(kResourceDirVariable), folder);
         return CEL::DirAddDelimiter(folder);
     }
     if (!sources.configured.empty())
@@ -91,7 +135,7 @@ std::wstring ChooseResourceDir(const ResourceDirSources& sources)
     return CEL::GetParentDirPath(sources.moduleDir) + L"res/";
 }
 
-std::vector<std::wstring> GetResourceDirPaths()
+CEL::ResourceDirs GetResourceDirPaths()
 {
     ResourceDirSources sources;
     sources.moduleDir = CEL::GetModuleDirPath();
@@ -101,7 +145,8 @@ std::vector<std::wstring> GetResourceDirPaths()
     sources.configured = FromUTF8(QVT_CONFIGURED_RESOURCE_DIR);
     sources.libDir = FromUTF8(QVT_INSTALL_LIBDIR);
     sources.dataDir = FromUTF8(QVT_INSTALL_RESOURCEDIR);
-    return {ChooseResourceDir(sources)};
+    return CEL::ResourceDirs({ChooseResourceDir(sources)},
+                             DistributionFolders(QVT_DISTRIBUTION_FONTS, QVT_DISTRIBUTION_CMAPS));
 }
 
 } // namespace QVT

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "CEL/DataDirs.h"
+
 namespace Talvorennick {
 namespace QVT {
 
@@ -33,8 +35,15 @@ struct ResourceDirSources {
 // and its value.
 std::wstring ChooseResourceDir(const ResourceDirSources& sources);
 
-// The resource folder of this process, as a list of one.
-std::vector<std::wstring> GetResourceDirPaths();
+// The places of the distribution's fonts and CMaps: `fontFiles` the full
+// paths of the faces, grouped into one "Fonts" place per folder that takes
+// only those names; `cmapFolders` folders of CMaps, each a "CMaps" place.
+// Both are lists joined by ":"; empty parts are skipped.
+std::vector<CEL::FolderElsewhere> DistributionFolders(const char* fontFiles, const char* cmapFolders);
+
+// The resource folder of this process, as a list of one, and the places of
+// the distribution's fonts and CMaps that the build recorded, searched after it.
+CEL::ResourceDirs GetResourceDirPaths();
 
 } // namespace QVT
 } // namespace Talvorennick

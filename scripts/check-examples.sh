@@ -20,7 +20,8 @@ work=$(mktemp -d /tmp/qvt-examples-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # peers TOOL... -- WHAT: true when every tool is there, else says that WHAT
-# is skipped (or fails, with --require-peers).
+# is skipped (or fails, with --require-peers) and counts it.
+skipped=0
 peers() {
   local tools=() tool
   while [ "$1" != -- ]; do tools+=("$1"); shift; done
@@ -29,6 +30,7 @@ peers() {
     if ! command -v "$tool" >/dev/null 2>&1; then
       [ $require = 0 ] || fail "$tool is missing for $*"
       echo "skipped: $* ($tool is missing)"
+      skipped=$((skipped + 1))
       return 1
     fi
   done
@@ -160,4 +162,11 @@ subtypes = sorted(v['value'].get('/Subtype') for v in objects.values()
 assert '/Highlight' in subtypes and '/Text' in subtypes, subtypes
 PY
 fi
-echo "all examples ran and their output checks out"
+if [ $skipped = 0 ]; then
+  echo "all examples ran and their output checks out"
+else
+  what="comparisons of their output were"
+  [ $skipped != 1 ] || what="comparison of their output was"
+  echo "all examples ran; $skipped $what skipped for want of the tools that make them" \
+       "(scripts/install-deps.sh --test installs them)"
+fi

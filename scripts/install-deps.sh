@@ -25,8 +25,9 @@ PACKAGES=(
   libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
   libfreeimage-dev libfreetype-dev liblcms2-dev libssl-dev
   libagg-dev libopenjp2-7-dev libjbig2dec0-dev
-  # resources copied into res/ at build time (fonts-liberation2 and fonts-urw-base35:
-  # the faces of res/Fonts; poppler-data: the predefined CMaps of res/CMaps)
+  # the fonts and CMaps the library reads where these packages keep them, and
+  # copies into the build's res/ (fonts-liberation2 and fonts-urw-base35: the
+  # faces of res/Fonts; poppler-data: the predefined CMaps of res/CMaps)
   fonts-urw-base35 fonts-liberation2 poppler-data
   # the CMYK profile of res/ICCs: built by Argyll's colprof from the FOGRA39L
   # data of icc-profiles-free

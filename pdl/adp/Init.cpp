@@ -23,7 +23,7 @@ std::uint64_t s_DocCount = 0;
 
 } // namespace
 
-CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors Initialize(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler,
                        COS::WarningHandler* warningHandler) noexcept
 {

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "CEL/DataDirs.h"
 #include "CEL/Error.h"
 
 namespace Talvorennick {
-namespace CEL {
-class MissingResourceHandler;
-}
 namespace PDL {
 namespace COS {
 class WarningHandler;
@@ -24,7 +22,7 @@ const std::size_t kScratchBufferSize = 52428800;
 
 // A later start only counts: its arguments are not used. The arguments are
 // passed on unchanged to the low-level start. Returns the failure; never throws.
-CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors Initialize(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler,
                        COS::WarningHandler* warningHandler) noexcept;
 // The last stop is refused with "PDL::ERR_OBJECT_BUSY" while documents are

@@ -71,7 +71,7 @@ void ReleaseStartState(bool stopFileSystem)
     l_DocIDsLen = 0;
 }
 
-CEL::Errors FirstStart(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors FirstStart(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler, WarningHandler* warningHandler,
                        size_t bufferSize)
 {
@@ -99,7 +99,7 @@ CEL::Errors FirstStart(const std::vector<std::wstring>& dataDirs, const std::wst
             l_BufferSize = size;
         }
 
-        for (const std::wstring& dir : dataDirs)
+        for (const std::wstring& dir : dataDirs.dirs)
             if (!dir.empty())
                 l_DataDirPaths.push_back(CEL::DirAddDelimiter(dir));
         if (l_DataDirPaths.empty())
@@ -127,7 +127,7 @@ CEL::Errors OneEntry(ErrorCode code, const char* function, unsigned line)
 
 } // namespace
 
-CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors Initialize(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler, WarningHandler* warningHandler,
                        size_t bufferSize)
 {
@@ -191,6 +191,14 @@ void GetDataDirPaths(std::vector<std::wstring>& out)
 {
     std::lock_guard<std::mutex> lock(l_CommonLock);
     out = l_DataDirPaths;
+}
+
+std::vector<CEL::ResourceFolder> GetResourceFolders(const std::wstring& folder)
+{
+    std::lock_guard<std::mutex> lock(l_CommonLock);
+    if (!l_DataDirsHandleDoNotDownload)
+        PDL_THROW(ERR_NOT_INITIALIZED);
+    return l_DataDirsHandleDoNotDownload->GetFolders(folder);
 }
 
 std::wstring GetResourceFullPath(const std::wstring& name, bool download)

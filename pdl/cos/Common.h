@@ -11,13 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "CEL/DataDirs.h"
 #include "CEL/Error.h"
 #include "pdl/cos/WarningHandler.h"
 
 namespace Talvorennick {
-namespace CEL {
-class MissingResourceHandler;
-}
 
 namespace PDL {
 namespace COS {
@@ -31,7 +29,7 @@ const size_t kMaxDocumentIDs = 100;
 // `dataDirs` needs at least one non-empty entry; an empty `tempDir` selects the
 // user's directory below the system's temporary directory. The handlers are
 // not owned and must outlive the layer. Returns the failure; never throws.
-CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors Initialize(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler, WarningHandler* warningHandler,
                        size_t bufferSize);
 bool IsInitialized();
@@ -41,6 +39,9 @@ CEL::Errors UnInitialize();
 
 // The resource directories of the current start, each ending in "/".
 void GetDataDirPaths(std::vector<std::wstring>& out);
+// The places of a resource folder ("Fonts") in search order, those the
+// distribution keeps last; "PDL::ERR_NOT_INITIALIZED" before the start.
+std::vector<CEL::ResourceFolder> GetResourceFolders(const std::wstring& folder);
 // Full path of the first copy of a resource; with `download` the caller's
 // missing-resource handler may be asked to provide it.
 std::wstring GetResourceFullPath(const std::wstring& name, bool download);

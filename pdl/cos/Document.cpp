@@ -186,7 +186,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         // The first "%PDF-" anywhere counts: some producers put data before it.
         const std::int64_t header = m_Stream->FindString("%PDF-", 0, length - 1, IO::InputStream::Forward);
         if (header < 0)
-            PDL_THROW(ERR_PDF_STRUCTURE);
+            PDL_THROW_SAID(L"the file is not a PDF file: it has no PDF header (\"%PDF-\")", ERR_PDF_STRUCTURE);
         m_RewriteHeader = header > 0;
         std::string versionText;
         m_Stream->GetChars(header + 5, 3, versionText);

@@ -68,8 +68,10 @@ void EncryptionState::SetUpOpened(const Object& dictionary, PDFVersion version, 
             PDL_THROW(ERR_PDF_SYNTAX);
         const std::int64_t value = v->ToInt();
         // /V 5 is AES-256: known, but not implemented here.
-        if (value == 5)
-            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
+        if (value == 5) {
+            const ConstObjectPtr revision = dictionary.dictionary.Get("R");
+            RefuseAES256(revision && IsNumber(revision) ? revision->ToInt() : 0);
+        }
         if (value < 1 || value > 4)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (strict && ((value >= 3 && version < kVersion14) || (value == 4 && version < kVersion15)))

@@ -44,6 +44,11 @@ public:
     virtual void Decrypt(const Object& cryptFilter, Object& object, const ObjID& id) = 0;
 };
 
+// AES-256 encryption (the standard handler's revisions 5 and 6, /V 5) is
+// known and not read: "PDL::ERR_PDF_UNSUPPORTED_FEATURE" with the revision
+// (0 when the dictionary names none), told to the caller by name.
+[[noreturn]] void RefuseAES256(std::int64_t revision);
+
 } // namespace COS
 } // namespace PDL
 } // namespace Talvorennick

@@ -140,7 +140,7 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& dictionary, PDFVersio
     // AES-256 (revisions 5 and 6) is a known handler this library does not
     // implement, not a malformed dictionary.
     if (r == 5 || r == 6)
-        PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
+        RefuseAES256(r);
     if (r < 2 || r > 4)
         PDL_THROW(ERR_PDF_SYNTAX);
     const std::uint8_t R = static_cast<std::uint8_t>(r);
@@ -217,6 +217,18 @@ void StandardSecurityHandler::GetEncryptionKey(const Object& cryptFilter, Encryp
 void StandardSecurityHandler::Decrypt(const Object& /*cryptFilter*/, Object& /*object*/, const ObjID& /*id*/)
 {
     PDL_THROW(ERR_PDF_STRUCTURE);
+}
+
+void RefuseAES256(std::int64_t revision)
+{
+    if (revision == 5)
+        PDL_THROW_SAID(L"the document is encrypted with AES-256 (security handler revision 5), which is not supported",
+                       ERR_PDF_UNSUPPORTED_FEATURE, revision);
+    if (revision == 6)
+        PDL_THROW_SAID(L"the document is encrypted with AES-256 (security handler revision 6), which is not supported",
+                       ERR_PDF_UNSUPPORTED_FEATURE, revision);
+    PDL_THROW_SAID(L"the document is encrypted with AES-256 (encryption version 5), which is not supported",
+                   ERR_PDF_UNSUPPORTED_FEATURE, revision);
 }
 
 } // namespace COS

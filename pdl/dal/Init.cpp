@@ -21,7 +21,7 @@ boost::mutex l_Lock;
 std::size_t l_InitCount = 0;
 } // namespace
 
-CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors Initialize(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler, COS::WarningHandler* warningHandler,
                        ColorSpace defaultGrayCS, ColorSpace defaultRGBCS, ColorSpace defaultCMYKCS,
                        bool matchNewCSToDeviceCS) noexcept

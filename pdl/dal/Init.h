@@ -5,14 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "CEL/DataDirs.h"
 #include "CEL/Error.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/colors/DefaultSpaces.h"
 
 namespace Talvorennick {
-namespace CEL {
-class MissingResourceHandler;
-}
 namespace PDL {
 namespace COS {
 class WarningHandler;
@@ -21,7 +19,7 @@ namespace DAL {
 
 // A later start only counts: its arguments are not used. The handlers may be
 // null and are not owned. Returns the failure; never throws.
-CEL::Errors Initialize(const std::vector<std::wstring>& dataDirs, const std::wstring& tempDir,
+CEL::Errors Initialize(const CEL::ResourceDirs& dataDirs, const std::wstring& tempDir,
                        CEL::MissingResourceHandler* missingResourceHandler, COS::WarningHandler* warningHandler,
                        ColorSpace defaultGrayCS, ColorSpace defaultRGBCS, ColorSpace defaultCMYKCS,
                        bool matchNewCSToDeviceCS) noexcept;

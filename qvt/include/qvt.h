@@ -449,7 +449,13 @@ QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int
  * Copies pages firstPage to firstPage+pageCount-1 of `source` into `target`
  * (which may be the same document) so that the first copy becomes page
  * `position` (the target's page count + 1 appends). Each copy takes along
- * everything its page uses. The callback reports 14, 29, 43, 57, 71, 86 and
+ * everything its page uses: its content, resources and annotations (the
+ * widgets of fields among them). Not copied: what belongs to the source
+ * document rather than to a page: its interactive form (the copied widgets
+ * are no fields of the target's form), its named destinations and its
+ * outline items; a link to a named destination leads nowhere unless the
+ * target has a destination of that name. The
+ * callback reports 14, 29, 43, 57, 71, 86 and
  * 100; cancelling at the first report fails with 1014 and changes nothing,
  * later the copy completes. Errors: 2 for a NULL document or a number below
  * 1 (data: that number); 3008 for a position past the target's count + 1
@@ -1172,7 +1178,8 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
  * corners: every character set upright or turned by quarter turns whose box
  * overlaps it (touching edges do not count). The characters left keep their
  * places, and boxes in the removed text's colour cover the gaps. Only text is
- * removed: paths and images under the rectangle stay. When something was
+ * removed: paths and images under the rectangle stay, and so does text drawn
+ * through a form XObject (the call then fails, below). When something was
  * removed, the next save rewrites the whole file without the objects no
  * longer used, so the removed text leaves the file. On failure the page is as
  * it was. Errors: 3008 for a rectangle of zero width or height; 3010 when
@@ -2736,7 +2743,9 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
 /*
  * Writes the bitmap as a new image file at `path` (UTF-8) in the format of
  * its extension (".png", ".tif", ".jpg", ...), with no colour profile; an
- * existing file or folder is never overwritten. A gray bitmap goes to a
+ * existing file or folder is never overwritten. Only bitmaps of 8 bits per
+ * component are written: one extracted from a 16-bit image
+ * (QVTPDFBitmapExtract) is refused. A gray bitmap goes to a
  * format without gray images (WebP) as RGB. Errors: 2 with "handle NULL",
  * "path NULL" as 1 or 0; 7 for a colour model and space that do not go
  * together (data: the colour space, or the model) or bits per component
@@ -2811,7 +2820,9 @@ typedef struct QVTSegment {
 /*
  * The content objects of a page, in drawing order: all of them, the text
  * objects (text runs, or text blocks when the document was opened with text
- * as blocks), the shape objects and the bitmap objects. GetNumOf writes the
+ * as blocks), the shape objects and the bitmap objects. Only the page's own
+ * content stream is listed: what a form XObject draws (a "Do" of a form, an
+ * annotation's appearance) is not among them. GetNumOf writes the
  * count; Get writes `count` new handles for the objects first to
  * first + count - 1 (all or none; errors: 2 for first < 0 (data: first),
  * count < 1 (data: count), a NULL array, and a window past the end (data:

@@ -8,6 +8,7 @@
 
 #include "CEL/Error.h"
 #include "CEL/Files.h"
+#include "CEL/TextConversion.h"
 #include "tests/CEL/FileTestSupport.h"
 
 using namespace Talvorennick;
@@ -83,6 +84,44 @@ TEST_F(DataDirsFixture, FirstDirectoryWins)
     EXPECT_EQ(scratch.W("a/Fonts/x.ttf"), handle->GetResourceFullPath(L"Fonts/x.ttf"));
     // Anything existing counts, a directory included.
     EXPECT_EQ(scratch.W("a/Fonts"), handle->GetResourceFullPath(L"Fonts"));
+}
+
+// A folder kept elsewhere answers "<folder>/<name>" after every directory,
+// only for the names it takes, and never for deeper paths.
+TEST_F(DataDirsFixture, FoldersKeptElsewhereComeLast)
+{
+    CEL::DirCreate(scratch.W("fonts"));
+    CEL::DirCreate(scratch.W("cmaps"));
+    CEL::DirCreate(scratch.W("cmaps/sub"));
+    for (const char* file : {"fonts/x.ttf", "fonts/y.ttf", "cmaps/GB", "cmaps/sub/KR"})
+        Touch(scratch.S(file));
+    const CEL::ResourceDirs dirs({scratch.W("a"), scratch.W("b")},
+                                 {{L"Fonts", {scratch.W("fonts"), {L"x.ttf", L"missing.ttf"}}},
+                                  {L"CMaps", {scratch.W("cmaps/"), {}}},
+                                  {L"", {scratch.W("fonts"), {}}}});
+    HandlePtr handle(CEL::DataDirsHandle::Create(nullptr, dirs));
+
+    EXPECT_EQ(scratch.W("fonts/x.ttf"), handle->GetResourceFullPath(L"Fonts/x.ttf"));
+    EXPECT_EQ(scratch.W("cmaps/GB"), handle->GetResourceFullPath(L"CMaps/GB"));
+    CEL::DirCreate(scratch.W("b/Fonts"));
+    Touch(scratch.S("b/Fonts/x.ttf"));
+    EXPECT_EQ(scratch.W("b/Fonts/x.ttf"), handle->GetResourceFullPath(L"Fonts/x.ttf"));
+    for (const wchar_t* missing : {L"Fonts/y.ttf", L"Fonts/missing.ttf", L"CMaps/sub/KR", L"x.ttf", L"GB",
+                                   L"ICCs/GB"}) {
+        const CEL::Errors errors = ErrorsOf([&] { handle->GetResourceFullPath(missing); });
+        ASSERT_EQ(1u, errors.size()) << CEL::ToU8Sys(missing);
+        EXPECT_EQ("CEL::externalResourceNotFound", errors[0].GetCode());
+    }
+
+    const std::vector<CEL::ResourceFolder> fonts = handle->GetFolders(L"Fonts");
+    ASSERT_EQ(3u, fonts.size());
+    EXPECT_EQ(scratch.W("a/Fonts/"), fonts[0].path);
+    EXPECT_EQ(scratch.W("b/Fonts/"), fonts[1].path);
+    EXPECT_EQ(scratch.W("fonts/"), fonts[2].path);
+    EXPECT_EQ(L"", fonts[2].Find(L"y.ttf"));
+    EXPECT_EQ(L"", fonts[2].Find(L"."));
+    EXPECT_EQ(3u, handle->GetFolders(L"CMaps").size());
+    EXPECT_EQ(2u, handle->GetFolders(L"ICCs").size());
 }
 
 TEST_F(DataDirsFixture, PathsThatWouldLeaveTheDirectoriesAreRefused)

@@ -1,14 +1,23 @@
 # Installs the built library into a staging folder, checks the layout (the
 # build's libdir, lib/x86_64-linux-gnu as scripts/test.sh configures it; the
-# header under include/qvt/, the resources under share/qvt/, the submission
-# module in a private folder) and the soname, then builds and runs a small C
-# program against the installed tree, once through pkg-config and once
-# through find_package(qvt): it draws a page with a stamp whose artwork is a
-# resource, so that it fails when the library does not find its resources.
-# Then the same against the build tree, given as the prefix.
+# header under include/qvt/, the resources under share/qvt/ without copies
+# of the distribution's fonts and CMaps, the submission module in a private
+# folder, the examples under the docdir), the soname and the symbol version,
+# then builds and runs a small C program against the installed tree, once
+# through pkg-config alone and once through find_package(qvt): it draws a
+# page with a stamp whose artwork is a resource, so that it fails when the
+# library does not find its resources. Then the same against the build tree,
+# given as the prefix.
+#
+# The installed examples are built from the docdir with their Makefile and
+# draw the standard 14 fonts, fill a field with characters its font lacks and
+# read text through a predefined CMap: the same bytes as the build tree's
+# examples, whose resource folder holds copies. Then once more on an install
+# with the copies (the component qvt_bundled_resources).
 #
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
-# LIBDIR, INCLUDEDIR and DATADIR (the build's install folders, relative),
+# LIBDIR, INCLUDEDIR, DATADIR and DOCDIR (the build's install folders,
+# relative), BUNDLED (QVT_BUNDLE_RESOURCES), DATA_DIR (tests/data),
 # C_COMPILER, SANITIZE_FLAGS (compile and link flags a sanitized library
 # needs in its callers; may be empty), GENERATOR.
 cmake_minimum_required(VERSION 3.24)
@@ -25,22 +34,29 @@ endfunction()
 # Staged as a distribution package is built: prefix /usr, written below
 # DESTDIR, then used where it was staged.
 file(REMOVE_RECURSE ${WORK_DIR})
-set(ENV{DESTDIR} ${WORK_DIR}/stage)
-run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr)
-unset(ENV{DESTDIR})
+function(stage folder)
+  set(ENV{DESTDIR} ${WORK_DIR}/${folder})
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr ${ARGN})
+  unset(ENV{DESTDIR})
+endfunction()
+stage(stage)
 set(prefix ${WORK_DIR}/stage/usr)
 
 foreach(path ${LIBDIR}/libqvt.so ${LIBDIR}/qvt/libqvt_submit.so ${INCLUDEDIR}/qvt/qvt.h
              ${LIBDIR}/pkgconfig/qvt.pc ${LIBDIR}/cmake/qvt/qvtConfig.cmake ${LIBDIR}/cmake/qvt/qvtConfigVersion.cmake
-             ${DATADIR}/qvt/Fonts ${DATADIR}/qvt/CMaps ${DATADIR}/qvt/ICCs/ISOcoated_v2_bas.ICC
-             ${DATADIR}/qvt/Annots/Stamp-Approved-N.pdf)
+             ${DATADIR}/qvt/ICCs/ISOcoated_v2_bas.ICC ${DATADIR}/qvt/Annots/Stamp-Approved-N.pdf
+             ${DOCDIR}/examples/Makefile ${DOCDIR}/examples/support.c ${DOCDIR}/examples/render_page.c)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
 # Nothing of the old fixed layout: no res/ at the top, no module among the
-# public libraries.
-foreach(path res ${LIBDIR}/libqvt_submit.so ${INCLUDEDIR}/qvt.h)
+# public libraries; no copy of a distribution's file unless bundled.
+set(not_installed res ${LIBDIR}/libqvt_submit.so ${INCLUDEDIR}/qvt.h ${DATADIR}/qvt/.keep)
+if(NOT BUNDLED)
+  list(APPEND not_installed ${DATADIR}/qvt/Fonts ${DATADIR}/qvt/CMaps)
+endif()
+foreach(path ${not_installed})
   if(EXISTS ${prefix}/${path})
     message(FATAL_ERROR "installed where it does not belong: ${path}")
   endif()
@@ -56,13 +72,50 @@ if(NOT EXISTS ${prefix}/${LIBDIR}/${soname})
   message(FATAL_ERROR "${soname} is not installed")
 endif()
 
-# The libraries loaded at run time are declared: pkg-config modules and
-# their sonames.
-set(ENV{PKG_CONFIG_PATH} ${prefix}/${LIBDIR}/pkgconfig)
+# Every function of the C interface carries the version QVT_3, and nothing
+# else is exported.
+run(objdump -T ${prefix}/${LIBDIR}/libqvt.so)
+string(REGEX MATCHALL "[^\n]* DF \\.text[^\n]*" exported "${run_output}")
+set(versioned 0)
+foreach(line ${exported})
+  if(NOT line MATCHES " QVT_3 +QVT[A-Za-z0-9_]+$")
+    message(FATAL_ERROR "exported without the version QVT_3: ${line}")
+  endif()
+  math(EXPR versioned "${versioned} + 1")
+endforeach()
+if(NOT versioned EQUAL 587)
+  message(FATAL_ERROR "${versioned} functions exported, not 587")
+endif()
+
+# pkg-config works with nothing but the library's own .pc (as without any
+# -dev package of a dependency) and gives only the library's folders; the
+# libraries loaded at run time are declared in variables of their own.
+set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
+run(pkg-config --cflags --libs qvt)
+separate_arguments(flags UNIX_COMMAND "${run_output}")
+set(resolved "")
+foreach(flag ${flags})
+  if(flag MATCHES "^-([IL])(.+)$")
+    get_filename_component(folder "${CMAKE_MATCH_2}" REALPATH)
+    list(APPEND resolved "-${CMAKE_MATCH_1}${folder}")
+  else()
+    list(APPEND resolved "${flag}")
+  endif()
+endforeach()
+get_filename_component(real_prefix ${prefix} REALPATH)
+set(expected -I${real_prefix}/${INCLUDEDIR} -I${real_prefix}/${INCLUDEDIR}/qvt -L${real_prefix}/${LIBDIR} -lqvt)
+if(NOT resolved STREQUAL expected)
+  message(FATAL_ERROR "pkg-config --cflags --libs qvt: ${run_output}")
+endif()
 run(pkg-config --print-requires-private qvt)
+if(NOT run_output STREQUAL "")
+  message(FATAL_ERROR "qvt.pc requires other modules:\n${run_output}")
+endif()
+run(pkg-config --variable=runtime_modules qvt)
 foreach(module libjpeg libopenjp2 jbig2dec lcms2 freetype2 libcrypto libtiff-4)
-  if(NOT run_output MATCHES "(^|\n)${module}(\n|$)")
-    message(FATAL_ERROR "qvt.pc does not require ${module}:\n${run_output}")
+  if(NOT run_output MATCHES "(^| )${module}( |\n|$)")
+    message(FATAL_ERROR "qvt.pc names no run-time module ${module}:\n${run_output}")
   endif()
 endforeach()
 run(pkg-config --variable=runtime_libraries qvt)
@@ -92,9 +145,9 @@ separate_arguments(sanitize UNIX_COMMAND "${SANITIZE_FLAGS}")
 
 # Builds the consumer against `tree` (an install prefix or the build tree,
 # whose libdir is `libdir`) with nothing but `tree` given: pkg-config through
-# its .pc folder, then find_package through the prefix path.
+# its .pc folder alone, then find_package through the prefix path.
 function(check_tree tree libdir name)
-  set(ENV{PKG_CONFIG_PATH} ${tree}/${libdir}/pkgconfig)
+  set(ENV{PKG_CONFIG_LIBDIR} ${tree}/${libdir}/pkgconfig)
   run(pkg-config --cflags --libs qvt)
   separate_arguments(flags UNIX_COMMAND "${run_output}")
   run(${C_COMPILER} ${sanitize} ${source}/consumer.c ${source}/older_include.c ${flags}
@@ -113,5 +166,75 @@ endfunction()
 unset(ENV{QVT_RESOURCE_DIR})
 check_tree(${prefix} ${LIBDIR} installed)
 check_tree(${BUILD_DIR} lib build)
+
+# What the examples make from the test files, in `out`: the 14 standard
+# fonts drawn, a field filled with Greek and Polish letters its Helvetica
+# lacks and drawn, and the text of a page whose font's Unicode values come
+# from a predefined CMap.
+function(run_examples bin out)
+  file(MAKE_DIRECTORY ${out})
+  run(${bin}/qvt-render-page ${DATA_DIR}/pdfjs-standard-fonts.pdf 1 ${out}/standard-fonts.ppm)
+  # Without an input qvt-example makes its sample, with a text field "name".
+  run(${bin}/qvt-example)
+  if(NOT run_output MATCHES "created the sample ([^\n]+)")
+    message(FATAL_ERROR "qvt-example made no sample:\n${run_output}")
+  endif()
+  set(sample ${CMAKE_MATCH_1})
+  run(${bin}/qvt-fill-form ${sample} ${out}/filled.pdf "name=Ωμέγα Łódź")
+  get_filename_component(sample_folder ${sample} DIRECTORY)
+  file(REMOVE_RECURSE ${sample_folder})
+  run(${bin}/qvt-render-page ${out}/filled.pdf 1 ${out}/filled.ppm)
+  run(${bin}/qvt-print-text ${DATA_DIR}/pdfjs-vertical-dvipdfmx.pdf)
+  file(WRITE ${out}/vertical.txt "${run_output}")
+endfunction()
+
+# The build tree's examples read the copies in its res/.
+run_examples(${BUILD_DIR}/bin ${WORK_DIR}/out-build)
+file(READ ${WORK_DIR}/out-build/vertical.txt text)
+string(FIND "${text}" "あいうえお" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "not the text of the vertical page:\n${text}")
+endif()
+
+# Builds the installed examples from the docdir of `tree` and compares what
+# they make with the build tree's.
+function(check_examples tree name)
+  set(bin ${WORK_DIR}/examples-${name})
+  file(MAKE_DIRECTORY ${bin})
+  set(ENV{PKG_CONFIG_LIBDIR} ${tree}/${LIBDIR}/pkgconfig)
+  run(make -C ${bin} -f ${tree}/${DOCDIR}/examples/Makefile CC=${C_COMPILER} "CFLAGS=-O0 ${SANITIZE_FLAGS}"
+      "LDFLAGS=${SANITIZE_FLAGS} -Wl,-rpath,${tree}/${LIBDIR}")
+  run_examples(${bin} ${WORK_DIR}/out-${name})
+  foreach(file standard-fonts.ppm filled.ppm vertical.txt)
+    file(SHA256 ${WORK_DIR}/out-build/${file} expected)
+    file(SHA256 ${WORK_DIR}/out-${name}/${file} got)
+    if(NOT got STREQUAL expected)
+      message(FATAL_ERROR "the ${name} examples made another ${file} than the build tree's")
+    endif()
+  endforeach()
+endfunction()
+check_examples(${prefix} installed)
+
+# With the copies: the install of today, Fonts/ and CMaps/ in the resource
+# folder, each file under its own name.
+if(NOT BUNDLED)
+  stage(bundled)
+  stage(bundled --component qvt_bundled_resources)
+  set(bundled ${WORK_DIR}/bundled/usr)
+  foreach(path ${DATADIR}/qvt/Fonts/D050000L.pfb ${DATADIR}/qvt/Fonts/NimbusSans-Regular.pfb
+               ${DATADIR}/qvt/Fonts/LiberationSans-Regular.ttf ${DATADIR}/qvt/CMaps/Adobe-Japan1-UCS2)
+    if(NOT EXISTS ${bundled}/${path})
+      message(FATAL_ERROR "not bundled: ${path}")
+    endif()
+  endforeach()
+  file(GLOB fonts ${bundled}/${DATADIR}/qvt/Fonts/*)
+  file(GLOB built_fonts ${BUILD_DIR}/res/Fonts/*)
+  list(LENGTH fonts count)
+  list(LENGTH built_fonts built_count)
+  if(NOT count EQUAL built_count)
+    message(FATAL_ERROR "${count} fonts bundled, ${built_count} in the build's res/Fonts")
+  endif()
+  check_examples(${bundled} bundled)
+endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

@@ -163,6 +163,11 @@ TEST_F(QvtBitmaps, MemoryFormatsAndTheOrderOfTheChecks)
         EXPECT_EQ(Take(QVTBitmapSaveToFile(bitmap.get(), Scratch("bad.png").c_str())).code, Inconsistency);
     }
     EXPECT_EQ(Shell("ls " + Quote(Scratch("bad.png")) + " 2>/dev/null"), "");
+    // A depth no image file takes is said so, not as a contradiction.
+    Owned deep = MakeBitmap(4, 2, 1, 2, 16);
+    Owned error(QVTBitmapSaveToFile(deep.get(), Scratch("deep.png").c_str()));
+    EXPECT_EQ(QvtTest::Code(error.get()), Inconsistency);
+    EXPECT_EQ(Description(error.get(), true).find(L"only bitmaps of 8 bits per component can be written"), 0u);
 }
 
 } // namespace

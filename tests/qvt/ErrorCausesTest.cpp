@@ -173,5 +173,45 @@ TEST_F(QvtErrorCauses, FilesThatCannotBeOpenedOrMadeNameThePathAndTheReason)
     EXPECT_EQ(nullptr, bitmap);
 }
 
+// Failures that are no fault of an argument's form say what stands in the
+// way; their codes stay those the header lists.
+TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
+{
+    const std::string taken = WriteScratch("taken.pdf", "x");
+    const std::string text = WriteScratch("notes.pdf", "These are notes, not a PDF file.\n");
+    const std::string source = TestData("pdfjs-standard-fonts.pdf");
+    const std::string aes256 = Scratch("aes256.pdf");
+    Shell("qpdf --encrypt user owner 256 -- " + Quote(source) + " " + Quote(aes256));
+    QVTDocument document = nullptr;
+    struct Case {
+        const char* what;
+        std::function<QVTError()> call;
+        int code;
+        const wchar_t* sentence;
+    };
+    const std::vector<Case> cases = {
+        {"save over a file", [&] { return QVTDocSaveToFile(m_Doc.get(), taken.c_str(), nullptr, nullptr); },
+         QVT_ERR_WRONG_PARAM, L"something exists at the path already: a save never overwrites a file; name a new one. "},
+        {"delete the only page", [&] { return QVTDocDeletePages(m_Doc.get(), 1, 1, 0); }, QVT_ERR_WRONG_PARAM,
+         L"a document keeps at least one page: deleting all of its pages is refused. "},
+        {"open a file that is not a PDF",
+         [&] { return QVTDocOpenFromFile(text.c_str(), 1, 0, 0, nullptr, &document, nullptr, nullptr); },
+         QVT_ERR_PDL_PDF_STRUCTURE, L"the file is not a PDF file: it has no PDF header (\"%PDF-\"). "},
+        {"open an AES-256 file",
+         [&] { return QVTDocOpenFromFile(aes256.c_str(), 1, 0, 0, "user", &document, nullptr, nullptr); },
+         QVT_ERR_PDL_PDF_UNSUPPORTED_FEATURE,
+         L"the document is encrypted with AES-256 (security handler revision 6), which is not supported. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Owned error(c.call());
+        ASSERT_NE(nullptr, error.get());
+        EXPECT_EQ(c.code, Code(error.get()));
+        EXPECT_EQ(0u, Description(error.get(), true).find(c.sentence)) << Narrow(Description(error.get(), true));
+    }
+    EXPECT_EQ(nullptr, document);
+    EXPECT_EQ("x", Shell("cat " + Quote(taken)));
+}
+
 } // namespace
 } // namespace QvtTest

@@ -77,3 +77,26 @@ TEST(QvtErrorCodes, EmptyListAndLastEntryDecide)
     errors.AddBack(CEL::ErrorInfo("CEL::aborted"), "g()", 2);
     EXPECT_EQ(QVT::MapErrorCode(errors), 1014);
 }
+
+// A missing library or resource file is named in the sentence.
+TEST(QvtErrorCodes, AMissingLibraryOrResourceIsNamed)
+{
+    const struct {
+        const char* code;
+        const char* name;
+        const wchar_t* sentence;
+    } cases[] = {
+        {"PDL::ERR_MISSING_RESOURCE", "libtiff.so.6", L"a library or resource file is missing: libtiff.so.6"},
+        {"PDL::ERR_MISSING_RESOURCE", "D050000L.pfb", L"a library or resource file is missing: D050000L.pfb"},
+        {"PDL::ERR_MISSING_RESOURCE", "", L"a library or resource file is missing"},
+        {"CEL::externalResourceNotFound", "CMaps/UniGB-UCS2-H", L"a resource file is missing: CMaps/UniGB-UCS2-H"},
+    };
+    for (const auto& c : cases) {
+        const CEL::Errors errors(CEL::ErrorInfo(c.code), "f()", 1, std::string(c.name));
+        EXPECT_EQ(QVT::DescribeFailure(errors), c.sentence) << c.code;
+    }
+    // A sentence of its own goes before the one of the code.
+    CEL::Errors said(CEL::ErrorInfo("PDL::ERR_MISSING_RESOURCE"), "f()", 1, "x");
+    said.Said(L"the environment variable QVT_RESOURCE_DIR names no folder");
+    EXPECT_EQ(QVT::DescribeFailure(said), L"the environment variable QVT_RESOURCE_DIR names no folder");
+}

@@ -111,12 +111,45 @@ TEST_F(QvtInit, ResourceDirectoryIsResBesideTheModuleFolder)
     // The test program lies in <build>/bin/, so its resources are <build>/res/.
     ScopedEnv unset("QVT_RESOURCE_DIR", nullptr);
     const std::vector<std::wstring> expected{CEL::ToWStr(std::string(QVT_BUILD_DIR)) + L"/res/"};
-    EXPECT_EQ(QVT::GetResourceDirPaths(), expected);
+    EXPECT_EQ(QVT::GetResourceDirPaths().dirs, expected);
 
     ASSERT_EQ(QVTInitialize(), nullptr);
     std::vector<std::wstring> used;
     PDL::COS::GetDataDirPaths(used);
     EXPECT_EQ(used, expected);
+    // The distribution's fonts come after the resource folder's own, each
+    // face taken by name from its folder.
+    const std::vector<CEL::ResourceFolder> fonts = PDL::COS::GetResourceFolders(L"Fonts");
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_EQ(fonts[0].path, expected[0] + L"Fonts/");
+    if (fonts.size() == 1)
+        GTEST_SKIP() << "the build recorded no folders of the distribution";
+    ASSERT_EQ(fonts.size(), 3u);
+    EXPECT_EQ(fonts[1].path, L"/usr/share/fonts/truetype/liberation2/");
+    EXPECT_EQ(fonts[1].names.size(), 12u);
+    EXPECT_EQ(fonts[2].path, L"/usr/share/fonts/X11/Type1/");
+    EXPECT_EQ(fonts[2].Find(L"D050000L.pfb"), L"/usr/share/fonts/X11/Type1/D050000L.pfb");
+    EXPECT_EQ(fonts[2].Find(L"C059-Roman.pfb"), L""); // not a face the library takes
+    const std::vector<CEL::ResourceFolder> cmaps = PDL::COS::GetResourceFolders(L"CMaps");
+    ASSERT_GT(cmaps.size(), 2u);
+    EXPECT_EQ(cmaps[1].path, L"/usr/share/poppler/cMap/");
+}
+
+TEST(QvtResourceFolders, DistributionFilesAreGroupedByFolder)
+{
+    const std::vector<CEL::FolderElsewhere> folders = QVT::DistributionFolders(
+        "/f/a/One.ttf:/f/b/Two.pfb::/f/a/Three.ttf:nofolder:/f/a/", ":/c/cMap:/c/cMap/Adobe-GB1/");
+    ASSERT_EQ(folders.size(), 4u);
+    EXPECT_EQ(folders[0].folder, L"Fonts");
+    EXPECT_EQ(folders[0].place.path, L"/f/a/");
+    EXPECT_EQ(folders[0].place.names, (std::vector<std::wstring>{L"One.ttf", L"Three.ttf"}));
+    EXPECT_EQ(folders[1].place.path, L"/f/b/");
+    EXPECT_EQ(folders[1].place.names, std::vector<std::wstring>{L"Two.pfb"});
+    EXPECT_EQ(folders[2].folder, L"CMaps");
+    EXPECT_EQ(folders[2].place.path, L"/c/cMap/");
+    EXPECT_TRUE(folders[2].place.names.empty());
+    EXPECT_EQ(folders[3].place.path, L"/c/cMap/Adobe-GB1/");
+    EXPECT_TRUE(QVT::DistributionFolders("", "").empty());
 }
 
 // The choice among the environment variable, the configured folder, the

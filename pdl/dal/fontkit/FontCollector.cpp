@@ -26,6 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// URW's D050000L, the face that shows ZapfDingbats.
+const char* const kDingbatsFile = "D050000L.pfb";
+
 std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
 // The shipped faces alone, for the standard fonts while l_Instance is unbuilt.
@@ -43,6 +46,13 @@ bool EndsWithNoCase(const std::string& text, const char* suffix)
                           const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
                           return lower(a) == lower(b);
                       });
+}
+
+// The shipped faces the index holds: every TrueType and Type 1 face but the
+// Dingbats face, which only the ZapfDingbats substitution takes.
+bool IsShippedIndexFace(const std::string& path)
+{
+    return (EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".pfb")) && !EndsWithNoCase(path, kDingbatsFile);
 }
 
 std::wstring FromFileSystem(const std::string& narrow)
@@ -75,8 +85,7 @@ std::vector<std::string> FontFilesUnder(const fs::path& folder, bool resourceFol
         std::error_code typeError;
         if (it->is_regular_file(typeError)) {
             if (resourceFolder) {
-                if ((EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".pfb")) &&
-                    path.find("ZAPFDING.TTF") == std::string::npos)
+                if (IsShippedIndexFace(path))
                     files.push_back(path);
             } else if (EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".otf") ||
                        EndsWithNoCase(path, ".tte")) {
@@ -236,18 +245,12 @@ const Fonts::FontRecord* StandardFaceAlone(const StandardFace& standard)
     const auto kept = l_StandardAlone.find(standard.baseFont);
     if (kept != l_StandardAlone.end())
         return &kept->second;
-    std::vector<std::wstring> resources;
-    COS::GetDataDirPaths(resources);
     FreeType::Library::Ptr library;
     const std::wstring file = FromFileSystem(StandardFaceFile(standard));
-    for (std::wstring folder : resources) {
-        if (folder.empty())
-            continue;
-        if (folder.back() != L'/')
-            folder += L'/';
-        const std::wstring path = folder + L"Fonts/" + file;
+    for (const CEL::ResourceFolder& folder : COS::GetResourceFolders(L"Fonts")) {
+        const std::wstring path = folder.Find(file);
         std::error_code ec;
-        if (!fs::is_regular_file(ToFileSystem(path), ec))
+        if (path.empty() || !fs::is_regular_file(ToFileSystem(path), ec))
             continue;
         Fonts::FontRecord record;
         if (ReadFontRecord(library, path, record) &&
@@ -329,13 +332,8 @@ void Fonts::FontCollector::Scan(const std::vector<std::wstring>& systemFolders)
         ScanFolder(folder, false);
 
     const std::size_t firstShipped = m_FontRecords.size();
-    std::vector<std::wstring> resources;
-    COS::GetDataDirPaths(resources);
-    for (std::wstring folder : resources) {
-        if (!folder.empty() && folder.back() != L'/')
-            folder += L'/';
-        ScanFolder(folder + L"Fonts/", true);
-    }
+    for (const CEL::ResourceFolder& folder : COS::GetResourceFolders(L"Fonts"))
+        ScanShippedFolder(folder);
 
     if (m_FontRecords.empty()) {
         // Documents still open without an index: fonts that are not embedded
@@ -351,7 +349,31 @@ void Fonts::FontCollector::Scan(const std::vector<std::wstring>& systemFolders)
 
 void Fonts::FontCollector::ScanFolder(const std::wstring& folder, bool resourceFolder)
 {
-    for (const std::string& file : FontFilesUnder(ToFileSystem(folder), resourceFolder)) {
+    AddFiles(FontFilesUnder(ToFileSystem(folder), resourceFolder), resourceFolder);
+}
+
+void Fonts::FontCollector::ScanShippedFolder(const CEL::ResourceFolder& folder)
+{
+    if (folder.names.empty()) {
+        ScanFolder(folder.path, true);
+        return;
+    }
+    // A distribution's folder: only the faces the library would ship.
+    std::vector<std::string> files;
+    for (const std::wstring& name : folder.names) {
+        const std::wstring path = folder.Find(name);
+        std::string narrow;
+        CEL::WStrToU8Sys(path, narrow);
+        if (!path.empty() && IsShippedIndexFace(narrow))
+            files.push_back(narrow);
+    }
+    std::sort(files.begin(), files.end());
+    AddFiles(files, true);
+}
+
+void Fonts::FontCollector::AddFiles(const std::vector<std::string>& files, bool resourceFolder)
+{
+    for (const std::string& file : files) {
         FontRecord record;
         const std::wstring path = FromFileSystem(file);
         if (InitFontRecord(path, record)) {

@@ -24,6 +24,7 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
+#include "CEL/DataDirs.h"
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/dal/fontkit/Fonts.h"
 #include "pdl/freetype/Library.h"
@@ -124,6 +125,11 @@ public:
 private:
     void Scan(const std::vector<std::wstring>& systemFolders);
     void ScanFolder(const std::wstring& folder, bool resourceFolder);
+    // The shipped faces of one place of the resource folder "Fonts".
+    void ScanShippedFolder(const CEL::ResourceFolder& folder);
+    // Records of the files, in their order; a damaged shipped face is
+    // reported and left out.
+    void AddFiles(const std::vector<std::string>& files, bool resourceFolder);
     void AddAliases(std::size_t firstShipped);
     void BuildCommonFonts();
     void BuildStandardFaces(std::size_t firstShipped);

@@ -275,9 +275,9 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
     if (Has(name, "ZapfDingbats")) {
         faceName = "ZapfDingbats";
         try {
-            path = COS::GetResourceFullPath(L"Fonts/ZAPFDING.TTF", false);
+            path = COS::GetResourceFullPath(L"Fonts/D050000L.pfb", false);
         } catch (CEL::Errors& errors) {
-            PDL_ADD_BACK(errors, ERR_MISSING_RESOURCE, "ZAPFDING.TTF");
+            PDL_ADD_BACK(errors, ERR_MISSING_RESOURCE, "D050000L.pfb");
             throw;
         }
         return;

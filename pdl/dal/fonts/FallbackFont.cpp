@@ -125,18 +125,13 @@ std::vector<std::wstring> ShippedFaces(const FallbackStyle& style)
     const std::string family = families[static_cast<int>(style.family)];
     const std::vector<std::string> files = {family + StyleSuffix(style.bold, style.italic, "Italic", "-Regular"),
                                             family + "-Regular", "LiberationSans-Regular"};
-    std::vector<std::wstring> resources;
-    COS::GetDataDirPaths(resources);
+    const std::vector<CEL::ResourceFolder> folders = COS::GetResourceFolders(L"Fonts");
     std::vector<std::wstring> faces;
     for (const std::string& file : files)
-        for (std::wstring folder : resources) {
-            if (folder.empty())
-                continue;
-            if (folder.back() != L'/')
-                folder += L'/';
-            const std::wstring path = folder + L"Fonts/" + std::wstring(file.begin(), file.end()) + L".ttf";
+        for (const CEL::ResourceFolder& folder : folders) {
+            const std::wstring path = folder.Find(std::wstring(file.begin(), file.end()) + L".ttf");
             std::error_code ec;
-            if (fs::is_regular_file(ToFileSystem(path), ec) &&
+            if (!path.empty() && fs::is_regular_file(ToFileSystem(path), ec) &&
                 std::find(faces.begin(), faces.end(), path) == faces.end())
                 faces.push_back(path);
         }

@@ -84,10 +84,14 @@ class CMapTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(ADP::Initialize({Resources()}, m_Temp.Path().wstring(), nullptr, nullptr).empty());
+        ASSERT_TRUE(
+            ADP::Initialize(CEL::ResourceDirs({Resources()}, Elsewhere()), m_Temp.Path().wstring(), nullptr, nullptr)
+                .empty());
     }
     void TearDown() override { EXPECT_TRUE(ADP::UnInitialize().empty()); }
     virtual std::wstring Resources() const { return BuildResources(); }
+    // Resource folders kept elsewhere: none by default.
+    virtual std::vector<CEL::FolderElsewhere> Elsewhere() const { return {}; }
 
     // Writes res/CMaps/<name> of the private resource directory.
     void WriteCMapFile(const std::string& name, const std::string& text)

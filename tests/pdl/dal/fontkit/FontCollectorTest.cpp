@@ -128,7 +128,7 @@ TEST_F(FontScanTest, SystemFoldersThenResourcesSortedAndFiltered)
     Copy(kUrwType1 / "NimbusSans-Regular.pfb", sys / "a" / "sans.pfb"); // not a system extension
     Write(sys / "a" / "broken.ttf", "not a font");                       // skipped quietly
     Copy(kUrwType1 / "URWGothic-Book.pfb", res / "gothic.pfb");         // "Gothic": left out
-    Copy(kUrwType1 / "D050000L.pfb", res / "ZAPFDING.TTF");              // reserved for ZapfDingbats
+    Copy(kUrwType1 / "D050000L.pfb", res / "D050000L.pfb");              // reserved for ZapfDingbats
     Copy(kUrwType1 / "D050000L.pfb", res / "zapfding.ttf");              // another name: indexed
     Copy(kUrwType1 / "StandardSymbolsPS.pfb", res / "sub" / "symbol.pfb");
     Copy("/usr/share/fonts/opentype/urw-base35/C059-Roman.otf", res / "c059.otf"); // not a resource extension
@@ -212,6 +212,30 @@ TEST_F(FontScanTest, ADamagedOrEmptyIndexStillBuilds)
     Fonts::SystemFontList list;
     empty.GetSystemFonts(list);
     EXPECT_TRUE(list.empty());
+}
+
+// The distribution's folders, searched after the resource folder, give only
+// the faces named for them.
+class DistributionFontsTest : public FontScanTest {
+protected:
+    std::vector<CEL::FolderElsewhere> Elsewhere() const override
+    {
+        return {{L"Fonts", {kUrwType1.wstring() + L"/", {L"NimbusSans-Regular.pfb", L"D050000L.pfb"}}},
+                {L"Fonts", {kLiberation.wstring() + L"/", {L"LiberationSans-Regular.ttf"}}}};
+    }
+};
+
+TEST_F(DistributionFontsTest, OnlyTheNamedFacesAfterTheResourceFolder)
+{
+    Copy(kLiberation / "LiberationMono-Regular.ttf", m_Res.Path() / "Fonts" / "LiberationMono-Regular.ttf");
+    const Collector index(kNoSystemFolders);
+    const std::vector<std::wstring> expected = {(m_Res.Path() / "Fonts" / "LiberationMono-Regular.ttf").wstring(),
+                                                (kUrwType1 / "NimbusSans-Regular.pfb").wstring(),
+                                                (kLiberation / "LiberationSans-Regular.ttf").wstring()};
+    EXPECT_EQ(expected, Paths(index));
+    // The Dingbats face is found by name, not indexed.
+    EXPECT_EQ((kUrwType1 / "D050000L.pfb").wstring(), COS::GetResourceFullPath(L"Fonts/D050000L.pfb", false));
+    EXPECT_EQ("CEL::externalResourceNotFound", LastCode([] { COS::GetResourceFullPath(L"Fonts/C059-Roman.pfb", false); }));
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_F(FontMappingTest, ZapfDingbatsTakesTheShippedFaceOrReportsItMissing)
     std::wstring path;
     index.GetFontMapping(f.Font(3), name, path);
     EXPECT_EQ("ZapfDingbats", name);
-    EXPECT_EQ((fs::path(CMapTesting::BuildResources()) / "Fonts" / "ZAPFDING.TTF").lexically_normal(),
+    EXPECT_EQ((fs::path(CMapTesting::BuildResources()) / "Fonts" / "D050000L.pfb").lexically_normal(),
               fs::path(path).lexically_normal());
 
     // The model built over the shipped face shows the dingbats.

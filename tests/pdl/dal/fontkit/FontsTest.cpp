@@ -126,7 +126,7 @@ TEST_F(FontsTest, InstalledFontsAreListedUnderTheirOwnNames)
     for (const auto& font : fonts) {
         EXPECT_NE("stale", font.first);
         EXPECT_NE("Arial", font.first); // an alias, not a face
-        EXPECT_EQ(std::wstring::npos, font.second.find(L"ZAPFDING.TTF"));
+        EXPECT_EQ(std::wstring::npos, font.second.find(L"D050000L.pfb"));
         found = found || (font.first == "Liberation Sans" && fs::path(font.second).lexically_normal() == shipped);
     }
     EXPECT_TRUE(found);

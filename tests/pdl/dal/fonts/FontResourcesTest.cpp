@@ -314,7 +314,7 @@ TEST_F(FontResources, FailedAddsLeaveTheDocumentAlone)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.AddFontResADP(std::wstring(), true); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.AddFontResADP(m_Files.File("none.ttf"), true); }));
     // The symbol and dingbat faces have no glyph for 'X'.
-    for (const char* name : {"StandardSymbolsPS.pfb", "ZAPFDING.TTF"})
+    for (const char* name : {"StandardSymbolsPS.pfb", "D050000L.pfb"})
         EXPECT_EQ(Code(ERR_RESOURCE_DAMAGED), LastCode([&] { core.AddFontResADP(ResFont(name), true); }));
     EXPECT_EQ(0u, SysItems(doc));
     // As many objects as a document that tried nothing.
