@@ -8,7 +8,7 @@
 #include "qvt/AnnotHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/PageUnits.h"
-#include "qvt/RenderTarget.h"
+#include "qvt/RenderBitmap.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
@@ -29,7 +29,7 @@ QVTError QVTAnnotRender(QVTAnnot annot, int width, int height, int colorModel, i
         const DAL::Annotation::Ptr held = QVT::AnnotOf(annot);
         // Checks the model, the space and a byte count held in 32 bits; the
         // buffer it allocates later goes with it on any failure.
-        QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
+        QVT::RenderBitmap target(width, height, colorModel, colorSpace, qvtFunction);
 
         std::vector<double> colour;
         if (background)

@@ -11,7 +11,7 @@
 #include "qvt/FieldHandles.h"
 #include "qvt/Frame.h"
 #include "qvt/PageUnits.h"
-#include "qvt/RenderTarget.h"
+#include "qvt/RenderBitmap.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
@@ -29,7 +29,7 @@ QVTBitmap RenderOption(QVTField field, int index, QVTBool highlight, int width, 
     // Checks the model and the space and keeps the byte count within what
     // a 32-bit length can report: refused in 64 bits before anything is
     // allocated.
-    QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
+    QVT::RenderBitmap target(width, height, colorModel, colorSpace, qvtFunction);
     const std::uint64_t rowBytes = static_cast<std::uint64_t>(-static_cast<std::int64_t>(target.Stride()));
     const std::uint64_t bytes = rowBytes * target.Height();
     QVT_CHECK(bytes <= static_cast<std::uint64_t>(INT_MAX), width, height);

@@ -11,7 +11,7 @@
 #include "pdl/dal/content/Token.h"
 #include "qvt/ContentObjectSupport.h"
 #include "qvt/PageUnits.h"
-#include "qvt/RenderTarget.h"
+#include "qvt/RenderBitmap.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
@@ -197,7 +197,7 @@ QVTError QVTContentObjectRender(QVTContentObject object, int width, int height, 
         QVT_CHECK(bitmap);
         QVT::ContentObject& held = QVT::ContentObjectOf(object);
         const DAL::Token::Ptr token = held.m_Token;
-        QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
+        QVT::RenderBitmap target(width, height, colorModel, colorSpace, qvtFunction);
         std::vector<double> colour;
         if (background) {
             colour.assign(background, background + target.BackgroundValues());

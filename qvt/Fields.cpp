@@ -13,7 +13,7 @@
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
 #include "qvt/PageUnits.h"
-#include "qvt/RenderTarget.h"
+#include "qvt/RenderBitmap.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
@@ -97,7 +97,7 @@ QVTError QVTFieldRender(QVTField field, int width, int height, int colorModel, i
         QVT_CHECK(bitmap);
         const DAL::FormField::Ptr held = QVT::FieldOf(field);
         // Checks the model and the space; sizes are computed in 64 bits.
-        QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
+        QVT::RenderBitmap target(width, height, colorModel, colorSpace, qvtFunction);
         // The bitmap reports its length as an int.
         const std::uint64_t rowBytes = static_cast<std::uint64_t>(-static_cast<std::int64_t>(target.Stride()));
         QVT_CHECK(rowBytes * target.Height() <= static_cast<std::uint64_t>(INT_MAX), width, height);

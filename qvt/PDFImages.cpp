@@ -78,7 +78,7 @@ QVTError QVTPDFBitmapExtract(QVTPDFBitmap bitmap, QVTBitmap* extracted)
         }
         const std::uint32_t width = image->GetWidth(), height = image->GetHeight();
         const std::uint8_t bits = image->GetBPC();
-        const std::int32_t stride = DAL::Helpers::CalcMinStride(width, components, bits);
+        const std::int32_t stride = DAL::Samples::CalcMinStride(width, components, bits);
         // The bitmap reports sizes as ints; the samples must fill every row.
         const std::uint64_t length = static_cast<std::uint64_t>(stride) * height;
         if (width > INT32_MAX || height > INT32_MAX || length > INT32_MAX)

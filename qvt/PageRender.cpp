@@ -8,7 +8,7 @@
 #include "qvt/Handles.h"
 #include "qvt/PageUnits.h"
 #include "qvt/ProgressMonitor.h"
-#include "qvt/RenderTarget.h"
+#include "qvt/RenderBitmap.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
@@ -30,7 +30,7 @@ QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int 
         QVT_CHECK(width >= 1 && height >= 1, width, height);
         QVT_CHECK(bitmap);
         const DAL::Page::Ptr held = QVT::Cast<QVT::Page>(page).m_Page;
-        QVT::RenderTarget target(width, height, colorModel, colorSpace, qvtFunction);
+        QVT::RenderBitmap target(width, height, colorModel, colorSpace, qvtFunction);
 
         std::vector<double> colour;
         if (background)

@@ -155,11 +155,14 @@ bool ReadRect(AnnotSelf& annotation, Document& document, const COS::ConstObjectP
     if (!GetArrayOfDouble(document, value, corners, 4, false))
         return false;
     annotation.Rect = RectAltUS(corners[0], corners[1], corners[2], corners[3]);
+    annotation.Rect_AsRead.Keep(value, annotation.Rect);
     return true;
 }
 
 COS::ObjectPtr WriteRect(const AnnotSelf& annotation)
 {
+    if (COS::ObjectPtr kept = annotation.Rect_AsRead.While(annotation.Rect))
+        return kept;
     const RectAltUS& rect = annotation.Rect;
     const double corners[4] = {rect.x1, rect.y1, rect.x2, rect.y2};
     return WriteNumbers(corners, 4);
@@ -198,11 +201,15 @@ bool ReadBorder(AnnotSelf& annotation, Document& document, const COS::ConstObjec
             return false;
     annotation.Border = border;
     annotation.Border_Dash.swap(dash);
+    annotation.Border_AsRead.Keep(value, std::make_pair(annotation.Border, annotation.Border_Dash));
     return true;
 }
 
 COS::ObjectPtr WriteBorder(const AnnotSelf& annotation)
 {
+    const auto now = std::make_pair(annotation.Border, annotation.Border_Dash);
+    if (COS::ObjectPtr kept = annotation.Border_AsRead.While(now))
+        return kept;
     const std::array<double, 3>& border = annotation.Border;
     if (border[0] == 0 && border[1] == 0 && border[2] == 1.0 && annotation.Border_Dash.empty())
         return COS::ObjectPtr();

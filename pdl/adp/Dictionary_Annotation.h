@@ -9,9 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CEL/Geometry.h"
+#include "pdl/adp/KeptAsRead.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/TypedClass.h"
 #include "pdl/cos/CharClasses.h"
@@ -242,8 +244,10 @@ class Dictionary_Annotation : public TypedDictionary<Dictionary_Annotation> {
 
     // Common entries.
     Subtype subtype = Subtype::Text;
-    // Normalised when read; written as set.
+    // Normalised when read; written as read while it holds what was read,
+    // else as set.
     RectAltUS Rect;
+    KeptAsRead<RectAltUS> Rect_AsRead;
     TextString Contents;
     Memory::SwapablePtr<Dictionary_Page> P;
     TextString NM;
@@ -256,6 +260,8 @@ class Dictionary_Annotation : public TypedDictionary<Dictionary_Annotation> {
     // Horizontal and vertical corner radius, width; and the dash array.
     std::array<double, 3> Border = {{0, 0, 1.0}};
     std::vector<double> Border_Dash;
+    // Written as read, the default included, while the two hold what was read.
+    KeptAsRead<std::pair<std::array<double, 3>, std::vector<double>>> Border_AsRead;
     Memory::SwapablePtr<Dictionary_BorderStyle> BS;
     std::vector<double> C;
     Memory::SwapablePtr<Integer> StructParent;

@@ -68,7 +68,8 @@ bool ReadValues(Document& document, const COS::Array& elements, std::size_t at, 
 // (one record for the range), in any mix; an incomplete last group is
 // dropped. Sorted by first CID.
 template <class R>
-bool ReadRecords(Document& document, const COS::ConstObjectPtr& value, std::vector<R>& records)
+bool ReadRecords(Document& document, const COS::ConstObjectPtr& value, std::vector<R>& records,
+                 KeptAsRead<std::vector<R>>& asRead)
 {
     const COS::ConstObjectPtr array = ReadObject(document, value, false);
     if (!array || array->type != COS::Object::Array)
@@ -114,14 +115,18 @@ bool ReadRecords(Document& document, const COS::ConstObjectPtr& value, std::vect
     }
     std::sort(read.begin(), read.end(), R::Compare);
     records.swap(read);
+    asRead.Keep(value, records);
     return true;
 }
 
-// A range as "first last m"; single CIDs that follow one another as
+// The entry as read while the records are those read from it. Otherwise a
+// range as "first last m"; single CIDs that follow one another as
 // "c [m1 m2 ...]". In the stored order.
 template <class R>
-COS::ObjectPtr WriteRecords(const std::vector<R>& records)
+COS::ObjectPtr WriteRecords(const std::vector<R>& records, const KeptAsRead<std::vector<R>>& asRead)
 {
+    if (COS::ObjectPtr kept = asRead.While(records))
+        return kept;
     if (records.empty())
         return COS::ObjectPtr();
     const std::size_t n = Metrics<R>::count;
@@ -157,17 +162,17 @@ COS::ObjectPtr WriteRecords(const std::vector<R>& records)
 
 bool ReadW(Dictionary_CID_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
 {
-    return ReadRecords(document, value, font.w);
+    return ReadRecords(document, value, font.w, font.w_AsRead);
 }
 
-COS::ObjectPtr WriteW(const Dictionary_CID_Font& font) { return WriteRecords(font.w); }
+COS::ObjectPtr WriteW(const Dictionary_CID_Font& font) { return WriteRecords(font.w, font.w_AsRead); }
 
 bool ReadW2(Dictionary_CID_Font& font, Document& document, const COS::ConstObjectPtr& value, bool)
 {
-    return ReadRecords(document, value, font.w2);
+    return ReadRecords(document, value, font.w2, font.w2_AsRead);
 }
 
-COS::ObjectPtr WriteW2(const Dictionary_CID_Font& font) { return WriteRecords(font.w2); }
+COS::ObjectPtr WriteW2(const Dictionary_CID_Font& font) { return WriteRecords(font.w2, font.w2_AsRead); }
 
 // Producers leave out /Type of the descendant: its /Subtype names a CIDFont.
 bool NamesACIDFont(Document& document, const COS::ConstObjectPtr& object)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pdl/adp/KeptAsRead.h"
 #include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {
@@ -29,6 +30,10 @@ class Dictionary_CID_Font : public TypedDictionary<Dictionary_CID_Font> {
         double Width;
         // By First only.
         static bool Compare(const W& left, const W& right) { return left.First < right.First; }
+        bool operator==(const W& other) const
+        {
+            return First == other.First && Last == other.Last && Width == other.Width;
+        }
     };
     // The vertical metrics of the CIDs First to Last.
     struct W2 {
@@ -38,6 +43,11 @@ class Dictionary_CID_Font : public TypedDictionary<Dictionary_CID_Font> {
         double Vx;
         double Vy;
         static bool Compare(const W2& left, const W2& right) { return left.First < right.First; }
+        bool operator==(const W2& other) const
+        {
+            return First == other.First && Last == other.Last && W1y == other.W1y && Vx == other.Vx &&
+                   Vy == other.Vy;
+        }
     };
 
     Subtype subtype = Subtype::CIDFontType0;
@@ -50,6 +60,10 @@ class Dictionary_CID_Font : public TypedDictionary<Dictionary_CID_Font> {
     // vy, then w1y.
     std::array<double, 2> DW2 = {{880, -1000}};
     std::vector<W2> w2;
+    // /W and /W2 as read: written back so while w and w2 hold what was read
+    // from them (an empty array, a form of their own, an incomplete group).
+    KeptAsRead<std::vector<W>> w_AsRead;
+    KeptAsRead<std::vector<W2>> w2_AsRead;
     // /CIDToGIDMap as a stream or as a name (/Identity).
     Memory::SwapablePtr<Stream> CIDToGIDMapStream;
     Memory::SwapablePtr<Name> CIDToGIDMap;

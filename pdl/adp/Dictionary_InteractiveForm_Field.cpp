@@ -64,6 +64,7 @@ bool ReadFieldRect(FieldSelf& field, Document& document, const COS::ConstObjectP
     if (!GetArrayOfDouble(document, value, corners, 4, false))
         return false;
     field.Rect = PDL::RectAltUS(corners[0], corners[1], corners[2], corners[3]);
+    field.Rect_AsRead.Keep(value, field.Rect);
     return true;
 }
 
@@ -71,6 +72,8 @@ COS::ObjectPtr WriteFieldRect(const FieldSelf& field)
 {
     if (field.Rect == PDL::RectAltUS() && field.m_OtherEntries.Get("Rect"))
         return COS::ObjectPtr();
+    if (COS::ObjectPtr kept = field.Rect_AsRead.While(field.Rect))
+        return kept;
     const double corners[4] = {field.Rect.x1, field.Rect.y1, field.Rect.x2, field.Rect.y2};
     return MakeArrayOfDouble(corners, 4);
 }

@@ -9,6 +9,7 @@
 #include "CEL/Geometry.h"
 #include "pdl/adp/Arrays.h"
 #include "pdl/adp/Date.h"
+#include "pdl/adp/KeptAsRead.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/TypedClass.h"
@@ -94,8 +95,10 @@ public:
 
     // The widget part. Subtype: 0 no widget part, 1 a widget annotation.
     std::uint32_t Subtype = 0;
-    // Normalised when read; always written.
+    // Normalised when read; always written: as read while it holds what was
+    // read.
     PDL::RectAltUS Rect;
+    KeptAsRead<PDL::RectAltUS> Rect_AsRead;
     Memory::SwapablePtr<TextString> Contents;
     Memory::SwapablePtr<Dictionary_Page> P;
     Memory::SwapablePtr<TextString> NM;

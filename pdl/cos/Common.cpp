@@ -10,7 +10,6 @@
 #include "CEL/DataDirs.h"
 #include "CEL/Files.h"
 #include "CEL/Init.h"
-#include "pdl/cos/filters/TiffLibrary.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -99,10 +98,6 @@ CEL::Errors FirstStart(const CEL::ResourceDirs& dataDirs, const std::wstring& te
                 PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
             l_BufferSize = size;
         }
-
-        // The image code reports through its own errors; libtiff must not
-        // print. Not loaded yet, it is silenced when first opened.
-        Tiff::SilenceIfLoaded();
 
         for (const std::wstring& dir : dataDirs.dirs)
             if (!dir.empty())

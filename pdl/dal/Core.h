@@ -242,7 +242,7 @@ public:
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> Catalog;
     ADP::Memory::SwapablePtr<ADP::Dictionary_DocumentInformation> Info;
     std::vector<Content::Ptr> ContentCache;
-    Helpers::Fonts Fonts;
+    FontKit::Fonts Fonts;
     DAL::Functions Functions;
     // Built over DocumentADP and Functions.
     DAL::Colors Colors;

@@ -3,7 +3,6 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
 
 std::uint32_t ReadBits(const unsigned char* data, std::uint64_t start, std::uint64_t end)
 {
@@ -51,7 +50,6 @@ std::uint32_t ReadBits(const unsigned char* data, std::size_t length, std::uint6
     return static_cast<std::uint32_t>(value);
 }
 
-} // namespace Helpers
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -7,7 +7,6 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
 
 // The bits from offset `start` up to, not including, `end`, most significant
 // bit first (offset 0 is the top bit of data[0]). A span of more than 32 bits
@@ -22,7 +21,6 @@ std::uint32_t ReadBits(const unsigned char* data, std::uint64_t start, std::uint
 // never touched.
 std::uint32_t ReadBits(const unsigned char* data, std::size_t length, std::uint64_t start, std::uint64_t end);
 
-} // namespace Helpers
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -21,7 +21,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace FuzzTesting {
 
 inline bool LastIs(const CEL::Errors& errors, ErrorCode code)
@@ -147,7 +147,7 @@ inline std::string RunCMapTextInput(const std::uint8_t* data, size_t size)
 }
 
 } // namespace FuzzTesting
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         ADP::Initialize({std::filesystem::temp_directory_path().wstring()}, L"", nullptr, nullptr).empty();
     if (!started)
         std::abort();
-    const std::string failure = DAL::Helpers::FuzzTesting::RunCMapTextInput(data, size);
+    const std::string failure = DAL::FontKit::FuzzTesting::RunCMapTextInput(data, size);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
         std::abort();

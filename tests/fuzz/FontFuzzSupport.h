@@ -30,7 +30,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace FuzzTesting {
 
 // The PDF file of the input: a classic cross-reference table over the
@@ -148,7 +148,7 @@ inline std::string RunFontInput(const std::uint8_t* data, size_t size, const std
 }
 
 } // namespace FuzzTesting
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
         ADP::Initialize({std::filesystem::current_path().wstring() + L"/res"}, L"", nullptr, nullptr).empty();
     if (!started)
         std::abort();
-    const std::string failure = DAL::Helpers::FuzzTesting::RunFontInput(
+    const std::string failure = DAL::FontKit::FuzzTesting::RunFontInput(
         data, size, L"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf");
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());

@@ -21,7 +21,7 @@ namespace FuzzTesting {
 
 inline std::string CheckRows(const ADP::Stream_XObject_ImagePtr& image, std::uint32_t components)
 {
-    const std::uint64_t row = Helpers::CalcMinStride(image->Width, components, image->BitsPerComponent);
+    const std::uint64_t row = Samples::CalcMinStride(image->Width, components, image->BitsPerComponent);
     if (image->m_Data.Get().size() != row * image->Height)
         return "the data is not the packed rows";
     return "";

@@ -18,17 +18,17 @@ if(NOT EXISTS "${PROGRAM}")
 endif()
 # The listing is kept beside the program until the program changes; suites
 # over the corpus list one test per file, so there is one listing with the
-# corpus, one with the corpus and the files that show faults
-# (QVT_CORPUS_WITH_FAULTS=1) and one without.
+# corpus and the files that show faults, one with the corpus alone
+# (QVT_CORPUS_WITH_FAULTS=0) and one without any.
 if(NOT "$ENV{QVT_SHARED_CORPUS_DIR}" STREQUAL "")
   set(CORPUS "$ENV{QVT_SHARED_CORPUS_DIR}")
 endif()
 if(NOT EXISTS "${CORPUS}/MANIFEST.tsv")
   set(listing_file "${PROGRAM}.no-corpus.tests")
-elseif("$ENV{QVT_CORPUS_WITH_FAULTS}" STREQUAL "1")
-  set(listing_file "${PROGRAM}.with-faults.tests")
-else()
+elseif("$ENV{QVT_CORPUS_WITH_FAULTS}" STREQUAL "0")
   set(listing_file "${PROGRAM}.tests")
+else()
+  set(listing_file "${PROGRAM}.with-faults.tests")
 endif()
 if(EXISTS "${listing_file}" AND NOT "${PROGRAM}" IS_NEWER_THAN "${listing_file}")
   file(READ "${listing_file}" listing)

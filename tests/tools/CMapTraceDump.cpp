@@ -18,9 +18,9 @@
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
-using DAL::Helpers::CIDToUnicodeCMap;
-using DAL::Helpers::EncodingCMap;
-using DAL::Helpers::ToUnicodeCMap;
+using DAL::FontKit::CIDToUnicodeCMap;
+using DAL::FontKit::EncodingCMap;
+using DAL::FontKit::ToUnicodeCMap;
 using Tools::Hex;
 using Tools::Hex16;
 using Tools::Printable;
@@ -125,7 +125,7 @@ private:
         }
     }
 
-    DAL::Helpers::CMaps m_CMaps;
+    DAL::FontKit::CMaps m_CMaps;
     std::map<std::string, FontInfo> m_Fonts;
 };
 

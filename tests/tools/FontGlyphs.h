@@ -53,7 +53,7 @@ public:
 private:
     struct Model {
         std::string name;
-        DAL::Helpers::BasicFont::Ptr font;
+        DAL::FontKit::BasicFont::Ptr font;
         std::string error;
         COS::ConstObjectPtr dictionary;
         std::string subtype;
@@ -86,7 +86,7 @@ private:
             const COS::ConstObjectPtr name = Get(model.dictionary, "Name");
             return name && name->type == COS::Object::Name ? name->text : "Unnamed-T3";
         }
-        return DAL::Helpers::BasicFont::GetBaseFontName(font);
+        return DAL::FontKit::BasicFont::GetBaseFontName(font);
     }
 
     Model& Font(const COS::ConstObjectPtr& reference)
@@ -227,7 +227,7 @@ private:
         }
     }
 
-    DAL::Helpers::Fonts m_Cache;
+    DAL::FontKit::Fonts m_Cache;
     std::map<std::string, Model> m_Models;
 };
 

@@ -1,9 +1,7 @@
 #include "pdl/cos/filters/TiffLibrary.h"
 
 #include <dlfcn.h>
-#include <link.h>
 
-#include <cstring>
 #include <string>
 
 #include "pdl/ErrorCodes.h"
@@ -55,7 +53,6 @@ Opened Open()
     Opened opened;
     // Never closed: codec state and handlers live as long as the process.
     void* handle = dlopen(kLibraryFileName, RTLD_NOW | RTLD_NOLOAD);
-    const bool present = handle != nullptr;
     if (!handle)
         handle = dlopen(kLibraryFileName, RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -63,30 +60,9 @@ Opened Open()
         opened.missing = reason ? reason : kLibraryFileName;
         return opened;
     }
-    if (Resolve(handle, opened) && !present)
+    if (Resolve(handle, opened))
         Silence(opened.api);
     return opened;
-}
-
-// Whether an object of the process has a file name holding libtiff's (the
-// soname up to ".so"). A probe of the loader by soname alone searches the
-// library path and opens the file when it is not loaded, about 0.1 ms at
-// every start of a process that never has libtiff.
-bool MayBeLoaded()
-{
-    const std::string soname(kLibraryFileName);
-    struct Search {
-        std::string stem;
-        bool found;
-    } search{soname.substr(0, soname.find(".so")), false};
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* data) {
-            Search& state = *static_cast<Search*>(data);
-            state.found = info->dlpi_name && std::strstr(info->dlpi_name, state.stem.c_str());
-            return state.found ? 1 : 0;
-        },
-        &search);
-    return search.found;
 }
 
 } // namespace
@@ -97,19 +73,6 @@ const Api& Library()
     if (!opened.missing.empty())
         PDL_THROW(PDL::ERR_MISSING_RESOURCE, std::string(kLibraryFileName), opened.missing);
     return opened.api;
-}
-
-void SilenceIfLoaded()
-{
-    if (!MayBeLoaded())
-        return;
-    void* handle = dlopen(kLibraryFileName, RTLD_NOW | RTLD_NOLOAD);
-    if (!handle)
-        return;
-    Opened found;
-    if (Resolve(handle, found))
-        Silence(found.api);
-    dlclose(handle);
 }
 
 } // namespace Tiff

@@ -28,18 +28,14 @@ struct Api {
 // The file name the library is opened by (its soname).
 extern const char* const kLibraryFileName;
 
-// The process's libtiff, opened and its functions resolved on the first call;
-// a failure is kept and given again by every later call: the file missing or
-// lacking a function, "PDL::ERR_MISSING_RESOURCE" with the file name (and the
-// function). When this call is the one that loads the library into the
-// process, its process-wide warning and error handlers are cleared: the
-// bridges report through their own errors and libtiff must not print.
+// The process's libtiff, opened (or found loaded, when the program links it)
+// and its functions resolved on the first call, once for the process and
+// safely from any thread; a failure is kept and given again by every later
+// call: the file missing or lacking a function, "PDL::ERR_MISSING_RESOURCE"
+// with the file name (and the function). The first call also clears the
+// library's process-wide warning and error handlers: the bridges report
+// through their own errors and libtiff must not print.
 const Api& Library();
-
-// Clears those handlers now when the process has libtiff loaded already
-// (linked by the program, or opened by an earlier call), so that it prints
-// nothing for this library either; otherwise Library clears them on loading.
-void SilenceIfLoaded();
 
 } // namespace Tiff
 } // namespace COS

@@ -292,7 +292,7 @@ ADP::Stream_XObject_ImagePtr FIToImage(FIBITMAP* image, ADP::Document& document,
     ADP::Stream_XObject_ImagePtr result = NewImage(width, height, bits);
     if (colorType == FIC_MINISWHITE)
         result->Decode = {1, 0};
-    const std::uint64_t row = static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, bits));
+    const std::uint64_t row = static_cast<std::uint64_t>(DAL::Samples::CalcMinStride(width, components, bits));
     std::string data(row * height, '\0');
     std::string mask;
     if (wide) {

@@ -144,7 +144,7 @@ Bitmap ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height
     if (!rgb && !IsGray(colorSpace))
         PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<int>(colorSpace));
     const std::uint32_t components = rgb ? 3 : 1;
-    if (stride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, bits)))
+    if (stride < static_cast<std::uint64_t>(DAL::Samples::CalcMinStride(width, components, bits)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, stride, width);
 
     const bool wideAlpha = withAlpha && alphaBits == 16;
@@ -181,14 +181,14 @@ Bitmap ImageToFI(std::uint32_t width, std::uint32_t stride, std::uint32_t height
     if (!withAlpha)
         return image;
 
-    if (alphaStride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(alphaWidth, 1, alphaBits)))
+    if (alphaStride < static_cast<std::uint64_t>(DAL::Samples::CalcMinStride(alphaWidth, 1, alphaBits)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, alphaStride, alphaWidth);
     Bitmap plane = Allocate(fi, FIT_BITMAP, alphaWidth, alphaHeight, alphaBits == 2 ? 8 : alphaBits);
     if (alphaBits == 2) {
         // The library has no 2-bit bitmaps: levels spread to 8 bits.
         const std::vector<double> none;
         std::vector<std::uint8_t> wide(static_cast<std::uint64_t>(alphaWidth) * alphaHeight);
-        DAL::Helpers::SamplesIntToInt(alphaWidth, alphaHeight, 0, alphaWidth, 0, alphaHeight, 1, none, 2,
+        DAL::Samples::SamplesIntToInt(alphaWidth, alphaHeight, 0, alphaWidth, 0, alphaHeight, 1, none, 2,
                                       static_cast<std::int32_t>(alphaStride), alphaSamples,
                                       static_cast<std::uint64_t>(alphaStride) * alphaHeight, 8,
                                       static_cast<std::int32_t>(alphaWidth), wide.data(), wide.size());
@@ -341,9 +341,9 @@ PDL::MemoryObject Rescale(std::uint32_t width, std::uint32_t stride, std::uint32
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     if (newWidth == 0 || newHeight == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM, newWidth, newHeight);
-    if (stride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(width, components, 8)))
+    if (stride < static_cast<std::uint64_t>(DAL::Samples::CalcMinStride(width, components, 8)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, stride, width, components, 8);
-    if (newStride < static_cast<std::uint64_t>(DAL::Helpers::CalcMinStride(newWidth, components, 8)))
+    if (newStride < static_cast<std::uint64_t>(DAL::Samples::CalcMinStride(newWidth, components, 8)))
         PDL_THROW(PDL::ERR_WRONG_PARAM, newStride, newWidth, components, 8);
     const std::uint8_t pixelBits = static_cast<std::uint8_t>(8 * components);
     const Api& fi = Library();

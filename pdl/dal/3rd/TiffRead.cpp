@@ -172,7 +172,7 @@ bool ReadRows(TIFF* tiff, const Layout& l, std::uint32_t components, std::string
               const std::string& first)
 {
     const bool withAlpha = l.samples == components + 1;
-    const std::uint64_t row = DAL::Helpers::CalcMinStride(l.width, components, l.bits);
+    const std::uint64_t row = DAL::Samples::CalcMinStride(l.width, components, l.bits);
     const tmsize_t scan = COS::Tiff::Library().ScanlineSize(tiff);
     const std::uint64_t needed = (static_cast<std::uint64_t>(l.width) * l.samples * l.bits + 7) / 8;
     if (scan <= 0 || static_cast<std::uint64_t>(scan) < needed)

@@ -86,7 +86,7 @@ ADP::ColorSpace::Ptr InlineColorSpace(const ADP::ColorSpace& space)
 
 // The byte length of the code at `at`: at least one byte, so that a font
 // model that reports 0 cannot stall a walk, and no more than remain.
-std::size_t CodeSize(const Helpers::BasicFont& model, const std::string& codes, std::size_t at)
+std::size_t CodeSize(const FontKit::BasicFont& model, const std::string& codes, std::size_t at)
 {
     const std::size_t size = model.GetCharCodeSize(codes.substr(at));
     return std::min(std::max<std::size_t>(size, 1), codes.size() - at);
@@ -171,7 +171,7 @@ Annotation::FormHandle Watermark::CreateAppStm(std::wstring text, const Font::Pt
 
     const ADP::Dictionary_FontPtr dictionary =
         font->GetFontADP().IsEmpty() ? core.AddStdFontResADP(font->GetStandardFont()) : font->GetFontADP();
-    const Helpers::BasicFont::Ptr model = core.Fonts.CacheFont(dictionary);
+    const FontKit::BasicFont::Ptr model = core.Fonts.CacheFont(dictionary);
     const std::vector<double> fill = color.ToArray();
     if (fill.size() == 1)
         operators.push_back(new Operator_g(fill[0]));

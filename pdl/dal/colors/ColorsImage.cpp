@@ -160,8 +160,8 @@ bool Colors::ConvertImageRow(std::uint32_t x, std::uint32_t cols, const ADP::Col
 {
     if (cs.IsEmpty())
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    const std::int32_t stride = Helpers::CalcMinStride(cols, GetCompNum(cs), bpc);
-    const std::int32_t outStride = Helpers::CalcMinStride(cols, GetCompNum(target), outBpc);
+    const std::int32_t stride = Samples::CalcMinStride(cols, GetCompNum(cs), bpc);
+    const std::int32_t outStride = Samples::CalcMinStride(cols, GetCompNum(target), outBpc);
     return ConvertImage(cols, 1, x, cols, 0, 1, cs, alpha, decode, bpc, stride, samples, samplesSize, target,
                         outAlpha, outBpc, outStride, out, outSize, ucr, bg, cache);
 }
@@ -193,7 +193,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
     // A space of no components (an ICC stream of N 0) has no samples to read.
     if (job.comps == 0)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    const std::uint64_t outRow = static_cast<std::uint64_t>(Helpers::CalcMinStride(job.cols, nOut, job.outBpc));
+    const std::uint64_t outRow = static_cast<std::uint64_t>(Samples::CalcMinStride(job.cols, nOut, job.outBpc));
     if (outRow * job.rows > job.outSize)
         PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
     if (job.outStride < 0 || static_cast<std::uint64_t>(job.outStride) < outRow)
@@ -201,7 +201,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
     if (static_cast<std::uint64_t>(job.outStride) * job.rows > job.outSize)
         PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
     // The source must hold every row of the rectangle.
-    const std::uint64_t inRow = static_cast<std::uint64_t>(Helpers::CalcMinStride(job.width, nIn, job.bpc));
+    const std::uint64_t inRow = static_cast<std::uint64_t>(Samples::CalcMinStride(job.width, nIn, job.bpc));
     if (job.stride < 0 || static_cast<std::uint64_t>(job.stride) < inRow)
         PDL_THROW(PDL::ERR_WRONG_PARAM, job.stride);
     if ((static_cast<std::uint64_t>(job.y) + job.rows - 1) * static_cast<std::uint64_t>(job.stride) + inRow >
@@ -220,7 +220,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
                           : rgb ? job.target == m_DefaultRGBCS
                                 : job.target == ColorSpace::CMYK && m_DefaultCMYKCS == ColorSpace::CMYK;
         if (same && job.alpha == job.outAlpha) {
-            Helpers::SamplesIntToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, nIn, job.decode,
+            Samples::SamplesIntToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, nIn, job.decode,
                                      job.bpc, job.stride, job.samples, job.samplesSize, job.outBpc, job.outStride,
                                      job.out, job.outSize);
             return;
@@ -347,7 +347,7 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         const std::uint8_t* in = job.SourceRow(r, inSize);
         std::uint8_t* out = job.OutRow(r, outSize);
         std::vector<double> values(static_cast<std::size_t>(nIn) * cols);
-        Helpers::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, decode, clip, job.bpc, job.stride, in,
+        Samples::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, decode, clip, job.bpc, job.stride, in,
                                     inSize, values.data(), values.size());
         std::vector<double> colours;
         if (job.alpha) {
@@ -366,7 +366,7 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
             }
             results.swap(withAlpha);
         }
-        Helpers::SamplesDoubleToInt(cols, 1, nOut, outRanges, results.data(), job.outBpc, job.outStride, out,
+        Samples::SamplesDoubleToInt(cols, 1, nOut, outRanges, results.data(), job.outBpc, job.outStride, out,
                                     outSize);
     });
 }

@@ -58,7 +58,7 @@ void Colors::ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& spa
     const std::string& table = space.LookupStream.IsEmpty() ? space.LookupString : space.LookupStream->m_Data.Get();
     if (m == 0 || table.size() < static_cast<std::size_t>(entries) * m)
         PDL_THROW(PDL::ERR_PDF_STRUCTURE, entries);
-    const std::int32_t paletteRow = Helpers::CalcMinStride(entries, job.NOut(), job.outBpc);
+    const std::int32_t paletteRow = Samples::CalcMinStride(entries, job.NOut(), job.outBpc);
     std::vector<std::uint8_t> palette(static_cast<std::size_t>(paletteRow));
     ImageJob nested = job;
     nested.width = nested.cols = entries;
@@ -77,7 +77,7 @@ void Colors::ConvertImageIndexed(const ImageJob& job, const ADP::ColorSpace& spa
     std::uint32_t paletteEntries = entries;
     if (!job.decode.empty())
         paletteEntries = PaletteBySample(palette, entries, job.NOut() * job.outBpc / 8, job.bpc, job.decode);
-    Helpers::SamplesIndexToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, job.bpc, job.stride,
+    Samples::SamplesIndexToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, job.bpc, job.stride,
                                job.samples, job.samplesSize, palette.data(), paletteEntries, job.outBpc, job.NOut(),
                                job.outStride, job.out, job.outSize);
 }
@@ -98,7 +98,7 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
         std::size_t size = 0;
         const std::uint8_t* in = job.SourceRow(r, size);
         values.resize(static_cast<std::size_t>(nIn) * cols);
-        Helpers::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, job.decode, {}, job.bpc, job.stride, in,
+        Samples::SamplesIntToDouble(job.width, 1, job.x, cols, 0, 1, nIn, job.decode, {}, job.bpc, job.stride, in,
                                     size, values.data(), values.size());
     };
     // Colours of the target (outComps per pixel) written with opaque alpha.
@@ -108,16 +108,16 @@ void Colors::ConvertImageTints(const ImageJob& job, const ADP::ColorSpace& space
             std::copy_n(colours.begin() + i * job.outComps, job.outComps, values.begin() + i * nOut);
         std::size_t size = 0;
         std::uint8_t* out = job.OutRow(r, size);
-        Helpers::SamplesDoubleToInt(cols, 1, nOut, {}, values.data(), job.outBpc, job.outStride, out, size);
+        Samples::SamplesDoubleToInt(cols, 1, nOut, {}, values.data(), job.outBpc, job.outStride, out, size);
     };
     // A row of alternate values converted through the alternate space. It is
     // packed at 8 bits or more, so that tints between the levels of a 1-bit
     // image keep their value, and on the scale the alternate reads samples.
     const std::uint32_t altBits = job.bpc < 8 ? 8 : job.bpc;
     auto alternateRow = [&](std::uint32_t r, const std::vector<double>& values, std::uint32_t altN) {
-        const std::int32_t rowSize = Helpers::CalcMinStride(cols, altN, altBits);
+        const std::int32_t rowSize = Samples::CalcMinStride(cols, altN, altBits);
         std::vector<std::uint8_t> row(static_cast<std::size_t>(rowSize));
-        Helpers::SamplesDoubleToInt(cols, 1, altN, SampleRanges(*alternate.operator->()), values.data(), altBits,
+        Samples::SamplesDoubleToInt(cols, 1, altN, SampleRanges(*alternate.operator->()), values.data(), altBits,
                                     rowSize, row.data(), row.size());
         ImageJob nested = job;
         nested.width = nested.cols = cols;

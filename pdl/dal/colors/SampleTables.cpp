@@ -44,14 +44,14 @@ boost::shared_array<std::uint8_t> BuildTable(std::uint32_t c, std::uint32_t bpc,
         }
     }
     std::vector<double> values(list.size());
-    Helpers::SamplesIntToDouble(entries, 1, 0, entries, 0, 1, c, decode, clip, 8,
+    Samples::SamplesIntToDouble(entries, 1, 0, entries, 0, 1, c, decode, clip, 8,
                                 static_cast<std::int32_t>(list.size()), list.data(), list.size(), values.data(),
                                 values.size());
     std::vector<double> results(static_cast<std::size_t>(entries) * t);
     GetColors(transforms, entries, source, values.data(), target, results.data());
     const std::size_t size = static_cast<std::size_t>(entries) * t;
     boost::shared_array<std::uint8_t> table(new std::uint8_t[kHeader + size]);
-    Helpers::SamplesDoubleToInt(entries, 1, t, outRanges, results.data(), 8, static_cast<std::int32_t>(size),
+    Samples::SamplesDoubleToInt(entries, 1, t, outRanges, results.data(), 8, static_cast<std::int32_t>(size),
                                 table.get() + kHeader, size);
     std::uint8_t* h = table.get();
     h[0] = kMark;
@@ -81,7 +81,7 @@ void CachingSamples(std::uint32_t c, const SampleTableJob& job, const std::vecto
         const std::uint64_t at = static_cast<std::uint64_t>(job.y + r) * static_cast<std::uint64_t>(job.stride);
         if (at >= job.samplesSize)
             PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.samplesSize));
-        Helpers::SamplesIntExactlyToInt8(job.width, 1, job.x, job.cols, 0, 1, c, job.bpc, job.stride,
+        Samples::SamplesIntExactlyToInt8(job.width, 1, job.x, job.cols, 0, 1, c, job.bpc, job.stride,
                                          job.samples + at, job.samplesSize - at, 8,
                                          static_cast<std::int32_t>(raw.size()), raw.data(), raw.size());
         const std::uint64_t outAt = static_cast<std::uint64_t>(r) * static_cast<std::uint64_t>(job.outStride);

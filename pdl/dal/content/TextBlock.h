@@ -226,7 +226,7 @@ public:
 private:
     // The font model at the block's first operator: the block's only font,
     // since a Tf or gs ends a block.
-    Helpers::BasicFont::Ptr BlockFont() const;
+    FontKit::BasicFont::Ptr BlockFont() const;
     // The text of the lines in range (Unset bounds: all), as GetText gives it.
     std::wstring LinesText(std::size_t firstLine, std::size_t lastLine) const;
     // `text` in the block's font.

@@ -47,7 +47,7 @@ bool BlockMember(OperatorType type)
 
 struct TextBlock::Layout {
     // The block's font, its size and scaling at the first operator.
-    Helpers::BasicFont::Ptr font;
+    FontKit::BasicFont::Ptr font;
     double fs0 = 0;
     double th0 = 1;
     std::string spaceCode;

@@ -50,7 +50,7 @@ TextBlock::CharSlot TextBlock::FindSlot(const LineOpIts& lines, std::size_t line
         slot.op = lines.second[line - 1];
         return slot;
     }
-    const Helpers::BasicFont::Ptr font = BlockFont();
+    const FontKit::BasicFont::Ptr font = BlockFont();
     std::size_t count = 0;
     for (const OpIt& op : tjs) {
         const ADP::Content::Operator_TJ::ItemList& items = TJAt(op).Items;

@@ -42,7 +42,7 @@ bool TidyItems(Content& content, const Token::OpIt& op)
 
 // --- Shared steps ---
 
-Helpers::BasicFont::Ptr TextBlock::BlockFont() const { return FontModel(GetTf(m_TokenOpIt)); }
+FontKit::BasicFont::Ptr TextBlock::BlockFont() const { return FontModel(GetTf(m_TokenOpIt)); }
 
 std::string TextBlock::Encode(const std::wstring& text) const
 {
@@ -117,7 +117,7 @@ std::wstring TextBlock::LinesText(std::size_t firstLine, std::size_t lastLine) c
     };
     std::unique_ptr<WordGaps> gaps;
     const Tffs tffs = GetTffs(m_TokenOpIt);
-    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    const FontKit::BasicFont::Ptr font = FontModel(tffs.first);
     bool geometry = font->IsHorWriteMode();
     try {
         RectAltTS box;
@@ -139,7 +139,7 @@ void TextBlock::SetText(const std::wstring& text)
     // Every carriage return and every line feed ends a line.
     std::vector<std::string> codes;
     {
-        const Helpers::BasicFont::Ptr font = BlockFont();
+        const FontKit::BasicFont::Ptr font = BlockFont();
         std::size_t from = 0;
         for (std::size_t i = 0;; ++i) {
             if (i == text.size() || text[i] == L'\r' || text[i] == L'\n') {

@@ -287,7 +287,7 @@ protected:
     TextWalk StartWalk(const OpIt& at, bool extent) const;
     // The model of a font dictionary from the document's cache; hold it for
     // one operation only.
-    Helpers::BasicFont::Ptr FontModel(const ADP::Dictionary_FontPtr& font) const;
+    FontKit::BasicFont::Ptr FontModel(const ADP::Dictionary_FontPtr& font) const;
 
 private:
     // An edit of the line operators after the object, decided before the

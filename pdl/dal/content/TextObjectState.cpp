@@ -67,9 +67,9 @@ ADP::Content::Operator_TJ& TextObject::TJAt(const OpIt& it)
     return static_cast<ADP::Content::Operator_TJ&>(**it);
 }
 
-Helpers::BasicFont::Ptr TextObject::FontModel(const ADP::Dictionary_FontPtr& font) const
+FontKit::BasicFont::Ptr TextObject::FontModel(const ADP::Dictionary_FontPtr& font) const
 {
-    const Helpers::BasicFont::Ptr model = m_Core->Fonts.CacheFont(font);
+    const FontKit::BasicFont::Ptr model = m_Core->Fonts.CacheFont(font);
     if (!model)
         PDL_THROW(ERR_INCONSISTENCY);
     m_Content->HoldFontModel(model);
@@ -420,7 +420,7 @@ struct Scaled {
 
 // The text of every code; a code without text cannot be shown in another
 // font: "PDL::ERR_CANNOT_MAP_CHARACTER" rather than losing it.
-std::u16string TextOfCodes(const Helpers::BasicFont& font, const std::string& codes)
+std::u16string TextOfCodes(const FontKit::BasicFont& font, const std::string& codes)
 {
     std::u16string text;
     for (std::size_t pos = 0; pos < codes.size();) {
@@ -458,8 +458,8 @@ void TextObject::SetTffs(const Tffs& tffs)
     // Everything that can fail comes before the first change.
     std::vector<Recoded> recoded;
     if (fontChanged) {
-        const Helpers::BasicFont::Ptr from = FontModel(old.first);
-        const Helpers::BasicFont::Ptr to = FontModel(font);
+        const FontKit::BasicFont::Ptr from = FontModel(old.first);
+        const FontKit::BasicFont::Ptr to = FontModel(font);
         for (OpIt it = first;; ++it) {
             if (!*it)
                 PDL_THROW(ERR_INCONSISTENCY);

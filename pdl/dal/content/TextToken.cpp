@@ -22,7 +22,7 @@ namespace {
 const std::size_t kCodeLookahead = 16;
 
 // The width of a code, 0 for one the font cannot measure.
-double AdvanceOf(const Helpers::BasicFont& font, const std::string& code)
+double AdvanceOf(const FontKit::BasicFont& font, const std::string& code)
 {
     try {
         return font.GetWidth(code);
@@ -54,7 +54,7 @@ TextToken::TextToken(Core::Ptr core, Content::Ptr content, const OpIt& it, Font:
 
 TextToken::~TextToken() = default;
 
-Helpers::BasicFont::Ptr TextToken::TokenFont() const { return FontModel(GetTf(m_TokenOpIt)); }
+FontKit::BasicFont::Ptr TextToken::TokenFont() const { return FontModel(GetTf(m_TokenOpIt)); }
 
 std::size_t TextToken::GetCharsNum() const
 {
@@ -62,7 +62,7 @@ std::size_t TextToken::GetCharsNum() const
     return CountChars(*TokenFont());
 }
 
-std::size_t TextToken::CountChars(const Helpers::BasicFont& font) const
+std::size_t TextToken::CountChars(const FontKit::BasicFont& font) const
 {
     std::size_t count = 0;
     for (const ADP::Content::Operator_TJ::Item& item : TJAt(m_TokenOpIt).Items) {
@@ -207,7 +207,7 @@ PDL::ObjectContextSpace::Unit TextToken::GetCharOffset(const std::size_t index) 
     return chars[index].box.x1 - chars[index - 1].box.x2;
 }
 
-WordGaps::WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio)
+WordGaps::WordGaps(const FontKit::BasicFont& font, double size, double th, double ratio)
 {
     // Many fonts give code 32 a wide or unrelated glyph, and their word gaps
     // are narrower than it: any gap as wide as the tolerance width counts.
@@ -249,7 +249,7 @@ std::wstring TextToken::GetText() const
     CheckLive();
     const Tffs tffs = GetTffs(m_TokenOpIt);
     double th = GetTh(m_TokenOpIt);
-    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    const FontKit::BasicFont::Ptr font = FontModel(tffs.first);
     const bool horizontal = font->IsHorWriteMode();
     if (!horizontal)
         th = 1;

@@ -30,7 +30,7 @@ class TextWalk;
 // after the horizontal scaling `th`; a negative size makes both negative.
 class WordGaps {
 public:
-    WordGaps(const Helpers::BasicFont& font, double size, double th, double ratio);
+    WordGaps(const FontKit::BasicFont& font, double size, double th, double ratio);
     std::size_t Spaces(double gap) const;
 
 private:
@@ -148,12 +148,12 @@ private:
         std::size_t Item = 0;
         std::size_t Offset = 0;
     };
-    CharPosition FindChar(const Helpers::BasicFont& font, std::size_t index) const;
+    CharPosition FindChar(const FontKit::BasicFont& font, std::size_t index) const;
     // RemoveChars in the font given.
-    void RemoveCodes(const Helpers::BasicFont& font, std::size_t index, std::size_t count);
-    std::size_t CountChars(const Helpers::BasicFont& font) const;
+    void RemoveCodes(const FontKit::BasicFont& font, std::size_t index, std::size_t count);
+    std::size_t CountChars(const FontKit::BasicFont& font) const;
     // The model of the font in effect at the TJ.
-    Helpers::BasicFont::Ptr TokenFont() const;
+    FontKit::BasicFont::Ptr TokenFont() const;
     // Walks the token's line from its first operator to `last`; for each TJ
     // that `wanted` takes, `glyph` gets every code with its origin, advance
     // and box (the other TJs are walked for their advance only).

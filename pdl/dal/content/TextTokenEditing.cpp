@@ -99,7 +99,7 @@ void OptimizeOp(Content& content, Token::OpIt op)
     RemoveItems(content, op, ZeroAdjustment);
 }
 
-TextToken::CharPosition TextToken::FindChar(const Helpers::BasicFont& font, std::size_t index) const
+TextToken::CharPosition TextToken::FindChar(const FontKit::BasicFont& font, std::size_t index) const
 {
     CharPosition position;
     std::size_t count = 0;
@@ -127,7 +127,7 @@ void TextToken::OffsetChar(const std::size_t index, const PDL::ObjectContextSpac
     if (delta == 0)
         return;
     const Tffs tffs = GetTffs(m_TokenOpIt);
-    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    const FontKit::BasicFont::Ptr font = FontModel(tffs.first);
     const double th = font->IsHorWriteMode() ? GetTh(m_TokenOpIt) : 1.0;
     if (!FindChar(*font, index).Found)
         PDL_THROW(ERR_WRONG_PARAM, index);
@@ -167,7 +167,7 @@ bool TextToken::AddChars(const std::size_t index, const std::wstring& text)
     CheckLive();
     if (text.empty())
         return false;
-    const Helpers::BasicFont::Ptr font = TokenFont();
+    const FontKit::BasicFont::Ptr font = TokenFont();
     const std::string codes = font->GetCharCodes(CEL::ToU16(text));
     if (codes.empty())
         return false;
@@ -205,7 +205,7 @@ bool TextToken::AddChars(const std::size_t index, const TextObject::NewChars& ch
     if (chars.empty())
         return false;
     const Tffs tffs = GetTffs(m_TokenOpIt);
-    const Helpers::BasicFont::Ptr font = FontModel(tffs.first);
+    const FontKit::BasicFont::Ptr font = FontModel(tffs.first);
     const TJItems added = CharsToTJItems(chars, tffs.second, font->IsHorWriteMode(), GetTc(m_TokenOpIt),
                                          GetTw(m_TokenOpIt), GetTh(m_TokenOpIt));
     const std::size_t total = CountChars(*font);
@@ -256,7 +256,7 @@ void TextToken::RemoveChars(const std::size_t index, std::size_t count)
     RemoveCodes(*TokenFont(), index, count);
 }
 
-void TextToken::RemoveCodes(const Helpers::BasicFont& font, const std::size_t index, std::size_t count)
+void TextToken::RemoveCodes(const FontKit::BasicFont& font, const std::size_t index, std::size_t count)
 {
     const std::size_t total = CountChars(font);
     if (index >= total)
@@ -306,7 +306,7 @@ void TextToken::RemoveCharsInPlace(const std::size_t index, std::size_t count, c
         return;
     if (!walk.HasFont())
         PDL_THROW(ERR_PDF_SYNTAX);
-    const Helpers::BasicFont& font = walk.Model();
+    const FontKit::BasicFont& font = walk.Model();
     const std::size_t total = CountChars(font);
     if (index >= total)
         PDL_THROW(ERR_WRONG_PARAM, index);

@@ -33,7 +33,7 @@ const ADP::Content::Operator& OperatorAt(const Token::OpIt& it)
     return **it;
 }
 
-std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& codes, std::size_t pos)
+std::size_t NextCodeLength(const FontKit::BasicFont& font, const std::string& codes, std::size_t pos)
 {
     const std::size_t left = codes.size() - pos;
     // No code of any font is longer than four bytes.
@@ -72,7 +72,7 @@ std::wstring SpellLigatures(std::wstring text)
         ++at;
     std::u16string letters;
     while ((at = text.find_first_of(kLigatures, at)) != std::wstring::npos) {
-        Helpers::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
+        FontKit::BasicFont::UnicodeSingleToMultiple(static_cast<std::uint16_t>(text[at]), letters);
         text.replace(at, 1, std::wstring(letters.begin(), letters.end()));
         at += letters.size();
     }

@@ -31,7 +31,7 @@ const ADP::Content::Operator& OperatorAt(const Token::OpIt& it);
 
 // The length of the code at `pos`: at least 1 and at most what remains, so
 // that every walk over a string ends.
-std::size_t NextCodeLength(const Helpers::BasicFont& font, const std::string& codes, std::size_t pos);
+std::size_t NextCodeLength(const FontKit::BasicFont& font, const std::string& codes, std::size_t pos);
 
 // Text from a font's mapping, which a file may make ill-formed: a lone
 // surrogate becomes U+FFFD.
@@ -70,7 +70,7 @@ public:
     PDL::RectAltUTS GlyphBox(double x, double y, double width) const;
 
     bool HasFont() const { return static_cast<bool>(m_Model); }
-    const Helpers::BasicFont& Model() const { return *m_Model; }
+    const FontKit::BasicFont& Model() const { return *m_Model; }
     const ADP::Dictionary_FontPtr& FontADP() const { return m_Font; }
 
     double Tc = 0;
@@ -88,7 +88,7 @@ private:
     Content::ResourcesHandle m_Resources;
     bool m_Extent;
     ADP::Dictionary_FontPtr m_Font;
-    Helpers::BasicFont::Ptr m_Model;
+    FontKit::BasicFont::Ptr m_Model;
 };
 
 // Unites `box` into `result`: an empty box adds nothing, an empty result is

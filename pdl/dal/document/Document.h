@@ -338,7 +338,7 @@ public:
     // page handle: "PDL::ERR_INCONSISTENCY".
     void GetDocumentFonts(std::vector<boost::shared_ptr<Font> >& fonts) const;
     // (name, file path) of each installed font, in the index's order.
-    void GetSystemFonts(Helpers::Fonts::SystemFontList& fonts) const;
+    void GetSystemFonts(FontKit::Fonts::SystemFontList& fonts) const;
     // The document's one dictionary of the standard font. Outside 0 to 13:
     // "PDL::ERR_WRONG_PARAM".
     boost::shared_ptr<Font> AddStandardFont(StandardFont font);

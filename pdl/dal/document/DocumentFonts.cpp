@@ -135,7 +135,7 @@ void Document::GetDocumentFonts(std::vector<boost::shared_ptr<Font> >& fonts) co
         fonts.push_back(Font::Ptr(new Font(DocCore, font)));
 }
 
-void Document::GetSystemFonts(Helpers::Fonts::SystemFontList& fonts) const
+void Document::GetSystemFonts(FontKit::Fonts::SystemFontList& fonts) const
 {
     fonts.clear();
     DocCore->Fonts.GetSystemFonts(fonts);
@@ -157,7 +157,7 @@ boost::shared_ptr<Font> Document::AddSystemFont(const std::string& name, bool em
                     found = item.Font;
     }
     if (found.IsEmpty()) {
-        Helpers::Fonts::SystemFontList installed;
+        FontKit::Fonts::SystemFontList installed;
         GetSystemFonts(installed);
         for (const auto& entry : installed) {
             if (entry.first == name) {

@@ -99,11 +99,11 @@ Image::Ptr Document::AddImage(std::uint32_t width, std::uint32_t stride, std::ui
         DocCore->Colors.CreateColorSpace(colorSpace); // refuses it
     // Every row of the caller's buffers is checked before anything is added.
     const std::string data = PackRows(
-        static_cast<std::uint32_t>(Helpers::CalcMinStride(width, Colors::GetCompNum(colorSpace), bits)), stride,
+        static_cast<std::uint32_t>(Samples::CalcMinStride(width, Colors::GetCompNum(colorSpace), bits)), stride,
         height, samples, samplesSize);
     std::string alpha;
     if (alphaSamples)
-        alpha = PackRows(static_cast<std::uint32_t>(Helpers::CalcMinStride(alphaWidth, 1, alphaBits)), alphaStride,
+        alpha = PackRows(static_cast<std::uint32_t>(Samples::CalcMinStride(alphaWidth, 1, alphaBits)), alphaStride,
                          alphaHeight, alphaSamples, alphaSize);
 
     ADP::Stream_XObject_ImagePtr image(new ADP::Stream_XObject_Image());

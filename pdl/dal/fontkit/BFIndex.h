@@ -18,7 +18,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class BFIndex {
 public:
@@ -82,7 +82,7 @@ private:
     std::vector<Run> m_RangeRuns[kMaxCodeLength];
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

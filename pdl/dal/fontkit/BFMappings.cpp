@@ -3,7 +3,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 std::size_t BFMappings::CodeLength(const std::string& codes) const
 {
@@ -73,7 +73,7 @@ bool BFMappings::FindReverse(const std::u16string& text, std::size_t& used, std:
     return false;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -16,7 +16,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class BFMappings {
 public:
@@ -68,7 +68,7 @@ std::size_t UnicodeCMapCodeSize(const C& cmap, const std::string& codes)
     return length;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

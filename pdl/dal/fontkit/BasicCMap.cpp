@@ -3,7 +3,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 std::size_t BasicCMap::CodespaceLength(const std::string& codes) const
 {
@@ -13,7 +13,7 @@ std::size_t BasicCMap::CodespaceLength(const std::string& codes) const
     return 0;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -12,7 +12,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class BasicCMap {
 public:
@@ -36,7 +36,7 @@ public:
 // bound keeps a lookup finite whatever happens.
 const std::size_t kMaxBaseChain = 64;
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -16,7 +16,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -508,7 +508,7 @@ bool BasicFont::UnicodeSingleToMultiple(std::uint16_t code, std::u16string& text
     return false;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -32,7 +32,7 @@ class Operators;
 } // namespace Content
 } // namespace ADP
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class CMaps;
 
@@ -194,7 +194,7 @@ private:
     mutable std::size_t m_SpaceLookups = 0;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -6,7 +6,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 void CIDToUnicodeCMap::Load(IO::Stream::Ptr stream)
 {
@@ -67,7 +67,7 @@ void CIDToUnicodeCMap::Unicode2CID(const std::u16string& text, std::size_t& size
         cid += static_cast<unsigned char>(code[1]);
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

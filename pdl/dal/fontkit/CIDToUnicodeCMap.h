@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class CIDToUnicodeCMap : public ChainedCMap<CIDToUnicodeCMap> {
 public:
@@ -44,7 +44,7 @@ public:
     BFMappings m_Mappings;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -5,7 +5,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 void Adjust(std::string& code, std::uint32_t delta)
 {
@@ -155,7 +155,7 @@ PDL::CID CIDRange::CharCode2CID(const std::string& codes) const
     return m_FirstCID + offset;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -19,7 +19,7 @@ namespace PDL {
 typedef std::uint32_t CID;
 
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 const std::size_t kMaxCodeLength = 4;
 
@@ -134,7 +134,7 @@ public:
     PDL::CID m_LastCID;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

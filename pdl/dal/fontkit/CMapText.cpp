@@ -17,7 +17,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace CMapText {
 
 Tokens::Tokens(IO::InputStream::ConstPtr stream) : m_Reader(new COS::Reader(stream, nullptr, 7, false)) {}
@@ -289,7 +289,7 @@ const char l_IdentityVCMap[] =
     "end\n";
 
 } // namespace CMapText
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

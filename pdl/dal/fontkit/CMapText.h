@@ -19,7 +19,7 @@ namespace COS {
 class Reader;
 }
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace CMapText {
 
 // Tokens of CMap text: one object of the PDF object reader each (no
@@ -117,7 +117,7 @@ public:
 };
 
 } // namespace CMapText
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -15,7 +15,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -280,6 +280,9 @@ bool DescendantCollection(const ADP::Dictionary_CID_FontPtr& descendant, std::st
         return false;
     try {
         const ADP::Memory::AutoLockPtr pin(info);
+        // Strings that are not 7-bit leave the text empty: their bytes fail
+        // here.
+        ADP::ASCIIConvert(info->Registry_Bytes + info->Ordering_Bytes);
         registry = ADP::ASCIIConvert(info->Registry);
         ordering = ADP::ASCIIConvert(info->Ordering);
         return true;
@@ -343,7 +346,7 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
     return attempt(encoding->m_Registry, encoding->m_Ordering);
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -23,7 +23,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class CMaps {
 public:
@@ -92,7 +92,7 @@ private:
     std::map<std::pair<std::string, std::string>, CIDToUnicodeCMap::Ptr> m_CIDToUnicode;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

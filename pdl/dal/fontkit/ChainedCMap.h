@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 template <class C>
 class ChainedCMap : public BasicCMap {
@@ -45,7 +45,7 @@ private:
     Ptr m_Base;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

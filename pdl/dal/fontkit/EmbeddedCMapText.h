@@ -17,7 +17,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 template <class S, class Load>
 void LoadEmbeddedText(const ADP::Memory::SwapablePtr<S>& stream, Load load)
@@ -40,7 +40,7 @@ void LoadEmbeddedText(const ADP::Memory::SwapablePtr<S>& stream, Load load)
     load(IO::Stream::Ptr(new IO::ConstStringBuffer(*data)));
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

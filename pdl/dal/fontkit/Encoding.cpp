@@ -6,7 +6,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 void TextEnc::Index() const
 {
@@ -95,7 +95,7 @@ bool TextEnc::GetName(unsigned short code, std::string& name) const
     }
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class TextEnc {
 public:
@@ -77,7 +77,7 @@ extern const TextEnc g_UniEncLucidaMath;
 // The glyph names of TeX fonts and encodings, one value per name.
 extern const TextEnc g_UniEncTeX;
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

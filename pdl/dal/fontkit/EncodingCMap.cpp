@@ -7,7 +7,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -164,7 +164,7 @@ void EncodingCMap::CID2CharCode(PDL::CID cid, std::string& code) const
         PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -28,7 +28,7 @@ class SwapablePtr;
 } // namespace ADP
 
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class EncodingCMap : public ChainedCMap<EncodingCMap> {
 public:
@@ -113,7 +113,7 @@ private:
     void Read(IO::Stream::Ptr stream, CEL::Errors* damage);
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -218,7 +218,7 @@ void EncodingCMap::LoadEmbedded(ADP::Memory::SwapablePtr<ADP::Stream_CMap> strea
     LoadEmbeddedText(stream, [this](IO::Stream::Ptr text) { LoadLenient(text); });
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -20,7 +20,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -459,7 +459,7 @@ void Fonts::FontCollector::GetSystemFonts(Fonts::SystemFontList& fonts) const
         fonts.emplace_back(record.Name, record.FilePath);
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -32,7 +32,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 struct Fonts::FontRecord {
     std::string Name;
@@ -146,7 +146,7 @@ private:
     std::vector<Alias> m_Aliases;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -10,7 +10,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -157,7 +157,7 @@ bool Fonts::FontCollector::IsExactMatch(const FontRecord& record, const std::str
     return next == wanted.size();
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

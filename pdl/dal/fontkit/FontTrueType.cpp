@@ -7,7 +7,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -128,7 +128,7 @@ FreeType::GID FontTrueType::SymbolicGlyph(unsigned code, bool& found) const
     return gid;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

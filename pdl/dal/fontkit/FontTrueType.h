@@ -9,7 +9,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class FontTrueType : public SimpleFont {
 public:
@@ -30,7 +30,7 @@ private:
     FreeType::GID SymbolicGlyph(unsigned code, bool& found) const;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

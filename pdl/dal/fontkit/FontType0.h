@@ -20,7 +20,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class FontType0 : public BasicFont {
 public:
@@ -109,7 +109,7 @@ private:
     mutable std::array<std::unique_ptr<TextPage>, 256> m_Texts;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

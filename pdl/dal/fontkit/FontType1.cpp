@@ -9,7 +9,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -183,7 +183,7 @@ std::string FontType1::GetCharName(const std::string& codes) const
     return m_Names[static_cast<unsigned char>(codes[0])];
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -11,7 +11,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class FontType1 : public SimpleFont {
 public:
@@ -36,7 +36,7 @@ private:
     std::array<std::string, 256> m_Names;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -15,7 +15,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -148,7 +148,7 @@ boost::shared_ptr<const ADP::Content::Operators> FontType3::GetCharProc(const st
     return proc;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

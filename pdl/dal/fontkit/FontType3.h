@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class FontType3 : public SimpleFont {
 public:
@@ -44,7 +44,7 @@ private:
     mutable std::map<std::string, boost::shared_ptr<const ADP::Content::Operators>> m_Parsed;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -27,7 +27,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class Fonts : private boost::noncopyable {
 public:
@@ -85,7 +85,7 @@ private:
     boost::shared_ptr<std::uint64_t> m_UseCounter;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

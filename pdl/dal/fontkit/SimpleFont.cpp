@@ -14,7 +14,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -401,7 +401,7 @@ FreeType::GID SimpleFont::GetGID(const std::string& codes) const
     return m_Codes[static_cast<unsigned char>(codes[0])].gid;
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

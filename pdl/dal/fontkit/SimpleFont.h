@@ -17,7 +17,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class TextEnc;
 
@@ -100,7 +100,7 @@ private:
     mutable std::once_flag m_CodesByTextMade;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

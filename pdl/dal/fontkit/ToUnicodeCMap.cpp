@@ -5,7 +5,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 std::size_t ToUnicodeCMap::GetCharCodeSize(const std::string& codes) const
 {
@@ -50,7 +50,7 @@ void ToUnicodeCMap::Unicode2CharCode(const std::u16string& text, std::size_t& si
         PDL_THROW(ERR_CANNOT_MAP_CHARACTER);
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

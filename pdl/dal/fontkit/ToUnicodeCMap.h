@@ -20,7 +20,7 @@ class SwapablePtr;
 } // namespace ADP
 
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class ToUnicodeCMap : public ChainedCMap<ToUnicodeCMap> {
 public:
@@ -64,7 +64,7 @@ public:
     BFMappings m_Mappings;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -11,7 +11,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 void ToUnicodeCMap::Load(IO::Stream::Ptr stream)
 {
@@ -56,7 +56,7 @@ void ToUnicodeCMap::LoadStandard(const std::string& name)
                         [this](IO::Stream::Ptr stream) { Load(stream); });
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -11,7 +11,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 // From the file at `path`; empty when the file cannot be read.
 std::string Type1FontName(const std::wstring& path);
@@ -19,7 +19,7 @@ std::string Type1FontName(const std::wstring& path);
 // PFA text up to "eexec").
 std::string Type1FontNameInClearText(const std::string& text);
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

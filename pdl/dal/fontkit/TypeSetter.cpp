@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 namespace {
 
@@ -519,7 +519,7 @@ void TypeSetter::GenerateOps(ADP::Content::Operators& operators) const
     operators.push_back(new Operator_EMC());
 }
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -24,7 +24,7 @@ class Operators;
 }
 } // namespace ADP
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 
 class BasicFont;
 
@@ -155,7 +155,7 @@ private:
     bool m_Cut = false;
 };
 
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -142,9 +142,9 @@ std::vector<std::wstring> ShippedFaces(const FallbackStyle& style)
 // index's order.
 std::vector<std::wstring> InstalledFaces(const FallbackStyle& style)
 {
-    const boost::shared_ptr<Helpers::Fonts::FontCollector> index = Helpers::Fonts::FontCollector::Instance();
+    const boost::shared_ptr<FontKit::Fonts::FontCollector> index = FontKit::Fonts::FontCollector::Instance();
     std::vector<std::wstring> all;
-    for (const Helpers::Fonts::FontRecord& record : index->GetRecords())
+    for (const FontKit::Fonts::FontRecord& record : index->GetRecords())
         all.push_back(record.FilePath);
     const char* families[] = {"DejaVuSans", "DejaVuSerif", "DejaVuSansMono"};
     const std::string family = families[static_cast<int>(style.family)];

@@ -30,7 +30,7 @@ bool Font::operator==(const Font& other) const
     return m_StandardFont == other.m_StandardFont;
 }
 
-Helpers::BasicFont::Ptr Font::Model() const
+FontKit::BasicFont::Ptr Font::Model() const
 {
     if (!m_Font.IsEmpty())
         return m_Core->Fonts.CacheFont(m_Font);

@@ -58,7 +58,7 @@ public:
 private:
     // The model of the dictionary, or of a direct dictionary made for a
     // standard font by value.
-    Helpers::BasicFont::Ptr Model() const;
+    FontKit::BasicFont::Ptr Model() const;
 
     Core::Ptr m_Core;
     ADP::Dictionary_FontPtr m_Font;

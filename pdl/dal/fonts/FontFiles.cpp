@@ -67,8 +67,8 @@ FT_UInt WinAnsiGlyph(FT_Face face, unsigned code)
     if (face->charmap && face->charmap->encoding == FT_ENCODING_UNICODE) {
         std::string name;
         unsigned short unicode = 0;
-        if (Helpers::g_IntEncWinAnsi.GetName(static_cast<unsigned short>(code), name) &&
-            Helpers::g_UniEncAdobe.GetCode(name, unicode))
+        if (FontKit::g_IntEncWinAnsi.GetName(static_cast<unsigned short>(code), name) &&
+            FontKit::g_UniEncAdobe.GetCode(name, unicode))
             return FT_Get_Char_Index(face, unicode);
     }
     return FT_Get_Char_Index(face, code);

@@ -432,9 +432,9 @@ bool ChoiceField::RenderDefaultMissing(Rendering::Renderer& renderer, Appearance
     return true;
 }
 
-Helpers::TypeSetter::Options ChoiceField::TextOptions(const PDL::RectAltU& box, const std::wstring& text) const
+FontKit::TypeSetter::Options ChoiceField::TextOptions(const PDL::RectAltU& box, const std::wstring& text) const
 {
-    Helpers::TypeSetter::Options options;
+    FontKit::TypeSetter::Options options;
     options.m_Box = box;
     options.m_FontName = GetFontName();
     options.m_Font = GetBasicFont(options.m_FontName, text);
@@ -485,9 +485,9 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
         operators.push_back(new Operator_re(box.x1, box.y1, box.x2 - box.x1, box.y2 - box.y1));
         operators.push_back(new Operator_f());
     }
-    Helpers::TypeSetter::Options layout = TextOptions(box, ShownText(options.At(index)));
+    FontKit::TypeSetter::Options layout = TextOptions(box, ShownText(options.At(index)));
     if (GetType() == Type::ComboBox)
-        layout.SetTextVerAlignment(Helpers::TypeSetter::Options::VerAlignment::Middle);
+        layout.SetTextVerAlignment(FontKit::TypeSetter::Options::VerAlignment::Middle);
     // Fonts for what the field's font cannot encode join a copy of /DR
     // that lives for this drawing only.
     ADP::Dictionary_ResourcePtr resources = FormResources(*GetCore());
@@ -498,7 +498,7 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
     fallbacks.Apply(*this, layout, scratch);
     if (!layout.m_Fallbacks.empty())
         resources = scratch->Resources;
-    Helpers::TypeSetter(layout).GenerateOps(operators);
+    FontKit::TypeSetter(layout).GenerateOps(operators);
 
     const PDL::RectAltUS shifted(area.x1 - rect.x1, area.y1 - rect.y1, area.x2 - rect.x1, area.y2 - rect.y1);
     Rendering::RenderOptions drawing;

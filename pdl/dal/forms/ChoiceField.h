@@ -167,7 +167,7 @@ protected:
 
     // The layout of `text` in `box` with the DA font, its size and its
     // colour, without wrapping; the caller adds padding and alignment.
-    Helpers::TypeSetter::Options TextOptions(const PDL::RectAltU& box, const std::wstring& text) const;
+    FontKit::TypeSetter::Options TextOptions(const PDL::RectAltU& box, const std::wstring& text) const;
     // The content of `operators` written into `scratch`, which then shows
     // in `form`.
     void FinishLook(const FormHandle& form, const FormHandle& scratch, ADP::Content::Operators& operators) const;

@@ -239,7 +239,7 @@ void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& option
     }
 
     const double W = frame.Width, H = frame.Height, b = frame.LineWidth;
-    Helpers::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, W, H), text);
+    FontKit::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, W, H), text);
     // One line in the middle of the box: the font's box height (and one
     // border width) less than the box, shared above and below.
     const double v = GetFieldFlag(FlagMultiline)
@@ -247,11 +247,11 @@ void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& option
                          : (H - FieldFontBoxHeight(*this, layout.m_FontName, *layout.m_Font) * layout.m_FontSize - b) /
                                2;
     layout.m_Padding = {b, v + b, -b, -(v + b)};
-    layout.SetTextVerAlignment(Helpers::TypeSetter::Options::VerAlignment::Middle);
+    layout.SetTextVerAlignment(FontKit::TypeSetter::Options::VerAlignment::Middle);
     fallbacks.Apply(*this, layout, scratch);
     // No room inside the border: the frame alone.
     if (W > 2 * b && H > 2 * b)
-        Helpers::TypeSetter(layout).GenerateOps(operators);
+        FontKit::TypeSetter(layout).GenerateOps(operators);
     FinishLook(form, scratch, operators);
 }
 

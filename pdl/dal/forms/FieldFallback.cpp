@@ -22,10 +22,10 @@ namespace {
 // The faces for the characters the field's font cannot encode, with the
 // style of that font.
 std::vector<std::pair<std::wstring, std::set<wchar_t> > > Faces(const FormField& field, const std::string& fontName,
-                                                               const Helpers::BasicFont& font,
+                                                               const FontKit::BasicFont& font,
                                                                const std::wstring& text)
 {
-    const std::set<wchar_t> missing = Helpers::TypeSetter::MissingChars(font, text);
+    const std::set<wchar_t> missing = FontKit::TypeSetter::MissingChars(font, text);
     if (missing.empty())
         return {};
     const std::pair<FormField::FontHandle, StandardFont> found = field.GetFontADPStd(fontName);
@@ -59,7 +59,7 @@ void FieldFallbackFonts::Check(const FormField& field, const std::wstring& text)
     Faces(field, name, *field.GetBasicFont(name), text);
 }
 
-void FieldFallbackFonts::Apply(const FormField& field, Helpers::TypeSetter::Options& options,
+void FieldFallbackFonts::Apply(const FormField& field, FontKit::TypeSetter::Options& options,
                                ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> form)
 {
     if (!options.m_Font)
@@ -117,7 +117,7 @@ void FieldFallbackFonts::Apply(const FormField& field, Helpers::TypeSetter::Opti
                 break;
         }
         named[name] = made->Font.Font;
-        Helpers::TypeSetter::Options::Fallback fallback;
+        FontKit::TypeSetter::Options::Fallback fallback;
         fallback.FontName = name;
         fallback.Glyphs = made->Font.Glyphs;
         options.m_Fallbacks.push_back(fallback);

@@ -36,7 +36,7 @@ public:
     // under a name of its own in the /Font of the form's resources (made
     // when it has none). A character no available face has:
     // "PDL::ERR_CANNOT_MAP_CHARACTER" with it, nothing changed.
-    void Apply(const FormField& field, Helpers::TypeSetter::Options& options,
+    void Apply(const FormField& field, FontKit::TypeSetter::Options& options,
                ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> form);
     // Adds the fonts made so far to the document, each once.
     void AddTo(Core& core);

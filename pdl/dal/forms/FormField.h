@@ -43,7 +43,7 @@ class Core;
 class Page;
 class Font;
 enum class ColorSpace : int;
-namespace Helpers {
+namespace FontKit {
 class BasicFont;
 }
 namespace Rendering {
@@ -286,11 +286,11 @@ public:
     std::pair<FontHandle, StandardFont> GetFontADPStd(const std::string& name) const;
     boost::shared_ptr<Font> GetFont() const;
     // The font model, a standard font's made from a direct dictionary.
-    boost::shared_ptr<Helpers::BasicFont> GetBasicFont(const std::string& name) const;
+    boost::shared_ptr<FontKit::BasicFont> GetBasicFont(const std::string& name) const;
     // The same for drawing `shown`: a character whose code in a simple font
     // has the width 0 in /Widths while the font program draws a glyph for it
     // takes that glyph's width, added to the font's /Widths first.
-    boost::shared_ptr<Helpers::BasicFont> GetBasicFont(const std::string& name, const std::wstring& shown) const;
+    boost::shared_ptr<FontKit::BasicFont> GetBasicFont(const std::string& name, const std::wstring& shown) const;
     // Names the font in the field's own DA: a standard font (by value, or
     // the document's own dictionary of it) by its short name, any other by
     // the first free "F1", "F2", ... The font goes into /DR and into the

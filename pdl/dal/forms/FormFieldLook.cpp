@@ -187,7 +187,7 @@ boost::shared_ptr<Font> FormField::GetFont() const
     return boost::shared_ptr<Font>(new Font(m_Core, found.second));
 }
 
-boost::shared_ptr<Helpers::BasicFont> FormField::GetBasicFont(const std::string& name) const
+boost::shared_ptr<FontKit::BasicFont> FormField::GetBasicFont(const std::string& name) const
 {
     const std::pair<FontHandle, StandardFont> found = GetFontADPStd(name);
     return m_Core->Fonts.CacheFont(found.first.IsEmpty() ? m_Core->CreateStdFontADP(found.second, true)
@@ -198,7 +198,7 @@ namespace {
 
 // The glyph-space widths to give the codes that `shown` needs and that the
 // font's /Widths gives 0 although the font program has a glyph for them.
-std::map<unsigned, double> MissingWidths(const Helpers::SimpleFont& font, const std::wstring& shown)
+std::map<unsigned, double> MissingWidths(const FontKit::SimpleFont& font, const std::wstring& shown)
 {
     std::map<unsigned, double> missing;
     const FreeType::Face::Ptr face = font.GetFace();
@@ -237,10 +237,10 @@ std::map<unsigned, double> MissingWidths(const Helpers::SimpleFont& font, const 
 
 } // namespace
 
-boost::shared_ptr<Helpers::BasicFont> FormField::GetBasicFont(const std::string& name, const std::wstring& shown) const
+boost::shared_ptr<FontKit::BasicFont> FormField::GetBasicFont(const std::string& name, const std::wstring& shown) const
 {
-    const boost::shared_ptr<Helpers::BasicFont> model = GetBasicFont(name);
-    const Helpers::SimpleFont* simple = dynamic_cast<const Helpers::SimpleFont*>(model.get());
+    const boost::shared_ptr<FontKit::BasicFont> model = GetBasicFont(name);
+    const FontKit::SimpleFont* simple = dynamic_cast<const FontKit::SimpleFont*>(model.get());
     FontHandle font = GetFontADPStd(name).first;
     if (!simple || font.IsEmpty() || font->subtype == ADP::Dictionary_Font::Subtype::Type3 || font->Widths.empty())
         return model;

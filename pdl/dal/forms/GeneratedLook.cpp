@@ -126,7 +126,7 @@ const double StandardBoxHeights[14] = {1116, 1153, 1100, 1139, 1156, 1190, 1156,
 
 } // namespace
 
-double FieldFontBoxHeight(const FormField& field, const std::string& name, const Helpers::BasicFont& font)
+double FieldFontBoxHeight(const FormField& field, const std::string& name, const FontKit::BasicFont& font)
 {
     const std::pair<FormField::FontHandle, StandardFont> found = field.GetFontADPStd(name);
     StdFontSpec spec = GetStdFontSpecByType(found.second);

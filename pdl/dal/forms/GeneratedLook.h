@@ -19,7 +19,7 @@ namespace DAL {
 
 class Core;
 class FormField;
-namespace Helpers {
+namespace FontKit {
 class BasicFont;
 }
 
@@ -52,7 +52,7 @@ void InstallGeneratedLooks(Core& core, ADP::Memory::SwapablePtr<ADP::Dictionary_
 void SetNewFieldLook(ADP::Memory::SwapablePtr<ADP::Dictionary_InteractiveForm_Field> widget);
 // The height of the font's box for a size of 1. A standard font's text sits
 // in a field as its metrics say, whatever face draws it.
-double FieldFontBoxHeight(const FormField& field, const std::string& name, const Helpers::BasicFont& font);
+double FieldFontBoxHeight(const FormField& field, const std::string& name, const FontKit::BasicFont& font);
 
 } // namespace DAL
 } // namespace PDL

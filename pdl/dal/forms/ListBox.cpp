@@ -269,7 +269,7 @@ void ListBox::LayOut(const ListSelection& selection, const ChoiceOptionList& opt
     // box can show are neither converted nor laid out, so a list of any
     // length costs what its visible rows cost.
     std::size_t shown = std::numeric_limits<std::size_t>::max();
-    const double lineHeight = GetFontSize() * Helpers::TypeSetter::Options::m_LeadingMult;
+    const double lineHeight = GetFontSize() * FontKit::TypeSetter::Options::m_LeadingMult;
     if (lineHeight > 0 && std::isfinite(lineHeight)) {
         const double rows = std::max(0.0, frame.Height - 2 * b) / lineHeight + 2;
         if (rows < static_cast<double>(std::numeric_limits<std::uint32_t>::max()))
@@ -282,10 +282,10 @@ void ListBox::LayOut(const ListSelection& selection, const ChoiceOptionList& opt
             text += L'\n';
         text += ShownText(leading[j]);
     }
-    Helpers::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
+    FontKit::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
     layout.m_Padding = {b, b, -b, -b};
     fallbacks.Apply(*this, layout, scratch);
-    const Helpers::TypeSetter setter(layout);
+    const FontKit::TypeSetter setter(layout);
 
     // Row j is the line box of option j; the highlights go under the text.
     ListSelection sorted = selection;

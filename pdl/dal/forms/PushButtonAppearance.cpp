@@ -184,7 +184,7 @@ void PushButton::CreateAppStm(Appearance appearance, FormHandle form) const
         ops.push_back(new Operator_n());
     }
     if (position != kIconOnly) {
-        Helpers::TypeSetter::Options options;
+        FontKit::TypeSetter::Options options;
         options.m_Box = PDL::RectAltU(0, 0, W, H);
         options.m_Padding = {bw, bw, -bw, -bw};
         options.m_Font = GetBasicFont(fontName);
@@ -193,9 +193,9 @@ void PushButton::CreateAppStm(Appearance appearance, FormHandle form) const
         options.m_FontColor = text;
         options.m_Text = caption;
         options.SetTextLineWrapping(false);
-        options.SetTextHorAlignment(Helpers::TypeSetter::Options::HorAlignment::Center);
-        options.SetTextVerAlignment(Helpers::TypeSetter::Options::VerAlignment::Middle);
-        Helpers::TypeSetter(options).GenerateOps(ops);
+        options.SetTextHorAlignment(FontKit::TypeSetter::Options::HorAlignment::Center);
+        options.SetTextVerAlignment(FontKit::TypeSetter::Options::VerAlignment::Middle);
+        FontKit::TypeSetter(options).GenerateOps(ops);
     }
     form->m_Data.Set(GeneratedContent(ops, *GetCore()));
 }

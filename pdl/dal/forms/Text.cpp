@@ -151,7 +151,8 @@ void Text::SetText(const std::u16string& text)
     const std::u16string stored = limit != 0 && text.size() > limit ? text.substr(0, limit) : text;
     // A character no available font shows fails before anything changes.
     FieldFallbackFonts::Check(*this, ShownValue(stored));
-    // Laid out before the value changes, so that a failure keeps both.
+    // The appearance is laid out from the new value, set first; a layout
+    // that fails puts the previous value back.
     FieldHandle field = GetFieldADP();
     const TextHandle previous = field->V_String;
     field.MarkModified();

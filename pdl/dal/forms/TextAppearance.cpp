@@ -96,7 +96,7 @@ bool EndsTextColorSearch(OperatorType type)
 // The bullet at 0x95 where the font also has it there (WinAnsi names the
 // same glyph at codes below it, which the layout finds first), the code
 // that readers know for a masked character.
-void UseBulletCode(const Helpers::BasicFont& font, Operators& operators)
+void UseBulletCode(const FontKit::BasicFont& font, Operators& operators)
 {
     const std::string standard(1, '\x95');
     std::u16string text;
@@ -120,7 +120,7 @@ void UseBulletCode(const Helpers::BasicFont& font, Operators& operators)
 // characters each in their cell, wrapped lines all above the box's bottom.
 // `options` holds everything but the size and the vertical padding;
 // `boxHeight` is the font's box height at size 1.
-double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, bool multiline)
+double AutomaticSize(FontKit::TypeSetter::Options options, double boxHeight, bool multiline)
 {
     const double innerWidth = options.GetInnerWidth();
     const double innerHeight = options.GetInnerHeight();
@@ -129,12 +129,12 @@ double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, boo
     if (multiline) {
         const auto fits = [&](double size) {
             options.m_FontSize = size;
-            const Helpers::TypeSetter layout(options);
+            const FontKit::TypeSetter layout(options);
             std::size_t lines = 0;
             for (const auto& column : layout.GetColumns())
                 lines += column.Lines.size();
             return !layout.IsCut() &&
-                   static_cast<double>(lines) * Helpers::TypeSetter::Options::m_LeadingMult * size <= innerHeight;
+                   static_cast<double>(lines) * FontKit::TypeSetter::Options::m_LeadingMult * size <= innerHeight;
         };
         if (fits(AutoSizeMax))
             return AutoSizeMax;
@@ -152,7 +152,7 @@ double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, boo
     // of a comb.
     options.m_FontSize = 1;
     options.SetTextLineWrapping(false);
-    const Helpers::TypeSetter layout(options);
+    const FontKit::TypeSetter layout(options);
     double needed = 0, room = innerWidth - AutoSizeMargin;
     if (options.m_CombCells > 0) {
         room = (options.m_Box.x2 - options.m_Box.x1) / static_cast<double>(options.m_CombCells) - AutoSizeMargin;
@@ -165,7 +165,7 @@ double AutomaticSize(Helpers::TypeSetter::Options options, double boxHeight, boo
             options.m_CombCells = 0;
             // Named: a range-for over the columns of a temporary would read
             // them after it is gone.
-            const Helpers::TypeSetter single(options);
+            const FontKit::TypeSetter single(options);
             for (const auto& column : single.GetColumns())
                 for (const auto& line : column.Lines)
                     needed = std::max(needed, line.Width);
@@ -213,7 +213,7 @@ void Text::FillAppStm(const std::u16string& value, FormHandle form, FieldFallbac
     const AppearanceFrame frame = CreateAppStmFrame(scratch, operators);
 
     const std::string fontName = GetFontName();
-    const boost::shared_ptr<Helpers::BasicFont> font = GetBasicFont(fontName, CEL::ToWStr(value));
+    const boost::shared_ptr<FontKit::BasicFont> font = GetBasicFont(fontName, CEL::ToWStr(value));
     const bool automatic = GetFontSizeRaw() == 0;
     double size = GetFontSize();
     const RawColor color = GetFontColorRaw();
@@ -234,7 +234,7 @@ void Text::FillAppStm(const std::u16string& value, FormHandle form, FieldFallbac
     const double W = frame.Width, H = frame.Height, lw = frame.LineWidth;
     const double boxHeight = FieldFontBoxHeight(*this, fontName, *font);
 
-    Helpers::TypeSetter::Options options;
+    FontKit::TypeSetter::Options options;
     options.m_Box = PDL::RectAltU(0, 0, W, H);
     options.m_Padding = {lw, lw, -lw, -lw};
     options.m_Font = font;
@@ -243,7 +243,7 @@ void Text::FillAppStm(const std::u16string& value, FormHandle form, FieldFallbac
     options.m_FontColor = color;
     options.m_Text = text;
     options.SetTextLineWrapping(multiline);
-    options.SetTextHorAlignment(static_cast<Helpers::TypeSetter::Options::HorAlignment>(quadding));
+    options.SetTextHorAlignment(static_cast<FontKit::TypeSetter::Options::HorAlignment>(quadding));
     if (comb)
         options.m_CombCells = maxLen;
     fallbacks.Apply(*this, options, scratch);
@@ -253,7 +253,7 @@ void Text::FillAppStm(const std::u16string& value, FormHandle form, FieldFallbac
         const double offset = (H - boxHeight * size - lw) * 0.5;
         options.m_Padding = {lw, lw + offset, -lw, -(lw + offset)};
     }
-    Helpers::TypeSetter(options).GenerateOps(operators);
+    FontKit::TypeSetter(options).GenerateOps(operators);
     if (password)
         UseBulletCode(*font, operators);
     scratch->m_Data.Set(GeneratedContent(operators, core));

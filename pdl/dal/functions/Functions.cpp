@@ -100,8 +100,8 @@ double Evaluator::SampledValue(std::size_t dim, std::uint64_t bit, std::size_t k
     if (dim == 0) {
         const unsigned char* data = reinterpret_cast<const unsigned char*>(m_F.m_Data.Get().data());
         const double d0 = m_F.Decode[2 * k], d1 = m_F.Decode[2 * k + 1];
-        vLo = (d1 - d0) * Helpers::ReadBits(data, pLo, pLo + bps) / m_Max + d0;
-        vHi = m_Hi[dim] == m_Lo[dim] ? vLo : (d1 - d0) * Helpers::ReadBits(data, pHi, pHi + bps) / m_Max + d0;
+        vLo = (d1 - d0) * ReadBits(data, pLo, pLo + bps) / m_Max + d0;
+        vHi = m_Hi[dim] == m_Lo[dim] ? vLo : (d1 - d0) * ReadBits(data, pHi, pHi + bps) / m_Max + d0;
     } else {
         vLo = SampledValue(dim - 1, pLo, k);
         vHi = m_Hi[dim] == m_Lo[dim] ? vLo : SampledValue(dim - 1, pHi, k);

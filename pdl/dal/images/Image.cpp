@@ -191,7 +191,7 @@ MemoryObject Image::Samples(ColorSpace target) const
     const ADP::ColorSpace::Ptr cs = GetColorSpaceADP();
     const std::uint8_t bits = GetBPCADP();
     const std::uint8_t components = Colors::GetCompNum(cs);
-    const std::int32_t stride = Helpers::CalcMinStride(width, components, bits);
+    const std::int32_t stride = Samples::CalcMinStride(width, components, bits);
     const std::uint64_t needed = static_cast<std::uint64_t>(stride) * height;
 
     std::vector<double> decode = m_Held ? m_Decode : m_ImageADP->Decode;
@@ -220,9 +220,9 @@ MemoryObject Image::Samples(ColorSpace target) const
             std::string paddedMask;
             const std::string& maskData = ImageData(
                 mask.m_Data.Get(),
-                static_cast<std::uint64_t>(Helpers::CalcMinStride(mask.Width, 1, mask.BitsPerComponent)) * mask.Height,
+                static_cast<std::uint64_t>(Samples::CalcMinStride(mask.Width, 1, mask.BitsPerComponent)) * mask.Height,
                 paddedMask);
-            Helpers::DecodeAndDeblend(width, height, components, decode, mask.Matte, bits, source, needed,
+            Samples::DecodeAndDeblend(width, height, components, decode, mask.Matte, bits, source, needed,
                                       mask.Width, mask.Height, mask.Decode, mask.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(maskData.data()), maskData.size(),
                                       reinterpret_cast<std::uint8_t*>(&deblended[0]), deblended.size());
@@ -233,7 +233,7 @@ MemoryObject Image::Samples(ColorSpace target) const
 
     const std::uint8_t outBits = GetBPC();
     const std::uint8_t outComponents = Colors::GetCompNum(target);
-    const std::int32_t outStride = Helpers::CalcMinStride(width, outComponents, outBits);
+    const std::int32_t outStride = Samples::CalcMinStride(width, outComponents, outBits);
     MemoryObject converted;
     converted.Realloc(static_cast<std::uint64_t>(outStride) * height, 0);
     boost::shared_array<std::uint8_t> cache;
@@ -266,7 +266,7 @@ MemoryObject Image::Samples(ColorSpace target) const
     if (maskBits != 8)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<unsigned>(maskBits));
 
-    const std::int32_t rgbaStride = Helpers::CalcMinStride(width, 4, 8);
+    const std::int32_t rgbaStride = Samples::CalcMinStride(width, 4, 8);
     MemoryObject rgba;
     rgba.Realloc(static_cast<std::uint64_t>(rgbaStride) * height, 0);
     const std::uint8_t* rgb = converted.GetBytes();
@@ -312,7 +312,7 @@ Raster ExportRaster(const Image& image, ColorSpace cs)
     const bool alpha = image.HasMask();
     const std::uint8_t bits = image.GetBPC();
     const std::uint32_t width = image.GetWidth();
-    const std::int32_t stride = Helpers::CalcMinStride(width, Colors::GetCompNum(cs) + (alpha ? 1 : 0), bits);
+    const std::int32_t stride = Samples::CalcMinStride(width, Colors::GetCompNum(cs) + (alpha ? 1 : 0), bits);
     return Raster{cs, alpha, bits, width, static_cast<std::uint32_t>(stride), image.GetHeight()};
 }
 

@@ -99,7 +99,7 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
         width = explicitMask.Width;
         height = explicitMask.Height;
         bits = 1;
-        stride = Helpers::CalcMinStride(width, 1, 1);
+        stride = Samples::CalcMinStride(width, 1, 1);
         decode = explicitMask.Decode;
         interpolate = explicitMask.Interpolate;
         const std::string& bytes =
@@ -109,16 +109,16 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
         invert = true;
     } else if (!base.MaskArray.empty()) {
         const std::uint8_t components = Colors::GetCompNum(base.ColorSpace);
-        const std::int32_t sourceStride = Helpers::CalcMinStride(imageWidth, components, base.BitsPerComponent);
+        const std::int32_t sourceStride = Samples::CalcMinStride(imageWidth, components, base.BitsPerComponent);
         std::string paddedSource;
         const std::string& source =
             ImageData(base.m_Data.Get(), static_cast<std::uint64_t>(sourceStride) * imageHeight, paddedSource);
         width = imageWidth;
         height = imageHeight;
         bits = 8;
-        stride = Helpers::CalcMinStride(imageWidth, 1, 8);
+        stride = Samples::CalcMinStride(imageWidth, 1, 8);
         PDL::MemoryObject plane = NewPlane(stride, height);
-        Helpers::GenerateColorKeyMask(width, height, components, base.BitsPerComponent, sourceStride,
+        Samples::GenerateColorKeyMask(width, height, components, base.BitsPerComponent, sourceStride,
                                       reinterpret_cast<const std::uint8_t*>(source.data()), source.size(),
                                       base.MaskArray, 8, stride, plane.GetBytes(), plane.GetSize());
         samples = std::move(plane);
@@ -134,7 +134,7 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
         width = soft.Width;
         height = soft.Height;
         bits = soft.BitsPerComponent;
-        stride = Helpers::CalcMinStride(width, 1, bits);
+        stride = Samples::CalcMinStride(width, 1, bits);
         if (!soft.Decode.empty())
             decode = soft.Decode;
         interpolate = soft.Interpolate;
@@ -153,9 +153,9 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
     CheckRows(stride, height, available);
 
     if (bits != depth || (!decode.empty() && !IsIdentityDecode(decode))) {
-        const std::int32_t newStride = Helpers::CalcMinStride(width, 1, depth);
+        const std::int32_t newStride = Samples::CalcMinStride(width, 1, depth);
         PDL::MemoryObject plane = NewPlane(newStride, height);
-        Helpers::ResampleAndDecodeImage(width, height, 1, decode, bits, stride, data, available, 1, depth, newStride,
+        Samples::ResampleAndDecodeImage(width, height, 1, decode, bits, stride, data, available, 1, depth, newStride,
                                         plane.GetBytes(), plane.GetSize());
         stride = newStride;
         bits = depth;
@@ -179,7 +179,7 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
     }
 
     if (rescale && (width != imageWidth || height != imageHeight)) {
-        const std::int32_t newStride = Helpers::CalcMinStride(imageWidth, 1, bits);
+        const std::int32_t newStride = Samples::CalcMinStride(imageWidth, 1, bits);
         PDL::MemoryObject scaled =
             _3rd::FreeImage::Rescale(width, static_cast<std::uint32_t>(stride), height, bits, 1, data, imageWidth,
                                      static_cast<std::uint32_t>(newStride), imageHeight, interpolate);

@@ -63,7 +63,7 @@ namespace DAL {
 
 class Core;
 struct SampleFormat;
-namespace Helpers {
+namespace FontKit {
 class BasicFont;
 }
 
@@ -371,7 +371,7 @@ private:
     // they are kept by font.
     void OnFontChanged();
     // One string of a TJ: its codes shown and the text matrix advanced.
-    void ShowString(const Options& options, Core& core, const ResourcesPtr& resources, Helpers::BasicFont& model,
+    void ShowString(const Options& options, Core& core, const ResourcesPtr& resources, FontKit::BasicFont& model,
                     bool horizontal, const std::string& codes, bool suppressed);
     // Glyph space (text space for fonts with a face) to user space:
     // `fontMatrix` × the text-space matrix × the text matrix.
@@ -379,7 +379,7 @@ private:
     void MoveText(double distance, bool horizontal);
     // A Type 3 glyph: its procedure run in a context of its own under `glyph`.
     void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
-                        Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
+                        FontKit::BasicFont& model, const std::string& code, const agg::trans_affine& glyph);
     // Type 3 glyphs kept by the document's glyph cache (RendererType3Cache.cpp).
     struct Type3Record;
     // A glyph whose procedure begins with d1, shown under the device matrix
@@ -680,7 +680,7 @@ private:
     // keeps ten unheld models, does not build them again while a page that
     // alternates more fonts is drawn. At most kHeldModels.
     static const std::size_t kHeldModels = 32;
-    std::vector<std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<Helpers::BasicFont> > >
+    std::vector<std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<FontKit::BasicFont> > >
         m_Models;
     const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.

@@ -606,7 +606,7 @@ bool Renderer::PlanImageSamples(const ADP::Memory::SwapablePtr<ADP::Stream_XObje
             if (!softSamples)
                 return false;
             std::string deblended(std::size_t(needed), '\0');
-            Helpers::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
+            Samples::DecodeAndDeblend(width, height, std::uint8_t(components), decode, soft.Matte, bits,
                                       sampleBytes, sampleSize,
                                       soft.Width, soft.Height, soft.Decode, soft.BitsPerComponent,
                                       reinterpret_cast<const std::uint8_t*>(softSamples->data()), softSamples->size(),

@@ -280,7 +280,7 @@ void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const Reso
     }
     auto held = std::find_if(m_Models.rbegin(), m_Models.rend(),
                              [this](const auto& entry) { return entry.first.GetRef() == m_State.m_Font.GetRef(); });
-    Helpers::BasicFont::Ptr model;
+    FontKit::BasicFont::Ptr model;
     if (held != m_Models.rend()) {
         model = held->second;
         model->UpdateTimeStamp();
@@ -306,7 +306,7 @@ void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const Reso
 }
 
 void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr& resources,
-                          Helpers::BasicFont& model, bool horizontal, const std::string& codes, bool suppressed)
+                          FontKit::BasicFont& model, bool horizontal, const std::string& codes, bool suppressed)
 {
     const std::int32_t mode = m_State.m_TextRenderingMode;
     const int fontType = model.GetFontType();
@@ -475,7 +475,7 @@ void Renderer::DrawBitmapGlyph(GlyphCache& cache, const SizedFont& sized, FT_Fac
 }
 
 void Renderer::DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,
-                              Helpers::BasicFont& model, const std::string& code, const agg::trans_affine& glyph)
+                              FontKit::BasicFont& model, const std::string& code, const agg::trans_affine& glyph)
 {
     if (m_RecordingTile)
         throw TileNotRecordable();

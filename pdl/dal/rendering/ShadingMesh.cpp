@@ -27,7 +27,7 @@ MeshFields::MeshFields(const std::string& data, const std::vector<double>& decod
 
 std::uint32_t MeshFields::Raw(std::uint64_t start, unsigned width) const
 {
-    return Helpers::ReadBits(m_Data, m_Length, start, start + width);
+    return ReadBits(m_Data, m_Length, start, start + width);
 }
 
 double MeshFields::Value(std::uint64_t start, unsigned width, std::size_t pair) const

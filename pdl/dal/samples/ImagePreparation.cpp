@@ -9,7 +9,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace Samples {
 
 using namespace Raster;
 
@@ -198,7 +198,7 @@ void DecodeAndDeblend(std::uint32_t width, std::uint32_t height, std::uint8_t ch
     });
 }
 
-} // namespace Helpers
+} // namespace Samples
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -13,7 +13,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace Samples {
 
 // The rectangle (x, y, w, h) of a raster of 1, 3 or 4 channels to 8 or 16
 // bits per value through its decode array, as SamplesIntToInt. A decode
@@ -82,7 +82,7 @@ void DecodeAndDeblend(std::uint32_t width, std::uint32_t height, std::uint8_t ch
                       const std::uint8_t* maskSamples, std::size_t maskSize, std::uint8_t* destination,
                       std::size_t destinationSize);
 
-} // namespace Helpers
+} // namespace Samples
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -5,7 +5,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace Samples {
 namespace Raster {
 
 void CheckRegion(std::uint32_t width, std::uint32_t height, std::uint32_t x, std::uint32_t cols, std::uint32_t y,
@@ -50,7 +50,7 @@ void CheckTarget(std::uint32_t cols, std::uint32_t rows, std::uint32_t channels,
 }
 
 } // namespace Raster
-} // namespace Helpers
+} // namespace Samples
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

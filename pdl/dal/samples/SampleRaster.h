@@ -10,7 +10,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace Samples {
 namespace Raster {
 
 inline bool ValidDepth(std::uint32_t bits)
@@ -130,7 +130,7 @@ inline void Write(std::uint8_t* row, std::uint64_t index, std::uint32_t bits, st
 }
 
 } // namespace Raster
-} // namespace Helpers
+} // namespace Samples
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

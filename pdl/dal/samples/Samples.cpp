@@ -10,7 +10,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace Samples {
 
 using namespace Raster;
 
@@ -320,7 +320,7 @@ void SamplesIndexToInt(std::uint32_t width, std::uint32_t height, std::uint32_t 
     });
 }
 
-} // namespace Helpers
+} // namespace Samples
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -25,7 +25,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace Samples {
 
 // ceil(width x components x bits / 8); beyond 2^31 - 1: "PDL::ERR_WRONG_PARAM".
 std::int32_t CalcMinStride(std::uint32_t width, std::uint32_t components, std::uint32_t bits);
@@ -101,7 +101,7 @@ void SamplesIndexToInt(std::uint32_t width, std::uint32_t height, std::uint32_t 
                        std::uint32_t entryBits, std::uint32_t entryChannels, std::int32_t outStride,
                        std::uint8_t* destination, std::size_t size);
 
-} // namespace Helpers
+} // namespace Samples
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -88,7 +88,7 @@ std::string Flat(const ptree& node)
 const std::map<std::string, std::set<std::string> >& Omitted()
 {
     static const std::map<std::string, std::set<std::string> > values = {
-        {"/F", {"0"}},           {"/Border", {"[0,0,1]"}},  {"/RT", {"/R"}},          {"/Open", {"false"}},
+        {"/F", {"0"}},           {"/RT", {"/R"}},           {"/Open", {"false"}},
         {"/Name", {"/Note", "/Draft", "/PushPin", "/Speaker"}}, {"/H", {"/I", "true"}},
         {"/Q", {"0"}},           {"/LE", {"[/None,/None]", "/None"}}, {"/LL", {"0"}}, {"/LLE", {"0"}},
         {"/Cap", {"false"}},     {"/CP", {"/Inline"}},      {"/Sy", {"/None"}},       {"/Rotate", {"0"}},
@@ -182,19 +182,6 @@ void Compare(const std::string& where, const std::string& key, const ptree& read
     if ((key == "/Dest" || key == "/D") && IsArray(read) && IsArray(written)) {
         if (!SameDestination(read, written))
             differences.push_back(where + ": " + Flat(read) + " written " + Flat(written));
-        return;
-    }
-    if (key == "/Rect" && IsArray(read) && IsArray(written) && read.size() == 4 && written.size() == 4) {
-        std::vector<double> a, b;
-        for (const auto& child : read)
-            a.push_back(std::stod(child.second.data()));
-        for (const auto& child : written)
-            b.push_back(std::stod(child.second.data()));
-        const double normal[4] = {std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]),
-                                  std::max(a[1], a[3])};
-        for (std::size_t i = 0; i < 4; ++i)
-            if (std::fabs(normal[i] - b[i]) > 1e-4)
-                differences.push_back(where + ": " + Flat(read) + " written " + Flat(written));
         return;
     }
     if (IsArray(read) && IsArray(written) && read.size() == written.size()) {

@@ -299,12 +299,14 @@ TEST_F(Annotation, CommonAndMarkupEntriesAreWrittenAsTheyMean)
         const char* written;
     };
     const Case cases[] = {
-        // Rect is normalised; one that is not four numbers stays as read.
+        // Rect (held normalised) and Border (the default is not written)
+        // read and not changed are written as read; so is one that does not
+        // read.
         {"<< /Subtype /Square /Rect [100 200 50 10] >>",
-         "<< /Type /Annot /Subtype /Square /Rect [50 10 100 200] /CA 1 >>"},
+         "<< /Type /Annot /Subtype /Square /Rect [100 200 50 10] /CA 1 >>"},
         {"<< /Subtype /Square /Rect [0 0 10] >>", "<< /Type /Annot /Subtype /Square /Rect [0 0 10] /CA 1 >>"},
-        // The default border is left out; one that does not read stays.
-        {"<< /Subtype /Link /Rect [0 0 1 1] /Border [0 0 1] >>", "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] >>"},
+        {"<< /Subtype /Link /Rect [0 0 1 1] /Border [0 0 1] >>",
+         "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Border [0 0 1] >>"},
         {"<< /Subtype /Link /Rect [0 0 1 1] /Border [1 1 1 [3 2]] >>",
          "<< /Type /Annot /Subtype /Link /Rect [0 0 1 1] /Border [1 1 1 [3 2]] >>"},
         {"<< /Subtype /Link /Rect [0 0 1 1] /Border [0 /x 2] >>",
@@ -365,6 +367,12 @@ TEST_F(Annotation, CommonAndMarkupEntriesAreWrittenAsTheyMean)
         EXPECT_EQ(Written(Doc(), c.text), Canon(c.written));
     }
     EXPECT_EQ(Text(Annot().SaveSerialize()), Canon("<< /Type /Annot /Subtype /Text /Rect [0 0 0 0] /CA 1 >>"));
+
+    // Changed, they are written as set: corners in order, no default border.
+    Annot changed(Doc(), Obj("<< /Subtype /Link /Rect [100 200 50 10] /Border [1 1 1] >>"));
+    changed.Rect.x2 = 120;
+    changed.Border = {{0, 0, 1}};
+    EXPECT_EQ(Text(changed.SaveSerialize()), Canon("<< /Type /Annot /Subtype /Link /Rect [50 10 120 200] >>"));
 }
 
 TEST_F(Annotation, EntriesOfOneKeyInSeveralForms)

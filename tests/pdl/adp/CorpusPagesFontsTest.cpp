@@ -4,7 +4,8 @@
 // descriptor, CIDFont, encoding and character collection written back by its
 // typed class holds every key qpdf's JSON shows, with the same value; every
 // font mutool lists parses with its subtype and base font; a loop in the
-// tree fails cleanly.
+// tree fails cleanly. On a file that a peer does not read as we do, the
+// pages are those a table holds, with the reason.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,12 +62,52 @@ std::vector<CorpusFile> Files()
 
 std::string ErrorText(const CEL::Errors& errors) { return CEL::ToStr(errors.Print(true), '?'); }
 
-// The root of the page tree of an open document.
-ADP::Dictionary_PageTreeNodePtr Root(ADP::Document& document)
+// The catalog's /Pages of an open document.
+COS::ConstObjectPtr PagesEntry(ADP::Document& document)
 {
     const COS::ObjID catalogId = ADP::DocumentInspector::Low(document).GetCatalogObjID();
     const COS::ObjectPtr catalog = document.GetCOSObject(catalogId, false);
-    return ADP::Dictionary_PageTreeNode::Create(document, catalog->dictionary.Get("Pages"), false);
+    return catalog->dictionary.Get("Pages");
+}
+
+// The root of the page tree of an open document; empty when /Pages names
+// no node.
+ADP::Dictionary_PageTreeNodePtr Root(ADP::Document& document)
+{
+    return ADP::Dictionary_PageTreeNode::Create(document, PagesEntry(document), true);
+}
+
+// The pages of an open document in order. A /Pages that names a page, not a
+// node, is the one page, as the document layer (and pdfinfo, and qpdf's
+// page list) reads it.
+std::vector<ADP::Dictionary_PagePtr> Pages(ADP::Document& document)
+{
+    const ADP::Dictionary_PageTreeNodePtr root = Root(document);
+    if (!root.IsEmpty())
+        return WalkPages(root);
+    const ADP::Dictionary_PagePtr page = ADP::Dictionary_Page::Create(document, PagesEntry(document), true);
+    return page.IsEmpty() ? std::vector<ADP::Dictionary_PagePtr>() : std::vector<ADP::Dictionary_PagePtr>{page};
+}
+
+// Files that a peer does not read as we do, with the pages we find in them:
+// their pages are compared with these and their boxes with no peer's.
+struct PeerMisreads {
+    const char* file;
+    std::vector<COS::ObjNo> pages;
+    const char* reason;
+};
+const PeerMisreads kPeerMisreads[] = {
+    {"pdfjs-poppler-937-0-fuzzed.pdf", {3},
+     "a stray ] in /Kids: qpdf's page list is empty (its page count says 1), pdfinfo reads no page"},
+    {"qpdf-issue-99b.pdf", {3}, "the catalog is object 0 0: neither qpdf nor pdfinfo finds it"},
+};
+
+const PeerMisreads* PeerMisreading(const CorpusFile& file)
+{
+    for (const PeerMisreads& entry : kPeerMisreads)
+        if (file.name == entry.file)
+            return &entry;
+    return nullptr;
 }
 
 // The nodes below the root, the root included, each once.
@@ -113,13 +154,21 @@ TEST_F(CorpusPagesFonts, WalkFindsQpdfsPages)
     for (const CorpusFile& file : Files()) {
         SCOPED_TRACE(file.name);
         QpdfView qpdf;
-        if (file.name == "qpdf-pages-loop.pdf" || !Qpdf(file, qpdf))
+        const PeerMisreads* misread = PeerMisreading(file);
+        if (file.name == "qpdf-pages-loop.pdf" || (!misread && !Qpdf(file, qpdf)))
             continue;
         try {
             const std::unique_ptr<ADP::Document> document = OpenFile(file);
             std::vector<COS::ObjID> pages;
-            for (const ADP::Dictionary_PagePtr& page : WalkPages(Root(*document)))
+            for (const ADP::Dictionary_PagePtr& page : Pages(*document))
                 pages.push_back(page.GetObjID());
+            if (misread) {
+                std::vector<COS::ObjID> ours;
+                for (const COS::ObjNo number : misread->pages)
+                    ours.push_back(COS::ObjID(number, 0));
+                EXPECT_EQ(pages, ours) << misread->reason;
+                continue;
+            }
             EXPECT_EQ(pages, qpdf.pages);
             ++compared;
         } catch (const CEL::Errors& errors) {
@@ -236,11 +285,11 @@ TEST_F(CorpusPagesFonts, InheritedBoxesAndRotationAreThoseOfPdfinfo)
     std::size_t pagesCompared = 0;
     for (const CorpusFile& file : Files()) {
         SCOPED_TRACE(file.name);
-        if (file.name == "qpdf-pages-loop.pdf")
+        if (file.name == "qpdf-pages-loop.pdf" || PeerMisreading(file))
             continue;
         try {
             const std::unique_ptr<ADP::Document> document = OpenFile(file);
-            const std::vector<ADP::Dictionary_PagePtr> pages = WalkPages(Root(*document));
+            const std::vector<ADP::Dictionary_PagePtr> pages = Pages(*document);
             const std::vector<PageGeometry> expected = Pdfinfo(file, pages.size());
             for (std::size_t i = 0; i < pages.size(); ++i) {
                 SCOPED_TRACE("page " + std::to_string(i + 1));
@@ -354,11 +403,12 @@ TEST_F(CorpusPagesFonts, ObjectsWrittenBackKeepEveryKeyQpdfShows)
         try {
             const ADP::Dictionary_PageTreeNodePtr root = Root(*document);
             std::vector<ADP::Dictionary_PageTreeNodePtr> nodes;
-            CollectNodes(root, nodes);
+            if (!root.IsEmpty())
+                CollectNodes(root, nodes);
             for (const ADP::Dictionary_PageTreeNodePtr& node : nodes)
                 if (node.IsIndirect())
                     kinds[node.GetObjID()] = Kind::Node;
-            for (const ADP::Dictionary_PagePtr& page : WalkPages(root))
+            for (const ADP::Dictionary_PagePtr& page : Pages(*document))
                 if (page.IsIndirect())
                     kinds[page.GetObjID()] = Kind::Page;
         } catch (const CEL::Errors& errors) {

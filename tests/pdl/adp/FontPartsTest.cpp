@@ -21,24 +21,6 @@ using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
 using namespace Talvorennick::PDL::ADP;
 
-namespace Talvorennick {
-namespace PDL {
-namespace ADP {
-
-// Found by the comparison of record lists.
-bool operator==(const Dictionary_CID_Font::W& a, const Dictionary_CID_Font::W& b)
-{
-    return a.First == b.First && a.Last == b.Last && a.Width == b.Width;
-}
-bool operator==(const Dictionary_CID_Font::W2& a, const Dictionary_CID_Font::W2& b)
-{
-    return a.First == b.First && a.Last == b.Last && a.W1y == b.W1y && a.Vx == b.Vx && a.Vy == b.Vy;
-}
-
-} // namespace ADP
-} // namespace PDL
-} // namespace Talvorennick
-
 namespace {
 
 typedef Dictionary_CID_Font::W W;
@@ -114,12 +96,14 @@ TEST_F(FontParts, DescriptorsByNameInFD)
               Canon("<< /Kana << /Type /FontDescriptor /FontName / /Flags 32 >> /Roman 4 0 R /Bare << /Flags 1 >> >>"));
 }
 
-TEST_F(FontParts, CIDFontWidthsAreReadSortedAndRegrouped)
+// Read: sorted records. Written: the entry as read while the records are
+// those read from it; records set anew as ranges and runs of single CIDs.
+TEST_F(FontParts, CIDFontWidthsAreReadSortedAndWrittenAsReadOrRegrouped)
 {
     struct Case {
         const char* w;
         std::vector<W> records;
-        const char* written;
+        const char* regrouped;
     };
     const Case cases[] = {
         {"[1 [500 600 700] 10 20 300]", {{1, 1, 500}, {2, 2, 600}, {3, 3, 700}, {10, 20, 300}},
@@ -129,6 +113,7 @@ TEST_F(FontParts, CIDFontWidthsAreReadSortedAndRegrouped)
         // A lone last CID and an incomplete range are dropped.
         {"[1 [500] 3]", {{1, 1, 500}}, "[1 [500]]"},
         {"[1 2]", {}, ""},
+        {"[]", {}, ""},
         {"[1 9 0 R]", {{1, 1, 500}, {2, 2, 600}}, "[1 [500 600]]"},
         // CIDs past the largest are not made.
         {"[4294967295 [1 2]]", {{4294967295u, 4294967295u, 1}}, "[4294967295 [1]]"},
@@ -138,8 +123,18 @@ TEST_F(FontParts, CIDFontWidthsAreReadSortedAndRegrouped)
         const Dictionary_CID_Font font = Parse<Dictionary_CID_Font>(
             std::string("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /A /W ") + c.w + " >>");
         EXPECT_EQ(font.w, c.records);
-        EXPECT_EQ(Text(font.SaveSerialize()->dictionary.Get("W")), *c.written ? Canon(c.written) : "(empty)");
+        EXPECT_EQ(Text(font.SaveSerialize()->dictionary.Get("W")), Canon(c.w));
+        Dictionary_CID_Font set;
+        set.w = c.records;
+        EXPECT_EQ(Text(set.SaveSerialize()->dictionary.Get("W")), *c.regrouped ? Canon(c.regrouped) : "(empty)");
     }
+    // Changed records are regrouped.
+    Dictionary_CID_Font changed =
+        Parse<Dictionary_CID_Font>("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /A /W [10 20 300 1 [500]] >>");
+    changed.w[0].Width = 400;
+    EXPECT_EQ(Text(changed.SaveSerialize()->dictionary.Get("W")), Canon("[1 [400] 10 20 300]"));
+    changed.w.clear();
+    EXPECT_EQ(Text(changed.SaveSerialize()->dictionary.Get("W")), "(empty)");
     // A width that is not a number: no records, the entry kept as read and
     // reported.
     const Dictionary_CID_Font damaged =
@@ -161,7 +156,7 @@ TEST_F(FontParts, CIDFontVerticalMetricsAndDefaults)
     EXPECT_TRUE(font.CIDToGIDMapStream.IsEmpty());
     EXPECT_EQ(font.CIDSystemInfo->Ordering, ASCIIConvert("Japan1"));
     EXPECT_EQ(Written(font), Canon("<< /Type /Font /Subtype /CIDFontType0 /BaseFont /A /CIDSystemInfo 7 0 R "
-                                   "/DW 1000.5 /DW2 [900] /W2 [1 [1000 500 880] 20 30 -900 400 800] "
+                                   "/DW 1000.5 /DW2 [900] /W2 [1 [1000 500 880 1000 500] 20 30 -900 400 800] "
                                    "/CIDToGIDMap /Identity >>"));
     const Dictionary_CID_Font mapped =
         Parse<Dictionary_CID_Font>("<< /Type /Font /Subtype /CIDFontType2 /BaseFont /A /CIDToGIDMap 8 0 R >>");
@@ -223,12 +218,19 @@ TEST_F(FontParts, CharacterCollection)
         SCOPED_TRACE(c.first);
         EXPECT_EQ(Code(c.second), LastCode([&] { Parse<Dictionary_CID_SystemInfo>(c.first); }));
     }
-    // A byte above 127: the reader's error, then the syntax error.
-    const CEL::Errors errors = ErrorsOf(
-        [&] { Parse<Dictionary_CID_SystemInfo>("<< /Registry (Ad\xF6) /Ordering (Japan1) /Supplement 0 >>"); });
-    ASSERT_GE(errors.size(), 2u);
-    EXPECT_EQ(errors[errors.size() - 2].GetCode(), Code(ERR_WRONG_PARAM));
-    EXPECT_EQ(errors.back().GetCode(), Code(ERR_PDF_SYNTAX));
+    // Bytes above 127 (left in clear in an encrypted file): read as bytes,
+    // the text empty, written back as read.
+    m_Warnings.codes.clear();
+    Dictionary_CID_SystemInfo bytes =
+        Parse<Dictionary_CID_SystemInfo>("<< /Registry <92e2dba8c2> /Ordering (Japan1) /Supplement 0 >>");
+    EXPECT_TRUE(bytes.Registry.empty());
+    EXPECT_EQ(bytes.Registry_Bytes, "\x92\xe2\xdb\xa8\xc2");
+    EXPECT_EQ(bytes.Ordering, ASCIIConvert("Japan1"));
+    EXPECT_EQ(bytes.Ordering_Bytes, "Japan1");
+    EXPECT_EQ(Written(bytes), Canon("<< /Registry <92e2dba8c2> /Ordering (Japan1) /Supplement 0 >>"));
+    EXPECT_TRUE(m_Warnings.codes.empty());
+    bytes.Registry = ASCIIConvert("Adobe");
+    EXPECT_EQ(Written(bytes), Canon("<< /Registry (Adobe) /Ordering (Japan1) /Supplement 0 >>"));
 }
 
 TEST_F(FontParts, FontProgramStream)

@@ -52,8 +52,12 @@ TEST_F(FormDictionaries, MergedFieldWritesFieldEntriesThenItsWidget)
     EXPECT_TRUE(field.Parent.IsIndirect());
     EXPECT_TRUE(field.P.IsIndirect());
     EXPECT_EQ(Text(field.SaveSerialize()),
-              Canon("<< /FT /Btn /Parent 10 0 R /T (b) /V /On /Type /Annot /Subtype /Widget /Rect [50 20 100 200]"
+              Canon("<< /FT /Btn /Parent 10 0 R /T (b) /V /On /Type /Annot /Subtype /Widget /Rect [100 200 50 20]"
                     " /P 3 0 R /F 4 /AS /On /H /I /MK << /R 0 /CA (4) >> /Border [0 0 1] >>"));
+    // The rectangle is written as read until it changes, then in order.
+    Field moved(Doc(), Obj("<< /Subtype /Widget /Rect [100 200 50 20] >>"));
+    moved.Rect.y1 = 10;
+    EXPECT_EQ(Text(moved.SaveSerialize()->dictionary.Get("Rect")), Canon("[50 10 100 200]"));
 
     // A widget kid holds no field entry but its parent.
     const Field kid(Doc(), Obj("<< /Parent 10 0 R /Subtype /Widget /Rect [0 0 5 5] /AS /Off >>"));

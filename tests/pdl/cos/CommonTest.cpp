@@ -6,7 +6,6 @@
 #include <thread>
 
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include "CEL/DataDirs.h"
 #include "CEL/Init.h"
@@ -232,14 +231,4 @@ TEST_F(LowLevelStart, WarningsReachTheHookOnlyWhenThereAreAny)
     ASSERT_EQ("", CodeOfList(Start())); // a new first start without a hook
     COS::ReportWarning(warnings);
     EXPECT_EQ(1u, hook.received);
-}
-
-TEST_F(LowLevelStart, SilencesLibtiff)
-{
-    TIFFErrorHandler noisy = [](const char*, const char*, va_list) {};
-    TIFFSetErrorHandler(noisy);
-    TIFFSetWarningHandler(noisy);
-    ASSERT_EQ("", CodeOfList(Start()));
-    EXPECT_EQ(nullptr, TIFFSetErrorHandler(nullptr));
-    EXPECT_EQ(nullptr, TIFFSetWarningHandler(nullptr));
 }

@@ -1,13 +1,15 @@
 #pragma once
 // The shared development corpus beside the repository (../shared/corpus), as
 // listed by its MANIFEST.tsv: file names, passwords and what is known of each
-// file. Tests over it skip when the folder is missing. With
-// QVT_CORPUS_WITH_FAULTS=1 the list also holds the files of
-// ../shared/corpus-faults, listed by a manifest of the same form.
+// file. Tests over it skip when the folder is missing. The list also holds
+// the files of ../shared/corpus-faults, listed by a manifest of the same form,
+// unless QVT_CORPUS_WITH_FAULTS=0; without that folder they are left out,
+// with a message.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -106,7 +108,7 @@ inline void PrintTo(const CorpusFile& file, std::ostream* out) { *out << file.na
 inline bool CorpusWithFaults()
 {
     const char* with = std::getenv("QVT_CORPUS_WITH_FAULTS");
-    return with && std::string(with) == "1";
+    return !with || std::string(with) != "0";
 }
 
 // Appends the files MANIFEST.tsv of `directory` lists; none when it is missing.
@@ -144,10 +146,12 @@ inline const std::vector<CorpusFile>& ListCorpus()
     static const std::vector<CorpusFile> files = [] {
         std::vector<CorpusFile> read;
         ReadManifest(kCorpusDir, read);
-        if (CorpusWithFaults()) {
+        if (CorpusWithFaults() && !read.empty()) {
             const std::string faults = CorpusFaultsDirectory();
-            if (!faults.empty())
+            if (!faults.empty() && std::ifstream(faults + "/MANIFEST.tsv"))
                 ReadManifest(faults, read);
+            else
+                std::fprintf(stderr, "[ corpus ] no shared/corpus-faults beside the checkout: its files are left out\n");
         }
         return read;
     }();

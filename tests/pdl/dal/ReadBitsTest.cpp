@@ -5,7 +5,7 @@
 
 #include <vector>
 
-using Talvorennick::PDL::DAL::Helpers::ReadBits;
+using Talvorennick::PDL::DAL::ReadBits;
 
 namespace {
 

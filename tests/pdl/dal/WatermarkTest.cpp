@@ -117,7 +117,7 @@ TEST_F(WatermarkTest, TextWatermarkLayout)
     PDL::RectAltTS fontBox;
     font->GetBoundingBox(fontBox);
     const double S = 24, lly = fontBox.y1, H = fontBox.y2 - fontBox.y1, L = S * H;
-    const Helpers::BasicFont::Ptr model = doc->GetCore()->Fonts.CacheFont(font->GetFontADP());
+    const FontKit::BasicFont::Ptr model = doc->GetCore()->Fonts.CacheFont(font->GetFontADP());
     const double wI = model->GetWidth("I") * S, wWW = 2 * model->GetWidth("W") * S;
 
     // One character, a line feed and two characters, centred: the wider

@@ -145,6 +145,14 @@ const ExpectedDifference kExpectedDifferences[] = {
     {"pdfium-bookmarks-circular.pdf", 22, "recovered length excludes the EOL before endstream"},
     {"pdfassoc-pdf20-utf8.pdf", 17, "recovered length excludes the EOL before endstream"},
     {"pdfassoc-pdf20-utf8.pdf", 18, "recovered length excludes the EOL before endstream"},
+    {"fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf", 4, "recovered length excludes the EOL before endstream"},
+    // "stream" followed by a space and the data on the same line: our data
+    // starts after the keyword, qpdf's after the space (both as long as
+    // /Length); the content reads the same.
+    {"qpdf-stream-line-enders.pdf", 6, "data right after the keyword starts at the space for us"},
+    // A font program whose Flate data breaks off: we refuse the stream (the
+    // font code takes what decoded), qpdf gives what decoded.
+    {"pdfjs-issue11651.pdf", 8, "damaged Flate data decoded leniently by qpdf"},
     // Fuzzed data: we refuse corrupt ASCII85 groups and damaged Flate data and
     // drop a lone hex digit without ">", where qpdf keeps what it can.
     {"pdfjs-poppler-90-0-fuzzed.pdf", 0, "corrupt filter data decoded leniently by qpdf"},

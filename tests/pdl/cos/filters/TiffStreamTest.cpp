@@ -3,12 +3,14 @@
 // callbacks report failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "FaxLzwTestSupport.h"
 #include "FilterTestSupport.h"
+#include "pdl/cos/filters/TiffLibrary.h"
 #include "pdl/cos/filters/TiffStream.h"
 
 namespace QVT_UNITY_ID {
@@ -301,5 +303,23 @@ TEST_F(TiffBridge, FaxDataWithoutASingleRowFailsAndReleasesTheBuffer)
 }
 
 } // namespace
+
+// The first call into libtiff clears the handlers through which it would
+// print, also those the program set: in a process of its own, so that the
+// call is the first.
+TEST(TiffLibrary, TheFirstCallSilencesLibtiff)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TIFFErrorHandler noisy = [](const char*, const char*, va_list) {};
+            TIFFSetErrorHandler(noisy);
+            TIFFSetWarningHandler(noisy);
+            COS::Tiff::Library();
+            const bool silent = TIFFSetErrorHandler(nullptr) == nullptr && TIFFSetWarningHandler(nullptr) == nullptr;
+            std::_Exit(silent ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 } // namespace QVT_UNITY_ID

@@ -36,7 +36,7 @@ protected:
                   bool outAlpha = false, std::uint8_t outBpc = 8)
     {
         const std::uint32_t nOut = Colors::GetCompNum(target) + (outAlpha ? 1 : 0);
-        const std::int32_t outStride = DAL::Helpers::CalcMinStride(width, nOut, outBpc);
+        const std::int32_t outStride = DAL::Samples::CalcMinStride(width, nOut, outBpc);
         Bytes out(static_cast<std::size_t>(outStride) * height, 0xEE);
         m_Colors->ConvertImage(width, height, cs, alpha, decode, bpc,
                                static_cast<std::int32_t>(samples.size() / height), samples.data(), samples.size(),

@@ -244,11 +244,11 @@ TEST_F(TextBlockTest, TheSpaceCodeIsLookedForOncePerFont)
     for (std::size_t n = 0; n < 4; ++n)
         Block(n)->GetText();
     std::string code = "x";
-    const Helpers::BasicFont::Ptr none = TheCore().Fonts.CacheFont(FontNamed("F5"));
+    const FontKit::BasicFont::Ptr none = TheCore().Fonts.CacheFont(FontNamed("F5"));
     EXPECT_FALSE(none->GetSpaceCode(code));
     EXPECT_EQ("", code);
     EXPECT_EQ(1u, none->GetSpaceLookups());
-    const Helpers::BasicFont::Ptr some = TheCore().Fonts.CacheFont(FontNamed("F2"));
+    const FontKit::BasicFont::Ptr some = TheCore().Fonts.CacheFont(FontNamed("F2"));
     EXPECT_TRUE(some->GetSpaceCode(code));
     EXPECT_EQ(" ", code);
     EXPECT_EQ(1u, some->GetSpaceLookups());

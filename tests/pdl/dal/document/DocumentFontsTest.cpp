@@ -146,7 +146,7 @@ TEST_F(DocumentFonts, AddingFonts)
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), error.GetCode());
     EXPECT_EQ(L"NoSuchFontAnywhere", error.GetData(0));
 
-    Helpers::Fonts::SystemFontList installed = {{"stale", L"/x"}};
+    FontKit::Fonts::SystemFontList installed = {{"stale", L"/x"}};
     doc->GetSystemFonts(installed);
     ASSERT_FALSE(installed.empty());
     EXPECT_NE("stale", installed[0].first);

@@ -8,8 +8,8 @@
 namespace QVT_UNITY_ID {
 
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
-using namespace Talvorennick::PDL::DAL::Helpers::CMapTesting;
+using namespace Talvorennick::PDL::DAL::FontKit;
+using namespace Talvorennick::PDL::DAL::FontKit::CMapTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using CMapTesting::Text;

@@ -10,7 +10,7 @@
 #include "tests/fuzz/CMapTextFuzzSupport.h"
 #include "support/FuzzSeeds.h"
 
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 
 namespace {
 

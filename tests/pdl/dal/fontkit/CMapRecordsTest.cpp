@@ -8,7 +8,7 @@
 namespace QVT_UNITY_ID {
 
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 using CMapTesting::Bytes;
 using CMapTesting::Code;
 using CMapTesting::LastCode;

@@ -21,7 +21,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace CMapTesting {
 
 inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
@@ -112,7 +112,7 @@ protected:
 };
 
 } // namespace CMapTesting
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

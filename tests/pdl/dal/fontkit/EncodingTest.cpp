@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 
 namespace {
 

@@ -14,7 +14,7 @@ namespace QVT_UNITY_ID {
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 typedef Fonts::FontCollector Collector;

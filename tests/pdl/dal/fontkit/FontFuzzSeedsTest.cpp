@@ -13,8 +13,8 @@
 
 namespace QVT_UNITY_ID {
 
-using namespace Talvorennick::PDL::DAL::Helpers;
-namespace FuzzTesting = Talvorennick::PDL::DAL::Helpers::FuzzTesting;
+using namespace Talvorennick::PDL::DAL::FontKit;
+namespace FuzzTesting = Talvorennick::PDL::DAL::FontKit::FuzzTesting;
 
 namespace {
 

@@ -19,7 +19,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace FontTesting {
 
 const std::wstring kSansTTF = L"/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
@@ -80,7 +80,7 @@ inline std::string Cid(unsigned cid)
 }
 
 } // namespace FontTesting
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

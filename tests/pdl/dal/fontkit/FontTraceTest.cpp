@@ -20,7 +20,7 @@
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 using COS::Testing::PdfText;
 using COS::Testing::RunCommand;
 

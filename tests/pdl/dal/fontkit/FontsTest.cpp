@@ -17,8 +17,8 @@ namespace QVT_UNITY_ID {
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
-using namespace Talvorennick::PDL::DAL::Helpers::FontTesting;
+using namespace Talvorennick::PDL::DAL::FontKit;
+using namespace Talvorennick::PDL::DAL::FontKit::FontTesting;
 using CMapTesting::Code;
 using CMapTesting::LastCode;
 using COS::Testing::PdfText;

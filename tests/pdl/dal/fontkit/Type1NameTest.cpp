@@ -15,7 +15,7 @@
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::FontKit;
 namespace fs = std::filesystem;
 
 namespace {

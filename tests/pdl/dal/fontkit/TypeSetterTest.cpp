@@ -18,7 +18,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace Helpers {
+namespace FontKit {
 namespace {
 
 using namespace Testing;
@@ -280,7 +280,7 @@ TEST_F(TypeSetterCompositeTest, LaysOutTwoByteCodes)
 }
 
 } // namespace
-} // namespace Helpers
+} // namespace FontKit
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -92,7 +92,7 @@ TEST_F(DamagedFonts, ADescriptorThatIsTheFontItselfIsLeftOut)
         if (entry.second.GetObjID() != COS::ObjID(8, 0))
             continue;
         ++fonts;
-        const Helpers::BasicFont::Ptr model = doc->DocCore->Fonts.CacheFont(entry.second);
+        const FontKit::BasicFont::Ptr model = doc->DocCore->Fonts.CacheFont(entry.second);
         ASSERT_TRUE(model);
         EXPECT_FALSE(model->IsEmbedded());
         ASSERT_FALSE(m_Warnings.LastCodes().empty());

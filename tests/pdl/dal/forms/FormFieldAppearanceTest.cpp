@@ -271,7 +271,7 @@ TEST_F(FormFieldAppearanceTest, TextShowsAfterAFontChange)
         ADP::Stream_XObject_FormPtr normal = AP(field).N;
         ADP::Content::Operators ops;
         const AppearanceFrame frame = field->CreateAppStmFrame(normal, ops);
-        Helpers::TypeSetter::Options options;
+        FontKit::TypeSetter::Options options;
         options.m_Box = PDL::RectAltU(0, 0, frame.Width, frame.Height);
         options.m_Padding = {2, 2, -2, -2};
         options.m_Font = field->GetBasicFont(field->GetFontName());
@@ -279,7 +279,7 @@ TEST_F(FormFieldAppearanceTest, TextShowsAfterAFontChange)
         options.m_FontSize = 20;
         options.m_FontColor = {0};
         options.m_Text = L"Hello";
-        Helpers::TypeSetter(options).GenerateOps(ops);
+        FontKit::TypeSetter(options).GenerateOps(ops);
         normal->m_Data.Set(Testing::Text(ops));
     };
     const auto darkIn = [&](const std::string& path, bool mutool) {

@@ -14,7 +14,7 @@
 namespace QVT_UNITY_ID {
 
 using namespace Talvorennick::PDL::DAL;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Samples;
 using SampleTesting::ThrownBy;
 using Bytes = std::vector<std::uint8_t>;
 

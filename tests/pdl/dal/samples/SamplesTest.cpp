@@ -11,7 +11,7 @@
 namespace QVT_UNITY_ID {
 
 using namespace Talvorennick;
-using namespace Talvorennick::PDL::DAL::Helpers;
+using namespace Talvorennick::PDL::DAL::Samples;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "qvt/RenderTarget.h"
+#include "qvt/RenderBitmap.h"
 
 #include <memory>
 
@@ -7,7 +7,7 @@
 namespace Talvorennick {
 namespace QVT {
 
-RenderTarget::RenderTarget(int width, int height, int colorModel, int colorSpace, const char* qvtFunction)
+RenderBitmap::RenderBitmap(int width, int height, int colorModel, int colorSpace, const char* qvtFunction)
     : m_Width(static_cast<std::uint32_t>(width)), m_Height(static_cast<std::uint32_t>(height)),
       m_ColorModel(colorModel), m_ColorSpace(colorSpace)
 {
@@ -27,31 +27,31 @@ RenderTarget::RenderTarget(int width, int height, int colorModel, int colorSpace
     QVT_CHECK(m_RowSize < (1ull << 31) && m_Size < (1ull << 32), width, height);
 }
 
-std::uint8_t* RenderTarget::Pixels()
+std::uint8_t* RenderBitmap::Pixels()
 {
     if (m_Pixels.GetSize() != m_Size)
         m_Pixels.Realloc(static_cast<std::size_t>(m_Size), 0);
     return m_Pixels.GetBytes();
 }
 
-std::uint8_t* RenderTarget::UnfilledPixels()
+std::uint8_t* RenderBitmap::UnfilledPixels()
 {
     if (m_Pixels.GetSize() != m_Size)
         m_Pixels.ReallocUnfilled(static_cast<std::size_t>(m_Size));
     return m_Pixels.GetBytes();
 }
 
-PDL::DAL::Rendering::RenderTarget RenderTarget::UnfilledTarget()
+PDL::DAL::Rendering::RenderTarget RenderBitmap::UnfilledTarget()
 {
     return {UnfilledPixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
 }
 
-PDL::DAL::Rendering::RenderTarget RenderTarget::ClearedTarget()
+PDL::DAL::Rendering::RenderTarget RenderBitmap::ClearedTarget()
 {
     return {Pixels(), m_Width, m_Height, Space(), Alpha(), Stride()};
 }
 
-QVTBitmap RenderTarget::Release()
+QVTBitmap RenderBitmap::Release()
 {
     Pixels();
     std::unique_ptr<Bitmap> result(new Bitmap());

@@ -12,14 +12,14 @@
 namespace Talvorennick {
 namespace QVT {
 
-class RenderTarget {
+class RenderBitmap {
 public:
     // Checks the colours and the size; allocates nothing.
     // "QVT::ErrorCode::wrongParam" with the function text given: a colour
     // space outside its model's (data: the space), another model (data: the
     // model), rows beyond a signed or buffers beyond an unsigned 32-bit size
     // (data: width, height).
-    RenderTarget(int width, int height, int colorModel, int colorSpace, const char* qvtFunction);
+    RenderBitmap(int width, int height, int colorModel, int colorSpace, const char* qvtFunction);
 
     std::uint32_t Width() const { return m_Width; }
     std::uint32_t Height() const { return m_Height; }
