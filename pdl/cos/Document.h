@@ -441,6 +441,10 @@ private:
     // information dictionary (which have defaults of their own), nor a
     // hidden number.
     bool ReadsQuietly(const ObjID& id) const;
+    // `read` of the entry of `id` where ReadsQuietly, nested as a read
+    // nests; false on any failure, which the read that follows reports.
+    template <class Read>
+    bool ReadQuietEntry(const ObjID& id, Read read) const;
     // The kept object stream of an entry inside one, loaded and kept when it
     // loads without a word; null for the stream being written and for a
     // load that warns (the read gives the warnings).

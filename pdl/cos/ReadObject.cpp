@@ -337,7 +337,8 @@ DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) cons
     return stream;
 }
 
-bool Document::IsPlainPageInFile(const ObjID& id) const
+template <class Read>
+bool Document::ReadQuietEntry(const ObjID& id, Read read) const
 {
     // Only where a read would go straight to a kept object stream: the
     // writer's stream, strict reads, the catalog and the information
@@ -350,27 +351,28 @@ bool Document::IsPlainPageInFile(const ObjID& id) const
         Counted nesting(m_ReadNesting);
         if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id))
             return false;
-        if (entry.m_Container == 0)
-            return IsPlainPageAt(entry);
-        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
-        return stream && stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
+        return read(entry);
     } catch (const CEL::Errors&) {
         // The read that follows meets the same failure and reports it.
         return false;
     }
 }
 
+bool Document::IsPlainPageInFile(const ObjID& id) const
+{
+    return ReadQuietEntry(id, [&](const CRTEntry& entry) {
+        if (entry.m_Container == 0)
+            return IsPlainPageAt(entry);
+        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
+        return stream && stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
+    });
+}
+
 bool Document::FindPlainText(const ObjID& id, PlainText& text) const
 {
     // A copy nests its values no deeper than this, or is read.
     static const unsigned kMaxDepth = 32;
-    try {
-        if (!ReadsQuietly(id))
-            return false;
-        const CRTEntry entry = CRTGetObjEntry(id);
-        Counted nesting(m_ReadNesting);
-        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id))
-            return false;
+    return ReadQuietEntry(id, [&](const CRTEntry& entry) {
         if (entry.m_Container == 0)
             return FindPlainTextAt(entry, kMaxDepth, text);
         const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
@@ -384,9 +386,7 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text) const
             return false;
         text.end = scan.Position();
         return true;
-    } catch (const CEL::Errors&) {
-        return false;
-    }
+    });
 }
 
 bool Document::IsInObjectStreamNotKept(const ObjID& id) const
