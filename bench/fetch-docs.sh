@@ -2,8 +2,9 @@
 # Fetches real documents set by other tools from Debian packages, for the
 # benchmarks that measure cost on users' documents (none is kept in the
 # repository):
-#   bench/fetch-docs.sh [OUT_DIR]
-# OUT_DIR defaults to $QVT_DOCS_DIR, else /work/docs. The packages are
+#   bench/fetch-docs.sh OUT_DIR
+# Without OUT_DIR, $QVT_DOCS_DIR names the folder; one of them is required
+# (a build folder's docs/, say: build-rel/docs). The packages are
 # downloaded with `apt-get download` (no install, no root needed) into
 # $QVT_DOCS_CACHE (default ${XDG_CACHE_HOME:-$HOME/.cache}/qvt-docs), kept
 # there so that a second run downloads nothing, and unpacked with `dpkg -x`
@@ -13,7 +14,11 @@
 # below; bench/README.md says what each document is.
 set -eu
 
-out=${1:-${QVT_DOCS_DIR:-/work/docs}}
+out=${1:-${QVT_DOCS_DIR:-}}
+if [ -z "$out" ]; then
+    echo "usage: bench/fetch-docs.sh OUT_DIR (or set QVT_DOCS_DIR)" >&2
+    exit 2
+fi
 cache=${QVT_DOCS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/qvt-docs}
 
 # name in OUT_DIR | package | path inside the package

@@ -24,6 +24,7 @@
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/RenderRun.h"
@@ -253,6 +254,24 @@ void Annotation::GetExtPDFResOps(Type kind, const std::string& name, Appearance 
     operators.swap(content->OperatorList);
     const PDL::RectAltUS media = page->GetMediaBox();
     box = PDL::RectAltC(media.x1, media.y1, media.x2, media.y2);
+}
+
+bool OwnSizeTemplateArea(const Annotation& annotation, const COS::NameString& icon, Annotation::Appearance appearance,
+                         PDL::RectAltUS& covered)
+{
+    PDL::RectAltC box;
+    try {
+        const boost::shared_ptr<Document> document =
+            Annotation::GetExtPDFResDoc(annotation.GetType(), COS::NameConvert(icon), appearance);
+        const PDL::RectAltUS media = document->GetPage(1)->GetMediaBox();
+        box = PDL::RectAltC(media.x1, media.y1, media.x2, media.y2);
+    } catch (const CEL::Errors& errors) {
+        if (TemplateMissing(errors))
+            return false;
+        throw;
+    }
+    covered = AtTopLeft(box, annotation.GetRect());
+    return true;
 }
 
 } // namespace DAL

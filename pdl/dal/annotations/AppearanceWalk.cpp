@@ -23,7 +23,6 @@
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
-#include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/RenderRun.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -522,40 +521,15 @@ void PrependUprightTurn(const Annotation& annotation, const CEL::RightAnglesDegs
         operators.push_front(new Operator_cm(turn));
 }
 
-namespace {
-
-// Whether the failure is a template file that is not there.
 bool TemplateMissing(const CEL::Errors& errors)
 {
     return !errors.empty() && errors.back().GetCode() == CEL::GetErrorCodeString(CEL::externalResourceNotFound);
 }
 
-// The template's box moved, unscaled, so that its top-left corner lies on
-// the rectangle's.
 PDL::RectAltUS AtTopLeft(const PDL::RectAltC& box, const PDL::RectAltUS& rect)
 {
     const double left = std::min(rect.x1, rect.x2), top = std::max(rect.y1, rect.y2);
     return PDL::RectAltUS(left, top - (box.y2 - box.y1), left + (box.x2 - box.x1), top);
-}
-
-} // namespace
-
-bool OwnSizeTemplateArea(const Annotation& annotation, const COS::NameString& icon, Annotation::Appearance appearance,
-                         PDL::RectAltUS& covered)
-{
-    PDL::RectAltC box;
-    try {
-        const boost::shared_ptr<Document> document =
-            Annotation::GetExtPDFResDoc(annotation.GetType(), COS::NameConvert(icon), appearance);
-        const PDL::RectAltUS media = document->GetPage(1)->GetMediaBox();
-        box = PDL::RectAltC(media.x1, media.y1, media.x2, media.y2);
-    } catch (const CEL::Errors& errors) {
-        if (TemplateMissing(errors))
-            return false;
-        throw;
-    }
-    covered = AtTopLeft(box, annotation.GetRect());
-    return true;
 }
 
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,

@@ -98,6 +98,11 @@ void PrependUprightTurn(const Annotation& annotation, const CEL::RightAnglesDegs
 bool DrawTemplate(const Annotation& annotation, Rendering::Renderer& renderer, const COS::NameString& icon,
                   Annotation::Appearance appearance, const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
                   bool recolor = true, bool ownSize = false);
+// Whether the failure is a template file that is not there.
+bool TemplateMissing(const CEL::Errors& errors);
+// The template's box moved, unscaled, so that its top-left corner lies on
+// the rectangle's.
+PDL::RectAltUS AtTopLeft(const PDL::RectAltC& box, const PDL::RectAltUS& rect);
 // The area DrawTemplate with `ownSize` covers (the template's media box with
 // its top-left corner on the rectangle's), before any upright turn; false
 // when the template file is missing.
