@@ -6,7 +6,8 @@
 // content sets a blend mode other than Normal (in its own content, the
 // forms it draws or the tiling patterns it paints with) is drawn into a
 // transparent layer, laid on the background at the end. Any other page is
-// drawn straight: with Normal alone both ways give the same page.
+// drawn straight: with Normal alone both ways give the same page, but for
+// the rounding of translucent pixels.
 #include <algorithm>
 #include <cstring>
 #include <functional>
