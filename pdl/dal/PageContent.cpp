@@ -202,8 +202,10 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
         // document drawn page by page holds one page's operators and text.
         if (!cached)
             content->LetGoFirst();
+        Rendering::RenderOptions pageOptions = options;
+        pageOptions.m_PageGroup = true;
         Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
-                                content->GetResources(), options, monitor, progress);
+                                content->GetResources(), pageOptions, monitor, progress);
     }
     if (!withAnnotations)
         return;

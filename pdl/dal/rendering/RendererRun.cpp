@@ -3,6 +3,7 @@
 // the state every run starts from.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
@@ -129,7 +130,10 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
         ProcessOperator_sc_Common(*core, resources, initial, std::string());
         m_BaseMatrix = ctm;
 
-        ProcessOperators(options, *core, resources, operators, monitor, progress);
+        std::vector<const void*> reached;
+        if (!options.m_PageGroup || m_TargetAlpha || !ContentBlends(*core, resources, operators, reached, 0) ||
+            !RunPageGroup(options, *core, resources, operators, monitor, progress))
+            ProcessOperators(options, *core, resources, operators, monitor, progress);
     } catch (...) {
         m_SavedStates.clear();
         m_SavedStatesBase = 0;
