@@ -45,11 +45,17 @@ set(prefix ${WORK_DIR}/stage/usr)
 foreach(path ${LIBDIR}/libqvt.so ${LIBDIR}/qvt/libqvt_submit.so ${INCLUDEDIR}/qvt/qvt.h
              ${LIBDIR}/pkgconfig/qvt.pc ${LIBDIR}/cmake/qvt/qvtConfig.cmake ${LIBDIR}/cmake/qvt/qvtConfigVersion.cmake
              ${DATADIR}/qvt/ICCs/ISOcoated_v2_bas.ICC ${DATADIR}/qvt/Annots/Stamp-Approved-N.pdf
-             ${DOCDIR}/examples/Makefile ${DOCDIR}/examples/support.c ${DOCDIR}/examples/render_page.c)
+             ${DOCDIR}/examples/Makefile ${DOCDIR}/examples/support.c ${DOCDIR}/examples/render_page.c
+             ${DOCDIR}/LICENSE ${DOCDIR}/NOTICE)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
+# The notice names the holder and the year, as a distribution's check asks.
+file(STRINGS ${prefix}/${DOCDIR}/NOTICE notice REGEX "^Copyright [0-9][0-9][0-9][0-9] .+")
+if(NOT notice)
+  message(FATAL_ERROR "the installed NOTICE names no copyright holder")
+endif()
 # Nothing of the old fixed layout: no res/ at the top, no module among the
 # public libraries; no copy of a distribution's file unless bundled.
 set(not_installed res ${LIBDIR}/libqvt_submit.so ${INCLUDEDIR}/qvt.h ${DATADIR}/qvt/.keep)
