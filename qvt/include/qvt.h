@@ -341,8 +341,9 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * Cancelling through the callback fails with 1014. Errors: 2 for a NULL
  * path or an undo depth below 0 (data: the depth); 1006 for a path that is
  * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
- * path, the system's reason, its code text such as "STD::2:ENOENT"); 3026
- * for a wrong password; another 3xxx code for a damaged file;
+ * path, the system's reason, its code text such as "STD::2:ENOENT"); 3008
+ * for an empty file (data: the path); 3026 for a wrong password; another
+ * 3xxx code for a damaged file;
  * 3012 before QVTInitialize.
  */
 QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
@@ -370,7 +371,8 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * then takes its place. A save that fails leaves the file as it was and the
  * document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
- * document opened read-only; 3012 for one created and never saved to a file.
+ * document opened read-only; 3012 for one created and never saved to a file
+ * (its sentence says that QVTDocSaveToFile gives it one).
  */
 QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* userData);
 
@@ -743,9 +745,10 @@ QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFF
  * *font = a font made from the font file at `path` (UTF-8), its program
  * embedded whole when `embed` is non-zero. The same path text with the same
  * flag names the same font. Errors: 2 for a NULL path; 1006 (CEL::wrongFormat)
- * for a path that is not UTF-8; 3008 for a path where no file is; 3001 for a
- * file that is no font; 3017 for a font without a PostScript name or without
- * glyphs for 'X' and 'l'.
+ * for a path that is not UTF-8; 3037 for a file that cannot be opened (data:
+ * the path, the system's reason, its code text, as QVTDocOpenFromFile); 3008
+ * for a folder; 3001 for a file that is no font; 3017 for a font without a
+ * PostScript name or without glyphs for 'X' and 'l'.
  */
 QVT_API QVTError QVTDocAddFontFromFile(QVTDocument document, const QVTPathChar* path, QVTBool embed,
                                        QVTPDFFont* font);

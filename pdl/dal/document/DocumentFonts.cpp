@@ -18,6 +18,7 @@
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/fonts/FontRecords.h"
+#include "pdl/io/File.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -181,8 +182,14 @@ boost::shared_ptr<Font> Document::AddFont(const std::wstring& path, bool embed)
                 if (item.Path == path && item.Embedded == embed)
                     found = item.Font;
     }
-    if (found.IsEmpty())
+    if (found.IsEmpty()) {
+        // A file that does not open is said as every open says it (the path
+        // and the system's reason), before the font program is read.
+        if (!path.empty()) {
+            const IO::File probe(path, false, true);
+        }
         found = DocCore->AddFontResADP(path, embed);
+    }
     return Font::Ptr(new Font(DocCore, found));
 }
 
