@@ -114,6 +114,9 @@ std::wstring DescribeFailure(const CEL::Errors& errors)
                                   : L"a library or resource file is missing";
         return name.empty() ? std::wstring(what) : what + (L": " + name);
     }
+    // A character the font cannot show is named, with its code point.
+    if (code == kPublicCodeFirstPDL + PDL::ERR_CANNOT_MAP_CHARACTER && !last.GetData(1).empty())
+        return L"the font cannot show the character " + last.GetData(1) + L" (" + last.GetData(0) + L")";
     if (code == 2 && last.GetArgument() > 0)
         return L"argument " + std::to_wstring(last.GetArgument()) + L" of the call is NULL or out of its range";
     if (code == kPublicCodeFirstPDL + PDL::ERR_FILE_OPEN || code == kPublicCodeFirstPDL + PDL::ERR_FILE_SAVE) {

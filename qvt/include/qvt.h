@@ -1496,8 +1496,8 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * resets the field. A new maximum length applies from the next SetText; a
  * negative one is error 2 before the cast. Characters the field's font
  * cannot encode are shown in an embedded font of a face that has them;
- * 3011 (data: the character) when no available face has one, before
- * anything changes. Errors also: 1006 for text that is not Unicode.
+ * 3011 (data: the character, its "U+XXXX") when no available face has one,
+ * before anything changes. Errors also: 1006 for text that is not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
@@ -2861,7 +2861,9 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * finite; 4001 for handles of other families; 3008 for a singular matrix, a
  * size not above 0 or a reference of another document, and for a number a
  * content cannot hold (2^63 and above in content units, a size below 1e-10;
- * data: the number); 3010 for a font or bitmap of another document.
+ * data: the number); 3010 for a font or bitmap of another document; 3011
+ * for a character the font's encoding does not hold (data: the first such
+ * character, its "U+XXXX"; see the text objects below).
  */
 QVT_API QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
                                          double d, double e, double f, const wchar_t* text, QVTPDFFont font,
@@ -2956,11 +2958,19 @@ QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const dou
  * than 0 of a text run (data: the line); 4001 for a handle of another
  * family or an object that is not text; 3006 for a deleted object; 3008 for
  * lines or glyphs the block does not have.
+ *
+ * New text holds only what the font's single-byte encoding holds, whatever
+ * glyphs its face has: WinAnsi (Western European) for the standard fonts
+ * but Symbol and ZapfDingbats (their own sets) and for the fonts made from
+ * a file or from memory; a font the document brought keeps its own
+ * encoding. Text beyond it ("\u2713", Polish, Greek or Cyrillic letters in
+ * WinAnsi) fails with 3011 and changes nothing; the error's data are the
+ * first character the font cannot show and its name "U+XXXX".
  */
 /* The text; the lines of a block are joined by line feeds. */
 QVT_API QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text);
 /* A block takes one line per carriage return and per line feed; 3011 for a
- * character the font cannot show. */
+ * character the font cannot show (data: it and its "U+XXXX"). */
 QVT_API QVTError QVTTextObjectSetText(QVTTextObject object, const wchar_t* text);
 QVT_API QVTError QVTTextObjectGetPDFFont(QVTTextObject object, QVTPDFFont* font);
 /* The size stays; 3010 for a font of another document. */
