@@ -109,6 +109,12 @@ std::wstring DescribeFailure(const CEL::Errors& errors)
     // A missing library or resource file is named.
     if (code == kPublicCodeFirstPDL + PDL::ERR_MISSING_RESOURCE || code == kPublicCodeFirstCEL + CEL::externalResourceNotFound) {
         const std::wstring name = last.GetData(0);
+        // A font or CMap of the resources: where it was looked for, and the
+        // package that ships it.
+        const std::wstring places = last.GetData(1), package = last.GetData(2);
+        if (!name.empty() && !package.empty())
+            return L"a resource file is missing: " + name + L" (looked for in " +
+                   (places.empty() ? L"no folder" : places) + L"; the Debian package " + package + L" ships it)";
         const wchar_t* what = code == kPublicCodeFirstCEL + CEL::externalResourceNotFound
                                   ? L"a resource file is missing"
                                   : L"a library or resource file is missing";

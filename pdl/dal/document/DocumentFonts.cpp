@@ -15,7 +15,9 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/dal/InheritedAttributes.h"
+#include "pdl/dal/StandardFont.h"
 #include "pdl/dal/document/Document.h"
+#include "pdl/dal/fontkit/FontCollector.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/fonts/FontRecords.h"
 #include "pdl/io/File.h"
@@ -144,6 +146,11 @@ void Document::GetSystemFonts(FontKit::Fonts::SystemFontList& fonts) const
 
 boost::shared_ptr<Font> Document::AddStandardFont(StandardFont font)
 {
+    // A font whose face the machine lacks is refused before the document
+    // changes: no text could be set in it.
+    const std::string name = std::get<1>(GetStdFontSpecByType(font));
+    if (!name.empty())
+        FontKit::Fonts::FontCollector::CheckStandardFont(name);
     return Font::Ptr(new Font(DocCore, DocCore->AddStdFontResADP(font)));
 }
 
