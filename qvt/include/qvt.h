@@ -737,7 +737,9 @@ QVT_API QVTError QVTDocGetPDFFont(QVTDocument document, int index, QVTPDFFont* f
  * 5 Helvetica-Bold, 6 Helvetica-Oblique, 7 Helvetica-BoldOblique, 8 Courier,
  * 9 Courier-Bold, 10 Courier-Oblique, 11 Courier-BoldOblique, 12 Symbol,
  * 13 ZapfDingbats. The same number twice names the same font. Errors: 2 with
- * the number outside 0 to 13.
+ * the number outside 0 to 13; 3016 when no resource place holds the font's
+ * face (data: its file, such as "NimbusSans-Regular.pfb", the places
+ * searched and the Debian package that ships it), before anything changes.
  */
 QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFFont* font);
 
@@ -1235,7 +1237,10 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * adjustment outside 0 to 3 (data: it); 1001 for a rotation that is no
  * multiple of 90 (data: the reduced angle); 3008 for a background value
  * outside 0 to 1, an empty first rectangle or a second one that does not
- * overlap it; 1014 when cancelled (no bitmap is made).
+ * overlap it; 1014 when cancelled (no bitmap is made); 3016 for a face or
+ * CMap of the resources that the page needs and no resource place holds
+ * (data: its file, the places searched, the Debian package that ships it):
+ * no other face or CMap takes its place.
  */
 QVT_API QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace,
                                const double* background, double shownX1, double shownY1, double shownX2,
@@ -2967,7 +2972,9 @@ QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const dou
  * WinAnsi) fails with 3011 and changes nothing; the error's data are the
  * first character the font cannot show and its name "U+XXXX".
  */
-/* The text; the lines of a block are joined by line feeds. */
+/* The text; the lines of a block are joined by line feeds. 3016 when the
+ * text needs a predefined CMap that no resource place holds (data as for
+ * QVTPageRender). */
 QVT_API QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text);
 /* A block takes one line per carriage return and per line feed; 3011 for a
  * character the font cannot show (data: it and its "U+XXXX"). */

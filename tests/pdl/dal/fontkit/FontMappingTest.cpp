@@ -31,6 +31,26 @@ const std::vector<std::wstring> kNoSystemFolders;
 
 std::string FileName(const std::wstring& path) { return fs::path(path).filename().string(); }
 
+// One Type 1 font of each case's base name (none when empty) from object 10
+// on, two numbers a case: the font and, for flags other than 0, its
+// descriptor.
+template <class Cases>
+void AddFontObjects(PdfText& pdf, const Cases& cases)
+{
+    COS::ObjNo number = 10;
+    for (const auto& c : cases) {
+        std::string font = "<< /Type /Font /Subtype /Type1";
+        if (*c.baseFont)
+            font += std::string(" /BaseFont /") + c.baseFont;
+        if (c.flags)
+            font += " /FontDescriptor " + std::to_string(number + 1) + " 0 R";
+        pdf.Obj(number, font + " >>");
+        if (c.flags)
+            pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
+        number += 2;
+    }
+}
+
 // Over the build's res/Fonts alone, so the answers do not depend on what the
 // machine has installed.
 class FontMappingTest : public CMapTesting::CMapTest {
@@ -82,21 +102,10 @@ TEST_F(FontMappingTest, StandardAndCommonNamesFindTheShippedFaces)
         {"Frutiger-Light", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
     };
     PdfText pdf;
-    COS::ObjNo number = 10;
-    for (const auto& c : cases) {
-        std::string font = "<< /Type /Font /Subtype /Type1";
-        if (*c.baseFont)
-            font += std::string(" /BaseFont /") + c.baseFont;
-        if (c.flags)
-            font += " /FontDescriptor " + std::to_string(number + 1) + " 0 R";
-        pdf.Obj(number, font + " >>");
-        if (c.flags)
-            pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
-        number += 2;
-    }
+    AddFontObjects(pdf, cases);
     Fixture f(pdf);
     const Collector index(kNoSystemFolders);
-    number = 10;
+    COS::ObjNo number = 10;
     for (const auto& c : cases) {
         EXPECT_EQ(std::make_pair(std::string(c.name), std::string(c.file)), Map(index, f, number)) << c.baseFont;
         number += 2;
@@ -151,23 +160,12 @@ TEST_F(MissingFontsTest, EveryRuleThatLeadsToAMissingShippedFaceSaysWhich)
         {"", 0, "LiberationSans-Regular.ttf", "fonts-liberation2"},
     };
     PdfText pdf;
-    COS::ObjNo number = 10;
-    for (const auto& c : cases) {
-        std::string font = "<< /Type /Font /Subtype /Type1";
-        if (*c.baseFont)
-            font += std::string(" /BaseFont /") + c.baseFont;
-        if (c.flags)
-            font += " /FontDescriptor " + std::to_string(number + 1) + " 0 R";
-        pdf.Obj(number, font + " >>");
-        if (c.flags)
-            pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
-        number += 2;
-    }
+    AddFontObjects(pdf, cases);
     pdf.Obj(4, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
     Fixture f(pdf);
     const Collector index(kNoSystemFolders);
     const std::wstring places = m_Res.Path().wstring() + L"/Fonts/";
-    number = 10;
+    COS::ObjNo number = 10;
     for (const auto& c : cases) {
         std::string name = "stale";
         std::wstring path = L"stale";
