@@ -13,7 +13,11 @@
 # draw the standard 14 fonts, fill a field with characters its font lacks and
 # read text through a predefined CMap: the same bytes as the build tree's
 # examples, whose resource folder holds copies. Then once more on an install
-# with the copies (the component qvt_bundled_resources).
+# with the copies (the component qvt_bundled_resources). Last, where the
+# runner may make a private mount namespace, on a machine without the
+# packages of the fonts and CMaps: the installed examples say which file is
+# missing and which package ships it, and those with the copies make the
+# same bytes.
 #
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
 # LIBDIR, INCLUDEDIR, DATADIR and DOCDIR (the build's install folders,
