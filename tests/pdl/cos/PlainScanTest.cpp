@@ -118,6 +118,8 @@ TEST(PlainScan, TakesPlainContainersWithTheirMarks)
         {"[1 2 3 /R 4 5] ", ""},
         {"<< /S (a\\(b\\)\\\\ \\101\\n\\\n\\t) /H <48 65> /N -1.5 /T true /F false >> ", ""},
         {"[(x(y)z)<>()]", ""},
+        // Every plain number: the reader keeps its text, the writer writes it so.
+        {"[.5 5. -.5 +0 -0.0 123456789012345 -1234567890.12345] ", ""},
         {"<</Kids[5 0 R]>>\n12 0 R", "8-13:-:5 0 "},
     };
     for (const Case& c : cases) {
@@ -150,7 +152,8 @@ TEST(PlainScan, RefusesWhatTheReaderTakesOtherwise)
         "<< /A def >> ",
         "<< /A 4- >> ",
         "<< /A 1.2.3 >> ",
-        "<< /A .5 >> ",
+        "<< /A - >> ",
+        "<< /A +. >> ",
         "<< /A 5 0R >> ",
         "<< /A 1234567890 0 R >> ",
         "<< /A 1 12345 R >> ",
