@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
@@ -178,6 +179,22 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
     }
 }
 
+// Whether a bare token that is no number is read as an operator's keyword:
+// a boolean and null are operands, and BI opens an inline image.
+bool IsOperatorKeyword(const char* token, std::size_t length)
+{
+    switch (length) {
+    case 2:
+        return token[0] != 'B' || token[1] != 'I';
+    case 4:
+        return std::memcmp(token, "true", 4) != 0 && std::memcmp(token, "null", 4) != 0;
+    case 5:
+        return std::memcmp(token, "false", 5) != 0;
+    default:
+        return true;
+    }
+}
+
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
@@ -218,7 +235,8 @@ std::int64_t Reader::TryShortcut(std::int64_t begin, bool& goOn)
             return begin;
         numbers[count++] = PlainNumberValue(number);
     }
-    if (!m_Shortcut->Take(data + start, at - start, numbers, count, begin, static_cast<std::int64_t>(at), goOn))
+    if (!IsOperatorKeyword(data + start, at - start) ||
+        !m_Shortcut->Take(data + start, at - start, numbers, count, begin, static_cast<std::int64_t>(at), goOn))
         return begin;
     return static_cast<std::int64_t>(at);
 }

@@ -28,9 +28,10 @@ public:
 
     // Offered, where an operator begins in content held as a string in
     // memory, every operator spelled by at most kShortcutOperands plain
-    // numbers (CharClasses.h) and a keyword (a token that is no number),
-    // with nothing else between them but white space: a consumer that makes
-    // its own operators from such values is spared the operand objects.
+    // numbers (CharClasses.h) and a keyword (a token that is neither a
+    // number, a boolean, null nor BI), with nothing else between them but
+    // white space: a consumer that makes its own operators from such values
+    // is spared the operand objects.
     class Shortcut {
     public:
         // True when the shortcut took the operator `keyword` with the values
