@@ -36,40 +36,36 @@ enum ByteClass : unsigned char {
 
 struct ByteClassTable {
     unsigned char of[256];
+
+    static constexpr unsigned char ClassesOf(int c)
+    {
+        switch (c) {
+        case '%': case '(': case ')': case '/': case '<':
+        case '>': case '[': case ']': case '{': case '}':
+            return kDelimiterByte;
+        case '\0': case '\t': case '\n': case '\f': case '\r': case ' ':
+            return kWhiteSpaceByte;
+        case '#':
+            return 0;
+        case '+': case '-': case '.':
+            return kNumberByte | kPlainNameByte;
+        default:
+            if (c >= '0' && c <= '9')
+                return kNumberByte | kPlainNameByte;
+            return c >= 0x21 && c <= 0x7e ? kPlainNameByte : 0;
+        }
+    }
+
+    static constexpr ByteClassTable Make()
+    {
+        ByteClassTable table{};
+        for (int c = 0; c < 256; ++c)
+            table.of[c] = ClassesOf(c);
+        return table;
+    }
 };
 
-namespace Detail {
-
-constexpr unsigned char ClassesOfByte(int c)
-{
-    switch (c) {
-    case '%': case '(': case ')': case '/': case '<':
-    case '>': case '[': case ']': case '{': case '}':
-        return kDelimiterByte;
-    case '\0': case '\t': case '\n': case '\f': case '\r': case ' ':
-        return kWhiteSpaceByte;
-    case '#':
-        return 0;
-    case '+': case '-': case '.':
-        return kNumberByte | kPlainNameByte;
-    default:
-        if (c >= '0' && c <= '9')
-            return kNumberByte | kPlainNameByte;
-        return c >= 0x21 && c <= 0x7e ? kPlainNameByte : 0;
-    }
-}
-
-constexpr ByteClassTable MakeByteClassTable()
-{
-    ByteClassTable table{};
-    for (int c = 0; c < 256; ++c)
-        table.of[c] = ClassesOfByte(c);
-    return table;
-}
-
-} // namespace Detail
-
-inline constexpr ByteClassTable kByteClasses = Detail::MakeByteClassTable();
+inline constexpr ByteClassTable kByteClasses = ByteClassTable::Make();
 
 // The ByteClass bits of a byte.
 inline unsigned char ByteClassOf(char c) { return kByteClasses.of[static_cast<unsigned char>(c)]; }
