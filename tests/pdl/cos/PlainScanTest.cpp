@@ -8,6 +8,7 @@
 #include "pdl/cos/PlainScan.h"
 #include "pdl/cos/SameSyntax.h"
 #include "pdl/io/IoTestSupport.h"
+#include "tests/fuzz/PlainScanFuzzSupport.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -17,20 +18,6 @@ using namespace Talvorennick::PDL::COS::Testing;
 namespace {
 
 const unsigned kDepth = 32;
-
-// The references of an object as a walk over it meets them.
-void CollectReferences(const Object& object, std::vector<ObjID>& out)
-{
-    if (object.type == Object::Reference) {
-        out.push_back(object.id);
-    } else if (object.type == Object::Array) {
-        for (std::size_t i = 0; i < object.array.Size(); ++i)
-            CollectReferences(*object.array[i], out);
-    } else if (object.type == Object::Dictionary) {
-        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
-            CollectReferences(*object.dictionary[i].value, out);
-    }
-}
 
 class PlainScanFiles : public WarningsTest {
 protected:
@@ -73,7 +60,7 @@ protected:
             EXPECT_TRUE(SyntaxTesting::SameSyntax(*read, *again, why, false))
                 << path << " " << id.objNo << ": " << why << " in " << text;
             std::vector<ObjID> walked;
-            CollectReferences(*read, walked);
+            WalkReferences(*read, walked);
             EXPECT_EQ(walked, mapped) << path << " " << id.objNo;
         }
         return taken;
