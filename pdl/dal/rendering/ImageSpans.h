@@ -12,11 +12,14 @@
 //   One template each serves gray, RGB and CMYK.
 // - MaskedImageSpanGenerator joins an image generator and a mask generator:
 //   the mask value becomes the alpha of the image pixel.
+// - one_bit_footprint reads the samples of a footprint over 1-bit rows and
+//   sums its taps' weights, for stencil masks and 1-bit images.
 //
 // Fixed point as AGG's: positions in 1/256 of a sample, filter weights in
 // 1/16384. Included only by the renderer's files.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 
@@ -285,6 +288,181 @@ inline void LaneWeights(const int* weights, int count, __m128i* out)
         out[g] = _mm_load_si128(reinterpret_cast<const __m128i*>(padded) + g);
 }
 #endif
+
+// The samples of a footprint over rows of 1-bit samples (the first in the
+// top bit of each row's first byte): columns x_lr .. x_lr + nx - 1 of up to
+// kMaxRows rows, each column outside the grid taking its edge sample; and
+// the sums of the taps' weights over them, each weight rounded as the
+// footprint walk rounds it (weights of 0 to 1.0).
+class one_bit_footprint {
+public:
+    // Columns that fit, with their first bit's place in its byte, in one
+    // 64-bit window of a row; rows of a footprint at most.
+    enum { kWindow = 57, kMaxRows = 512 };
+
+    // The windows of the columns in `ny` rows, each row `width` samples,
+    // 0 < nx <= kWindow, 0 < ny <= kMaxRows.
+    void Read(const agg::int8u* const* rows, int ny, int x_lr, int nx, int width)
+    {
+        m_nx = nx;
+        m_ny = ny;
+        const int bytesPerRow = (width + 7) >> 3;
+        if (Narrow(x_lr, nx, width)) {
+            const std::uint64_t all = All();
+            std::uint64_t any = 0, every = all;
+            for (int r = 0; r < ny; ++r) {
+                const std::uint64_t bits = NarrowWindow(rows[r], x_lr, nx);
+                m_bits[r] = bits;
+                any |= bits;
+                every &= bits;
+            }
+            m_any = any;
+            m_every = every;
+            return;
+        }
+        // The columns inside the grid, lo .. hi - 1, and how many lie left
+        // and right of it.
+        int lo = x_lr < 0 ? 0 : x_lr, hi = x_lr + nx > width ? width : x_lr + nx;
+        int left = lo - x_lr, right = x_lr + nx - hi;
+        if (lo >= hi) {
+            lo = hi = 0;
+            left = x_lr < 0 ? nx : 0;
+            right = nx - left;
+        }
+        const int first = lo >> 3, last = (hi - 1) >> 3;
+        const unsigned shift = unsigned(lo & 7);
+        const std::uint64_t keep = hi > lo ? (~std::uint64_t(0) << (64 - (hi - lo))) : 0;
+        const std::uint64_t leftBits = left ? ~std::uint64_t(0) << (64 - left) : 0;
+        const std::uint64_t rightBits = right ? (~std::uint64_t(0) >> (nx - right)) & All() : 0;
+        m_any = 0;
+        m_every = All();
+        for (int r = 0; r < ny; ++r) {
+            const agg::int8u* row = rows[r];
+            std::uint64_t bits = 0;
+            if (hi > lo) {
+                if (first + 8 <= bytesPerRow) {
+                    std::memcpy(&bits, row + first, 8);
+                    bits = __builtin_bswap64(bits);
+                } else {
+                    for (int b = first; b <= last; ++b)
+                        bits |= std::uint64_t(row[b]) << (56 - 8 * (b - first));
+                }
+                bits = ((bits << shift) & keep) >> left;
+            }
+            if (left && (row[0] >> 7) & 1)
+                bits |= leftBits;
+            if (right && (row[(width - 1) >> 3] >> (7 - ((width - 1) & 7))) & 1)
+                bits |= rightBits;
+            m_bits[r] = bits;
+            m_any |= bits;
+            m_every &= bits;
+        }
+    }
+    // Whether columns x_lr .. x_lr + nx - 1 lie inside rows of `width`
+    // samples and within two bytes of each row (the common case of a
+    // footprint of a few taps), for NarrowWindow.
+    static bool Narrow(int x_lr, int nx, int width)
+    {
+        return x_lr >= 0 && x_lr + nx <= width && (x_lr >> 3) + 2 <= (width + 7) >> 3 && (x_lr & 7) + nx <= 16;
+    }
+    // Those columns of a row, the first in the top bit.
+    static std::uint64_t NarrowWindow(const agg::int8u* row, int x_lr, int nx)
+    {
+        const agg::int8u* at = row + (x_lr >> 3);
+        const unsigned shift = 48u + unsigned(x_lr & 7);
+        return (std::uint64_t(unsigned(at[0]) << 8 | at[1]) << shift) & (~std::uint64_t(0) << (64 - nx));
+    }
+    // 0 when every sample read is 0, 1 when every one is 1, else -1.
+    int Kind() const { return m_any == 0 ? 0 : m_every == All() ? 1 : -1; }
+    // Whether the total weight of the taps is known from the axes' weights
+    // alone to pass half the filter scale, so that a footprint of one kind
+    // of sample averages to that sample: each tap's rounded weight is at
+    // least its product less one.
+    static bool PassesHalf(const int* wx, int nx, const int* wy, int ny)
+    {
+        return PassesHalf(Sum(wx, nx), nx, Sum(wy, ny), ny);
+    }
+    // The same from the sums of the axes' weights.
+    static bool PassesHalf(long sumX, int nx, long sumY, int ny)
+    {
+        return ((sumY * sumX) >> agg::image_filter_shift) - long(nx) * ny > agg::image_filter_scale / 2;
+    }
+    static long Sum(const int* weights, int count)
+    {
+        long sum = 0;
+        for (int k = 0; k < count; ++k)
+            sum += weights[k];
+        return sum;
+    }
+    // The total weight of the taps read and the weight of those of 1.
+    void Sums(const int* wx, const int* wy, long& total, long& ones) const
+    {
+        const int nx = m_nx, ny = m_ny;
+#if defined(__SSE2__)
+        const int groups = (nx + 7) >> 3;
+        __m128i lanesX[8];
+        LaneWeights(wx, nx, lanesX);
+        const __m128i* masks = LaneMasks();
+        const __m128i unit = _mm_set1_epi16(1);
+        __m128i totals = _mm_setzero_si128(), sums = _mm_setzero_si128();
+        for (int r = 0; r < ny; ++r) {
+            const std::uint64_t bits = m_bits[r];
+            const __m128i weightY = _mm_set1_epi16(std::int16_t(wy[r]));
+            for (int g = 0; g < groups; ++g) {
+                const __m128i w = RoundedWeights(weightY, lanesX[g]);
+                totals = _mm_add_epi32(totals, _mm_madd_epi16(w, unit));
+                if (bits)
+                    sums = _mm_add_epi32(sums,
+                                         _mm_madd_epi16(_mm_and_si128(w, masks[(bits >> (56 - 8 * g)) & 0xFF]), unit));
+            }
+        }
+        alignas(16) std::int32_t parts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts), totals);
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts) + 1, sums);
+        total = long(parts[0]) + parts[1] + parts[2] + parts[3];
+        ones = long(parts[4]) + parts[5] + parts[6] + parts[7];
+#else
+        total = ones = 0;
+        for (int r = 0; r < ny; ++r)
+            for (int k = 0; k < nx; ++k) {
+                const int weight = (wy[r] * wx[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                total += weight;
+                if ((m_bits[r] >> (63 - k)) & 1)
+                    ones += weight;
+            }
+#endif
+    }
+
+private:
+    std::uint64_t All() const { return ~std::uint64_t(0) << (64 - m_nx); }
+#if defined(__SSE2__)
+    // For each byte of eight samples, the lanes of its ones (the first
+    // sample in the top bit) set to all ones.
+    static const __m128i* LaneMasks()
+    {
+        struct Table {
+            Table()
+            {
+                for (int b = 0; b < 256; ++b) {
+                    alignas(16) std::int16_t lane[8];
+                    for (int j = 0; j < 8; ++j)
+                        lane[j] = std::int16_t((b >> (7 - j)) & 1 ? -1 : 0);
+                    masks[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(lane));
+                }
+            }
+            __m128i masks[256];
+        };
+        static const Table table;
+        return table.masks;
+    }
+#endif
+
+    int m_nx = 1;
+    int m_ny = 0;
+    std::uint64_t m_any = 0;
+    std::uint64_t m_every = 0;
+    std::uint64_t m_bits[kMaxRows];
+};
 
 template <class Source>
 class span_image_resample_base {
