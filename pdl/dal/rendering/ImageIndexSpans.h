@@ -52,6 +52,10 @@ public:
     }
     // The palette entry of sample value v (after a row was asked for).
     const agg::int8u* colour(unsigned v) const { return m_palette + v * Channels; }
+    // A row's samples and the entry of column x (held to the grid) among
+    // them, for runs of pixels on one row.
+    const agg::int8u* row_ptr(int y) { return sample_row(y); }
+    const agg::int8u* pixel_in_row(const agg::int8u* row, int x) const { return colour(sample_at(row, column(x))); }
 
     // Sample x (inside the grid) of a packed row of `Bits` a sample.
     template <int Bits>
@@ -129,7 +133,6 @@ public:
         // Footprints of 1-bit samples are read as bits of 64-bit windows and
         // summed eight taps at a time in 16-bit lanes.
         m_lanes = this->WeightsFitLanes();
-        m_xTaps.clear();
     }
     void generate(color_type* span, int x, int y, unsigned len)
     {
@@ -142,41 +145,7 @@ public:
     }
 
 private:
-    // The taps of one axis: weights, count and the sum of the weights.
-    struct AxisTaps {
-        const int* weights;
-        int count;
-        long sum;
-    };
-    // Taps of the x axis kept by where the footprint starts within its
-    // first sample, which is all they depend on once prepared.
-    enum { kKeptTaps = 16 };
-    struct KeptTaps {
-        int count = 0; // 0 until made, -1 when more than kKeptTaps
-        long sum = 0;
-        int weights[kKeptTaps];
-    };
-
-    AxisTaps TapsX(int start)
-    {
-        if (m_xTaps.empty())
-            m_xTaps.resize(agg::image_subpixel_scale);
-        KeptTaps& kept = m_xTaps[std::size_t(start & agg::image_subpixel_mask)];
-        if (kept.count == 0) {
-            const int n = this->Taps(start, this->m_rx_inv, m_weightsX);
-            if (n <= kKeptTaps) {
-                std::copy(m_weightsX, m_weightsX + n, kept.weights);
-                kept.sum = one_bit_footprint::Sum(kept.weights, n);
-                kept.count = n;
-            } else {
-                kept.count = -1;
-            }
-        }
-        if (kept.count > 0)
-            return AxisTaps{kept.weights, kept.count, kept.sum};
-        const int n = this->Taps(start, this->m_rx_inv, m_weightsX);
-        return AxisTaps{m_weightsX, n, one_bit_footprint::Sum(m_weightsX, n)};
-    }
+    typedef typename base_type::AxisTaps AxisTaps;
 
     // Along a span whose sample row stays the same (an upright image) the
     // footprint's rows and their weights are those of its first pixel.
@@ -189,10 +158,15 @@ private:
         Source& source = *this->m_source;
         this->m_interpolator->begin(x + 0.5, y + 0.5, len);
         const bool upright = this->m_interpolator->y_constant();
+        // An upright span steps its sample x alone.
+        agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
         AxisTaps ty{m_weightsY, 0, 0};
         do {
-            int ix, iy;
-            this->m_interpolator->coordinates(&ix, &iy);
+            int ix = 0, iy = 0;
+            if (!upright || ty.count == 0)
+                this->m_interpolator->coordinates(&ix, &iy);
+            if (upright)
+                ix = xs.y();
             if (!upright || ty.count == 0) {
                 iy += 128 - radius_y;
                 const int y_lr = iy >> agg::image_subpixel_shift;
@@ -204,7 +178,7 @@ private:
                     Summarise(ty.count);
             }
             ix += 128 - radius_x;
-            const AxisTaps tx = TapsX(ix);
+            const AxisTaps tx = this->TapsX(ix, m_weightsX);
             const int x_lr = ix >> agg::image_subpixel_shift;
             int kind = -1;
             if (Bits == 1 && upright && one_bit_footprint::Narrow(x_lr, tx.count, source.columns()))
@@ -216,7 +190,10 @@ private:
             else
                 *span = AnyColours<Bits>(x_lr, tx, ty);
             ++span;
-            ++*this->m_interpolator;
+            if (upright)
+                ++xs;
+            else
+                ++*this->m_interpolator;
         } while (--len);
     }
 
@@ -285,9 +262,7 @@ private:
             const int weight_y = ty.weights[r];
             for (int k = 0; k < nx; ++k) {
                 const int weight = (weight_y * tx.weights[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
-                const agg::int8u* p = source.colour(Source::template sample<Bits>(row, m_columns[k]));
-                for (int c = 0; c < channels; ++c)
-                    sums[c] += p[c] * weight;
+                add_weighted<channels>(sums, source.colour(Source::template sample<Bits>(row, m_columns[k])), weight);
                 total += weight;
             }
         }
@@ -297,16 +272,15 @@ private:
     // The sums over the total, or with no weight the last tap's entry.
     static color_type Average(const long* sums, long total, const agg::int8u* last)
     {
-        agg::int8u values[channels];
+        long values[channels];
         for (int c = 0; c < channels; ++c) {
             const long v = total > 0 ? sums[c] / total : last[c];
-            values[c] = agg::int8u(v < 0 ? 0 : v > 255 ? 255 : v);
+            values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
         }
-        return color_channels<Color>::make(values, 255);
+        return color_channels<Color>::make_values(values, 255);
     }
 
     bool m_lanes = false;
-    std::vector<KeptTaps> m_xTaps;
     std::vector<agg::int8u> m_any;
     std::vector<agg::int8u> m_every;
     one_bit_footprint m_window;

@@ -168,14 +168,13 @@ private:
         const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
         for (int r = 0; r < ny; ++r)
             m_rows[r] = source.row_at(y_lr + r);
-        do {
-            this->m_interpolator->coordinates(&ix, &iy);
-            ix += 128 - radius_x;
+        agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
+        for (; len; --len, ++xs) {
+            ix = xs.y() + 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
             const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
             if (m_lanes && nx <= kWindow) {
                 *span++ = color_channels<Color>::make(components, SumWindow(x_lr, nx, ny, source.columns()));
-                ++*this->m_interpolator;
                 continue;
             }
             for (int k = 0; k < nx; ++k) {
@@ -226,8 +225,7 @@ private:
             long a = total > 0 ? fg / total : last * 255;
             a = a < 0 ? 0 : a > 255 ? 255 : a;
             *span++ = color_channels<Color>::make(components, agg::int8u(m_paint_ones ? a : 255 - a));
-            ++*this->m_interpolator;
-        } while (--len);
+        }
     }
 
     enum { kWindow = one_bit_footprint::kWindow };
