@@ -127,13 +127,6 @@ public:
         : base_type(source, interpolator, filter)
     {
     }
-    void prepare()
-    {
-        base_type::prepare();
-        // Footprints of 1-bit samples are read as bits of 64-bit windows and
-        // summed eight taps at a time in 16-bit lanes.
-        m_lanes = this->WeightsFitLanes();
-    }
     void generate(color_type* span, int x, int y, unsigned len)
     {
         switch (this->m_source->bits()) {
@@ -185,7 +178,7 @@ private:
                 kind = SummaryKind(x_lr, tx.count);
             if (kind >= 0 && one_bit_footprint::PassesHalf(tx.sum, tx.count, ty.sum, ty.count))
                 *span = color_channels<Color>::make(source.colour(unsigned(kind)), 255);
-            else if (Bits == 1 && m_lanes && tx.count <= one_bit_footprint::kWindow)
+            else if (Bits == 1 && this->m_lanes && tx.count <= one_bit_footprint::kWindow)
                 *span = TwoColours(x_lr, tx, ty);
             else
                 *span = AnyColours<Bits>(x_lr, tx, ty);
@@ -280,7 +273,6 @@ private:
         return color_channels<Color>::make_values(values, 255);
     }
 
-    bool m_lanes = false;
     std::vector<agg::int8u> m_any;
     std::vector<agg::int8u> m_every;
     one_bit_footprint m_window;

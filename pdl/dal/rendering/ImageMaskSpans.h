@@ -115,13 +115,6 @@ public:
         : base_type(source, interpolator, filter), m_color(color), m_paint_ones(paintOnes)
     {
     }
-    void prepare()
-    {
-        base_type::prepare();
-        // The sums of a footprint are taken eight taps at a time in 16-bit
-        // lanes.
-        m_lanes = this->WeightsFitLanes();
-    }
     void generate(color_type* span, int x, int y, unsigned len)
     {
         agg::int8u components[5];
@@ -173,7 +166,9 @@ private:
             ix = xs.y() + 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
             const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
-            if (m_lanes && nx <= kWindow) {
+            // The sums of a footprint are taken eight taps at a time in 16-bit
+            // lanes.
+            if (this->m_lanes && nx <= kWindow) {
                 *span++ = color_channels<Color>::make(components, SumWindow(x_lr, nx, ny, source.columns()));
                 continue;
             }
@@ -258,7 +253,6 @@ private:
         return agg::int8u(m_paint_ones ? a : 255 - a);
     }
 
-    bool m_lanes = false;
     one_bit_footprint m_window;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];

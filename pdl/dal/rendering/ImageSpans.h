@@ -535,6 +535,8 @@ public:
         m_ry = agg::uround(scale_y * agg::image_subpixel_scale);
         m_ry_inv = agg::uround(1.0 / scale_y * agg::image_subpixel_scale);
         m_xTaps.clear();
+        // Weights of 0 to 1.0 let footprints be summed in 16-bit lanes.
+        m_lanes = WeightsFitLanes();
     }
 
 protected:
@@ -651,6 +653,7 @@ protected:
         int weights[kKeptTaps];
     };
     std::vector<KeptTaps> m_xTaps;
+    bool m_lanes = false;
     int m_rx = agg::image_subpixel_scale;
     int m_ry = agg::image_subpixel_scale;
     int m_rx_inv = agg::image_subpixel_scale;
@@ -696,13 +699,6 @@ public:
                                const agg::image_filter_lut& filter)
         : base_type(source, interpolator, filter)
     {
-    }
-    void prepare()
-    {
-        base_type::prepare();
-        // Footprints of RGB pixels are summed four taps at a time in 32-bit
-        // lanes, each tap's weight made in 16-bit lanes.
-        m_lanes = this->WeightsFitLanes();
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -761,7 +757,9 @@ private:
                 int laneSums[channels] = {agg::image_filter_scale / 2, agg::image_filter_scale / 2,
                                           agg::image_filter_scale / 2};
                 int laneTotal = 0;
-                if (m_lanes && nx >= kMinLaneTaps &&
+                // Footprints of RGB pixels are summed four taps at a time in
+                // 32-bit lanes, each tap's weight made in 16-bit lanes.
+                if (this->m_lanes && nx >= kMinLaneTaps &&
                     SumRgb(x_lr, weightsX, nx, ny, source.columns(), laneSums, laneTotal)) {
                     Store(span, laneSums, laneTotal, m_rows[ny - 1] + (x_lr + nx - 1) * channels);
                     continue;
@@ -880,7 +878,6 @@ private:
 #endif
 
     enum { kMinLaneTaps = 4 };
-    bool m_lanes = false;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
     int m_columns[base_type::kMaxTaps];

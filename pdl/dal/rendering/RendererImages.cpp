@@ -929,11 +929,14 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     }
     draw.bandSize = (unsigned long)std::min<std::uint64_t>(kBandLines, kMaxBandBytes / lineBytes);
 
-    // Samples of one component and at most 8 bits are read as they lie,
-    // each value's colour converted once. Rows of more samples than a
-    // profile transform has nodes may be converted by another road than
-    // the palette's one row, so such images take the bands.
-    draw.indexed = components == 1 && bitsPerComponent <= 8 && width <= kMaxIndexedWidth;
+    // Samples of one component of 1, 2, 4 or 8 bits are read as they lie,
+    // each value's colour converted once (other depths fail as the bands
+    // convert them). Rows of more samples than a profile transform has
+    // nodes may be converted by another road than the palette's one row, so
+    // such images take the bands.
+    draw.indexed = components == 1 &&
+                   (bitsPerComponent == 1 || bitsPerComponent == 2 || bitsPerComponent == 4 || bitsPerComponent == 8) &&
+                   width <= kMaxIndexedWidth;
 
     // In a pattern cell the image is converted once for all cells; an image
     // drawn anywhere else ends the cells' images.
