@@ -61,6 +61,26 @@ inline float comp_op_clamp(float v)
     return std::max(0.0f, std::min(v, 1.0f));
 }
 
+// A colour byte premultiplied by alpha a (1 to 255) back to its plain
+// value, min(255, (v x 255 + a / 2) / a): the quotient by a multiplication
+// by ceil(2^32 / a), exact for numerators below 2^16 (its error stays under
+// 2^-16, while a quotient's fraction is at most 1 - 1/a).
+inline std::uint8_t comp_op_unpremultiply(unsigned v, unsigned a)
+{
+    struct Table {
+        Table()
+        {
+            for (std::uint64_t d = 1; d < 256; ++d)
+                factors[d] = ((std::uint64_t(1) << 32) + d - 1) / d;
+        }
+        // 2^32 itself for an alpha of 1.
+        std::uint64_t factors[256] = {};
+    };
+    static const Table table;
+    const std::uint64_t n = (v & 255) * 255u + (a & 255) / 2;
+    return std::uint8_t(std::min<std::uint64_t>(255, (n * table.factors[a & 255]) >> 32));
+}
+
 // float(i) / 255.0f for every byte i, as the division gives it, so that
 // compositing looks the quotients up rather than dividing.
 inline const float* comp_op_unit_bytes()

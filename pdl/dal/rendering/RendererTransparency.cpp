@@ -55,25 +55,6 @@ inline std::uint8_t SoftMaskAt(const Renderer::GraphicsState& state, int x, int 
     return state.m_SoftMaskData[std::size_t(dy) * state.m_SoftMaskSize[0] + std::size_t(dx)];
 }
 
-// A colour byte premultiplied by alpha a (1 to 255) back to its plain
-// value, min(255, (v x 255 + a / 2) / a): the quotient by a multiplication
-// by ceil(2^32 / a), exact for numerators below 2^16 (its error stays under
-// 2^-16, while a quotient's fraction is at most 1 - 1/a).
-inline std::uint8_t Unpremultiplied(unsigned v, unsigned a)
-{
-    struct Table {
-        Table()
-        {
-            for (std::uint64_t d = 1; d < 256; ++d)
-                factors[d] = std::uint32_t(((std::uint64_t(1) << 32) + d - 1) / d);
-        }
-        std::uint32_t factors[256] = {};
-    };
-    static const Table table;
-    const std::uint64_t n = v * 255u + a / 2;
-    return std::uint8_t(std::min<std::uint64_t>(255, (n * table.factors[a]) >> 32));
-}
-
 // Composites onto one target pixel. A premultiplied target is brought to
 // plain colours for the arithmetic and premultiplied again after it.
 template <class Adaptor>
@@ -88,7 +69,7 @@ inline void BlendOnto(bool premultiplied, unsigned op, std::uint8_t* p, const st
     const unsigned a = p[channels];
     if (a != 0 && a != 255)
         for (unsigned i = 0; i < channels; ++i)
-            p[i] = Unpremultiplied(p[i], a);
+            p[i] = AGG::comp_op_unpremultiply(p[i], a);
     Adaptor::blend_pix(op, p, c, alpha, cover);
     const unsigned r = p[channels];
     if (r != 255)
@@ -306,7 +287,7 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
             if (a == 0 || a == 255)
                 continue;
             for (unsigned c = 0; c < layer.m_Channels; ++c)
-                p[c] = Unpremultiplied(p[c], a);
+                p[c] = AGG::comp_op_unpremultiply(p[c], a);
         }
     }
     std::vector<std::uint8_t> converted;

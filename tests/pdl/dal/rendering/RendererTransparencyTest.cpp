@@ -4,6 +4,7 @@
 // dictionaries that set them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "pdl/dal/rendering/BlendModes.h"
@@ -103,6 +104,17 @@ TEST(BlendModes, NormalAndSourceOverGiveTheBytesOfTheFormula)
                         comp_op_adaptor_f<4, false, true>::blend_pix(op, cmyk, ink, alpha, cover);
                         wrong += rgb[0] != expected || cmyk[3] != expected;
                     }
+    EXPECT_EQ(0, wrong);
+}
+
+TEST(BlendModes, UnpremultiplyingIsTheRoundedQuotient)
+{
+    // Every colour byte under every alpha of 1 to 255, the alpha of 1 (a
+    // factor of 2^32) among them.
+    int wrong = 0;
+    for (unsigned a = 1; a < 256; ++a)
+        for (unsigned v = 0; v < 256; ++v)
+            wrong += AGG::comp_op_unpremultiply(v, a) != std::min(255u, (v * 255 + a / 2) / a);
     EXPECT_EQ(0, wrong);
 }
 
