@@ -168,7 +168,7 @@ private:
                 for (int r = 0; r < ty.count; ++r)
                     m_rows[r] = source.sample_row(y_lr + r);
                 if (Bits == 1 && upright)
-                    Summarise(ty.count);
+                    Summarise(ty.count, xs, len, radius_x);
             }
             ix += 128 - radius_x;
             const AxisTaps tx = this->TapsX(ix, m_weightsX);
@@ -193,16 +193,26 @@ private:
     // Every bit of the rows in m_rows or-ed and and-ed across them, so that
     // whether a footprint of an upright span holds one kind of sample is
     // read from two rows rather than from each.
-    void Summarise(int ny)
+    // Only the bytes that the span's footprints begin in, and the byte after
+    // each, are summarised (a span may show a small part of a long row).
+    void Summarise(int ny, agg::dda2_line_interpolator xs, unsigned len, int radius_x)
     {
-        const std::size_t bytes = std::size_t((this->m_source->columns() + 7) >> 3);
-        m_any.assign(m_rows[0], m_rows[0] + bytes);
-        m_every.assign(m_rows[0], m_rows[0] + bytes);
+        const int bytes = (this->m_source->columns() + 7) >> 3;
+        const int first = (xs.y() + 128 - radius_x) >> agg::image_subpixel_shift;
+        for (unsigned i = 1; i < len; ++i)
+            ++xs;
+        const int last = (xs.y() + 128 - radius_x) >> agg::image_subpixel_shift;
+        const int from = std::max(0, std::min(first, last) >> 3);
+        const int to = std::min(bytes - 1, (std::max(first, last) >> 3) + 1);
+        m_any.resize(std::size_t(bytes));
+        m_every.resize(std::size_t(bytes));
+        for (int i = from; i <= to; ++i)
+            m_any[std::size_t(i)] = m_every[std::size_t(i)] = m_rows[0][i];
         for (int r = 1; r < ny; ++r) {
             const agg::int8u* row = m_rows[r];
-            for (std::size_t i = 0; i < bytes; ++i) {
-                m_any[i] = agg::int8u(m_any[i] | row[i]);
-                m_every[i] = agg::int8u(m_every[i] & row[i]);
+            for (int i = from; i <= to; ++i) {
+                m_any[std::size_t(i)] = agg::int8u(m_any[std::size_t(i)] | row[i]);
+                m_every[std::size_t(i)] = agg::int8u(m_every[std::size_t(i)] & row[i]);
             }
         }
     }
