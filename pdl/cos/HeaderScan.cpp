@@ -5,15 +5,20 @@
 // "<number> <generation> obj" in front of it:
 //   state 0 (start) -digit-> 1 (generation) -space-> 2 -digit-> 3 (number),
 // and the header starts after the first byte in state 3 that is not a digit.
-// The bytes are read through a window of whole blocks, not one call a byte.
+// The number and generation are read from those digits as the parser reads
+// an integer token.
+// The file is read a block at a time and searched for "obj" with memchr; a
+// backward walk that leaves the block reads through a window of whole
+// blocks. Progress is reported once a block, and only to a monitor.
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/CrossRefTable.h"
-#include "pdl/cos/Reader.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -29,12 +34,15 @@ public:
     static constexpr std::int64_t kBlock = 1 << 16;
     static constexpr std::int64_t kBehind = 256;
 
-    explicit BlockWindow(const IO::InputStream& stream) : m_Stream(stream), m_Length(stream.GetLength()) {}
+    explicit BlockWindow(const IO::InputStream& stream)
+        : m_Stream(stream), m_Length(stream.GetLength()), m_Bytes(static_cast<std::size_t>(kBlock))
+    {
+    }
 
     // The byte at `p`, which lies inside the stream.
     char GetChar(std::int64_t p)
     {
-        if (p < m_Start || p >= m_Start + static_cast<std::int64_t>(m_Bytes.size()))
+        if (p < m_Start || p >= m_Start + m_Count)
             Load(p < m_Start ? p - kBlock + 1 : p - kBehind);
         return m_Bytes[static_cast<std::size_t>(p - m_Start)];
     }
@@ -43,70 +51,139 @@ private:
     void Load(std::int64_t start)
     {
         m_Start = start < 0 ? 0 : start;
-        const std::int64_t count = std::min<std::int64_t>(kBlock, m_Length - m_Start);
-        m_Stream.GetChars(m_Start, static_cast<std::size_t>(count), m_Bytes);
+        m_Count = std::min<std::int64_t>(kBlock, m_Length - m_Start);
+        m_Stream.GetChars(m_Start, static_cast<std::size_t>(m_Count), m_Bytes.data());
     }
 
     const IO::InputStream& m_Stream;
     const std::int64_t m_Length;
     std::int64_t m_Start = 0;
-    std::string m_Bytes;
+    std::int64_t m_Count = 0;
+    // Sized once: a load does not clear what it overwrites.
+    std::vector<char> m_Bytes;
 };
 
-// Start of the object header whose "obj" follows the white space at `p`, or
-// -1 when the bytes before it are not "<digits> <digits> ".
-std::int64_t FindHeaderStart(BlockWindow& stream, std::int64_t p)
+// Where the digits of a header lie: the number at [Start, NumberEnd), the
+// generation at [Generation, GenerationEnd).
+struct HeaderDigits {
+    std::int64_t Start = -1;
+    std::int64_t NumberEnd = 0;
+    std::int64_t Generation = 0;
+    std::int64_t GenerationEnd = 0;
+};
+
+// The bytes of the file: those of the block being searched from the block
+// itself, earlier ones through the window.
+class ScanBytes {
+public:
+    ScanBytes(const char* block, std::int64_t first, BlockWindow& behind)
+        : m_Block(block), m_First(first), m_Behind(behind)
+    {
+    }
+    char operator[](std::int64_t p) const { return p >= m_First ? m_Block[p - m_First] : m_Behind.GetChar(p); }
+
+private:
+    const char* m_Block;
+    std::int64_t m_First;
+    BlockWindow& m_Behind;
+};
+
+// The digits of the object header whose "obj" follows the white space at
+// `p`; Start -1 when the bytes before it are not "<digits> <digits> ".
+HeaderDigits FindHeader(const ScanBytes& bytes, std::int64_t p)
 {
+    HeaderDigits found;
     int state = 0;
     for (std::int64_t q = p - 1; q >= 0; --q) {
-        const char c = stream.GetChar(q);
+        const char c = bytes[q];
         if (IsWhiteSpace(c)) {
-            if (state == 1)
+            if (state == 1) {
                 state = 2;
-            else if (state == 3)
-                return q + 1;
+                found.Generation = q + 1;
+            } else if (state == 3) {
+                found.Start = q + 1;
+                return found;
+            }
         } else if (IsDigit(c)) {
-            if (state == 0)
+            if (state == 0) {
                 state = 1;
-            else if (state == 2)
+                found.GenerationEnd = q + 1;
+            } else if (state == 2) {
                 state = 3;
+                found.NumberEnd = q + 1;
+            }
         } else {
-            return state == 3 ? q + 1 : -1;
+            if (state == 3)
+                found.Start = q + 1;
+            return found;
         }
     }
-    return -1;
+    return found;
+}
+
+// The value of the digits at [first, end), as the parser reads such a
+// token: beyond the 64-bit range it saturates.
+std::int64_t DigitsValue(const ScanBytes& bytes, std::int64_t first, std::int64_t end)
+{
+    std::int64_t value = 0;
+    // Eighteen digits always fit.
+    if (end - first <= 18) {
+        for (std::int64_t q = first; q < end; ++q)
+            value = value * 10 + (bytes[q] - '0');
+        return value;
+    }
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    for (std::int64_t q = first; q < end; ++q) {
+        const int digit = bytes[q] - '0';
+        value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
 }
 
 } // namespace
 
-std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, PDFVersion version,
+std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, PDFVersion,
                                              CEL::ProgressMonitor* monitor)
 {
     std::vector<ScannedHeader> headers;
     const std::int64_t length = stream->GetLength();
-    BlockWindow bytes(*stream);
-    // The scan always tolerates damage, whatever the document's mode.
-    Reader reader(stream, nullptr, version, false);
+    BlockWindow behind(*stream);
     CEL::ProgressReporter reporter(monitor, 0, length - 5);
 
-    for (std::int64_t p = 0; p + 6 <= length; ++p) {
-        if (IsWhiteSpace(bytes.GetChar(p)) && bytes.GetChar(p + 1) == 'o' && bytes.GetChar(p + 2) == 'b' &&
-            bytes.GetChar(p + 3) == 'j') {
-            const char next = bytes.GetChar(p + 4);
-            if (IsWhiteSpace(next) || next == '<' || next == '[' || next == '/') {
-                const std::int64_t start = FindHeaderStart(bytes, p);
-                if (start < 0)
-                    continue;
-                reader.SetStreamPos(start);
-                const std::int64_t number = reader.Read(false, false)->ToInt();
-                const std::int64_t generation = reader.Read(false, false)->ToInt();
-                // Numbers outside 1..MaxObjNo name no object that can be read.
-                if (number >= 1 && static_cast<ObjNo>(number) <= CrossRefTable::MaxObjNo)
-                    headers.push_back(
-                        {ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)), start});
-            }
+    // A candidate is the white space at p, "obj" at p + 1 and the byte at
+    // p + 4, for every p with p + 6 <= length.
+    const std::int64_t end = length - 5;
+    std::vector<char> block(static_cast<std::size_t>(BlockWindow::kBlock + 4));
+    for (std::int64_t first = 0; first < end; first += BlockWindow::kBlock) {
+        const std::int64_t last = std::min(first + BlockWindow::kBlock, end);
+        // The candidates at first .. last - 1 and their four bytes after.
+        stream->GetChars(first, static_cast<std::size_t>(last + 4 - first), block.data());
+        const char* const bytes = block.data();
+        const ScanBytes file(bytes, first, behind);
+        const std::size_t stop = static_cast<std::size_t>(last - first);
+        // Searched by its 'j', the rarest of the three letters in text.
+        for (std::size_t at = 3; at <= stop + 2;) {
+            const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
+            if (!found)
+                break;
+            const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
+            at = o + 3;
+            if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
+                continue;
+            const char next = bytes[o + 3];
+            if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
+                continue;
+            const HeaderDigits header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
+            if (header.Start < 0)
+                continue;
+            const std::int64_t number = DigitsValue(file, header.Start, header.NumberEnd);
+            const std::int64_t generation = DigitsValue(file, header.Generation, header.GenerationEnd);
+            // Numbers outside 1..MaxObjNo name no object that can be read.
+            if (number >= 1 && static_cast<ObjNo>(number) <= CrossRefTable::MaxObjNo)
+                headers.push_back(
+                    {ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)), header.Start});
         }
-        reporter.SetProgress(reader.GetStreamPos());
+        reporter.SetProgress(last);
     }
     return headers;
 }
