@@ -1,6 +1,9 @@
 // The scan for object headers, which reads the file a block at a time,
 // beside a scan of one byte at a time over the same bytes: files of headers,
 // near-headers and noise, with candidates on every side of the block edges.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 
 #include "CEL/Progress.h"
@@ -129,6 +132,18 @@ TEST(HeaderScan, FindsWhatAWalkOfEveryByteFinds)
     }
     EXPECT_EQ("", HeadersText(ScanByBlocks("1 0 obj")));
     EXPECT_EQ("", HeadersText(ScanByBlocks("")));
+    // The real files of the tests.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(QVT_TEST_DATA_DIR)) {
+        if (entry.path().extension() != ".pdf")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(HeadersText(ScanEveryByte(bytes)), HeadersText(ScanByBlocks(bytes)));
+        ++files;
+    }
+    EXPECT_GT(files, 0u);
 }
 
 TEST(HeaderScan, ReportsProgressOnceABlock)
