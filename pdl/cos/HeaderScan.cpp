@@ -63,15 +63,6 @@ private:
     std::vector<char> m_Bytes;
 };
 
-// Where the digits of a header lie: the number at [Start, NumberEnd), the
-// generation at [Generation, GenerationEnd).
-struct HeaderDigits {
-    std::int64_t Start = -1;
-    std::int64_t NumberEnd = 0;
-    std::int64_t Generation = 0;
-    std::int64_t GenerationEnd = 0;
-};
-
 // The bytes of the file: those of the block being searched from the block
 // itself, earlier ones through the window.
 class ScanBytes {
@@ -88,56 +79,90 @@ private:
     BlockWindow& m_Behind;
 };
 
-// The digits of the object header whose "obj" follows the white space at
-// `p`; Start -1 when the bytes before it are not "<digits> <digits> ".
-HeaderDigits FindHeader(const ScanBytes& bytes, std::int64_t p)
+// The value of the digits at [first, end), as the parser reads such a
+// token: beyond the 64-bit range it saturates.
+std::int64_t DigitsValue(const ScanBytes& bytes, std::int64_t first, std::int64_t end)
 {
-    HeaderDigits found;
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (std::int64_t q = first; q < end; ++q) {
+        const int digit = bytes[q] - '0';
+        value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
+}
+
+// A run of digits read backward, last digit first. Eighteen digits always
+// fit; a longer run is read again forward, with saturation.
+class DigitRun {
+public:
+    void Begin(std::int64_t end)
+    {
+        m_End = end;
+        m_Value = 0;
+        m_Scale = 1;
+        m_Digits = 0;
+    }
+    void Add(char c)
+    {
+        if (++m_Digits <= 18) {
+            m_Value += (c - '0') * m_Scale;
+            m_Scale *= 10;
+        }
+    }
+    // The value of the run, which starts at `first`.
+    std::int64_t Value(const ScanBytes& bytes, std::int64_t first) const
+    {
+        return m_Digits <= 18 ? m_Value : DigitsValue(bytes, first, m_End);
+    }
+
+private:
+    std::int64_t m_End = 0;
+    std::int64_t m_Value = 0;
+    std::int64_t m_Scale = 1;
+    std::int64_t m_Digits = 0;
+};
+
+// An object header: where it starts (-1: none) and its two numbers.
+struct Header {
+    std::int64_t Start = -1;
+    std::int64_t Number = 0;
+    std::int64_t Generation = 0;
+};
+
+// The object header whose "obj" follows the white space at `p`; Start -1
+// when the bytes before it are not "<digits> <digits> ".
+Header FindHeader(const ScanBytes& bytes, std::int64_t p)
+{
+    Header found;
+    DigitRun run;
     int state = 0;
     for (std::int64_t q = p - 1; q >= 0; --q) {
         const char c = bytes[q];
         if (IsWhiteSpace(c)) {
             if (state == 1) {
                 state = 2;
-                found.Generation = q + 1;
+                found.Generation = run.Value(bytes, q + 1);
             } else if (state == 3) {
                 found.Start = q + 1;
+                found.Number = run.Value(bytes, q + 1);
                 return found;
             }
         } else if (IsDigit(c)) {
-            if (state == 0) {
-                state = 1;
-                found.GenerationEnd = q + 1;
-            } else if (state == 2) {
-                state = 3;
-                found.NumberEnd = q + 1;
+            if (state == 0 || state == 2) {
+                state = state == 0 ? 1 : 3;
+                run.Begin(q + 1);
             }
+            run.Add(c);
         } else {
-            if (state == 3)
+            if (state == 3) {
                 found.Start = q + 1;
+                found.Number = run.Value(bytes, q + 1);
+            }
             return found;
         }
     }
     return found;
-}
-
-// The value of the digits at [first, end), as the parser reads such a
-// token: beyond the 64-bit range it saturates.
-std::int64_t DigitsValue(const ScanBytes& bytes, std::int64_t first, std::int64_t end)
-{
-    std::int64_t value = 0;
-    // Eighteen digits always fit.
-    if (end - first <= 18) {
-        for (std::int64_t q = first; q < end; ++q)
-            value = value * 10 + (bytes[q] - '0');
-        return value;
-    }
-    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
-    for (std::int64_t q = first; q < end; ++q) {
-        const int digit = bytes[q] - '0';
-        value = value > (max - digit) / 10 ? max : value * 10 + digit;
-    }
-    return value;
 }
 
 } // namespace
@@ -173,15 +198,12 @@ std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& st
             const char next = bytes[o + 3];
             if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
                 continue;
-            const HeaderDigits header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
-            if (header.Start < 0)
-                continue;
-            const std::int64_t number = DigitsValue(file, header.Start, header.NumberEnd);
-            const std::int64_t generation = DigitsValue(file, header.Generation, header.GenerationEnd);
+            const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
             // Numbers outside 1..MaxObjNo name no object that can be read.
-            if (number >= 1 && static_cast<ObjNo>(number) <= CrossRefTable::MaxObjNo)
-                headers.push_back(
-                    {ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)), header.Start});
+            if (header.Start < 0 || header.Number < 1 || static_cast<ObjNo>(header.Number) > CrossRefTable::MaxObjNo)
+                continue;
+            headers.push_back({ObjID(static_cast<ObjNo>(header.Number), static_cast<std::uint16_t>(header.Generation)),
+                               header.Start});
         }
         reporter.SetProgress(last);
     }
