@@ -103,8 +103,8 @@ TEST(HeaderScan, FindsWhatAWalkOfEveryByteFinds)
 {
     // Pieces that make and break headers, and noise around them.
     const std::vector<std::string> pieces = {
-        "12 0 obj\n", "3 1 obj<<", "7  0  obj[", "5 0 obj/N", " obj ", "obj", " ob", "x obj\n", "1 0obj ",
-        "\n", " ", "\r", "\t", "0", "9", "o", "b", "j", "<", "[", "/", "endobj\n", "stream\n", "%c\n", "99999 65535 obj ",
+        "12 0 obj\n", "3 1 obj<<", "7  0  obj[", "5 0 obj/N", " obj ", "obj", " ob", "x obj\n", "1 0obj ", "\n",
+        " ", "\r", "\t", "0", "9", "o", "b", "j", "<", "[", "/", "endobj\n", "stream\n", "%c\n", "99999 65535 obj ",
         "0 0 obj ", "007 00002 obj\n", "4 123456789012345678901234 obj ", "123456789012345678901234 0 obj ",
         "9999999999 0 obj ", "10000000000 0 obj ", "8 70000 obj "};
     std::mt19937 random(20261228);
