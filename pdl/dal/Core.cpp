@@ -715,7 +715,7 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     // repaired. Other nodes are walked through their typed objects.
     std::unordered_set<const void*> visited;
     std::vector<Level> path;
-    CEL::Errors recounted;
+    CEL::Errors recounted, skipped;
     auto leave = [&](Level& level) {
         const std::uint64_t found = pages.size() - level.PagesBefore;
         const std::uint32_t count = found > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(found);
@@ -784,11 +784,15 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
         } else if (!kid.Item.ObjectB.IsEmpty()) {
             pages.push_back(kid.Item.ObjectB);
             reporter.SetProgress(static_cast<long long>(pages.size()));
-        } else {
+        } else if (skipped.size() < kMaxCountWarnings) {
+            // A kid that is neither node nor page (null, a missing object,
+            // a number, another dictionary) holds no page: it is left out
+            // with a warning naming its node and kept in /Kids as read.
             const COS::ObjID id = level.Node.GetObjID();
-            PDL_THROW(ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            PDL_ADD_BACK(skipped, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
         }
     }
+    COS::ReportWarning(skipped);
     COS::ReportWarning(recounted);
 }
 

@@ -56,8 +56,9 @@ std::string PageListText(const Pages& pages)
 }
 
 // The kid `item` of a node read in full: an indirect kid is read as a node
-// and as a page and must be exactly one of them; a direct kid is what the
-// typed node parsed. False for a kid that is neither or both.
+// and as a page and may be at most one of them; a direct kid is what the
+// typed node parsed. False for a kid that is both; a kid that is neither
+// leaves both handles empty.
 inline bool ReadKidInFull(ADP::Document& document, const ADP::Dictionary_PageTreeNode::KidsArray::Item& item,
                           PageListNode& node, Core::PageHandle& page)
 {
@@ -65,23 +66,24 @@ inline bool ReadKidInFull(ADP::Document& document, const ADP::Dictionary_PageTre
         item.ObjectA.IsEmpty() ? static_cast<const ADP::Memory::SwapablePtrBase&>(item.ObjectB)
                                : static_cast<const ADP::Memory::SwapablePtrBase&>(item.ObjectA);
     if (held.IsEmpty())
-        return false;
+        return true;
     if (!held.IsIndirect()) {
         node = item.ObjectA;
         page = item.ObjectB;
-        return node.IsEmpty() != page.IsEmpty();
+        return node.IsEmpty() || page.IsEmpty();
     }
     const COS::ObjectPtr reference(new COS::Object());
     reference->MakeReference(held.GetObjID());
     const ADP::PeekOnce once(document, *reference);
     node = ADP::Dictionary_PageTreeNode::Create(document, reference, true);
     page = ADP::Dictionary_Page::Create(document, reference, true);
-    return node.IsEmpty() != page.IsEmpty();
+    return node.IsEmpty() || page.IsEmpty();
 }
 
 // The pages under `root` in depth-first /Kids order, each node walked once
-// (one met again is left out), every kid read in full. False when a kid is
-// neither a node nor a page or a node fails to read (the open fails then).
+// (one met again is left out, as is a kid that is neither node nor page),
+// every kid read in full. False when a kid is both or a node fails to read
+// (the open fails then).
 inline bool WalkEveryKid(ADP::Document& document, const PageListNode& root, std::vector<Core::PageHandle>& pages)
 {
     typedef ADP::Dictionary_PageTreeNode::KidsArray KidsArray;
@@ -102,7 +104,7 @@ inline bool WalkEveryKid(ADP::Document& document, const PageListNode& root, std:
                 return false;
             if (!page.IsEmpty()) {
                 pages.push_back(page);
-            } else if (visited.insert(node.GetRef()).second) {
+            } else if (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
                 path.emplace_back(node->Kids, 0);
             }
         }

@@ -73,6 +73,8 @@ TEST_F(PageListFiles, TheCountIsTheTreesAndStaysAsEachPageIsUsed)
         {"pages-in-objstm-kid-node2.pdf", "4 5 7 8", "1 2 3 4"},
         {"pages-in-objstm-kid-cycle.pdf", "4 5", "1 2"},
         {"pages-in-objstm-kid-pages0.pdf", "4 5 4", "1 2 1"},
+        // A kid that is the number 42 holds no page: left out with a warning.
+        {"pages-in-objstm-kid-junk.pdf", "4 5", "1 2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
@@ -104,16 +106,6 @@ TEST_F(PageListFiles, TheCountIsTheTreesAndStaysAsEachPageIsUsed)
         EXPECT_EQ("ok", Result(QVTDocDeletePages(doc, 1, 1, 0)));
         EXPECT_EQ(c.Pages, ObjectNumbers(doc));
     }
-}
-
-TEST_F(PageListFiles, AKidOfAnotherKindFailsTheOpenNamingItsNode)
-{
-    const std::string path = Testing::CorpusFaultFile("hostile/pages-in-objstm-kid-junk.pdf");
-    if (path.empty())
-        GTEST_SKIP() << "no hostile/pages-in-objstm-kid-junk.pdf in the faults folder";
-    QVTDocument document = nullptr;
-    EXPECT_EQ("3018 9 0", Result(QVTDocOpenFromFile(path.c_str(), 1, 0, 0, nullptr, &document, nullptr, nullptr)));
-    EXPECT_EQ(nullptr, document);
 }
 
 // Appending at the count + 1, into the document itself and from another.

@@ -183,26 +183,6 @@ TEST_F(CoreTest, PagesAreCollectedDepthFirstWhateverCountSays)
     EXPECT_EQ("6 7 5", PageNumbers());
 }
 
-TEST_F(CoreTest, AKidOfAnotherKindFailsNamingTheNode)
-{
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 4 0 R] /Count 1 >>")
-        .Obj(4, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>")
-        .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
-        .XRef("/Size 6 /Root 1 0 R");
-    try {
-        Open(pdf.Text());
-        ADD_FAILURE();
-    } catch (const CEL::Errors& errors) {
-        ASSERT_FALSE(errors.empty());
-        EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
-        EXPECT_EQ(L"3", errors.back().GetData(0));
-        EXPECT_EQ(L"0", errors.back().GetData(1));
-    }
-}
-
 // Each node is walked once: a reference back to a node already walked is
 // left out with a warning naming the node whose /Kids holds it.
 class PageTreeLoopTest : public CoreTest {
@@ -222,6 +202,30 @@ protected:
     COS::WarningHandler* WarningSink() override { return &m_Sink; }
     Sink m_Sink;
 };
+
+// A kid of another kind holds no page: the open leaves it out with a warning
+// naming its node, the other pages stay, and a save keeps the kid as read.
+TEST_F(PageTreeLoopTest, AKidOfAnotherKindIsLeftOutNamingTheNode)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R 4 0 R] /Count 1 >>")
+        .Obj(4, "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>")
+        .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
+        .XRef("/Size 6 /Root 1 0 R");
+    Open(pdf.Text());
+    EXPECT_EQ("5", PageNumbers());
+    ASSERT_EQ(1u, m_Sink.texts.size());
+    EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " 3 0", m_Sink.texts[0]);
+    const std::string path = FilePath("kept.pdf");
+    m_Doc->SaveTo(FileStream(path, true), nullptr);
+    EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " 2>/dev/null | tr -d '\\n'"));
+    m_Sink.texts.clear();
+    m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
+    EXPECT_EQ("5", PageNumbers());
+    EXPECT_EQ(1u, m_Sink.texts.size()) << "the kid is kept as read";
+}
 
 TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
 {
@@ -499,9 +503,9 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
         {"/Kids by reference", "/Kids 8 0 R /Count 2", "pages 5 6 4"},
         {"/Kids naming a missing object", "/Kids 9 0 R /Count 2", "failed PDL::ERR_PDF_OBJECT_DAMAGED Kids "},
         {"a direct page among the kids", "/Kids [5 0 R << /Type /Page /Parent 3 0 R >>] /Count 2", "pages 5 0 4"},
-        {"a null kid", "/Kids [5 0 R null 6 0 R] /Count 2", "failed PDL::ERR_PDF_STRUCTURE 3 0"},
-        {"a kid naming a missing object", "/Kids [5 0 R 40 0 R 6 0 R] /Count 2", "failed PDL::ERR_PDF_STRUCTURE 3 0"},
-        {"a number among the kids", "/Kids [5 0 R 6 0 R 12] /Count 2", "failed PDL::ERR_PDF_STRUCTURE 3 0"},
+        {"a null kid", "/Kids [5 0 R null 6 0 R] /Count 2", "pages 5 6 4; PDL::ERR_PDF_STRUCTURE 3 0"},
+        {"a kid naming a missing object", "/Kids [5 0 R 40 0 R 6 0 R] /Count 2", "pages 5 6 4; PDL::ERR_PDF_STRUCTURE 3 0"},
+        {"a number among the kids", "/Kids [5 0 R 6 0 R 12] /Count 2", "pages 5 6 4; PDL::ERR_PDF_STRUCTURE 3 0"},
         {"a malformed /MediaBox", "/Kids [5 0 R 6 0 R] /Count 2 /MediaBox [0 0 /x 9]", "pages 5 6 4; PDL::ERR_PDF_SYNTAX  ; PDL::ERR_PDF_OBJECT_DAMAGED MediaBox "},
         {"a /MediaBox by a missing reference", "/Kids [5 0 R 6 0 R] /Count 2 /MediaBox 41 0 R", "pages 5 6 4"},
         {"/Rotate of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Rotate (90)", "pages 5 6 4"},
@@ -571,11 +575,11 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
 TEST_F(CoreTest, APageTreeInObjectStreamsIsCollectedLikeAPlainOne)
 {
     // Nodes and pages sharing object streams; the second time node 3 holds
-    // a kid of another kind from the same stream.
+    // a kid of another kind from the same stream, which is left out.
     const struct {
         const char* Kids3;
         const char* Pages;
-    } cases[] = {{"[6 0 R 7 0 R]", "6 7 5"}, {"[6 0 R 8 0 R]", nullptr}};
+    } cases[] = {{"[6 0 R 7 0 R]", "6 7 5"}, {"[6 0 R 8 0 R]", "6 5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Kids3);
         PdfText pdf("1.5");
@@ -588,20 +592,8 @@ TEST_F(CoreTest, APageTreeInObjectStreamsIsCollectedLikeAPlainOne)
             .ObjStm(11, {{4, "<< /Type /Pages /Parent 2 0 R /Kids [] /Count 0 >>"},
                          {7, "<< /Type /Page /Parent 3 0 R >>"}})
             .XRefStream(12, "/Size 13 /Root 1 0 R");
-        if (c.Pages) {
-            Open(pdf.Text());
-            EXPECT_EQ(c.Pages, PageNumbers());
-            continue;
-        }
-        try {
-            Open(pdf.Text());
-            ADD_FAILURE();
-        } catch (const CEL::Errors& errors) {
-            ASSERT_FALSE(errors.empty());
-            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
-            EXPECT_EQ(L"3", errors.back().GetData(0));
-            EXPECT_EQ(L"0", errors.back().GetData(1));
-        }
+        Open(pdf.Text());
+        EXPECT_EQ(c.Pages, PageNumbers());
     }
 }
 
@@ -624,7 +616,8 @@ TEST_F(PageTreeLoopTest, KidsInObjectStreamsAreReadByTheOpen)
          "PDL::ERR_PDF_OBJECT_DAMAGED 5 0; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
         {"a node without kids", "<< /Type /Pages /Parent 3 0 R /Kids [] /Count 0 >>", "4 6",
          "PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
-        {"an annotation", "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>", nullptr, ""},
+        {"an annotation", "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>", "4 6",
+         "PDL::ERR_PDF_STRUCTURE 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -644,10 +637,6 @@ TEST_F(PageTreeLoopTest, KidsInObjectStreamsAreReadByTheOpen)
                 all += (all.empty() ? "" : "; ") + warning;
             return all;
         };
-        if (!c.Pages) {
-            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Open(pdf.Text()); }));
-            continue;
-        }
         Open(pdf.Text());
         EXPECT_EQ(c.Pages, PageNumbers());
         EXPECT_EQ(c.Warnings, warnings());
