@@ -8,11 +8,14 @@
 // file (the reader's block copied from the file's read window, object
 // streams kept wide). Each shortcut must give the general code's answer:
 // the same outcome of the open, the same table, the same objects; a quiet
-// read that answers "plain" must be borne out by the full read.
+// read that answers "plain" must be borne out by the full read, and the
+// table's look-up by number must find what a walk over it finds.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -109,6 +112,27 @@ inline std::string SameTable(const Document& general, const Document& shortcut)
         return "catalog or information ids differ";
     if (general.IsRepaired() != shortcut.IsRepaired())
         return "one open repaired the file, the other did not";
+    return "";
+}
+
+// The table finds each entry by its number, at the number's place where
+// the table has no gaps there: as the first entry in use of that id in a
+// walk over the table.
+inline std::string LookupsAsTheWalk(const CrossRefTable& table)
+{
+    const std::vector<CRTEntry>& entries = table.Entries();
+    // The first entry in use of each id, in one walk.
+    std::map<std::pair<ObjNo, std::uint16_t>, const CRTEntry*> first;
+    for (const CRTEntry& entry : entries)
+        if (entry.IsInUse())
+            first.emplace(std::make_pair(entry.m_ID.objNo, entry.m_ID.genNo), &entry);
+    for (std::size_t i = 0; i < entries.size() && i < kShortcutObjects; ++i)
+        for (std::uint16_t generation : {entries[i].m_ID.genNo, std::uint16_t(0)}) {
+            const ObjID id(entries[i].m_ID.objNo, generation);
+            const auto walked = first.find(std::make_pair(id.objNo, id.genNo));
+            if (table.FindInUse(id) != (walked == first.end() ? nullptr : walked->second))
+                return "object " + std::to_string(id.objNo) + " is found at another entry than the walk's";
+        }
     return "";
 }
 
@@ -212,6 +236,9 @@ inline std::string RunCosShortcutsInput(const std::uint8_t* input, size_t size, 
     }
     if (!general.document)
         return "";
+    const std::string lookups = LookupsAsTheWalk(general.document->GetCRT());
+    if (!lookups.empty())
+        return lookups;
     fromFile.document->SetObjectStreamsWide(true);
 
     std::vector<ObjID> ids;

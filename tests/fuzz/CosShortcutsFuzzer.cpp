@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "pdl/cos/Common.h"
 #include "tests/fuzz/CosShortcutsFuzzSupport.h"
 
 using namespace Talvorennick::PDL;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
+    static const bool started = COS::Initialize({L"/nonexistent"}, L"", nullptr, nullptr, 4096).empty();
+    if (!started)
+        std::abort();
     const std::string failure = COS::Testing::RunCosShortcutsInput(data, size);
     if (!failure.empty()) {
         std::fprintf(stderr, "%s\n", failure.c_str());
