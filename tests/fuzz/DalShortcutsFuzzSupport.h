@@ -11,6 +11,7 @@
 #include "CEL/Error.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Streams.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Page.h"

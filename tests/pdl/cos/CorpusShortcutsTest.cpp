@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 
 #include "pdl/cos/CorpusSupport.h"
@@ -44,13 +43,8 @@ TEST_F(CorpusShortcuts, EveryFileOfTheCorpusAndTheFaults)
         SCOPED_TRACE(file.name);
         EXPECT_EQ("", Check(COS::Testing::ReadFile(file.path), &file.password.bytes));
     }
-    const std::string faults = COS::Testing::CorpusFaultsDirectory();
-    if (faults.empty())
-        return;
-    for (const auto& entry : std::filesystem::directory_iterator(faults + "/hostile")) {
-        if (entry.path().extension() != ".pdf")
-            continue;
-        SCOPED_TRACE(entry.path().filename().string());
-        EXPECT_EQ("", Check(COS::Testing::ReadFile(entry.path().string())));
+    for (const std::string& path : COS::Testing::HostileFaultFiles()) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ("", Check(COS::Testing::ReadFile(path)));
     }
 }
