@@ -17,6 +17,10 @@ struct Options {
     bool ReuseFreeNumbers = true;
     // Objects after which the writer closes the object stream it fills.
     std::uint16_t ObjectsPerStream = 200;
+    // Classic cross-reference lines in the usual form are scanned from
+    // blocks of the file; off, every line is read token by token, which the
+    // tests compare the scan with.
+    bool ScanTableLines = true;
 };
 
 struct PDFFormat {

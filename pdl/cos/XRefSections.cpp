@@ -248,7 +248,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
         std::int64_t second = 0;
         char scanned = 0;
         std::int64_t end = 0;
-        if (lines.Scan(reader.GetStreamPos(), first, second, scanned, end)) {
+        if (m_Options.ScanTableLines && lines.Scan(reader.GetStreamPos(), first, second, scanned, end)) {
             reader.SetStreamPos(end);
             takeLine(scanned, static_cast<std::uint16_t>(second), [first] { return first; });
             continue;

@@ -36,35 +36,6 @@ using ADP::Content::OperatorType;
 
 typedef ADP::Memory::SwapablePtr<ADP::Stream> ContentStreamHandle;
 
-// The decoded bytes of a stream; damaged filter data gives what it holds
-// before the damage. The content holds the bytes, so the stream keeps its
-// data as read rather than a decoded copy; a stream the document holds only
-// in its file is read from there without building it, so that it does not
-// stay loaded after the content goes.
-std::string ContentBytes(const ContentStreamHandle& stream)
-{
-    const auto typed = [&stream] {
-        ADP::Memory::AutoLockPtr pin(stream);
-        return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
-    };
-    const ADP::Memory::SwapableRef* record = stream.GetRef();
-    if (record && record->IsOnlyInTheFile()) {
-        COS::Object reference;
-        reference.MakeReference(stream.GetObjID());
-        const std::uint64_t warned = COS::WarningsReported();
-        const COS::ConstObjectPtr object = ADP::PeekObject(*record->m_Document, reference);
-        if (object && object->type == COS::Object::Stream)
-            return ReadableContent(ADP::StreamData(*record->m_Document, *object), stream.GetObjID().objNo, false);
-        // The typed stream fails or repairs as it did; the warnings of the
-        // read are not given twice.
-        if (COS::WarningsReported() != warned) {
-            const COS::WarningsDropped dropped;
-            return typed();
-        }
-    }
-    return typed();
-}
-
 // Inline images are written with lossless compression only: the list holds
 // them decoded, and a lossy encoder would degrade an image at every save.
 COS::Compression InlineImageCompression()
@@ -147,6 +118,33 @@ Content::~Content()
     }
 }
 
+// The content holds the bytes, so the stream keeps its data as read rather
+// than a decoded copy; read from the file, the stream is not built, so that
+// it does not stay loaded after the content goes.
+std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, bool fromFile)
+{
+    const auto typed = [&stream] {
+        ADP::Memory::AutoLockPtr pin(stream);
+        return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
+    };
+    const ADP::Memory::SwapableRef* record = stream.GetRef();
+    if (fromFile && record && record->IsOnlyInTheFile()) {
+        COS::Object reference;
+        reference.MakeReference(stream.GetObjID());
+        const std::uint64_t warned = COS::WarningsReported();
+        const COS::ConstObjectPtr object = ADP::PeekObject(*record->m_Document, reference);
+        if (object && object->type == COS::Object::Stream)
+            return ReadableContent(ADP::StreamData(*record->m_Document, *object), stream.GetObjID().objNo, false);
+        // The typed stream fails or repairs as it did; the warnings of the
+        // read are not given twice.
+        if (COS::WarningsReported() != warned) {
+            const COS::WarningsDropped dropped;
+            return typed();
+        }
+    }
+    return typed();
+}
+
 void Content::Load()
 {
     std::string& text = SourceText;
@@ -154,7 +152,7 @@ void Content::Load()
         ADP::Memory::AutoLockPtr pin(PageADP);
         PageHandle page = PageADP;
         if (!page->Contents.IsEmpty()) {
-            text = ContentBytes(page->Contents);
+            text = ContentStreamBytes(page->Contents);
         } else if (!page->ContentsArray.IsEmpty()) {
             // Every stream is preceded by a space, so that a token never runs
             // on from one stream into the next.
@@ -164,7 +162,7 @@ void Content::Load()
                 if (element.IsEmpty())
                     continue;
                 text += ' ';
-                text += ContentBytes(element);
+                text += ContentStreamBytes(element);
             }
         } else {
             return;

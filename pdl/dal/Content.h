@@ -33,12 +33,19 @@ class Dictionary_GraphicsStateParameter;
 class Dictionary_Page;
 class Dictionary_Resource;
 class Document;
+class Stream;
 class Stream_XObject_Form;
 class Stream_XObject_Image;
 } // namespace ADP
 namespace DAL {
 
 class ContentIndex;
+
+// The decoded bytes of a page's content stream as a content reads them;
+// damaged filter data gives what it holds before the damage. A stream the
+// document holds only in its file is read from there without building it,
+// unless `fromFile` is false (the typed stream, which tests compare it with).
+std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, bool fromFile = true);
 
 class Content : private boost::noncopyable {
 public:

@@ -4,7 +4,9 @@
 // loaders (ToUnicode, CID-to-Unicode, encoding). Each must load it or fail
 // with a list whose last entry is "PDL::ERR_PDF_RESOURCE_DAMAGED"; a loaded
 // CMap then answers lookups of codes and CIDs taken from its own entries and
-// from the input, each with a result or one of its documented errors.
+// from the input, each with a result or one of its documented errors, and
+// its indexed bfchar and bfrange entries answer each code as the scan of
+// the same entries in load order.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
+#include "pdl/dal/fontkit/BFMappings.h"
 #include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
 #include "pdl/dal/fontkit/EncodingCMap.h"
 #include "pdl/dal/fontkit/ToUnicodeCMap.h"
@@ -54,6 +57,51 @@ void AddRangeCodes(const Ranges& ranges, std::vector<std::string>& codes)
     }
 }
 
+// "" when the indexed entries and a copy of them left unindexed (scanned)
+// answer every probe alike, with each probe asked at the sizes a lookup uses.
+inline std::string SameAsTheScan(const BFMappings& indexed, const std::vector<std::string>& probes)
+{
+    BFMappings scanned;
+    scanned.m_Chars = indexed.m_Chars;
+    scanned.m_Ranges = indexed.m_Ranges;
+    for (const std::string& code : probes)
+        for (std::size_t size : {std::size_t(0), std::size_t(1), std::size_t(2), code.size()}) {
+            std::size_t sizeIndexed = size, sizeScanned = size;
+            std::u16string textIndexed, textScanned;
+            const bool foundIndexed = indexed.Find(code, sizeIndexed, textIndexed);
+            if (foundIndexed != scanned.Find(code, sizeScanned, textScanned) || sizeIndexed != sizeScanned ||
+                textIndexed != textScanned)
+                return "the index finds another entry than the scan";
+            if (indexed.CodeLength(code) != scanned.CodeLength(code))
+                return "the index gives another code length than the scan";
+        }
+    return std::string();
+}
+
+// Every entry's codes, with each byte moved by one either way.
+inline void AddNearCodes(const BFMappings& mappings, std::vector<std::string>& probes)
+{
+    std::vector<std::string> seeds;
+    for (const BFChar& entry : mappings.m_Chars)
+        seeds.push_back(entry.m_Code);
+    for (const BFRange& range : mappings.m_Ranges) {
+        seeds.push_back(range.m_Low);
+        seeds.push_back(range.m_High);
+    }
+    if (seeds.size() > 64)
+        seeds.resize(64);
+    for (const std::string& seed : seeds) {
+        probes.push_back(seed);
+        for (std::size_t at = 0; at < seed.size() && at < 4; ++at)
+            for (int delta : {-1, 1}) {
+                std::string near = seed;
+                near[at] = static_cast<char>(static_cast<unsigned char>(near[at]) + delta);
+                probes.push_back(near);
+                probes.push_back(near + '\x41');
+            }
+    }
+}
+
 inline std::string RunCMapTextInput(const std::uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -80,6 +128,8 @@ inline std::string RunCMapTextInput(const std::uint8_t* data, size_t size)
         std::vector<std::string> probes = codes;
         AddRangeCodes(unicode.m_CodespaceRanges, probes);
         AddRangeCodes(unicode.m_Mappings.m_Ranges, probes);
+        AddNearCodes(unicode.m_Mappings, probes);
+        note(SameAsTheScan(unicode.m_Mappings, probes));
         for (const std::string& code : probes) {
             if (code.empty())
                 continue;
@@ -99,6 +149,9 @@ inline std::string RunCMapTextInput(const std::uint8_t* data, size_t size)
     CIDToUnicodeCMap collection;
     try {
         collection.Load(stream);
+        std::vector<std::string> probes = codes;
+        AddNearCodes(collection.m_Mappings, probes);
+        note(SameAsTheScan(collection.m_Mappings, probes));
         for (CID cid : {0u, 1u, 0x41u, 0x8140u, 0xFFFFu, 0x10041u}) {
             std::u16string out;
             note(Try("CID2Unicode", [&] { collection.CID2Unicode(cid, out); }, {ERR_CANNOT_MAP_CHARACTER}));

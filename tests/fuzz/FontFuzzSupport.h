@@ -7,7 +7,9 @@
 // program, a CMap, a glyph procedure: whatever the objects refer to). The
 // model of object 3 must be built or refused with an error list, and a
 // built model must answer every one-byte code and some longer ones with a
-// result or an error, never with a NaN width.
+// result or an error, never with a NaN width. A composite font of the
+// Identity-H encoding gives each CID the width of the first /W range that
+// holds it, as a scan of the ranges finds it.
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -17,6 +19,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
+#include "pdl/adp/Dictionary_CID_Font.h"
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Document.h"
 #include "pdl/cos/Object.h"
@@ -69,6 +72,38 @@ inline std::string FontFile(const std::string& input)
     return file;
 }
 
+// "" when the model's width of every CID near a /W range's ends is the
+// scan's: the first range in the list that holds the CID, else /DW.
+inline std::string WidthsAsTheScan(const BasicFont& model, const ADP::Dictionary_FontPtr& font)
+{
+    if (font->subtype != ADP::Dictionary_Font::Subtype::Type0 || font->Encoding != "Identity-H" ||
+        font->DescendantFonts.empty() || font->DescendantFonts.front().IsEmpty())
+        return std::string();
+    const ADP::Dictionary_CID_Font& descendant = *font->DescendantFonts.front().operator->();
+    const std::vector<ADP::Dictionary_CID_Font::W> ranges = descendant.w;
+    std::vector<std::uint32_t> cids = {0, 0xFFFF};
+    for (std::size_t i = 0; i < ranges.size() && i < 256; ++i)
+        for (std::uint32_t end : {ranges[i].First, ranges[i].Last})
+            for (std::uint32_t cid : {end - 1, end, end + 1})
+                if (cid <= 0xFFFF)
+                    cids.push_back(cid);
+    // Each CID twice: the second answer comes from what the model keeps.
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::uint32_t cid : cids) {
+            double expected = descendant.DW;
+            for (const ADP::Dictionary_CID_Font::W& range : ranges)
+                if (range.First <= cid && cid <= range.Last) {
+                    expected = range.Width;
+                    break;
+                }
+            const std::string code{static_cast<char>(cid >> 8), static_cast<char>(cid & 0xFF)};
+            const double width = model.GetWidth(code);
+            if (!(width == expected / 1000.0) && !(std::isnan(width) && std::isnan(expected)))
+                return "the width of CID " + std::to_string(cid) + " is not the scan's";
+        }
+    return std::string();
+}
+
 // "" when everything the model did is allowed; else what went wrong.
 inline std::string RunFontInput(const std::uint8_t* data, size_t size, const std::wstring& substitute)
 {
@@ -101,6 +136,11 @@ inline std::string RunFontInput(const std::uint8_t* data, size_t size, const std
             break;
         }
 
+        if (model) {
+            const std::string widths = WidthsAsTheScan(*model, font);
+            if (!widths.empty())
+                return widths;
+        }
         std::vector<std::string> codes;
         for (unsigned code = 0; code < 256; ++code)
             codes.push_back(std::string(1, static_cast<char>(code)));

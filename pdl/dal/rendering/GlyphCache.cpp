@@ -408,6 +408,10 @@ Type3Glyph* GlyphCache::FindType3(const Type3Key& key)
 {
     if (!m_Enabled)
         return nullptr;
+    if (!m_RecentType3On) {
+        const auto found = Find(&Generation::type3, key);
+        return found == m_Young.type3.end() ? nullptr : found->second.get();
+    }
     if (m_RecentType3.empty())
         m_RecentType3.assign(kRecentType3Slots, RecentType3{Type3Key(), nullptr, 0});
     RecentType3& recent = m_RecentType3[Type3KeyHash()(key) % kRecentType3Slots];

@@ -191,6 +191,9 @@ public:
     };
     // The glyph kept under the key; null when none is (or the cache is off).
     Type3Glyph* FindType3(const Type3Key& key);
+    // Off: Type 3 glyphs are found in the generations' tables alone, without
+    // the direct-mapped table of recent ones (which tests compare with them).
+    void SetRecentType3(bool on) { m_RecentType3On = on; }
     // Keeps what the glyph paints (nothing while the cache is off).
     void KeepType3(const ADP::Dictionary_FontPtr& font, const Type3Key& key, std::unique_ptr<Type3Glyph> glyph);
     // A placement added to a glyph found: its bytes count now.
@@ -280,6 +283,7 @@ private:
     };
     static const std::size_t kRecentType3Slots = 256;
     std::vector<RecentType3> m_RecentType3;
+    bool m_RecentType3On = true;
     std::uint64_t m_Type3Epoch = 1;
     static std::size_t RecentSlot(const SizedFont& sized, unsigned gid, int phase);
     Recent* FindRecent(const SizedFont& sized, unsigned gid, int phase);

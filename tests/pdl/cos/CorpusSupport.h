@@ -9,11 +9,14 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 extern char** environ;
@@ -63,6 +66,22 @@ inline std::string CorpusFaultFile(const std::string& name)
         return directory;
     const std::string path = directory + "/" + name;
     return std::ifstream(path) ? path : std::string();
+}
+
+// The PDF files of that folder's hostile/ (which its manifest does not
+// list), sorted; none without the folder.
+inline std::vector<std::string> HostileFaultFiles()
+{
+    std::vector<std::string> paths;
+    const std::string directory = CorpusFaultsDirectory();
+    std::error_code error;
+    if (directory.empty() || !std::filesystem::is_directory(directory + "/hostile", error))
+        return paths;
+    for (const auto& entry : std::filesystem::directory_iterator(directory + "/hostile"))
+        if (entry.path().extension() == ".pdf")
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 // The manifest writes "(empty)" for the empty password, "-" for none and
