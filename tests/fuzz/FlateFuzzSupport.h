@@ -2,7 +2,8 @@
 // What the Flate and predictor fuzz target does with one input, shared with
 // the test that replays the seed corpus. The first five bytes choose the
 // predictor parameters; the rest is zlib data. Whatever decodes must hold the
-// sizes the predictor implies and survive an encode and decode round trip.
+// sizes the predictor implies and survive an encode and decode round trip,
+// whose encoding a save's shared compressor must give byte for byte.
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,17 @@ inline std::string RunFlateFuzzInput(const std::uint8_t* input, size_t size)
 
     std::string again = data;
     Filter::FlateEncode(again);
+    {
+        // A save's shared compressor, reset after another stream, gives the
+        // bytes of zlib's own compress.
+        const Filter::FlateEncodeScope scope;
+        std::string before = data.substr(data.size() / 2);
+        Filter::FlateEncode(before);
+        std::string shared = data;
+        Filter::FlateEncode(shared);
+        if (shared != again)
+            return "the shared compressor changed the bytes";
+    }
     Filter::FlateDecode(again);
     if (again != data)
         return "round trip changed the data";

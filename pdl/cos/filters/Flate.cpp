@@ -17,7 +17,74 @@ namespace {
 
 const size_t l_MaxZlibCount = std::numeric_limits<uInt>::max();
 
+// The zlib state of the open FlateEncodeScope of a thread, set up for its
+// first stream.
+struct DeflateState {
+    z_stream stream = {};
+    bool initialised = false;
+};
+
+thread_local DeflateState* l_Deflate = nullptr;
+
+// Compresses `size` bytes at `input` into `room` bytes at `output` with the
+// scope's state, fresh or reset: fed as zlib's `compress` feeds its own, so
+// the bytes are the same. Returns zlib's result as `compress` returns it
+// (Z_BUF_ERROR: the output did not fit); `produced` is the output's size.
+int DeflateWithScope(DeflateState& state, const Bytef* input, uLong size, Bytef* output, uLong room,
+                     uLong& produced)
+{
+    z_stream& stream = state.stream;
+    int result;
+    if (!state.initialised) {
+        stream = z_stream();
+        result = deflateInit(&stream, Z_DEFAULT_COMPRESSION);
+        if (result != Z_OK)
+            return result;
+        state.initialised = true;
+    } else {
+        result = deflateReset(&stream);
+        if (result != Z_OK)
+            return result;
+    }
+    const uLong max = static_cast<uLong>(l_MaxZlibCount);
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = 0;
+    stream.next_out = output;
+    stream.avail_out = 0;
+    uLong inputLeft = size;
+    uLong roomLeft = room;
+    do {
+        if (stream.avail_out == 0) {
+            stream.avail_out = static_cast<uInt>(std::min(roomLeft, max));
+            roomLeft -= stream.avail_out;
+        }
+        if (stream.avail_in == 0) {
+            stream.avail_in = static_cast<uInt>(std::min(inputLeft, max));
+            inputLeft -= stream.avail_in;
+        }
+        result = deflate(&stream, inputLeft ? Z_NO_FLUSH : Z_FINISH);
+    } while (result == Z_OK);
+    produced = stream.total_out;
+    return result == Z_STREAM_END ? Z_OK : result;
+}
+
 } // namespace
+
+FlateEncodeScope::FlateEncodeScope() : m_Outer(l_Deflate == nullptr)
+{
+    if (m_Outer)
+        l_Deflate = new DeflateState;
+}
+
+FlateEncodeScope::~FlateEncodeScope()
+{
+    if (!m_Outer)
+        return;
+    if (l_Deflate->initialised)
+        deflateEnd(&l_Deflate->stream);
+    delete l_Deflate;
+    l_Deflate = nullptr;
+}
 
 struct Inflater::State {
     OutputBound bound;
@@ -99,8 +166,10 @@ void FlateEncode(std::string& data)
     ScratchBuffer buffer(0);
     for (;;) {
         uLongf produced = buffer.Size();
-        const int result = compress(buffer.Data(), &produced, reinterpret_cast<const Bytef*>(data.data()),
-                                    static_cast<uLong>(data.size()));
+        const Bytef* input = reinterpret_cast<const Bytef*>(data.data());
+        const int result = l_Deflate ? DeflateWithScope(*l_Deflate, input, static_cast<uLong>(data.size()),
+                                                        buffer.Data(), produced, produced)
+                                     : compress(buffer.Data(), &produced, input, static_cast<uLong>(data.size()));
         if (result == Z_OK) {
             data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
             return;

@@ -64,6 +64,26 @@ TEST_F(FlateTest, RoundTripsMatchZlibAndGrowTheBufferAsNeeded)
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 
+// Inside a scope the streams share one reset compressor: each still gives
+// zlib's own bytes: the empty one, those that outgrow the buffer (whose
+// state is reset mid-stream for the next attempt), and in a nested scope.
+TEST_F(FlateTest, StreamsOfAScopeGiveTheBytesOfAStateOfTheirOwn)
+{
+    const std::string inputs[] = {SampleText(3000), std::string(), Noise(5000), std::string(kHello),
+                                  SampleText(200000, 2), std::string(300000, 'x'), Noise(40000, 3)};
+    const COS::Filter::FlateEncodeScope scope;
+    for (int round = 0; round < 2; ++round) {
+        const COS::Filter::FlateEncodeScope nested;
+        for (const std::string& input : inputs) {
+            SCOPED_TRACE(input.size());
+            std::string data = input;
+            FlateEncode(data);
+            ASSERT_EQ(ZlibCompress(input), data);
+        }
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
 // Cut anywhere, the data gives exactly what zlib itself decodes from the same
 // bytes, also where the output fills the buffer just as the input runs out
 // while more output is still pending.
