@@ -6,10 +6,16 @@
 // annotations and form fields, the grid of `mutool draw -r DPI -c rgb`.
 // OUT, when given, is a PPM file name in which %d stands for the page
 // number; without it the bitmaps are dropped.
+//   bench_page_render threads DPI FILE...
+// draws every page of each FILE in a thread of its own, all at once in one
+// process (the bitmaps dropped), for the CPU of threads beside as many
+// processes.
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "QvtBenchSupport.h"
 #include "qvt.h"
@@ -36,6 +42,7 @@ bool WritePpm(const std::string& path, QVTBitmap bitmap)
     return std::fclose(file) == 0 && written;
 }
 
+// Pages first to last (0: to the last page).
 int Draw(const char* path, int first, int last, double dpi, const char* out)
 {
     QVTDocument document = nullptr;
@@ -45,6 +52,8 @@ int Draw(const char* path, int first, int last, double dpi, const char* out)
     int pages = 0;
     if ((error = QVTDocGetNumOfPages(document, &pages)))
         return Fail(error);
+    if (last == 0)
+        last = pages;
     if (first < 1 || last < first || last > pages) {
         std::fprintf(stderr, "no such page\n");
         QVTCloseHandle(document);
@@ -93,10 +102,42 @@ int Draw(const char* path, int first, int last, double dpi, const char* out)
 
 } // namespace
 
+// Every page of each file, one thread a file; the first failure's status.
+int DrawInThreads(double dpi, int files, char** paths)
+{
+    std::vector<int> statuses(std::size_t(files), 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < files; ++i)
+        threads.emplace_back([&statuses, dpi, i, paths] {
+            statuses[std::size_t(i)] = Draw(paths[i], 1, 0, dpi, nullptr);
+        });
+    int status = 0;
+    for (std::size_t i = 0; i < threads.size(); ++i) {
+        threads[i].join();
+        if (status == 0)
+            status = statuses[i];
+    }
+    return status;
+}
+
 int main(int argc, char** argv)
 {
+    if (argc >= 4 && std::string(argv[1]) == "threads") {
+        const double dpi = std::strtod(argv[2], nullptr);
+        if (!(dpi > 0 && dpi <= 2400)) {
+            std::fprintf(stderr, "no such resolution\n");
+            return 2;
+        }
+        QVTError error = QVTInitialize();
+        if (error)
+            return Fail(error);
+        const int status = DrawInThreads(dpi, argc - 3, argv + 3);
+        QVTUninitialize();
+        return status;
+    }
     if (argc != 4 && argc != 5) {
-        std::fprintf(stderr, "usage: bench_page_render FILE FIRST-LAST DPI [OUT%%d.ppm]\n");
+        std::fprintf(stderr, "usage: bench_page_render FILE FIRST-LAST DPI [OUT%%d.ppm]\n"
+                             "       bench_page_render threads DPI FILE...\n");
         return 2;
     }
     char* end = nullptr;

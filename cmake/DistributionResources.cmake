@@ -11,7 +11,8 @@
 # Sets QVT_SHIPPED_FONT_FILES (the faces, full paths), QVT_CMAP_SOURCE,
 # QVT_BUNDLE_RESOURCES, and the texts of the recorded places:
 # QVT_DISTRIBUTION_FONTS_TEXT (the faces' paths) and
-# QVT_DISTRIBUTION_CMAPS_TEXT (the CMap folders), each joined by ":".
+# QVT_DISTRIBUTION_CMAPS_TEXT (the CMap folders), each joined by ":", and
+# QVT_PREDEFINED_CMAPS_TEXT (the names of the CMap files).
 set(QVT_LIBERATION_SOURCE "/usr/share/fonts/truetype/liberation2" CACHE PATH "Folder of the Liberation faces")
 set(QVT_URW_SOURCE "/usr/share/fonts/X11/Type1" CACHE PATH "Folder of the URW base 35 Type 1 faces")
 set(QVT_CMAP_SOURCE "/usr/share/poppler/cMap" CACHE PATH "Folder of the predefined CMap files")
@@ -64,6 +65,21 @@ endif()
 option(QVT_BUNDLE_RESOURCES
   "Install copies of the fonts and CMaps of fonts-liberation2, fonts-urw-base35 and poppler-data in <datadir>/qvt"
   ${qvt_bundle_default})
+
+# The names of the predefined CMaps: a CMap of these names that the library
+# does not find is a missing resource, not one the document named wrongly.
+file(GLOB_RECURSE qvt_cmap_files LIST_DIRECTORIES false "${QVT_CMAP_SOURCE}/*")
+set(qvt_cmap_names "")
+foreach(file ${qvt_cmap_files})
+  get_filename_component(name "${file}" NAME)
+  if(NOT name MATCHES "^[A-Za-z0-9._-]+$")
+    message(FATAL_ERROR "a CMap file name that is not a plain name: ${file}")
+  endif()
+  list(APPEND qvt_cmap_names "${name}")
+endforeach()
+list(REMOVE_DUPLICATES qvt_cmap_names)
+list(SORT qvt_cmap_names)
+string(REPLACE ";" ":" QVT_PREDEFINED_CMAPS_TEXT "${qvt_cmap_names}")
 
 # Recorded only where they are the distribution's: a folder given for the
 # build alone may be gone when the library runs.

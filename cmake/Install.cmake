@@ -24,6 +24,8 @@ install(TARGETS qvt EXPORT qvtTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(TARGETS qvt_submit LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/qvt)
 install(FILES ${CMAKE_SOURCE_DIR}/qvt/include/qvt.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvt)
+# The licence and the copyright notice go with the documentation.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/NOTICE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 configure_file(${CMAKE_SOURCE_DIR}/qvt/include/qvt.h ${CMAKE_BINARY_DIR}/include/qvt/qvt.h COPYONLY)
 # The project's own resources; the copies of the distribution's fonts and
 # CMaps only with QVT_BUNDLE_RESOURCES, else as the component

@@ -16,6 +16,7 @@
 #include "CEL/Files.h"
 #include "CEL/StringTypes.h"
 #include "CEL/TextConversion.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/cos/StandardSecurityHandler.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/File.h"
@@ -108,7 +109,11 @@ QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoD
         QVT_CHECK(path);
         QVT_CHECK(undoDepth >= 0, undoDepth);
         QVT_CHECK(document);
-        IO::Stream::Ptr file = boost::make_shared<IO::File>(WidePath(path), false, readOnly != 0);
+        const std::wstring wide = WidePath(path);
+        IO::Stream::Ptr file = boost::make_shared<IO::File>(wide, false, readOnly != 0);
+        // Said in words: an empty file is a common first mistake.
+        if (file->GetLength() == 0)
+            PDL_THROW_SAID(L"the file is empty", PDL::ERR_WRONG_PARAM, wide);
         Open(std::move(file), nullptr, password, undoDepth, textAsBlocks, document, callback, userData);
     });
 }

@@ -109,11 +109,20 @@ std::wstring DescribeFailure(const CEL::Errors& errors)
     // A missing library or resource file is named.
     if (code == kPublicCodeFirstPDL + PDL::ERR_MISSING_RESOURCE || code == kPublicCodeFirstCEL + CEL::externalResourceNotFound) {
         const std::wstring name = last.GetData(0);
+        // A font or CMap of the resources: where it was looked for, and the
+        // package that ships it.
+        const std::wstring places = last.GetData(1), package = last.GetData(2);
+        if (!name.empty() && !package.empty())
+            return L"a resource file is missing: " + name + L" (looked for in " +
+                   (places.empty() ? L"no folder" : places) + L"; the Debian package " + package + L" ships it)";
         const wchar_t* what = code == kPublicCodeFirstCEL + CEL::externalResourceNotFound
                                   ? L"a resource file is missing"
                                   : L"a library or resource file is missing";
         return name.empty() ? std::wstring(what) : what + (L": " + name);
     }
+    // A character the font cannot show is named, with its code point.
+    if (code == kPublicCodeFirstPDL + PDL::ERR_CANNOT_MAP_CHARACTER && !last.GetData(1).empty())
+        return L"the font cannot show the character " + last.GetData(1) + L" (" + last.GetData(0) + L")";
     if (code == 2 && last.GetArgument() > 0)
         return L"argument " + std::to_wstring(last.GetArgument()) + L" of the call is NULL or out of its range";
     if (code == kPublicCodeFirstPDL + PDL::ERR_FILE_OPEN || code == kPublicCodeFirstPDL + PDL::ERR_FILE_SAVE) {

@@ -26,6 +26,9 @@ namespace {
 // Constructed when the library is loaded, before any C function can run.
 boost::recursive_mutex l_InitLock;
 bool l_Initialized = false;
+// The resource folders of a start through Start, under the lock; null for
+// those of GetResourceDirPaths.
+const CEL::ResourceDirs* l_StartDirs = nullptr;
 
 // The install layout the build was configured with (cmake/Install.cmake).
 #ifndef QVT_INSTALL_LIBDIR
@@ -149,6 +152,15 @@ CEL::ResourceDirs GetResourceDirPaths()
                              DistributionFolders(QVT_DISTRIBUTION_FONTS, QVT_DISTRIBUTION_CMAPS));
 }
 
+QVTError Start(const CEL::ResourceDirs& dirs)
+{
+    boost::lock_guard<boost::recursive_mutex> lock(l_InitLock);
+    l_StartDirs = &dirs;
+    const QVTError error = QVTInitialize();
+    l_StartDirs = nullptr;
+    return error;
+}
+
 } // namespace QVT
 } // namespace Talvorennick
 
@@ -174,7 +186,8 @@ QVTError QVTInitialize(void)
         QVT::l_Initialized = true;
 
         // DeviceGray colours are gray of gamma 2.2, as viewers paint them.
-        errors = DAL::Initialize(QVT::GetResourceDirPaths(), std::wstring(), nullptr, nullptr,
+        errors = DAL::Initialize(QVT::l_StartDirs ? *QVT::l_StartDirs : QVT::GetResourceDirPaths(), std::wstring(),
+                                 nullptr, nullptr,
                                  DAL::ColorSpace::Gray22, DAL::ColorSpace::SRGB, DAL::ColorSpace::CMYK, true);
         if (!errors.empty())
             throw errors;

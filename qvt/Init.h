@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CEL/DataDirs.h"
+#include "qvt/include/qvt.h"
 
 namespace Talvorennick {
 namespace QVT {
@@ -44,6 +45,10 @@ std::vector<CEL::FolderElsewhere> DistributionFolders(const char* fontFiles, con
 // The resource folder of this process, as a list of one, and the places of
 // the distribution's fonts and CMaps that the build recorded, searched after it.
 CEL::ResourceDirs GetResourceDirPaths();
+
+// QVTInitialize over the resource folders `dirs` in place of
+// GetResourceDirPaths(); QVTUninitialize stops it.
+QVTError Start(const CEL::ResourceDirs& dirs);
 
 } // namespace QVT
 } // namespace Talvorennick

@@ -4,9 +4,10 @@
 # tests/data, and checks what each one produced:
 #     scripts/check-examples.sh [--require-peers] BUILD_DIR
 # The peers' tools (qpdf, mutool, pdftoppm, pdftotext) and the build's
-# render_compare judge the output. A check whose tool is not installed is
-# skipped with a note, or fails with --require-peers (as the test suite runs
-# it; scripts/install-deps.sh --test installs them).
+# render_compare judge the output. A check whose tool is missing is skipped
+# with a note that names the tool and how to get it (scripts/install-deps.sh
+# --test installs the peers' tools; scripts/run-example.sh builds
+# render_compare), or fails with --require-peers (as the test suite runs it).
 set -euo pipefail
 require=0
 if [ "${1:-}" = --require-peers ]; then
@@ -20,17 +21,24 @@ work=$(mktemp -d /tmp/qvt-examples-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 # peers TOOL... -- WHAT: true when every tool is there, else says that WHAT
-# is skipped (or fails, with --require-peers) and counts it.
+# is skipped for the first tool missing and how to get it (or fails, with
+# --require-peers), and counts it. A tool given by its path is the build's.
 skipped=0
+hints=()
 peers() {
-  local tools=() tool
+  local tools=() tool hint
   while [ "$1" != -- ]; do tools+=("$1"); shift; done
   shift
   for tool in "${tools[@]}"; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-      [ $require = 0 ] || fail "$tool is missing for $*"
-      echo "skipped: $* ($tool is missing)"
+      case "$tool" in
+        */*) hint="cmake --build $build --target $(basename "$tool") builds it" ;;
+        *) hint="scripts/install-deps.sh --test installs it" ;;
+      esac
+      [ $require = 0 ] || fail "$tool is missing for $* ($hint)"
+      echo "skipped: $* ($tool is missing; $hint)"
       skipped=$((skipped + 1))
+      [[ " ${hints[*]} " == *" $hint "* ]] || hints+=("$hint")
       return 1
     fi
   done
@@ -167,6 +175,8 @@ if [ $skipped = 0 ]; then
 else
   what="comparisons of their output were"
   [ $skipped != 1 ] || what="comparison of their output was"
-  echo "all examples ran; $skipped $what skipped for want of the tools that make them" \
-       "(scripts/install-deps.sh --test installs them)"
+  how=$(printf '%s; ' "${hints[@]}")
+  how=${how%; }
+  how=${how//installs it/installs them}
+  echo "all examples ran; $skipped $what skipped for want of the tools that make them ($how)"
 fi

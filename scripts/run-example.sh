@@ -7,7 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVT_TESTS=OFF
-cmake --build build --target qvt-example qvt-render-page qvt-print-text qvt-fill-form qvt-annotate
+# The programs and the comparison tool that scripts/check-examples.sh runs.
+cmake --build build --target qvt-example qvt-render-page qvt-print-text qvt-fill-form qvt-annotate render_compare
 if [ $# -gt 0 ]; then
   build/bin/qvt-example "$@"
 else

@@ -8,10 +8,48 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/Writers.h"
+#include "pdl/cos/Object.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
+
+namespace {
+
+std::array<double, 4> DescriptorBoxCorners(const Memory::SwapablePtr<Rectangle>& handle)
+{
+    const Memory::SwapablePtr<Rectangle> box = handle;
+    return {{box->m_LowerLeftX.GetAsDouble(), box->m_LowerLeftY.GetAsDouble(), box->m_UpperRightX.GetAsDouble(),
+             box->m_UpperRightY.GetAsDouble()}};
+}
+
+// As a member reads it; an array of four direct numbers is kept beside it.
+bool ReadDescriptorBox(Dictionary_FontDescriptor& descriptor, Document& document, const COS::ConstObjectPtr& value,
+                       bool)
+{
+    descriptor.FontBBox = Rectangle::Create(document, value, false);
+    if (descriptor.FontBBox.IsEmpty())
+        return false;
+    bool direct = value->type == COS::Object::Array && value->array.Size() == 4;
+    for (std::size_t i = 0; direct && i < 4; ++i)
+        direct = value->array[i] && value->array[i]->type == COS::Object::Numeric;
+    if (direct)
+        descriptor.FontBBox_AsRead.Keep(value, DescriptorBoxCorners(descriptor.FontBBox));
+    return true;
+}
+
+COS::ObjectPtr WriteDescriptorBox(const Dictionary_FontDescriptor& descriptor)
+{
+    if (descriptor.FontBBox.IsEmpty())
+        return COS::ObjectPtr();
+    if (!descriptor.FontBBox.IsIndirect())
+        if (COS::ObjectPtr kept = descriptor.FontBBox_AsRead.While(DescriptorBoxCorners(descriptor.FontBBox)))
+            return kept;
+    return Serialize(descriptor.FontBBox);
+}
+
+} // namespace
 
 PDL_ADP_SCHEMA(Dictionary_FontDescriptor)
 {
@@ -22,7 +60,7 @@ PDL_ADP_SCHEMA(Dictionary_FontDescriptor)
         .Member("FontStretch", &Self::FontStretch)
         .Member("FontWeight", &Self::FontWeight)
         .Member("Flags", &Self::Flags).Required(ERR_PDF_SYNTAX)
-        .Member("FontBBox", &Self::FontBBox)
+        .Custom("FontBBox", ReadDescriptorBox, WriteDescriptorBox)
         .Member("ItalicAngle", &Self::ItalicAngle)
         .Member("Ascent", &Self::Ascent)
         .Member("Descent", &Self::Descent)

@@ -1,9 +1,11 @@
 #pragma once
 // A font descriptor: the name, style, metrics and flags of a font and the
 // streams of its embedded program.
+#include <array>
 #include <cstdint>
 #include <string>
 
+#include "pdl/adp/KeptAsRead.h"
 #include "pdl/adp/TypedClass.h"
 
 namespace Talvorennick {
@@ -31,7 +33,11 @@ class Dictionary_FontDescriptor : public TypedDictionary<Dictionary_FontDescript
     Memory::SwapablePtr<Number> FontWeight;
     // The bits as the PDF standard numbers them; not interpreted here.
     std::uint32_t Flags = 0;
+    // Its corners in order; a direct array of numbers is written back as
+    // read while the box holds what was read from it (corners from the
+    // upper one among them).
     Memory::SwapablePtr<Rectangle> FontBBox;
+    KeptAsRead<std::array<double, 4> > FontBBox_AsRead;
     Memory::SwapablePtr<Number> ItalicAngle;
     Memory::SwapablePtr<Number> Ascent;
     Memory::SwapablePtr<Number> Descent;

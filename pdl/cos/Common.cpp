@@ -7,6 +7,9 @@
 #include <mutex>
 #include <new>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "CEL/DataDirs.h"
 #include "CEL/Files.h"
 #include "CEL/Init.h"
@@ -327,10 +330,41 @@ size_t GetBufferSize(std::uint8_t* buffer)
     return l_BufferSize;
 }
 
+namespace {
+
+// Of the scratch buffer, the bytes whose pages stay with the process between
+// holders: what most streams need. The pages a larger output touched beyond
+// them go back to the system when the buffer is released, so that one large
+// stream does not keep them resident for the rest of the run; the next large
+// output gets them anew (zeroed). Called under l_BufferLock.
+const size_t kBufferKept = 1 << 20;
+
+void ReturnBufferPages()
+{
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0 || l_BufferSize <= kBufferKept)
+        return;
+    const std::uintptr_t page = static_cast<std::uintptr_t>(pageSize);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(l_Buffer);
+    const std::uintptr_t begin = (start + kBufferKept + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + l_BufferSize) & ~(page - 1);
+    if (end <= begin)
+        return;
+    // Outputs fill the buffer from its start: the first page past the kept
+    // bytes is resident only after a larger one.
+    unsigned char resident = 0;
+    if (mincore(reinterpret_cast<void*>(begin), page, &resident) != 0 || (resident & 1) == 0)
+        return;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
+} // namespace
+
 void ReleaseBuffer(std::uint8_t* buffer)
 {
     if (!buffer || buffer != l_Buffer)
         PDL_THROW(ERR_WRONG_PARAM);
+    ReturnBufferPages();
     l_BufferLock.unlock();
 }
 

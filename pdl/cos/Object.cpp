@@ -1,5 +1,4 @@
 #include "pdl/cos/Object.h"
-#include "pdl/cos/ShortNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <unordered_set>
 
 #include "CEL/NumberParsing.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -45,45 +45,6 @@ bool ShortInteger(const std::string& text, std::int64_t& value)
     value = negative ? -magnitude : magnitude;
     return true;
 }
-
-// A decimal real with an optional sign, a point and at most 15 digits in all
-// ("-.5", "1.", "+0.25"): the digits as an integer and the power of ten of
-// the fraction are both exact doubles, so their quotient, rounded once, is
-// the value the C library's parser gives. False for any other text.
-bool ShortReal(const char* text, std::size_t n, double& value)
-{
-    static const double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::size_t i = 0;
-    const bool negative = n > 0 && text[0] == '-';
-    if (n > 0 && (text[0] == '+' || text[0] == '-'))
-        i = 1;
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = 0;
-    bool point = false;
-    for (; i < n; ++i) {
-        const char c = text[i];
-        if (c == '.') {
-            if (point)
-                return false;
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15)
-            return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (point)
-            ++fraction;
-    }
-    if (!point || count == 0)
-        return false;
-    const double magnitude = static_cast<double>(digits) / kPowers[fraction];
-    value = negative ? -magnitude : magnitude;
-    return true;
-}
-
-bool ShortReal(const std::string& text, double& value) { return ShortReal(text.data(), text.size(), value); }
 
 class WalkDepthGuard {
 public:
@@ -439,41 +400,15 @@ bool Object::TryToInt(std::int64_t& value) const
     }
 }
 
-bool ShortNumberValue(const char* text, std::size_t size, double& value)
-{
-    std::size_t i = size > 0 && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    std::size_t digits = 0;
-    bool point = false;
-    for (std::size_t k = i; k < size; ++k) {
-        if (text[k] == '.' && !point)
-            point = true;
-        else if (text[k] >= '0' && text[k] <= '9')
-            ++digits;
-        else
-            return false;
-    }
-    if (digits == 0 || digits > 15)
-        return false;
-    if (point)
-        return ShortReal(text, size, value);
-    // As ToInt reads it, then widened: exact below 2^53.
-    std::int64_t magnitude = 0;
-    for (; i < size; ++i)
-        magnitude = magnitude * 10 + (text[i] - '0');
-    value = static_cast<double>(text[0] == '-' ? -magnitude : magnitude);
-    return true;
-}
-
 double Object::ToDouble() const
 {
     if (type != Numeric)
         PDL_THROW(ERR_INCONSISTENCY);
-    if (text.find('.') != std::string::npos) {
-        double shortValue = 0;
-        if (ShortReal(text, shortValue))
-            return shortValue;
+    PlainNumber plain;
+    if (ReadPlainNumber(text.data(), text.size(), plain))
+        return PlainNumberValue(plain);
+    if (text.find('.') != std::string::npos)
         return CEL::Str2Double(text, true);
-    }
     return static_cast<double>(ToInt());
 }
 

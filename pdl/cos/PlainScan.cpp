@@ -8,34 +8,6 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
-namespace {
-
-// Byte classes of the scan, one table lookup a byte.
-enum : unsigned char { kOther = 0, kSpace = 1, kDelimiter = 2, kNameByte = 4 };
-
-struct ByteClasses {
-    unsigned char of[256];
-    ByteClasses()
-    {
-        for (int c = 0; c < 256; ++c) {
-            const char byte = static_cast<char>(c);
-            of[c] = IsWhiteSpace(byte) ? kSpace
-                    : IsDelimiter(byte) ? kDelimiter
-                    : (c >= 0x21 && c <= 0x7e && c != '#') ? kNameByte
-                                                            : kOther;
-        }
-    }
-};
-
-const ByteClasses kClasses;
-
-inline unsigned char ClassOf(char c) { return kClasses.of[static_cast<unsigned char>(c)]; }
-
-// White space or a delimiter ends a token.
-inline bool EndsToken(char c) { return (ClassOf(c) & (kSpace | kDelimiter)) != 0; }
-
-} // namespace
-
 PlainScan::PlainScan(const std::string& bytes, std::size_t at, unsigned maxDepth, std::vector<Mark>* marks)
     : m_Bytes(bytes), m_At(at), m_MaxDepth(maxDepth), m_Marks(marks)
 {
@@ -44,7 +16,7 @@ PlainScan::PlainScan(const std::string& bytes, std::size_t at, unsigned maxDepth
 void PlainScan::SkipWhiteSpace()
 {
     const std::size_t size = m_Bytes.size();
-    while (m_At < size && ClassOf(m_Bytes[m_At]) == kSpace)
+    while (m_At < size && IsWhiteSpace(m_Bytes[m_At]))
         ++m_At;
 }
 
@@ -69,9 +41,9 @@ bool PlainScan::Name(std::size_t& start, std::size_t& length)
     start = ++m_At;
     const std::size_t size = m_Bytes.size();
     while (m_At < size) {
-        const unsigned char kind = ClassOf(m_Bytes[m_At]);
-        if (kind != kNameByte) {
-            if (kind == kOther)
+        const unsigned char classes = ByteClassOf(m_Bytes[m_At]);
+        if (!(classes & kPlainNameByte)) {
+            if (!(classes & (kWhiteSpaceByte | kDelimiterByte)))
                 return false;
             break;
         }
@@ -84,26 +56,13 @@ bool PlainScan::Name(std::size_t& start, std::size_t& length)
 bool PlainScan::Number(bool& integer)
 {
     const std::size_t start = m_At;
-    if (Peek() == '+' || Peek() == '-')
+    const std::size_t size = m_Bytes.size();
+    while (m_At < size && (ByteClassOf(m_Bytes[m_At]) & kNumberByte))
         ++m_At;
-    std::size_t digits = 0;
-    bool point = false;
-    while (!AtEnd()) {
-        const char c = Peek();
-        if (IsDigit(c)) {
-            ++digits;
-        } else if (c == '.' && !point && digits > 0) {
-            point = true;
-        } else {
-            break;
-        }
-        ++m_At;
-    }
-    if (AtEnd() || digits == 0 || m_At - start > kMaxNumberLength || m_Bytes[m_At - 1] == '.')
+    PlainNumber number;
+    if (m_At == size || !EndsToken(m_Bytes[m_At]) || !ReadPlainNumber(m_Bytes.data() + start, m_At - start, number))
         return false;
-    if (!EndsToken(Peek()))
-        return false;
-    integer = !point && IsDigit(m_Bytes[start]);
+    integer = !number.point && IsDigit(m_Bytes[start]);
     return true;
 }
 
@@ -112,11 +71,11 @@ bool PlainScan::UnsignedValue(std::uint64_t expected)
     SkipWhiteSpace();
     const std::size_t start = m_At;
     std::uint64_t value = 0;
-    while (!AtEnd() && IsDigit(Peek()) && m_At - start < kMaxNumberLength) {
+    while (!AtEnd() && IsDigit(Peek()) && m_At - start < kMaxHeaderDigits) {
         value = value * 10 + static_cast<std::uint64_t>(Peek() - '0');
         ++m_At;
     }
-    return m_At > start && !AtEnd() && (IsWhiteSpace(Peek()) || IsDelimiter(Peek())) && value == expected;
+    return m_At > start && !AtEnd() && EndsToken(Peek()) && value == expected;
 }
 
 bool PlainScan::Keyword(const char* text)
@@ -215,7 +174,7 @@ bool PlainScan::EntryValue(unsigned depth, std::size_t entry)
         return DictionaryBody(depth);
     }
     const std::size_t start = m_At;
-    if (IsDigit(c) || c == '+' || c == '-' || c == '.') {
+    if (ByteClassOf(c) & kNumberByte) {
         bool integer = false;
         if (!Number(integer))
             return false;

@@ -2,7 +2,7 @@
 // Reads the bytes of one object token by token without building objects, to
 // tell whether the reader would surely read them as they stand: without a
 // warning, a repair or a value it drops. Only plain tokens are taken: names
-// of printable bytes without escapes, well-formed numbers, references whose
+// of printable bytes without escapes, plain numbers, references whose
 // numbers the reader takes as they are, booleans and null, literal strings
 // without raw carriage returns and with the usual escapes only, hexadecimal
 // strings of whole bytes, and arrays and dictionaries nested a few levels at
@@ -72,14 +72,15 @@ public:
 private:
     // Keys a dictionary may hold for the scan; a larger one is read.
     static constexpr std::size_t kMaxKeys = 128;
-    static constexpr std::size_t kMaxNumberLength = 15;
+    // Digits of a number of an object's header read at most: more cannot
+    // name the object.
+    static constexpr std::size_t kMaxHeaderDigits = 15;
     // Object numbers below 10^9 and generations below 10^4 fit as read.
     static constexpr std::size_t kMaxObjectNumberDigits = 9;
     static constexpr std::size_t kMaxGenerationDigits = 4;
 
-    // Digits with at most one sign and one point between digits, ended by
-    // white space or a delimiter. `integer` when there is neither sign nor
-    // point.
+    // A plain number (CharClasses.h) ended by white space or a delimiter.
+    // `integer` when it has neither sign nor point.
     bool Number(bool& integer);
     // White space, then digits of the value ended by white space or a
     // delimiter.

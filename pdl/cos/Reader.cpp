@@ -73,11 +73,6 @@ private:
     unsigned int& m_Count;
 };
 
-bool IsWhiteSpaceOrDelimiter(char c)
-{
-    return IsWhiteSpace(c) || IsDelimiter(c);
-}
-
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict)
@@ -211,7 +206,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
         std::string token(1, c);
         while (m_Position < length) {
             const char next = At(m_Position);
-            if (IsWhiteSpaceOrDelimiter(next))
+            if (EndsToken(next))
                 break;
             token.push_back(next);
             ++m_Position;
@@ -248,7 +243,7 @@ ObjectPtr Reader::TryFoldReference(const std::string& number)
         while (m_Position < length && IsWhiteSpace(At(m_Position)))
             ++m_Position;
         if (length - m_Position >= 2 && At(m_Position) == 'R' &&
-            IsWhiteSpaceOrDelimiter(At(m_Position + 1))) {
+            EndsToken(At(m_Position + 1))) {
             Object numberObject;
             numberObject.type = Object::Numeric;
             numberObject.text = number;
@@ -273,7 +268,7 @@ bool Reader::ReadObjectAsUnsignedInt(std::string& digits)
     digits.clear();
     while (m_Position < length && IsDigit(At(m_Position)))
         digits.push_back(At(m_Position++));
-    return m_Position < length && !digits.empty() && IsWhiteSpaceOrDelimiter(At(m_Position));
+    return m_Position < length && !digits.empty() && EndsToken(At(m_Position));
 }
 
 ObjectPtr Reader::NameContext()
@@ -282,7 +277,7 @@ ObjectPtr Reader::NameContext()
     std::string name;
     while (m_Position < length) {
         const char c = At(m_Position);
-        if (IsWhiteSpaceOrDelimiter(c))
+        if (EndsToken(c))
             break;
         ++m_Position;
         if (c != '#' || m_Version < 2) {

@@ -210,15 +210,22 @@ void Writer::WriteName(const std::string& name)
     for (const char c : name) {
         if (c == '\0')
             PDL_THROW(ERR_PDF_SYNTAX);
-        const bool escaped = IsWhiteSpace(c) || IsDelimiter(c) || (c == '#' && m_Version >= 2);
-        if (!escaped) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        // Escapes exist only from PDF 1.2 on: before, white space and
+        // delimiters cannot be written and every other byte goes raw. From
+        // 1.2 on every byte outside "!" to "~" is escaped as well as the
+        // delimiters and "#": readers differ on raw control and high bytes
+        // (one takes a vertical tab for white space), never on an escape.
+        if (m_Version < 2) {
+            if (IsWhiteSpace(c) || IsDelimiter(c))
+                PDL_THROW(ERR_PDF_SYNTAX);
             piece.push_back(c);
             continue;
         }
-        // Escapes exist only from PDF 1.2 on; "#" itself is then escaped too.
-        if (m_Version < 2)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x21 && byte <= 0x7E && !IsDelimiter(c) && c != '#') {
+            piece.push_back(c);
+            continue;
+        }
         piece.push_back('#');
         piece.push_back(kHexDigits[byte >> 4]);
         piece.push_back(kHexDigits[byte & 0x0F]);

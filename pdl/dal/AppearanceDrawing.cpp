@@ -85,10 +85,10 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
                     const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                     const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
                     const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                    const Rendering::RenderOptions& options)
+                    const Rendering::RenderOptions& options, const PDL::MatrixC2C& turn)
 {
     const FormPtr form = AppearanceForm(appearances, state, which);
-    return !form.IsEmpty() && DrawAppearanceForm(renderer, core, form, rect, area, rotation, options);
+    return !form.IsEmpty() && DrawAppearanceForm(renderer, core, form, rect, area, rotation, options, turn);
 }
 
 bool DrawAppearanceForm(Rendering::Renderer& renderer, const boost::shared_ptr<Core>& core, const FormPtr& form,

@@ -53,7 +53,7 @@ bool DrawAppearance(Rendering::Renderer& renderer, const boost::shared_ptr<Core>
                     const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance>& appearances,
                     const ADP::Memory::SwapablePtr<ADP::Name>& state, int which, const PDL::RectAltUS& rect,
                     const PDL::RectAltUS& area, const CEL::RightAnglesDegs& rotation,
-                    const Rendering::RenderOptions& options);
+                    const Rendering::RenderOptions& options, const PDL::MatrixC2C& turn = PDL::MatrixC2C());
 
 } // namespace DAL
 } // namespace PDL

@@ -212,7 +212,7 @@ void Core::CheckSave() const
 {
     const IO::Stream::Ptr& stream = DocumentADP.GetStream();
     if (!stream)
-        PDL_THROW(ERR_NOT_INITIALIZED);
+        PDL_THROW_SAID(L"the document has no file yet: QVTDocSaveToFile saves it to one", ERR_NOT_INITIALIZED);
     if (stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
 }

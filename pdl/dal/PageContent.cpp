@@ -1,8 +1,10 @@
 // What a page hands out for drawing and editing: its content editor, its root
 // annotations, and (for drawing and scaling) the lists that skip odd items.
-// Drawing takes every annotation but popups, replies among them.
+// Drawing takes every annotation but popups, replies among them, and the
+// widgets that no field of the form holds.
 #include <algorithm>
 #include <memory>
+#include <unordered_set>
 
 #include "CEL/Error.h"
 #include "CEL/Progress.h"
@@ -17,6 +19,7 @@
 #include "pdl/adp/Readers.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"
@@ -48,6 +51,7 @@ bool Takes(Taken taken, const Annotation::AnnotHandle& item)
 
 // Annotation flags that keep an item from being drawn.
 const std::uint32_t FlagHidden = 2;
+const std::uint32_t FlagNoRotate = 16;
 const std::uint32_t FlagNoView = 32;
 
 // The kinds that draw something of their own where they have no appearance
@@ -106,16 +110,29 @@ bool SurelyDrawsNothing(ADP::Document& document, const Annotation::AnnotHandle& 
     return !normal || (normal->type == COS::Object::Dictionary && normal->dictionary.Empty());
 }
 
-// The annotations taken in /Annots order. An entry that cannot be wrapped
-// (a subtype the typed layer refuses) is left out and reported in
-// `skipped`, so that one odd entry does not fail the listing. A direct
-// annotation dictionary becomes an indirect object, as every annotation
-// is, and the /Annots that holds it is changed to name it. For drawing, the
-// annotations that surely draw nothing are passed over unbuilt.
-std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::PageHandle& handle, Taken taken,
-                                             CEL::Errors& skipped)
+// One item of the annotation run: an annotation, or a widget that no field
+// of the form holds (the document has no form, or its /Fields do not reach
+// the widget), which viewers draw by its appearance stream like any other
+// annotation.
+struct DrawnItem {
+    Annotation::Ptr Annot;
+    Page::FieldHandle Widget;
+};
+
+// The widgets of the page that fields of the form hold, by identity.
+typedef std::unordered_set<const void*> HeldWidgets;
+
+// The annotations taken in /Annots order; for drawing, with the widgets
+// that `held` lacks in their places. An entry that cannot be wrapped (a
+// subtype the typed layer refuses) is left out and reported in `skipped`,
+// so that one odd entry does not fail the listing. A direct annotation
+// dictionary becomes an indirect object, as every annotation is, and the
+// /Annots that holds it is changed to name it. For drawing, the items that
+// surely draw nothing are passed over unbuilt.
+std::vector<DrawnItem> PageAnnotations(const Core::Ptr& core, const Page::PageHandle& handle, Taken taken,
+                                       const HeldWidgets& held, CEL::Errors& skipped)
 {
-    std::vector<Annotation::Ptr> roots;
+    std::vector<DrawnItem> roots;
     Page::PageHandle page = handle;
     ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
     if (annots.IsEmpty())
@@ -133,8 +150,16 @@ std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::
             passed[i] = SurelyDrawsNothing(core->DocumentADP, (*annots.operator->())[i].ObjectB);
     }
     for (std::size_t i = 0; i < annots->size(); ++i) {
+        if (i < passed.size() && passed[i])
+            continue;
+        const Page::FieldHandle widget = (*annots.operator->())[i].ObjectA;
+        if (taken == Taken::Drawn && !widget.IsEmpty()) {
+            if (!held.count(widget.GetRef()))
+                roots.push_back({Annotation::Ptr(), widget});
+            continue;
+        }
         const Annotation::AnnotHandle item = (*annots.operator->())[i].ObjectB;
-        if (item.IsEmpty() || (i < passed.size() && passed[i]))
+        if (item.IsEmpty())
             continue;
         try {
             if (!item.IsIndirect()) {
@@ -145,7 +170,7 @@ std::vector<Annotation::Ptr> PageAnnotations(const Core::Ptr& core, const Page::
                 core->DocumentADP.AddNewObject(item);
             }
             if (Takes(taken, item))
-                roots.push_back(Annotation::Create(core, page, item));
+                roots.push_back({Annotation::Create(core, page, item), Page::FieldHandle()});
         } catch (const CEL::Errors& errors) {
             skipped.insert(skipped.end(), errors.begin(), errors.end());
         }
@@ -175,6 +200,53 @@ bool Overlap(const PDL::RectAltUS& item, const PDL::RectAltUS& drawn, PDL::RectA
     return true;
 }
 
+// A widget that no field holds, drawn as any annotation with an appearance
+// stream: the form /AS picks, fitted onto /Rect, kept upright where it is
+// flagged NoRotate; nothing without one. A default appearance may name a
+// standard font that the stream's resources lack, as for fields.
+void DrawLooseWidget(Rendering::Renderer& renderer, const Core::Ptr& core, const Page::FieldHandle& handle,
+                     const PDL::RectAltUS& drawn, const CEL::RightAnglesDegs& rotation,
+                     Rendering::OptionalContent& optional)
+{
+    const Page::FieldHandle widget = handle;
+    if (!Shown(*widget.operator->(), widget->F, optional))
+        return;
+    const PDL::MatrixC2C turn =
+        rotation.GetValue() != 0 && (widget->F & FlagNoRotate) ? UprightTurn(widget->Rect, rotation) : PDL::MatrixC2C();
+    PDL::RectAltUS overlap;
+    if (!Overlap(TurnedRect(widget->Rect, turn), drawn, overlap))
+        return;
+    Rendering::RenderOptions options;
+    options.m_StandardFontFallback = true;
+    DrawAppearance(renderer, core, widget->AP, widget->AS, 0, widget->Rect, overlap, rotation, options, turn);
+}
+
+// The widgets of the page's field pairs.
+HeldWidgets WidgetsOf(const std::vector<Core::FieldWidgetPair>& pairs)
+{
+    HeldWidgets held;
+    for (const Core::FieldWidgetPair& pair : pairs)
+        held.insert(pair.Widget.GetRef());
+    return held;
+}
+
+// The fields of the pairs; one that cannot be wrapped is left out, with an
+// entry in `skipped`.
+std::vector<FormField::Ptr> WrapFields(const Page& page, const std::vector<Core::FieldWidgetPair>& pairs,
+                                       CEL::Errors& skipped)
+{
+    std::vector<FormField::Ptr> fields;
+    fields.reserve(pairs.size());
+    for (const Core::FieldWidgetPair& pair : pairs) {
+        try {
+            fields.push_back(FormField::Create(page.GetCore(), page.GetPageADP(), pair.Field, pair.Widget));
+        } catch (const CEL::Errors& failed) {
+            skipped.insert(skipped.end(), failed.begin(), failed.end());
+        }
+    }
+    return fields;
+}
+
 } // namespace
 
 void Page::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
@@ -202,8 +274,10 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
         // document drawn page by page holds one page's operators and text.
         if (!cached)
             content->LetGoFirst();
+        Rendering::RenderOptions pageOptions = options;
+        pageOptions.m_PageGroup = true;
         Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
-                                content->GetResources(), options, monitor, progress);
+                                content->GetResources(), pageOptions, monitor, progress);
     }
     if (!withAnnotations)
         return;
@@ -211,17 +285,31 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     Rendering::OptionalContent optional(*m_Core);
     PDL::RectAltUS overlap;
     CEL::Errors skipped;
-    const std::vector<Annotation::Ptr> annotations = PageAnnotations(m_Core, m_PageADP, Taken::Drawn, skipped);
+    // The fields of the form come after every annotation; the widgets that
+    // no field holds are drawn among the annotations.
+    CEL::Errors skippedFields;
+    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP, &skippedFields);
+    const std::vector<DrawnItem> annotations =
+        PageAnnotations(m_Core, m_PageADP, Taken::Drawn, WidgetsOf(pairs), skipped);
     COS::ReportWarning(skipped);
     if (!annotations.empty()) {
         CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(annotations.size()));
-        for (const Annotation::Ptr& annotation : annotations) {
-            const ADP::Dictionary_Annotation& dict = *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
-            if (Shown(dict, dict.f, optional) && Overlap(annotation->GetDrawnRect(rotation), drawn, overlap)) {
-                // One annotation that cannot be drawn does not cost the page
-                // the others, unless the caller asked for strict drawing.
+        for (const DrawnItem& item : annotations) {
+            const Annotation::Ptr& annotation = item.Annot;
+            bool shown = true;
+            if (annotation) {
+                const ADP::Dictionary_Annotation& dict =
+                    *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
+                shown = Shown(dict, dict.f, optional) && Overlap(annotation->GetDrawnRect(rotation), drawn, overlap);
+            }
+            // One annotation that cannot be drawn does not cost the page the
+            // others, unless the caller asked for strict drawing.
+            if (shown) {
                 try {
-                    annotation->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
+                    if (annotation)
+                        annotation->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
+                    else
+                        DrawLooseWidget(*renderer, m_Core, item.Widget, drawn, rotation, optional);
                 } catch (const CEL::Errors& errors) {
                     if (options.m_Strict)
                         throw;
@@ -231,7 +319,8 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
             reporter.IncProgress();
         }
     }
-    const std::vector<FormField::Ptr> fields = FormFieldsSkippingOdd(*this);
+    const std::vector<FormField::Ptr> fields = WrapFields(*this, pairs, skippedFields);
+    COS::ReportWarning(skippedFields);
     if (!fields.empty()) {
         CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(fields.size()));
         for (const FormField::Ptr& field : fields) {
@@ -264,8 +353,13 @@ std::vector<Annotation::Ptr> Page::GetRootAnnotations() const
 std::vector<Annotation::Ptr> RootAnnotationsSkippingOdd(const Page& page)
 {
     CEL::Errors skipped;
-    std::vector<Annotation::Ptr> roots = PageAnnotations(page.GetCore(), page.GetPageADP(), Taken::Roots, skipped);
+    const std::vector<DrawnItem> items =
+        PageAnnotations(page.GetCore(), page.GetPageADP(), Taken::Roots, HeldWidgets(), skipped);
     COS::ReportWarning(skipped);
+    std::vector<Annotation::Ptr> roots;
+    roots.reserve(items.size());
+    for (const DrawnItem& item : items)
+        roots.push_back(item.Annot);
     return roots;
 }
 
@@ -274,16 +368,7 @@ std::vector<FormField::Ptr> FormFieldsSkippingOdd(const Page& page)
     CEL::Errors skipped;
     const std::vector<Core::FieldWidgetPair> pairs =
         page.GetCore()->EnumTerminalFormFields(page.GetPageADP(), &skipped);
-    std::vector<FormField::Ptr> fields;
-    fields.reserve(pairs.size());
-    for (const Core::FieldWidgetPair& pair : pairs) {
-        try {
-            fields.push_back(FormField::Create(page.GetCore(), page.GetPageADP(), pair.Field, pair.Widget));
-        } catch (const CEL::Errors& failed) {
-            // A field that cannot be wrapped is left out of the drawing.
-            skipped.insert(skipped.end(), failed.begin(), failed.end());
-        }
-    }
+    const std::vector<FormField::Ptr> fields = WrapFields(page, pairs, skipped);
     COS::ReportWarning(skipped);
     return fields;
 }

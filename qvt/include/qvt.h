@@ -341,8 +341,9 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * Cancelling through the callback fails with 1014. Errors: 2 for a NULL
  * path or an undo depth below 0 (data: the depth); 1006 for a path that is
  * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
- * path, the system's reason, its code text such as "STD::2:ENOENT"); 3026
- * for a wrong password; another 3xxx code for a damaged file;
+ * path, the system's reason, its code text such as "STD::2:ENOENT"); 3008
+ * for an empty file (data: the path); 3026 for a wrong password; another
+ * 3xxx code for a damaged file;
  * 3012 before QVTInitialize.
  */
 QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
@@ -370,7 +371,8 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * then takes its place. A save that fails leaves the file as it was and the
  * document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
- * document opened read-only; 3012 for one created and never saved to a file.
+ * document opened read-only; 3012 for one created and never saved to a file
+ * (its sentence says that QVTDocSaveToFile gives it one).
  */
 QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* userData);
 
@@ -735,7 +737,9 @@ QVT_API QVTError QVTDocGetPDFFont(QVTDocument document, int index, QVTPDFFont* f
  * 5 Helvetica-Bold, 6 Helvetica-Oblique, 7 Helvetica-BoldOblique, 8 Courier,
  * 9 Courier-Bold, 10 Courier-Oblique, 11 Courier-BoldOblique, 12 Symbol,
  * 13 ZapfDingbats. The same number twice names the same font. Errors: 2 with
- * the number outside 0 to 13.
+ * the number outside 0 to 13; 3016 when no resource place holds the font's
+ * face (data: its file, such as "NimbusSans-Regular.pfb", the places
+ * searched and the Debian package that ships it), before anything changes.
  */
 QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFFont* font);
 
@@ -743,9 +747,10 @@ QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFF
  * *font = a font made from the font file at `path` (UTF-8), its program
  * embedded whole when `embed` is non-zero. The same path text with the same
  * flag names the same font. Errors: 2 for a NULL path; 1006 (CEL::wrongFormat)
- * for a path that is not UTF-8; 3008 for a path where no file is; 3001 for a
- * file that is no font; 3017 for a font without a PostScript name or without
- * glyphs for 'X' and 'l'.
+ * for a path that is not UTF-8; 3037 for a file that cannot be opened (data:
+ * the path, the system's reason, its code text, as QVTDocOpenFromFile); 3008
+ * for a folder; 3001 for a file that is no font; 3017 for a font without a
+ * PostScript name or without glyphs for 'X' and 'l'.
  */
 QVT_API QVTError QVTDocAddFontFromFile(QVTDocument document, const QVTPathChar* path, QVTBool embed,
                                        QVTPDFFont* font);
@@ -1232,7 +1237,10 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * adjustment outside 0 to 3 (data: it); 1001 for a rotation that is no
  * multiple of 90 (data: the reduced angle); 3008 for a background value
  * outside 0 to 1, an empty first rectangle or a second one that does not
- * overlap it; 1014 when cancelled (no bitmap is made).
+ * overlap it; 1014 when cancelled (no bitmap is made); 3016 for a face or
+ * CMap of the resources that the page needs and no resource place holds
+ * (data: its file, the places searched, the Debian package that ships it):
+ * no other face or CMap takes its place.
  */
 QVT_API QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace,
                                const double* background, double shownX1, double shownY1, double shownX2,
@@ -1493,8 +1501,8 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * resets the field. A new maximum length applies from the next SetText; a
  * negative one is error 2 before the cast. Characters the field's font
  * cannot encode are shown in an embedded font of a face that has them;
- * 3011 (data: the character) when no available face has one, before
- * anything changes. Errors also: 1006 for text that is not Unicode.
+ * 3011 (data: the character, its "U+XXXX") when no available face has one,
+ * before anything changes. Errors also: 1006 for text that is not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
@@ -2858,7 +2866,9 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * finite; 4001 for handles of other families; 3008 for a singular matrix, a
  * size not above 0 or a reference of another document, and for a number a
  * content cannot hold (2^63 and above in content units, a size below 1e-10;
- * data: the number); 3010 for a font or bitmap of another document.
+ * data: the number); 3010 for a font or bitmap of another document; 3011
+ * for a character the font's encoding does not hold (data: the first such
+ * character, its "U+XXXX"; see the text objects below).
  */
 QVT_API QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
                                          double d, double e, double f, const wchar_t* text, QVTPDFFont font,
@@ -2953,11 +2963,21 @@ QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const dou
  * than 0 of a text run (data: the line); 4001 for a handle of another
  * family or an object that is not text; 3006 for a deleted object; 3008 for
  * lines or glyphs the block does not have.
+ *
+ * New text holds only what the font's single-byte encoding holds, whatever
+ * glyphs its face has: WinAnsi (Western European) for the standard fonts
+ * but Symbol and ZapfDingbats (their own sets) and for the fonts made from
+ * a file or from memory; a font the document brought keeps its own
+ * encoding. Text beyond it ("\u2713", Polish, Greek or Cyrillic letters in
+ * WinAnsi) fails with 3011 and changes nothing; the error's data are the
+ * first character the font cannot show and its name "U+XXXX".
  */
-/* The text; the lines of a block are joined by line feeds. */
+/* The text; the lines of a block are joined by line feeds. 3016 when the
+ * text needs a predefined CMap that no resource place holds (data as for
+ * QVTPageRender). */
 QVT_API QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text);
 /* A block takes one line per carriage return and per line feed; 3011 for a
- * character the font cannot show. */
+ * character the font cannot show (data: it and its "U+XXXX"). */
 QVT_API QVTError QVTTextObjectSetText(QVTTextObject object, const wchar_t* text);
 QVT_API QVTError QVTTextObjectGetPDFFont(QVTTextObject object, QVTPDFFont* font);
 /* The size stays; 3010 for a font of another document. */

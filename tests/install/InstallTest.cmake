@@ -13,7 +13,11 @@
 # draw the standard 14 fonts, fill a field with characters its font lacks and
 # read text through a predefined CMap: the same bytes as the build tree's
 # examples, whose resource folder holds copies. Then once more on an install
-# with the copies (the component qvt_bundled_resources).
+# with the copies (the component qvt_bundled_resources). Last, where the
+# runner may make a private mount namespace, on a machine without the
+# packages of the fonts and CMaps: the installed examples say which file is
+# missing and which package ships it, and those with the copies make the
+# same bytes.
 #
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
 # LIBDIR, INCLUDEDIR, DATADIR and DOCDIR (the build's install folders,
@@ -45,11 +49,17 @@ set(prefix ${WORK_DIR}/stage/usr)
 foreach(path ${LIBDIR}/libqvt.so ${LIBDIR}/qvt/libqvt_submit.so ${INCLUDEDIR}/qvt/qvt.h
              ${LIBDIR}/pkgconfig/qvt.pc ${LIBDIR}/cmake/qvt/qvtConfig.cmake ${LIBDIR}/cmake/qvt/qvtConfigVersion.cmake
              ${DATADIR}/qvt/ICCs/ISOcoated_v2_bas.ICC ${DATADIR}/qvt/Annots/Stamp-Approved-N.pdf
-             ${DOCDIR}/examples/Makefile ${DOCDIR}/examples/support.c ${DOCDIR}/examples/render_page.c)
+             ${DOCDIR}/examples/Makefile ${DOCDIR}/examples/support.c ${DOCDIR}/examples/render_page.c
+             ${DOCDIR}/LICENSE ${DOCDIR}/NOTICE)
   if(NOT EXISTS ${prefix}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
+# The notice names the holder and the year, as a distribution's check asks.
+file(STRINGS ${prefix}/${DOCDIR}/NOTICE notice REGEX "^Copyright [0-9][0-9][0-9][0-9] .+")
+if(NOT notice)
+  message(FATAL_ERROR "the installed NOTICE names no copyright holder")
+endif()
 # Nothing of the old fixed layout: no res/ at the top, no module among the
 # public libraries; no copy of a distribution's file unless bundled.
 set(not_installed res ${LIBDIR}/libqvt_submit.so ${INCLUDEDIR}/qvt.h ${DATADIR}/qvt/.keep)
@@ -170,21 +180,23 @@ check_tree(${BUILD_DIR} lib build)
 # What the examples make from the test files, in `out`: the 14 standard
 # fonts drawn, a field filled with Greek and Polish letters its Helvetica
 # lacks and drawn, and the text of a page whose font's Unicode values come
-# from a predefined CMap.
+# from a predefined CMap. Each program runs through `runner` (a command
+# prefix; none when empty).
+set(runner "")
 function(run_examples bin out)
   file(MAKE_DIRECTORY ${out})
-  run(${bin}/qvt-render-page ${DATA_DIR}/pdfjs-standard-fonts.pdf 1 ${out}/standard-fonts.ppm)
+  run(${runner} ${bin}/qvt-render-page ${DATA_DIR}/pdfjs-standard-fonts.pdf 1 ${out}/standard-fonts.ppm)
   # Without an input qvt-example makes its sample, with a text field "name".
-  run(${bin}/qvt-example)
+  run(${runner} ${bin}/qvt-example)
   if(NOT run_output MATCHES "created the sample ([^\n]+)")
     message(FATAL_ERROR "qvt-example made no sample:\n${run_output}")
   endif()
   set(sample ${CMAKE_MATCH_1})
-  run(${bin}/qvt-fill-form ${sample} ${out}/filled.pdf "name=Ωμέγα Łódź")
+  run(${runner} ${bin}/qvt-fill-form ${sample} ${out}/filled.pdf "name=Ωμέγα Łódź")
   get_filename_component(sample_folder ${sample} DIRECTORY)
   file(REMOVE_RECURSE ${sample_folder})
-  run(${bin}/qvt-render-page ${out}/filled.pdf 1 ${out}/filled.ppm)
-  run(${bin}/qvt-print-text ${DATA_DIR}/pdfjs-vertical-dvipdfmx.pdf)
+  run(${runner} ${bin}/qvt-render-page ${out}/filled.pdf 1 ${out}/filled.ppm)
+  run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/pdfjs-vertical-dvipdfmx.pdf)
   file(WRITE ${out}/vertical.txt "${run_output}")
 endfunction()
 
@@ -205,6 +217,9 @@ function(check_examples tree name)
   run(make -C ${bin} -f ${tree}/${DOCDIR}/examples/Makefile CC=${C_COMPILER} "CFLAGS=-O0 ${SANITIZE_FLAGS}"
       "LDFLAGS=${SANITIZE_FLAGS} -Wl,-rpath,${tree}/${LIBDIR}")
   run_examples(${bin} ${WORK_DIR}/out-${name})
+  same_as_build_tree(${name})
+endfunction()
+function(same_as_build_tree name)
   foreach(file standard-fonts.ppm filled.ppm vertical.txt)
     file(SHA256 ${WORK_DIR}/out-build/${file} expected)
     file(SHA256 ${WORK_DIR}/out-${name}/${file} got)
@@ -235,6 +250,52 @@ if(NOT BUNDLED)
     message(FATAL_ERROR "${count} fonts bundled, ${built_count} in the build's res/Fonts")
   endif()
   check_examples(${bundled} bundled)
+endif()
+
+# A machine without the packages of the fonts and CMaps, as a private mount
+# namespace shows it: an empty folder over each of their places, nothing
+# else changed, where the runner may make one (root, or a user namespace).
+# The installed examples say which file is missing and which package ships
+# it, and draw a page whose fonts are embedded as before; with the copies
+# installed they make what the build tree makes.
+set(hidden "")
+foreach(folder /usr/share/fonts/X11/Type1 /usr/share/fonts/truetype/liberation2 /usr/share/poppler/cMap)
+  if(IS_DIRECTORY ${folder})
+    string(APPEND hidden "mount -t tmpfs qvt-hidden ${folder} && ")
+  endif()
+endforeach()
+file(MAKE_DIRECTORY ${WORK_DIR}/probe)
+execute_process(COMMAND unshare -m --propagation private sh -c "mount -t tmpfs qvt-probe ${WORK_DIR}/probe"
+  RESULT_VARIABLE private_mounts OUTPUT_QUIET ERROR_QUIET)
+if(NOT private_mounts EQUAL 0)
+  message(STATUS "skipped the machine without the font and CMap packages: no private mount namespace here")
+else()
+  set(runner unshare -m --propagation private sh -c "${hidden}exec \"\$@\"" sh)
+  # Fails, naming the file's package in its words.
+  function(says_missing package)
+    execute_process(COMMAND ${runner} ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    string(FIND "${err}" "a resource file is missing: " said)
+    string(FIND "${err}" "the Debian package ${package} ships it" named)
+    if(result EQUAL 0 OR said EQUAL -1 OR named EQUAL -1)
+      string(REPLACE ";" " " command "${ARGN}")
+      message(FATAL_ERROR "without the packages, ${command} did not say that ${package} is missing (${result}):\n${err}")
+    endif()
+  endfunction()
+  set(bin ${WORK_DIR}/examples-installed)
+  says_missing(fonts-urw-base35 ${bin}/qvt-render-page ${DATA_DIR}/pdfjs-standard-fonts.pdf 1 ${WORK_DIR}/no.ppm)
+  says_missing(fonts-urw-base35 ${bin}/qvt-example)
+  says_missing(poppler-data ${bin}/qvt-print-text ${DATA_DIR}/pdfjs-vertical-dvipdfmx.pdf)
+  run(${bin}/qvt-render-page ${DATA_DIR}/pypdf-minimal-document.pdf 1 ${WORK_DIR}/embedded.ppm)
+  run(${runner} ${bin}/qvt-render-page ${DATA_DIR}/pypdf-minimal-document.pdf 1 ${WORK_DIR}/embedded-hidden.ppm)
+  file(SHA256 ${WORK_DIR}/embedded.ppm expected)
+  file(SHA256 ${WORK_DIR}/embedded-hidden.ppm got)
+  if(NOT got STREQUAL expected)
+    message(FATAL_ERROR "without the packages, a page of embedded fonts was drawn otherwise")
+  endif()
+  if(NOT BUNDLED)
+    run_examples(${WORK_DIR}/examples-bundled ${WORK_DIR}/out-bundled-hidden)
+    same_as_build_tree(bundled-hidden)
+  endif()
 endif()
 
 file(REMOVE_RECURSE ${WORK_DIR})

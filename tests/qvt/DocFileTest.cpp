@@ -244,6 +244,45 @@ TEST_F(DocFile, MissingFileAndWrongPasswordFail)
     EXPECT_EQ(document, nullptr);
 }
 
+// The failures a new user meets first say what is wrong and what to do, in
+// the sentence of the error and its data.
+TEST_F(DocFile, FirstFailuresSayWhatToDo)
+{
+    const std::string empty = WriteScratch("empty.pdf", "");
+    const std::string missing = Scratch("no-such-font.ttf");
+    QVTDocument created = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &created)), "");
+    Owned document(created);
+    QVTDocument opened = nullptr;
+    QVTPDFFont font = nullptr;
+    const struct {
+        const char* what;
+        QVTError error;
+        int code;
+        const wchar_t* sentence;
+        std::wstring data0, data2;
+    } cases[] = {
+        {"an empty file", QVTDocOpenFromFile(empty.c_str(), 1, 0, 0, nullptr, &opened, nullptr, nullptr), 3008,
+         L"the file is empty", std::wstring(empty.begin(), empty.end()), L"<null>"},
+        {"a font file that is not there", QVTDocAddFontFromFile(created, missing.c_str(), 1, &font), 3037,
+         L"the file cannot be opened: No such file or directory", std::wstring(missing.begin(), missing.end()),
+         L"STD::2:ENOENT"},
+        {"saving in place a document that has no file", QVTDocSave(created, nullptr, nullptr), 3012,
+         L"the document has no file yet: QVTDocSaveToFile saves it to one", L"<null>", L"<null>"},
+    };
+    for (const auto& c : cases) {
+        Owned error(c.error);
+        const int last = Count(error.get()) - 1;
+        EXPECT_EQ(Code(error.get(), last), c.code) << c.what;
+        EXPECT_EQ(Description(error.get(), true).find(c.sentence), 0u) << c.what << ": "
+                                                                     << Description(error.get(), true).substr(0, 200);
+        EXPECT_EQ(Data(error.get(), last, 0), c.data0) << c.what;
+        EXPECT_EQ(Data(error.get(), last, 2), c.data2) << c.what;
+    }
+    EXPECT_EQ(opened, nullptr);
+    EXPECT_EQ(font, nullptr);
+}
+
 // A path with ill-formed UTF-8 anywhere, a sequence cut short at its end
 // included, fails as a whole: the part before the bad byte is never created
 // or opened.

@@ -117,7 +117,7 @@ TEST_F(QvtDocFonts, FileFontsAreSharedByPathAndFlag)
     Owned error(QVTDocAddFontFromFile(m_Doc.get(), "\xC3\x28.ttf", 1, &font));
     EXPECT_EQ(1006, Code(error.get()));
     error.reset(QVTDocAddFontFromFile(m_Doc.get(), "/no/such/font.ttf", 1, &font));
-    EXPECT_EQ(3008, Code(error.get()));
+    EXPECT_EQ(3037, Code(error.get()));
     error.reset(QVTDocAddFontFromFile(m_Doc.get(), nullptr, 1, &font));
     EXPECT_EQ(2, Code(error.get()));
     EXPECT_EQ(nullptr, font);

@@ -257,4 +257,51 @@ TEST_F(QvtPageObjects, CreatorsRefuseBadArgumentsAndLeaveNothingBehind)
     EXPECT_TRUE(Objects(3).empty());
 }
 
+// New text holds what the font's single-byte encoding holds (WinAnsi for a
+// standard font and for a font made from a file, whatever glyphs the file
+// has); the error names the first character beyond it.
+TEST_F(QvtPageObjects, TextTheFontCannotShowNamesItsFirstCharacter)
+{
+    QVTDocument doc = OpenFixture();
+    QVTPage page = PageOf(doc, 3);
+    QVTPDFFont standard = nullptr, file = nullptr;
+    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &standard)), "");
+    Keep(standard);
+    const std::string path = std::string(QVT_BUILD_DIR) + "/res/Fonts/LiberationSans-Regular.ttf";
+    ASSERT_EQ(Failure(QVTDocAddFontFromFile(doc, path.c_str(), 1, &file)), "");
+    Keep(file);
+    const struct {
+        const wchar_t* text;
+        const wchar_t* character; // null: the text is shown
+        const wchar_t* name;
+    } cases[] = {
+        {L"Caf\u00e9 \u2026 \u20ac", nullptr, nullptr},
+        {L"\u2713", L"\u2713", L"U+2713"},
+        {L"\u0141\u00f3d\u017a", L"\u0141", L"U+0141"},
+        {L"\u0416\u0443\u043a", L"\u0416", L"U+0416"},
+        {L"ok \u00e9\u03a9", L"\u03a9", L"U+03A9"},
+        {L"\U0001F600", L"\U0001F600", L"U+1F600"},
+    };
+    for (QVTPDFFont font : {standard, file})
+        for (const auto& c : cases) {
+            QVTTextObject text = nullptr;
+            Owned error(QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 700, c.text, font, 12, &text));
+            Keep(text);
+            if (!c.character) {
+                EXPECT_EQ(error, nullptr) << Description(error.get(), true);
+                continue;
+            }
+            ASSERT_NE(error, nullptr);
+            const int last = Count(error.get()) - 1;
+            EXPECT_EQ(Code(error.get(), last), PdlCannotMap);
+            EXPECT_EQ(Data(error.get(), last, 0), c.character);
+            EXPECT_EQ(Data(error.get(), last, 1), c.name);
+            EXPECT_EQ(Description(error.get(), true)
+                          .find(L"the font cannot show the character " + std::wstring(c.name) + L" (" + c.character +
+                                L")"),
+                      0u)
+                << Description(error.get(), true);
+        }
+}
+
 } // namespace

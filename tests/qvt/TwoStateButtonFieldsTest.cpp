@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "DocTestSupport.h"
+#include "pdl/cos/CorpusSupport.h"
 
 namespace QVT_UNITY_ID {
 
@@ -293,6 +294,50 @@ TEST_F(QvtTwoStateButtons, CheckBoxStatesExportedValuesAndGroups)
     EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, optB), 0);
     const std::vector<QpdfWidget> opt = QpdfWidgets(SaveAgain("opt.pdf"), "opt");
     EXPECT_EQ(States(opt), "/0 /Off");
+}
+
+// A real form whose check-box widgets have on-states of their own:
+// "CheckboxGroup" (Option1, Option2, Option3, Option3) and
+// "CheckboxGroupChecked" (/V /Option3). Each widget reads checked where the
+// value names its own state; checking one turns on exactly the widgets of
+// its state, as qpdf reads the saved file.
+TEST_F(QvtTwoStateButtons, WidgetsOfTheirOwnOnStatesTurnOnByTheirOwn)
+{
+    const std::string path = Talvorennick::PDL::COS::Testing::CorpusFaultFile("pdfbox-AcroFormsBasicFields.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no pdfbox-AcroFormsBasicFields.pdf in the faults folder";
+    m_Doc = Open(path);
+    std::vector<QVTField> group, checked;
+    for (const QVTField box : CheckBoxes()) {
+        QVTString name = nullptr;
+        ASSERT_EQ(Failure(QVTFieldGetName(box, &name)), "");
+        const std::wstring text = TakeText(name);
+        if (text == L"CheckboxGroup")
+            group.push_back(box);
+        else if (text == L"CheckboxGroupChecked")
+            checked.push_back(box);
+    }
+    ASSERT_EQ(group.size(), 4u);
+    ASSERT_EQ(checked.size(), 4u);
+    const auto read = [&](const std::vector<QVTField>& boxes) {
+        std::string out;
+        for (const QVTField box : boxes)
+            out += std::to_string(Checked(QVTCheckBoxFieldIsChecked, box));
+        return out;
+    };
+    EXPECT_EQ(read(checked), "0011");
+    EXPECT_EQ(read(group), "0000");
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(group[0], 1)), "");
+    EXPECT_EQ(read(group), "1000");
+    std::vector<QpdfWidget> widgets = QpdfWidgets(SaveAgain("first.pdf"), "CheckboxGroup");
+    EXPECT_EQ(States(widgets), "/Option1 /Off /Off /Off");
+    ASSERT_FALSE(widgets.empty());
+    EXPECT_EQ(widgets[0].value, "\"/Option1\"");
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(group[3], 1)), "");
+    EXPECT_EQ(read(group), "0011");
+    const std::string third = SaveAgain("third.pdf");
+    EXPECT_EQ(States(QpdfWidgets(third, "CheckboxGroup")), "/Off /Off /Option3 /Option3");
+    EXPECT_EQ(States(QpdfWidgets(third, "CheckboxGroupChecked")), "/Off /Off /Option3 /Option3");
 }
 
 TEST_F(QvtTwoStateButtons, ReadOnlyBlocksOnlySetChecked)

@@ -15,6 +15,9 @@ namespace Content {
 
 namespace {
 
+// Set while a Testing::WithoutNumberShortcut lives on the thread.
+thread_local bool t_WithoutNumberShortcut = false;
+
 template <class Run>
 void Loading(Consumer& target, Run run)
 {
@@ -56,7 +59,8 @@ void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, b
     Loading(target, [&] {
         COS::Content::Reader tokenizer(stream, version, strict);
         Reader reader(version, strict, target, wholeContent);
-        tokenizer.SetShortcut(&reader);
+        if (!t_WithoutNumberShortcut)
+            tokenizer.SetShortcut(&reader);
         COS::Content::Decoder decoder(version, strict, reader);
         Reader::Tap tap(reader, decoder);
         Finished(reader, [&] { tokenizer.Enumerate(tap); });
@@ -102,6 +106,17 @@ void Save(Container& source, bool encodeInlineImages, PDFVersion version, const 
     Writer writer(encoder, &target);
     source.Enumerate(writer);
 }
+
+namespace Testing {
+
+WithoutNumberShortcut::WithoutNumberShortcut() : m_Before(t_WithoutNumberShortcut)
+{
+    t_WithoutNumberShortcut = true;
+}
+
+WithoutNumberShortcut::~WithoutNumberShortcut() { t_WithoutNumberShortcut = m_Before; }
+
+} // namespace Testing
 
 } // namespace Content
 } // namespace ADP

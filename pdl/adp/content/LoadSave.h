@@ -30,6 +30,25 @@ void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, b
 void Load(COS::Content::Container& source, bool decodeInlineImages, PDFVersion version, bool strict,
           Consumer& target);
 
+namespace Testing {
+
+// While one lives on a thread, a Load of a stream on that thread reads every
+// operator through the tokenizer and the operand objects, without the
+// shortcut for operators of plain numbers: for the checks that compare the
+// two. Scopes nest.
+class WithoutNumberShortcut {
+public:
+    WithoutNumberShortcut();
+    ~WithoutNumberShortcut();
+    WithoutNumberShortcut(const WithoutNumberShortcut&) = delete;
+    WithoutNumberShortcut& operator=(const WithoutNumberShortcut&) = delete;
+
+private:
+    bool m_Before;
+};
+
+} // namespace Testing
+
 // Writes from the start of `stream`, which should be empty. With `text`,
 // the text the operators were loaded from, those still carrying their
 // source range are written as the bytes they were read from. An Operators

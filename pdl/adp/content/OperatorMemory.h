@@ -13,12 +13,14 @@ namespace PDL {
 namespace ADP {
 namespace Content {
 
-// From the process's operator pool; sizes above its largest class, and 0,
-// go to the general heap. Free takes the size given to Allocate.
+// From the calling thread's operator pool, and back to the pool that gave
+// the chunk (OperatorPool.h); sizes above its largest class, and 0, go to
+// the general heap. Free takes the size given to Allocate.
 void* AllocateOperatorMemory(std::size_t size);
 void FreeOperatorMemory(void* memory, std::size_t size) noexcept;
 
-// For the containers of operators: every instance shares the one pool.
+// For the containers of operators: every instance takes from the calling
+// thread's pool and gives back to any.
 template <class T>
 struct OperatorAllocator {
     typedef T value_type;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 #include <thread>
+#include <vector>
 
 #include "pdl/adp/content/OperatorMemory.h"
 
@@ -56,6 +58,7 @@ private:
 // Starts its block, which is aligned to its size, so that a chunk finds its
 // block by masking its address.
 struct alignas(64) OperatorPool::Block {
+    OperatorPool* Owner = nullptr;
     Block* Prev = nullptr;
     Block* Next = nullptr;
     FreeChunk* Free = nullptr;
@@ -107,6 +110,7 @@ OperatorPool::Block* OperatorPool::NewBlock(std::size_t cls)
         ++m_Blocks;
     }
     block = new (block) Block();
+    block->Owner = this;
     block->Class = static_cast<std::uint32_t>(cls);
     block->Carve = reinterpret_cast<char*>(block) + sizeof(Block);
     QVT_POISON(block->Carve, block->End() - block->Carve);
@@ -184,8 +188,12 @@ void OperatorPool::Free(void* memory, std::size_t size) noexcept
         ::operator delete(memory);
         return;
     }
-    const std::size_t bytes = ClassOf(size) * kGrain;
     Block* block = reinterpret_cast<Block*>(reinterpret_cast<std::uintptr_t>(memory) & ~(kBlockSize - 1));
+    block->Owner->FreeOwn(block, memory, ClassOf(size) * kGrain);
+}
+
+void OperatorPool::FreeOwn(Block* block, void* memory, std::size_t bytes) noexcept
+{
     Hold hold(m_Locked);
     FreeChunk* chunk = static_cast<FreeChunk*>(memory);
     QVT_UNPOISON(chunk, sizeof(FreeChunk));
@@ -206,6 +214,77 @@ void OperatorPool::Free(void* memory, std::size_t size) noexcept
         m_Partial[block->Class] = block;
         block->Listed = true;
     }
+}
+
+namespace {
+
+// The pools of threads that have ended, for the threads that start later.
+struct IdlePools {
+    std::mutex Lock;
+    std::vector<OperatorPool*> Pools;
+};
+
+IdlePools& Idle()
+{
+    // Never destroyed: a thread may end after this file's statics are gone.
+    static IdlePools* idle = new IdlePools();
+    return *idle;
+}
+
+// What a thread holds of the pools: taken at its first operator, given
+// back when it ends.
+class PoolLease {
+public:
+    PoolLease() = default;
+    PoolLease(const PoolLease&) = delete;
+    PoolLease& operator=(const PoolLease&) = delete;
+    ~PoolLease()
+    {
+        if (!m_Pool)
+            return;
+        IdlePools& idle = Idle();
+        try {
+            const std::lock_guard<std::mutex> lock(idle.Lock);
+            idle.Pools.push_back(m_Pool);
+        } catch (...) {
+            // Only a failing mutex gets here (the list has room for every
+            // pool): this pool stays out of use, its chunks valid.
+        }
+    }
+
+    OperatorPool& Pool()
+    {
+        if (!m_Pool)
+            m_Pool = Take();
+        return *m_Pool;
+    }
+
+private:
+    static OperatorPool* Take()
+    {
+        IdlePools& idle = Idle();
+        {
+            const std::lock_guard<std::mutex> lock(idle.Lock);
+            if (!idle.Pools.empty()) {
+                OperatorPool* pool = idle.Pools.back();
+                idle.Pools.pop_back();
+                return pool;
+            }
+            // Room for this pool's return, so that giving it back cannot fail.
+            idle.Pools.reserve(idle.Pools.size() + 1);
+        }
+        return new OperatorPool();
+    }
+
+    OperatorPool* m_Pool = nullptr;
+};
+
+} // namespace
+
+OperatorPool& OperatorPool::ForThisThread()
+{
+    static thread_local PoolLease lease;
+    return lease.Pool();
 }
 
 std::size_t OperatorPool::GetBlockCount() const
@@ -237,26 +316,14 @@ void FreeOperatorMemory(void* memory, std::size_t size) noexcept
 
 #else
 
-namespace {
-
-OperatorPool& ProcessPool()
-{
-    // Never destroyed: operators held by other static objects may be freed
-    // after this file's statics are gone.
-    static OperatorPool* pool = new OperatorPool();
-    return *pool;
-}
-
-} // namespace
-
 void* AllocateOperatorMemory(std::size_t size)
 {
-    return ProcessPool().Allocate(size);
+    return OperatorPool::ForThisThread().Allocate(size);
 }
 
 void FreeOperatorMemory(void* memory, std::size_t size) noexcept
 {
-    ProcessPool().Free(memory, size);
+    OperatorPool::Free(memory, size);
 }
 
 #endif

@@ -3,9 +3,15 @@
 // to kLargest), carved in order and then reused through the block's own
 // free list. A block whose last chunk is freed goes back to the heap, but
 // for a few kept to be handed out again, so that memory follows what lives
-// rather than the peak. One spin lock guards it all: operators are made and
-// freed by whichever thread holds their document, each hold is a few
+// rather than the peak. A spin lock guards each pool: each hold is a few
 // stores, and a mutex would cost a call and a second atomic each way.
+//
+// Each thread takes operators from a pool of its own (ForThisThread), so
+// that threads drawing documents of their own never wait for one another
+// nor pass the pool's cache lines between them. A chunk goes back to the
+// pool of its block, whichever thread frees it: a document may move to
+// another thread. A thread's pool outlives the thread, with the chunks it
+// still has out, and is handed to the next thread that starts.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +39,16 @@ public:
     // Gives every block back; chunks still handed out become invalid.
     ~OperatorPool();
 
+    // The pool of the calling thread: one that no running thread holds,
+    // made when there is none. Never destroyed.
+    static OperatorPool& ForThisThread();
+
     // A chunk of at least `size` bytes aligned to kAlignment; a size of 0
     // or above kLargest comes from the general heap.
     void* Allocate(std::size_t size);
-    // `size` as given to Allocate; a null memory does nothing.
-    void Free(void* memory, std::size_t size) noexcept;
+    // `size` as given to Allocate of any pool: the chunk goes back to the
+    // pool that gave it. A null memory does nothing.
+    static void Free(void* memory, std::size_t size) noexcept;
 
     // Blocks taken from the heap and not given back, the spares included.
     std::size_t GetBlockCount() const;
@@ -49,6 +60,7 @@ public:
 private:
     static const std::size_t kClasses = kLargest / kAlignment + 1;
 
+    void FreeOwn(Block* block, void* memory, std::size_t bytes) noexcept;
     Block* NewBlock(std::size_t cls);
     void Unlist(Block* block);
     void Retire(Block* block);

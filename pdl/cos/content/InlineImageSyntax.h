@@ -3,6 +3,7 @@
 // inline-image data.
 #include <string>
 
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
 
 namespace Talvorennick {
@@ -12,7 +13,7 @@ namespace Content {
 
 // The white space that separates image data from ID and EI; unlike the
 // object parser's, NUL does not count.
-inline bool IsEIWhiteSpace(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+inline bool IsEIWhiteSpace(char c) { return c != '\0' && IsWhiteSpace(c); }
 
 // How the first filter of an image's filter entry (a name, or an array whose
 // first element is tested by its text) encodes the data: as ASCII text, and

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/ShortNumber.h"
 #include "pdl/cos/content/Decoder.h"
 #include "pdl/cos/content/InlineImageSyntax.h"
 #include "pdl/ErrorCodes.h"
@@ -179,25 +179,21 @@ std::int64_t FindEnd(const IO::InputStream& stream, std::int64_t dataStart, cons
     }
 }
 
-// The byte classes of the lexer, looked up once a byte by the shortcut scan.
-enum ShortcutByteClass : unsigned char { kShortcutRegular, kShortcutWhiteSpace, kShortcutDelimiter };
-
-struct ShortcutByteClasses {
-    ShortcutByteClasses()
-    {
-        for (int c = 0; c < 256; ++c) {
-            const char byte = static_cast<char>(c);
-            of[c] = IsWhiteSpace(byte)  ? kShortcutWhiteSpace
-                    : IsDelimiter(byte) ? kShortcutDelimiter
-                                        : kShortcutRegular;
-        }
+// Whether a bare token that is no number is read as an operator's keyword:
+// a boolean and null are operands, and BI opens an inline image.
+bool IsOperatorKeyword(const char* token, std::size_t length)
+{
+    switch (length) {
+    case 2:
+        return token[0] != 'B' || token[1] != 'I';
+    case 4:
+        return std::memcmp(token, "true", 4) != 0 && std::memcmp(token, "null", 4) != 0;
+    case 5:
+        return std::memcmp(token, "false", 5) != 0;
+    default:
+        return true;
     }
-    unsigned char of[256];
-};
-
-const ShortcutByteClasses kShortcutClasses;
-
-bool IsShortcutNumberByte(char c) { return IsDigit(c) || c == '+' || c == '-' || c == '.'; }
+}
 
 } // namespace
 
@@ -213,29 +209,34 @@ std::int64_t Reader::TryShortcut(std::int64_t begin, bool& goOn)
 {
     const char* const data = m_Bytes->data();
     const std::size_t length = m_Bytes->size();
-    const auto classOf = [&](std::size_t at) { return kShortcutClasses.of[static_cast<unsigned char>(data[at])]; };
     double numbers[kShortcutOperands];
     std::size_t count = 0;
     std::size_t at = static_cast<std::size_t>(begin);
     std::size_t start = at;
     for (;;) {
-        while (at < length && classOf(at) == kShortcutWhiteSpace)
+        while (at < length && IsWhiteSpace(data[at]))
             ++at;
         // A comment, a string, a name, an array, a dictionary or the end of
         // the data: the tokenizer's.
-        if (at >= length || classOf(at) == kShortcutDelimiter)
+        if (at >= length || IsDelimiter(data[at]))
             return begin;
         start = at;
         bool numeric = true;
-        for (; at < length && classOf(at) == kShortcutRegular; ++at)
-            numeric = numeric && IsShortcutNumberByte(data[at]);
+        for (; at < length; ++at) {
+            const unsigned char classes = ByteClassOf(data[at]);
+            if (classes & (kWhiteSpaceByte | kDelimiterByte))
+                break;
+            numeric = numeric && (classes & kNumberByte);
+        }
         if (!numeric)
             break;
-        if (count == kShortcutOperands || !ShortNumberValue(data + start, at - start, numbers[count]))
+        PlainNumber number;
+        if (count == kShortcutOperands || !ReadPlainNumber(data + start, at - start, number))
             return begin;
-        ++count;
+        numbers[count++] = PlainNumberValue(number);
     }
-    if (!m_Shortcut->Take(data + start, at - start, numbers, count, begin, static_cast<std::int64_t>(at), goOn))
+    if (!IsOperatorKeyword(data + start, at - start) ||
+        !m_Shortcut->Take(data + start, at - start, numbers, count, begin, static_cast<std::int64_t>(at), goOn))
         return begin;
     return static_cast<std::int64_t>(at);
 }

@@ -27,11 +27,11 @@ public:
     static const std::size_t kShortcutOperands = 6;
 
     // Offered, where an operator begins in content held as a string in
-    // memory, every operator spelled by at most kShortcutOperands
-    // well-formed numbers of at most 15 digits each and a keyword (a token
-    // that is no number), with nothing else between them but white space:
-    // a consumer that makes its own operators from such values is spared
-    // the operand objects.
+    // memory, every operator spelled by at most kShortcutOperands plain
+    // numbers (CharClasses.h) and a keyword (a token that is neither a
+    // number, a boolean, null nor BI), with nothing else between them but
+    // white space: a consumer that makes its own operators from such values
+    // is spared the operand objects.
     class Shortcut {
     public:
         // True when the shortcut took the operator `keyword` with the values

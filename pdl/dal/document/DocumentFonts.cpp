@@ -15,9 +15,12 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/dal/InheritedAttributes.h"
+#include "pdl/dal/StandardFont.h"
 #include "pdl/dal/document/Document.h"
+#include "pdl/dal/fontkit/FontCollector.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/fonts/FontRecords.h"
+#include "pdl/io/File.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -143,6 +146,11 @@ void Document::GetSystemFonts(FontKit::Fonts::SystemFontList& fonts) const
 
 boost::shared_ptr<Font> Document::AddStandardFont(StandardFont font)
 {
+    // A font whose face the machine lacks is refused before the document
+    // changes: no text could be set in it.
+    const std::string name = std::get<1>(GetStdFontSpecByType(font));
+    if (!name.empty())
+        FontKit::Fonts::FontCollector::CheckStandardFont(name);
     return Font::Ptr(new Font(DocCore, DocCore->AddStdFontResADP(font)));
 }
 
@@ -181,8 +189,14 @@ boost::shared_ptr<Font> Document::AddFont(const std::wstring& path, bool embed)
                 if (item.Path == path && item.Embedded == embed)
                     found = item.Font;
     }
-    if (found.IsEmpty())
+    if (found.IsEmpty()) {
+        // A file that does not open is said as every open says it (the path
+        // and the system's reason), before the font program is read.
+        if (!path.empty()) {
+            const IO::File probe(path, false, true);
+        }
         found = DocCore->AddFontResADP(path, embed);
+    }
     return Font::Ptr(new Font(DocCore, found));
 }
 

@@ -400,6 +400,15 @@ std::u16string BasicFont::GetU16Codes(std::string codes) const
     return text;
 }
 
+std::wstring UnicodeName(char32_t c)
+{
+    static const wchar_t digits[] = L"0123456789ABCDEF";
+    std::wstring hex;
+    for (std::uint32_t value = c; value != 0 || hex.size() < 4; value >>= 4)
+        hex.insert(hex.begin(), digits[value & 0xF]);
+    return L"U+" + hex;
+}
+
 std::string BasicFont::EncodeText(const std::u16string& text, bool ligatures) const
 {
     std::string codes;
@@ -411,7 +420,19 @@ std::string BasicFont::EncodeText(const std::u16string& text, bool ligatures) co
             continue;
         }
         ahead.assign(text, at, kTextLookahead);
-        const std::size_t used = GetCharCode(ahead, piece);
+        std::size_t used = 0;
+        try {
+            used = GetCharCode(ahead, piece);
+        } catch (CEL::Errors& errors) {
+            // The caller learns which character the font cannot show.
+            if (errors.empty() || errors.back().GetCode() != GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER))
+                throw;
+            char32_t c = ahead[0];
+            if (c >= 0xD800 && c <= 0xDBFF && ahead.size() > 1 && ahead[1] >= 0xDC00 && ahead[1] <= 0xDFFF)
+                c = 0x10000 + ((c - 0xD800) << 10) + (ahead[1] - 0xDC00u);
+            PDL_ADD_BACK(errors, ERR_CANNOT_MAP_CHARACTER, std::u32string(1, c), UnicodeName(c));
+            throw;
+        }
         at += std::min(std::max<std::size_t>(used, 1), ahead.size());
         codes += piece;
     }

@@ -36,6 +36,9 @@ namespace FontKit {
 
 class CMaps;
 
+// A character's name in error data: "U+" and at least four hex digits.
+std::wstring UnicodeName(char32_t c);
+
 class BasicFont : private boost::noncopyable {
 public:
     typedef boost::shared_ptr<BasicFont> Ptr;

@@ -37,6 +37,8 @@ std::size_t CIDToUnicodeCMap::GetCharCodeSize(const std::string& codes) const
 void CIDToUnicodeCMap::CID2Unicode(PDL::CID cid, std::u16string& text) const
 {
     text.clear();
+    if (!m_Missing.empty())
+        throw m_Missing;
     const std::string code{static_cast<char>((cid >> 8) & 0xFF), static_cast<char>(cid & 0xFF)};
     const bool found = WalkChain([&](const CIDToUnicodeCMap& cmap) {
         std::size_t size = 2;
@@ -56,6 +58,8 @@ void CIDToUnicodeCMap::Unicode2CID(const std::u16string& text, std::size_t& size
     size = 0;
     if (text.empty())
         PDL_THROW(ERR_WRONG_PARAM);
+    if (!m_Missing.empty())
+        throw m_Missing;
     std::string code;
     if (!WalkChain([&](const CIDToUnicodeCMap& cmap) { return cmap.m_Mappings.FindReverse(text, size, code); })) {
         size = 0;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "CEL/Error.h"
 #include "pdl/dal/fontkit/BFMappings.h"
 #include "pdl/dal/fontkit/ChainedCMap.h"
 #include "pdl/io/Stream.h"
@@ -34,14 +35,25 @@ public:
     // As ToUnicodeCMap::GetCharCodeSize.
     std::size_t GetCharCodeSize(const std::string& codes) const;
     // The text of a CID. A code in a code-space range of a CMap without a
-    // mapping, or nothing in the chain: "PDL::ERR_CANNOT_MAP_CHARACTER".
+    // mapping, or nothing in the chain: "PDL::ERR_CANNOT_MAP_CHARACTER"; a
+    // missing CMap (SetMissing): its error.
     void CID2Unicode(PDL::CID cid, std::u16string& text) const;
     // The CID of the text at the start of `text` (the code's first two
     // bytes); `size` gets the units used. Empty: "PDL::ERR_WRONG_PARAM";
-    // nothing in the chain: "PDL::ERR_CANNOT_MAP_CHARACTER".
+    // nothing in the chain: "PDL::ERR_CANNOT_MAP_CHARACTER"; a missing CMap:
+    // its error.
     void Unicode2CID(const std::u16string& text, std::size_t& size, PDL::CID& cid) const;
 
+    // Makes the CMap stand for one the resources lack: every lookup then
+    // throws `missing` ("PDL::ERR_MISSING_RESOURCE"), so that text that
+    // needs it is never read through another.
+    void SetMissing(const CEL::Errors& missing) { m_Missing = missing; }
+    bool IsMissing() const { return !m_Missing.empty(); }
+
     BFMappings m_Mappings;
+
+private:
+    CEL::Errors m_Missing;
 };
 
 } // namespace FontKit

@@ -10,6 +10,7 @@
 #include "pdl/cos/Reader.h"
 #include "pdl/dal/fontkit/BFMappings.h"
 #include "pdl/dal/fontkit/CMapRecords.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/MemBuffer.h"
@@ -161,6 +162,10 @@ IO::Stream::Ptr OpenNamed(const std::string& name)
         return OpenResource(path, true);
     } catch (const CEL::Errors&) {
     }
+    // A predefined CMap is one the resources must hold: its codes are not
+    // read through another.
+    if (IsPredefinedCMap(name))
+        FONTKIT_THROW_MISSING(L"CMaps", name);
     PDL_THROW(ERR_OBJECT_NOT_FOUND);
 }
 

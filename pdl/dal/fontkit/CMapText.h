@@ -82,8 +82,9 @@ void ReadCodespaceSection(Tokens& tokens, std::vector<CSRange>& codespaces, bool
 bool IsSafeName(const std::string& name);
 
 // The file of a named CMap, opened read-only: looked up without, then with
-// the missing-resource handler. An unsafe name or no file:
-// "PDL::ERR_OBJECT_NOT_FOUND" without data.
+// the missing-resource handler. No file of a predefined CMap's name:
+// "PDL::ERR_MISSING_RESOURCE" (ResourceFiles.h); an unsafe name or no file
+// of another name: "PDL::ERR_OBJECT_NOT_FOUND" without data.
 IO::Stream::Ptr OpenNamed(const std::string& name);
 
 struct BuiltInText {

@@ -299,7 +299,10 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
     if (font.IsEmpty() || font->subtype != ADP::Dictionary_Font::Subtype::Type0 || !encoding)
         PDL_THROW(ERR_WRONG_PARAM);
     // A collection without a resource passes to the next one. An embedded
-    // encoding CMap that declares none names no collection.
+    // encoding CMap that declares none names no collection. A predefined
+    // CMap the resources lack ends the search: it would have answered, so
+    // the font's text is not read through a later one, and the CMap that
+    // stands for it fails each lookup (the page may still be drawn).
     const auto attempt = [this](const std::string& registry, const std::string& ordering) {
         if (registry.empty() || ordering.empty())
             return CIDToUnicodeCMap::Ptr();
@@ -308,7 +311,11 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
         } catch (const CEL::Errors& errors) {
             if (LastCodeIs(errors, ERR_OBJECT_NOT_FOUND))
                 return CIDToUnicodeCMap::Ptr();
-            throw;
+            if (!LastCodeIs(errors, ERR_MISSING_RESOURCE))
+                throw;
+            const CIDToUnicodeCMap::Ptr missing(new CIDToUnicodeCMap);
+            missing->SetMissing(errors);
+            return missing;
         }
     };
 

@@ -47,8 +47,9 @@ public:
     ToUnicodeCMap::Ptr CreateToUnicodeCMap(const std::string& name);
 
     // The encoding CMap of a Type0 font with its /UseCMap chain linked in; a
-    // name the resources have no CMap of gives Identity-H (Identity-V for a
-    // name ending in "-V"), with a warning. Not a Type0 font:
+    // name that is no predefined CMap gives Identity-H (Identity-V for a
+    // name ending in "-V"), with a warning; a predefined CMap the resources
+    // lack: "PDL::ERR_MISSING_RESOURCE". Not a Type0 font:
     // "PDL::ERR_WRONG_PARAM"; /Encoding neither a name nor a stream, or a
     // chain that comes back on itself: "PDL::ERR_PDF_RESOURCE_DAMAGED".
     EncodingCMap::Ptr CreateEncodingCMaps(ADP::Dictionary_FontPtr font);
@@ -59,7 +60,9 @@ public:
     // by the descendant's CIDSystemInfo (when it has one and it reads; one
     // that does not is reported as a warning), then its descriptor's /Lang,
     // then the encoding CMap's collection (alone for a font without a
-    // descendant); empty when none has a resource or none is named.
+    // descendant); empty when none has a resource or none is named. A
+    // predefined one the resources lack ends the search with a CMap whose
+    // lookups fail with "PDL::ERR_MISSING_RESOURCE" (SetMissing).
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding);
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering);
 

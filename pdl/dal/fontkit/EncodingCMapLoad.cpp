@@ -8,6 +8,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/dal/fontkit/CMapText.h"
 #include "pdl/dal/fontkit/EmbeddedCMapText.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -97,6 +98,9 @@ void ReadEntry(CEL::Errors* damage, Record record)
     try {
         record();
     } catch (CEL::Errors& errors) {
+        // A predefined base the resources lack is no damage of the file.
+        if (IsMissingResource(errors))
+            throw;
         if (damage->empty())
             damage->swap(errors);
     }
@@ -135,7 +139,8 @@ void EncodingCMap::Load(IO::Stream::Ptr stream)
     try {
         Read(stream, nullptr);
     } catch (CEL::Errors& errors) {
-        PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
+        if (!IsMissingResource(errors))
+            PDL_ADD_BACK(errors, ERR_PDF_RESOURCE_DAMAGED);
         throw;
     }
 }
@@ -190,6 +195,8 @@ void EncodingCMap::LoadLenient(IO::Stream::Ptr stream)
     try {
         Read(stream, &damage);
     } catch (CEL::Errors& errors) {
+        if (IsMissingResource(errors))
+            throw;
         // The data ends before "endcmap": what was read stands.
         if (damage.empty())
             damage.swap(errors);

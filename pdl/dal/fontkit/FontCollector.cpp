@@ -13,6 +13,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/dal/fontkit/Type1Name.h"
 #include "pdl/freetype/Face.h"
 #include "pdl/ErrorCodes.h"
@@ -26,8 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// URW's D050000L, the face that shows ZapfDingbats.
+// URW's D050000L, the face that shows ZapfDingbats, and the face of Symbol.
 const char* const kDingbatsFile = "D050000L.pfb";
+const char* const kSymbolFile = "StandardSymbolsPS.pfb";
 
 std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
@@ -296,27 +298,61 @@ bool Fonts::FontCollector::HasShippedIndex()
     return static_cast<bool>(l_Shipped);
 }
 
+bool Fonts::FontCollector::KeepsFaces()
+{
+    std::lock_guard<std::mutex> lock(l_Lock);
+    return l_Instance || l_Shipped || !l_StandardAlone.empty();
+}
+
 const Fonts::FontRecord* Fonts::FontCollector::GetStandardFace(const std::string& baseFont)
 {
+    const StandardFace* standard = nullptr;
+    for (const StandardFace& face : kStandardFaces)
+        if (baseFont == face.baseFont)
+            standard = &face;
+    if (!standard)
+        return nullptr;
     std::lock_guard<std::mutex> lock(l_Lock);
     boost::shared_ptr<FontCollector> index = l_Instance ? l_Instance : l_Shipped;
     if (!index) {
-        const StandardFace* standard = nullptr;
-        for (const StandardFace& face : kStandardFaces)
-            if (baseFont == face.baseFont)
-                standard = &face;
-        if (!standard)
-            return nullptr;
         if (const FontRecord* alone = StandardFaceAlone(*standard))
             return alone;
         index.reset(new FontCollector(std::vector<std::wstring>()));
-        if (index->m_FontRecords.empty())
-            return nullptr;
-        l_Shipped = index;
+        if (!index->m_FontRecords.empty())
+            l_Shipped = index;
     }
     // Kept indexes live as long as the process, and with them the record.
     const auto found = index->m_StandardFaces.find(baseFont);
-    return found == index->m_StandardFaces.end() ? nullptr : &found->second;
+    if (found == index->m_StandardFaces.end())
+        FONTKIT_THROW_MISSING(L"Fonts", StandardFaceFile(*standard));
+    return &found->second;
+}
+
+std::string Fonts::FontCollector::StandardFontFile(const std::string& baseFont)
+{
+    for (const StandardFace& face : kStandardFaces)
+        if (baseFont == face.baseFont)
+            return StandardFaceFile(face);
+    if (baseFont == "Symbol")
+        return kSymbolFile;
+    if (baseFont == "ZapfDingbats")
+        return kDingbatsFile;
+    return std::string();
+}
+
+void Fonts::FontCollector::CheckStandardFont(const std::string& baseFont)
+{
+    if (GetStandardFace(baseFont))
+        return;
+    const std::string file = StandardFontFile(baseFont);
+    if (file.empty())
+        return;
+    try {
+        COS::GetResourceFullPath(L"Fonts/" + FromFileSystem(file), false);
+    } catch (CEL::Errors& errors) {
+        AddMissingResource(errors, __PRETTY_FUNCTION__, __LINE__, L"Fonts", file);
+        throw;
+    }
 }
 
 Fonts::FontCollector::FontCollector() { Scan(LinuxFontFolders()); }

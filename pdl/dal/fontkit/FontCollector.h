@@ -78,12 +78,24 @@ public:
     // Whether the process keeps the index of the shipped faces alone (built
     // for a standard font whose own shipped file did not answer).
     static bool HasShippedIndex();
-    // The shipped face that shows a standard font (such as "Times-Bold"),
-    // null for any other name: the record GetFontMapping gives it. Taken
-    // from the process's index when built, else from an index of the
-    // shipped faces alone (built once), so that the standard fonts never
-    // open the system's font files.
+    // Whether the process keeps any face found in the resource places (an
+    // index, or a standard face read alone): kept faces outlive a new start
+    // over other resource folders.
+    static bool KeepsFaces();
+    // The shipped face that shows a standard font of Helvetica, Times or
+    // Courier (such as "Times-Bold"), null for any other name: the record
+    // GetFontMapping gives it. Taken from the process's index when built,
+    // else from an index of the shipped faces alone (built once), so that the
+    // standard fonts never open the system's font files. No resource place
+    // holding the face: "PDL::ERR_MISSING_RESOURCE" with its file, never
+    // another face.
     static const FontRecord* GetStandardFace(const std::string& baseFont);
+    // The shipped file of a standard font's face (Symbol and ZapfDingbats
+    // included); empty for another name.
+    static std::string StandardFontFile(const std::string& baseFont);
+    // Fails with "PDL::ERR_MISSING_RESOURCE" (after the lookup's errors) when
+    // no resource place holds the face of the standard font `baseFont`.
+    static void CheckStandardFont(const std::string& baseFont);
 
     // Scans the Linux font folders, then the resource folders.
     FontCollector();
@@ -109,9 +121,11 @@ public:
     void GetSystemFonts(Fonts::SystemFontList& fonts) const;
 
     // The face that shows the font: its name and file path. An empty handle:
-    // "PDL::ERR_WRONG_PARAM"; ZapfDingbats without its resource file: the
-    // lookup's errors and "PDL::ERR_MISSING_RESOURCE". An empty index gives
-    // an empty name and path.
+    // "PDL::ERR_WRONG_PARAM". A face the resources provide that no place
+    // holds, where the rules lead to it (a standard font's, Standard Symbols
+    // PS for Symbol, D050000L for ZapfDingbats with the lookup's errors
+    // first, a Liberation face where no other face answers):
+    // "PDL::ERR_MISSING_RESOURCE" naming its file (ResourceFiles.h).
     void GetFontMapping(ADP::Dictionary_FontPtr font, std::string& name, std::wstring& path) const;
 
     // Scores the record against the requested name (its match values).

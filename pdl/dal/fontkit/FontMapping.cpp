@@ -1,19 +1,20 @@
 // Which installed face shows a font that is not embedded. The twelve
 // standard names of Helvetica, Times and Courier take the shipped URW faces
-// of their own shapes. Other base names are rewritten by fixed rules (the
-// standard names to their common substitutes when those faces are missing,
-// Helvetica to Arial, subset and variant names of Symbol and Wingdings,
+// of their own shapes. Other base names are rewritten by fixed rules
+// (Helvetica to Arial, subset and variant names of Symbol and Wingdings,
 // style words from the descriptor's flags); ZapfDingbats goes to the face
 // shipped for it; otherwise every record (the aliases after the real ones)
 // is scored by how many of its words the name holds, and the best one wins.
-// When nothing scores, family and then style rules pick a common face, and
-// the last resort is the first record of the index.
+// When nothing scores, family and then style rules pick a common face. A
+// face the resources provide that is missing where the rules lead to it is
+// an error naming its file: no face of another shape takes its place.
 #include "pdl/dal/fontkit/FontCollector.h"
 
 #include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/BasicFont.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -144,15 +145,16 @@ void Replace(std::string& name, const char* text, const char* with)
         name.replace(at, std::char_traits<char>::length(text), with);
 }
 
-// A name equal to the first text of a row becomes the row's second text.
-void ReplaceWhole(std::string& name, const char* const (&table)[4][2])
+// The shipped Liberation file of a common face of the style rules.
+std::string CommonFontFile(Fonts::FontCollector::CommonFont key)
 {
-    for (const auto& row : table) {
-        if (name == row[0]) {
-            name = row[1];
-            return;
-        }
-    }
+    typedef Fonts::FontCollector F;
+    static const char* const kStyles[] = {"Regular", "Bold", "Italic", "BoldItalic"};
+    if (key >= F::CourierNew)
+        return std::string("LiberationMono-") + kStyles[key - F::CourierNew] + ".ttf";
+    if (key >= F::TimesNewRoman)
+        return std::string("LiberationSerif-") + kStyles[key - F::TimesNewRoman] + ".ttf";
+    return std::string("LiberationSans-") + kStyles[key <= F::ArialBoldItalic ? key : 0] + ".ttf";
 }
 
 } // namespace
@@ -216,20 +218,19 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
     };
 
     std::string name = BasicFont::GetBaseFontName(font);
-    // A standard font's name fixes its face; the flags add nothing to it.
+    // A standard font's name fixes its face; the flags add nothing to it,
+    // and no other face stands in for a missing one.
     const auto standard = m_StandardFaces.find(name);
     if (standard != m_StandardFaces.end()) {
         give(standard->second);
         return;
     }
+    const std::string standardFile = StandardFontFile(name);
+    if (!standardFile.empty() && name != "Symbol" && name != "ZapfDingbats")
+        FONTKIT_THROW_MISSING(L"Fonts", standardFile);
     if (Has(name, "Extra") && !Has(name, "MT"))
         Replace(name, "Extra", "     ");
 
-    static const char* const kTimes[][2] = {{"Times-Roman", "Times New Roman"},
-                                            {"Times-Bold", "Times New Roman Bold"},
-                                            {"Times-Italic", "Times New Roman Italic"},
-                                            {"Times-BoldItalic", "Times New Roman Bold Italic"}};
-    ReplaceWhole(name, kTimes);
     if (Has(name, "Helvetica")) {
         if (Has(name, "UltraCompressed") && (giveCommon(GillSansCondensed) || giveCommon(ArialNarrow)))
             return;
@@ -242,11 +243,6 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
             arial += " Italic";
         name = arial;
     }
-    static const char* const kCourier[][2] = {{"Courier", "Courier New"},
-                                              {"Courier-Bold", "Courier New Bold"},
-                                              {"Courier-Oblique", "Courier New Italic"},
-                                              {"Courier-BoldOblique", "Courier New Bold Italic"}};
-    ReplaceWhole(name, kCourier);
     if (Has(name, "+Symbol"))
         name = "Symbol";
     if (name.compare(0, 6, "Symbol") == 0)
@@ -277,7 +273,7 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
         try {
             path = COS::GetResourceFullPath(L"Fonts/D050000L.pfb", false);
         } catch (CEL::Errors& errors) {
-            PDL_ADD_BACK(errors, ERR_MISSING_RESOURCE, "D050000L.pfb");
+            AddMissingResource(errors, __PRETTY_FUNCTION__, __LINE__, L"Fonts", "D050000L.pfb");
             throw;
         }
         return;
@@ -312,6 +308,10 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
             return;
         }
     } else {
+        // Symbol's face is the shipped Standard Symbols PS (an alias), or an
+        // installed face of that name: nothing else shows its glyphs.
+        if (name == "Symbol")
+            FONTKIT_THROW_MISSING(L"Fonts", StandardFontFile(name));
         if (FamilyRules(name, faceName, path))
             return;
     }
@@ -329,16 +329,20 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
         {bold, CourierNewBold, TimesNewRomanBold, ArialBold},
         {true, CourierNew, TimesNewRoman, Arial},
     };
+    const StyleRow* first = nullptr;
     for (const StyleRow& row : rows) {
         if (!row.applies)
             continue;
+        first = first ? first : &row;
         if (fixedPitch && giveCommon(row.fixed))
             return;
         if (serif ? giveCommon(row.serifFace) : giveCommon(row.plain))
             return;
     }
-    if (!m_FontRecords.empty())
-        give(m_FontRecords.front());
+    // The common faces are the shipped Liberation faces where nothing
+    // installed answers to their names: without them no face is chosen.
+    const CommonFont missing = fixedPitch ? first->fixed : serif ? first->serifFace : first->plain;
+    FONTKIT_THROW_MISSING(L"Fonts", CommonFontFile(missing));
 }
 
 } // namespace FontKit

@@ -149,6 +149,10 @@ std::size_t FontType0::FindU16Code(const std::string& codes, std::u16string& tex
 
 bool FontType0::CollectionText(PDL::CID cid, std::u16string& text) const
 {
+    // The collection's CMap missing from the resources is said, not
+    // replaced by another source of text.
+    if (m_CIDToUnicodeCMap->IsMissing())
+        m_CIDToUnicodeCMap->CID2Unicode(cid, text);
     try {
         m_CIDToUnicodeCMap->CID2Unicode(cid, text);
         DropTextWithNul(text);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pdl/cos/CharClasses.h"
 #include "pdl/io/File.h"
 
 namespace Talvorennick {
@@ -15,18 +16,6 @@ namespace {
 // Clear text longer than this is not plain: the face decides.
 const std::int64_t kMaxClearText = 1 << 20;
 const int kMaxSegments = 1024;
-
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
-
-bool IsDelimiter(char c)
-{
-    switch (c) {
-    case '(': case ')': case '<': case '>': case '[': case ']': case '{': case '}': case '/': case '%':
-        return true;
-    default:
-        return IsSpace(c);
-    }
-}
 
 std::uint32_t Little32(const std::string& bytes, std::size_t at)
 {
@@ -77,7 +66,8 @@ std::string Type1FontNameInClearText(const std::string& text)
     bool lastWasFontName = false;
     while (i < n) {
         const char c = text[i];
-        if (IsSpace(c)) {
+        // PostScript has the white space and the delimiters of PDF.
+        if (COS::IsWhiteSpace(c)) {
             ++i;
             continue;
         }
@@ -103,8 +93,8 @@ std::string Type1FontNameInClearText(const std::string& text)
             continue;
         }
         std::size_t end = i + 1;
-        if (c == '/' || !IsDelimiter(c)) {
-            while (end < n && !IsDelimiter(text[end]))
+        if (c == '/' || !COS::EndsToken(c)) {
+            while (end < n && !COS::EndsToken(text[end]))
                 ++end;
         }
         const std::string token = text.substr(i, end - i);

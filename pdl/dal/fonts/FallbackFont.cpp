@@ -28,6 +28,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fonts/FontProgram.h"
 #include "pdl/dal/fonts/TrueTypeSubset.h"
+#include "pdl/dal/fontkit/BasicFont.h"
 #include "pdl/dal/fontkit/FontCollector.h"
 #include "pdl/freetype/Face.h"
 
@@ -271,7 +272,7 @@ std::vector<std::pair<std::wstring, std::set<wchar_t> > > ChooseFallbackFaces(co
     if (!left.empty())
         take(InstalledFaces(style));
     if (!left.empty())
-        PDL_THROW(ERR_CANNOT_MAP_CHARACTER, std::wstring(1, *left.begin()));
+        PDL_THROW(ERR_CANNOT_MAP_CHARACTER, std::wstring(1, *left.begin()), FontKit::UnicodeName(*left.begin()));
     return chosen;
 }
 
@@ -287,7 +288,7 @@ FallbackFont MakeFallbackFont(const std::wstring& path, const std::set<wchar_t>&
     for (wchar_t c : chars) {
         const FreeType::GID gid = FT_Get_Char_Index(handle, static_cast<FT_ULong>(c));
         if (gid == 0)
-            PDL_THROW(ERR_CANNOT_MAP_CHARACTER, std::wstring(1, c));
+            PDL_THROW(ERR_CANNOT_MAP_CHARACTER, std::wstring(1, c), FontKit::UnicodeName(c));
         glyphs[c] = gid;
     }
     std::set<std::uint32_t> used;

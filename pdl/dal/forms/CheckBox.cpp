@@ -27,6 +27,68 @@ typedef FormField::FormHandle FormHandle;
 
 const char* const DefaultOn = "Yes";
 
+// The on-state key of the widget's own /N, or "".
+std::string OwnNormalOnState(const FieldHandle& widget)
+{
+    const FieldHandle read = widget;
+    if (read->AP.IsEmpty())
+        return std::string();
+    const ADP::Dictionary_AppearancePtr ap = read->AP;
+    return FirstOnStateKey(ap->N_Dictionary);
+}
+
+// Whether the widgets' own /N on-states are not all one name. Such widgets
+// each turn on by a state of their own (a group of boxes of which one at a
+// time is on, or some share a state), so /V names one of them rather than
+// the state of every widget.
+bool SeveralOnStates(const std::vector<FieldHandle>& widgets)
+{
+    std::string first;
+    for (const FieldHandle& w : widgets) {
+        const std::string key = OwnNormalOnState(w);
+        if (key.empty())
+            continue;
+        if (first.empty())
+            first = key;
+        else if (key != first)
+            return true;
+    }
+    return false;
+}
+
+// GetOnStateName with `several` as SeveralOnStates answers for the
+// field's widgets: then a widget's own /N state goes first and /V is not
+// read, as it names the state of one group of widgets only.
+CheckBox::OnStateName NamesWith(const FieldHandle& field, const FieldHandle& widget, bool several)
+{
+    CheckBox::OnStateName names;
+    if (OptStateNames(field, widget, names))
+        return names;
+    if (several) {
+        const std::string own = OwnNormalOnState(widget);
+        if (!own.empty())
+            return {own};
+    } else {
+        const FieldHandle read = field;
+        if (!read->V.IsEmpty() && read->V->m_Value != kOffState)
+            return {read->V->m_Value};
+    }
+    const FieldHandle read = widget;
+    if (!read->AS.IsEmpty() && read->AS->m_Value != kOffState)
+        return {read->AS->m_Value};
+    const std::string key = FirstOnStateKey(widget);
+    if (!key.empty())
+        return {key};
+    return {DefaultOn};
+}
+
+bool SeveralOnStates(const FieldHandle& field)
+{
+    std::vector<FieldHandle> widgets;
+    TwoStateButton::GetAllWidgets(field, widgets);
+    return SeveralOnStates(widgets);
+}
+
 } // namespace
 
 CheckBox::CheckBox(const boost::shared_ptr<Core>& core, const PageHandle& page, const FieldHandle& field,
@@ -44,19 +106,7 @@ CheckBox::OnStateName CheckBox::GetOnStateName(const FieldHandle& field, const F
 {
     if (field.IsEmpty() || widget.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    OnStateName names;
-    if (OptStateNames(field, widget, names))
-        return names;
-    const FieldHandle own = field;
-    if (!own->V.IsEmpty() && own->V->m_Value != kOffState)
-        return {own->V->m_Value};
-    const FieldHandle read = widget;
-    if (!read->AS.IsEmpty() && read->AS->m_Value != kOffState)
-        return {read->AS->m_Value};
-    const std::string key = FirstOnStateKey(widget);
-    if (!key.empty())
-        return {key};
-    return {DefaultOn};
+    return NamesWith(field, widget, SeveralOnStates(field));
 }
 
 void CheckBox::SetChecked(bool checked)
@@ -66,18 +116,22 @@ void CheckBox::SetChecked(bool checked)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (IsChecked() == checked)
         return;
-    const OnStateName n = GetOnStateName(GetFieldADP(), GetWidgetADP());
     FieldHandle field = GetFieldADP();
-    field.MarkModified();
-    field->V = NewName(checked ? n.back() : kOffState);
     std::vector<FieldHandle> widgets;
     GetAllWidgets(field, widgets);
+    const bool several = SeveralOnStates(widgets);
+    const OnStateName n = NamesWith(field, GetWidgetADP(), several);
+    field.MarkModified();
+    field->V = NewName(checked ? n.back() : kOffState);
     for (FieldHandle& w : widgets) {
-        const std::string state = SameNode(w, GetWidgetADP()) ? n.back() : GetOnStateName(field, w).back();
+        const std::string state = SameNode(w, GetWidgetADP()) ? n.back() : NamesWith(field, w, several).back();
         w.MarkModified();
-        // Widgets named by /Opt have on-states of their own: one that the new
-        // value does not name reads as unchecked, so it shows "Off" too.
+        // Widgets named by /Opt, or by on-states of their own, turn on only
+        // where the new value names their state; the others show "Off".
         w->AS = NewName(checked && state == n.back() ? state : kOffState);
+        // Widgets of their own states show the looks they hold.
+        if (several)
+            continue;
         CreateAppStms(false, w, false, kOffState);
         CreateAppStms(false, w, true, state);
     }
@@ -136,15 +190,21 @@ void CheckBox::Reset(bool all)
     const bool removed = RemoveValueUpChain(GetFieldADP(), all);
     if (!removed)
         return;
-    const OnStateName n = GetOnStateName(GetFieldADP(), GetWidgetADP());
-    const bool byDefault = IsDefaultChecked();
     std::vector<FieldHandle> widgets;
     GetAllWidgets(GetFieldADP(), widgets);
+    const bool several = SeveralOnStates(widgets);
+    const OnStateName n = NamesWith(GetFieldADP(), GetWidgetADP(), several);
+    std::string byDefault;
+    const bool hasDefault = InheritedStateName(GetFieldADP(), &FieldDict::DV, byDefault);
     for (FieldHandle& w : widgets) {
-        const std::string state =
-            SameNode(w, GetWidgetADP()) ? n.back() : GetOnStateName(GetFieldADP(), w).back();
+        const OnStateName names = SameNode(w, GetWidgetADP()) ? n : NamesWith(GetFieldADP(), w, several);
+        const std::string& state = names.back();
         w.MarkModified();
-        w->AS = NewName(byDefault ? state : kOffState);
+        // Each widget shows the default state as IsDefaultChecked answers
+        // for it: on where /DV names its export value.
+        w->AS = NewName(hasDefault && byDefault == names.front() ? state : kOffState);
+        if (several)
+            continue;
         CreateAppStms(false, w, false, kOffState);
         CreateAppStms(false, w, true, state);
     }

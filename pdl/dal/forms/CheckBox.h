@@ -44,14 +44,16 @@ public:
     // The export value and on-state name of `widget` of `field`: from /Opt
     // (up the /Parent chain), else the field's own /V, the widget's /AS, the
     // first state name of /N, /R, /D in byte order (each other than "Off"),
-    // else "Yes". An empty handle: "PDL::ERR_WRONG_PARAM"; an /Opt of
+    // else "Yes". Where the widgets' own /N states are not all one name,
+    // the widget's own /N state goes before the rest and /V is not read.
+    // An empty handle: "PDL::ERR_WRONG_PARAM"; an /Opt of
     // another length than the widgets: "PDL::ERR_PDF_STRUCTURE" with both
     // counts; the widget's /Opt item not a text: "PDL::ERR_PDF_STRUCTURE"
     // with its index.
     static OnStateName GetOnStateName(const FieldHandle& field, const FieldHandle& widget);
 
-    // /V on the field and /AS of every widget (a widget whose /Opt name the
-    // new value does not give shows "Off"); missing streams are added, none
+    // /V on the field and /AS of every widget (a widget whose on-state the
+    // new value does not name shows "Off"); missing streams are added, none
     // rebuilt. A read-only field: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"
     // (even when the state would not change).
     void SetChecked(bool checked);
@@ -72,7 +74,8 @@ public:
 
     // Removes /V up the /Parent chain (with `all` false an ancestor's value
     // is first copied to its other kids) and sets every /AS to the default
-    // state. A pure widget among those kids: "PDL::ERR_PDF_SYNTAX".
+    // state: on where /DV names the widget's export value. A pure widget
+    // among those kids: "PDL::ERR_PDF_SYNTAX".
     void Reset(bool all) override;
     // The size of the DA; for automatic (0) the size the mark is drawn at.
     double GetFontSize() const override;

@@ -3,10 +3,10 @@
 // style of Anti-Grain Geometry: one source pixel (colour bytes, an alpha and
 // a coverage) onto one target pixel with a compositing-operation code.
 //
-// Codes: 1 Normal, 3 plain source-over (a group inside a knockout group),
-// 14 Multiply, 15 Screen, 16 Overlay, 17 Darken, 18 Lighten, 19 ColorDodge,
-// 20 ColorBurn, 21 HardLight, 22 SoftLight, 23 Difference, 24 Exclusion,
-// 25 Hue, 26 Saturation, 27 Color, 28 Luminosity.
+// Codes: 1 Normal, 3 plain source-over, 14 Multiply, 15 Screen, 16 Overlay,
+// 17 Darken, 18 Lighten, 19 ColorDodge, 20 ColorBurn, 21 HardLight,
+// 22 SoftLight, 23 Difference, 24 Exclusion, 25 Hue, 26 Saturation,
+// 27 Color, 28 Luminosity.
 //
 // With Cs, Cb the source and backdrop components and αs, αb the alphas, all
 // on 0..1 (every division by 255 is a division by 255.0f): F = (1 − αs)·αb,

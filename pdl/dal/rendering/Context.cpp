@@ -82,7 +82,7 @@ TargetGuard::~TargetGuard()
     std::copy(m_Region, m_Region + 4, r.m_Region);
 }
 
-void TargetGuard::Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha, bool knockout)
+void TargetGuard::Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha)
 {
     const ColorModel model = GetColorModel(colorSpace);
     const long long channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
@@ -93,7 +93,7 @@ void TargetGuard::Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace c
     r.m_Stride = stride;
     r.m_TargetColorSpace = colorSpace;
     r.m_TargetAlpha = alpha;
-    r.m_Knockout = knockout;
+    r.m_Knockout = nullptr;
     r.m_Pipes->AttachTarget(buffer, stride);
     r.m_Region[0] = r.m_Region[1] = 0;
     r.m_Region[2] = std::int32_t(r.m_Width);
@@ -101,8 +101,7 @@ void TargetGuard::Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace c
     m_Switched = true;
 }
 
-void TargetGuard::SwitchRegion(std::uint8_t* rows, const std::int32_t region[4], ColorSpace colorSpace, bool alpha,
-                               bool knockout)
+void TargetGuard::SwitchRegion(std::uint8_t* rows, const std::int32_t region[4], ColorSpace colorSpace, bool alpha)
 {
     const ColorModel model = GetColorModel(colorSpace);
     const unsigned bpp = (model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4) + (alpha ? 1 : 0);
@@ -115,7 +114,7 @@ void TargetGuard::SwitchRegion(std::uint8_t* rows, const std::int32_t region[4],
     r.m_Stride = rowBytes;
     r.m_TargetColorSpace = colorSpace;
     r.m_TargetAlpha = alpha;
-    r.m_Knockout = knockout;
+    r.m_Knockout = nullptr;
     r.m_Pipes->AttachRegion(rows, rowBytes, bpp, region);
     std::copy(region, region + 4, r.m_Region);
     m_Switched = true;

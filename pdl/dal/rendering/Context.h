@@ -12,8 +12,8 @@
 // ActiveEntry: an object marked as running while its content runs.
 //
 // TargetGuard: the target fields a run switches to draw into an offscreen
-// buffer (colour space, alpha, stride, rows, knockout) come back on every
-// exit.
+// buffer (colour space, alpha, stride, rows, knockout group) come back on
+// every exit.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,15 +71,14 @@ public:
 
     // Draws from now on into `buffer`, of the target's width and height, with
     // rows `stride` bytes apart (row 0 the bottom row), in the format of
-    // `colorSpace` and `alpha`. A stride shorter than a row:
-    // "PDL::ERR_WRONG_PARAM"; a colour space outside 1 to 6:
+    // `colorSpace` and `alpha`, no knockout group's. A stride shorter than a
+    // row: "PDL::ERR_WRONG_PARAM"; a colour space outside 1 to 6:
     // "PDL::ERR_INCONSISTENCY".
-    void Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha, bool knockout);
+    void Switch(std::uint8_t* buffer, std::int32_t stride, ColorSpace colorSpace, bool alpha);
     // Draws from now on into `rows`, which hold only `region` (x0, y0, x1, y1
     // in device pixels, half-open) of the target, row y0 first and rows
     // packed; nothing is drawn outside the region.
-    void SwitchRegion(std::uint8_t* rows, const std::int32_t region[4], ColorSpace colorSpace, bool alpha,
-                      bool knockout);
+    void SwitchRegion(std::uint8_t* rows, const std::int32_t region[4], ColorSpace colorSpace, bool alpha);
 
 private:
     Renderer& m_Renderer;
@@ -90,7 +89,7 @@ private:
     std::int32_t m_Stride;
     ColorSpace m_ColorSpace;
     bool m_Alpha;
-    bool m_Knockout;
+    const Renderer::Layer* m_Knockout;
     bool m_Switched = false;
 };
 

@@ -267,8 +267,16 @@ void GlyphCache::EnterRecent(const SizedFont& sized, unsigned gid, int phase, co
 
 void GlyphCache::SetByteLimit(std::size_t bytes)
 {
+    m_Ceiling = bytes;
     m_Limit = bytes;
     Clear();
+}
+
+void GlyphCache::FitTo(std::uint64_t pixels)
+{
+    const std::uint64_t bound =
+        pixels > m_Ceiling / kBytesPerPixel ? m_Ceiling : std::max<std::uint64_t>(pixels * kBytesPerPixel, kMinBytes);
+    m_Limit = static_cast<std::size_t>(std::min<std::uint64_t>(bound, m_Ceiling));
 }
 
 template <class Map>

@@ -18,7 +18,10 @@
 // young one, and a glyph found in the old one moves back into it. When the
 // young generation reaches half the bound the old one is dropped and the
 // young one takes its place, so that the glyphs in use stay and the others
-// go. A document is used by one thread at a time, and so is its cache.
+// go. The bound follows the size of the drawing (FitTo): glyphs grow with
+// the resolution as the drawing does, so it keeps about as many glyphs at
+// every resolution, and a page drawn small holds no more than it needs. A
+// document is used by one thread at a time, and so is its cache.
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -139,6 +142,11 @@ public:
     // The bytes kept (bitmap bytes, outline points and the records, each
     // entry with what its table and allocations cost besides).
     static const std::size_t kMaxBytes = 8u << 20;
+    // The bound for a drawing: so many bytes for each of its pixels (a letter
+    // page at 150 dpi reaches kMaxBytes, at 72 dpi a quarter of it), never
+    // below kMinBytes.
+    static constexpr std::size_t kBytesPerPixel = 4;
+    static constexpr std::size_t kMinBytes = 1u << 20;
     static const std::size_t kEntryOverhead = 96;
 
     GlyphCache();
@@ -192,8 +200,12 @@ public:
     // Off: every glyph is made anew (for comparing pixels with and without).
     void SetEnabled(bool enabled);
     void Clear();
-    // The bound of the bytes kept (kMaxBytes unless set; for tests).
+    // The highest bound of the bytes kept (kMaxBytes unless set; for tests),
+    // which FitTo never passes; the cache is emptied.
     void SetByteLimit(std::size_t bytes);
+    // Bounds the bytes kept for a drawing of `pixels` pixels; glyphs kept
+    // beyond a lower bound go as new ones come.
+    void FitTo(std::uint64_t pixels);
 
     // Glyphs made since the cache was built (found ones do not count).
     std::size_t Made() const { return m_Made; }
@@ -284,6 +296,7 @@ private:
     GlyphBitmap m_ScratchBitmap;
     GlyphOutline m_ScratchOutline;
     std::unique_ptr<Shape> m_ScratchShape;
+    std::size_t m_Ceiling = kMaxBytes;
     std::size_t m_Limit = kMaxBytes;
     std::size_t m_Made = 0;
     bool m_Enabled = true;

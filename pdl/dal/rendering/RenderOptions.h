@@ -41,6 +41,11 @@ struct RenderOptions {
     // A Tf naming no font of the resources, with no font set before,
     // takes the standard font of that short name.
     bool m_StandardFontFallback = false;
+    // The run draws a page's content. A page is a group of its own over the
+    // paper: blend modes other than Normal meet only what the page painted,
+    // never the paper (Renderer::Render draws such a page into a transparent
+    // layer first). Other runs blend with what the target holds.
+    bool m_PageGroup = false;
 };
 
 // Asked before each operator; implemented by the caller.

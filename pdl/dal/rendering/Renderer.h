@@ -194,7 +194,10 @@ public:
     // (rounded by `adjustment`) is drawn. A null core, an empty area or one
     // that does not overlap m_Rect with positive area, or a rotation other
     // than a right angle: "PDL::ERR_WRONG_PARAM". Errors of the run pass on;
-    // the saved states are discarded on every exit.
+    // the saved states are discarded on every exit. With
+    // Options::m_PageGroup, content that blends with a mode other than
+    // Normal on a target without alpha is drawn into a transparent layer that
+    // is then laid on the background.
     void Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
                 RectAdjustment adjustment, const ADP::Content::Operators& operators, ResourcesPtr resources,
                 const Options& options, Monitor* monitor, CEL::ProgressMonitor* progress);
@@ -455,6 +458,10 @@ private:
     // apply to the group as a whole.
     void ResetGroupState();
     // A form with a transparency group; false leaves it to DrawForm's plain road.
+    // In a knockout group each group is drawn from transparent and laid on
+    // the knockout group's initial backdrop with its own blend mode and
+    // opacity, replacing, in proportion to its alpha, what the elements
+    // before it left; paints are laid on with their blend mode as elsewhere.
     bool DrawTransparencyGroup(const Options& options, Core& core, const ResourcesPtr& resources,
                                const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,
                                const std::string& name, Monitor* monitor);
@@ -584,8 +591,24 @@ private:
     // (a nested run into a buffer of another colour model, `toTarget`).
     void ConvertStateColors(Core& core, ColorSpace from, const ColorSpacePtr& to, ColorSpace toTarget);
     struct Layer;
-    // Composites a finished layer onto the current target.
-    void CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover);
+    // Composites a finished layer onto the current target; with `knockout`,
+    // the knockout group whose buffer the target is, as its groups are laid on.
+    void CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover, const Layer* knockout = nullptr);
+    // The compositing code of the first blend mode in `names` the renderer
+    // knows; Normal (1) for none.
+    static std::int32_t BlendModeCode(const std::vector<std::string>& names);
+    // Whether `operators`, the forms they draw and the tiling patterns they
+    // paint with, set a blend mode other than Normal; `reached` holds the
+    // forms and patterns looked at (a walk that reaches too many, or too
+    // deep, counts as blending).
+    bool ContentBlends(Core& core, const ResourcesPtr& resources, const ADP::Content::Operators& operators,
+                       std::vector<const void*>& reached, unsigned depth);
+    // Runs `operators` as a page group: into a transparent layer over the
+    // area drawn, laid on the target with source-over at the end (also when
+    // the run fails); for a target without alpha. False, nothing run, when
+    // the layer cannot be had.
+    bool RunPageGroup(const Options& options, Core& core, const ResourcesPtr& resources,
+                      const ADP::Content::Operators& operators, Monitor* monitor, CEL::ProgressMonitor* progress);
     // Runs `draw` into a layer of its own, transparent at first, over the
     // pixels a drawing can reach, and composites it with `op` and `cover`;
     // false, nothing run, when no pixel can show.
@@ -597,7 +620,9 @@ private:
     std::uint32_t m_Height;
     ColorSpace m_TargetColorSpace;
     bool m_TargetAlpha;
-    bool m_Knockout = false;
+    // The knockout group whose buffer the current target is, or null; its
+    // initial backdrop is what each group drawn in it is laid on.
+    const Layer* m_Knockout = nullptr;
     std::int32_t m_Stride;
     RectAltUS m_Rect;
     // The device pixels (x0, y0, x1, y1, half-open) that the current target

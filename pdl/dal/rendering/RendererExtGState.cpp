@@ -26,8 +26,17 @@ namespace {
 
 typedef ADP::Dictionary_GraphicsStateParameter ExtGState;
 
-// The compositing code of the first blend mode known; Normal for none.
-std::int32_t BlendModeCode(const std::vector<std::string>& names)
+// A line cap or join: 0 to 2.
+std::int32_t LineStyle(std::int64_t v)
+{
+    if (v < 0 || v > 2)
+        PDL_THROW(ERR_PDF_SYNTAX, static_cast<long long>(v));
+    return std::int32_t(v);
+}
+
+} // namespace
+
+std::int32_t Renderer::BlendModeCode(const std::vector<std::string>& names)
 {
     static const std::map<std::string, std::int32_t> codes = {
         {ExtGState::BlendMode::normal, 1},      {ExtGState::BlendMode::compatible, 1},
@@ -46,16 +55,6 @@ std::int32_t BlendModeCode(const std::vector<std::string>& names)
     }
     return 1;
 }
-
-// A line cap or join: 0 to 2.
-std::int32_t LineStyle(std::int64_t v)
-{
-    if (v < 0 || v > 2)
-        PDL_THROW(ERR_PDF_SYNTAX, static_cast<long long>(v));
-    return std::int32_t(v);
-}
-
-} // namespace
 
 class Renderer::PathObjectScope {
 public:

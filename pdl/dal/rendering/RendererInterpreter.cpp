@@ -46,13 +46,15 @@ bool IsPathOperator(std::int32_t code)
     return (code >= 30 && code <= 36) || (code >= 40 && code <= 49) || code == 50 || code == 51;
 }
 
-// Errors that end a run whatever the mode: cancellation and exhausted memory.
+// Errors that end a run whatever the mode: cancellation, exhausted memory,
+// and a face, CMap or library the machine lacks (no damage of the file: the
+// page cannot be drawn right without it).
 bool IsFatal(const CEL::Errors& errors)
 {
     for (const CEL::Error& error : errors) {
         const std::string code = error.GetCode();
         if (code == CEL::GetErrorCodeString(CEL::aborted) || code == CEL::GetErrorCodeString(CEL::notEnoughMemory) ||
-            code == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY))
+            code == GetErrorCodeString(ERR_NOT_ENOUGH_MEMORY) || code == GetErrorCodeString(ERR_MISSING_RESOURCE))
             return true;
     }
     return false;

@@ -30,6 +30,15 @@ struct Renderer::Layer {
     unsigned Bpp() const { return m_Channels + (m_Alpha ? 1 : 0); }
     std::int32_t Width() const { return m_Region[2] - m_Region[0]; }
     std::int32_t Height() const { return m_Region[3] - m_Region[1]; }
+    // The backdrop's pixel at device pixel (x, y); null outside the region
+    // or without a backdrop.
+    const std::uint8_t* BackdropAt(int x, int y) const
+    {
+        if (m_Backdrop.empty() || x < m_Region[0] || y < m_Region[1] || x >= m_Region[2] || y >= m_Region[3])
+            return nullptr;
+        return &m_Backdrop[(std::size_t(y - m_Region[1]) * std::size_t(Width()) + std::size_t(x - m_Region[0])) *
+                           Bpp()];
+    }
     // Counts `bytes` against the renderer's budget for offscreen buffers
     // until the layer goes; beyond it: "PDL::ERR_NOT_ENOUGH_RESOURCES".
     void Charge(std::size_t& budget, std::size_t bytes)

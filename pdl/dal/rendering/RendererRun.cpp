@@ -3,6 +3,8 @@
 // the state every run starts from.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
@@ -11,6 +13,7 @@
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/Renderer.h"
@@ -55,6 +58,8 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
         return;
 
     ResetRunState();
+    if (!m_GlyphCacheOff)
+        GlyphCache::Of(*core).FitTo(std::uint64_t(m_Width) * m_Height);
     m_OptionalContent.reset(new OptionalContent(*core));
     // Drawing changes nothing in the document: every object peeked at to
     // type a resource is read once, however many forms name it.
@@ -129,7 +134,10 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
         ProcessOperator_sc_Common(*core, resources, initial, std::string());
         m_BaseMatrix = ctm;
 
-        ProcessOperators(options, *core, resources, operators, monitor, progress);
+        std::vector<const void*> reached;
+        if (!options.m_PageGroup || m_TargetAlpha || !ContentBlends(*core, resources, operators, reached, 0) ||
+            !RunPageGroup(options, *core, resources, operators, monitor, progress))
+            ProcessOperators(options, *core, resources, operators, monitor, progress);
     } catch (...) {
         m_SavedStates.clear();
         m_SavedStatesBase = 0;

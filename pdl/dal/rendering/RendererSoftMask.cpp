@@ -140,7 +140,7 @@ void Renderer::LoadSoftMask(const Options& options, Core& core, const ResourcesP
         const ActiveEntry active(m_ActiveForms, key);
         TargetGuard guard(*this);
         const ColorSpace enclosing = m_TargetColorSpace;
-        guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, true, false);
+        guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, true);
         const Context context(*this);
         if (GetColorModel(enclosing) != model)
             ConvertStateColors(core, enclosing, groupSpace, colorSpace);

@@ -5,11 +5,15 @@
 // pixel from the rasterizer's coverage. Any other paint (text, images,
 // shadings, pattern paint) is drawn into a layer of its own, transparent at
 // first, and the layer is then composited. A transparency group draws into a
-// buffer of its own too: an isolated group (or one in another colour model)
-// from transparent, a non-isolated one from a copy of its backdrop, whose
-// unchanged pixels are left out when the group is composited. Layers and
-// group buffers cover only the device pixels the drawing can reach (the
-// group's box, the clip and the area drawn), never the whole target.
+// buffer of its own too: an isolated group from transparent, a
+// non-isolated one from a copy of its backdrop (in the backdrop's colour
+// model, so that its blend modes meet the backdrop), whose unchanged pixels
+// are left out when the group is composited. In a knockout group each group
+// is laid on the knockout group's initial backdrop and replaces, in
+// proportion to its alpha, what the elements before it left: one of no
+// opacity uncovers the backdrop. Layers and group buffers cover only the
+// device pixels the drawing can reach (the group's box, the clip and the
+// area drawn), never the whole target.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -263,7 +267,9 @@ bool Renderer::DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const st
     layer.Allocate(m_LayerBytes);
     {
         TargetGuard guard(*this);
-        guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, m_TargetColorSpace, true, m_Knockout);
+        // A paint is one object: what its pattern cells draw is not laid on
+        // a knockout group's backdrop.
+        guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, m_TargetColorSpace, true);
         const FlagScope premultiplied(m_Premultiplied, true);
         draw();
     }
@@ -271,10 +277,10 @@ bool Renderer::DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const st
     return true;
 }
 
-void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover)
+void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_t cover, const Layer* knockout)
 {
     const std::int32_t w = layer.Width(), h = layer.Height();
-    if (w <= 0 || h <= 0 || cover == 0)
+    if (w <= 0 || h <= 0 || (cover == 0 && !knockout))
         return;
     const unsigned channels = Channels(m_TargetColorSpace);
     const unsigned bpp = channels + (m_TargetAlpha ? 1 : 0);
@@ -329,14 +335,35 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
                 if (alpha == 0 && !backdrop)
                     continue;
                 unsigned k = cover;
-                if (softMask)
+                if (softMask && k != 0)
                     k = (k * SoftMaskAt(state, x, y) + 255) >> 8;
+                if (knockout) {
+                    // The group laid on the initial backdrop at its opacity
+                    // alone; its alpha is the share of the pixel it replaces.
+                    std::uint8_t laid[5] = {0, 0, 0, 0, 0};
+                    if (const std::uint8_t* initial = knockout->BackdropAt(x, y))
+                        std::memcpy(laid, initial, bpp);
+                    if (k != 0)
+                        BlendOnto<Adaptor>(m_Premultiplied, op, laid, s, 255, k);
+                    for (unsigned c = 0; c < bpp; ++c)
+                        d[c] = std::uint8_t(int(d[c]) + (int(laid[c]) - int(d[c])) * int(alpha) / 255);
+                    continue;
+                }
                 if (k == 0)
                     continue;
                 if (backdrop && (op == 1 || op == 3)) {
                     // The group's result already holds the backdrop beneath.
                     for (unsigned c = 0; c < bpp; ++c)
                         d[c] = std::uint8_t(int(d[c]) + (int(s[c]) - int(d[c])) * int(k) / 255);
+                    continue;
+                }
+                if (backdrop && m_Premultiplied && alpha != 0 && alpha != 255) {
+                    // A copy of a premultiplied backdrop: its colours back
+                    // to plain ones for the blend.
+                    std::uint8_t plain[5];
+                    for (unsigned c = 0; c < sourceChannels; ++c)
+                        plain[c] = std::uint8_t(std::min(255u, (s[c] * 255u + alpha / 2) / alpha));
+                    BlendOnto<Adaptor>(true, op, d, plain, alpha, k);
                     continue;
                 }
                 BlendOnto<Adaptor>(m_Premultiplied, op, d, s, alpha, k);
@@ -371,19 +398,30 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
     matrix.multiply(m_State.m_CTM);
     const double fillAlpha = m_State.m_FillAlpha;
     const std::uint8_t cover = fillAlpha >= 1 ? 255 : fillAlpha > 0 ? std::uint8_t(fillAlpha * 255.0) : 0;
+    // A group in a knockout group shows even without opacity: where it
+    // paints, the knockout group's backdrop comes back.
+    const Layer* const knockoutGroup = m_Knockout;
     Layer layer;
-    if (cover == 0 || !DrawableRegion(layer.m_Region, options.m_ApplyClipping ? form->BBox.data() : nullptr, &matrix))
+    if ((cover == 0 && !knockoutGroup) ||
+        !DrawableRegion(layer.m_Region, options.m_ApplyClipping ? form->BBox.data() : nullptr, &matrix))
         return true;
     ColorSpace colorSpace = m_TargetColorSpace;
     if (!group->CS.IsEmpty())
         GetBestCSMatch(group->CS, colorSpace);
+    // In a knockout group a group starts transparent: its alpha is what it
+    // knocks out.
+    const bool isolated = knockoutGroup || (!group->I.IsEmpty() && group->I->m_Value);
+    // A non-isolated group blends with its backdrop, in the backdrop's
+    // colour model.
+    if (!isolated && GetColorModel(colorSpace) != GetColorModel(m_TargetColorSpace))
+        colorSpace = m_TargetColorSpace;
     const bool otherModel = GetColorModel(colorSpace) != GetColorModel(m_TargetColorSpace);
-    const bool isolated = otherModel || (!group->I.IsEmpty() && group->I->m_Value);
-    const bool knockout = group->K.IsEmpty() ? m_Knockout : group->K->m_Value;
-    const unsigned op = m_Knockout ? AGG::comp_op_src_over : unsigned(m_State.m_BlendMode);
+    const bool knockout = !group->K.IsEmpty() && group->K->m_Value;
+    const unsigned op = unsigned(m_State.m_BlendMode);
     // A non-isolated group laid on with Normal, full opacity and no soft
-    // mask gives what its content drawn straight onto the backdrop gives.
-    const bool direct = !isolated && op == 1 && cover == 255 && !m_State.m_SoftMaskData;
+    // mask gives what its content drawn straight onto the backdrop gives,
+    // unless it knocks out (its groups need the backdrop as it was).
+    const bool direct = !isolated && !knockout && op == 1 && cover == 255 && !m_State.m_SoftMaskData;
     layer.m_ColorSpace = colorSpace;
     layer.m_Channels = Channels(colorSpace);
     if (otherModel)
@@ -410,10 +448,9 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
         const FlagScope premultiplied(m_Premultiplied, isolated || m_Premultiplied);
         TargetGuard guard(*this);
         const ColorSpace enclosing = m_TargetColorSpace;
-        if (direct)
-            m_Knockout = knockout;
-        else
-            guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, layer.m_Alpha, knockout);
+        if (!direct)
+            guard.SwitchRegion(layer.m_Pixels.data(), layer.m_Region, colorSpace, layer.m_Alpha);
+        m_Knockout = knockout ? &layer : nullptr;
         const Context context(*this);
         if (otherModel)
             ConvertStateColors(core, enclosing, group->CS, colorSpace);
@@ -424,7 +461,7 @@ bool Renderer::DrawTransparencyGroup(const Options& options, Core& core, const R
         ProcessOperators(options, core, own, *operators, monitor, nullptr);
     }
     if (!direct)
-        CompositeLayer(core, layer, op, cover);
+        CompositeLayer(core, layer, op, cover, knockoutGroup);
     return true;
 }
 

@@ -147,7 +147,7 @@ const ADP::Dictionary_Catalog* CatalogOf(ADP::Document& document)
 
 TEST_F(CorpusDocumentLevel, EveryCatalogIsWrittenBackWithEveryKey)
 {
-    std::vector<OpenedCorpusFile> files = OpenCorpus();
+    OpenedCorpus files;
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     for (OpenedCorpusFile& file : files) {
@@ -200,7 +200,7 @@ std::string PdfinfoField(const std::string& output, const std::string& field)
 
 TEST_F(CorpusDocumentLevel, InformationTextsEqualPdfinfos)
 {
-    std::vector<OpenedCorpusFile> files = OpenCorpus();
+    OpenedCorpus files;
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     std::size_t compared = 0;
@@ -263,7 +263,7 @@ TEST_F(CorpusDocumentLevel, ACustomInformationKeySurvivesAnEditAndASave)
 
 TEST_F(CorpusDocumentLevel, TheOutlineWalkEqualsQpdfs)
 {
-    std::vector<OpenedCorpusFile> files = OpenCorpus();
+    OpenedCorpus files;
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     std::size_t items = 0;
@@ -302,7 +302,7 @@ TEST_F(CorpusDocumentLevel, TheOutlineWalkEqualsQpdfs)
 
 TEST_F(CorpusDocumentLevel, EmbeddedFilesEqualQpdfsAttachments)
 {
-    std::vector<OpenedCorpusFile> files = OpenCorpus();
+    OpenedCorpus files;
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     std::size_t attachments = 0;
@@ -336,7 +336,7 @@ TEST_F(CorpusDocumentLevel, EmbeddedFilesEqualQpdfsAttachments)
 
 TEST_F(CorpusDocumentLevel, NamedDestinationsEqualQpdfs)
 {
-    std::vector<OpenedCorpusFile> files = OpenCorpus();
+    OpenedCorpus files;
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     std::size_t destinations = 0;
@@ -384,7 +384,7 @@ TEST_F(CorpusDocumentLevel, NamedDestinationsEqualQpdfs)
 TEST_F(CorpusDocumentLevel, PageLabelsSurviveARewriteOfTheirTree)
 {
     typedef ADP::Dictionary_NumberTreeNode<ADP::Memory::SwapablePtr<ADP::Dictionary_PageLabel> > LabelTree;
-    std::vector<OpenedCorpusFile> files = OpenCorpus();
+    OpenedCorpus files;
     if (files.empty())
         GTEST_SKIP() << "no corpus at " << COS::Testing::kCorpusDir;
     std::size_t rewritten = 0;

@@ -4,6 +4,7 @@
 // throws), the corpus files the library opens, and qpdf's JSON of a file.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,32 +63,75 @@ void ExpectRoundTrips(Document& document, const std::vector<RoundTrip>& cases)
     }
 }
 
-// The corpus files the library is expected to open, with their documents;
-// a file that fails to open is a test failure.
+// The corpus files the library is expected to open, each with its document.
+// A walk opens each document as it reaches the file and closes it as it
+// leaves, so that the walk never holds more documents than a process may
+// (100 at once, a rewrite taking one more) however many files the corpus
+// lists; a file that fails to open is a test failure and is passed over.
 struct OpenedCorpusFile {
     COS::Testing::CorpusFile file;
     std::string path;
     std::unique_ptr<Document> document;
 };
 
-inline std::vector<OpenedCorpusFile> OpenCorpus(const std::string& feature = std::string())
-{
-    std::vector<OpenedCorpusFile> opened;
-    for (const COS::Testing::CorpusFile& file : COS::Testing::ListCorpus()) {
-        if (COS::Testing::MayFailToOpen(file) ||
-            (!feature.empty() && file.features.find(feature) == std::string::npos))
-            continue;
-        OpenedCorpusFile entry{file, file.path, nullptr};
-        try {
-            entry.document = OpenBytes(COS::Testing::ReadFile(entry.path), file.password.bytes);
-        } catch (const CEL::Errors& errors) {
-            ADD_FAILURE() << file.name << ": " << errors.back().GetCode();
-            continue;
-        }
-        opened.push_back(std::move(entry));
+class OpenedCorpus {
+public:
+    explicit OpenedCorpus(const std::string& feature = std::string())
+    {
+        for (const COS::Testing::CorpusFile& file : COS::Testing::ListCorpus())
+            if (!COS::Testing::MayFailToOpen(file) &&
+                (feature.empty() || file.features.find(feature) != std::string::npos))
+                m_Files.push_back(file);
     }
-    return opened;
-}
+    bool empty() const { return m_Files.empty(); }
+
+    class iterator {
+    public:
+        // The end of the walk opens nothing.
+        iterator(OpenedCorpus* walk, std::size_t index) : m_Walk(walk), m_Index(index)
+        {
+            if (m_Index < m_Walk->m_Files.size())
+                Settle();
+        }
+        OpenedCorpusFile& operator*() const { return m_Walk->m_Current; }
+        iterator& operator++()
+        {
+            ++m_Index;
+            Settle();
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return m_Index != other.m_Index; }
+
+    private:
+        // Opens the file at the index, else the next that opens.
+        void Settle()
+        {
+            OpenedCorpusFile& current = m_Walk->m_Current;
+            current.document.reset();
+            for (; m_Index < m_Walk->m_Files.size(); ++m_Index) {
+                const COS::Testing::CorpusFile& file = m_Walk->m_Files[m_Index];
+                current.file = file;
+                current.path = file.path;
+                try {
+                    current.document = OpenBytes(COS::Testing::ReadFile(file.path), file.password.bytes);
+                    return;
+                } catch (const CEL::Errors& errors) {
+                    ADD_FAILURE() << file.name << ": " << errors.back().GetCode();
+                }
+            }
+        }
+
+        OpenedCorpus* m_Walk;
+        std::size_t m_Index;
+    };
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, m_Files.size()); }
+
+private:
+    std::vector<COS::Testing::CorpusFile> m_Files;
+    OpenedCorpusFile m_Current;
+};
 
 // The password option of the peer tools for a corpus file.
 inline std::string PasswordOption(const COS::Testing::CorpusFile& file, const char* option)

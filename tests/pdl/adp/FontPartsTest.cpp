@@ -38,7 +38,8 @@ protected:
               {7, "<< /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >>"},
               {8, PdfText::StreamBody("", "\x00\x01")},
               {9, "[500 600]"},
-              {10, "<< /Subtype /CIDFontType2 /BaseFont /NoTypeCID >>"}});
+              {10, "<< /Subtype /CIDFontType2 /BaseFont /NoTypeCID >>"},
+              {11, "500"}});
     }
 };
 
@@ -63,6 +64,24 @@ TEST_F(FontParts, DescriptorEntriesInTheirOrder)
     // An empty character set is not written; a missing name is written empty.
     EXPECT_EQ(Written(Parse<Dictionary_FontDescriptor>("<< /Flags 1 /CharSet () >>")),
               Canon("<< /Type /FontDescriptor /FontName / /Flags 1 >>"));
+}
+
+// A box whose corners run from the upper one is read in order and written
+// back as read while it holds what was read; a changed box, and one whose
+// numbers are given by reference, are written in order.
+TEST_F(FontParts, DescriptorBoxIsWrittenAsRead)
+{
+    Dictionary_FontDescriptor descriptor =
+        Parse<Dictionary_FontDescriptor>("<< /Flags 32 /FontBBox [-664 1005 2000 -324] >>");
+    Memory::SwapablePtr<Rectangle> box = descriptor.FontBBox;
+    EXPECT_EQ(box->m_LowerLeftY.GetAsDouble(), -324);
+    EXPECT_EQ(Text(descriptor.SaveSerialize()->dictionary.Get("FontBBox")), "[-664 1005 2000 -324]");
+    box->m_UpperRightX.SetValue(1000);
+    EXPECT_EQ(Text(descriptor.SaveSerialize()->dictionary.Get("FontBBox")), "[-664 -324 1000 1005]");
+    EXPECT_EQ(Text(Parse<Dictionary_FontDescriptor>("<< /Flags 32 /FontBBox [0 11 0 R 10 0] >>")
+                       .SaveSerialize()
+                       ->dictionary.Get("FontBBox")),
+              "[0 0 10 500]");
 }
 
 TEST_F(FontParts, DescriptorFlagsAndType)

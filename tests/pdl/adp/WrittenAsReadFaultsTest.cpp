@@ -6,7 +6,9 @@
 
 #include "pdl/adp/Dictionary_CID_Font.h"
 #include "pdl/adp/Dictionary_CID_SystemInfo.h"
+#include "pdl/adp/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Rectangle.h"
 #include "pdl/adp/TypedValuesSupport.h"
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/cos/CorpusSupport.h"
@@ -91,4 +93,18 @@ TEST_F(WrittenAsReadFaults, CollectionStringsThatAreNotASCII)
         for (const char* key : {"Registry", "Ordering", "Supplement"})
             EXPECT_EQ(Text(read->dictionary.Get(key)), Text(written->dictionary.Get(key))) << key;
     }
+}
+
+// A font descriptor whose /FontBBox runs from the upper corner down.
+TEST_F(WrittenAsReadFaults, AFontBoxFromTheUpperCorner)
+{
+    const std::string name = "pdfjs-issue12963.pdf";
+    const std::unique_ptr<ADP::Document> document = OpenFault(name);
+    if (!document)
+        GTEST_SKIP() << "no " << name << " in the faults folder";
+    const ADP::Dictionary_FontDescriptorPtr descriptor(document->GetObjectPtr(Reference(31)));
+    EXPECT_EQ(Text(InFile(*document, 31)->dictionary.Get("FontBBox")), "[-664 1005 2000 -324]");
+    EXPECT_EQ(Text(descriptor->SaveSerialize()->dictionary.Get("FontBBox")), "[-664 1005 2000 -324]");
+    const ADP::Memory::SwapablePtr<ADP::Rectangle> box = descriptor->FontBBox;
+    EXPECT_EQ(1005, box->m_UpperRightY.GetAsDouble());
 }

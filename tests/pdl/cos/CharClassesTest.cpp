@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "CEL/CatchErrors.h"
 #include "pdl/cos/CharClasses.h"
@@ -23,6 +25,10 @@ TEST(CharClasses, ByteClassesOverAllBytes)
         EXPECT_EQ(digit, COS::IsDigit(c));
         EXPECT_EQ(b >= '0' && b <= '7', COS::IsOctal(c));
         EXPECT_EQ(digit || (b >= 'a' && b <= 'f') || (b >= 'A' && b <= 'F'), COS::IsHex(c));
+        EXPECT_EQ(COS::IsDelimiter(c) || COS::IsWhiteSpace(c), COS::EndsToken(c));
+        EXPECT_EQ(digit || b == '+' || b == '-' || b == '.', (COS::ByteClassOf(c) & COS::kNumberByte) != 0);
+        EXPECT_EQ(b > 0x20 && b < 0x7f && b != '#' && !COS::IsDelimiter(c),
+                  (COS::ByteClassOf(c) & COS::kPlainNameByte) != 0);
     }
     EXPECT_TRUE(COS::IsWhiteSpace('\0'));
     EXPECT_FALSE(COS::IsWhiteSpace('\v'));
@@ -58,6 +64,31 @@ TEST(CharClasses, TokenTests)
         EXPECT_EQ(c.boolean, COS::IsBoolean(c.text));
         EXPECT_EQ(c.numeric, COS::IsNumeric(c.text));
         EXPECT_EQ(c.unsignedInteger, COS::IsUnsignedInteger(c.text));
+    }
+}
+
+// A plain number is a well-formed number of at most 15 digits: over every
+// text of up to five bytes of the number alphabet and a letter, and at the
+// digit bound.
+TEST(CharClasses, PlainNumbersAreTheWellFormedOnesOfFifteenDigitsAtMost)
+{
+    const std::string alphabet = "07.+-e";
+    std::vector<std::string> texts = {std::string(15, '9'), std::string(16, '9'), "-" + std::string(15, '1'),
+                                      "." + std::string(15, '1'), std::string(8, '1') + "." + std::string(8, '1')};
+    std::vector<std::string> shorter = {""};
+    for (int length = 1; length <= 5; ++length) {
+        std::vector<std::string> longer;
+        for (const std::string& text : shorter)
+            for (char c : alphabet)
+                longer.push_back(text + c);
+        texts.insert(texts.end(), longer.begin(), longer.end());
+        shorter.swap(longer);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const std::size_t digits = std::count_if(text.begin(), text.end(), [](char c) { return COS::IsDigit(c); });
+        EXPECT_EQ(COS::IsWellFormedNumber(text) && digits <= COS::kMaxPlainNumberDigits,
+                  COS::IsPlainNumber(text.data(), text.size()));
     }
 }
 

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <thread>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "CEL/DataDirs.h"
@@ -178,6 +181,48 @@ TEST_F(LowLevelStart, ScratchBufferHasOneHolderAtATime)
     COS::ReleaseBuffer(buffer);
     other.join();
     EXPECT_TRUE(taken.load());
+}
+
+// Whether the page at `at` is resident.
+bool Resident(const std::uint8_t* at)
+{
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(at) & ~(page - 1);
+    EXPECT_EQ(0, mincore(reinterpret_cast<void*>(start), page, &resident));
+    return (resident & 1) != 0;
+}
+
+TEST_F(LowLevelStart, ScratchBufferGivesBackThePagesOfALargeOutput)
+{
+    ASSERT_EQ("", CodeOfList(Start({m_Res.Path().wstring()}, 0)));
+    std::uint8_t* buffer = COS::GetBuffer(0);
+    const size_t size = COS::GetBufferSize(buffer);
+    ASSERT_GE(size, size_t(16) << 20);
+    // A small output's pages stay.
+    std::memset(buffer, 'a', 512 * 1024);
+    COS::ReleaseBuffer(buffer);
+    buffer = COS::GetBuffer(0);
+    EXPECT_TRUE(Resident(buffer + 500 * 1024));
+    // A large one's go beyond the first MiB, which keeps its bytes.
+    std::memset(buffer, 'b', size_t(8) << 20);
+    EXPECT_TRUE(Resident(buffer + (size_t(6) << 20)));
+    COS::ReleaseBuffer(buffer);
+    buffer = COS::GetBuffer(0);
+    EXPECT_FALSE(Resident(buffer + (size_t(2) << 20)));
+    EXPECT_FALSE(Resident(buffer + (size_t(6) << 20)));
+    EXPECT_EQ('b', buffer[1000 * 1024]);
+    EXPECT_TRUE(Resident(buffer + 1000 * 1024));
+    // The buffer serves a large output again, beyond its first size too.
+    std::memset(buffer, 'c', size_t(8) << 20);
+    buffer = COS::ExtendBuffer(buffer);
+    EXPECT_EQ('c', buffer[(size_t(8) << 20) - 1]);
+    std::memset(buffer + size, 'd', size_t(1) << 20);
+    COS::ReleaseBuffer(buffer);
+    buffer = COS::GetBuffer(0);
+    EXPECT_EQ(2 * size, COS::GetBufferSize(buffer));
+    EXPECT_FALSE(Resident(buffer + (size_t(4) << 20)));
+    COS::ReleaseBuffer(buffer);
 }
 
 TEST(LowLevelBuffer, ReAllocateBuffer)

@@ -16,8 +16,9 @@
 
 #include "CEL/CatchErrors.h"
 #include "CEL/Init.h"
+#include "CEL/NumberParsing.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/ShortNumber.h"
 
 namespace QVT_UNITY_ID {
 
@@ -482,17 +483,22 @@ TEST_F(ObjectTest, NumberSpellingsReadAsTheCParsersReadThem)
     }
 }
 
-// The value of a short number read without an object is the one its object
-// gives, bit for bit; any other spelling is left to the object.
-TEST_F(ObjectTest, ShortNumbersReadWithoutAnObjectAsTheirObjectsRead)
+// The value of a plain number, which ToDouble takes, is the one the number
+// parser gives for a real and ToInt for an integer, bit for bit; any other
+// spelling is left to them.
+TEST_F(ObjectTest, PlainNumbersReadAsTheParsersReadThem)
 {
     const char* const taken[] = {"0",  "-0",   "+0",  "-0.0", "-.0", ".5",   "+.5",  "-.5",   "1.", "0.1", "0.3",
                                  "42", "-17",  "3.14159265358979", "123456789012345", "-123456789012345",
                                  "99999.9999999999", "0.00000000000001", "999999999", "1234567890"};
     for (const char* text : taken) {
         SCOPED_TRACE(text);
-        double value = 7;
-        ASSERT_TRUE(COS::ShortNumberValue(text, std::strlen(text), value));
+        COS::PlainNumber number;
+        ASSERT_TRUE(COS::ReadPlainNumber(text, std::strlen(text), number));
+        const double value = COS::PlainNumberValue(number);
+        const double parsed = std::strchr(text, '.') ? CEL::Str2Double(text, true)
+                                                     : static_cast<double>(NumText(text)->ToInt());
+        EXPECT_EQ(0, std::memcmp(&value, &parsed, sizeof value));
         const double read = NumText(text)->ToDouble();
         EXPECT_EQ(0, std::memcmp(&value, &read, sizeof value));
     }
@@ -500,9 +506,8 @@ TEST_F(ObjectTest, ShortNumbersReadWithoutAnObjectAsTheirObjectsRead)
                                 "1234567890123456", "0.000000000000001", "12345678901234.56"};
     for (const char* text : left) {
         SCOPED_TRACE(text);
-        double value = 7;
-        EXPECT_FALSE(COS::ShortNumberValue(text, std::strlen(text), value));
-        EXPECT_EQ(7, value);
+        COS::PlainNumber number;
+        EXPECT_FALSE(COS::ReadPlainNumber(text, std::strlen(text), number));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "pdl/cos/PlainScan.h"
 #include "pdl/cos/SameSyntax.h"
 #include "pdl/io/IoTestSupport.h"
+#include "tests/fuzz/PlainScanFuzzSupport.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -17,20 +18,6 @@ using namespace Talvorennick::PDL::COS::Testing;
 namespace {
 
 const unsigned kDepth = 32;
-
-// The references of an object as a walk over it meets them.
-void CollectReferences(const Object& object, std::vector<ObjID>& out)
-{
-    if (object.type == Object::Reference) {
-        out.push_back(object.id);
-    } else if (object.type == Object::Array) {
-        for (std::size_t i = 0; i < object.array.Size(); ++i)
-            CollectReferences(*object.array[i], out);
-    } else if (object.type == Object::Dictionary) {
-        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
-            CollectReferences(*object.dictionary[i].value, out);
-    }
-}
 
 class PlainScanFiles : public WarningsTest {
 protected:
@@ -73,7 +60,7 @@ protected:
             EXPECT_TRUE(SyntaxTesting::SameSyntax(*read, *again, why, false))
                 << path << " " << id.objNo << ": " << why << " in " << text;
             std::vector<ObjID> walked;
-            CollectReferences(*read, walked);
+            WalkReferences(*read, walked);
             EXPECT_EQ(walked, mapped) << path << " " << id.objNo;
         }
         return taken;
@@ -118,6 +105,8 @@ TEST(PlainScan, TakesPlainContainersWithTheirMarks)
         {"[1 2 3 /R 4 5] ", ""},
         {"<< /S (a\\(b\\)\\\\ \\101\\n\\\n\\t) /H <48 65> /N -1.5 /T true /F false >> ", ""},
         {"[(x(y)z)<>()]", ""},
+        // Every plain number: the reader keeps its text, the writer writes it so.
+        {"[.5 5. -.5 +0 -0.0 123456789012345 -1234567890.12345] ", ""},
         {"<</Kids[5 0 R]>>\n12 0 R", "8-13:-:5 0 "},
     };
     for (const Case& c : cases) {
@@ -150,7 +139,8 @@ TEST(PlainScan, RefusesWhatTheReaderTakesOtherwise)
         "<< /A def >> ",
         "<< /A 4- >> ",
         "<< /A 1.2.3 >> ",
-        "<< /A .5 >> ",
+        "<< /A - >> ",
+        "<< /A +. >> ",
         "<< /A 5 0R >> ",
         "<< /A 1234567890 0 R >> ",
         "<< /A 1 12345 R >> ",

@@ -56,7 +56,9 @@ TEST_F(WriterTest, WritesEachKindFollowedByOneSpace)
         {"ten-digit reference", Ref(3000000000ULL, 65535), "3000000000 65535 R "},
         {"string escapes", Str("a(b)c\\d\ne\rf\tg"), "(a\\(b\\)c\\\\d\\ne\\rf\tg) "},
         {"raw string bytes", Str(std::string("\0\x01\x80\xFF", 4)), std::string("(\0\x01\x80\xFF) ", 7)},
-        {"name bytes", Name("A\x01\xE9~"), "/A\x01\xE9~ "},
+        // Control and high bytes escaped: a raw vertical tab reads as white
+        // space to some readers.
+        {"name bytes", Name("A\x01\x0B\x7F\xE9!~"), "/A#01#0b#7f#e9!~ "},
         {"name escapes", Name("a b/c#d%"), "/a#20b#2fc#23d#25 "},
         {"empty name", Name(""), "/ "},
         {"null entries dropped", Dict({{"A", Null()}}), "<< >> "},
@@ -78,6 +80,8 @@ TEST_F(WriterTest, NameEscapesDependOnTheVersion)
     EXPECT_EQ("/A#2341 ", Written(*Name("A#41"), 2));
     EXPECT_EQ("/A#41 ", Written(*Name("A#41"), 1));
     EXPECT_EQ("/A#20B ", Written(*Name("A B"), 2));
+    // Before 1.2 no escape exists: what is no separator goes raw.
+    EXPECT_EQ("/\x0b\xE9 ", Written(*Name("\x0B\xE9"), 1));
     for (const PDFVersion version : {0u, 1u}) {
         for (const char* name : {"A B", "A/B", "A(B", "A\tB"}) {
             SCOPED_TRACE(name);

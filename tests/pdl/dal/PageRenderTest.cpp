@@ -224,6 +224,110 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
     EXPECT_TRUE(page->GetRootAnnotations().empty());
 }
 
+// Widgets that no field of the form holds are drawn by their appearance
+// streams like any other annotation, in /Annots order among the others, with
+// their /AS state and flags: in a document without a form, one whose /Fields
+// do not reach them, and a page copied into a new document (which leaves the
+// form behind). Hidden and not-viewed widgets leave no pixel; one without the
+// print flag is still drawn on the screen, as the peers draw it. A field of
+// the form still draws as a field.
+TEST_F(PageRenderPeers, WidgetsThatNoFieldHoldsAreDrawnByTheirAppearance)
+{
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 20 20]";
+    const auto source = [&](const std::string& acroForm) {
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R " + acroForm + " >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R"
+                    " /Annots [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R] >>")
+            .Stream(4, "", "0.8 g 0 45 200 10 re f")
+            // A check box on, of a field of its own.
+            .Obj(10, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (box) /F 4 /P 3 0 R /Rect [10 10 40 40]"
+                     " /AP << /N << /On 20 0 R /Off 21 0 R >> >> /AS /On >>")
+            // A widget of a parent field, without the print flag.
+            .Obj(11, "<< /Type /Annot /Subtype /Widget /Parent 16 0 R /P 3 0 R /Rect [50 10 80 40]"
+                     " /AP << /N 22 0 R >> >>")
+            .Obj(12, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (hidden) /F 6 /Rect [90 10 120 40]"
+                     " /AP << /N 22 0 R >> >>")
+            .Obj(13, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (noview) /F 36 /Rect [130 10 160 40]"
+                     " /AP << /N 22 0 R >> >>")
+            // A square over the parent's widget: drawn after it, in /Annots order.
+            .Obj(14, "<< /Type /Annot /Subtype /Square /Rect [60 20 70 30] /AP << /N 23 0 R >> >>")
+            // The off state of a field of its own.
+            .Obj(15, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (off) /F 4 /Rect [10 60 40 90]"
+                     " /AP << /N << /On 20 0 R /Off 21 0 R >> >> /AS /Off >>")
+            .Obj(16, "<< /FT /Tx /T (parent) /Kids [11 0 R] >>")
+            .Stream(20, form, "0 0.6 0 rg 0 0 20 20 re f")
+            .Stream(21, form, "1 0 0 rg 5 5 10 10 re f")
+            .Stream(22, form, "0 0 1 rg 0 0 20 20 re f")
+            .Stream(23, form, "1 1 0 rg 0 0 20 20 re f")
+            .XRef("/Size 24 /Root 1 0 R");
+        return pdf.Text();
+    };
+    const auto colour = [](const RgbImage& image, int x, int y) {
+        const std::uint8_t* p = image.At(x, 99 - y);
+        return std::to_string(p[0] / 128) + std::to_string(p[1] / 128) + std::to_string(p[2] / 128);
+    };
+    const struct {
+        const char* Name;
+        std::string AcroForm;
+        bool Copied;
+    } cases[] = {
+        {"no form", "", false},
+        // The form reaches the check box alone: it draws as a field.
+        {"not reached from /Fields", "/AcroForm << /Fields [10 0 R] >>", false},
+        {"a copy without the form", "/AcroForm << /Fields [10 0 R 16 0 R 12 0 R 13 0 R 15 0 R] >>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Document::Ptr doc = OpenBytes(source(c.AcroForm));
+        std::string peers = FilePath("in.pdf");
+        if (c.Copied) {
+            const Document::Ptr copy = NewDocument();
+            copy->CopyPagesFrom(*doc, {1}, 1, nullptr);
+            peers = FilePath("copy.pdf");
+            std::remove(peers.c_str());
+            copy->SaveTo(FileStream(peers, true), nullptr);
+            doc = copy;
+        }
+        const RgbImage image = Draw(doc, 0, 72, Renderer::Options());
+        EXPECT_EQ("010", colour(image, 15, 15)); // the check box's on state
+        EXPECT_EQ("001", colour(image, 55, 15)); // the parent's widget
+        EXPECT_EQ("110", colour(image, 65, 25)); // the square over it
+        EXPECT_EQ("111", colour(image, 105, 25)); // hidden
+        EXPECT_EQ("111", colour(image, 145, 25)); // not viewed
+        EXPECT_EQ("100", colour(image, 25, 75)); // the off state
+        EXPECT_EQ("111", colour(image, 12, 62));
+        Check(c.Name, doc, peers);
+    }
+}
+
+// The same on the files: widgets with appearance streams and no form in
+// the catalog, and pages of forms copied into a new document, beside the
+// peers' drawing of the file and of the saved copy.
+TEST_F(PageRenderPeers, FilesWithWidgetsThatNoFieldHoldsDraw)
+{
+    const std::string loose = COS::Testing::CorpusFaultFile("pdfjs-issue12963.pdf");
+    if (loose.empty())
+        GTEST_SKIP() << "no pdfjs-issue12963.pdf in the faults folder";
+    Check("pdfjs-issue12963.pdf", Document::Ptr(new Document(FileStream(loose, false, true),
+                                                             COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr)),
+          loose);
+    for (const char* name : {"pdfjs-issue15053.pdf", "pdfbox-AcroFormsBasicFields.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = COS::Testing::CorpusFaultFile(name);
+        ASSERT_FALSE(path.empty()) << name;
+        const Document::Ptr source(
+            new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+        const Document::Ptr copy = NewDocument();
+        copy->CopyPagesFrom(*source, {1}, 1, nullptr);
+        const std::string saved = FilePath("copy.pdf");
+        std::remove(saved.c_str());
+        copy->SaveTo(FileStream(saved, true), nullptr);
+        Check(name, copy, saved);
+    }
+}
+
 // Annotations without an appearance stream whose /Rect misses their
 // geometry (a line with an arrow, an ink, a polyline, a highlight over text,
 // a strike-out) or is empty (a note): each is drawn where its points are,

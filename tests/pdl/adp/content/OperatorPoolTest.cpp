@@ -1,8 +1,9 @@
 // The operator pool: chunks that never overlap, the heap's memory given back
-// as chunks go, and many threads at once.
+// as chunks go, many threads at once, and the pools of threads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -133,6 +134,74 @@ TEST(OperatorPoolTest, ThreadsTakeAndFreeEachOthersChunks)
     for (int t = 0; t < kThreads; ++t)
         EXPECT_EQ(damaged[t], 0) << "thread " << t;
     EXPECT_EQ(pool.GetLiveCount(), 0u);
+}
+
+TEST(OperatorPoolTest, AChunkGoesBackToThePoolThatGaveItWhoeverFreesIt)
+{
+    OperatorPool first, second;
+    std::vector<Chunk> fromFirst;
+    for (int i = 0; i < 3000; ++i)
+        fromFirst.push_back(Take(first, 8 + i % 200, static_cast<unsigned char>(i)));
+    const Chunk fromSecond = Take(second, 40, 0xAB);
+    // Freed through the other pool (and through the static call).
+    for (std::size_t i = 0; i < fromFirst.size(); ++i) {
+        ASSERT_TRUE(Intact(fromFirst[i]));
+        if (i % 2 == 0)
+            second.Free(fromFirst[i].Memory, fromFirst[i].Size);
+        else
+            OperatorPool::Free(fromFirst[i].Memory, fromFirst[i].Size);
+    }
+    EXPECT_EQ(first.GetLiveCount(), 0u);
+    EXPECT_EQ(second.GetLiveCount(), 1u);
+    EXPECT_TRUE(Intact(fromSecond));
+    EXPECT_LE(first.GetBlockCount(), 26 + OperatorPool::kSpareBlocks);
+    // The first pool hands its freed chunks out again.
+    const Chunk again = Take(first, 40, 0xCD);
+    EXPECT_EQ(first.GetLiveCount(), 1u);
+    first.Free(again.Memory, again.Size);
+    first.Free(fromSecond.Memory, fromSecond.Size);
+    EXPECT_EQ(second.GetLiveCount(), 0u);
+}
+
+TEST(OperatorPoolTest, RunningThreadsHoldPoolsOfTheirOwnThatLaterThreadsReuse)
+{
+    OperatorPool* const mine = &OperatorPool::ForThisThread();
+    EXPECT_EQ(&OperatorPool::ForThisThread(), mine);
+    const int kThreads = 4;
+    std::vector<OperatorPool*> pools(kThreads, nullptr);
+    std::vector<Chunk> left(kThreads);
+    // A pool that an ended thread of another test held may have chunks out.
+    std::vector<std::size_t> before(kThreads, 0);
+    std::vector<std::thread> threads;
+    // All alive at once: each has a pool no other running thread has.
+    std::atomic<int> started{0};
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            pools[t] = &OperatorPool::ForThisThread();
+            before[t] = pools[t]->GetLiveCount();
+            left[t] = Take(*pools[t], 64, static_cast<unsigned char>(t + 1));
+            ++started;
+            while (started.load() < kThreads)
+                std::this_thread::yield();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<OperatorPool*> distinct(pools);
+    distinct.push_back(mine);
+    std::sort(distinct.begin(), distinct.end());
+    EXPECT_EQ(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    // A later thread takes the pool of one that ended; the chunks those
+    // left out stay intact and go back from here.
+    OperatorPool* later = nullptr;
+    std::thread([&] { later = &OperatorPool::ForThisThread(); }).join();
+    EXPECT_NE(std::find(pools.begin(), pools.end(), later), pools.end());
+    EXPECT_NE(later, mine);
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_TRUE(Intact(left[t])) << "thread " << t;
+        EXPECT_EQ(pools[t]->GetLiveCount(), before[t] + 1) << "thread " << t;
+        OperatorPool::Free(left[t].Memory, left[t].Size);
+        EXPECT_EQ(pools[t]->GetLiveCount(), before[t]) << "thread " << t;
+    }
 }
 
 } // namespace

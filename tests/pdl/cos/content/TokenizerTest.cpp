@@ -187,6 +187,51 @@ TEST_F(Tokenizer, OperandsKeptByTheConsumerStayAsRead)
     }
 }
 
+// Takes every operator the tokenizer offers as the operator of those
+// numbers, and keeps it with those handed over.
+class TakingEveryOffer : public COS::Testing::Collector, public COS::Content::Reader::Shortcut {
+public:
+    bool Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count, std::int64_t begin,
+              std::int64_t end, bool& goOn) override
+    {
+        Operator op;
+        op.Name.assign(keyword, length);
+        for (std::size_t i = 0; i < count; ++i)
+            op.Operands.push_back(COS::ObjectPtr(new COS::Object(static_cast<long long>(numbers[i]))));
+        op.SourceBegin = begin;
+        op.SourceEnd = end;
+        goOn = Consume(op);
+        return true;
+    }
+};
+
+// What the tokenizer offers a shortcut is an operator as it reads one: not
+// an operator named by a boolean, null or BI, which it reads as operands and
+// as an inline image.
+TEST_F(Tokenizer, OffersAShortcutOnlyOperatorsAsItReadsThem)
+{
+    const char* contents[] = {
+        "1 true w 2 w",
+        "false 3 w null w 4 5 m",
+        "1 2 m BI /W 1 /H 1 /BPC 8 /CS /G ID x EI 3 4 l",
+        "0 0 m 1 1 l true",
+    };
+    for (const char* content : contents) {
+        SCOPED_TRACE(content);
+        TakingEveryOffer taking;
+        COS::Content::Reader reader(Bytes(content), 7, false);
+        reader.SetShortcut(&taking);
+        reader.Enumerate(taking);
+        const std::vector<Operator> read = Tokenize(content);
+        ASSERT_EQ(taking.operators.size(), read.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(Describe(taking.operators[i]), Describe(read[i]));
+            EXPECT_EQ(taking.operators[i].SourceBegin, read[i].SourceBegin);
+            EXPECT_EQ(taking.operators[i].SourceEnd, read[i].SourceEnd);
+        }
+    }
+}
+
 TEST_F(Tokenizer, StrictModeRefusesBrokenObjectSyntax)
 {
     EXPECT_EQ(LastCode([] { Tokenize("q 1 > 2 m Q", true); }), Code(ERR_PDF_SYNTAX));

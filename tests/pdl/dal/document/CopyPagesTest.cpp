@@ -249,6 +249,55 @@ TEST_F(CopyPagesTest, CorpusImagesKeepTheirEncoding)
     }
 }
 
+// Names holding bytes outside "!" to "~" keep their meaning in a copy: a
+// Type 3 font whose /CharProcs and /Differences hold /#0b beside the empty
+// name, and a name of a byte above 0x7f, are written escaped, so that qpdf
+// reads every key once (a raw vertical tab is white space to it) and draws
+// the copy as the source; the same on the file that showed it.
+TEST_F(CopyPagesTest, NamesWithControlBytesKeepTheirMeaning)
+{
+    std::string widths = "[1000 1000";
+    for (int code = 13; code < 233; ++code)
+        widths += " 0";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 100 100] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>")
+        .Stream(4, "", "BT /F1 20 Tf 10 40 Td <0b0ce9> Tj ET")
+        .Obj(5, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0]"
+                " /CharProcs 6 0 R /Encoding << /Differences [11 /#0b / 233 /#e9] >> /FirstChar 11 /LastChar 233"
+                " /Widths 10 0 R /Resources << >> >>")
+        .Obj(6, "<< /#0b 7 0 R / 8 0 R /#e9 9 0 R >>")
+        .Stream(7, "", "1000 0 0 0 1000 1000 d1 0 0 1000 1000 re f")
+        .Stream(8, "", "1000 0 0 0 1000 1000 d1 0 0 500 500 re f")
+        .Stream(9, "", "1000 0 0 0 1000 1000 d1 500 500 500 500 re f")
+        .Obj(10, widths + " 1000]")
+        .XRef("/Size 11 /Root 1 0 R");
+    const Document::Ptr fixture = OpenBytes(pdf.Text());
+    const std::string fault = COS::Testing::CorpusFaultFile("pdfjs-issue5896.pdf");
+    std::vector<std::pair<std::string, Document::Ptr> > sources = {{FilePath("in.pdf"), fixture}};
+    if (fault.empty())
+        std::printf("skipped pdfjs-issue5896.pdf: not in ../shared/corpus-faults\n");
+    else
+        sources.push_back({fault, Document::Ptr(new Document(FileStream(fault, false, true),
+                                                             COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr))});
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.first);
+        Document::Ptr doc = NewDocument();
+        doc->CopyPagesFrom(*source.second, {1}, 1, nullptr);
+        const std::string path = FilePath("names.pdf");
+        std::remove(path.c_str());
+        SaveChecked(*doc, "names.pdf");
+        const std::string json = Qpdf("--json --json-key=qpdf " + path);
+        EXPECT_NE(std::string::npos, json.find("\"/\\u000b\": ")) << json;
+        EXPECT_NE(std::string::npos, json.find("\"/\": ")) << json;
+        const std::string drawn = "pdftoppm -r 36 -f 1 -l 1 ";
+        const std::string a = RunCommand(drawn + source.first + " 2>/dev/null");
+        EXPECT_FALSE(a.empty());
+        EXPECT_EQ(a, RunCommand(drawn + path + " 2>/dev/null"));
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace DAL

@@ -81,8 +81,18 @@ TEST_F(CIDToUnicodeCMapTest, LoadFailures)
               Codes([] { CIDToUnicodeCMap().Load(Text("1 beginbfchar <0041> <0041> endbfchar")); }));
     EXPECT_EQ(std::vector<std::string>({Code(ERR_PDF_SYNTAX), Code(ERR_PDF_RESOURCE_DAMAGED)}),
               Codes([] { Loaded("1 begincodespacerange <20> <10> endcodespacerange"); }));
-    // No resource directory holds the collection.
-    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([] { CIDToUnicodeCMap().LoadStandard("Adobe", "GB1"); }));
+    // No resource directory holds the collection: a predefined one is a
+    // missing resource, named with its package.
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([] { CIDToUnicodeCMap().LoadStandard("Qvt", "Unknown"); }));
+    try {
+        CIDToUnicodeCMap().LoadStandard("Adobe", "GB1");
+        ADD_FAILURE() << "Adobe-GB1-UCS2 loaded from nowhere";
+    } catch (const Talvorennick::CEL::Errors& errors) {
+        EXPECT_EQ(Code(ERR_MISSING_RESOURCE), errors.back().GetCode());
+        EXPECT_EQ(L"Adobe-GB1-UCS2", errors.back().GetData(0));
+        EXPECT_EQ(m_Res.Path().wstring() + L"/CMaps/", errors.back().GetData(1));
+        EXPECT_EQ(L"poppler-data", errors.back().GetData(2));
+    }
     WriteCMapFile("Adobe-GB1-UCS2", "begincmap 1 beginbfchar <0001> <0020> endbfchar endcmap");
     CIDToUnicodeCMap gb;
     gb.LoadStandard("Adobe", "GB1");

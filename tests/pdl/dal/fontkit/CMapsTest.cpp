@@ -218,18 +218,30 @@ class CIDToUnicodeChoiceTest : public PrivateResourcesTest {};
 TEST_F(CIDToUnicodeChoiceTest, CollectionsAreTriedInTurn)
 {
     PdfText pdf;
-    pdf.Obj(3, Type0("<< /Registry (Adobe) /Ordering (Japan1) /Supplement 0 >>", "ja", "Identity-H"))
-        .Obj(4, Type0("<< /Registry (Adobe) /Ordering (Korea1) /Supplement 0 >>", "ja", "Identity-H"))
+    pdf.Obj(3, Type0("<< /Registry (Qvt) /Ordering (Unknown) /Supplement 0 >>", "xx", "Identity-H"))
+        .Obj(4, Type0("<< /Registry (Qvt) /Ordering (Unknown) /Supplement 0 >>", "ja", "Identity-H"))
         .Obj(5, Type0("<< /Registry (Adobe) /Ordering (GB1) /Supplement 0 >>", "ja", "Identity-H"))
-        .Obj(6, Type0("<< /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >>", "ko-KR", "Identity-H"));
+        .Obj(6, Type0("<< /Registry (Adobe) /Ordering (CNS1) /Supplement 0 >>", "ko-KR", "Identity-H"))
+        .Obj(7, Type0("<< /Registry (Adobe) /Ordering (Korea1) /Supplement 0 >>", "ja", "Identity-H"));
     Fixture f(pdf);
     const EncodingCMap::ConstPtr identity = f.m_CMaps.CreateEncodingCMap("Identity-H");
 
-    // No resource for Japan1 at all: the encoding's collection gives the
-    // built-in Adobe-Identity-UCS2.
+    // A collection without a predefined CMap: the encoding's collection
+    // gives the built-in Adobe-Identity-UCS2.
     const CIDToUnicodeCMap::Ptr fallback = f.m_CMaps.CreateCIDToUnicodeCMaps(f.Font(3), identity);
     ASSERT_TRUE(fallback);
     EXPECT_EQ(fallback, f.m_CMaps.CreateCIDToUnicodeCMap("Adobe", "Identity"));
+
+    // A predefined one the resources lack ends the search: its CMap says so
+    // at each lookup, and no later collection gives the text.
+    const CIDToUnicodeCMap::Ptr korea = f.m_CMaps.CreateCIDToUnicodeCMaps(f.Font(7), identity);
+    ASSERT_TRUE(korea);
+    EXPECT_TRUE(korea->IsMissing());
+    std::u16string text;
+    std::size_t size = 0;
+    Talvorennick::PDL::CID cid = 0;
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { korea->CID2Unicode(1, text); }));
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { korea->Unicode2CID(u"A", size, cid); }));
 
     // /Lang "ja" gives Japan1 when its resource exists.
     WriteCMapFile("Adobe-Japan1-UCS2", "begincmap 1 beginbfchar <0001> <0020> endbfchar endcmap");

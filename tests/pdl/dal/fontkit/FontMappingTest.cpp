@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "CEL/TextConversion.h"
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/dal/fontkit/FontType1.h"
 
@@ -29,6 +30,26 @@ namespace {
 const std::vector<std::wstring> kNoSystemFolders;
 
 std::string FileName(const std::wstring& path) { return fs::path(path).filename().string(); }
+
+// One Type 1 font of each case's base name (none when empty) from object 10
+// on, two numbers a case: the font and, for flags other than 0, its
+// descriptor.
+template <class Cases>
+void AddFontObjects(PdfText& pdf, const Cases& cases)
+{
+    COS::ObjNo number = 10;
+    for (const auto& c : cases) {
+        std::string font = "<< /Type /Font /Subtype /Type1";
+        if (*c.baseFont)
+            font += std::string(" /BaseFont /") + c.baseFont;
+        if (c.flags)
+            font += " /FontDescriptor " + std::to_string(number + 1) + " 0 R";
+        pdf.Obj(number, font + " >>");
+        if (c.flags)
+            pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
+        number += 2;
+    }
+}
 
 // Over the build's res/Fonts alone, so the answers do not depend on what the
 // machine has installed.
@@ -81,21 +102,10 @@ TEST_F(FontMappingTest, StandardAndCommonNamesFindTheShippedFaces)
         {"Frutiger-Light", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
     };
     PdfText pdf;
-    COS::ObjNo number = 10;
-    for (const auto& c : cases) {
-        std::string font = "<< /Type /Font /Subtype /Type1";
-        if (*c.baseFont)
-            font += std::string(" /BaseFont /") + c.baseFont;
-        if (c.flags)
-            font += " /FontDescriptor " + std::to_string(number + 1) + " 0 R";
-        pdf.Obj(number, font + " >>");
-        if (c.flags)
-            pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
-        number += 2;
-    }
+    AddFontObjects(pdf, cases);
     Fixture f(pdf);
     const Collector index(kNoSystemFolders);
-    number = 10;
+    COS::ObjNo number = 10;
     for (const auto& c : cases) {
         EXPECT_EQ(std::make_pair(std::string(c.name), std::string(c.file)), Map(index, f, number)) << c.baseFont;
         number += 2;
@@ -128,18 +138,51 @@ TEST_F(FontMappingTest, ZapfDingbatsTakesTheShippedFaceOrReportsItMissing)
 
 class MissingFontsTest : public CMapTesting::PrivateResourcesTest {};
 
-TEST_F(MissingFontsTest, AnEmptyIndexGivesNoFaceAndZapfDingbatsAnError)
+// Without the shipped faces no rule falls back on a face of another shape:
+// each says which file is missing and which package ships it.
+TEST_F(MissingFontsTest, EveryRuleThatLeadsToAMissingShippedFaceSaysWhich)
 {
+    const struct {
+        const char* baseFont;
+        std::uint32_t flags; // 0: no descriptor
+        const char* file;
+        const char* package;
+    } cases[] = {
+        {"Helvetica", 0, "NimbusSans-Regular.pfb", "fonts-urw-base35"},
+        {"Times-Bold", 0x40000, "NimbusRoman-Bold.pfb", "fonts-urw-base35"},
+        {"Courier-BoldOblique", 0, "NimbusMonoPS-BoldItalic.pfb", "fonts-urw-base35"},
+        {"Symbol", 0, "StandardSymbolsPS.pfb", "fonts-urw-base35"},
+        {"ABCDEF+Symbol", 0, "StandardSymbolsPS.pfb", "fonts-urw-base35"},
+        {"Foo", 0, "LiberationSans-Regular.ttf", "fonts-liberation2"},
+        {"Foo", 2, "LiberationSerif-Regular.ttf", "fonts-liberation2"},
+        {"Foo", 1 | 0x40 | 0x40000, "LiberationMono-BoldItalic.ttf", "fonts-liberation2"},
+        {"Helvetica,Bold", 0, "LiberationSans-Bold.ttf", "fonts-liberation2"},
+        {"", 0, "LiberationSans-Regular.ttf", "fonts-liberation2"},
+    };
     PdfText pdf;
-    pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
-        .Obj(4, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
+    AddFontObjects(pdf, cases);
+    pdf.Obj(4, "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>");
     Fixture f(pdf);
     const Collector index(kNoSystemFolders);
-    std::string name = "stale";
-    std::wstring path = L"stale";
-    index.GetFontMapping(f.Font(3), name, path);
-    EXPECT_TRUE(name.empty() && path.empty());
+    const std::wstring places = m_Res.Path().wstring() + L"/Fonts/";
+    COS::ObjNo number = 10;
+    for (const auto& c : cases) {
+        std::string name = "stale";
+        std::wstring path = L"stale";
+        try {
+            index.GetFontMapping(f.Font(number), name, path);
+            ADD_FAILURE() << c.baseFont << " mapped to " << name;
+        } catch (const CEL::Errors& errors) {
+            EXPECT_EQ(Code(ERR_MISSING_RESOURCE), errors.back().GetCode()) << c.baseFont;
+            EXPECT_EQ(CEL::ToWStr(std::string(c.file)), errors.back().GetData(0)) << c.baseFont;
+            EXPECT_EQ(places, errors.back().GetData(1)) << c.baseFont;
+            EXPECT_EQ(CEL::ToWStr(std::string(c.package)), errors.back().GetData(2)) << c.baseFont;
+        }
+        number += 2;
+    }
 
+    std::string name;
+    std::wstring path;
     const std::vector<std::string> codes = Codes([&] { index.GetFontMapping(f.Font(4), name, path); });
     ASSERT_GE(codes.size(), 2u);
     EXPECT_EQ(CEL::GetErrorCodeString(CEL::externalResourceNotFound), codes.front());

@@ -53,7 +53,10 @@ TEST_F(ToUnicodeCMapTest, AdobeIdentityUCS2IsBuiltIn)
     EXPECT_EQ(Bytes({0x00, 0x41}), code);
     EXPECT_EQ(1u, size);
     EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), LastCode([&] { cmap.Unicode2CharCode(u"\u4E2D", size, code); }));
-    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { cmap.LoadStandard("Adobe-Japan1-UCS2"); }));
+    // A predefined CMap the folder lacks is a missing resource; another name
+    // is none of them.
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { cmap.LoadStandard("Adobe-Japan1-UCS2"); }));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { cmap.LoadStandard("Qvt-Unknown-UCS2"); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { cmap.LoadStandard(""); }));
 }
 

@@ -256,6 +256,59 @@ TEST_F(CheckBoxTest, OnStateRules)
     EXPECT_TRUE(QpdfChecks(Saved("unchecked.pdf")));
 }
 
+// Widgets of one field whose own /N states differ (a group of boxes, two
+// sharing a state): each widget's on-state is its own, whatever /V holds;
+// checking one sets /V to its state and turns on exactly the widgets of that
+// state, adding no stream; a widget reads checked where /V names its own
+// state, and a reset shows the widgets of the state /DV names.
+TEST_F(CheckBoxTest, WidgetsOfSeveralOnStatesTurnOnByTheirOwn)
+{
+    const auto others = [](PdfText& pdf) {
+        pdf.Obj(7, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect [30 0 50 20] /P 3 0 R /AS /Off"
+                   " /AP << /N << /B 10 0 R /Off 10 0 R >> /D << /B 10 0 R /Off 10 0 R >> >> >>")
+            .Obj(8, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /Rect [60 0 80 20] /P 3 0 R /AS /B"
+                    " /AP << /N << /B 10 0 R /Off 10 0 R >> /D << /B 10 0 R /Off 10 0 R >> >> >>");
+    };
+    const CheckBox::Ptr a = OneBox("/V /B /Kids [6 0 R 7 0 R 8 0 R]",
+                                   "/AS /Off /AP << /N << /A 10 0 R /Off 10 0 R >> /D << /A 10 0 R /Off 10 0 R >> >>",
+                                   others);
+    const CheckBox::Ptr b = Wrap(5, 7), b2 = Wrap(5, 8);
+    const std::vector<CheckBox::Ptr> boxes = {a, b, b2};
+    const FieldHandle field = a->GetFieldADP();
+    const auto states = [&] {
+        std::string out;
+        for (const CheckBox::Ptr& box : boxes)
+            out += (out.empty() ? "" : " ") + NameOf(FieldHandle(box->GetWidgetADP())->AS) +
+                   (box->IsChecked() ? "+" : "-");
+        return out + " V " + NameOf(field->V);
+    };
+    for (const auto& named : {std::make_pair(a, "A"), std::make_pair(b, "B"), std::make_pair(b2, "B")})
+        EXPECT_EQ(CheckBox::OnStateName{named.second},
+                  CheckBox::GetOnStateName(field, named.first->GetWidgetADP()));
+    EXPECT_EQ("Off- Off+ B+ V B", states());
+
+    a->SetChecked(true);
+    EXPECT_EQ("A+ Off- Off- V A", states());
+    b2->SetChecked(true);
+    EXPECT_EQ("Off- B+ B+ V B", states());
+    b->SetChecked(false);
+    EXPECT_EQ("Off- Off- Off- V Off", states());
+    for (const CheckBox::Ptr& box : boxes) {
+        for (Look look : {Look::Normal, Look::Down})
+            EXPECT_EQ(box == a ? "A Off" : "B Off", Keys(box->GetWidgetADP(), look));
+        EXPECT_TRUE(ADP::Dictionary_AppearancePtr(FieldHandle(box->GetWidgetADP())->AP)->R_Dictionary.IsEmpty());
+    }
+
+    // The default names the state of the two others.
+    FieldHandle changed = field;
+    changed.MarkModified();
+    changed->DV = ADP::Memory::SwapablePtr<ADP::Name>(new ADP::Name("B"));
+    EXPECT_FALSE(a->IsDefaultChecked());
+    a->Reset(false);
+    EXPECT_EQ("Off- B+ B+ V (none)", states());
+    EXPECT_TRUE(QpdfChecks(Saved("several.pdf")));
+}
+
 TEST_F(CheckBoxTest, OptListsTheExportValues)
 {
     const std::string kids = "/Kids [6 0 R 7 0 R]";

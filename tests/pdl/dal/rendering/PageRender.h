@@ -41,7 +41,8 @@ inline RectAltUS PageBox(const ADP::Memory::SwapablePtr<ADP::Dictionary_Page>& p
     return box;
 }
 
-// Page `index` (from 0) of the core at `dpi`, asking `monitor` when given.
+// Page `index` (from 0) of the core at `dpi`, asking `monitor` when given,
+// drawn as a page (Renderer::Options::m_PageGroup).
 inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
                            const Renderer::Options& options = Renderer::Options(), bool alpha = false,
                            Renderer::Monitor* monitor = nullptr)
@@ -85,8 +86,10 @@ inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
             TestTarget(buffer, std::uint32_t(W), std::uint32_t(H), ColorSpace::SRGB, alpha, -std::int32_t(W * bpp)), {},
             rect);
         const Content::Ptr content = core->GetContent(page);
+        Renderer::Options pageOptions = options;
+        pageOptions.m_PageGroup = true;
         renderer.Render(core, rect, CEL::RightAnglesDegs(rotate, true), Renderer::RectAdjustment::None,
-                        content->OperatorList, content->GetResources(), options, monitor, nullptr);
+                        content->OperatorList, content->GetResources(), pageOptions, monitor, nullptr);
     }
     for (std::size_t i = 0, n = withAlpha.size() / 4; i < n; ++i)
         std::copy(&withAlpha[i * 4], &withAlpha[i * 4] + 3, &image.pixels[i * 3]);

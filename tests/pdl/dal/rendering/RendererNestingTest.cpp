@@ -139,11 +139,11 @@ TEST_F(RendererNesting, TargetGuardRestoresTheTarget)
     LoadOperators("0 0 5 5 re f", fill);
     {
         TargetGuard guard(*renderer);
-        guard.Switch(offscreen.data(), -40, ColorSpace::SRGB, true, false);
+        guard.Switch(offscreen.data(), -40, ColorSpace::SRGB, true);
         renderer->ProcessOperators(Renderer::Options(), *m_Doc->DocCore, Renderer::ResourcesPtr(), fill, nullptr,
                                    nullptr);
         EXPECT_EQ(Code(ERR_WRONG_PARAM),
-                  DAL::Testing::LastCode([&] { guard.Switch(offscreen.data(), 39, ColorSpace::SRGB, true, false); }));
+                  DAL::Testing::LastCode([&] { guard.Switch(offscreen.data(), 39, ColorSpace::SRGB, true); }));
     }
     // The fill went into the offscreen buffer (bottom-left, rows top first).
     EXPECT_EQ(255, offscreen[(9 * 10 + 0) * 4 + 3]);

@@ -414,6 +414,30 @@ TEST_F(TextShowing, GlyphCacheKeepsToItsBound)
     EXPECT_EQ(1u, cache.HeldFonts());
 }
 
+TEST_F(TextShowing, GlyphCacheIsBoundedByTheSizeOfTheDrawing)
+{
+    // "Hag" at 281 sizes up to 300 pixels: some 4 MB of glyphs.
+    std::string content = "BT ";
+    for (int size = 20; size <= 300; ++size)
+        content += "/F1 " + std::to_string(size) + " Tf 1 0 0 1 0 0 Tm (Hag) Tj ";
+    content += "ET";
+    OpenPage(content, kFonts, kFontObjects);
+    GlyphCache& cache = GlyphCache::Of(TheCore());
+    Target small(100, 100, ColorSpace::Gray18), large(1400, 1400, ColorSpace::Gray18);
+    std::unique_ptr<Renderer> first(small.Make()), second(large.Make());
+    Run(*first);
+    EXPECT_LE(cache.Bytes(), GlyphCache::kMinBytes);
+    const std::size_t madeSmall = first->GetGlyphsMade();
+    // A larger drawing keeps them all: drawn again, none is made anew.
+    Run(*second);
+    EXPECT_GT(cache.Bytes(), 2 * GlyphCache::kMinBytes);
+    EXPECT_LE(cache.Bytes(), std::size_t(1400) * 1400 * GlyphCache::kBytesPerPixel);
+    std::unique_ptr<Renderer> third(large.Make());
+    Run(*third);
+    EXPECT_EQ(0u, third->GetGlyphsMade());
+    EXPECT_EQ(843u, madeSmall);
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Rendering

@@ -106,6 +106,33 @@ TEST_F(RendererTransparencyPeers, GroupsAndSoftMasks)
     Check("groups with alpha", GroupsPage(), true);
 }
 
+class TransparencyFaultPeers : public PeerTest {};
+
+// A card drawn before a non-isolated knockout group of CMYK groups: the
+// first paints orange over all with Color, the second, of no opacity,
+// covers the card's white box. The white bar stays white, the gray one
+// takes the orange's hue, the box comes back and the paper shows the
+// orange: the card's content is not lost. The file is an InDesign card of
+// the same make (a gradient instead of the orange).
+TEST_F(TransparencyFaultPeers, KnockoutGroupOverACard)
+{
+    const std::string group = "/Group << /S /Transparency /CS /DeviceCMYK /I false /K false >>";
+    const std::string path = Write(
+        "knockout-card.pdf",
+        OnePagePdf("1 1 1 rg 30 20 140 50 re f 0 0 0 rg 40 30 20 20 re f 1 1 1 rg 30 100 80 12 re f "
+                   "0.5 0.5 0.5 rg 120 100 50 12 re f /K Do",
+                   "<< /XObject << /K 10 0 R >> >>",
+                   {Form(10, "/C gs /F0 Do /Z gs /F1 Do",
+                         "/Group << /S /Transparency /CS /DeviceCMYK /I false /K true >> /Resources << /ExtGState "
+                         "<< /C << /BM /Color >> /Z << /ca 0 /CA 0 >> >> /XObject << /F0 11 0 R /F1 12 0 R >> >>",
+                         "0 0 200 140"),
+                    Form(11, "0 0.4 1 0 k 10 10 180 120 re f", group, "0 0 200 140"),
+                    Form(12, "0 1 0 0 k 30 20 140 50 re f", group, "0 0 200 140")},
+                   "", "0 0 200 140"));
+    Check("fixture", path, 1, Renderer::Options());
+    CheckFault("pdfjs-issue18032.pdf");
+}
+
 } // namespace
 } // namespace QVT_UNITY_ID
 } // namespace Testing

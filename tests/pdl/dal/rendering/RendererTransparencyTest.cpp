@@ -4,7 +4,11 @@
 // dictionaries that set them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pdl/dal/rendering/BlendModes.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
@@ -257,10 +261,10 @@ TEST_F(RendererTransparency, GroupChangesNothingOutsideItsBoxAndClip)
 
 TEST_F(RendererTransparency, GroupInAnotherColourModel)
 {
-    // A gray group on an RGB target: the inherited red becomes a gray and
-    // the group's pixels are converted back.
+    // An isolated gray group on an RGB target: the inherited red becomes a
+    // gray and the group's pixels are converted back.
     Open("<< /XObject << /G 10 0 R >> >>",
-         {Form(10, "0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceGray >>")});
+         {Form(10, "0 0 10 20 re f", "/Group << /S /Transparency /CS /DeviceGray /I true >>")});
     Draw("1 0 0 rg /G Do");
     const std::vector<int> pixel = At(5, 5);
     EXPECT_EQ(pixel[0], pixel[1]);
@@ -268,22 +272,128 @@ TEST_F(RendererTransparency, GroupInAnotherColourModel)
     EXPECT_GT(pixel[0], 20);
     EXPECT_LT(pixel[0], 200);
     EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+    // A non-isolated one blends with its backdrop in the backdrop's model:
+    // its colours stay as they were set.
+    for (const char* space : {"/DeviceGray", "/DeviceCMYK"}) {
+        Open("<< /XObject << /G 10 0 R >> >>",
+             {Form(10, "0 0 10 20 re f", std::string("/Group << /S /Transparency /CS ") + space + " >>")});
+        Draw("1 0 0 rg /G Do");
+        EXPECT_EQ((std::vector<int>{255, 0, 0}), At(5, 5)) << space;
+    }
 }
 
-TEST_F(RendererTransparency, KnockoutGroupComposesItsGroupsWithSourceOver)
+TEST_F(RendererTransparency, KnockoutGroupLaysEachGroupOnItsInitialBackdrop)
 {
-    // Inside a knockout group a Multiply group is laid on with source-over:
-    // blue stays blue over the red backdrop instead of turning black.
-    const std::string inner = "/Group << /S /Transparency /I true >>";
-    for (const bool knockout : {true, false}) {
+    // A page of gray (x < 10) and paper, under a knockout group whose first
+    // group paints orange over all with Color and whose second, of no
+    // opacity, covers x < 5: where the second paints, the page comes back;
+    // elsewhere the Color blend meets the gray, and the paper as nothing.
+    const char* const groups = "/C gs /F0 Do /Z gs /F1 Do";
+    const std::string resources = "/Resources << /ExtGState << /C << /BM /Color >> /Z << /ca 0 /CA 0 >> "
+                                  "/M << /BM /Multiply >> >> /XObject << /F0 11 0 R /F1 12 0 R >> >>";
+    struct Case {
+        const char* group;
+        const char* content;
+        const char* inner;
+        std::vector<int> at2;
+        std::vector<int> at7;
+        std::vector<int> at15;
+    };
+    const Case cases[] = {
+        {"/K true", groups, "", {128, 128, 128}, {195, 117, 0}, {255, 153, 0}},
+        // Isolated: the group's own backdrop is transparent, so the page
+        // shows where the second group knocks out, and Color meets nothing.
+        {"/K true /I true", groups, "", {128, 128, 128}, {255, 153, 0}, {255, 153, 0}},
+        {"/K false", groups, "", {195, 117, 0}, {195, 117, 0}, {255, 153, 0}},
+        // Groups of another colour model knock out too (their orange is
+        // the one of the CMYK profile, not checked).
+        {"/K true", groups, "/CS /DeviceCMYK", {128, 128, 128}, {}, {}},
+        // A Multiply group multiplies onto the backdrop, not source-over.
+        {"/K true", "/M gs /F0 Do", "", {128, 77, 0}, {128, 77, 0}, {255, 153, 0}},
+    };
+    Renderer::Options page;
+    page.m_Strict = true;
+    page.m_PageGroup = true;
+    for (const Case& c : cases) {
         Open("<< /XObject << /K 10 0 R >> >>",
-             {Form(10, "/M gs /Blue Do",
-                   std::string("/Group << /S /Transparency /K ") + (knockout ? "true" : "false") +
-                       " >> /Resources << /ExtGState << /M << /BM /Multiply >> >> /XObject << /Blue 11 0 R >> >>"),
-              Form(11, "0 0 1 rg 0 0 20 20 re f", inner)});
-        Draw("1 0 0 rg 0 0 20 20 re f /K Do");
-        EXPECT_EQ((knockout ? std::vector<int>{0, 0, 255} : std::vector<int>{0, 0, 0}), At(5, 5)) << knockout;
+             {Form(10, c.content, std::string("/Group << /S /Transparency ") + c.group + " >> " + resources),
+              Form(11, "1 0.6 0 rg 0 0 20 20 re f", std::string("/Group << /S /Transparency ") + c.inner + " >>"),
+              Form(12, "1 0 1 rg 0 0 5 20 re f", std::string("/Group << /S /Transparency ") + c.inner + " >>")});
+        m_Target.reset(new Target(20, 20, ColorSpace::SRGB, false));
+        std::unique_ptr<Renderer> renderer(m_Target->Make());
+        Run(*renderer, "0.5 0.5 0.5 rg 0 0 10 20 re f /K Do", page);
+        const std::string what = std::string(c.group) + " " + c.content + " " + c.inner;
+        ExpectNear(c.at2, At(2, 5), 1, what);
+        if (!c.at7.empty()) {
+            ExpectNear(c.at7, At(7, 5), 1, what);
+            ExpectNear(c.at15, At(15, 5), 1, what);
+        }
     }
+}
+
+TEST_F(RendererTransparency, PageBlendsOnlyWithWhatItPainted)
+{
+    // Red screened over gray (x < 10) and over paper: a page's blend modes
+    // meet the gray, never the paper, which stays out of a page as on a
+    // target with alpha. Any other run blends with what the target holds.
+    Open("<< /ExtGState << /S << /BM /Screen >> >> >>", {});
+    const std::string content = "0.5 0.5 0.5 rg 0 0 10 20 re f /S gs 1 0 0 rg 0 0 20 20 re f";
+    Renderer::Options page;
+    page.m_Strict = true;
+    page.m_PageGroup = true;
+    for (const bool pageGroup : {true, false}) {
+        m_Target.reset(new Target(20, 20, ColorSpace::SRGB, false));
+        std::unique_ptr<Renderer> renderer(m_Target->Make());
+        page.m_PageGroup = pageGroup;
+        Run(*renderer, content, page);
+        ExpectNear({255, 128, 128}, At(5, 5), 1, pageGroup ? "page, gray" : "other run, gray");
+        EXPECT_EQ((pageGroup ? std::vector<int>{255, 0, 0} : std::vector<int>{255, 255, 255}), At(15, 5));
+    }
+    Draw(content, ColorSpace::SRGB, true);
+    EXPECT_EQ((std::vector<int>{255, 0, 0, 255}), At(15, 5));
+}
+
+TEST_F(RendererTransparency, PageDrawnStraightWhenNothingBlends)
+{
+    // A page that blends nowhere is drawn straight onto the background; the
+    // same page through the transparent layer (a Multiply set and undone
+    // first) differs by rounding alone. Paths, strokes, text, an image,
+    // constant alpha, a soft mask and groups of both kinds.
+    const std::string resources =
+        "<< /ExtGState << /Mx << /BM /Multiply >> /Nx << /BM /Normal >> /H << /ca 0.5 /CA 0.5 >> "
+        "/SM << /SMask << /S /Luminosity /G 12 0 R >> >> /No << /SMask /None >> >> "
+        "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+        "/XObject << /I 10 0 R /G 11 0 R /N 13 0 R >> >>";
+    const std::string content =
+        "0 0.5 1 rg 5 5 40 30 re f 1 0 0 RG 3 w 10 80 m 90 20 l S /H gs 0 0.8 0 rg 30 10 50 50 re f "
+        "1 0 0 rg 60 60 30 30 re f /No gs q 1 0 0 1 0 0 cm BT /F1 14 Tf 8 70 Td (Page) Tj ET Q "
+        "q 30 0 0 20 60 5 cm /I Do Q /SM gs 0 0 0 rg 5 40 40 15 re f /No gs /G Do /N Do";
+    const std::vector<std::pair<int, std::string> > objects = {
+        {10, PdfText::StreamBody("/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                                 "/BitsPerComponent 8",
+                                 std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12))},
+        Form(11, "/H gs 0.9 0.2 0.5 rg 20 20 60 20 re f", "/Group << /S /Transparency /I true >> "
+             "/Resources << /ExtGState << /H << /ca 0.6 >> >> >>", "0 0 100 100"),
+        Form(12, "1 1 1 rg 5 40 20 15 re f 0.5 0.5 0.5 rg 25 40 20 15 re f",
+             "/Group << /S /Transparency /CS /DeviceRGB >>", "0 0 100 100"),
+        Form(13, "0.2 0.2 0.8 rg 70 40 25 40 re f", "/Group << /S /Transparency >>", "0 0 100 100")};
+    Renderer::Options page;
+    page.m_Strict = true;
+    page.m_PageGroup = true;
+    std::vector<std::vector<std::uint8_t> > drawn;
+    for (const std::string& prefix : {std::string(), std::string("/Mx gs /Nx gs ")}) {
+        OpenPage(prefix + content, resources, objects);
+        Target target(100, 100);
+        std::unique_ptr<Renderer> renderer(target.Make());
+        Run(*renderer, std::string(), page);
+        drawn.push_back(target.bytes);
+    }
+    int worst = 0;
+    for (std::size_t i = 0; i < drawn[0].size(); ++i)
+        worst = std::max(worst, std::abs(int(drawn[0][i]) - int(drawn[1][i])));
+    // Translucent pixels round apart, by 2 at most (an isolated group's are
+    // made plain and premultiplied again).
+    EXPECT_LE(worst, 2);
 }
 
 class SoftMasks : public RendererTransparency {
