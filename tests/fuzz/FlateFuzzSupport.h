@@ -44,17 +44,24 @@ inline std::string RunFlateFuzzInput(const std::uint8_t* input, size_t size)
 
     std::string again = data;
     Filter::FlateEncode(again);
+    std::string fast = data;
+    Filter::FlateEncode(fast, Filter::FlateLevel::Fast);
     {
-        // A save's shared compressor, reset after another stream, gives the
-        // bytes of zlib's own compress.
+        // A save's shared compressors, reset after another stream, give the
+        // bytes of zlib's own compress2 at each level.
         const Filter::FlateEncodeScope scope;
-        std::string before = data.substr(data.size() / 2);
-        Filter::FlateEncode(before);
-        std::string shared = data;
-        Filter::FlateEncode(shared);
-        if (shared != again)
-            return "the shared compressor changed the bytes";
+        for (const Filter::FlateLevel level : {Filter::FlateLevel::Default, Filter::FlateLevel::Fast}) {
+            std::string before = data.substr(data.size() / 2);
+            Filter::FlateEncode(before, level);
+            std::string shared = data;
+            Filter::FlateEncode(shared, level);
+            if (shared != (level == Filter::FlateLevel::Fast ? fast : again))
+                return "the shared compressor changed the bytes";
+        }
     }
+    Filter::FlateDecode(fast);
+    if (fast != data)
+        return "the fast level's round trip changed the data";
     Filter::FlateDecode(again);
     if (again != data)
         return "round trip changed the data";

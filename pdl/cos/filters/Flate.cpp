@@ -17,27 +17,37 @@ namespace {
 
 const size_t l_MaxZlibCount = std::numeric_limits<uInt>::max();
 
-// The zlib state of the open FlateEncodeScope of a thread, set up for its
-// first stream.
+// The zlib states of the open FlateEncodeScope of a thread, one a level, each
+// set up for its first stream.
 struct DeflateState {
     z_stream stream = {};
     bool initialised = false;
 };
 
-thread_local DeflateState* l_Deflate = nullptr;
+struct DeflateStates {
+    DeflateState levels[2];
+};
+
+thread_local DeflateStates* l_Deflate = nullptr;
+
+int ZlibLevel(FlateLevel level)
+{
+    return level == FlateLevel::Fast ? 3 : Z_DEFAULT_COMPRESSION;
+}
 
 // Compresses `size` bytes at `input` into `room` bytes at `output` with the
-// scope's state, fresh or reset: fed as zlib's `compress` feeds its own, so
-// the bytes are the same. Returns zlib's result as `compress` returns it
+// scope's state of the level, fresh or reset: fed as zlib's `compress2` feeds
+// its own, so the bytes are the same. Returns zlib's result as `compress2`
+// returns it
 // (Z_BUF_ERROR: the output did not fit); `produced` is the output's size.
-int DeflateWithScope(DeflateState& state, const Bytef* input, uLong size, Bytef* output, uLong room,
+int DeflateWithScope(DeflateState& state, int level, const Bytef* input, uLong size, Bytef* output, uLong room,
                      uLong& produced)
 {
     z_stream& stream = state.stream;
     int result;
     if (!state.initialised) {
         stream = z_stream();
-        result = deflateInit(&stream, Z_DEFAULT_COMPRESSION);
+        result = deflateInit(&stream, level);
         if (result != Z_OK)
             return result;
         state.initialised = true;
@@ -73,15 +83,16 @@ int DeflateWithScope(DeflateState& state, const Bytef* input, uLong size, Bytef*
 FlateEncodeScope::FlateEncodeScope() : m_Outer(l_Deflate == nullptr)
 {
     if (m_Outer)
-        l_Deflate = new DeflateState;
+        l_Deflate = new DeflateStates;
 }
 
 FlateEncodeScope::~FlateEncodeScope()
 {
     if (!m_Outer)
         return;
-    if (l_Deflate->initialised)
-        deflateEnd(&l_Deflate->stream);
+    for (DeflateState& state : l_Deflate->levels)
+        if (state.initialised)
+            deflateEnd(&state.stream);
     delete l_Deflate;
     l_Deflate = nullptr;
 }
@@ -161,15 +172,18 @@ std::size_t Inflater::Read(std::uint8_t* out, std::size_t size)
     return got;
 }
 
-void FlateEncode(std::string& data)
+void FlateEncode(std::string& data, FlateLevel level)
 {
+    const int zlibLevel = ZlibLevel(level);
     ScratchBuffer buffer(0);
     for (;;) {
         uLongf produced = buffer.Size();
         const Bytef* input = reinterpret_cast<const Bytef*>(data.data());
-        const int result = l_Deflate ? DeflateWithScope(*l_Deflate, input, static_cast<uLong>(data.size()),
-                                                        buffer.Data(), produced, produced)
-                                     : compress(buffer.Data(), &produced, input, static_cast<uLong>(data.size()));
+        const uLong size = static_cast<uLong>(data.size());
+        const int result =
+            l_Deflate ? DeflateWithScope(l_Deflate->levels[level == FlateLevel::Fast], zlibLevel, input, size,
+                                         buffer.Data(), produced, produced)
+                      : compress2(buffer.Data(), &produced, input, size, zlibLevel);
         if (result == Z_OK) {
             data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
             return;
