@@ -158,9 +158,6 @@ public:
     // wider limits, so that each is decoded once (true), or the usual ones
     // again (false; never throws).
     void SetObjectStreamsWide(bool wide) const;
-    // Whether reading the object, not changed here, would first decode an
-    // object stream that is not kept. Nothing is loaded and no entry is made.
-    bool IsInObjectStreamNotKept(const COS::ObjID& id) const;
     // GetCOSObject(id, true).
     virtual COS::ObjectPtr GetObject(const COS::ObjID& id) const;
     COS::ObjectPtr ReadIndirectObject(const COS::ObjID& id) const override;

@@ -190,11 +190,6 @@ public:
     // takes it from there. Told as IsPlainPageInFile tells pages; false when
     // not sure, and for an encrypted file's object outside object streams.
     bool FindPlainText(const ObjID& id, PlainText& text) const;
-    // Whether reading the object would first have to decode the object
-    // stream that holds it: it lies in an object stream that is not kept
-    // (not the writer's), in a file read leniently, and is neither the
-    // catalog nor the information dictionary. Nothing is read.
-    bool IsInObjectStreamNotKept(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.

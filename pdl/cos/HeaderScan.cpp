@@ -5,15 +5,20 @@
 // "<number> <generation> obj" in front of it:
 //   state 0 (start) -digit-> 1 (generation) -space-> 2 -digit-> 3 (number),
 // and the header starts after the first byte in state 3 that is not a digit.
-// The bytes are read through a window of whole blocks, not one call a byte.
+// The number and generation are read from those digits as the parser reads
+// an integer token.
+// The file is read a block at a time and searched for "obj" with memchr; a
+// backward walk that leaves the block reads through a window of whole
+// blocks. Progress is reported once a block, and only to a monitor.
 
 #include <algorithm>
-#include <string>
+#include <cstring>
+#include <limits>
+#include <vector>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/CrossRefTable.h"
-#include "pdl/cos/Reader.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -29,12 +34,15 @@ public:
     static constexpr std::int64_t kBlock = 1 << 16;
     static constexpr std::int64_t kBehind = 256;
 
-    explicit BlockWindow(const IO::InputStream& stream) : m_Stream(stream), m_Length(stream.GetLength()) {}
+    explicit BlockWindow(const IO::InputStream& stream)
+        : m_Stream(stream), m_Length(stream.GetLength()), m_Bytes(static_cast<std::size_t>(kBlock))
+    {
+    }
 
     // The byte at `p`, which lies inside the stream.
     char GetChar(std::int64_t p)
     {
-        if (p < m_Start || p >= m_Start + static_cast<std::int64_t>(m_Bytes.size()))
+        if (p < m_Start || p >= m_Start + m_Count)
             Load(p < m_Start ? p - kBlock + 1 : p - kBehind);
         return m_Bytes[static_cast<std::size_t>(p - m_Start)];
     }
@@ -43,70 +51,161 @@ private:
     void Load(std::int64_t start)
     {
         m_Start = start < 0 ? 0 : start;
-        const std::int64_t count = std::min<std::int64_t>(kBlock, m_Length - m_Start);
-        m_Stream.GetChars(m_Start, static_cast<std::size_t>(count), m_Bytes);
+        m_Count = std::min<std::int64_t>(kBlock, m_Length - m_Start);
+        m_Stream.GetChars(m_Start, static_cast<std::size_t>(m_Count), m_Bytes.data());
     }
 
     const IO::InputStream& m_Stream;
     const std::int64_t m_Length;
     std::int64_t m_Start = 0;
-    std::string m_Bytes;
+    std::int64_t m_Count = 0;
+    // Sized once: a load does not clear what it overwrites.
+    std::vector<char> m_Bytes;
 };
 
-// Start of the object header whose "obj" follows the white space at `p`, or
-// -1 when the bytes before it are not "<digits> <digits> ".
-std::int64_t FindHeaderStart(BlockWindow& stream, std::int64_t p)
+// The bytes of the file: those of the block being searched from the block
+// itself, earlier ones through the window.
+class ScanBytes {
+public:
+    ScanBytes(const char* block, std::int64_t first, BlockWindow& behind)
+        : m_Block(block), m_First(first), m_Behind(behind)
+    {
+    }
+    char operator[](std::int64_t p) const { return p >= m_First ? m_Block[p - m_First] : m_Behind.GetChar(p); }
+
+private:
+    const char* m_Block;
+    std::int64_t m_First;
+    BlockWindow& m_Behind;
+};
+
+// The value of the digits at [first, end), as the parser reads such a
+// token: beyond the 64-bit range it saturates.
+std::int64_t DigitsValue(const ScanBytes& bytes, std::int64_t first, std::int64_t end)
 {
-    int state = 0;
-    for (std::int64_t q = p - 1; q >= 0; --q) {
-        const char c = stream.GetChar(q);
-        if (IsWhiteSpace(c)) {
-            if (state == 1)
-                state = 2;
-            else if (state == 3)
-                return q + 1;
-        } else if (IsDigit(c)) {
-            if (state == 0)
-                state = 1;
-            else if (state == 2)
-                state = 3;
-        } else {
-            return state == 3 ? q + 1 : -1;
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (std::int64_t q = first; q < end; ++q) {
+        const int digit = bytes[q] - '0';
+        value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
+}
+
+// A run of digits read backward, last digit first. Eighteen digits always
+// fit; a longer run is read again forward, with saturation.
+class DigitRun {
+public:
+    void Begin(std::int64_t end)
+    {
+        m_End = end;
+        m_Value = 0;
+        m_Scale = 1;
+        m_Digits = 0;
+    }
+    void Add(char c)
+    {
+        if (++m_Digits <= 18) {
+            m_Value += (c - '0') * m_Scale;
+            m_Scale *= 10;
         }
     }
-    return -1;
+    // The value of the run, which starts at `first`.
+    std::int64_t Value(const ScanBytes& bytes, std::int64_t first) const
+    {
+        return m_Digits <= 18 ? m_Value : DigitsValue(bytes, first, m_End);
+    }
+
+private:
+    std::int64_t m_End = 0;
+    std::int64_t m_Value = 0;
+    std::int64_t m_Scale = 1;
+    std::int64_t m_Digits = 0;
+};
+
+// An object header: where it starts (-1: none) and its two numbers.
+struct Header {
+    std::int64_t Start = -1;
+    std::int64_t Number = 0;
+    std::int64_t Generation = 0;
+};
+
+// The object header whose "obj" follows the white space at `p`; Start -1
+// when the bytes before it are not "<digits> <digits> ".
+Header FindHeader(const ScanBytes& bytes, std::int64_t p)
+{
+    Header found;
+    DigitRun run;
+    int state = 0;
+    for (std::int64_t q = p - 1; q >= 0; --q) {
+        const char c = bytes[q];
+        if (IsWhiteSpace(c)) {
+            if (state == 1) {
+                state = 2;
+                found.Generation = run.Value(bytes, q + 1);
+            } else if (state == 3) {
+                found.Start = q + 1;
+                found.Number = run.Value(bytes, q + 1);
+                return found;
+            }
+        } else if (IsDigit(c)) {
+            if (state == 0 || state == 2) {
+                state = state == 0 ? 1 : 3;
+                run.Begin(q + 1);
+            }
+            run.Add(c);
+        } else {
+            if (state == 3) {
+                found.Start = q + 1;
+                found.Number = run.Value(bytes, q + 1);
+            }
+            return found;
+        }
+    }
+    return found;
 }
 
 } // namespace
 
-std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, PDFVersion version,
+std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, PDFVersion,
                                              CEL::ProgressMonitor* monitor)
 {
     std::vector<ScannedHeader> headers;
     const std::int64_t length = stream->GetLength();
-    BlockWindow bytes(*stream);
-    // The scan always tolerates damage, whatever the document's mode.
-    Reader reader(stream, nullptr, version, false);
+    BlockWindow behind(*stream);
     CEL::ProgressReporter reporter(monitor, 0, length - 5);
 
-    for (std::int64_t p = 0; p + 6 <= length; ++p) {
-        if (IsWhiteSpace(bytes.GetChar(p)) && bytes.GetChar(p + 1) == 'o' && bytes.GetChar(p + 2) == 'b' &&
-            bytes.GetChar(p + 3) == 'j') {
-            const char next = bytes.GetChar(p + 4);
-            if (IsWhiteSpace(next) || next == '<' || next == '[' || next == '/') {
-                const std::int64_t start = FindHeaderStart(bytes, p);
-                if (start < 0)
-                    continue;
-                reader.SetStreamPos(start);
-                const std::int64_t number = reader.Read(false, false)->ToInt();
-                const std::int64_t generation = reader.Read(false, false)->ToInt();
-                // Numbers outside 1..MaxObjNo name no object that can be read.
-                if (number >= 1 && static_cast<ObjNo>(number) <= CrossRefTable::MaxObjNo)
-                    headers.push_back(
-                        {ObjID(static_cast<ObjNo>(number), static_cast<std::uint16_t>(generation)), start});
-            }
+    // A candidate is the white space at p, "obj" at p + 1 and the byte at
+    // p + 4, for every p with p + 6 <= length.
+    const std::int64_t end = length - 5;
+    std::vector<char> block(static_cast<std::size_t>(BlockWindow::kBlock + 4));
+    for (std::int64_t first = 0; first < end; first += BlockWindow::kBlock) {
+        const std::int64_t last = std::min(first + BlockWindow::kBlock, end);
+        // The candidates at first .. last - 1 and their four bytes after.
+        stream->GetChars(first, static_cast<std::size_t>(last + 4 - first), block.data());
+        const char* const bytes = block.data();
+        const ScanBytes file(bytes, first, behind);
+        const std::size_t stop = static_cast<std::size_t>(last - first);
+        // Searched by its 'j', the rarest of the three letters in text.
+        for (std::size_t at = 3; at <= stop + 2;) {
+            const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
+            if (!found)
+                break;
+            const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
+            at = o + 3;
+            if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
+                continue;
+            const char next = bytes[o + 3];
+            if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
+                continue;
+            const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
+            // Numbers outside 1..MaxObjNo name no object that can be read.
+            if (header.Start < 0 || header.Number < 1 || static_cast<ObjNo>(header.Number) > CrossRefTable::MaxObjNo)
+                continue;
+            headers.push_back({ObjID(static_cast<ObjNo>(header.Number), static_cast<std::uint16_t>(header.Generation)),
+                               header.Start});
         }
-        reporter.SetProgress(reader.GetStreamPos());
+        reporter.SetProgress(last);
     }
     return headers;
 }

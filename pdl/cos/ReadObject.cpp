@@ -389,24 +389,6 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text) const
     });
 }
 
-bool Document::IsInObjectStreamNotKept(const ObjID& id) const
-{
-    if (m_Strict || !m_Options.CacheObjectStreams || !id.IsValid() || id == m_CatalogID || id == m_DocInfoID)
-        return false;
-    try {
-        if (m_CRT.IsHidden(id.objNo))
-            return false;
-        const CRTEntry entry = CRTGetObjEntry(id);
-        if (!(entry.m_ID == id) || entry.m_Container == 0 || entry.IsModified())
-            return false;
-        if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
-            return false;
-        return !m_ObjectStreams.Find(entry.m_Container);
-    } catch (const CEL::Errors&) {
-        return false;
-    }
-}
-
 bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const
 {
     // Strings of an encrypted file are decrypted after the read.

@@ -393,16 +393,23 @@ void Document::CRTLocateZeroOffsets()
     // was damage and the object gets the position of its last header.
     if (m_ZeroOffsetLines.empty())
         return;
+    // The last header of each number with such a line (offset -1: none).
     std::unordered_map<ObjNo, ScannedHeader> last;
-    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, m_Format.Version, nullptr))
-        last[header.id.objNo] = header;
+    last.reserve(m_ZeroOffsetLines.size());
+    for (const ObjID& id : m_ZeroOffsetLines)
+        last.emplace(id.objNo, ScannedHeader{ObjID(), -1});
+    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, m_Format.Version, nullptr)) {
+        const auto wanted = last.find(header.id.objNo);
+        if (wanted != last.end())
+            wanted->second = header;
+    }
     for (const ObjID& id : m_ZeroOffsetLines) {
-        const auto found = last.find(id.objNo);
+        const ScannedHeader& found = last.at(id.objNo);
         CRTEntry* current = m_CRT.FindAdded(id.objNo);
-        if (found == last.end() || found->second.id != id || !current || current->m_ID != id ||
+        if (found.offset < 0 || found.id != id || !current || current->m_ID != id ||
             !current->NotInUse() || current->m_Position != 0)
             continue;
-        *current = CRTEntry(id, 0, found->second.offset, true, true);
+        *current = CRTEntry(id, 0, found.offset, true, true);
         m_Repaired = true;
     }
 }

@@ -153,10 +153,7 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
         const std::uint32_t count = root->Count;
         CEL::ProgressReporter reporter(monitor, 0, count);
         PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
-        std::vector<std::size_t> unread;
-        CollectPages(root, PageList, reporter, &unread);
-        for (const std::size_t index : unread)
-            m_UnreadPages.insert(PageList[index].GetRef());
+        CollectPages(root, PageList, reporter);
     } catch (...) {
         DocumentADP.SetSnapshotSynchronizer(nullptr);
         DocumentADP.SetChangeListener(nullptr);
@@ -351,7 +348,6 @@ void Core::OnObjectChange(const COS::ObjID& id)
 
 bool Core::IsContentStreamShared(const COS::ObjID& stream)
 {
-    ConfirmPages();
     const std::uint64_t cleaned = DocumentADP.GetCleanedCount();
     if (!m_StreamPages || m_StreamPages->Cleaned != cleaned) {
         NotePtr note(new StreamPages());
@@ -584,8 +580,6 @@ typedef ADP::Dictionary_PageTreeNode::KidsArray::Item KidItem;
 struct Kid {
     KidItem Item;
     COS::ConstObjectPtr Form;
-    // Taken as a page without reading it (see ReadKids).
-    bool Unread = false;
 };
 
 // A node on the walk's path: its kids, the next to walk, the length of the
@@ -635,61 +629,23 @@ Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
     return kid;
 }
 
-// Whether the node's form says, in a direct /Count equal to the number of
-// its kids, that each kid is one page.
-bool CountsOnePageAKid(const COS::ConstObjectPtr& form)
-{
-    const COS::ConstObjectPtr count = form->dictionary.Get("Count");
-    std::int64_t value = 0;
-    return count && count->type == COS::Object::Numeric && count->TryToInt(value) && value > 0 &&
-           static_cast<std::uint64_t>(value) == form->dictionary.Get("Kids")->array.Size();
-}
-
-// The kids of a node from its form. When `unread` and the node says each kid
-// is one page, a kid that only an object stream not kept could tell apart is
-// taken as a page without reading it (decoding the object streams of a large
-// document's pages is most of its open), unless another kid proves to be no
-// page: then every kid is read, as always.
-void ReadKids(ADP::Document& document, const COS::ConstObjectPtr& form, bool unread, std::vector<Kid>& kids)
-{
-    const COS::Array& elements = form->dictionary.Get("Kids")->array;
-    kids.reserve(elements.Size());
-    unread = unread && CountsOnePageAKid(form);
-    bool anyUnread = false, allPages = true;
-    for (std::size_t i = 0; i < elements.Size(); ++i) {
-        const COS::ConstObjectPtr& element = elements[i];
-        if (unread && element->type == COS::Object::Reference && document.IsInObjectStreamNotKept(element->id)) {
-            Kid kid;
-            kid.Item.ObjectB = Core::PageHandle(ADP::GetObjectPtr(document, element));
-            kid.Unread = anyUnread = true;
-            kids.push_back(std::move(kid));
-            continue;
-        }
-        kids.push_back(ReadKid(document, element));
-        allPages = allPages && kids.back().Item.ObjectA.IsEmpty() && !kids.back().Item.ObjectB.IsEmpty();
-    }
-    if (!anyUnread || allPages)
-        return;
-    for (std::size_t i = 0; i < kids.size(); ++i)
-        if (kids[i].Unread)
-            kids[i] = ReadKid(document, elements[i]);
-}
-
 // The kids and /Count of a node from its form, with the errors and warnings
 // the typed node gives in reading its entries, in their order, but without a
 // typed node: the walk of a large tree builds none.
-void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, bool unread, Level& level)
+void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, Level& level)
 {
     struct Context {
         ADP::Document& Document;
         const COS::ConstObjectPtr& Form;
-        bool Unread;
         Level& Walked;
-    } context{document, form, unread, level};
+    } context{document, form, level};
     const ADP::SchemaBase::Instead kids{"Kids",
                                         [](void* data) {
                                             Context& c = *static_cast<Context*>(data);
-                                            ReadKids(c.Document, c.Form, c.Unread, c.Walked.Kids);
+                                            const COS::Array& elements = c.Form->dictionary.Get("Kids")->array;
+                                            c.Walked.Kids.reserve(elements.Size());
+                                            for (std::size_t i = 0; i < elements.Size(); ++i)
+                                                c.Walked.Kids.push_back(ReadKid(c.Document, elements[i]));
                                         },
                                         &context};
     ADP::Dictionary_PageTreeNode entries;
@@ -747,45 +703,7 @@ NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
 
 } // namespace
 
-void Core::ConfirmPage(std::size_t index)
-{
-    if (m_UnreadPages.empty() || index >= PageList.size() || !m_UnreadPages.count(PageList[index].GetRef()))
-        return;
-    try {
-        const Kid kid = ReadKidAt(DocumentADP, PageList[index].GetObjID());
-        if (kid.Item.ObjectA.IsEmpty() && !kid.Item.ObjectB.IsEmpty()) {
-            m_UnreadPages.erase(PageList[index].GetRef());
-            return;
-        }
-    } catch (const CEL::Errors&) {
-        // Neither or both: the walk gives its own failure.
-    }
-    WalkPagesAgain();
-}
-
-void Core::ConfirmPages()
-{
-    if (m_UnreadPages.empty())
-        return;
-    for (std::size_t i = 0; i < PageList.size() && !m_UnreadPages.empty(); ++i)
-        ConfirmPage(i);
-}
-
-void Core::WalkPagesAgain()
-{
-    // A walk that fails (the failure the open gave before it took pages
-    // unread) changes nothing: the next use of the pages fails again.
-    PagesADP pages;
-    pages.reserve(PageList.size());
-    CEL::ProgressReporter reporter(nullptr, 0, 0);
-    CollectPages(Catalog->Pages, pages, reporter);
-    m_UnreadPages.clear();
-    PageList.swap(pages);
-    PageListChanged();
-}
-
-void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter,
-                  std::vector<std::size_t>* unread)
+void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
 {
     if (root.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -836,7 +754,7 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
         }
         if (inFile && WalkableForm(form)) {
             const std::uint64_t warned = COS::WarningsReported();
-            ReadForm(*node.GetRef()->m_Document, form, unread != nullptr, level);
+            ReadForm(*node.GetRef()->m_Document, form, level);
             // A node whose entries warned is built now, its warnings not
             // given again: built later, it would give them a second time.
             if (COS::WarningsReported() != warned) {
@@ -869,8 +787,6 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             const COS::ConstObjectPtr form = std::move(kid.Form);
             enter(node, parent, form);
         } else if (!kid.Item.ObjectB.IsEmpty()) {
-            if (kid.Unread)
-                unread->push_back(pages.size());
             pages.push_back(kid.Item.ObjectB);
             reporter.SetProgress(static_cast<long long>(pages.size()));
         } else {

@@ -13,7 +13,6 @@
 #include <string>
 #include <thread>
 #include <utility>
-#include <unordered_set>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -132,14 +131,6 @@ public:
     bool IsContentStreamShared(const COS::ObjID& stream);
     // Call after every change of PageList's entries (undo and redo call it).
     void PageListChanged() { ++m_PageListVersion; }
-    // The open takes some pages as pages without reading them (CollectPages
-    // with `unread`), on the word of their node's /Count. Before a page of
-    // the list is used, ConfirmPage reads that page's kid as the walk reads
-    // kids; before the list is walked, changed or copied, ConfirmPages reads
-    // them all. A kid that proves to be no page makes the whole walk again
-    // without taking anything unread, and the page list is its result.
-    void ConfirmPage(std::size_t index);
-    void ConfirmPages();
     // What IsContentStreamShared keeps between questions (Core.cpp).
     struct StreamPages;
     // Drops, from the front, cached contents that nobody else holds and that
@@ -277,10 +268,6 @@ private:
     // Which pages draw each content stream; null until the first question.
     std::unique_ptr<StreamPages> m_StreamPages;
     std::uint64_t m_PageListVersion = 0;
-    // The pages of PageList taken without reading them and not confirmed.
-    std::unordered_set<const void*> m_UnreadPages;
-    // Walks the page tree again, reading every kid.
-    void WalkPagesAgain();
     // What GetAnnotAnswers keeps, for m_AnnotAnswersPage at cleaned count
     // m_AnnotAnswersCleaned; null when nothing is kept.
     std::shared_ptr<const AnnotAnswers> m_AnnotAnswers;
@@ -296,13 +283,8 @@ private:
 // length of the list. An empty handle: "PDL::ERR_WRONG_PARAM"; a kid that is
 // neither a node nor a page, or a node met a second time: "PDL::ERR_PDF_STRUCTURE"
 // with the object number and generation of the node that holds it.
-// With `unread`, a node whose direct /Count says that each of its kids is one
-// page gives, for a kid that only an object stream not kept could tell
-// apart, a page handle without reading the kid, unless another of its kids
-// proves to be no page; the places in `pages` of such handles are appended
-// to `unread`, for Core::ConfirmPages.
 void CollectPages(const ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>& node, Core::PagesADP& pages,
-                  CEL::ProgressReporter& reporter, std::vector<std::size_t>* unread = nullptr);
+                  CEL::ProgressReporter& reporter);
 
 // The use count of a font added from a file: the first VarskSysFonts item of
 // the font. -1, changing nothing, for a direct dictionary or a font without

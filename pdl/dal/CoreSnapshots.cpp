@@ -14,8 +14,6 @@ std::size_t Core::TakeSnapshot()
 {
     if (Options.UndoSteps == 0)
         return 0;
-    // The copy must hold the pages the list will hold from now on.
-    ConfirmPages();
     RedoPageLists.clear();
     if (UndoPageLists.size() >= Options.UndoSteps)
         UndoPageLists.pop_front();

@@ -234,7 +234,6 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
     Core& core = *DocCore;
     if (core.Catalog.IsEmpty())
         PDL_THROW(ERR_INCONSISTENCY);
-    core.ConfirmPages();
     const std::uint32_t count = GetPagesNum();
     if (n == 0 || n > count)
         PDL_THROW(ERR_OUT_OF_RANGE, n);

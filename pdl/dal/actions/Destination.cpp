@@ -275,9 +275,6 @@ Destination::PagePtr Destination::GetPage() const
         const std::size_t count = m_Core->PageList.size();
         if (m_PageNo > count)
             PDL_THROW(ERR_OBJECT_NOT_FOUND, m_PageNo, count);
-        m_Core->ConfirmPage(m_PageNo - 1);
-        if (m_PageNo > m_Core->PageList.size())
-            PDL_THROW(ERR_OBJECT_NOT_FOUND, m_PageNo, m_Core->PageList.size());
         return PagePtr(new Page(m_Core, m_Core->PageList[m_PageNo - 1]));
     }
     if (m_Name.empty() && m_String.empty())
@@ -292,7 +289,6 @@ std::uint32_t Destination::GetPageNo() const
     if (m_PageNo != 0)
         return m_PageNo;
     if (!m_Page.IsEmpty()) {
-        m_Core->ConfirmPages();
         const auto& pages = m_Core->PageList;
         for (std::size_t i = 0; i < pages.size(); ++i)
             if (pages[i].GetRef() == m_Page.GetRef())

@@ -221,8 +221,6 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     // From here the source's object streams stay decoded: the walk of its
     // pages reads the streams the copy reads again.
     const WideObjectStreams wide(source.DocCore->DocumentADP);
-    source.DocCore->ConfirmPages();
-    DocCore->ConfirmPages();
     const Core& from = *source.DocCore;
     if (pages.back() > from.PageList.size())
         PDL_THROW(ERR_WRONG_PARAM, pages.back());

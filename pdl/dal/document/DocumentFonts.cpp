@@ -81,7 +81,6 @@ void EnumFonts(ResourcesHandle resources, FontList& fonts, FormList& forms, int 
 void PageFonts(Core& core, FontList& fonts, bool inherited)
 {
     FormList forms;
-    core.ConfirmPages();
     for (const Core::PageHandle& page : core.PageList) {
         if (page.IsEmpty())
             PDL_THROW(ERR_INCONSISTENCY);

@@ -101,9 +101,6 @@ Page::Ptr Document::GetPage(const std::uint32_t n) const
     const std::uint32_t count = GetPagesNum();
     if (n == 0 || n > count)
         PDL_THROW(ERR_WRONG_PARAM, n, count);
-    DocCore->ConfirmPage(n - 1);
-    if (n > GetPagesNum())
-        PDL_THROW(ERR_WRONG_PARAM, n, GetPagesNum());
     return Page::Ptr(new Page(DocCore, DocCore->PageList[n - 1]));
 }
 
@@ -117,7 +114,6 @@ std::vector<Page::Ptr> Document::GetPages() const
 void Document::GetPages(std::vector<Page::Ptr>& pages) const
 {
     pages.clear();
-    DocCore->ConfirmPages();
     pages.reserve(DocCore->PageList.size());
     for (const Core::PageHandle& page : DocCore->PageList)
         pages.push_back(Page::Ptr(new Page(DocCore, page)));
@@ -125,7 +121,6 @@ void Document::GetPages(std::vector<Page::Ptr>& pages) const
 
 Page::Ptr Document::AddPage(const std::uint32_t n)
 {
-    DocCore->ConfirmPages();
     Core::PagesADP& list = DocCore->PageList;
     const std::uint32_t count = GetPagesNum();
     if (n == 0 || n > count + 1)
@@ -159,7 +154,6 @@ Page::Ptr Document::AddPage(const std::uint32_t n)
 
 void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
 {
-    DocCore->ConfirmPages();
     Core::PagesADP& list = DocCore->PageList;
     const std::uint32_t count = GetPagesNum();
     if (from == 0 || from > count)

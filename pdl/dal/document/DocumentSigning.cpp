@@ -52,7 +52,6 @@ Signature::Ptr Document::Sign(const boost::shared_ptr<const Image>& image, std::
     if (image && (image->IsInline() || image->GetCore() != DocCore))
         PDL_THROW(ERR_WRONG_PARAM);
 
-    DocCore->ConfirmPages();
     const Page::Ptr page(new Page(DocCore, DocCore->PageList[pageNo - 1]));
     // The page's own widgets must lead to fields of the form.
     DocCore->EnumTerminalFormFields(page->GetPageADP());

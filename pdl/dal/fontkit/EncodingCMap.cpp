@@ -11,34 +11,6 @@ namespace FontKit {
 
 namespace {
 
-// The length of the first mapping or code-space range that matches, in the
-// order cidchar, cidrange, notdefrange, code-space; 0 when none does.
-// `mapped` tells a mapping, whose CID is set, from a code-space range.
-std::size_t Match(const EncodingCMap& cmap, const std::string& bytes, PDL::CID& cid, bool& mapped)
-{
-    mapped = true;
-    for (const CIDChar& entry : cmap.m_CIDChars)
-        if (entry.CharCodeMatches(bytes, 0)) {
-            cid = entry.m_CID;
-            return entry.m_Code.size();
-        }
-    for (const std::vector<CIDRange>* ranges : {&cmap.m_CIDRanges, &cmap.m_NotdefRanges})
-        for (const CIDRange& range : *ranges)
-            if (range.Contains(bytes)) {
-                cid = range.CharCode2CID(bytes);
-                return range.CodeLength();
-            }
-    mapped = false;
-    const std::size_t length = cmap.CodespaceLength(bytes);
-    if (length != 0 && cmap.m_Damaged) {
-        mapped = true;
-        cid = 0;
-        for (std::size_t i = 0; i < length; ++i)
-            cid = cid << 8 | static_cast<unsigned char>(bytes[i]);
-    }
-    return length;
-}
-
 // The code for the CID by this CMap's own entries: a cidchar first, then the
 // ranges, whose low code is advanced by the CID's distance from the first.
 bool Reverse(const EncodingCMap& cmap, PDL::CID cid, std::string& code)
@@ -58,10 +30,123 @@ bool Reverse(const EncodingCMap& cmap, PDL::CID cid, std::string& code)
     return false;
 }
 
-// Codes the answers are kept for: of at most this many bytes.
+// The first `n` (at most kMaxCodeLength) bytes of `bytes` as one number,
+// with their count above them, so that codes of different lengths differ.
+std::uint64_t CodeKey(const std::string& bytes, std::size_t n)
+{
+    std::uint64_t key = n;
+    for (std::size_t i = 0; i < n; ++i)
+        key = key << 8 | CodeByte(bytes, i);
+    return key;
+}
+
+// Codes the answers are kept for in pages: of at most this many bytes; and
+// by their value, with their count in the key's top bits: of at most seven.
 const std::size_t kKeptCodeLength = 2;
+const std::size_t kLongestKeptCode = 7;
 
 } // namespace
+
+const EncodingCMap::MatchIndex& EncodingCMap::Index() const
+{
+    const std::vector<CIDRange>* ranges[2] = {&m_CIDRanges, &m_NotdefRanges};
+    if (m_Index && m_Index->chars == m_CIDChars.size() && m_Index->ranges[0] == ranges[0]->size() &&
+        m_Index->ranges[1] == ranges[1]->size())
+        return *m_Index;
+    std::unique_ptr<MatchIndex> index(new MatchIndex);
+    index->chars = m_CIDChars.size();
+    auto& firstChar = index->firstChar;
+    firstChar.reserve(m_CIDChars.size());
+    for (std::size_t i = 0; i < m_CIDChars.size(); ++i)
+        firstChar.emplace_back(CodeKey(m_CIDChars[i].m_Code, m_CIDChars[i].m_Code.size()), std::uint32_t(i));
+    // Sorted by code and then by place, the first of each code kept.
+    std::sort(firstChar.begin(), firstChar.end());
+    firstChar.erase(std::unique(firstChar.begin(), firstChar.end(),
+                                [](const std::pair<std::uint64_t, std::uint32_t>& a,
+                                   const std::pair<std::uint64_t, std::uint32_t>& b) { return a.first == b.first; }),
+                    firstChar.end());
+    firstChar.shrink_to_fit();
+    std::size_t spans = 0;
+    for (int kind = 0; kind < 2; ++kind) {
+        index->ranges[kind] = ranges[kind]->size();
+        for (const CIDRange& range : *ranges[kind])
+            spans += CodeByte(range.m_High, 0) - CodeByte(range.m_Low, 0) + 1;
+    }
+    index->rangesIndexed = spans <= kMaxIndexedSpans;
+    if (index->rangesIndexed)
+        for (int kind = 0; kind < 2; ++kind) {
+            // Counted first, so that each list takes no more than it holds.
+            std::array<std::size_t, 256> counts = {};
+            for (const CIDRange& range : *ranges[kind])
+                for (unsigned b = CodeByte(range.m_Low, 0); b <= CodeByte(range.m_High, 0); ++b)
+                    ++counts[b];
+            for (unsigned b = 0; b < 256; ++b)
+                index->rangesByByte[kind][b].reserve(counts[b]);
+            for (std::size_t i = 0; i < ranges[kind]->size(); ++i) {
+                const CIDRange& range = (*ranges[kind])[i];
+                for (unsigned b = CodeByte(range.m_Low, 0); b <= CodeByte(range.m_High, 0); ++b)
+                    index->rangesByByte[kind][b].push_back(static_cast<std::uint32_t>(i));
+            }
+        }
+    m_Index = std::move(index);
+    return *m_Index;
+}
+
+std::size_t EncodingCMap::Match(const std::string& bytes, PDL::CID& cid, bool& mapped) const
+{
+    // Small CMaps are walked entry by entry.
+    const MatchIndex* index =
+        m_CIDChars.size() + m_CIDRanges.size() + m_NotdefRanges.size() > kIndexedEntries ? &Index() : nullptr;
+    mapped = true;
+    // The first cidchar whose code begins `bytes`: with the index, the least
+    // of the first entries of its first one to kMaxCodeLength bytes.
+    std::size_t first = m_CIDChars.size();
+    if (index) {
+        const auto& firstChar = index->firstChar;
+        for (std::size_t n = 1; n <= kMaxCodeLength && n <= bytes.size(); ++n) {
+            const std::uint64_t key = CodeKey(bytes, n);
+            const auto found = std::lower_bound(firstChar.begin(), firstChar.end(),
+                                                std::make_pair(key, std::uint32_t(0)));
+            if (found != firstChar.end() && found->first == key)
+                first = std::min<std::size_t>(first, found->second);
+        }
+    } else {
+        for (std::size_t i = 0; i < m_CIDChars.size() && first == m_CIDChars.size(); ++i)
+            if (m_CIDChars[i].CharCodeMatches(bytes, 0))
+                first = i;
+    }
+    if (first < m_CIDChars.size()) {
+        cid = m_CIDChars[first].m_CID;
+        return m_CIDChars[first].m_Code.size();
+    }
+    const std::vector<CIDRange>* ranges[2] = {&m_CIDRanges, &m_NotdefRanges};
+    for (int kind = 0; kind < 2; ++kind) {
+        if (index && index->rangesIndexed) {
+            for (const std::uint32_t i : index->rangesByByte[kind][CodeByte(bytes, 0)]) {
+                const CIDRange& range = (*ranges[kind])[i];
+                if (range.Contains(bytes)) {
+                    cid = range.CharCode2CID(bytes);
+                    return range.CodeLength();
+                }
+            }
+            continue;
+        }
+        for (const CIDRange& range : *ranges[kind])
+            if (range.Contains(bytes)) {
+                cid = range.CharCode2CID(bytes);
+                return range.CodeLength();
+            }
+    }
+    mapped = false;
+    const std::size_t length = CodespaceLength(bytes);
+    if (length != 0 && m_Damaged) {
+        mapped = true;
+        cid = 0;
+        for (std::size_t i = 0; i < length; ++i)
+            cid = cid << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return length;
+}
 
 std::size_t EncodingCMap::LongestCode() const
 {
@@ -73,6 +158,7 @@ std::size_t EncodingCMap::LongestCode() const
         m_KeptBase = base;
         for (auto& page : m_Kept)
             page.reset();
+        m_KeptLong.clear();
         std::size_t longest = 0;
         WalkChain([&longest](const EncodingCMap& cmap) {
             for (const CIDChar& entry : cmap.m_CIDChars)
@@ -92,8 +178,21 @@ std::size_t EncodingCMap::LongestCode() const
 EncodingCMap::Answer* EncodingCMap::Kept(const std::string& bytes) const
 {
     LongestCode();
-    if (m_LongestCode == 0 || m_LongestCode > kKeptCodeLength)
+    if (m_LongestCode == 0 || m_LongestCode > kLongestKeptCode)
         return nullptr;
+    if (m_LongestCode > kKeptCodeLength) {
+        // The bytes that decide, and how many they are.
+        const std::size_t count = std::min(bytes.size(), m_LongestCode);
+        std::uint64_t key = count;
+        for (std::size_t i = 0; i < count; ++i)
+            key = key << 8 | static_cast<unsigned char>(bytes[i]);
+        const auto found = m_KeptLong.find(key);
+        if (found != m_KeptLong.end())
+            return &found->second;
+        if (m_KeptLong.size() >= kMaxKeptLong)
+            return nullptr;
+        return &m_KeptLong[key];
+    }
     std::unique_ptr<Page>& page = m_Kept[static_cast<unsigned char>(bytes[0])];
     if (!page)
         page.reset(new Page);
@@ -113,7 +212,7 @@ std::size_t EncodingCMap::GetCharCodeSize(const std::string& bytes) const
     if (!WalkChain([&](const EncodingCMap& cmap) {
             PDL::CID cid = 0;
             bool mapped = false;
-            length = Match(cmap, bytes, cid, mapped);
+            length = cmap.Match(bytes, cid, mapped);
             return length != 0;
         }))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
@@ -137,7 +236,7 @@ void EncodingCMap::CharCode2CID(const std::string& bytes, std::size_t& length, P
     const bool found = WalkChain([&](const EncodingCMap& cmap) {
         PDL::CID mappedCID = 0;
         bool mapped = false;
-        const std::size_t matched = Match(cmap, bytes, mappedCID, mapped);
+        const std::size_t matched = cmap.Match(bytes, mappedCID, mapped);
         if (!matched)
             return false;
         length = matched;

@@ -6,8 +6,11 @@
 // folder "CMaps") or an embedded CMap stream, then only read.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pdl/dal/fontkit/ChainedCMap.h"
@@ -96,17 +99,46 @@ private:
         std::array<Answer, 256> second;
     };
 
-    // Where the answer for `bytes` (not empty) is kept: when no code of the
-    // chain is longer than two bytes, the chain's answer depends on the
-    // first two bytes alone, and the answers of codes met are kept by those
-    // bytes (failures are not kept). Null when codes are longer. The answers
-    // go when the base changes.
+    // Where the answer for `bytes` (not empty) is kept: the chain's answer
+    // depends on as many first bytes as its longest code has, and the
+    // answers of codes met are kept by those bytes (failures are not kept):
+    // in pages for codes of up to two bytes, by the bytes' value for codes
+    // of up to seven (kMaxKeptLong answers at most). Null otherwise. The
+    // answers go when the base changes.
     Answer* Kept(const std::string& bytes) const;
+    static const std::size_t kMaxKeptLong = 1 << 14;
 
     mutable bool m_KeptKnown = false;
     mutable const EncodingCMap* m_KeptBase = nullptr;
     mutable std::size_t m_LongestCode = 0;
     mutable std::array<std::unique_ptr<Page>, 256> m_Kept;
+    mutable std::unordered_map<std::uint64_t, Answer> m_KeptLong;
+
+    // The length of this CMap's own first mapping or code-space range that
+    // matches `bytes`, in the order cidchar, cidrange, notdefrange,
+    // code-space; 0 when none does. `mapped` tells a mapping, whose CID is
+    // set, from a code-space range.
+    std::size_t Match(const std::string& bytes, PDL::CID& cid, bool& mapped) const;
+
+    // Where Match finds the first entry that matches without walking every
+    // one: the first cidchar of each code, and for each first byte the
+    // ranges (in their order) whose first bytes span it. Made on the first
+    // match for the entries there are then, and made again when their
+    // numbers change; ranges spanning more than kMaxIndexedSpans first
+    // bytes in all are walked instead.
+    struct MatchIndex {
+        std::size_t chars = 0;
+        std::size_t ranges[2] = {0, 0};
+        // By code (CodeKey), the first cidchar of it.
+        std::vector<std::pair<std::uint64_t, std::uint32_t> > firstChar;
+        bool rangesIndexed = false;
+        std::array<std::vector<std::uint32_t>, 256> rangesByByte[2];
+    };
+    static const std::size_t kMaxIndexedSpans = 1 << 20;
+    // CMaps of more entries than this are matched through the index.
+    static const std::size_t kIndexedEntries = 64;
+    const MatchIndex& Index() const;
+    mutable std::unique_ptr<MatchIndex> m_Index;
 
     // The loaders' body. Without `damage` the first failure passes on; with
     // it, failures of entries are kept there and the entry left out.

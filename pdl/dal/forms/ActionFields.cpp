@@ -44,7 +44,6 @@ std::vector<FormField::Ptr> Action::FormChosenFields(const std::vector<FormField
     if (include)
         return list;
     std::vector<FormField::Ptr> chosen;
-    m_Core->ConfirmPages();
     for (const Core::PageHandle& page : m_Core->PageList) {
         if (page.IsEmpty())
             continue;

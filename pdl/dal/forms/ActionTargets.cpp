@@ -17,7 +17,6 @@ TargetFinder::PageHandle TargetFinder::PageOf(const ADP::Memory::SwapablePtrBase
     if (!m_Core || dictionary.IsEmpty() || !dictionary.IsIndirect())
         return PageHandle();
     if (!m_Indexed) {
-        m_Core->ConfirmPages();
         // Pages in order, each entry keeping the first page that lists it.
         for (const PageHandle& page : m_Core->PageList) {
             PageHandle self = page;

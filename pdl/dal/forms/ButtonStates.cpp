@@ -301,9 +301,6 @@ FormField::PageHandle PageListing(const Core& core, const FormField::PageHandle&
     };
     if (!own.IsEmpty() && lists(own))
         return own;
-    // Confirming pages may walk the tree again; the list the caller sees is
-    // the one it would see after any other use of the pages.
-    const_cast<Core&>(core).ConfirmPages();
     for (const FormField::PageHandle& candidate : core.PageList)
         if (!candidate.IsEmpty() && lists(candidate))
             return candidate;

@@ -23,6 +23,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Talvorennick {
 namespace PDL {
 namespace AGG {
@@ -55,6 +59,42 @@ inline bool comp_op_is_non_separable(unsigned op)
 inline float comp_op_clamp(float v)
 {
     return std::max(0.0f, std::min(v, 1.0f));
+}
+
+// A colour byte premultiplied by alpha a (1 to 255) back to its plain
+// value, min(255, (v x 255 + a / 2) / a): the quotient by a multiplication
+// by ceil(2^32 / a), exact for numerators below 2^16 (its error stays under
+// 2^-16, while a quotient's fraction is at most 1 - 1/a).
+inline std::uint8_t comp_op_unpremultiply(unsigned v, unsigned a)
+{
+    struct Table {
+        Table()
+        {
+            for (std::uint64_t d = 1; d < 256; ++d)
+                factors[d] = ((std::uint64_t(1) << 32) + d - 1) / d;
+        }
+        // 2^32 itself for an alpha of 1.
+        std::uint64_t factors[256] = {};
+    };
+    static const Table table;
+    const std::uint64_t n = (v & 255) * 255u + (a & 255) / 2;
+    return std::uint8_t(std::min<std::uint64_t>(255, (n * table.factors[a & 255]) >> 32));
+}
+
+// float(i) / 255.0f for every byte i, as the division gives it, so that
+// compositing looks the quotients up rather than dividing.
+inline const float* comp_op_unit_bytes()
+{
+    struct Table {
+        Table()
+        {
+            for (int i = 0; i < 256; ++i)
+                values[i] = float(i) / 255.0f;
+        }
+        float values[256];
+    };
+    static const Table table;
+    return table.values;
 }
 
 // B(Cb, Cs) of a separable mode (Normal for any other code).
@@ -146,6 +186,11 @@ struct comp_op_adaptor_f {
     // B for every component of one pixel.
     static void blend_components(unsigned op, const float* cb, const float* cs, float* b)
     {
+        if (op == comp_op_normal) {
+            for (int i = 0; i < Channels; ++i)
+                b[i] = cs[i];
+            return;
+        }
         if (!comp_op_is_non_separable(op)) {
             for (int i = 0; i < Channels; ++i)
                 b[i] = blend_separable(op, cb[i], cs[i]);
@@ -169,12 +214,20 @@ struct comp_op_adaptor_f {
 
     static void blend_pix(unsigned op, std::uint8_t* p, const std::uint8_t* c, unsigned alpha, unsigned cover)
     {
+        const float* unit = comp_op_unit_bytes();
         float cs[4], cb[4], b[4];
         for (int i = 0; i < Channels; ++i) {
-            cs[i] = float(c[i]) / 255.0f;
-            cb[i] = float(p[i]) / 255.0f;
+            cs[i] = unit[c[i]];
+            cb[i] = unit[p[i]];
         }
-        const float as = (float(alpha) / 255.0f) * (float(cover) / 255.0f);
+        const float as = (alpha < 256 ? unit[alpha] : float(alpha) / 255.0f) *
+                         (cover < 256 ? unit[cover] : float(cover) / 255.0f);
+#if defined(__SSE2__)
+        if (!HasAlpha && Channels >= 3 && (op == comp_op_normal || op == comp_op_src_over)) {
+            BlendNormalLanes(op, p, cs, cb, as);
+            return;
+        }
+#endif
         if (op == comp_op_src_over)
             for (int i = 0; i < Channels; ++i)
                 b[i] = 0.0f;
@@ -187,7 +240,7 @@ struct comp_op_adaptor_f {
                 p[i] = std::uint8_t(comp_op_clamp(b[i] * as + (cs[i] * g + cb[i] * f)) * 255.0f);
             return;
         }
-        const float ab = float(p[Channels]) / 255.0f;
+        const float ab = unit[p[Channels]];
         const float f = (1.0f - as) * ab;
         float g = (1.0f - ab) * as;
         const float o = as * ab;
@@ -208,6 +261,29 @@ struct comp_op_adaptor_f {
         }
         p[Channels] = std::uint8_t(ar * 255.0f);
     }
+
+private:
+#if defined(__SSE2__)
+    // Normal (B = Cs) or plain source-over (B = 0) onto a target without
+    // alpha, the components in the lanes of one vector: each lane takes the
+    // operations of the component loop of blend_pix in the same order, so
+    // that every byte is the one that loop writes.
+    static void BlendNormalLanes(unsigned op, std::uint8_t* p, const float* cs, const float* cb, float as)
+    {
+        const __m128 s = _mm_setr_ps(cs[0], cs[1], cs[2], Channels > 3 ? cs[3] : 0.0f);
+        const __m128 d = _mm_setr_ps(cb[0], cb[1], cb[2], Channels > 3 ? cb[3] : 0.0f);
+        const __m128 b = op == comp_op_normal ? s : _mm_setzero_ps();
+        const __m128 a = _mm_set1_ps(as);
+        const __m128 f = _mm_set1_ps(1.0f - as);
+        const __m128 g = _mm_set1_ps(op == comp_op_src_over ? as : 0.0f);
+        __m128 v = _mm_add_ps(_mm_mul_ps(b, a), _mm_add_ps(_mm_mul_ps(s, g), _mm_mul_ps(d, f)));
+        v = _mm_max_ps(_mm_setzero_ps(), _mm_min_ps(v, _mm_set1_ps(1.0f)));
+        alignas(16) std::int32_t bytes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(bytes), _mm_cvttps_epi32(_mm_mul_ps(v, _mm_set1_ps(255.0f))));
+        for (int i = 0; i < Channels; ++i)
+            p[i] = std::uint8_t(bytes[i]);
+    }
+#endif
 };
 
 struct comp_op_adaptor_gray_f : comp_op_adaptor_f<1, false> {

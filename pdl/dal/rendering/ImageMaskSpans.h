@@ -7,7 +7,6 @@
 // (Decode [0 1]), any other value samples of 1 (Decode [1 0]). The colour's
 // own alpha never reaches the output. Included only by the renderer's files.
 #include <cstdint>
-#include <cstring>
 
 #include "pdl/dal/rendering/ImageCache.h"
 #include "pdl/dal/rendering/ImageSpans.h"
@@ -116,13 +115,6 @@ public:
         : base_type(source, interpolator, filter), m_color(color), m_paint_ones(paintOnes)
     {
     }
-    void prepare()
-    {
-        base_type::prepare();
-        // The sums of a footprint are taken eight taps at a time in 16-bit
-        // lanes.
-        m_lanes = this->WeightsFitLanes();
-    }
     void generate(color_type* span, int x, int y, unsigned len)
     {
         agg::int8u components[5];
@@ -169,14 +161,15 @@ private:
         const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
         for (int r = 0; r < ny; ++r)
             m_rows[r] = source.row_at(y_lr + r);
-        do {
-            this->m_interpolator->coordinates(&ix, &iy);
-            ix += 128 - radius_x;
+        agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
+        for (; len; --len, ++xs) {
+            ix = xs.y() + 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
             const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
-            if (m_lanes && nx <= kWindow) {
+            // The sums of a footprint are taken eight taps at a time in 16-bit
+            // lanes.
+            if (this->m_lanes && nx <= kWindow) {
                 *span++ = color_channels<Color>::make(components, SumWindow(x_lr, nx, ny, source.columns()));
-                ++*this->m_interpolator;
                 continue;
             }
             for (int k = 0; k < nx; ++k) {
@@ -227,13 +220,10 @@ private:
             long a = total > 0 ? fg / total : last * 255;
             a = a < 0 ? 0 : a > 255 ? 255 : a;
             *span++ = color_channels<Color>::make(components, agg::int8u(m_paint_ones ? a : 255 - a));
-            ++*this->m_interpolator;
-        } while (--len);
+        }
     }
 
-    // Columns of a footprint that fit, with their first bit's place in its
-    // byte, in one 64-bit window of a row.
-    enum { kWindow = 57 };
+    enum { kWindow = one_bit_footprint::kWindow };
 
     // The alpha of the footprint of columns x_lr .. x_lr + nx - 1 of the
     // rows in m_rows, its tap weights in m_weightsX and m_weightsY: the sums
@@ -241,95 +231,17 @@ private:
     // the mask taking its edge samples.
     agg::int8u SumWindow(int x_lr, int nx, int ny, int width)
     {
-        // The columns inside the mask, lo .. hi - 1, and how many lie left
-        // and right of it.
-        int lo = x_lr < 0 ? 0 : x_lr, hi = x_lr + nx > width ? width : x_lr + nx;
-        int left = lo - x_lr, right = x_lr + nx - hi;
-        if (lo >= hi) {
-            lo = hi = 0;
-            left = x_lr < 0 ? nx : 0;
-            right = nx - left;
-        }
-        const int first = lo >> 3, last = (hi - 1) >> 3;
-        const unsigned shift = unsigned(lo & 7);
-        const int bytesPerRow = (width + 7) >> 3;
-        const std::uint64_t all = ~std::uint64_t(0) << (64 - nx);
-        const std::uint64_t keep = hi > lo ? (~std::uint64_t(0) << (64 - (hi - lo))) : 0;
-        const std::uint64_t leftBits = left ? ~std::uint64_t(0) << (64 - left) : 0;
-        const std::uint64_t rightBits = right ? (~std::uint64_t(0) >> (nx - right)) & all : 0;
-        // Each row's samples, the first column in the top bit.
-        std::uint64_t any = 0, every = all;
-        for (int r = 0; r < ny; ++r) {
-            const agg::int8u* row = m_rows[r];
-            std::uint64_t bits = 0;
-            if (hi > lo) {
-                if (first + 8 <= bytesPerRow) {
-                    std::memcpy(&bits, row + first, 8);
-                    bits = __builtin_bswap64(bits);
-                } else {
-                    for (int b = first; b <= last; ++b)
-                        bits |= std::uint64_t(row[b]) << (56 - 8 * (b - first));
-                }
-                bits = ((bits << shift) & keep) >> left;
-            }
-            if (left && (row[0] >> 7) & 1)
-                bits |= leftBits;
-            if (right && (row[(width - 1) >> 3] >> (7 - ((width - 1) & 7))) & 1)
-                bits |= rightBits;
-            m_bits[r] = bits;
-            any |= bits;
-            every &= bits;
-        }
+        m_window.Read(m_rows, ny, x_lr, nx, width);
         // A footprint of one kind of sample: the average is 0 or 255 once the
         // total weight is known to pass 8192 (all of it painted gives 255 for
-        // any positive total). Each tap's rounded weight is at least its
-        // product less one, which bounds the total from below.
-        if (any == 0 || every == all) {
-            long sumY = 0, sumX = 0;
-            for (int r = 0; r < ny; ++r)
-                sumY += m_weightsY[r];
-            for (int k = 0; k < nx; ++k)
-                sumX += m_weightsX[k];
-            if (((sumY * sumX) >> agg::image_filter_shift) - long(nx) * ny > agg::image_filter_scale / 2) {
-                const long a = any ? 255 : 0;
-                return agg::int8u(m_paint_ones ? a : 255 - a);
-            }
+        // any positive total).
+        const int kind = m_window.Kind();
+        if (kind >= 0 && one_bit_footprint::PassesHalf(m_weightsX, nx, m_weightsY, ny)) {
+            const long a = kind ? 255 : 0;
+            return agg::int8u(m_paint_ones ? a : 255 - a);
         }
         long painted = 0, total = 0;
-#if defined(__SSE2__)
-        const int groups = (nx + 7) >> 3;
-        __m128i wx[8];
-        LaneWeights(m_weightsX, nx, wx);
-        const __m128i* lanes = LaneMasks();
-        const __m128i ones = _mm_set1_epi16(1);
-        __m128i totals = _mm_setzero_si128(), sums = _mm_setzero_si128();
-        for (int r = 0; r < ny; ++r) {
-            const std::uint64_t bits = m_bits[r];
-            const __m128i wy = _mm_set1_epi16(std::int16_t(m_weightsY[r]));
-            for (int g = 0; g < groups; ++g) {
-                const __m128i w = RoundedWeights(wy, wx[g]);
-                totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
-                if (bits)
-                    sums = _mm_add_epi32(
-                        sums, _mm_madd_epi16(_mm_and_si128(w, lanes[(bits >> (56 - 8 * g)) & 0xFF]), ones));
-            }
-        }
-        alignas(16) std::int32_t parts[8];
-        _mm_store_si128(reinterpret_cast<__m128i*>(parts), totals);
-        _mm_store_si128(reinterpret_cast<__m128i*>(parts) + 1, sums);
-        total = long(parts[0]) + parts[1] + parts[2] + parts[3];
-        painted = long(parts[4]) + parts[5] + parts[6] + parts[7];
-#else
-        for (int r = 0; r < ny; ++r) {
-            const int weight_y = m_weightsY[r];
-            for (int k = 0; k < nx; ++k) {
-                const int weight = (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
-                total += weight;
-                if ((m_bits[r] >> (63 - k)) & 1)
-                    painted += weight;
-            }
-        }
-#endif
+        m_window.Sums(m_weightsX, m_weightsY, total, painted);
         long a;
         if (total > 0) {
             a = (agg::image_filter_scale / 2 + painted * 255) / total;
@@ -341,30 +253,7 @@ private:
         return agg::int8u(m_paint_ones ? a : 255 - a);
     }
 
-#if defined(__SSE2__)
-    // For each byte of eight samples, the lanes of its painted ones (the
-    // first sample in the top bit) set to all ones.
-    static const __m128i* LaneMasks()
-    {
-        struct Table {
-            Table()
-            {
-                for (int b = 0; b < 256; ++b) {
-                    alignas(16) std::int16_t lane[8];
-                    for (int j = 0; j < 8; ++j)
-                        lane[j] = std::int16_t((b >> (7 - j)) & 1 ? -1 : 0);
-                    masks[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(lane));
-                }
-            }
-            __m128i masks[256];
-        };
-        static const Table table;
-        return table.masks;
-    }
-#endif
-
-    bool m_lanes = false;
-    std::uint64_t m_bits[base_type::kMaxTaps];
+    one_bit_footprint m_window;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
     int m_bytes[base_type::kMaxTaps];

@@ -12,13 +12,18 @@
 //   One template each serves gray, RGB and CMYK.
 // - MaskedImageSpanGenerator joins an image generator and a mask generator:
 //   the mask value becomes the alpha of the image pixel.
+// - one_bit_footprint reads the samples of a footprint over 1-bit rows and
+//   sums its taps' weights, for stencil masks and 1-bit images.
 //
 // Fixed point as AGG's: positions in 1/256 of a sample, filter weights in
 // 1/16384. Included only by the renderer's files.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -65,6 +70,10 @@ public:
     // True when every pixel of the span begun last has the same sample y
     // (an image upright on the device).
     bool y_constant() const { return m_yConstant; }
+    // The sample x of the span begun last, from its first pixel on: a copy
+    // that a run whose sample y stays the same steps on its own, so that
+    // the positions need not go through the interpolator's memory.
+    agg::dda2_line_interpolator x_line() const { return m_x; }
     void operator++()
     {
         ++m_x;
@@ -142,6 +151,7 @@ public:
         start(x, y);
         return m_cache->At(column(x), y < 0 ? 0 : y >= m_height ? m_height - 1 : y);
     }
+    const agg::int8u* pixel_in_row(const agg::int8u* row, int x) const { return row + column(x) * pix_width; }
 
     // Rows that stay readable together through row_ptr: any run of this
     // many consecutive rows lies in the two bands the cache holds.
@@ -212,6 +222,7 @@ public:
     const agg::int8u* row_ptr(int y) const { return m_rows->row_ptr(y < 0 ? 0 : y >= m_height ? m_height - 1 : y); }
     int rows_held() const { return m_height; }
     const agg::int8u* pixel_ptr(int x, int y) const { return row_ptr(y) + column(x); }
+    const agg::int8u* pixel_in_row(const agg::int8u* row, int x) const { return row + column(x); }
 
 private:
     const agg::int8u* pixel() const
@@ -229,6 +240,17 @@ private:
     int m_y = 0;
 };
 
+// Sources whose rows can be read once for a run of pixels: row_ptr(y) (null
+// when the row is not at hand) and the pixel of column x in that row, held
+// to the grid as the pixel walk holds it.
+template <class Source, class = void>
+struct row_pixels : std::false_type {
+};
+template <class Source>
+struct row_pixels<Source, std::void_t<decltype(std::declval<Source&>().pixel_in_row(
+                              static_cast<const agg::int8u*>(nullptr), 0))> > : std::true_type {
+};
+
 // Nearest neighbour: the pixel under each device pixel's centre, opaque.
 template <class Source, class Color>
 class span_image_filter_nn {
@@ -244,6 +266,10 @@ public:
     void generate(color_type* span, int x, int y, unsigned len)
     {
         m_interpolator->begin(x + 0.5, y + 0.5, len);
+        if constexpr (row_pixels<Source>::value) {
+            if (m_interpolator->y_constant() && GenerateRow(span, len))
+                return;
+        }
         do {
             int ix, iy;
             m_interpolator->coordinates(&ix, &iy);
@@ -254,6 +280,25 @@ public:
     }
 
 private:
+    // A span whose sample row stays the same (an upright image) reads that
+    // row once, after the source was asked for the first pixel as the walk
+    // above asks it; false, nothing written, when the row is not at hand.
+    bool GenerateRow(color_type* span, unsigned len)
+    {
+        int ix, iy;
+        m_interpolator->coordinates(&ix, &iy);
+        m_source->span(ix >> agg::image_subpixel_shift, iy >> agg::image_subpixel_shift, 1);
+        const agg::int8u* row = m_source->row_ptr(iy >> agg::image_subpixel_shift);
+        if (!row)
+            return false;
+        agg::dda2_line_interpolator xs = m_interpolator->x_line();
+        do {
+            *span++ = color_channels<Color>::make(m_source->pixel_in_row(row, xs.y() >> agg::image_subpixel_shift), 255);
+            ++xs;
+        } while (--len);
+        return true;
+    }
+
     Source* m_source;
     interpolator_type* m_interpolator;
 };
@@ -286,6 +331,181 @@ inline void LaneWeights(const int* weights, int count, __m128i* out)
 }
 #endif
 
+// The samples of a footprint over rows of 1-bit samples (the first in the
+// top bit of each row's first byte): columns x_lr .. x_lr + nx - 1 of up to
+// kMaxRows rows, each column outside the grid taking its edge sample; and
+// the sums of the taps' weights over them, each weight rounded as the
+// footprint walk rounds it (weights of 0 to 1.0).
+class one_bit_footprint {
+public:
+    // Columns that fit, with their first bit's place in its byte, in one
+    // 64-bit window of a row; rows of a footprint at most.
+    enum { kWindow = 57, kMaxRows = 512 };
+
+    // The windows of the columns in `ny` rows, each row `width` samples,
+    // 0 < nx <= kWindow, 0 < ny <= kMaxRows.
+    void Read(const agg::int8u* const* rows, int ny, int x_lr, int nx, int width)
+    {
+        m_nx = nx;
+        m_ny = ny;
+        const int bytesPerRow = (width + 7) >> 3;
+        if (Narrow(x_lr, nx, width)) {
+            const std::uint64_t all = All();
+            std::uint64_t any = 0, every = all;
+            for (int r = 0; r < ny; ++r) {
+                const std::uint64_t bits = NarrowWindow(rows[r], x_lr, nx);
+                m_bits[r] = bits;
+                any |= bits;
+                every &= bits;
+            }
+            m_any = any;
+            m_every = every;
+            return;
+        }
+        // The columns inside the grid, lo .. hi - 1, and how many lie left
+        // and right of it.
+        int lo = x_lr < 0 ? 0 : x_lr, hi = x_lr + nx > width ? width : x_lr + nx;
+        int left = lo - x_lr, right = x_lr + nx - hi;
+        if (lo >= hi) {
+            lo = hi = 0;
+            left = x_lr < 0 ? nx : 0;
+            right = nx - left;
+        }
+        const int first = lo >> 3, last = (hi - 1) >> 3;
+        const unsigned shift = unsigned(lo & 7);
+        const std::uint64_t keep = hi > lo ? (~std::uint64_t(0) << (64 - (hi - lo))) : 0;
+        const std::uint64_t leftBits = left ? ~std::uint64_t(0) << (64 - left) : 0;
+        const std::uint64_t rightBits = right ? (~std::uint64_t(0) >> (nx - right)) & All() : 0;
+        m_any = 0;
+        m_every = All();
+        for (int r = 0; r < ny; ++r) {
+            const agg::int8u* row = rows[r];
+            std::uint64_t bits = 0;
+            if (hi > lo) {
+                if (first + 8 <= bytesPerRow) {
+                    std::memcpy(&bits, row + first, 8);
+                    bits = __builtin_bswap64(bits);
+                } else {
+                    for (int b = first; b <= last; ++b)
+                        bits |= std::uint64_t(row[b]) << (56 - 8 * (b - first));
+                }
+                bits = ((bits << shift) & keep) >> left;
+            }
+            if (left && (row[0] >> 7) & 1)
+                bits |= leftBits;
+            if (right && (row[(width - 1) >> 3] >> (7 - ((width - 1) & 7))) & 1)
+                bits |= rightBits;
+            m_bits[r] = bits;
+            m_any |= bits;
+            m_every &= bits;
+        }
+    }
+    // Whether columns x_lr .. x_lr + nx - 1 lie inside rows of `width`
+    // samples and within two bytes of each row (the common case of a
+    // footprint of a few taps), for NarrowWindow.
+    static bool Narrow(int x_lr, int nx, int width)
+    {
+        return x_lr >= 0 && x_lr + nx <= width && (x_lr >> 3) + 2 <= (width + 7) >> 3 && (x_lr & 7) + nx <= 16;
+    }
+    // Those columns of a row, the first in the top bit.
+    static std::uint64_t NarrowWindow(const agg::int8u* row, int x_lr, int nx)
+    {
+        const agg::int8u* at = row + (x_lr >> 3);
+        const unsigned shift = 48u + unsigned(x_lr & 7);
+        return (std::uint64_t(unsigned(at[0]) << 8 | at[1]) << shift) & (~std::uint64_t(0) << (64 - nx));
+    }
+    // 0 when every sample read is 0, 1 when every one is 1, else -1.
+    int Kind() const { return m_any == 0 ? 0 : m_every == All() ? 1 : -1; }
+    // Whether the total weight of the taps is known from the axes' weights
+    // alone to pass half the filter scale, so that a footprint of one kind
+    // of sample averages to that sample: each tap's rounded weight is at
+    // least its product less one.
+    static bool PassesHalf(const int* wx, int nx, const int* wy, int ny)
+    {
+        return PassesHalf(Sum(wx, nx), nx, Sum(wy, ny), ny);
+    }
+    // The same from the sums of the axes' weights.
+    static bool PassesHalf(long sumX, int nx, long sumY, int ny)
+    {
+        return ((sumY * sumX) >> agg::image_filter_shift) - long(nx) * ny > agg::image_filter_scale / 2;
+    }
+    static long Sum(const int* weights, int count)
+    {
+        long sum = 0;
+        for (int k = 0; k < count; ++k)
+            sum += weights[k];
+        return sum;
+    }
+    // The total weight of the taps read and the weight of those of 1.
+    void Sums(const int* wx, const int* wy, long& total, long& ones) const
+    {
+        const int nx = m_nx, ny = m_ny;
+#if defined(__SSE2__)
+        const int groups = (nx + 7) >> 3;
+        __m128i lanesX[8];
+        LaneWeights(wx, nx, lanesX);
+        const __m128i* masks = LaneMasks();
+        const __m128i unit = _mm_set1_epi16(1);
+        __m128i totals = _mm_setzero_si128(), sums = _mm_setzero_si128();
+        for (int r = 0; r < ny; ++r) {
+            const std::uint64_t bits = m_bits[r];
+            const __m128i weightY = _mm_set1_epi16(std::int16_t(wy[r]));
+            for (int g = 0; g < groups; ++g) {
+                const __m128i w = RoundedWeights(weightY, lanesX[g]);
+                totals = _mm_add_epi32(totals, _mm_madd_epi16(w, unit));
+                if (bits)
+                    sums = _mm_add_epi32(sums,
+                                         _mm_madd_epi16(_mm_and_si128(w, masks[(bits >> (56 - 8 * g)) & 0xFF]), unit));
+            }
+        }
+        alignas(16) std::int32_t parts[8];
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts), totals);
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts) + 1, sums);
+        total = long(parts[0]) + parts[1] + parts[2] + parts[3];
+        ones = long(parts[4]) + parts[5] + parts[6] + parts[7];
+#else
+        total = ones = 0;
+        for (int r = 0; r < ny; ++r)
+            for (int k = 0; k < nx; ++k) {
+                const int weight = (wy[r] * wx[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                total += weight;
+                if ((m_bits[r] >> (63 - k)) & 1)
+                    ones += weight;
+            }
+#endif
+    }
+
+private:
+    std::uint64_t All() const { return ~std::uint64_t(0) << (64 - m_nx); }
+#if defined(__SSE2__)
+    // For each byte of eight samples, the lanes of its ones (the first
+    // sample in the top bit) set to all ones.
+    static const __m128i* LaneMasks()
+    {
+        struct Table {
+            Table()
+            {
+                for (int b = 0; b < 256; ++b) {
+                    alignas(16) std::int16_t lane[8];
+                    for (int j = 0; j < 8; ++j)
+                        lane[j] = std::int16_t((b >> (7 - j)) & 1 ? -1 : 0);
+                    masks[b] = _mm_load_si128(reinterpret_cast<const __m128i*>(lane));
+                }
+            }
+            __m128i masks[256];
+        };
+        static const Table table;
+        return table.masks;
+    }
+#endif
+
+    int m_nx = 1;
+    int m_ny = 0;
+    std::uint64_t m_any = 0;
+    std::uint64_t m_every = 0;
+    std::uint64_t m_bits[kMaxRows];
+};
+
 template <class Source>
 class span_image_resample_base {
 public:
@@ -314,6 +534,9 @@ public:
         m_rx_inv = agg::uround(1.0 / scale_x * agg::image_subpixel_scale);
         m_ry = agg::uround(scale_y * agg::image_subpixel_scale);
         m_ry_inv = agg::uround(1.0 / scale_y * agg::image_subpixel_scale);
+        m_xTaps.clear();
+        // Weights of 0 to 1.0 let footprints be summed in 16-bit lanes.
+        m_lanes = WeightsFitLanes();
     }
 
 protected:
@@ -348,6 +571,37 @@ protected:
                 break;
         }
         return n;
+    }
+
+    // The taps of one axis: their weights, count and the sum of the weights.
+    struct AxisTaps {
+        const int* weights;
+        int count;
+        long sum;
+    };
+    // The taps of the x axis of a footprint starting at `start` (Taps with
+    // the x step). They depend on nothing but where the footprint starts
+    // within its first sample, so they are kept by that place; footprints
+    // of more than kKeptTaps taps are worked out into `scratch` each time.
+    AxisTaps TapsX(int start, int* scratch)
+    {
+        if (m_xTaps.empty())
+            m_xTaps.resize(agg::image_subpixel_scale);
+        KeptTaps& kept = m_xTaps[std::size_t(start & agg::image_subpixel_mask)];
+        if (kept.count == 0) {
+            const int n = Taps(start, m_rx_inv, scratch);
+            if (n <= kKeptTaps) {
+                std::copy(scratch, scratch + n, kept.weights);
+                kept.sum = one_bit_footprint::Sum(kept.weights, n);
+                kept.count = n;
+                return AxisTaps{kept.weights, kept.count, kept.sum};
+            }
+            kept.count = -1;
+        }
+        if (kept.count > 0)
+            return AxisTaps{kept.weights, kept.count, kept.sum};
+        const int n = Taps(start, m_rx_inv, scratch);
+        return AxisTaps{scratch, n, one_bit_footprint::Sum(scratch, n)};
     }
 
     // Calls `add(p, weight)` for every source pixel of the footprint of the
@@ -392,6 +646,14 @@ protected:
     Source* m_source;
     interpolator_type* m_interpolator;
     const agg::image_filter_lut* m_filter;
+    enum { kKeptTaps = 16 };
+    struct KeptTaps {
+        int count = 0; // 0 until made, -1 when more than kKeptTaps
+        long sum = 0;
+        int weights[kKeptTaps];
+    };
+    std::vector<KeptTaps> m_xTaps;
+    bool m_lanes = false;
     int m_rx = agg::image_subpixel_scale;
     int m_ry = agg::image_subpixel_scale;
     int m_rx_inv = agg::image_subpixel_scale;
@@ -400,6 +662,21 @@ protected:
     double m_blur_x = 1.0;
     double m_blur_y = 1.0;
 };
+
+// sums[c] += p[c] x weight for each of the N (at most 4) components,
+// written out so that the sums stay in registers.
+template <int N, class Sum>
+inline void add_weighted(Sum* sums, const agg::int8u* p, int weight)
+{
+    static_assert(N >= 1 && N <= 4, "one to four components");
+    sums[0] += p[0] * weight;
+    if constexpr (N > 1)
+        sums[1] += p[1] * weight;
+    if constexpr (N > 2)
+        sums[2] += p[2] * weight;
+    if constexpr (N > 3)
+        sums[3] += p[3] * weight;
+}
 
 // Sources whose rows hold pixels of three bytes and tell their width.
 template <class Source, class = void>
@@ -422,13 +699,6 @@ public:
                                const agg::image_filter_lut& filter)
         : base_type(source, interpolator, filter)
     {
-    }
-    void prepare()
-    {
-        base_type::prepare();
-        // Footprints of RGB pixels are summed four taps at a time in 32-bit
-        // lanes, each tap's weight made in 16-bit lanes.
-        m_lanes = this->WeightsFitLanes();
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -461,12 +731,12 @@ public:
 private:
     static void Store(color_type*& span, const int* sums, int total, const agg::int8u* last)
     {
-        agg::int8u values[channels];
+        int values[channels];
         for (int c = 0; c < channels; ++c) {
             const int v = total > 0 ? sums[c] / total : last[c];
-            values[c] = agg::int8u(v < 0 ? 0 : v > 255 ? 255 : v);
+            values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
         }
-        *span++ = color_channels<Color>::make(values, 255);
+        *span++ = color_channels<Color>::make_values(values, 255);
     }
 
     // The span's pixels over the ny rows in m_rows, weighted by m_weightsY.
@@ -475,41 +745,46 @@ private:
         const int diameter = int(this->m_filter->diameter());
         const int radius_x = (diameter * this->m_rx) >> 1;
         Source& source = *this->m_source;
-        do {
-            int ix, iy;
-            this->m_interpolator->coordinates(&ix, &iy);
-            ix += 128 - radius_x;
+        agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
+        for (; len; --len, ++xs) {
+            const int ix = xs.y() + 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
-            const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
-            int sums[channels];
-            for (int c = 0; c < channels; ++c)
-                sums[c] = agg::image_filter_scale / 2;
-            int total = 0;
+            const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
+            const int nx = tx.count;
+            const int* weightsX = tx.weights;
 #if defined(__SSE2__)
             if constexpr (channels == 3 && rgb_rows<Source>::value) {
-                if (m_lanes && SumRgb(x_lr, nx, ny, source.columns(), sums, total)) {
-                    Store(span, sums, total, m_rows[ny - 1] + (x_lr + nx - 1) * channels);
-                    ++*this->m_interpolator;
+                int laneSums[channels] = {agg::image_filter_scale / 2, agg::image_filter_scale / 2,
+                                          agg::image_filter_scale / 2};
+                int laneTotal = 0;
+                // Footprints of RGB pixels are summed four taps at a time in
+                // 32-bit lanes, each tap's weight made in 16-bit lanes.
+                if (this->m_lanes && nx >= kMinLaneTaps &&
+                    SumRgb(x_lr, weightsX, nx, ny, source.columns(), laneSums, laneTotal)) {
+                    Store(span, laneSums, laneTotal, m_rows[ny - 1] + (x_lr + nx - 1) * channels);
                     continue;
                 }
             }
 #endif
+            // Sums apart from the lanes' ones, which are passed by address,
+            // so that these stay in registers.
+            int sums[channels];
+            for (int c = 0; c < channels; ++c)
+                sums[c] = agg::image_filter_scale / 2;
+            int total = 0;
             for (int k = 0; k < nx; ++k)
                 m_offsets[k] = source.column(x_lr + k) * channels;
             for (int r = 0; r < ny; ++r) {
                 const agg::int8u* row = m_rows[r];
                 const int weight_y = m_weightsY[r];
                 for (int k = 0; k < nx; ++k) {
-                    const int weight = (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
-                    const agg::int8u* p = row + m_offsets[k];
-                    for (int c = 0; c < channels; ++c)
-                        sums[c] += p[c] * weight;
+                    const int weight = (weight_y * weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                    add_weighted<channels>(sums, row + m_offsets[k], weight);
                     total += weight;
                 }
             }
             Store(span, sums, total, m_rows[ny - 1] + m_offsets[nx - 1]);
-            ++*this->m_interpolator;
-        } while (--len);
+        }
     }
 
     // Any span: each pixel's footprint rows looked up as they are read.
@@ -525,7 +800,9 @@ private:
             ix += 128 - radius_x;
             iy += 128 - radius_y;
             const int x_lr = ix >> agg::image_subpixel_shift, y_lr = iy >> agg::image_subpixel_shift;
-            const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
+            const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
+            const int nx = tx.count;
+            const int* weightsX = tx.weights;
             const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
             for (int k = 0; k < nx; ++k)
                 m_columns[k] = source.column(x_lr + k);
@@ -538,10 +815,9 @@ private:
                 const agg::int8u* row = source.row_ptr(y_lr + r);
                 for (int k = 0; k < nx; ++k) {
                     const int weight =
-                        (m_weightsY[r] * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                        (m_weightsY[r] * weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
                     last = row ? row + m_columns[k] * channels : source.pixel_ptr(m_columns[k], y_lr + r);
-                    for (int c = 0; c < channels; ++c)
-                        sums[c] += last[c] * weight;
+                    add_weighted<channels>(sums, last, weight);
                     total += weight;
                 }
             }
@@ -555,7 +831,7 @@ private:
     // - 1, and the bytes of the next pixel and a third, lie inside the rows
     // of m_rows, tap by tap as GenerateRows takes them; false (nothing done)
     // for any other footprint.
-    bool SumRgb(int x_lr, int nx, int ny, int width, int* sums, int& total) const
+    bool SumRgb(int x_lr, const int* weightsX, int nx, int ny, int width, int* sums, int& total) const
     {
         // Narrow footprints cost less tap by tap. Sums of at most 500 taps of
         // 255 × 16384 stay within an int.
@@ -564,7 +840,7 @@ private:
             return false;
         const int groups = (quads + 1) >> 1;
         __m128i wx[8];
-        LaneWeights(m_weightsX, nx, wx);
+        LaneWeights(weightsX, nx, wx);
         const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
         // Lanes of four pixels' components: r g b r, g b r g, b r g b.
         __m128i acc0 = zero, acc1 = zero, acc2 = zero, totals = zero;
@@ -602,7 +878,6 @@ private:
 #endif
 
     enum { kMinLaneTaps = 4 };
-    bool m_lanes = false;
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
     int m_columns[base_type::kMaxTaps];

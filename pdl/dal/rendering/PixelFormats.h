@@ -68,6 +68,13 @@ struct color_channels<agg::gray8> {
     enum { count = 1 };
     static void get(const agg::gray8& c, agg::int8u* out) { out[0] = c.v; }
     static agg::gray8 make(const agg::int8u* p, agg::int8u a) { return agg::gray8(p[0], a); }
+    // From values of 0 to 255 held in wider integers (kept in registers,
+    // where bytes stored one by one and read back together would stall).
+    template <class T>
+    static agg::gray8 make_values(const T* v, agg::int8u a)
+    {
+        return agg::gray8(agg::int8u(v[0]), a);
+    }
 };
 
 template <>
@@ -80,6 +87,11 @@ struct color_channels<agg::rgba8> {
         out[2] = c.b;
     }
     static agg::rgba8 make(const agg::int8u* p, agg::int8u a) { return agg::rgba8(p[0], p[1], p[2], a); }
+    template <class T>
+    static agg::rgba8 make_values(const T* v, agg::int8u a)
+    {
+        return agg::rgba8(agg::int8u(v[0]), agg::int8u(v[1]), agg::int8u(v[2]), a);
+    }
 };
 
 template <>
@@ -93,6 +105,11 @@ struct color_channels<cmyka8> {
         out[3] = c.k;
     }
     static cmyka8 make(const agg::int8u* p, agg::int8u a) { return cmyka8(p[0], p[1], p[2], p[3], a); }
+    template <class T>
+    static cmyka8 make_values(const T* v, agg::int8u a)
+    {
+        return cmyka8(agg::int8u(v[0]), agg::int8u(v[1]), agg::int8u(v[2]), agg::int8u(v[3]), a);
+    }
 };
 
 // One pixel, `Channels` colour bytes followed by an alpha byte when

@@ -4,7 +4,9 @@
 // M = F x S x CTM with F = (1, 0, 0, -1, 0, H) and S = (1/W, 0, 0, 1/H, 0, 0).
 // The outline of the square is rasterised and its pixels take their colours
 // from the image span generators (ImageSpans.h), which read the samples
-// converted into the target's model band by band (ImageCache.h): nearest
+// converted into the target's model band by band (ImageCache.h), or, for
+// samples of one component and at most 8 bits, read them where they lie
+// through the converted colours of their values (ImageIndexSpans.h): nearest
 // neighbour, or resampled where one device pixel spans more than 1.125
 // samples. An image drawn much smaller than its grid is first averaged down
 // on its raw samples (DownSampling.h); when its data (or its plain soft
@@ -45,6 +47,7 @@
 #include "pdl/dal/images/SampleFormat.h"
 #include "pdl/dal/rendering/ClipAndRender.h"
 #include "pdl/dal/rendering/DownSampling.h"
+#include "pdl/dal/rendering/ImageIndexSpans.h"
 #include "pdl/dal/rendering/ImageSpans.h"
 #include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
@@ -60,6 +63,11 @@ namespace Rendering {
 namespace {
 
 typedef ADP::ColorSpace::Type Family;
+
+// Samples a row of an image read through its palette holds at most: the
+// nodes of a three-component profile transform's grid (49 cubed), up to
+// which a row of colours is converted by the same road whatever its length.
+const std::uint32_t kMaxIndexedWidth = 49u * 49u * 49u;
 
 // The pixel format a band cache converts into, by the target's colour type.
 template <class Color>
@@ -89,6 +97,9 @@ struct ImageDraw {
     Colors* colors;
     CoordType axis;
     unsigned long bandSize;
+    // Samples read where they lie through the palette of their values'
+    // colours, rather than converted band by band.
+    bool indexed;
     // The whole converted image of a pattern cell, or null for bands.
     std::vector<std::uint8_t>* wholeImage;
     // The converter's table kept for images read the same way, or null.
@@ -108,11 +119,11 @@ struct ImageDraw {
 // The generator of one drawing, chosen at run time among the image's
 // nearest-neighbour and resampling generators, each with or without a mask
 // (nearest or resampling); the fill alpha scales the result.
-template <class Color, class Source>
+template <class Color, class Source, class Resample = AGG::span_image_resample_affine<Source, Color> >
 class ImageSpanGenerator {
 public:
     typedef AGG::span_image_filter_nn<Source, Color> ImageNN;
-    typedef AGG::span_image_resample_affine<Source, Color> ImageRS;
+    typedef Resample ImageRS;
     typedef AGG::span_image_filter_nn<AGG::gray_accessor_clone, agg::gray8> MaskNN;
     typedef AGG::span_image_resample_affine<AGG::gray_accessor_clone, agg::gray8> MaskRS;
 
@@ -166,21 +177,11 @@ private:
     unsigned m_Alpha;
 };
 
-template <class Pipeline>
-void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
+// The spans of one drawing, the image read through `accessor`.
+template <class Generator, class Pipeline, class Accessor>
+void RenderImageSpans(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw, Accessor& accessor)
 {
     typedef typename Pipeline::color_type Color;
-    typedef typename CacheFormat<Color>::type Format;
-    typedef ImageCache<Format, ImagePixelFormat> Cache;
-    typedef AGG::image_accessor_converter<Format, ImagePixelFormat> Accessor;
-    std::vector<std::uint8_t> bandsOnly;
-    Cache cache(*draw.source, draw.width, draw.height, draw.bits, 8, draw.colorSpace, draw.target, *draw.decode,
-                *draw.colors, draw.axis, draw.bandSize, draw.wholeImage != nullptr,
-                draw.wholeImage ? *draw.wholeImage : bandsOnly, false, false);
-    if (draw.table)
-        cache.lookupTable = *draw.table;
-    cache.UseBuffers(*draw.spareBands);
-    Accessor accessor(*draw.source, cache);
     AGG::image_interpolator interpolator(draw.imageInverse);
     // Without a mask the mask generators read one opaque sample and are not used.
     static const std::uint8_t kOpaque = 255;
@@ -188,14 +189,66 @@ void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
     AGG::gray_accessor_clone mask(draw.mask ? *draw.mask : noMask);
     AGG::image_interpolator maskInterpolator(draw.maskInverse);
     const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
-    ImageSpanGenerator<Color, Accessor> generator(accessor, interpolator, mask, maskInterpolator, filter, draw);
+    Generator generator(accessor, interpolator, mask, maskInterpolator, filter, draw);
     agg::span_allocator<Color> allocator;
     if (pipes.m_MaskInUse)
         RenderSpansClipped(*draw.area, draw.clip, pipeline.m_Base, allocator, generator);
     else
         RenderSpansClipped(*draw.area, draw.clip, pipeline.m_PlainBase, allocator, generator);
+}
+
+// The colours of the 2^bits values of a one-component sample, `channels`
+// bytes each, converted as a band of the image's samples converts them.
+void ConvertPalette(const ImageDraw& draw, unsigned channels, boost::shared_array<std::uint8_t>& table,
+                    std::vector<std::uint8_t>& palette)
+{
+    const unsigned bits = draw.bits, levels = 1u << bits;
+    // One row of every value in turn, packed at the image's depth.
+    std::vector<std::uint8_t> values((levels * bits + 7) / 8, 0);
+    for (unsigned v = 0; v < levels; ++v) {
+        const unsigned at = v * bits;
+        values[at >> 3] = std::uint8_t(values[at >> 3] | (v << (8 - bits - (at & 7))));
+    }
+    palette.assign(std::size_t(levels) * channels, 0);
+    const ADP::Memory::SwapablePtr<ADP::Function> none;
+    draw.colors->ConvertImage(levels, 1, 0, levels, 0, 1, draw.colorSpace, false, *draw.decode, std::uint8_t(bits),
+                              std::int32_t(values.size()), values.data(), values.size(), draw.target, false, 8,
+                              std::int32_t(palette.size()), palette.data(), palette.size(), none, none, table);
+}
+
+template <class Pipeline>
+void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
+{
+    typedef typename Pipeline::color_type Color;
+    boost::shared_array<std::uint8_t> table;
     if (draw.table)
-        *draw.table = cache.lookupTable;
+        table = *draw.table;
+    if (draw.indexed) {
+        enum { channels = AGG::color_channels<Color>::count };
+        typedef AGG::sample_index_accessor<channels> Accessor;
+        std::vector<std::uint8_t> palette;
+        Accessor accessor(*draw.source, [&]() {
+            ConvertPalette(draw, channels, table, palette);
+            return palette.data();
+        });
+        RenderImageSpans<ImageSpanGenerator<Color, Accessor, AGG::span_image_resample_index<Accessor, Color> > >(
+            pipes, pipeline, draw, accessor);
+    } else {
+        typedef typename CacheFormat<Color>::type Format;
+        typedef ImageCache<Format, ImagePixelFormat> Cache;
+        typedef AGG::image_accessor_converter<Format, ImagePixelFormat> Accessor;
+        std::vector<std::uint8_t> bandsOnly;
+        Cache cache(*draw.source, draw.width, draw.height, draw.bits, 8, draw.colorSpace, draw.target, *draw.decode,
+                    *draw.colors, draw.axis, draw.bandSize, draw.wholeImage != nullptr,
+                    draw.wholeImage ? *draw.wholeImage : bandsOnly, false, false);
+        cache.lookupTable = table;
+        cache.UseBuffers(*draw.spareBands);
+        Accessor accessor(*draw.source, cache);
+        RenderImageSpans<ImageSpanGenerator<Color, Accessor> >(pipes, pipeline, draw, accessor);
+        table = cache.lookupTable;
+    }
+    if (draw.table)
+        *draw.table = table;
 }
 
 bool IsDeviceFamily(Family family)
@@ -876,11 +929,20 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     }
     draw.bandSize = (unsigned long)std::min<std::uint64_t>(kBandLines, kMaxBandBytes / lineBytes);
 
+    // Samples of one component of 1, 2, 4 or 8 bits are read as they lie,
+    // each value's colour converted once (other depths fail as the bands
+    // convert them). Rows of more samples than a profile transform has
+    // nodes may be converted by another road than the palette's one row, so
+    // such images take the bands.
+    draw.indexed = components == 1 &&
+                   (bitsPerComponent == 1 || bitsPerComponent == 2 || bitsPerComponent == 4 || bitsPerComponent == 8) &&
+                   width <= kMaxIndexedWidth;
+
     // In a pattern cell the image is converted once for all cells; an image
     // drawn anywhere else ends the cells' images.
     draw.wholeImage = nullptr;
     ImageStore& store = Images();
-    if (m_InPatternCell) {
+    if (m_InPatternCell && !draw.indexed) {
         ImageStore::PatternKey key;
         key.m_Hash = HashBytes(samples, std::size_t(needed));
         key.m_Size = std::size_t(needed);
@@ -892,7 +954,7 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
         key.m_Target = static_cast<int>(m_TargetColorSpace);
         key.m_Decode = decode;
         draw.wholeImage = store.PatternImage(key, std::size_t(width) * height * channels);
-    } else {
+    } else if (!m_InPatternCell) {
         store.ClearPatternImages();
     }
 

@@ -73,7 +73,7 @@ inline void BlendOnto(bool premultiplied, unsigned op, std::uint8_t* p, const st
     const unsigned a = p[channels];
     if (a != 0 && a != 255)
         for (unsigned i = 0; i < channels; ++i)
-            p[i] = std::uint8_t(std::min(255u, (p[i] * 255u + a / 2) / a));
+            p[i] = AGG::comp_op_unpremultiply(p[i], a);
     Adaptor::blend_pix(op, p, c, alpha, cover);
     const unsigned r = p[channels];
     if (r != 255)
@@ -293,7 +293,7 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
             if (a == 0 || a == 255)
                 continue;
             for (unsigned c = 0; c < layer.m_Channels; ++c)
-                p[c] = std::uint8_t(std::min(255u, (p[c] * 255u + a / 2) / a));
+                p[c] = AGG::comp_op_unpremultiply(p[c], a);
         }
     }
     std::vector<std::uint8_t> converted;

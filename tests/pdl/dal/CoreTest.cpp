@@ -605,26 +605,26 @@ TEST_F(CoreTest, APageTreeInObjectStreamsIsCollectedLikeAPlainOne)
     }
 }
 
-// A node whose /Count says each kid is one page takes the kids that only an
-// object stream not yet decoded could tell apart as pages without reading
-// them; a page is confirmed when it is asked for, and a kid that proves to
-// be no page walks the whole tree again, reading every kid, as the open
-// walked it before: the pages and warnings are then those of that walk.
-TEST_F(PageTreeLoopTest, KidsLeftInObjectStreamsAreTakenOnTheCountAndConfirmedWhenAsked)
+// Kids of a node whose /Count says each kid is one page, kept in object
+// streams, are read by the open as any kid is: the list and the warnings
+// come from the open's walk, and neither changes as the pages are fetched
+// and used; a copy at the count + 1 appends.
+TEST_F(PageTreeLoopTest, KidsInObjectStreamsAreReadByTheOpen)
 {
     const struct {
         const char* Name;
         const char* Kid5;
-        const char* AtOpen;
-        const char* Asked;
+        const char* Pages;
         const char* Warnings;
     } cases[] = {
-        {"pages", "<< /Type /Page /Parent 3 0 R >>", "4 5 6", "4 5 6", ""},
-        {"a node of one page", "<< /Type /Pages /Parent 3 0 R /Kids [7 0 R] /Count 1 >>", "4 5 6", "4 7 6", ""},
+        {"pages", "<< /Type /Page /Parent 3 0 R >>", "4 5 6", ""},
+        {"a node of one page", "<< /Type /Pages /Parent 3 0 R /Kids [7 0 R] /Count 1 >>", "4 7 6", ""},
         {"a node of two pages counting one", "<< /Type /Pages /Parent 3 0 R /Kids [7 0 R 8 0 R] /Count 1 >>",
-         "4 5 6", "4 7 8 6", "PDL::ERR_PDF_OBJECT_DAMAGED 5 0; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; "
-                             "PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
-        {"an annotation", "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>", "4 5 6", "failed", ""},
+         "4 7 8 6",
+         "PDL::ERR_PDF_OBJECT_DAMAGED 5 0; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+        {"a node without kids", "<< /Type /Pages /Parent 3 0 R /Kids [] /Count 0 >>", "4 6",
+         "PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+        {"an annotation", "<< /Type /Annot /Subtype /Text /Rect [0 0 1 1] >>", nullptr, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -638,28 +638,34 @@ TEST_F(PageTreeLoopTest, KidsLeftInObjectStreamsAreTakenOnTheCountAndConfirmedWh
             .ObjStm(22, {{5, c.Kid5}, {7, "<< /Type /Page /Parent 5 0 R >>"}, {8, "<< /Type /Page /Parent 5 0 R >>"}})
             .ObjStm(23, {{6, "<< /Type /Page /Parent 3 0 R /MediaBox [0 0 9 9] >>"}, {10, "<< >>"}})
             .XRefStream(24, "/Size 25 /Root 1 0 R");
-        Core& core = Open(pdf.Text());
-        EXPECT_EQ(c.AtOpen, PageNumbers());
-        EXPECT_TRUE(m_Sink.texts.empty());
-        // No object stream of a kid was decoded: objects that nothing names
-        // beside the kids are still to be read from them.
-        for (const COS::ObjNo number : {9, 7, 10})
-            EXPECT_TRUE(core.DocumentADP.IsInObjectStreamNotKept(COS::ObjID(number, 0))) << number;
-        std::string asked;
-        try {
-            EXPECT_DOUBLE_EQ(9, m_Doc->GetPage(m_Doc->GetPagesNum())->GetMediaBox().y2);
-            for (const Page::Ptr& page : m_Doc->GetPages())
-                asked += (asked.empty() ? "" : " ") + std::to_string(page->GetPageADP().GetObjID().objNo);
-        } catch (const CEL::Errors& errors) {
-            asked = "failed";
-            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
-            EXPECT_EQ(L"3", errors.back().GetData(0));
+        auto warnings = [&] {
+            std::string all;
+            for (const std::string& warning : m_Sink.texts)
+                all += (all.empty() ? "" : "; ") + warning;
+            return all;
+        };
+        if (!c.Pages) {
+            EXPECT_EQ(Code(ERR_PDF_STRUCTURE), LastCode([&] { Open(pdf.Text()); }));
+            continue;
         }
-        EXPECT_EQ(c.Asked, asked);
-        std::string warnings;
-        for (const std::string& warning : m_Sink.texts)
-            warnings += (warnings.empty() ? "" : "; ") + warning;
-        EXPECT_EQ(c.Warnings, warnings);
+        Open(pdf.Text());
+        EXPECT_EQ(c.Pages, PageNumbers());
+        EXPECT_EQ(c.Warnings, warnings());
+        const std::uint32_t count = m_Doc->GetPagesNum();
+        for (std::uint32_t n = 1; n <= count; ++n) {
+            const Page::Ptr page = m_Doc->GetPage(n);
+            EXPECT_EQ(n, page->GetPageNo());
+            EXPECT_EQ(count, m_Doc->GetPagesNum());
+        }
+        EXPECT_DOUBLE_EQ(9, m_Doc->GetPage(count)->GetMediaBox().y2);
+        std::string fetched;
+        for (const Page::Ptr& page : m_Doc->GetPages())
+            fetched += (fetched.empty() ? "" : " ") + std::to_string(page->GetPageADP().GetObjID().objNo);
+        EXPECT_EQ(c.Pages, fetched);
+        EXPECT_EQ(c.Warnings, warnings());
+        m_Doc->CopyPagesFrom(*m_Doc, {1}, count + 1, nullptr);
+        EXPECT_EQ(count + 1, m_Doc->GetPagesNum());
+        EXPECT_EQ(c.Pages, PageNumbers().substr(0, std::string(c.Pages).size()));
     }
 }
 

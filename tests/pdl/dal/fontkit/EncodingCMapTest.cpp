@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -253,7 +254,7 @@ TEST_F(EncodingCMapTest, KeptAnswersAreTheFirstAnswers)
                 EXPECT_EQ(c.size, length);
             }
         }
-    // Codes of three bytes: nothing is kept, and the answers stay right.
+    // Codes of three bytes, kept by their value: the answers stay right.
     const EncodingCMap::Ptr longer = Loaded("2 begincodespacerange <00> <7F> <800000> <FFFFFF> endcodespacerange\n"
                                             "1 begincidrange <810000> <81FFFF> 1000 endcidrange");
     for (int round = 0; round < 2; ++round) {
@@ -269,6 +270,95 @@ TEST_F(EncodingCMapTest, KeptAnswersAreTheFirstAnswers)
     own->SetBaseCMap(Loaded("1 begincidchar <42> 6 endcidchar"));
     EXPECT_EQ(6u, ToCID(*own, "B", length));
     EXPECT_EQ(5u, ToCID(*own, "A", length));
+}
+
+// A CMap of many entries is matched through its index: every code of one
+// to five bytes, asked twice, gets the answer of the first entry that
+// matches in the order cidchar, cidrange, notdefrange, code space, among
+// cidchars of one code and ranges that overlap.
+TEST_F(EncodingCMapTest, IndexedLookupsGiveTheFirstMatchingEntry)
+{
+    std::uint32_t seed = 3;
+    const auto next = [&seed](unsigned below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    // Bytes drawn from a few values, so that codes meet entries often.
+    const auto code = [&](std::size_t length) {
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i)
+            bytes += char(0x40 + 0x10 * next(4));
+        return bytes;
+    };
+    const auto hex = [](const std::string& bytes) {
+        std::string text = "<";
+        for (const char c : bytes) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned char>(c));
+            text += digits;
+        }
+        return text + ">";
+    };
+    std::string body = "3 begincodespacerange <00> <4F> <5000> <6FFF> <70000000> <FFFFFFFF> endcodespacerange\n";
+    for (int block = 0; block < 2; ++block) {
+        body += "90 begincidchar\n";
+        for (int i = 0; i < 90; ++i)
+            body += hex(code(1 + next(4))) + " " + std::to_string(1 + next(5000)) + "\n";
+        body += "endcidchar\n";
+    }
+    for (const char* kind : {"cidrange", "notdefrange"}) {
+        body += std::string("60 begin") + kind + "\n";
+        for (int i = 0; i < 60; ++i) {
+            const std::string low = code(1 + next(4));
+            std::string high = low;
+            for (char& c : high)
+                c = char(static_cast<unsigned char>(c) + 0x10 * next(3));
+            body += hex(low) + " " + hex(high) + " " + std::to_string(1 + next(5000)) + "\n";
+        }
+        body += std::string("end") + kind + "\n";
+    }
+    const EncodingCMap::Ptr cmap = Loaded(body);
+    ASSERT_GT(cmap->m_CIDChars.size() + cmap->m_CIDRanges.size() + cmap->m_NotdefRanges.size(), 200u);
+
+    // The entries walked in their order.
+    const auto expected = [&](const std::string& bytes, CID& cid, bool& mapped) -> std::size_t {
+        mapped = true;
+        for (const CIDChar& entry : cmap->m_CIDChars)
+            if (entry.CharCodeMatches(bytes, 0)) {
+                cid = entry.m_CID;
+                return entry.m_Code.size();
+            }
+        for (const std::vector<CIDRange>* ranges : {&cmap->m_CIDRanges, &cmap->m_NotdefRanges})
+            for (const CIDRange& range : *ranges)
+                if (range.Contains(bytes)) {
+                    cid = range.CharCode2CID(bytes);
+                    return range.CodeLength();
+                }
+        mapped = false;
+        return cmap->CodespaceLength(bytes);
+    };
+    int wrong = 0, mappedSeen = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string bytes = code(1 + next(5));
+        CID want = 0;
+        bool mapped = false;
+        const std::size_t size = expected(bytes, want, mapped);
+        mappedSeen += mapped;
+        for (int round = 0; round < 2; ++round) {
+            std::size_t gotSize = 0;
+            const std::string sizeCode = LastCode([&] { gotSize = cmap->GetCharCodeSize(bytes); });
+            wrong += size ? sizeCode != "" || gotSize != size : sizeCode != Code(ERR_OBJECT_NOT_FOUND);
+            std::size_t length = 99;
+            CID cid = 0;
+            const std::string cidCode = LastCode([&] { cid = ToCID(*cmap, bytes, length); });
+            if (mapped)
+                wrong += cidCode != "" || cid != want || length != size;
+            else
+                wrong += cidCode != Code(ERR_CANNOT_MAP_CHARACTER) || length != (size ? size : 99u);
+        }
+    }
+    EXPECT_EQ(0, wrong);
+    EXPECT_GT(mappedSeen, 1000);
 }
 
 class NamedCMapFilesTest : public PrivateResourcesTest {};

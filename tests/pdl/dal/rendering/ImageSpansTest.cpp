@@ -170,6 +170,42 @@ TEST(ImageSpans, NearestNeighbourTakesThePixelUnderTheCentre)
     EXPECT_EQ(-1, gray.asked[0].first);
 }
 
+// An 8-bit plane read only pixel by pixel, as the generators read a source
+// whose rows they cannot read once.
+struct PixelWalk {
+    explicit PixelWalk(AGG::gray_accessor_clone& plane) : m_plane(&plane) {}
+    const agg::int8u* span(int x, int y, unsigned len) { return m_plane->span(x, y, len); }
+    AGG::gray_accessor_clone* m_plane;
+};
+
+TEST(ImageSpans, NearestNeighbourRowsAreThePixelWalk)
+{
+    // Upright spans read their row once; every pixel is the walk's, at the
+    // grid's edges too.
+    const int W = 23, H = 17;
+    std::vector<std::uint8_t> plane(std::size_t(W) * H);
+    for (std::size_t i = 0; i < plane.size(); ++i)
+        plane[i] = std::uint8_t(i * 2654435761u >> 13);
+    AGG::row_accessor rows(plane.data(), W, H, W);
+    AGG::gray_accessor_clone source(rows);
+    PixelWalk walk(source);
+    const agg::trans_affine placements[] = {
+        agg::trans_affine(0.45, 0, 0, 0.45, 0, 0), agg::trans_affine(1.7, 0, 0, -1.3, -2.2, 20),
+        agg::trans_affine(0.9, 0, 0, 0.8, -3.6, -1.5), agg::trans_affine(0.5, 0.2, -0.2, 0.5, 3, 1)};
+    for (const agg::trans_affine& toSamples : placements) {
+        AGG::image_interpolator interpolator(toSamples), walkInterpolator(toSamples);
+        AGG::span_image_filter_gray_nn<AGG::gray_accessor_clone> rowsRead(source, interpolator);
+        AGG::span_image_filter_gray_nn<PixelWalk> walked(walk, walkInterpolator);
+        for (int y = -3; y < 45; y += 4) {
+            agg::gray8 got[60], expected[60];
+            rowsRead.generate(got, -5, y, 60);
+            walked.generate(expected, -5, y, 60);
+            for (int i = 0; i < 60; ++i)
+                ASSERT_EQ(expected[i].v, got[i].v) << "pixel " << i << " of row " << y;
+        }
+    }
+}
+
 TEST(ImageSpans, ResamplingAveragesTheFootprint)
 {
     // Stripes of 0 and 255, one sample wide, reduced 2 times: every pixel

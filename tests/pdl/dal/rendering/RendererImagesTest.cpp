@@ -356,6 +356,67 @@ TEST_F(RendererImages, IndexedImagesReducedByColour)
     EXPECT_NEAR(127, pixel[2], 20);
 }
 
+TEST_F(RendererImages, IndexesDrawAsTheColoursTheyStandFor)
+{
+    // Indexes of 1 to 8 bits, read through the converted colours of their
+    // values, give every pixel that the same colours given as RGB samples
+    // give, converted pixel by pixel: upright, flipped, turned, magnified,
+    // under a soft mask, on every target.
+    const int W = 37, H = 29;
+    std::uint32_t seed = 5;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    std::vector<int> mask(13 * 11);
+    for (int& m : mask)
+        m = int(next() & 255);
+    const std::string softMask = Image("/Width 13 /Height 11 /ColorSpace /DeviceGray /BitsPerComponent 8", Hex(mask));
+    for (const int bits : {1, 2, 4, 8}) {
+        const int levels = 1 << bits;
+        std::vector<int> palette(std::size_t(levels) * 3);
+        for (int& b : palette)
+            b = int(next() & 255);
+        // Noise with blocks of one index, as scans and glyphs have.
+        std::vector<int> indexes(std::size_t(W) * H);
+        for (int& i : indexes)
+            i = int(next() % unsigned(levels));
+        for (int block = 0; block < 6; ++block) {
+            const int x0 = int(next() % W), y0 = int(next() % H), value = int(next() % unsigned(levels));
+            for (int y = y0; y < std::min(H, y0 + 12); ++y)
+                for (int x = x0; x < std::min(W, x0 + 15); ++x)
+                    indexes[std::size_t(y) * W + x] = value;
+        }
+        const int stride = (W * bits + 7) / 8;
+        std::vector<int> packed(std::size_t(stride) * H), expanded;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const int index = indexes[std::size_t(y) * W + x], at = x * bits;
+                packed[std::size_t(y) * stride + at / 8] |= index << (8 - bits - at % 8);
+                for (int c = 0; c < 3; ++c)
+                    expanded.push_back(palette[std::size_t(index) * 3 + c]);
+            }
+        const std::string size = "/Width 37 /Height 29 ";
+        const std::string indexed = size + "/ColorSpace [/Indexed /DeviceRGB " + std::to_string(levels - 1) + " <" +
+                                    Hex(palette) + ">] /BitsPerComponent " + std::to_string(bits);
+        const std::string rgb = size + "/ColorSpace /DeviceRGB /BitsPerComponent 8";
+        for (const char* placement : {"20 0 0 20 0 0", "20 0 0 -20 0 20", "14 6 -6 14 5 0", "0 20 -20 0 20 0",
+                                      "45 0 0 45 -10 -10", "13.3 0 0 17.1 0.4 0.7"})
+            for (const bool masked : {false, true})
+                for (const ColorSpace target : {ColorSpace::SRGB, ColorSpace::Gray18, ColorSpace::CMYK}) {
+                    const std::string content = std::string("q ") + placement + " cm /Im Do Q";
+                    const std::string extra = masked ? " /SMask 11 0 R" : "";
+                    Draw(content, "<< /XObject << /Im 10 0 R >> >>",
+                         {{10, Image(indexed + extra, Hex(packed))}, {11, softMask}}, target);
+                    const std::vector<std::uint8_t> drawn = m_Target->bytes;
+                    Draw(content, "<< /XObject << /Im 10 0 R >> >>",
+                         {{10, Image(rgb + extra, Hex(expanded))}, {11, softMask}}, target);
+                    EXPECT_EQ(m_Target->bytes, drawn)
+                        << bits << " bits, " << placement << (masked ? ", masked" : "") << ", target " << int(target);
+                }
+    }
+}
+
 TEST_F(RendererImages, DamagedDataDrawsWhatItCanAndWarns)
 {
     const std::string rgb = "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 ";

@@ -81,6 +81,46 @@ TEST(BlendModes, CompositingOfOnePixel)
     EXPECT_EQ((std::vector<int>{64, 64, 64, 64}), std::vector<int>(cmyk, cmyk + 4));
 }
 
+TEST(BlendModes, NormalAndSourceOverGiveTheBytesOfTheFormula)
+{
+    using namespace AGG;
+    // Onto RGB and CMYK targets without alpha, every component is
+    // (B·αs + (Cs·G + Cb·(1 − αs))) clamped and truncated, each quotient by
+    // 255 a division by 255.0f, B = Cs and G = 0 for Normal, B = 0 and G =
+    // αs for plain source-over.
+    const auto unit = [](unsigned v) { return float(v) / 255.0f; };
+    int wrong = 0;
+    for (const unsigned op : {unsigned(comp_op_normal), unsigned(comp_op_src_over)})
+        for (const unsigned alpha : {0u, 1u, 77u, 128u, 254u, 255u})
+            for (const unsigned cover : {1u, 100u, 255u})
+                for (unsigned source = 0; source < 256; source += 3)
+                    for (unsigned backdrop = 0; backdrop < 256; backdrop += 5) {
+                        const float as = unit(alpha) * unit(cover), cs = unit(source), cb = unit(backdrop);
+                        const float b = op == comp_op_normal ? cs : 0.0f, g = op == comp_op_normal ? 0.0f : as;
+                        const int expected =
+                            std::uint8_t(std::max(0.0f, std::min(b * as + (cs * g + cb * (1.0f - as)), 1.0f)) * 255.0f);
+                        std::uint8_t rgb[3] = {std::uint8_t(backdrop), std::uint8_t(255 - backdrop), 9};
+                        const std::uint8_t colour[3] = {std::uint8_t(source), 0, 0};
+                        comp_op_adaptor_f<3, false>::blend_pix(op, rgb, colour, alpha, cover);
+                        std::uint8_t cmyk[4] = {0, 0, 0, std::uint8_t(backdrop)};
+                        const std::uint8_t ink[4] = {1, 2, 3, std::uint8_t(source)};
+                        comp_op_adaptor_f<4, false, true>::blend_pix(op, cmyk, ink, alpha, cover);
+                        wrong += rgb[0] != expected || cmyk[3] != expected;
+                    }
+    EXPECT_EQ(0, wrong);
+}
+
+TEST(BlendModes, UnpremultiplyingIsTheRoundedQuotient)
+{
+    // Every colour byte under every alpha of 1 to 255, the alpha of 1 (a
+    // factor of 2^32) among them.
+    int wrong = 0;
+    for (unsigned a = 1; a < 256; ++a)
+        for (unsigned v = 0; v < 256; ++v)
+            wrong += AGG::comp_op_unpremultiply(v, a) != std::min(255u, (v * 255 + a / 2) / a);
+    EXPECT_EQ(0, wrong);
+}
+
 TEST(BlendModes, NonSeparableModes)
 {
     using namespace AGG;
