@@ -38,6 +38,7 @@
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"
@@ -206,6 +207,7 @@ void Document::Save(CEL::ProgressMonitor* monitor)
     SavePoint point = TakeSavePoint();
     m_UndoSnapshots.clear();
     m_RedoSnapshots.clear();
+    const COS::Filter::FlateEncodeScope compression;
 
     COS::ObjID signatureID;
     COS::SigCertSel selection;
@@ -258,6 +260,7 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
     const bool direct = target->GetLength() == 0;
     m_UndoSnapshots.clear();
     m_RedoSnapshots.clear();
+    const COS::Filter::FlateEncodeScope compression;
 
     COS::ObjID signatureID;
     COS::SigCertSel selection;

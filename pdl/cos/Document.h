@@ -341,6 +341,10 @@ public:
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
                                       const std::string& colorSpace) const;
+    // Puts Flate at its fast level in front of the filters of an object
+    // stream or cross-reference stream the save built; false when the stream
+    // has no data.
+    bool EncodeStructureStream(Object& stream) const;
 
     // Brings the table into its final shape and appends one cross-reference
     // section with its trailer. `monitor` may be null.

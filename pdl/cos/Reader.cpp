@@ -73,6 +73,39 @@ private:
     unsigned int& m_Count;
 };
 
+// Digits a reference's number or generation is read from directly at most:
+// up to there the value is exact in 64 bits, as the number parsers give it.
+const std::size_t kDirectDigits = 18;
+
+std::uint64_t DigitsValue(const std::string& digits)
+{
+    std::uint64_t value = 0;
+    for (const char c : digits)
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return value;
+}
+
+// The object number of a reference, from its digits: the value of the number
+// object they make (which saturates past 64 bits).
+ObjNo ReferenceNumber(const std::string& digits)
+{
+    if (digits.size() <= kDirectDigits)
+        return DigitsValue(digits);
+    Object number;
+    number.type = Object::Numeric;
+    number.text = digits;
+    return static_cast<ObjNo>(number.ToInt());
+}
+
+// The generation of a reference, from its digits: the low 16 bits of the
+// 32 the integer parser keeps.
+std::uint16_t ReferenceGeneration(const std::string& digits)
+{
+    if (digits.size() <= kDirectDigits)
+        return static_cast<std::uint16_t>(DigitsValue(digits));
+    return static_cast<std::uint16_t>(CEL::Str2Int(digits, true, 10));
+}
+
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, const ObjectSource* document, PDFVersion version, bool strict)
@@ -244,11 +277,7 @@ ObjectPtr Reader::TryFoldReference(const std::string& number)
             ++m_Position;
         if (length - m_Position >= 2 && At(m_Position) == 'R' &&
             EndsToken(At(m_Position + 1))) {
-            Object numberObject;
-            numberObject.type = Object::Numeric;
-            numberObject.text = number;
-            const ObjID id(static_cast<ObjNo>(numberObject.ToInt()),
-                           static_cast<std::uint16_t>(CEL::Str2Int(generation, true, 10)));
+            const ObjID id(ReferenceNumber(number), ReferenceGeneration(generation));
             ++m_Position;
             ObjectPtr reference = NewObject();
             reference->type = Object::Reference;

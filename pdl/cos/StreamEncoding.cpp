@@ -201,6 +201,20 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
     return true;
 }
 
+bool Document::EncodeStructureStream(Object& stream) const
+{
+    if (stream.type != Object::Stream)
+        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    if (stream.text.empty())
+        return false;
+    if (m_Format.Version < kPDF12)
+        PDL_THROW(ERR_INCONSISTENCY);
+    StreamFilters::CheckFilterEntries(stream);
+    Filter::FlateEncode(stream.text, Filter::FlateLevel::Fast);
+    StreamFilters::RecordFilter(stream, FILTER_NAME_FLATE, ObjectPtr());
+    return true;
+}
+
 } // namespace COS
 } // namespace PDL
 } // namespace Talvorennick

@@ -21,6 +21,7 @@
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/ErrorCodes.h"
 
@@ -418,6 +419,8 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
 void Core::Save(CEL::ProgressMonitor* monitor)
 {
     CheckSave();
+    // The contents written here and the objects saved share one compressor.
+    const COS::Filter::FlateEncodeScope compression;
     WriteContents(monitor);
     DocumentADP.Save(monitor);
     SignaturePending = false;
@@ -426,6 +429,8 @@ void Core::Save(CEL::ProgressMonitor* monitor)
 void Core::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
 {
     CheckSaveTo(target);
+    // The contents written here and the objects saved share one compressor.
+    const COS::Filter::FlateEncodeScope compression;
     WriteContents(monitor);
     DocumentADP.SaveTo(target, monitor);
     SignaturePending = false;

@@ -304,14 +304,10 @@ void File::GetChars(std::int64_t position, size_t count, char* out) const
     if (!out || !StreamTools::IsReadRangeValid(position, count, m_Length))
         PDL_THROW(ERR_WRONG_PARAM);
     const std::int64_t end = position + static_cast<std::int64_t>(count);
-    if (end > m_Length - static_cast<std::int64_t>(m_Pending.size())) {
+    if (end > m_Length - static_cast<std::int64_t>(m_Pending.size()))
         WritePending();
-    } else if (count <= kWindowCopyLimit && count > 0 && m_Window.Holds(position) && m_Window.Holds(end - 1)) {
-        // A few bytes the read window holds: no call to the system.
-        for (size_t i = 0; i < count; ++i)
-            out[i] = m_Window.At(position + static_cast<std::int64_t>(i));
+    else if (m_Window.Copy(m_File, position, count, out))
         return;
-    }
     if (!FileAccess::Read(m_File, position, out, count))
         CEL_THROW(CEL::CErrorInfo(errno));
 }

@@ -114,7 +114,7 @@ private:
     char m_LastByte = 0;
     bool m_LastKnown = false;
     bool m_ReadOnly = false;
-    mutable FileWindow m_Window;
+    mutable FileWindow m_Window{FileWindow::kFileSize};
     // A replacement: the path it is to be renamed to and the identity of the
     // file found there; it is removed when destroyed while the path is set.
     std::wstring m_Replaces;

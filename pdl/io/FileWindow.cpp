@@ -1,6 +1,8 @@
 #include "pdl/io/FileWindow.h"
 
 #include <cerrno>
+#include <cstring>
+#include <new>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -51,11 +53,20 @@ void FileWindow::ClearIfTouched(std::int64_t position, size_t count)
         Clear();
 }
 
-bool FileWindow::Refill(std::FILE* file, std::int64_t position)
+bool FileWindow::Refill(std::FILE* file, std::int64_t position, size_t count)
 {
-    const std::int64_t start = position & ~(kBlockSize - 1);
+    std::int64_t start = position & ~(m_Size - 1);
+    if (count > static_cast<std::uint64_t>(start + m_Size - position))
+        start = position;
     Clear();
-    const size_t got = ReadAt(file, start, m_Block, static_cast<size_t>(kBlockSize));
+    if (!m_Block) {
+        m_Block.reset(new (std::nothrow) char[static_cast<size_t>(m_Size)]);
+        if (!m_Block) {
+            errno = ENOMEM;
+            return false;
+        }
+    }
+    const size_t got = ReadAt(file, start, m_Block.get(), static_cast<size_t>(m_Size));
     if (got == 0) {
         EnsureErrno();
         return false;
@@ -68,6 +79,21 @@ bool FileWindow::Refill(std::FILE* file, std::int64_t position)
         errno = EIO;
         return false;
     }
+    return true;
+}
+
+bool FileWindow::Copy(std::FILE* file, std::int64_t position, size_t count, char* out)
+{
+    if (count == 0 || position < 0)
+        return false;
+    if (!HoldsRange(position, count)) {
+        // A long read gains nothing from passing through the window; one that
+        // the refill cannot hold fails as the file's own read fails.
+        if (count > static_cast<std::uint64_t>(m_Size / 4) || !Refill(file, position, count) ||
+            !HoldsRange(position, count))
+            return false;
+    }
+    std::memcpy(out, From(position), count);
     return true;
 }
 

@@ -65,12 +65,8 @@ void TempFile::GetChars(std::int64_t position, size_t count, char* out) const
 {
     if (!out || !StreamTools::IsReadRangeValid(position, count, m_Length))
         PDL_THROW(ERR_WRONG_PARAM);
-    const std::int64_t end = position + static_cast<std::int64_t>(count);
-    if (count <= kWindowCopyLimit && count > 0 && m_Window.Holds(position) && m_Window.Holds(end - 1)) {
-        for (size_t i = 0; i < count; ++i)
-            out[i] = m_Window.At(position + static_cast<std::int64_t>(i));
+    if (m_Window.Copy(m_File, position, count, out))
         return;
-    }
     if (!FileAccess::Read(m_File, position, out, count))
         PDL_THROW(ERR_FILE_IO);
 }

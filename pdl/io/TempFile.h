@@ -42,7 +42,7 @@ public:
 private:
     std::FILE* m_File = nullptr;
     std::int64_t m_Length = 0;
-    mutable FileWindow m_Window;
+    mutable FileWindow m_Window{FileWindow::kTempFileSize};
     std::wstring m_Path;
 };
 

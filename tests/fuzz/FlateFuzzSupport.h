@@ -2,7 +2,8 @@
 // What the Flate and predictor fuzz target does with one input, shared with
 // the test that replays the seed corpus. The first five bytes choose the
 // predictor parameters; the rest is zlib data. Whatever decodes must hold the
-// sizes the predictor implies and survive an encode and decode round trip.
+// sizes the predictor implies and survive an encode and decode round trip,
+// whose encoding a save's shared compressor must give byte for byte.
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,24 @@ inline std::string RunFlateFuzzInput(const std::uint8_t* input, size_t size)
 
     std::string again = data;
     Filter::FlateEncode(again);
+    std::string fast = data;
+    Filter::FlateEncode(fast, Filter::FlateLevel::Fast);
+    {
+        // A save's shared compressors, reset after another stream, give the
+        // bytes of zlib's own compress2 at each level.
+        const Filter::FlateEncodeScope scope;
+        for (const Filter::FlateLevel level : {Filter::FlateLevel::Default, Filter::FlateLevel::Fast}) {
+            std::string before = data.substr(data.size() / 2);
+            Filter::FlateEncode(before, level);
+            std::string shared = data;
+            Filter::FlateEncode(shared, level);
+            if (shared != (level == Filter::FlateLevel::Fast ? fast : again))
+                return "the shared compressor changed the bytes";
+        }
+    }
+    Filter::FlateDecode(fast);
+    if (fast != data)
+        return "the fast level's round trip changed the data";
     Filter::FlateDecode(again);
     if (again != data)
         return "round trip changed the data";

@@ -17,7 +17,85 @@ namespace {
 
 const size_t l_MaxZlibCount = std::numeric_limits<uInt>::max();
 
+// The zlib states of the open FlateEncodeScope of a thread, one a level, each
+// set up for its first stream.
+struct DeflateState {
+    z_stream stream = {};
+    bool initialised = false;
+};
+
+struct DeflateStates {
+    DeflateState levels[2];
+};
+
+thread_local DeflateStates* l_Deflate = nullptr;
+
+int ZlibLevel(FlateLevel level)
+{
+    return level == FlateLevel::Fast ? 3 : Z_DEFAULT_COMPRESSION;
+}
+
+// Compresses `size` bytes at `input` into `room` bytes at `output` with the
+// scope's state of the level, fresh or reset: fed as zlib's `compress2` feeds
+// its own, so the bytes are the same. Returns zlib's result as `compress2`
+// returns it
+// (Z_BUF_ERROR: the output did not fit); `produced` is the output's size.
+int DeflateWithScope(DeflateState& state, int level, const Bytef* input, uLong size, Bytef* output, uLong room,
+                     uLong& produced)
+{
+    z_stream& stream = state.stream;
+    int result;
+    if (!state.initialised) {
+        stream = z_stream();
+        result = deflateInit(&stream, level);
+        if (result != Z_OK)
+            return result;
+        state.initialised = true;
+    } else {
+        result = deflateReset(&stream);
+        if (result != Z_OK)
+            return result;
+    }
+    const uLong max = static_cast<uLong>(l_MaxZlibCount);
+    stream.next_in = const_cast<Bytef*>(input);
+    stream.avail_in = 0;
+    stream.next_out = output;
+    stream.avail_out = 0;
+    uLong inputLeft = size;
+    uLong roomLeft = room;
+    do {
+        if (stream.avail_out == 0) {
+            stream.avail_out = static_cast<uInt>(std::min(roomLeft, max));
+            roomLeft -= stream.avail_out;
+        }
+        if (stream.avail_in == 0) {
+            stream.avail_in = static_cast<uInt>(std::min(inputLeft, max));
+            inputLeft -= stream.avail_in;
+        }
+        result = deflate(&stream, inputLeft ? Z_NO_FLUSH : Z_FINISH);
+    } while (result == Z_OK);
+    produced = stream.total_out;
+    return result == Z_STREAM_END ? Z_OK : result;
+}
+
 } // namespace
+
+FlateEncodeScope::FlateEncodeScope() : m_Outer(l_Deflate == nullptr)
+{
+    if (m_Outer)
+        l_Deflate = new DeflateStates;
+}
+
+FlateEncodeScope::~FlateEncodeScope()
+{
+    if (!m_Outer)
+        return;
+    for (DeflateState& state : l_Deflate->levels)
+        if (state.initialised)
+            deflateEnd(&state.stream);
+    delete l_Deflate;
+    l_Deflate = nullptr;
+}
 
 struct Inflater::State {
     OutputBound bound;
@@ -94,13 +172,18 @@ std::size_t Inflater::Read(std::uint8_t* out, std::size_t size)
     return got;
 }
 
-void FlateEncode(std::string& data)
+void FlateEncode(std::string& data, FlateLevel level)
 {
+    const int zlibLevel = ZlibLevel(level);
     ScratchBuffer buffer(0);
     for (;;) {
         uLongf produced = buffer.Size();
-        const int result = compress(buffer.Data(), &produced, reinterpret_cast<const Bytef*>(data.data()),
-                                    static_cast<uLong>(data.size()));
+        const Bytef* input = reinterpret_cast<const Bytef*>(data.data());
+        const uLong size = static_cast<uLong>(data.size());
+        const int result =
+            l_Deflate ? DeflateWithScope(l_Deflate->levels[level == FlateLevel::Fast], zlibLevel, input, size,
+                                         buffer.Data(), produced, produced)
+                      : compress2(buffer.Data(), &produced, input, size, zlibLevel);
         if (result == Z_OK) {
             data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
             return;

@@ -14,10 +14,29 @@ namespace PDL {
 namespace COS {
 namespace Filter {
 
-// Replaces `data` by its zlib-format compression at zlib's default level.
-// Z_MEM_ERROR throws "PDL::ERR_NOT_ENOUGH_MEMORY", any other zlib failure
-// "PDL::ERR_UNKNOWN"; `data` is then unchanged.
-void FlateEncode(std::string& data);
+// How hard FlateEncode compresses: zlib's default level, or its level 3,
+// about twice as fast for output some 10 % larger, for the object streams and
+// cross-reference streams a save builds.
+enum class FlateLevel { Default, Fast };
+
+// Replaces `data` by its zlib-format compression at the level, the bytes of
+// zlib's `compress2`. Z_MEM_ERROR throws "PDL::ERR_NOT_ENOUGH_MEMORY", any
+// other zlib failure "PDL::ERR_UNKNOWN"; `data` is then unchanged.
+void FlateEncode(std::string& data, FlateLevel level = FlateLevel::Default);
+
+// While one lives, FlateEncode on its thread compresses with one zlib state
+// a level, reset between streams, instead of setting one up and tearing it
+// down for each: a save of many small streams spent most of its time there.
+// The bytes are the same. A scope opened inside another uses the outer one's
+// states, which go with the outer scope.
+class FlateEncodeScope : private boost::noncopyable {
+public:
+    FlateEncodeScope();
+    ~FlateEncodeScope();
+
+private:
+    bool m_Outer;
+};
 
 // Replaces `data` by its decompression. Data that ends before the end of the
 // compressed stream gives what was decoded up to there; bytes after its end

@@ -134,6 +134,11 @@ TEST_F(ReaderTest, FoldsReferencesOnlyWhenTheWholePatternHolds)
         {"007 0 R ", true, {Ref(7, 0)}},
         {"12 65534 R ", true, {Ref(12, 65534)}},
         {"12 70000 R ", true, {Ref(12, 70000 & 0xFFFF)}},
+        // Long numbers on either side of the digits read directly: the
+        // number saturates past 64 bits, the generation keeps its low 16.
+        {"123456789012345678 4294967297 R ", true, {Ref(123456789012345678u, 1)}},
+        {"1234567890123456789 100000000000065537 R ", true, {Ref(1234567890123456789u, 1)}},
+        {"99999999999999999999 99999999999999999999 R ", true, {Ref(9223372036854775807u, 0xFFFF)}},
         // No byte after the R, nothing after the generation, no white space
         // before the R, or an R that does not end the token.
         {"1 0 R", true, {Num("1"), Num("0"), Keyword("R")}},

@@ -181,10 +181,11 @@ TEST_F(FileStreams, ReadWindowFollowsWrites)
     }
 }
 
-// Short block reads come from the read window when it holds them: each
-// one sees every write before it, inside the window, across its edge and
-// past the end of the stream.
-TEST_F(FileStreams, ShortBlockReadsSeeEveryWrite)
+// Block reads come from the read window when it holds them or a refill
+// can: each one sees every write before it, inside the window, across its
+// edge and past the end of the stream, whether it is short or longer than
+// any window, and whether a byte read just before loaded the window or not.
+TEST_F(FileStreams, BlockReadsSeeEveryWrite)
 {
     const std::string content = Pattern(static_cast<size_t>(2 * kWindow));
     for (const IO::Stream::Ptr& s : WritableFiles(content)) {
@@ -194,9 +195,10 @@ TEST_F(FileStreams, ShortBlockReadsSeeEveryWrite)
             seed = seed * 1103515245u + 12345u;
             return (seed >> 8) % bound;
         };
-        for (int round = 0; round < 400; ++round) {
+        const std::uint32_t counts[] = {300, 5000, 20000, 70000};
+        for (int round = 0; round < 800; ++round) {
             const std::int64_t position = next(static_cast<std::uint32_t>(model.size() + 50));
-            const size_t count = 1 + next(300);
+            const size_t count = 1 + next(counts[round % 4]);
             if (round % 3 == 0) {
                 const std::string text(count, static_cast<char>('A' + round % 26));
                 s->PutChars(position, text);
@@ -204,8 +206,9 @@ TEST_F(FileStreams, ShortBlockReadsSeeEveryWrite)
                     model.resize(static_cast<size_t>(position) + count, '\0');
                 model.replace(static_cast<size_t>(position), count, text);
             } else if (static_cast<size_t>(position) + count <= model.size()) {
-                // A byte first, so that the window holds the range.
-                ASSERT_EQ(model[static_cast<size_t>(position)], s->GetChar(position));
+                if (round % 2 == 0) {
+                    ASSERT_EQ(model[static_cast<size_t>(position)], s->GetChar(position));
+                }
                 std::string out;
                 s->GetChars(position, count, out);
                 ASSERT_EQ(model.substr(static_cast<size_t>(position), count), out) << round;

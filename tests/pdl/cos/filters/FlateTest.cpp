@@ -64,6 +64,36 @@ TEST_F(FlateTest, RoundTripsMatchZlibAndGrowTheBufferAsNeeded)
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 
+// Inside a scope the streams of a level share one reset compressor: each
+// still gives zlib's own bytes at that level, the levels taking turns: the
+// empty one, those that outgrow the buffer (whose state is reset mid-stream
+// for the next attempt), and in a nested scope; outside a scope too.
+TEST_F(FlateTest, StreamsOfAScopeGiveTheBytesOfAStateOfTheirOwn)
+{
+    using COS::Filter::FlateLevel;
+    const std::string inputs[] = {SampleText(3000), std::string(), Noise(5000), std::string(kHello),
+                                  SampleText(200000, 2), std::string(300000, 'x'), Noise(40000, 3)};
+    const auto encodeAll = [&] {
+        for (const std::string& input : inputs) {
+            SCOPED_TRACE(input.size());
+            for (const FlateLevel level : {FlateLevel::Default, FlateLevel::Fast}) {
+                std::string data = input;
+                FlateEncode(data, level);
+                ASSERT_EQ(ZlibCompress(input, level == FlateLevel::Fast ? 3 : Z_DEFAULT_COMPRESSION), data);
+            }
+        }
+    };
+    encodeAll();
+    {
+        const COS::Filter::FlateEncodeScope scope;
+        for (int round = 0; round < 2; ++round) {
+            const COS::Filter::FlateEncodeScope nested;
+            encodeAll();
+        }
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
 // Cut anywhere, the data gives exactly what zlib itself decodes from the same
 // bytes, also where the output fills the buffer just as the input runs out
 // while more output is still pending.
