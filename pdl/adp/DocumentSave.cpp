@@ -321,7 +321,7 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
         if (record->m_Modified) {
             if (!WriteStoredText(*m_COSDocument, *record)) {
                 const COS::ObjectPtr object = ModifiedForm(*record);
-                if (encodeStreams && object->type == COS::Object::Stream)
+                if (encodeStreams && object->type == COS::Object::Stream && !m_RawCopies.count(record->m_ObjID))
                     m_COSDocument->EncodeIndirectObject(*object, this, false);
                 m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
             }
@@ -349,6 +349,8 @@ void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const CO
     // The revision is finished: nothing here may fail, or a recovery would
     // take back a save that succeeded.
     ++m_CleanedCount;
+    // Every change is saved: the raw copies are the file's now.
+    m_RawCopies.clear();
     for (const Memory::ObjRepPtr& entry : written) {
         Memory::SwapableRef& record = *entry.GetRef();
         // Unloaded meanwhile, or never loaded: the file now holds its form.
@@ -597,7 +599,7 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
                 continue;
             }
         }
-        if (object->type == COS::Object::Stream) {
+        if (object->type == COS::Object::Stream && !(modified && m_RawCopies.count(ids[i]))) {
             try {
                 current.EncodeIndirectObject(*object, this, false);
             } catch (const CEL::Errors& errors) {
