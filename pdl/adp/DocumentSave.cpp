@@ -48,6 +48,19 @@ namespace ADP {
 
 namespace {
 
+// Compresses a stream that a save writes, by the target's policy; data that
+// the encoder finds damaged (an image whose entries do not describe it) is
+// kept as it is, as readers take it.
+void EncodeForSave(const COS::Document& target, COS::Object& stream, const COS::ObjectSource* source)
+{
+    try {
+        target.EncodeIndirectObject(stream, source, false);
+    } catch (const CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors))
+            throw;
+    }
+}
+
 IO::Stream::Ptr NewWorkFile()
 {
     return IO::Stream::Ptr(new IO::TempFile(L"adp", L"pdf"));
@@ -322,7 +335,7 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
             if (!WriteStoredText(*m_COSDocument, *record)) {
                 const COS::ObjectPtr object = ModifiedForm(*record);
                 if (encodeStreams && object->type == COS::Object::Stream && !m_RawCopies.count(record->m_ObjID))
-                    m_COSDocument->EncodeIndirectObject(*object, this, false);
+                    EncodeForSave(*m_COSDocument, *object, this);
                 m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
             }
             written.push_back(*it);
@@ -599,15 +612,8 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
                 continue;
             }
         }
-        if (object->type == COS::Object::Stream && !(modified && m_RawCopies.count(ids[i]))) {
-            try {
-                current.EncodeIndirectObject(*object, this, false);
-            } catch (const CEL::Errors& errors) {
-                // Data that the encoder finds damaged is kept as it is.
-                if (!COS::IsMissingOrDamaged(errors))
-                    throw;
-            }
-        }
+        if (object->type == COS::Object::Stream && !(modified && m_RawCopies.count(ids[i])))
+            EncodeForSave(current, *object, this);
         if (dropping)
             rewritten->RemoveBrokenReferences(*object);
         rewritten->WriteIndirectObject(ids[i], *object);

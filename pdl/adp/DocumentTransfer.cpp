@@ -243,6 +243,10 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
     raw = false;
     try {
         COS::ObjectPtr object = GetCOSObject(id, false);
+        // A reference is no value an object can have, nor be written with:
+        // copied as null, as what cannot be read.
+        if (object->type == COS::Object::Reference)
+            return COS::ObjectPtr(new COS::Object(nullptr));
         const bool encoded = KeepsEncoded(*object);
         if (!encoded)
             DecodeStream(*object);
@@ -301,14 +305,8 @@ Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
                     reach(mark.id);
             continue;
         }
-        COS::ObjectPtr object;
-        try {
-            object = GetCOSObject(id, false);
-        } catch (...) {
-            // Copied as a null object.
-            continue;
-        }
-        ForEachReference(*object, reach);
+        bool raw = false;
+        ForEachReference(*ReadForCopy(id, raw), reach);
     }
     return missing;
 }

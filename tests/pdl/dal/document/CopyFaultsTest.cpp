@@ -271,6 +271,64 @@ TEST_F(CopyFaults, CopiedStreamsKeepTheirSourcesDataAndFilters)
     }
 }
 
+// An object whose body is a reference is no value the copy can take: like an
+// object that cannot be read, it is copied as null, and the copy saves, into
+// a new document and within the source.
+TEST_F(CopyFaults, AnObjectThatIsAReferenceIsCopiedAsNull)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /X 5 0 R >>")
+        .Stream(4, "", "BT /F1 24 Tf 72 700 Td (Reference) Tj ET")
+        .Obj(5, "4 0 R")
+        .XRef("/Size 6 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+    source->CopyPagesFrom(*source, {1}, 2, nullptr);
+    for (Document* copied : {doc.get(), source.get()}) {
+        const COS::ObjectPtr page = PageForm(*copied, copied == source.get() ? 1 : 0);
+        const COS::ConstObjectPtr x = page->dictionary.Get("X");
+        if (x) {
+            EXPECT_EQ(COS::Object::Null, Form(*copied, x)->type);
+        }
+        // The source's own object 5 is what qpdf warns of.
+        if (copied == source.get())
+            source->SaveTo(FileStream(FilePath("self.pdf"), true), nullptr);
+        else
+            SaveChecked(*copied, "new.pdf");
+    }
+}
+
+// An image without /ColorSpace behind a filter, whose copy is decoded (read
+// as a typed image) before the save: the save cannot compress the decoded
+// data, and writes it as it is.
+TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
+{
+    PdfText pdf("1.7");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /XObject << /Im1 5 0 R >> >> >>")
+        .Stream(4, "", "q 100 0 0 100 100 300 cm /Im1 Do Q")
+        .Stream(5, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /Filter /ASCIIHexDecode",
+                "00407fff>")
+        .XRef("/Size 6 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+    const COS::ConstObjectPtr image =
+        PageForm(*doc, 0)->dictionary.Get("Resources")->dictionary.Get("XObject")->dictionary.Get("Im1");
+    ADP::Memory::SwapablePtr<ADP::Stream> stream(doc->GetCore()->DocumentADP.GetObjectPtr(image));
+    EXPECT_EQ(std::string("\x00\x40\x7f\xff", 4), stream->m_Data.Get());
+    Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "decoded.pdf")), 0, "decoded-read.pdf");
+    const COS::ConstObjectPtr written =
+        PageForm(*saved, 0)->dictionary.Get("Resources")->dictionary.Get("XObject")->dictionary.Get("Im1");
+    ASSERT_TRUE(written && written->type == COS::Object::Reference);
+    EXPECT_EQ(std::string("\x00\x40\x7f\xff", 4), saved->GetCore()->DocumentADP.GetCOSObject(written->id, true)->text);
+}
+
 } // namespace
 } // namespace Testing
 } // namespace DAL
