@@ -4,8 +4,9 @@
 // document, page 1 twice more, and that document into itself; it is saved and
 // read again, and must have as many pages as before, each with the text of
 // the page it copies. Then the input's document is copied into itself, saved
-// and read again the same way. Every copy must end and succeed, and every
-// document a copy made must save.
+// and read again the same way. Every copy must end and succeed (but for a
+// copy into the input refused by its damaged page tree, which changes
+// nothing), and every document a copy made must save.
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -18,6 +19,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextToken.h"
+#include "pdl/dal/PageTree.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
@@ -93,12 +95,13 @@ inline std::string CheckCopyFuzzSave(Document& document, const std::vector<std::
                std::to_string(origin.size());
     const std::vector<std::string> read = CopyFuzzTexts(*again);
     for (std::size_t i = 0; i < read.size(); ++i) {
-        const std::string expected = origin[i] < texts.size() ? texts[origin[i]] : std::string();
-        if (origin[i] == std::string::npos || origin[i] < texts.size()) {
-            if (read[i] != expected)
-                return "page " + std::to_string(i + 1) + " of a saved copy reads \"" + read[i] + "\", not \"" +
-                       expected + "\"";
-        }
+        // Pages copied from beyond the pages read are not compared.
+        if (origin[i] != std::string::npos && origin[i] >= texts.size())
+            continue;
+        const std::string expected = origin[i] == std::string::npos ? std::string() : texts[origin[i]];
+        if (read[i] != expected)
+            return "page " + std::to_string(i + 1) + " of a saved copy reads \"" + read[i] + "\", not \"" +
+                   expected + "\"";
     }
     return "";
 }
@@ -155,16 +158,22 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
     if (!failure.empty())
         return failure;
 
+    std::vector<std::size_t> pages(count);
+    std::iota(pages.begin(), pages.end(), std::size_t(0));
     try {
         source->CopyPagesFrom(*source, all, count + 1, nullptr);
+        const std::vector<std::size_t> first = pages;
+        pages.insert(pages.end(), first.begin(), first.end());
     } catch (const CEL::Errors& errors) {
-        return "copy the input into itself failed: " + CopyFuzzCode(errors);
+        // A page tree that gives no place after the last page (a page its
+        // parent does not list) refuses before anything changes.
+        try {
+            InsertionPlace(*source->GetCore(), count + 1);
+            return "copy the input into itself failed: " + CopyFuzzCode(errors);
+        } catch (const CEL::Errors&) {
+        }
     }
-    std::vector<std::size_t> twice;
-    for (int round = 0; round < 2; ++round)
-        for (std::uint32_t page = 0; page < count; ++page)
-            twice.push_back(page);
-    failure = CheckCopyFuzzSave(*source, twice, texts);
+    failure = CheckCopyFuzzSave(*source, pages, texts);
     return failure.empty() ? failure : "the input copied into itself: " + failure;
 }
 
