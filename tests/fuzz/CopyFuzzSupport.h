@@ -33,6 +33,10 @@ namespace FuzzTesting {
 constexpr std::uint32_t kCopyFuzzMaxPages = 64;
 // The pages whose text is compared, from the first.
 constexpr std::size_t kCopyFuzzTextPages = 12;
+// A page whose text cannot be read sets no expectation: its copy holds null
+// for what could not be read, and a full save may write the original's bytes
+// where a reader then finds them.
+const char* const kCopyFuzzUnread = "(unread)";
 
 inline std::string CopyFuzzCode(const CEL::Errors& errors)
 {
@@ -40,7 +44,7 @@ inline std::string CopyFuzzCode(const CEL::Errors& errors)
 }
 
 // The text of the first pages, one string a page; a page whose text cannot
-// be read gives its failure instead.
+// be read gives kCopyFuzzUnread.
 inline std::vector<std::string> CopyFuzzTexts(const Document& document)
 {
     const Core::Ptr core = document.GetCore();
@@ -55,11 +59,11 @@ inline std::vector<std::string> CopyFuzzTexts(const Document& document)
                 CEL::WStrToU8Sys(token->GetText(), utf8);
                 text += utf8 + "\n";
             }
-        } catch (const CEL::Errors& errors) {
-            text = "failed: " + CopyFuzzCode(errors);
+        } catch (const CEL::Errors&) {
+            text = kCopyFuzzUnread;
         } catch (const std::out_of_range&) {
             // A /Font entry of fewer items than the content uses.
-            text = "failed: out of range";
+            text = kCopyFuzzUnread;
         }
         texts.push_back(text);
     }
@@ -95,8 +99,9 @@ inline std::string CheckCopyFuzzSave(Document& document, const std::vector<std::
                std::to_string(origin.size());
     const std::vector<std::string> read = CopyFuzzTexts(*again);
     for (std::size_t i = 0; i < read.size(); ++i) {
-        // Pages copied from beyond the pages read are not compared.
-        if (origin[i] != std::string::npos && origin[i] >= texts.size())
+        // Pages copied from beyond the pages read, or from pages that could
+        // not be read, are not compared.
+        if (origin[i] != std::string::npos && (origin[i] >= texts.size() || texts[origin[i]] == kCopyFuzzUnread))
             continue;
         const std::string expected = origin[i] == std::string::npos ? std::string() : texts[origin[i]];
         if (read[i] != expected)
