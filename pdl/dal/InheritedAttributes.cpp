@@ -5,8 +5,11 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Object.h"
+#include "pdl/dal/ObjectReach.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -20,7 +23,7 @@ template <class T>
 ADP::Memory::SwapablePtr<T> FromNodes(PageNodePtr node, ADP::Memory::SwapablePtr<T> ADP::Dictionary_PageTreeNode::*member)
 {
     std::unordered_set<const void*> visited;
-    while (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
+    while (!node.IsEmpty() && visited.insert(node.GetRef()).second && IsPageTreeNode(node)) {
         ADP::Dictionary_PageTreeNode* current = node.operator->();
         if (!(current->*member).IsEmpty())
             return current->*member;
@@ -48,6 +51,18 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
 }
 
 } // namespace
+
+bool IsPageTreeNode(const PageNodePtr& node)
+{
+    const ADP::Memory::SwapableRef* record = node.GetRef();
+    if (!record)
+        return false;
+    if (!record->IsIndirect() || !record->m_Document ||
+        dynamic_cast<const ADP::Dictionary_PageTreeNode*>(record->m_Object))
+        return true;
+    const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
+    return !form || form->type == COS::Object::Dictionary;
+}
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page)
 {

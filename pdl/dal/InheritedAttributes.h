@@ -4,7 +4,8 @@
 // are the stored objects themselves (a change through one changes every page
 // that inherits it), except the default media box, a new rectangle of 612 by
 // 792 points held by nobody else. A /Parent chain that comes back to a node
-// already passed ends the walk as if the root had been passed.
+// already passed, or names no node, ends the walk as if the root had been
+// passed.
 #include "pdl/adp/Memory/SwapablePtr.h"
 
 namespace Talvorennick {
@@ -20,6 +21,13 @@ namespace DAL {
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageADPPtr;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> PageNodePtr;
+
+// Whether the handle names a dictionary, which can be a page-tree node. A
+// /Parent that names another kind of object is no parent: the walk up the
+// tree ends there. Reads at most the object's skeleton, and nothing for a
+// node in memory; an object that cannot be read counts as a node (reading
+// it reports the failure).
+bool IsPageTreeNode(const PageNodePtr& node);
 
 // Empty when nobody on the way has the entry.
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page);

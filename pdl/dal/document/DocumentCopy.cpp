@@ -21,6 +21,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/document/Document.h"
@@ -256,7 +257,7 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
             const ADP::Memory::AutoLockPtr pin(fromFile ? PageADPPtr() : page);
             const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
             PageNodePtr node = entries.Parent;
-            while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
+            while (!node.IsEmpty() && IsPageTreeNode(node) && excludedNodes.insert(node.GetRef()).second) {
                 excluded.push_back(node);
                 const PageNodePtr parent = node->Parent;
                 node = parent;
