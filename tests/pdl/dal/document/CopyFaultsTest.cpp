@@ -5,7 +5,6 @@
 // beside a fixture of the same cause.
 #include <gtest/gtest.h>
 
-#include <numeric>
 
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/CorpusSupport.h"
@@ -21,11 +20,27 @@ namespace {
 
 class CopyFaults : public PageTreeTestBase {
 protected:
-    // The bytes of a file of the faults folder, "" when it is missing.
-    static std::string Hostile(const std::string& name)
+    // A file of the faults folder, or a fixture made here.
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    // The files of the faults folder's hostile/, and the fixture unless it is
+    // empty; a file that is missing is left out, with a message.
+    static std::vector<Case> Cases(const std::vector<std::string>& files, const std::string& fixture)
     {
-        const std::string path = COS::Testing::CorpusFaultFile("hostile/" + name);
-        return path.empty() ? std::string() : ReadFile(path);
+        std::vector<Case> cases;
+        for (const std::string& name : files) {
+            const std::string path = COS::Testing::CorpusFaultFile("hostile/" + name);
+            if (path.empty())
+                std::cout << "no " << name << " (../shared/corpus-faults: " << COS::Testing::CorpusFaultsDirectory()
+                          << ")\n";
+            else
+                cases.push_back({name, ReadFile(path)});
+        }
+        if (!fixture.empty())
+            cases.push_back({"fixture", fixture});
+        return cases;
     }
     static COS::ObjectPtr Form(Document& doc, const COS::ObjID& id)
     {
@@ -40,12 +55,6 @@ protected:
     static COS::ObjectPtr PageForm(Document& doc, std::size_t index)
     {
         return Form(doc, doc.GetCore()->PageList.at(index).GetObjID());
-    }
-    static std::vector<std::uint32_t> AllPages(Document& doc)
-    {
-        std::vector<std::uint32_t> pages(doc.GetPagesNum());
-        std::iota(pages.begin(), pages.end(), 1u);
-        return pages;
     }
 };
 
@@ -74,21 +83,10 @@ std::string DanglingFixture()
 // name an object where the source named none.
 TEST_F(CopyFaults, ACopyWithinADocumentEndsAndWhatNamedNothingStillDoes)
 {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {
-        {"selfcopy-dangling-reference-endless.pdf", Hostile("selfcopy-dangling-reference-endless.pdf")},
-        {"selfcopy-dangling-reference-wrong-object.pdf", Hostile("selfcopy-dangling-reference-wrong-object.pdf")},
-        {"fixture", DanglingFixture()},
-    };
-    for (const auto& c : cases) {
+    const std::vector<std::string> files = {"selfcopy-dangling-reference-endless.pdf",
+                                            "selfcopy-dangling-reference-wrong-object.pdf"};
+    for (const Case& c : Cases(files, DanglingFixture())) {
         SCOPED_TRACE(c.name);
-        if (c.bytes.empty()) {
-            std::cout << "no " << c.name << " (../shared/corpus-faults: " << COS::Testing::CorpusFaultsDirectory()
-                      << ")\n";
-            continue;
-        }
         WriteFile(FilePath("source.pdf"), c.bytes);
         std::vector<std::string> expected = PageFacts(FilePath("source.pdf"));
         ASSERT_EQ(1u, expected.size());
@@ -103,7 +101,8 @@ TEST_F(CopyFaults, ACopyWithinADocumentEndsAndWhatNamedNothingStillDoes)
         // object the file holds.
         Document::Ptr saved = OpenBytes(ReadFile(path), 0, "saved.pdf");
         for (std::size_t page = 0; page < 2; ++page) {
-            const COS::ConstObjectPtr fonts = PageForm(*saved, page)->dictionary.Get("Resources")->dictionary.Get("Font");
+            const COS::ConstObjectPtr fonts =
+                PageForm(*saved, page)->dictionary.Get("Resources")->dictionary.Get("Font");
             ASSERT_TRUE(fonts);
             for (std::size_t i = 0; i < fonts->dictionary.Size(); ++i) {
                 const COS::ObjectPtr font = Form(*saved, fonts->dictionary[i].value);
@@ -123,16 +122,12 @@ TEST_F(CopyFaults, ACopyWithinADocumentEndsAndWhatNamedNothingStillDoes)
 // document into itself: each names objects it lacks, and every copy ends.
 TEST_F(CopyFaults, TheSlowCopyUnitsCopyIntoANewDocumentAndIntoThemselves)
 {
-    for (const char* name : {"slow-copy-unit-37ed1d3ea8db.pdf", "slow-copy-unit-d6f39a199643.pdf",
-                             "slow-copy-unit-f6f3e8625e12.pdf"}) {
-        SCOPED_TRACE(name);
-        const std::string bytes = Hostile(name);
-        if (bytes.empty()) {
-            std::cout << "no " << name << " (../shared/corpus-faults)\n";
-            continue;
-        }
-        EXPECT_EQ("", FuzzTesting::RunCopyFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                    bytes.size()));
+    const std::vector<std::string> files = {"slow-copy-unit-37ed1d3ea8db.pdf", "slow-copy-unit-d6f39a199643.pdf",
+                                            "slow-copy-unit-f6f3e8625e12.pdf"};
+    for (const Case& c : Cases(files, "")) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ("", FuzzTesting::RunCopyFuzzInput(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
+                                                    c.bytes.size()));
     }
 }
 
@@ -150,16 +145,8 @@ TEST_F(CopyFaults, AKeywordObjectIsCopiedAsTheReaderReadsIt)
         .Obj(5, "foo")
         .Obj(6, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /P 3 0 R /X 5 0 R >>")
         .XRef("/Size 7 /Root 1 0 R");
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {{"copy-fails-keyword-object.pdf", Hostile("copy-fails-keyword-object.pdf")}, {"fixture", pdf.Text()}};
-    for (const auto& c : cases) {
+    for (const Case& c : Cases({"copy-fails-keyword-object.pdf"}, pdf.Text())) {
         SCOPED_TRACE(c.name);
-        if (c.bytes.empty()) {
-            std::cout << "no " << c.name << " (../shared/corpus-faults)\n";
-            continue;
-        }
         Document::Ptr source = OpenBytes(c.bytes);
         const COS::ObjectPtr read = Form(*source, COS::ObjID(5, 0));
         ASSERT_EQ(COS::Object::Keyword, read->type);
@@ -172,7 +159,8 @@ TEST_F(CopyFaults, AKeywordObjectIsCopiedAsTheReaderReadsIt)
         // A full save, which writes every object.
         source->GetCore()->DocumentADP.Rebuild();
         source->SaveTo(FileStream(FilePath("source-saved.pdf"), true), nullptr);
-        const COS::ObjectPtr written = Form(*OpenBytes(ReadFile(FilePath("source-saved.pdf")), 0, "a.pdf"), COS::ObjID(5, 0));
+        const COS::ObjectPtr written =
+            Form(*OpenBytes(ReadFile(FilePath("source-saved.pdf")), 0, "a.pdf"), COS::ObjID(5, 0));
         Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "copied.pdf")), 0, "b.pdf");
         const COS::ConstObjectPtr x = PageForm(*saved, 0)->dictionary.Get("X");
         const COS::ObjectPtr copyWritten = x ? Form(*saved, x) : COS::ObjectPtr(new COS::Object(nullptr));
@@ -206,17 +194,8 @@ std::string RawStreamsFixture()
 
 TEST_F(CopyFaults, CopiedStreamsKeepTheirSourcesDataAndFilters)
 {
-    const struct {
-        const char* name;
-        std::string bytes;
-    } cases[] = {{"copy-save-fails-image-without-colorspace.pdf", Hostile("copy-save-fails-image-without-colorspace.pdf")},
-                 {"fixture", RawStreamsFixture()}};
-    for (const auto& c : cases) {
+    for (const Case& c : Cases({"copy-save-fails-image-without-colorspace.pdf"}, RawStreamsFixture())) {
         SCOPED_TRACE(c.name);
-        if (c.bytes.empty()) {
-            std::cout << "no " << c.name << " (../shared/corpus-faults)\n";
-            continue;
-        }
         // The streams a page reaches, by their place in the walk: contents,
         // then the images of its resources.
         const auto streams = [this](Document& doc, std::size_t page) {
