@@ -23,8 +23,10 @@ template <class T>
 ADP::Memory::SwapablePtr<T> FromNodes(PageNodePtr node, ADP::Memory::SwapablePtr<T> ADP::Dictionary_PageTreeNode::*member)
 {
     std::unordered_set<const void*> visited;
-    while (!node.IsEmpty() && visited.insert(node.GetRef()).second && IsPageTreeNode(node)) {
-        ADP::Dictionary_PageTreeNode* current = node.operator->();
+    while (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
+        ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+        if (!current)
+            break;
         if (!(current->*member).IsEmpty())
             return current->*member;
         const PageNodePtr parent = current->Parent;
@@ -52,16 +54,20 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
 
 } // namespace
 
-bool IsPageTreeNode(const PageNodePtr& node)
+ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
 {
-    const ADP::Memory::SwapableRef* record = node.GetRef();
-    if (!record)
-        return false;
-    if (!record->IsIndirect() || !record->m_Document ||
-        dynamic_cast<const ADP::Dictionary_PageTreeNode*>(record->m_Object))
-        return true;
-    const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
-    return !form || form->type == COS::Object::Dictionary;
+    try {
+        return node.operator->();
+    } catch (const CEL::Errors&) {
+        // Only when building fails is the object's kind looked at.
+        const ADP::Memory::SwapableRef* record = node.GetRef();
+        if (record && record->IsIndirect() && record->m_Document) {
+            const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
+            if (form && form->type != COS::Object::Dictionary)
+                return nullptr;
+        }
+        throw;
+    }
 }
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page)

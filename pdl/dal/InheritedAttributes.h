@@ -22,12 +22,11 @@ namespace DAL {
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageADPPtr;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> PageNodePtr;
 
-// Whether the handle names a dictionary, which can be a page-tree node. A
-// /Parent that names another kind of object is no parent: the walk up the
-// tree ends there. Reads at most the object's skeleton, and nothing for a
-// node in memory; an object that cannot be read counts as a node (reading
-// it reports the failure).
-bool IsPageTreeNode(const PageNodePtr& node);
+// The node the handle names, built as a page-tree node; null when it names
+// another kind of object than a dictionary: a /Parent that names one is no
+// parent, and the walk up the tree ends there. The failures of building a
+// dictionary pass on. The pointer is valid while the handle is.
+ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node);
 
 // Empty when nobody on the way has the entry.
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page);

@@ -257,9 +257,12 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
             const ADP::Memory::AutoLockPtr pin(fromFile ? PageADPPtr() : page);
             const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
             PageNodePtr node = entries.Parent;
-            while (!node.IsEmpty() && IsPageTreeNode(node) && excludedNodes.insert(node.GetRef()).second) {
+            while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
+                const ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+                if (!current)
+                    break;
                 excluded.push_back(node);
-                const PageNodePtr parent = node->Parent;
+                const PageNodePtr parent = current->Parent;
                 node = parent;
             }
             record.OwnResources = !entries.Resources.IsEmpty();
