@@ -7,6 +7,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/Rectangle.h"
+#include "pdl/adp/TypeChecks.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/ObjectReach.h"
@@ -63,7 +64,9 @@ ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
         const ADP::Memory::SwapableRef* record = node.GetRef();
         if (record && record->IsIndirect() && record->m_Document) {
             const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
-            if (form && form->type != COS::Object::Dictionary)
+            if (form && (form->type != COS::Object::Dictionary ||
+                         ADP::GetDictionaryType(*record->m_Document, form, ADP::DictionaryTypeGroup::PageTree) !=
+                             ADP::DictionaryType::PageTreeNode))
                 return nullptr;
         }
         throw;

@@ -309,28 +309,32 @@ TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
     EXPECT_EQ(std::string("\x00\x40\x7f\xff", 4), saved->GetCore()->DocumentADP.GetCOSObject(written->id, true)->text);
 }
 
-// Page 2's /Parent names page 1's content stream, no page-tree node: nothing
-// is inherited through it, and the copy excludes no such object (page 1's
-// copy keeps its content).
+// Page 2's /Parent names page 1's content stream, page 3's the catalog, no
+// page-tree node either: nothing is inherited through them, and the copy
+// excludes neither (page 1's copy keeps its content).
 TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
 {
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 300] >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R] /Count 3 /MediaBox [0 0 300 300] >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
         .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
         .Obj(5, "<< /Type /Page /Parent 4 0 R /Contents 6 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
         .Stream(6, "", "BT /F1 24 Tf 20 200 Td (Two) Tj ET")
         .Obj(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
-        .XRef("/Size 8 /Root 1 0 R");
+        .Obj(8, "<< /Type /Page /Parent 1 0 R /Contents 9 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
+        .Stream(9, "", "BT /F1 24 Tf 20 200 Td (Three) Tj ET")
+        .XRef("/Size 10 /Root 1 0 R");
     Document::Ptr source = OpenBytes(pdf.Text());
-    EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(1))->m_UpperRightX.GetAsDouble());
+    for (std::size_t page : {1, 2})
+        EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(page))->m_UpperRightX.GetAsDouble());
     Document::Ptr doc = NewDocument();
-    doc->CopyPagesFrom(*source, {1, 2}, 1, nullptr);
+    doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
     const std::vector<std::string> facts = PageFacts(SaveChecked(*doc, "copied.pdf"));
-    ASSERT_EQ(3u, facts.size());
+    ASSERT_EQ(4u, facts.size());
     EXPECT_EQ("rot:0 MediaBox:0.00 0.00 300.00 300.00 CropBox:0.00 0.00 300.00 300.00 text:One", facts[0]);
     EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:Two", facts[1]);
+    EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:Three", facts[2]);
 }
 
 } // namespace
