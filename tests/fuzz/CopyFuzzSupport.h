@@ -76,13 +76,13 @@ inline Document::Ptr OpenCopyFuzzBytes(const char* bytes, std::size_t size)
                                       COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
 }
 
-// Saves the document into memory, reads it again and compares its pages with
-// the texts of the pages they copy (`origin`: an index into `texts`, or
-// npos for a page without text). "" when all holds.
+// Saves the document into `bytes`, on which it continues (they must outlive
+// it), reads it again and compares its pages with the texts of the pages they
+// copy (`origin`: an index into `texts`, or npos for a page without text). ""
+// when all holds.
 inline std::string CheckCopyFuzzSave(Document& document, const std::vector<std::size_t>& origin,
-                                     const std::vector<std::string>& texts)
+                                     const std::vector<std::string>& texts, std::string& bytes)
 {
-    std::string bytes;
     try {
         document.SaveTo(IO::Stream::Ptr(new IO::StringBuffer(bytes)), nullptr);
     } catch (const CEL::Errors& errors) {
@@ -116,6 +116,8 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
 {
     if (size == 0)
         return "";
+    // What the documents are saved into, on which they continue.
+    std::string sourceSaved, targetSaved;
     Document::Ptr source;
     std::uint32_t count = 0;
     try {
@@ -159,7 +161,7 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
                std::to_string(origin.size());
     // Read after the copies, which then met the input's pages unread.
     const std::vector<std::string> texts = CopyFuzzTexts(*source);
-    std::string failure = CheckCopyFuzzSave(*target, origin, texts);
+    std::string failure = CheckCopyFuzzSave(*target, origin, texts, targetSaved);
     if (!failure.empty())
         return failure;
 
@@ -178,7 +180,7 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
         } catch (const CEL::Errors&) {
         }
     }
-    failure = CheckCopyFuzzSave(*source, pages, texts);
+    failure = CheckCopyFuzzSave(*source, pages, texts, sourceSaved);
     return failure.empty() ? failure : "the input copied into itself: " + failure;
 }
 
