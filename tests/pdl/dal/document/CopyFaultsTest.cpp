@@ -1,11 +1,12 @@
 // Copies of pages that hide what a copy must not trust: references to objects
-// a document lacks (copied within the document itself), an object that is a
-// bare keyword, and streams without filters, among them an image that the
-// save's compression refuses. Each is shown by its file of the faults folder
-// beside a fixture of the same cause.
+// a document lacks (copied within the document itself), objects that are a
+// bare keyword or a reference, streams without filters (among them an image
+// that the save's compression refuses) or decoded before the save, and a
+// /Parent that names no page-tree node. A fault that the faults folder shows
+// is read from there, beside a fixture of the same cause.
 #include <gtest/gtest.h>
 
-
+#include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/InheritedAttributes.h"
