@@ -9,8 +9,10 @@
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/TypeChecks.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/ObjectReach.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -59,17 +61,24 @@ ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
 {
     try {
         return node.operator->();
-    } catch (const CEL::Errors&) {
-        // Only when building fails is the object's kind looked at.
+    } catch (const CEL::Errors& errors) {
+        // Only when building fails is the object looked at.
         const ADP::Memory::SwapableRef* record = node.GetRef();
-        if (record && record->IsIndirect() && record->m_Document) {
-            const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
-            if (form && (form->type != COS::Object::Dictionary ||
-                         ADP::GetDictionaryType(*record->m_Document, form, ADP::DictionaryTypeGroup::PageTree) !=
-                             ADP::DictionaryType::PageTreeNode))
-                return nullptr;
+        if (!record || !record->IsIndirect() || !record->m_Document)
+            throw;
+        const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
+        if (!form) {
+            // An object that cannot be read is skipped, with a warning.
+            CEL::Errors warning = errors;
+            PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, record->m_ObjID.objNo, record->m_ObjID.genNo);
+            COS::ReportWarning(warning);
+            return nullptr;
         }
-        throw;
+        if (form->type == COS::Object::Dictionary &&
+            ADP::GetDictionaryType(*record->m_Document, form, ADP::DictionaryTypeGroup::PageTree) ==
+                ADP::DictionaryType::PageTreeNode)
+            throw;
+        return nullptr;
     }
 }
 

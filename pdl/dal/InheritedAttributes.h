@@ -24,9 +24,10 @@ typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> PageNodePtr;
 
 // The node the handle names, built as a page-tree node; null when it names
 // no page-tree node (another kind of object than a dictionary, the catalog, a
-// page): a /Parent that names one is no parent, and the walk up the tree ends
-// there. The failures of building a node pass on. The pointer is valid while
-// the handle is.
+// page, an object that cannot be read, with a warning): a /Parent that names
+// one is no parent, and the walk up the tree ends there. The failures of
+// building a page-tree node pass on. The pointer is valid while the handle
+// is.
 ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node);
 
 // Empty when nobody on the way has the entry.

@@ -6,6 +6,8 @@
 // is read from there, beside a fixture of the same cause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/CorpusSupport.h"
@@ -21,6 +23,21 @@ namespace {
 
 class CopyFaults : public PageTreeTestBase {
 protected:
+    // The warnings reported, as their codes and object numbers.
+    class Sink : public COS::WarningHandler {
+    public:
+        void OnWarnings(const CEL::Errors& warnings) override
+        {
+            for (const CEL::Error& warning : warnings) {
+                const std::wstring number = warning.GetData(0);
+                texts.push_back(warning.GetCode() + " " + std::string(number.begin(), number.end()));
+            }
+        }
+        std::vector<std::string> texts;
+    };
+    COS::WarningHandler* WarningSink() override { return &m_Sink; }
+    Sink m_Sink;
+
     // A file of the faults folder, or a fixture made here.
     struct Case {
         std::string name;
@@ -310,14 +327,15 @@ TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
     EXPECT_EQ(std::string("\x00\x40\x7f\xff", 4), saved->GetCore()->DocumentADP.GetCOSObject(written->id, true)->text);
 }
 
-// Page 2's /Parent names page 1's content stream, page 3's the catalog, no
-// page-tree node either: nothing is inherited through them, and the copy
-// excludes neither (page 1's copy keeps its content).
+// Page 2's /Parent names page 1's content stream, page 3's the catalog and
+// page 4's an object that cannot be read, no page-tree node: nothing is
+// inherited through them (the last with a warning), and the copy excludes
+// none (page 1's copy keeps its content).
 TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
 {
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R] /Count 3 /MediaBox [0 0 300 300] >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R 10 0 R] /Count 4 /MediaBox [0 0 300 300] >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
         .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
         .Obj(5, "<< /Type /Page /Parent 4 0 R /Contents 6 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
@@ -325,17 +343,26 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
         .Obj(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
         .Obj(8, "<< /Type /Page /Parent 1 0 R /Contents 9 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
         .Stream(9, "", "BT /F1 24 Tf 20 200 Td (Three) Tj ET")
-        .XRef("/Size 10 /Root 1 0 R");
+        .Obj(10, "<< /Type /Page /Parent 11 0 R /Contents 12 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
+        .Obj(11, "<< /Type /Pages /Kids [10 0 R] /Count 1 /MediaBox [0 0 100 100")
+        .Stream(12, "", "BT /F1 24 Tf 20 200 Td (Four) Tj ET")
+        .XRef("/Size 13 /Root 1 0 R");
     Document::Ptr source = OpenBytes(pdf.Text());
-    for (std::size_t page : {1, 2})
+    ASSERT_EQ(4u, source->GetPagesNum());
+    for (std::size_t page : {1, 2, 3})
         EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(page))->m_UpperRightX.GetAsDouble());
     Document::Ptr doc = NewDocument();
-    doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
+    doc->CopyPagesFrom(*source, {1, 2, 3, 4}, 1, nullptr);
+    const std::vector<std::string>& warned = m_Sink.texts;
+    EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), "PDL::ERR_PDF_OBJECT_DAMAGED 11"));
     const std::vector<std::string> facts = PageFacts(SaveChecked(*doc, "copied.pdf"));
-    ASSERT_EQ(4u, facts.size());
+    ASSERT_EQ(5u, facts.size());
     EXPECT_EQ("rot:0 MediaBox:0.00 0.00 300.00 300.00 CropBox:0.00 0.00 300.00 300.00 text:One", facts[0]);
-    EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:Two", facts[1]);
-    EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:Three", facts[2]);
+    for (std::size_t page : {1, 2, 3}) {
+        EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:" +
+                      std::string(page == 1 ? "Two" : page == 2 ? "Three" : "Four"),
+                  facts[page]);
+    }
 }
 
 } // namespace
