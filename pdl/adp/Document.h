@@ -535,14 +535,20 @@ private:
     // a null object when it cannot be read; a copy put into an entry of this
     // (target) document, modified, its text in the temporary store.
     class ReferenceMapper;
-    COS::ObjectPtr ReadForCopy(const COS::ObjID& id) const;
+    // `raw` tells whether the form is a stream without filters whose data
+    // is as a file had it (see m_RawCopies).
+    COS::ObjectPtr ReadForCopy(const COS::ObjID& id, bool& raw) const;
     // The text of an object of this (source) document that a copy may take
     // as it stands but for its references (COS::Document::FindPlainText),
     // when this document holds no changed form of it.
     bool PlainTextForCopy(const COS::ObjID& id, COS::PlainText& text) const;
+    // The ids that the roots, and the objects they reach but for the
+    // excluded ones, name without an object behind them.
+    ObjIDSet MissingInClosure(const ObjIDSet& excluded,
+                              const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots) const;
     // The entry of a copy, made or found, its change announced.
     Memory::ObjRepPtr CopyEntry(const COS::ObjID& id);
-    Memory::ObjRepPtr StoreCopy(const COS::ObjID& id, const COS::Object& object);
+    Memory::ObjRepPtr StoreCopy(const COS::ObjID& id, const COS::Object& object, bool raw);
     // The same for a copy given as the text of a dictionary or an array.
     void StoreCopyText(const COS::ObjID& id, const std::string& text);
 
@@ -577,6 +583,11 @@ private:
     std::unordered_set<COS::ObjID, COS::ObjID::Hasher> m_CopiesChanged;
     std::vector<COS::ObjID> m_CopiesOutside;
     bool IsUnchangedCopy(const COS::ObjID& id) const;
+    // The copies of streams without filters whose data is as a file had it,
+    // unchanged since: a save writes them as they are, as it writes what it
+    // did not change of its own file, without the compression it gives the
+    // streams made or changed here.
+    ObjIDSet m_RawCopies;
     std::uint64_t m_CleanedCount = 0;
     // GetCleanedCount when UnloadIdle last parked changed objects.
     std::uint64_t m_IdleParkedCleaned = 0;

@@ -49,6 +49,19 @@ namespace ADP {
 
 namespace {
 
+// Compresses a stream that a save writes, by the target's policy; data that
+// the encoder finds damaged (an image whose entries do not describe it) is
+// kept as it is, as readers take it.
+void EncodeForSave(const COS::Document& target, COS::Object& stream, const COS::ObjectSource* source)
+{
+    try {
+        target.EncodeIndirectObject(stream, source, false);
+    } catch (const CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors))
+            throw;
+    }
+}
+
 IO::Stream::Ptr NewWorkFile()
 {
     return IO::Stream::Ptr(new IO::TempFile(L"adp", L"pdf"));
@@ -324,8 +337,8 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
         if (record->m_Modified) {
             if (!WriteStoredText(*m_COSDocument, *record)) {
                 const COS::ObjectPtr object = ModifiedForm(*record);
-                if (encodeStreams && object->type == COS::Object::Stream)
-                    m_COSDocument->EncodeIndirectObject(*object, this, false);
+                if (encodeStreams && object->type == COS::Object::Stream && !m_RawCopies.count(record->m_ObjID))
+                    EncodeForSave(*m_COSDocument, *object, this);
                 m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
             }
             written.push_back(*it);
@@ -352,6 +365,8 @@ void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const CO
     // The revision is finished: nothing here may fail, or a recovery would
     // take back a save that succeeded.
     ++m_CleanedCount;
+    // Every change is saved: the raw copies are the file's now.
+    m_RawCopies.clear();
     for (const Memory::ObjRepPtr& entry : written) {
         Memory::SwapableRef& record = *entry.GetRef();
         // Unloaded meanwhile, or never loaded: the file now holds its form.
@@ -600,15 +615,8 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
                 continue;
             }
         }
-        if (object->type == COS::Object::Stream) {
-            try {
-                current.EncodeIndirectObject(*object, this, false);
-            } catch (const CEL::Errors& errors) {
-                // Data that the encoder finds damaged is kept as it is.
-                if (!COS::IsMissingOrDamaged(errors))
-                    throw;
-            }
-        }
+        if (object->type == COS::Object::Stream && !(modified && m_RawCopies.count(ids[i])))
+            EncodeForSave(current, *object, this);
         if (dropping)
             rewritten->RemoveBrokenReferences(*object);
         rewritten->WriteIndirectObject(ids[i], *object);

@@ -3,17 +3,24 @@
 // The roots, and every object they reach through references, are copied into
 // this document under new numbers, so that the copies form a closed set here.
 // Each copy is a fresh low-level object of the source (its current form,
-// unsaved changes included, stream data decoded except images and data of
-// the JPEG, JPEG 2000, JBIG2 and CCITT codecs, kept as encoded) whose references are
-// rewritten to the numbers of their copies; it is kept as a modified, unloaded
-// entry with its text in the temporary store, built into a typed object on
-// first use and written at the next save. References to excluded objects, and
-// to objects the source does not have, become null: callers stop the walk at
-// the page tree and the document level through the excluded objects.
+// unsaved changes included, stream data as encoded, with its filters) whose
+// references are rewritten to the numbers of their copies; it is kept as a
+// modified, unloaded entry with its text in the temporary store, built into a
+// typed object on first use and written at the next save. References to
+// excluded objects, and to objects the source does not have, become null:
+// callers stop the walk at the page tree and the document level through the
+// excluded objects.
 //
 // Numbers are given in the order of first sight. An id copied or waiting to be
 // copied is not entered again, so every source object is copied once and
 // cycles end.
+//
+// A copy within one document maps references by the objects the document had
+// when the copy began: the numbers it hands out are never taken for source
+// objects (else a reference to a missing object would lead to a copy, whose
+// copy is the next one). Nor does it hand out a number that the objects it
+// copies name without an object behind it: the originals would then name a
+// copy.
 #include "pdl/adp/Document.h"
 
 #include <algorithm>
@@ -115,16 +122,39 @@ private:
     COS::ObjNo m_Last = 0;
 };
 
+// Calls `reach` with the id of each reference inside the object, down to the
+// depth the copy's walk takes (which refuses deeper objects).
+template <class Reach>
+void ForEachReference(const COS::Object& object, Reach& reach, unsigned int depth = 0)
+{
+    if (depth >= COS::MaxNestingDepth)
+        return;
+    if (object.type == COS::Object::Reference) {
+        reach(object.id);
+    } else if (object.type == COS::Object::Dictionary || object.type == COS::Object::Stream) {
+        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
+            if (object.dictionary[i].value)
+                ForEachReference(*object.dictionary[i].value, reach, depth + 1);
+    } else if (object.type == COS::Object::Array) {
+        for (std::size_t i = 0; i < object.array.Size(); ++i)
+            if (object.array[i])
+                ForEachReference(*object.array[i], reach, depth + 1);
+    }
+}
+
 } // namespace
 
 // Walks one object depth-first, in the order of its entries and elements.
 class Document::ReferenceMapper {
 public:
-    // `added`, when given, receives each id as it becomes pending.
+    // `added`, when given, receives each id as it becomes pending; `made`,
+    // given in a copy within one document, holds the ids the copy numbered
+    // (and the numbers it passes over), which are not source objects.
     ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
-                    ObjIDSet& done, ObjIDMap& map, std::vector<COS::ObjID>* added = nullptr)
+                    ObjIDSet& done, ObjIDMap& map, std::vector<COS::ObjID>* added = nullptr,
+                    ObjIDSet* made = nullptr)
         : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map),
-          m_Added(added)
+          m_Added(added), m_Made(made)
     {
     }
 
@@ -146,11 +176,14 @@ public:
     // new; false for a reference that becomes null.
     bool Map(COS::ObjID& id)
     {
-        if (m_Excluded.count(id) || !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id))
+        if (m_Excluded.count(id) || (m_Made && m_Made->count(id)) ||
+            !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id))
             return false;
         if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
             m_Added->push_back(id);
         m_Target.MapObjID(m_Map, id);
+        if (m_Made)
+            m_Made->insert(id);
         return true;
     }
 
@@ -180,6 +213,7 @@ private:
     ObjIDSet& m_Done;
     ObjIDMap& m_Map;
     std::vector<COS::ObjID>* m_Added;
+    ObjIDSet* m_Made;
 };
 
 void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
@@ -204,17 +238,26 @@ void Document::EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded
     ReferenceMapper(*this, source, excluded, pending, done, map, added).Walk(object, 0);
 }
 
-COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id) const
+COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
 {
+    raw = false;
     try {
         COS::ObjectPtr object = GetCOSObject(id, false);
-        if (!KeepsEncoded(*object))
+        // A reference is no value an object can have, nor be written with:
+        // copied as null, as what cannot be read.
+        if (object->type == COS::Object::Reference)
+            return COS::ObjectPtr(new COS::Object(nullptr));
+        const bool encoded = KeepsEncoded(*object);
+        if (!encoded)
             DecodeStream(*object);
         const std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher>::const_iterator it =
             m_Index.find(id);
-        if (it != m_Index.end() && it->second->GetRef() && it->second->GetRef()->m_Object &&
-            it->second->GetRef()->m_Modified)
+        const Memory::SwapableRef* record = it != m_Index.end() ? it->second->GetRef() : nullptr;
+        if (record && record->m_Object && record->m_Modified)
             object = OwnCopy(object);
+        // Data changed or made here is not as any file had it.
+        raw = encoded && !object->dictionary.Get("Filter") &&
+              (!record || !record->m_Modified || m_RawCopies.count(id) != 0);
         return object;
     } catch (...) {
         // Whatever cannot be read is copied as a null object.
@@ -230,6 +273,44 @@ bool Document::PlainTextForCopy(const COS::ObjID& id, COS::PlainText& text) cons
     return m_COSDocument->FindPlainText(id, text);
 }
 
+Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
+                                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots) const
+{
+    // The objects are read as the copy reads them, but with the references
+    // to missing objects that reads drop: the file still names them.
+    const COS::Document::BrokenReferencesKept kept(*m_COSDocument);
+    ObjIDSet missing, seen;
+    std::vector<COS::ObjID> next;
+    const auto reach = [&](const COS::ObjID& id) {
+        if (excluded.count(id))
+            return;
+        if (!m_COSDocument->CheckIfIndirectObjectExists(id))
+            missing.insert(id);
+        else if (seen.insert(id).second)
+            next.push_back(id);
+    };
+    for (const Memory::SwapablePtr<Memory::Swapable>& root : roots) {
+        if (!root.IsIndirect())
+            ForEachReference(*root->SaveSerialize(), reach);
+        else if (seen.insert(root.GetObjID()).second)
+            next.push_back(root.GetObjID());
+    }
+    COS::PlainText text;
+    while (!next.empty()) {
+        const COS::ObjID id = next.back();
+        next.pop_back();
+        if (PlainTextForCopy(id, text)) {
+            for (const COS::PlainScan::Mark& mark : text.marks)
+                if (mark.reference)
+                    reach(mark.id);
+            continue;
+        }
+        bool raw = false;
+        ForEachReference(*ReadForCopy(id, raw), reach);
+    }
+    return missing;
+}
+
 Memory::ObjRepPtr Document::CopyEntry(const COS::ObjID& id)
 {
     Memory::ObjRepPtr entry = GetObjectPtr(id);
@@ -239,11 +320,13 @@ Memory::ObjRepPtr Document::CopyEntry(const COS::ObjID& id)
 }
 
 // Stored before the flag is set, so that a modified entry always has a form.
-Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& object)
+Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& object, bool raw)
 {
     Memory::ObjRepPtr entry = CopyEntry(id);
     m_TempStore.WriteIndirectObject(id, object);
     entry.GetRef()->m_Modified = true;
+    if (raw)
+        m_RawCopies.insert(id);
     return entry;
 }
 
@@ -266,19 +349,52 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
 
     CEL::ProgressReporter progress(monitor, 0, 3);
     progress.SetAbortionEnabled(false);
-    ObjIDSet excludedIDs, pending, done;
+    ObjIDSet excludedIDs, pending, done, made;
     ObjIDMap map;
     ReadQueue queue(*source.m_COSDocument);
     std::vector<COS::ObjID> added;
-    // EnumAndMapObjIDs, with the objects it makes pending queued.
+    for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
+        excludedIDs.insert(handle.GetObjID());
+    const bool within = &source == this;
+    // Within one document, the numbers that the objects to copy name without
+    // an object behind them are held while the copy runs, so that no copy
+    // gets one (NewObjectID passes over held entries). Those passed over are
+    // freed once it is done, under a generation no reference names: they
+    // keep naming nothing.
+    struct HeldNumbers {
+        Document& document;
+        std::vector<Memory::ObjRepPtr> entries;
+        ~HeldNumbers()
+        {
+            for (const Memory::ObjRepPtr& entry : entries) {
+                const COS::ObjID id = entry.GetRef()->m_ObjID;
+                try {
+                    if (document.m_COSDocument->CheckIfIndirectObjectExists(id))
+                        document.m_COSDocument->DeleteIndirectObject(id);
+                } catch (const CEL::Errors&) {
+                    // Left in use: the next save frees a number never written.
+                }
+            }
+        }
+    } held{*this, {}};
+    if (within) {
+        for (const COS::ObjID& id : MissingInClosure(excludedIDs, roots)) {
+            if (!id.IsValid())
+                continue;
+            held.entries.push_back(GetObjectPtr(COS::ConstObjectPtr(new COS::Object(id))));
+            made.insert(id);
+        }
+    }
+    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added, within ? &made : nullptr);
+    // The mapper's walk, with the objects it makes pending queued.
     const auto walk = [&](COS::Object& object) {
+        if (object.type == COS::Object::Reference)
+            PDL_THROW(ERR_WRONG_PARAM);
         added.clear();
-        EnumAndMapObjIDs(source, excludedIDs, pending, done, map, object, &added);
+        mapper.Walk(object, 0);
         for (const COS::ObjID& id : added)
             queue.Add(id);
     };
-    for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
-        excludedIDs.insert(handle.GetObjID());
     progress.SetProgress(1);
 
     {
@@ -294,19 +410,24 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         // first, in root order, before any other object.
         std::vector<COS::ObjID> ids;
         std::vector<COS::ObjectPtr> forms;
+        std::vector<bool> raw(roots.size(), false);
         ids.reserve(roots.size());
         forms.reserve(roots.size());
         for (std::size_t i = 0; i < roots.size(); ++i) {
             const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
             const bool indirect = root.IsIndirect();
+            bool rawRoot = false;
             const COS::ObjectPtr object =
-                indirect ? source.ReadForCopy(root.GetObjID()) : OwnCopy(root->SaveSerialize());
+                indirect ? source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
+            raw[i] = rawRoot;
             walk(*object);
             COS::ObjID id = root.GetObjID();
             if (indirect)
                 MapObjID(map, id);
             else
                 id = AddNewObject();
+            if (within)
+                made.insert(id);
             ids.push_back(id);
             forms.push_back(object);
             rootProgress.SetProgress(static_cast<long long>(i + 1));
@@ -314,7 +435,7 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         for (std::size_t i = 0; i < forms.size(); ++i) {
             if (completion)
                 completion->Complete(i, *forms[i], ids);
-            result.push_back(StoreCopy(ids[i], *forms[i]));
+            result.push_back(StoreCopy(ids[i], *forms[i], raw[i]));
             forms[i].reset();
         }
     }
@@ -325,7 +446,6 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
     // An object that needs only renumbering is copied from its text;
     // anything the scan is not sure of is read into objects, with the
     // reader's repairs and warnings.
-    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added);
     COS::PlainText sourceText;
     std::string text;
     while (!queue.Empty()) {
@@ -339,10 +459,11 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
             MapObjID(map, copy);
             StoreCopyText(copy, text);
         } else {
-            const COS::ObjectPtr object = source.ReadForCopy(id);
+            bool raw = false;
+            const COS::ObjectPtr object = source.ReadForCopy(id, raw);
             walk(*object);
             MapObjID(map, copy);
-            StoreCopy(copy, *object);
+            StoreCopy(copy, *object, raw);
         }
         pending.erase(id);
         done.insert(id);

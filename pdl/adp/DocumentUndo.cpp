@@ -100,6 +100,7 @@ void Document::RestoreState(Memory::SwapableRef& record, COS::TempStore& store)
     record.m_Modified = true;
     if (!m_CopyRuns.empty() && IsUnchangedCopy(record.m_ObjID))
         m_CopiesChanged.insert(record.m_ObjID);
+    m_RawCopies.erase(record.m_ObjID);
 }
 
 std::size_t Document::TakeSnapshot()

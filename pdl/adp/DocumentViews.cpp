@@ -104,6 +104,7 @@ void Document::DropViews(const COS::ObjID& id)
     // to anything.
     if (!m_CopyRuns.empty() && IsUnchangedCopy(id))
         m_CopiesChanged.insert(id);
+    m_RawCopies.erase(id);
     if (m_Views.empty())
         return;
     const auto found = m_Views.find(id);

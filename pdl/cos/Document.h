@@ -175,6 +175,23 @@ public:
     // Turns references to objects that do not exist into nulls (arrays) or
     // removes their entries (dictionaries), recursively, in place.
     void RemoveBrokenReferences(Object& object) const;
+    // While one lives, reads keep the references to objects that do not
+    // exist, as the file names them.
+    class BrokenReferencesKept {
+    public:
+        explicit BrokenReferencesKept(const Document& document)
+            : m_Flag(document.m_KeepBrokenReferences), m_Before(m_Flag)
+        {
+            m_Flag = true;
+        }
+        ~BrokenReferencesKept() { m_Flag = m_Before; }
+        BrokenReferencesKept(const BrokenReferencesKept&) = delete;
+        BrokenReferencesKept& operator=(const BrokenReferencesKept&) = delete;
+
+    private:
+        bool& m_Flag;
+        const bool m_Before;
+    };
     // Whether reading the object would surely give, without a warning, a
     // dictionary whose /Type is the direct name /Page and that has no /Kids,
     // told from its bytes (in the file, or in an object stream decoded and

@@ -259,11 +259,7 @@ bool Document::CatalogLeadsNowhere() const
 {
     if (LeadsToPageTree(m_CatalogID))
         return false;
-    struct KeepScope {
-        bool& flag;
-        explicit KeepScope(bool& f) : flag(f) { flag = true; }
-        ~KeepScope() { flag = false; }
-    } keep(m_KeepBrokenReferences);
+    const BrokenReferencesKept keep(*this);
     try {
         const ObjectPtr object = ReadIndirectObjectInternal(m_CatalogID, true, true, false);
         return object->type != Object::Dictionary || object->dictionary.Get("Pages") ||

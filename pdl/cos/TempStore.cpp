@@ -246,7 +246,7 @@ ObjectPtr TempStore::ReadIndirectObjectSkeleton(const ObjID& id) const
 
 void TempStore::WriteIndirectObject(const ObjID& id, const Object& object)
 {
-    if (!id.IsValid() || object.type == Object::Keyword)
+    if (!id.IsValid() || (object.type == Object::Keyword && object.text.empty()))
         PDL_THROW(ERR_WRONG_PARAM);
     try {
         std::string text;

@@ -85,6 +85,8 @@ public:
     // Stores the object's text under the id, replacing any earlier version.
     // The earlier version is dropped only after the new text is written, so a
     // failure leaves the store as it was (new bytes may be left as free space).
+    // A bare keyword is stored as the reader gave it; the empty object, which
+    // has no text: "PDL::ERR_WRONG_PARAM".
     void WriteIndirectObject(const ObjID& id, const Object& object);
     // The same for a dictionary or an array given as its text, which the
     // reader reads as one object; the text ends in white space.

@@ -5,8 +5,14 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/Rectangle.h"
+#include "pdl/adp/TypeChecks.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/Object.h"
+#include "pdl/dal/ObjectReach.h"
+#include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -21,7 +27,9 @@ ADP::Memory::SwapablePtr<T> FromNodes(PageNodePtr node, ADP::Memory::SwapablePtr
 {
     std::unordered_set<const void*> visited;
     while (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
-        ADP::Dictionary_PageTreeNode* current = node.operator->();
+        ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+        if (!current)
+            break;
         if (!(current->*member).IsEmpty())
             return current->*member;
         const PageNodePtr parent = current->Parent;
@@ -48,6 +56,31 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
 }
 
 } // namespace
+
+ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
+{
+    try {
+        return node.operator->();
+    } catch (const CEL::Errors& errors) {
+        // Only when building fails is the object looked at.
+        const ADP::Memory::SwapableRef* record = node.GetRef();
+        if (!record || !record->IsIndirect() || !record->m_Document)
+            throw;
+        const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
+        if (!form) {
+            // An object that cannot be read is skipped, with a warning.
+            CEL::Errors warning = errors;
+            PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, record->m_ObjID.objNo, record->m_ObjID.genNo);
+            COS::ReportWarning(warning);
+            return nullptr;
+        }
+        if (form->type == COS::Object::Dictionary &&
+            ADP::GetDictionaryType(*record->m_Document, form, ADP::DictionaryTypeGroup::PageTree) ==
+                ADP::DictionaryType::PageTreeNode)
+            throw;
+        return nullptr;
+    }
+}
 
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page)
 {

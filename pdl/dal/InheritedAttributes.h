@@ -4,7 +4,8 @@
 // are the stored objects themselves (a change through one changes every page
 // that inherits it), except the default media box, a new rectangle of 612 by
 // 792 points held by nobody else. A /Parent chain that comes back to a node
-// already passed ends the walk as if the root had been passed.
+// already passed, or names no node, ends the walk as if the root had been
+// passed.
 #include "pdl/adp/Memory/SwapablePtr.h"
 
 namespace Talvorennick {
@@ -20,6 +21,14 @@ namespace DAL {
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Page> PageADPPtr;
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> PageNodePtr;
+
+// The node the handle names, built as a page-tree node; null when it names
+// no page-tree node (another kind of object than a dictionary, the catalog, a
+// page, an object that cannot be read, with a warning): a /Parent that names
+// one is no parent, and the walk up the tree ends there. The failures of
+// building a page-tree node pass on. The pointer is valid while the handle
+// is.
+ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node);
 
 // Empty when nobody on the way has the entry.
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page);

@@ -21,6 +21,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/document/Document.h"
@@ -255,8 +256,11 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
             const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
             PageNodePtr node = entries.Parent;
             while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
+                const ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+                if (!current)
+                    break;
                 excluded.push_back(node);
-                const PageNodePtr parent = node->Parent;
+                const PageNodePtr parent = current->Parent;
                 node = parent;
             }
             record.OwnResources = !entries.Resources.IsEmpty();

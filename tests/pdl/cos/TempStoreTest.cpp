@@ -123,6 +123,9 @@ TEST_F(TempStoreTest, ObjectsOfEveryKindReadBackEqual)
     array.array.PushBack(Num(-3));
     array.array.PushBack(boost::make_shared<COS::Object>(std::string("a\0)b\xff", 5), false));
     array.array.PushBack(boost::make_shared<COS::Object>(nullptr));
+    // A bare keyword, as the reader gives an object whose body is one.
+    COS::Object keyword;
+    keyword.text = "foo";
 
     const std::vector<COS::Object> objects = {
         COS::Object(42LL),
@@ -136,6 +139,7 @@ TEST_F(TempStoreTest, ObjectsOfEveryKindReadBackEqual)
         Stream(std::string("x\0y endstream\n", 14)),
         // A bare reference must not come back as its object number.
         COS::Object(ObjID(12, 3)),
+        keyword,
     };
     TempStore store;
     for (size_t i = 0; i < objects.size(); ++i)

@@ -510,7 +510,8 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
         {"a /MediaBox by a missing reference", "/Kids [5 0 R 6 0 R] /Count 2 /MediaBox 41 0 R", "pages 5 6 4"},
         {"/Rotate of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Rotate (90)", "pages 5 6 4"},
         {"/Resources of another kind", "/Kids [5 0 R 6 0 R] /Count 2 /Resources 7", "pages 5 6 4"},
-        {"a second /Parent, naming a page", "/Parent 5 0 R /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4; later failed PDL::ERR_INCONSISTENCY; later failed PDL::ERR_INCONSISTENCY"},
+        // A /Parent that names no node ends the walk for inherited entries.
+        {"a second /Parent, naming a page", "/Parent 5 0 R /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
         {"a second /Type, of a page", "/Type /Page /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
         {"/Count wrong and /Rotate wrong", "/Kids [5 0 R 6 0 R] /Count 5 /Rotate /R", "pages 5 6 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
     };

@@ -1,0 +1,372 @@
+// Copies of pages that hide what a copy must not trust: references to objects
+// a document lacks (copied within the document itself), objects that are a
+// bare keyword or a reference, streams without filters (among them an image
+// that the save's compression refuses) or decoded before the save, and a
+// /Parent that names no page-tree node. A fault that the faults folder shows
+// is read from there, beside a fixture of the same cause.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "pdl/adp/Rectangle.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/dal/InheritedAttributes.h"
+#include "pdl/dal/PageTreeSupport.h"
+#include "tests/fuzz/CopyFuzzSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+class CopyFaults : public PageTreeTestBase {
+protected:
+    // The warnings reported, as their codes and object numbers.
+    class Sink : public COS::WarningHandler {
+    public:
+        void OnWarnings(const CEL::Errors& warnings) override
+        {
+            for (const CEL::Error& warning : warnings) {
+                const std::wstring number = warning.GetData(0);
+                texts.push_back(warning.GetCode() + " " + std::string(number.begin(), number.end()));
+            }
+        }
+        std::vector<std::string> texts;
+    };
+    COS::WarningHandler* WarningSink() override { return &m_Sink; }
+    Sink m_Sink;
+
+    // A file of the faults folder, or a fixture made here.
+    struct Case {
+        std::string name;
+        std::string bytes;
+    };
+    // The files of the faults folder's hostile/, and the fixture unless it is
+    // empty; a file that is missing is left out, with a message.
+    static std::vector<Case> Cases(const std::vector<std::string>& files, const std::string& fixture)
+    {
+        std::vector<Case> cases;
+        for (const std::string& name : files) {
+            const std::string path = COS::Testing::CorpusFaultFile("hostile/" + name);
+            if (path.empty())
+                std::cout << "no " << name << " (../shared/corpus-faults: " << COS::Testing::CorpusFaultsDirectory()
+                          << ")\n";
+            else
+                cases.push_back({name, ReadFile(path)});
+        }
+        if (!fixture.empty())
+            cases.push_back({"fixture", fixture});
+        return cases;
+    }
+    static COS::ObjectPtr Form(Document& doc, const COS::ObjID& id)
+    {
+        return doc.GetCore()->DocumentADP.GetCOSObject(id, false);
+    }
+    static COS::ObjectPtr Form(Document& doc, const COS::ConstObjectPtr& reference)
+    {
+        EXPECT_TRUE(reference && reference->type == COS::Object::Reference);
+        return reference && reference->type == COS::Object::Reference ? Form(doc, reference->id)
+                                                                        : COS::ObjectPtr(new COS::Object(nullptr));
+    }
+    static COS::ObjectPtr PageForm(Document& doc, std::size_t index)
+    {
+        return Form(doc, doc.GetCore()->PageList.at(index).GetObjID());
+    }
+};
+
+// A page whose fonts name objects the file lacks: number 6, a gap in the
+// table, and numbers 11 and 12 past its end, which a copy would hand out; the
+// second font is no plain text (a comment), so the copy reads it as an object.
+// The file has an information dictionary: a save adds none, which would take
+// the first free number.
+std::string DanglingFixture()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R /F2 7 0 R >> >> >>")
+        .Stream(4, "", "BT /F1 24 Tf 72 700 Td (Dangling) Tj /F2 12 Tf (names) Tj ET")
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /X 6 0 R >>")
+        .Obj(7, "% read as an object\n<< /Type /Font /Subtype /Type1 /BaseFont /Courier /Y 12 0 R /Z [11 0 R] >>")
+        .Obj(10, "<< /Producer (fixture) >>")
+        .XRef("/Size 11 /Root 1 0 R /Info 10 0 R");
+    return pdf.Text();
+}
+
+// Copied into itself, a document whose pages name objects it lacks: the copy
+// ends, and in the saved file neither the original fonts nor their copies
+// name an object where the source named none.
+TEST_F(CopyFaults, ACopyWithinADocumentEndsAndWhatNamedNothingStillDoes)
+{
+    const std::vector<std::string> files = {"selfcopy-dangling-reference-endless.pdf",
+                                            "selfcopy-dangling-reference-wrong-object.pdf"};
+    for (const Case& c : Cases(files, DanglingFixture())) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        std::vector<std::string> expected = PageFacts(FilePath("source.pdf"));
+        ASSERT_EQ(1u, expected.size());
+        expected.push_back(expected[0]);
+        Document::Ptr doc = OpenBytes(c.bytes);
+        doc->CopyPagesFrom(*doc, {1}, 2, nullptr);
+        ASSERT_EQ(2u, doc->GetPagesNum());
+        const std::string path = SaveChecked(*doc, "self.pdf");
+        EXPECT_EQ(expected, PageFacts(path));
+
+        // Read back, a reference to nothing is gone: what is left names an
+        // object the file holds.
+        Document::Ptr saved = OpenBytes(ReadFile(path), 0, "saved.pdf");
+        for (std::size_t page = 0; page < 2; ++page) {
+            const COS::ConstObjectPtr fonts =
+                PageForm(*saved, page)->dictionary.Get("Resources")->dictionary.Get("Font");
+            ASSERT_TRUE(fonts);
+            for (std::size_t i = 0; i < fonts->dictionary.Size(); ++i) {
+                const COS::ObjectPtr font = Form(*saved, fonts->dictionary[i].value);
+                EXPECT_FALSE(font->dictionary.Get("X")) << page;
+                EXPECT_FALSE(font->dictionary.Get("Y")) << page;
+                const COS::ConstObjectPtr z = font->dictionary.Get("Z");
+                if (z) {
+                    ASSERT_EQ(1u, z->array.Size());
+                    EXPECT_EQ(COS::Object::Null, z->array[0]->type) << page;
+                }
+            }
+        }
+    }
+}
+
+// The units of a fuzz run that copies pages into a new document, then each
+// document into itself: each names objects it lacks, and every copy ends.
+TEST_F(CopyFaults, TheSlowCopyUnitsCopyIntoANewDocumentAndIntoThemselves)
+{
+    const std::vector<std::string> files = {"slow-copy-unit-37ed1d3ea8db.pdf", "slow-copy-unit-d6f39a199643.pdf",
+                                            "slow-copy-unit-f6f3e8625e12.pdf"};
+    for (const Case& c : Cases(files, "")) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ("", FuzzTesting::RunCopyFuzzInput(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
+                                                    c.bytes.size()));
+    }
+}
+
+// Object 5 is the bare keyword `foo`, reached from the page and from an
+// annotation: the copy holds it as the reader reads it, and its save writes
+// what a full save of the source writes for it (null: the writer writes no
+// bare keyword).
+TEST_F(CopyFaults, AKeywordObjectIsCopiedAsTheReaderReadsIt)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /X 5 0 R /Annots [6 0 R] >>")
+        .Stream(4, "", "BT /F1 24 Tf 72 700 Td (Keyword) Tj ET")
+        .Obj(5, "foo")
+        .Obj(6, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /P 3 0 R /X 5 0 R >>")
+        .XRef("/Size 7 /Root 1 0 R");
+    for (const Case& c : Cases({"copy-fails-keyword-object.pdf"}, pdf.Text())) {
+        SCOPED_TRACE(c.name);
+        Document::Ptr source = OpenBytes(c.bytes);
+        const COS::ObjectPtr read = Form(*source, COS::ObjID(5, 0));
+        ASSERT_EQ(COS::Object::Keyword, read->type);
+        Document::Ptr doc = NewDocument();
+        doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+        const COS::ObjectPtr copy = Form(*doc, PageForm(*doc, 0)->dictionary.Get("X"));
+        EXPECT_EQ(COS::Object::Keyword, copy->type);
+        EXPECT_EQ(read->text, copy->text);
+
+        // A full save, which writes every object.
+        source->GetCore()->DocumentADP.Rebuild();
+        source->SaveTo(FileStream(FilePath("source-saved.pdf"), true), nullptr);
+        const COS::ObjectPtr written =
+            Form(*OpenBytes(ReadFile(FilePath("source-saved.pdf")), 0, "a.pdf"), COS::ObjID(5, 0));
+        Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "copied.pdf")), 0, "b.pdf");
+        const COS::ConstObjectPtr x = PageForm(*saved, 0)->dictionary.Get("X");
+        const COS::ObjectPtr copyWritten = x ? Form(*saved, x) : COS::ObjectPtr(new COS::Object(nullptr));
+        EXPECT_EQ(written->type, copyWritten->type);
+        EXPECT_EQ(written->text, copyWritten->text);
+    }
+}
+
+// A page drawing an image without /ColorSpace and an RGB image, neither with
+// a filter, with a content stream in two parts, one of them without a
+// filter: every copy keeps its source's data and filters (the new document
+// would compress images without filters as JPEG 2000, and refuses the one it
+// cannot describe), within one document as well; a copy changed afterwards is
+// compressed as any stream made here.
+std::string RawStreamsFixture()
+{
+    PdfText pdf("1.7");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents [4 0 R 7 0 R] "
+                "/Resources << /XObject << /Im1 5 0 R /Im2 6 0 R >> >> >>")
+        .Stream(4, "", "q 100 0 0 100 100 300 cm /Im1 Do Q q 100 0 0 100 300 300 cm /Im2 Do Q")
+        .Stream(5, "/Type /XObject /Subtype /Image /Width 4 /Height 4 /BitsPerComponent 8",
+                std::string("\x00\x10\x20\x30\x40\x50\x60\x70\x80\x90\xa0\xb0\xc0\xd0\xe0\xf0", 16))
+        .Stream(6, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+                std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\x80\x80\x80", 12))
+        .Stream(7, "/Filter /ASCIIHexDecode", "42542f46312031322054662028412920546a204554>")
+        .XRef("/Size 8 /Root 1 0 R");
+    return pdf.Text();
+}
+
+TEST_F(CopyFaults, CopiedStreamsKeepTheirSourcesDataAndFilters)
+{
+    for (const Case& c : Cases({"copy-save-fails-image-without-colorspace.pdf"}, RawStreamsFixture())) {
+        SCOPED_TRACE(c.name);
+        // The streams a page reaches, by their place in the walk: contents,
+        // then the images of its resources.
+        const auto streams = [this](Document& doc, std::size_t page) {
+            std::vector<COS::ObjectPtr> found;
+            const COS::ObjectPtr form = PageForm(doc, page);
+            const COS::ConstObjectPtr contents = form->dictionary.Get("Contents");
+            if (contents->type == COS::Object::Array) {
+                for (std::size_t i = 0; i < contents->array.Size(); ++i)
+                    found.push_back(Form(doc, contents->array[i]));
+            } else {
+                found.push_back(Form(doc, contents));
+            }
+            const COS::ConstObjectPtr images = form->dictionary.Get("Resources")->dictionary.Get("XObject");
+            for (std::size_t i = 0; i < images->dictionary.Size(); ++i)
+                found.push_back(Form(doc, images->dictionary[i].value));
+            return found;
+        };
+        const auto filterOf = [](const COS::ObjectPtr& stream) {
+            const COS::ConstObjectPtr filter = stream->dictionary.Get("Filter");
+            return filter ? filter->text : std::string("none");
+        };
+        Document::Ptr source = OpenBytes(c.bytes);
+        const std::vector<COS::ObjectPtr> originals = streams(*source, 0);
+
+        Document::Ptr doc = NewDocument();
+        doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+        source->CopyPagesFrom(*source, {1}, 2, nullptr);
+        for (Document* copied : {doc.get(), source.get()}) {
+            const bool within = copied == source.get();
+            SCOPED_TRACE(within ? "within the source" : "into a new document");
+            Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*copied, within ? "self.pdf" : "new.pdf")), 0,
+                                            within ? "self-read.pdf" : "new-read.pdf");
+            const std::vector<COS::ObjectPtr> copies = streams(*saved, within ? 1 : 0);
+            ASSERT_EQ(originals.size(), copies.size());
+            for (std::size_t i = 0; i < originals.size(); ++i) {
+                EXPECT_EQ(filterOf(originals[i]), filterOf(copies[i])) << i;
+                EXPECT_EQ(originals[i]->text, copies[i]->text) << i;
+            }
+        }
+
+        // A copy changed since is compressed when it is saved.
+        doc = NewDocument();
+        doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+        const Core::Ptr core = doc->GetCore();
+        COS::ConstObjectPtr contents = PageForm(*doc, 0)->dictionary.Get("Contents");
+        if (contents->type == COS::Object::Array)
+            contents = contents->array[0];
+        ADP::Memory::SwapablePtr<ADP::Stream> stream(core->DocumentADP.GetObjectPtr(contents));
+        stream.MarkModified();
+        stream->m_Data.Set("q 100 0 0 100 100 300 cm /Im1 Do Q");
+        Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "changed.pdf")), 0, "changed-read.pdf");
+        EXPECT_EQ("FlateDecode", filterOf(streams(*saved, 0)[0]));
+    }
+}
+
+// An object whose body is a reference is no value the copy can take: like an
+// object that cannot be read, it is copied as null, and the copy saves, into
+// a new document and within the source.
+TEST_F(CopyFaults, AnObjectThatIsAReferenceIsCopiedAsNull)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /X 5 0 R >>")
+        .Stream(4, "", "BT /F1 24 Tf 72 700 Td (Reference) Tj ET")
+        .Obj(5, "4 0 R")
+        .XRef("/Size 6 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+    source->CopyPagesFrom(*source, {1}, 2, nullptr);
+    for (Document* copied : {doc.get(), source.get()}) {
+        const COS::ObjectPtr page = PageForm(*copied, copied == source.get() ? 1 : 0);
+        const COS::ConstObjectPtr x = page->dictionary.Get("X");
+        if (x) {
+            EXPECT_EQ(COS::Object::Null, Form(*copied, x)->type);
+        }
+        // The source's own object 5 is what qpdf warns of.
+        if (copied == source.get())
+            source->SaveTo(FileStream(FilePath("self.pdf"), true), nullptr);
+        else
+            SaveChecked(*copied, "new.pdf");
+    }
+}
+
+// An image without /ColorSpace behind a filter, whose copy is decoded (read
+// as a typed image) before the save: the save cannot compress the decoded
+// data, and writes it as it is.
+TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
+{
+    PdfText pdf("1.7");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /XObject << /Im1 5 0 R >> >> >>")
+        .Stream(4, "", "q 100 0 0 100 100 300 cm /Im1 Do Q")
+        .Stream(5, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /Filter /ASCIIHexDecode",
+                "00407fff>")
+        .XRef("/Size 6 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+    const COS::ConstObjectPtr image =
+        PageForm(*doc, 0)->dictionary.Get("Resources")->dictionary.Get("XObject")->dictionary.Get("Im1");
+    ADP::Memory::SwapablePtr<ADP::Stream> stream(doc->GetCore()->DocumentADP.GetObjectPtr(image));
+    EXPECT_EQ(std::string("\x00\x40\x7f\xff", 4), stream->m_Data.Get());
+    Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "decoded.pdf")), 0, "decoded-read.pdf");
+    const COS::ConstObjectPtr written =
+        PageForm(*saved, 0)->dictionary.Get("Resources")->dictionary.Get("XObject")->dictionary.Get("Im1");
+    ASSERT_TRUE(written && written->type == COS::Object::Reference);
+    EXPECT_EQ(std::string("\x00\x40\x7f\xff", 4), saved->GetCore()->DocumentADP.GetCOSObject(written->id, true)->text);
+}
+
+// Page 2's /Parent names page 1's content stream, page 3's the catalog and
+// page 4's an object that cannot be read, no page-tree node: nothing is
+// inherited through them (the last with a warning), and the copy excludes
+// none (page 1's copy keeps its content).
+TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R 10 0 R] /Count 4 /MediaBox [0 0 300 300] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
+        .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
+        .Obj(5, "<< /Type /Page /Parent 4 0 R /Contents 6 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
+        .Stream(6, "", "BT /F1 24 Tf 20 200 Td (Two) Tj ET")
+        .Obj(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(8, "<< /Type /Page /Parent 1 0 R /Contents 9 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
+        .Stream(9, "", "BT /F1 24 Tf 20 200 Td (Three) Tj ET")
+        .Obj(10, "<< /Type /Page /Parent 11 0 R /Contents 12 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
+        .Obj(11, "<< /Type /Pages /Kids [10 0 R] /Count 1 /MediaBox [0 0 100 100")
+        .Stream(12, "", "BT /F1 24 Tf 20 200 Td (Four) Tj ET")
+        .XRef("/Size 13 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    ASSERT_EQ(4u, source->GetPagesNum());
+    for (std::size_t page : {1, 2, 3})
+        EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(page))->m_UpperRightX.GetAsDouble());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1, 2, 3, 4}, 1, nullptr);
+    const std::vector<std::string>& warned = m_Sink.texts;
+    EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), "PDL::ERR_PDF_OBJECT_DAMAGED 11"));
+    const std::vector<std::string> facts = PageFacts(SaveChecked(*doc, "copied.pdf"));
+    ASSERT_EQ(5u, facts.size());
+    EXPECT_EQ("rot:0 MediaBox:0.00 0.00 300.00 300.00 CropBox:0.00 0.00 300.00 300.00 text:One", facts[0]);
+    for (std::size_t page : {1, 2, 3}) {
+        EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:" +
+                      std::string(page == 1 ? "Two" : page == 2 ? "Three" : "Four"),
+                  facts[page]);
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
