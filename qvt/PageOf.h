@@ -1,6 +1,7 @@
 #pragma once
 // The document-layer page behind a page handle, the handle's family checked.
 #include "pdl/dal/Page.h"
+#include "qvt/Frame.h"
 #include "qvt/Handles.h"
 
 namespace Talvorennick {

@@ -10,26 +10,26 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_CID_SystemInfo Self;
+typedef Dictionary_CID_SystemInfo CIDSelf;
 
 // A string, else "PDL::ERR_PDF_SYNTAX"; its bytes are held, and its text when
 // it is 7-bit (otherwise the entry is kept as read, as the peers read it).
-template <ASCIIString Self::*text, std::string Self::*bytes>
-bool ReadCollectionString(Self& info, Document& document, const COS::ConstObjectPtr& value, bool required)
+template <ASCIIString CIDSelf::*text, std::string CIDSelf::*bytes>
+bool ReadCollectionString(CIDSelf& info, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     if (!GetString(document, value, info.*bytes, required))
         return false;
     return GetString(document, value, info.*text, false);
 }
 
-template <ASCIIString Self::*text>
-COS::ObjectPtr WriteCollectionString(const Self& info)
+template <ASCIIString CIDSelf::*text>
+COS::ObjectPtr WriteCollectionString(const CIDSelf& info)
 {
     return MakeString(info.*text);
 }
 
-template <ASCIIString Self::*text>
-bool CollectionStringIsEmpty(const Self& info)
+template <ASCIIString CIDSelf::*text>
+bool CollectionStringIsEmpty(const CIDSelf& info)
 {
     return (info.*text).empty();
 }
@@ -38,14 +38,14 @@ bool CollectionStringIsEmpty(const Self& info)
 
 PDL_ADP_SCHEMA(Dictionary_CID_SystemInfo)
 {
-    return Schema<Self>()
-        .Custom("Registry", ReadCollectionString<&Self::Registry, &Self::Registry_Bytes>,
-                WriteCollectionString<&Self::Registry>, CollectionStringIsEmpty<&Self::Registry>)
+    return Schema<CIDSelf>()
+        .Custom("Registry", ReadCollectionString<&CIDSelf::Registry, &CIDSelf::Registry_Bytes>,
+                WriteCollectionString<&CIDSelf::Registry>, CollectionStringIsEmpty<&CIDSelf::Registry>)
         .Required(ERR_PDF_STRUCTURE)
-        .Custom("Ordering", ReadCollectionString<&Self::Ordering, &Self::Ordering_Bytes>,
-                WriteCollectionString<&Self::Ordering>, CollectionStringIsEmpty<&Self::Ordering>)
+        .Custom("Ordering", ReadCollectionString<&CIDSelf::Ordering, &CIDSelf::Ordering_Bytes>,
+                WriteCollectionString<&CIDSelf::Ordering>, CollectionStringIsEmpty<&CIDSelf::Ordering>)
         .Required(ERR_PDF_STRUCTURE)
-        .Member("Supplement", &Self::Supplement).Required(ERR_PDF_STRUCTURE);
+        .Member("Supplement", &CIDSelf::Supplement).Required(ERR_PDF_STRUCTURE);
 }
 
 } // namespace ADP

@@ -13,9 +13,9 @@ namespace ADP {
 
 namespace {
 
-typedef Dictionary_Signature Self;
+typedef Dictionary_Signature SigSelf;
 
-bool ReadCert(Self& signature, Document& document, const COS::ConstObjectPtr& value, bool required)
+bool ReadCert(SigSelf& signature, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
     std::string one;
     if (GetString(document, value, one, false)) {
@@ -31,7 +31,7 @@ bool ReadCert(Self& signature, Document& document, const COS::ConstObjectPtr& va
     return true;
 }
 
-COS::ObjectPtr WriteCert(const Self& signature)
+COS::ObjectPtr WriteCert(const SigSelf& signature)
 {
     if (signature.Cert.empty())
         return COS::ObjectPtr();
@@ -42,7 +42,7 @@ COS::ObjectPtr WriteCert(const Self& signature)
 
 // Pairs of integers; an odd or empty list: "PDL::ERR_PDF_SYNTAX" with the
 // count (the holder keeps the entry as read and reports it).
-bool ReadByteRange(Self& signature, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadByteRange(SigSelf& signature, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     std::vector<std::uint64_t> numbers;
     GetArrayOfInteger(document, value, numbers, true);
@@ -54,7 +54,7 @@ bool ReadByteRange(Self& signature, Document& document, const COS::ConstObjectPt
     return true;
 }
 
-COS::ObjectPtr WriteByteRange(const Self& signature)
+COS::ObjectPtr WriteByteRange(const SigSelf& signature)
 {
     if (signature.ByteRange.empty())
         return COS::ObjectPtr();
@@ -68,7 +68,7 @@ COS::ObjectPtr WriteByteRange(const Self& signature)
 }
 
 // Exactly three integers, else the entry is kept as read.
-bool ReadChanges(Self& signature, Document& document, const COS::ConstObjectPtr& value, bool)
+bool ReadChanges(SigSelf& signature, Document& document, const COS::ConstObjectPtr& value, bool)
 {
     std::vector<std::uint32_t> changes;
     if (!GetArrayOfInteger(document, value, changes, false) || changes.size() != 3)
@@ -77,7 +77,7 @@ bool ReadChanges(Self& signature, Document& document, const COS::ConstObjectPtr&
     return true;
 }
 
-COS::ObjectPtr WriteChanges(const Self& signature)
+COS::ObjectPtr WriteChanges(const SigSelf& signature)
 {
     return signature.Changes.empty() ? COS::ObjectPtr() : MakeArrayOfInteger(signature.Changes);
 }
@@ -86,30 +86,31 @@ COS::ObjectPtr WriteChanges(const Self& signature)
 
 PDL_ADP_SCHEMA(Dictionary_Signature)
 {
-    return Schema<Self>()
+    return Schema<SigSelf>()
         .Type({"Sig"}, NameRule::Any, NameRule::AbsentOrListed)
         .Custom(
-            "Filter", [](Self& s, Document& d, const COS::ConstObjectPtr& v, bool r) { return GetName(d, v, s.Filter, r); },
-            [](const Self& s) { return s.Filter.empty() ? COS::ObjectPtr() : MakeName(s.Filter); })
+            "Filter",
+            [](SigSelf& s, Document& d, const COS::ConstObjectPtr& v, bool r) { return GetName(d, v, s.Filter, r); },
+            [](const SigSelf& s) { return s.Filter.empty() ? COS::ObjectPtr() : MakeName(s.Filter); })
         .Custom(
             "SubFilter",
-            [](Self& s, Document& d, const COS::ConstObjectPtr& v, bool r) { return GetName(d, v, s.SubFilter, r); },
-            [](const Self& s) { return s.SubFilter.empty() ? COS::ObjectPtr() : MakeName(s.SubFilter); })
-        .Member("Contents", &Self::Contents).OmitDefault()
+            [](SigSelf& s, Document& d, const COS::ConstObjectPtr& v, bool r) { return GetName(d, v, s.SubFilter, r); },
+            [](const SigSelf& s) { return s.SubFilter.empty() ? COS::ObjectPtr() : MakeName(s.SubFilter); })
+        .Member("Contents", &SigSelf::Contents).OmitDefault()
         .Custom("Cert", ReadCert, WriteCert)
         .Custom("ByteRange", ReadByteRange, WriteByteRange)
-        .Member("Reference", &Self::Reference)
+        .Member("Reference", &SigSelf::Reference)
         .Custom("Changes", ReadChanges, WriteChanges)
-        .Member("Name", &Self::Name)
-        .Member("M", &Self::M)
-        .Member("Location", &Self::Location)
-        .Member("Reason", &Self::Reason)
-        .Member("ContactInfo", &Self::ContactInfo)
-        .Member("R", &Self::R)
-        .Member("V", &Self::V)
-        .Member("Prop_Build", &Self::Prop_Build)
-        .Member("AuthTime", &Self::AuthTime)
-        .Member("AuthType", &Self::AuthType);
+        .Member("Name", &SigSelf::Name)
+        .Member("M", &SigSelf::M)
+        .Member("Location", &SigSelf::Location)
+        .Member("Reason", &SigSelf::Reason)
+        .Member("ContactInfo", &SigSelf::ContactInfo)
+        .Member("R", &SigSelf::R)
+        .Member("V", &SigSelf::V)
+        .Member("Prop_Build", &SigSelf::Prop_Build)
+        .Member("AuthTime", &SigSelf::AuthTime)
+        .Member("AuthType", &SigSelf::AuthType);
 }
 
 } // namespace ADP

@@ -245,7 +245,8 @@ private:
         for (int c = 0; c < channels; ++c)
             sums[c] = agg::image_filter_scale / 2 + (total - ones) * zero[c] + ones * one[c];
         const int column = source.column(x_lr + tx.count - 1);
-        return Average(sums, total, source.colour(Source::template sample<1>(m_rows[ty.count - 1], column)));
+        return footprint_average<Color>(sums, total,
+                                        source.colour(Source::template sample<1>(m_rows[ty.count - 1], column)));
     }
 
     // The average of any footprint, tap by tap.
@@ -269,18 +270,8 @@ private:
                 total += weight;
             }
         }
-        return Average(sums, total, source.colour(Source::template sample<Bits>(m_rows[ny - 1], m_columns[nx - 1])));
-    }
-
-    // The sums over the total, or with no weight the last tap's entry.
-    static color_type Average(const long* sums, long total, const agg::int8u* last)
-    {
-        long values[channels];
-        for (int c = 0; c < channels; ++c) {
-            const long v = total > 0 ? sums[c] / total : last[c];
-            values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
-        }
-        return color_channels<Color>::make_values(values, 255);
+        return footprint_average<Color>(
+            sums, total, source.colour(Source::template sample<Bits>(m_rows[ny - 1], m_columns[nx - 1])));
     }
 
     std::vector<agg::int8u> m_any;

@@ -678,6 +678,20 @@ inline void add_weighted(Sum* sums, const agg::int8u* p, int weight)
         sums[3] += p[3] * weight;
 }
 
+// The footprint's opaque colour: each sum over the total weight, within 0
+// to 255; with no weight, the last tap's colour.
+template <class Color, class Sum>
+inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* last)
+{
+    enum { channels = color_channels<Color>::count };
+    Sum values[channels];
+    for (int c = 0; c < channels; ++c) {
+        const Sum v = total > 0 ? sums[c] / total : last[c];
+        values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
+    }
+    return color_channels<Color>::make_values(values, 255);
+}
+
 // Sources whose rows hold pixels of three bytes and tell their width.
 template <class Source, class = void>
 struct rgb_rows : std::false_type {
@@ -688,6 +702,7 @@ struct rgb_rows<Source, std::void_t<decltype(Source::pix_width), decltype(std::d
 };
 
 // Resampling: the footprint's weighted average per component, opaque.
+// Sums fit an int: scales of product <= 200 weigh a footprint at most 5,423,872, and 255 x that + 8192 < 2^31.
 template <class Source, class Color>
 class span_image_resample_affine : public span_image_resample_base<Source> {
 public:
@@ -731,12 +746,7 @@ public:
 private:
     static void Store(color_type*& span, const int* sums, int total, const agg::int8u* last)
     {
-        int values[channels];
-        for (int c = 0; c < channels; ++c) {
-            const int v = total > 0 ? sums[c] / total : last[c];
-            values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
-        }
-        *span++ = color_channels<Color>::make_values(values, 255);
+        *span++ = footprint_average<Color>(sums, total, last);
     }
 
     // The span's pixels over the ny rows in m_rows, weighted by m_weightsY.

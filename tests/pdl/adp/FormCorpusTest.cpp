@@ -25,6 +25,8 @@
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/TextCodecs.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::ADP::Testing;
@@ -359,3 +361,5 @@ TEST_F(FormCorpus, OptionalContentAndStructureRoundTripWithTheirReferences)
     }
     EXPECT_GT(compared, 20u);
 }
+
+} // namespace QVT_UNITY_ID

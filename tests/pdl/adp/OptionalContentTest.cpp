@@ -50,7 +50,9 @@ TEST_F(OptionalContent, GroupNameIntentAndUsage)
     });
 
     Group named;
-    named.Name.m_Value = u"\u4E2D";
+    // Built whole and moved in: GCC 12 at -O2 wrongly sees an overlapping
+    // copy (-Wrestrict) in assigning this literal in place.
+    named.Name.m_Value = std::u16string(u"\u4E2D");
     EXPECT_EQ(named.SaveSerialize()->dictionary.Get("Name")->text, std::string("\xFE\xFF\x4E\x2D"));
 
     EXPECT_EQ(LastCode([&] { Group(Doc(), Obj("<< /Name (a) >>")); }), Code(ERR_PDF_OBJECT_DAMAGED));

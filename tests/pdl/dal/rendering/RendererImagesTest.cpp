@@ -4,7 +4,11 @@
 // image data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pdl/dal/rendering/ImageFixtures.h"
 
@@ -335,6 +339,29 @@ TEST_F(RendererImages, FillAlphaAndTheChoiceOfSampling)
     options.m_ResampleImages = false;
     Draw("q 20 0 0 20 0 0 cm /Im Do Q", "<< /XObject << /Im 10 0 R >> >>", objects, ColorSpace::SRGB, false, options);
     EXPECT_EQ(0, mixed());
+}
+
+TEST_F(RendererImages, TheWidestFootprintsAverageTheirSamples)
+{
+    // White samples far more than the 20 x 20 pixels (inline images are not
+    // reduced first), upright and turned, draw white on every target: 4000 x
+    // 23 gives the widest footprints the scale limit lets through (512 by 3
+    // taps), 4000 x 400 footprints the limit narrows.
+    for (const int height : {23, 400}) {
+        std::string samples;
+        for (int left = 4000 * height * 3; left > 0; left -= 128)
+            samples += {char(257 - std::min(left, 128)), char(0xff)};
+        samples += char(128);
+        const std::string image =
+            "BI /W 4000 /H " + std::to_string(height) + " /CS /RGB /BPC 8 /F /RL ID " + samples + " EI";
+        for (const ColorSpace target : {ColorSpace::SRGB, ColorSpace::Gray18, ColorSpace::CMYK}) {
+            const std::vector<std::uint8_t> white = Draw("1 1 1 rg 0 0 20 20 re f", "<< >>", {}, target).bytes;
+            for (const char* placement : {"20 0 0 20 0 0", "0 20 -20 0 20 0"}) {
+                Draw(std::string("q ") + placement + " cm " + image + " Q", "<< >>", {}, target);
+                EXPECT_EQ(white, m_Target->bytes) << height << " rows, " << placement << ", target " << int(target);
+            }
+        }
+    }
 }
 
 TEST_F(RendererImages, IndexedImagesReducedByColour)
