@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "pdl/adp/Document.h"
+#include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/PeekCache.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
@@ -139,6 +140,15 @@ COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
         COS::ReportWarning(errors);
         return COS::ConstObjectPtr();
     }
+}
+
+COS::ConstObjectPtr PeekFormInFile(const Memory::SwapableRef* record)
+{
+    if (!record || !record->IsOnlyInTheFile())
+        return COS::ConstObjectPtr();
+    COS::Object reference;
+    reference.MakeReference(record->m_ObjID);
+    return PeekObject(*record->m_Document, reference);
 }
 
 namespace {

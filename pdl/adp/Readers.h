@@ -34,6 +34,9 @@ class Object;
 namespace ADP {
 
 class Document;
+namespace Memory {
+struct SwapableRef;
+}
 
 // The object a reference names, in its current form (changes not yet saved
 // included, stream data decoded); anything that is not a reference, an empty
@@ -49,6 +52,12 @@ COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool requir
 // id included) gives an empty pointer, its errors reported as a warning;
 // failures of the document's own bookkeeping ("PDL::ERR_MM_...") are thrown.
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference);
+
+// The form in the file of the object a handle's record holds, peeked as
+// PeekObject peeks it, when the document holds the object only there (not
+// loaded, changed or a view); an empty pointer for any other record, or none.
+// A typed object read so is never built, so it does not stay loaded.
+COS::ConstObjectPtr PeekFormInFile(const Memory::SwapableRef* record);
 
 // While it lives, the peeks on this thread of the object that `element`
 // names (when it is a reference) read that object once: every later peek of

@@ -127,20 +127,17 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
         ADP::Memory::AutoLockPtr pin(stream);
         return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
     };
-    const ADP::Memory::SwapableRef* record = stream.GetRef();
-    if (fromFile && record && record->IsOnlyInTheFile()) {
-        COS::Object reference;
-        reference.MakeReference(stream.GetObjID());
-        const std::uint64_t warned = COS::WarningsReported();
-        const COS::ConstObjectPtr object = ADP::PeekObject(*record->m_Document, reference);
-        if (object && object->type == COS::Object::Stream)
-            return ReadableContent(ADP::StreamData(*record->m_Document, *object), stream.GetObjID().objNo, false);
-        // The typed stream fails or repairs as it did; the warnings of the
-        // read are not given twice.
-        if (COS::WarningsReported() != warned) {
-            const COS::WarningsDropped dropped;
-            return typed();
-        }
+    if (!fromFile)
+        return typed();
+    const std::uint64_t warned = COS::WarningsReported();
+    const COS::ConstObjectPtr object = ADP::PeekFormInFile(stream.GetRef());
+    if (object && object->type == COS::Object::Stream)
+        return ReadableContent(ADP::StreamData(*stream.GetRef()->m_Document, *object), stream.GetObjID().objNo, false);
+    // The typed stream fails or repairs as it did; the warnings of the read
+    // are not given twice.
+    if (COS::WarningsReported() != warned) {
+        const COS::WarningsDropped dropped;
+        return typed();
     }
     return typed();
 }

@@ -747,11 +747,8 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
         // A node the document holds only in its file is read from its form.
         const ADP::Memory::SwapableRef* record = node.GetRef();
         const bool inFile = record && record->IsOnlyInTheFile();
-        if (inFile && !form) {
-            COS::Object reference;
-            reference.MakeReference(node.GetObjID());
-            form = ADP::PeekObject(*node.GetRef()->m_Document, reference);
-        }
+        if (inFile && !form)
+            form = ADP::PeekFormInFile(record);
         if (inFile && WalkableForm(form)) {
             const std::uint64_t warned = COS::WarningsReported();
             ReadForm(*node.GetRef()->m_Document, form, level);
