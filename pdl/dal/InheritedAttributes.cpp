@@ -50,12 +50,12 @@ ADP::Memory::SwapablePtr<T> FromPage(const PageADPPtr& page, ADP::Memory::Swapab
     return fromNode(own->Parent);
 }
 
+} // namespace
+
 ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
 {
     return ADP::Memory::SwapablePtr<ADP::Rectangle>(new ADP::Rectangle(0.0, 0.0, 612.0, 792.0));
 }
-
-} // namespace
 
 ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
 {

@@ -33,7 +33,10 @@ ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node);
 // Empty when nobody on the way has the entry.
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page);
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageNodePtr& node);
-// Never empty: [0 0 612 792] when nobody on the way has the entry.
+// A new Letter rectangle, [0 0 612 792]: the media box of a page that
+// nobody gives one.
+ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox();
+// Never empty: DefaultMediaBox() when nobody on the way has the entry.
 ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_MediaBox(const PageADPPtr& page);
 ADP::Memory::SwapablePtr<ADP::Rectangle> GetInheritedElement_MediaBox(const PageNodePtr& node);
 // Empty when nobody on the way has the entry.

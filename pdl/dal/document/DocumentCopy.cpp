@@ -74,6 +74,36 @@ struct PageRecord {
     static constexpr std::size_t kNoRoot = static_cast<std::size_t>(-1);
 };
 
+// The entries a page inherits from its nodes, each with the flag of its
+// record that says the page has the entry itself. A copy that lacks one
+// takes what the nodes give: the resources, the media box (Letter where no
+// node has one), the crop box (else the media box), the rotation (else 0).
+struct InheritedEntry {
+    const char* Key;
+    bool PageRecord::*Own;
+    bool (*Has)(const ADP::Dictionary_Page& page);
+};
+const InheritedEntry kInheritedEntries[] = {
+    {"Resources", &PageRecord::OwnResources, [](const ADP::Dictionary_Page& page) { return !page.Resources.IsEmpty(); }},
+    {"MediaBox", &PageRecord::OwnMediaBox, [](const ADP::Dictionary_Page& page) { return !page.MediaBox.IsEmpty(); }},
+    {"CropBox", &PageRecord::OwnCropBox, [](const ADP::Dictionary_Page& page) { return !page.CropBox.IsEmpty(); }},
+    {"Rotate", &PageRecord::OwnRotate, [](const ADP::Dictionary_Page& page) { return !page.Rotate.IsEmpty(); }},
+};
+
+// The media box of a copy that lacks one.
+RectanglePtr InheritedMediaBox(const PageRecord& record)
+{
+    return record.MediaBox ? record.MediaBox->Make() : DefaultMediaBox();
+}
+
+// The crop box of a copy that lacks one, beside the copy's media box (a Box
+// or the copy's rectangle, read only when no crop box is inherited).
+template <class MediaBox>
+RectanglePtr InheritedCropBox(const PageRecord& record, const MediaBox& media)
+{
+    return record.CropBox ? record.CropBox->Make() : Box(media).Make();
+}
+
 // The list of roots, each once (by identity), with their places.
 class RootList {
 public:
@@ -125,13 +155,11 @@ public:
             return;
         PageRecord& record = m_Records[m_RecordOfRoot[root]];
         COS::Dictionary& entries = copy.dictionary;
-        const auto present = [&entries](const char* key) {
-            const COS::ConstObjectPtr value = entries.Get(key);
-            return value && value->type != COS::Object::Null;
-        };
-        if ((record.OwnResources && !present("Resources")) || (record.OwnMediaBox && !present("MediaBox")) ||
-            (record.OwnCropBox && !present("CropBox")) || (record.OwnRotate && !present("Rotate")))
-            return;
+        for (const InheritedEntry& entry : kInheritedEntries) {
+            const COS::ConstObjectPtr value = entries.Get(entry.Key);
+            if (record.*entry.Own && !(value && value->type != COS::Object::Null))
+                return;
+        }
         if (!record.OwnResources && !record.Resources.IsEmpty() && record.ResourcesRoot >= copyIDs.size())
             return;
         const Box* media = record.OwnMediaBox ? record.OwnMediaBoxValue.get() : record.MediaBox.get();
@@ -141,10 +169,9 @@ public:
         if (!record.OwnResources && !record.Resources.IsEmpty())
             entries.Set("Resources", COS::ObjectPtr(new COS::Object(copyIDs[record.ResourcesRoot])));
         if (!record.OwnMediaBox)
-            entries.Set("MediaBox", record.MediaBox ? record.MediaBox->Make()->SaveSerialize()
-                                                    : ADP::Rectangle(0.0, 0.0, 612.0, 792.0).SaveSerialize());
+            entries.Set("MediaBox", InheritedMediaBox(record)->SaveSerialize());
         if (!record.OwnCropBox)
-            entries.Set("CropBox", (record.CropBox ? record.CropBox.get() : media)->Make()->SaveSerialize());
+            entries.Set("CropBox", InheritedCropBox(record, *media)->SaveSerialize());
         if (!record.OwnRotate)
             entries.Set("Rotate", ADP::Integer(record.Rotate).SaveSerialize());
         entries.Set("Parent", COS::ObjectPtr(new COS::Object(m_Parent)));
@@ -168,20 +195,15 @@ private:
 std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
 {
     const ADP::Memory::SwapableRef* record = page.GetRef();
-    if (!record || !record->IsOnlyInTheFile())
-        return nullptr;
-    ADP::Document& document = *record->m_Document;
-    COS::Object reference;
-    reference.MakeReference(page.GetObjID());
     const std::uint64_t warned = COS::WarningsReported();
     std::unique_ptr<ADP::Dictionary_Page> entries(new ADP::Dictionary_Page());
     try {
         const COS::WarningsDropped dropped;
-        const COS::ConstObjectPtr form = ADP::PeekObject(document, reference);
+        const COS::ConstObjectPtr form = ADP::PeekFormInFile(record);
         if (!form || form->type != COS::Object::Dictionary)
             return nullptr;
         const ADP::SchemaBase::Instead annotations{"Annots", [](void*) {}, nullptr};
-        ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), document, form, annotations);
+        ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), *record->m_Document, form, annotations);
     } catch (const CEL::Errors&) {
         return nullptr;
     }
@@ -203,6 +225,133 @@ public:
 private:
     const ADP::Document& m_Source;
 };
+
+
+// What a copy takes from the source: the requested pages with what each
+// inherits, the roots to copy (the pages and the resources they inherit) and
+// what the transfer leaves out, whose references become null (the other
+// pages, the requested pages' nodes, the catalog and the information
+// dictionary).
+struct CopyPlan {
+    std::vector<AnyPtr> Excluded;
+    RootList Roots;
+    std::vector<PageRecord> Records;
+};
+
+// Records what the page has itself and, for what it lacks, what its nodes
+// give, as for the page itself.
+void RecordInherited(const ADP::Dictionary_Page& entries, PageRecord& record, RootList& roots)
+{
+    for (const InheritedEntry& entry : kInheritedEntries)
+        record.*entry.Own = entry.Has(entries);
+    if (!record.OwnResources) {
+        record.Resources = GetInheritedElement_Resource(entries.Parent);
+        if (!record.Resources.IsEmpty())
+            record.ResourcesRoot = roots.Add(record.Resources);
+    }
+    if (!record.OwnMediaBox)
+        record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(entries.Parent)));
+    else if (!record.OwnCropBox)
+        record.OwnMediaBoxValue.reset(new Box(entries.MediaBox));
+    if (!record.OwnCropBox) {
+        const RectanglePtr crop = GetInheritedElement_CropBox(entries.Parent);
+        if (!crop.IsEmpty())
+            record.CropBox.reset(new Box(crop));
+    }
+    if (!record.OwnRotate) {
+        ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(entries.Parent);
+        if (!rotate.IsEmpty()) {
+            record.HasRotate = true;
+            record.Rotate = rotate->m_Value;
+        }
+    }
+}
+
+// The requested pages (sorted, each once, all in the source) and what their
+// copy takes and leaves out.
+CopyPlan PlanCopy(const Core& from, const std::vector<std::uint32_t>& pages, CEL::ProgressMonitor* monitor)
+{
+    CopyPlan plan;
+    std::unordered_set<const void*> excludedNodes;
+    plan.Records.reserve(pages.size());
+    CEL::ProgressReporter collecting(monitor, 0, static_cast<long long>(pages.size()));
+    std::size_t next = 0;
+    for (std::uint32_t j = 1; j <= from.PageList.size(); ++j) {
+        PageADPPtr page = from.PageList[j - 1];
+        if (next >= pages.size() || pages[next] != j) {
+            plan.Excluded.push_back(page);
+            continue;
+        }
+        ++next;
+        const std::size_t root = plan.Roots.Add(page);
+        plan.Records.emplace_back();
+        PageRecord& record = plan.Records.back();
+        record.Source = page;
+        if (root + 1 == plan.Roots.Roots().size())
+            record.Root = root;
+        const std::unique_ptr<ADP::Dictionary_Page> fromFile = EntriesFromFile(page);
+        // A typed page stays loaded while its entries are read.
+        const ADP::Memory::AutoLockPtr pin(fromFile ? PageADPPtr() : page);
+        const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
+        PageNodePtr node = entries.Parent;
+        while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
+            const ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+            if (!current)
+                break;
+            plan.Excluded.push_back(node);
+            const PageNodePtr parent = current->Parent;
+            node = parent;
+        }
+        RecordInherited(entries, record, plan.Roots);
+        collecting.SetProgress(static_cast<long long>(plan.Records.size()));
+    }
+    if (!from.Catalog.IsEmpty())
+        plan.Excluded.push_back(from.Catalog);
+    if (!from.Info.IsEmpty())
+        plan.Excluded.push_back(from.Info);
+    return plan;
+}
+
+// Writes into a page's typed copy what the page inherits and the copy lacks.
+void CompleteCopy(const PageRecord& record, const RootList& roots, const std::vector<ADP::Memory::ObjRepPtr>& copies,
+                  PageADPPtr& copy)
+{
+    if (copy->Resources.IsEmpty() && !record.Resources.IsEmpty()) {
+        copy.MarkModified();
+        copy->Resources = ResourcesPtr(roots.CopyOf(record.Resources, copies));
+    }
+    if (copy->MediaBox.IsEmpty()) {
+        copy.MarkModified();
+        copy->MediaBox = InheritedMediaBox(record);
+    }
+    if (copy->CropBox.IsEmpty()) {
+        copy.MarkModified();
+        copy->CropBox = InheritedCropBox(record, copy->MediaBox);
+    }
+    if (copy->Rotate.IsEmpty()) {
+        copy.MarkModified();
+        copy->Rotate = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(record.Rotate));
+    }
+}
+
+// The copies of the requested pages, in order, each completed with what it
+// inherits unless the transfer completed it before it stored it.
+std::vector<PageADPPtr> CompleteCopies(const CopyPlan& plan, const std::vector<ADP::Memory::ObjRepPtr>& copies,
+                                       CEL::ProgressMonitor* monitor)
+{
+    std::vector<PageADPPtr> added;
+    added.reserve(plan.Records.size());
+    CEL::ProgressReporter completing(monitor, 0, static_cast<long long>(plan.Records.size()));
+    completing.SetAbortionEnabled(false);
+    for (const PageRecord& record : plan.Records) {
+        PageADPPtr copy(plan.Roots.CopyOf(record.Source, copies));
+        if (!record.Completed)
+            CompleteCopy(record, plan.Roots, copies, copy);
+        added.push_back(copy);
+        ++completing;
+    }
+    return added;
+}
 
 } // namespace
 
@@ -229,119 +378,22 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     const PageTreePlace place = InsertionPlace(*DocCore, position);
     steps.SetProgress(1);
 
-    std::vector<AnyPtr> excluded;
-    std::unordered_set<const void*> excludedNodes;
-    RootList roots;
-    std::vector<PageRecord> records;
-    records.reserve(pages.size());
-    {
-        CEL::ProgressReporter collecting(monitor, 0, static_cast<long long>(pages.size()));
-        std::size_t next = 0;
-        for (std::uint32_t j = 1; j <= from.PageList.size(); ++j) {
-            PageADPPtr page = from.PageList[j - 1];
-            if (next >= pages.size() || pages[next] != j) {
-                excluded.push_back(page);
-                continue;
-            }
-            ++next;
-            const std::size_t root = roots.Add(page);
-            records.emplace_back();
-            PageRecord& record = records.back();
-            record.Source = page;
-            if (root + 1 == roots.Roots().size())
-                record.Root = root;
-            const std::unique_ptr<ADP::Dictionary_Page> fromFile = EntriesFromFile(page);
-            // A typed page stays loaded while its entries are read.
-            const ADP::Memory::AutoLockPtr pin(fromFile ? PageADPPtr() : page);
-            const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
-            PageNodePtr node = entries.Parent;
-            while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
-                const ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
-                if (!current)
-                    break;
-                excluded.push_back(node);
-                const PageNodePtr parent = current->Parent;
-                node = parent;
-            }
-            record.OwnResources = !entries.Resources.IsEmpty();
-            record.OwnMediaBox = !entries.MediaBox.IsEmpty();
-            record.OwnCropBox = !entries.CropBox.IsEmpty();
-            record.OwnRotate = !entries.Rotate.IsEmpty();
-            // What the page lacks comes from its nodes, as for the page itself.
-            if (entries.Resources.IsEmpty()) {
-                record.Resources = GetInheritedElement_Resource(entries.Parent);
-                if (!record.Resources.IsEmpty())
-                    record.ResourcesRoot = roots.Add(record.Resources);
-            }
-            if (entries.MediaBox.IsEmpty())
-                record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(entries.Parent)));
-            else if (entries.CropBox.IsEmpty())
-                record.OwnMediaBoxValue.reset(new Box(entries.MediaBox));
-            if (entries.CropBox.IsEmpty()) {
-                const RectanglePtr crop = GetInheritedElement_CropBox(entries.Parent);
-                if (!crop.IsEmpty())
-                    record.CropBox.reset(new Box(crop));
-            }
-            if (entries.Rotate.IsEmpty()) {
-                ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(entries.Parent);
-                if (!rotate.IsEmpty()) {
-                    record.HasRotate = true;
-                    record.Rotate = rotate->m_Value;
-                }
-            }
-            collecting.SetProgress(static_cast<long long>(records.size()));
-        }
-    }
-    if (!from.Catalog.IsEmpty())
-        excluded.push_back(from.Catalog);
-    if (!from.Info.IsEmpty())
-        excluded.push_back(from.Info);
+    CopyPlan plan = PlanCopy(from, pages, monitor);
     steps.SetProgress(2);
     steps.SetAbortionEnabled(false);
 
     std::vector<ADP::Memory::ObjRepPtr> copies;
     // The new parent is named in the copies themselves where it has a number.
     const bool completeEarly = place.Parent.IsIndirect();
-    PageCompletion completion(records, roots.Roots().size(), completeEarly ? place.Parent.GetObjID() : COS::ObjID());
-    DocCore->DocumentADP.TransferObjs(from.DocumentADP, excluded, roots.Roots(), copies, monitor,
+    PageCompletion completion(plan.Records, plan.Roots.Roots().size(),
+                              completeEarly ? place.Parent.GetObjID() : COS::ObjID());
+    DocCore->DocumentADP.TransferObjs(from.DocumentADP, plan.Excluded, plan.Roots.Roots(), copies, monitor,
                                       completeEarly ? &completion : nullptr);
-    if (copies.size() != roots.Roots().size())
+    if (copies.size() != plan.Roots.Roots().size())
         PDL_THROW(ERR_INCONSISTENCY);
     steps.SetProgress(3);
 
-    std::vector<PageADPPtr> added;
-    added.reserve(records.size());
-    {
-        CEL::ProgressReporter completing(monitor, 0, static_cast<long long>(records.size()));
-        completing.SetAbortionEnabled(false);
-        for (const PageRecord& record : records) {
-            PageADPPtr copy(roots.CopyOf(record.Source, copies));
-            if (record.Completed) {
-                added.push_back(copy);
-                ++completing;
-                continue;
-            }
-            if (copy->Resources.IsEmpty() && !record.Resources.IsEmpty()) {
-                copy.MarkModified();
-                copy->Resources = ResourcesPtr(roots.CopyOf(record.Resources, copies));
-            }
-            if (copy->MediaBox.IsEmpty()) {
-                copy.MarkModified();
-                copy->MediaBox = record.MediaBox ? record.MediaBox->Make()
-                                                 : RectanglePtr(new ADP::Rectangle(0.0, 0.0, 612.0, 792.0));
-            }
-            if (copy->CropBox.IsEmpty()) {
-                copy.MarkModified();
-                copy->CropBox = record.CropBox ? record.CropBox->Make() : Box(copy->MediaBox).Make();
-            }
-            if (copy->Rotate.IsEmpty()) {
-                copy.MarkModified();
-                copy->Rotate = ADP::Memory::SwapablePtr<ADP::Integer>(new ADP::Integer(record.Rotate));
-            }
-            added.push_back(copy);
-            ++completing;
-        }
-    }
+    std::vector<PageADPPtr> added = CompleteCopies(plan, copies, monitor);
     steps.SetProgress(4);
 
     PageNodePtr parent = place.Parent;
@@ -355,7 +407,7 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     DocCore->PageListChanged();
     steps.SetProgress(5);
     for (std::size_t i = 0; i < added.size(); ++i) {
-        if (records[i].Completed)
+        if (plan.Records[i].Completed)
             continue;
         PageADPPtr& page = added[i];
         page.MarkModified();
