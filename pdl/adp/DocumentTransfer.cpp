@@ -1,19 +1,32 @@
-// Copying object closures from another typed document.
+// Copying object closures from another typed document (or from this one).
 //
 // The roots, and every object they reach through references, are copied into
 // this document under new numbers, so that the copies form a closed set here.
-// Each copy is a fresh low-level object of the source (its current form,
-// unsaved changes included, stream data as encoded, with its filters) whose
-// references are rewritten to the numbers of their copies; it is kept as a
-// modified, unloaded entry with its text in the temporary store, built into a
-// typed object on first use and written at the next save. References to
-// excluded objects, and to objects the source does not have, become null:
-// callers stop the walk at the page tree and the document level through the
-// excluded objects.
+// References to excluded objects, and to objects the source does not have,
+// become null: callers stop the walk at the page tree and the document level
+// through the excluded objects.
+//
+// The roots are read first, in their current form (unsaved changes
+// included), numbered together and stored first, after a completion the
+// caller gives has written into them what they inherit. The objects they
+// reach are then taken in the order they lie in the source, object stream by
+// object stream, so that each stream is decoded once. An object that needs
+// only renumbering (a token scan finds its text plain) is copied as its text
+// with the references renumbered; any other is read into an object, with the
+// reader's repairs and warnings, and an object that cannot be read, or whose
+// body is a reference, is copied as null. A stream keeps its source's bytes
+// and filters (only a Crypt filter, which names the source's encryption, is
+// decoded), and the save writes it so: a stream the source keeps without a
+// filter is not compressed. Each copy is kept as a modified, unloaded entry
+// with its text in the temporary store, built into a typed object on first
+// use and written at the next save.
 //
 // Numbers are given in the order of first sight. An id copied or waiting to be
 // copied is not entered again, so every source object is copied once and
-// cycles end.
+// cycles end. The numbers of a transfer's copies, when they form one run, are
+// recorded: the copies refer only to one another, to nothing and to what the
+// completion names, so the save's search for unreachable objects passes over
+// them until they change.
 //
 // A copy within one document maps references by the objects the document had
 // when the copy began: the numbers it hands out are never taken for source
