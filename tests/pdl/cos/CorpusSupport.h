@@ -58,14 +58,19 @@ inline std::string CorpusFaultsDirectory()
     return std::string();
 }
 
-// The path of file `name` of that folder; "" when it is not there.
+// The path of file `name` of that folder, or of its pending/ (the files that
+// wait to join the corpus suites); "" when it is in neither.
 inline std::string CorpusFaultFile(const std::string& name)
 {
     const std::string directory = CorpusFaultsDirectory();
     if (directory.empty())
         return directory;
-    const std::string path = directory + "/" + name;
-    return std::ifstream(path) ? path : std::string();
+    for (const char* under : {"/", "/pending/"}) {
+        const std::string path = directory + under + name;
+        if (std::ifstream(path))
+            return path;
+    }
+    return std::string();
 }
 
 // The PDF files of that folder's hostile/ (which its manifest does not
