@@ -1,5 +1,6 @@
 #include "pdl/dal/PageTree.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "pdl/adp/Dictionary_Catalog.h"
@@ -20,6 +21,31 @@ void Recount(PageNodePtr& node)
         // A node whose kids cannot be counted gets no negative count.
         node->Count = 0;
     }
+}
+
+// The node that holds `page` where the page list has it: its /Parent, when
+// the list holds the page once, the /Parent lists it and every node from
+// there up is listed by the next, up to `root`; else empty.
+PageNodePtr ListedParent(const Core::PagesADP& list, const PageADPPtr& page, const PageNodePtr& root)
+{
+    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
+    if (root.IsEmpty() || std::count_if(list.begin(), list.end(), same) != 1)
+        return PageNodePtr();
+    PageADPPtr held = page;
+    const PageNodePtr parent = held->Parent;
+    if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid)
+        return PageNodePtr();
+    std::unordered_set<const void*> visited;
+    PageNodePtr node = parent;
+    while (node.GetRef() != root.GetRef()) {
+        if (!visited.insert(node.GetRef()).second)
+            return PageNodePtr();
+        const PageNodePtr up = node->Parent;
+        if (up.IsEmpty() || FindNodeKid(up, node) == kNoKid)
+            return PageNodePtr();
+        node = up;
+    }
+    return parent;
 }
 
 } // namespace
@@ -135,9 +161,19 @@ PageTreePlace InsertionPlace(Core& core, std::uint32_t n)
             PDL_THROW(ERR_PDF_STRUCTURE);
         place.Position = place.Parent->Kids.size();
     } else {
-        const PageADPPtr neighbour = list[n <= count ? n - 1 : count - 1];
-        place.Parent = CheckedParent(neighbour);
-        place.Position = FindPageKid(place.Parent, neighbour) + (n <= count ? 0 : 1);
+        const PageNodePtr root = core.Catalog.IsEmpty() ? PageNodePtr() : PageNodePtr(core.Catalog->Pages);
+        const auto nextTo = [&](std::size_t index, std::size_t after) {
+            const PageNodePtr parent = ListedParent(list, list[index], root);
+            if (!parent.IsEmpty())
+                place = {parent, FindPageKid(parent, list[index]) + after};
+            return !parent.IsEmpty();
+        };
+        if (!(n <= count && nextTo(n - 1, 0)) && !(n >= 2 && nextTo(n - 2, 1))) {
+            if (root.IsEmpty() || (n != 1 && n != count + 1))
+                PDL_THROW(ERR_PDF_STRUCTURE, n);
+            PageNodePtr held = root;
+            place = {root, n == 1 ? 0 : held->Kids.size()};
+        }
     }
     PageTreeAncestors(place.Parent);
     return place;

@@ -40,11 +40,15 @@ std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid);
 PageNodePtr CheckedParent(const PageADPPtr& page);
 
 // Where pages that are to become page n (1 to count + 1) go: the node and
-// the position in its /Kids, directly before the present page n, or after
-// the last page; in a document without pages, the end of the root's /Kids.
-// Checked before anything changes: a page its parent does not list, or a
-// /Parent chain that loops, "PDL::ERR_PDF_STRUCTURE"; no root node:
-// "PDL::ERR_PDF_STRUCTURE".
+// the position in its /Kids, directly before the present page n, else
+// directly after page n - 1; in a document without pages, the end of the
+// root's /Kids. A neighbour gives a place only where the walk met it under
+// its /Parent: the page list holds it once, its /Parent lists it, and every
+// node from there up is listed by the next, up to the root (a page the tree
+// lists twice, or under a node the walk does not reach, would put the pages
+// elsewhere than the list has them). Without such a neighbour, page 1 goes
+// first and page count + 1 last in the root's /Kids. Checked before anything
+// changes: no place, or no root node, "PDL::ERR_PDF_STRUCTURE".
 struct PageTreePlace {
     PageNodePtr Parent;
     std::size_t Position;

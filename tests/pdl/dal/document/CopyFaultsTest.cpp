@@ -365,6 +365,54 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
     }
 }
 
+// A tree where a page's /Parent does not say where the walk met it: page 3
+// listed twice (again under node 7), page 5's /Parent an orphan node that
+// lists it and names the root, which does not list it. Pages copied or added
+// at every place land in the saved file where the page list has them.
+TEST_F(CopyFaults, PagesAddedNextToAPageTheTreeHidesLandWhereThePageListHasThem)
+{
+    const std::string fontAndText = "/Resources << /Font << /F1 10 0 R >> >> /Contents ";
+    PdfText twice;
+    twice.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 7 0 R] /Count 3 /MediaBox [0 0 300 300] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R " + fontAndText + "4 0 R >>")
+        .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
+        .Obj(5, "<< /Type /Page /Parent 2 0 R " + fontAndText + "6 0 R >>")
+        .Stream(6, "", "BT /F1 24 Tf 20 200 Td (Two) Tj ET")
+        .Obj(7, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R] /Count 1 >>")
+        .Obj(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 11 /Root 1 0 R");
+    PdfText orphan;
+    orphan.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 300] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R " + fontAndText + "4 0 R >>")
+        .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
+        .Obj(5, "<< /Type /Page /Parent 7 0 R " + fontAndText + "6 0 R >>")
+        .Stream(6, "", "BT /F1 24 Tf 20 200 Td (Two) Tj ET")
+        .Obj(7, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>")
+        .Obj(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 11 /Root 1 0 R");
+    for (const Case& c : std::vector<Case>{{"page listed twice", twice.Text()}, {"orphan parent", orphan.Text()}}) {
+        const std::uint32_t count = OpenBytes(c.bytes)->GetPagesNum();
+        for (std::uint32_t at = 1; at <= count + 1; ++at) {
+            for (const bool copy : {true, false}) {
+                SCOPED_TRACE(c.name + (copy ? ", copy at " : ", new page at ") + std::to_string(at));
+                Document::Ptr doc = OpenBytes(c.bytes);
+                if (copy)
+                    doc->CopyPagesFrom(*doc, {1, 2}, at, nullptr);
+                else
+                    doc->AddPage(at);
+                const std::vector<std::string> texts = FuzzTesting::CopyFuzzTexts(*doc);
+                std::string saved;
+                doc->SaveTo(IO::Stream::Ptr(new IO::StringBuffer(saved)), nullptr);
+                const Document::Ptr again = OpenBytes(saved);
+                EXPECT_EQ(doc->GetPagesNum(), again->GetPagesNum());
+                EXPECT_EQ(texts, FuzzTesting::CopyFuzzTexts(*again));
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace DAL
