@@ -242,6 +242,11 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
     PageADPPtr page = core.PageList[n - 1];
     if (page->Parent.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE);
+    // A page the list holds twice has no kid of its own to remove: the
+    // object would go while the tree still lists it.
+    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
+    if (std::count_if(core.PageList.begin(), core.PageList.end(), same) != 1)
+        PDL_THROW(ERR_PDF_STRUCTURE, n);
     const PageNodePtr parent = page->Parent;
     PageTreeAncestors(parent);
     ADP::Document& typed = core.DocumentADP;

@@ -23,31 +23,6 @@ void Recount(PageNodePtr& node)
     }
 }
 
-// The node that holds `page` where the page list has it: its /Parent, when
-// the list holds the page once, the /Parent lists it and every node from
-// there up is listed by the next, up to `root`; else empty.
-PageNodePtr ListedParent(const Core::PagesADP& list, const PageADPPtr& page, const PageNodePtr& root)
-{
-    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
-    if (root.IsEmpty() || std::count_if(list.begin(), list.end(), same) != 1)
-        return PageNodePtr();
-    PageADPPtr held = page;
-    const PageNodePtr parent = held->Parent;
-    if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid)
-        return PageNodePtr();
-    std::unordered_set<const void*> visited;
-    PageNodePtr node = parent;
-    while (node.GetRef() != root.GetRef()) {
-        if (!visited.insert(node.GetRef()).second)
-            return PageNodePtr();
-        const PageNodePtr up = node->Parent;
-        if (up.IsEmpty() || FindNodeKid(up, node) == kNoKid)
-            return PageNodePtr();
-        node = up;
-    }
-    return parent;
-}
-
 } // namespace
 
 void UpdatePageTreeCounts(const Core::Ptr core, const std::int32_t delta, const PageNodePtr from,
@@ -139,6 +114,30 @@ std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid)
     return kNoKid;
 }
 
+PageNodePtr ListedParent(Core& core, const PageADPPtr& page)
+{
+    const Core::PagesADP& list = core.PageList;
+    const PageNodePtr root = core.Catalog.IsEmpty() ? PageNodePtr() : PageNodePtr(core.Catalog->Pages);
+    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
+    if (root.IsEmpty() || std::count_if(list.begin(), list.end(), same) != 1)
+        return PageNodePtr();
+    PageADPPtr held = page;
+    const PageNodePtr parent = held->Parent;
+    if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid)
+        return PageNodePtr();
+    std::unordered_set<const void*> visited;
+    PageNodePtr node = parent;
+    while (node.GetRef() != root.GetRef()) {
+        if (!visited.insert(node.GetRef()).second)
+            return PageNodePtr();
+        const PageNodePtr up = node->Parent;
+        if (up.IsEmpty() || FindNodeKid(up, node) == kNoKid)
+            return PageNodePtr();
+        node = up;
+    }
+    return parent;
+}
+
 PageNodePtr CheckedParent(const PageADPPtr& page)
 {
     PageADPPtr held = page;
@@ -163,7 +162,7 @@ PageTreePlace InsertionPlace(Core& core, std::uint32_t n)
     } else {
         const PageNodePtr root = core.Catalog.IsEmpty() ? PageNodePtr() : PageNodePtr(core.Catalog->Pages);
         const auto nextTo = [&](std::size_t index, std::size_t after) {
-            const PageNodePtr parent = ListedParent(list, list[index], root);
+            const PageNodePtr parent = ListedParent(core, list[index]);
             if (!parent.IsEmpty())
                 place = {parent, FindPageKid(parent, list[index]) + after};
             return !parent.IsEmpty();

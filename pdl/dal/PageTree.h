@@ -38,6 +38,12 @@ std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid);
 // The page's /Parent after checking that it lists the page among its kids.
 // No parent, or a parent that does not list the page: "PDL::ERR_PDF_STRUCTURE".
 PageNodePtr CheckedParent(const PageADPPtr& page);
+// The node that holds `page` where the page list has it: its /Parent, when
+// the list holds the page once, the /Parent lists it and every node from
+// there up is listed by the next, up to the root; else empty (a page the
+// tree lists twice, or lists under a node the walk does not reach, has no
+// kid of its own that an edit could move or place pages beside).
+PageNodePtr ListedParent(Core& core, const PageADPPtr& page);
 
 // Where pages that are to become page n (1 to count + 1) go: the node and
 // the position in its /Kids, directly before the present page n, else

@@ -423,7 +423,10 @@ QVT_API QVTError QVTDocGetAllPages(QVTDocument document, QVTMemory* memory);
 /*
  * Inserts an empty page of 612 by 792 points that becomes page `position`
  * (1 to the page count + 1); *page = a new handle for it. Errors: 2 for a
- * position below 1 (data: the position); 3004 above the count + 1.
+ * position below 1 (data: the position); 3004 above the count + 1; 3018
+ * when neither page beside the position has a place of its own in the page
+ * tree (a page the tree lists twice, or under a node its walk does not
+ * reach), except first and last, which go first and last in the root node.
  */
 QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* page);
 
@@ -433,8 +436,9 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
  * contents and the images and forms that only they use. A document keeps at
  * least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
- * of pages (data: count). Pages are deleted one by one: after a failure in
- * the document layer the ones already deleted stay deleted.
+ * of pages (data: count); 3018 for a page that the page tree lists twice
+ * (data: its number). Pages are deleted one by one: after a failure in the
+ * document layer the ones already deleted stay deleted.
  */
 QVT_API QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool deep);
 
@@ -442,8 +446,10 @@ QVT_API QVTError QVTDocDeletePages(QVTDocument document, int first, int count, Q
  * Moves `count` pages starting at `first` so that, in their order, they
  * start at `target` when it lies before `first`, and end at `target` when it
  * lies after the run. Errors: 2 for first, count or target below 1 (data:
- * that value); 3004 for a number past the last page (data: that number).
- * Pages are moved one by one: after a failure the ones already moved stay.
+ * that value); 3004 for a number past the last page (data: that number);
+ * 3018 as QVTDocCreatePage says, and for a page without a place of its own
+ * in the page tree. Pages are moved one by one: after a failure the ones
+ * already moved stay.
  */
 QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int target);
 
@@ -462,7 +468,8 @@ QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int
  * later the copy completes. Errors: 2 for a NULL document or a number below
  * 1 (data: that number); 3008 for a position past the target's count + 1
  * (data: the position) or a run past the source's last page (data: the last
- * page number of the run).
+ * page number of the run); 3018 as QVTDocCreatePage says, before anything
+ * is copied.
  */
 QVT_API QVTError QVTDocCopyPages(QVTDocument source, int firstPage, int pageCount, QVTDocument target, int position,
                                  QVTMonitor monitor, void* userData);

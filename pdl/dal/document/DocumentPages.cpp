@@ -164,7 +164,12 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
         return;
 
     PageADPPtr page = list[from - 1];
-    const PageNodePtr oldParent = CheckedParent(page);
+    // The page and its new neighbour must hold kids of their own where the
+    // list has them: a page the tree lists twice, or under a node the walk
+    // does not reach, would move elsewhere than the list says.
+    const PageNodePtr oldParent = ListedParent(*DocCore, page);
+    if (oldParent.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE, from);
 
     // The neighbours of the new place, in the list without the page.
     Core::PagesADP rest = list;
@@ -172,20 +177,24 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
     const std::size_t at = to - 1;
     const PageADPPtr next = at < rest.size() ? rest[at] : PageADPPtr();
     const PageADPPtr previous = at > 0 ? rest[at - 1] : PageADPPtr();
-    PageADPPtr anchor;
-    bool before = true;
-    if (to == 1) {
-        anchor = next;
-    } else if (to == count) {
-        anchor = previous;
-        before = false;
-    } else if (PageADPPtr(next)->Parent.GetRef() == oldParent.GetRef()) {
-        anchor = next;
-    } else {
-        anchor = previous;
-        before = false;
+    const PageNodePtr nextParent = next.IsEmpty() ? PageNodePtr() : ListedParent(*DocCore, next);
+    const PageNodePtr previousParent = previous.IsEmpty() ? PageNodePtr() : ListedParent(*DocCore, previous);
+    // Beside the next page when it shares the page's node, else after the
+    // previous one, else before the next.
+    const bool before = !nextParent.IsEmpty() &&
+                        (previousParent.IsEmpty() || nextParent.GetRef() == oldParent.GetRef());
+    const PageADPPtr anchor = before ? next : previous;
+    PageNodePtr newParent = before ? nextParent : previousParent;
+    // Without such a neighbour, a page that goes first or last goes first or
+    // last in the root.
+    const bool atEdge = newParent.IsEmpty();
+    if (atEdge) {
+        if (DocCore->Catalog.IsEmpty() || (to != 1 && to != count))
+            PDL_THROW(ERR_PDF_STRUCTURE, to);
+        newParent = DocCore->Catalog->Pages;
+        if (newParent.IsEmpty())
+            PDL_THROW(ERR_PDF_STRUCTURE, to);
     }
-    const PageNodePtr newParent = CheckedParent(anchor);
     const bool reparent = newParent.GetRef() != oldParent.GetRef();
     PageNodePtr ancestor;
     std::unique_ptr<InheritedValues> inherited;
@@ -199,7 +208,8 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
     oldNode->Kids.erase(oldNode->Kids.begin() + static_cast<std::ptrdiff_t>(FindPageKid(oldParent, page)));
     PageNodePtr newNode = newParent;
     newNode.MarkModified();
-    const std::size_t place = FindPageKid(newParent, anchor) + (before ? 0 : 1);
+    const std::size_t place =
+        atEdge ? (to == 1 ? 0 : newNode->Kids.size()) : FindPageKid(newParent, anchor) + (before ? 0 : 1);
     newNode->Kids.insert(newNode->Kids.begin() + static_cast<std::ptrdiff_t>(place), KidItem(PageNodePtr(), page));
 
     if (reparent) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
@@ -367,9 +368,10 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
 
 // A tree where a page's /Parent does not say where the walk met it: page 3
 // listed twice (again under node 7), page 5's /Parent an orphan node that
-// lists it and names the root, which does not list it. Pages copied or added
-// at every place land in the saved file where the page list has them.
-TEST_F(CopyFaults, PagesAddedNextToAPageTheTreeHidesLandWhereThePageListHasThem)
+// lists it and names the root, which does not list it. Pages copied, added,
+// moved or deleted at every place land in the saved file where the page list
+// has them, or the edit is refused and changes nothing.
+TEST_F(CopyFaults, EditsBesideAPageTheTreeHidesLandWhereThePageListHasThem)
 {
     const std::string fontAndText = "/Resources << /Font << /F1 10 0 R >> >> /Contents ";
     PdfText twice;
@@ -384,33 +386,53 @@ TEST_F(CopyFaults, PagesAddedNextToAPageTheTreeHidesLandWhereThePageListHasThem)
         .XRef("/Size 11 /Root 1 0 R");
     PdfText orphan;
     orphan.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 300 300] >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R] /Count 3 /MediaBox [0 0 300 300] >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R " + fontAndText + "4 0 R >>")
         .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
         .Obj(5, "<< /Type /Page /Parent 7 0 R " + fontAndText + "6 0 R >>")
         .Stream(6, "", "BT /F1 24 Tf 20 200 Td (Two) Tj ET")
         .Obj(7, "<< /Type /Pages /Parent 2 0 R /Kids [5 0 R] /Count 1 >>")
+        .Obj(8, "<< /Type /Page /Parent 2 0 R " + fontAndText + "9 0 R >>")
+        .Stream(9, "", "BT /F1 24 Tf 20 200 Td (Three) Tj ET")
         .Obj(10, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
         .XRef("/Size 11 /Root 1 0 R");
+    typedef std::function<void(Document&)> Edit;
+    std::vector<std::pair<std::string, Edit>> edits;
+    for (std::uint32_t at = 1; at <= 4; ++at) {
+        edits.push_back({"copy at " + std::to_string(at), [at](Document& doc) { doc.CopyPagesFrom(doc, {1, 2}, at, nullptr); }});
+        edits.push_back({"new page at " + std::to_string(at), [at](Document& doc) { doc.AddPage(at); }});
+    }
+    for (std::uint32_t from = 1; from <= 3; ++from) {
+        for (std::uint32_t to = 1; to <= 3; ++to)
+            edits.push_back({"move " + std::to_string(from) + " to " + std::to_string(to),
+                             [from, to](Document& doc) { doc.MovePage(from, to); }});
+        edits.push_back({"delete " + std::to_string(from), [from](Document& doc) { doc.DeletePage(from, false); }});
+    }
+    std::size_t refused = 0;
     for (const Case& c : std::vector<Case>{{"page listed twice", twice.Text()}, {"orphan parent", orphan.Text()}}) {
-        const std::uint32_t count = OpenBytes(c.bytes)->GetPagesNum();
-        for (std::uint32_t at = 1; at <= count + 1; ++at) {
-            for (const bool copy : {true, false}) {
-                SCOPED_TRACE(c.name + (copy ? ", copy at " : ", new page at ") + std::to_string(at));
-                Document::Ptr doc = OpenBytes(c.bytes);
-                if (copy)
-                    doc->CopyPagesFrom(*doc, {1, 2}, at, nullptr);
-                else
-                    doc->AddPage(at);
-                const std::vector<std::string> texts = FuzzTesting::CopyFuzzTexts(*doc);
-                std::string saved;
-                doc->SaveTo(IO::Stream::Ptr(new IO::StringBuffer(saved)), nullptr);
-                const Document::Ptr again = OpenBytes(saved);
-                EXPECT_EQ(doc->GetPagesNum(), again->GetPagesNum());
-                EXPECT_EQ(texts, FuzzTesting::CopyFuzzTexts(*again));
+        for (const auto& edit : edits) {
+            SCOPED_TRACE(c.name + ", " + edit.first);
+            Document::Ptr doc = OpenBytes(c.bytes);
+            const std::vector<std::string> before = FuzzTesting::CopyFuzzTexts(*doc);
+            try {
+                edit.second(*doc);
+            } catch (const CEL::Errors& errors) {
+                ++refused;
+                EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
+                EXPECT_EQ(before, FuzzTesting::CopyFuzzTexts(*doc));
+                EXPECT_FALSE(doc->IsModified());
+                continue;
             }
+            const std::vector<std::string> texts = FuzzTesting::CopyFuzzTexts(*doc);
+            std::string saved;
+            doc->SaveTo(IO::Stream::Ptr(new IO::StringBuffer(saved)), nullptr);
+            const Document::Ptr again = OpenBytes(saved);
+            EXPECT_EQ(doc->GetPagesNum(), again->GetPagesNum());
+            EXPECT_EQ(texts, FuzzTesting::CopyFuzzTexts(*again));
         }
     }
+    // Only some edits beside the hidden pages are refused.
+    EXPECT_GT(2 * edits.size(), refused);
 }
 
 } // namespace
