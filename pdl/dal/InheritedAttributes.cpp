@@ -57,8 +57,10 @@ ADP::Memory::SwapablePtr<ADP::Rectangle> DefaultMediaBox()
     return ADP::Memory::SwapablePtr<ADP::Rectangle>(new ADP::Rectangle(0.0, 0.0, 612.0, 792.0));
 }
 
-ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
+ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node, bool* damaged)
 {
+    if (damaged)
+        *damaged = false;
     try {
         return node.operator->();
     } catch (const CEL::Errors& errors) {
@@ -67,17 +69,17 @@ ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node)
         if (!record || !record->IsIndirect() || !record->m_Document)
             throw;
         const COS::ConstObjectPtr form = ObjectSkeleton(*record->m_Document, record->m_ObjID);
-        if (!form) {
-            // An object that cannot be read is skipped, with a warning.
+        // An object that cannot be read, or a node that cannot be built, is
+        // skipped with a warning: the page below it stays usable.
+        if (!form || (form->type == COS::Object::Dictionary &&
+                      ADP::GetDictionaryType(*record->m_Document, form, ADP::DictionaryTypeGroup::PageTree) ==
+                          ADP::DictionaryType::PageTreeNode)) {
             CEL::Errors warning = errors;
             PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, record->m_ObjID.objNo, record->m_ObjID.genNo);
             COS::ReportWarning(warning);
-            return nullptr;
+            if (damaged)
+                *damaged = true;
         }
-        if (form->type == COS::Object::Dictionary &&
-            ADP::GetDictionaryType(*record->m_Document, form, ADP::DictionaryTypeGroup::PageTree) ==
-                ADP::DictionaryType::PageTreeNode)
-            throw;
         return nullptr;
     }
 }

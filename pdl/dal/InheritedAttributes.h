@@ -24,11 +24,11 @@ typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> PageNodePtr;
 
 // The node the handle names, built as a page-tree node; null when it names
 // no page-tree node (another kind of object than a dictionary, the catalog, a
-// page, an object that cannot be read, with a warning): a /Parent that names
-// one is no parent, and the walk up the tree ends there. The failures of
-// building a page-tree node pass on. The pointer is valid while the handle
-// is.
-ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node);
+// page) or one that is damaged (an object that cannot be read, or a node
+// that cannot be built, with a warning; `damaged` then says so): a /Parent
+// that names one is no parent, and the walk up the tree ends there. The
+// pointer is valid while the handle is.
+ADP::Dictionary_PageTreeNode* PageTreeNodeOf(PageNodePtr& node, bool* damaged = nullptr);
 
 // Empty when nobody on the way has the entry.
 ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> GetInheritedElement_Resource(const PageADPPtr& page);

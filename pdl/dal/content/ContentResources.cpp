@@ -12,11 +12,11 @@
 #include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Dictionary_GraphicsStateParameter.h"
 #include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/ErrorCodes.h"
 
@@ -25,8 +25,6 @@ namespace PDL {
 namespace DAL {
 
 namespace {
-
-typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> NodeHandle;
 
 template <class Map>
 void AppendKeys(const Map& entries, std::list<std::string>& names)
@@ -88,17 +86,8 @@ Content::ResourcesHandle Content::GetResources() const
         return FormADP->Resources;
     if (PageADP.IsEmpty())
         return ResourcesHandle();
-    if (!PageADP->Resources.IsEmpty())
-        return PageADP->Resources;
-    // Up the /Parent chain; a node met twice ends it.
-    std::unordered_set<const void*> visited;
-    NodeHandle node = PageADP->Parent;
-    while (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
-        if (!node->Resources.IsEmpty())
-            return node->Resources;
-        node = NodeHandle(node->Parent);
-    }
-    return ResourcesHandle();
+    // The page's own, else up the /Parent chain as every inherited entry.
+    return GetInheritedElement_Resource(PageADP);
 }
 
 void Content::GetNamesList(const ResourcesHandle& resources, std::list<std::string>& names)

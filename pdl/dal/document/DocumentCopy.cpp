@@ -295,7 +295,12 @@ CopyPlan PlanCopy(const Core& from, const std::vector<std::uint32_t>& pages, CEL
         const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();
         PageNodePtr node = entries.Parent;
         while (!node.IsEmpty() && excludedNodes.insert(node.GetRef()).second) {
-            const ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+            // A damaged node is left out too: copied, it could lead to the
+            // rest of the tree.
+            bool damaged = false;
+            const ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node, &damaged);
+            if (damaged)
+                plan.Excluded.push_back(node);
             if (!current)
                 break;
             plan.Excluded.push_back(node);

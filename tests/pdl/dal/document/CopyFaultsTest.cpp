@@ -329,14 +329,15 @@ TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
 }
 
 // Page 2's /Parent names page 1's content stream, page 3's the catalog and
-// page 4's an object that cannot be read, no page-tree node: nothing is
-// inherited through them (the last with a warning), and the copy excludes
-// none (page 1's copy keeps its content).
+// page 4's an object that cannot be read, no page-tree node, page 5's a node
+// without /Kids that cannot be built: nothing is inherited through them (the
+// last two with a warning), and the copy excludes none but the node (page
+// 1's copy keeps its content).
 TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
 {
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R 10 0 R] /Count 4 /MediaBox [0 0 300 300] >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R 8 0 R 10 0 R 13 0 R] /Count 5 /MediaBox [0 0 300 300] >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
         .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
         .Obj(5, "<< /Type /Page /Parent 4 0 R /Contents 6 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
@@ -347,23 +348,29 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
         .Obj(10, "<< /Type /Page /Parent 11 0 R /Contents 12 0 R /Resources << /Font << /F1 7 0 R >> >> >>")
         .Obj(11, "<< /Type /Pages /Kids [10 0 R] /Count 1 /MediaBox [0 0 100 100")
         .Stream(12, "", "BT /F1 24 Tf 20 200 Td (Four) Tj ET")
-        .XRef("/Size 13 /Root 1 0 R");
+        .Obj(13, "<< /Type /Page /Parent 14 0 R /Contents 15 0 R >>")
+        .Obj(14, "<< /Type /Pages /Count 1 /MediaBox [0 0 100 100] >>")
+        .Stream(15, "", "0 0 1 rg 20 20 50 50 re f")
+        .XRef("/Size 16 /Root 1 0 R");
     Document::Ptr source = OpenBytes(pdf.Text());
-    ASSERT_EQ(4u, source->GetPagesNum());
-    for (std::size_t page : {1, 2, 3})
+    ASSERT_EQ(5u, source->GetPagesNum());
+    for (std::size_t page : {1, 2, 3, 4})
         EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(page))->m_UpperRightX.GetAsDouble());
+    // Page 5 finds no resources above it, and its content still reads.
+    EXPECT_EQ("", FuzzTesting::CopyFuzzTexts(*source).at(4));
     Document::Ptr doc = NewDocument();
-    doc->CopyPagesFrom(*source, {1, 2, 3, 4}, 1, nullptr);
+    doc->CopyPagesFrom(*source, {1, 2, 3, 4, 5}, 1, nullptr);
     const std::vector<std::string>& warned = m_Sink.texts;
-    EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), "PDL::ERR_PDF_OBJECT_DAMAGED 11"));
+    for (const char* warning : {"PDL::ERR_PDF_OBJECT_DAMAGED 11", "PDL::ERR_PDF_OBJECT_DAMAGED 14"})
+        EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), warning)) << warning;
     const std::vector<std::string> facts = PageFacts(SaveChecked(*doc, "copied.pdf"));
-    ASSERT_EQ(5u, facts.size());
+    ASSERT_EQ(6u, facts.size());
     EXPECT_EQ("rot:0 MediaBox:0.00 0.00 300.00 300.00 CropBox:0.00 0.00 300.00 300.00 text:One", facts[0]);
-    for (std::size_t page : {1, 2, 3}) {
-        EXPECT_EQ("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:" +
-                      std::string(page == 1 ? "Two" : page == 2 ? "Three" : "Four"),
+    const char* const texts[] = {"Two", "Three", "Four", ""};
+    for (std::size_t page : {1, 2, 3, 4})
+        EXPECT_EQ(std::string("rot:0 MediaBox:0.00 0.00 612.00 792.00 CropBox:0.00 0.00 612.00 792.00 text:") +
+                      texts[page - 1],
                   facts[page]);
-    }
 }
 
 // A tree where a page's /Parent does not say where the walk met it: page 3
