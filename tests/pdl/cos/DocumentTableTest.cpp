@@ -3,6 +3,8 @@
 // operations built on them.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include <algorithm>
+
 #include "pdl/io/StringBuffer.h"
 
 using namespace Talvorennick;

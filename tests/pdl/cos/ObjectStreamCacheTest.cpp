@@ -2,6 +2,8 @@
 // through their own interfaces.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include <algorithm>
+
 #include "pdl/cos/ObjectStreamCache.h"
 #include "pdl/cos/ObjectWriter.h"
 
