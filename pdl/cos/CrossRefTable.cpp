@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "pdl/cos/CRTSnapshots.h"
@@ -160,7 +161,28 @@ bool CrossRefTable::IsHidden(ObjNo objNo) const
 {
     if (m_Loading)
         return std::find(m_Hidden.begin(), m_Hidden.end(), objNo) != m_Hidden.end();
+    if (m_HiddenMarked)
+        return objNo < m_HiddenMarks.size() && m_HiddenMarks[objNo];
     return std::binary_search(m_Hidden.begin(), m_Hidden.end(), objNo);
+}
+
+void CrossRefTable::RebuildHiddenMarks()
+{
+    m_HiddenMarked = false;
+    std::vector<bool>().swap(m_HiddenMarks);
+    // Marks cost a bit for every number up to the largest hidden one: kept
+    // only where that is of the order of the entries.
+    if (m_Hidden.empty() || m_Hidden.back() >= 4 * static_cast<ObjNo>(m_Entries.size()) + 4096)
+        return;
+    try {
+        m_HiddenMarks.assign(static_cast<std::size_t>(m_Hidden.back()) + 1, false);
+    } catch (const std::bad_alloc&) {
+        std::vector<bool>().swap(m_HiddenMarks);
+        return;
+    }
+    for (const ObjNo objNo : m_Hidden)
+        m_HiddenMarks[static_cast<std::size_t>(objNo)] = true;
+    m_HiddenMarked = true;
 }
 
 void CrossRefTable::Hide(ObjNo objNo)
@@ -171,8 +193,13 @@ void CrossRefTable::Hide(ObjNo objNo)
         return;
     }
     const std::vector<ObjNo>::iterator it = std::lower_bound(m_Hidden.begin(), m_Hidden.end(), objNo);
-    if (it == m_Hidden.end() || *it != objNo)
+    if (it == m_Hidden.end() || *it != objNo) {
         m_Hidden.insert(it, objNo);
+        if (m_HiddenMarked && objNo < m_HiddenMarks.size())
+            m_HiddenMarks[static_cast<std::size_t>(objNo)] = true;
+        else
+            RebuildHiddenMarks();
+    }
 }
 
 void CrossRefTable::GetExisting(std::vector<ObjID>& ids, std::size_t first, std::size_t count) const
@@ -352,6 +379,9 @@ void CrossRefTable::SetObjContainer(const ObjID& id, ObjNo container, std::uint3
 void CrossRefTable::BeginLoad()
 {
     m_Loading = true;
+    // Marked again once the load has sorted the hidden numbers.
+    m_HiddenMarked = false;
+    std::vector<bool>().swap(m_HiddenMarks);
     RebuildSlots();
 }
 
@@ -497,6 +527,7 @@ void CrossRefTable::FinishLoad()
         }
     std::sort(m_Hidden.begin(), m_Hidden.end());
     m_Hidden.erase(std::unique(m_Hidden.begin(), m_Hidden.end()), m_Hidden.end());
+    RebuildHiddenMarks();
 }
 
 // --- sections ---

@@ -150,10 +150,18 @@ private:
     std::size_t AddedSlot(ObjNo objNo) const;
     void SetAddedSlot(ObjNo objNo, std::size_t slot);
     void RebuildSlots();
+    // Marks the hidden numbers in m_HiddenMarks when they are few enough
+    // beside the entries; clears the marks otherwise.
+    void RebuildHiddenMarks();
 
     std::vector<CRTEntry> m_Entries;
     // Sorted outside loading.
     std::vector<ObjNo> m_Hidden;
+    // Outside loading, while m_HiddenMarked: entry n tells whether number n
+    // is hidden, for every number below its size (the others are not), so
+    // that the test of each read is one lookup.
+    std::vector<bool> m_HiddenMarks;
+    bool m_HiddenMarked = false;
     bool m_Loading = false;
     // Slots of the numbers added while loading; valid while m_SlotsValid.
     std::vector<std::uint32_t> m_Slots;

@@ -23,7 +23,7 @@ void PlainScan::SkipWhiteSpace()
 bool PlainScan::Take(const char* text)
 {
     const std::size_t length = std::char_traits<char>::length(text);
-    if (m_Bytes.compare(m_At, length, text) != 0)
+    if (m_Bytes.size() - m_At < length || std::memcmp(m_Bytes.data() + m_At, text, length) != 0)
         return false;
     m_At += length;
     return true;
@@ -31,7 +31,8 @@ bool PlainScan::Take(const char* text)
 
 bool PlainScan::Is(std::size_t start, std::size_t length, const char* text) const
 {
-    return m_Bytes.compare(start, length, text) == 0 && std::char_traits<char>::length(text) == length;
+    return std::char_traits<char>::length(text) == length && start <= m_Bytes.size() &&
+           m_Bytes.size() - start >= length && std::memcmp(m_Bytes.data() + start, text, length) == 0;
 }
 
 bool PlainScan::Name(std::size_t& start, std::size_t& length)
@@ -57,6 +58,13 @@ bool PlainScan::Number(bool& integer)
 {
     const std::size_t start = m_At;
     const std::size_t size = m_Bytes.size();
+    // Digits alone, the most usual token, are told without reading them again.
+    while (m_At < size && IsDigit(m_Bytes[m_At]))
+        ++m_At;
+    if (m_At > start && m_At < size && !(ByteClassOf(m_Bytes[m_At]) & kNumberByte)) {
+        integer = true;
+        return m_At - start <= kMaxPlainNumberDigits && EndsToken(m_Bytes[m_At]);
+    }
     while (m_At < size && (ByteClassOf(m_Bytes[m_At]) & kNumberByte))
         ++m_At;
     PlainNumber number;
@@ -81,7 +89,7 @@ bool PlainScan::UnsignedValue(std::uint64_t expected)
 bool PlainScan::Keyword(const char* text)
 {
     const std::size_t length = std::char_traits<char>::length(text);
-    if (m_Bytes.compare(m_At, length, text) != 0 || m_At + length >= m_Bytes.size())
+    if (m_At + length >= m_Bytes.size() || std::memcmp(m_Bytes.data() + m_At, text, length) != 0)
         return false;
     if (!EndsToken(m_Bytes[m_At + length]))
         return false;

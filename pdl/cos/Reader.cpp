@@ -304,6 +304,17 @@ ObjectPtr Reader::NameContext()
 {
     const std::int64_t length = m_Stream->GetLength();
     std::string name;
+    // The bytes the block holds up to the name's end or its first escape are
+    // taken at once; the loop below reads on from there.
+    if (m_Position >= m_BlockStart && m_Position < m_BlockEnd) {
+        const char* const from = m_Block + (m_Position - m_BlockStart);
+        const char* const end = m_Block + (m_BlockEnd - m_BlockStart);
+        const char* at = from;
+        while (at < end && !EndsToken(*at) && (*at != '#' || m_Version < 2))
+            ++at;
+        name.assign(from, at);
+        m_Position += at - from;
+    }
     while (m_Position < length) {
         const char c = At(m_Position);
         if (EndsToken(c))

@@ -84,6 +84,8 @@ private:
     {
         const std::size_t from = static_cast<std::size_t>(position - m_BlockStart);
         const std::size_t limit = std::min(m_Block.size(), from + static_cast<std::size_t>(kLongestLine));
+        if (ScanFixed(from, limit, first, second, keyword, end))
+            return true;
         std::size_t at = from;
         if (!Field(limit, at, kOffsetDigits, first) || !Field(limit, at, kGenerationDigits, second))
             return false;
@@ -92,6 +94,43 @@ private:
             return false;
         keyword = m_Block[at];
         end = m_BlockStart + static_cast<std::int64_t>(at + 1);
+        return true;
+    }
+
+    // The line as writers lay it out, "oooooooooo ggggg n" with its end of
+    // line before it: the fields the scan below gives, told with fewer tests.
+    // False for any other layout, which that scan then reads.
+    bool ScanFixed(std::size_t from, std::size_t limit, std::int64_t& first, std::int64_t& second, char& keyword,
+                   std::int64_t& end) const
+    {
+        std::size_t at = from;
+        SkipWhiteSpace(limit, at);
+        // Ten digits, a space, five digits, a space, the keyword and white space.
+        if (limit - at < kOffsetDigits + kGenerationDigits + 4)
+            return false;
+        const char* const line = m_Block.data() + at;
+        if (line[10] != ' ' || line[16] != ' ' || (line[17] != 'n' && line[17] != 'f') || !IsWhiteSpace(line[18]))
+            return false;
+        // Digits gathered without a branch each; any other byte fails the line.
+        unsigned notDigit = 0;
+        const auto digits = [&](std::size_t at, std::size_t count) {
+            std::int64_t value = 0;
+#pragma GCC unroll 10
+            for (std::size_t i = at; i < at + count; ++i) {
+                const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned('0');
+                notDigit |= static_cast<unsigned>(digit > 9);
+                value = value * 10 + digit;
+            }
+            return value;
+        };
+        const std::int64_t offset = digits(0, kOffsetDigits);
+        const std::int64_t generation = digits(kOffsetDigits + 1, kGenerationDigits);
+        if (notDigit)
+            return false;
+        first = offset;
+        second = generation;
+        keyword = line[17];
+        end = m_BlockStart + static_cast<std::int64_t>(at + 18);
         return true;
     }
 

@@ -295,6 +295,13 @@ void File::GetChars(std::int64_t position, size_t count, std::string& out) const
         out.clear();
         PDL_THROW(ERR_WRONG_PARAM);
     }
+    // Bytes the window holds are copied once, not over a filled string.
+    if (position + static_cast<std::int64_t>(count) <= m_Length - static_cast<std::int64_t>(m_Pending.size())) {
+        if (const char* const held = m_Window.Reach(m_File, position, count)) {
+            out.assign(held, count);
+            return;
+        }
+    }
     out.assign(count, '\0');
     GetChars(position, count, &out[0]);
 }

@@ -84,17 +84,25 @@ bool FileWindow::Refill(std::FILE* file, std::int64_t position, size_t count)
 
 bool FileWindow::Copy(std::FILE* file, std::int64_t position, size_t count, char* out)
 {
-    if (count == 0 || position < 0)
+    const char* const held = Reach(file, position, count);
+    if (!held)
         return false;
+    std::memcpy(out, held, count);
+    return true;
+}
+
+const char* FileWindow::Reach(std::FILE* file, std::int64_t position, size_t count)
+{
+    if (count == 0 || position < 0)
+        return nullptr;
     if (!HoldsRange(position, count)) {
         // A long read gains nothing from passing through the window; one that
         // the refill cannot hold fails as the file's own read fails.
         if (count > static_cast<std::uint64_t>(m_Size / 4) || !Refill(file, position, count) ||
             !HoldsRange(position, count))
-            return false;
+            return nullptr;
     }
-    std::memcpy(out, From(position), count);
-    return true;
+    return From(position);
 }
 
 namespace FileAccess {

@@ -48,6 +48,10 @@ public:
     // holds them, refilling it first for a range of at most a quarter of its
     // size. False when they are to be read from the file instead.
     bool Copy(std::FILE* file, std::int64_t position, size_t count, char* out);
+    // Where the window holds the `count` bytes (at least one) at `position`,
+    // refilled as Copy refills it; null when they are to be read from the
+    // file instead.
+    const char* Reach(std::FILE* file, std::int64_t position, size_t count);
 
 private:
     bool HoldsRange(std::int64_t position, size_t count) const

@@ -3,6 +3,8 @@
 // operations built on them.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include <algorithm>
+
 #include "pdl/io/StringBuffer.h"
 
 using namespace Talvorennick;
@@ -329,3 +331,40 @@ TEST_F(HiddenNumbersTest, NumbersOfHiddenObjectsAreNotHandedOut)
 }
 
 } // namespace
+
+// The hidden numbers answer alike whether they are few beside the entries
+// (marked) or one lies far beyond them (searched), after a load and after
+// numbers hidden later.
+TEST_F(HiddenNumbersTest, HiddenNumbersNearAndFarBeyondTheEntries)
+{
+    CrossRefTable table;
+    table.BeginLoad();
+    for (ObjNo n = 1; n <= 10; ++n)
+        table.AddEntry(CRTEntry(ObjID(n, 0), 0, 100 + static_cast<std::int64_t>(n), true, false), false);
+    // Objects 11 and 12 lie in object streams 5 and 7.
+    table.AddEntry(CRTEntry(ObjID(11, 0), 5, 0, true, false), false);
+    table.AddEntry(CRTEntry(ObjID(12, 0), 7, 0, true, false), false);
+    table.Hide(9);
+    EXPECT_TRUE(table.IsHidden(9)) << "while loading";
+    table.FinishLoad();
+    table.EndLoad();
+
+    const auto hidden = [&](std::vector<ObjNo> expected) {
+        for (ObjNo n = 0; n <= 13; ++n) {
+            const bool listed = std::find(expected.begin(), expected.end(), n) != expected.end();
+            EXPECT_EQ(listed, table.IsHidden(n)) << n;
+            EXPECT_EQ(!listed && n != 0 && n <= 12, table.Exists(ObjID(n, 0))) << n;
+        }
+        for (ObjNo n : expected)
+            EXPECT_TRUE(table.IsHidden(n)) << n;
+    };
+    hidden({5, 7, 9});
+    table.Hide(3);
+    hidden({3, 5, 7, 9});
+    const ObjNo far = ObjNo(1) << 40;
+    table.Hide(far);
+    hidden({3, 5, 7, 9, far});
+    EXPECT_FALSE(table.IsHidden(far - 1));
+    table.Hide(13);
+    hidden({3, 5, 7, 9, 13, far});
+}

@@ -13,7 +13,22 @@ using namespace Talvorennick::PDL::COS::Testing;
 
 namespace {
 
-class ReadObjectTest : public DocumentTest {};
+// Counts the warning lists it is handed.
+struct CountingHook : WarningHandler {
+    void OnWarnings(const CEL::Errors&) override { ++received; }
+    std::size_t received = 0;
+};
+
+class ReadObjectTest : public DocumentTest {
+protected:
+    // Initializes the library again with the hook, which must outlive the
+    // test: it stays registered after it.
+    void InstallHook(WarningHandler& hook)
+    {
+        ASSERT_TRUE(UnInitialize().empty());
+        ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &hook, 65536).empty());
+    }
+};
 
 TEST_F(ReadObjectTest, DirectObjectsAndTheirChecks)
 {
@@ -130,14 +145,8 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
 // case also has offsets past its end and a /Prev to its own table.
 TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarning)
 {
-    struct CountingHook : WarningHandler {
-        void OnWarnings(const CEL::Errors&) override { ++received; }
-        std::size_t received = 0;
-    };
-    // Static: the hook stays registered after the test.
     static CountingHook hook;
-    ASSERT_TRUE(UnInitialize().empty());
-    ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &hook, 65536).empty());
+    InstallHook(hook);
 
     const char* const bodies[] = {"42", "(a string)", "[1 2]", "<Page /Parent 2 0 R >>",
                                   "<< /Length 1 >>\nstream\nx\nendstream"};
@@ -179,14 +188,12 @@ TEST_F(ReadObjectTest, InformationThatIsNoDictionaryReadsAsTheDefaultWithAWarnin
 // writes the string anew instead of keeping the damaged bytes.
 TEST_F(ReadObjectTest, HexStringWithNonDigitsReadsRepairedWithAWarning)
 {
-    struct CountingHook : WarningHandler {
+    struct CodesHook : WarningHandler {
         void OnWarnings(const CEL::Errors& warnings) override { codes.push_back(warnings.back().GetCode()); }
         std::vector<std::string> codes;
     };
-    // Static: the hook stays registered after the test.
-    static CountingHook hook;
-    ASSERT_TRUE(UnInitialize().empty());
-    ASSERT_TRUE(Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, &hook, 65536).empty());
+    static CodesHook hook;
+    InstallHook(hook);
 
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
@@ -323,6 +330,34 @@ TEST_F(ReadObjectTest, ObjectStreamCacheKeepsTheTenMostRecentlyUsed)
     EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
     EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
     EXPECT_EQ(0u, uncached->GetObjectStreamCache().Size());
+}
+
+// A stream whose load warned is decoded again when it is read after the cache
+// let it go, so that the read warns again; a quiet one is set aside instead.
+TEST_F(ReadObjectTest, ObjectStreamThatWarnedIsDecodedAgain)
+{
+    static CountingHook hook;
+    InstallHook(hook);
+
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>");
+    // Its dictionary holds a damaged hexadecimal string.
+    pdf.ObjStm(100, {{10, "<< /K 0 >>"}}, "/X <4G41>");
+    for (int k = 1; k <= 10; ++k)
+        pdf.ObjStm(100 + k, {{static_cast<ObjNo>(10 + k), "<< /K " + std::to_string(k) + " >>"}});
+    boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(500, "/Size 501 /Root 1 0 R").Text());
+    hook.received = 0;
+    EXPECT_EQ("0", doc->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
+    const std::size_t warnings = hook.received;
+    ASSERT_GT(warnings, 0u);
+    for (int k = 1; k <= 10; ++k)
+        doc->ReadIndirectObject(ObjID(10 + k, 0));
+    EXPECT_EQ(0u, doc->GetObjectStreamCache().AsideSize());
+    EXPECT_EQ("0", doc->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
+    EXPECT_EQ(2 * warnings, hook.received) << "warned again";
+    EXPECT_EQ(1u, doc->GetObjectStreamCache().AsideSize()) << "stream 101";
+    EXPECT_EQ("1", doc->ReadIndirectObject(ObjID(11, 0))->dictionary.Get("K")->text);
+    EXPECT_EQ(2 * warnings, hook.received);
 }
 
 TEST_F(ReadObjectTest, ObjectStreamFaults)

@@ -177,6 +177,8 @@ TEST_F(XRefLoadTest, TableLinesOfEveryFormGiveTheReadersEntries)
     const std::vector<Case> cases = {
         {"plain", padded + " 00003 n\r\n", kEntry},
         {"short fields", offset + " 3 n\n", kEntry},
+        {"tabs between the fields", padded + "\t00003\tn\r\n", kEntry},
+        {"keyword ended by NUL", padded + " 00003 n" + std::string(1, '\0') + "\n", kEntry},
         {"NUL and form feed as white space", offset + std::string(1, '\0') + "3\fn\n", kEntry},
         {"eleven offset digits", "0" + padded + " 00003 n\n", kEntry},
         {"six generation digits", padded + " 000003 n\n", kEntry},
