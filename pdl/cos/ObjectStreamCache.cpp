@@ -68,15 +68,6 @@ DecodedObjectStream::DecodedObjectStream(ObjNo objNo, std::string data, std::int
     m_Data = SharedBuffer(m_Bytes);
 }
 
-bool DecodedObjectStream::DropIndex()
-{
-    if (m_Parsing)
-        return false;
-    std::vector<Pair>().swap(m_Pairs);
-    m_ParsedTo = 0;
-    return true;
-}
-
 void DecodedObjectStream::Spill()
 {
     if (!m_Bytes)
@@ -233,7 +224,7 @@ void ObjectStreamCache::DropLeastRecent(bool setAside)
 void ObjectStreamCache::SetAside(const DecodedObjectStream::Ptr& stream)
 {
     const std::uint64_t size = static_cast<std::uint64_t>(stream->GetLength());
-    if (!stream->IsInMemory() || !stream->IsLoadedQuietly() || size > AsideMemoryBound || !stream->DropIndex())
+    if (!stream->IsInMemory() || !stream->IsLoadedQuietly() || size > AsideMemoryBound)
         return;
     // Set aside only when that cannot fail; a stream not set aside is
     // decoded again when asked for.

@@ -6,10 +6,10 @@
 // bound over all streams; beyond it the least recently used streams move to
 // temporary files. At most MaxStreams streams are kept; the least recently
 // used one goes first. A stream that goes while its data is in memory and
-// that loaded without a warning is set aside without its parsed index, up to
-// a byte bound of its own, and taken back when it is asked for again: decoding
-// it again would give the same data, so reading every object of a large file
-// after a walk over its pages decodes each stream once.
+// that loaded without a warning is set aside, up to a byte bound of its own,
+// and taken back when it is asked for again: decoding it again gives the same
+// data, so reading every object of a large file after a walk over its pages
+// decodes each stream once.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -47,9 +47,6 @@ public:
     // when the cache lets it go.
     bool IsLoadedQuietly() const { return m_LoadedQuietly; }
     void SetLoadedQuietly(bool quietly) { m_LoadedQuietly = quietly; }
-    // Forgets the parsed index, to be parsed again as a new load's would be;
-    // false (and nothing forgotten) while the index is being parsed.
-    bool DropIndex();
     std::int64_t GetFirst() const { return m_First; }
     std::int64_t GetLength() const { return m_Length; }
     bool IsInMemory() const { return static_cast<bool>(m_Bytes); }
@@ -127,7 +124,7 @@ public:
     static constexpr std::size_t WideMaxStreams = 4096;
     static constexpr std::uint64_t WideMemoryBound = std::uint64_t(32) << 20;
     // Decoded bytes of the streams set aside at most.
-    static constexpr std::uint64_t AsideMemoryBound = std::uint64_t(4) << 20;
+    static constexpr std::uint64_t AsideMemoryBound = std::uint64_t(8) << 20;
 
     explicit ObjectStreamCache(std::uint64_t memoryBound = DefaultMemoryBound)
         : m_MemoryBound(memoryBound), m_NarrowMemoryBound(memoryBound)
