@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <new>
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectChecks.h"
@@ -200,63 +199,19 @@ bool DecodedObjectStream::IsPlainPage(const CRTEntry& entry, const ObjectSource*
 DecodedObjectStream::Ptr ObjectStreamCache::Find(ObjNo objNo)
 {
     const auto found = m_Places.find(objNo);
-    if (found == m_Places.end()) {
-        const DecodedObjectStream::Ptr aside = TakeAside(objNo);
-        if (aside)
-            Add(aside);
-        return aside;
-    }
+    if (found == m_Places.end())
+        return DecodedObjectStream::Ptr();
     m_Streams.splice(m_Streams.end(), m_Streams, found->second);
     return m_Streams.back();
 }
 
-void ObjectStreamCache::DropLeastRecent(bool setAside)
+void ObjectStreamCache::DropLeastRecent()
 {
-    const DecodedObjectStream::Ptr stream = m_Streams.front();
-    if (stream->IsInMemory())
-        m_InMemory -= std::min(m_InMemory, static_cast<std::uint64_t>(stream->GetLength()));
-    m_Places.erase(stream->GetObjNo());
+    const DecodedObjectStream& stream = *m_Streams.front();
+    if (stream.IsInMemory())
+        m_InMemory -= std::min(m_InMemory, static_cast<std::uint64_t>(stream.GetLength()));
+    m_Places.erase(stream.GetObjNo());
     m_Streams.pop_front();
-    if (setAside)
-        SetAside(stream);
-}
-
-void ObjectStreamCache::SetAside(const DecodedObjectStream::Ptr& stream)
-{
-    const std::uint64_t size = static_cast<std::uint64_t>(stream->GetLength());
-    if (!stream->IsInMemory() || !stream->IsLoadedQuietly() || size > AsideMemoryBound)
-        return;
-    // Set aside only when that cannot fail; a stream not set aside is
-    // decoded again when asked for.
-    try {
-        m_Aside.push_back(stream);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    try {
-        m_AsidePlaces[stream->GetObjNo()] = std::prev(m_Aside.end());
-    } catch (const std::bad_alloc&) {
-        m_Aside.pop_back();
-        return;
-    }
-    m_AsideBytes += size;
-    while (m_AsideBytes > AsideMemoryBound) {
-        m_AsideBytes -= std::min(m_AsideBytes, static_cast<std::uint64_t>(m_Aside.front()->GetLength()));
-        m_AsidePlaces.erase(m_Aside.front()->GetObjNo());
-        m_Aside.pop_front();
-    }
-}
-
-DecodedObjectStream::Ptr ObjectStreamCache::TakeAside(ObjNo objNo)
-{
-    const auto found = m_AsidePlaces.find(objNo);
-    if (found == m_AsidePlaces.end())
-        return DecodedObjectStream::Ptr();
-    const DecodedObjectStream::Ptr stream = *found->second;
-    m_AsideBytes -= std::min(m_AsideBytes, static_cast<std::uint64_t>(stream->GetLength()));
-    m_Aside.erase(found->second);
-    m_AsidePlaces.erase(found);
-    return stream;
 }
 
 void ObjectStreamCache::SetWide(bool wide)
@@ -265,13 +220,12 @@ void ObjectStreamCache::SetWide(bool wide)
     m_MemoryBound = wide ? WideMemoryBound : m_NarrowMemoryBound;
     if (wide)
         return;
-    // Dropped, not moved to files nor set aside: narrowing never fails, and
-    // the memory of the copy's streams is given back.
+    // Dropped, not moved to files: narrowing never fails.
     while (m_Streams.size() > m_MaxStreams)
-        DropLeastRecent(false);
+        DropLeastRecent();
     m_InMemory = BytesInMemory();
     while (!m_Streams.empty() && m_InMemory > m_MemoryBound)
-        DropLeastRecent(false);
+        DropLeastRecent();
 }
 
 void ObjectStreamCache::Add(const DecodedObjectStream::Ptr& stream)
@@ -279,11 +233,10 @@ void ObjectStreamCache::Add(const DecodedObjectStream::Ptr& stream)
     const auto kept = m_Places.find(stream->GetObjNo());
     if (kept != m_Places.end()) {
         m_Streams.splice(m_Streams.begin(), m_Streams, kept->second);
-        DropLeastRecent(false);
+        DropLeastRecent();
     }
-    TakeAside(stream->GetObjNo());
     if (m_Streams.size() >= m_MaxStreams)
-        DropLeastRecent(true);
+        DropLeastRecent();
     const std::uint64_t size = static_cast<std::uint64_t>(stream->GetLength());
     // The count kept is exact until a kept stream moves to a file on its
     // own; it is counted again before anything moves.

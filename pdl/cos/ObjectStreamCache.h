@@ -5,11 +5,7 @@
 // whatever the stream's size. The decoded data stays in memory up to a byte
 // bound over all streams; beyond it the least recently used streams move to
 // temporary files. At most MaxStreams streams are kept; the least recently
-// used one goes first. A stream that goes while its data is in memory and
-// that loaded without a warning is set aside, up to a byte bound of its own,
-// and taken back when it is asked for again: decoding it again gives the same
-// data, so reading every object of a large file after a walk over its pages
-// decodes each stream once.
+// used one goes first.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -43,10 +39,6 @@ public:
     DecodedObjectStream& operator=(const DecodedObjectStream&) = delete;
 
     ObjNo GetObjNo() const { return m_ObjNo; }
-    // Whether its load reported no warning; only such a stream is set aside
-    // when the cache lets it go.
-    bool IsLoadedQuietly() const { return m_LoadedQuietly; }
-    void SetLoadedQuietly(bool quietly) { m_LoadedQuietly = quietly; }
     std::int64_t GetFirst() const { return m_First; }
     std::int64_t GetLength() const { return m_Length; }
     bool IsInMemory() const { return static_cast<bool>(m_Bytes); }
@@ -109,7 +101,6 @@ private:
     // Where the next pair of the index starts.
     std::int64_t m_ParsedTo = 0;
     bool m_Parsing = false;
-    bool m_LoadedQuietly = false;
 };
 
 class ObjectStreamCache {
@@ -123,8 +114,6 @@ public:
     // bytes kept in memory over all streams.
     static constexpr std::size_t WideMaxStreams = 4096;
     static constexpr std::uint64_t WideMemoryBound = std::uint64_t(32) << 20;
-    // Decoded bytes of the streams set aside at most.
-    static constexpr std::uint64_t AsideMemoryBound = std::uint64_t(8) << 20;
 
     explicit ObjectStreamCache(std::uint64_t memoryBound = DefaultMemoryBound)
         : m_MemoryBound(memoryBound), m_NarrowMemoryBound(memoryBound)
@@ -136,8 +125,7 @@ public:
     // limits, the least recently used streams dropped down to them.
     void SetWide(bool wide);
 
-    // The stream with this number, stamped as used now (one set aside is
-    // kept again, as Add keeps it); null when none.
+    // The stream with this number, stamped as used now; null when none.
     DecodedObjectStream::Ptr Find(ObjNo objNo);
     // Keeps a stream, dropping the least recently used one when MaxStreams
     // are kept, and moving the data of the least recently used ones to
@@ -148,31 +136,19 @@ public:
     // Numbers of the kept streams, least recently used first.
     std::vector<ObjNo> Numbers() const;
     std::uint64_t BytesInMemory() const;
-    // Streams set aside and their decoded bytes.
-    std::size_t AsideSize() const { return m_Aside.size(); }
-    std::uint64_t AsideBytes() const { return m_AsideBytes; }
 
 private:
     std::uint64_t m_MemoryBound;
     std::uint64_t m_NarrowMemoryBound = DefaultMemoryBound;
     std::size_t m_MaxStreams = MaxStreams;
     typedef std::list<DecodedObjectStream::Ptr> Streams;
-    // Drops the least recently used stream; `setAside`: it is set aside when
-    // it may be.
-    void DropLeastRecent(bool setAside);
-    void SetAside(const DecodedObjectStream::Ptr& stream);
-    DecodedObjectStream::Ptr TakeAside(ObjNo objNo);
+    void DropLeastRecent();
 
     // Least recently used first, and where each number's stream is.
     Streams m_Streams;
     std::unordered_map<ObjNo, Streams::iterator> m_Places;
     // Decoded bytes of the kept streams in memory.
     std::uint64_t m_InMemory = 0;
-    // Streams set aside, the oldest first, where each number's stream is,
-    // and their decoded bytes.
-    Streams m_Aside;
-    std::unordered_map<ObjNo, Streams::iterator> m_AsidePlaces;
-    std::uint64_t m_AsideBytes = 0;
 };
 
 } // namespace COS

@@ -278,7 +278,6 @@ DecodedObjectStream::Ptr Document::LoadObjectStream(ObjNo container) const
     if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
         PDL_THROW(ERR_PDF_STRUCTURE);
     MarkedWhileLoading loading(m_ObjStmsLoading, container);
-    const std::uint64_t warned = WarningsReported();
 
     const ObjectPtr decoded = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
     if (decoded->type != Object::Stream)
@@ -294,9 +293,7 @@ DecodedObjectStream::Ptr Document::LoadObjectStream(ObjNo container) const
     const ConstObjectPtr first = decoded->dictionary.Get("First");
     if (!first)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    const DecodedObjectStream::Ptr stream(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
-    stream->SetLoadedQuietly(WarningsReported() == warned);
-    return stream;
+    return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
 }
 
 bool Document::IsPlainPageAt(const CRTEntry& entry) const

@@ -222,67 +222,6 @@ TEST_F(ObjectStreamTest, AWideCacheKeepsMoreUntilItNarrows)
     EXPECT_EQ(3 * size, cache.BytesInMemory()) << "the usual bound holds again";
 }
 
-// A stream the count drops while in memory, loaded without a warning, is set
-// aside and found again as the same decoded stream; one that warned, one in a
-// file, and the streams a narrowing drops are not; the oldest set aside go
-// beyond their bound.
-TEST_F(ObjectStreamTest, DroppedQuietStreamsAreSetAsideAndFoundAgain)
-{
-    const auto quiet = [](ObjNo n, std::uint32_t count) {
-        const DecodedObjectStream::Ptr stream = Squares(n, count);
-        stream->SetLoadedQuietly(true);
-        return stream;
-    };
-    ObjectStreamCache cache;
-    const DecodedObjectStream::Ptr first = quiet(1, 100);
-    const DecodedObjectStream::Ptr warned = Squares(2, 100);
-    const DecodedObjectStream::Ptr spilled = quiet(3, 100);
-    spilled->Spill();
-    for (const DecodedObjectStream::Ptr& stream : {first, warned, spilled})
-        cache.Add(stream);
-    for (ObjNo n = 4; n < 4 + ObjectStreamCache::MaxStreams; ++n)
-        cache.Add(quiet(n, 1));
-    EXPECT_EQ(ObjectStreamCache::MaxStreams, cache.Size());
-    EXPECT_EQ(1u, cache.AsideSize()) << "only the quiet stream in memory";
-    EXPECT_EQ(static_cast<std::uint64_t>(first->GetLength()), cache.AsideBytes());
-    EXPECT_EQ(nullptr, cache.Find(2));
-    EXPECT_EQ(nullptr, cache.Find(3));
-
-    EXPECT_EQ(first, cache.Find(1)) << "the same decoded stream";
-    EXPECT_EQ(ObjectStreamCache::MaxStreams, cache.Size());
-    const std::vector<ObjNo> numbers = cache.Numbers();
-    EXPECT_EQ(1u, numbers.back()) << "kept again, as the newest";
-    EXPECT_EQ(0, std::count(numbers.begin(), numbers.end(), 4u));
-    EXPECT_EQ(1u, cache.AsideSize()) << "the oldest took its place";
-
-    // A stream added anew under the number of one set aside replaces it.
-    const DecodedObjectStream::Ptr again = quiet(4, 1);
-    cache.Add(again);
-    EXPECT_EQ(again, cache.Find(4));
-    EXPECT_EQ(1u, cache.AsideSize());
-
-    // The oldest set aside go beyond the bound.
-    const std::size_t quarter = static_cast<std::size_t>(ObjectStreamCache::AsideMemoryBound / 4);
-    ObjectStreamCache sized(16 * ObjectStreamCache::AsideMemoryBound);
-    std::vector<DecodedObjectStream::Ptr> large;
-    for (ObjNo n = 100; n < 100 + 6 + ObjectStreamCache::MaxStreams; ++n) {
-        large.push_back(boost::make_shared<DecodedObjectStream>(n, std::string(quarter, ' '), 0));
-        large.back()->SetLoadedQuietly(true);
-        sized.Add(large.back());
-    }
-    EXPECT_EQ(4u, sized.AsideSize());
-    EXPECT_EQ(ObjectStreamCache::AsideMemoryBound, sized.AsideBytes());
-    EXPECT_EQ(nullptr, sized.Find(101)) << "the oldest went";
-    EXPECT_EQ(large[5], sized.Find(105));
-
-    sized.SetWide(true);
-    for (ObjNo n = 200; n < 200 + ObjectStreamCache::MaxStreams; ++n)
-        sized.Add(quiet(n, 1));
-    const std::size_t aside = sized.AsideSize();
-    sized.SetWide(false);
-    EXPECT_EQ(aside, sized.AsideSize()) << "a narrowing sets nothing aside";
-}
-
 TEST_F(ObjectStreamTest, WriterAppendsWholeObjectsAndFillsAnObjectStream)
 {
     std::string bytes = "%PDF-1.7";

@@ -332,34 +332,6 @@ TEST_F(ReadObjectTest, ObjectStreamCacheKeepsTheTenMostRecentlyUsed)
     EXPECT_EQ(0u, uncached->GetObjectStreamCache().Size());
 }
 
-// A stream whose load warned is decoded again when it is read after the cache
-// let it go, so that the read warns again; a quiet one is set aside instead.
-TEST_F(ReadObjectTest, ObjectStreamThatWarnedIsDecodedAgain)
-{
-    static CountingHook hook;
-    InstallHook(hook);
-
-    PdfText pdf("1.5");
-    pdf.Obj(1, "<< /Type /Catalog >>");
-    // Its dictionary holds a damaged hexadecimal string.
-    pdf.ObjStm(100, {{10, "<< /K 0 >>"}}, "/X <4G41>");
-    for (int k = 1; k <= 10; ++k)
-        pdf.ObjStm(100 + k, {{static_cast<ObjNo>(10 + k), "<< /K " + std::to_string(k) + " >>"}});
-    boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(500, "/Size 501 /Root 1 0 R").Text());
-    hook.received = 0;
-    EXPECT_EQ("0", doc->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
-    const std::size_t warnings = hook.received;
-    ASSERT_GT(warnings, 0u);
-    for (int k = 1; k <= 10; ++k)
-        doc->ReadIndirectObject(ObjID(10 + k, 0));
-    EXPECT_EQ(0u, doc->GetObjectStreamCache().AsideSize());
-    EXPECT_EQ("0", doc->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
-    EXPECT_EQ(2 * warnings, hook.received) << "warned again";
-    EXPECT_EQ(1u, doc->GetObjectStreamCache().AsideSize()) << "stream 101";
-    EXPECT_EQ("1", doc->ReadIndirectObject(ObjID(11, 0))->dictionary.Get("K")->text);
-    EXPECT_EQ(2 * warnings, hook.received);
-}
-
 TEST_F(ReadObjectTest, ObjectStreamFaults)
 {
     struct Case {
