@@ -92,6 +92,9 @@ PDL_ADP_SCHEMA(Dictionary_PageTreeNode)
 {
     return Schema<Self>()
         .Type({"Pages"}, NameRule::Any, NameRule::Any)
+        // A node read without /Type that holds /Contents would read as a
+        // page under /Type /Pages.
+        .TypeWithheld([](const COS::Dictionary& kept) { return bool(kept.Get("Contents")); })
         .Classify(DictionaryTypeGroup::PageTree, DictionaryType::PageTreeNode, ERR_INCONSISTENCY)
         .Member("Parent", &Self::Parent)
         .Custom("Kids", ReadKids, WriteKids, Need::Required)

@@ -259,7 +259,10 @@ void SchemaBase::Write(const void* source, COS::Object& object, const COS::Dicti
     COS::Dictionary& entries = object.dictionary;
     if (!m_Types.empty()) {
         const COS::ConstObjectPtr type = kept.Get("Type");
-        entries.Set("Type", type ? CopyValue(type) : MakeName(m_Types.front()));
+        if (type)
+            entries.Set("Type", CopyValue(type));
+        else if (!(m_TypeWithheld && m_TypeWithheld(kept)))
+            entries.Set("Type", MakeName(m_Types.front()));
     }
     for (const NameCheck& check : m_NameChecks) {
         const COS::ConstObjectPtr name = kept.Get(check.key);

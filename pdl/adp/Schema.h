@@ -68,6 +68,10 @@
 //                  a dictionary without /Type that the function accepts (its
 //                  /Subtype says what it is) passes the /Type rules: the
 //                  parsing constructor reads it as names[0], with a warning.
+//   TypeWithheld(function)
+//                  a dictionary read without /Type whose kept entries the
+//                  function accepts is written without one, as read (the
+//                  name would make a reader take it for another class).
 //   Names(key, names[, create, parse])
 //                  the same for another fixed name (/S /S of a timespan).
 //   Classify(group, type[, code])
@@ -489,6 +493,12 @@ public:
     Schema& TypeImplied(AcceptFunc implied)
     {
         SetTypeImplied(implied);
+        return *this;
+    }
+
+    Schema& TypeWithheld(bool (*withheld)(const COS::Dictionary& kept))
+    {
+        SetTypeWithheld(withheld);
         return *this;
     }
 

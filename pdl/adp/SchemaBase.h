@@ -133,6 +133,7 @@ protected:
     void SetClassError(ErrorCode code);
     void SetAccept(AcceptFunc accept) { m_Accept = accept; }
     void SetTypeImplied(AcceptFunc implied) { m_TypeImplied = implied; }
+    void SetTypeWithheld(bool (*withheld)(const COS::Dictionary& kept)) { m_TypeWithheld = withheld; }
     // Takes ownership of `io`.
     void AddRow(const char* key, const RowIO* io, Need need);
     // The row added last: "PDL::ERR_WRONG_PARAM" before any.
@@ -158,6 +159,10 @@ private:
     // A dictionary without /Type for which this says true reads as one of
     // the first type, with a warning.
     AcceptFunc m_TypeImplied = nullptr;
+    // A dictionary read without /Type whose kept entries this accepts is
+    // written without one, as read: the /Type would make it read as another
+    // class.
+    bool (*m_TypeWithheld)(const COS::Dictionary& kept) = nullptr;
     std::vector<NameCheck> m_NameChecks;
     bool m_Classified = false;
     DictionaryTypeGroup m_Group = DictionaryTypeGroup::AnnotationOrField;

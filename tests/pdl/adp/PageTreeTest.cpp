@@ -105,6 +105,12 @@ TEST_F(PageTree, NodeKidsCountAndInheritableEntries)
                                    "/MediaBox [0 0 612 792] /Rotate 45 /Thumb 5 0 R >>"));
     // A new node writes its kids and count even when there are none.
     EXPECT_EQ(Written(Dictionary_PageTreeNode()), Canon("<< /Type /Pages /Kids [] /Count 0 >>"));
+    // A node read without /Type gets one, unless it holds /Contents: under
+    // /Type /Pages it would read as a page.
+    EXPECT_EQ(Written(Parse<Dictionary_PageTreeNode>("<< /Kids [3 0 R] /Count 1 >>")),
+              Canon("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"));
+    EXPECT_EQ(Written(Parse<Dictionary_PageTreeNode>("<< /Kids [3 0 R] /Count 1 /Contents 5 0 R >>")),
+              Canon("<< /Kids [3 0 R] /Count 1 /Contents 5 0 R >>"));
 }
 
 TEST_F(PageTree, NodeEntriesThatMustBeThere)
