@@ -49,6 +49,19 @@ struct Box {
     ADP::Number Values[4];
 };
 
+// The rectangle a handle names, kept by value; null, with a warning, when it
+// cannot be read as one (a /MediaBox naming another kind of object): the
+// copy then takes what it takes for an absent box.
+std::unique_ptr<Box> ReadBox(const RectanglePtr& rectangle)
+{
+    try {
+        return std::unique_ptr<Box>(new Box(rectangle));
+    } catch (const CEL::Errors& errors) {
+        COS::ReportWarning(errors);
+        return nullptr;
+    }
+}
+
 // One requested page and what it inherits; each inherited value empty when
 // the page has the entry itself or nothing is inherited.
 struct PageRecord {
@@ -96,12 +109,10 @@ RectanglePtr InheritedMediaBox(const PageRecord& record)
     return record.MediaBox ? record.MediaBox->Make() : DefaultMediaBox();
 }
 
-// The crop box of a copy that lacks one, beside the copy's media box (a Box
-// or the copy's rectangle, read only when no crop box is inherited).
-template <class MediaBox>
-RectanglePtr InheritedCropBox(const PageRecord& record, const MediaBox& media)
+// The crop box of a copy that lacks one, beside the copy's media box.
+RectanglePtr InheritedCropBox(const PageRecord& record, const Box& media)
 {
-    return record.CropBox ? record.CropBox->Make() : Box(media).Make();
+    return (record.CropBox ? *record.CropBox : media).Make();
 }
 
 // The list of roots, each once (by identity), with their places.
@@ -250,13 +261,13 @@ void RecordInherited(const ADP::Dictionary_Page& entries, PageRecord& record, Ro
             record.ResourcesRoot = roots.Add(record.Resources);
     }
     if (!record.OwnMediaBox)
-        record.MediaBox.reset(new Box(GetInheritedElement_MediaBox(entries.Parent)));
+        record.MediaBox = ReadBox(GetInheritedElement_MediaBox(entries.Parent));
     else if (!record.OwnCropBox)
-        record.OwnMediaBoxValue.reset(new Box(entries.MediaBox));
+        record.OwnMediaBoxValue = ReadBox(entries.MediaBox);
     if (!record.OwnCropBox) {
         const RectanglePtr crop = GetInheritedElement_CropBox(entries.Parent);
         if (!crop.IsEmpty())
-            record.CropBox.reset(new Box(crop));
+            record.CropBox = ReadBox(crop);
     }
     if (!record.OwnRotate) {
         ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(entries.Parent);
@@ -330,8 +341,13 @@ void CompleteCopy(const PageRecord& record, const RootList& roots, const std::ve
         copy->MediaBox = InheritedMediaBox(record);
     }
     if (copy->CropBox.IsEmpty()) {
-        copy.MarkModified();
-        copy->CropBox = InheritedCropBox(record, copy->MediaBox);
+        // Without one inherited, the crop box is the copy's media box; a
+        // media box that cannot be read leaves it out, as readers take it.
+        const std::unique_ptr<Box> media = record.CropBox ? nullptr : ReadBox(copy->MediaBox);
+        if (record.CropBox || media) {
+            copy.MarkModified();
+            copy->CropBox = InheritedCropBox(record, media ? *media : *record.CropBox);
+        }
     }
     if (copy->Rotate.IsEmpty()) {
         copy.MarkModified();
