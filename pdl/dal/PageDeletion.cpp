@@ -244,8 +244,7 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
         PDL_THROW(ERR_PDF_STRUCTURE);
     // A page the list holds twice has no kid of its own to remove: the
     // object would go while the tree still lists it.
-    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
-    if (std::count_if(core.PageList.begin(), core.PageList.end(), same) != 1)
+    if (!ListedOnce(core.PageList, page))
         PDL_THROW(ERR_PDF_STRUCTURE, n);
     const PageNodePtr parent = page->Parent;
     PageTreeAncestors(parent);

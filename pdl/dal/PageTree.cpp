@@ -114,12 +114,21 @@ std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid)
     return kNoKid;
 }
 
+PageNodePtr PageTreeRoot(Core& core)
+{
+    return core.Catalog.IsEmpty() ? PageNodePtr() : PageNodePtr(core.Catalog->Pages);
+}
+
+bool ListedOnce(const Core::PagesADP& list, const PageADPPtr& page)
+{
+    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
+    return std::count_if(list.begin(), list.end(), same) == 1;
+}
+
 PageNodePtr ListedParent(Core& core, const PageADPPtr& page)
 {
-    const Core::PagesADP& list = core.PageList;
-    const PageNodePtr root = core.Catalog.IsEmpty() ? PageNodePtr() : PageNodePtr(core.Catalog->Pages);
-    const auto same = [&page](const Core::PageHandle& other) { return other.GetRef() == page.GetRef(); };
-    if (root.IsEmpty() || std::count_if(list.begin(), list.end(), same) != 1)
+    const PageNodePtr root = PageTreeRoot(core);
+    if (root.IsEmpty() || !ListedOnce(core.PageList, page))
         return PageNodePtr();
     PageADPPtr held = page;
     const PageNodePtr parent = held->Parent;
@@ -160,7 +169,7 @@ PageTreePlace InsertionPlace(Core& core, std::uint32_t n)
             PDL_THROW(ERR_PDF_STRUCTURE);
         place.Position = place.Parent->Kids.size();
     } else {
-        const PageNodePtr root = core.Catalog.IsEmpty() ? PageNodePtr() : PageNodePtr(core.Catalog->Pages);
+        const PageNodePtr root = PageTreeRoot(core);
         const auto nextTo = [&](std::size_t index, std::size_t after) {
             const PageNodePtr parent = ListedParent(core, list[index]);
             if (!parent.IsEmpty())

@@ -38,6 +38,10 @@ std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid);
 // The page's /Parent after checking that it lists the page among its kids.
 // No parent, or a parent that does not list the page: "PDL::ERR_PDF_STRUCTURE".
 PageNodePtr CheckedParent(const PageADPPtr& page);
+// The root node the catalog names; empty without a catalog or /Pages.
+PageNodePtr PageTreeRoot(Core& core);
+// Whether the list holds the page exactly once.
+bool ListedOnce(const Core::PagesADP& list, const PageADPPtr& page);
 // The node that holds `page` where the page list has it: its /Parent, when
 // the list holds the page once, the /Parent lists it and every node from
 // there up is listed by the next, up to the root; else empty (a page the

@@ -69,7 +69,6 @@ struct PageRecord {
     ResourcesPtr Resources;
     std::unique_ptr<Box> MediaBox;
     std::unique_ptr<Box> CropBox;
-    bool HasRotate = false;
     long long Rotate = 0;
     // Which entries the source page has itself.
     bool OwnResources = false;
@@ -271,10 +270,8 @@ void RecordInherited(const ADP::Dictionary_Page& entries, PageRecord& record, Ro
     }
     if (!record.OwnRotate) {
         ADP::Memory::SwapablePtr<ADP::Integer> rotate = GetInheritedElement_Rotate(entries.Parent);
-        if (!rotate.IsEmpty()) {
-            record.HasRotate = true;
+        if (!rotate.IsEmpty())
             record.Rotate = rotate->m_Value;
-        }
     }
 }
 

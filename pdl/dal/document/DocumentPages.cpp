@@ -189,10 +189,8 @@ void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
     // last in the root.
     const bool atEdge = newParent.IsEmpty();
     if (atEdge) {
-        if (DocCore->Catalog.IsEmpty() || (to != 1 && to != count))
-            PDL_THROW(ERR_PDF_STRUCTURE, to);
-        newParent = DocCore->Catalog->Pages;
-        if (newParent.IsEmpty())
+        newParent = PageTreeRoot(*DocCore);
+        if (newParent.IsEmpty() || (to != 1 && to != count))
             PDL_THROW(ERR_PDF_STRUCTURE, to);
     }
     const bool reparent = newParent.GetRef() != oldParent.GetRef();

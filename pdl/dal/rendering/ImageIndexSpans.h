@@ -98,7 +98,7 @@ public:
     }
 
 private:
-    const agg::int8u* pixel() const { return colour(sample_at(m_row, column(m_x))); }
+    const agg::int8u* pixel() const { return pixel_in_row(m_row, m_x); }
 
     const DAL::Rendering::ImagePixelFormat* m_source;
     std::function<const std::uint8_t*()> m_make;

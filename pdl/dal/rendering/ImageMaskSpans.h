@@ -159,17 +159,21 @@ private:
         iy += 128 - radius_y;
         const int y_lr = iy >> agg::image_subpixel_shift;
         const int ny = this->Taps(iy, this->m_ry_inv, m_weightsY);
+        const long sumY = one_bit_footprint::Sum(m_weightsY, ny);
         for (int r = 0; r < ny; ++r)
             m_rows[r] = source.row_at(y_lr + r);
         agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
         for (; len; --len, ++xs) {
             ix = xs.y() + 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
-            const int nx = this->Taps(ix, this->m_rx_inv, m_weightsX);
+            const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
+            const int* const weightsX = tx.weights;
+            const int nx = tx.count;
             // The sums of a footprint are taken eight taps at a time in 16-bit
             // lanes.
             if (this->m_lanes && nx <= kWindow) {
-                *span++ = color_channels<Color>::make(components, SumWindow(x_lr, nx, ny, source.columns()));
+                *span++ = color_channels<Color>::make(
+                    components, SumWindow(x_lr, weightsX, nx, tx.sum, ny, sumY, source.columns()));
                 continue;
             }
             for (int k = 0; k < nx; ++k) {
@@ -202,13 +206,13 @@ private:
                 if (!any || all) {
                     int sum = 0;
                     for (int k = 0; k < nx; ++k)
-                        sum += (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                        sum += (weight_y * weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
                     total += sum;
                     painted = all ? sum : 0;
                 } else {
                     for (int k = 0; k < nx; ++k) {
                         const int weight =
-                            (weight_y * m_weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
+                            (weight_y * weightsX[k] + agg::image_filter_scale / 2) >> agg::image_filter_shift;
                         total += weight;
                         if ((row[m_bytes[k]] >> m_shifts[k]) & 1)
                             painted += weight;
@@ -226,22 +230,23 @@ private:
     enum { kWindow = one_bit_footprint::kWindow };
 
     // The alpha of the footprint of columns x_lr .. x_lr + nx - 1 of the
-    // rows in m_rows, its tap weights in m_weightsX and m_weightsY: the sums
+    // rows in m_rows, its tap weights in weightsX and m_weightsY (summing to
+    // sumX and sumY): the sums
     // of the walk above, each tap's weight rounded as there, columns outside
     // the mask taking its edge samples.
-    agg::int8u SumWindow(int x_lr, int nx, int ny, int width)
+    agg::int8u SumWindow(int x_lr, const int* weightsX, int nx, long sumX, int ny, long sumY, int width)
     {
         m_window.Read(m_rows, ny, x_lr, nx, width);
         // A footprint of one kind of sample: the average is 0 or 255 once the
         // total weight is known to pass 8192 (all of it painted gives 255 for
         // any positive total).
         const int kind = m_window.Kind();
-        if (kind >= 0 && one_bit_footprint::PassesHalf(m_weightsX, nx, m_weightsY, ny)) {
+        if (kind >= 0 && one_bit_footprint::PassesHalf(sumX, nx, sumY, ny)) {
             const long a = kind ? 255 : 0;
             return agg::int8u(m_paint_ones ? a : 255 - a);
         }
         long painted = 0, total = 0;
-        m_window.Sums(m_weightsX, m_weightsY, total, painted);
+        m_window.Sums(weightsX, m_weightsY, total, painted);
         long a;
         if (total > 0) {
             a = (agg::image_filter_scale / 2 + painted * 255) / total;

@@ -419,12 +419,7 @@ public:
     // Whether the total weight of the taps is known from the axes' weights
     // alone to pass half the filter scale, so that a footprint of one kind
     // of sample averages to that sample: each tap's rounded weight is at
-    // least its product less one.
-    static bool PassesHalf(const int* wx, int nx, const int* wy, int ny)
-    {
-        return PassesHalf(Sum(wx, nx), nx, Sum(wy, ny), ny);
-    }
-    // The same from the sums of the axes' weights.
+    // least its product less one. From the sums of the axes' weights.
     static bool PassesHalf(long sumX, int nx, long sumY, int ny)
     {
         return ((sumY * sumX) >> agg::image_filter_shift) - long(nx) * ny > agg::image_filter_scale / 2;
@@ -594,9 +589,9 @@ protected:
                 std::copy(scratch, scratch + n, kept.weights);
                 kept.sum = one_bit_footprint::Sum(kept.weights, n);
                 kept.count = n;
-                return AxisTaps{kept.weights, kept.count, kept.sum};
+            } else {
+                kept.count = -1;
             }
-            kept.count = -1;
         }
         if (kept.count > 0)
             return AxisTaps{kept.weights, kept.count, kept.sum};

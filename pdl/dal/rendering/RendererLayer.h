@@ -13,6 +13,9 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 
+// The colour channels of a layer in that colour space: 1, 3 or 4.
+unsigned Channels(ColorSpace colorSpace);
+
 // An offscreen buffer over a region of the target.
 struct Renderer::Layer {
     std::int32_t m_Region[4] = {0, 0, 0, 0};
@@ -49,10 +52,14 @@ struct Renderer::Layer {
         m_Budget = &budget;
         m_Charged += bytes;
     }
+    // The bytes of the layer's pixels.
+    std::size_t Bytes() const { return std::size_t(Width()) * std::size_t(Height()) * Bpp(); }
+    // Whether the pixels fit in what the budget has left.
+    bool Fits(std::size_t budget) const { return Bytes() <= Renderer::kMaxLayerBytes - budget; }
     // Transparent pixels, charged to `budget`.
     void Allocate(std::size_t& budget)
     {
-        const std::size_t bytes = std::size_t(Width()) * std::size_t(Height()) * Bpp();
+        const std::size_t bytes = Bytes();
         Charge(budget, bytes);
         m_Pixels.assign(bytes, 0);
     }

@@ -108,11 +108,9 @@ bool Renderer::RunPageGroup(const Options& options, Core& core, const ResourcesP
     if (!DrawableRegion(layer.m_Region))
         return false;
     layer.m_ColorSpace = m_TargetColorSpace;
-    const ColorModel model = GetColorModel(m_TargetColorSpace);
-    layer.m_Channels = model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
+    layer.m_Channels = Channels(m_TargetColorSpace);
     // A page too large for a layer is drawn straight.
-    const std::size_t bytes = std::size_t(layer.Width()) * std::size_t(layer.Height()) * layer.Bpp();
-    if (bytes > kMaxLayerBytes - m_LayerBytes)
+    if (!layer.Fits(m_LayerBytes))
         return false;
     layer.Allocate(m_LayerBytes);
     // Source-over of the premultiplied layer onto the background, also for

@@ -37,13 +37,13 @@ namespace PDL {
 namespace DAL {
 namespace Rendering {
 
-namespace {
-
 unsigned Channels(ColorSpace colorSpace)
 {
     const ColorModel model = GetColorModel(colorSpace);
     return model == ColorModel::Gray ? 1 : model == ColorModel::RGB ? 3 : 4;
 }
+
+namespace {
 
 bool IsPatternSpace(const Renderer::ColorSpacePtr& space)
 {
@@ -362,7 +362,7 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
                     // to plain ones for the blend.
                     std::uint8_t plain[5];
                     for (unsigned c = 0; c < sourceChannels; ++c)
-                        plain[c] = std::uint8_t(std::min(255u, (s[c] * 255u + alpha / 2) / alpha));
+                        plain[c] = AGG::comp_op_unpremultiply(s[c], alpha);
                     BlendOnto<Adaptor>(true, op, d, plain, alpha, k);
                     continue;
                 }
