@@ -293,25 +293,25 @@ Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
     // to missing objects that reads drop: the file still names them.
     const COS::Document::BrokenReferencesKept kept(*m_COSDocument);
     ObjIDSet missing, seen;
-    std::vector<COS::ObjID> next;
+    // Taken stream by stream, as the copy takes them.
+    ReadQueue next(*m_COSDocument);
     const auto reach = [&](const COS::ObjID& id) {
         if (excluded.count(id))
             return;
         if (!m_COSDocument->CheckIfIndirectObjectExists(id))
             missing.insert(id);
         else if (seen.insert(id).second)
-            next.push_back(id);
+            next.Add(id);
     };
     for (const Memory::SwapablePtr<Memory::Swapable>& root : roots) {
         if (!root.IsIndirect())
             ForEachReference(*root->SaveSerialize(), reach);
         else if (seen.insert(root.GetObjID()).second)
-            next.push_back(root.GetObjID());
+            next.Add(root.GetObjID());
     }
     COS::PlainText text;
-    while (!next.empty()) {
-        const COS::ObjID id = next.back();
-        next.pop_back();
+    while (!next.Empty()) {
+        const COS::ObjID id = next.Next();
         if (PlainTextForCopy(id, text)) {
             for (const COS::PlainScan::Mark& mark : text.marks)
                 if (mark.reference)

@@ -27,7 +27,7 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
         [](const void* context, ObjNo number) {
             Document& self = *const_cast<Document*>(static_cast<const Document*>(context));
             if (!self.m_NumbersInFileFound) {
-                for (const ScannedHeader& header : ScanObjectHeaders(self.m_Stream, self.m_Format.Version, nullptr))
+                for (const ScannedHeader& header : ScanObjectHeaders(self.m_Stream, nullptr))
                     self.m_NumbersInFile.push_back(header.id.objNo);
                 std::sort(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end());
                 self.m_NumbersInFileFound = true;

@@ -161,14 +161,13 @@ bool CrossRefTable::IsHidden(ObjNo objNo) const
 {
     if (m_Loading)
         return std::find(m_Hidden.begin(), m_Hidden.end(), objNo) != m_Hidden.end();
-    if (m_HiddenMarked)
+    if (!m_HiddenMarks.empty())
         return objNo < m_HiddenMarks.size() && m_HiddenMarks[objNo];
     return std::binary_search(m_Hidden.begin(), m_Hidden.end(), objNo);
 }
 
 void CrossRefTable::RebuildHiddenMarks()
 {
-    m_HiddenMarked = false;
     std::vector<bool>().swap(m_HiddenMarks);
     // Marks cost a bit for every number up to the largest hidden one: kept
     // only where that is of the order of the entries.
@@ -182,7 +181,6 @@ void CrossRefTable::RebuildHiddenMarks()
     }
     for (const ObjNo objNo : m_Hidden)
         m_HiddenMarks[static_cast<std::size_t>(objNo)] = true;
-    m_HiddenMarked = true;
 }
 
 void CrossRefTable::Hide(ObjNo objNo)
@@ -195,7 +193,7 @@ void CrossRefTable::Hide(ObjNo objNo)
     const std::vector<ObjNo>::iterator it = std::lower_bound(m_Hidden.begin(), m_Hidden.end(), objNo);
     if (it == m_Hidden.end() || *it != objNo) {
         m_Hidden.insert(it, objNo);
-        if (m_HiddenMarked && objNo < m_HiddenMarks.size())
+        if (objNo < m_HiddenMarks.size())
             m_HiddenMarks[static_cast<std::size_t>(objNo)] = true;
         else
             RebuildHiddenMarks();
@@ -380,7 +378,6 @@ void CrossRefTable::BeginLoad()
 {
     m_Loading = true;
     // Marked again once the load has sorted the hidden numbers.
-    m_HiddenMarked = false;
     std::vector<bool>().swap(m_HiddenMarks);
     RebuildSlots();
 }

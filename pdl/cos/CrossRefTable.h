@@ -157,11 +157,10 @@ private:
     std::vector<CRTEntry> m_Entries;
     // Sorted outside loading.
     std::vector<ObjNo> m_Hidden;
-    // Outside loading, while m_HiddenMarked: entry n tells whether number n
-    // is hidden, for every number below its size (the others are not), so
-    // that the test of each read is one lookup.
+    // Outside loading, unless empty: entry n tells whether number n is
+    // hidden, for every number below its size (the others are not), so that
+    // the test of each read is one lookup.
     std::vector<bool> m_HiddenMarks;
-    bool m_HiddenMarked = false;
     bool m_Loading = false;
     // Slots of the numbers added while loading; valid while m_SlotsValid.
     std::vector<std::uint32_t> m_Slots;

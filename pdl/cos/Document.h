@@ -354,14 +354,11 @@ public:
     // `identity` marks the stream of a /V 4 document to stay unencrypted.
     bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
     // Puts one filter in front of the stream's filters; false when the stream
-    // has no data.
+    // has no data. `fastFlate`: Flate at its fast level, for the object
+    // streams and cross-reference streams the save builds.
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
-                                      const std::string& colorSpace) const;
-    // Puts Flate at its fast level in front of the filters of an object
-    // stream or cross-reference stream the save built; false when the stream
-    // has no data.
-    bool EncodeStructureStream(Object& stream) const;
+                                      const std::string& colorSpace, bool fastFlate = false) const;
 
     // Brings the table into its final shape and appends one cross-reference
     // section with its trailer. `monitor` may be null.

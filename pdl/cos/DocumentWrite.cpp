@@ -228,7 +228,7 @@ void Document::FlushCompressedObjects()
     // stream still holds its objects and the next attempt writes them.
     Object stream = m_Writer.Finish();
     if (m_Format.Compressed)
-        EncodeStructureStream(stream);
+        EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string(), true);
     WriteCRTOrObjectStream(m_Writer.GetStreamID(), stream, true);
     m_Writer.Close();
 }

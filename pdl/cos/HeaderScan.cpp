@@ -167,8 +167,7 @@ Header FindHeader(const ScanBytes& bytes, std::int64_t p)
 
 } // namespace
 
-std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, PDFVersion,
-                                             CEL::ProgressMonitor* monitor)
+std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, CEL::ProgressMonitor* monitor)
 {
     std::vector<ScannedHeader> headers;
     const std::int64_t length = stream->GetLength();

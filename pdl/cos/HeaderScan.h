@@ -25,8 +25,7 @@ struct ScannedHeader {
 
 // Every header in the file, in file order; numbers outside 1..9,999,999,999
 // are left out. `monitor` may be null.
-std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, PDFVersion version,
-                                             CEL::ProgressMonitor* monitor);
+std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, CEL::ProgressMonitor* monitor);
 
 } // namespace COS
 } // namespace PDL

@@ -122,7 +122,7 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     m_CRT.Clear();
     m_PendingObjectStreams.clear();
 
-    const std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, m_Format.Version, monitor);
+    const std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
     std::unordered_map<ObjNo, std::int64_t> lastDefinition;
     for (const ScannedHeader& header : headers) {
         CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
@@ -377,7 +377,7 @@ void Document::CRTIndexPendingObjectStreams()
 
 void Document::CRTRelocateObjects()
 {
-    if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, m_Format.Version, nullptr), m_Stream, m_Format.Version,
+    if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, nullptr), m_Stream, m_Format.Version,
                        m_Snapshots))
         m_Repaired = true;
 }
@@ -394,7 +394,7 @@ void Document::CRTLocateZeroOffsets()
     last.reserve(m_ZeroOffsetLines.size());
     for (const ObjID& id : m_ZeroOffsetLines)
         last.emplace(id.objNo, ScannedHeader{ObjID(), -1});
-    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, m_Format.Version, nullptr)) {
+    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, nullptr)) {
         const auto wanted = last.find(header.id.objNo);
         if (wanted != last.end())
             wanted->second = header;

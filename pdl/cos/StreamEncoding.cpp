@@ -99,7 +99,7 @@ bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, 
 
 bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                             std::uint32_t height, std::uint8_t bitsPerComponent,
-                                            const std::string& colorSpace) const
+                                            const std::string& colorSpace, bool fastFlate) const
 {
     if (stream.type != Object::Stream)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
@@ -173,7 +173,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
     case Flate:
         if (image)
             Filter::PredictorEncode(data, parms, width, height, bitsPerComponent);
-        Filter::FlateEncode(data);
+        Filter::FlateEncode(data, fastFlate ? Filter::FlateLevel::Fast : Filter::FlateLevel::Default);
         break;
     case RunLength:
         Filter::RunLengthEncode(data);
@@ -198,20 +198,6 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
     }
 
     StreamFilters::RecordFilter(stream, name, parms);
-    return true;
-}
-
-bool Document::EncodeStructureStream(Object& stream) const
-{
-    if (stream.type != Object::Stream)
-        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (stream.text.empty())
-        return false;
-    if (m_Format.Version < kPDF12)
-        PDL_THROW(ERR_INCONSISTENCY);
-    StreamFilters::CheckFilterEntries(stream);
-    Filter::FlateEncode(stream.text, Filter::FlateLevel::Fast);
-    StreamFilters::RecordFilter(stream, FILTER_NAME_FLATE, ObjectPtr());
     return true;
 }
 

@@ -169,7 +169,7 @@ void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
     stream.dictionary.Set("W", widths);
 
     if (m_Format.Compressed && m_Format.Version >= kPDF12)
-        EncodeStructureStream(stream);
+        EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string(), true);
     m_CRT.SetLastOffset(m_Stream->GetLength());
     WriteCRTOrObjectStream(id, stream, false);
 }

@@ -42,11 +42,6 @@ PDL::RectAltC TemplateBox(const COS::NameString& icon)
     return box;
 }
 
-bool IsMissingResource(const CEL::Errors& errors)
-{
-    return !errors.empty() && errors.back().GetCode() == CEL::GetErrorCodeString(CEL::externalResourceNotFound);
-}
-
 } // namespace
 
 Stamp::Stamp(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core)
@@ -229,7 +224,7 @@ bool Stamp::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, 
     try {
         GetExtPDFResOps(Type::Stamp, COS::NameConvert(GetIcon()), appearance, operators, box);
     } catch (const CEL::Errors& errors) {
-        if (IsMissingResource(errors))
+        if (TemplateMissing(errors))
             return false;
         throw;
     }

@@ -182,10 +182,7 @@ EncodingCMap::Answer* EncodingCMap::Kept(const std::string& bytes) const
         return nullptr;
     if (m_LongestCode > kKeptCodeLength) {
         // The bytes that decide, and how many they are.
-        const std::size_t count = std::min(bytes.size(), m_LongestCode);
-        std::uint64_t key = count;
-        for (std::size_t i = 0; i < count; ++i)
-            key = key << 8 | static_cast<unsigned char>(bytes[i]);
+        const std::uint64_t key = CodeKey(bytes, std::min(bytes.size(), m_LongestCode));
         const auto found = m_KeptLong.find(key);
         if (found != m_KeptLong.end())
             return &found->second;

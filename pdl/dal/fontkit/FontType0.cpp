@@ -6,6 +6,7 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -149,15 +150,15 @@ std::size_t FontType0::FindU16Code(const std::string& codes, std::u16string& tex
 
 bool FontType0::CollectionText(PDL::CID cid, std::u16string& text) const
 {
-    // The collection's CMap missing from the resources is said, not
-    // replaced by another source of text.
-    if (m_CIDToUnicodeCMap->IsMissing())
-        m_CIDToUnicodeCMap->CID2Unicode(cid, text);
     try {
         m_CIDToUnicodeCMap->CID2Unicode(cid, text);
         DropTextWithNul(text);
         return true;
-    } catch (const CEL::Errors&) {
+    } catch (const CEL::Errors& errors) {
+        // The collection's CMap missing from the resources is said, not
+        // replaced by another source of text.
+        if (IsMissingResource(errors))
+            throw;
         text.clear();
         return false;
     }

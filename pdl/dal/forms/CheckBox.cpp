@@ -149,9 +149,10 @@ void CheckBox::SetExportedValue(const std::u16string& value)
     FieldHandle field = GetFieldADP();
     std::vector<FieldHandle> widgets;
     GetAllWidgets(field, widgets);
+    const bool several = SeveralOnStates(widgets);
     std::vector<OnStateName> names;
     for (const FieldHandle& w : widgets)
-        names.push_back(GetOnStateName(field, w));
+        names.push_back(NamesWith(field, w, several));
 
     if (!names.empty() && names.front().size() == 2) {
         // Every widget exports the value; the state names stay their indices.
@@ -160,7 +161,7 @@ void CheckBox::SetExportedValue(const std::u16string& value)
         return;
     }
 
-    const std::string old = GetOnStateName(field, GetWidgetADP()).back();
+    const std::string old = NamesWith(field, GetWidgetADP(), several).back();
     for (FieldHandle& w : widgets) {
         // A widget without /AP fails here, the widgets before it renamed.
         RenameOnState(w, name);

@@ -66,7 +66,7 @@ std::vector<ScannedHeader> ScanEveryByte(const std::string& bytes)
 std::vector<ScannedHeader> ScanByBlocks(const std::string& bytes, CEL::ProgressMonitor* monitor = nullptr)
 {
     const IO::InputStream::ConstPtr stream(new IO::ConstStringBuffer(bytes));
-    return ScanObjectHeaders(stream, 7, monitor);
+    return ScanObjectHeaders(stream, monitor);
 }
 
 std::string HeadersText(const std::vector<ScannedHeader>& headers)
