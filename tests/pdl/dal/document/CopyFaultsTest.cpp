@@ -12,6 +12,7 @@
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/CorpusSupport.h"
+#include "pdl/dal/FaultCases.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTreeSupport.h"
 #include "tests/fuzz/CopyFuzzSupport.h"
@@ -25,41 +26,16 @@ namespace {
 class CopyFaults : public PageTreeTestBase {
 protected:
     // The warnings reported, as their codes and object numbers.
-    class Sink : public COS::WarningHandler {
-    public:
-        void OnWarnings(const CEL::Errors& warnings) override
-        {
-            for (const CEL::Error& warning : warnings) {
-                const std::wstring number = warning.GetData(0);
-                texts.push_back(warning.GetCode() + " " + std::string(number.begin(), number.end()));
-            }
-        }
-        std::vector<std::string> texts;
-    };
     COS::WarningHandler* WarningSink() override { return &m_Sink; }
-    Sink m_Sink;
+    WarningTexts m_Sink;
 
     // A file of the faults folder, or a fixture made here.
-    struct Case {
-        std::string name;
-        std::string bytes;
-    };
+    typedef FaultCase Case;
     // The files of the faults folder's hostile/, and the fixture unless it is
     // empty; a file that is missing is left out, with a message.
     static std::vector<Case> Cases(const std::vector<std::string>& files, const std::string& fixture)
     {
-        std::vector<Case> cases;
-        for (const std::string& name : files) {
-            const std::string path = COS::Testing::CorpusFaultFile("hostile/" + name);
-            if (path.empty())
-                std::cout << "no " << name << " (../shared/corpus-faults: " << COS::Testing::CorpusFaultsDirectory()
-                          << ")\n";
-            else
-                cases.push_back({name, ReadFile(path)});
-        }
-        if (!fixture.empty())
-            cases.push_back({"fixture", fixture});
-        return cases;
+        return FaultCases(files, fixture.empty() ? std::vector<Case>() : std::vector<Case>{{"fixture", fixture}});
     }
     static COS::ObjectPtr Form(Document& doc, const COS::ObjID& id)
     {

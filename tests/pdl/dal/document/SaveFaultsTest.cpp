@@ -1,0 +1,87 @@
+// Files that open but saved into files the peers could not read: an object
+// number the repair scan found beyond what other readers take. Each fault's
+// file is read from the faults folder beside a fixture of the same cause, and
+// every save is judged by qpdf, pdfinfo, pdftotext and mutool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "pdl/dal/FaultCases.h"
+#include "pdl/dal/PageTreeSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+class SaveFaults : public PageTreeTestBase {
+protected:
+    COS::WarningHandler* WarningSink() override { return &m_Warnings; }
+
+    // The text of every page as mutool reads it, on one line.
+    static std::string MutoolText(const std::string& path)
+    {
+        return Compact(RunCommand("mutool draw -q -F txt " + path + " 2>/dev/null"));
+    }
+
+    WarningTexts m_Warnings;
+};
+
+// A page with a text and a font, as the files here have it.
+PdfText OnePage(const std::string& version, const std::string& text, const std::string& resources = "")
+{
+    PdfText pdf(version);
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> " +
+                    resources + " >> >>")
+        .Stream(4, "", text)
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return pdf;
+}
+
+// The repair scan takes every object header; one of a number beyond what
+// other readers take (8,388,607) would make the save's /Size too large for
+// them. It is left out with a warning, and the save reads as the file does.
+TEST_F(SaveFaults, AnObjectNumberBeyondWhatPeersReadIsLeftOutOfTheSave)
+{
+    PdfText pdf = OnePage("1.4", "BT /F1 24 Tf 72 700 Td (Big number) Tj ET");
+    pdf.Raw("9999999 0 obj\n(unused)\nendobj\n").XRef("/Size 6 /Root 1 0 R");
+    std::string fixture = pdf.Text();
+    // A wrong startxref: the table is rebuilt by the scan.
+    fixture.replace(fixture.rfind("startxref") + 10, 1, "9");
+    for (const FaultCase& c :
+         FaultCases({"save-object-number-2pow31-unreadable-by-peers.pdf"}, {{"fixture", fixture}})) {
+        SCOPED_TRACE(c.name);
+        m_Warnings.texts.clear();
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        const std::vector<std::string> facts = PageFacts(FilePath("source.pdf"));
+        ASSERT_EQ(1u, facts.size());
+        Document::Ptr doc = OpenBytes(c.bytes);
+        EXPECT_EQ(1u, doc->GetPagesNum());
+        const std::string number = c.name == "fixture" ? "9999999" : "2147483648";
+        const std::vector<std::string>& warned = m_Warnings.texts;
+        EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), Code(ERR_PDF_OBJECT_DAMAGED) + " " + number));
+
+        const std::string path = SaveChecked(*doc, "saved.pdf");
+        const std::string saved = ReadFile(path);
+        const std::regex sizeEntry("/Size ([0-9]+)");
+        std::size_t sizes = 0;
+        for (auto it = std::sregex_iterator(saved.begin(), saved.end(), sizeEntry); it != std::sregex_iterator();
+             ++it, ++sizes)
+            EXPECT_GE(8388608u, std::stoull((*it)[1]));
+        EXPECT_LT(0u, sizes);
+        EXPECT_EQ(facts, PageFacts(path));
+        EXPECT_EQ(MutoolText(FilePath("source.pdf")), MutoolText(path));
+        EXPECT_NE(std::string::npos, MutoolText(path).find("Big number"));
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
