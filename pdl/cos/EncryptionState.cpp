@@ -136,6 +136,8 @@ void EncryptionState::Apply(Object& object, const ObjID& id, bool strict, const 
 void EncryptionState::Decrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const
 {
     Apply(object, id, strict, source, &ObjectCrypt::Decrypt);
+    if (!m_Encrypt)
+        DropUnusedCryptFilters(object);
 }
 
 void EncryptionState::Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const

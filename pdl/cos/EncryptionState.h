@@ -62,7 +62,9 @@ public:
     // Fills the walker with this state; `source` resolves references.
     void Configure(ObjectCrypt& crypt, bool strict, const ObjectSource* source) const;
     // Decrypt or encrypt in place the strings and stream data of one
-    // object. An invalid id throws "PDL::ERR_WRONG_PARAM".
+    // object. An invalid id throws "PDL::ERR_WRONG_PARAM". Without
+    // encryption, Decrypt drops a stream's Crypt filters
+    // (DropUnusedCryptFilters).
     void Decrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const;
     void Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const;
 

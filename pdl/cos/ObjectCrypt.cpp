@@ -58,6 +58,51 @@ private:
 
 } // namespace
 
+void DropUnusedCryptFilters(Object& stream)
+{
+    if (stream.type != Object::Stream)
+        return;
+    const ObjectPtr filter = stream.dictionary.Get("Filter");
+    if (!filter || (filter->type != Object::Name && filter->type != Object::Array))
+        return;
+    const auto dropAll = [&stream] {
+        stream.dictionary.Erase("Filter");
+        stream.dictionary.Erase("DecodeParms");
+        stream.dictionary.Erase("DecodeParams");
+    };
+    if (filter->type == Object::Name) {
+        if (filter->text == kCrypt)
+            dropAll();
+        return;
+    }
+    Array& filters = filter->array;
+    const ObjectPtr parameters = DecodeParameters(stream);
+    // The parameters dropped with each filter: an array of the same length;
+    // none, an empty array, or a dictionary beside the one filter give none
+    // to keep.
+    Array* paired = nullptr;
+    if (parameters && parameters->type == Object::Array && !parameters->array.Empty()) {
+        if (parameters->array.Size() != filters.Size())
+            return;
+        paired = &parameters->array;
+    }
+    else if (parameters && parameters->type != Object::Array &&
+             !(parameters->type == Object::Dictionary && filters.Size() == 1)) {
+        return;
+    }
+    bool dropped = false;
+    for (std::size_t i = filters.Size(); i-- > 0;) {
+        if (!IsName(filters[i], kCrypt))
+            continue;
+        filters.Erase(i);
+        if (paired)
+            paired->Erase(i);
+        dropped = true;
+    }
+    if (dropped && filters.Empty())
+        dropAll();
+}
+
 ObjectCrypt::~ObjectCrypt()
 {
     SecureWipe(fileKey);
