@@ -33,6 +33,16 @@ ObjectPtr DecodeParameters(Object& stream)
     return stream.dictionary.GetAny("DecodeParms", "DecodeParams", "");
 }
 
+// The decode parameters beside a /Filter of one name: the value itself, or
+// the element of an array of one, which producers write for the one filter.
+template <class Pointer>
+Pointer OneFilterParameters(const Pointer& parameters)
+{
+    return parameters && parameters->type == Object::Array && parameters->array.Size() == 1
+               ? Pointer(parameters->array[0])
+               : parameters;
+}
+
 // /Name of a Crypt filter's parameters: "Identity" when absent; another
 // kind than a name fails.
 std::string CryptFilterName(const Object& parameters)
@@ -248,7 +258,8 @@ bool ObjectCrypt::ReadOwnCryptFilter(Object& stream, std::string& name) const
         if (filter->text != kCrypt)
             return false;
         stream.dictionary.Erase("Filter");
-        if (!parameters) {
+        parameters = OneFilterParameters(parameters);
+        if (!parameters || parameters->type == Object::Null) {
             name = kIdentity;
         }
         else {
@@ -319,6 +330,7 @@ bool ObjectCrypt::InspectOwnCryptFilter(const Object& stream, std::string& name)
     }
     else if (filter->type == Object::Name) {
         first = filter;
+        parameters = Resolve(OneFilterParameters(parameters));
         if (parameters && parameters->type != Object::Dictionary && parameters->type != Object::Null)
             PDL_THROW(ERR_PDF_SYNTAX);
     }

@@ -1,12 +1,16 @@
-// Files that open but saved into files the peers could not read: an object
-// number the repair scan found beyond what other readers take. Each fault's
-// file is read from the faults folder beside a fixture of the same cause, and
-// every save is judged by qpdf, pdfinfo, pdftotext and mutool.
+// Files that open but saved into files the peers could not read, or did not
+// save at all: an object number the repair scan found beyond what other
+// readers take, and an AES file with one filter and an array of one parameter
+// dictionary. Each fault's file is read from the faults folder beside a
+// fixture of the same cause, and every save is judged by qpdf, pdfinfo,
+// pdftotext and mutool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <regex>
 
+#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/FaultCases.h"
 #include "pdl/dal/PageTreeSupport.h"
 
@@ -20,10 +24,30 @@ class SaveFaults : public PageTreeTestBase {
 protected:
     COS::WarningHandler* WarningSink() override { return &m_Warnings; }
 
+    // The bytes opened from a file of the scratch folder with the empty
+    // password.
+    Document::Ptr OpenEncrypted(const std::string& bytes, const std::string& name)
+    {
+        WriteFile(FilePath(name), bytes);
+        return Document::Ptr(new Document(FileStream(FilePath(name)),
+                                          COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("")),
+                                          DocumentOptions(), nullptr));
+    }
     // The text of every page as mutool reads it, on one line.
     static std::string MutoolText(const std::string& path)
     {
         return Compact(RunCommand("mutool draw -q -F txt " + path + " 2>/dev/null"));
+    }
+    // A plain file of the scratch folder made into a variant by qpdf.
+    std::string QpdfVariant(const std::string& bytes, const std::string& options)
+    {
+        WriteFile(FilePath("plain.pdf"), bytes);
+        bool ok = false;
+        Qpdf("--allow-weak-crypto --stream-data=preserve " + options + " -- " + FilePath("plain.pdf") + " " +
+                 FilePath("variant.pdf"),
+             &ok);
+        EXPECT_TRUE(ok) << options;
+        return ReadFile(FilePath("variant.pdf"));
     }
 
     WarningTexts m_Warnings;
@@ -77,6 +101,40 @@ TEST_F(SaveFaults, AnObjectNumberBeyondWhatPeersReadIsLeftOutOfTheSave)
         EXPECT_EQ(facts, PageFacts(path));
         EXPECT_EQ(MutoolText(FilePath("source.pdf")), MutoolText(path));
         EXPECT_NE(std::string::npos, MutoolText(path).find("Big number"));
+    }
+}
+
+// An AES file whose form has one filter name and /DecodeParms an array of one
+// dictionary: the array is read as its one entry when the copy of the page
+// is encrypted on saving, as on reading, and the save reads as the file does,
+// both pages alike.
+TEST_F(SaveFaults, AnAESFormWithAnArrayOfOneParameterDictionarySavesAfterACopy)
+{
+    std::string form = "BT /F1 18 Tf 10 100 Td (Parms) Tj ET";
+    COS::Filter::FlateEncode(form);
+    PdfText pdf = OnePage("1.6", "q 1 0 0 1 100 400 cm /X0 Do Q", "/XObject << /X0 6 0 R >>");
+    pdf.Stream(6,
+               "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> "
+               "/Filter /FlateDecode /DecodeParms [<< /Predictor 1 >>]",
+               form)
+        .XRef("/Size 7 /Root 1 0 R");
+    const std::string fixture = QpdfVariant(pdf.Text(), "--encrypt '' owner 128 --use-aes=y");
+    for (const FaultCase& c :
+         FaultCases({"save-aes-decodeparms-array-after-copy-3019.pdf"}, {{"fixture", fixture}})) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        const std::vector<std::string> facts = PageFacts(FilePath("source.pdf"));
+        ASSERT_EQ(1u, facts.size());
+        ASSERT_NE(std::string::npos, facts[0].find("text:Parms"));
+        Document::Ptr doc = OpenEncrypted(c.bytes, "in.pdf");
+        ASSERT_TRUE(doc->IsEncrypted());
+        doc->CopyPagesFrom(*doc, {1}, 2, nullptr);
+        const std::string path = SaveChecked(*doc, "saved.pdf");
+        EXPECT_NE(std::string::npos, Qpdf("--show-encryption " + path).find("AESv2"));
+        EXPECT_EQ((std::vector<std::string>{facts[0], facts[0]}), PageFacts(path));
+        const std::string page = MutoolText(FilePath("source.pdf"));
+        EXPECT_NE(std::string::npos, page.find("Parms"));
+        EXPECT_EQ(page + " " + page, MutoolText(path));
     }
 }
 
