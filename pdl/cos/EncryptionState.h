@@ -47,7 +47,8 @@ public:
     // Decryption of an opened file whose encryption dictionary, read with
     // its references unresolved, is `dictionary`: checks /V and the crypt
     // filter names and lets the handler authenticate. No handler:
-    // "PDL::ERR_PDF_NO_SEC_HANDLER"; /V not a number from 1 to 4:
+    // "PDL::ERR_PDF_NO_SEC_HANDLER"; no /V: "PDL::ERR_PDF_STRUCTURE", with a
+    // sentence that says so; /V not a number from 1 to 4:
     // "PDL::ERR_PDF_SYNTAX" (/V 5: "PDL::ERR_PDF_UNSUPPORTED_FEATURE", also
     // for /V 3 and 4 too new for `version` in strict mode); /V 4 with /EFF
     // other than /StmF: "PDL::ERR_NOT_IMPLEMENTED".

@@ -1,9 +1,9 @@
 // Files that open but saved into files the peers could not read, or did not
 // save at all: an object number the repair scan found beyond what other
-// readers take, and an AES file with one filter and an array of one parameter
-// dictionary. Each fault's file is read from the faults folder beside a
-// fixture of the same cause, and every save is judged by qpdf, pdfinfo,
-// pdftotext and mutool.
+// readers take, an AES file with one filter and an array of one parameter
+// dictionary, and an encryption dictionary without /V. Each fault's file is
+// read from the faults folder beside a fixture of the same cause, and every
+// save is judged by qpdf, pdfinfo, pdftotext and mutool.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/FaultCases.h"
 #include "pdl/dal/PageTreeSupport.h"
+#include "tests/fuzz/CopyFuzzSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -135,6 +136,36 @@ TEST_F(SaveFaults, AnAESFormWithAnArrayOfOneParameterDictionarySavesAfterACopy)
         const std::string page = MutoolText(FilePath("source.pdf"));
         EXPECT_NE(std::string::npos, page.find("Parms"));
         EXPECT_EQ(page + " " + page, MutoolText(path));
+    }
+}
+
+// RC4 whose encryption dictionary lost /V: nothing tells how strings and
+// streams are encrypted. The peers refuse the file (qpdf) or read it as not
+// encrypted, with no text (pdftotext, mutool): the open refuses it, with a
+// sentence that names the missing /V, where it opened with every text blank
+// and the save failed.
+TEST_F(SaveFaults, AnEncryptionDictionaryWithoutVIsRefused)
+{
+    const std::string encrypted = QpdfVariant(OnePage("1.4", "BT /F1 24 Tf 72 700 Td (Lost V) Tj ET")
+                                                  .XRef("/Size 6 /Root 1 0 R")
+                                                  .Text(),
+                                              "--encrypt '' owner 40");
+    // With /V the fixture opens and reads.
+    Document::Ptr whole = OpenEncrypted(encrypted, "whole.pdf");
+    EXPECT_EQ("Lost V\n", FuzzTesting::CopyFuzzTexts(*whole).at(0));
+    whole.reset();
+    std::string fixture = encrypted;
+    const std::size_t v = fixture.find("/V 1");
+    ASSERT_NE(std::string::npos, v);
+    fixture.replace(v, 4, "    ");
+    for (const FaultCase& c :
+         FaultCases({"encrypt-no-V-opens-blank-save-fails-3005.pdf"}, {{"fixture", fixture}})) {
+        SCOPED_TRACE(c.name);
+        const CEL::Errors errors = COS::Testing::ErrorsOf([&] { OpenEncrypted(c.bytes, "in.pdf"); });
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
+        ASSERT_TRUE(errors.back().GetSentence());
+        EXPECT_NE(std::wstring::npos, std::wstring(errors.back().GetSentence()).find(L"encryption dictionary lacks /V"));
     }
 }
 
