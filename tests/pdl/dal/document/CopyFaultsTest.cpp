@@ -276,8 +276,8 @@ std::string CryptFiltersFixture()
 // The data of such streams passes through: the pages read the text the peers
 // read, and a copy keeps each stream's bytes and its other filters. A chain
 // that still cannot be decoded (its parameters do not pair with its filters)
-// is copied as read, never as null: the copy reads as the source, and qpdf
-// finds in it what it finds in the source.
+// is copied as read, never as null: the copy reads as the source in pdfinfo,
+// pdftotext and mutool, and qpdf finds in it what it finds in the source.
 TEST_F(CopyFaults, ACryptFilterInAFileWithoutEncryptionPassesTheDataThrough)
 {
     PdfText unpaired("1.6");
@@ -322,6 +322,10 @@ TEST_F(CopyFaults, ACryptFilterInAFileWithoutEncryptionPassesTheDataThrough)
             doc->SaveTo(FileStream(path, true), nullptr);
             EXPECT_EQ(qpdfWarnings(FilePath("source.pdf")), qpdfWarnings(path));
         }
+        const auto mutoolText = [&facts](const std::string& file) {
+            return RunCommand("mutool draw -q -F txt " + file + " 1-" + std::to_string(facts.size()) + " 2>/dev/null");
+        };
+        EXPECT_EQ(mutoolText(FilePath("source.pdf")), mutoolText(path));
         facts.push_back(BlankFacts());
         EXPECT_EQ(facts, PageFacts(path));
         for (std::size_t page = 0; page + 1 < facts.size(); ++page) {
