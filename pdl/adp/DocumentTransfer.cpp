@@ -16,10 +16,10 @@
 // reader's repairs and warnings, and an object that cannot be read, or whose
 // body is a reference, is copied as null. A stream keeps its source's bytes
 // and filters (only a Crypt filter, which names the source's encryption, is
-// decoded), and the save writes it so: a stream the source keeps without a
-// filter is not compressed. Each copy is kept as a modified, unloaded entry
-// with its text in the temporary store, built into a typed object on first
-// use and written at the next save.
+// decoded; a chain that cannot be is copied as read), and the save writes it
+// so: a stream the source keeps without a filter is not compressed. Each copy
+// is kept as a modified, unloaded entry with its text in the temporary store,
+// built into a typed object on first use and written at the next save.
 //
 // Numbers are given in the order of first sight. An id copied or waiting to be
 // copied is not entered again, so every source object is copied once and
@@ -43,6 +43,7 @@
 #include <unordered_set>
 
 #include "CEL/Progress.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/PlainScan.h"
@@ -261,8 +262,19 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
         if (object->type == COS::Object::Reference)
             return COS::ObjectPtr(new COS::Object(nullptr));
         const bool encoded = KeepsEncoded(*object);
-        if (!encoded)
-            DecodeStream(*object);
+        if (!encoded) {
+            // A chain that cannot be decoded (a Crypt filter naming what the
+            // source lacks) is copied as its bytes and filters, as read: a
+            // stream never becomes null.
+            const COS::ObjectPtr decoded(new COS::Object(*object));
+            try {
+                DecodeStream(*decoded);
+                object = decoded;
+            } catch (const CEL::Errors& errors) {
+                if (!COS::IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
         const std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher>::const_iterator it =
             m_Index.find(id);
         const Memory::SwapableRef* record = it != m_Index.end() ? it->second->GetRef() : nullptr;

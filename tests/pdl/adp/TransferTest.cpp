@@ -84,16 +84,21 @@ protected:
     std::unique_ptr<ADP::Document> m_Target;
 };
 
-// A Crypt filter names the source's encryption: such data is decoded as it
-// was before (here, without encryption, it cannot be, and the copy is null),
-// never copied under the filter.
-TEST_F(Transfer, DataBehindACryptFilterIsNotKeptEncoded)
+// A Crypt filter names the source's encryption: it is never copied. Here,
+// without encryption, it passes the data through, and the copy keeps the
+// bytes and the other filters.
+TEST_F(Transfer, ACryptFilterIsNeverCopied)
 {
     std::vector<ADP::Memory::ObjRepPtr> result;
     m_Target->TransferObjs(*m_Source, PageCopyExclusions(), {Indirect(10)}, result, nullptr);
     ASSERT_EQ(result.size(), 1u);
     const COS::ObjectPtr copy = Copy(result[0].GetRef()->m_ObjID);
-    EXPECT_FALSE(copy->type == COS::Object::Stream && copy->dictionary.Get("Filter"));
+    ASSERT_EQ(COS::Object::Stream, copy->type);
+    EXPECT_EQ("48656c6c6f>", copy->text);
+    const COS::ConstObjectPtr filter = copy->dictionary.Get("Filter");
+    ASSERT_TRUE(filter && filter->type == COS::Object::Array);
+    ASSERT_EQ(1u, filter->array.Size());
+    EXPECT_EQ("ASCIIHexDecode", filter->array[0]->text);
 }
 
 TEST_F(Transfer, APageIsCopiedWithItsClosureUpToThePageTree)
