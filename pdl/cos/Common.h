@@ -50,7 +50,7 @@ bool GetWriteStringAsLiteralString();
 // The smallest free id (from 1); "PDL::ERR_NOT_ENOUGH_RESOURCES" when 100 are taken.
 std::uint32_t GetDocumentID();
 // Gives an id back; an id not handed out is ignored.
-void ReleaseDecumentID(std::uint32_t id);
+void ReleaseDocumentID(std::uint32_t id);
 
 // Passes a non-empty list to the warning hook, if one was given and no
 // WarningsDropped lives on this thread.

@@ -144,10 +144,12 @@ TEST_F(DocumentTest, ModDateIsSetOnlyWhenTheDocumentChanged)
     EXPECT_GE(saved.m_Year, before.m_Year);
     EXPECT_EQ(before.m_OffsetHours, saved.m_OffsetHours);
     EXPECT_FALSE(doc->IsModified());
+    // Saved again unchanged, the file stays as it is, /ModDate with it, in
+    // the same second as in another.
+    const std::string file = ReadFile(FilePath("in.pdf"));
     doc->Save(nullptr);
-    const Date again = doc->GetModDate();
-    EXPECT_EQ(saved.m_Second, again.m_Second);
-    EXPECT_EQ(saved.m_Minute, again.m_Minute);
+    EXPECT_TRUE(saved == doc->GetModDate());
+    EXPECT_TRUE(file == ReadFile(FilePath("in.pdf")));
     EXPECT_TRUE(QpdfChecks(FilePath("in.pdf")));
 }
 
