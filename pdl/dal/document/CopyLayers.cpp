@@ -177,9 +177,11 @@ LayerCopy::LayerCopy(Core& source, bool within) : m_Source(source), m_Within(wit
         const ConfigurationPtr configuration = properties->D;
         if (configuration.IsEmpty())
             return;
-        const COS::ConstObjectPtr form =
-            OwnObject(configuration) ? COS::ConstObjectPtr(source.DocumentADP.GetCOSObject(configuration.GetObjID(), false))
-                                     : COS::ConstObjectPtr(configuration->SaveSerialize());
+        COS::ConstObjectPtr form;
+        if (OwnObject(configuration))
+            form = source.DocumentADP.GetCOSObject(configuration.GetObjID(), false);
+        else
+            form = configuration->SaveSerialize();
         if (!form || form->type != COS::Object::Dictionary)
             return;
         const auto list = [&](const char* key) {
@@ -261,11 +263,15 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
         const auto groups = ParsedList<GroupList>(document, listed ? GroupReferences(all) : nullptr);
         const auto onItems = ParsedList<GroupList>(document, GroupReferences(on));
         const auto offItems = ParsedList<GroupList>(document, GroupReferences(off));
-        // A target with a configuration but no /Order lists all its groups
-        // where a viewer shows them: an /Order of the copies alone would hide
-        // its own.
-        const bool ordered = configuration.IsEmpty() || !configuration->Order.IsEmpty();
-        const auto order = ParsedList<Configuration::OrderList>(document, ordered ? mapped(m_Order) : nullptr);
+        // A viewer shows the groups /Order lists. The source's order goes to
+        // a target that has one or gets its configuration now; a target with
+        // an /Order of its own lists the copies at its end where the source
+        // has none. A target with a configuration but no /Order keeps none:
+        // an /Order of the copies alone would hide its own groups.
+        COS::ObjectPtr orderItems;
+        if (configuration.IsEmpty() || !configuration->Order.IsEmpty())
+            orderItems = m_Order ? mapped(m_Order) : configuration.IsEmpty() ? nullptr : GroupReferences(all);
+        const auto order = ParsedList<Configuration::OrderList>(document, orderItems);
         const auto sets = ParsedList<GroupSets>(document, mapped(m_RBGroups));
         const auto locked = ParsedList<GroupList>(document, mapped(m_Locked));
         const auto applications = ParsedList<Applications>(document, mapped(m_AS));
@@ -280,8 +286,7 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
                                    ChangesHolder(configuration->RBGroups, sets) ||
                                    ChangesHolder(configuration->Locked, locked) ||
                                    ChangesHolder(configuration->AS, applications);
-        const bool propertiesChange = properties.IsEmpty() ||
-                                      (!properties.IsEmpty() && ChangesHolder(properties->OCGs, groups)) ||
+        const bool propertiesChange = properties.IsEmpty() || ChangesHolder(properties->OCGs, groups) ||
                                       (configurationChanges && !OwnObject(configuration));
         if (propertiesChange && !OwnObject(properties)) {
             catalog.MarkModified();

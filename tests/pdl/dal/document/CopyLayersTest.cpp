@@ -6,6 +6,7 @@
 // it copied to that document's /OCProperties with the states they had.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iomanip>
 #include <regex>
 #include <set>
@@ -154,7 +155,8 @@ protected:
                       << COS::Testing::CorpusFaultsDirectory() << ")\n";
         else
             cases.push_back({"pdfjs-issue11144_reduced.pdf", ReadFile(fault)});
-        cases.push_back({"pdfassoc-pdf20-utf8.pdf", ReadFile(std::string(QVT_TEST_DATA_DIR) + "/pdfassoc-pdf20-utf8.pdf")});
+        cases.push_back(
+            {"pdfassoc-pdf20-utf8.pdf", ReadFile(std::string(QVT_TEST_DATA_DIR) + "/pdfassoc-pdf20-utf8.pdf")});
         cases.push_back({"fixture ON", LayersFixture("ON")});
         cases.push_back({"fixture OFF", LayersFixture("OFF")});
         {
@@ -261,6 +263,63 @@ TEST_F(CopyLayers, ACopyIntoAnotherDocumentShowsWhatItsSourceShows)
             Document::Ptr saved = OpenBytes(ReadFile(path), 0, "saved.pdf");
             EXPECT_EQ("0", Differing(expected.first, Ours(*saved, position).first));
         }
+    }
+}
+
+// Into a target with a configuration of its own (base state OFF), the
+// copied groups are listed with their states: those on are named in /ON
+// (the one the base state gives too), those off in /OFF; /Order, /RBGroups,
+// /Locked and /AS name them as the source does, without the group the
+// source does not list. Where the source has no /Order, the copies go at
+// the end of the target's.
+TEST_F(CopyLayers, TheTargetConfigurationListsTheCopiesAsTheSourceDoes)
+{
+    for (const bool sourceOrder : {true, false}) {
+        SCOPED_TRACE(sourceOrder ? "with the source's /Order" : "without an /Order in the source");
+        std::string fixture = LayersFixture("ON");
+        if (!sourceOrder)
+            fixture = std::regex_replace(fixture, std::regex("/Order \\[10 0 R \\[\\(Set\\) 11 0 R 12 0 R\\]\\] "),
+                                         "");
+        Document::Ptr source = OpenBytes(fixture, 0, "source.pdf");
+        Document::Ptr target = OpenBytes(LayeredTarget(), 0, "target.pdf");
+        target->CopyPagesFrom(*source, {1}, 2, nullptr);
+        ADP::Document& document = target->GetCore()->DocumentADP;
+        const COS::ObjectPtr page = document.GetCOSObject(target->GetCore()->PageList.at(1).GetObjID(), false);
+        const COS::ConstObjectPtr properties = page->dictionary.Get("Resources")->dictionary.Get("Properties");
+        const auto copy = [&](const char* name) {
+            const COS::ConstObjectPtr group = properties->dictionary.Get(name);
+            return group ? "R" + std::to_string(group->id.objNo) : std::string("none");
+        };
+        const std::string on = copy("On"), off = copy("Off"), base = copy("Base");
+        // The configuration's lists as text, references as R and their number.
+        const COS::ObjectPtr configuration = document.GetCOSObject(COS::ObjID(6, 0), false);
+        const std::function<std::string(const COS::ConstObjectPtr&)> text = [&](const COS::ConstObjectPtr& value) {
+            if (!value)
+                return std::string("none");
+            if (value->type == COS::Object::Reference)
+                return "R" + std::to_string(value->id.objNo);
+            std::string out;
+            if (value->type == COS::Object::Array)
+                for (std::size_t i = 0; i < value->array.Size(); ++i)
+                    out += (i ? " " : "") + text(value->array[i]);
+            else if (value->type == COS::Object::Dictionary)
+                for (std::size_t i = 0; i < value->dictionary.Size(); ++i)
+                    out += (i ? " " : "") + value->dictionary[i].key + ":" + text(value->dictionary[i].value);
+            else
+                out = value->type == COS::Object::Name ? value->text : "(" + value->text + ")";
+            if (value->type == COS::Object::Array)
+                return "[" + out + "]";
+            return value->type == COS::Object::Dictionary ? "<" + out + ">" : out;
+        };
+        const auto list = [&](const char* key) { return text(configuration->dictionary.Get(key)); };
+        EXPECT_EQ("[R5 " + on + " " + base + "]", list("ON"));
+        EXPECT_EQ("[" + off + "]", list("OFF"));
+        EXPECT_EQ(sourceOrder ? "[R5 " + on + " [(Set) " + off + " " + base + "]]"
+                              : "[R5 " + on + " " + off + " " + base + "]",
+                  list("Order"));
+        EXPECT_EQ("[[" + off + " " + base + "]]", list("RBGroups"));
+        EXPECT_EQ("[" + on + "]", list("Locked"));
+        EXPECT_EQ("[<Event:View OCGs:[" + off + "] Category:[View]>]", list("AS"));
     }
 }
 
