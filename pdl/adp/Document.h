@@ -352,12 +352,27 @@ public:
     // `result` gets this document's entry of each root's copy, in root order.
     // No roots: "PDL::ERR_WRONG_PARAM". An object that cannot be read in the
     // source is copied as a null object. With `completion`, each root's copy
-    // is handed to it before it is stored (see RootCompletion).
+    // is handed to it before it is stored (see RootCompletion); with
+    // `links`, the copies share objects with the source and the transfer
+    // tells what it copied (see TransferLinks).
     class RootCompletion;
+    struct TransferLinks;
     void TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
                       const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
                       std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
-                      RootCompletion* completion = nullptr);
+                      RootCompletion* completion = nullptr, TransferLinks* links = nullptr);
+    // What a transfer shares with its source instead of copying it, and the
+    // copies the caller asks about.
+    struct TransferLinks {
+        // Objects that the copies of a transfer within one document refer to
+        // as they are, unless excluded: they are not copied. Given in a
+        // transfer between two documents: "PDL::ERR_WRONG_PARAM".
+        ObjIDSet Shared;
+        // Source objects whose copies the caller asks about: on return,
+        // `Copies` maps each one the transfer copied to its copy.
+        ObjIDSet Asked;
+        ObjIDMap Copies;
+    };
     // Completes the copies of roots that TransferObjs makes.
     class RootCompletion {
     public:

@@ -33,7 +33,9 @@
 // objects (else a reference to a missing object would lead to a copy, whose
 // copy is the next one). Nor does it hand out a number that the objects it
 // copies name without an object behind it: the originals would then name a
-// copy.
+// copy. The caller may name objects that the copies share with the
+// originals (the optional-content groups the document lists): references to
+// them stay as they are, and they are not copied.
 #include "pdl/adp/Document.h"
 
 #include <algorithm>
@@ -163,12 +165,14 @@ class Document::ReferenceMapper {
 public:
     // `added`, when given, receives each id as it becomes pending; `made`,
     // given in a copy within one document, holds the ids the copy numbered
-    // (and the numbers it passes over), which are not source objects.
+    // (and the numbers it passes over), which are not source objects;
+    // `shared`, given there too, the ids whose references stay as they are,
+    // each one met entered in `sharedMet`.
     ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
                     ObjIDSet& done, ObjIDMap& map, std::vector<COS::ObjID>* added = nullptr,
-                    ObjIDSet* made = nullptr)
+                    ObjIDSet* made = nullptr, const ObjIDSet* shared = nullptr, ObjIDSet* sharedMet = nullptr)
         : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map),
-          m_Added(added), m_Made(made)
+          m_Added(added), m_Made(made), m_Shared(shared), m_SharedMet(sharedMet)
     {
     }
 
@@ -193,6 +197,11 @@ public:
         if (m_Excluded.count(id) || (m_Made && m_Made->count(id)) ||
             !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id))
             return false;
+        if (m_Shared && m_Shared->count(id)) {
+            if (m_SharedMet)
+                m_SharedMet->insert(id);
+            return true;
+        }
         if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
             m_Added->push_back(id);
         m_Target.MapObjID(m_Map, id);
@@ -228,6 +237,8 @@ private:
     ObjIDMap& m_Map;
     std::vector<COS::ObjID>* m_Added;
     ObjIDSet* m_Made;
+    const ObjIDSet* m_Shared;
+    ObjIDSet* m_SharedMet;
 };
 
 void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
@@ -365,22 +376,25 @@ void Document::StoreCopyText(const COS::ObjID& id, const std::string& text)
 void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
                             std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
-                            RootCompletion* completion)
+                            RootCompletion* completion, TransferLinks* links)
 {
     if (roots.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const bool within = &source == this;
+    const ObjIDSet* shared = links && !links->Shared.empty() ? &links->Shared : nullptr;
+    if (shared && !within)
         PDL_THROW(ERR_WRONG_PARAM);
     result.clear();
     result.reserve(roots.size());
 
     CEL::ProgressReporter progress(monitor, 0, 3);
     progress.SetAbortionEnabled(false);
-    ObjIDSet excludedIDs, pending, done, made;
+    ObjIDSet excludedIDs, pending, done, made, sharedMet;
     ObjIDMap map;
     ReadQueue queue(*source.m_COSDocument);
     std::vector<COS::ObjID> added;
     for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
         excludedIDs.insert(handle.GetObjID());
-    const bool within = &source == this;
     // Within one document, the numbers that the objects to copy name without
     // an object behind them are held while the copy runs, so that no copy
     // gets one (NewObjectID passes over held entries). Those passed over are
@@ -403,6 +417,8 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         }
     } held{*this, {}};
     if (within) {
+        // The shared objects are walked as if copied: the copies refer to
+        // them, so neither may name a number that a copy gets.
         for (const COS::ObjID& id : MissingInClosure(excludedIDs, roots)) {
             if (!id.IsValid())
                 continue;
@@ -410,7 +426,8 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
             made.insert(id);
         }
     }
-    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added, within ? &made : nullptr);
+    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added, within ? &made : nullptr, shared,
+                           &sharedMet);
     // The mapper's walk, with the objects it makes pending queued.
     const auto walk = [&](COS::Object& object) {
         if (object.type == COS::Object::Reference)
@@ -495,10 +512,19 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
     }
     sourceText.bytes.reset();
     progress.SetProgress(3);
+    if (links) {
+        links->Copies.clear();
+        for (const COS::ObjID& id : links->Asked) {
+            const ObjIDMap::const_iterator copied = map.find(id);
+            if (copied != map.end())
+                links->Copies.emplace(id, copied->second);
+        }
+    }
 
     // The numbers of the copies, new numbers in one run as AddNewObject gives
-    // them: the copies refer only to one another, to nothing, and to what
-    // the completion names. Kept so that a deletion need not walk them.
+    // them: the copies refer only to one another, to nothing, to the shared
+    // objects and to what the completion names. Kept so that a deletion need
+    // not walk them.
     std::unordered_set<COS::ObjNo> numbers;
     bool plain = true;
     for (const auto& pair : map) {
@@ -518,6 +544,7 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
             if (completion)
                 for (const COS::ObjID& id : completion->Outside())
                     m_CopiesOutside.push_back(id);
+            m_CopiesOutside.insert(m_CopiesOutside.end(), sharedMet.begin(), sharedMet.end());
         }
     }
 }

@@ -24,6 +24,7 @@
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
+#include "pdl/dal/document/CopyLayers.h"
 #include "pdl/dal/document/Document.h"
 
 namespace Talvorennick {
@@ -400,18 +401,25 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     steps.SetProgress(2);
     steps.SetAbortionEnabled(false);
 
+    // The optional-content groups the source decides: shared within one
+    // document, listed in this one's configuration when copied from another.
+    const LayerCopy layers(*source.DocCore, &from.DocumentADP == &DocCore->DocumentADP);
+    ADP::Document::TransferLinks links;
+    layers.Prepare(links);
+
     std::vector<ADP::Memory::ObjRepPtr> copies;
     // The new parent is named in the copies themselves where it has a number.
     const bool completeEarly = place.Parent.IsIndirect();
     PageCompletion completion(plan.Records, plan.Roots.Roots().size(),
                               completeEarly ? place.Parent.GetObjID() : COS::ObjID());
     DocCore->DocumentADP.TransferObjs(from.DocumentADP, plan.Excluded, plan.Roots.Roots(), copies, monitor,
-                                      completeEarly ? &completion : nullptr);
+                                      completeEarly ? &completion : nullptr, &links);
     if (copies.size() != plan.Roots.Roots().size())
         PDL_THROW(ERR_INCONSISTENCY);
     steps.SetProgress(3);
 
     std::vector<PageADPPtr> added = CompleteCopies(plan, copies, monitor);
+    layers.AddTo(*DocCore, links);
     steps.SetProgress(4);
 
     PageNodePtr parent = place.Parent;
