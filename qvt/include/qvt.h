@@ -468,8 +468,8 @@ QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int
  * later the copy completes. Errors: 2 for a NULL document or a number below
  * 1 (data: that number); 3008 for a position past the target's count + 1
  * (data: the position) or a run past the source's last page (data: the last
- * page number of the run); 3018 as QVTDocCreatePage says, before anything
- * is copied.
+ * page number of the run, the first, the source's page count); 3018 as
+ * QVTDocCreatePage says, before anything is copied.
  */
 QVT_API QVTError QVTDocCopyPages(QVTDocument source, int firstPage, int pageCount, QVTDocument target, int position,
                                  QVTMonitor monitor, void* userData);
@@ -756,8 +756,9 @@ QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFF
  * flag names the same font. Errors: 2 for a NULL path; 1006 (CEL::wrongFormat)
  * for a path that is not UTF-8; 3037 for a file that cannot be opened (data:
  * the path, the system's reason, its code text, as QVTDocOpenFromFile); 3008
- * for a folder; 3001 for a file that is no font; 3017 for a font without a
- * PostScript name or without glyphs for 'X' and 'l'.
+ * for a folder (data: the path); 3001 for a file that is no font (the data
+ * of the last entry: the path); 3017 for a font without a PostScript name or
+ * without glyphs for 'X' and 'l'.
  */
 QVT_API QVTError QVTDocAddFontFromFile(QVTDocument document, const QVTPathChar* path, QVTBool embed,
                                        QVTPDFFont* font);
@@ -2766,9 +2767,10 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
  * together (data: the colour space, or the model) or bits per component
  * other than 8 (data: them); 1006 for a path that is not UTF-8; 3008 for an
  * empty path; 3038 when something exists at the path or the file cannot be
- * created (data: the path, the system's reason); 3001 for an extension
- * the image library does not know or a format that cannot hold the bitmap
- * (GIF takes no RGB), and for a failed write.
+ * created (data: the path, the system's reason, its code text); 3001 for an
+ * extension of no format the image library writes (data: the path, the
+ * extensions it writes by, such as "bmp, ico, jpg, ..."), for a format that
+ * cannot hold the bitmap (GIF takes no RGB) and for a failed write.
  */
 QVT_API QVTError QVTBitmapSaveToFile(QVTBitmap bitmap, const QVTPathChar* path);
 
