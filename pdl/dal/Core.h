@@ -247,6 +247,10 @@ public:
     COS::ObjID PendingSignatureID;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;
+    // The on-state a check-box widget whose /N holds several on-states
+    // showed before a change here turned it off, by widget: nothing in the
+    // file then says by which of them it turns on again.
+    std::map<COS::ObjID, std::string> CheckBoxOnStates;
     // Fonts added from memory while the document is open: with the recorded
     // fonts, the only ones the document's font deletion accepts.
     std::vector<ADP::Dictionary_FontPtr> MemoryFonts;
