@@ -365,11 +365,23 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
 
 /*
  * Saves the changes into the file the document lives on; drops every undo
- * and redo step. Saving cannot be cancelled. A file that had to be repaired
- * when read counts as changed and is written anew as a whole, like a file
- * whose encryption changed: the new file is completed beside the old one and
- * then takes its place. A save that fails leaves the file as it was and the
- * document ready to be saved again. Errors: 8 for a document that
+ * and redo step. Saving cannot be cancelled. The changes are appended to the
+ * file as an incremental update in the file's own form: after a classic
+ * cross-reference table another table, every object written on its own;
+ * after a cross-reference stream (a file of PDF 1.5 or later that has one,
+ * or any file that keeps objects in object streams) another stream, the
+ * objects that are no streams (but the catalog and objects of a generation
+ * other than 0) packed into object streams. The version stays the file's
+ * (raised to 1.5 where a 16-bit image is added); the header is not
+ * rewritten. A file that had to be repaired when read counts as changed and
+ * is written anew as a whole, like a file whose encryption changed and one
+ * whose pages QVTDocDeletePages deleted deep: the new file is PDF 1.7 with a
+ * cross-reference stream and object streams, never a classic table, and is
+ * completed beside the old one and then takes its place. Encrypted files
+ * take the same forms: object streams are encrypted as streams are (with
+ * only strings encrypted, objects that hold strings stay out of them), the
+ * cross-reference stream never is. A save that fails leaves the file as it
+ * was and the document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
  * document opened read-only; 3012 for one created and never saved to a file
  * (its sentence says that QVTDocSaveToFile gives it one).
@@ -379,7 +391,14 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
 /*
  * Writes the complete document into a new file at `path` (UTF-8), on which
  * the document then continues (QVTDocSave writes there from now on); drops
- * every undo and redo step. Errors: 2 when anything already exists at the
+ * every undo and redo step. The new file is the document's file as it is,
+ * followed by the changes as QVTDocSave appends them, in the file's form and
+ * version; it is written anew as a whole, as PDF 1.7 with a cross-reference
+ * stream and object streams, where QVTDocSave would write anew and also
+ * where objects read from the file were deleted (unless the form's
+ * /SigFlags says it holds signatures or is only to be appended to). A
+ * created document is written as PDF 1.7 with a cross-reference stream and
+ * object streams. Errors: 2 when anything already exists at the
  * path (data: the path), which is never overwritten, also when it appears
  * while the call runs; 1006 for a path that is not UTF-8; 3038 when the file
  * cannot be created (data as for 3037 of QVTDocOpenFromFile). A failed save removes the file it created.
@@ -389,8 +408,9 @@ QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path,
 
 /*
  * *memory = a new memory object (owned by the caller) holding the complete
- * document as a PDF file. The document then lives in memory on its own copy
- * of these bytes: QVTDocSave refuses it. Drops every undo and redo step.
+ * document as a PDF file, in the form and version QVTDocSaveToFile writes.
+ * The document then lives in memory on its own copy of these bytes:
+ * QVTDocSave refuses it. Drops every undo and redo step.
  */
 QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVTMonitor callback, void* userData);
 
