@@ -153,9 +153,11 @@ public:
     // Each widget of the page with its terminal field; empty without a form.
     // A widget no terminal field of the form reaches is left out, as are the
     // parts of the tree that cannot be walked: an entry appended to
-    // `skipped`, or without it a warning.
-    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page,
-                                                        CEL::Errors* skipped = nullptr) const;
+    // `skipped`, or without it a warning. A widget merged with a field of
+    // its own is paired with itself even where /Fields does not reach it;
+    // with `unreached`, such a widget goes there instead.
+    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped = nullptr,
+                                                        std::vector<FieldHandle>* unreached = nullptr) const;
     // Appends the field to the form's /Fields, making the form first when
     // the catalog has none. The field itself is not changed.
     void AddFieldToAcroForm(const FieldHandle& field);
@@ -245,6 +247,10 @@ public:
     COS::ObjID PendingSignatureID;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;
+    // The on-state a check-box widget whose /N holds several on-states
+    // showed before a change here turned it off, by widget: nothing in the
+    // file then says by which of them it turns on again.
+    std::map<COS::ObjID, std::string> CheckBoxOnStates;
     // Fonts added from memory while the document is open: with the recorded
     // fonts, the only ones the document's font deletion accepts.
     std::vector<ADP::Dictionary_FontPtr> MemoryFonts;

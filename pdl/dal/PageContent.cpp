@@ -286,9 +286,12 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     PDL::RectAltUS overlap;
     CEL::Errors skipped;
     // The fields of the form come after every annotation; the widgets that
-    // no field holds are drawn among the annotations.
+    // no field holds are drawn among the annotations, among them a widget
+    // with field entries of its own that /Fields does not reach.
     CEL::Errors skippedFields;
-    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP, &skippedFields);
+    std::vector<FieldHandle> unreached;
+    const std::vector<Core::FieldWidgetPair> pairs =
+        m_Core->EnumTerminalFormFields(m_PageADP, &skippedFields, &unreached);
     const std::vector<DrawnItem> annotations =
         PageAnnotations(m_Core, m_PageADP, Taken::Drawn, WidgetsOf(pairs), skipped);
     COS::ReportWarning(skipped);

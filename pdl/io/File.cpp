@@ -110,6 +110,14 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
     m_File = Unbuffered(CEL::FileOpen(path, mode));
     if (!m_File)
         FailFile(create ? ERR_FILE_SAVE : ERR_FILE_OPEN, path, errno, __PRETTY_FUNCTION__, __LINE__);
+    // A folder opens for reading, yet holds no bytes to read: it is refused
+    // as the system refuses it for writing.
+    struct stat opened = {};
+    if (::fstat(fileno(m_File), &opened) == 0 && S_ISDIR(opened.st_mode)) {
+        std::fclose(m_File);
+        m_File = nullptr;
+        FailFile(ERR_FILE_OPEN, path, EISDIR, __PRETTY_FUNCTION__, __LINE__);
+    }
     m_ReadOnly = !create && readOnly;
     if (!create && !FileAccess::SeekEnd(m_File, m_Length)) {
         const int error = errno;

@@ -392,7 +392,9 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     const WideObjectStreams wide(source.DocCore->DocumentADP);
     const Core& from = *source.DocCore;
     if (pages.back() > from.PageList.size())
-        PDL_THROW(ERR_WRONG_PARAM, pages.back());
+        PDL_THROW_SAID(L"the pages to copy, {2} to {1}, run past the end of the source document: "
+                       L"its page count is {3}",
+                       ERR_WRONG_PARAM, pages.back(), pages.front(), from.PageList.size());
     // Checked before anything is copied: a damaged target tree refuses.
     const PageTreePlace place = InsertionPlace(*DocCore, position);
     steps.SetProgress(1);

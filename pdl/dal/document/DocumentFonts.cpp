@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "CEL/Files.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Array_VarskSysFonts.h"
 #include "pdl/adp/Dictionary_Catalog.h"
@@ -191,6 +192,8 @@ boost::shared_ptr<Font> Document::AddFont(const std::wstring& path, bool embed)
     if (found.IsEmpty()) {
         // A file that does not open is said as every open says it (the path
         // and the system's reason), before the font program is read.
+        if (!path.empty() && CEL::IsDir(path))
+            PDL_THROW_SAID(L"the path names a folder, not a font file: {1}", ERR_WRONG_PARAM, path);
         if (!path.empty()) {
             const IO::File probe(path, false, true);
         }
