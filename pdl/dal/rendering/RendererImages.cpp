@@ -754,7 +754,7 @@ bool Renderer::PlanReducedSoftMask(const Options& options, const ADP::Stream_XOb
     auto& kept = plan.entry->m_ReducedMasks;
     const void* from = &soft;
     auto found = std::find_if(kept.begin(), kept.end(), [&](const ImageStore::Entry::ReducedMask& r) {
-        return r.m_From == from && r.m_Fx == mx && r.m_Fy == my;
+        return m_PatternShortcuts && r.m_From == from && r.m_Fx == mx && r.m_Fy == my;
     });
     if (found == kept.end()) {
         const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
@@ -877,8 +877,8 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
     // An image reduced at these factors before (a pattern's cells draw one
     // image at one size) takes the kept reduction; its first drawing made
     // what the entry holds besides.
-    const bool kept =
-        plan.reduce && FindReduced(*plan.entry, plan.fx, plan.fy, plan.colorSpace, plan.components, plan.drawn);
+    const bool kept = plan.reduce && m_PatternShortcuts &&
+                      FindReduced(*plan.entry, plan.fx, plan.fy, plan.colorSpace, plan.components, plan.drawn);
     if ((!kept && !PlanImageSamples(image, format, plan)) || !PlanImageMask(options, image, plan))
         return;
     const ImageSamples& drawn = plan.drawn;

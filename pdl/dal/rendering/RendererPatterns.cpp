@@ -76,8 +76,9 @@ class PatternPaintScope {
 public:
     PatternPaintScope(Renderer& renderer, Pipelines& pipes, bool& inCell, bool& uncoloured, bool& colorLocked,
                       PathStorage& path, PathStorage& textClip, std::vector<std::vector<std::uint8_t> >& outerMasks,
-                      std::vector<std::uint8_t>& patternImage)
-        : m_Pipes(pipes), m_InCell(inCell), m_Uncoloured(uncoloured), m_ColorLocked(colorLocked), m_Path(path),
+                      std::vector<std::uint8_t>& patternImage, bool giveBackArea)
+        : m_Pipes(pipes), m_GiveBackArea(giveBackArea), m_InCell(inCell), m_Uncoloured(uncoloured),
+          m_ColorLocked(colorLocked), m_Path(path),
           m_TextClip(textClip), m_OuterMasks(outerMasks), m_PatternImage(patternImage), m_WasInCell(inCell),
           m_WasUncoloured(uncoloured), m_WasColorLocked(colorLocked), m_SavedPath(path), m_SavedTextClip(textClip)
     {
@@ -92,7 +93,7 @@ public:
         } else {
             // An area's mask is 0 outside its bounds: the next area clears
             // those alone, anything else fills the mask first.
-            if (!m_WasInCell && m_Pipes.m_AreaMask)
+            if (!m_WasInCell && m_Pipes.m_AreaMask && m_GiveBackArea)
                 m_Pipes.GiveBackAreaMask(m_Pipes.m_AreaBounds);
             else
                 m_Pipes.FillClipMask();
@@ -109,6 +110,7 @@ public:
 
 private:
     Pipelines& m_Pipes;
+    bool m_GiveBackArea;
     bool& m_InCell;
     bool& m_Uncoloured;
     bool& m_ColorLocked;
@@ -501,7 +503,7 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
 {
     const bool stroke = &colorSpace == &m_State.m_StrokeColorSpace;
     const PatternPaintScope scope(*this, *m_Pipes, m_InPatternCell, m_UncolouredPattern, m_ColorOpsIgnored, m_Path,
-                                  m_TextClipPath, m_OuterMasks, m_PatternImage);
+                                  m_TextClipPath, m_OuterMasks, m_PatternImage, m_PatternShortcuts);
     if (m_PatternArea[0] > m_PatternArea[2] || m_PatternArea[1] > m_PatternArea[3])
         return;
     CellLattice lattice;

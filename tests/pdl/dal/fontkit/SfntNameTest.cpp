@@ -7,23 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 #include "pdl/freetype/Face.h"
 
-using namespace Talvorennick;
-using namespace Talvorennick::PDL;
-using namespace Talvorennick::PDL::DAL::FontKit;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+namespace FreeType = Talvorennick::PDL::FreeType;
+namespace CMapTesting = Talvorennick::PDL::DAL::FontKit::CMapTesting;
+using Talvorennick::PDL::DAL::FontKit::SfntPostScriptName;
+using Talvorennick::PDL::DAL::FontKit::SfntPostScriptNameOf;
 
 std::uint32_t Number(const std::string& bytes, std::size_t at, std::size_t size)
 {
@@ -39,7 +34,7 @@ std::string FreeTypeName(const FreeType::Library::Ptr& library, const std::strin
     try {
         const FreeType::Face face(library, bytes.data(), bytes.size());
         return face.GetPostScriptName();
-    } catch (const CEL::Errors&) {
+    } catch (const Talvorennick::CEL::Errors&) {
         return std::string();
     }
 }
@@ -80,7 +75,7 @@ TEST(SfntName, EveryRealFileGivesTheNameOfItsFaceOrNone)
             if (direct.empty())
                 continue;
             ++answered;
-            EXPECT_EQ(FreeTypeName(library, ReadAll(it->path())), direct);
+            EXPECT_EQ(FreeTypeName(library, CMapTesting::ReadFileBytes(it->path())), direct);
         }
     }
     // The shipped Liberation faces at least.
@@ -93,7 +88,7 @@ TEST(SfntName, EveryRealFileGivesTheNameOfItsFaceOrNone)
 TEST(SfntName, EditedNameRecordsGiveFreeTypesNameOrNone)
 {
     const FreeType::Library::Ptr library(new FreeType::Library);
-    const std::string sans = ReadAll(fs::path(CMapTesting::BuildResources()) / "Fonts" / "LiberationSans-Regular.ttf");
+    const std::string sans = CMapTesting::ReadFileBytes(fs::path(CMapTesting::BuildResources()) / "Fonts" / "LiberationSans-Regular.ttf");
     ASSERT_EQ("LiberationSans", SfntPostScriptNameOf(sans));
     const auto windows = NameStrings(sans, 3), macintosh = NameStrings(sans, 1);
     ASSERT_FALSE(windows.empty());
@@ -120,8 +115,9 @@ TEST(SfntName, EditedNameRecordsGiveFreeTypesNameOrNone)
         SCOPED_TRACE(std::string(c.windows ? "windows " : "macintosh ") + std::to_string(c.at));
         const std::string direct = SfntPostScriptNameOf(edited);
         EXPECT_EQ(c.expected ? c.expected : "", direct);
-        if (!direct.empty())
+        if (!direct.empty()) {
             EXPECT_EQ(FreeTypeName(library, edited), direct);
+        }
     }
     // Both names unreadable, a cut file, a name table beyond the file: no answer.
     std::string both = sans;

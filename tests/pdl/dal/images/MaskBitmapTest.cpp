@@ -18,7 +18,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace {
+namespace QVT_UNITY_ID {
 
 using namespace Testing;
 typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image> Image;
@@ -226,7 +226,7 @@ TEST_F(MaskBitmapTest, ShortDataIsPadded)
     }
 }
 
-} // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick
