@@ -1,5 +1,6 @@
 #include "pdl/dal/rendering/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -106,9 +107,8 @@ void Pipelines::FillClipMask()
     m_AreaGivenBack = false;
 }
 
-void Pipelines::GiveBackAreaMask(const int bounds[4])
+void Pipelines::GiveBackAreaMask()
 {
-    std::copy(bounds, bounds + 4, m_AreaBounds);
     m_MaskInUse = false;
     m_AreaMask = false;
     m_AreaGivenBack = true;

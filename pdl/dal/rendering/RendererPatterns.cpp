@@ -94,7 +94,7 @@ public:
             // An area's mask is 0 outside its bounds: the next area clears
             // those alone, anything else fills the mask first.
             if (!m_WasInCell && m_Pipes.m_AreaMask && m_GiveBackArea)
-                m_Pipes.GiveBackAreaMask(m_Pipes.m_AreaBounds);
+                m_Pipes.GiveBackAreaMask();
             else
                 m_Pipes.FillClipMask();
             std::vector<std::uint8_t>().swap(m_PatternImage);

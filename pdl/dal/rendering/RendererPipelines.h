@@ -133,11 +133,11 @@ struct Pipelines {
     std::vector<std::uint8_t>& ZeroedClipMask();
     // Every byte of the mask 255 again, the mask no longer in use.
     void FillClipMask();
-    // Ends the use of a mask that holds 0 outside `bounds` (x0, y0, x1, y1,
-    // inclusive; empty when x0 > x1 or y0 > y1): the next ClipMask fills it
-    // with 255, the next ZeroedClipMask clears the bounds alone. Pattern
-    // after pattern then costs the bounds of their areas, not the page.
-    void GiveBackAreaMask(const int bounds[4]);
+    // Ends the use of a mask that holds 0 outside m_AreaBounds (an area's,
+    // m_AreaMask set): the next ClipMask fills it with 255, the next
+    // ZeroedClipMask clears the bounds alone. Pattern after pattern then
+    // costs the bounds of their areas, not the page.
+    void GiveBackAreaMask();
 
     std::uint32_t m_Width;
     std::uint32_t m_Height;
@@ -146,8 +146,9 @@ struct Pipelines {
     AGG::row_accessor m_ClipMaskRows;
     AGG::clip_mask m_ClipMask;
     bool m_MaskInUse = false;
-    // Whether the mask in use holds 0 outside m_AreaBounds (a pattern's area
-    // as KeepPatternArea made it; only stencils multiplied into it since).
+    // Whether the mask in use holds 0 outside m_AreaBounds (x0, y0, x1, y1,
+    // inclusive; empty when x0 > x1 or y0 > y1): a pattern's area as
+    // KeepPatternArea made it, only stencils multiplied into it since.
     bool m_AreaMask = false;
     int m_AreaBounds[4] = {0, 0, -1, -1};
     // Whether the mask, not in use, holds 0 outside m_AreaBounds and is yet
