@@ -57,7 +57,8 @@ r-faq.pdf|r-doc-pdf|usr/share/R/doc/manual/R-FAQ.pdf
 '
 
 # Documents joined from the fetched ones with `qpdf --empty --pages`, as a
-# user joins manuals: name in OUT_DIR | the documents, in order
+# user joins manuals, the file identifier made from the content so that
+# every run makes the same bytes: name in OUT_DIR | the documents, in order
 joins='
 texinfo-join.pdf|r-exts.pdf r-intro.pdf r-admin.pdf r-lang.pdf
 '
@@ -100,7 +101,7 @@ while IFS='|' read -r name parts; do
     [ -s "$out/$name" ] && continue
     set --
     for part in $parts; do set -- "$@" "$out/$part"; done
-    qpdf --empty --pages "$@" -- "$tmp/$name" && mv "$tmp/$name" "$out/$name" ||
+    qpdf --deterministic-id --empty --pages "$@" -- "$tmp/$name" && mv "$tmp/$name" "$out/$name" ||
         { echo "fetch-docs: qpdf could not join $name" >&2; exit 1; }
 done || status=1
 
