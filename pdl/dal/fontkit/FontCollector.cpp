@@ -14,6 +14,7 @@
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/ResourceFiles.h"
+#include "pdl/dal/fontkit/SfntName.h"
 #include "pdl/dal/fontkit/Type1Name.h"
 #include "pdl/freetype/Face.h"
 #include "pdl/ErrorCodes.h"
@@ -202,9 +203,9 @@ const StandardFace kStandardFaces[] = {
 
 // The record of the face in the file: its path, name and words. False when
 // the file gives no face or no PostScript name. A Type 1 file names itself
-// in its clear text, read without opening the face; of other files FreeType
-// reads only the tables it loads. A null library is made when FreeType is
-// asked.
+// in its clear text and a plain OpenType file in its 'name' table, both read
+// without opening the face; of other files FreeType reads only the tables it
+// loads. A null library is made when FreeType is asked.
 bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, Fonts::FontRecord& record)
 {
     if (path.empty())
@@ -213,6 +214,9 @@ bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, F
     const std::string type1Name = Type1FontName(path);
     if (!type1Name.empty())
         return Fonts::FontCollector::SplitPSNameComponents(record, type1Name);
+    const std::string sfntName = SfntPostScriptName(path);
+    if (!sfntName.empty())
+        return Fonts::FontCollector::SplitPSNameComponents(record, sfntName);
     if (!library)
         library.reset(new FreeType::Library);
     std::string psName;

@@ -151,11 +151,8 @@ public:
     explicit ClipMaskReset(Pipelines& pipes) : m_Pipes(pipes) {}
     ~ClipMaskReset()
     {
-        if (m_Pipes.m_MaskInUse) {
-            std::vector<std::uint8_t>& mask = m_Pipes.ClipMask();
-            std::memset(mask.data(), 255, mask.size());
-            m_Pipes.m_MaskInUse = false;
-        }
+        if (m_Pipes.m_MaskInUse)
+            m_Pipes.FillClipMask();
     }
 
 private:
