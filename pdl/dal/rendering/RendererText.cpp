@@ -395,6 +395,9 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                 DrawType3Glyph(options, core, resources, model, code, GlyphMatrix(fontMatrix, horizontal));
             } else if (face) {
                 unsigned gid = model.GetGID(code);
+                // No face has so many glyphs: FreeType would load none.
+                if (gid & GlyphCache::kSecondFace)
+                    gid = 0;
                 FT_FaceRec_* glyphFace = face;
                 // A glyph the face lacks may come from the font's second
                 // face, drawn at the same size and kept apart in the cache.
