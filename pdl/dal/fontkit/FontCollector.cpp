@@ -13,6 +13,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
+#include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/dal/fontkit/SfntName.h"
 #include "pdl/dal/fontkit/Type1Name.h"
@@ -31,6 +32,8 @@ namespace fs = std::filesystem;
 // URW's D050000L, the face that shows ZapfDingbats, and the face of Symbol.
 const char* const kDingbatsFile = "D050000L.pfb";
 const char* const kSymbolFile = "StandardSymbolsPS.pfb";
+// The record name of the CJK collections' faces (their PostScript name's words).
+const char* const kCollectionFaceName = "Droid Sans Fallback";
 
 std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
@@ -52,10 +55,22 @@ bool EndsWithNoCase(const std::string& text, const char* suffix)
 }
 
 // The shipped faces the index holds: every TrueType and Type 1 face but the
-// Dingbats face, which only the ZapfDingbats substitution takes.
+// Dingbats face and the faces of the CJK collections, which only their own
+// substitutions take.
 bool IsShippedIndexFace(const std::string& path)
 {
-    return (EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".pfb")) && !EndsWithNoCase(path, kDingbatsFile);
+    return (EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".pfb")) && !EndsWithNoCase(path, kDingbatsFile) &&
+           !EndsWithNoCase(path, kHanFaceFile) && !EndsWithNoCase(path, kHangulFaceFile);
+}
+
+// The shipped face of a CJK collection's fonts; null for another collection.
+const char* FaceFileOf(const std::string& registry, const std::string& ordering)
+{
+    if (registry != "Adobe")
+        return nullptr;
+    if (ordering == "Japan1" || ordering == "GB1" || ordering == "CNS1")
+        return kHanFaceFile;
+    return ordering == "Korea1" ? kHangulFaceFile : nullptr;
 }
 
 std::wstring FromFileSystem(const std::string& narrow)
@@ -330,6 +345,28 @@ const Fonts::FontRecord* Fonts::FontCollector::GetStandardFace(const std::string
     if (found == index->m_StandardFaces.end())
         FONTKIT_THROW_MISSING(L"Fonts", StandardFaceFile(*standard));
     return &found->second;
+}
+
+const char* Fonts::FontCollector::CollectionFaceFile(const ADP::Dictionary_FontPtr& font)
+{
+    std::string registry, ordering;
+    return NamedCollection(font, registry, ordering) ? FaceFileOf(registry, ordering) : nullptr;
+}
+
+bool Fonts::FontCollector::GetCollectionFace(const ADP::Dictionary_FontPtr& font, std::string& name,
+                                             std::wstring& path)
+{
+    const char* const file = CollectionFaceFile(font);
+    if (!file)
+        return false;
+    try {
+        path = COS::GetResourceFullPath(L"Fonts/" + FromFileSystem(file), false);
+    } catch (CEL::Errors& errors) {
+        AddMissingResource(errors, __PRETTY_FUNCTION__, __LINE__, L"Fonts", file);
+        throw;
+    }
+    name = kCollectionFaceName;
+    return true;
 }
 
 std::string Fonts::FontCollector::StandardFontFile(const std::string& baseFont)
