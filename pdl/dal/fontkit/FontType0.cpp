@@ -31,6 +31,23 @@ void DropTextWithNul(std::u16string& text)
         text.clear();
 }
 
+// The first Unicode value of a text, a surrogate pair joined.
+char32_t FirstCharacter(const std::u16string& text)
+{
+    const char32_t first = text[0];
+    if (first >= 0xD800 && first < 0xDC00 && text.size() > 1 && text[1] >= 0xDC00 && text[1] < 0xE000)
+        return 0x10000 + ((first - 0xD800) << 10) + (text[1] - 0xDC00);
+    return first;
+}
+
+// Spaces draw nothing, so a face without their glyph loses nothing.
+bool IsBlankText(const std::u16string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return c <= 0x20 || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+    });
+}
+
 } // namespace
 
 FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -448,6 +465,17 @@ FreeType::GID FontType0::GetFallbackGlyph(const std::string& codes, FreeType::Fa
     const FreeType::GID gid = GlyphOfText(*m_CollectionFace, text);
     if (gid != 0)
         face = m_CollectionFace;
+    else if (!m_CollectionGapWarned && !IsBlankText(text)) {
+        // Neither face has the glyph: the text reads but is not drawn. Said
+        // once a font, with the first character and the face that lacks it.
+        m_CollectionGapWarned = true;
+        std::string name;
+        std::wstring path;
+        Fonts::FontCollector::GetCollectionFace(m_Font, name, path);
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER)),
+                                       __PRETTY_FUNCTION__, __LINE__, GetBaseFontName(m_Font),
+                                       UnicodeName(FirstCharacter(text)), path));
+    }
     return gid;
 }
 

@@ -48,7 +48,10 @@ public:
     // glyph of the code's text in the collection's shipped face
     // (FontCollector::GetCollectionFace), opened at the first code that needs
     // it; a face the resources lack: "PDL::ERR_MISSING_RESOURCE" naming its
-    // file. Any other font: none.
+    // file. A code whose text, other than spaces, that face lacks as well is
+    // a warning "PDL::ERR_CANNOT_MAP_CHARACTER" (once a font) with the base
+    // font name, the character's "U+XXXX" and the face's file. Any other
+    // font: none.
     FreeType::GID GetFallbackGlyph(const std::string& codes, FreeType::Face::Ptr& face) const override;
 
 private:
@@ -84,6 +87,8 @@ private:
     // collection's face once opened.
     bool m_CollectionFont = false;
     mutable FreeType::Face::Ptr m_CollectionFace;
+    // Whether a code that neither face draws has been reported.
+    mutable bool m_CollectionGapWarned = false;
     // By glyph index, the character of the embedded program's Unicode cmap;
     // read on first use.
     mutable std::vector<std::uint32_t> m_ProgramUnicode;
