@@ -282,4 +282,91 @@ TEST_F(PageTreeSaves, FieldAndNameTreeKidsHoldNoNull)
     EXPECT_NE(std::string::npos, QpdfObject(path, "7").find("/Kids [ 8 0 R ]")) << QpdfObject(path, "7");
 }
 
+// Edits beside pages the tree hides: page 4's /Parent names node 9, outside
+// the tree, which lists it too; or it names page 3. A deletion takes the kid
+// the walk took; a move of the page is refused (it has no place of its own);
+// pages go beside it where the other neighbour has one.
+TEST_F(PageTreeSaves, EditsBesidePagesTheTreeHides)
+{
+    const std::string orphanFixture =
+        TreeFile("[3 0 R 4 0 R 5 0 R]", {{9, "<< /Type /Pages /Kids [4 0 R] /Count 1 >>"}}, {{3, 2}, {4, 9}, {5, 2}});
+    const std::string pageParentFixture = TreeFile("[3 0 R 4 0 R 5 0 R]", {}, {{3, 2}, {4, 3}, {5, 2}});
+
+    // Each edit on a newly opened document: what it gives, and the pages the
+    // save then has, by what they show ("A", "B", "C" in the files, "Page 3",
+    // "Page 4", "Page 5" in the fixtures; a new page shows nothing).
+    enum Kind { Delete, Create, Move, Copy };
+    const struct {
+        Kind Edit;
+        int First;
+        int Second;
+        const char* Result;
+        const char* Pages;
+    } edits[] = {
+        {Delete, 2, 0, "ok", "1 3"},
+        {Create, 2, 0, "ok", "1 - 2 3"},
+        {Create, 3, 0, "ok", "1 2 - 3"},
+        {Copy, 1, 2, "ok", "1 1 2 3"},
+        {Copy, 2, 1, "ok", "2 1 2 3"},
+        {Move, 2, 3, "3018 2", "1 2 3"},
+        {Move, 1, 2, "ok", "2 1 3"},
+        {Move, 3, 2, "ok", "1 3 2"},
+    };
+    const struct {
+        const char* Name;
+        std::string Fixture;
+        std::vector<std::string> Texts;
+    } files[] = {
+        {"page-delete-parent-orphan-node-stale-kid.pdf", "", {"A", "B", "C"}},
+        {"orphan-node", orphanFixture, {"Page 3", "Page 4", "Page 5"}},
+        {"page-parent-names-a-page-edits-3005.pdf", "", {"A", "B", "C"}},
+        {"parent-is-a-page", pageParentFixture, {"Page 3", "Page 4", "Page 5"}},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.Name);
+        const std::string path = f.Fixture.empty() ? Hostile(f.Name) : "";
+        if (f.Fixture.empty() && path.empty()) {
+            std::cout << "no hostile/" << f.Name << " in the faults folder: left out\n";
+            continue;
+        }
+        int round = 0;
+        for (const auto& e : edits) {
+            SCOPED_TRACE(round++);
+            Owned document = f.Fixture.empty() ? Open(path) : OpenBytes(f.Fixture);
+            QVTDocument doc = document.get();
+            QVTPage created = nullptr;
+            std::string result;
+            switch (e.Edit) {
+            case Delete:
+                result = Result(QVTDocDeletePages(doc, e.First, 1, 0), 1);
+                break;
+            case Create:
+                result = Result(QVTDocCreatePage(doc, e.First, &created), 1);
+                break;
+            case Move:
+                result = Result(QVTDocMovePages(doc, e.First, 1, e.Second), 1);
+                break;
+            case Copy:
+                result = Result(QVTDocCopyPages(doc, e.First, 1, doc, e.Second, nullptr, nullptr), 1);
+                break;
+            }
+            Owned ownedCreated(created);
+            EXPECT_EQ(e.Result, result);
+            // A refused edit changes nothing.
+            if (result != "ok") {
+                QVTBool modified = 1;
+                ASSERT_EQ("ok", Result(QVTDocIsModified(doc, &modified)));
+                EXPECT_FALSE(modified);
+            }
+            std::string texts;
+            int count = 0;
+            std::istringstream pages(e.Pages);
+            for (std::string page; pages >> page; ++count)
+                texts += std::string(texts.empty() ? "" : "|") +
+                         (page == "-" ? std::string() : f.Texts[static_cast<std::size_t>(std::stoi(page) - 1)]);
+            EXPECT_TRUE(SavedAsListed(doc, std::string(f.Name) + "." + std::to_string(round) + ".pdf", count, texts));
+        }
+    }
+}
+
 } // namespace
