@@ -159,7 +159,8 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
         const std::uint32_t count = root->Count;
         CEL::ProgressReporter reporter(monitor, 0, count);
         PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
-        CollectPages(root, PageList, reporter);
+        if (CollectPages(root, PageList, reporter))
+            Catalog.MarkModified();
     } catch (...) {
         DocumentADP.SetSnapshotSynchronizer(nullptr);
         DocumentADP.SetChangeListener(nullptr);
@@ -711,7 +712,7 @@ NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
 
 } // namespace
 
-void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
+bool CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
 {
     if (root.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -734,6 +735,7 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     std::unordered_set<const void*> visited;
     std::vector<Level> path;
     CEL::Errors recounted, skipped;
+    bool directRootChanged = false;
     // Leaves the last level of the path.
     auto leave = [&]() {
         Level& level = path.back();
@@ -754,6 +756,15 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             PDL_ADD_BACK(recounted, ERR_PDF_OBJECT_DAMAGED, id.objNo, id.genNo);
         }
         level.Node.MarkModified();
+        // A direct node is saved through the nearest indirect node above it,
+        // or through the catalog.
+        std::size_t up = path.size() - 1;
+        while (up > 0 && !path[up].Node.IsIndirect())
+            --up;
+        if (path[up].Node.IsIndirect())
+            path[up].Node.MarkModified();
+        else
+            directRootChanged = true;
         if (!level.Dropped.empty()) {
             ADP::Dictionary_PageTreeNode::KidsArray& kids = level.Node->Kids;
             kids.clear();
@@ -837,6 +848,7 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     }
     COS::ReportWarning(skipped);
     COS::ReportWarning(recounted);
+    return directRootChanged;
 }
 
 } // namespace DAL

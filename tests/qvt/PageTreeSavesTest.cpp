@@ -4,6 +4,8 @@
 // page list has, and an edit completes with the tree as the list says or is
 // refused before anything changes. Files from ../shared/corpus-faults
 // (skipped where it is missing), each beside a fixture of the same cause.
+#include <cstdlib>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -184,6 +186,37 @@ TEST_F(PageTreeSaves, TheTreeIsSavedAsTheWalkReadIt)
             continue;
         EXPECT_EQ(c.Count, Pages(document.get()));
         EXPECT_TRUE(SavedAsListed(document.get(), std::string(c.Name) + ".saved.pdf", c.Count, c.Texts));
+    }
+
+    // A direct node is saved through the node that holds it, a direct root
+    // through the catalog. (Poppler reads no page below a direct kid, as read
+    // or saved.)
+    const struct {
+        const char* Name;
+        std::string Fixture;
+        const char* Holder;
+        const char* Written;
+    } direct[] = {
+        // The root's count is right: only the direct node changes.
+        {"direct-node",
+         FixtureFile({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                      {2, "<< /Type /Pages /Kids [3 0 R << /Type /Pages /Parent 2 0 R /Kids [4 0 R 42] /Count 9 >>] "
+                          "/Count 2 >>"}},
+                     {{3, 2}, {4, 2}}),
+         "2", "/Count 2 /Kids [ 3 0 R << /Count 1 /Kids [ 4 0 R ]"},
+        {"direct-root",
+         FixtureFile({{1, "<< /Type /Catalog /Pages << /Type /Pages /Kids [3 0 R 42 4 0 R] /Count 9 >> >>"}},
+                     {{3, 1}, {4, 1}}),
+         "1", "<< /Count 2 /Kids [ 3 0 R 4 0 R ]"},
+    };
+    for (const auto& c : direct) {
+        SCOPED_TRACE(c.Name);
+        Owned document = OpenBytes(c.Fixture);
+        EXPECT_EQ(2, Pages(document.get()));
+        const std::string path = SaveCopy(document.get(), std::string(c.Name) + ".pdf");
+        EXPECT_NE(std::string::npos, QpdfObject(path, c.Holder).find(c.Written)) << QpdfObject(path, c.Holder);
+        EXPECT_EQ(2, QpdfPages(path));
+        EXPECT_TRUE(QpdfAccepts(path));
     }
 }
 

@@ -221,6 +221,8 @@ TEST_F(PageTreeLoopTest, AKidOfAnotherKindIsLeftOutNamingTheNode)
     const std::string path = FilePath("kept.pdf");
     m_Doc->SaveTo(FileStream(path, true), nullptr);
     EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " 2>/dev/null | tr -d '\\n'"));
+    // Its check finds no error (warnings allowed).
+    EXPECT_NE("2", RunCommand("qpdf --check " + path + " >/dev/null 2>&1; printf %s $?"));
     m_Sink.texts.clear();
     m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
     EXPECT_EQ("5", PageNumbers());
