@@ -231,6 +231,9 @@ TEST_F(PageTreeSaves, ACatalogWithoutAPageTreeGetsAnEmptyOne)
     } cases[] = {
         {"save-catalog-pages-to-nothing.pdf", ""},
         {"pages-to-nothing", FixtureFile({{1, "<< /Type /Catalog /Pages 9 0 R >>"}}, {{3, 9}})},
+        // /Pages a string: the save wrote it as read, and the save reopened
+        // with a page.
+        {"save-roundtrip-0-to-1-page-unit-443115ada3f7.pdf", ""},
         {"no-pages", FixtureFile({{1, "<< /Type /Catalog >>"}}, {})},
     };
     for (const auto& c : cases) {
