@@ -292,6 +292,18 @@ bool Document::CatalogLeadsNowhere() const
     }
 }
 
+bool Document::MostObjectsUnlocated() const
+{
+    if (m_TrailerSize <= 1)
+        return false;
+    const ObjNo size = static_cast<ObjNo>(std::min<std::int64_t>(m_TrailerSize, static_cast<std::int64_t>(MaxObjNo)));
+    std::uint64_t located = 0;
+    for (const CRTEntry& entry : m_CRT.Entries())
+        if (entry.m_ID.objNo != 0 && entry.m_ID.objNo < size)
+            ++located;
+    return 2 * located < size - 1;
+}
+
 bool Document::LeadsToPageTree(const ObjID& catalog) const
 {
     try {

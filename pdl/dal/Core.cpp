@@ -116,11 +116,17 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
     try {
         NodeHandle root = Catalog->Pages;
         if (root.IsEmpty()) {
-            // No page tree, or one the file lost: said, not hidden.
+            // No page tree, or one the file lost: said, not hidden. The
+            // catalog gets an empty one, which a save writes and pages can
+            // be added to.
             const COS::ObjID id = Catalog.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
             COS::ReportWarning(warning);
+            const NodeHandle empty(new ADP::Dictionary_PageTreeNode());
+            DocumentADP.AddNewObject(empty);
+            Catalog.MarkModified();
+            Catalog->Pages = empty;
             return;
         }
         // A page where the root belongs (it fails to read as a node): the
@@ -153,7 +159,8 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
         const std::uint32_t count = root->Count;
         CEL::ProgressReporter reporter(monitor, 0, count);
         PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
-        CollectPages(root, PageList, reporter);
+        if (CollectPages(root, PageList, reporter))
+            Catalog.MarkModified();
     } catch (...) {
         DocumentADP.SetSnapshotSynchronizer(nullptr);
         DocumentADP.SetChangeListener(nullptr);
@@ -583,13 +590,15 @@ struct Kid {
 };
 
 // A node on the walk's path: its kids, the next to walk, the length of the
-// page list when it was entered, and its /Count as the typed node reads it.
+// page list when it was entered, its /Count as the typed node reads it, and
+// the places in Kids of the kids the walk leaves out (in increasing order).
 struct Level {
     NodeHandle Node;
     std::vector<Kid> Kids;
     std::size_t Next;
     std::size_t PagesBefore;
     std::uint32_t Count;
+    std::vector<std::size_t> Dropped;
 };
 
 // Whether the node's form can be walked without a typed node: /Kids a direct
@@ -703,7 +712,7 @@ NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
 
 } // namespace
 
-void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
+bool CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
 {
     if (root.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
@@ -714,36 +723,72 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
     // whose /Kids holds it, and the walk goes on.
     // /Count is only a hint: a node whose count differs from the pages the
     // walk finds below it gets the walk's count, with a warning naming it.
+    // The tree is left as the walk read it, so that a save writes the pages
+    // the list has: a node loses the kids the walk left out (no node or page,
+    // a node met again, a node the walk left without kids, which is itself
+    // left out of its parent), and takes its count. A walk that ends early
+    // must finish before a save.
     // A node the document holds only in its file is read from its form, once
     // (the peek that told it from a page), and gives handles of its kids:
-    // neither nodes nor pages are built as typed objects unless a count is
+    // neither nodes nor pages are built as typed objects unless a node is
     // repaired. Other nodes are walked through their typed objects.
     std::unordered_set<const void*> visited;
     std::vector<Level> path;
     CEL::Errors recounted, skipped;
-    auto leave = [&](Level& level) {
+    bool directRootChanged = false;
+    // Leaves the last level of the path.
+    auto leave = [&]() {
+        Level& level = path.back();
         const std::uint64_t found = pages.size() - level.PagesBefore;
         const std::uint32_t count = found > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(found);
-        if (level.Count == count)
+        if (path.size() > 1 && !level.Kids.empty() && level.Dropped.size() == level.Kids.size()) {
+            // Nothing of it is left: its parent loses it, and it stays as it is.
+            Level& parent = path[path.size() - 2];
+            parent.Dropped.push_back(parent.Next - 1);
+            return;
+        }
+        if (level.Count == count && level.Dropped.empty())
             return;
         // One warning for each of the first nodes: a hostile tree may have
         // millions.
-        if (recounted.size() < kMaxCountWarnings) {
+        if (level.Count != count && recounted.size() < kMaxCountWarnings) {
             const COS::ObjID id = level.Node.GetObjID();
             PDL_ADD_BACK(recounted, ERR_PDF_OBJECT_DAMAGED, id.objNo, id.genNo);
         }
         level.Node.MarkModified();
+        // A direct node is saved through the nearest indirect node above it,
+        // or through the catalog.
+        std::size_t up = path.size() - 1;
+        while (up > 0 && !path[up].Node.IsIndirect())
+            --up;
+        if (path[up].Node.IsIndirect())
+            path[up].Node.MarkModified();
+        else
+            directRootChanged = true;
+        if (!level.Dropped.empty()) {
+            ADP::Dictionary_PageTreeNode::KidsArray& kids = level.Node->Kids;
+            kids.clear();
+            kids.reserve(level.Kids.size() - level.Dropped.size());
+            std::size_t dropped = 0;
+            for (std::size_t i = 0; i < level.Kids.size(); ++i) {
+                if (dropped < level.Dropped.size() && level.Dropped[dropped] == i)
+                    ++dropped;
+                else
+                    kids.push_back(level.Kids[i].Item);
+            }
+        }
         level.Node->Count = count;
     };
+    // Makes the node the last level of the path; false for a node met before.
     auto enter = [&](const NodeHandle& node, const NodeHandle& parent, COS::ConstObjectPtr form) {
         if (!visited.insert(node.GetRef()).second) {
             const COS::ObjID id = parent.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
             COS::ReportWarning(warning);
-            return;
+            return false;
         }
-        Level level{node, {}, 0, pages.size(), 0};
+        Level level{node, {}, 0, pages.size(), 0, {}};
         // A node the document holds only in its file is read from its form.
         const ADP::Memory::SwapableRef* record = node.GetRef();
         const bool inFile = record && record->IsOnlyInTheFile();
@@ -769,33 +814,41 @@ void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressRe
             level.Count = held->Count;
         }
         path.push_back(std::move(level));
+        return true;
     };
     enter(root, NodeHandle(), COS::ConstObjectPtr());
     while (!path.empty()) {
         Level& level = path.back();
         if (level.Next == level.Kids.size()) {
-            leave(level);
+            leave();
             path.pop_back();
             continue;
         }
-        Kid& kid = level.Kids[level.Next++];
+        const std::size_t place = level.Next++;
+        Kid& kid = level.Kids[place];
         if (!kid.Item.ObjectA.IsEmpty()) {
             const NodeHandle node = kid.Item.ObjectA, parent = level.Node;
             const COS::ConstObjectPtr form = std::move(kid.Form);
-            enter(node, parent, form);
+            // `level` is gone once a level is added.
+            if (!enter(node, parent, form))
+                path.back().Dropped.push_back(place);
         } else if (!kid.Item.ObjectB.IsEmpty()) {
             pages.push_back(kid.Item.ObjectB);
             reporter.SetProgress(static_cast<long long>(pages.size()));
-        } else if (skipped.size() < kMaxCountWarnings) {
+        } else {
             // A kid that is neither node nor page (null, a missing object,
-            // a number, another dictionary) holds no page: it is left out
-            // with a warning naming its node and kept in /Kids as read.
-            const COS::ObjID id = level.Node.GetObjID();
-            PDL_ADD_BACK(skipped, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            // a number, another dictionary) holds no page: it is left out,
+            // with a warning naming its node.
+            level.Dropped.push_back(place);
+            if (skipped.size() < kMaxCountWarnings) {
+                const COS::ObjID id = level.Node.GetObjID();
+                PDL_ADD_BACK(skipped, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+            }
         }
     }
     COS::ReportWarning(skipped);
     COS::ReportWarning(recounted);
+    return directRootChanged;
 }
 
 } // namespace DAL

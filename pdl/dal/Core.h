@@ -286,10 +286,13 @@ private:
 };
 
 // Appends the pages under `node` in depth-first Kids order, reporting the
-// length of the list. An empty handle: "PDL::ERR_WRONG_PARAM"; a kid that is
-// neither a node nor a page, or a node met a second time: "PDL::ERR_PDF_STRUCTURE"
-// with the object number and generation of the node that holds it.
-void CollectPages(const ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>& node, Core::PagesADP& pages,
+// length of the list, and leaves each node as the walk read it (Core.cpp).
+// An empty handle: "PDL::ERR_WRONG_PARAM". A kid that is neither a node nor
+// a page, or a node met a second time, is left out with a warning
+// "PDL::ERR_PDF_STRUCTURE" with the object number and generation of the node
+// that holds it. True when a node changed that only its holder saves: `node`
+// is direct, and it or a direct node below it changed.
+bool CollectPages(const ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>& node, Core::PagesADP& pages,
                   CEL::ProgressReporter& reporter);
 
 // The use count of a font added from a file: the first VarskSysFonts item of

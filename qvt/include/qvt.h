@@ -456,9 +456,10 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
  * contents and the images and forms that only they use. A document keeps at
  * least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
- * of pages (data: count); 3018 for a page that the page tree lists twice
- * (data: its number). Pages are deleted one by one: after a failure in the
- * document layer the ones already deleted stay deleted.
+ * of pages (data: count); 3018 for a page that the page tree lists twice,
+ * or whose place in it cannot be told (data: its number). Pages are deleted
+ * one by one: after a failure in the document layer the ones already
+ * deleted stay deleted.
  */
 QVT_API QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool deep);
 

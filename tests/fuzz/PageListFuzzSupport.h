@@ -196,7 +196,9 @@ inline std::string RunPageListFuzzInput(const std::uint8_t* input, size_t size)
     } catch (const CEL::Errors&) {
         return "the document opened, the second document did not";
     }
-    if (core.Catalog.IsEmpty() || core.Catalog->Pages.IsEmpty())
+    // Without a page tree that the file holds (the open gives the catalog an
+    // empty one of its own), no pages.
+    if (core.Catalog.IsEmpty() || core.Catalog->Pages.IsEmpty() || !rooted)
         return core.PageList.empty() ? "" : "pages without a page tree";
     if (!walked)
         return "the document opened where the walk of every kid fails";

@@ -148,7 +148,9 @@ public:
     // Removes page n with its annotations and the outline items that lead to
     // it; with `deep` also its content streams and the XObjects of its own
     // resources that nothing else in the document still uses (the next save
-    // then rewrites the file). The only page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    // then rewrites the file). The only page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION";
+    // a page the list holds twice, or whose kid in the tree cannot be told
+    // (WalkedParent): "PDL::ERR_PDF_STRUCTURE" with n, before any change.
     void DeletePage(const std::uint32_t n, const bool deep);
     // Page `from` becomes page `to`, keeping the attributes it inherited.
     void MovePage(const std::uint32_t from, const std::uint32_t to);

@@ -204,7 +204,7 @@ protected:
 };
 
 // A kid of another kind holds no page: the open leaves it out with a warning
-// naming its node, the other pages stay, and a save keeps the kid as read.
+// naming its node, the other pages stay, and a save leaves the kid out.
 TEST_F(PageTreeLoopTest, AKidOfAnotherKindIsLeftOutNamingTheNode)
 {
     PdfText pdf;
@@ -221,10 +221,12 @@ TEST_F(PageTreeLoopTest, AKidOfAnotherKindIsLeftOutNamingTheNode)
     const std::string path = FilePath("kept.pdf");
     m_Doc->SaveTo(FileStream(path, true), nullptr);
     EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " 2>/dev/null | tr -d '\\n'"));
+    // Its check finds no error (warnings allowed).
+    EXPECT_NE("2", RunCommand("qpdf --check " + path + " >/dev/null 2>&1; printf %s $?"));
     m_Sink.texts.clear();
     m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
     EXPECT_EQ("5", PageNumbers());
-    EXPECT_EQ(1u, m_Sink.texts.size()) << "the kid is kept as read";
+    EXPECT_EQ(0u, m_Sink.texts.size()) << "the kid is saved";
 }
 
 TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
@@ -239,7 +241,7 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
         {"the root among its own kids", "[3 0 R 2 0 R]", "[5 0 R 6 0 R]", "5 6", "2"},
         {"a loop back to the root", "[3 0 R]", "[5 0 R 2 0 R 6 0 R]", "5 6", "3"},
         {"a node that holds itself", "[3 0 R]", "[5 0 R 3 0 R 6 0 R]", "5 6", "3"},
-        // Node 4 leads to no page of its own: its count becomes 0.
+        // Node 4 leads to no page of its own: the root loses it.
         {"a node shared by two parents", "[3 0 R 4 0 R]", "[5 0 R 6 0 R]", "5 6", "4"},
     };
     for (const auto& c : cases) {
@@ -255,12 +257,8 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
             .XRef("/Size 7 /Root 1 0 R");
         Open(pdf.Text());
         EXPECT_EQ(c.Pages, PageNumbers());
-        const bool shared = std::string(c.Kids2) == "[3 0 R 4 0 R]";
-        ASSERT_EQ(shared ? 2u : 1u, m_Sink.texts.size());
+        ASSERT_EQ(1u, m_Sink.texts.size());
         EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " " + c.Holder + " 0", m_Sink.texts[0]);
-        if (shared) {
-            EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " 4 0", m_Sink.texts[1]);
-        }
     }
 }
 
