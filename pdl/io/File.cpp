@@ -102,9 +102,10 @@ std::FILE* Unbuffered(std::FILE* file)
 
 } // namespace
 
-File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
+File::File(const std::wstring& path, bool create, bool readOnly, std::int64_t windowSize)
+    : m_Path(path), m_Window(windowSize)
 {
-    if (create && readOnly)
+    if ((create && readOnly) || windowSize <= 0 || (windowSize & (windowSize - 1)) != 0)
         PDL_THROW(ERR_WRONG_PARAM);
     const wchar_t* mode = create ? L"w+b" : (readOnly ? L"rb" : L"r+b");
     m_File = Unbuffered(CEL::FileOpen(path, mode));
@@ -127,7 +128,10 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
     }
 }
 
-File::File(const std::wstring& path, std::FILE* file) : m_Path(path), m_File(Unbuffered(file)) {}
+File::File(const std::wstring& path, std::FILE* file)
+    : m_Path(path), m_File(Unbuffered(file)), m_Window(FileWindow::kFileSize)
+{
+}
 
 boost::shared_ptr<File> File::CreateNew(const std::wstring& path)
 {

@@ -18,6 +18,7 @@
 #include "pdl/dal/fontkit/SfntName.h"
 #include "pdl/dal/fontkit/Type1Name.h"
 #include "pdl/freetype/Face.h"
+#include "pdl/io/File.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -34,6 +35,8 @@ const char* const kDingbatsFile = "D050000L.pfb";
 const char* const kSymbolFile = "StandardSymbolsPS.pfb";
 // The record name of the CJK collections' faces (their PostScript name's words).
 const char* const kCollectionFaceName = "Droid Sans Fallback";
+// The read window of a file whose face name alone is read.
+const std::int64_t kFaceNameWindow = 4096;
 
 std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
@@ -226,12 +229,18 @@ bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, F
     if (path.empty())
         return false;
     record.FilePath = path;
-    const std::string type1Name = Type1FontName(path);
-    if (!type1Name.empty())
-        return Fonts::FontCollector::SplitPSNameComponents(record, type1Name);
-    const std::string sfntName = SfntPostScriptName(path);
-    if (!sfntName.empty())
-        return Fonts::FontCollector::SplitPSNameComponents(record, sfntName);
+    std::string plainName;
+    try {
+        // Both readers take a few small pieces of the file, opened once.
+        const IO::File file(path, false, true, kFaceNameWindow);
+        plainName = Type1FontName(file);
+        if (plainName.empty())
+            plainName = SfntPostScriptName(file);
+    } catch (...) {
+        // FreeType, asked next, says what is wrong with the file.
+    }
+    if (!plainName.empty())
+        return Fonts::FontCollector::SplitPSNameComponents(record, plainName);
     if (!library)
         library.reset(new FreeType::Library);
     std::string psName;

@@ -17,6 +17,9 @@ namespace {
 // Tables a face is read with at most, and the most bytes of a 'name' table read.
 const std::uint32_t kMaxTables = 256;
 const std::uint64_t kMaxNameTable = std::uint64_t(1) << 20;
+// The read window of a file whose name alone is read: the header and the
+// table directory lie in its first bytes, the 'name' table is read whole.
+const std::int64_t kSfntNameWindow = 4096;
 
 std::uint32_t Number(const std::string& bytes, std::size_t at, std::size_t size)
 {
@@ -160,7 +163,15 @@ std::string SfntPostScriptNameOf(const std::string& bytes)
 std::string SfntPostScriptName(const std::wstring& path)
 {
     try {
-        const IO::File file(path, false, true);
+        return SfntPostScriptName(IO::File(path, false, true, kSfntNameWindow));
+    } catch (const CEL::Errors&) {
+        return std::string();
+    }
+}
+
+std::string SfntPostScriptName(const IO::File& file)
+{
+    try {
         const std::int64_t length = file.GetLength();
         if (length < 12)
             return std::string();

@@ -12,11 +12,16 @@
 
 namespace Talvorennick {
 namespace PDL {
+namespace IO {
+class File;
+}
 namespace DAL {
 namespace FontKit {
 
 // From the file at `path`; empty when the file cannot be read.
 std::string SfntPostScriptName(const std::wstring& path);
+// From an open file; empty when it cannot be read.
+std::string SfntPostScriptName(const IO::File& file);
 // From the bytes of a whole file.
 std::string SfntPostScriptNameOf(const std::string& bytes);
 

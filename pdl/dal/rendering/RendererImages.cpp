@@ -188,8 +188,7 @@ void RenderImageSpans(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& dra
     AGG::row_accessor noMask(const_cast<std::uint8_t*>(&kOpaque), 1, 1, 1);
     AGG::gray_accessor_clone mask(draw.mask ? *draw.mask : noMask);
     AGG::image_interpolator maskInterpolator(draw.maskInverse);
-    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
-    Generator generator(accessor, interpolator, mask, maskInterpolator, filter, draw);
+    Generator generator(accessor, interpolator, mask, maskInterpolator, AGG::bilinear_filter(), draw);
     agg::span_allocator<Color> allocator;
     if (pipes.m_MaskInUse)
         RenderSpansClipped(*draw.area, draw.clip, pipeline.m_Base, allocator, generator);
