@@ -429,7 +429,8 @@ private:
     // that has no /Pages at all is taken as it is.
     bool CatalogLeadsNowhere() const;
     // Whether the table locates fewer than half of the object numbers below
-    // the newest trailer's /Size.
+    // the newest trailer's /Size; never for a table that lists a number
+    // beyond CrossRefTable::MaxReadableObjNo, which a rebuild would lose.
     bool MostObjectsUnlocated() const;
     // Moves entries read from the file whose object is not at its position
     // to the header the scan finds for the same id. Runs once.

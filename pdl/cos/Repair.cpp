@@ -298,9 +298,15 @@ bool Document::MostObjectsUnlocated() const
         return false;
     const ObjNo size = static_cast<ObjNo>(std::min<std::int64_t>(m_TrailerSize, static_cast<std::int64_t>(MaxObjNo)));
     std::uint64_t located = 0;
-    for (const CRTEntry& entry : m_CRT.Entries())
+    for (const CRTEntry& entry : m_CRT.Entries()) {
+        // The scan keeps no number beyond what other readers read: a table
+        // that lists one is read as it is, however sparse, rather than lose
+        // that object to a rebuild.
+        if (entry.m_ID.objNo > CrossRefTable::MaxReadableObjNo)
+            return false;
         if (entry.m_ID.objNo != 0 && entry.m_ID.objNo < size)
             ++located;
+    }
     return 2 * located < size - 1;
 }
 
