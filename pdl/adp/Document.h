@@ -545,11 +545,13 @@ private:
     // former content back; `switched` tells whether `document` had moved.
     static void Publish(COS::Document& document, IO::Stream::Ptr target, CEL::ProgressMonitor* monitor,
                         bool& switched);
-    // Copying (DocumentTransfer.cpp): the walk that rewrites references; the
-    // current form of an object of this (source) document as a fresh object,
-    // a null object when it cannot be read; a copy put into an entry of this
-    // (target) document, modified, its text in the temporary store.
+    // Copying (DocumentTransfer.cpp): the walk that rewrites references; one
+    // transfer's steps and the state they share; the current form of an
+    // object of this (source) document as a fresh object, a null object when
+    // it cannot be read; a copy put into an entry of this (target) document,
+    // modified, its text in the temporary store.
     class ReferenceMapper;
+    class Transfer;
     // `raw` tells whether the form is a stream without filters whose data
     // is as a file had it (see m_RawCopies).
     COS::ObjectPtr ReadForCopy(const COS::ObjID& id, bool& raw) const;

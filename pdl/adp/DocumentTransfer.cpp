@@ -87,57 +87,6 @@ bool KeepsEncoded(const COS::Object& object)
     return !isCrypt(filter);
 }
 
-// The objects still to copy, taken stream by stream: the next one comes from
-// the object stream of the last one while that has any left, else it is the
-// first by stream and place (objects outside streams, as stream 0, by their
-// offset). The source keeps only a few decoded object streams: taken in an
-// order unrelated to where they lie, the objects of a file of many streams
-// decode the same streams again and again.
-class ReadQueue {
-public:
-    explicit ReadQueue(const COS::Document& source) : m_Source(source) {}
-
-    void Add(const COS::ObjID& id)
-    {
-        Key key{0, 0, id};
-        try {
-            const COS::CRTEntry& entry = m_Source.CRTGetObjEntry(id);
-            key.container = entry.m_Container;
-            key.position = entry.m_Position;
-        } catch (const CEL::Errors&) {
-            // Read, and copied as null, with the objects outside streams.
-        }
-        m_Keys.insert(key);
-    }
-    bool Empty() const { return m_Keys.empty(); }
-    COS::ObjID Next()
-    {
-        auto it = m_Keys.lower_bound(Key{m_Last, std::numeric_limits<std::int64_t>::min(), COS::ObjID()});
-        if (it == m_Keys.end() || it->container != m_Last)
-            it = m_Keys.begin();
-        m_Last = it->container;
-        const COS::ObjID id = it->id;
-        m_Keys.erase(it);
-        return id;
-    }
-
-private:
-    struct Key {
-        COS::ObjNo container;
-        std::int64_t position;
-        COS::ObjID id;
-        bool operator<(const Key& other) const
-        {
-            return std::tie(container, position, id.objNo, id.genNo) <
-                   std::tie(other.container, other.position, other.id.objNo, other.id.genNo);
-        }
-    };
-
-    const COS::Document& m_Source;
-    std::set<Key> m_Keys;
-    COS::ObjNo m_Last = 0;
-};
-
 // Calls `reach` with the id of each reference inside the object, down to the
 // depth the copy's walk takes (which refuses deeper objects).
 template <class Reach>
@@ -241,6 +190,102 @@ private:
     ObjIDSet* m_SharedMet;
 };
 
+// One transfer, step by step, with what its steps share: the ids met, the
+// map from source ids to copies, the queue of the objects still to copy and
+// the walk that rewrites references.
+class Document::Transfer {
+public:
+    // The objects still to copy, taken stream by stream: the next one comes
+    // from the object stream of the last one while that has any left, else it
+    // is the first by stream and place (objects outside streams, as stream 0,
+    // by their offset). The source keeps only a few decoded object streams:
+    // taken in an order unrelated to where they lie, the objects of a file of
+    // many streams decode the same streams again and again.
+    class Queue {
+    public:
+        explicit Queue(const COS::Document& source) : m_Source(source) {}
+
+        void Add(const COS::ObjID& id)
+        {
+            Key key{0, 0, id};
+            try {
+                const COS::CRTEntry& entry = m_Source.CRTGetObjEntry(id);
+                key.container = entry.m_Container;
+                key.position = entry.m_Position;
+            } catch (const CEL::Errors&) {
+                // Read, and copied as null, with the objects outside streams.
+            }
+            m_Keys.insert(key);
+        }
+        bool Empty() const { return m_Keys.empty(); }
+        COS::ObjID Next()
+        {
+            auto it = m_Keys.lower_bound(Key{m_Last, std::numeric_limits<std::int64_t>::min(), COS::ObjID()});
+            if (it == m_Keys.end() || it->container != m_Last)
+                it = m_Keys.begin();
+            m_Last = it->container;
+            const COS::ObjID id = it->id;
+            m_Keys.erase(it);
+            return id;
+        }
+
+    private:
+        struct Key {
+            COS::ObjNo container;
+            std::int64_t position;
+            COS::ObjID id;
+            bool operator<(const Key& other) const
+            {
+                return std::tie(container, position, id.objNo, id.genNo) <
+                       std::tie(other.container, other.position, other.id.objNo, other.id.genNo);
+            }
+        };
+
+        const COS::Document& m_Source;
+        std::set<Key> m_Keys;
+        COS::ObjNo m_Last = 0;
+    };
+
+    // Within one document, the numbers that the objects to copy name without
+    // an object behind them are held while the copy runs, so that no copy
+    // gets one (NewObjectID passes over held entries).
+    Transfer(Document& target, const Document& source,
+             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, const ObjIDSet* shared);
+
+    // Reads and numbers the roots, then completes and stores their copies.
+    void CopyRoots(const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, CEL::ProgressMonitor* monitor,
+                   RootCompletion* completion, std::vector<Memory::ObjRepPtr>& result);
+    // Copies the objects the copies reach, until none is left.
+    void CopyReached();
+    // The copies of the source objects that `links` asks about.
+    void ListCopies(TransferLinks& links) const;
+    // Records the numbers of the copies when they form one run.
+    void RecordRun(const std::vector<Memory::ObjRepPtr>& result, RootCompletion* completion);
+
+private:
+    // The held numbers, freed once the transfer is done, under a generation
+    // no reference names: they keep naming nothing.
+    struct HeldNumbers {
+        Document& document;
+        std::vector<Memory::ObjRepPtr> entries;
+        ~HeldNumbers();
+    };
+
+    // The mapper's walk, with the objects it makes pending queued.
+    void Walk(COS::Object& object);
+
+    Document& m_Target;
+    const Document& m_Source;
+    const bool m_Within;
+    ObjIDSet m_Excluded, m_Pending, m_Done, m_Made, m_SharedMet;
+    ObjIDMap m_Map;
+    Queue m_Queue;
+    std::vector<COS::ObjID> m_Added;
+    HeldNumbers m_Held;
+    ReferenceMapper m_Mapper;
+};
+
 void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
 {
     if (!id.IsValid())
@@ -317,7 +362,7 @@ Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
     const COS::Document::BrokenReferencesKept kept(*m_COSDocument);
     ObjIDSet missing, seen;
     // Taken stream by stream, as the copy takes them.
-    ReadQueue next(*m_COSDocument);
+    Transfer::Queue next(*m_COSDocument);
     const auto reach = [&](const COS::ObjID& id) {
         if (excluded.count(id))
             return;
@@ -373,6 +418,167 @@ void Document::StoreCopyText(const COS::ObjID& id, const std::string& text)
     entry.GetRef()->m_Modified = true;
 }
 
+Document::Transfer::Transfer(Document& target, const Document& source,
+                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, const ObjIDSet* shared)
+    : m_Target(target), m_Source(source), m_Within(&source == &target), m_Queue(*source.m_COSDocument),
+      m_Held{target, {}},
+      m_Mapper(target, source, m_Excluded, m_Pending, m_Done, m_Map, &m_Added, m_Within ? &m_Made : nullptr, shared,
+               &m_SharedMet)
+{
+    for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
+        m_Excluded.insert(handle.GetObjID());
+    if (m_Within) {
+        // The shared objects are walked as if copied: the copies refer to
+        // them, so neither may name a number that a copy gets.
+        for (const COS::ObjID& id : target.MissingInClosure(m_Excluded, roots)) {
+            if (!id.IsValid())
+                continue;
+            m_Held.entries.push_back(target.GetObjectPtr(COS::ConstObjectPtr(new COS::Object(id))));
+            m_Made.insert(id);
+        }
+    }
+}
+
+Document::Transfer::HeldNumbers::~HeldNumbers()
+{
+    for (const Memory::ObjRepPtr& entry : entries) {
+        const COS::ObjID id = entry.GetRef()->m_ObjID;
+        try {
+            if (document.m_COSDocument->CheckIfIndirectObjectExists(id))
+                document.m_COSDocument->DeleteIndirectObject(id);
+        } catch (const CEL::Errors&) {
+            // Left in use: the next save frees a number never written.
+        }
+    }
+}
+
+void Document::Transfer::Walk(COS::Object& object)
+{
+    if (object.type == COS::Object::Reference)
+        PDL_THROW(ERR_WRONG_PARAM);
+    m_Added.clear();
+    m_Mapper.Walk(object, 0);
+    for (const COS::ObjID& id : m_Added)
+        m_Queue.Add(id);
+}
+
+void Document::Transfer::CopyRoots(const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
+                                   CEL::ProgressMonitor* monitor, RootCompletion* completion,
+                                   std::vector<Memory::ObjRepPtr>& result)
+{
+    CEL::ProgressReporter rootProgress(monitor, 0, static_cast<long long>(roots.size()));
+    rootProgress.SetAbortionEnabled(false);
+    // The roots are copied by this pass: references to them are not
+    // entered as pending.
+    for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
+        if (root.IsIndirect())
+            m_Done.insert(root.GetObjID());
+    // The roots' copies are stored after all of them are numbered, so that
+    // a completion can refer to any root; they still go to the store
+    // first, in root order, before any other object.
+    std::vector<COS::ObjID> ids;
+    std::vector<COS::ObjectPtr> forms;
+    std::vector<bool> raw(roots.size(), false);
+    ids.reserve(roots.size());
+    forms.reserve(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
+        const bool indirect = root.IsIndirect();
+        bool rawRoot = false;
+        const COS::ObjectPtr object =
+            indirect ? m_Source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
+        raw[i] = rawRoot;
+        Walk(*object);
+        COS::ObjID id = root.GetObjID();
+        if (indirect)
+            m_Target.MapObjID(m_Map, id);
+        else
+            id = m_Target.AddNewObject();
+        if (m_Within)
+            m_Made.insert(id);
+        ids.push_back(id);
+        forms.push_back(object);
+        rootProgress.SetProgress(static_cast<long long>(i + 1));
+    }
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (completion)
+            completion->Complete(i, *forms[i], ids);
+        result.push_back(m_Target.StoreCopy(ids[i], *forms[i], raw[i]));
+        forms[i].reset();
+    }
+}
+
+void Document::Transfer::CopyReached()
+{
+    // An object that needs only renumbering is copied from its text;
+    // anything the scan is not sure of is read into objects, with the
+    // reader's repairs and warnings.
+    COS::PlainText sourceText;
+    std::string text;
+    while (!m_Queue.Empty()) {
+        const COS::ObjID id = m_Queue.Next();
+        COS::ObjID copy = id;
+        if (m_Source.PlainTextForCopy(id, sourceText)) {
+            m_Added.clear();
+            m_Mapper.Renumber(sourceText, text);
+            for (const COS::ObjID& reached : m_Added)
+                m_Queue.Add(reached);
+            m_Target.MapObjID(m_Map, copy);
+            m_Target.StoreCopyText(copy, text);
+        } else {
+            bool raw = false;
+            const COS::ObjectPtr object = m_Source.ReadForCopy(id, raw);
+            Walk(*object);
+            m_Target.MapObjID(m_Map, copy);
+            m_Target.StoreCopy(copy, *object, raw);
+        }
+        m_Pending.erase(id);
+        m_Done.insert(id);
+    }
+    sourceText.bytes.reset();
+}
+
+void Document::Transfer::ListCopies(TransferLinks& links) const
+{
+    links.Copies.clear();
+    for (const COS::ObjID& id : links.Asked) {
+        const ObjIDMap::const_iterator copied = m_Map.find(id);
+        if (copied != m_Map.end())
+            links.Copies.emplace(id, copied->second);
+    }
+}
+
+void Document::Transfer::RecordRun(const std::vector<Memory::ObjRepPtr>& result, RootCompletion* completion)
+{
+    // The numbers of the copies, new numbers in one run as AddNewObject gives
+    // them: the copies refer only to one another, to nothing, to the shared
+    // objects and to what the completion names. Kept so that a deletion need
+    // not walk them.
+    std::unordered_set<COS::ObjNo> numbers;
+    bool plain = true;
+    for (const auto& pair : m_Map) {
+        numbers.insert(pair.second.objNo);
+        plain = plain && pair.second.genNo == 0;
+    }
+    for (const Memory::ObjRepPtr& copy : result) {
+        const COS::ObjID id = copy.GetRef() ? copy.GetRef()->m_ObjID : COS::ObjID();
+        numbers.insert(id.objNo);
+        plain = plain && id.IsValid() && id.genNo == 0;
+    }
+    if (plain && !numbers.empty()) {
+        const COS::ObjNo first = *std::min_element(numbers.begin(), numbers.end());
+        const COS::ObjNo last = *std::max_element(numbers.begin(), numbers.end());
+        if (last - first + 1 == numbers.size()) {
+            m_Target.m_CopyRuns.emplace_back(first, last);
+            if (completion)
+                for (const COS::ObjID& id : completion->Outside())
+                    m_Target.m_CopiesOutside.push_back(id);
+            m_Target.m_CopiesOutside.insert(m_Target.m_CopiesOutside.end(), m_SharedMet.begin(), m_SharedMet.end());
+        }
+    }
+}
+
 void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
                             std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
@@ -389,164 +595,18 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
 
     CEL::ProgressReporter progress(monitor, 0, 3);
     progress.SetAbortionEnabled(false);
-    ObjIDSet excludedIDs, pending, done, made, sharedMet;
-    ObjIDMap map;
-    ReadQueue queue(*source.m_COSDocument);
-    std::vector<COS::ObjID> added;
-    for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
-        excludedIDs.insert(handle.GetObjID());
-    // Within one document, the numbers that the objects to copy name without
-    // an object behind them are held while the copy runs, so that no copy
-    // gets one (NewObjectID passes over held entries). Those passed over are
-    // freed once it is done, under a generation no reference names: they
-    // keep naming nothing.
-    struct HeldNumbers {
-        Document& document;
-        std::vector<Memory::ObjRepPtr> entries;
-        ~HeldNumbers()
-        {
-            for (const Memory::ObjRepPtr& entry : entries) {
-                const COS::ObjID id = entry.GetRef()->m_ObjID;
-                try {
-                    if (document.m_COSDocument->CheckIfIndirectObjectExists(id))
-                        document.m_COSDocument->DeleteIndirectObject(id);
-                } catch (const CEL::Errors&) {
-                    // Left in use: the next save frees a number never written.
-                }
-            }
-        }
-    } held{*this, {}};
-    if (within) {
-        // The shared objects are walked as if copied: the copies refer to
-        // them, so neither may name a number that a copy gets.
-        for (const COS::ObjID& id : MissingInClosure(excludedIDs, roots)) {
-            if (!id.IsValid())
-                continue;
-            held.entries.push_back(GetObjectPtr(COS::ConstObjectPtr(new COS::Object(id))));
-            made.insert(id);
-        }
-    }
-    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added, within ? &made : nullptr, shared,
-                           &sharedMet);
-    // The mapper's walk, with the objects it makes pending queued.
-    const auto walk = [&](COS::Object& object) {
-        if (object.type == COS::Object::Reference)
-            PDL_THROW(ERR_WRONG_PARAM);
-        added.clear();
-        mapper.Walk(object, 0);
-        for (const COS::ObjID& id : added)
-            queue.Add(id);
-    };
+    // Lives to the end: the numbers it holds are freed only then.
+    Transfer transfer(*this, source, excluded, roots, shared);
     progress.SetProgress(1);
-
-    {
-        CEL::ProgressReporter rootProgress(monitor, 0, static_cast<long long>(roots.size()));
-        rootProgress.SetAbortionEnabled(false);
-        // The roots are copied by this pass: references to them are not
-        // entered as pending.
-        for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
-            if (root.IsIndirect())
-                done.insert(root.GetObjID());
-        // The roots' copies are stored after all of them are numbered, so that
-        // a completion can refer to any root; they still go to the store
-        // first, in root order, before any other object.
-        std::vector<COS::ObjID> ids;
-        std::vector<COS::ObjectPtr> forms;
-        std::vector<bool> raw(roots.size(), false);
-        ids.reserve(roots.size());
-        forms.reserve(roots.size());
-        for (std::size_t i = 0; i < roots.size(); ++i) {
-            const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
-            const bool indirect = root.IsIndirect();
-            bool rawRoot = false;
-            const COS::ObjectPtr object =
-                indirect ? source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
-            raw[i] = rawRoot;
-            walk(*object);
-            COS::ObjID id = root.GetObjID();
-            if (indirect)
-                MapObjID(map, id);
-            else
-                id = AddNewObject();
-            if (within)
-                made.insert(id);
-            ids.push_back(id);
-            forms.push_back(object);
-            rootProgress.SetProgress(static_cast<long long>(i + 1));
-        }
-        for (std::size_t i = 0; i < forms.size(); ++i) {
-            if (completion)
-                completion->Complete(i, *forms[i], ids);
-            result.push_back(StoreCopy(ids[i], *forms[i], raw[i]));
-            forms[i].reset();
-        }
-    }
+    transfer.CopyRoots(roots, monitor, completion, result);
     if (result.size() != roots.size())
         PDL_THROW(ERR_INCONSISTENCY);
     progress.SetProgress(2);
-
-    // An object that needs only renumbering is copied from its text;
-    // anything the scan is not sure of is read into objects, with the
-    // reader's repairs and warnings.
-    COS::PlainText sourceText;
-    std::string text;
-    while (!queue.Empty()) {
-        const COS::ObjID id = queue.Next();
-        COS::ObjID copy = id;
-        if (source.PlainTextForCopy(id, sourceText)) {
-            added.clear();
-            mapper.Renumber(sourceText, text);
-            for (const COS::ObjID& reached : added)
-                queue.Add(reached);
-            MapObjID(map, copy);
-            StoreCopyText(copy, text);
-        } else {
-            bool raw = false;
-            const COS::ObjectPtr object = source.ReadForCopy(id, raw);
-            walk(*object);
-            MapObjID(map, copy);
-            StoreCopy(copy, *object, raw);
-        }
-        pending.erase(id);
-        done.insert(id);
-    }
-    sourceText.bytes.reset();
+    transfer.CopyReached();
     progress.SetProgress(3);
-    if (links) {
-        links->Copies.clear();
-        for (const COS::ObjID& id : links->Asked) {
-            const ObjIDMap::const_iterator copied = map.find(id);
-            if (copied != map.end())
-                links->Copies.emplace(id, copied->second);
-        }
-    }
-
-    // The numbers of the copies, new numbers in one run as AddNewObject gives
-    // them: the copies refer only to one another, to nothing, to the shared
-    // objects and to what the completion names. Kept so that a deletion need
-    // not walk them.
-    std::unordered_set<COS::ObjNo> numbers;
-    bool plain = true;
-    for (const auto& pair : map) {
-        numbers.insert(pair.second.objNo);
-        plain = plain && pair.second.genNo == 0;
-    }
-    for (const Memory::ObjRepPtr& copy : result) {
-        const COS::ObjID id = copy.GetRef() ? copy.GetRef()->m_ObjID : COS::ObjID();
-        numbers.insert(id.objNo);
-        plain = plain && id.IsValid() && id.genNo == 0;
-    }
-    if (plain && !numbers.empty()) {
-        const COS::ObjNo first = *std::min_element(numbers.begin(), numbers.end());
-        const COS::ObjNo last = *std::max_element(numbers.begin(), numbers.end());
-        if (last - first + 1 == numbers.size()) {
-            m_CopyRuns.emplace_back(first, last);
-            if (completion)
-                for (const COS::ObjID& id : completion->Outside())
-                    m_CopiesOutside.push_back(id);
-            m_CopiesOutside.insert(m_CopiesOutside.end(), sharedMet.begin(), sharedMet.end());
-        }
-    }
+    if (links)
+        transfer.ListCopies(*links);
+    transfer.RecordRun(result, completion);
 }
 
 bool Document::IsUnchangedCopy(const COS::ObjID& id) const

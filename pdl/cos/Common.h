@@ -68,6 +68,21 @@ public:
     WarningsDropped& operator=(const WarningsDropped&) = delete;
 };
 
+// Tells whether this thread reported warnings, dropped ones included, since
+// it was made: the quiet read's check, in either of its two orders. A read
+// done first with its warnings dropped is kept only when it warned of
+// nothing, the read that follows giving the warnings; a read that warned
+// makes the read of the same values that follows drop its warnings, so that
+// they are not given twice.
+class WarningWatch {
+public:
+    WarningWatch() : m_Reported(WarningsReported()) {}
+    bool Warned() const { return WarningsReported() != m_Reported; }
+
+private:
+    const std::uint64_t m_Reported;
+};
+
 // Takes the scratch buffer (waiting for another holder), grown to at least
 // `leastSize` bytes. The caller holds it until ReleaseBuffer.
 std::uint8_t* GetBuffer(size_t leastSize);

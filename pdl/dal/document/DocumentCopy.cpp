@@ -206,7 +206,7 @@ private:
 std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
 {
     const ADP::Memory::SwapableRef* record = page.GetRef();
-    const std::uint64_t warned = COS::WarningsReported();
+    const COS::WarningWatch watch;
     std::unique_ptr<ADP::Dictionary_Page> entries(new ADP::Dictionary_Page());
     try {
         const COS::WarningsDropped dropped;
@@ -218,7 +218,7 @@ std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
     } catch (const CEL::Errors&) {
         return nullptr;
     }
-    if (COS::WarningsReported() != warned)
+    if (watch.Warned())
         return nullptr;
     return entries;
 }

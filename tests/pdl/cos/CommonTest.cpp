@@ -277,3 +277,26 @@ TEST_F(LowLevelStart, WarningsReachTheHookOnlyWhenThereAreAny)
     COS::ReportWarning(warnings);
     EXPECT_EQ(1u, hook.received);
 }
+
+// The quiet read keeps what it read with the warnings dropped only when the
+// watch saw none: dropped warnings count, an empty list does not.
+TEST_F(LowLevelStart, AWarningWatchSeesDroppedWarnings)
+{
+    CountingHook hook;
+    ASSERT_EQ("", CodeOfList(Start({m_Res.Path().wstring()}, 4096, nullptr, &hook)));
+    CEL::Errors warnings;
+    PDL_ADD_BACK(warnings, ERR_PDF_STRUCTURE);
+    const COS::WarningWatch watch;
+    COS::ReportWarning(CEL::Errors());
+    EXPECT_FALSE(watch.Warned());
+    {
+        const COS::WarningsDropped dropped;
+        COS::ReportWarning(warnings);
+    }
+    EXPECT_TRUE(watch.Warned());
+    EXPECT_EQ(0u, hook.received);
+    EXPECT_FALSE(COS::WarningWatch().Warned());
+    COS::ReportWarning(warnings);
+    EXPECT_EQ(1u, hook.received);
+    ASSERT_EQ("", CodeOfList(COS::UnInitialize()));
+}
