@@ -6,8 +6,9 @@ the link of libqvt.so places together at the start of its code
     bench/make-large-files.sh CORPUS_DIR MADE_DIR
     bench/hot-code.py BUILD_DIR OUT CORPUS_DIR MADE_DIR
 
-BUILD_DIR is a Release build with the benchmarks (-DQVT_BENCH=ON); the list
-it was linked with, if any, does not matter. Each run, under callgrind
+BUILD_DIR is a Release build with the benchmarks linked without a list
+(-DQVT_BENCH=ON -DQVT_HOT_CODE=OFF): callgrind names no function of a section
+that the list adds. Each run, under callgrind
 (valgrind; qpdf counts the pages), draws pages of a PDF file at 72 or 150
 dpi with its annotations and fields, or reads the text of or copies one: the
 first three pages of each file of CORPUS_DIR (../shared/corpus: files of many
@@ -131,6 +132,10 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     build, out, corpus, made = sys.argv[1:]
+    sections = subprocess.run(["readelf", "-S", "-W", os.path.join(build, "lib", "libqvt.so")],
+                              capture_output=True, text=True).stdout
+    if ".text.hot.qvt" in sections:
+        sys.exit("%s links the library with a list: configure it with -DQVT_HOT_CODE=OFF" % build)
     with tempfile.TemporaryDirectory() as scratch:
         commands = list(runs(build, corpus, made, scratch))
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
