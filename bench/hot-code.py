@@ -14,8 +14,8 @@ dpi with its annotations and fields, or reads the text of or copies one: the
 first three pages of each file of CORPUS_DIR (../shared/corpus: files of many
 producers), and pages at the start and in the middle of the documents that
 bench/make-large-files.sh made in MADE_DIR (pdfTeX, dvipdfmx, groff with
-Ghostscript, dvips with bitmap fonts, the colour set). A function that at
-least MIN_RUNS runs executed is listed, those more runs executed first.
+Ghostscript, dvips with bitmap fonts, the colour set). Every function that a
+run executed is listed, those more runs executed first.
 The benchmark documents (bench/fetch-docs.sh) are not among the runs, so
 that the figures of bench/README.md are taken on files the list was not made
 from.
@@ -33,9 +33,9 @@ import subprocess
 import sys
 import tempfile
 
-# A function fewer runs executed (the code of one file's peculiarity) is left
-# where it is.
-MIN_RUNS = 2
+# Every function some run executed is listed: one left out stands alone
+# among code that no run executes, where it maps a window of its own.
+MIN_RUNS = 1
 TEXT_AND_COPY_EVERY = 6
 HIGH_DPI_EVERY = 3
 MADE = ["tex-manual.pdf", "handbook-dvipdfmx.pdf", "office-groff.pdf", "type3-50.pdf", "colour.pdf", "unit.pdf"]
