@@ -255,11 +255,11 @@ bool PageWalk::State::Enter(const NodeHandle& node, const NodeHandle& parent, CO
     if (inFile && !form)
         form = ADP::PeekFormInFile(record);
     if (inFile && WalkableForm(form)) {
-        const std::uint64_t warned = COS::WarningsReported();
+        const COS::WarningWatch watch;
         ReadForm(*node.GetRef()->m_Document, form, level);
         // A node whose entries warned is built now, its warnings not
         // given again: built later, it would give them a second time.
-        if (COS::WarningsReported() != warned) {
+        if (watch.Warned()) {
             const COS::WarningsDropped dropped;
             NodeHandle(node).operator->();
         }
