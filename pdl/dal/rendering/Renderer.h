@@ -382,6 +382,10 @@ private:
     // One string of a TJ: its codes shown and the text matrix advanced.
     void ShowString(const Options& options, Core& core, const ResourcesPtr& resources, FontKit::BasicFont& model,
                     bool horizontal, const std::string& codes, bool suppressed);
+    // The outlines a string appended to the path painted as the text
+    // rendering mode says, and kept for the text clip when `clips`.
+    void PaintTextPath(const Options& options, Core& core, const ResourcesPtr& resources, std::int32_t mode,
+                       bool clips);
     // Glyph space (text space for fonts with a face) to user space:
     // `fontMatrix` × the text-space matrix × the text matrix.
     agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix, bool horizontal) const;

@@ -443,8 +443,13 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
         m_GlyphsMade += cache->Made() - madeBefore;
     if (clips)
         m_TextClipUsed = true;
-    if (!draws || type3)
-        return;
+    if (draws && !type3)
+        PaintTextPath(options, core, resources, mode, clips);
+}
+
+void Renderer::PaintTextPath(const Options& options, Core& core, const ResourcesPtr& resources, std::int32_t mode,
+                             bool clips)
+{
     if (m_Path.total_vertices() == 0)
         return;
     switch (mode) {
