@@ -22,7 +22,7 @@ PACKAGES=(
   # jbig2dec, Little CMS, FreeType, libcrypto, libtiff, FreeImage)
   libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-system-dev
   libboost-date-time-dev
-  libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
+  libpoco-dev zlib1g-dev libdeflate-dev libjpeg-dev libtiff-dev
   libfreeimage-dev libfreetype-dev liblcms2-dev libssl-dev
   libagg-dev libopenjp2-7-dev libjbig2dec0-dev
   # the fonts and CMaps the library reads where these packages keep them, and

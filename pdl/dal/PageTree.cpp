@@ -161,7 +161,7 @@ bool ListedOnce(const Core::PagesADP& list, const PageADPPtr& page)
 PageNodePtr ListedParent(Core& core, const PageADPPtr& page)
 {
     const PageNodePtr root = PageTreeRoot(core);
-    if (root.IsEmpty() || !ListedOnce(core.PageList, page))
+    if (root.IsEmpty() || !ListedOnce(core.PageList(), page))
         return PageNodePtr();
     PageADPPtr held = page;
     const PageNodePtr parent = ReadableNode(held->Parent);
@@ -176,7 +176,7 @@ PageNodePtr WalkedParent(Core& core, const PageADPPtr& page)
     if (!listed.IsEmpty())
         return listed;
     const PageNodePtr root = PageTreeRoot(core);
-    if (root.IsEmpty() || !ListedOnce(core.PageList, page))
+    if (root.IsEmpty() || !ListedOnce(core.PageList(), page))
         return PageNodePtr();
     // The nodes as the page walk meets them, each once.
     std::unordered_set<const void*> visited{root.GetRef()};
@@ -214,7 +214,7 @@ PageNodePtr CheckedParent(const PageADPPtr& page)
 
 PageTreePlace InsertionPlace(Core& core, std::uint32_t n)
 {
-    const Core::PagesADP& list = core.PageList;
+    const Core::PagesADP& list = core.PageList();
     const std::size_t count = list.size();
     PageTreePlace place;
     if (count == 0) {

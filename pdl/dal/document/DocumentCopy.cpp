@@ -285,8 +285,8 @@ CopyPlan PlanCopy(const Core& from, const std::vector<std::uint32_t>& pages, CEL
     plan.Records.reserve(pages.size());
     CEL::ProgressReporter collecting(monitor, 0, static_cast<long long>(pages.size()));
     std::size_t next = 0;
-    for (std::uint32_t j = 1; j <= from.PageList.size(); ++j) {
-        PageADPPtr page = from.PageList[j - 1];
+    for (std::uint32_t j = 1; j <= from.PageList().size(); ++j) {
+        PageADPPtr page = from.PageList()[j - 1];
         if (next >= pages.size() || pages[next] != j) {
             plan.Excluded.push_back(page);
             continue;
@@ -391,10 +391,10 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     // pages reads the streams the copy reads again.
     const WideObjectStreams wide(source.DocCore->DocumentADP);
     const Core& from = *source.DocCore;
-    if (pages.back() > from.PageList.size())
+    if (pages.back() > from.PageList().size())
         PDL_THROW_SAID(L"the pages to copy, {2} to {1}, run past the end of the source document: "
                        L"its page count is {3}",
-                       ERR_WRONG_PARAM, pages.back(), pages.front(), from.PageList.size());
+                       ERR_WRONG_PARAM, pages.back(), pages.front(), from.PageList().size());
     // Checked before anything is copied: a damaged target tree refuses.
     const PageTreePlace place = InsertionPlace(*DocCore, position);
     steps.SetProgress(1);
@@ -431,7 +431,7 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     for (const PageADPPtr& page : added)
         items.emplace_back(PageNodePtr(), page);
     kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(place.Position), items.begin(), items.end());
-    DocCore->PageList.insert(DocCore->PageList.begin() + (position - 1), added.begin(), added.end());
+    DocCore->PageList().insert(DocCore->PageList().begin() + (position - 1), added.begin(), added.end());
     DocCore->PageListChanged();
     steps.SetProgress(5);
     for (std::size_t i = 0; i < added.size(); ++i) {

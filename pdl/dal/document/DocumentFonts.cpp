@@ -82,7 +82,7 @@ void EnumFonts(ResourcesHandle resources, FontList& fonts, FormList& forms, int 
 void PageFonts(Core& core, FontList& fonts, bool inherited)
 {
     FormList forms;
-    for (const Core::PageHandle& page : core.PageList) {
+    for (const Core::PageHandle& page : core.PageList()) {
         if (page.IsEmpty())
             PDL_THROW(ERR_INCONSISTENCY);
         EnumFonts(inherited ? GetInheritedElement_Resource(page) : Core::PageHandle(page)->Resources, fonts, forms);

@@ -53,7 +53,7 @@ protected:
     }
     static COS::ObjectPtr PageForm(Document& doc, std::size_t index)
     {
-        return Form(doc, doc.GetCore()->PageList.at(index).GetObjID());
+        return Form(doc, doc.GetCore()->PageList().at(index).GetObjID());
     }
 };
 
@@ -428,7 +428,7 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
     Document::Ptr source = OpenBytes(pdf.Text());
     ASSERT_EQ(5u, source->GetPagesNum());
     for (std::size_t page : {1, 2, 3, 4})
-        EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(page))->m_UpperRightX.GetAsDouble());
+        EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList().at(page))->m_UpperRightX.GetAsDouble());
     // Page 5 finds no resources above it, and its content still reads.
     EXPECT_EQ("", FuzzTesting::CopyFuzzTexts(*source).at(4));
     Document::Ptr doc = NewDocument();

@@ -284,7 +284,7 @@ TEST_F(CopyLayers, TheTargetConfigurationListsTheCopiesAsTheSourceDoes)
         Document::Ptr target = OpenBytes(LayeredTarget(), 0, "target.pdf");
         target->CopyPagesFrom(*source, {1}, 2, nullptr);
         ADP::Document& document = target->GetCore()->DocumentADP;
-        const COS::ObjectPtr page = document.GetCOSObject(target->GetCore()->PageList.at(1).GetObjID(), false);
+        const COS::ObjectPtr page = document.GetCOSObject(target->GetCore()->PageList().at(1).GetObjID(), false);
         const COS::ConstObjectPtr properties = page->dictionary.Get("Resources")->dictionary.Get("Properties");
         const auto copy = [&](const char* name) {
             const COS::ConstObjectPtr group = properties->dictionary.Get(name);

@@ -87,7 +87,7 @@ inline void SaveWithout(const std::string& in, const std::string& out,
     Document::Ptr document(new Document(IO::Stream::Ptr(new IO::File(std::wstring(in.begin(), in.end()), false, true)),
                                         COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
     Core& core = *document->GetCore();
-    for (const Core::PageHandle& page : core.PageList) {
+    for (const Core::PageHandle& page : core.PageList()) {
         const Content::Ptr content = core.GetContent(page);
         std::size_t position = 0;
         for (auto it = content->OperatorList.begin(); it != content->OperatorList.end(); ++it, ++position)
