@@ -778,7 +778,12 @@ private:
         agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
 #if defined(__SSE2__)
         constexpr bool laned = (channels == 3 || channels == 1) && sized_rows<Source, channels>::value;
-        if constexpr (laned)
+        // Footprints narrower than the lanes' least (a footprint spans at
+        // most one sample more than its width) are summed tap by tap, with
+        // no lookup a pixel.
+        const int widest = ((diameter * this->m_rx + agg::image_subpixel_mask) >> agg::image_subpixel_shift) + 1;
+        const bool laneSpan = laned && this->m_lanes && widest >= kMinLaneTaps;
+        if (laneSpan)
             NewSpan();
 #endif
         for (; len; --len, ++xs) {
@@ -789,7 +794,7 @@ private:
                 // Footprints of RGB or gray pixels are summed in 32-bit lanes
                 // through the weights of their place within a sample, made
                 // once for the span.
-                if (this->m_lanes) {
+                if (laneSpan) {
                     const PhaseLanes& lanes = Lanes(ix, ny);
                     if (lanes.usable && x_lr >= 0 && LanesFit(lanes, x_lr, source.columns())) {
                         int sums[channels];
