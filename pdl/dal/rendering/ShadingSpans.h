@@ -165,18 +165,20 @@ public:
             if (!(discriminant >= 0))
                 return gradient_no_value;
             const double s = std::sqrt(discriminant);
-            const double t1 = (s - b) / (2 * m_a), t2 = (-b - s) / (2 * m_a);
-            const double larger = t1 < t2 ? t2 : t1, smaller = t2 < t1 ? t2 : t1;
             bool takeLarger = m_choice == kLarger;
             if (m_choice == kByEndCircle) {
                 const double ex = double(x) - m_x1, ey = double(y) - m_y1;
                 takeLarger = ex * ex + ey * ey > m_r1_squared;
             }
-            t = takeLarger ? larger : smaller;
+            // Rounding keeps the order of s - b ≥ -b - s and of their
+            // quotients: (s - b) / 2a is the larger root when a > 0, the
+            // smaller when a < 0 (roots that compare equal give one radius).
+            const bool first = takeLarger == (m_a > 0);
+            t = first ? (s - b) / (2 * m_a) : (-b - s) / (2 * m_a);
             // A circle of negative radius is no circle: the other root then,
             // if its circle is one.
             if (Radius(t) < 0)
-                t = takeLarger ? smaller : larger;
+                t = first ? (-b - s) / (2 * m_a) : (s - b) / (2 * m_a);
         }
         const double value = Radius(t);
         if (!(value == value) || gradient_round(value) < 0)
