@@ -1,12 +1,48 @@
 #include "pdl/dal/MemoryObject.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace Talvorennick {
 namespace PDL {
+
+namespace {
+
+// Blocks from this size on are mapped at once.
+const std::size_t kMapAtOnceBytes = std::size_t(1) << 20;
+
+// Maps the whole pages of [from, from + size) that the block's first writes
+// would otherwise fault in one at a time (a 150 dpi page bitmap of 6 MB is
+// 1,500 faults): one request to the kernel, which gives the same zeroed
+// pages. Where the kernel lacks the request, the pages fault in as before.
+void MapAtOnce(unsigned char* from, std::size_t size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (size < kMapAtOnceBytes)
+        return;
+    static const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return;
+    const std::uintptr_t page = std::uintptr_t(pageSize);
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(from) + size) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)size;
+#endif
+}
+
+} // namespace
 
 MemoryObject::MemoryObject(MemoryObject&& other) noexcept
     : m_Bytes(std::exchange(other.m_Bytes, nullptr)), m_Size(std::exchange(other.m_Size, 0))
@@ -46,8 +82,11 @@ void MemoryObject::Realloc(std::size_t size, unsigned char fill)
     if (!block)
         throw std::bad_alloc();
     m_Bytes = static_cast<unsigned char*>(block);
-    if (size > m_Size && !zeroed)
-        std::memset(m_Bytes + m_Size, fill, size - m_Size);
+    if (size > m_Size) {
+        MapAtOnce(m_Bytes + m_Size, size - m_Size);
+        if (!zeroed)
+            std::memset(m_Bytes + m_Size, fill, size - m_Size);
+    }
     m_Size = size;
 }
 
@@ -63,6 +102,8 @@ void MemoryObject::ReallocUnfilled(std::size_t size)
     if (!block)
         throw std::bad_alloc();
     m_Bytes = static_cast<unsigned char*>(block);
+    if (size > m_Size)
+        MapAtOnce(m_Bytes + m_Size, size - m_Size);
     m_Size = size;
 }
 

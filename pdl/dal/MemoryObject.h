@@ -1,6 +1,8 @@
 #pragma once
 // A growable byte block from the C heap, for results made of bytes. It owns
-// its block and frees it with free(); ownership moves with the object.
+// its block and frees it with free(); ownership moves with the object. The
+// pages of a large block are mapped when it is made or grown, all at once,
+// not at each first write.
 #include <cstddef>
 
 namespace Talvorennick {

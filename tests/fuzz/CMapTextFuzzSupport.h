@@ -6,7 +6,8 @@
 // CMap then answers lookups of codes and CIDs taken from its own entries and
 // from the input, each with a result or one of its documented errors, and
 // its indexed bfchar and bfrange entries answer each code as the scan of
-// the same entries in load order.
+// the same entries in load order. The tokens the loaders read, taken from
+// memory where they can be, are the object reader's, token by token.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,10 +16,13 @@
 
 #include "CEL/Error.h"
 #include "pdl/dal/fontkit/BFMappings.h"
+#include "pdl/cos/Object.h"
 #include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
+#include "pdl/dal/fontkit/CMapText.h"
 #include "pdl/dal/fontkit/EncodingCMap.h"
 #include "pdl/dal/fontkit/ToUnicodeCMap.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
@@ -102,6 +106,68 @@ inline void AddNearCodes(const BFMappings& mappings, std::vector<std::string>& p
     }
 }
 
+// Whether two tokens are the same to the byte: type, text, reference and
+// what arrays and dictionaries hold, in order.
+inline bool SameToken(const COS::Object& a, const COS::Object& b)
+{
+    if (a.type != b.type || a.text != b.text || !(a.id == b.id) || a.array.Size() != b.array.Size() ||
+        a.dictionary.Size() != b.dictionary.Size())
+        return false;
+    for (std::size_t i = 0; i < a.array.Size(); ++i)
+        if (!SameToken(*a.array[i], *b.array[i]))
+            return false;
+    for (std::size_t i = 0; i < a.dictionary.Size(); ++i)
+        if (a.dictionary[i].key != b.dictionary[i].key ||
+            !SameToken(*a.dictionary[i].value, *b.dictionary[i].value))
+            return false;
+    return true;
+}
+
+inline std::wstring Printed(const CEL::Errors& errors)
+{
+    std::wstring text;
+    for (const CEL::Error& error : errors)
+        text += error.Print(true) + L"\n";
+    return text;
+}
+
+// "" when the tokens read from memory are those of the reader alone, each
+// failure too (its entries to the function and line), read on after each
+// failure as the encoding loader reads on.
+inline std::string SameTokens(const std::string& text)
+{
+    const IO::Stream::Ptr stream(new IO::ConstStringBuffer(text));
+    // The same data through a stream that is no string, which is copied.
+    const IO::Stream::Ptr copied(new IO::ConstMemBuffer(text.data(), text.size()));
+    for (const IO::Stream::Ptr& source : {stream, copied}) {
+        if (text.empty())
+            break;
+        CMapText::Tokens direct(source), read(source, false);
+        direct.Seek(0);
+        read.Seek(0);
+        for (std::size_t n = 0; n <= text.size(); ++n) {
+            COS::ObjectPtr mine, theirs;
+            CEL::Errors mineFailed, theirsFailed;
+            try {
+                mine = direct.Next();
+            } catch (const CEL::Errors& errors) {
+                mineFailed = errors;
+            }
+            try {
+                theirs = read.Next();
+            } catch (const CEL::Errors& errors) {
+                theirsFailed = errors;
+            }
+            if (Printed(mineFailed) != Printed(theirsFailed) || bool(mine) != bool(theirs) ||
+                (mine && !SameToken(*mine, *theirs)))
+                return "a token read from memory differs from the reader's";
+            if (LastIs(theirsFailed, ERR_OBJECT_NOT_FOUND))
+                break;
+        }
+    }
+    return std::string();
+}
+
 inline std::string RunCMapTextInput(const std::uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -109,7 +175,7 @@ inline std::string RunCMapTextInput(const std::uint8_t* data, size_t size)
     std::vector<std::string> codes;
     for (std::size_t at = 0; at < text.size() && codes.size() < 8; at += 1 + text.size() / 8)
         codes.push_back(text.substr(at, 4));
-    std::string failure;
+    std::string failure = SameTokens(text);
     const auto note = [&failure](const std::string& result) {
         if (failure.empty())
             failure = result;

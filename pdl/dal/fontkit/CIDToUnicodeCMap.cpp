@@ -18,19 +18,52 @@ void CIDToUnicodeCMap::Load(IO::Stream::Ptr stream)
     }
 }
 
+namespace {
+
+const std::initializer_list<CMapText::BuiltInText> kBuiltIns = {
+    {"Adobe-Identity-UCS2", CMapText::l_AdobeIdentityUCS2CMap}};
+
+std::string CollectionName(const std::string& registry, const std::string& ordering)
+{
+    return registry + "-" + ordering + "-UCS2";
+}
+
+} // namespace
+
 void CIDToUnicodeCMap::LoadStandard(const std::string& name)
 {
-    CMapText::LoadNamed(name, {{"Adobe-Identity-UCS2", CMapText::l_AdobeIdentityUCS2CMap}},
-                        [this](IO::Stream::Ptr stream) { Load(stream); });
+    CMapText::LoadNamed(name, kBuiltIns, [this](IO::Stream::Ptr stream) { Load(stream); });
 }
 
 void CIDToUnicodeCMap::LoadStandard(const std::string& registry, const std::string& ordering)
 {
-    LoadStandard(registry + "-" + ordering + "-UCS2");
+    LoadStandard(CollectionName(registry, ordering));
+}
+
+void CIDToUnicodeCMap::ReadOnUse(const std::string& registry, const std::string& ordering)
+{
+    const std::string name = CollectionName(registry, ordering);
+    CMapText::FindNamed(name, kBuiltIns);
+    m_Pending = name;
+}
+
+void CIDToUnicodeCMap::ReadPending() const
+{
+    if (m_Pending.empty())
+        return;
+    // Reading fills the lists that every lookup reads: the CMap's content
+    // is its name's, only read later. A CMap is created non-const by the
+    // factory and used by one thread at a time.
+    CIDToUnicodeCMap& self = const_cast<CIDToUnicodeCMap&>(*this);
+    self.SetBaseCMap(Ptr());
+    self.LoadStandard(m_Pending);
+    m_Pending.clear();
 }
 
 std::size_t CIDToUnicodeCMap::GetCharCodeSize(const std::string& codes) const
 {
+    if (!codes.empty())
+        ReadPending();
     return UnicodeCMapCodeSize(*this, codes);
 }
 
@@ -39,6 +72,7 @@ void CIDToUnicodeCMap::CID2Unicode(PDL::CID cid, std::u16string& text) const
     text.clear();
     if (!m_Missing.empty())
         throw m_Missing;
+    ReadPending();
     const std::string code{static_cast<char>((cid >> 8) & 0xFF), static_cast<char>(cid & 0xFF)};
     const bool found = WalkChain([&](const CIDToUnicodeCMap& cmap) {
         std::size_t size = 2;
@@ -60,6 +94,7 @@ void CIDToUnicodeCMap::Unicode2CID(const std::u16string& text, std::size_t& size
         PDL_THROW(ERR_WRONG_PARAM);
     if (!m_Missing.empty())
         throw m_Missing;
+    ReadPending();
     std::string code;
     if (!WalkChain([&](const CIDToUnicodeCMap& cmap) { return cmap.m_Mappings.FindReverse(text, size, code); })) {
         size = 0;

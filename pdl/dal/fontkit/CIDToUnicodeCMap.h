@@ -2,7 +2,9 @@
 // A CID-to-Unicode CMap: the CIDs of a character collection to UTF-16 text
 // and back. The twin of ToUnicodeCMap, keyed by two-byte CID codes (the low
 // 16 bits of a CID, big-endian) and loaded only by name, such as
-// "Adobe-Japan1-UCS2" or the built-in "Adobe-Identity-UCS2".
+// "Adobe-Japan1-UCS2" or the built-in "Adobe-Identity-UCS2". The factory
+// finds a collection's CMap when a font is made and reads it at the first
+// lookup (ReadOnUse): a font drawn from its embedded program needs no text.
 #include <cstddef>
 #include <string>
 
@@ -31,6 +33,12 @@ public:
     void LoadStandard(const std::string& name);
     // LoadStandard of registry-ordering-UCS2.
     void LoadStandard(const std::string& registry, const std::string& ordering);
+    // Finds the CMap LoadStandard(registry, ordering) would load, with the
+    // same failures for a name that names none, and loads it at the first
+    // lookup (CID2Unicode, Unicode2CID, GetCharCodeSize). A failure of that
+    // load is the lookup's, its entries those of LoadStandard; the next
+    // lookup loads again.
+    void ReadOnUse(const std::string& registry, const std::string& ordering);
 
     // As ToUnicodeCMap::GetCharCodeSize.
     std::size_t GetCharCodeSize(const std::string& codes) const;
@@ -53,7 +61,12 @@ public:
     BFMappings m_Mappings;
 
 private:
+    // Loads the CMap ReadOnUse found, once it loads.
+    void ReadPending() const;
+
     CEL::Errors m_Missing;
+    // The name ReadOnUse found and that is still to be loaded.
+    mutable std::string m_Pending;
 };
 
 } // namespace FontKit

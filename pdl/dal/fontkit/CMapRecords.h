@@ -45,7 +45,9 @@ public:
     // kMaxCodeLength: "PDL::ERR_PDF_SYNTAX".
     CSRange(const std::string& low, const std::string& high);
     CSRange(const CSRange&) = default;
+    CSRange(CSRange&&) noexcept = default;
     CSRange& operator=(const CSRange&) = default;
+    CSRange& operator=(CSRange&&) noexcept = default;
     virtual ~CSRange() = default;
 
     std::size_t CodeLength() const { return m_Low.size(); }
@@ -61,7 +63,9 @@ public:
     // kMaxCodeLength: "PDL::ERR_PDF_SYNTAX".
     explicit CSChar(const std::string& code);
     CSChar(const CSChar&) = default;
+    CSChar(CSChar&&) noexcept = default;
     CSChar& operator=(const CSChar&) = default;
+    CSChar& operator=(CSChar&&) noexcept = default;
     virtual ~CSChar() = default;
 
     // `codes` begins with the code, and `size` is 0 or the code's length.
@@ -75,7 +79,9 @@ public:
     // As CSChar; empty destination bytes: "PDL::ERR_WRONG_PARAM".
     BFChar(const std::string& code, const std::string& destination);
     BFChar(const BFChar&) = default;
+    BFChar(BFChar&&) noexcept = default;
     BFChar& operator=(const BFChar&) = default;
+    BFChar& operator=(BFChar&&) noexcept = default;
     ~BFChar() override = default;
 
     std::u16string m_Destination;
@@ -86,7 +92,9 @@ public:
     // As CSRange; empty destination bytes: "PDL::ERR_WRONG_PARAM".
     BFRange(const std::string low, const std::string& high, const std::string& destination);
     BFRange(const BFRange&) = default;
+    BFRange(BFRange&&) noexcept = default;
     BFRange& operator=(const BFRange&) = default;
+    BFRange& operator=(BFRange&&) noexcept = default;
     ~BFRange() override = default;
 
     // The text of a code that falls in the range: the destination with its
@@ -112,7 +120,9 @@ public:
     // As CSChar; the CID 0: "PDL::ERR_WRONG_PARAM".
     CIDChar(const std::string& code, const PDL::CID cid);
     CIDChar(const CIDChar&) = default;
+    CIDChar(CIDChar&&) noexcept = default;
     CIDChar& operator=(const CIDChar&) = default;
+    CIDChar& operator=(CIDChar&&) noexcept = default;
     ~CIDChar() override = default;
 
     PDL::CID m_CID;
@@ -124,7 +134,9 @@ public:
     // numbers; one beyond the 32-bit range: "PDL::ERR_PDF_SYNTAX".
     CIDRange(const std::string& low, const std::string& high, unsigned int start);
     CIDRange(const CIDRange&) = default;
+    CIDRange(CIDRange&&) noexcept = default;
     CIDRange& operator=(const CIDRange&) = default;
+    CIDRange& operator=(CIDRange&&) noexcept = default;
     ~CIDRange() override = default;
 
     // The CID of a code that falls in the range.

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include <boost/make_shared.hpp>
+
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/Reader.h"
@@ -14,6 +17,7 @@
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/MemBuffer.h"
+#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -21,21 +25,177 @@ namespace DAL {
 namespace FontKit {
 namespace CMapText {
 
-Tokens::Tokens(IO::InputStream::ConstPtr stream) : m_Reader(new COS::Reader(stream, nullptr, 7, false)) {}
-
-Tokens::~Tokens()
+Tokens::Tokens(IO::InputStream::ConstPtr stream, bool direct) : m_Reader(new COS::Reader(stream, nullptr, 7, false))
 {
-    delete m_Reader;
+    if (!direct)
+        return;
+    if (const IO::ConstStringBuffer* buffer = dynamic_cast<const IO::ConstStringBuffer*>(stream.get())) {
+        m_Data = buffer->GetData().data();
+        m_Size = static_cast<std::int64_t>(buffer->GetData().size());
+    } else if (stream->GetLength() > 0 && stream->GetLength() <= kMaxCopied) {
+        m_Copy.resize(static_cast<std::size_t>(stream->GetLength()));
+        stream->GetChars(0, m_Copy.size(), &m_Copy[0]);
+        m_Data = m_Copy.data();
+        m_Size = static_cast<std::int64_t>(m_Copy.size());
+    }
 }
+
+Tokens::~Tokens() = default;
 
 void Tokens::Seek(std::int64_t position)
 {
     m_Reader->SetStreamPos(position);
+    m_Position = position;
+    m_ReaderAt = true;
+}
+
+COS::ObjectPtr Tokens::Recycled()
+{
+    m_NextKept = (m_NextKept + 1) % kKept;
+    COS::ObjectPtr& kept = m_Kept[m_NextKept];
+    if (kept && kept.use_count() == 1) {
+        // Tokens taken directly hold text alone.
+        if (!kept->array.Empty() || !kept->dictionary.Empty())
+            kept->Clear();
+        kept->type = COS::Object::Keyword;
+        kept->id = COS::ObjID();
+        kept->text.clear();
+    } else
+        kept = boost::make_shared<COS::Object>();
+    return kept;
+}
+
+namespace {
+
+// For each byte: its value as a hexadecimal digit, or one of these.
+constexpr signed char kSpaceByte = -1, kOtherByte = -2;
+
+struct HexTable {
+    signed char of[256];
+    static constexpr HexTable Make()
+    {
+        HexTable table{};
+        for (int c = 0; c < 256; ++c)
+            table.of[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                          : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                          : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                          : (COS::ByteClassTable::ClassesOf(c) & COS::kWhiteSpaceByte) ? kSpaceByte
+                                                                                       : kOtherByte;
+        return table;
+    }
+};
+
+constexpr HexTable kHex = HexTable::Make();
+
+// Bytes of a hexadecimal string taken directly at most; a longer one is
+// the reader's.
+const std::size_t kMaxDirectBytes = 64;
+
+} // namespace
+
+COS::ObjectPtr Tokens::NextDirect()
+{
+    const char* const data = m_Data;
+    const std::int64_t size = m_Size;
+    std::int64_t at = m_Position;
+    // White space, comments and the closers the reader passes over between
+    // objects.
+    for (;;) {
+        if (at >= size)
+            return COS::ObjectPtr();
+        const char c = data[at];
+        if (COS::IsWhiteSpace(c) || c == ')' || c == '{' || c == '}') {
+            ++at;
+        } else if (c == '%') {
+            ++at;
+            while (at < size)
+                if (COS::IsEOL(data[at++]))
+                    break;
+        } else {
+            break;
+        }
+    }
+    m_Position = at;
+    const char first = data[at];
+    if (first == '<') {
+        if (at + 1 >= size || data[at + 1] == '<')
+            return COS::ObjectPtr();
+        char bytes[kMaxDirectBytes];
+        std::size_t count = 0;
+        int high = -1;
+        std::int64_t end = at + 1;
+        for (; end < size && data[end] != '>'; ++end) {
+            const int value = kHex.of[static_cast<unsigned char>(data[end])];
+            if (value == kSpaceByte)
+                continue;
+            // A byte the reader warns of.
+            if (value == kOtherByte)
+                return COS::ObjectPtr();
+            if (high < 0) {
+                high = value;
+            } else {
+                if (count == kMaxDirectBytes)
+                    return COS::ObjectPtr();
+                bytes[count++] = static_cast<char>(high * 16 + value);
+                high = -1;
+            }
+        }
+        // A string that the data ends.
+        if (end + 1 >= size)
+            return COS::ObjectPtr();
+        if (high >= 0) {
+            if (count == kMaxDirectBytes)
+                return COS::ObjectPtr();
+            bytes[count++] = static_cast<char>(high * 16);
+        }
+        const COS::ObjectPtr token = Recycled();
+        token->type = COS::Object::String;
+        token->text.assign(bytes, count);
+        m_Position = end + 1;
+        return token;
+    }
+    if (COS::IsDelimiter(first))
+        return COS::ObjectPtr();
+    std::int64_t end = at + 1;
+    while (end < size && !COS::EndsToken(data[end]))
+        ++end;
+    if (end >= size)
+        return COS::ObjectPtr();
+    const COS::ObjectPtr token = Recycled();
+    token->text.assign(data + at, static_cast<std::size_t>(end - at));
+    if (COS::IsBoolean(token->text))
+        token->type = COS::Object::Boolean;
+    else if (COS::IsNumeric(token->text))
+        token->type = COS::Object::Numeric;
+    else if (token->text == "null") {
+        token->type = COS::Object::Null;
+        token->text.clear();
+    }
+    m_Position = end;
+    return token;
 }
 
 COS::ObjectPtr Tokens::Next()
 {
-    return m_Reader->Read(false, false);
+    if (m_Data && m_Position < m_Size) {
+        if (COS::ObjectPtr token = NextDirect()) {
+            m_ReaderAt = false;
+            return token;
+        }
+    }
+    if (!m_ReaderAt)
+        m_Reader->SetStreamPos(m_Position);
+    m_ReaderAt = true;
+    try {
+        COS::ObjectPtr token = m_Reader->Read(false, false);
+        m_Position = m_Reader->GetStreamPos();
+        return token;
+    } catch (...) {
+        // A caller that reads on after a failed token reads from where the
+        // reader stopped.
+        m_Position = m_Reader->GetStreamPos();
+        throw;
+    }
 }
 
 bool SameLength(const COS::ObjectPtr& low, const COS::ObjectPtr& high)
@@ -182,6 +342,16 @@ void LoadNamed(const std::string& name, std::initializer_list<BuiltInText> built
         }
     const NamedLoadGuard guard(name);
     load(OpenNamed(name));
+}
+
+void FindNamed(const std::string& name, std::initializer_list<BuiltInText> builtIns)
+{
+    if (name.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    for (const BuiltInText& builtIn : builtIns)
+        if (name == builtIn.name)
+            return;
+    OpenNamed(name);
 }
 
 namespace {

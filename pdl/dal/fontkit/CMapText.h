@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,11 +25,21 @@ namespace CMapText {
 
 // Tokens of CMap text: one object of the PDF object reader each (no
 // document, PDF 1.7, not strict). At the end of the data Next fails with
-// "PDL::ERR_OBJECT_NOT_FOUND".
+// "PDL::ERR_OBJECT_NOT_FOUND". The text is read from memory (a stream that
+// is no string in memory is copied first, up to kMaxCopied bytes), and the
+// tokens that make up nearly all of a CMap (hexadecimal strings of digits
+// and white space, bare tokens) are taken from it directly, through a few
+// objects used again once the caller lets them go; any other token, and one
+// that ends the data, is the reader's (over the stream itself), which tells
+// every error and warning.
+// Both give the same tokens (`direct` false: the reader's alone, for the
+// check of that).
 class Tokens {
 public:
+    static const std::int64_t kMaxCopied = 64 << 20;
+
     // A null stream: "PDL::ERR_WRONG_PARAM".
-    explicit Tokens(IO::InputStream::ConstPtr stream);
+    explicit Tokens(IO::InputStream::ConstPtr stream, bool direct = true);
     ~Tokens();
     Tokens(const Tokens&) = delete;
     Tokens& operator=(const Tokens&) = delete;
@@ -37,7 +48,26 @@ public:
     COS::ObjectPtr Next();
 
 private:
-    COS::Reader* m_Reader;
+    // The token at m_Position taken directly; null for one the reader reads
+    // (m_Position then past the white space and comments before it).
+    COS::ObjectPtr NextDirect();
+    // An object in the state of a new one, from those kept when the caller
+    // holds none of them.
+    COS::ObjectPtr Recycled();
+
+    std::unique_ptr<COS::Reader> m_Reader;
+    std::string m_Copy;
+    // The text in memory; null when tokens are the reader's alone.
+    const char* m_Data = nullptr;
+    std::int64_t m_Size = 0;
+    // Where the next token is looked for; always inside the text while
+    // tokens are taken directly. The reader's position is set to it before
+    // each token it reads, unless the token before was its own too.
+    std::int64_t m_Position = 0;
+    bool m_ReaderAt = true;
+    enum { kKept = 8 };
+    COS::ObjectPtr m_Kept[kKept];
+    unsigned m_NextKept = 0;
 };
 
 // Called with the name before a top-level "usecmap".
@@ -98,6 +128,11 @@ struct BuiltInText {
 // name: "PDL::ERR_WRONG_PARAM".
 void LoadNamed(const std::string& name, std::initializer_list<BuiltInText> builtIns,
                const std::function<void(IO::Stream::Ptr)>& load);
+
+// Fails as LoadNamed would for a name that names no CMap, without loading
+// it: an empty name, or one that is neither built in nor the name of a file
+// OpenNamed opens.
+void FindNamed(const std::string& name, std::initializer_list<BuiltInText> builtIns);
 
 extern const char l_AdobeIdentityUCS2CMap[];
 extern const char l_IdentityHCMap[];

@@ -261,7 +261,7 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMap(const std::string& registry,
         PDL_THROW(ERR_WRONG_PARAM);
     return FindOrMake(m_CIDToUnicode, std::make_pair(registry, ordering), [&] {
         const CIDToUnicodeCMap::Ptr cmap(new CIDToUnicodeCMap);
-        cmap->LoadStandard(registry, ordering);
+        cmap->ReadOnUse(registry, ordering);
         return cmap;
     });
 }

@@ -6,7 +6,8 @@
 // chained onto them) holds them, and beyond kMaxEmbedded of them only then:
 // those of fonts no longer in use go, to be read again when asked for. The
 // predefined CMaps are kept. A CMap that fails to load is not kept; the next
-// request tries again.
+// request tries again (a CID-to-Unicode CMap, read at its first lookup, is
+// kept and read again at the next lookup).
 #include <cstddef>
 #include <map>
 #include <string>
@@ -62,7 +63,9 @@ public:
     // then the encoding CMap's collection (alone for a font without a
     // descendant); empty when none has a resource or none is named. A
     // predefined one the resources lack ends the search with a CMap whose
-    // lookups fail with "PDL::ERR_MISSING_RESOURCE" (SetMissing).
+    // lookups fail with "PDL::ERR_MISSING_RESOURCE" (SetMissing). The CMap
+    // found is read at its first lookup (CIDToUnicodeCMap::ReadOnUse): a
+    // damaged resource fails that lookup, not the search.
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding);
     CIDToUnicodeCMap::Ptr CreateCIDToUnicodeCMap(const std::string& registry, const std::string& ordering);
 

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <agg_scanline_u.h>
 
 #include "pdl/dal/rendering/Rasterizer.h"
@@ -84,6 +88,29 @@ CoverageMask::~CoverageMask()
         m_Budget->bytes -= m_Covers.size();
 }
 
+namespace {
+
+// The first of covers[i .. len - 1] that is (full false) or is not (full
+// true) 255; len when none.
+unsigned Skip(const std::uint8_t* covers, unsigned i, unsigned len, bool full)
+{
+#if defined(__SSE2__)
+    const __m128i all = _mm_set1_epi8(char(0xFF));
+    for (; i + 16 <= len; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(covers + i));
+        const unsigned fulls = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, all)));
+        const unsigned found = full ? ~fulls & 0xFFFFu : fulls;
+        if (found)
+            return i + unsigned(__builtin_ctz(found));
+    }
+#endif
+    while (i < len && (covers[i] == 255) == full)
+        ++i;
+    return i;
+}
+
+} // namespace
+
 void CoverageMask::Write(int x, int y, unsigned len, const std::uint8_t* covers)
 {
     if (len == 0)
@@ -93,13 +120,11 @@ void CoverageMask::Write(int x, int y, unsigned len, const std::uint8_t* covers)
     // Runs of full coverage; a run goes on where the row's last one ended.
     int* runs = &m_FullRuns[4 * r];
     for (unsigned i = 0; i < len;) {
-        if (covers[i] != 255) {
-            ++i;
-            continue;
-        }
+        i = Skip(covers, i, len, false);
+        if (i == len)
+            break;
         const int start = x + int(i);
-        while (i < len && covers[i] == 255)
-            ++i;
+        i = Skip(covers, i, len, true);
         if (runs[3] != start)
             runs[2] = start;
         runs[3] = x + int(i);

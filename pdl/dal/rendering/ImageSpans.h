@@ -196,6 +196,7 @@ private:
 // sample.
 class gray_accessor_clone {
 public:
+    enum { pix_width = 1 };
     explicit gray_accessor_clone(const row_accessor& rows)
         : m_rows(&rows), m_width(int(rows.width())), m_height(int(rows.height()))
     {
@@ -711,13 +712,13 @@ inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* las
     return color_channels<Color>::make_values(values, 255);
 }
 
-// Sources whose rows hold pixels of three bytes and tell their width.
-template <class Source, class = void>
-struct rgb_rows : std::false_type {
+// Sources whose rows hold pixels of N bytes and tell their width.
+template <class Source, int N, class = void>
+struct sized_rows : std::false_type {
 };
-template <class Source>
-struct rgb_rows<Source, std::void_t<decltype(Source::pix_width), decltype(std::declval<const Source&>().columns())> >
-    : std::integral_constant<bool, Source::pix_width == 3> {
+template <class Source, int N>
+struct sized_rows<Source, N, std::void_t<decltype(Source::pix_width), decltype(std::declval<const Source&>().columns())> >
+    : std::integral_constant<bool, Source::pix_width == N> {
 };
 
 // Resampling: the footprint's weighted average per component, opaque.
@@ -775,26 +776,38 @@ private:
         const int radius_x = (diameter * this->m_rx) >> 1;
         Source& source = *this->m_source;
         agg::dda2_line_interpolator xs = this->m_interpolator->x_line();
+#if defined(__SSE2__)
+        constexpr bool laned = (channels == 3 || channels == 1) && sized_rows<Source, channels>::value;
+        // Footprints narrower than the lanes' least (a footprint spans at
+        // most one sample more than its width) are summed tap by tap, with
+        // no lookup a pixel.
+        const int widest = ((diameter * this->m_rx + agg::image_subpixel_mask) >> agg::image_subpixel_shift) + 1;
+        const bool laneSpan = laned && this->m_lanes && widest >= kMinLaneTaps;
+        if (laneSpan)
+            NewSpan();
+#endif
         for (; len; --len, ++xs) {
             const int ix = xs.y() + 128 - radius_x;
             const int x_lr = ix >> agg::image_subpixel_shift;
-            const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
-            const int nx = tx.count;
-            const int* weightsX = tx.weights;
 #if defined(__SSE2__)
-            if constexpr (channels == 3 && rgb_rows<Source>::value) {
-                int laneSums[channels] = {agg::image_filter_scale / 2, agg::image_filter_scale / 2,
-                                          agg::image_filter_scale / 2};
-                int laneTotal = 0;
-                // Footprints of RGB pixels are summed four taps at a time in
-                // 32-bit lanes, each tap's weight made in 16-bit lanes.
-                if (this->m_lanes && nx >= kMinLaneTaps &&
-                    SumRgb(x_lr, weightsX, nx, ny, source.columns(), laneSums, laneTotal)) {
-                    Store(span, laneSums, laneTotal, m_rows[ny - 1] + (x_lr + nx - 1) * channels);
-                    continue;
+            if constexpr (laned) {
+                // Footprints of RGB or gray pixels are summed in 32-bit lanes
+                // through the weights of their place within a sample, made
+                // once for the span.
+                if (laneSpan) {
+                    const PhaseLanes& lanes = Lanes(ix, ny);
+                    if (lanes.usable && x_lr >= 0 && LanesFit(lanes, x_lr, source.columns())) {
+                        int sums[channels];
+                        SumLanes(lanes, x_lr, ny, sums);
+                        Store(span, sums, lanes.total, m_rows[ny - 1] + (x_lr + lanes.nx - 1) * channels);
+                        continue;
+                    }
                 }
             }
 #endif
+            const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
+            const int nx = tx.count;
+            const int* weightsX = tx.weights;
             // Sums apart from the lanes' ones, which are passed by address,
             // so that these stay in registers.
             int sums[channels];
@@ -856,54 +869,137 @@ private:
     }
 
 #if defined(__SSE2__)
-    // The weighted sums of an RGB footprint whose columns x_lr .. x_lr + nx
-    // - 1, and the bytes of the next pixel and a third, lie inside the rows
-    // of m_rows, tap by tap as GenerateRows takes them; false (nothing done)
-    // for any other footprint.
-    bool SumRgb(int x_lr, const int* weightsX, int nx, int ny, int width, int* sums, int& total) const
+    // The rounded weights of the taps of a footprint that starts at one place
+    // within a sample, over the rows of the span begun last (m_weightsY), in
+    // the lanes SumLanes multiplies the samples by: for each row and each
+    // group of taps (four pixels of three bytes, or eight of one), the
+    // weights of the components that the group's bytes hold, in order; and
+    // their total. Made at the first pixel of the span at that place.
+    struct Lane {
+        __m128i v;
+    };
+    struct PhaseLanes {
+        unsigned span = 0;
+        bool usable = false;
+        int nx = 0;
+        int groups = 0;
+        int total = 0;
+        std::vector<Lane> weights;
+    };
+
+    void NewSpan()
     {
-        // Narrow footprints cost less tap by tap. Sums of at most 500 taps of
-        // 255 × 16384 stay within an int.
-        const int quads = (nx + 3) >> 2;
-        if (nx < kMinLaneTaps || x_lr < 0 || nx > 64 || nx * ny > 500 || (x_lr + 4 * quads) * 3 + 4 > width * 3)
-            return false;
-        const int groups = (quads + 1) >> 1;
+        if (m_phases.empty())
+            m_phases.resize(agg::image_subpixel_scale);
+        if (++m_span == 0) {
+            for (PhaseLanes& phase : m_phases)
+                phase.span = 0;
+            m_span = 1;
+        }
+    }
+
+    // Whether the group loads of a footprint from column x_lr, and the bytes
+    // of the next pixel and a third after an RGB one, lie inside rows of
+    // `width` pixels.
+    static bool LanesFit(const PhaseLanes& lanes, int x_lr, int width)
+    {
+        if (channels == 3)
+            return (x_lr + 4 * lanes.groups) * 3 + 4 <= width * 3;
+        return x_lr + 8 * lanes.groups <= width;
+    }
+
+    // The lanes of the footprint's place within a sample for this span.
+    // Footprints of fewer taps cost less tap by tap; more than 64 taps
+    // across, or 500 in all (sums of 255 × 16384 each, within an int), are
+    // not laned.
+    const PhaseLanes& Lanes(int ix, int ny)
+    {
+        PhaseLanes& lanes = m_phases[std::size_t(ix & agg::image_subpixel_mask)];
+        if (lanes.span == m_span)
+            return lanes;
+        lanes.span = m_span;
+        const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
+        const int nx = tx.count;
+        lanes.nx = nx;
+        lanes.usable = nx >= kMinLaneTaps && nx <= 64 && nx * ny <= 500;
+        if (!lanes.usable)
+            return lanes;
+        const int quads = (nx + 3) >> 2, octets = (nx + 7) >> 3;
+        lanes.groups = channels == 3 ? quads : octets;
         __m128i wx[8];
-        LaneWeights(weightsX, nx, wx);
+        LaneWeights(tx.weights, nx, wx);
         const __m128i zero = _mm_setzero_si128(), ones = _mm_set1_epi16(1);
-        // Lanes of four pixels' components: r g b r, g b r g, b r g b.
-        __m128i acc0 = zero, acc1 = zero, acc2 = zero, totals = zero;
+        __m128i totals = zero;
+        lanes.weights.clear();
         for (int r = 0; r < ny; ++r) {
-            const agg::int8u* row = m_rows[r] + x_lr * 3;
             const __m128i wy = _mm_set1_epi16(std::int16_t(m_weightsY[r]));
-            for (int g = 0; g < groups; ++g) {
+            for (int g = 0; g < octets; ++g) {
                 const __m128i w = RoundedWeights(wy, wx[g]);
                 totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
+                if (channels == 1) {
+                    lanes.weights.push_back(Lane{w});
+                    continue;
+                }
+                // Lanes of four pixels' components: r g b r, g b r g, b r g b.
                 const __m128i halves[2] = {_mm_unpacklo_epi16(w, zero), _mm_unpackhi_epi16(w, zero)};
                 for (int q = 2 * g; q < 2 * g + 2 && q < quads; ++q) {
                     const __m128i w4 = halves[q & 1];
-                    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 12 * q));
-                    const __m128i p16lo = _mm_unpacklo_epi8(p, zero), p16hi = _mm_unpackhi_epi8(p, zero);
-                    acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(p16lo, zero),
-                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(1, 0, 0, 0))));
-                    acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi16(p16lo, zero),
-                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(2, 2, 1, 1))));
-                    acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi16(p16hi, zero),
-                                                              _mm_shuffle_epi32(w4, _MM_SHUFFLE(3, 3, 3, 2))));
+                    lanes.weights.push_back(Lane{_mm_shuffle_epi32(w4, _MM_SHUFFLE(1, 0, 0, 0))});
+                    lanes.weights.push_back(Lane{_mm_shuffle_epi32(w4, _MM_SHUFFLE(2, 2, 1, 1))});
+                    lanes.weights.push_back(Lane{_mm_shuffle_epi32(w4, _MM_SHUFFLE(3, 3, 3, 2))});
                 }
             }
         }
-        alignas(16) std::int32_t lanes[16];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc0);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 1, acc1);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 2, acc2);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 3, totals);
-        sums[0] += lanes[0] + lanes[3] + lanes[6] + lanes[9];
-        sums[1] += lanes[1] + lanes[4] + lanes[7] + lanes[10];
-        sums[2] += lanes[2] + lanes[5] + lanes[8] + lanes[11];
-        total += lanes[12] + lanes[13] + lanes[14] + lanes[15];
-        return true;
+        alignas(16) std::int32_t parts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts), totals);
+        lanes.total = parts[0] + parts[1] + parts[2] + parts[3];
+        return lanes;
     }
+
+    // The weighted sums of the footprint from column x_lr over the rows of
+    // m_rows, each from half the filter scale, as GenerateRows sums them tap
+    // by tap.
+    void SumLanes(const PhaseLanes& lanes, int x_lr, int ny, int* sums) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const Lane* w = lanes.weights.data();
+        const int groups = lanes.groups;
+        if (channels == 1) {
+            __m128i acc = zero;
+            for (int r = 0; r < ny; ++r) {
+                const agg::int8u* row = m_rows[r] + x_lr;
+                for (int g = 0; g < groups; ++g, ++w) {
+                    const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + 8 * g));
+                    acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), w->v));
+                }
+            }
+            alignas(16) std::int32_t lane[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lane), acc);
+            sums[0] = agg::image_filter_scale / 2 + lane[0] + lane[1] + lane[2] + lane[3];
+            return;
+        }
+        __m128i acc0 = zero, acc1 = zero, acc2 = zero;
+        for (int r = 0; r < ny; ++r) {
+            const agg::int8u* row = m_rows[r] + x_lr * 3;
+            for (int q = 0; q < groups; ++q, w += 3) {
+                const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 12 * q));
+                const __m128i p16lo = _mm_unpacklo_epi8(p, zero), p16hi = _mm_unpackhi_epi8(p, zero);
+                acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_unpacklo_epi16(p16lo, zero), w[0].v));
+                acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_unpackhi_epi16(p16lo, zero), w[1].v));
+                acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_unpacklo_epi16(p16hi, zero), w[2].v));
+            }
+        }
+        alignas(16) std::int32_t lanes3[12];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes3), acc0);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes3) + 1, acc1);
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes3) + 2, acc2);
+        sums[0] = agg::image_filter_scale / 2 + lanes3[0] + lanes3[3] + lanes3[6] + lanes3[9];
+        sums[1] = agg::image_filter_scale / 2 + lanes3[1] + lanes3[4] + lanes3[7] + lanes3[10];
+        sums[2] = agg::image_filter_scale / 2 + lanes3[2] + lanes3[5] + lanes3[8] + lanes3[11];
+    }
+
+    std::vector<PhaseLanes> m_phases;
+    unsigned m_span = 0;
 #endif
 
     enum { kMinLaneTaps = 4 };

@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <agg_alpha_mask_u8.h>
 #include <agg_array.h>
 #include <agg_basics.h>
@@ -300,8 +304,41 @@ typedef pixfmt_pdl<cmyka8, false> pixfmt_alpha_blend_cmyk;
 typedef pixfmt_pdl<cmyka8, true> pixfmt_alpha_blend_cmyka;
 
 // The renderer's clip mask: one byte per target pixel, no bounds check (every
-// run reaching it has been clipped to the target by renderer_base).
-typedef agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8> clip_mask;
+// run reaching it has been clipped to the target by renderer_base). Spans
+// are combined as AGG combines them, (255 + cover × mask) / 256, eight
+// pixels at a time where SSE2 is there.
+class clip_mask : public agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8> {
+public:
+    typedef agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8> base_type;
+
+    explicit clip_mask(agg::rendering_buffer& rows) : base_type(rows), m_rows(&rows) {}
+    void attach(agg::rendering_buffer& rows)
+    {
+        base_type::attach(rows);
+        m_rows = &rows;
+    }
+
+    void combine_hspan(int x, int y, cover_type* dst, int num_pix) const
+    {
+        const agg::int8u* mask = m_rows->row_ptr(y) + x;
+        int i = 0;
+#if defined(__SSE2__)
+        // 255 + cover × mask stays below 2^16.
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(cover_full);
+        for (; i + 8 <= num_pix; i += 8) {
+            const __m128i d = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(dst + i)), zero);
+            const __m128i m = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(mask + i)), zero);
+            const __m128i v = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(d, m), full), cover_shift);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(v, zero));
+        }
+#endif
+        for (; i < num_pix; ++i)
+            dst[i] = cover_type((cover_full + unsigned(dst[i]) * mask[i]) >> cover_shift);
+    }
+
+private:
+    agg::rendering_buffer* m_rows;
+};
 
 // A pixel format seen through the clip mask.
 template <class PixFmt, class AlphaMask = clip_mask>

@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <agg_rasterizer_scanline_aa.h>
 #include <agg_scanline_u.h>
 
@@ -115,9 +119,12 @@ public:
                 const std::uint8_t* covers = span->covers + (x1 - span->x);
                 std::uint8_t* products = m_Products.data() + (x1 - first);
                 const std::uint8_t* masks = row + (x1 - mask.X0());
-                for (int i = 0; i < x2 - x1; ++i)
-                    products[i] = std::uint8_t(MultiplyCoverage(covers[i], masks[i]));
-                // Runs of some coverage go to the scanline.
+                // Runs of some coverage go to the scanline: the whole span
+                // when no pixel lost all.
+                if (!Multiply(covers, masks, x2 - x1, products)) {
+                    sl.add_cells(x1, unsigned(x2 - x1), products);
+                    continue;
+                }
                 for (int x = x1; x < x2;) {
                     while (x < x2 && products[x - x1] == 0)
                         ++x;
@@ -136,6 +143,35 @@ public:
     }
 
 private:
+    // products[i] = MultiplyCoverage(covers[i], masks[i]) for the n pixels;
+    // whether any product is 0.
+    static bool Multiply(const std::uint8_t* covers, const std::uint8_t* masks, int n, std::uint8_t* products)
+    {
+        int i = 0;
+        bool none = false;
+#if defined(__SSE2__)
+        // Eight at a time in 16-bit lanes: a × b + 128 and its sum with its
+        // high byte stay below 2^16.
+        const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+        __m128i nones = zero;
+        for (; i + 8 <= n; i += 8) {
+            const __m128i a = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers + i)), zero);
+            const __m128i b = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(masks + i)), zero);
+            const __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), half);
+            const __m128i p = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+            nones = _mm_or_si128(nones, _mm_cmpeq_epi16(p, zero));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(products + i), _mm_packus_epi16(p, zero));
+        }
+        none = _mm_movemask_epi8(nones) != 0;
+#endif
+        for (; i < n; ++i) {
+            const unsigned product = MultiplyCoverage(covers[i], masks[i]);
+            products[i] = std::uint8_t(product);
+            none = none || product == 0;
+        }
+        return none;
+    }
+
     std::shared_ptr<const CoverageMask> m_Mask;
     agg::scanline32_u8 m_Line;
     std::vector<std::uint8_t> m_Products;

@@ -268,6 +268,10 @@ public:
     // again and every area clears the whole mask, for the checks that both
     // roads give the same pixels).
     void SetPatternShortcuts(bool on) { m_PatternShortcuts = on; }
+    // Whether the layer of an image drawn under a blend mode or a soft mask
+    // covers only the image's box (on by default; off, the whole area that
+    // can be drawn, for the checks that both give the same pixels).
+    void SetLayerBounds(bool on) { m_LayerBounds = on; }
 
 private:
     friend class Context;
@@ -620,9 +624,14 @@ private:
     bool RunPageGroup(const Options& options, Core& core, const ResourcesPtr& resources,
                       const ADP::Content::Operators& operators, Monitor* monitor, CEL::ProgressMonitor* progress);
     // Runs `draw` into a layer of its own, transparent at first, over the
-    // pixels a drawing can reach, and composites it with `op` and `cover`;
-    // false, nothing run, when no pixel can show.
-    bool DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const std::function<void()>& draw);
+    // pixels a drawing can reach (within `deviceBox`, x0, y0, x1, y1 on the
+    // device, when given: a box that holds all `draw` paints), and composites
+    // it with `op` and `cover`; false, nothing run, when no pixel can show.
+    bool DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const std::function<void()>& draw,
+                     const double* deviceBox = nullptr);
+    // A device box that holds every pixel an image or stencil mask drawn
+    // now paints (Do, BI ... EI); false when the matrix is not finite.
+    bool ImageBox(double box[4]) const;
 
     // The target.
     std::uint8_t* m_Buffer;
@@ -711,6 +720,7 @@ private:
     // cannot be repeated so throws TileNotRecordable, and the cell is run.
     bool m_RecordingTile = false;
     bool m_PatternShortcuts = true;
+    bool m_LayerBounds = true;
     // The font models of the run's TJ operators, the last used at the back,
     // with their document: held, so that the document's font cache, which
     // keeps ten unheld models, does not build them again while a page that

@@ -22,9 +22,6 @@
 #include <type_traits>
 #include <utility>
 
-#include <agg_pixfmt_gray.h>
-#include <agg_renderer_base.h>
-#include <agg_renderer_scanline.h>
 #include <agg_scanline_p.h>
 
 #include "pdl/ErrorCodes.h"
@@ -48,6 +45,43 @@ namespace DAL {
 namespace Rendering {
 
 namespace {
+
+// Writes the coverage of `rasterizer`'s sweep into `rows` (width × height
+// bytes, 0 wherever the sweep covers): what blending full gray at each
+// pixel's coverage onto 0 gives, the spans of a sweep never overlapping.
+void WriteCoverage(Rasterizer& rasterizer, AGG::row_accessor& rows, int width, int height)
+{
+    agg::scanline32_p8 scanline;
+    if (!rasterizer.rewind_scanlines())
+        return;
+    scanline.reset(rasterizer.min_x(), rasterizer.max_x());
+    while (rasterizer.sweep_scanline(scanline)) {
+        const int y = scanline.y();
+        if (y < 0 || y >= height)
+            continue;
+        std::uint8_t* row = rows.row_ptr(y);
+        unsigned spans = scanline.num_spans();
+        for (auto span = scanline.begin(); spans > 0; --spans, ++span) {
+            // A negative length is a run of one coverage.
+            const bool run = span->len < 0;
+            const int len = run ? -int(span->len) : int(span->len);
+            const agg::int8u* covers = span->covers;
+            int x1 = span->x, x2 = span->x + len;
+            if (x1 < 0) {
+                if (!run)
+                    covers += -x1;
+                x1 = 0;
+            }
+            x2 = std::min(x2, width);
+            if (x1 >= x2)
+                continue;
+            if (run)
+                std::memset(row + x1, *covers, std::size_t(x2 - x1));
+            else
+                std::memcpy(row + x1, covers, std::size_t(x2 - x1));
+        }
+    }
+}
 
 // Parsed pattern cells kept by a renderer.
 const std::size_t kMaxPatternCache = 64;
@@ -249,10 +283,7 @@ void Renderer::KeepPatternArea(Rasterizer& rasterizer)
         m_OuterMasks.push_back(mask);
         std::memset(mask.data(), 0, mask.size());
     }
-    agg::pixfmt_gray8 coverage(pipes.m_ClipMaskRows);
-    agg::renderer_base<agg::pixfmt_gray8> base(coverage);
-    agg::scanline32_p8 scanline;
-    RenderScanlinesSolid(rasterizer, scanline, base, agg::gray8(255, 255));
+    WriteCoverage(rasterizer, pipes.m_ClipMaskRows, int(pipes.m_Width), int(pipes.m_Height));
     pipes.m_MaskInUse = true;
     if (rasterizer.min_x() <= rasterizer.max_x() && rasterizer.min_y() <= rasterizer.max_y()) {
         m_PatternArea[0] = std::max(rasterizer.min_x(), 0);

@@ -240,16 +240,45 @@ bool Renderer::NeedsPaintLayer(const ADP::Content::Operator& op, const Resources
     }
 }
 
+bool Renderer::ImageBox(double box[4]) const
+{
+    // The unit square on the device, two pixels wider on each side than the
+    // pixels an image (or a stencil mask) drawn on it can touch: its outline
+    // rasterised, or placed on whole pixels, at least one wide.
+    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    box[0] = box[1] = 1e300;
+    box[2] = box[3] = -1e300;
+    for (const auto& corner : corners) {
+        double x = corner[0], y = corner[1];
+        m_State.m_CTM.transform(&x, &y);
+        box[0] = std::min(box[0], x), box[1] = std::min(box[1], y);
+        box[2] = std::max(box[2], x), box[3] = std::max(box[3], y);
+    }
+    if (!(std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) && std::isfinite(box[3])))
+        return false;
+    const double margin = 2;
+    box[0] -= margin, box[1] -= margin;
+    box[2] += margin, box[3] += margin;
+    return true;
+}
+
 void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const ResourcesPtr& resources,
                                     const ADP::Content::Operator& op, bool suppressed, Monitor* monitor)
 {
     const unsigned blendMode = unsigned(m_State.m_BlendMode);
     const bool shading = op.Type == ADP::Content::OperatorType::sh;
     const std::uint8_t cover = shading ? ToAlphaByte(m_State.m_FillAlpha) : 255;
-    const bool drawn = DrawInLayer(core, blendMode, cover, [&] {
-        const PaintStateScope paint(m_State, shading);
-        Dispatch(options, core, resources, op, suppressed, monitor);
-    });
+    // An image paints its unit square alone: the layer need not be larger.
+    double imageBox[4];
+    const bool image = op.Type == ADP::Content::OperatorType::Do || op.Type == ADP::Content::OperatorType::BI_ID_EI;
+    const bool bounded = m_LayerBounds && image && ImageBox(imageBox);
+    const bool drawn = DrawInLayer(
+        core, blendMode, cover,
+        [&] {
+            const PaintStateScope paint(m_State, shading);
+            Dispatch(options, core, resources, op, suppressed, monitor);
+        },
+        bounded ? imageBox : nullptr);
     if (!drawn) {
         // Nothing can show; the operator still has its effect on the state.
         const PaintStateScope paint(m_State, shading);
@@ -257,10 +286,12 @@ void Renderer::DispatchInPaintLayer(const Options& options, Core& core, const Re
     }
 }
 
-bool Renderer::DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const std::function<void()>& draw)
+bool Renderer::DrawInLayer(Core& core, unsigned op, std::uint8_t cover, const std::function<void()>& draw,
+                           const double* deviceBox)
 {
     Layer layer;
-    if (!DrawableRegion(layer.m_Region))
+    const agg::trans_affine identity;
+    if (!DrawableRegion(layer.m_Region, deviceBox, deviceBox ? &identity : nullptr))
         return false;
     layer.m_ColorSpace = m_TargetColorSpace;
     layer.m_Channels = Channels(m_TargetColorSpace);

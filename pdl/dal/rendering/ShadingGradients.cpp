@@ -203,7 +203,7 @@ void PaintRadial(ShadingFrame<Base>& frame)
     FillColorArray(frame.core, frame.colorSpace, frame.target, ramp, frame.function, domain, extendSmaller,
                    extendLarger, lead, !growing, frame.ramps);
     if (invertible)
-        PaintRamp(frame, deviceToWorking, gradient, ramp, a, rmax);
+        PaintRamp(frame, deviceToWorking, AGG::gradient_radial_prepared(gradient), ramp, a, rmax);
 }
 
 #define QVT_SHADING_GRADIENT_INSTANCES(Format)                                      \

@@ -131,39 +131,54 @@ struct gradient_radial_shading {
     // x and y in sixteenths; d is not used. The radius, rounded half away
     // from zero, or gradient_no_value where no circle of radius 0 or more
     // passes through.
+    long long calculate(long long x, long long y, long long d) const;
+};
+
+// gradient_radial_shading's function with what stays the same from pixel to
+// pixel worked out once, by the same operations: the same values.
+class gradient_radial_prepared {
+public:
+    explicit gradient_radial_prepared(const gradient_radial_shading& g)
+        : m_x0(g.m_x0), m_y0(g.m_y0), m_r0(g.m_r0), m_x1(g.m_x1), m_y1(g.m_y1), m_r1(g.m_r1),
+          m_dx(m_x1 - m_x0), m_dy(m_y1 - m_y0), m_dr(m_r1 - m_r0), m_a(m_dx * m_dx + m_dy * m_dy - m_dr * m_dr),
+          m_dr_r0(m_dr * m_r0), m_r0_squared(m_r0 * m_r0), m_r1_squared(m_r1 * m_r1),
+          m_choice(g.m_extend_larger                                           ? kLarger
+                   : std::sqrt(m_dx * m_dx + m_dy * m_dy) >= std::fabs(m_dr) ? kByEndCircle
+                   : g.m_r1 > g.m_r0                                           ? kLarger
+                                                                               : kSmaller)
+    {
+    }
+
     long long calculate(long long x, long long y, long long) const
     {
-        const double dx = double(m_x1) - m_x0, dy = double(m_y1) - m_y0, dr = double(m_r1) - m_r0;
         const double px = double(x) - m_x0, py = double(y) - m_y0;
-        const double a = dx * dx + dy * dy - dr * dr;
-        const double b = -2 * (dx * px + dy * py + dr * m_r0);
-        const double c = px * px + py * py - double(m_r0) * m_r0;
+        const double b = -2 * (m_dx * px + m_dy * py + m_dr_r0);
+        const double c = px * px + py * py - m_r0_squared;
         double t;
-        if (a == 0) {
+        if (m_a == 0) {
             // Circles touching from inside: the equation is linear.
             if (b == 0)
                 return gradient_no_value;
             t = -c / b;
         } else {
-            const double discriminant = b * b - 4 * a * c;
+            const double discriminant = b * b - 4 * m_a * c;
             if (!(discriminant >= 0))
                 return gradient_no_value;
             const double s = std::sqrt(discriminant);
-            const double t1 = (s - b) / (2 * a), t2 = (-b - s) / (2 * a);
-            const double larger = t1 < t2 ? t2 : t1, smaller = t2 < t1 ? t2 : t1;
-            bool takeLarger;
-            if (m_extend_larger)
-                takeLarger = true;
-            else if (std::sqrt(dx * dx + dy * dy) >= std::fabs(dr)) {
+            bool takeLarger = m_choice == kLarger;
+            if (m_choice == kByEndCircle) {
                 const double ex = double(x) - m_x1, ey = double(y) - m_y1;
-                takeLarger = ex * ex + ey * ey > double(m_r1) * m_r1;
-            } else
-                takeLarger = m_r1 > m_r0;
-            t = takeLarger ? larger : smaller;
+                takeLarger = ex * ex + ey * ey > m_r1_squared;
+            }
+            // Rounding keeps the order of s - b ≥ -b - s and of their
+            // quotients: (s - b) / 2a is the larger root when a > 0, the
+            // smaller when a < 0 (roots that compare equal give one radius).
+            const bool first = takeLarger == (m_a > 0);
+            t = first ? (s - b) / (2 * m_a) : (-b - s) / (2 * m_a);
             // A circle of negative radius is no circle: the other root then,
             // if its circle is one.
             if (Radius(t) < 0)
-                t = takeLarger ? smaller : larger;
+                t = first ? (-b - s) / (2 * m_a) : (s - b) / (2 * m_a);
         }
         const double value = Radius(t);
         if (!(value == value) || gradient_round(value) < 0)
@@ -173,7 +188,20 @@ struct gradient_radial_shading {
 
 private:
     double Radius(double t) const { return m_r1 * t + (1 - t) * m_r0; }
+
+    // Which root: always the larger (the larger end extended, or nested
+    // circles growing), the smaller (nested, shrinking), or by whether the
+    // point lies outside the end circle (circles apart).
+    enum { kLarger, kSmaller, kByEndCircle };
+    double m_x0, m_y0, m_r0, m_x1, m_y1, m_r1;
+    double m_dx, m_dy, m_dr, m_a, m_dr_r0, m_r0_squared, m_r1_squared;
+    int m_choice;
 };
+
+inline long long gradient_radial_shading::calculate(long long x, long long y, long long d) const
+{
+    return gradient_radial_prepared(*this).calculate(x, y, d);
+}
 
 // The colour of a pixel that no gradient value reaches: transparent where
 // the colour type knows transparency.

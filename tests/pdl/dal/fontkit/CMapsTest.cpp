@@ -243,19 +243,31 @@ TEST_F(CIDToUnicodeChoiceTest, CollectionsAreTriedInTurn)
     EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { korea->CID2Unicode(1, text); }));
     EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { korea->Unicode2CID(u"A", size, cid); }));
 
-    // /Lang "ja" gives Japan1 when its resource exists.
+    // /Lang "ja" gives Japan1 when its resource exists. The file is read at
+    // the first lookup, not when the font's CMap is found.
     WriteCMapFile("Adobe-Japan1-UCS2", "begincmap 1 beginbfchar <0001> <0020> endbfchar endcmap");
     const CIDToUnicodeCMap::Ptr japan = f.m_CMaps.CreateCIDToUnicodeCMaps(f.Font(4), identity);
     EXPECT_EQ(japan, f.m_CMaps.CreateCIDToUnicodeCMap("Adobe", "Japan1"));
     EXPECT_NE(japan, fallback);
+    WriteCMapFile("Adobe-Japan1-UCS2", "begincmap 1 beginbfchar <0001> <0041> endbfchar endcmap");
+    japan->CID2Unicode(1, text);
+    EXPECT_EQ(u"A", text);
+    EXPECT_EQ(1u, japan->m_Mappings.m_Chars.size());
 
-    // A damaged resource is an error of its own: the next ones are not tried.
+    // A damaged resource ends the search as well (the next ones are not
+    // tried) and fails each lookup that reads it; once mended, the next
+    // lookup reads it.
     WriteCMapFile("Adobe-GB1-UCS2", "begincmap 1 beginbfchar <0001> endcmap");
-    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED),
-              LastCode([&] { f.m_CMaps.CreateCIDToUnicodeCMaps(f.Font(5), identity); }));
-    // Nothing was stored: once mended, the same collection loads.
+    const CIDToUnicodeCMap::Ptr damaged = f.m_CMaps.CreateCIDToUnicodeCMaps(f.Font(5), identity);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged, f.m_CMaps.CreateCIDToUnicodeCMap("Adobe", "GB1"));
+    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { damaged->CID2Unicode(1, text); }));
+    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { damaged->Unicode2CID(u"!", size, cid); }));
     WriteCMapFile("Adobe-GB1-UCS2", "begincmap 1 beginbfchar <0001> <0021> endbfchar endcmap");
-    EXPECT_TRUE(f.m_CMaps.CreateCIDToUnicodeCMaps(f.Font(5), identity));
+    damaged->CID2Unicode(1, text);
+    EXPECT_EQ(u"!", text);
+    damaged->Unicode2CID(u"!", size, cid);
+    EXPECT_EQ(1u, cid);
 
     // Registry and ordering from the document never leave the folder.
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { f.m_CMaps.CreateCIDToUnicodeCMap("..", "x"); }));

@@ -243,8 +243,10 @@ TEST(ImageSpans, ResamplingAveragesTheFootprint)
 // An RGB grid read the ways the resampling generator reads it: whole rows
 // (none when `noRows`, as a cache of column bands gives), single pixels, and
 // the sample-by-sample walk of a footprint; `held` rows readable together.
-struct GridSource {
-    GridSource(int width, int height) : w(width), h(height), bytes(std::size_t(width) * height * 3)
+// A grid of N components a sample.
+template <int N>
+struct GridSourceOf {
+    GridSourceOf(int width, int height) : w(width), h(height), bytes(std::size_t(width) * height * N)
     {
         std::uint32_t seed = 7;
         for (std::uint8_t& b : bytes) {
@@ -252,12 +254,12 @@ struct GridSource {
             b = std::uint8_t(seed >> 16);
         }
     }
-    enum { pix_width = 3 };
+    enum { pix_width = N };
     int column(int x) const { return x < 0 ? 0 : x >= w ? w - 1 : x; }
     int columns() const { return w; }
     int line(int y) const { return y < 0 ? 0 : y >= h ? h - 1 : y; }
-    const agg::int8u* row_ptr(int y) const { return noRows ? nullptr : bytes.data() + std::size_t(line(y)) * w * 3; }
-    const agg::int8u* pixel_ptr(int x, int y) const { return bytes.data() + (std::size_t(line(y)) * w + column(x)) * 3; }
+    const agg::int8u* row_ptr(int y) const { return noRows ? nullptr : bytes.data() + std::size_t(line(y)) * w * N; }
+    const agg::int8u* pixel_ptr(int x, int y) const { return bytes.data() + (std::size_t(line(y)) * w + column(x)) * N; }
     int rows_held() const { return held; }
     const agg::int8u* span(int x, int y, unsigned)
     {
@@ -279,27 +281,32 @@ struct GridSource {
     int cx = 0, cx0 = 0, cy = 0;
 };
 
+typedef GridSourceOf<3> GridSource;
+
 // Every road of the resampling generator (rows looked up once for an
-// upright span, or per pixel) gives the footprint's weighted average as the
-// sample-by-sample walk of the footprint gives it, at the grid's edges too.
-TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
+// upright span, or per pixel; footprints summed tap by tap or in lanes
+// through the weights of their place within a sample) gives the
+// footprint's weighted average as the sample-by-sample walk of the
+// footprint gives it, at the grid's edges too, for RGB and gray grids.
+template <int N, class Color>
+void ExpectFootprintAverages()
 {
-    typedef AGG::span_image_resample_rgb_affine<GridSource> Resample;
+    typedef AGG::span_image_resample_affine<GridSourceOf<N>, Color> Resample;
     struct Walk : Resample {
         using Resample::span_image_resample_affine;
-        agg::rgba8 At(int ix, int iy)
+        std::vector<int> At(int ix, int iy)
         {
-            int sums[3] = {agg::image_filter_scale / 2, agg::image_filter_scale / 2, agg::image_filter_scale / 2};
+            std::vector<int> sums(N, agg::image_filter_scale / 2);
             const agg::int8u* last = nullptr;
-            const int total = Footprint(ix, iy, [&](const agg::int8u* p, int weight) {
-                for (int c = 0; c < 3; ++c)
-                    sums[c] += p[c] * weight;
+            const int total = this->Footprint(ix, iy, [&](const agg::int8u* p, int weight) {
+                for (int c = 0; c < N; ++c)
+                    sums[std::size_t(c)] += p[c] * weight;
                 last = p;
             });
-            agg::int8u v[3];
-            for (int c = 0; c < 3; ++c)
-                v[c] = agg::int8u(total > 0 ? std::min(255, std::max(0, sums[c] / total)) : last[c]);
-            return agg::rgba8(v[0], v[1], v[2], 255);
+            std::vector<int> v(N);
+            for (int c = 0; c < N; ++c)
+                v[std::size_t(c)] = total > 0 ? std::min(255, std::max(0, sums[std::size_t(c)] / total)) : last[c];
+            return v;
         }
     };
     const struct {
@@ -317,7 +324,11 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         {"upright, no whole rows", agg::trans_affine(2.5, 0, 0, 2.5, 0, 0), true, 1 << 20},
         {"turned a little", agg::trans_affine(2.4, 0.3, -0.3, 2.4, 5, -2), false, 1 << 20},
         {"turned a quarter", agg::trans_affine(0, 2.2, 1.9, 0, 0, 0), false, 1 << 20},
-        // Wide grids, footprints of up to 20 by 20 taps and beyond.
+        // Wide grids, footprints of up to 20 by 20 taps and beyond; places
+        // within a sample met once a span, or again and again.
+        {"upright, 2 samples a pixel, wide", agg::trans_affine(2, 0, 0, 2, 0, 0), false, 1 << 20, 300, 90, 140},
+        {"upright, 1.61 samples a pixel, wide", agg::trans_affine(1.61, 0, 0, 1.3, 0.7, 0.1), false, 1 << 20, 300,
+         90, 170},
         {"upright, 2.6 samples a pixel, wide", agg::trans_affine(2.6, 0, 0, 2.6, 0.3, -1), false, 1 << 20, 300, 90, 120},
         {"upright, 5.2 by 9.7, wide", agg::trans_affine(5.2, 0, 0, 9.7, 0.7, 0.2), false, 1 << 20, 300, 260, 62},
         {"upright, 9.9 by 4.1, wide", agg::trans_affine(9.9, 0, 0, 4.1, -2.5, 3), false, 1 << 20, 300, 120, 34},
@@ -326,7 +337,7 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
     const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GridSource grid(c.width, c.height);
+        GridSourceOf<N> grid(c.width, c.height);
         grid.noRows = c.noRows;
         grid.held = c.held;
         AGG::image_interpolator interpolator(c.toSamples), walkInterpolator(c.toSamples);
@@ -337,20 +348,27 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
         for (int y = -2; y < 24; y += 3) {
             const int x = y % 2 ? -3 : 1;
             const unsigned len = c.len;
-            std::vector<agg::rgba8> out(len);
+            std::vector<Color> out(len);
             resample.generate(out.data(), x, y, len);
             walkInterpolator.begin(x + 0.5, y + 0.5, len);
             for (unsigned i = 0; i < len; ++i) {
                 int ix, iy;
                 walkInterpolator.coordinates(&ix, &iy);
-                const agg::rgba8 expected = walk.At(ix, iy);
-                ASSERT_EQ(expected.r, out[i].r) << "pixel " << i << " of row " << y;
-                ASSERT_EQ(expected.g, out[i].g) << "pixel " << i << " of row " << y;
-                ASSERT_EQ(expected.b, out[i].b) << "pixel " << i << " of row " << y;
+                const std::vector<int> expected = walk.At(ix, iy);
+                agg::int8u got[4];
+                AGG::color_channels<Color>::get(out[i], got);
+                for (int k = 0; k < N; ++k)
+                    ASSERT_EQ(expected[std::size_t(k)], got[k]) << "component " << k << ", pixel " << i << " of row " << y;
                 ++walkInterpolator;
             }
         }
     }
+}
+
+TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
+{
+    ExpectFootprintAverages<3, agg::rgba8>();
+    ExpectFootprintAverages<1, agg::gray8>();
 }
 
 // One generator prepared again for another drawing: the x taps it keeps

@@ -181,6 +181,25 @@ TEST(PixelFormats, AdaptorCoverages)
     EXPECT_EQ(7, wide.bytes[999]);
 }
 
+// Every pair of cover and mask byte, in a span whose start and length are
+// not multiples of eight, combines as AGG's mask combines it.
+TEST(PixelFormats, ClipMaskCombinesSpansAsAggDoes)
+{
+    const int n = 256 * 256 + 5;
+    std::vector<agg::int8u> maskBytes(static_cast<std::size_t>(n) + 3), covers(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        covers[std::size_t(i)] = agg::int8u(i & 255);
+        maskBytes[std::size_t(i) + 3] = agg::int8u((i >> 8) & 255);
+    }
+    row_accessor maskRows(maskBytes.data(), unsigned(maskBytes.size()), 1, int(maskBytes.size()));
+    const clip_mask ours(maskRows);
+    const agg::amask_no_clip_u8<1, 0, agg::one_component_mask_u8> agg(maskRows);
+    std::vector<agg::int8u> got = covers, want = covers;
+    ours.combine_hspan(3, 0, got.data(), n);
+    agg.combine_hspan(3, 0, want.data(), n);
+    EXPECT_EQ(want, got);
+}
+
 } // namespace
 } // namespace AGG
 } // namespace PDL

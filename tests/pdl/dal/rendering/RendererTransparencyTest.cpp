@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pdl/dal/rendering/BlendModes.h"
+#include "pdl/dal/rendering/ImageFixtures.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 
 namespace Talvorennick {
@@ -547,6 +548,60 @@ TEST_F(SoftMasks, MaskOnAGroup)
     Draw("/SM gs /G Do");
     EXPECT_EQ((std::vector<int>{0, 0, 255}), At(5, 5));
     EXPECT_EQ((std::vector<int>{255, 255, 255}), At(15, 5));
+}
+
+TEST_F(RendererTransparency, ImageLayersCoverTheImageAlone)
+{
+    // Images drawn under a blend mode or a soft mask go through a layer that
+    // covers their box on the device, not the whole area that can be drawn:
+    // upright on fractions of pixels, turned, skewed, flipped, smaller than
+    // a pixel, half off the page and under a clip, an image with a soft mask
+    // drawn smaller than its grid, a stencil mask and an inline image. With
+    // and without the bound, the same pixels on every target.
+    std::vector<int> samples, soft;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            samples.push_back((x * 5 + y * 11) & 255);
+            soft.push_back((x * y * 3) & 255);
+        }
+    const std::string grid = "/Width 48 /Height 48 /BitsPerComponent 8 ";
+    OpenPage("",
+             "<< /ExtGState << /M << /BM /Multiply >> /D << /BM /Difference >> /L << /BM /Luminosity >> "
+             "/SM << /SMask 20 0 R >> /Off << /SMask /None /BM /Normal >> >> "
+             "/XObject << /R 10 0 R /G 11 0 R /S 13 0 R >> >>",
+             {{10, RgbXObject()},
+              {11, ImageXObject(grid + "/ColorSpace /DeviceGray /SMask 12 0 R", Hex(samples))},
+              {12, ImageXObject(grid + "/ColorSpace /DeviceGray", Hex(soft))},
+              {13, ImageXObject("/Width 8 /Height 8 /ImageMask true", kChecker)},
+              {20, "<< /Type /Mask /S /Luminosity /G 21 0 R >>"},
+              Form(21, "0.7 g 0 0 60 100 re f 0.2 g 60 0 40 100 re f", "/Group << /S /Transparency /CS /DeviceRGB >>",
+                   "0 0 100 100")});
+    const std::vector<std::string> placements = {
+        "30.3 0 0 20.7 10.2 5.6 cm",        "17 10 -10 17 60 20 cm",          "20 0 8 25 5 60 cm",
+        "-25.5 0 0 -18.25 90.4 95.1 cm",    "0.2 0 0 0.3 50.45 50.7 cm",      "40 0 0 40 80 -10 cm",
+        "0 22 -31 0 70 40 cm"};
+    std::string content = "0.9 0.3 0.1 rg 0 0 100 100 re f 0 0 1 rg ";
+    const char* states[] = {"/M gs", "/D gs", "/L gs", "/SM gs", "/M gs /SM gs"};
+    int n = 0;
+    for (const std::string& placement : placements)
+        for (const char* image :
+             {"/R Do", "/G Do", "/S Do", "BI /W 2 /H 2 /CS /RGB /BPC 8 /F /AHx ID ff000000ff000000ffffff00> EI"}) {
+            const std::string clip = n % 3 == 0 ? "15 15 60 55 re W n " : "";
+            content += std::string("q ") + clip + states[n++ % 5] + " " + placement + " " + image + " Q ";
+        }
+    for (double scale : {150.0 / 72.0, 1.3}) {
+        for (ColorSpace cs : {ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK}) {
+            for (bool alpha : {false, true}) {
+                const std::uint32_t side = std::uint32_t(std::ceil(100 * scale));
+                Target bounded(side, side, cs, alpha), whole(side, side, cs, alpha);
+                std::unique_ptr<Renderer> a(bounded.Make(scale)), b(whole.Make(scale));
+                b->SetLayerBounds(false);
+                Run(*a, content);
+                Run(*b, content);
+                EXPECT_EQ(bounded.bytes, whole.bytes) << scale << " " << int(cs) << " " << alpha;
+            }
+        }
+    }
 }
 
 TEST_F(RendererTransparency, GraphicsStateEntries)
