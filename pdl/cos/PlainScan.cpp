@@ -262,6 +262,17 @@ bool PlainScan::NoStreamFollows()
     return none;
 }
 
+bool PlainScan::MayHideStream()
+{
+    // "stream" and a line feed.
+    static const std::size_t kKeywordBytes = 7;
+    const std::size_t at = m_At;
+    SkipWhiteSpace();
+    const bool hides = m_Bytes.size() - m_At < kKeywordBytes;
+    m_At = at;
+    return hides;
+}
+
 bool PlainScan::Container(std::size_t& begin, std::size_t* dataStart)
 {
     if (dataStart)

@@ -64,6 +64,10 @@ public:
     // Neither a comment nor a stream keyword follows (white space skipped):
     // a dictionary just scanned is not read as a stream.
     bool NoStreamFollows();
+    // Whether the bytes end, white space skipped, before a stream keyword and
+    // its line end could be seen (the position stays): bytes cut from a
+    // longer file may then hide one beyond their end.
+    bool MayHideStream();
     // A dictionary or an array at the position (white space before it
     // skipped) that is no stream; `begin` gets where it starts, the position
     // is left just after it. With `dataStart`, a dictionary that white space,

@@ -78,17 +78,6 @@ const std::size_t kWindowEndMargin = 64;
 const std::size_t kMaxPlainLengthDigits = 9;
 // "endstream".
 const std::int64_t kEndstreamBytes = 9;
-// "stream" and a line feed.
-const std::size_t kStreamKeywordBytes = 7;
-
-// Whether bytes cut from a file may hold a stream keyword (and its line end)
-// after the text that ends at `end`, white space skipped, beyond their end.
-bool EndsBeforeStreamKeyword(const std::string& bytes, std::size_t end)
-{
-    while (end < bytes.size() && IsWhiteSpace(bytes[end]))
-        ++end;
-    return bytes.size() - end < kStreamKeywordBytes;
-}
 
 } // namespace
 
@@ -325,10 +314,10 @@ bool Document::IsPlainPageAt(const CRTEntry& entry) const
     const std::int64_t length = m_Stream->GetLength();
     if (offset <= 0 || offset >= length)
         return false;
+    const std::int64_t count = std::min<std::int64_t>(kPageScanBytes, length - offset);
     std::string bytes;
-    m_Stream->GetChars(offset, static_cast<std::size_t>(std::min<std::int64_t>(kPageScanBytes, length - offset)),
-                       bytes);
-    return IsPlainPageObject(bytes, entry.m_ID);
+    m_Stream->GetChars(offset, static_cast<std::size_t>(count), bytes);
+    return IsPlainPageObject(bytes, entry.m_ID, count < length - offset);
 }
 
 bool Document::ReadsQuietly(const ObjID& id) const
@@ -443,7 +432,7 @@ bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainTe
             if (dataStart != std::string::npos)
                 return FindPlainStreamData(*bytes, text.begin, offset + static_cast<std::int64_t>(dataStart), text);
             // A dictionary that the window's end follows may be a stream's.
-            if (!cut || !EndsBeforeStreamKeyword(*bytes, text.end))
+            if (!cut || !scan.MayHideStream())
                 return true;
             text.bytes.reset();
             continue;
