@@ -383,16 +383,14 @@ public:
         virtual void Complete(std::size_t root, COS::Object& copy, const std::vector<COS::ObjID>& copyIDs) = 0;
         // The objects other than copies that the completed copies refer to.
         virtual std::vector<COS::ObjID> Outside() const { return {}; }
+        // The form of an indirect root that the caller read from the file
+        // as the transfer reads it (held nowhere else, so that the transfer
+        // may change it), handed over once; null to read it.
+        virtual COS::ObjectPtr TakeForm(std::size_t /*root*/) { return COS::ObjectPtr(); }
 
     protected:
         ~RootCompletion() = default;
     };
-    // Rewrites the references inside one object of `source` in place (the
-    // object itself being a reference: "PDL::ERR_WRONG_PARAM"; a slot without
-    // value: "PDL::ERR_INCONSISTENCY"), noting the objects still to copy
-    // (in `added` too, when given, as each becomes pending).
-    void EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded, ObjIDSet& pending, ObjIDSet& done,
-                          ObjIDMap& map, COS::Object& object, std::vector<COS::ObjID>* added = nullptr);
     // Replaces a source id by the id of its copy, numbering a new object at
     // the first sight. An invalid id: "PDL::ERR_WRONG_PARAM".
     void MapObjID(ObjIDMap& map, COS::ObjID& id);
@@ -490,10 +488,12 @@ private:
     void SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::SigCertSel& selection,
                      CEL::ProgressMonitor* monitor);
     // Writes a modified entry that is not loaded from its stored text, when
-    // that is the text of a dictionary or an array and `target` takes it as
-    // it stands (COS::Document::WriteIndirectObjectText): no second read
-    // into objects and no serialization. False, writing nothing, otherwise.
-    bool WriteStoredText(COS::Document& target, const Memory::SwapableRef& record) const;
+    // that is the text of a dictionary or an array, or of a copied stream,
+    // and `target` takes it as it stands (COS::Document::WriteIndirectObjectText,
+    // WriteIndirectStreamText): no second read into objects and no
+    // serialization. False, writing nothing, otherwise.
+    // `text` is room for the text, kept by the caller across calls.
+    bool WriteStoredText(COS::Document& target, const Memory::SwapableRef& record, std::string& text) const;
     // After a finished revision: the written entries are clean, their stored
     // copies gone, and a signed dictionary is unloaded. Never throws.
     void MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID);
@@ -566,8 +566,9 @@ private:
     // The entry of a copy, made or found, its change announced.
     Memory::ObjRepPtr CopyEntry(const COS::ObjID& id);
     Memory::ObjRepPtr StoreCopy(const COS::ObjID& id, const COS::Object& object, bool raw);
-    // The same for a copy given as the text of a dictionary or an array.
-    void StoreCopyText(const COS::ObjID& id, const std::string& text);
+    // The same for a copy given as the text of a dictionary or an array, or
+    // of a stream whose data and filters are the source file's.
+    void StoreCopyText(const COS::ObjID& id, const std::string& text, bool stream);
 
     // Empties the low-level document's redo steps and, when it holds no
     // change, its undo steps, which then record nothing.

@@ -327,6 +327,8 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     // Entries stay modified, and stored copies stay, until the revision is
     // finished: a failure on the way leaves every change where it was.
     std::vector<Memory::ObjRepPtr> written;
+    written.reserve(m_Objects.size());
+    std::string text;
     long long position = 0;
     // Serializing may add entries (at the end: they are clean) or unload
     // others; list iterators stay valid.
@@ -335,7 +337,7 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
         if (!record || !record->m_ObjID.IsValid())
             PDL_THROW(ERR_MM_GENERAL_FAILURE);
         if (record->m_Modified) {
-            if (!WriteStoredText(*m_COSDocument, *record)) {
+            if (!WriteStoredText(*m_COSDocument, *record, text)) {
                 const COS::ObjectPtr object = ModifiedForm(*record);
                 if (encodeStreams && object->type == COS::Object::Stream && !m_RawCopies.count(record->m_ObjID))
                     EncodeForSave(*m_COSDocument, *object, this);
@@ -353,11 +355,13 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     MarkSaved(written, signatureID);
 }
 
-bool Document::WriteStoredText(COS::Document& target, const Memory::SwapableRef& record) const
+bool Document::WriteStoredText(COS::Document& target, const Memory::SwapableRef& record, std::string& text) const
 {
-    std::string text;
-    return !record.m_Object && m_TempStore.ReadPlainText(record.m_ObjID, text) &&
-           target.WriteIndirectObjectText(record.m_ObjID, text);
+    COS::TempStore::Form form = COS::TempStore::Form::Object;
+    if (record.m_Object || !m_TempStore.ReadWrittenText(record.m_ObjID, text, form))
+        return false;
+    return form == COS::TempStore::Form::Stream ? target.WriteIndirectStreamText(record.m_ObjID, text)
+                                                : target.WriteIndirectObjectText(record.m_ObjID, text);
 }
 
 void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID)
@@ -367,10 +371,20 @@ void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const CO
     ++m_CleanedCount;
     // Every change is saved: the raw copies are the file's now.
     m_RawCopies.clear();
+    // Unloaded meanwhile, or never loaded: the file now holds its form. When
+    // those are all the store holds (the usual case), it is emptied at once.
+    std::size_t stored = 0;
+    for (const Memory::ObjRepPtr& entry : written) {
+        const Memory::SwapableRef& record = *entry.GetRef();
+        if (!record.m_Object && m_TempStore.CheckIfIndirectObjectExists(record.m_ObjID))
+            ++stored;
+    }
+    const bool all = stored == m_TempStore.Count();
+    if (all)
+        m_TempStore.Clear();
     for (const Memory::ObjRepPtr& entry : written) {
         Memory::SwapableRef& record = *entry.GetRef();
-        // Unloaded meanwhile, or never loaded: the file now holds its form.
-        if (!record.m_Object)
+        if (!all && !record.m_Object)
             DropStoredForm(record.m_ObjID);
         record.m_Modified = false;
     }
@@ -563,6 +577,7 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
         return next == offsets.end() ? -1 : *next;
     };
 
+    std::string text;
     CEL::ProgressReporter progress(monitor, 0, static_cast<long long>(ids.size()));
     progress.SetAbortionEnabled(false);
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -583,7 +598,7 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
         // Changed objects in their current form, the others as the file has
         // them (stream data still encoded).
         COS::ObjectPtr object;
-        if (modified && !dropping && WriteStoredText(*rewritten, *it->GetRef())) {
+        if (modified && !dropping && WriteStoredText(*rewritten, *it->GetRef(), text)) {
             written.push_back(*it);
             continue;
         }

@@ -42,7 +42,6 @@
 #include <limits>
 #include <set>
 #include <tuple>
-#include <unordered_set>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/DamageErrors.h"
@@ -112,16 +111,17 @@ void ForEachReference(const COS::Object& object, Reach& reach, unsigned int dept
 // Walks one object depth-first, in the order of its entries and elements.
 class Document::ReferenceMapper {
 public:
-    // `added`, when given, receives each id as it becomes pending; `made`,
-    // given in a copy within one document, holds the ids the copy numbered
-    // (and the numbers it passes over), which are not source objects;
-    // `shared`, given there too, the ids whose references stay as they are,
-    // each one met entered in `sharedMet`.
-    ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
-                    ObjIDSet& done, ObjIDMap& map, std::vector<COS::ObjID>* added = nullptr,
-                    ObjIDSet* made = nullptr, const ObjIDSet* shared = nullptr, ObjIDSet* sharedMet = nullptr)
-        : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map),
-          m_Added(added), m_Made(made), m_Shared(shared), m_SharedMet(sharedMet)
+    // `added` receives each id as it is first met, but for the roots, which
+    // the transfer copies by itself; `made`, given in a copy within one
+    // document, holds the ids the copy numbered (and the numbers it passes
+    // over), which are not source objects; `shared`, given there too, the
+    // ids whose references stay as they are, each one met entered in
+    // `sharedMet`.
+    ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, const ObjIDSet& roots,
+                    ObjIDMap& map, std::vector<COS::ObjID>& added, ObjIDSet* made = nullptr,
+                    const ObjIDSet* shared = nullptr, ObjIDSet* sharedMet = nullptr)
+        : m_Target(target), m_Source(source), m_Excluded(excluded), m_Roots(roots), m_Map(map), m_Added(added),
+          m_Made(made), m_Shared(shared), m_SharedMet(sharedMet)
     {
     }
 
@@ -139,10 +139,17 @@ public:
         }
     }
 
-    // A reference to the source's id: the id of its copy, made pending when
-    // new; false for a reference that becomes null.
+    // A reference to the source's id: the id of its copy, numbered and
+    // noted when new; false for a reference that becomes null. An id met
+    // before keeps its copy: what decided for it does not change while the
+    // transfer runs.
     bool Map(COS::ObjID& id)
     {
+        const ObjIDMap::const_iterator found = m_Map.find(id);
+        if (found != m_Map.end()) {
+            id = found->second;
+            return true;
+        }
         if (m_Excluded.count(id) || (m_Made && m_Made->count(id)) ||
             !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id))
             return false;
@@ -151,8 +158,8 @@ public:
                 m_SharedMet->insert(id);
             return true;
         }
-        if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
-            m_Added->push_back(id);
+        if (!m_Roots.count(id))
+            m_Added.push_back(id);
         m_Target.MapObjID(m_Map, id);
         if (m_Made)
             m_Made->insert(id);
@@ -181,10 +188,9 @@ private:
     Document& m_Target;
     const Document& m_Source;
     const ObjIDSet& m_Excluded;
-    ObjIDSet& m_Pending;
-    ObjIDSet& m_Done;
+    const ObjIDSet& m_Roots;
     ObjIDMap& m_Map;
-    std::vector<COS::ObjID>* m_Added;
+    std::vector<COS::ObjID>& m_Added;
     ObjIDSet* m_Made;
     const ObjIDSet* m_Shared;
     ObjIDSet* m_SharedMet;
@@ -278,7 +284,7 @@ private:
     Document& m_Target;
     const Document& m_Source;
     const bool m_Within;
-    ObjIDSet m_Excluded, m_Pending, m_Done, m_Made, m_SharedMet;
+    ObjIDSet m_Excluded, m_Roots, m_Made, m_SharedMet;
     ObjIDMap m_Map;
     Queue m_Queue;
     std::vector<COS::ObjID> m_Added;
@@ -300,14 +306,6 @@ void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
     id = copy;
 }
 
-void Document::EnumAndMapObjIDs(const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
-                                ObjIDSet& done, ObjIDMap& map, COS::Object& object, std::vector<COS::ObjID>* added)
-{
-    if (object.type == COS::Object::Reference)
-        PDL_THROW(ERR_WRONG_PARAM);
-    ReferenceMapper(*this, source, excluded, pending, done, map, added).Walk(object, 0);
-}
-
 COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
 {
     raw = false;
@@ -318,7 +316,7 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
         if (object->type == COS::Object::Reference)
             return COS::ObjectPtr(new COS::Object(nullptr));
         const bool encoded = KeepsEncoded(*object);
-        if (!encoded) {
+        if (!encoded && object->type == COS::Object::Stream) {
             // A chain that cannot be decoded (a Crypt filter naming what the
             // source lacks) is copied as its bytes and filters, as read: a
             // stream never becomes null.
@@ -351,7 +349,7 @@ bool Document::PlainTextForCopy(const COS::ObjID& id, COS::PlainText& text) cons
     const auto it = m_Index.find(id);
     if (it != m_Index.end() && it->second->GetRef() && it->second->GetRef()->m_Modified)
         return false;
-    return m_COSDocument->FindPlainText(id, text);
+    return m_COSDocument->FindPlainText(id, text, true);
 }
 
 Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
@@ -411,11 +409,17 @@ Memory::ObjRepPtr Document::StoreCopy(const COS::ObjID& id, const COS::Object& o
     return entry;
 }
 
-void Document::StoreCopyText(const COS::ObjID& id, const std::string& text)
+void Document::StoreCopyText(const COS::ObjID& id, const std::string& text, bool stream)
 {
     const Memory::ObjRepPtr entry = CopyEntry(id);
-    m_TempStore.WriteIndirectObjectText(id, text);
+    std::size_t start = 0, end = 0;
+    // A stream as a file had it, which the save writes as it stands; one
+    // without filters is a raw copy should it be read into an object.
+    const bool raw = stream && !COS::PlainScan::FindEntry(text, 0, "Filter", start, end);
+    m_TempStore.WriteIndirectObjectText(id, text, stream ? COS::TempStore::Form::Stream : COS::TempStore::Form::Plain);
     entry.GetRef()->m_Modified = true;
+    if (raw)
+        m_RawCopies.insert(id);
 }
 
 Document::Transfer::Transfer(Document& target, const Document& source,
@@ -423,7 +427,7 @@ Document::Transfer::Transfer(Document& target, const Document& source,
                              const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, const ObjIDSet* shared)
     : m_Target(target), m_Source(source), m_Within(&source == &target), m_Queue(*source.m_COSDocument),
       m_Held{target, {}},
-      m_Mapper(target, source, m_Excluded, m_Pending, m_Done, m_Map, &m_Added, m_Within ? &m_Made : nullptr, shared,
+      m_Mapper(target, source, m_Excluded, m_Roots, m_Map, m_Added, m_Within ? &m_Made : nullptr, shared,
                &m_SharedMet)
 {
     for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
@@ -470,10 +474,10 @@ void Document::Transfer::CopyRoots(const std::vector<Memory::SwapablePtr<Memory:
     CEL::ProgressReporter rootProgress(monitor, 0, static_cast<long long>(roots.size()));
     rootProgress.SetAbortionEnabled(false);
     // The roots are copied by this pass: references to them are not
-    // entered as pending.
+    // queued.
     for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
         if (root.IsIndirect())
-            m_Done.insert(root.GetObjID());
+            m_Roots.insert(root.GetObjID());
     // The roots' copies are stored after all of them are numbered, so that
     // a completion can refer to any root; they still go to the store
     // first, in root order, before any other object.
@@ -486,8 +490,9 @@ void Document::Transfer::CopyRoots(const std::vector<Memory::SwapablePtr<Memory:
         const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
         const bool indirect = root.IsIndirect();
         bool rawRoot = false;
-        const COS::ObjectPtr object =
-            indirect ? m_Source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
+        COS::ObjectPtr object = indirect && completion ? completion->TakeForm(i) : COS::ObjectPtr();
+        if (!object)
+            object = indirect ? m_Source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
         raw[i] = rawRoot;
         Walk(*object);
         COS::ObjID id = root.GetObjID();
@@ -525,7 +530,7 @@ void Document::Transfer::CopyReached()
             for (const COS::ObjID& reached : m_Added)
                 m_Queue.Add(reached);
             m_Target.MapObjID(m_Map, copy);
-            m_Target.StoreCopyText(copy, text);
+            m_Target.StoreCopyText(copy, text, sourceText.stream);
         } else {
             bool raw = false;
             const COS::ObjectPtr object = m_Source.ReadForCopy(id, raw);
@@ -533,10 +538,9 @@ void Document::Transfer::CopyReached()
             m_Target.MapObjID(m_Map, copy);
             m_Target.StoreCopy(copy, *object, raw);
         }
-        m_Pending.erase(id);
-        m_Done.insert(id);
     }
     sourceText.bytes.reset();
+    std::string().swap(sourceText.data);
 }
 
 void Document::Transfer::ListCopies(TransferLinks& links) const
@@ -555,20 +559,23 @@ void Document::Transfer::RecordRun(const std::vector<Memory::ObjRepPtr>& result,
     // them: the copies refer only to one another, to nothing, to the shared
     // objects and to what the completion names. Kept so that a deletion need
     // not walk them.
-    std::unordered_set<COS::ObjNo> numbers;
+    std::vector<COS::ObjNo> numbers;
+    numbers.reserve(m_Map.size() + result.size());
     bool plain = true;
     for (const auto& pair : m_Map) {
-        numbers.insert(pair.second.objNo);
+        numbers.push_back(pair.second.objNo);
         plain = plain && pair.second.genNo == 0;
     }
     for (const Memory::ObjRepPtr& copy : result) {
         const COS::ObjID id = copy.GetRef() ? copy.GetRef()->m_ObjID : COS::ObjID();
-        numbers.insert(id.objNo);
+        numbers.push_back(id.objNo);
         plain = plain && id.IsValid() && id.genNo == 0;
     }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     if (plain && !numbers.empty()) {
-        const COS::ObjNo first = *std::min_element(numbers.begin(), numbers.end());
-        const COS::ObjNo last = *std::max_element(numbers.begin(), numbers.end());
+        const COS::ObjNo first = numbers.front();
+        const COS::ObjNo last = numbers.back();
         if (last - first + 1 == numbers.size()) {
             m_Target.m_CopyRuns.emplace_back(first, last);
             if (completion)

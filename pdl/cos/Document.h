@@ -206,7 +206,11 @@ public:
     // and ends in them, and its marks. A copy that only renumbers the object
     // takes it from there. Told as IsPlainPageInFile tells pages; false when
     // not sure, and for an encrypted file's object outside object streams.
-    bool FindPlainText(const ObjID& id, PlainText& text) const;
+    // With `streams`, a stream in the file is given too when its dictionary
+    // is plain and its data is where a direct /Length of digits says, ended
+    // by "endstream", with no Crypt filter: the dictionary's text, and the
+    // data as the reader reads it.
+    bool FindPlainText(const ObjID& id, PlainText& text, bool streams = false) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.
@@ -339,6 +343,12 @@ public:
     // encrypt. False, writing nothing, otherwise.
     // An id that is not an existing object: "PDL::ERR_OBJECT_NOT_FOUND".
     bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
+    // The same for a stream given as its text (its dictionary, its data
+    // between the keywords, ended by white space) whose filters and length
+    // are those to be written: directly, when the document does not encrypt.
+    // False, writing nothing, otherwise, and for the catalog, the
+    // information dictionary and the pending signature dictionary.
+    bool WriteIndirectStreamText(const ObjID& id, const std::string& text);
     // Writes an object stream (`encrypt` true) or a cross-reference stream
     // directly; with `encrypt` and a handler the object is encrypted in place.
     void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
@@ -454,7 +464,13 @@ private:
     // IsPlainPageInFile for an object outside object streams.
     bool IsPlainPageAt(const CRTEntry& entry) const;
     // FindPlainText for an object outside object streams.
-    bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const;
+    bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const;
+    // For a stream whose plain dictionary starts at `begin` of the bytes
+    // and whose data would start at `dataStart` of the file: its data into
+    // `text` when the reader takes it by the dictionary's length as it
+    // stands (see FindPlainText); false otherwise.
+    bool FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
+                             PlainText& text) const;
     // Whether a read of the id goes straight to the file or to a kept object
     // stream: not strict, object streams kept, neither the catalog nor the
     // information dictionary (which have defaults of their own), nor a

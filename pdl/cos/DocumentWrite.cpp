@@ -212,6 +212,24 @@ bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
     return true;
 }
 
+bool Document::WriteIndirectStreamText(const ObjID& id, const std::string& text)
+{
+    if (!CheckIfIndirectObjectExists(id))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
+    if (text.empty() || !IsWhiteSpace(text.back()))
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (id == m_CatalogID || id == m_DocInfoID || m_SignRequest.Holds(id) || m_Encryption.GetHandler())
+        return false;
+    if (m_Stream->IsReadOnly())
+        PDL_THROW(ERR_FILE_READ_ONLY);
+    // Escapes in names, which stored texts may hold, exist from PDF 1.2 on.
+    if (m_Format.Version < kPDF12)
+        return false;
+    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, text));
+    m_Snapshots.SetModified();
+    return true;
+}
+
 void Document::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)
 {
     if (!CheckIfIndirectObjectExists(id))

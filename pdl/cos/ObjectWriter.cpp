@@ -72,9 +72,17 @@ std::int64_t ObjectWriter::AppendBytes(IO::Stream& stream, const ObjID& id, cons
 {
     std::int64_t position;
     std::string text = ObjectHeader(stream, id, position);
-    text += bytes;
-    text.append(kObjEnd, sizeof(kObjEnd) - 1);
+    if (bytes.size() <= kObjectTextReserve) {
+        text += bytes;
+        text.append(kObjEnd, sizeof(kObjEnd) - 1);
+        stream.PutChars(stream.GetLength(), text);
+        return position;
+    }
+    // A long text (a stream's data) goes to the stream as it is, not through
+    // a copy joined to its header.
     stream.PutChars(stream.GetLength(), text);
+    stream.PutChars(stream.GetLength(), bytes);
+    stream.PutChars(stream.GetLength(), kObjEnd, sizeof(kObjEnd) - 1);
     return position;
 }
 

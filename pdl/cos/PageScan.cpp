@@ -51,10 +51,10 @@ bool IsPlainPageDictionary(const std::string& bytes, std::size_t at)
     return at < bytes.size() && IsPlainPage(scan);
 }
 
-bool IsPlainPageObject(const std::string& bytes, const ObjID& id)
+bool IsPlainPageObject(const std::string& bytes, const ObjID& id, bool cut)
 {
     PlainScan scan(bytes, 0, kMaxDepth);
-    return scan.Header(id) && IsPlainPage(scan);
+    return scan.Header(id) && IsPlainPage(scan) && (!cut || !scan.MayHideStream());
 }
 
 } // namespace COS

@@ -15,8 +15,10 @@ namespace COS {
 
 // The object starting at `at` (white space before it skipped).
 bool IsPlainPageDictionary(const std::string& bytes, std::size_t at);
-// The object after a header "N G obj" naming `id` at the start of the bytes.
-bool IsPlainPageObject(const std::string& bytes, const ObjID& id);
+// The object after a header "N G obj" naming `id` at the start of the bytes;
+// `cut`: the file goes on past them, and a page whose dictionary ends there
+// (but for white space) may be a stream's.
+bool IsPlainPageObject(const std::string& bytes, const ObjID& id, bool cut = false);
 
 } // namespace COS
 } // namespace PDL

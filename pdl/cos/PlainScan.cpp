@@ -262,8 +262,21 @@ bool PlainScan::NoStreamFollows()
     return none;
 }
 
-bool PlainScan::Container(std::size_t& begin)
+bool PlainScan::MayHideStream()
 {
+    // "stream" and a line feed.
+    static const std::size_t kKeywordBytes = 7;
+    const std::size_t at = m_At;
+    SkipWhiteSpace();
+    const bool hides = m_Bytes.size() - m_At < kKeywordBytes;
+    m_At = at;
+    return hides;
+}
+
+bool PlainScan::Container(std::size_t& begin, std::size_t* dataStart)
+{
+    if (dataStart)
+        *dataStart = std::string::npos;
     SkipWhiteSpace();
     begin = m_At;
     if (AtEnd())
@@ -271,7 +284,46 @@ bool PlainScan::Container(std::size_t& begin)
     const bool dictionary = m_Bytes.compare(m_At, 2, "<<") == 0;
     if (!dictionary && Peek() != '[')
         return false;
-    return Value(0) && (!dictionary || NoStreamFollows());
+    if (!Value(0))
+        return false;
+    if (!dictionary || NoStreamFollows())
+        return true;
+    if (!dataStart)
+        return false;
+    // Only the line ends that the reader takes without a word.
+    const std::size_t end = m_At;
+    SkipWhiteSpace();
+    const bool stream = Take("stream") && (Take("\n") || Take("\r\n"));
+    if (stream)
+        *dataStart = m_At;
+    m_At = end;
+    return stream;
+}
+
+bool PlainScan::FindEntry(const std::string& bytes, std::size_t begin, const char* key, std::size_t& start,
+                          std::size_t& end)
+{
+    // The dictionary was taken with at most this nesting.
+    static const unsigned kAnyDepth = 64;
+    PlainScan scan(bytes, begin, kAnyDepth);
+    if (!scan.Take("<<"))
+        return false;
+    for (;;) {
+        scan.SkipWhiteSpace();
+        if (scan.Take(">>"))
+            return false;
+        std::size_t name = 0, length = 0;
+        if (!scan.Name(name, length))
+            return false;
+        scan.SkipWhiteSpace();
+        start = scan.Position();
+        if (!scan.Value(1))
+            return false;
+        if (scan.Is(name, length, key)) {
+            end = scan.Position();
+            return true;
+        }
+    }
 }
 
 } // namespace COS

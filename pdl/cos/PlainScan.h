@@ -64,10 +64,23 @@ public:
     // Neither a comment nor a stream keyword follows (white space skipped):
     // a dictionary just scanned is not read as a stream.
     bool NoStreamFollows();
+    // Whether the bytes end, white space skipped, before a stream keyword and
+    // its line end could be seen (the position stays): bytes cut from a
+    // longer file may then hide one beyond their end.
+    bool MayHideStream();
     // A dictionary or an array at the position (white space before it
     // skipped) that is no stream; `begin` gets where it starts, the position
-    // is left just after it.
-    bool Container(std::size_t& begin);
+    // is left just after it. With `dataStart`, a dictionary that white space,
+    // the keyword "stream" and its line end (a line feed, or a carriage return
+    // and a line feed) follow is taken too, as a stream's: `dataStart` gets
+    // where its data starts, npos for a dictionary or an array.
+    bool Container(std::size_t& begin, std::size_t* dataStart = nullptr);
+
+    // The value of the entry `key` of the dictionary that the scan took at
+    // `begin` of the bytes: where it starts and ends. False when the
+    // dictionary has no such entry.
+    static bool FindEntry(const std::string& bytes, std::size_t begin, const char* key, std::size_t& start,
+                          std::size_t& end);
 
 private:
     // Keys a dictionary may hold for the scan; a larger one is read.
@@ -109,14 +122,19 @@ private:
 
 // The text of one dictionary or array that the scan took: the bytes that
 // hold it, where it begins and ends in them, and its marks in text order.
+// For a stream, the text is its dictionary's, and `data` its data as the
+// reader reads it.
 struct PlainText {
     boost::shared_ptr<const std::string> bytes;
     std::size_t begin = 0;
     std::size_t end = 0;
     std::vector<PlainScan::Mark> marks;
+    bool stream = false;
+    std::string data;
 };
 
-// The text with each mark rewritten, ended by a blank: a reference as `map`
+// The text with each mark rewritten, ended by a blank (a stream's followed
+// by its data between the keywords): a reference as `map`
 // (a callable taking an ObjID& and returning bool) renumbers it, or null
 // where it returns false; a dictionary entry whose value is or becomes null
 // left out with its key, as the reader leaves it out. References are mapped
@@ -149,6 +167,12 @@ void RenumberPlainText(const PlainText& plain, Map map, std::string& text)
     }
     text.append(bytes, at, plain.end - at);
     text += ' ';
+    if (plain.stream) {
+        text.reserve(text.size() + plain.data.size() + 18);
+        text += "stream\n";
+        text += plain.data;
+        text += "\nendstream\n";
+    }
 }
 
 } // namespace COS

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "CEL/Init.h"
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
@@ -72,6 +73,11 @@ const std::int64_t kPageScanBytes = 4096;
 const std::int64_t kPlainTextWindow = 2048;
 const std::int64_t kLargePlainTextWindow = 262144;
 const std::size_t kWindowEndMargin = 64;
+// The digits of a stream length that a copy takes from its bytes at most:
+// far below the reader's bound of a signed 32-bit length.
+const std::size_t kMaxPlainLengthDigits = 9;
+// "endstream".
+const std::int64_t kEndstreamBytes = 9;
 
 } // namespace
 
@@ -308,10 +314,10 @@ bool Document::IsPlainPageAt(const CRTEntry& entry) const
     const std::int64_t length = m_Stream->GetLength();
     if (offset <= 0 || offset >= length)
         return false;
+    const std::int64_t count = std::min<std::int64_t>(kPageScanBytes, length - offset);
     std::string bytes;
-    m_Stream->GetChars(offset, static_cast<std::size_t>(std::min<std::int64_t>(kPageScanBytes, length - offset)),
-                       bytes);
-    return IsPlainPageObject(bytes, entry.m_ID);
+    m_Stream->GetChars(offset, static_cast<std::size_t>(count), bytes);
+    return IsPlainPageObject(bytes, entry.m_ID, count < length - offset);
 }
 
 bool Document::ReadsQuietly(const ObjID& id) const
@@ -371,13 +377,15 @@ bool Document::IsPlainPageInFile(const ObjID& id) const
     });
 }
 
-bool Document::FindPlainText(const ObjID& id, PlainText& text) const
+bool Document::FindPlainText(const ObjID& id, PlainText& text, bool streams) const
 {
     // A copy nests its values no deeper than this, or is read.
     static const unsigned kMaxDepth = 32;
+    text.stream = false;
+    text.data.clear();
     return ReadQuietEntry(id, [&](const CRTEntry& entry) {
         if (entry.m_Container == 0)
-            return FindPlainTextAt(entry, kMaxDepth, text);
+            return FindPlainTextAt(entry, kMaxDepth, text, streams);
         const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
         std::size_t position = 0;
         if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
@@ -392,7 +400,7 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text) const
     });
 }
 
-bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text) const
+bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const
 {
     // Strings of an encrypted file are decrypted after the read.
     if (m_Encryption.IsEncrypted() || entry.IsModified())
@@ -405,19 +413,70 @@ bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainTe
     // the second, and a longer object is read as usual.
     for (const std::int64_t window : {kPlainTextWindow, kLargePlainTextWindow}) {
         const std::int64_t count = std::min(window, length - offset);
-        const boost::shared_ptr<std::string> bytes(new std::string());
-        m_Stream->GetChars(offset, static_cast<std::size_t>(count), *bytes);
+        // The bytes of the caller's last text, when nothing else holds them,
+        // take the new ones.
+        boost::shared_ptr<std::string> bytes;
+        if (text.bytes && text.bytes.use_count() == 1)
+            bytes = boost::const_pointer_cast<std::string>(text.bytes);
+        else
+            bytes.reset(new std::string());
+        text.bytes.reset();
+        m_Stream->GetChars(offset, static_cast<size_t>(count), *bytes);
         text.marks.clear();
         PlainScan scan(*bytes, 0, maxDepth, &text.marks);
-        if (scan.Header(entry.m_ID) && scan.Container(text.begin)) {
+        std::size_t dataStart = std::string::npos;
+        const bool cut = count < length - offset;
+        if (scan.Header(entry.m_ID) && scan.Container(text.begin, streams ? &dataStart : nullptr)) {
             text.end = scan.Position();
             text.bytes = bytes;
-            return true;
+            if (dataStart != std::string::npos)
+                return FindPlainStreamData(*bytes, text.begin, offset + static_cast<std::int64_t>(dataStart), text);
+            // A dictionary that the window's end follows may be a stream's.
+            if (!cut || !scan.MayHideStream())
+                return true;
+            text.bytes.reset();
+            continue;
         }
-        if (count == length - offset || scan.Position() + kWindowEndMargin < bytes->size())
+        if (!cut || scan.Position() + kWindowEndMargin < bytes->size())
             return false;
     }
     return false;
+}
+
+bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
+                                   PlainText& text) const
+{
+    // The length the reader takes as it stands: a direct integer, of digits
+    // alone and far below the reader's bound, that ends the data where
+    // "endstream" follows after at most two line-end bytes. A filter chain
+    // with a Crypt filter, which a copy decodes, is read as usual.
+    std::size_t start = 0, end = 0;
+    if (!PlainScan::FindEntry(bytes, begin, "Length", start, end) || end - start > kMaxPlainLengthDigits)
+        return false;
+    std::int64_t declared = 0;
+    for (std::size_t i = start; i < end; ++i) {
+        if (!IsDigit(bytes[i]))
+            return false;
+        declared = declared * 10 + (bytes[i] - '0');
+    }
+    if (PlainScan::FindEntry(bytes, begin, "Filter", start, end) &&
+        bytes.substr(start, end - start).find("Crypt") != std::string::npos)
+        return false;
+    const std::int64_t length = m_Stream->GetLength();
+    if (declared <= 0 || declared > length - kEndstreamBytes - dataStart)
+        return false;
+    std::int64_t after = dataStart + declared;
+    std::string tail;
+    m_Stream->GetChars(after, static_cast<size_t>(std::min<std::int64_t>(kEndstreamBytes + 2, length - after)), tail);
+    std::size_t at = 0;
+    while (at < 2 && at < tail.size() && IsEOL(tail[at]))
+        ++at;
+    if (tail.size() - at < static_cast<std::size_t>(kEndstreamBytes) ||
+        tail.compare(at, static_cast<std::size_t>(kEndstreamBytes), "endstream") != 0)
+        return false;
+    m_Stream->GetChars(dataStart, static_cast<size_t>(declared), text.data);
+    text.stream = true;
+    return true;
 }
 
 void Document::RemoveBrokenReferences(Object& object) const

@@ -24,14 +24,15 @@ namespace COS {
 
 class StoreSpace {
 public:
+    // What a placed text is, for the one who stores and reads it.
+    enum class Form : std::uint8_t { Object, Plain, Stream };
     // One placed text.
     struct Entry {
         ObjID m_ID;
         std::uint8_t m_FileIndex;
         std::int64_t m_Offset;
         std::int64_t m_Length;
-        // The text is that of a dictionary or an array.
-        bool m_Plain = false;
+        Form m_Form = Form::Object;
     };
     struct PlaceOrder {
         bool operator()(const Entry& a, const Entry& b) const

@@ -256,17 +256,18 @@ void TempStore::WriteIndirectObject(const ObjID& id, const Object& object)
             writer.SetStreamPos(0);
             writer.Write(object, nullptr);
         }
-        StoreBytes(id, text, object.type == Object::Dictionary || object.type == Object::Array);
+        StoreBytes(id, text,
+                   object.type == Object::Dictionary || object.type == Object::Array ? Form::Plain : Form::Object);
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
 
-void TempStore::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+void TempStore::WriteIndirectObjectText(const ObjID& id, const std::string& text, Form form)
 {
-    if (!id.IsValid() || text.empty() || !IsWhiteSpace(text.back()))
+    if (!id.IsValid() || text.empty() || !IsWhiteSpace(text.back()) || form == Form::Object)
         PDL_THROW(ERR_WRONG_PARAM);
     try {
-        StoreBytes(id, text, true);
+        StoreBytes(id, text, form);
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
@@ -275,9 +276,22 @@ bool TempStore::ReadPlainText(const ObjID& id, std::string& text) const
 {
     try {
         const Entry* entry = Find(id);
-        if (!entry || !entry->m_Plain)
+        if (!entry || entry->m_Form != Form::Plain)
             return false;
         GetBytes(*entry, text);
+        return true;
+    }
+    QVT_TEMPSTORE_CATCH_FOREIGN
+}
+
+bool TempStore::ReadWrittenText(const ObjID& id, std::string& text, Form& form) const
+{
+    try {
+        const Entry* entry = Find(id);
+        if (!entry || entry->m_Form == Form::Object)
+            return false;
+        GetBytes(*entry, text);
+        form = entry->m_Form;
         return true;
     }
     QVT_TEMPSTORE_CATCH_FOREIGN
@@ -305,11 +319,11 @@ void TempStore::TransferObject(TempStore& sourceStore, const ObjID& id, bool rem
 
     std::string bytes;
     sourceStore.GetBytes(*source, bytes);
-    const bool plain = source->m_Plain;
+    const Form form = source->m_Form;
 
     // Within one store the source entry is the entry being replaced, which
     // StoreBytes drops itself once the copy is written.
-    StoreBytes(id, bytes, plain);
+    StoreBytes(id, bytes, form);
     if (removeFromSource && &sourceStore != this)
         sourceStore.Drop(id);
 }
@@ -353,7 +367,7 @@ bool TempStore::PutInBuffer(const StoreSpace::Place& place, const std::string& b
     return true;
 }
 
-void TempStore::StoreBytes(const ObjID& id, const std::string& bytes, bool plain)
+void TempStore::StoreBytes(const ObjID& id, const std::string& bytes, Form form)
 {
     const StoreSpace::Place place = m_Space.FindPlace(bytes.size(), m_Files.size());
     if (place.fileIndex >= m_Files.size())
@@ -383,7 +397,7 @@ void TempStore::StoreBytes(const ObjID& id, const std::string& bytes, bool plain
     }
 
     const Entry entry = {id, static_cast<std::uint8_t>(place.fileIndex), place.offset,
-                         static_cast<std::int64_t>(bytes.size()), plain};
+                         static_cast<std::int64_t>(bytes.size()), form};
     const StoreSpace::Iterator placed = m_Space.Insert(entry);
     const Index::iterator found = m_Index.find(id);
     if (found != m_Index.end()) {

@@ -42,6 +42,11 @@ class TempStore {
 public:
     // One stored object.
     typedef StoreSpace::Entry Entry;
+    // How a save may write a stored text: read back into an object first
+    // (Object); as it stands, the text of a dictionary or an array (Plain),
+    // or of a stream whose data is final, its filters and length as they
+    // are to be written (Stream).
+    typedef StoreSpace::Form Form;
 
     // Text placed after another entry must end below this offset of its file;
     // only text at offset 0 of a file may be longer.
@@ -73,6 +78,8 @@ public:
 
     // True when an entry has exactly this id; an invalid id is not found.
     bool CheckIfIndirectObjectExists(const ObjID& id) const;
+    // The number of entries.
+    std::size_t Count() const { return m_Space.Size(); }
     // The ids in place order, skipping `firstIndex` entries, at most
     // `maxCount` of them (0: all the rest).
     void GetExistingIndirectObjects(std::vector<ObjID>& out, size_t firstIndex, size_t maxCount) const;
@@ -88,12 +95,16 @@ public:
     // A bare keyword is stored as the reader gave it; the empty object, which
     // has no text: "PDL::ERR_WRONG_PARAM".
     void WriteIndirectObject(const ObjID& id, const Object& object);
-    // The same for a dictionary or an array given as its text, which the
-    // reader reads as one object; the text ends in white space.
-    void WriteIndirectObjectText(const ObjID& id, const std::string& text);
+    // The same for an object given as its text, which the reader reads as
+    // one object: a dictionary or an array (Plain), or a stream (Stream);
+    // the text ends in white space. Form Object: "PDL::ERR_WRONG_PARAM".
+    void WriteIndirectObjectText(const ObjID& id, const std::string& text, Form form = Form::Plain);
     // The stored text of the id when it is that of a dictionary or an array
     // (and so written as it stands); false when there is none.
     bool ReadPlainText(const ObjID& id, std::string& text) const;
+    // The stored text of the id and its form when it is written as it
+    // stands (Plain or Stream); false, copying nothing, otherwise.
+    bool ReadWrittenText(const ObjID& id, std::string& text, Form& form) const;
     void DeleteIndirectObject(const ObjID& id);
     // Copies the stored bytes of the id from `sourceStore` (which may be this
     // store), replacing this store's version; with `removeFromSource` the
@@ -119,7 +130,7 @@ private:
     void Drop(const ObjID& id);
     // Writes the bytes at a new place, into the run or the file, and enters
     // them under the id; an earlier entry of the id is dropped after that.
-    void StoreBytes(const ObjID& id, const std::string& bytes, bool plain);
+    void StoreBytes(const ObjID& id, const std::string& bytes, Form form);
     // Puts the bytes at the place into the run when they extend or lie in it
     // within the limit; false when they do not.
     bool PutInBuffer(const StoreSpace::Place& place, const std::string& bytes);

@@ -46,11 +46,12 @@ size_t ReadAt(std::FILE* file, std::int64_t position, char* out, size_t count)
 
 void FileWindow::ClearIfTouched(std::int64_t position, size_t count)
 {
-    if (m_Start < 0 || count == 0)
+    if (count == 0)
         return;
     const std::int64_t last = position + static_cast<std::int64_t>(count - 1);
-    if (m_End >= position && last >= m_Start)
-        Clear();
+    for (Block& block : m_Blocks)
+        if (block.start >= 0 && block.end >= position && last >= block.start)
+            block.Clear();
 }
 
 bool FileWindow::Refill(std::FILE* file, std::int64_t position, size_t count)
@@ -58,24 +59,29 @@ bool FileWindow::Refill(std::FILE* file, std::int64_t position, size_t count)
     std::int64_t start = position & ~(m_Size - 1);
     if (count > static_cast<std::uint64_t>(start + m_Size - position))
         start = position;
-    Clear();
-    if (!m_Block) {
-        m_Block.reset(new (std::nothrow) char[static_cast<size_t>(m_Size)]);
-        if (!m_Block) {
+    // The block not used last goes, unless it is the one that holds the
+    // position already (a refill for a range that crosses its end).
+    if (!m_Blocks[m_Current].Holds(position))
+        m_Current = 1 - m_Current;
+    Block& block = m_Blocks[m_Current];
+    block.Clear();
+    if (!block.data) {
+        block.data.reset(new (std::nothrow) char[static_cast<size_t>(m_Size)]);
+        if (!block.data) {
             errno = ENOMEM;
             return false;
         }
     }
-    const size_t got = ReadAt(file, start, m_Block.get(), static_cast<size_t>(m_Size));
+    const size_t got = ReadAt(file, start, block.data.get(), static_cast<size_t>(m_Size));
     if (got == 0) {
         EnsureErrno();
         return false;
     }
-    m_Start = start;
-    m_End = start + static_cast<std::int64_t>(got);
+    block.start = start;
+    block.end = start + static_cast<std::int64_t>(got);
     // The file may have shrunk since its length was taken: a position past
     // what was read is a short read, never a byte of the unfilled block.
-    if (!Holds(position)) {
+    if (!block.Holds(position)) {
         errno = EIO;
         return false;
     }

@@ -139,13 +139,11 @@ inline std::string LookupsAsTheWalk(const CrossRefTable& table)
 // A quiet answer the full read must bear out: a page told from its bytes is
 // read as a dictionary of /Type /Page without /Kids and without a warning;
 // the plain text of an object, its references kept where they name an
-// object, reads as the object.
+// object, reads as the object, a stream's text with its data as a stream.
 inline std::string CheckQuietReads(const Document& quiet, const ObjID& id, const ShortcutRead& general,
                                    std::uint64_t generalWarnings)
 {
     const bool plainPage = quiet.IsPlainPageInFile(id);
-    PlainText text;
-    const bool plainText = quiet.FindPlainText(id, text);
     if (plainPage) {
         if (!general.object || general.object->type != Object::Dictionary)
             return "a plain page reads as no dictionary";
@@ -155,13 +153,20 @@ inline std::string CheckQuietReads(const Document& quiet, const ObjID& id, const
         if (generalWarnings != 0)
             return "a plain page reads with a warning";
     }
-    if (plainText) {
+    // The copy's read takes streams too: their text with the data after it.
+    for (const bool streams : {false, true}) {
+        PlainText text;
+        if (!quiet.FindPlainText(id, text, streams))
+            continue;
+        const std::string kind = streams ? "plain text with streams: " : "plain text: ";
         if (!general.object)
-            return "plain text of an object that does not read";
+            return kind + "an object that does not read";
         if (generalWarnings != 0)
-            return "plain text of an object that reads with a warning";
+            return kind + "an object that reads with a warning";
         if (!text.bytes || text.begin >= text.end || text.end > text.bytes->size())
-            return "plain text out of its bytes";
+            return kind + "out of its bytes";
+        if (text.stream != (general.object->type == Object::Stream))
+            return kind + (text.stream ? "a stream that reads as none" : "a stream taken as a dictionary");
         // As a copy takes it: references to objects the document lacks read
         // as null, and entries of null left out, as the read gives them.
         std::string plain;
@@ -176,7 +181,7 @@ inline std::string CheckQuietReads(const Document& quiet, const ObjID& id, const
         }
         const std::string same = SameRead(general, parsed);
         if (!same.empty())
-            return "plain text: " + same;
+            return kind + same;
     }
     return "";
 }

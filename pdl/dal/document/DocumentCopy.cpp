@@ -83,6 +83,9 @@ struct PageRecord {
     std::size_t ResourcesRoot = kNoRoot;
     // Set when the copy was completed before it was stored.
     bool Completed = false;
+    // The page's form as the plan read it from the file, held nowhere else,
+    // for the transfer to take instead of reading it again.
+    COS::ObjectPtr Form;
 
     static constexpr std::size_t kNoRoot = static_cast<std::size_t>(-1);
 };
@@ -191,6 +194,15 @@ public:
 
     std::vector<COS::ObjID> Outside() const override { return {m_Parent}; }
 
+    COS::ObjectPtr TakeForm(std::size_t root) override
+    {
+        if (root >= m_RecordOfRoot.size() || m_RecordOfRoot[root] == PageRecord::kNoRoot)
+            return COS::ObjectPtr();
+        COS::ObjectPtr form;
+        form.swap(m_Records[m_RecordOfRoot[root]].Form);
+        return form;
+    }
+
 private:
     std::vector<PageRecord>& m_Records;
     std::vector<std::size_t> m_RecordOfRoot;
@@ -202,24 +214,28 @@ private:
 // in its file: its /Annots, which the copy takes as they are, are then never
 // built as fields and annotations. Null when the page is loaded or changed,
 // or when reading its entries warns: the typed page is read then, with its
-// warnings.
-std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
+// warnings. `form` gets the form read, when nothing else holds it.
+std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page, COS::ObjectPtr& form)
 {
     const ADP::Memory::SwapableRef* record = page.GetRef();
     const COS::WarningWatch watch;
     std::unique_ptr<ADP::Dictionary_Page> entries(new ADP::Dictionary_Page());
+    COS::ConstObjectPtr read;
     try {
         const COS::WarningsDropped dropped;
-        const COS::ConstObjectPtr form = ADP::PeekFormInFile(record);
-        if (!form || form->type != COS::Object::Dictionary)
+        read = ADP::PeekFormInFile(record);
+        if (!read || read->type != COS::Object::Dictionary)
             return nullptr;
         const ADP::SchemaBase::Instead annotations{"Annots", [](void*) {}, nullptr};
-        ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), *record->m_Document, form, annotations);
+        ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), *record->m_Document, read, annotations);
     } catch (const CEL::Errors&) {
         return nullptr;
     }
     if (watch.Warned())
         return nullptr;
+    // The read made it; the schema keeps nothing of it.
+    if (read.use_count() == 1)
+        form = boost::const_pointer_cast<COS::Object>(read);
     return entries;
 }
 
@@ -298,7 +314,7 @@ CopyPlan PlanCopy(const Core& from, const std::vector<std::uint32_t>& pages, CEL
         record.Source = page;
         if (root + 1 == plan.Roots.Roots().size())
             record.Root = root;
-        const std::unique_ptr<ADP::Dictionary_Page> fromFile = EntriesFromFile(page);
+        const std::unique_ptr<ADP::Dictionary_Page> fromFile = EntriesFromFile(page, record.Form);
         // A typed page stays loaded while its entries are read.
         const ADP::Memory::AutoLockPtr pin(fromFile ? PageADPPtr() : page);
         const ADP::Dictionary_Page& entries = fromFile ? *fromFile : *page.operator->();

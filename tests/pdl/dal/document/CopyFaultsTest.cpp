@@ -250,6 +250,34 @@ TEST_F(CopyFaults, CopiedStreamsKeepTheirSourcesDataAndFilters)
     }
 }
 
+// A content stream whose dictionary, with the line end after it, fills the
+// first 2,048 bytes of its object exactly, the stream keyword just beyond:
+// bytes read up to there show a dictionary that nothing follows. Its copy is
+// still a stream with its data.
+TEST_F(CopyFaults, AStreamWhoseKeywordLiesJustPastTheFirstBytesReadIsCopiedAsAStream)
+{
+    const std::string data = "BT /F1 24 Tf 72 700 Td (Kept) Tj ET";
+    const std::string head = "4 0 obj\n";
+    std::string dictionary = "<< /Length " + std::to_string(data.size()) + " /Pad () >>";
+    dictionary.insert(dictionary.size() - 4, 2048 - head.size() - 1 - dictionary.size(), 'x');
+    ASSERT_EQ(2048u, head.size() + dictionary.size() + 1);
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> >> >>")
+        .Obj(4, dictionary + "\nstream\n" + data + "\nendstream")
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 6 /Root 1 0 R");
+    Document::Ptr source = OpenBytes(pdf.Text());
+    Document::Ptr doc = NewDocument();
+    doc->CopyPagesFrom(*source, {1}, 1, nullptr);
+    Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "cut.pdf")), 0, "cut-read.pdf");
+    const COS::ObjectPtr contents = Form(*saved, PageForm(*saved, 0)->dictionary.Get("Contents"));
+    ASSERT_EQ(COS::Object::Stream, contents->type);
+    EXPECT_EQ(data, contents->text);
+}
+
 // Content streams with Crypt filters in a file without encryption, which has
 // no crypt filter to apply: named Identity, named after one the file lacks,
 // and in front of Flate.

@@ -139,6 +139,40 @@ TEST_F(SaveFaults, AnAESFormWithAnArrayOfOneParameterDictionarySavesAfterACopy)
     }
 }
 
+// Streams a copy takes as the file holds them: copied from a plain file into
+// an AES one they are encrypted on saving, copied from the AES file into a
+// new document decrypted; every page reads as its source.
+TEST_F(SaveFaults, StreamsCopiedAsTheirFileHoldsThemAreEncryptedAndDecryptedOnSaving)
+{
+    std::string flate = "BT /F1 24 Tf 72 600 Td (Deflated) Tj ET";
+    COS::Filter::FlateEncode(flate);
+    PdfText plain = OnePage("1.6", "BT /F1 24 Tf 72 700 Td (Plain) Tj ET /X0 Do", "/XObject << /X0 6 0 R >>");
+    plain.Stream(6, "/Type /XObject /Subtype /Form /BBox [0 0 612 792] /Resources << /Font << /F1 5 0 R >> >> "
+                    "/Filter /FlateDecode",
+                 flate)
+        .XRef("/Size 7 /Root 1 0 R");
+    WriteFile(FilePath("plain-source.pdf"), plain.Text());
+    const std::string locked =
+        QpdfVariant(OnePage("1.6", "BT /F1 24 Tf 72 700 Td (Locked) Tj ET").XRef("/Size 6 /Root 1 0 R").Text(),
+                    "--encrypt '' owner 128 --use-aes=y");
+    Document::Ptr source = OpenBytes(plain.Text());
+
+    Document::Ptr encrypted = OpenEncrypted(locked, "locked.pdf");
+    ASSERT_TRUE(encrypted->IsEncrypted());
+    const std::string lockedText = MutoolText(FilePath("locked.pdf"));
+    encrypted->CopyPagesFrom(*source, {1}, 2, nullptr);
+    const std::string into = SaveChecked(*encrypted, "into-locked.pdf");
+    EXPECT_NE(std::string::npos, Qpdf("--show-encryption " + into).find("AESv2"));
+    EXPECT_EQ(lockedText + " " + MutoolText(FilePath("plain-source.pdf")), MutoolText(into));
+
+    Document::Ptr fresh = NewDocument();
+    fresh->CopyPagesFrom(*OpenEncrypted(ReadFile(into), "into-read.pdf"), {1, 2}, 1, nullptr);
+    const std::string out = SaveChecked(*fresh, "out-of-locked.pdf");
+    EXPECT_NE(std::string::npos, Qpdf("--show-encryption " + out).find("not encrypted"));
+    // The new document's own blank page follows the copies.
+    EXPECT_EQ(0u, MutoolText(out).find(MutoolText(into)));
+}
+
 // RC4 whose encryption dictionary lost /V: nothing tells how strings and
 // streams are encrypted. The peers refuse the file (qpdf) or read it as not
 // encrypted, with no text (pdftotext, mutool): the open refuses it, with a
