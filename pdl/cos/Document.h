@@ -423,8 +423,9 @@ private:
     // node, as the table reads them.
     bool LeadsToPageTree(const ObjID& catalog) const;
     // Whether a table that reads fine is wrong about the catalog: the object
-    // it names is no catalog, or its /Pages leads to no page tree. A catalog
-    // that has no /Pages at all is taken as it is.
+    // it names is no catalog, or its /Pages refers to no page tree. A catalog
+    // that has no /Pages at all, or one that is no reference, is taken as it
+    // is.
     bool CatalogLeadsNowhere() const;
     // Moves entries read from the file whose object is not at its position
     // to the header the scan finds for the same id. Runs once.

@@ -18,6 +18,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
+namespace QVT_UNITY_ID {
 namespace {
 
 using namespace Testing;
@@ -227,6 +228,7 @@ TEST_F(MaskBitmapTest, ShortDataIsPadded)
 }
 
 } // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -1,0 +1,136 @@
+// Every file that opens saves, and what it saved opens again with its pages,
+// each with its text, and is read by qpdf: the round trip of the round-trip
+// fuzz target. Files whose save once opened with other pages are read from
+// the faults folder beside a fixture of the same cause; the corpus suite
+// goes over every file of the shared folders.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/dal/DalTestSupport.h"
+#include "support/QpdfCheck.h"
+#include "tests/fuzz/RoundTripFuzzSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+class SaveRoundTrip : public DalTest {
+protected:
+    // A file of the faults folder, or a fixture made here, and the pages
+    // it opens with (as qpdf counts them).
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::uint32_t pages;
+    };
+
+    // The round trip of each case and qpdf's reading of its save.
+    void Check(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string file = c.name.find(".pdf") == std::string::npos ? "fixture.pdf" : c.name;
+            const Document::Ptr doc = OpenBytes(c.bytes, 0, file, true);
+            EXPECT_EQ(c.pages, doc->GetPagesNum());
+            std::string saved;
+            EXPECT_EQ("", FuzzTesting::RunRoundTripFuzzInput(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
+                                                             c.bytes.size(), &saved));
+            EXPECT_TRUE(QvtTest::QpdfReadsSavedBytes(saved, FilePath(file)));
+        }
+    }
+
+    // The case of a hostile file, when the faults folder holds it.
+    static void AddHostile(std::vector<Case>& cases, const std::string& name, std::uint32_t pages)
+    {
+        const std::string path = COS::Testing::CorpusFaultFile("hostile/" + name);
+        if (path.empty())
+            std::printf("no %s (../shared/corpus-faults: %s)\n", name.c_str(),
+                        COS::Testing::CorpusFaultsDirectory().c_str());
+        else
+            cases.push_back({name, ReadFile(path), pages});
+    }
+};
+
+// The table reads fine and its catalog's /Pages is junk: no scan replaces
+// it, for a scan finds what it finds in other objects' bytes. Here a stream
+// holds a catalog's text; the save wrote the catalog before that stream, and
+// the scan that its reopen made took the stream's catalog, with a page.
+TEST_F(SaveRoundTrip, ACatalogWhosePagesIsNoReferenceIsTakenAsItIs)
+{
+    std::vector<Case> cases;
+    AddHostile(cases, "save-roundtrip-0-to-1-page-unit-443115ada3f7.pdf", 0);
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages ;2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                " /Resources << /Font << /F1 6 0 R >> >> >>")
+        .Stream(4, "", "BT /F1 12 Tf 20 100 Td (Hi) Tj ET")
+        .Stream(5, "", "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n")
+        .Obj(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 7 /Root 1 0 R");
+    cases.push_back({"junk /Pages, a catalog in a stream", pdf.Text(), 0});
+    Check(cases);
+}
+
+// The files of the shared folders: the corpus and the files that show
+// faults (the corpus suites' list, with their passwords), and those of the
+// faults folder's hostile/ and pending/.
+struct SharedFile {
+    std::string name;
+    std::string path;
+    COS::Testing::CorpusPassword password;
+};
+
+void PrintTo(const SharedFile& file, std::ostream* out) { *out << file.name; }
+
+std::vector<SharedFile> SharedFiles()
+{
+    std::vector<SharedFile> files;
+    for (const COS::Testing::CorpusFile& file : COS::Testing::ListCorpus())
+        files.push_back({file.name, file.path, file.password});
+    if (files.empty())
+        return files;
+    for (const char* folder : {"hostile", "pending"})
+        for (const std::string& path : COS::Testing::FaultFolderFiles(folder))
+            files.push_back({std::string(folder) + "/" + QvtTest::ListedName(path), path, {}});
+    return files;
+}
+
+std::string SharedFileTestName(const ::testing::TestParamInfo<SharedFile>& info)
+{
+    std::string name;
+    for (const char c : info.param.name)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+class CorpusSaveRoundTrip : public DalTest, public ::testing::WithParamInterface<SharedFile> {};
+
+TEST_P(CorpusSaveRoundTrip, OpensSavesAndOpensAgainWithItsPages)
+{
+    const SharedFile& file = GetParam();
+    const std::string bytes = ReadFile(file.path);
+    ASSERT_FALSE(bytes.empty());
+    const std::string* password = file.password.given ? &file.password.bytes : nullptr;
+    std::string saved;
+    EXPECT_EQ("", FuzzTesting::RunRoundTripFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                     bytes.size(), &saved, password));
+    if (!saved.empty()) {
+        EXPECT_TRUE(QvtTest::QpdfReadsSavedBytes(saved, file.path, password));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSaveRoundTrip, ::testing::ValuesIn(SharedFiles()), SharedFileTestName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusSaveRoundTrip);
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
