@@ -22,8 +22,8 @@ namespace {
 
 class SaveRoundTrip : public DalTest {
 protected:
-    // A file of the faults folder, or a fixture made here, and the pages
-    // it opens with (as qpdf counts them).
+    // A file of the fuzz seeds or the faults folder, or a fixture made
+    // here, and the pages it opens with.
     struct Case {
         std::string name;
         std::string bytes;
@@ -55,6 +55,12 @@ protected:
         else
             cases.push_back({name, ReadFile(path), pages});
     }
+
+    // The case of a seed of a fuzz target.
+    static Case Seed(const std::string& target, const std::string& name, std::uint32_t pages)
+    {
+        return {name, ReadFile(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/" + target + "/" + name), pages};
+    }
 };
 
 // The table reads fine and its catalog's /Pages is junk: no scan replaces
@@ -76,6 +82,23 @@ TEST_F(SaveRoundTrip, ACatalogWhosePagesIsNoReferenceIsTakenAsItIs)
         .XRef("/Size 7 /Root 1 0 R");
     cases.push_back({"junk /Pages, a catalog in a stream", pdf.Text(), 0});
     Check(cases);
+}
+
+// A node's kid that names the catalog: one object cannot be both, so it is
+// the catalog alone, and no page. Read as a page as well (it had no /Type),
+// it was saved as the catalog, with /Type /Catalog, and the reopened file
+// had a page less.
+TEST_F(SaveRoundTrip, AKidThatNamesTheCatalogIsNoPage)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [1 0 R 3 0 R] /Count 2 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                " /Resources << /Font << /F1 5 0 R >> >> >>")
+        .Stream(4, "", "BT /F1 12 Tf 20 100 Td (Hi) Tj ET")
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Raw("trailer\n<< /Size 6 /Root 1 0 R >>\n%%EOF\n");
+    Check({Seed("document", "save-catalog-listed-as-kid.pdf", 1), {"the catalog a kid of the root", pdf.Text(), 1}});
 }
 
 // The files of the shared folders: the corpus and the files that show
