@@ -36,9 +36,11 @@ inline Document::Ptr OpenRoundTripBytes(const char* bytes, std::size_t size, con
 }
 
 // "" when every check holds, else what failed; `saved`, when given, gets the
-// saved file ("" when the input did not open).
+// saved file ("" when the input did not open). The text of the first
+// `textPages` pages is compared.
 inline std::string RunRoundTripFuzzInput(const std::uint8_t* input, std::size_t size, std::string* saved = nullptr,
-                                         const std::string* password = nullptr)
+                                         const std::string* password = nullptr,
+                                         std::size_t textPages = kRoundTripTextPages)
 {
     std::string bytes;
     if (saved)
@@ -55,7 +57,7 @@ inline std::string RunRoundTripFuzzInput(const std::uint8_t* input, std::size_t 
             return "";
         }
         pages = document->GetPagesNum();
-        texts = FuzzPageTexts(*document, kRoundTripTextPages);
+        texts = FuzzPageTexts(*document, textPages);
         try {
             document->SaveTo(IO::Stream::Ptr(new IO::StringBuffer(bytes)), nullptr);
         } catch (const CEL::Errors& errors) {
@@ -73,7 +75,7 @@ inline std::string RunRoundTripFuzzInput(const std::uint8_t* input, std::size_t 
     if (again->GetPagesNum() != pages)
         return "what was saved opens with " + std::to_string(again->GetPagesNum()) + " pages, not " +
                std::to_string(pages);
-    const std::vector<std::string> read = FuzzPageTexts(*again, kRoundTripTextPages);
+    const std::vector<std::string> read = FuzzPageTexts(*again, textPages);
     for (std::size_t i = 0; i < read.size(); ++i)
         if (texts[i] != kUnreadPageText && read[i] != texts[i])
             return "page " + std::to_string(i + 1) + " of what was saved reads \"" + read[i] + "\", not \"" +

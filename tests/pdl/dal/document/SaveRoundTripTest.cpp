@@ -61,6 +61,20 @@ protected:
     {
         return {name, ReadFile(std::string(QVT_TEST_DATA_DIR) + "/../fuzz/corpus/" + target + "/" + name), pages};
     }
+
+    // Catalog 1, the page tree's root 2 with `kids`, and page 3 of a line of
+    // text (content 4, font 5).
+    static PdfText OnePage(const std::string& catalog, const std::string& kids)
+    {
+        PdfText pdf;
+        pdf.Obj(1, catalog)
+            .Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
+                    " /Resources << /Font << /F1 5 0 R >> >> >>")
+            .Stream(4, "", "BT /F1 12 Tf 20 100 Td (Hi) Tj ET")
+            .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+        return pdf;
+    }
 };
 
 // The table reads fine and its catalog's /Pages is junk: no scan replaces
@@ -71,15 +85,8 @@ TEST_F(SaveRoundTrip, ACatalogWhosePagesIsNoReferenceIsTakenAsItIs)
 {
     std::vector<Case> cases;
     AddHostile(cases, "save-roundtrip-0-to-1-page-unit-443115ada3f7.pdf", 0);
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages ;2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
-                " /Resources << /Font << /F1 6 0 R >> >> >>")
-        .Stream(4, "", "BT /F1 12 Tf 20 100 Td (Hi) Tj ET")
-        .Stream(5, "", "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n")
-        .Obj(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
-        .XRef("/Size 7 /Root 1 0 R");
+    PdfText pdf = OnePage("<< /Type /Catalog /Pages ;2 0 R >>", "3 0 R");
+    pdf.Stream(6, "", "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n").XRef("/Size 7 /Root 1 0 R");
     cases.push_back({"junk /Pages, a catalog in a stream", pdf.Text(), 0});
     Check(cases);
 }
@@ -90,14 +97,9 @@ TEST_F(SaveRoundTrip, ACatalogWhosePagesIsNoReferenceIsTakenAsItIs)
 // had a page less.
 TEST_F(SaveRoundTrip, AKidThatNamesTheCatalogIsNoPage)
 {
-    PdfText pdf;
-    pdf.Obj(1, "<< /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [1 0 R 3 0 R] /Count 2 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R"
-                " /Resources << /Font << /F1 5 0 R >> >> >>")
-        .Stream(4, "", "BT /F1 12 Tf 20 100 Td (Hi) Tj ET")
-        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
-        .Raw("trailer\n<< /Size 6 /Root 1 0 R >>\n%%EOF\n");
+    // Without a table: the repaired file is saved in full.
+    PdfText pdf = OnePage("<< /Pages 2 0 R >>", "1 0 R 3 0 R");
+    pdf.Raw("trailer\n<< /Size 6 /Root 1 0 R >>\n%%EOF\n");
     Check({Seed("document", "save-catalog-listed-as-kid.pdf", 1), {"the catalog a kid of the root", pdf.Text(), 1}});
 }
 
