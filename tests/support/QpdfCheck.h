@@ -98,8 +98,9 @@ inline QpdfCheckRun RunQpdfCheck(const std::string& path, const std::string* pas
         return run;
     int status = 0;
     waitpid(pid, &status, 0);
-    // 127: the shell's "not found", should the spawn have run one.
-    run.ran = WIFEXITED(status) && WEXITSTATUS(status) != 127;
+    // 127: the shell's "not found", should the spawn have run one. A qpdf
+    // that died of a signal ran, and refused.
+    run.ran = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
