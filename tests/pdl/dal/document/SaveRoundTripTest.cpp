@@ -103,6 +103,18 @@ TEST_F(SaveRoundTrip, AKidThatNamesTheCatalogIsNoPage)
     Check({Seed("document", "save-catalog-listed-as-kid.pdf", 1), {"the catalog a kid of the root", pdf.Text(), 1}});
 }
 
+// A table line of a negative offset: its object cannot be read, and the
+// full save that the damage calls for leaves it out. The save failed, for
+// the object's bytes were looked for before the file.
+TEST_F(SaveRoundTrip, AnObjectAtANegativeOffsetIsLeftOutOfTheSave)
+{
+    PdfText pdf = OnePage("<< /Type /Catalog /Pages 2 0 R >>", "3 0 R");
+    pdf.Obj(6, "<< /Producer (fixture) >>").XRef("/Size 7 /Root 1 0 R");
+    const std::string line = PdfText::TableLine(pdf.Offset(6), 0, 'n');
+    pdf.Text().replace(pdf.Text().rfind(line), line.size(), "-000000100 00000 n \n");
+    Check({Seed("document", "save-table-offset-negative.pdf", 2), {"object 6 at -100", pdf.Text(), 1}});
+}
+
 // The files of the shared folders: the corpus and the files that show
 // faults (the corpus suites' list, with their passwords), and those of the
 // faults folder's hostile/ and pending/.
