@@ -4,10 +4,9 @@
 // document, page 1 twice more, and that document into itself; it is saved and
 // read again, and must have as many pages as before, each with the text of
 // the page it copies. Then the input's document is copied into itself, saved
-// and read again the same way, when the input's own save reads back. Every
-// copy must end and succeed (but for a copy into the input refused by its
-// damaged page tree, which changes nothing), and every document a copy made
-// must save.
+// and read again the same way. Every copy must end and succeed (but for a
+// copy into the input refused by its damaged page tree, which changes
+// nothing), and every document a copy made must save.
 #include <cstdint>
 #include <numeric>
 #include <string>
@@ -19,7 +18,6 @@
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
-#include "tests/fuzz/DocumentSaveFuzzSupport.h"
 #include "tests/fuzz/PageTextsFuzzSupport.h"
 
 namespace Talvorennick {
@@ -141,10 +139,6 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size,
     if (!failure.empty())
         return failure;
 
-    // An input whose own save does not read back is the document target's
-    // to report; its copy into itself is not judged.
-    if (!RunDocumentSaveFuzzInput(input, size).empty())
-        return "";
     std::vector<std::size_t> pages(count);
     std::iota(pages.begin(), pages.end(), std::size_t(0));
     try {
