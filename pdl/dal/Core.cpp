@@ -613,8 +613,9 @@ bool WalkableForm(const COS::ConstObjectPtr& form)
 Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
 {
     Kid kid;
-    // The catalog is no kid; a page that its bytes show plainly is taken
-    // without reading it: the read would find the same, without a word.
+    // A kid that names the catalog holds no page; a page that its bytes show
+    // plainly is taken without reading it: the read would find the same,
+    // without a word.
     if (ADP::TakeCatalogKid(document, element, kid.Item) || ADP::TakePlainPageKid(document, element, kid.Item))
         return kid;
     {
