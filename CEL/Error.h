@@ -112,7 +112,8 @@ public:
     void SetArgument(int position) { m_Argument = position; }
     // The plain sentence that tells the caller this failure, in place of the
     // one of its code; null when the code's sentence fits. A literal: it
-    // lives as long as the program.
+    // lives as long as the program. "{1}" to "{4}" in it stand for the
+    // entry's data values when the caller reads it.
     const wchar_t* GetSentence() const { return m_Sentence; }
     void SetSentence(const wchar_t* sentence) { m_Sentence = sentence; }
 

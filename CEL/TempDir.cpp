@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
-#include <sstream>
 #include <vector>
 
 #include <pwd.h>
@@ -34,6 +33,19 @@ std::wstring Hex8(std::uint32_t value)
         text[i] = digits[value & 0xf];
         value >>= 4;
     }
+    return text;
+}
+
+std::wstring Decimal(int value)
+{
+    std::wstring text;
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    do {
+        text.insert(text.begin(), static_cast<wchar_t>(L'0' + magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        text.insert(text.begin(), L'-');
     return text;
 }
 
@@ -231,13 +243,13 @@ TempDirHandle* TempDirHandle::Create(std::wstring baseDir, const std::wstring& n
     U8SysToWStr(systemTemp, root);
     root = DirAddDelimiter(root);
 
-    std::wostringstream dir;
-    InitStreamStdLocale(dir);
-    dir << root << L"Talvorennick (" << login << L")/" << name << L'/' << majorVersion << L'.' << minorVersion
-        << L'/';
+    // Built without a stream: a stream would set up the C++ library's locale
+    // facets at every start, code and tables no later call needs.
+    const std::wstring dir = root + L"Talvorennick (" + login + L")/" + name + L'/' + Decimal(majorVersion) + L'.' +
+                             Decimal(minorVersion) + L'/';
 
-    EnsurePrivateDir(root, dir.str());
-    return new TempDirHandleImpl(std::wstring(), dir.str(), root);
+    EnsurePrivateDir(root, dir);
+    return new TempDirHandleImpl(std::wstring(), dir, root);
 }
 
 } // namespace CEL

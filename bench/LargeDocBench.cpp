@@ -47,7 +47,7 @@ namespace {
 int Content(const DAL::Core::Ptr& core)
 {
     std::size_t operators = 0;
-    const DAL::Core::PagesADP pages = core->PageList;
+    const DAL::Core::PagesADP pages = core->PageList();
     for (const DAL::Core::PageHandle& page : pages) {
         {
             const DAL::Content::Ptr content = core->GetContent(page);
@@ -80,7 +80,7 @@ int Images(const DAL::Core::Ptr& core)
 {
     std::set<const void*> seen;
     std::vector<ADP::Stream_XObject_ImagePtr> images;
-    const DAL::Core::PagesADP pages = core->PageList;
+    const DAL::Core::PagesADP pages = core->PageList();
     for (const DAL::Core::PageHandle& page : pages) {
         const ADP::Memory::AutoLockPtr pin(page);
         CollectImages(page->Resources, seen, images);
@@ -107,8 +107,8 @@ public:
 
 int Pages(const DAL::Core::Ptr& core)
 {
-    std::printf("%zu pages\n", core->PageList.size());
-    for (const DAL::Core::PageHandle& page : core->PageList) {
+    std::printf("%zu pages\n", core->PageList().size());
+    for (const DAL::Core::PageHandle& page : core->PageList()) {
         const COS::ObjID id = page.GetObjID();
         std::printf("%u %u\n", static_cast<unsigned>(id.objNo), static_cast<unsigned>(id.genNo));
     }

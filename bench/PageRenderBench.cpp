@@ -49,12 +49,27 @@ int Draw(const char* path, int first, int last, double dpi, const char* out)
     QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
     if (error)
         return Fail(error);
+    // The count walks the whole page tree, which a range that ends at a
+    // page number does not need: that page is asked for instead, which walks
+    // the tree up to it. The count tells a page past the end from a failure.
     int pages = 0;
-    if ((error = QVTDocGetNumOfPages(document, &pages)))
-        return Fail(error);
-    if (last == 0)
+    if (last == 0) {
+        if ((error = QVTDocGetNumOfPages(document, &pages)))
+            return Fail(error);
         last = pages;
-    if (first < 1 || last < first || last > pages) {
+    }
+    bool exists = first >= 1 && last >= first;
+    if (exists) {
+        QVTPage probe = nullptr;
+        if ((error = QVTDocGetPages(document, last, 1, &probe))) {
+            QVTCloseHandle(error);
+            if ((error = QVTDocGetNumOfPages(document, &pages)))
+                return Fail(error);
+            exists = last <= pages;
+        }
+        QVTCloseHandle(probe);
+    }
+    if (!exists) {
         std::fprintf(stderr, "no such page\n");
         QVTCloseHandle(document);
         return 2;

@@ -10,8 +10,10 @@
 # there so that a second run downloads nothing, and unpacked with `dpkg -x`
 # into a temporary folder that is removed afterwards. A document already in
 # OUT_DIR with the same bytes is left alone; a package all of whose documents
-# are in OUT_DIR is not even unpacked. The names in OUT_DIR stay as listed
-# below; bench/README.md says what each document is.
+# are in OUT_DIR is not even unpacked. The joins at the end are made with
+# qpdf from documents fetched here (one not in OUT_DIR is made again). The
+# names in OUT_DIR stay as listed below; bench/README.md says what each
+# document is.
 set -eu
 
 out=${1:-${QVT_DOCS_DIR:-}}
@@ -43,6 +45,22 @@ form-english.pdf|cups-filters|usr/share/cups/data/form_english.pdf
 metre.pdf|texlive-latex-extra-doc|usr/share/doc/texlive-doc/latex/metre/metre.pdf
 circ.pdf|texlive-latex-extra-doc|usr/share/doc/texlive-doc/latex/circ/circ.pdf
 schulschriften.pdf|texlive-fonts-extra-doc|usr/share/doc/texlive-doc/fonts/schulschriften/schulschriften.pdf
+xfig-ref.pdf|xfig-doc|usr/share/doc/xfig/xfig_ref_en.pdf
+erlang-system.pdf|erlang-doc|usr/share/doc/erlang-doc/doc/pdf/otp-system-documentation-13.1.5.pdf
+erlang-stdlib.pdf|erlang-doc|usr/share/doc/erlang-doc/lib/stdlib-4.2/doc/pdf/stdlib-4.2.pdf
+erlang-kernel.pdf|erlang-doc|usr/share/doc/erlang-doc/lib/kernel-8.5.3/doc/pdf/kernel-8.5.3.pdf
+r-exts.pdf|r-doc-pdf|usr/share/R/doc/manual/R-exts.pdf
+r-intro.pdf|r-doc-pdf|usr/share/R/doc/manual/R-intro.pdf
+r-admin.pdf|r-doc-pdf|usr/share/R/doc/manual/R-admin.pdf
+r-lang.pdf|r-doc-pdf|usr/share/R/doc/manual/R-lang.pdf
+r-faq.pdf|r-doc-pdf|usr/share/R/doc/manual/R-FAQ.pdf
+'
+
+# Documents joined from the fetched ones with `qpdf --empty --pages`, as a
+# user joins manuals, the file identifier made from the content so that
+# every run makes the same bytes: name in OUT_DIR | the documents, in order
+joins='
+texinfo-join.pdf|r-exts.pdf r-intro.pdf r-admin.pdf r-lang.pdf
 '
 
 mkdir -p "$out" "$cache"
@@ -78,7 +96,16 @@ for package in $packages; do
     rm -rf "$tmp/root"
 done
 
-for name in $(printf '%s\n' "$docs" | awk -F'|' 'NF == 3 { print $1 }'); do
+printf '%s\n' "$joins" | awk -F'|' 'NF == 2' |
+while IFS='|' read -r name parts; do
+    [ -s "$out/$name" ] && continue
+    set --
+    for part in $parts; do set -- "$@" "$out/$part"; done
+    qpdf --deterministic-id --empty --pages "$@" -- "$tmp/$name" && mv "$tmp/$name" "$out/$name" ||
+        { echo "fetch-docs: qpdf could not join $name" >&2; exit 1; }
+done || status=1
+
+for name in $(printf '%s\n' "$docs" "$joins" | awk -F'|' 'NF >= 2 { print $1 }'); do
     [ -s "$out/$name" ] || { echo "fetch-docs: $out/$name missing" >&2; status=1; }
 done
 exit $status

@@ -5,7 +5,7 @@
 string(REPLACE "|" ";" files "${FILES}")
 foreach(f ${files})
   if(NOT EXISTS "${f}")
-    message(FATAL_ERROR "${f} is missing: install fonts-liberation2 and fonts-urw-base35 (scripts/install-deps.sh)")
+    message(FATAL_ERROR "${f} is missing: install fonts-liberation2, fonts-urw-base35 and fonts-droid-fallback (scripts/install-deps.sh)")
   endif()
 endforeach()
 file(MAKE_DIRECTORY "${DEST}")

@@ -9,6 +9,7 @@ find_package(OpenSSL REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
 pkg_check_modules(OPENJP2 REQUIRED IMPORTED_TARGET libopenjp2)
+pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Util)
 
 find_path(AGG_INCLUDE_DIR agg_basics.h PATH_SUFFIXES agg2 REQUIRED)
@@ -73,7 +74,7 @@ get_target_property(QVT_TIFF_INCLUDE_DIRS TIFF::TIFF INTERFACE_INCLUDE_DIRECTORI
 add_library(qvt_freetype_headers INTERFACE)
 target_include_directories(qvt_freetype_headers SYSTEM INTERFACE ${FREETYPE_INCLUDE_DIRS})
 set(QVT_CODECKIT_DEPS "")
-set(QVT_COS_DEPS ZLIB::ZLIB)
+set(QVT_COS_DEPS ZLIB::ZLIB PkgConfig::LIBDEFLATE)
 set(QVT_DAL_DEPS Boost::date_time ${AGG_LIBRARY})
 # Form submission's network delivery, a module of its own opened on first use.
 set(QVT_SUBMIT_DEPS Poco::Foundation Poco::Net Poco::NetSSL)

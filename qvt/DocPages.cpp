@@ -55,8 +55,10 @@ QVTError QVTDocGetPages(QVTDocument document, int first, int count, QVTPage* pag
         // a time costs what taking them all at once does.
         const std::size_t from = static_cast<std::size_t>(first - 1);
         const std::size_t wanted = static_cast<std::size_t>(count);
-        const std::size_t pagesNum = handle.m_Document->GetPagesNum();
-        QVT_CHECK(from <= pagesNum && wanted <= pagesNum - from, from, wanted, pagesNum);
+        // The pages past the last one asked for are not walked to; the count
+        // is taken only for the error.
+        QVT_CHECK(handle.m_Document->HasPages(static_cast<std::uint32_t>(from + wanted)), from, wanted,
+                  handle.m_Document->GetPagesNum());
         std::vector<DAL::Page::Ptr> run;
         run.reserve(wanted);
         for (std::size_t i = 0; i < wanted; ++i)

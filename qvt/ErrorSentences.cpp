@@ -94,6 +94,24 @@ bool StartsWith(const std::string& text, const char* prefix)
     return text.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
 }
 
+// An entry's own sentence with "{1}" to "{4}" standing for its data values,
+// so that a sentence can name the path or the numbers it is about.
+std::wstring FilledSentence(const CEL::Error& entry)
+{
+    std::wstring text = entry.GetSentence();
+    for (std::size_t at = text.find(L'{'); at != std::wstring::npos; at = text.find(L'{', at)) {
+        const wchar_t slot = at + 2 < text.size() && text[at + 2] == L'}' ? text[at + 1] : L'\0';
+        if (slot < L'1' || slot > L'4') {
+            ++at;
+            continue;
+        }
+        const std::wstring value = entry.GetData(static_cast<std::size_t>(slot - L'1'));
+        text.replace(at, 3, value);
+        at += value.size();
+    }
+    return text;
+}
+
 } // namespace
 
 std::wstring DescribeFailure(const CEL::Errors& errors)
@@ -105,7 +123,7 @@ std::wstring DescribeFailure(const CEL::Errors& errors)
     alone.push_back(last);
     const int code = MapErrorCode(alone);
     if (last.GetSentence())
-        return last.GetSentence();
+        return FilledSentence(last);
     // A missing library or resource file is named.
     if (code == kPublicCodeFirstPDL + PDL::ERR_MISSING_RESOURCE || code == kPublicCodeFirstCEL + CEL::externalResourceNotFound) {
         const std::wstring name = last.GetData(0);

@@ -22,13 +22,15 @@ PACKAGES=(
   # jbig2dec, Little CMS, FreeType, libcrypto, libtiff, FreeImage)
   libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-system-dev
   libboost-date-time-dev
-  libpoco-dev zlib1g-dev libjpeg-dev libtiff-dev
+  libpoco-dev zlib1g-dev libdeflate-dev libjpeg-dev libtiff-dev
   libfreeimage-dev libfreetype-dev liblcms2-dev libssl-dev
   libagg-dev libopenjp2-7-dev libjbig2dec0-dev
   # the fonts and CMaps the library reads where these packages keep them, and
-  # copies into the build's res/ (fonts-liberation2 and fonts-urw-base35: the
-  # faces of res/Fonts; poppler-data: the predefined CMaps of res/CMaps)
-  fonts-urw-base35 fonts-liberation2 poppler-data
+  # copies into the build's res/ (fonts-liberation2, fonts-urw-base35 and
+  # fonts-droid-fallback, the faces of the Japanese, Chinese and Korean fonts
+  # that are not embedded: the faces of res/Fonts; poppler-data: the
+  # predefined CMaps of res/CMaps)
+  fonts-urw-base35 fonts-liberation2 fonts-droid-fallback poppler-data
   # the CMYK profile of res/ICCs: built by Argyll's colprof from the FOGRA39L
   # data of icc-profiles-free
   argyll icc-profiles-free

@@ -445,21 +445,19 @@ COS::ObjectPtr WriteAttachmentIcon(const AnnotSelf& annotation)
     return name.empty() || name == AnnotSelf::FileAttachment::Name::pushPin ? COS::ObjectPtr() : MakeName(name);
 }
 
-} // namespace
+// --- The schema ---
 
-bool Dictionary_Annotation::IsMarkup(AnnotSubtype subtype)
-{
-    const std::uint32_t value = static_cast<std::uint32_t>(subtype);
-    return value - 2 < 13 || value == 0 || value == 16 || value == 17;
-}
+typedef AnnotSelf::Markup Markup;
+typedef AnnotSelf::Link Link;
+typedef AnnotSelf::FreeText FreeText;
+typedef AnnotSelf::PolygonAndPolyLine PolygonAndPolyLine;
+typedef AnnotSelf::FileAttachment FileAttachment;
+typedef AnnotSelf::Sound Sound;
+typedef AnnotSelf::ThreeD ThreeD;
 
-// Rows read in this order and written in it; the entries of a subtype's group
-// only while `subtype` is that subtype. Where one key takes several kinds the
-// members are listed last to first: reading gives the value to the member of
-// its kind, writing takes the last member set.
-PDL_ADP_SCHEMA(Dictionary_Annotation)
+// The rows of every annotation, then the markup entries.
+void CommonAndMarkupRows(Schema<AnnotSelf>& schema)
 {
-    Schema<AnnotSelf> schema;
     schema.Type({"Annot"})
         .Classify(DictionaryTypeGroup::AnnotationOrField, DictionaryType::Annotation, ERR_PDF_SYNTAX)
         .Member("Subtype", &AnnotSelf::subtype, SubtypeMap())
@@ -494,9 +492,13 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Member("RT", In(&AnnotSelf::markup, &Markup::rt), MarkupRTMap())
         .OmitDefault()
         .Custom("IT", ReadIntent, WriteIntent)
-        .Member("ExData", In(&AnnotSelf::markup, &Markup::ExData))
-        // The groups of the subtypes.
-        .When("Subtype", {"Text"})
+        .Member("ExData", In(&AnnotSelf::markup, &Markup::ExData));
+}
+
+// The groups of the subtypes from Text to PolyLine.
+void NoteLinkAndShapeRows(Schema<AnnotSelf>& schema)
+{
+    schema.When("Subtype", {"Text"})
         .Member("Open", &AnnotSelf::Text_Open)
         .OmitDefault()
         .Member("Name", &AnnotSelf::Text_Name)
@@ -559,6 +561,11 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
             .Member("BE", In(shape, &PolygonAndPolyLine::BE))
             .Member("Measure", In(shape, &PolygonAndPolyLine::Measure));
     }
+}
+
+// The groups of the subtypes from the text markups on.
+void MarkupAndMediaRows(Schema<AnnotSelf>& schema)
+{
     schema.When("Subtype", {"Highlight", "Underline", "Squiggly", "StrikeOut"});
     Quadrilaterals(schema, &AnnotSelf::TextMarkup_QuadPoints, false)
         .When("Subtype", {"Stamp"})
@@ -613,6 +620,26 @@ PDL_ADP_SCHEMA(Dictionary_Annotation)
         .Member("3DA", In(&AnnotSelf::threeD, &ThreeD::ThreeDA))
         .Member("3DI", In(&AnnotSelf::threeD, &ThreeD::ThreeDI))
         .Member("3DB", In(&AnnotSelf::threeD, &ThreeD::ThreeDB));
+}
+
+} // namespace
+
+bool Dictionary_Annotation::IsMarkup(AnnotSubtype subtype)
+{
+    const std::uint32_t value = static_cast<std::uint32_t>(subtype);
+    return value - 2 < 13 || value == 0 || value == 16 || value == 17;
+}
+
+// Rows read in this order and written in it; the entries of a subtype's group
+// only while `subtype` is that subtype. Where one key takes several kinds the
+// members are listed last to first: reading gives the value to the member of
+// its kind, writing takes the last member set.
+PDL_ADP_SCHEMA(Dictionary_Annotation)
+{
+    Schema<AnnotSelf> schema;
+    CommonAndMarkupRows(schema);
+    NoteLinkAndShapeRows(schema);
+    MarkupAndMediaRows(schema);
     return schema;
 }
 

@@ -352,12 +352,27 @@ public:
     // `result` gets this document's entry of each root's copy, in root order.
     // No roots: "PDL::ERR_WRONG_PARAM". An object that cannot be read in the
     // source is copied as a null object. With `completion`, each root's copy
-    // is handed to it before it is stored (see RootCompletion).
+    // is handed to it before it is stored (see RootCompletion); with
+    // `links`, the copies share objects with the source and the transfer
+    // tells what it copied (see TransferLinks).
     class RootCompletion;
+    struct TransferLinks;
     void TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
                       const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
                       std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
-                      RootCompletion* completion = nullptr);
+                      RootCompletion* completion = nullptr, TransferLinks* links = nullptr);
+    // What a transfer shares with its source instead of copying it, and the
+    // copies the caller asks about.
+    struct TransferLinks {
+        // Objects that the copies of a transfer within one document refer to
+        // as they are, unless excluded: they are not copied. Given in a
+        // transfer between two documents: "PDL::ERR_WRONG_PARAM".
+        ObjIDSet Shared;
+        // Source objects whose copies the caller asks about: on return,
+        // `Copies` maps each one the transfer copied to its copy.
+        ObjIDSet Asked;
+        ObjIDMap Copies;
+    };
     // Completes the copies of roots that TransferObjs makes.
     class RootCompletion {
     public:
@@ -530,11 +545,13 @@ private:
     // former content back; `switched` tells whether `document` had moved.
     static void Publish(COS::Document& document, IO::Stream::Ptr target, CEL::ProgressMonitor* monitor,
                         bool& switched);
-    // Copying (DocumentTransfer.cpp): the walk that rewrites references; the
-    // current form of an object of this (source) document as a fresh object,
-    // a null object when it cannot be read; a copy put into an entry of this
-    // (target) document, modified, its text in the temporary store.
+    // Copying (DocumentTransfer.cpp): the walk that rewrites references; one
+    // transfer's steps and the state they share; the current form of an
+    // object of this (source) document as a fresh object, a null object when
+    // it cannot be read; a copy put into an entry of this (target) document,
+    // modified, its text in the temporary store.
     class ReferenceMapper;
+    class Transfer;
     // `raw` tells whether the form is a stream without filters whose data
     // is as a file had it (see m_RawCopies).
     COS::ObjectPtr ReadForCopy(const COS::ObjID& id, bool& raw) const;

@@ -16,10 +16,10 @@
 // reader's repairs and warnings, and an object that cannot be read, or whose
 // body is a reference, is copied as null. A stream keeps its source's bytes
 // and filters (only a Crypt filter, which names the source's encryption, is
-// decoded), and the save writes it so: a stream the source keeps without a
-// filter is not compressed. Each copy is kept as a modified, unloaded entry
-// with its text in the temporary store, built into a typed object on first
-// use and written at the next save.
+// decoded; a chain that cannot be is copied as read), and the save writes it
+// so: a stream the source keeps without a filter is not compressed. Each copy
+// is kept as a modified, unloaded entry with its text in the temporary store,
+// built into a typed object on first use and written at the next save.
 //
 // Numbers are given in the order of first sight. An id copied or waiting to be
 // copied is not entered again, so every source object is copied once and
@@ -33,7 +33,9 @@
 // objects (else a reference to a missing object would lead to a copy, whose
 // copy is the next one). Nor does it hand out a number that the objects it
 // copies name without an object behind it: the originals would then name a
-// copy.
+// copy. The caller may name objects that the copies share with the
+// originals (the optional-content groups the document lists): references to
+// them stay as they are, and they are not copied.
 #include "pdl/adp/Document.h"
 
 #include <algorithm>
@@ -43,6 +45,7 @@
 #include <unordered_set>
 
 #include "CEL/Progress.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/PlainScan.h"
@@ -84,57 +87,6 @@ bool KeepsEncoded(const COS::Object& object)
     return !isCrypt(filter);
 }
 
-// The objects still to copy, taken stream by stream: the next one comes from
-// the object stream of the last one while that has any left, else it is the
-// first by stream and place (objects outside streams, as stream 0, by their
-// offset). The source keeps only a few decoded object streams: taken in an
-// order unrelated to where they lie, the objects of a file of many streams
-// decode the same streams again and again.
-class ReadQueue {
-public:
-    explicit ReadQueue(const COS::Document& source) : m_Source(source) {}
-
-    void Add(const COS::ObjID& id)
-    {
-        Key key{0, 0, id};
-        try {
-            const COS::CRTEntry& entry = m_Source.CRTGetObjEntry(id);
-            key.container = entry.m_Container;
-            key.position = entry.m_Position;
-        } catch (const CEL::Errors&) {
-            // Read, and copied as null, with the objects outside streams.
-        }
-        m_Keys.insert(key);
-    }
-    bool Empty() const { return m_Keys.empty(); }
-    COS::ObjID Next()
-    {
-        auto it = m_Keys.lower_bound(Key{m_Last, std::numeric_limits<std::int64_t>::min(), COS::ObjID()});
-        if (it == m_Keys.end() || it->container != m_Last)
-            it = m_Keys.begin();
-        m_Last = it->container;
-        const COS::ObjID id = it->id;
-        m_Keys.erase(it);
-        return id;
-    }
-
-private:
-    struct Key {
-        COS::ObjNo container;
-        std::int64_t position;
-        COS::ObjID id;
-        bool operator<(const Key& other) const
-        {
-            return std::tie(container, position, id.objNo, id.genNo) <
-                   std::tie(other.container, other.position, other.id.objNo, other.id.genNo);
-        }
-    };
-
-    const COS::Document& m_Source;
-    std::set<Key> m_Keys;
-    COS::ObjNo m_Last = 0;
-};
-
 // Calls `reach` with the id of each reference inside the object, down to the
 // depth the copy's walk takes (which refuses deeper objects).
 template <class Reach>
@@ -162,12 +114,14 @@ class Document::ReferenceMapper {
 public:
     // `added`, when given, receives each id as it becomes pending; `made`,
     // given in a copy within one document, holds the ids the copy numbered
-    // (and the numbers it passes over), which are not source objects.
+    // (and the numbers it passes over), which are not source objects;
+    // `shared`, given there too, the ids whose references stay as they are,
+    // each one met entered in `sharedMet`.
     ReferenceMapper(Document& target, const Document& source, const ObjIDSet& excluded, ObjIDSet& pending,
                     ObjIDSet& done, ObjIDMap& map, std::vector<COS::ObjID>* added = nullptr,
-                    ObjIDSet* made = nullptr)
+                    ObjIDSet* made = nullptr, const ObjIDSet* shared = nullptr, ObjIDSet* sharedMet = nullptr)
         : m_Target(target), m_Source(source), m_Excluded(excluded), m_Pending(pending), m_Done(done), m_Map(map),
-          m_Added(added), m_Made(made)
+          m_Added(added), m_Made(made), m_Shared(shared), m_SharedMet(sharedMet)
     {
     }
 
@@ -192,6 +146,11 @@ public:
         if (m_Excluded.count(id) || (m_Made && m_Made->count(id)) ||
             !m_Source.m_COSDocument->CheckIfIndirectObjectExists(id))
             return false;
+        if (m_Shared && m_Shared->count(id)) {
+            if (m_SharedMet)
+                m_SharedMet->insert(id);
+            return true;
+        }
         if (!m_Done.count(id) && m_Pending.insert(id).second && m_Added)
             m_Added->push_back(id);
         m_Target.MapObjID(m_Map, id);
@@ -227,6 +186,104 @@ private:
     ObjIDMap& m_Map;
     std::vector<COS::ObjID>* m_Added;
     ObjIDSet* m_Made;
+    const ObjIDSet* m_Shared;
+    ObjIDSet* m_SharedMet;
+};
+
+// One transfer, step by step, with what its steps share: the ids met, the
+// map from source ids to copies, the queue of the objects still to copy and
+// the walk that rewrites references.
+class Document::Transfer {
+public:
+    // The objects still to copy, taken stream by stream: the next one comes
+    // from the object stream of the last one while that has any left, else it
+    // is the first by stream and place (objects outside streams, as stream 0,
+    // by their offset). The source keeps only a few decoded object streams:
+    // taken in an order unrelated to where they lie, the objects of a file of
+    // many streams decode the same streams again and again.
+    class Queue {
+    public:
+        explicit Queue(const COS::Document& source) : m_Source(source) {}
+
+        void Add(const COS::ObjID& id)
+        {
+            Key key{0, 0, id};
+            try {
+                const COS::CRTEntry& entry = m_Source.CRTGetObjEntry(id);
+                key.container = entry.m_Container;
+                key.position = entry.m_Position;
+            } catch (const CEL::Errors&) {
+                // Read, and copied as null, with the objects outside streams.
+            }
+            m_Keys.insert(key);
+        }
+        bool Empty() const { return m_Keys.empty(); }
+        COS::ObjID Next()
+        {
+            auto it = m_Keys.lower_bound(Key{m_Last, std::numeric_limits<std::int64_t>::min(), COS::ObjID()});
+            if (it == m_Keys.end() || it->container != m_Last)
+                it = m_Keys.begin();
+            m_Last = it->container;
+            const COS::ObjID id = it->id;
+            m_Keys.erase(it);
+            return id;
+        }
+
+    private:
+        struct Key {
+            COS::ObjNo container;
+            std::int64_t position;
+            COS::ObjID id;
+            bool operator<(const Key& other) const
+            {
+                return std::tie(container, position, id.objNo, id.genNo) <
+                       std::tie(other.container, other.position, other.id.objNo, other.id.genNo);
+            }
+        };
+
+        const COS::Document& m_Source;
+        std::set<Key> m_Keys;
+        COS::ObjNo m_Last = 0;
+    };
+
+    // Within one document, the numbers that the objects to copy name without
+    // an object behind them are held while the copy runs, so that no copy
+    // gets one (NewObjectID passes over held entries).
+    Transfer(Document& target, const Document& source,
+             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, const ObjIDSet* shared);
+
+    // Reads and numbers the roots, then completes and stores their copies.
+    void CopyRoots(const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, CEL::ProgressMonitor* monitor,
+                   RootCompletion* completion, std::vector<Memory::ObjRepPtr>& result);
+    // Copies the objects the copies reach, until none is left.
+    void CopyReached();
+    // The copies of the source objects that `links` asks about.
+    void ListCopies(TransferLinks& links) const;
+    // Records the numbers of the copies when they form one run.
+    void RecordRun(const std::vector<Memory::ObjRepPtr>& result, RootCompletion* completion);
+
+private:
+    // The held numbers, freed once the transfer is done, under a generation
+    // no reference names: they keep naming nothing.
+    struct HeldNumbers {
+        Document& document;
+        std::vector<Memory::ObjRepPtr> entries;
+        ~HeldNumbers();
+    };
+
+    // The mapper's walk, with the objects it makes pending queued.
+    void Walk(COS::Object& object);
+
+    Document& m_Target;
+    const Document& m_Source;
+    const bool m_Within;
+    ObjIDSet m_Excluded, m_Pending, m_Done, m_Made, m_SharedMet;
+    ObjIDMap m_Map;
+    Queue m_Queue;
+    std::vector<COS::ObjID> m_Added;
+    HeldNumbers m_Held;
+    ReferenceMapper m_Mapper;
 };
 
 void Document::MapObjID(ObjIDMap& map, COS::ObjID& id)
@@ -261,8 +318,19 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
         if (object->type == COS::Object::Reference)
             return COS::ObjectPtr(new COS::Object(nullptr));
         const bool encoded = KeepsEncoded(*object);
-        if (!encoded)
-            DecodeStream(*object);
+        if (!encoded) {
+            // A chain that cannot be decoded (a Crypt filter naming what the
+            // source lacks) is copied as its bytes and filters, as read: a
+            // stream never becomes null.
+            const COS::ObjectPtr decoded(new COS::Object(*object));
+            try {
+                DecodeStream(*decoded);
+                object = decoded;
+            } catch (const CEL::Errors& errors) {
+                if (!COS::IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
         const std::unordered_map<COS::ObjID, ObjectCollection::iterator, COS::ObjID::Hasher>::const_iterator it =
             m_Index.find(id);
         const Memory::SwapableRef* record = it != m_Index.end() ? it->second->GetRef() : nullptr;
@@ -294,7 +362,7 @@ Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
     const COS::Document::BrokenReferencesKept kept(*m_COSDocument);
     ObjIDSet missing, seen;
     // Taken stream by stream, as the copy takes them.
-    ReadQueue next(*m_COSDocument);
+    Transfer::Queue next(*m_COSDocument);
     const auto reach = [&](const COS::ObjID& id) {
         if (excluded.count(id))
             return;
@@ -350,146 +418,146 @@ void Document::StoreCopyText(const COS::ObjID& id, const std::string& text)
     entry.GetRef()->m_Modified = true;
 }
 
-void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
-                            const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
-                            std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
-                            RootCompletion* completion)
+Document::Transfer::Transfer(Document& target, const Document& source,
+                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+                             const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots, const ObjIDSet* shared)
+    : m_Target(target), m_Source(source), m_Within(&source == &target), m_Queue(*source.m_COSDocument),
+      m_Held{target, {}},
+      m_Mapper(target, source, m_Excluded, m_Pending, m_Done, m_Map, &m_Added, m_Within ? &m_Made : nullptr, shared,
+               &m_SharedMet)
 {
-    if (roots.empty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    result.clear();
-    result.reserve(roots.size());
-
-    CEL::ProgressReporter progress(monitor, 0, 3);
-    progress.SetAbortionEnabled(false);
-    ObjIDSet excludedIDs, pending, done, made;
-    ObjIDMap map;
-    ReadQueue queue(*source.m_COSDocument);
-    std::vector<COS::ObjID> added;
     for (const Memory::SwapablePtr<Memory::Swapable>& handle : excluded)
-        excludedIDs.insert(handle.GetObjID());
-    const bool within = &source == this;
-    // Within one document, the numbers that the objects to copy name without
-    // an object behind them are held while the copy runs, so that no copy
-    // gets one (NewObjectID passes over held entries). Those passed over are
-    // freed once it is done, under a generation no reference names: they
-    // keep naming nothing.
-    struct HeldNumbers {
-        Document& document;
-        std::vector<Memory::ObjRepPtr> entries;
-        ~HeldNumbers()
-        {
-            for (const Memory::ObjRepPtr& entry : entries) {
-                const COS::ObjID id = entry.GetRef()->m_ObjID;
-                try {
-                    if (document.m_COSDocument->CheckIfIndirectObjectExists(id))
-                        document.m_COSDocument->DeleteIndirectObject(id);
-                } catch (const CEL::Errors&) {
-                    // Left in use: the next save frees a number never written.
-                }
-            }
-        }
-    } held{*this, {}};
-    if (within) {
-        for (const COS::ObjID& id : MissingInClosure(excludedIDs, roots)) {
+        m_Excluded.insert(handle.GetObjID());
+    if (m_Within) {
+        // The shared objects are walked as if copied: the copies refer to
+        // them, so neither may name a number that a copy gets.
+        for (const COS::ObjID& id : target.MissingInClosure(m_Excluded, roots)) {
             if (!id.IsValid())
                 continue;
-            held.entries.push_back(GetObjectPtr(COS::ConstObjectPtr(new COS::Object(id))));
-            made.insert(id);
+            m_Held.entries.push_back(target.GetObjectPtr(COS::ConstObjectPtr(new COS::Object(id))));
+            m_Made.insert(id);
         }
     }
-    ReferenceMapper mapper(*this, source, excludedIDs, pending, done, map, &added, within ? &made : nullptr);
-    // The mapper's walk, with the objects it makes pending queued.
-    const auto walk = [&](COS::Object& object) {
-        if (object.type == COS::Object::Reference)
-            PDL_THROW(ERR_WRONG_PARAM);
-        added.clear();
-        mapper.Walk(object, 0);
-        for (const COS::ObjID& id : added)
-            queue.Add(id);
-    };
-    progress.SetProgress(1);
+}
 
-    {
-        CEL::ProgressReporter rootProgress(monitor, 0, static_cast<long long>(roots.size()));
-        rootProgress.SetAbortionEnabled(false);
-        // The roots are copied by this pass: references to them are not
-        // entered as pending.
-        for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
-            if (root.IsIndirect())
-                done.insert(root.GetObjID());
-        // The roots' copies are stored after all of them are numbered, so that
-        // a completion can refer to any root; they still go to the store
-        // first, in root order, before any other object.
-        std::vector<COS::ObjID> ids;
-        std::vector<COS::ObjectPtr> forms;
-        std::vector<bool> raw(roots.size(), false);
-        ids.reserve(roots.size());
-        forms.reserve(roots.size());
-        for (std::size_t i = 0; i < roots.size(); ++i) {
-            const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
-            const bool indirect = root.IsIndirect();
-            bool rawRoot = false;
-            const COS::ObjectPtr object =
-                indirect ? source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
-            raw[i] = rawRoot;
-            walk(*object);
-            COS::ObjID id = root.GetObjID();
-            if (indirect)
-                MapObjID(map, id);
-            else
-                id = AddNewObject();
-            if (within)
-                made.insert(id);
-            ids.push_back(id);
-            forms.push_back(object);
-            rootProgress.SetProgress(static_cast<long long>(i + 1));
-        }
-        for (std::size_t i = 0; i < forms.size(); ++i) {
-            if (completion)
-                completion->Complete(i, *forms[i], ids);
-            result.push_back(StoreCopy(ids[i], *forms[i], raw[i]));
-            forms[i].reset();
+Document::Transfer::HeldNumbers::~HeldNumbers()
+{
+    for (const Memory::ObjRepPtr& entry : entries) {
+        const COS::ObjID id = entry.GetRef()->m_ObjID;
+        try {
+            if (document.m_COSDocument->CheckIfIndirectObjectExists(id))
+                document.m_COSDocument->DeleteIndirectObject(id);
+        } catch (const CEL::Errors&) {
+            // Left in use: the next save frees a number never written.
         }
     }
-    if (result.size() != roots.size())
-        PDL_THROW(ERR_INCONSISTENCY);
-    progress.SetProgress(2);
+}
 
+void Document::Transfer::Walk(COS::Object& object)
+{
+    if (object.type == COS::Object::Reference)
+        PDL_THROW(ERR_WRONG_PARAM);
+    m_Added.clear();
+    m_Mapper.Walk(object, 0);
+    for (const COS::ObjID& id : m_Added)
+        m_Queue.Add(id);
+}
+
+void Document::Transfer::CopyRoots(const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
+                                   CEL::ProgressMonitor* monitor, RootCompletion* completion,
+                                   std::vector<Memory::ObjRepPtr>& result)
+{
+    CEL::ProgressReporter rootProgress(monitor, 0, static_cast<long long>(roots.size()));
+    rootProgress.SetAbortionEnabled(false);
+    // The roots are copied by this pass: references to them are not
+    // entered as pending.
+    for (const Memory::SwapablePtr<Memory::Swapable>& root : roots)
+        if (root.IsIndirect())
+            m_Done.insert(root.GetObjID());
+    // The roots' copies are stored after all of them are numbered, so that
+    // a completion can refer to any root; they still go to the store
+    // first, in root order, before any other object.
+    std::vector<COS::ObjID> ids;
+    std::vector<COS::ObjectPtr> forms;
+    std::vector<bool> raw(roots.size(), false);
+    ids.reserve(roots.size());
+    forms.reserve(roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        const Memory::SwapablePtr<Memory::Swapable>& root = roots[i];
+        const bool indirect = root.IsIndirect();
+        bool rawRoot = false;
+        const COS::ObjectPtr object =
+            indirect ? m_Source.ReadForCopy(root.GetObjID(), rawRoot) : OwnCopy(root->SaveSerialize());
+        raw[i] = rawRoot;
+        Walk(*object);
+        COS::ObjID id = root.GetObjID();
+        if (indirect)
+            m_Target.MapObjID(m_Map, id);
+        else
+            id = m_Target.AddNewObject();
+        if (m_Within)
+            m_Made.insert(id);
+        ids.push_back(id);
+        forms.push_back(object);
+        rootProgress.SetProgress(static_cast<long long>(i + 1));
+    }
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (completion)
+            completion->Complete(i, *forms[i], ids);
+        result.push_back(m_Target.StoreCopy(ids[i], *forms[i], raw[i]));
+        forms[i].reset();
+    }
+}
+
+void Document::Transfer::CopyReached()
+{
     // An object that needs only renumbering is copied from its text;
     // anything the scan is not sure of is read into objects, with the
     // reader's repairs and warnings.
     COS::PlainText sourceText;
     std::string text;
-    while (!queue.Empty()) {
-        const COS::ObjID id = queue.Next();
+    while (!m_Queue.Empty()) {
+        const COS::ObjID id = m_Queue.Next();
         COS::ObjID copy = id;
-        if (source.PlainTextForCopy(id, sourceText)) {
-            added.clear();
-            mapper.Renumber(sourceText, text);
-            for (const COS::ObjID& reached : added)
-                queue.Add(reached);
-            MapObjID(map, copy);
-            StoreCopyText(copy, text);
+        if (m_Source.PlainTextForCopy(id, sourceText)) {
+            m_Added.clear();
+            m_Mapper.Renumber(sourceText, text);
+            for (const COS::ObjID& reached : m_Added)
+                m_Queue.Add(reached);
+            m_Target.MapObjID(m_Map, copy);
+            m_Target.StoreCopyText(copy, text);
         } else {
             bool raw = false;
-            const COS::ObjectPtr object = source.ReadForCopy(id, raw);
-            walk(*object);
-            MapObjID(map, copy);
-            StoreCopy(copy, *object, raw);
+            const COS::ObjectPtr object = m_Source.ReadForCopy(id, raw);
+            Walk(*object);
+            m_Target.MapObjID(m_Map, copy);
+            m_Target.StoreCopy(copy, *object, raw);
         }
-        pending.erase(id);
-        done.insert(id);
+        m_Pending.erase(id);
+        m_Done.insert(id);
     }
     sourceText.bytes.reset();
-    progress.SetProgress(3);
+}
 
+void Document::Transfer::ListCopies(TransferLinks& links) const
+{
+    links.Copies.clear();
+    for (const COS::ObjID& id : links.Asked) {
+        const ObjIDMap::const_iterator copied = m_Map.find(id);
+        if (copied != m_Map.end())
+            links.Copies.emplace(id, copied->second);
+    }
+}
+
+void Document::Transfer::RecordRun(const std::vector<Memory::ObjRepPtr>& result, RootCompletion* completion)
+{
     // The numbers of the copies, new numbers in one run as AddNewObject gives
-    // them: the copies refer only to one another, to nothing, and to what
-    // the completion names. Kept so that a deletion need not walk them.
+    // them: the copies refer only to one another, to nothing, to the shared
+    // objects and to what the completion names. Kept so that a deletion need
+    // not walk them.
     std::unordered_set<COS::ObjNo> numbers;
     bool plain = true;
-    for (const auto& pair : map) {
+    for (const auto& pair : m_Map) {
         numbers.insert(pair.second.objNo);
         plain = plain && pair.second.genNo == 0;
     }
@@ -502,12 +570,43 @@ void Document::TransferObjs(const Document& source, const std::vector<Memory::Sw
         const COS::ObjNo first = *std::min_element(numbers.begin(), numbers.end());
         const COS::ObjNo last = *std::max_element(numbers.begin(), numbers.end());
         if (last - first + 1 == numbers.size()) {
-            m_CopyRuns.emplace_back(first, last);
+            m_Target.m_CopyRuns.emplace_back(first, last);
             if (completion)
                 for (const COS::ObjID& id : completion->Outside())
-                    m_CopiesOutside.push_back(id);
+                    m_Target.m_CopiesOutside.push_back(id);
+            m_Target.m_CopiesOutside.insert(m_Target.m_CopiesOutside.end(), m_SharedMet.begin(), m_SharedMet.end());
         }
     }
+}
+
+void Document::TransferObjs(const Document& source, const std::vector<Memory::SwapablePtr<Memory::Swapable>>& excluded,
+                            const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots,
+                            std::vector<Memory::ObjRepPtr>& result, CEL::ProgressMonitor* monitor,
+                            RootCompletion* completion, TransferLinks* links)
+{
+    if (roots.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    const bool within = &source == this;
+    const ObjIDSet* shared = links && !links->Shared.empty() ? &links->Shared : nullptr;
+    if (shared && !within)
+        PDL_THROW(ERR_WRONG_PARAM);
+    result.clear();
+    result.reserve(roots.size());
+
+    CEL::ProgressReporter progress(monitor, 0, 3);
+    progress.SetAbortionEnabled(false);
+    // Lives to the end: the numbers it holds are freed only then.
+    Transfer transfer(*this, source, excluded, roots, shared);
+    progress.SetProgress(1);
+    transfer.CopyRoots(roots, monitor, completion, result);
+    if (result.size() != roots.size())
+        PDL_THROW(ERR_INCONSISTENCY);
+    progress.SetProgress(2);
+    transfer.CopyReached();
+    progress.SetProgress(3);
+    if (links)
+        transfer.ListCopies(*links);
+    transfer.RecordRun(result, completion);
 }
 
 bool Document::IsUnchangedCopy(const COS::ObjID& id) const

@@ -243,7 +243,7 @@ std::uint32_t GetDocumentID()
     PDL_THROW(ERR_NOT_ENOUGH_RESOURCES);
 }
 
-void ReleaseDecumentID(std::uint32_t id)
+void ReleaseDocumentID(std::uint32_t id)
 {
     std::lock_guard<std::mutex> lock(l_CommonLock);
     if (!l_DocIDsLen || id == 0)

@@ -50,7 +50,7 @@ bool GetWriteStringAsLiteralString();
 // The smallest free id (from 1); "PDL::ERR_NOT_ENOUGH_RESOURCES" when 100 are taken.
 std::uint32_t GetDocumentID();
 // Gives an id back; an id not handed out is ignored.
-void ReleaseDecumentID(std::uint32_t id);
+void ReleaseDocumentID(std::uint32_t id);
 
 // Passes a non-empty list to the warning hook, if one was given and no
 // WarningsDropped lives on this thread.
@@ -66,6 +66,21 @@ public:
     ~WarningsDropped();
     WarningsDropped(const WarningsDropped&) = delete;
     WarningsDropped& operator=(const WarningsDropped&) = delete;
+};
+
+// Tells whether this thread reported warnings, dropped ones included, since
+// it was made: the quiet read's check, in either of its two orders. A read
+// done first with its warnings dropped is kept only when it warned of
+// nothing, the read that follows giving the warnings; a read that warned
+// makes the read of the same values that follows drop its warnings, so that
+// they are not given twice.
+class WarningWatch {
+public:
+    WarningWatch() : m_Reported(WarningsReported()) {}
+    bool Warned() const { return WarningsReported() != m_Reported; }
+
+private:
+    const std::uint64_t m_Reported;
 };
 
 // Takes the scratch buffer (waiting for another holder), grown to at least

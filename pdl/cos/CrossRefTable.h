@@ -30,6 +30,10 @@ class CrossRefTable {
 public:
     // Largest object number a live object may carry.
     static constexpr ObjNo MaxObjNo = 9999999999ULL;
+    // Largest object number that other readers take (8,388,607): the repair
+    // scan leaves out objects of larger numbers, which a save would write
+    // into a file they cannot read.
+    static constexpr ObjNo MaxReadableObjNo = 8388607ULL;
 
     // Runs of selected entries with consecutive numbers: (first index, count).
     typedef std::vector<std::pair<std::size_t, std::size_t>> Runs;

@@ -292,7 +292,7 @@ Document::~Document()
 void Document::ReleaseDocumentID()
 {
     if (m_DocumentID != 0)
-        ReleaseDecumentID(m_DocumentID);
+        COS::ReleaseDocumentID(m_DocumentID); // Common.h's, which the member hides
     m_DocumentID = 0;
 }
 

@@ -317,9 +317,10 @@ public:
 
     // Appends a changed object of a save: directly or into an object stream,
     // encrypted when a handler is set. The catalog gets /Type and /Version,
-    // the information dictionary /Producer; the pending signature dictionary
-    // is held back. An id that is not an existing object:
-    // "PDL::ERR_OBJECT_NOT_FOUND" (the number).
+    // the information dictionary /Producer; a null among the /Kids of a
+    // dictionary (or of the direct kids it lists) is left out; the pending
+    // signature dictionary is held back. An id that is not an existing
+    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number).
     void WriteIndirectObject(const ObjID& id, const Object& object);
     // Writes as given, directly or into the open object stream.
     void WriteIndirectObjectInternal(const ObjID& id, const Object& object);
@@ -332,9 +333,10 @@ public:
     // Writes a dictionary or an array of a save given as its text, ended by
     // white space, as WriteIndirectObject would write the object that the
     // reader reads from it, when nothing of it is to be fixed up or
-    // encrypted on its own: not the catalog, the information dictionary or
-    // the pending signature dictionary; into an object stream, or directly
-    // when the document does not encrypt. False, writing nothing, otherwise.
+    // encrypted on its own: not the catalog, the information dictionary, the
+    // pending signature dictionary or a text whose /Kids may hold a null;
+    // into an object stream, or directly when the document does not
+    // encrypt. False, writing nothing, otherwise.
     // An id that is not an existing object: "PDL::ERR_OBJECT_NOT_FOUND".
     bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
     // Writes an object stream (`encrypt` true) or a cross-reference stream
@@ -427,6 +429,10 @@ private:
     // that has no /Pages at all, or one that is no reference, is taken as it
     // is.
     bool CatalogLeadsNowhere() const;
+    // Whether the table locates fewer than half of the object numbers below
+    // the newest trailer's /Size; never for a table that lists a number
+    // beyond CrossRefTable::MaxReadableObjNo, which a rebuild would lose.
+    bool MostObjectsUnlocated() const;
     // Moves entries read from the file whose object is not at its position
     // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
@@ -470,6 +476,8 @@ private:
 
     bool m_Strict;
     bool m_TrailerRead;
+    // The /Size of the newest trailer; -1 without one.
+    std::int64_t m_TrailerSize = -1;
     ObjID m_CatalogID;
     bool m_CatalogInFile;
     ObjID m_DocInfoID;

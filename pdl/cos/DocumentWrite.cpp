@@ -55,6 +55,38 @@ bool HoldsString(const Object& object)
     return false;
 }
 
+// A /Kids array of the dictionary, or of a direct dictionary it lists,
+// holds a null: a slot that names nothing (a reference to a missing object
+// reads as one), where each tree that has /Kids (pages, fields, name and
+// number trees) asks for references.
+bool HoldsNullKid(const Object& dictionary, unsigned depth)
+{
+    const ConstObjectPtr kids = dictionary.dictionary.Get("Kids");
+    if (!kids || kids->type != Object::Array || depth > MaxNestingDepth)
+        return false;
+    for (std::size_t i = 0; i < kids->array.Size(); ++i) {
+        const ConstObjectPtr& kid = kids->array[i];
+        if (!kid || kid->type == Object::Null || (kid->type == Object::Dictionary && HoldsNullKid(*kid, depth + 1)))
+            return true;
+    }
+    return false;
+}
+
+// Leaves those slots out.
+void DropNullKids(Object& dictionary, unsigned depth)
+{
+    const ObjectPtr kids = dictionary.dictionary.Get("Kids");
+    if (!kids || kids->type != Object::Array || depth > MaxNestingDepth)
+        return;
+    for (std::size_t i = kids->array.Size(); i-- > 0;) {
+        const ObjectPtr& kid = kids->array[i];
+        if (!kid || kid->type == Object::Null)
+            kids->array.Erase(i);
+        else if (kid->type == Object::Dictionary)
+            DropNullKids(*kid, depth + 1);
+    }
+}
+
 } // namespace
 
 std::int64_t Document::AppendIndirectObject(const ObjID& id, const Object& object)
@@ -81,6 +113,8 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object)
         if (!IsNameText(object.dictionary.Get("Version"), version))
             target().dictionary.Set("Version", ObjectPtr(new Object(version, true)));
     }
+    if (object.type == Object::Dictionary && HoldsNullKid(object, 0))
+        DropNullKids(target(), 0);
     if (id == m_DocInfoID) {
         const std::string producer = GetLibraryNameVersionString();
         const ConstObjectPtr value = object.dictionary.Get("Producer");
@@ -154,6 +188,10 @@ bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
     if (text.empty() || !IsWhiteSpace(text.back()))
         PDL_THROW(ERR_WRONG_PARAM);
     if (id == m_CatalogID || id == m_DocInfoID || m_SignRequest.Holds(id))
+        return false;
+    // A text that may hold a null among /Kids is left to WriteIndirectObject,
+    // which leaves such slots out.
+    if (text.find("/Kids") != std::string::npos && text.find("null") != std::string::npos)
         return false;
     if (m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);

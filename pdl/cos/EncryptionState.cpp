@@ -54,22 +54,26 @@ void EncryptionState::SetUpOpened(const Object& dictionary, PDFVersion version, 
 {
     if (!m_Handler)
         PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
+    // Without /V nothing says how strings and streams are encrypted: the
+    // file would open with every text unreadable and not save. Other readers
+    // refuse it or take it as not encrypted; it is refused here.
     const ConstObjectPtr v = dictionary.dictionary.Get("V");
-    if (v) {
-        if (!IsNumber(v))
-            PDL_THROW(ERR_PDF_SYNTAX);
-        const std::int64_t value = v->ToInt();
-        // /V 5 is AES-256: known, but not implemented here.
-        if (value == 5) {
-            const ConstObjectPtr revision = dictionary.dictionary.Get("R");
-            RefuseAES256(revision && IsNumber(revision) ? revision->ToInt() : 0);
-        }
-        if (value < 1 || value > 4)
-            PDL_THROW(ERR_PDF_SYNTAX);
-        if (strict && ((value >= 3 && version < kPDF14) || (value == 4 && version < kPDF15)))
-            PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
-        m_Version = static_cast<std::uint8_t>(value);
+    if (!v)
+        PDL_THROW_SAID(L"the encryption dictionary lacks /V, which says how the document is encrypted",
+                       ERR_PDF_STRUCTURE);
+    if (!IsNumber(v))
+        PDL_THROW(ERR_PDF_SYNTAX);
+    const std::int64_t value = v->ToInt();
+    // /V 5 is AES-256: known, but not implemented here.
+    if (value == 5) {
+        const ConstObjectPtr revision = dictionary.dictionary.Get("R");
+        RefuseAES256(revision && IsNumber(revision) ? revision->ToInt() : 0);
     }
+    if (value < 1 || value > 4)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    if (strict && ((value >= 3 && version < kPDF14) || (value == 4 && version < kPDF15)))
+        PDL_THROW(ERR_PDF_UNSUPPORTED_FEATURE);
+    m_Version = static_cast<std::uint8_t>(value);
     if (m_Version == 4) {
         ReadCryptFilterNames(dictionary);
         if (m_EFF != m_StmF)
@@ -136,6 +140,8 @@ void EncryptionState::Apply(Object& object, const ObjID& id, bool strict, const 
 void EncryptionState::Decrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const
 {
     Apply(object, id, strict, source, &ObjectCrypt::Decrypt);
+    if (!m_Encrypt)
+        DropUnusedCryptFilters(object);
 }
 
 void EncryptionState::Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const

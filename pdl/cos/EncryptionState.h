@@ -47,7 +47,8 @@ public:
     // Decryption of an opened file whose encryption dictionary, read with
     // its references unresolved, is `dictionary`: checks /V and the crypt
     // filter names and lets the handler authenticate. No handler:
-    // "PDL::ERR_PDF_NO_SEC_HANDLER"; /V not a number from 1 to 4:
+    // "PDL::ERR_PDF_NO_SEC_HANDLER"; no /V: "PDL::ERR_PDF_STRUCTURE", with a
+    // sentence that says so; /V not a number from 1 to 4:
     // "PDL::ERR_PDF_SYNTAX" (/V 5: "PDL::ERR_PDF_UNSUPPORTED_FEATURE", also
     // for /V 3 and 4 too new for `version` in strict mode); /V 4 with /EFF
     // other than /StmF: "PDL::ERR_NOT_IMPLEMENTED".
@@ -62,7 +63,9 @@ public:
     // Fills the walker with this state; `source` resolves references.
     void Configure(ObjectCrypt& crypt, bool strict, const ObjectSource* source) const;
     // Decrypt or encrypt in place the strings and stream data of one
-    // object. An invalid id throws "PDL::ERR_WRONG_PARAM".
+    // object. An invalid id throws "PDL::ERR_WRONG_PARAM". Without
+    // encryption, Decrypt drops a stream's Crypt filters
+    // (DropUnusedCryptFilters).
     void Decrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const;
     void Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const;
 

@@ -33,6 +33,16 @@ ObjectPtr DecodeParameters(Object& stream)
     return stream.dictionary.GetAny("DecodeParms", "DecodeParams", "");
 }
 
+// The decode parameters beside a /Filter of one name: the value itself, or
+// the element of an array of one, which producers write for the one filter.
+template <class Pointer>
+Pointer OneFilterParameters(const Pointer& parameters)
+{
+    return parameters && parameters->type == Object::Array && parameters->array.Size() == 1
+               ? Pointer(parameters->array[0])
+               : parameters;
+}
+
 // /Name of a Crypt filter's parameters: "Identity" when absent; another
 // kind than a name fails.
 std::string CryptFilterName(const Object& parameters)
@@ -57,6 +67,51 @@ private:
 };
 
 } // namespace
+
+void DropUnusedCryptFilters(Object& stream)
+{
+    if (stream.type != Object::Stream)
+        return;
+    const ObjectPtr filter = stream.dictionary.Get("Filter");
+    if (!filter || (filter->type != Object::Name && filter->type != Object::Array))
+        return;
+    const auto dropAll = [&stream] {
+        stream.dictionary.Erase("Filter");
+        stream.dictionary.Erase("DecodeParms");
+        stream.dictionary.Erase("DecodeParams");
+    };
+    if (filter->type == Object::Name) {
+        if (filter->text == kCrypt)
+            dropAll();
+        return;
+    }
+    Array& filters = filter->array;
+    const ObjectPtr parameters = DecodeParameters(stream);
+    // The parameters dropped with each filter: an array of the same length;
+    // none, an empty array, or a dictionary beside the one filter give none
+    // to keep.
+    Array* paired = nullptr;
+    if (parameters && parameters->type == Object::Array && !parameters->array.Empty()) {
+        if (parameters->array.Size() != filters.Size())
+            return;
+        paired = &parameters->array;
+    }
+    else if (parameters && parameters->type != Object::Array &&
+             !(parameters->type == Object::Dictionary && filters.Size() == 1)) {
+        return;
+    }
+    bool dropped = false;
+    for (std::size_t i = filters.Size(); i-- > 0;) {
+        if (!IsName(filters[i], kCrypt))
+            continue;
+        filters.Erase(i);
+        if (paired)
+            paired->Erase(i);
+        dropped = true;
+    }
+    if (dropped && filters.Empty())
+        dropAll();
+}
 
 ObjectCrypt::~ObjectCrypt()
 {
@@ -203,7 +258,8 @@ bool ObjectCrypt::ReadOwnCryptFilter(Object& stream, std::string& name) const
         if (filter->text != kCrypt)
             return false;
         stream.dictionary.Erase("Filter");
-        if (!parameters) {
+        parameters = OneFilterParameters(parameters);
+        if (!parameters || parameters->type == Object::Null) {
             name = kIdentity;
         }
         else {
@@ -274,6 +330,7 @@ bool ObjectCrypt::InspectOwnCryptFilter(const Object& stream, std::string& name)
     }
     else if (filter->type == Object::Name) {
         first = filter;
+        parameters = Resolve(OneFilterParameters(parameters));
         if (parameters && parameters->type != Object::Dictionary && parameters->type != Object::Null)
             PDL_THROW(ERR_PDF_SYNTAX);
     }

@@ -27,6 +27,13 @@ namespace COS {
 class Object;
 class ObjectSource;
 
+// A file without encryption has no crypt filter a stream could name: the
+// Crypt filters of a stream just read from one pass its data through, and
+// are dropped with their parameters, as the reading of an encrypted file
+// drops a stream's own. Filter entries whose parameters do not pair with the
+// filters are left as they are.
+void DropUnusedCryptFilters(Object& stream);
+
 struct ObjectCrypt {
     // The document holds an encryption dictionary.
     bool encrypted = false;

@@ -34,15 +34,22 @@ const std::size_t kMaxScannedDigits = 18;
 // the end of the data. False for any other token, which the reader reads.
 bool ScanInteger(const std::string& bytes, std::size_t& at, std::int64_t& value)
 {
-    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
-        ++at;
-    const std::size_t start = at;
-    value = 0;
-    while (at < bytes.size() && IsDigit(bytes[at]) && at - start < kMaxScannedDigits) {
-        value = value * 10 + (bytes[at] - '0');
-        ++at;
+    // Locals: the bytes may alias `at` and `value`, which would be read again
+    // at every byte.
+    const char* const data = bytes.data();
+    const std::size_t size = bytes.size();
+    std::size_t i = at;
+    while (i < size && IsWhiteSpace(data[i]))
+        ++i;
+    const std::size_t start = i;
+    std::int64_t number = 0;
+    while (i < size && IsDigit(data[i]) && i - start < kMaxScannedDigits) {
+        number = number * 10 + (data[i] - '0');
+        ++i;
     }
-    return at > start && (at == bytes.size() || IsWhiteSpace(bytes[at]) || IsDelimiter(bytes[at]));
+    at = i;
+    value = number;
+    return i > start && (i == size || IsWhiteSpace(data[i]) || IsDelimiter(data[i]));
 }
 
 class Parsing {

@@ -35,12 +35,15 @@ bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
     return object->TryToInt(held) && held >= 0 && static_cast<std::uint64_t>(held) == value;
 }
 
-class Counted {
+// One read in progress, counted while it lives: reads nest at most
+// Document::MaxReadNesting deep.
+class NestedRead {
 public:
-    explicit Counted(unsigned int& counter) : m_Counter(counter) { ++m_Counter; }
-    ~Counted() { --m_Counter; }
-    Counted(const Counted&) = delete;
-    Counted& operator=(const Counted&) = delete;
+    explicit NestedRead(unsigned int& counter) : m_Counter(counter) { ++m_Counter; }
+    ~NestedRead() { --m_Counter; }
+    NestedRead(const NestedRead&) = delete;
+    NestedRead& operator=(const NestedRead&) = delete;
+    bool TooDeep() const { return m_Counter > Document::MaxReadNesting; }
 
 private:
     unsigned int& m_Counter;
@@ -141,8 +144,8 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     // A copy: nested reads may not move entries, but nothing here relies on it.
     const CRTEntry entry = CRTGetObjEntry(id);
 
-    Counted nesting(m_ReadNesting);
-    if (m_ReadNesting > MaxReadNesting)
+    const NestedRead nesting(m_ReadNesting);
+    if (nesting.TooDeep())
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (entry.m_Container != 0)
         return ReadCompressedObject(entry, skeleton);
@@ -326,12 +329,12 @@ DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) cons
     if (!stream) {
         // Kept only when it loaded without a word: a load that warns is
         // done again by the read, which gives the warnings.
-        const std::uint64_t warned = WarningsReported();
+        const WarningWatch watch;
         {
             const WarningsDropped dropped;
             stream = LoadObjectStream(entry.m_Container);
         }
-        if (WarningsReported() != warned)
+        if (watch.Warned())
             return DecodedObjectStream::Ptr();
         m_ObjectStreams.Add(stream);
     }
@@ -349,8 +352,8 @@ bool Document::ReadQuietEntry(const ObjID& id, Read read) const
             return false;
         const CRTEntry entry = CRTGetObjEntry(id);
         // Counted as the read counts it, so that the stream's load nests as deep.
-        Counted nesting(m_ReadNesting);
-        if (m_ReadNesting > MaxReadNesting || !(entry.m_ID == id))
+        const NestedRead nesting(m_ReadNesting);
+        if (nesting.TooDeep() || !(entry.m_ID == id))
             return false;
         return read(entry);
     } catch (const CEL::Errors&) {

@@ -214,7 +214,7 @@ ObjectPtr Reader::ReadRecursively(bool skeleton, bool foldReferences, unsigned i
                     m_TooDeepAt = m_Position;
                     PDL_THROW(ERR_PDF_SYNTAX);
                 }
-                return DictonaryOrStreamContext(skeleton, depth);
+                return DictionaryOrStreamContext(skeleton, depth);
             case '>':
                 if (At(m_Position) != '>')
                     PDL_THROW(ERR_PDF_SYNTAX);
@@ -558,7 +558,7 @@ bool Reader::SkipNestedValue(std::int64_t start, std::int64_t reached)
     return false;
 }
 
-ObjectPtr Reader::DictonaryOrStreamContext(bool skeleton, unsigned int depth)
+ObjectPtr Reader::DictionaryOrStreamContext(bool skeleton, unsigned int depth)
 {
     ObjectPtr dictionary = NewObject();
     dictionary->MakeDictionary();

@@ -77,7 +77,7 @@ private:
     // that one included.
     ObjectPtr ReadRecursively(bool skeleton, bool foldReferences, unsigned int depth);
     ObjectPtr NameContext();
-    ObjectPtr DictonaryOrStreamContext(bool skeleton, unsigned int depth);
+    ObjectPtr DictionaryOrStreamContext(bool skeleton, unsigned int depth);
     void StreamContext(Object& object, bool skeleton);
     ObjectPtr LiteralStringContext(bool skeleton);
     ObjectPtr HexStringContext(bool skeleton);

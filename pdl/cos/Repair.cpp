@@ -1,11 +1,12 @@
 // Rebuilding the cross-reference table of a damaged file by scanning it, and
 // correcting the positions of a table whose objects are not where it says.
 //
-// Every object header the scan finds (HeaderScan.cpp) gives an entry.
-// Headers found later in the file replace earlier ones for the same number,
-// so the last definition wins. The trailer is the last "trailer" keyword
-// with white space on both sides; the repaired table is not chained to any
-// older section.
+// Every object header the scan finds (HeaderScan.cpp) gives an entry, but
+// for numbers beyond what other readers take, which are left out with a
+// warning. Headers found later in the file replace earlier ones for the same
+// number, so the last definition wins. The trailer is the last "trailer"
+// keyword with white space on both sides; the repaired table is not chained
+// to any older section.
 //
 // What the objects still tell is used beyond that: the objects inside the
 // object streams found are indexed (an object stream counts as defined at
@@ -109,6 +110,18 @@ ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
     }
 }
 
+// Reports, as one warning, the objects a scan left out for numbers beyond
+// what other readers take: the first one's number and generation, and how
+// many there were.
+void WarnUnreadableNumbers(const ObjID& first, std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, first.objNo, first.genNo, count);
+    ReportWarning(warning);
+}
+
 } // namespace
 
 void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
@@ -122,7 +135,15 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     m_CRT.Clear();
     m_PendingObjectStreams.clear();
 
-    const std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
+    std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
+    // A number beyond what other readers take would make a save they cannot
+    // read (its /Size); such a header is left out, as they leave it out.
+    const auto unreadable = std::stable_partition(headers.begin(), headers.end(), [](const ScannedHeader& header) {
+        return header.id.objNo <= CrossRefTable::MaxReadableObjNo;
+    });
+    if (unreadable != headers.end())
+        WarnUnreadableNumbers(unreadable->id, static_cast<std::uint64_t>(headers.end() - unreadable));
+    headers.erase(unreadable, headers.end());
     std::unordered_map<ObjNo, std::int64_t> lastDefinition;
     for (const ScannedHeader& header : headers) {
         CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
@@ -276,6 +297,24 @@ bool Document::CatalogLeadsNowhere() const
     }
 }
 
+bool Document::MostObjectsUnlocated() const
+{
+    if (m_TrailerSize <= 1)
+        return false;
+    const ObjNo size = static_cast<ObjNo>(std::min<std::int64_t>(m_TrailerSize, static_cast<std::int64_t>(MaxObjNo)));
+    std::uint64_t located = 0;
+    for (const CRTEntry& entry : m_CRT.Entries()) {
+        // The scan keeps no number beyond what other readers read: a table
+        // that lists one is read as it is, however sparse, rather than lose
+        // that object to a rebuild.
+        if (entry.m_ID.objNo > CrossRefTable::MaxReadableObjNo)
+            return false;
+        if (entry.m_ID.objNo != 0 && entry.m_ID.objNo < size)
+            ++located;
+    }
+    return 2 * located < size - 1;
+}
+
 bool Document::LeadsToPageTree(const ObjID& catalog) const
 {
     try {
@@ -318,6 +357,8 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
     };
     // Everything is read before the table changes: reads look entries up.
     std::unordered_map<ObjNo, Compressed> found;
+    ObjID firstUnreadable;
+    std::uint64_t unreadable = 0;
     std::sort(m_PendingObjectStreams.begin(), m_PendingObjectStreams.end());
     for (const std::pair<std::int64_t, ObjID>& stream : m_PendingObjectStreams) {
         try {
@@ -340,8 +381,13 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
                 if (!offset || number->type != Object::Numeric || offset->type != Object::Numeric)
                     break;
                 const std::int64_t n = number->ToInt();
-                if (n < 1 || static_cast<ObjNo>(n) > MaxObjNo || static_cast<ObjNo>(n) == stream.second.objNo)
+                if (n < 1 || static_cast<ObjNo>(n) == stream.second.objNo)
                     continue;
+                if (static_cast<ObjNo>(n) > CrossRefTable::MaxReadableObjNo) {
+                    if (unreadable++ == 0)
+                        firstUnreadable = ObjID(static_cast<ObjNo>(n), 0);
+                    continue;
+                }
                 found[static_cast<ObjNo>(n)] = {stream.second.objNo, i, stream.first};
                 std::int64_t position = 0;
                 if (!catalogs || __builtin_add_overflow(start, offset->ToInt(), &position) || position < 0 ||
@@ -356,6 +402,7 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
                 throw;
         }
     }
+    WarnUnreadableNumbers(firstUnreadable, unreadable);
 
     for (const std::pair<const ObjNo, Compressed>& item : found) {
         const CRTEntry entry(ObjID(item.first, 0), item.second.container, item.second.index, true, true);

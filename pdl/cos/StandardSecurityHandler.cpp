@@ -69,7 +69,7 @@ StandardSecurityHandler::StandardSecurityHandler(const std::string& userPassword
         if (!userPassword.empty())
             CheckPassword(userPassword);
         else if (ownerPassword.empty())
-            PDL_THROW(ERR_WRONG_PARAM);
+            PDL_THROW_SAID(L"at least one of the two passwords must be given: both are empty", ERR_WRONG_PARAM);
         CheckPassword(ownerPassword);
         if (permissions & ~PermissionMask)
             PDL_THROW(ERR_WRONG_PARAM, permissions);

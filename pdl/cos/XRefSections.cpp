@@ -200,6 +200,10 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
                         PDL_THROW(ERR_PDF_STRUCTURE);
                     offset = CRTLoadNormal(offset, monitor);
                 } while (offset != -1);
+                // A chain of sections that locates few of the objects lost a
+                // section on the way (a /Prev to another table).
+                if (!m_Strict && visited.size() > 1 && MostObjectsUnlocated())
+                    PDL_THROW(ERR_PDF_STRUCTURE);
                 CRTLocateZeroOffsets();
                 // Peers look for "startxref" near the end only: a longer
                 // tail after it is damage that the next save leaves out.
@@ -350,6 +354,11 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
 void Document::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
 {
     const Dictionary& entries = trailer.dictionary;
+    if (catalog && m_TrailerSize < 0) {
+        const ConstObjectPtr size = entries.Get("Size");
+        if (size && IsNumberObject(size))
+            m_TrailerSize = size->ToInt();
+    }
     if (catalog && m_CatalogID.objNo == 0) {
         const ConstObjectPtr root = entries.Get("Root");
         if (root) {

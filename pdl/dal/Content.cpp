@@ -129,13 +129,13 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
     };
     if (!fromFile)
         return typed();
-    const std::uint64_t warned = COS::WarningsReported();
+    const COS::WarningWatch watch;
     const COS::ConstObjectPtr object = ADP::PeekFormInFile(stream.GetRef());
     if (object && object->type == COS::Object::Stream)
         return ReadableContent(ADP::StreamData(*stream.GetRef()->m_Document, *object), stream.GetObjID().objNo, false);
     // The typed stream fails or repairs as it did; the warnings of the read
     // are not given twice.
-    if (COS::WarningsReported() != warned) {
+    if (watch.Warned()) {
         const COS::WarningsDropped dropped;
         return typed();
     }

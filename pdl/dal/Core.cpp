@@ -23,6 +23,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/ObjectReach.h"
+#include "pdl/dal/PageWalk.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -34,18 +35,10 @@ namespace {
 // The page list is reserved to the root's /Count, but no further than this:
 // the count comes from the file.
 const std::size_t kMaxPageReservation = 1u << 16;
-// Nodes whose wrong /Count the page walk names in warnings; the others are
-// repaired without a word.
-const std::size_t kMaxCountWarnings = 16;
 // Contents kept cached whatever holds them.
 const std::size_t kContentCacheSize = 10;
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode> NodeHandle;
-
-// Nodes passed up a page's /Parent chain in search of the one that holds it.
-const std::size_t kMaxParentHops = 64;
-
-NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named);
 
 // The indirect content streams a page draws, each once; none for an empty
 // handle.
@@ -116,11 +109,17 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
     try {
         NodeHandle root = Catalog->Pages;
         if (root.IsEmpty()) {
-            // No page tree, or one the file lost: said, not hidden.
+            // No page tree, or one the file lost: said, not hidden. The
+            // catalog gets an empty one, which a save writes and pages can
+            // be added to.
             const COS::ObjID id = Catalog.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
             COS::ReportWarning(warning);
+            const NodeHandle empty(new ADP::Dictionary_PageTreeNode());
+            DocumentADP.AddNewObject(empty);
+            Catalog.MarkModified();
+            Catalog->Pages = empty;
             return;
         }
         // A page where the root belongs (it fails to read as a node): the
@@ -151,9 +150,18 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
             root->Parent = NodeHandle();
         }
         const std::uint32_t count = root->Count;
-        CEL::ProgressReporter reporter(monitor, 0, count);
-        PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
-        CollectPages(root, PageList, reporter);
+        m_PageList.reserve(std::min<std::size_t>(count, kMaxPageReservation));
+        // With a monitor the open walks the whole tree, showing its progress
+        // and cancelled through it; without one, the walk goes as far as
+        // the calls that need pages ask.
+        std::unique_ptr<CEL::ProgressReporter> reporter;
+        if (monitor)
+            reporter.reset(new CEL::ProgressReporter(monitor, 0, count));
+        m_PageWalk.reset(new PageWalk(root, Catalog));
+        if (reporter) {
+            m_PageWalk->WalkTo(m_PageList, SIZE_MAX, reporter.get());
+            m_PageWalk.reset();
+        }
     } catch (...) {
         DocumentADP.SetSnapshotSynchronizer(nullptr);
         DocumentADP.SetChangeListener(nullptr);
@@ -195,8 +203,61 @@ void Core::DropNamedDests()
     NamedDests.reset();
 }
 
+void Core::FinishPageWalk() const
+{
+    if (!m_PageWalk)
+        return;
+    m_PageWalk->WalkTo(m_PageList, SIZE_MAX, nullptr);
+    m_PageWalk.reset();
+}
+
+Core::PagesADP& Core::PageList()
+{
+    FinishPageWalk();
+    return m_PageList;
+}
+
+const Core::PagesADP& Core::PageList() const
+{
+    FinishPageWalk();
+    return m_PageList;
+}
+
+bool Core::HasPages(std::size_t count) const
+{
+    if (m_PageList.size() >= count)
+        return true;
+    if (!m_PageWalk)
+        return false;
+    const bool has = m_PageWalk->WalkTo(m_PageList, count, nullptr);
+    if (m_PageWalk->Done())
+        m_PageWalk.reset();
+    return has;
+}
+
+Core::PageHandle Core::WalkedPage(std::size_t index) const
+{
+    if (index == SIZE_MAX || !HasPages(index + 1))
+        return PageHandle();
+    return m_PageList[index];
+}
+
+bool Core::FindPage(const ADP::Memory::SwapableRef* page, std::size_t& index) const
+{
+    for (std::size_t i = 0;; ++i) {
+        if (i == m_PageList.size() && !HasPages(i + 1))
+            return false;
+        if (m_PageList[i].GetRef() == page) {
+            index = i;
+            return true;
+        }
+    }
+}
+
 bool Core::IsModified() const
 {
+    // The walk repairs the nodes it reads.
+    FinishPageWalk();
     if (DocumentADP.IsModified())
         return true;
     for (const Content::Ptr& content : ContentCache)
@@ -353,10 +414,10 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         NotePtr note(new StreamPages());
         note->Cleaned = cleaned;
         note->ListVersion = m_PageListVersion;
-        note->ListSize = PageList.size();
-        IndexList(*note, PageList);
+        note->ListSize = PageList().size();
+        IndexList(*note, PageList());
         for (const auto& listed : note->Index) {
-            const PageHandle& page = PageList[listed.second.Position];
+            const PageHandle& page = PageList()[listed.second.Position];
             // A changed page may be in the middle of its change.
             const ADP::Memory::SwapableRef& record = *page.GetRef();
             if (IsPinned(page) || record.m_Modified)
@@ -367,10 +428,10 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         m_StreamPages = std::move(note);
     }
     StreamPages& note = *m_StreamPages;
-    if (note.ListVersion != m_PageListVersion || note.ListSize != PageList.size()) {
+    if (note.ListVersion != m_PageListVersion || note.ListSize != PageList().size()) {
         note.ListVersion = m_PageListVersion;
-        note.ListSize = PageList.size();
-        IndexList(note, PageList);
+        note.ListSize = PageList().size();
+        IndexList(note, PageList());
         std::vector<COS::ObjID> gone;
         for (const auto& drawn : note.Drawn)
             if (note.Index.count(drawn.first) == 0)
@@ -390,7 +451,7 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
             it = note.Unsettled.erase(it);
             continue;
         }
-        const PageHandle& page = PageList[listed->second.Position];
+        const PageHandle& page = PageList()[listed->second.Position];
         const bool pinned = IsPinned(page);
         Read(note, page);
         if (pinned || it->second) {
@@ -411,7 +472,7 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         }
     }
     for (const std::size_t position : note.Direct)
-        if (DrawsStream(PageList[position], stream) && ++count >= 2)
+        if (DrawsStream(PageList()[position], stream) && ++count >= 2)
             return true;
     return false;
 }
@@ -419,6 +480,8 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
 void Core::Save(CEL::ProgressMonitor* monitor)
 {
     CheckSave();
+    // The tree is saved as the walk reads it.
+    FinishPageWalk();
     // The contents written here and the objects saved share one compressor.
     const COS::Filter::FlateEncodeScope compression;
     WriteContents(monitor);
@@ -429,6 +492,7 @@ void Core::Save(CEL::ProgressMonitor* monitor)
 void Core::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
 {
     CheckSaveTo(target);
+    FinishPageWalk();
     // The contents written here and the objects saved share one compressor.
     const COS::Filter::FlateEncodeScope compression;
     WriteContents(monitor);
@@ -569,234 +633,6 @@ void Core::Unlock()
     if (--m_LockDepth == 0)
         m_LockOwner = std::thread::id();
     Mutex.unlock();
-}
-
-namespace {
-
-typedef ADP::Dictionary_PageTreeNode::KidsArray::Item KidItem;
-
-// A kid of a node on the walk: its node or page handle (neither for a kid of
-// another kind) and, for a node read from its form, that form as peeked.
-struct Kid {
-    KidItem Item;
-    COS::ConstObjectPtr Form;
-};
-
-// A node on the walk's path: its kids, the next to walk, the length of the
-// page list when it was entered, and its /Count as the typed node reads it.
-struct Level {
-    NodeHandle Node;
-    std::vector<Kid> Kids;
-    std::size_t Next;
-    std::size_t PagesBefore;
-    std::uint32_t Count;
-};
-
-// Whether the node's form can be walked without a typed node: /Kids a direct
-// array whose direct elements are no dictionaries (a direct kid is an object
-// of the typed node's own, which only the typed node holds and saves).
-bool WalkableForm(const COS::ConstObjectPtr& form)
-{
-    if (!form || form->type != COS::Object::Dictionary)
-        return false;
-    const COS::ConstObjectPtr kids = form->dictionary.Get("Kids");
-    if (!kids || kids->type != COS::Object::Array)
-        return false;
-    for (std::size_t i = 0; i < kids->array.Size(); ++i)
-        if (kids->array[i]->type == COS::Object::Dictionary || kids->array[i]->type == COS::Object::Stream)
-            return false;
-    return true;
-}
-
-// A kid told apart as the typed node's /Kids does (one peek for both
-// alternatives); a node keeps the form peeked.
-Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
-{
-    Kid kid;
-    // A kid that names the catalog holds no page; a page that its bytes show
-    // plainly is taken without reading it: the read would find the same,
-    // without a word.
-    if (ADP::TakeCatalogKid(document, element, kid.Item) || ADP::TakePlainPageKid(document, element, kid.Item))
-        return kid;
-    {
-        const ADP::PeekOnce once(document, *element);
-        kid.Item.ObjectA = ADP::CreateElement<NodeHandle>(document, element, true);
-        kid.Item.ObjectB = ADP::CreateElement<Core::PageHandle>(document, element, true);
-        if (!kid.Item.ObjectA.IsEmpty() && element->type == COS::Object::Reference)
-            kid.Form = ADP::PeekObject(document, *element);
-    }
-    if (kid.Item.AllSet())
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    return kid;
-}
-
-// The kids and /Count of a node from its form, with the errors and warnings
-// the typed node gives in reading its entries, in their order, but without a
-// typed node: the walk of a large tree builds none.
-void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, Level& level)
-{
-    struct Context {
-        ADP::Document& Document;
-        const COS::ConstObjectPtr& Form;
-        Level& Walked;
-    } context{document, form, level};
-    const ADP::SchemaBase::Instead kids{"Kids",
-                                        [](void* data) {
-                                            Context& c = *static_cast<Context*>(data);
-                                            const COS::Array& elements = c.Form->dictionary.Get("Kids")->array;
-                                            c.Walked.Kids.reserve(elements.Size());
-                                            for (std::size_t i = 0; i < elements.Size(); ++i)
-                                                c.Walked.Kids.push_back(ReadKid(c.Document, elements[i]));
-                                        },
-                                        &context};
-    ADP::Dictionary_PageTreeNode entries;
-    ADP::Dictionary_PageTreeNode::GetSchema().ReadInstead(&entries, document, form, kids);
-    level.Count = entries.Count;
-}
-
-// A reference to the object, told apart as a kid.
-Kid ReadKidAt(ADP::Document& document, const COS::ObjID& id)
-{
-    const COS::ObjectPtr reference(new COS::Object());
-    reference->MakeReference(id);
-    return ReadKid(document, reference);
-}
-
-// When the catalog's /Pages names a page: the first node up the page's
-// /Parent chain whose /Kids holds it. Empty when /Pages names anything else
-// or no node of the chain holds the page; the chain is followed a bounded
-// number of nodes, each once.
-NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
-{
-    if (named.IsEmpty() || !named.IsIndirect())
-        return NodeHandle();
-    const COS::ObjID pageID = named.GetObjID();
-    Core::PageHandle page;
-    try {
-        const Kid kid = ReadKidAt(document, pageID);
-        if (!kid.Item.ObjectA.IsEmpty() || kid.Item.ObjectB.IsEmpty())
-            return NodeHandle();
-        page = kid.Item.ObjectB;
-    } catch (const CEL::Errors&) {
-        // Neither or both: the walk gives its own failure.
-        return NodeHandle();
-    }
-    NodeHandle node = page->Parent;
-    std::unordered_set<const void*> passed;
-    for (std::size_t hop = 0; hop < kMaxParentHops && !node.IsEmpty() && node.IsIndirect() &&
-                              passed.insert(node.GetRef()).second;
-         ++hop) {
-        NodeHandle held;
-        try {
-            held = ReadKidAt(document, node.GetObjID()).Item.ObjectA;
-        } catch (const CEL::Errors&) {
-            return NodeHandle();
-        }
-        if (held.IsEmpty())
-            return NodeHandle();
-        for (const KidItem& item : held->Kids)
-            if (!item.ObjectB.IsEmpty() && item.ObjectB.IsIndirect() && item.ObjectB.GetObjID() == pageID)
-                return held;
-        node = held->Parent;
-    }
-    return NodeHandle();
-}
-
-} // namespace
-
-void CollectPages(const NodeHandle& root, Core::PagesADP& pages, CEL::ProgressReporter& reporter)
-{
-    if (root.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    // Depth first without recursion, so that a deep tree cannot exhaust the
-    // stack. Each node is walked once: a node met again (a loop, or a node
-    // shared by two parents) would repeat pages without end or without bound,
-    // so the repeated reference is left out with a warning naming the node
-    // whose /Kids holds it, and the walk goes on.
-    // /Count is only a hint: a node whose count differs from the pages the
-    // walk finds below it gets the walk's count, with a warning naming it.
-    // A node the document holds only in its file is read from its form, once
-    // (the peek that told it from a page), and gives handles of its kids:
-    // neither nodes nor pages are built as typed objects unless a count is
-    // repaired. Other nodes are walked through their typed objects.
-    std::unordered_set<const void*> visited;
-    std::vector<Level> path;
-    CEL::Errors recounted, skipped;
-    auto leave = [&](Level& level) {
-        const std::uint64_t found = pages.size() - level.PagesBefore;
-        const std::uint32_t count = found > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(found);
-        if (level.Count == count)
-            return;
-        // One warning for each of the first nodes: a hostile tree may have
-        // millions.
-        if (recounted.size() < kMaxCountWarnings) {
-            const COS::ObjID id = level.Node.GetObjID();
-            PDL_ADD_BACK(recounted, ERR_PDF_OBJECT_DAMAGED, id.objNo, id.genNo);
-        }
-        level.Node.MarkModified();
-        level.Node->Count = count;
-    };
-    auto enter = [&](const NodeHandle& node, const NodeHandle& parent, COS::ConstObjectPtr form) {
-        if (!visited.insert(node.GetRef()).second) {
-            const COS::ObjID id = parent.GetObjID();
-            CEL::Errors warning;
-            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
-            COS::ReportWarning(warning);
-            return;
-        }
-        Level level{node, {}, 0, pages.size(), 0};
-        // A node the document holds only in its file is read from its form.
-        const ADP::Memory::SwapableRef* record = node.GetRef();
-        const bool inFile = record && record->IsOnlyInTheFile();
-        if (inFile && !form)
-            form = ADP::PeekFormInFile(record);
-        if (inFile && WalkableForm(form)) {
-            const std::uint64_t warned = COS::WarningsReported();
-            ReadForm(*node.GetRef()->m_Document, form, level);
-            // A node whose entries warned is built now, its warnings not
-            // given again: built later, it would give them a second time.
-            if (COS::WarningsReported() != warned) {
-                const COS::WarningsDropped dropped;
-                NodeHandle(node).operator->();
-            }
-        } else {
-            NodeHandle held = node;
-            if (held->KidsRepaired)
-                held.MarkModified();
-            const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
-            level.Kids.reserve(kids.size());
-            for (const KidItem& item : kids)
-                level.Kids.push_back(Kid{item, COS::ConstObjectPtr()});
-            level.Count = held->Count;
-        }
-        path.push_back(std::move(level));
-    };
-    enter(root, NodeHandle(), COS::ConstObjectPtr());
-    while (!path.empty()) {
-        Level& level = path.back();
-        if (level.Next == level.Kids.size()) {
-            leave(level);
-            path.pop_back();
-            continue;
-        }
-        Kid& kid = level.Kids[level.Next++];
-        if (!kid.Item.ObjectA.IsEmpty()) {
-            const NodeHandle node = kid.Item.ObjectA, parent = level.Node;
-            const COS::ConstObjectPtr form = std::move(kid.Form);
-            enter(node, parent, form);
-        } else if (!kid.Item.ObjectB.IsEmpty()) {
-            pages.push_back(kid.Item.ObjectB);
-            reporter.SetProgress(static_cast<long long>(pages.size()));
-        } else if (skipped.size() < kMaxCountWarnings) {
-            // A kid that is neither node nor page (null, a missing object,
-            // a number, another dictionary) holds no page: it is left out
-            // with a warning naming its node and kept in /Kids as read.
-            const COS::ObjID id = level.Node.GetObjID();
-            PDL_ADD_BACK(skipped, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
-        }
-    }
-    COS::ReportWarning(skipped);
-    COS::ReportWarning(recounted);
 }
 
 } // namespace DAL

@@ -3,7 +3,8 @@
 // from it: the typed document, the catalog and information handles, the flat
 // page list, the cache of editable contents, the page-list copies of undo and
 // redo and a lock offered to callers. The other classes of the layer read
-// and change the members directly.
+// and change the members directly, and the page list through PageList(),
+// which finishes the walk of the page tree first.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,7 @@ namespace DAL {
 
 enum class FormFieldDicType : std::uint32_t;
 class AnnotAnswers;
+class PageWalk;
 
 namespace Rendering {
 class GlyphCache;
@@ -90,16 +92,34 @@ public:
     // A new empty typed document; the page list stays empty until the
     // document adds its first page.
     explicit Core(const DocumentOptions& options);
-    // The document of the PDF file in `stream`, its pages collected with
-    // progress (cancelling fails with "CEL::aborted").
+    // The document of the PDF file in `stream`. With a monitor its pages are
+    // collected at once, with progress (cancelling fails with
+    // "CEL::aborted"); without one, the page tree is walked as far as calls
+    // need its pages (PageWalk.h).
     Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const DocumentOptions& options,
          CEL::ProgressMonitor* monitor);
     // Cached contents are detached and never written back: the typed
     // document goes with the core.
     virtual ~Core();
 
-    // The typed document or a cached content has changes.
+    // The typed document or a cached content has changes (the page walk,
+    // which repairs the nodes it reads, finished first).
     bool IsModified() const;
+
+    // The page list, the walk of the page tree finished first: every call
+    // that reads the whole list or changes it goes through here. Page number
+    // n is at index n - 1. A failure of the walk is thrown here.
+    PagesADP& PageList();
+    const PagesADP& PageList() const;
+    // Whether the document has `count` pages, the tree walked only as far as
+    // that needs.
+    bool HasPages(std::size_t count) const;
+    // Page `index` (from 0) of the list, the tree walked only as far as that
+    // needs; an empty handle when the document has no such page.
+    PageHandle WalkedPage(std::size_t index) const;
+    // The first place (from 0) of the page `page` refers to in the list, the
+    // tree walked only until it is found; false when the list lacks it.
+    bool FindPage(const ADP::Memory::SwapableRef* page, std::size_t& index) const;
     // Fails as Save would, before anything is changed: no stream of its own
     // yet (a new document): "PDL::ERR_NOT_INITIALIZED"; a read-only stream:
     // "PDL::ERR_FILE_READ_ONLY".
@@ -153,9 +173,11 @@ public:
     // Each widget of the page with its terminal field; empty without a form.
     // A widget no terminal field of the form reaches is left out, as are the
     // parts of the tree that cannot be walked: an entry appended to
-    // `skipped`, or without it a warning.
-    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page,
-                                                        CEL::Errors* skipped = nullptr) const;
+    // `skipped`, or without it a warning. A widget merged with a field of
+    // its own is paired with itself even where /Fields does not reach it;
+    // with `unreached`, such a widget goes there instead.
+    std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped = nullptr,
+                                                        std::vector<FieldHandle>* unreached = nullptr) const;
     // Appends the field to the form's /Fields, making the form first when
     // the catalog has none. The field itself is not changed.
     void AddFieldToAcroForm(const FieldHandle& field);
@@ -237,7 +259,6 @@ public:
     DAL::Functions Functions;
     // Built over DocumentADP and Functions.
     DAL::Colors Colors;
-    PagesADP PageList;
     // A signing request waits for the next save: set when a field is signed,
     // cleared by a save that succeeds (which fulfils the request).
     bool SignaturePending = false;
@@ -245,6 +266,10 @@ public:
     COS::ObjID PendingSignatureID;
     std::list<PagesADP> UndoPageLists;
     std::list<PagesADP> RedoPageLists;
+    // The on-state a check-box widget whose /N holds several on-states
+    // showed before a change here turned it off, by widget: nothing in the
+    // file then says by which of them it turns on again.
+    std::map<COS::ObjID, std::string> CheckBoxOnStates;
     // Fonts added from memory while the document is open: with the recorded
     // fonts, the only ones the document's font deletion accepts.
     std::vector<ADP::Dictionary_FontPtr> MemoryFonts;
@@ -258,6 +283,14 @@ public:
 
 private:
     void Attach();
+    // Walks the rest of the page tree, if any is left.
+    void FinishPageWalk() const;
+
+    // The pages the walk gave so far and, once it is done, the page list;
+    // the walk while it has pages left. Read or changed directly only by
+    // the functions above: the walk goes on from the end of the list.
+    mutable PagesADP m_PageList;
+    mutable std::unique_ptr<PageWalk> m_PageWalk;
     // Drops the page-list copies, writes every cached content back and trims
     // the cache; cancelling is off.
     void WriteContents(CEL::ProgressMonitor* monitor);
@@ -278,13 +311,6 @@ private:
     // Notes the pages that may draw other streams from now on.
     void OnObjectChange(const COS::ObjID& id) override;
 };
-
-// Appends the pages under `node` in depth-first Kids order, reporting the
-// length of the list. An empty handle: "PDL::ERR_WRONG_PARAM"; a kid that is
-// neither a node nor a page, or a node met a second time: "PDL::ERR_PDF_STRUCTURE"
-// with the object number and generation of the node that holds it.
-void CollectPages(const ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>& node, Core::PagesADP& pages,
-                  CEL::ProgressReporter& reporter);
 
 // The use count of a font added from a file: the first VarskSysFonts item of
 // the font. -1, changing nothing, for a direct dictionary or a font without

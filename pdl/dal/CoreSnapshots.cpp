@@ -17,7 +17,7 @@ std::size_t Core::TakeSnapshot()
     RedoPageLists.clear();
     if (UndoPageLists.size() >= Options.UndoSteps)
         UndoPageLists.pop_front();
-    UndoPageLists.push_back(PageList);
+    UndoPageLists.push_back(PageList());
     const std::size_t steps = DocumentADP.TakeSnapshot();
     if (steps == 0)
         PDL_THROW(ERR_INCONSISTENCY);
@@ -34,8 +34,8 @@ std::size_t Core::Undo(bool keepForRedo)
     if (UndoPageLists.empty())
         PDL_THROW(ERR_INCONSISTENCY);
     if (keepForRedo)
-        RedoPageLists.push_back(PageList);
-    PageList.swap(UndoPageLists.back());
+        RedoPageLists.push_back(PageList());
+    PageList().swap(UndoPageLists.back());
     UndoPageLists.pop_back();
     PageListChanged();
     DropStreamPages();
@@ -55,8 +55,8 @@ std::size_t Core::Redo()
 {
     if (RedoPageLists.empty())
         PDL_THROW(ERR_INCONSISTENCY);
-    UndoPageLists.push_back(PageList);
-    PageList.swap(RedoPageLists.back());
+    UndoPageLists.push_back(PageList());
+    PageList().swap(RedoPageLists.back());
     RedoPageLists.pop_back();
     PageListChanged();
     DropStreamPages();

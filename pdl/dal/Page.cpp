@@ -82,10 +82,9 @@ bool Page::IsValid() const
 std::uint32_t Page::GetPageNo() const
 {
     PDL_PAGE_CHECK();
-    const Core::PagesADP& pages = m_Core->PageList;
-    for (std::size_t i = 0; i < pages.size(); ++i)
-        if (pages[i].GetRef() == m_PageADP.GetRef())
-            return static_cast<std::uint32_t>(i + 1);
+    std::size_t place = 0;
+    if (m_Core->FindPage(m_PageADP.GetRef(), place))
+        return static_cast<std::uint32_t>(place + 1);
     const COS::ObjID id = m_PageADP.GetObjID();
     PDL_THROW(ERR_INCONSISTENCY, id.objNo, id.genNo);
 }

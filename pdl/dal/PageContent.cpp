@@ -247,6 +247,30 @@ std::vector<FormField::Ptr> WrapFields(const Page& page, const std::vector<Core:
     return fields;
 }
 
+// The annotations' or the fields' drawing run: each item counts one step of
+// a progress run of its own, drawn or not. `shown` tells whether an item is
+// drawn, `draw` draws it; a failure of `draw` is given as a warning and the
+// run goes on, unless `strict`, and a failure of `shown` ends the run.
+template <class Item, class IsShown, class Draw>
+void DrawItems(const std::vector<Item>& items, CEL::ProgressMonitor* progress, bool strict, IsShown shown, Draw draw)
+{
+    if (items.empty())
+        return;
+    CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(items.size()));
+    for (const Item& item : items) {
+        if (shown(item)) {
+            try {
+                draw(item);
+            } catch (const CEL::Errors& errors) {
+                if (strict)
+                    throw;
+                COS::ReportWarning(errors);
+            }
+        }
+        reporter.IncProgress();
+    }
+}
+
 } // namespace
 
 void Page::Render(const Rendering::RenderTarget& target, const std::vector<double>& background,
@@ -286,56 +310,45 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     PDL::RectAltUS overlap;
     CEL::Errors skipped;
     // The fields of the form come after every annotation; the widgets that
-    // no field holds are drawn among the annotations.
+    // no field holds are drawn among the annotations, among them a widget
+    // with field entries of its own that /Fields does not reach.
     CEL::Errors skippedFields;
-    const std::vector<Core::FieldWidgetPair> pairs = m_Core->EnumTerminalFormFields(m_PageADP, &skippedFields);
+    std::vector<FieldHandle> unreached;
+    const std::vector<Core::FieldWidgetPair> pairs =
+        m_Core->EnumTerminalFormFields(m_PageADP, &skippedFields, &unreached);
     const std::vector<DrawnItem> annotations =
         PageAnnotations(m_Core, m_PageADP, Taken::Drawn, WidgetsOf(pairs), skipped);
     COS::ReportWarning(skipped);
-    if (!annotations.empty()) {
-        CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(annotations.size()));
-        for (const DrawnItem& item : annotations) {
+    // One annotation that cannot be drawn does not cost the page the others,
+    // unless the caller asked for strict drawing; whether it is shown is
+    // told before it is drawn.
+    DrawItems(
+        annotations, progress, options.m_Strict,
+        [&](const DrawnItem& item) {
             const Annotation::Ptr& annotation = item.Annot;
-            bool shown = true;
-            if (annotation) {
-                const ADP::Dictionary_Annotation& dict =
-                    *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
-                shown = Shown(dict, dict.f, optional) && Overlap(annotation->GetDrawnRect(rotation), drawn, overlap);
-            }
-            // One annotation that cannot be drawn does not cost the page the
-            // others, unless the caller asked for strict drawing.
-            if (shown) {
-                try {
-                    if (annotation)
-                        annotation->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
-                    else
-                        DrawLooseWidget(*renderer, m_Core, item.Widget, drawn, rotation, optional);
-                } catch (const CEL::Errors& errors) {
-                    if (options.m_Strict)
-                        throw;
-                    COS::ReportWarning(errors);
-                }
-            }
-            reporter.IncProgress();
-        }
-    }
+            if (!annotation)
+                return true;
+            const ADP::Dictionary_Annotation& dict = *Annotation::AnnotHandle(annotation->GetAnnotADP()).operator->();
+            return Shown(dict, dict.f, optional) && Overlap(annotation->GetDrawnRect(rotation), drawn, overlap);
+        },
+        [&](const DrawnItem& item) {
+            if (item.Annot)
+                item.Annot->Render(*renderer, Annotation::Appearance::Normal, overlap, rotation);
+            else
+                DrawLooseWidget(*renderer, m_Core, item.Widget, drawn, rotation, optional);
+        });
     const std::vector<FormField::Ptr> fields = WrapFields(*this, pairs, skippedFields);
     COS::ReportWarning(skippedFields);
-    if (!fields.empty()) {
-        CEL::ProgressReporter reporter(progress, 0, static_cast<long long>(fields.size()));
-        for (const FormField::Ptr& field : fields) {
+    // A field that cannot be drawn (its stream's box without area) is left
+    // out with a warning, strict drawing or not; the page still renders.
+    // Whether it is shown is told as it is drawn.
+    DrawItems(
+        fields, progress, false, [](const FormField::Ptr&) { return true; },
+        [&](const FormField::Ptr& field) {
             const FieldHandle widget = field->GetWidgetADP();
-            // A field that cannot be drawn (its stream's box without area)
-            // is left out with a warning; the page still renders.
-            try {
-                if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetDrawnRect(rotation), drawn, overlap))
-                    field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
-            } catch (const CEL::Errors& errors) {
-                COS::ReportWarning(errors);
-            }
-            reporter.IncProgress();
-        }
-    }
+            if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetDrawnRect(rotation), drawn, overlap))
+                field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
+        });
 }
 
 ContentEditor::Ptr Page::GetContentEditor() const

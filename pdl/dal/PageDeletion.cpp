@@ -239,15 +239,16 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
         PDL_THROW(ERR_OUT_OF_RANGE, n);
     if (count == 1)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    PageADPPtr page = core.PageList[n - 1];
-    if (page->Parent.IsEmpty())
-        PDL_THROW(ERR_PDF_STRUCTURE);
+    PageADPPtr page = core.PageList()[n - 1];
     // A page the list holds twice has no kid of its own to remove: the
-    // object would go while the tree still lists it.
-    if (!ListedOnce(core.PageList, page))
+    // object would go while the tree still lists it. The kid removed is the
+    // one the page walk took, also where the page's /Parent names another
+    // node (or none), so that the tree keeps no kid of a deleted page.
+    if (!ListedOnce(core.PageList(), page))
         PDL_THROW(ERR_PDF_STRUCTURE, n);
-    const PageNodePtr parent = page->Parent;
-    PageTreeAncestors(parent);
+    const PageNodePtr parent = WalkedParent(core, page);
+    if (parent.IsEmpty())
+        PDL_THROW(ERR_PDF_STRUCTURE, n);
     ADP::Document& typed = core.DocumentADP;
     const COS::ObjID pageID = page.IsIndirect() ? page.GetObjID() : COS::ObjID();
     const IDSet candidates = deep && page.IsIndirect() ? DeepCandidates(typed, pageID) : IDSet();
@@ -264,15 +265,12 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
         }
     }
 
-    const std::size_t place = FindPageKid(parent, page);
-    if (place != kNoKid) {
-        PageNodePtr node = parent;
-        node.MarkModified();
-        node->Kids.erase(node->Kids.begin() + static_cast<std::ptrdiff_t>(place));
-        UpdatePageTreeCounts(DocCore, -1, parent, PageNodePtr());
-        DeleteEmptyNodes(parent);
-    }
-    core.PageList.erase(core.PageList.begin() + (n - 1));
+    PageNodePtr node = parent;
+    node.MarkModified();
+    node->Kids.erase(node->Kids.begin() + static_cast<std::ptrdiff_t>(FindPageKid(parent, page)));
+    UpdatePageTreeCounts(DocCore, -1, parent, PageNodePtr());
+    DeleteEmptyNodes(parent);
+    core.PageList().erase(core.PageList().begin() + (n - 1));
     core.PageListChanged();
 
     // A cached content of the page would be written back into a deleted

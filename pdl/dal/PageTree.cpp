@@ -13,6 +13,37 @@ namespace DAL {
 
 namespace {
 
+// The handle, when it reads as a node; empty otherwise (a /Parent that names
+// a page, say).
+PageNodePtr ReadableNode(const PageNodePtr& handle)
+{
+    if (handle.IsEmpty())
+        return handle;
+    PageNodePtr node = handle;
+    try {
+        node.operator->();
+    } catch (const CEL::Errors&) {
+        return PageNodePtr();
+    }
+    return node;
+}
+
+// Whether every node from `node` up is listed by its /Parent, up to `root`.
+bool ChainReachesRoot(const PageNodePtr& node, const PageNodePtr& root)
+{
+    std::unordered_set<const void*> visited;
+    PageNodePtr current = node;
+    while (current.GetRef() != root.GetRef()) {
+        if (!visited.insert(current.GetRef()).second)
+            return false;
+        const PageNodePtr up = ReadableNode(current->Parent);
+        if (up.IsEmpty() || FindNodeKid(up, current) == kNoKid)
+            return false;
+        current = up;
+    }
+    return true;
+}
+
 void Recount(PageNodePtr& node)
 {
     try {
@@ -89,6 +120,8 @@ std::vector<PageNodePtr> PageTreeAncestors(const PageNodePtr& node)
             PDL_THROW(ERR_PDF_STRUCTURE);
         chain.push_back(current);
         const PageNodePtr parent = current->Parent;
+        if (!parent.IsEmpty() && ReadableNode(parent).IsEmpty())
+            PDL_THROW(ERR_PDF_STRUCTURE);
         current = parent;
     }
     return chain;
@@ -128,29 +161,52 @@ bool ListedOnce(const Core::PagesADP& list, const PageADPPtr& page)
 PageNodePtr ListedParent(Core& core, const PageADPPtr& page)
 {
     const PageNodePtr root = PageTreeRoot(core);
-    if (root.IsEmpty() || !ListedOnce(core.PageList, page))
+    if (root.IsEmpty() || !ListedOnce(core.PageList(), page))
         return PageNodePtr();
     PageADPPtr held = page;
-    const PageNodePtr parent = held->Parent;
-    if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid)
+    const PageNodePtr parent = ReadableNode(held->Parent);
+    if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid || !ChainReachesRoot(parent, root))
         return PageNodePtr();
-    std::unordered_set<const void*> visited;
-    PageNodePtr node = parent;
-    while (node.GetRef() != root.GetRef()) {
-        if (!visited.insert(node.GetRef()).second)
-            return PageNodePtr();
-        const PageNodePtr up = node->Parent;
-        if (up.IsEmpty() || FindNodeKid(up, node) == kNoKid)
-            return PageNodePtr();
-        node = up;
-    }
     return parent;
+}
+
+PageNodePtr WalkedParent(Core& core, const PageADPPtr& page)
+{
+    const PageNodePtr listed = ListedParent(core, page);
+    if (!listed.IsEmpty())
+        return listed;
+    const PageNodePtr root = PageTreeRoot(core);
+    if (root.IsEmpty() || !ListedOnce(core.PageList(), page))
+        return PageNodePtr();
+    // The nodes as the page walk meets them, each once.
+    std::unordered_set<const void*> visited{root.GetRef()};
+    std::vector<PageNodePtr> stack{root};
+    PageNodePtr holder;
+    try {
+        while (!stack.empty()) {
+            PageNodePtr node = stack.back();
+            stack.pop_back();
+            for (const ADP::Dictionary_PageTreeNode::KidsArray::Item& kid : node->Kids) {
+                if (!kid.ObjectA.IsEmpty() && visited.insert(kid.ObjectA.GetRef()).second) {
+                    stack.push_back(kid.ObjectA);
+                } else if (!kid.ObjectB.IsEmpty() && kid.ObjectB.GetRef() == page.GetRef()) {
+                    if (!holder.IsEmpty())
+                        return PageNodePtr();
+                    holder = node;
+                }
+            }
+        }
+        return !holder.IsEmpty() && ChainReachesRoot(holder, root) ? holder : PageNodePtr();
+    } catch (const CEL::Errors&) {
+        // A node that cannot be read gives no place.
+        return PageNodePtr();
+    }
 }
 
 PageNodePtr CheckedParent(const PageADPPtr& page)
 {
     PageADPPtr held = page;
-    const PageNodePtr parent = held->Parent;
+    const PageNodePtr parent = ReadableNode(held->Parent);
     if (parent.IsEmpty() || FindPageKid(parent, page) == kNoKid)
         PDL_THROW(ERR_PDF_STRUCTURE);
     return parent;
@@ -158,7 +214,7 @@ PageNodePtr CheckedParent(const PageADPPtr& page)
 
 PageTreePlace InsertionPlace(Core& core, std::uint32_t n)
 {
-    const Core::PagesADP& list = core.PageList;
+    const Core::PagesADP& list = core.PageList();
     const std::size_t count = list.size();
     PageTreePlace place;
     if (count == 0) {

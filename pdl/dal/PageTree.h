@@ -27,8 +27,8 @@ void UpdatePageTreeCounts(const Core::Ptr core, const std::int32_t delta, const 
 // that holds it.
 std::uint32_t GetPagesCount(const PageNodePtr node);
 
-// `node`, its parent, and so on to the root. A chain that loops:
-// "PDL::ERR_PDF_STRUCTURE".
+// `node`, its parent, and so on to the root. A chain that loops, or a
+// /Parent that is no node: "PDL::ERR_PDF_STRUCTURE".
 std::vector<PageNodePtr> PageTreeAncestors(const PageNodePtr& node);
 // The position of the item that holds `page` (or `kid`) in the node's /Kids,
 // or npos.
@@ -36,18 +36,25 @@ const std::size_t kNoKid = static_cast<std::size_t>(-1);
 std::size_t FindPageKid(const PageNodePtr& node, const PageADPPtr& page);
 std::size_t FindNodeKid(const PageNodePtr& node, const PageNodePtr& kid);
 // The page's /Parent after checking that it lists the page among its kids.
-// No parent, or a parent that does not list the page: "PDL::ERR_PDF_STRUCTURE".
+// No parent, a parent that is no node or that does not list the page:
+// "PDL::ERR_PDF_STRUCTURE".
 PageNodePtr CheckedParent(const PageADPPtr& page);
 // The root node the catalog names; empty without a catalog or /Pages.
 PageNodePtr PageTreeRoot(Core& core);
 // Whether the list holds the page exactly once.
 bool ListedOnce(const Core::PagesADP& list, const PageADPPtr& page);
 // The node that holds `page` where the page list has it: its /Parent, when
-// the list holds the page once, the /Parent lists it and every node from
-// there up is listed by the next, up to the root; else empty (a page the
-// tree lists twice, or lists under a node the walk does not reach, has no
-// kid of its own that an edit could move or place pages beside).
+// the list holds the page once, the /Parent is a node that lists it and
+// every node from there up is listed by the next, up to the root; else empty
+// (a page the tree lists twice, or lists under a node the walk does not
+// reach, has no kid of its own that an edit could move or place pages
+// beside).
 PageNodePtr ListedParent(Core& core, const PageADPPtr& page);
+// The node whose kid the page walk took the page from: ListedParent, else,
+// for a page whose /Parent is wrong, the one node the walk reaches that
+// lists it, when every node from there up is listed by the next, up to the
+// root; else empty. A node that cannot be read gives none.
+PageNodePtr WalkedParent(Core& core, const PageADPPtr& page);
 
 // Where pages that are to become page n (1 to count + 1) go: the node and
 // the position in its /Kids, directly before the present page n, else

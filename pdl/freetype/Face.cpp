@@ -141,8 +141,14 @@ Face::Face(Library::ConstPtr library, const std::wstring& path) : m_Library(libr
         if (length > 0)
             file.GetChars(0, static_cast<std::size_t>(length), m_Bytes);
     }
-    // An empty file reaches FreeType, which refuses it with its own error.
-    Open(m_Bytes.data(), m_Bytes.size());
+    // An empty file reaches FreeType, which refuses it with its own error;
+    // the caller learns which file is no font.
+    try {
+        Open(m_Bytes.data(), m_Bytes.size());
+    } catch (CEL::Errors& errors) {
+        PDL_ADD_BACK(errors, ERR_UNKNOWN, path).Said(L"the file is not a font the library reads: {1}");
+        throw;
+    }
 }
 
 void Face::Open(const char* data, std::size_t size)

@@ -102,14 +102,23 @@ std::FILE* Unbuffered(std::FILE* file)
 
 } // namespace
 
-File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
+File::File(const std::wstring& path, bool create, bool readOnly, std::int64_t windowSize)
+    : m_Path(path), m_Window(windowSize)
 {
-    if (create && readOnly)
+    if ((create && readOnly) || windowSize <= 0 || (windowSize & (windowSize - 1)) != 0)
         PDL_THROW(ERR_WRONG_PARAM);
     const wchar_t* mode = create ? L"w+b" : (readOnly ? L"rb" : L"r+b");
     m_File = Unbuffered(CEL::FileOpen(path, mode));
     if (!m_File)
         FailFile(create ? ERR_FILE_SAVE : ERR_FILE_OPEN, path, errno, __PRETTY_FUNCTION__, __LINE__);
+    // A folder opens for reading, yet holds no bytes to read: it is refused
+    // as the system refuses it for writing.
+    struct stat opened = {};
+    if (::fstat(fileno(m_File), &opened) == 0 && S_ISDIR(opened.st_mode)) {
+        std::fclose(m_File);
+        m_File = nullptr;
+        FailFile(ERR_FILE_OPEN, path, EISDIR, __PRETTY_FUNCTION__, __LINE__);
+    }
     m_ReadOnly = !create && readOnly;
     if (!create && !FileAccess::SeekEnd(m_File, m_Length)) {
         const int error = errno;
@@ -119,7 +128,10 @@ File::File(const std::wstring& path, bool create, bool readOnly) : m_Path(path)
     }
 }
 
-File::File(const std::wstring& path, std::FILE* file) : m_Path(path), m_File(Unbuffered(file)) {}
+File::File(const std::wstring& path, std::FILE* file)
+    : m_Path(path), m_File(Unbuffered(file)), m_Window(FileWindow::kFileSize)
+{
+}
 
 boost::shared_ptr<File> File::CreateNew(const std::wstring& path)
 {

@@ -36,7 +36,10 @@ public:
     // `create` together with `readOnly` is refused. A file that cannot be
     // opened: "PDL::ERR_FILE_OPEN" ("PDL::ERR_FILE_SAVE" with `create`) with
     // the path, the system's reason and its code text ("STD::2:ENOENT").
-    File(const std::wstring& path, bool create, bool readOnly);
+    // Reads go through a window of `windowSize` bytes (a power of two): a
+    // small one for a file of which only a few small pieces are read.
+    File(const std::wstring& path, bool create, bool readOnly,
+         std::int64_t windowSize = FileWindow::kFileSize);
     // A new file at `path`, created exclusively with the usual permissions:
     // when anything exists there (a file, a directory, a link) the system's
     // error (EEXIST) is thrown and that thing is left alone; another failure
@@ -114,7 +117,7 @@ private:
     char m_LastByte = 0;
     bool m_LastKnown = false;
     bool m_ReadOnly = false;
-    mutable FileWindow m_Window{FileWindow::kFileSize};
+    mutable FileWindow m_Window;
     // A replacement: the path it is to be renamed to and the identity of the
     // file found there; it is removed when destroyed while the path is set.
     std::wstring m_Replaces;

@@ -365,11 +365,23 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
 
 /*
  * Saves the changes into the file the document lives on; drops every undo
- * and redo step. Saving cannot be cancelled. A file that had to be repaired
- * when read counts as changed and is written anew as a whole, like a file
- * whose encryption changed: the new file is completed beside the old one and
- * then takes its place. A save that fails leaves the file as it was and the
- * document ready to be saved again. Errors: 8 for a document that
+ * and redo step. Saving cannot be cancelled. The changes are appended to the
+ * file as an incremental update in the file's own form: after a classic
+ * cross-reference table another table, every object written on its own;
+ * after a cross-reference stream (a file of PDF 1.5 or later that has one,
+ * or any file that keeps objects in object streams) another stream, the
+ * objects that are no streams (but the catalog and objects of a generation
+ * other than 0) packed into object streams. The version stays the file's
+ * (raised to 1.5 where a 16-bit image is added); the header is not
+ * rewritten. A file that had to be repaired when read counts as changed and
+ * is written anew as a whole, like a file whose encryption changed and one
+ * whose pages QVTDocDeletePages deleted deep: the new file is PDF 1.7 with a
+ * cross-reference stream and object streams, never a classic table, and is
+ * completed beside the old one and then takes its place. Encrypted files
+ * take the same forms: object streams are encrypted as streams are (with
+ * only strings encrypted, objects that hold strings stay out of them), the
+ * cross-reference stream never is. A save that fails leaves the file as it
+ * was and the document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
  * document opened read-only; 3012 for one created and never saved to a file
  * (its sentence says that QVTDocSaveToFile gives it one).
@@ -379,7 +391,14 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
 /*
  * Writes the complete document into a new file at `path` (UTF-8), on which
  * the document then continues (QVTDocSave writes there from now on); drops
- * every undo and redo step. Errors: 2 when anything already exists at the
+ * every undo and redo step. The new file is the document's file as it is,
+ * followed by the changes as QVTDocSave appends them, in the file's form and
+ * version; it is written anew as a whole, as PDF 1.7 with a cross-reference
+ * stream and object streams, where QVTDocSave would write anew and also
+ * where objects read from the file were deleted (unless the form's
+ * /SigFlags says it holds signatures or is only to be appended to). A
+ * created document is written as PDF 1.7 with a cross-reference stream and
+ * object streams. Errors: 2 when anything already exists at the
  * path (data: the path), which is never overwritten, also when it appears
  * while the call runs; 1006 for a path that is not UTF-8; 3038 when the file
  * cannot be created (data as for 3037 of QVTDocOpenFromFile). A failed save removes the file it created.
@@ -389,8 +408,9 @@ QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path,
 
 /*
  * *memory = a new memory object (owned by the caller) holding the complete
- * document as a PDF file. The document then lives in memory on its own copy
- * of these bytes: QVTDocSave refuses it. Drops every undo and redo step.
+ * document as a PDF file, in the form and version QVTDocSaveToFile writes.
+ * The document then lives in memory on its own copy of these bytes:
+ * QVTDocSave refuses it. Drops every undo and redo step.
  */
 QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVTMonitor callback, void* userData);
 
@@ -436,9 +456,10 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
  * contents and the images and forms that only they use. A document keeps at
  * least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
- * of pages (data: count); 3018 for a page that the page tree lists twice
- * (data: its number). Pages are deleted one by one: after a failure in the
- * document layer the ones already deleted stay deleted.
+ * of pages (data: count); 3018 for a page that the page tree lists twice,
+ * or whose place in it cannot be told (data: its number). Pages are deleted
+ * one by one: after a failure in the document layer the ones already
+ * deleted stay deleted.
  */
 QVT_API QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool deep);
 
@@ -468,8 +489,8 @@ QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int
  * later the copy completes. Errors: 2 for a NULL document or a number below
  * 1 (data: that number); 3008 for a position past the target's count + 1
  * (data: the position) or a run past the source's last page (data: the last
- * page number of the run); 3018 as QVTDocCreatePage says, before anything
- * is copied.
+ * page number of the run, the first, the source's page count); 3018 as
+ * QVTDocCreatePage says, before anything is copied.
  */
 QVT_API QVTError QVTDocCopyPages(QVTDocument source, int firstPage, int pageCount, QVTDocument target, int position,
                                  QVTMonitor monitor, void* userData);
@@ -756,8 +777,9 @@ QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFF
  * flag names the same font. Errors: 2 for a NULL path; 1006 (CEL::wrongFormat)
  * for a path that is not UTF-8; 3037 for a file that cannot be opened (data:
  * the path, the system's reason, its code text, as QVTDocOpenFromFile); 3008
- * for a folder; 3001 for a file that is no font; 3017 for a font without a
- * PostScript name or without glyphs for 'X' and 'l'.
+ * for a folder (data: the path); 3001 for a file that is no font (the data
+ * of the last entry: the path); 3017 for a font without a PostScript name or
+ * without glyphs for 'X' and 'l'.
  */
 QVT_API QVTError QVTDocAddFontFromFile(QVTDocument document, const QVTPathChar* path, QVTBool embed,
                                        QVTPDFFont* font);
@@ -2766,9 +2788,10 @@ QVT_API QVTError QVTBitmapGetBPC(QVTBitmap bitmap, int* bitsPerComponent);
  * together (data: the colour space, or the model) or bits per component
  * other than 8 (data: them); 1006 for a path that is not UTF-8; 3008 for an
  * empty path; 3038 when something exists at the path or the file cannot be
- * created (data: the path, the system's reason); 3001 for an extension
- * the image library does not know or a format that cannot hold the bitmap
- * (GIF takes no RGB), and for a failed write.
+ * created (data: the path, the system's reason, its code text); 3001 for an
+ * extension of no format the image library writes (data: the path, the
+ * extensions it writes by, such as "bmp, ico, jpg, ..."), for a format that
+ * cannot hold the bitmap (GIF takes no RGB) and for a failed write.
  */
 QVT_API QVTError QVTBitmapSaveToFile(QVTBitmap bitmap, const QVTPathChar* path);
 

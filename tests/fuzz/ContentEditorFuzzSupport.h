@@ -64,7 +64,7 @@ inline std::string RunContentEditorFuzzInput(const std::uint8_t* data, std::size
         document.reset(new Document(IO::Stream::Ptr(new IO::ConstStringBuffer(file)), COS::SecurityHandler::Ptr(),
                                     documentOptions, nullptr));
         const Core::Ptr core = document->DocCore;
-        editor.reset(new ContentEditor(core, core->GetContent(core->PageList.at(0))));
+        editor.reset(new ContentEditor(core, core->GetContent(core->PageList().at(0))));
     } catch (const CEL::Errors&) {
         return std::string();
     }

@@ -1,7 +1,10 @@
 #pragma once
 // What the Flate and predictor fuzz target does with one input, shared with
 // the test that replays the seed corpus. The first five bytes choose the
-// predictor parameters; the rest is zlib data. Whatever decodes must hold the
+// predictor parameters; the rest is zlib data. The whole-buffer decode must
+// give zlib's reading under each bound: the same bytes, or the same failure
+// with the same bytes before the damage (a stream that zlib refuses and that
+// libdeflate reads whole extends zlib's bytes). Whatever decodes must hold the
 // sizes the predictor implies and survive an encode and decode round trip,
 // whose encoding a save's shared compressor must give byte for byte.
 #include <cstdint>
@@ -17,6 +20,31 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 namespace Testing {
+
+// "" when FlateDecodeLimited and FlateDecodeByZlib read `input` alike under
+// `bound`, else what differs.
+inline std::string CompareWithZlib(const std::string& input, const Filter::OutputBound& bound)
+{
+    std::string whole = input, byZlib = input, wholeBefore, zlibBefore;
+    std::wstring wholeFailure, zlibFailure;
+    try {
+        Filter::FlateDecodeLimited(whole, bound, &wholeBefore);
+    } catch (const CEL::Errors& errors) {
+        wholeFailure = errors.Print(false);
+    }
+    try {
+        Filter::FlateDecodeByZlib(byZlib, bound, &zlibBefore);
+    } catch (const CEL::Errors& errors) {
+        zlibFailure = errors.Print(false);
+    }
+    if (wholeFailure.empty() && !zlibFailure.empty())
+        return zlibBefore == whole.substr(0, zlibBefore.size()) ? "" : "a whole reading of what zlib refuses";
+    if (wholeFailure != zlibFailure)
+        return "the whole-buffer decode fails otherwise than zlib";
+    if (whole != byZlib || wholeBefore != zlibBefore)
+        return "the whole-buffer decode gives other bytes than zlib";
+    return "";
+}
 
 // Byte 0: /Predictor (low 3 bits: 1, 2, 10 to 15); byte 1: /Colors (1 to
 // 256); byte 2: /BitsPerComponent (low 3 bits: 1, 2, 4, 8, 16, then invalid
@@ -34,6 +62,12 @@ inline std::string RunFlateFuzzInput(const std::uint8_t* input, size_t size)
     const long long columns = (input[3] << 8) | input[4];
 
     std::string data(reinterpret_cast<const char*>(input) + 5, size - 5);
+    for (const Filter::OutputBound& bound :
+         {Filter::OutputBound(), Filter::OutputBound(1000), Filter::OutputBound(1000, true)}) {
+        const std::string differs = CompareWithZlib(data, bound);
+        if (!differs.empty())
+            return differs;
+    }
     try {
         Filter::FlateDecode(data);
     } catch (const CEL::Errors&) {

@@ -98,7 +98,7 @@ inline std::string RunImageRenderFuzzInput(const std::uint8_t* bytes, std::size_
     if (options & 32)
         operators += " q 8 0 0 8 36 36 cm BI " + entries + " ID " + data + " EI Q";
     try {
-        Content::Ptr page = core->GetContent(core->PageList.at(0));
+        Content::Ptr page = core->GetContent(core->PageList().at(0));
         ADP::Content::Operators list;
         try {
             ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(operators), 7, false, list);

@@ -4,10 +4,12 @@
 // list must be the one a walk finds that reads every kid in full (each
 // indirect kid told apart by reading it as a node and as a page, through the
 // typed node of every node, in a second document over the same bytes). The
-// list must stay that one while every page is fetched and used as the C
-// interface uses it (its number, boxes, rotation, annotations and content,
-// then the objects it loaded let go). An open that fails where that walk
-// finds a list fails the check too.
+// pages fetched one by one before the count, each walked to as far as it
+// needs, are that list's, and so is the whole list; it must stay that one
+// while every page is fetched and used as the C interface uses it (its
+// number, boxes, rotation, annotations and content, then the objects it
+// loaded let go). An open that fails where that walk finds a list fails the
+// check too, and so does a count where that walk fails.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -196,11 +198,27 @@ inline std::string RunPageListFuzzInput(const std::uint8_t* input, size_t size)
     } catch (const CEL::Errors&) {
         return "the document opened, the second document did not";
     }
-    if (core.Catalog.IsEmpty() || core.Catalog->Pages.IsEmpty())
-        return core.PageList.empty() ? "" : "pages without a page tree";
-    if (!walked)
-        return "the document opened where the walk of every kid fails";
-    const std::string opened = PageListText(core.PageList);
+    // Without a page tree that the file holds (the open gives the catalog an
+    // empty one of its own), no pages.
+    if (core.Catalog.IsEmpty() || core.Catalog->Pages.IsEmpty() || !rooted)
+        return core.PageList().empty() ? "" : "pages without a page tree";
+    if (!walked) {
+        try {
+            document->GetPagesNum();
+        } catch (const CEL::Errors&) {
+            return "";
+        }
+        return "the document counted its pages where the walk of every kid fails";
+    }
+    // Before anything needs the whole list: the pages walked to one by one.
+    std::string walkedTo;
+    std::uint32_t walkedPages = 0;
+    while (walkedPages < kPageListFuzzPages && core.HasPages(walkedPages + 1))
+        walkedTo += PageListText(std::vector<Core::PageHandle>{core.WalkedPage(walkedPages++)});
+    // Fewer than the cap: the walk is done, and these are all the pages.
+    if (walkedPages < kPageListFuzzPages ? walkedTo != expected : walkedTo != expected.substr(0, walkedTo.size()))
+        return "the pages walked to are not the walk's:\n" + walkedTo + "against\n" + expected;
+    const std::string opened = PageListText(core.PageList());
     if (opened != expected)
         return "the page list after the open is not the walk's:\n" + opened + "against\n" + expected;
     const std::uint32_t count = document->GetPagesNum();
@@ -208,13 +226,13 @@ inline std::string RunPageListFuzzInput(const std::uint8_t* input, size_t size)
         try {
             const Page::Ptr page = document->GetPage(n);
             const std::uint32_t number = page->GetPageNo();
-            if (number == 0 || number > n || core.PageList[number - 1].GetRef() != page->GetPageADP().GetRef())
+            if (number == 0 || number > n || core.PageList()[number - 1].GetRef() != page->GetPageADP().GetRef())
                 return "page " + std::to_string(n) + " says it is page " + std::to_string(number);
             UsePage(core, *page);
         } catch (const CEL::Errors&) {
             return "page " + std::to_string(n) + " of the list could not be fetched";
         }
-        if (document->GetPagesNum() != count || PageListText(core.PageList) != expected)
+        if (document->GetPagesNum() != count || PageListText(core.PageList()) != expected)
             return "the page list changed with the use of page " + std::to_string(n);
     }
     std::vector<Core::PageHandle> fetched;

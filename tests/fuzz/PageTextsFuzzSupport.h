@@ -35,11 +35,11 @@ inline std::vector<std::string> FuzzPageTexts(const Document& document, std::siz
 {
     const Core::Ptr core = document.GetCore();
     std::vector<std::string> texts;
-    const std::size_t count = std::min(core->PageList.size(), pages);
+    const std::size_t count = std::min(core->PageList().size(), pages);
     for (std::size_t i = 0; i < count; ++i) {
         std::string text;
         try {
-            const ContentEditor editor(core, core->GetContent(core->PageList[i]));
+            const ContentEditor editor(core, core->GetContent(core->PageList()[i]));
             for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens()) {
                 std::string utf8;
                 CEL::WStrToU8Sys(token->GetText(), utf8);

@@ -91,7 +91,7 @@ inline ObjectPtr ReadQuietly(const boost::shared_ptr<std::string>& bytes, std::s
     const IO::InputStream::ConstPtr stream(new IO::ConstStringBuffer(*bytes));
     const RepairWitness witness;
     Reader reader(stream, &witness, 7, false);
-    const std::uint64_t warned = WarningsReported();
+    const WarningWatch watch;
     ObjectPtr object;
     try {
         reader.SetStreamPos(static_cast<std::int64_t>(at));
@@ -100,7 +100,7 @@ inline ObjectPtr ReadQuietly(const boost::shared_ptr<std::string>& bytes, std::s
         why = "the reader fails: " + errors.back().GetCode();
         return ObjectPtr();
     }
-    if (WarningsReported() != warned || witness.repaired) {
+    if (watch.Warned() || witness.repaired) {
         why = "the reader warns or repairs";
         return ObjectPtr();
     }

@@ -23,7 +23,7 @@ struct Fixture {
         static const std::string text = DAL::FuzzTesting::RenderFuzzDocument();
         document.reset(new DAL::Document(IO::Stream::Ptr(new IO::ConstStringBuffer(text)),
                                          COS::SecurityHandler::Ptr(), DAL::DocumentOptions(), nullptr));
-        resources = document->GetCore()->PageList.at(0)->Resources;
+        resources = document->GetCore()->PageList().at(0)->Resources;
     }
     DAL::Document::Ptr document;
     DAL::Rendering::Renderer::ResourcesPtr resources;

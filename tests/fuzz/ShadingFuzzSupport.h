@@ -83,7 +83,7 @@ inline std::string RunShadingFuzzInput(const std::uint8_t* data, std::size_t siz
     Content::Ptr content;
     try {
         Core& core = *document->GetCore();
-        content = core.GetContent(core.PageList.at(0));
+        content = core.GetContent(core.PageList().at(0));
     } catch (const CEL::Errors&) {
         return std::string();
     }

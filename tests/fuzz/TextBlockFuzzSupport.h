@@ -68,7 +68,7 @@ inline std::string RunTextBlockFuzzInput(const std::uint8_t* data, std::size_t s
     try {
         document.reset(new Document(IO::Stream::Ptr(new IO::ConstStringBuffer(file)), COS::SecurityHandler::Ptr(),
                                     DocumentOptions(), nullptr));
-        content = document->DocCore->GetContent(document->DocCore->PageList.at(0));
+        content = document->DocCore->GetContent(document->DocCore->PageList().at(0));
     } catch (const CEL::Errors&) {
         return std::string();
     }

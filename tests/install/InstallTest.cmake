@@ -10,14 +10,16 @@
 # given as the prefix.
 #
 # The installed examples are built from the docdir with their Makefile and
-# draw the standard 14 fonts, fill a field with characters its font lacks and
-# read text through a predefined CMap: the same bytes as the build tree's
-# examples, whose resource folder holds copies. Then once more on an install
-# with the copies (the component qvt_bundled_resources). Last, where the
-# runner may make a private mount namespace, on a machine without the
-# packages of the fonts and CMaps: the installed examples say which file is
-# missing and which package ships it, and those with the copies make the
-# same bytes.
+# draw the standard 14 fonts, fill a field with characters its font lacks,
+# draw Japanese and Korean text in fonts that are not embedded and read text
+# through predefined CMaps: the same bytes as the build tree's examples, whose
+# resource folder holds copies. Then once more on an install with the copies
+# (the component qvt_bundled_resources). Last, where the runner may make a
+# private mount namespace, on a machine without the packages of the fonts and
+# CMaps: the installed examples say which file is missing and which package
+# ships it, and those with the copies make the same bytes; and on one without
+# fonts-droid-fallback alone, where the CJK text still reads and its drawing
+# names that package.
 #
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
 # LIBDIR, INCLUDEDIR, DATADIR and DOCDIR (the build's install folders,
@@ -179,8 +181,9 @@ check_tree(${BUILD_DIR} lib build)
 
 # What the examples make from the test files, in `out`: the 14 standard
 # fonts drawn, a field filled with Greek and Polish letters its Helvetica
-# lacks and drawn, and the text of a page whose font's Unicode values come
-# from a predefined CMap. Each program runs through `runner` (a command
+# lacks and drawn, a Japanese and a Korean page in fonts that are not
+# embedded drawn, and the text of pages whose fonts' Unicode values come
+# from predefined CMaps. Each program runs through `runner` (a command
 # prefix; none when empty).
 set(runner "")
 function(run_examples bin out)
@@ -198,6 +201,10 @@ function(run_examples bin out)
   run(${runner} ${bin}/qvt-render-page ${out}/filled.pdf 1 ${out}/filled.ppm)
   run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/pdfjs-vertical-dvipdfmx.pdf)
   file(WRITE ${out}/vertical.txt "${run_output}")
+  run(${runner} ${bin}/qvt-render-page ${DATA_DIR}/cjk-collections-not-embedded.pdf 1 ${out}/japanese.ppm)
+  run(${runner} ${bin}/qvt-render-page ${DATA_DIR}/cjk-collections-not-embedded.pdf 4 ${out}/korean.ppm)
+  run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/cjk-collections-not-embedded.pdf)
+  file(WRITE ${out}/cjk.txt "${run_output}")
 endfunction()
 
 # The build tree's examples read the copies in its res/.
@@ -207,6 +214,13 @@ string(FIND "${text}" "あいうえお" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "not the text of the vertical page:\n${text}")
 endif()
+file(READ ${WORK_DIR}/out-build/cjk.txt cjk_text)
+foreach(words 日本語のテキスト 한국어)
+  string(FIND "${cjk_text}" "${words}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "not the text of the CJK pages:\n${cjk_text}")
+  endif()
+endforeach()
 
 # Builds the installed examples from the docdir of `tree` and compares what
 # they make with the build tree's.
@@ -220,7 +234,7 @@ function(check_examples tree name)
   same_as_build_tree(${name})
 endfunction()
 function(same_as_build_tree name)
-  foreach(file standard-fonts.ppm filled.ppm vertical.txt)
+  foreach(file standard-fonts.ppm filled.ppm vertical.txt japanese.ppm korean.ppm cjk.txt)
     file(SHA256 ${WORK_DIR}/out-build/${file} expected)
     file(SHA256 ${WORK_DIR}/out-${name}/${file} got)
     if(NOT got STREQUAL expected)
@@ -237,7 +251,8 @@ if(NOT BUNDLED)
   stage(bundled --component qvt_bundled_resources)
   set(bundled ${WORK_DIR}/bundled/usr)
   foreach(path ${DATADIR}/qvt/Fonts/D050000L.pfb ${DATADIR}/qvt/Fonts/NimbusSans-Regular.pfb
-               ${DATADIR}/qvt/Fonts/LiberationSans-Regular.ttf ${DATADIR}/qvt/CMaps/Adobe-Japan1-UCS2)
+               ${DATADIR}/qvt/Fonts/LiberationSans-Regular.ttf ${DATADIR}/qvt/Fonts/DroidSansFallbackFull.ttf
+               ${DATADIR}/qvt/Fonts/DroidSansFallback.ttf ${DATADIR}/qvt/CMaps/Adobe-Japan1-UCS2)
     if(NOT EXISTS ${bundled}/${path})
       message(FATAL_ERROR "not bundled: ${path}")
     endif()
@@ -258,12 +273,20 @@ endif()
 # The installed examples say which file is missing and which package ships
 # it, and draw a page whose fonts are embedded as before; with the copies
 # installed they make what the build tree makes.
-set(hidden "")
-foreach(folder /usr/share/fonts/X11/Type1 /usr/share/fonts/truetype/liberation2 /usr/share/poppler/cMap)
-  if(IS_DIRECTORY ${folder})
-    string(APPEND hidden "mount -t tmpfs qvt-hidden ${folder} && ")
-  endif()
-endforeach()
+# The folders of fonts-droid-fallback's faces, hidden alone below too.
+set(droid_folders /usr/share/fonts/truetype/droid /usr/share/fonts-droid-fallback/truetype)
+function(hiding var)
+  set(mounts "")
+  foreach(folder ${ARGN})
+    if(IS_DIRECTORY ${folder})
+      string(APPEND mounts "mount -t tmpfs qvt-hidden ${folder} && ")
+    endif()
+  endforeach()
+  set(${var} "${mounts}" PARENT_SCOPE)
+endfunction()
+hiding(hidden /usr/share/fonts/X11/Type1 /usr/share/fonts/truetype/liberation2 ${droid_folders}
+       /usr/share/poppler/cMap)
+hiding(droid_hidden ${droid_folders})
 file(MAKE_DIRECTORY ${WORK_DIR}/probe)
 execute_process(COMMAND unshare -m --propagation private sh -c "mount -t tmpfs qvt-probe ${WORK_DIR}/probe"
   RESULT_VARIABLE private_mounts OUTPUT_QUIET ERROR_QUIET)
@@ -295,6 +318,19 @@ else()
   if(NOT BUNDLED)
     run_examples(${WORK_DIR}/examples-bundled ${WORK_DIR}/out-bundled-hidden)
     same_as_build_tree(bundled-hidden)
+  endif()
+
+  # Without fonts-droid-fallback alone: each CJK page names the face it
+  # lacks, never drawn with another; the text reads as before.
+  set(runner unshare -m --propagation private sh -c "${droid_hidden}exec \"\$@\"" sh)
+  foreach(page 1 4)
+    says_missing(fonts-droid-fallback ${bin}/qvt-render-page ${DATA_DIR}/cjk-collections-not-embedded.pdf ${page}
+                 ${WORK_DIR}/no-cjk.ppm)
+  endforeach()
+  run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/cjk-collections-not-embedded.pdf)
+  file(READ ${WORK_DIR}/out-build/cjk.txt expected)
+  if(NOT run_output STREQUAL expected)
+    message(FATAL_ERROR "without fonts-droid-fallback, the CJK pages read otherwise:\n${run_output}")
   endif()
 endif()
 

@@ -2,6 +2,10 @@
 // qpdf and pdfinfo.
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -339,6 +343,94 @@ TEST_F(DocFile, OpeningAFileWithoutInformationIsNoChange)
 // A PDF 2.0 file (UTF-8 text strings, damaged offsets) opens as the newest
 // version the library knows, with its page; a full rewrite is written as that
 // version.
+// What a save writes, as the header says: an incremental update in the
+// file's own form and version (a classic table after a classic table, a
+// cross-reference stream with object streams after a stream), and a file
+// written anew (a created document, new encryption, deleted pages) as PDF
+// 1.7 with a cross-reference stream and object streams, never a classic
+// table; every file passes qpdf's check.
+TEST_F(DocFile, ASaveWritesTheFormAndVersionTheHeaderNames)
+{
+    const std::string base = Scratch("base.pdf");
+    Shell("qpdf --empty --pages " + Quote(TestData("pdfjs-tracemonkey-p1-p8.pdf")) + " 1-2 -- " + Quote(base));
+    const auto variant = [&](const std::string& name, const std::string& options) {
+        const std::string path = Scratch(name);
+        Shell("qpdf " + options + " " + Quote(base) + " " + Quote(path));
+        return path;
+    };
+    const std::string classic = variant("classic.pdf", "--object-streams=disable --force-version=1.4");
+    const std::string streams = variant("streams.pdf", "--object-streams=generate --force-version=1.5");
+    const std::string aes = variant("aes.pdf", "--object-streams=disable --force-version=1.6 --encrypt u o 128 "
+                                               "--use-aes=y --");
+    // The version, the classic tables, the cross-reference streams and
+    // whether objects sit in object streams.
+    const auto form = [](const std::string& path) {
+        const std::string bytes = ReadFile(path);
+        const auto count = [&](const std::regex& pattern) {
+            return std::to_string(std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), pattern),
+                                                std::sregex_iterator()));
+        };
+        return bytes.substr(5, 3) + " tables " + count(std::regex("(^|[\r\n])xref[\r\n ]")) + " streams " +
+               count(std::regex("/Type ?/XRef\\b")) + (bytes.find("/ObjStm") != std::string::npos ? " packed" : "");
+    };
+    struct Case {
+        const char* what;
+        std::string source; // "" for a created document
+        const char* password;
+        std::function<QVTError(QVTDocument)> change;
+        int how; // 0 in place, 1 to a new file, 2 to memory
+        const char* written;
+    };
+    const auto title = [](QVTDocument d) { return QVTDocSetTitle(d, L"changed"); };
+    const std::vector<Case> cases = {
+        {"created", "", nullptr, title, 1, "1.7 tables 0 streams 1 packed"},
+        {"classic in place", classic, nullptr, title, 0, "1.4 tables 2 streams 0"},
+        {"classic to a file", classic, nullptr, title, 1, "1.4 tables 2 streams 0"},
+        {"classic to memory", classic, nullptr, title, 2, "1.4 tables 2 streams 0"},
+        {"streams in place", streams, nullptr, title, 0, "1.5 tables 0 streams 2 packed"},
+        {"streams to memory", streams, nullptr, title, 2, "1.5 tables 0 streams 2 packed"},
+        {"classic AES in place", aes, "u", title, 0, "1.6 tables 2 streams 0"},
+        {"classic encrypted anew", classic, nullptr,
+         [](QVTDocument d) { return QVTDocEncrypt(d, "owner", "u", 255, 1, 1); }, 1,
+         "1.7 tables 0 streams 1 packed"},
+        {"classic with a page deleted", classic, nullptr,
+         [](QVTDocument d) { return QVTDocDeletePages(d, 2, 1, 0); }, 1, "1.7 tables 0 streams 1 packed"},
+        {"classic with a page deleted deep, in place", classic, nullptr,
+         [](QVTDocument d) { return QVTDocDeletePages(d, 2, 1, 1); }, 0, "1.7 tables 0 streams 1 packed"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string out = Scratch("saved" + std::to_string(n++) + ".pdf");
+        Owned document;
+        if (c.source.empty()) {
+            QVTDocument raw = nullptr;
+            ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &raw)), "");
+            document.reset(raw);
+        } else {
+            // In place works on a copy.
+            Shell("cp " + Quote(c.source) + " " + Quote(out));
+            document = Open(c.how == 0 ? out : c.source, c.password, c.how == 0 ? 0 : 1);
+            ASSERT_NE(document.get(), nullptr);
+        }
+        ASSERT_EQ(Failure(c.change(document.get())), "");
+        if (c.how == 0) {
+            ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+        } else if (c.how == 1) {
+            std::remove(out.c_str());
+            ASSERT_EQ(Failure(QVTDocSaveToFile(document.get(), out.c_str(), nullptr, nullptr)), "");
+        } else {
+            QVTMemory memory = nullptr;
+            ASSERT_EQ(Failure(QVTDocSaveToMemory(document.get(), &memory, nullptr, nullptr)), "");
+            std::ofstream(out, std::ios::binary | std::ios::trunc) << TakeBytes(memory);
+        }
+        document.reset();
+        EXPECT_EQ(form(out), c.written);
+        const std::string check = Shell("qpdf --password=u --check " + Quote(out) + " 2>&1; echo $?");
+        EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+    }
+}
+
 TEST_F(DocFile, Pdf20FileOpensAsPdf17)
 {
     const std::string original = TestData("pdfassoc-pdf20-utf8.pdf");

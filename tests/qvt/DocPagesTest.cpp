@@ -97,10 +97,12 @@ TEST_F(DocPages, ArgumentsAreCheckedInOrderWithTheirValues)
         {"copy: null target", QVTDocCopyPages(doc, 1, 1, nullptr, 1, nullptr, nullptr), 2, {}},
         {"copy: position 0", QVTDocCopyPages(doc, 1, 1, doc, 0, nullptr, nullptr), 2, {L"0"}},
         {"copy: wrong family", QVTDocCopyPages(doc, 1, 1, notDocument.get(), 1, nullptr, nullptr), 4001, {}},
-        {"copy: run past the source", QVTDocCopyPages(doc, 4, 3, doc, 1, nullptr, nullptr), 3008, {L"6"}},
-        {"copy: int range", QVTDocCopyPages(doc, 2147483647, 2, doc, 1, nullptr, nullptr), 3008, {L"2147483648"}},
+        {"copy: run past the source", QVTDocCopyPages(doc, 4, 3, doc, 1, nullptr, nullptr), 3008,
+         {L"6", L"4", L"5"}},
+        {"copy: int range", QVTDocCopyPages(doc, 2147483647, 2, doc, 1, nullptr, nullptr), 3008,
+         {L"2147483648", L"2147483647", L"5"}},
         {"copy: huge count", QVTDocCopyPages(doc, 1, 2147483647, doc, 1, nullptr, nullptr), 3008,
-         {L"2147483647"}},
+         {L"2147483647", L"1", L"5"}},
         {"copy: position past count + 1", QVTDocCopyPages(doc, 1, 1, doc, 7, nullptr, nullptr), 3008, {L"7"}},
     };
     for (const Case& c : cases) {

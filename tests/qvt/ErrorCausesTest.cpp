@@ -31,7 +31,18 @@ protected:
         m_Page.reset(page);
     }
 
-    Owned m_Doc, m_Page;
+    // A gray bitmap of the page, kept until the test ends.
+    QVTBitmap RenderedPage()
+    {
+        QVTBitmap rendered = nullptr;
+        EXPECT_EQ(Failure(QVTPageRender(m_Page.get(), 10, 10, 0, 0, nullptr, 0, 0, 612, 792, 0, 0, 612, 792, 0, 0, 0,
+                                        &rendered, nullptr, nullptr)),
+                  "");
+        m_Bitmap.reset(rendered);
+        return rendered;
+    }
+
+    Owned m_Doc, m_Page, m_Bitmap;
 };
 
 std::string Narrow(const std::wstring& text)
@@ -127,11 +138,7 @@ TEST_F(QvtErrorCauses, FilesThatCannotBeOpenedOrMadeNameThePathAndTheReason)
     QVTDocument document = nullptr;
     QVTFileAttachmentAnnot attachment = nullptr;
     QVTPDFBitmap bitmap = nullptr;
-    QVTBitmap rendered = nullptr;
-    ASSERT_EQ(Failure(QVTPageRender(m_Page.get(), 10, 10, 0, 0, nullptr, 0, 0, 612, 792, 0, 0, 612, 792, 0, 0, 0,
-                                    &rendered, nullptr, nullptr)),
-              "");
-    Owned ownedRendered(rendered);
+    const QVTBitmap rendered = RenderedPage();
     const std::string nowherePng = Scratch("no/such/folder/out.png");
     struct Case {
         const char* what;
@@ -176,7 +183,8 @@ TEST_F(QvtErrorCauses, FilesThatCannotBeOpenedOrMadeNameThePathAndTheReason)
 }
 
 // Failures that are no fault of an argument's form say what stands in the
-// way; their codes stay those the header lists.
+// way, with the path or the numbers they are about; their codes stay those
+// the header lists.
 TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
 {
     const std::string taken = WriteScratch("taken.pdf", "x");
@@ -184,25 +192,66 @@ TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
     const std::string source = TestData("pdfjs-standard-fonts.pdf");
     const std::string aes256 = Scratch("aes256.pdf");
     Shell("qpdf --encrypt user owner 256 -- " + Quote(source) + " " + Quote(aes256));
+    const std::string folder = Scratch("");
+    const std::string unknownType = Scratch("page.xyz");
+    const std::string takenPng = WriteScratch("taken.png", "");
+    const auto wide = [](const std::string& narrow) { return std::wstring(narrow.begin(), narrow.end()); };
     QVTDocument document = nullptr;
+    QVTPDFFont font = nullptr;
+    const QVTBitmap rendered = RenderedPage();
+    QVTDocument target = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &target)), "");
+    Owned ownedTarget(target);
     struct Case {
         const char* what;
         std::function<QVTError()> call;
         int code;
-        const wchar_t* sentence;
+        std::wstring sentence;
+        // The last entry's first data values; none given, none checked.
+        std::vector<std::wstring> data;
     };
     const std::vector<Case> cases = {
         {"save over a file", [&] { return QVTDocSaveToFile(m_Doc.get(), taken.c_str(), nullptr, nullptr); },
-         QVT_ERR_WRONG_PARAM, L"something exists at the path already: a save never overwrites a file; name a new one. "},
+         QVT_ERR_WRONG_PARAM, L"something exists at the path already: a save never overwrites a file; name a new one. ",
+         {}},
         {"delete the only page", [&] { return QVTDocDeletePages(m_Doc.get(), 1, 1, 0); }, QVT_ERR_WRONG_PARAM,
-         L"a document keeps at least one page: deleting all of its pages is refused. "},
+         L"a document keeps at least one page: deleting all of its pages is refused. ", {}},
         {"open a file that is not a PDF",
          [&] { return QVTDocOpenFromFile(text.c_str(), 1, 0, 0, nullptr, &document, nullptr, nullptr); },
-         QVT_ERR_PDL_PDF_STRUCTURE, L"the file is not a PDF file: it has no PDF header (\"%PDF-\"). "},
+         QVT_ERR_PDL_PDF_STRUCTURE, L"the file is not a PDF file: it has no PDF header (\"%PDF-\"). ", {}},
         {"open an AES-256 file",
          [&] { return QVTDocOpenFromFile(aes256.c_str(), 1, 0, 0, "user", &document, nullptr, nullptr); },
          QVT_ERR_PDL_PDF_UNSUPPORTED_FEATURE,
-         L"the document is encrypted with AES-256 (security handler revision 6), which is not supported. "},
+         L"the document is encrypted with AES-256 (security handler revision 6), which is not supported. ", {}},
+        {"open a folder",
+         [&] { return QVTDocOpenFromFile(folder.c_str(), 1, 0, 0, nullptr, &document, nullptr, nullptr); },
+         QVT_ERR_PDL_FILE_OPEN, L"the file cannot be opened: Is a directory. ",
+         {wide(folder), L"Is a directory", L"STD::21:EISDIR"}},
+        {"a font from a folder", [&] { return QVTDocAddFontFromFile(m_Doc.get(), folder.c_str(), 1, &font); },
+         QVT_ERR_PDL_WRONG_PARAM, L"the path names a folder, not a font file: " + wide(folder) + L". ",
+         {wide(folder)}},
+        {"a font from a PDF file", [&] { return QVTDocAddFontFromFile(m_Doc.get(), source.c_str(), 1, &font); },
+         QVT_ERR_PDL_UNKNOWN, L"the file is not a font the library reads: " + wide(source) + L". ",
+         {wide(source)}},
+        {"a bitmap to an unknown extension", [&] { return QVTBitmapSaveToFile(rendered, unknownType.c_str()); },
+         QVT_ERR_PDL_UNKNOWN,
+         L"the extension of " + wide(unknownType) + L" names no image format the library writes; it writes bmp, ",
+         {wide(unknownType)}},
+        {"a bitmap over a file", [&] { return QVTBitmapSaveToFile(rendered, takenPng.c_str()); },
+         QVT_ERR_PDL_FILE_SAVE, L"the file cannot be written: File exists. ",
+         {wide(takenPng), L"File exists", L"STD::17:EEXIST"}},
+        {"a bitmap over a folder", [&] { return QVTBitmapSaveToFile(rendered, folder.c_str()); },
+         QVT_ERR_PDL_FILE_SAVE, L"the file cannot be written: File exists. ",
+         {wide(folder), L"File exists", L"STD::17:EEXIST"}},
+        {"pages past the last", [&] { return QVTDocCopyPages(m_Doc.get(), 1, 3, target, 1, nullptr, nullptr); },
+         QVT_ERR_PDL_WRONG_PARAM,
+         L"the pages to copy, 1 to 3, run past the end of the source document: its page count is 1. ",
+         {L"3", L"1", L"1"}},
+        {"two empty passwords", [&] { return QVTDocEncrypt(m_Doc.get(), "", "", 0, 1, 1); },
+         QVT_ERR_PDL_WRONG_PARAM, L"at least one of the two passwords must be given: both are empty. ", {}},
+        {"an empty owner password and none for the user",
+         [&] { return QVTDocEncrypt(m_Doc.get(), "", nullptr, 0, 1, 1); }, QVT_ERR_PDL_WRONG_PARAM,
+         L"at least one of the two passwords must be given: both are empty. ", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -210,9 +259,26 @@ TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
         ASSERT_NE(nullptr, error.get());
         EXPECT_EQ(c.code, Code(error.get()));
         EXPECT_EQ(0u, Description(error.get(), true).find(c.sentence)) << Narrow(Description(error.get(), true));
+        const int last = Count(error.get()) - 1;
+        for (std::size_t i = 0; i < c.data.size(); ++i)
+            EXPECT_EQ(c.data[i], Data(error.get(), last, static_cast<int>(i)));
     }
     EXPECT_EQ(nullptr, document);
+    EXPECT_EQ(nullptr, font);
     EXPECT_EQ("x", Shell("cat " + Quote(taken)));
+    EXPECT_EQ("", Shell("cat " + Quote(takenPng)));
+    // The extensions the refusal lists are those the library writes by.
+    Owned unknown(QVTBitmapSaveToFile(rendered, unknownType.c_str()));
+    const std::wstring known = Data(unknown.get(), Count(unknown.get()) - 1, 1);
+    for (const wchar_t* extension : {L"png", L"jpg", L"tif", L"webp"})
+        EXPECT_NE(std::wstring::npos, (L", " + known + L", ").find(std::wstring(L", ") + extension + L", "))
+            << Narrow(known);
+    int pages = 0;
+    ASSERT_EQ(Failure(QVTDocGetNumOfPages(target, &pages)), "");
+    EXPECT_EQ(1, pages);
+    QVTBool encrypted = 1;
+    ASSERT_EQ(Failure(QVTDocIsEncrypted(m_Doc.get(), &encrypted)), "");
+    EXPECT_EQ(0, encrypted);
 }
 
 } // namespace

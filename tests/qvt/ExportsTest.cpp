@@ -1,6 +1,11 @@
-// The library exports exactly the functions that the public header declares.
+// The library exports exactly the functions that the public header declares,
+// each with the version node that the committed list qvt/exports.map gives it.
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -12,9 +17,14 @@
 
 namespace {
 
+std::string SourcePath(const std::string& relative)
+{
+    return std::string(QVT_TEST_DATA_DIR) + "/../../" + relative;
+}
+
 std::set<std::string> DeclaredFunctions()
 {
-    std::ifstream header(std::string(QVT_TEST_DATA_DIR) + "/../../qvt/include/qvt.h");
+    std::ifstream header(SourcePath("qvt/include/qvt.h"));
     EXPECT_TRUE(header.good());
     std::set<std::string> names;
     const std::regex declaration(R"(^QVT_API\b.*\b(QVT\w+)\s*\()");
@@ -42,17 +52,151 @@ std::vector<std::string> LibraryLines(const std::string& tool, const std::string
     return lines;
 }
 
-// Defined dynamic symbols of the shared library, as `nm` lists them.
-std::set<std::string> ExportedSymbols()
+// Defined dynamic symbols of the shared library with their version node, as
+// `nm` lists them ("QVTName@@QVT_3"; an empty node for an unversioned one).
+std::map<std::string, std::string> ExportedVersions()
 {
-    std::set<std::string> names;
+    std::map<std::string, std::string> versions;
     for (const std::string& line : LibraryLines("nm -D --defined-only")) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (fields >> address >> type >> name)
-            names.insert(name.substr(0, name.find('@')));
+        if (!(fields >> address >> type >> name))
+            continue;
+        const std::size_t at = name.find('@');
+        const std::size_t node = name.find_first_not_of('@', at);
+        versions[name.substr(0, at)] = at == std::string::npos ? "" : name.substr(node);
     }
+    return versions;
+}
+
+std::set<std::string> ExportedSymbols()
+{
+    std::set<std::string> names;
+    for (const auto& [name, node] : ExportedVersions())
+        names.insert(name);
     return names;
+}
+
+// The version script qvt/exports.map read as the list of the exported
+// functions: every name with its node, the nodes in their order with the
+// node each inherits, and what breaks the list's rules (a pattern among the
+// names, a name listed twice, a node that does not read as one).
+struct ExportList {
+    std::map<std::string, std::string> Nodes;
+    std::vector<std::pair<std::string, std::string>> Order; // node, inherited node
+    std::vector<std::string> Faults;
+};
+
+ExportList ReadExportList(const std::string& path)
+{
+    std::ifstream file(path);
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ExportList list;
+    if (text.empty())
+        list.Faults.push_back("cannot read " + path);
+    // The words of the script, its comments left out and its braces,
+    // semicolons and section colons words of their own.
+    std::vector<std::string> words;
+    std::string word;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+            const std::size_t close = text.find("*/", i + 2);
+            i = close == std::string::npos ? text.size() : close + 1;
+            c = ' ';
+        }
+        if (std::isspace(static_cast<unsigned char>(c)) || c == '{' || c == '}' || c == ';' || c == ':') {
+            if (!word.empty())
+                words.push_back(word);
+            word.clear();
+            if (!std::isspace(static_cast<unsigned char>(c)))
+                words.emplace_back(1, c);
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+
+    // NODE { global: NAME; ... local: *; } [INHERITED] ;
+    const std::regex plain(R"([A-Za-z_]\w*)");
+    std::size_t at = 0;
+    const auto next = [&]() -> std::string { return at < words.size() ? words[at++] : std::string(); };
+    while (at < words.size()) {
+        const std::string node = next();
+        if (next() != "{") {
+            list.Faults.push_back("not a version node: " + node);
+            return list;
+        }
+        std::string section;
+        for (std::string name = next(); name != "}"; name = next()) {
+            if (name.empty()) {
+                list.Faults.push_back(node + " is not closed");
+                return list;
+            }
+            if ((name == "global" || name == "local") && at < words.size() && words[at] == ":") {
+                section = name;
+                ++at;
+                continue;
+            }
+            if (next() != ";")
+                list.Faults.push_back(node + ": no semicolon after " + name);
+            if (section == "local") {
+                if (name != "*")
+                    list.Faults.push_back(node + " keeps local a name: " + name);
+            } else if (section != "global" || !std::regex_match(name, plain)) {
+                list.Faults.push_back(node + " lists no plain name: " + name);
+            } else if (!list.Nodes.emplace(name, node).second) {
+                list.Faults.push_back(name + " is listed twice");
+            }
+        }
+        std::string inherited = next();
+        if (inherited != ";" && next() != ";")
+            list.Faults.push_back(node + ": no semicolon after the node");
+        list.Order.emplace_back(node, inherited == ";" ? std::string() : inherited);
+    }
+    return list;
+}
+
+// The names that `a` and `b` give differently, a line each: "QVTName: A / B",
+// where a node is "present" for a set's names and "absent" for a missing one.
+using Names = std::map<std::string, std::string>;
+Names Present(const std::set<std::string>& names)
+{
+    Names present;
+    for (const std::string& name : names)
+        present[name] = "present";
+    return present;
+}
+
+std::vector<std::string> Differences(const Names& a, const Names& b)
+{
+    const auto of = [](const Names& names, const std::string& name) {
+        const auto it = names.find(name);
+        return it == names.end() ? std::string("absent") : it->second;
+    };
+    std::set<std::string> all;
+    for (const Names* names : {&a, &b})
+        for (const auto& entry : *names)
+            all.insert(entry.first);
+    std::vector<std::string> lines;
+    for (const std::string& name : all)
+        if (of(a, name) != of(b, name))
+            lines.push_back(name + ": " + of(a, name) + " / " + of(b, name));
+    return lines;
+}
+
+// The built library's version, from the name its soname links to
+// (libqvt.so.3.0.19).
+std::vector<int> LibraryVersion()
+{
+    const std::filesystem::path file =
+        std::filesystem::canonical(std::filesystem::path(QVT_BUILD_DIR) / "lib" / "libqvt.so");
+    std::smatch match;
+    const std::string name = file.filename().string();
+    if (!std::regex_match(name, match, std::regex(R"(libqvt\.so\.(\d+)\.(\d+)\.(\d+))")))
+        return {};
+    return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
 }
 
 } // namespace
@@ -61,7 +205,42 @@ TEST(QvtExports, LibraryExportsExactlyTheHeaderDeclarations)
 {
     const std::set<std::string> declared = DeclaredFunctions();
     ASSERT_GE(declared.size(), 13u);
-    EXPECT_EQ(ExportedSymbols(), declared);
+    EXPECT_EQ(std::vector<std::string>(), Differences(Present(ExportedSymbols()), Present(declared)))
+        << "exported / declared";
+}
+
+// The committed list names every function of the header and nothing else,
+// each once and by its full name, and the library exports each with the node
+// the list gives it: a function renamed, dropped or added in one of the three
+// fails here. The first node is QVT_<major>; each later one is
+// QVT_<major>.<minor>, inherits the one before it and belongs to a minor
+// version the library has reached.
+TEST(QvtExports, ExportListNamesEveryFunctionWithItsVersion)
+{
+    const ExportList list = ReadExportList(SourcePath("qvt/exports.map"));
+    EXPECT_EQ(std::vector<std::string>(), list.Faults);
+    const std::vector<int> version = LibraryVersion();
+    ASSERT_EQ(3u, version.size());
+    ASSERT_FALSE(list.Order.empty());
+    const std::string major = "QVT_" + std::to_string(version[0]);
+    EXPECT_EQ(std::make_pair(major, std::string()), list.Order.front());
+    int minor = 0;
+    for (std::size_t i = 1; i < list.Order.size(); ++i) {
+        const std::string& node = list.Order[i].first;
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(node, match, std::regex(major + R"(\.(\d+))"))) << node;
+        EXPECT_LT(minor, std::stoi(match[1])) << node << " after " << list.Order[i - 1].first;
+        minor = std::stoi(match[1]);
+        EXPECT_EQ(list.Order[i - 1].first, list.Order[i].second) << node;
+    }
+    EXPECT_LE(minor, version[1]) << "the version node of a later minor version than the library's";
+
+    std::set<std::string> listed;
+    for (const auto& [name, node] : list.Nodes)
+        listed.insert(name);
+    EXPECT_EQ(std::vector<std::string>(), Differences(Present(DeclaredFunctions()), Present(listed)))
+        << "declared / listed";
+    EXPECT_EQ(std::vector<std::string>(), Differences(list.Nodes, ExportedVersions())) << "listed / exported";
 }
 
 // The image-file library is opened when an image is first read or written,

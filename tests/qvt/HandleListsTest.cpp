@@ -163,7 +163,7 @@ TEST(QvtHandleLists, ContentObjectsKeepTheirPage)
 {
     ASSERT_EQ(QVTInitialize(), nullptr);
     DAL::Core::Ptr core = boost::make_shared<DAL::Document>(DAL::DocumentOptions())->GetCore();
-    DAL::Content::Ptr content = core->GetContent(core->PageList.at(0));
+    DAL::Content::Ptr content = core->GetContent(core->PageList().at(0));
     const DAL::Token::OpIt painting =
         content->InsertOperator(content->OperatorList.end(), new PDL::ADP::Content::Operator_S());
     auto token = boost::make_shared<DAL::VectorToken>(core, content, painting);

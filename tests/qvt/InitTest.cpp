@@ -99,12 +99,16 @@ TEST_F(QvtInit, ResourceDirectoryIsResBesideTheModuleFolder)
     EXPECT_EQ(fonts[0].path, expected[0] + L"Fonts/");
     if (fonts.size() == 1)
         GTEST_SKIP() << "the build recorded no folders of the distribution";
-    ASSERT_EQ(fonts.size(), 3u);
+    ASSERT_EQ(fonts.size(), 5u);
     EXPECT_EQ(fonts[1].path, L"/usr/share/fonts/truetype/liberation2/");
     EXPECT_EQ(fonts[1].names.size(), 12u);
     EXPECT_EQ(fonts[2].path, L"/usr/share/fonts/X11/Type1/");
     EXPECT_EQ(fonts[2].Find(L"D050000L.pfb"), L"/usr/share/fonts/X11/Type1/D050000L.pfb");
     EXPECT_EQ(fonts[2].Find(L"C059-Roman.pfb"), L""); // not a face the library takes
+    EXPECT_EQ(fonts[3].path, L"/usr/share/fonts/truetype/droid/");
+    EXPECT_EQ(fonts[3].Find(L"DroidSansFallbackFull.ttf"), fonts[3].path + L"DroidSansFallbackFull.ttf");
+    EXPECT_EQ(fonts[4].path, L"/usr/share/fonts-droid-fallback/truetype/");
+    EXPECT_EQ(fonts[4].Find(L"DroidSansFallback.ttf"), fonts[4].path + L"DroidSansFallback.ttf");
     const std::vector<CEL::ResourceFolder> cmaps = PDL::COS::GetResourceFolders(L"CMaps");
     ASSERT_GT(cmaps.size(), 2u);
     EXPECT_EQ(cmaps[1].path, L"/usr/share/poppler/cMap/");

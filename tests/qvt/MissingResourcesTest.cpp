@@ -54,7 +54,9 @@ protected:
         // The places the build recorded, on a machine without the packages.
         m_Missing = Scratch("usr/share");
         const std::string faces = m_Missing + "/fonts/X11/Type1/NimbusSans-Regular.pfb:" + m_Missing +
-                                  "/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+                                  "/fonts/truetype/liberation2/LiberationSans-Regular.ttf:" + m_Missing +
+                                  "/fonts/truetype/droid/DroidSansFallbackFull.ttf:" + m_Missing +
+                                  "/fonts-droid-fallback/truetype/DroidSansFallback.ttf";
         const CEL::ResourceDirs dirs({res.wstring()}, Talvorennick::QVT::DistributionFolders(
                                                           faces.c_str(), (m_Missing + "/poppler/cMap").c_str()));
         ASSERT_EQ(Failure(Talvorennick::QVT::Start(dirs)), "");
@@ -99,11 +101,11 @@ protected:
 
     static std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
 
-    // Page 1 of the file drawn at 72 dpi, RGB; the failure when it is not.
-    static QVTError Render(QVTDocument document, QVTBitmap* bitmap)
+    // Page n of the file drawn at 72 dpi, RGB; the failure when it is not.
+    static QVTError Render(QVTDocument document, QVTBitmap* bitmap, int n = 1)
     {
         QVTPage page = nullptr;
-        QVTError error = QVTDocGetPages(document, 1, 1, &page);
+        QVTError error = QVTDocGetPages(document, n, 1, &page);
         Owned pageOwned(page);
         double l = 0, b = 0, r = 0, t = 0;
         if (!error)
@@ -114,11 +116,11 @@ protected:
         return error;
     }
 
-    // The text of the text objects of page 1, joined.
-    static QVTError PageText(QVTDocument document, std::wstring& text)
+    // The text of the text objects of page n, joined.
+    static QVTError PageText(QVTDocument document, std::wstring& text, int n = 1)
     {
         QVTPage page = nullptr;
-        QVTError error = QVTDocGetPages(document, 1, 1, &page);
+        QVTError error = QVTDocGetPages(document, n, 1, &page);
         Owned pageOwned(page);
         QVTMemory memory = nullptr;
         if (!error)
@@ -293,6 +295,62 @@ TEST_F(QvtWithSomeShippedFaces, EachStandardFontTakesItsOwnFaceOnly)
     QVTPDFFont font = nullptr;
     EXPECT_EQ(Failure(QVTDocAddFontStandard(created, 4, &font)), "");
     QVTCloseHandle(font);
+}
+
+// The text of the CJK pages, and the face each page's glyphs come from.
+struct CJKPage {
+    const char* face;
+    const wchar_t* text;
+};
+const CJKPage kCJKPages[] = {
+    {"DroidSansFallbackFull.ttf", L"\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8"},
+    {"DroidSansFallbackFull.ttf", L"\u7B80\u4F53\u4E2D\u6587"},
+    {"DroidSansFallbackFull.ttf", L"\u7E41\u9AD4\u4E2D\u6587"},
+    {"DroidSansFallback.ttf", L"\uD55C\uAD6D\uC5B4 \uD14D\uC2A4\uD2B8"},
+    {"DroidSansFallbackFull.ttf", L"\u7E26\u66F8\u304D"},
+    {"DroidSansFallbackFull.ttf", L"\u4E2D\u6587"},
+};
+
+class QvtWithoutCJKFaces : public MissingResources {};
+
+// Text of the CJK collections in fonts that are not embedded reads without
+// their faces; drawing it says which face is missing, never drawn with a
+// substitute that lacks the glyphs. (Their substitute by name is Liberation
+// Sans.)
+TEST_F(QvtWithoutCJKFaces, TheTextReadsAndItsDrawingSaysWhichFaceIsMissing)
+{
+    Start({"LiberationSans-Regular.ttf"}, true);
+    Owned document = Open(TestData("cjk-collections-not-embedded.pdf"));
+    for (int n = 1; n <= 6; ++n) {
+        const std::string what = "page " + std::to_string(n);
+        std::wstring text;
+        EXPECT_EQ(Failure(PageText(document.get(), text, n)), "") << what;
+        EXPECT_EQ(text, kCJKPages[n - 1].text) << what;
+        QVTBitmap bitmap = nullptr;
+        ExpectMissing(Say(Render(document.get(), &bitmap, n)), kCJKPages[n - 1].face, "Fonts",
+                      "fonts-droid-fallback", what.c_str());
+        EXPECT_EQ(bitmap, nullptr) << what;
+    }
+}
+
+class QvtWithOneCJKFace : public MissingResources {};
+
+// The Japanese and Chinese face does not stand in for the Korean one, which
+// holds the Hangul syllables it lacks.
+TEST_F(QvtWithOneCJKFace, EachCollectionTakesItsOwnFaceOnly)
+{
+    Start({"LiberationSans-Regular.ttf", "DroidSansFallbackFull.ttf"}, true);
+    Owned document = Open(TestData("cjk-collections-not-embedded.pdf"));
+    for (int n = 1; n <= 6; ++n) {
+        QVTBitmap bitmap = nullptr;
+        const Said said = Say(Render(document.get(), &bitmap, n));
+        Owned bitmapOwned(bitmap);
+        if (std::string(kCJKPages[n - 1].face) == "DroidSansFallbackFull.ttf") {
+            EXPECT_EQ(said.code, 0) << n << ": " << said.sentence;
+        } else {
+            ExpectMissing(said, kCJKPages[n - 1].face, "Fonts", "fonts-droid-fallback", "the Korean page");
+        }
+    }
 }
 
 class QvtWithoutCMapPackage : public MissingResources {};

@@ -123,5 +123,33 @@ TEST_F(TextFaults, StreamKeywordWithoutItsLineEnd)
     EXPECT_EQ(peer, SortedWords(AllText(Open(path).get())));
 }
 
+// A Type 3 font whose /Differences name its glyphs by bare numbers and that
+// has no ToUnicode CMap: no name gives a character, so each code stands for
+// itself, as pdftotext reads it. A code named ".notdef" reads as nothing
+// (the peers read it as the code).
+TEST_F(TextFaults, Type3GlyphsNamedByNumbers)
+{
+    std::string procs, widths;
+    for (const char* name : {"72", "87", "100", "101", "108", "111", "114"})
+        procs += std::string("/") + name + " 6 0 R ";
+    for (int code = 72; code <= 114; ++code)
+        widths += "600 ";
+    const std::string content = "BT /T1 20 Tf 10 150 Td (Hello) Tj 0 -40 Td (World) Tj 0 -40 Td (HJ) Tj ET";
+    const std::string glyph = "600 0 0 0 600 700 d1 0 0 600 700 re f";
+    const std::string pdf = Talvorennick::Tools::SimplePdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /T1 5 0 R >> >> "
+         "/Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+         "<< /Type /Font /Subtype /Type3 /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 600 700] "
+         "/FirstChar 72 /LastChar 114 /Widths [" + widths + "] /CharProcs << " + procs + ">> "
+         "/Encoding << /Type /Encoding /Differences [72 /72 74 /.notdef 87 /87 100 /100 /101 108 /108 111 /111 "
+         "114 /114] >> /Resources << >> >>",
+         "<< /Length " + std::to_string(glyph.size()) + " >>\nstream\n" + glyph + "\nendstream"});
+    const std::string path = WriteScratch("numbered-type3.pdf", pdf);
+    EXPECT_EQ(SortedWords("Hello World HJ"), SortedWords(PeerText(path)));
+    EXPECT_EQ(SortedWords("Hello World H"), SortedWords(AllText(Open(path).get())));
+}
+
 } // namespace
 } // namespace QvtTest

@@ -344,6 +344,43 @@ TEST_F(QvtTwoStateButtons, WidgetsOfTheirOwnOnStatesTurnOnByTheirOwn)
     EXPECT_EQ(States(QpdfWidgets(third, "CheckboxGroupChecked")), "/Off /Off /Option3 /Option3");
 }
 
+// Page 7 of a hostile file: the check box "cb2" holds the on-states A and B
+// in its /N and is on by B (/V /B). Unchecked and checked again, it is on by
+// B, its own state, and exports B, as qpdf reads the saved file.
+TEST_F(QvtTwoStateButtons, ACheckBoxOfTwoOnStatesTurnsOnAgainByItsOwn)
+{
+    const std::string path =
+        Talvorennick::PDL::COS::Testing::CorpusFaultFile("hostile/widgets-knockout-checkbox-cases.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no hostile/widgets-knockout-checkbox-cases.pdf in the faults folder";
+    m_Doc = Open(path);
+    QVTField box = nullptr;
+    for (const QVTField field : CheckBoxes()) {
+        QVTString name = nullptr;
+        ASSERT_EQ(Failure(QVTFieldGetName(field, &name)), "");
+        if (TakeText(name) == L"cb2")
+            box = field;
+    }
+    ASSERT_NE(box, nullptr);
+    const auto exported = [&] {
+        QVTString value = nullptr;
+        EXPECT_EQ(Failure(QVTCheckBoxFieldGetExportedValue(box, &value)), "");
+        return TakeText(value);
+    };
+    EXPECT_EQ(exported(), L"B");
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(box, 0)), "");
+    EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, box), 0);
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(box, 1)), "");
+    EXPECT_EQ(Checked(QVTCheckBoxFieldIsChecked, box), 1);
+    EXPECT_EQ(exported(), L"B");
+    const std::string saved = SaveAgain("cb2.pdf");
+    EXPECT_TRUE(QpdfAccepts(saved)) << Shell("qpdf --check " + Quote(saved) + " 2>&1");
+    const std::vector<QpdfWidget> widgets = QpdfWidgets(saved, "cb2");
+    ASSERT_EQ(widgets.size(), 1u);
+    EXPECT_EQ(widgets[0].state, "/B");
+    EXPECT_EQ(widgets[0].value, "\"/B\"");
+}
+
 TEST_F(QvtTwoStateButtons, ReadOnlyBlocksOnlySetChecked)
 {
     // A read-only flag set in the file: /Ff 1 on the check-box field.

@@ -123,7 +123,7 @@ int main(int argc, char** argv)
         const long first = std::strtol(argv[3], &end, 10);
         const long last = end && *end == '-' ? std::strtol(end + 1, nullptr, 10) : first;
         const double dpi = std::strtod(argv[4], nullptr);
-        if (first < 1 || last < first || std::size_t(last) > document->GetCore()->PageList.size() ||
+        if (first < 1 || last < first || std::size_t(last) > document->GetCore()->PageList().size() ||
             !(dpi > 0 && dpi <= 2400)) {
             std::fprintf(stderr, "no such page or resolution\n");
             status = 2;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "pdl/cos/filters/FilterFrame.h"
@@ -29,6 +31,31 @@ struct DeflateStates {
 };
 
 thread_local DeflateStates* l_Deflate = nullptr;
+
+// libdeflate's decompressor, made at the first whole-buffer decode: its calls
+// run while the scratch buffer is held, whose lock serialises them.
+libdeflate_decompressor* WholeBufferDecompressor()
+{
+    static const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
+    return decompressor.get();
+}
+
+// Decodes all of `data` into the buffer through libdeflate, about twice as
+// fast as zlib's inflate; `produced` is the output's size. False when it did
+// not: damage, data cut short, output beyond the buffer or the bound. zlib
+// then decodes the data as before, so these give what they gave.
+bool DecodeWhole(const std::string& data, ScratchBuffer& buffer, std::uint64_t bound, std::size_t& produced)
+{
+    libdeflate_decompressor* const decompressor = WholeBufferDecompressor();
+    if (!decompressor || data.empty())
+        return false;
+    const std::size_t room = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.Size(), bound));
+    std::size_t taken = 0;
+    // Bytes after the end of the compressed data are left, as zlib leaves them.
+    return libdeflate_zlib_decompress_ex(decompressor, data.data(), data.size(), buffer.Data(), room, &taken,
+                                         &produced) == LIBDEFLATE_SUCCESS;
+}
 
 int ZlibLevel(FlateLevel level)
 {
@@ -204,6 +231,21 @@ void FlateDecode(std::string& data)
 }
 
 void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string* beforeDamage)
+{
+    if (beforeDamage)
+        beforeDamage->clear();
+    {
+        ScratchBuffer buffer(0);
+        std::size_t produced = 0;
+        if (DecodeWhole(data, buffer, bound.size, produced)) {
+            data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
+            return;
+        }
+    }
+    FlateDecodeByZlib(data, bound, beforeDamage);
+}
+
+void FlateDecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage)
 {
     if (beforeDamage)
         beforeDamage->clear();

@@ -1,5 +1,6 @@
 #pragma once
-// The "FlateDecode" filter: zlib-format data (RFC 1950) through zlib.
+// The "FlateDecode" filter: zlib-format data (RFC 1950) through zlib, a whole
+// buffer decoded at once through libdeflate.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -47,8 +48,15 @@ void FlateDecode(std::string& data);
 
 // FlateDecode with another bound on the decoded size, which throws its error.
 // When it fails, `beforeDamage` (if given) receives the bytes inflated before
-// the failure.
+// the failure. Data that libdeflate decodes whole within the scratch buffer
+// and the bound is its reading, the bytes zlib gives; all other data is
+// FlateDecodeByZlib's. libdeflate also reads a stream that uses the codes
+// the format reserves, or declares more codes than it allows, as long as
+// its checksum matches that reading; zlib refuses such a stream.
 void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string* beforeDamage = nullptr);
+
+// FlateDecodeLimited through zlib alone, piece by piece.
+void FlateDecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage = nullptr);
 
 // The decompression of `data` (which must outlive it) handed out piece by
 // piece, under the rules of FlateDecodeLimited: each Read gives the next

@@ -22,7 +22,7 @@ namespace FreeImage {
     X(AllocateT) X(GetImageType) X(GetWidth) X(GetHeight) X(GetPitch) X(GetBPP) X(GetMemorySize)                \
     X(GetColorType) X(IsTransparent) X(GetTransparencyCount) X(GetTransparencyTable) X(GetBits) X(GetPalette)  \
     X(GetColorsUsed) X(GetScanLine) X(ConvertTo8Bits) X(ConvertTo24Bits) X(ConvertTo32Bits) X(Rescale)          \
-    X(SetChannel) X(FIFSupportsNoPixels) X(SeekMemory)
+    X(SetChannel) X(FIFSupportsNoPixels) X(SeekMemory) X(GetFIFCount) X(GetFIFExtensionList)
 
 struct Api {
 #define QVT_FREEIMAGE_MEMBER(name) decltype(&::FreeImage_##name) name = nullptr;

@@ -1,8 +1,10 @@
 #include "pdl/dal/3rd/FreeImage.h"
 
+#include <cerrno>
 #include <cstring>
 #include <vector>
 
+#include "CEL/Error.h"
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "pdl/dal/3rd/FreeImageLibrary.h"
@@ -111,6 +113,37 @@ Bitmap Allocate(const Api& fi, FREE_IMAGE_TYPE type, std::uint32_t width, std::u
     if (!bitmap.Get())
         throw std::bad_alloc();
     return bitmap;
+}
+
+// Nothing may exist at a path written to: the path and the system's
+// reason, as the exclusive creation would give them.
+void RefuseExisting(const std::wstring& path)
+{
+    if (!CEL::FileDirExists(path))
+        return;
+    const CEL::CErrorInfo system(EEXIST);
+    PDL_THROW(PDL::ERR_FILE_SAVE, path, system.data[0], system.code);
+}
+
+// The file-name extensions of the formats the library writes, in its order
+// of formats: "bmp, ico, jpg, ...".
+std::wstring WrittenExtensions(const Api& fi)
+{
+    std::string listed;
+    for (int format = 0; format < fi.GetFIFCount(); ++format) {
+        const FREE_IMAGE_FORMAT f = static_cast<FREE_IMAGE_FORMAT>(format);
+        const char* extensions = fi.FIFSupportsWriting(f) ? fi.GetFIFExtensionList(f) : nullptr;
+        if (!extensions)
+            continue;
+        for (const char* at = extensions; *at;) {
+            const char* end = std::strchr(at, ',');
+            const std::string one(at, end ? static_cast<std::size_t>(end - at) : std::strlen(at));
+            if (!one.empty() && (", " + listed + ", ").find(", " + one + ", ") == std::string::npos)
+                listed += (listed.empty() ? "" : ", ") + one;
+            at = end ? end + 1 : at + one.size();
+        }
+    }
+    return CEL::Error::Type2WStr(listed).GetData();
 }
 
 } // namespace
@@ -240,8 +273,7 @@ void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, 
 {
     if (path.empty())
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (CEL::FileDirExists(path))
-        PDL_THROW(PDL::ERR_FILE_SAVE);
+    RefuseExisting(path);
     Bitmap image = ImageToFI(width, stride, height, colorSpace, bits, samples, alphaWidth, alphaStride, alphaHeight,
                              smooth, alphaBits, alphaSamples);
     const Api& fi = Library();
@@ -249,7 +281,8 @@ void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, 
     // library names its formats and extensions.
     const FREE_IMAGE_FORMAT format = fi.GetFIFFromFilename(CEL::ToU8Sys(path).c_str());
     if (format == FIF_UNKNOWN || !fi.FIFSupportsWriting(format))
-        PDL_THROW(PDL::ERR_UNKNOWN);
+        PDL_THROW_SAID(L"the extension of {1} names no image format the library writes; it writes {2}",
+                       PDL::ERR_UNKNOWN, path, WrittenExtensions(fi));
     const std::vector<std::uint8_t> bytes = SaveToBytes(fi, image, format);
     // Written to a file created exclusively: a file that appeared meanwhile
     // is not overwritten either.
@@ -270,8 +303,7 @@ void SaveImage(std::uint32_t width, std::uint32_t stride, std::uint32_t height, 
         return SaveImage(width, stride, height, colorSpace, bits, samples, 0, 0, 0, false, 0, nullptr, path);
     if (path.empty())
         PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (CEL::FileDirExists(path))
-        PDL_THROW(PDL::ERR_FILE_SAVE);
+    RefuseExisting(path);
     if (!IsRGB(colorSpace) || (bits != 8 && bits != 16))
         PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<int>(colorSpace), bits);
     if (stride != static_cast<std::uint64_t>(width) * 4 * (bits / 8))

@@ -272,10 +272,10 @@ Destination::PagePtr Destination::GetPage() const
     if (m_PageNo != 0) {
         if (m_Remote)
             PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-        const std::size_t count = m_Core->PageList.size();
-        if (m_PageNo > count)
-            PDL_THROW(ERR_OBJECT_NOT_FOUND, m_PageNo, count);
-        return PagePtr(new Page(m_Core, m_Core->PageList[m_PageNo - 1]));
+        const Core::PageHandle page = m_Core->WalkedPage(m_PageNo - 1);
+        if (page.IsEmpty())
+            PDL_THROW(ERR_OBJECT_NOT_FOUND, m_PageNo, m_Core->PageList().size());
+        return PagePtr(new Page(m_Core, page));
     }
     if (m_Name.empty() && m_String.empty())
         return PagePtr();
@@ -289,10 +289,9 @@ std::uint32_t Destination::GetPageNo() const
     if (m_PageNo != 0)
         return m_PageNo;
     if (!m_Page.IsEmpty()) {
-        const auto& pages = m_Core->PageList;
-        for (std::size_t i = 0; i < pages.size(); ++i)
-            if (pages[i].GetRef() == m_Page.GetRef())
-                return static_cast<std::uint32_t>(i + 1);
+        std::size_t place = 0;
+        if (m_Core->FindPage(m_Page.GetRef(), place))
+            return static_cast<std::uint32_t>(place + 1);
         const COS::ObjID id = m_Page.GetObjID();
         PDL_THROW(ERR_INCONSISTENCY, id.objNo, id.genNo);
     }

@@ -38,7 +38,7 @@ Document::Document(const DocumentOptions& options) : DocCore(new Core(options))
     node->Kids.push_back(ADP::Dictionary_PageTreeNode::KidsArray::Item(
         ADP::Memory::SwapablePtr<ADP::Dictionary_PageTreeNode>(), page));
     node->Count = 1;
-    DocCore->PageList.push_back(page);
+    DocCore->PageList().push_back(page);
     DocCore->PageListChanged();
 }
 

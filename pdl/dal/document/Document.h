@@ -137,9 +137,13 @@ public:
     // --- Pages (1-based numbers; the page list and the page tree change
     // together, every /Count kept equal to the pages below it) ---
 
+    // The count walks the whole page tree; a page and HasPages walk it only
+    // up to the pages they name.
     std::uint32_t GetPagesNum() const;
     // n = 0 or beyond the count: "PDL::ERR_WRONG_PARAM" with n and the count.
     Page::Ptr GetPage(const std::uint32_t n) const;
+    // Whether the document has `count` pages.
+    bool HasPages(const std::uint32_t count) const;
     std::vector<Page::Ptr> GetPages() const;
     void GetPages(std::vector<Page::Ptr>& pages) const;
     // A new empty page of the default size that becomes page n (1 to
@@ -148,7 +152,9 @@ public:
     // Removes page n with its annotations and the outline items that lead to
     // it; with `deep` also its content streams and the XObjects of its own
     // resources that nothing else in the document still uses (the next save
-    // then rewrites the file). The only page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    // then rewrites the file). The only page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION";
+    // a page the list holds twice, or whose kid in the tree cannot be told
+    // (WalkedParent): "PDL::ERR_PDF_STRUCTURE" with n, before any change.
     void DeletePage(const std::uint32_t n, const bool deep);
     // Page `from` becomes page `to`, keeping the attributes it inherited.
     void MovePage(const std::uint32_t from, const std::uint32_t to);

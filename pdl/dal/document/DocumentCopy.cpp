@@ -24,6 +24,7 @@
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
+#include "pdl/dal/document/CopyLayers.h"
 #include "pdl/dal/document/Document.h"
 
 namespace Talvorennick {
@@ -205,7 +206,7 @@ private:
 std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
 {
     const ADP::Memory::SwapableRef* record = page.GetRef();
-    const std::uint64_t warned = COS::WarningsReported();
+    const COS::WarningWatch watch;
     std::unique_ptr<ADP::Dictionary_Page> entries(new ADP::Dictionary_Page());
     try {
         const COS::WarningsDropped dropped;
@@ -217,7 +218,7 @@ std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page)
     } catch (const CEL::Errors&) {
         return nullptr;
     }
-    if (COS::WarningsReported() != warned)
+    if (watch.Warned())
         return nullptr;
     return entries;
 }
@@ -284,8 +285,8 @@ CopyPlan PlanCopy(const Core& from, const std::vector<std::uint32_t>& pages, CEL
     plan.Records.reserve(pages.size());
     CEL::ProgressReporter collecting(monitor, 0, static_cast<long long>(pages.size()));
     std::size_t next = 0;
-    for (std::uint32_t j = 1; j <= from.PageList.size(); ++j) {
-        PageADPPtr page = from.PageList[j - 1];
+    for (std::uint32_t j = 1; j <= from.PageList().size(); ++j) {
+        PageADPPtr page = from.PageList()[j - 1];
         if (next >= pages.size() || pages[next] != j) {
             plan.Excluded.push_back(page);
             continue;
@@ -390,8 +391,10 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     // pages reads the streams the copy reads again.
     const WideObjectStreams wide(source.DocCore->DocumentADP);
     const Core& from = *source.DocCore;
-    if (pages.back() > from.PageList.size())
-        PDL_THROW(ERR_WRONG_PARAM, pages.back());
+    if (pages.back() > from.PageList().size())
+        PDL_THROW_SAID(L"the pages to copy, {2} to {1}, run past the end of the source document: "
+                       L"its page count is {3}",
+                       ERR_WRONG_PARAM, pages.back(), pages.front(), from.PageList().size());
     // Checked before anything is copied: a damaged target tree refuses.
     const PageTreePlace place = InsertionPlace(*DocCore, position);
     steps.SetProgress(1);
@@ -400,18 +403,25 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     steps.SetProgress(2);
     steps.SetAbortionEnabled(false);
 
+    // The optional-content groups the source decides: shared within one
+    // document, listed in this one's configuration when copied from another.
+    const LayerCopy layers(*source.DocCore, &from.DocumentADP == &DocCore->DocumentADP);
+    ADP::Document::TransferLinks links;
+    layers.Prepare(links);
+
     std::vector<ADP::Memory::ObjRepPtr> copies;
     // The new parent is named in the copies themselves where it has a number.
     const bool completeEarly = place.Parent.IsIndirect();
     PageCompletion completion(plan.Records, plan.Roots.Roots().size(),
                               completeEarly ? place.Parent.GetObjID() : COS::ObjID());
     DocCore->DocumentADP.TransferObjs(from.DocumentADP, plan.Excluded, plan.Roots.Roots(), copies, monitor,
-                                      completeEarly ? &completion : nullptr);
+                                      completeEarly ? &completion : nullptr, &links);
     if (copies.size() != plan.Roots.Roots().size())
         PDL_THROW(ERR_INCONSISTENCY);
     steps.SetProgress(3);
 
     std::vector<PageADPPtr> added = CompleteCopies(plan, copies, monitor);
+    layers.AddTo(*DocCore, links);
     steps.SetProgress(4);
 
     PageNodePtr parent = place.Parent;
@@ -421,7 +431,7 @@ void Document::CopyPagesFrom(const Document& source, std::vector<std::uint32_t> 
     for (const PageADPPtr& page : added)
         items.emplace_back(PageNodePtr(), page);
     kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(place.Position), items.begin(), items.end());
-    DocCore->PageList.insert(DocCore->PageList.begin() + (position - 1), added.begin(), added.end());
+    DocCore->PageList().insert(DocCore->PageList().begin() + (position - 1), added.begin(), added.end());
     DocCore->PageListChanged();
     steps.SetProgress(5);
     for (std::size_t i = 0; i < added.size(); ++i) {

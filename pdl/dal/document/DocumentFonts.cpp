@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "CEL/Files.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Array_VarskSysFonts.h"
 #include "pdl/adp/Dictionary_Catalog.h"
@@ -81,7 +82,7 @@ void EnumFonts(ResourcesHandle resources, FontList& fonts, FormList& forms, int 
 void PageFonts(Core& core, FontList& fonts, bool inherited)
 {
     FormList forms;
-    for (const Core::PageHandle& page : core.PageList) {
+    for (const Core::PageHandle& page : core.PageList()) {
         if (page.IsEmpty())
             PDL_THROW(ERR_INCONSISTENCY);
         EnumFonts(inherited ? GetInheritedElement_Resource(page) : Core::PageHandle(page)->Resources, fonts, forms);
@@ -191,6 +192,8 @@ boost::shared_ptr<Font> Document::AddFont(const std::wstring& path, bool embed)
     if (found.IsEmpty()) {
         // A file that does not open is said as every open says it (the path
         // and the system's reason), before the font program is read.
+        if (!path.empty() && CEL::IsDir(path))
+            PDL_THROW_SAID(L"the path names a folder, not a font file: {1}", ERR_WRONG_PARAM, path);
         if (!path.empty()) {
             const IO::File probe(path, false, true);
         }

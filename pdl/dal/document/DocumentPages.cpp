@@ -93,15 +93,21 @@ PageNodePtr CommonAncestor(const PageNodePtr& a, const PageNodePtr& b)
 
 std::uint32_t Document::GetPagesNum() const
 {
-    return static_cast<std::uint32_t>(DocCore->PageList.size());
+    return static_cast<std::uint32_t>(DocCore->PageList().size());
 }
 
 Page::Ptr Document::GetPage(const std::uint32_t n) const
 {
-    const std::uint32_t count = GetPagesNum();
-    if (n == 0 || n > count)
-        PDL_THROW(ERR_WRONG_PARAM, n, count);
-    return Page::Ptr(new Page(DocCore, DocCore->PageList[n - 1]));
+    // Only the pages up to the one asked for are walked to.
+    const Core::PageHandle page = n == 0 ? Core::PageHandle() : DocCore->WalkedPage(n - 1);
+    if (page.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM, n, GetPagesNum());
+    return Page::Ptr(new Page(DocCore, page));
+}
+
+bool Document::HasPages(const std::uint32_t count) const
+{
+    return DocCore->HasPages(count);
 }
 
 std::vector<Page::Ptr> Document::GetPages() const
@@ -114,14 +120,14 @@ std::vector<Page::Ptr> Document::GetPages() const
 void Document::GetPages(std::vector<Page::Ptr>& pages) const
 {
     pages.clear();
-    pages.reserve(DocCore->PageList.size());
-    for (const Core::PageHandle& page : DocCore->PageList)
+    pages.reserve(DocCore->PageList().size());
+    for (const Core::PageHandle& page : DocCore->PageList())
         pages.push_back(Page::Ptr(new Page(DocCore, page)));
 }
 
 Page::Ptr Document::AddPage(const std::uint32_t n)
 {
-    Core::PagesADP& list = DocCore->PageList;
+    Core::PagesADP& list = DocCore->PageList();
     const std::uint32_t count = GetPagesNum();
     if (n == 0 || n > count + 1)
         PDL_THROW(ERR_OUT_OF_RANGE, n);
@@ -154,7 +160,7 @@ Page::Ptr Document::AddPage(const std::uint32_t n)
 
 void Document::MovePage(const std::uint32_t from, const std::uint32_t to)
 {
-    Core::PagesADP& list = DocCore->PageList;
+    Core::PagesADP& list = DocCore->PageList();
     const std::uint32_t count = GetPagesNum();
     if (from == 0 || from > count)
         PDL_THROW(ERR_OUT_OF_RANGE, from);

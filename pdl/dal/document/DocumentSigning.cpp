@@ -52,7 +52,7 @@ Signature::Ptr Document::Sign(const boost::shared_ptr<const Image>& image, std::
     if (image && (image->IsInline() || image->GetCore() != DocCore))
         PDL_THROW(ERR_WRONG_PARAM);
 
-    const Page::Ptr page(new Page(DocCore, DocCore->PageList[pageNo - 1]));
+    const Page::Ptr page(new Page(DocCore, DocCore->PageList()[pageNo - 1]));
     // The page's own widgets must lead to fields of the form.
     DocCore->EnumTerminalFormFields(page->GetPageADP());
     // The name is unique in the whole form, not only on this page: a second

@@ -178,17 +178,23 @@ void BasicFont::MatchSystemFont() const
 void BasicFont::OpenSystemFont()
 {
     MatchSystemFont();
+    m_Face = OpenInstalledFace(m_SystemFontPath);
+}
+
+FreeType::Face::Ptr BasicFont::OpenInstalledFace(const std::wstring& path) const
+{
     std::string bytes;
     {
-        IO::File file(m_SystemFontPath, false, true);
+        IO::File file(path, false, true);
         const std::int64_t length = file.GetLength();
         if (length <= 0)
             PDL_THROW(ERR_WRONG_PARAM);
         file.GetChars(0, static_cast<std::size_t>(length), bytes);
     }
-    m_Face = OpenFace(std::move(bytes));
-    if (!m_Face->SetCharmap(FreeType::Face::Encoding::Unicode))
-        m_Face->SetCharmap(FreeType::Face::Encoding::Any);
+    const FreeType::Face::Ptr face = OpenFace(std::move(bytes));
+    if (!face->SetCharmap(FreeType::Face::Encoding::Unicode))
+        face->SetCharmap(FreeType::Face::Encoding::Any);
+    return face;
 }
 
 void BasicFont::UpdateTimeStamp() const { m_Stamp = ++*m_UseCounter; }
@@ -359,6 +365,12 @@ void BasicFont::GetSystemFontMatch(std::string& name, std::wstring& path) const
 }
 
 std::string BasicFont::GetCharName(const std::string&) const { PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION); }
+
+FreeType::GID BasicFont::GetFallbackGlyph(const std::string&, FreeType::Face::Ptr& face) const
+{
+    face.reset();
+    return 0;
+}
 
 void BasicFont::GetVerticalOrigin(const std::string&, double& vx, double& vy) const
 {

@@ -87,6 +87,11 @@ public:
     virtual void GetSystemFontMatch(std::string& name, std::wstring& path) const;
     virtual FreeType::Face::Ptr GetFace() const = 0;
     virtual FreeType::GID GetGID(const std::string& codes) const = 0;
+    // For a code whose glyph GetFace's face lacks (GetGID gives 0): the glyph
+    // in a second face, which `face` is set to (kept as long as the model);
+    // 0, and `face` empty, where there is none. The base: none (Type0 fonts
+    // of the CJK collections have one, FontType0.h).
+    virtual FreeType::GID GetFallbackGlyph(const std::string& codes, FreeType::Face::Ptr& face) const;
     // Type 1 only; the base: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     virtual std::string GetCharName(const std::string& codes) const;
     // Type 3 only; the base: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
@@ -168,6 +173,10 @@ protected:
     bool m_FaceFromEmbedded = false;
     std::string m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicode;
+
+    // The face of an installed font file, its Unicode charmap active where
+    // it has one. Errors of reading the file pass on.
+    FreeType::Face::Ptr OpenInstalledFace(const std::wstring& path) const;
 
 private:
     // The descriptor's handle as GetDescriptor finds it, not yet read.

@@ -271,9 +271,9 @@ namespace {
 // The /Registry and /Ordering of the CIDFont's /CIDSystemInfo; false without
 // one. One that does not read (strings that are not ASCII, as an encrypted
 // file's producer may leave them in clear) names an unknown collection, with
-// a warning.
+// a warning when `report`.
 bool DescendantCollection(const ADP::Dictionary_CID_FontPtr& descendant, std::string& registry,
-                          std::string& ordering)
+                          std::string& ordering, bool report)
 {
     const ADP::Dictionary_CID_SystemInfoPtr info = descendant->CIDSystemInfo;
     if (info.IsEmpty())
@@ -287,12 +287,57 @@ bool DescendantCollection(const ADP::Dictionary_CID_FontPtr& descendant, std::st
         ordering = ADP::ASCIIConvert(info->Ordering);
         return true;
     } catch (const CEL::Errors& errors) {
-        ADP::ReportDamagedValue(errors, "CIDSystemInfo");
+        if (report)
+            ADP::ReportDamagedValue(errors, "CIDSystemInfo");
         return false;
     }
 }
 
+// The Adobe collection the /Lang of the CIDFont's descriptor stands for;
+// null for none.
+const char* LangCollection(const ADP::Dictionary_CID_FontPtr& descendant)
+{
+    const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->FontDescriptor;
+    std::string lang;
+    try {
+        if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty())
+            lang = descriptor->Lang->m_Value;
+    } catch (const CEL::Errors&) {
+        // A descriptor that does not read names no language.
+    }
+    static const struct {
+        const char* lang;
+        const char* ordering;
+    } languages[] = {{"ja", "Japan1"}, {"ko-KP", "Korea1"}, {"ko-KR", "Korea1"}, {"zh-CN", "GB1"}};
+    for (const auto& language : languages)
+        if (!lang.empty() && lang == language.lang)
+            return language.ordering;
+    return nullptr;
+}
+
 } // namespace
+
+bool NamedCollection(const ADP::Dictionary_FontPtr& font, std::string& registry, std::string& ordering)
+{
+    registry.clear();
+    ordering.clear();
+    const ADP::Memory::AutoLockPtr pin(font);
+    if (font->subtype != ADP::Dictionary_Font::Subtype::Type0 || font->DescendantFonts.empty() ||
+        font->DescendantFonts[0].IsEmpty())
+        return false;
+    const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts[0];
+    const ADP::Memory::AutoLockPtr descendantPin(descendant);
+    if (DescendantCollection(descendant, registry, ordering, false) && !registry.empty() && !ordering.empty())
+        return true;
+    registry.clear();
+    ordering.clear();
+    if (const char* ordered = LangCollection(descendant)) {
+        registry = "Adobe";
+        ordering = ordered;
+        return true;
+    }
+    return false;
+}
 
 CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr font, EncodingCMap::ConstPtr encoding)
 {
@@ -325,31 +370,12 @@ CIDToUnicodeCMap::Ptr CMaps::CreateCIDToUnicodeCMaps(ADP::Dictionary_FontPtr fon
         return attempt(encoding->m_Registry, encoding->m_Ordering);
     const ADP::Dictionary_CID_FontPtr descendant = font->DescendantFonts[0];
     std::string registry, ordering;
-    if (DescendantCollection(descendant, registry, ordering))
+    if (DescendantCollection(descendant, registry, ordering, true))
         if (const CIDToUnicodeCMap::Ptr cmap = attempt(registry, ordering))
             return cmap;
-
-    const ADP::Dictionary_FontDescriptorPtr descriptor = descendant->FontDescriptor;
-    std::string lang;
-    try {
-        if (!descriptor.IsEmpty() && !descriptor->Lang.IsEmpty())
-            lang = descriptor->Lang->m_Value;
-    } catch (const CEL::Errors&) {
-        // A descriptor that does not read names no language.
-    }
-    if (!lang.empty()) {
-        static const struct {
-            const char* lang;
-            const char* ordering;
-        } languages[] = {{"ja", "Japan1"}, {"ko-KP", "Korea1"}, {"ko-KR", "Korea1"}, {"zh-CN", "GB1"}};
-        for (const auto& language : languages)
-            if (lang == language.lang) {
-                if (const CIDToUnicodeCMap::Ptr cmap = attempt("Adobe", language.ordering))
-                    return cmap;
-                break;
-            }
-    }
-
+    if (const char* ordered = LangCollection(descendant))
+        if (const CIDToUnicodeCMap::Ptr cmap = attempt("Adobe", ordered))
+            return cmap;
     return attempt(encoding->m_Registry, encoding->m_Ordering);
 }
 

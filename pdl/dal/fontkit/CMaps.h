@@ -95,6 +95,13 @@ private:
     std::map<std::pair<std::string, std::string>, CIDToUnicodeCMap::Ptr> m_CIDToUnicode;
 };
 
+// The character collection the CIDFont of a Type0 font names: that of its
+// /CIDSystemInfo, else the Adobe collection its descriptor's /Lang stands for
+// ("ja" Japan1, "ko-KP" and "ko-KR" Korea1, "zh-CN" GB1); false for none, and
+// for a font without a CIDFont or of another type. An entry that does not
+// read names none, in silence: the factory reports it where it reads it.
+bool NamedCollection(const ADP::Dictionary_FontPtr& font, std::string& registry, std::string& ordering);
+
 } // namespace FontKit
 } // namespace DAL
 } // namespace PDL

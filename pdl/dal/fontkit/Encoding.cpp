@@ -14,13 +14,13 @@ void TextEnc::Index() const
         entry = -1;
     // One pass: the first record of each first byte is the one kept.
     for (std::int32_t i = 0;; ++i) {
-        const GlyphName& record = m_Table[i];
-        if (!record.name) {
-            if (record.code == 0)
+        const char* name = Name(i);
+        if (!name) {
+            if (m_Table[i].code == 0)
                 break;
             continue;
         }
-        const unsigned char b = static_cast<unsigned char>(record.name[0]);
+        const unsigned char b = static_cast<unsigned char>(name[0]);
         if (b >= 32 && b < 128 && m_FirstIndex[b] < 0)
             m_FirstIndex[b] = i;
     }
@@ -33,7 +33,7 @@ void TextEnc::Index() const
         std::int32_t end = m_FirstIndex[b];
         if (end < 0)
             continue;
-        while (m_Table[end].name)
+        while (m_Table[end].name != kNoName)
             ++end;
         ends[b] = end;
         total += std::size_t(end - m_FirstIndex[b]);
@@ -49,7 +49,7 @@ void TextEnc::Index() const
             byName[next++] = i;
         m_GroupEnd[b] = next;
         std::stable_sort(byName + m_GroupBegin[b], byName + next, [this](std::int32_t x, std::int32_t y) {
-            return std::strcmp(m_Table[x].name, m_Table[y].name) < 0;
+            return std::strcmp(Name(x), Name(y)) < 0;
         });
     }
     m_ByName = byName;
@@ -70,9 +70,9 @@ bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
     const std::int32_t* begin = m_ByName + m_GroupBegin[first];
     const std::int32_t* end = m_ByName + m_GroupEnd[first];
     const std::int32_t* found = std::lower_bound(begin, end, wanted, [this](std::int32_t i, const char* key) {
-        return std::strcmp(m_Table[i].name, key) < 0;
+        return std::strcmp(Name(i), key) < 0;
     });
-    if (found == end || std::strcmp(m_Table[*found].name, wanted) != 0)
+    if (found == end || std::strcmp(Name(*found), wanted) != 0)
         return false;
     code = m_Table[*found].code;
     return true;
@@ -82,14 +82,15 @@ bool TextEnc::GetName(unsigned short code, std::string& name) const
 {
     if (!m_Table)
         return false;
-    for (const GlyphName* record = m_Table;; ++record) {
-        if (!record->name) {
-            if (record->code == 0)
+    for (std::int32_t i = 0;; ++i) {
+        const char* recordName = Name(i);
+        if (!recordName) {
+            if (m_Table[i].code == 0)
                 return false;
             continue;
         }
-        if (record->code == code) {
-            name = record->name;
+        if (m_Table[i].code == code) {
+            name = recordName;
             return true;
         }
     }

@@ -5,7 +5,10 @@
 // name and the name of a value. The tables are constant data generated at
 // build time from the data files in data/ and the TeX glyph-name list of the
 // TeX installation; a TextEnc is constant too, and indexes its table on the
-// first lookup by name, so loading the library builds nothing.
+// first lookup by name, so loading the library builds nothing. A record names
+// its glyph by its offset in one block of names, so that the tables hold no
+// pointer the loader would have to relocate: they stay in the library's
+// shared read-only pages, which a process maps only when it reads them.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -17,17 +20,22 @@ namespace FontKit {
 
 class TextEnc {
 public:
-    // One record. A table is {".notdef", 0}, then the named records grouped
-    // by their first byte, each group closed by the separator {null, 1},
-    // and last the terminator {null, 0}.
+    // The `name` of a separator or of the terminator.
+    static constexpr std::uint32_t kNoName = 0xFFFFFFFF;
+
+    // One record: the offset of its name (a string ended by a zero byte) in
+    // the block of names, or kNoName. A table is {".notdef", 0}, then the
+    // named records grouped by their first byte, each group closed by the
+    // separator {kNoName, 1}, and last the terminator {kNoName, 0}.
     struct GlyphName {
-        const char* name;
+        std::uint32_t name;
         std::uint16_t code;
     };
 
-    // Keeps the table (not owned; null answers every lookup with false).
-    constexpr explicit TextEnc(const GlyphName* table)
-        : m_Table(table), m_FirstIndex{}, m_GroupBegin{}, m_GroupEnd{}, m_ByName(nullptr)
+    // Keeps the block of names and the table (neither owned; a null table
+    // answers every lookup with false).
+    constexpr TextEnc(const char* names, const GlyphName* table)
+        : m_Names(names), m_Table(table), m_FirstIndex{}, m_GroupBegin{}, m_GroupEnd{}, m_ByName(nullptr)
     {
     }
     TextEnc(const TextEnc&) = delete;
@@ -44,7 +52,13 @@ private:
     // Fills m_FirstIndex and the index by name; once, by the first GetCode
     // of any thread.
     void Index() const;
+    // The name of record i; null for a separator or the terminator.
+    const char* Name(std::int32_t i) const
+    {
+        return m_Table[i].name == kNoName ? nullptr : m_Names + m_Table[i].name;
+    }
 
+    const char* m_Names;
     const GlyphName* m_Table;
     mutable std::once_flag m_Indexed;
     // Position of the first record whose name begins with the byte; -1 when

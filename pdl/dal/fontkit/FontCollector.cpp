@@ -13,9 +13,12 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
+#include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/dal/fontkit/ResourceFiles.h"
+#include "pdl/dal/fontkit/SfntName.h"
 #include "pdl/dal/fontkit/Type1Name.h"
 #include "pdl/freetype/Face.h"
+#include "pdl/io/File.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -30,6 +33,10 @@ namespace fs = std::filesystem;
 // URW's D050000L, the face that shows ZapfDingbats, and the face of Symbol.
 const char* const kDingbatsFile = "D050000L.pfb";
 const char* const kSymbolFile = "StandardSymbolsPS.pfb";
+// The record name of the CJK collections' faces (their PostScript name's words).
+const char* const kCollectionFaceName = "Droid Sans Fallback";
+// The read window of a file whose face name alone is read.
+const std::int64_t kFaceNameWindow = 4096;
 
 std::mutex l_Lock;
 boost::shared_ptr<Fonts::FontCollector> l_Instance;
@@ -51,10 +58,22 @@ bool EndsWithNoCase(const std::string& text, const char* suffix)
 }
 
 // The shipped faces the index holds: every TrueType and Type 1 face but the
-// Dingbats face, which only the ZapfDingbats substitution takes.
+// Dingbats face and the faces of the CJK collections, which only their own
+// substitutions take.
 bool IsShippedIndexFace(const std::string& path)
 {
-    return (EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".pfb")) && !EndsWithNoCase(path, kDingbatsFile);
+    return (EndsWithNoCase(path, ".ttf") || EndsWithNoCase(path, ".pfb")) && !EndsWithNoCase(path, kDingbatsFile) &&
+           !EndsWithNoCase(path, kHanFaceFile) && !EndsWithNoCase(path, kHangulFaceFile);
+}
+
+// The shipped face of a CJK collection's fonts; null for another collection.
+const char* FaceFileOf(const std::string& registry, const std::string& ordering)
+{
+    if (registry != "Adobe")
+        return nullptr;
+    if (ordering == "Japan1" || ordering == "GB1" || ordering == "CNS1")
+        return kHanFaceFile;
+    return ordering == "Korea1" ? kHangulFaceFile : nullptr;
 }
 
 std::wstring FromFileSystem(const std::string& narrow)
@@ -202,17 +221,26 @@ const StandardFace kStandardFaces[] = {
 
 // The record of the face in the file: its path, name and words. False when
 // the file gives no face or no PostScript name. A Type 1 file names itself
-// in its clear text, read without opening the face; of other files FreeType
-// reads only the tables it loads. A null library is made when FreeType is
-// asked.
+// in its clear text and a plain OpenType file in its 'name' table, both read
+// without opening the face; of other files FreeType reads only the tables it
+// loads. A null library is made when FreeType is asked.
 bool ReadFontRecord(FreeType::Library::Ptr& library, const std::wstring& path, Fonts::FontRecord& record)
 {
     if (path.empty())
         return false;
     record.FilePath = path;
-    const std::string type1Name = Type1FontName(path);
-    if (!type1Name.empty())
-        return Fonts::FontCollector::SplitPSNameComponents(record, type1Name);
+    std::string plainName;
+    try {
+        // Both readers take a few small pieces of the file, opened once.
+        const IO::File file(path, false, true, kFaceNameWindow);
+        plainName = Type1FontName(file);
+        if (plainName.empty())
+            plainName = SfntPostScriptName(file);
+    } catch (...) {
+        // FreeType, asked next, says what is wrong with the file.
+    }
+    if (!plainName.empty())
+        return Fonts::FontCollector::SplitPSNameComponents(record, plainName);
     if (!library)
         library.reset(new FreeType::Library);
     std::string psName;
@@ -326,6 +354,28 @@ const Fonts::FontRecord* Fonts::FontCollector::GetStandardFace(const std::string
     if (found == index->m_StandardFaces.end())
         FONTKIT_THROW_MISSING(L"Fonts", StandardFaceFile(*standard));
     return &found->second;
+}
+
+const char* Fonts::FontCollector::CollectionFaceFile(const ADP::Dictionary_FontPtr& font)
+{
+    std::string registry, ordering;
+    return NamedCollection(font, registry, ordering) ? FaceFileOf(registry, ordering) : nullptr;
+}
+
+bool Fonts::FontCollector::GetCollectionFace(const ADP::Dictionary_FontPtr& font, std::string& name,
+                                             std::wstring& path)
+{
+    const char* const file = CollectionFaceFile(font);
+    if (!file)
+        return false;
+    try {
+        path = COS::GetResourceFullPath(L"Fonts/" + FromFileSystem(file), false);
+    } catch (CEL::Errors& errors) {
+        AddMissingResource(errors, __PRETTY_FUNCTION__, __LINE__, L"Fonts", file);
+        throw;
+    }
+    name = kCollectionFaceName;
+    return true;
 }
 
 std::string Fonts::FontCollector::StandardFontFile(const std::string& baseFont)

@@ -90,6 +90,16 @@ public:
     // holding the face: "PDL::ERR_MISSING_RESOURCE" with its file, never
     // another face.
     static const FontRecord* GetStandardFace(const std::string& baseFont);
+    // The shipped face that holds the glyphs of a Type0 font of the
+    // collection Adobe-Japan1, Adobe-GB1, Adobe-CNS1 or Adobe-Korea1
+    // (NamedCollection; the faces are in ResourceFiles.h): its name and path,
+    // and true; false, and nothing set, for any other font. Found without an
+    // index, as the standard faces are. No resource place holding it:
+    // "PDL::ERR_MISSING_RESOURCE" naming its file, after the lookup's errors;
+    // never another face, which would lack the glyphs.
+    static bool GetCollectionFace(const ADP::Dictionary_FontPtr& font, std::string& name, std::wstring& path);
+    // The file of that face; null for a font of another collection.
+    static const char* CollectionFaceFile(const ADP::Dictionary_FontPtr& font);
     // The shipped file of a standard font's face (Symbol and ZapfDingbats
     // included); empty for another name.
     static std::string StandardFontFile(const std::string& baseFont);

@@ -6,6 +6,7 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/dal/fontkit/FontCollector.h"
 #include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 
@@ -28,6 +29,23 @@ void DropTextWithNul(std::u16string& text)
 {
     if (text.find(u'\0') != std::u16string::npos)
         text.clear();
+}
+
+// The first Unicode value of a text, a surrogate pair joined.
+char32_t FirstCharacter(const std::u16string& text)
+{
+    const char32_t first = text[0];
+    if (first >= 0xD800 && first < 0xDC00 && text.size() > 1 && text[1] >= 0xDC00 && text[1] < 0xE000)
+        return 0x10000 + ((first - 0xD800) << 10) + (text[1] - 0xDC00);
+    return first;
+}
+
+// Spaces draw nothing, so a face without their glyph loses nothing.
+bool IsBlankText(const std::u16string& text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) {
+        return c <= 0x20 || c == 0xA0 || c == 0x3000 || (c >= 0x2000 && c <= 0x200B);
+    });
 }
 
 } // namespace
@@ -54,6 +72,7 @@ FontType0::FontType0(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
         return;
     const ADP::Memory::AutoLockPtr descendantPin(m_Descendant);
     m_EmbeddedTrueType = m_FaceFromEmbedded && m_Descendant->subtype == CIDSubtype::CIDFontType2;
+    m_CollectionFont = !m_FaceFromEmbedded && Fonts::FontCollector::CollectionFaceFile(m_Font) != nullptr;
 }
 
 FontType0::~FontType0()
@@ -368,16 +387,30 @@ FreeType::Face::Ptr FontType0::GetFace() const
     return m_Face;
 }
 
-FreeType::GID FontType0::GlyphOfText(const std::u16string& text) const
+FreeType::GID FontType0::GlyphOfText(FreeType::Face& face, const std::u16string& text)
 {
     if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF)
-        return m_Face->GetGID(0x10000ul + ((text[0] - 0xD800ul) << 10) + (text[1] - 0xDC00ul));
+        return face.GetGID(0x10000ul + ((text[0] - 0xD800ul) << 10) + (text[1] - 0xDC00ul));
     std::uint16_t unit = 0;
     if (text.size() == 1)
         unit = text[0];
     else if (!UnicodeMultipleToSingle(text, unit))
         unit = text[0];
-    return m_Face->GetGID(static_cast<unsigned long>(unit));
+    return face.GetGID(static_cast<unsigned long>(unit));
+}
+
+bool FontType0::SubstituteText(const std::string& codes, PDL::CID cid, std::u16string& text) const
+{
+    // The file's ToUnicode CMap says what the code is (the Identity
+    // collection says no more than the CID), then the collection.
+    std::size_t length = 0;
+    if (m_ToUnicode && m_ToUnicode->FindUnicode(codes, length, text) && !text.empty() &&
+        text.find(u'\0') == std::u16string::npos)
+        return true;
+    if (!m_CIDToUnicodeCMap)
+        return false;
+    m_CIDToUnicodeCMap->CID2Unicode(cid, text);
+    return true;
 }
 
 FreeType::GID FontType0::EmbeddedGID(PDL::CID cid) const
@@ -409,19 +442,41 @@ FreeType::GID FontType0::GetGID(const std::string& codes) const
     const CIDSubtype subtype = m_Descendant->subtype;
     const FreeType::GID byCID =
         subtype == CIDSubtype::CIDFontType2 ? cid : m_Face->GetGID(static_cast<unsigned long>(cid));
-    // The substitute shows the code's text: the file's ToUnicode CMap says
-    // what it is (the Identity collection says no more than the CID), then
-    // the collection.
+    // The substitute shows the code's text.
     std::u16string text;
-    std::size_t length = 0;
-    if (m_ToUnicode && m_ToUnicode->FindUnicode(codes, length, text) && !text.empty() &&
-        text.find(u'\0') == std::u16string::npos)
-        return GlyphOfText(text);
-    if (m_CIDToUnicodeCMap) {
-        m_CIDToUnicodeCMap->CID2Unicode(cid, text);
-        return GlyphOfText(text);
+    return SubstituteText(codes, cid, text) ? GlyphOfText(*m_Face, text) : byCID;
+}
+
+FreeType::GID FontType0::GetFallbackGlyph(const std::string& codes, FreeType::Face::Ptr& face) const
+{
+    face.reset();
+    if (codes.empty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    UpdateTimeStamp();
+    std::u16string text;
+    if (!m_CollectionFont || !SubstituteText(codes, CIDOf(codes), text) || text.empty())
+        return 0;
+    if (!m_CollectionFace) {
+        std::string name;
+        std::wstring path;
+        Fonts::FontCollector::GetCollectionFace(m_Font, name, path);
+        m_CollectionFace = OpenInstalledFace(path);
     }
-    return byCID;
+    const FreeType::GID gid = GlyphOfText(*m_CollectionFace, text);
+    if (gid != 0)
+        face = m_CollectionFace;
+    else if (!m_CollectionGapWarned && !IsBlankText(text)) {
+        // Neither face has the glyph: the text reads but is not drawn. Said
+        // once a font, with the first character and the face that lacks it.
+        m_CollectionGapWarned = true;
+        std::string name;
+        std::wstring path;
+        Fonts::FontCollector::GetCollectionFace(m_Font, name, path);
+        COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_CANNOT_MAP_CHARACTER)),
+                                       __PRETTY_FUNCTION__, __LINE__, GetBaseFontName(m_Font),
+                                       UnicodeName(FirstCharacter(text)), path));
+    }
+    return gid;
 }
 
 } // namespace FontKit

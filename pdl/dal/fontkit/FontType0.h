@@ -6,7 +6,9 @@
 // else from the Unicode cmap of an embedded TrueType program (reversed, by
 // the glyph), else from the CID itself. The Identity collection says no more
 // than the CID, so the program's cmap goes before it. An installed substitute
-// shows the glyph of that text, ToUnicode's first.
+// shows the glyph of that text, ToUnicode's first; a font of a CJK collection
+// takes the glyphs its substitute lacks from the collection's shipped face
+// (GetFallbackGlyph), so that its text is never left out.
 #include <array>
 #include <bitset>
 #include <memory>
@@ -42,14 +44,27 @@ public:
     void GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const override;
     FreeType::Face::Ptr GetFace() const override;
     FreeType::GID GetGID(const std::string& codes) const override;
+    // A font of a CJK collection drawn with an installed substitute: the
+    // glyph of the code's text in the collection's shipped face
+    // (FontCollector::GetCollectionFace), opened at the first code that needs
+    // it; a face the resources lack: "PDL::ERR_MISSING_RESOURCE" naming its
+    // file. A code whose text, other than spaces, that face lacks as well is
+    // a warning "PDL::ERR_CANNOT_MAP_CHARACTER" (once a font) with the base
+    // font name, the character's "U+XXXX" and the face's file. Any other
+    // font: none.
+    FreeType::GID GetFallbackGlyph(const std::string& codes, FreeType::Face::Ptr& face) const override;
 
 private:
     PDL::CID CIDOf(const std::string& codes) const;
     // GetU16Code without the answers kept.
     std::size_t FindU16Code(const std::string& codes, std::u16string& text) const;
     // The glyph of a text's single Unicode value (a ligature's letters
-    // folded, a surrogate pair joined) in the substitute face.
-    FreeType::GID GlyphOfText(const std::u16string& text) const;
+    // folded, a surrogate pair joined) in an installed face.
+    static FreeType::GID GlyphOfText(FreeType::Face& face, const std::u16string& text);
+    // The text whose glyph an installed face shows for the code of CID `cid`:
+    // ToUnicode's, else the collection's (whose errors pass on); false for
+    // none.
+    bool SubstituteText(const std::string& codes, PDL::CID cid, std::u16string& text) const;
     // The glyph of a CID in the embedded program, through /CIDToGIDMap.
     FreeType::GID EmbeddedGID(PDL::CID cid) const;
     // The collection's text of the CID; false when it has none.
@@ -68,6 +83,12 @@ private:
     bool m_IdentityCollection = false;
     // A CIDFontType2 drawn from its embedded program.
     bool m_EmbeddedTrueType = false;
+    // A font of a CJK collection drawn with an installed substitute, and the
+    // collection's face once opened.
+    bool m_CollectionFont = false;
+    mutable FreeType::Face::Ptr m_CollectionFace;
+    // Whether a code that neither face draws has been reported.
+    mutable bool m_CollectionGapWarned = false;
     // By glyph index, the character of the embedded program's Unicode cmap;
     // read on first use.
     mutable std::vector<std::uint32_t> m_ProgramUnicode;

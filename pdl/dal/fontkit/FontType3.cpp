@@ -75,6 +75,10 @@ FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
         CodeEntry& entry = m_Codes[code];
         entry.gid = 0;
         entry.unicode = UnicodeOf(code, name, false);
+        // A glyph name that gives no character (the bare numbers "65", "66"
+        // some makers give their glyphs) leaves the code standing for itself.
+        if (entry.unicode.empty() && name != ".notdef")
+            entry.unicode.assign(1, static_cast<char16_t>(code));
         // The horizontal extent of the glyph-space box (0, 0)-(w, 1) in text
         // space; never negative, whatever the sign of w.
         const double xs[] = {0.0, a * w, c, a * w + c};

@@ -2,7 +2,9 @@
 // The font model of Type 3 fonts: glyphs are content streams of /CharProcs,
 // each parsed into an operator list when its glyph is first asked for (text
 // never needs them); widths and the bounding box go through /FontMatrix.
-// There is no face and there are no glyph indices.
+// There is no face and there are no glyph indices. The text of a code whose
+// glyph name gives no character (nor ToUnicode one) is the code itself;
+// ".notdef" has none.
 #include <array>
 #include <boost/shared_ptr.hpp>
 #include <map>

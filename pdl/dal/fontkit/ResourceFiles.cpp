@@ -60,6 +60,8 @@ std::string PackageOf(const std::wstring& folder, const std::string& name)
 {
     if (folder == L"CMaps")
         return "poppler-data";
+    if (name == kHanFaceFile || name == kHangulFaceFile)
+        return "fonts-droid-fallback";
     return EndsWith(name, ".ttf") ? "fonts-liberation2" : "fonts-urw-base35";
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The fonts and CMaps the resources provide, which Debian packages ship:
 // fonts-urw-base35 (the Type 1 faces of the standard fonts), fonts-liberation2
-// (the TrueType stand-ins for Arial, Times New Roman and Courier New) and
-// poppler-data (the predefined CMaps). A file of theirs that no resource
-// place holds is said as missing, never replaced by another.
+// (the TrueType stand-ins for Arial, Times New Roman and Courier New),
+// fonts-droid-fallback (the face of the Japanese, Chinese and Korean
+// collections) and poppler-data (the predefined CMaps). A file of theirs
+// that no resource place holds is said as missing, never replaced by another.
 #include <string>
 
 #include "CEL/Error.h"
@@ -12,6 +13,12 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace FontKit {
+
+// The faces that show the fonts of the CJK collections that are not
+// embedded: the first those of Adobe-Japan1, -GB1 and -CNS1, the second those
+// of Adobe-Korea1, for the Hangul syllables that the first lacks.
+constexpr char kHanFaceFile[] = "DroidSansFallbackFull.ttf";
+constexpr char kHangulFaceFile[] = "DroidSansFallback.ttf";
 
 // The Debian package that ships the file `name` of the resource folder
 // `folder` ("Fonts" or "CMaps").

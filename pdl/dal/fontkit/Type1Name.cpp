@@ -16,6 +16,9 @@ namespace {
 // Clear text longer than this is not plain: the face decides.
 const std::int64_t kMaxClearText = 1 << 20;
 const int kMaxSegments = 1024;
+// The read window of a file whose name alone is read: its clear text is
+// read whole, the segment heads in a few bytes each.
+const std::int64_t kType1NameWindow = 4096;
 
 std::uint32_t Little32(const std::string& bytes, std::size_t at)
 {
@@ -118,7 +121,15 @@ std::string Type1FontNameInClearText(const std::string& text)
 std::string Type1FontName(const std::wstring& path)
 {
     try {
-        const IO::File file(path, false, true);
+        return Type1FontName(IO::File(path, false, true, kType1NameWindow));
+    } catch (...) {
+        return std::string();
+    }
+}
+
+std::string Type1FontName(const IO::File& file)
+{
+    try {
         const std::int64_t length = file.GetLength();
         std::string head;
         if (length < 2)

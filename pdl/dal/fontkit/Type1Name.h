@@ -10,11 +10,16 @@
 
 namespace Talvorennick {
 namespace PDL {
+namespace IO {
+class File;
+}
 namespace DAL {
 namespace FontKit {
 
 // From the file at `path`; empty when the file cannot be read.
 std::string Type1FontName(const std::wstring& path);
+// From an open file; empty when it cannot be read.
+std::string Type1FontName(const IO::File& file);
 // From the clear text of a program (the first PFB segment's bytes or the
 // PFA text up to "eexec").
 std::string Type1FontNameInClearText(const std::string& text);

@@ -44,7 +44,7 @@ std::vector<FormField::Ptr> Action::FormChosenFields(const std::vector<FormField
     if (include)
         return list;
     std::vector<FormField::Ptr> chosen;
-    for (const Core::PageHandle& page : m_Core->PageList) {
+    for (const Core::PageHandle& page : m_Core->PageList()) {
         if (page.IsEmpty())
             continue;
         for (const Core::FieldWidgetPair& pair : m_Core->EnumTerminalFormFields(page)) {

@@ -18,7 +18,7 @@ TargetFinder::PageHandle TargetFinder::PageOf(const ADP::Memory::SwapablePtrBase
         return PageHandle();
     if (!m_Indexed) {
         // Pages in order, each entry keeping the first page that lists it.
-        for (const PageHandle& page : m_Core->PageList) {
+        for (const PageHandle& page : m_Core->PageList()) {
             PageHandle self = page;
             const ADP::Memory::AutoLockPtr pin(self);
             const ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = self->Annots;

@@ -301,7 +301,7 @@ FormField::PageHandle PageListing(const Core& core, const FormField::PageHandle&
     };
     if (!own.IsEmpty() && lists(own))
         return own;
-    for (const FormField::PageHandle& candidate : core.PageList)
+    for (const FormField::PageHandle& candidate : core.PageList())
         if (!candidate.IsEmpty() && lists(candidate))
             return candidate;
     const COS::ObjID id = widget.GetObjID();

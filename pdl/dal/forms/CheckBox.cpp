@@ -3,6 +3,8 @@
 // "Off" and on-state streams of each widget.
 #include "pdl/dal/forms/CheckBox.h"
 
+#include <algorithm>
+
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Dictionary_Annotation.h"
@@ -37,6 +39,60 @@ std::string OwnNormalOnState(const FieldHandle& widget)
     return FirstOnStateKey(ap->N_Dictionary);
 }
 
+// The keys of the widget's own /N other than "Off", in byte order.
+std::vector<std::string> NormalOnStates(const FieldHandle& widget)
+{
+    std::vector<std::string> keys;
+    const FieldHandle read = widget;
+    if (read->AP.IsEmpty())
+        return keys;
+    const ADP::Dictionary_AppearancePtr ap = read->AP;
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance::States> states = ap->N_Dictionary;
+    if (states.IsEmpty())
+        return keys;
+    for (const auto& entry : states->Entries)
+        if (entry.first != kOffState)
+            keys.push_back(entry.first);
+    return keys;
+}
+
+bool Holds(const std::vector<std::string>& keys, const std::string& key)
+{
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// For a widget whose /N holds several on-states, the one it shows (/AS),
+// else the one it showed before a change here turned it off; "" for any
+// other widget, which has one on-state at most.
+std::string ShownOnState(const Core* core, const FieldHandle& widget)
+{
+    const std::vector<std::string> keys = NormalOnStates(widget);
+    if (keys.size() < 2)
+        return std::string();
+    const FieldHandle read = widget;
+    if (!read->AS.IsEmpty() && Holds(keys, read->AS->m_Value))
+        return read->AS->m_Value;
+    if (core && widget.IsIndirect()) {
+        const auto kept = core->CheckBoxOnStates.find(widget.GetObjID());
+        if (kept != core->CheckBoxOnStates.end() && Holds(keys, kept->second))
+            return kept->second;
+    }
+    return std::string();
+}
+
+// Sets the widget's /AS. A widget of several on-states that is turned off
+// leaves the one it showed with the core, so that it turns on again by it.
+void ShowState(Core& core, FieldHandle& widget, const std::string& state)
+{
+    if (state == kOffState && widget.IsIndirect()) {
+        const std::string shown = ShownOnState(nullptr, widget);
+        if (!shown.empty())
+            core.CheckBoxOnStates[widget.GetObjID()] = shown;
+    }
+    widget.MarkModified();
+    widget->AS = NewName(state);
+}
+
 // Whether the widgets' own /N on-states are not all one name. Such widgets
 // each turn on by a state of their own (a group of boxes of which one at a
 // time is on, or some share a state), so /V names one of them rather than
@@ -58,14 +114,18 @@ bool SeveralOnStates(const std::vector<FieldHandle>& widgets)
 
 // GetOnStateName with `several` as SeveralOnStates answers for the
 // field's widgets: then a widget's own /N state goes first and /V is not
-// read, as it names the state of one group of widgets only.
-CheckBox::OnStateName NamesWith(const FieldHandle& field, const FieldHandle& widget, bool several)
+// read, as it names the state of one group of widgets only. A widget whose
+// /N holds several on-states turns on by the one it shows or showed
+// (ShownOnState, with `core` the one it left there), not by the first.
+CheckBox::OnStateName NamesWith(const FieldHandle& field, const FieldHandle& widget, bool several,
+                                const Core* core)
 {
     CheckBox::OnStateName names;
     if (OptStateNames(field, widget, names))
         return names;
+    const std::string shown = ShownOnState(core, widget);
     if (several) {
-        const std::string own = OwnNormalOnState(widget);
+        const std::string own = shown.empty() ? OwnNormalOnState(widget) : shown;
         if (!own.empty())
             return {own};
     } else {
@@ -76,6 +136,8 @@ CheckBox::OnStateName NamesWith(const FieldHandle& field, const FieldHandle& wid
     const FieldHandle read = widget;
     if (!read->AS.IsEmpty() && read->AS->m_Value != kOffState)
         return {read->AS->m_Value};
+    if (!shown.empty())
+        return {shown};
     const std::string key = FirstOnStateKey(widget);
     if (!key.empty())
         return {key};
@@ -99,14 +161,16 @@ CheckBox::CheckBox(const boost::shared_ptr<Core>& core, const PageHandle& page, 
 
 std::vector<std::string> CheckBox::NamesOf(const FieldHandle& widget) const
 {
-    return GetOnStateName(GetFieldADP(), widget);
+    if (GetFieldADP().IsEmpty() || widget.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    return NamesWith(GetFieldADP(), widget, SeveralOnStates(GetFieldADP()), GetCore().get());
 }
 
 CheckBox::OnStateName CheckBox::GetOnStateName(const FieldHandle& field, const FieldHandle& widget)
 {
     if (field.IsEmpty() || widget.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    return NamesWith(field, widget, SeveralOnStates(field));
+    return NamesWith(field, widget, SeveralOnStates(field), nullptr);
 }
 
 void CheckBox::SetChecked(bool checked)
@@ -120,15 +184,16 @@ void CheckBox::SetChecked(bool checked)
     std::vector<FieldHandle> widgets;
     GetAllWidgets(field, widgets);
     const bool several = SeveralOnStates(widgets);
-    const OnStateName n = NamesWith(field, GetWidgetADP(), several);
+    Core& core = *GetCore();
+    const OnStateName n = NamesWith(field, GetWidgetADP(), several, &core);
     field.MarkModified();
     field->V = NewName(checked ? n.back() : kOffState);
     for (FieldHandle& w : widgets) {
-        const std::string state = SameNode(w, GetWidgetADP()) ? n.back() : NamesWith(field, w, several).back();
-        w.MarkModified();
+        const std::string state =
+            SameNode(w, GetWidgetADP()) ? n.back() : NamesWith(field, w, several, &core).back();
         // Widgets named by /Opt, or by on-states of their own, turn on only
         // where the new value names their state; the others show "Off".
-        w->AS = NewName(checked && state == n.back() ? state : kOffState);
+        ShowState(core, w, checked && state == n.back() ? state : kOffState);
         // Widgets of their own states show the looks they hold.
         if (several)
             continue;
@@ -150,9 +215,10 @@ void CheckBox::SetExportedValue(const std::u16string& value)
     std::vector<FieldHandle> widgets;
     GetAllWidgets(field, widgets);
     const bool several = SeveralOnStates(widgets);
+    const Core* core = GetCore().get();
     std::vector<OnStateName> names;
     for (const FieldHandle& w : widgets)
-        names.push_back(NamesWith(field, w, several));
+        names.push_back(NamesWith(field, w, several, core));
 
     if (!names.empty() && names.front().size() == 2) {
         // Every widget exports the value; the state names stay their indices.
@@ -161,7 +227,7 @@ void CheckBox::SetExportedValue(const std::u16string& value)
         return;
     }
 
-    const std::string old = NamesWith(field, GetWidgetADP(), several).back();
+    const std::string old = NamesWith(field, GetWidgetADP(), several, core).back();
     for (FieldHandle& w : widgets) {
         // A widget without /AP fails here, the widgets before it renamed.
         RenameOnState(w, name);
@@ -194,16 +260,16 @@ void CheckBox::Reset(bool all)
     std::vector<FieldHandle> widgets;
     GetAllWidgets(GetFieldADP(), widgets);
     const bool several = SeveralOnStates(widgets);
-    const OnStateName n = NamesWith(GetFieldADP(), GetWidgetADP(), several);
+    Core& core = *GetCore();
+    const OnStateName n = NamesWith(GetFieldADP(), GetWidgetADP(), several, &core);
     std::string byDefault;
     const bool hasDefault = InheritedStateName(GetFieldADP(), &FieldDict::DV, byDefault);
     for (FieldHandle& w : widgets) {
-        const OnStateName names = SameNode(w, GetWidgetADP()) ? n : NamesWith(GetFieldADP(), w, several);
+        const OnStateName names = SameNode(w, GetWidgetADP()) ? n : NamesWith(GetFieldADP(), w, several, &core);
         const std::string& state = names.back();
-        w.MarkModified();
         // Each widget shows the default state as IsDefaultChecked answers
         // for it: on where /DV names its export value.
-        w->AS = NewName(hasDefault && byDefault == names.front() ? state : kOffState);
+        ShowState(core, w, hasDefault && byDefault == names.front() ? state : kOffState);
         if (several)
             continue;
         CreateAppStms(false, w, false, kOffState);

@@ -46,6 +46,10 @@ public:
     // first state name of /N, /R, /D in byte order (each other than "Off"),
     // else "Yes". Where the widgets' own /N states are not all one name,
     // the widget's own /N state goes before the rest and /V is not read.
+    // A widget whose own /N holds several on-states turns on by the one its
+    // /AS shows, not by the first; the members also take, for a widget
+    // turned off since the document was opened, the one it showed then
+    // (kept by the core).
     // An empty handle: "PDL::ERR_WRONG_PARAM"; an /Opt of
     // another length than the widgets: "PDL::ERR_PDF_STRUCTURE" with both
     // counts; the widget's /Opt item not a text: "PDL::ERR_PDF_STRUCTURE"

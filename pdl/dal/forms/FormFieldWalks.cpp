@@ -255,7 +255,8 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
     return widgets;
 }
 
-std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped) const
+std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped,
+                                                                std::vector<FieldHandle>* unreached) const
 {
     std::vector<FieldWidgetPair> pairs;
     if (WalkFormOf(*this).IsEmpty())
@@ -266,11 +267,23 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
     EnumTerminalFormFields(fields, &left);
     const std::vector<FieldPtr> widgets = EnumWidgets(page);
     pairs.reserve(widgets.size());
+    // The merged fields /Fields reaches, made at the first merged widget.
+    Visited reached;
+    bool reachedMade = false;
     for (const FieldPtr& widget : widgets) {
         try {
             switch (GetFormFieldDicType(widget)) {
             case FormFieldDicType::MergedWidget:
-                pairs.push_back({widget, widget});
+                if (unreached && !reachedMade) {
+                    for (const auto& entry : fields)
+                        if (entry.second == FormFieldDicType::MergedWidget)
+                            reached.insert(entry.first.GetRef());
+                    reachedMade = true;
+                }
+                if (unreached && !reached.count(widget.GetRef()))
+                    unreached->push_back(widget);
+                else
+                    pairs.push_back({widget, widget});
                 continue;
             case FormFieldDicType::BareWidget: {
                 const FieldPtr owner = FindWidgetOwner(fields, widget);

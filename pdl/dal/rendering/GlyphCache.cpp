@@ -47,7 +47,7 @@ namespace {
 
 bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
 {
-    if (FT_Load_Glyph(face, gid, kLoadFlags) != 0)
+    if (FT_Load_Glyph(face, gid & ~GlyphCache::kSecondFace, kLoadFlags) != 0)
         return false;
     const FT_GlyphSlot slot = face->glyph;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE)
@@ -106,7 +106,7 @@ bool RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx,
 
 bool FlattenOutline(AGG::font_engine_freetype_base_pdl& engine, unsigned gid, double scale, GlyphOutline& out)
 {
-    if (!engine.prepare_glyph(gid))
+    if (!engine.prepare_glyph(gid & ~GlyphCache::kSecondFace))
         return false;
     std::vector<agg::int8u> data(engine.data_size());
     engine.write_glyph_to(data.empty() ? nullptr : data.data());

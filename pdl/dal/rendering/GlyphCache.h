@@ -159,6 +159,11 @@ public:
 
     // Bitmaps are made at kPhases × kPhases sub-pixel positions.
     static const int kPhases = 4;
+    // Set on the index of a glyph of a font's second face
+    // (BasicFont::GetFallbackGlyph), which keeps it apart from the glyph of
+    // that index in the font's own face; FreeType is given the index without
+    // it (glyph indexes of faces stay below 65,536).
+    static constexpr unsigned kSecondFace = 0x80000000u;
     struct Shape;
 
     // The key part of a font at one em size (SizedFont), made once per string.

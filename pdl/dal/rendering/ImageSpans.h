@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -501,6 +502,14 @@ private:
     std::uint64_t m_bits[kMaxRows];
 };
 
+// The bilinear filter of area averaging, made once for the process (the
+// table is only read afterwards, by any thread).
+inline const agg::image_filter_lut& bilinear_filter()
+{
+    static const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
+    return filter;
+}
+
 template <class Source>
 class span_image_resample_base {
 public:
@@ -530,6 +539,9 @@ public:
         m_ry = agg::uround(scale_y * agg::image_subpixel_scale);
         m_ry_inv = agg::uround(1.0 / scale_y * agg::image_subpixel_scale);
         m_xTaps.clear();
+        if (m_tapBlocks.size() > 1)
+            m_tapBlocks.resize(1);
+        m_tapBlockUsed = 0;
         // Weights of 0 to 1.0 let footprints be summed in 16-bit lanes.
         m_lanes = WeightsFitLanes();
     }
@@ -576,8 +588,9 @@ protected:
     };
     // The taps of the x axis of a footprint starting at `start` (Taps with
     // the x step). They depend on nothing but where the footprint starts
-    // within its first sample, so they are kept by that place; footprints
-    // of more than kKeptTaps taps are worked out into `scratch` each time.
+    // within its first sample, so they are worked out once for each such
+    // place and kept, however many there are (`scratch` serves their
+    // making). The weights stay where they are until the next prepare.
     AxisTaps TapsX(int start, int* scratch)
     {
         if (m_xTaps.empty())
@@ -585,18 +598,13 @@ protected:
         KeptTaps& kept = m_xTaps[std::size_t(start & agg::image_subpixel_mask)];
         if (kept.count == 0) {
             const int n = Taps(start, m_rx_inv, scratch);
-            if (n <= kKeptTaps) {
-                std::copy(scratch, scratch + n, kept.weights);
-                kept.sum = one_bit_footprint::Sum(kept.weights, n);
-                kept.count = n;
-            } else {
-                kept.count = -1;
-            }
+            int* weights = KeepWeights(n);
+            std::copy(scratch, scratch + n, weights);
+            kept.weights = weights;
+            kept.sum = one_bit_footprint::Sum(weights, n);
+            kept.count = n;
         }
-        if (kept.count > 0)
-            return AxisTaps{kept.weights, kept.count, kept.sum};
-        const int n = Taps(start, m_rx_inv, scratch);
-        return AxisTaps{scratch, n, one_bit_footprint::Sum(scratch, n)};
+        return AxisTaps{kept.weights, kept.count, kept.sum};
     }
 
     // Calls `add(p, weight)` for every source pixel of the footprint of the
@@ -641,13 +649,29 @@ protected:
     Source* m_source;
     interpolator_type* m_interpolator;
     const agg::image_filter_lut* m_filter;
-    enum { kKeptTaps = 16 };
+    // The x taps of each place within a sample: none made while count is 0.
     struct KeptTaps {
-        int count = 0; // 0 until made, -1 when more than kKeptTaps
-        long sum = 0;
-        int weights[kKeptTaps];
+        const int* weights;
+        long sum;
+        int count;
     };
     std::vector<KeptTaps> m_xTaps;
+    // Room for `n` (at most kMaxTaps) kept weights, in blocks that never
+    // move, so that taps handed out stay valid while more are kept.
+    int* KeepWeights(int n)
+    {
+        if (m_tapBlocks.empty() || kTapBlock - m_tapBlockUsed < n) {
+            m_tapBlocks.emplace_back(new int[kTapBlock]);
+            m_tapBlockUsed = 0;
+        }
+        int* weights = m_tapBlocks.back().get() + m_tapBlockUsed;
+        m_tapBlockUsed += n;
+        return weights;
+    }
+    static constexpr int kTapBlock = 4096;
+    static_assert(kTapBlock >= int(kMaxTaps), "a block holds the taps of any footprint");
+    std::vector<std::unique_ptr<int[]> > m_tapBlocks;
+    int m_tapBlockUsed = 0;
     bool m_lanes = false;
     int m_rx = agg::image_subpixel_scale;
     int m_ry = agg::image_subpixel_scale;

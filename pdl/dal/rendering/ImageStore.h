@@ -4,8 +4,9 @@
 // - the image XObjects drawn, pinned with their masks so that their decoded
 //   data stays loaded between two Do of the same image, with what was made
 //   of them that does not depend on where they are drawn (samples padded to
-//   their grid, matte removed, the 8-bit mask, the converter's lookup
-//   table), the oldest dropped beyond kMaxBytes;
+//   their grid, matte removed, the 8-bit mask, the samples and the soft
+//   mask reduced at the factors of their latest drawings, the converter's
+//   lookup table), the oldest dropped beyond kMaxBytes;
 // - the images converted whole for the cells of a tiling pattern, keyed by
 //   the samples they were converted from, dropped when an image is drawn
 //   outside a pattern cell or beyond kMaxPatternBytes;
@@ -22,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/shared_array.hpp>
@@ -33,6 +35,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace ADP {
+class ColorSpace;
 class Stream_XObject_Image;
 }
 namespace DAL {
@@ -65,16 +68,38 @@ struct ImageStore {
         const std::uint8_t* m_Mask = nullptr;
         std::uint32_t m_MaskWidth = 0;
         std::uint32_t m_MaskHeight = 0;
-        // The mask (or the opacity) reduced by the factors of its latest
-        // drawings, kept for the drawings at the same factors that follow.
+        // The mask (or the opacity, or the soft mask reduced as it is
+        // decoded) reduced by the factors of its latest drawings, kept for
+        // the drawings at the same factors that follow: m_From names what
+        // was reduced.
         struct ReducedMask {
-            const std::uint8_t* m_From = nullptr;
+            const void* m_From = nullptr;
             int m_Fx = 0;
             int m_Fy = 0;
+            std::uint32_t m_Width = 0;
+            std::uint32_t m_Height = 0;
             std::vector<std::uint8_t> m_Samples;
         };
         static const std::size_t kMaxReducedMasks = 4;
         std::vector<ReducedMask> m_ReducedMasks;
+        // The samples reduced by the factors of their latest drawings (the
+        // cells of a tiling pattern draw an image at one size again and
+        // again), with what the reduction made of their colour space: an
+        // indexed space is read through its palette into its base, which
+        // m_Space then names; any other space stays the drawing's own.
+        struct ReducedImage {
+            int m_Fx = 0;
+            int m_Fy = 0;
+            const void* m_Space = nullptr;
+            ADP::Memory::SwapablePtr<ADP::ColorSpace> m_ColorSpace;
+            int m_Components = 0;
+            std::vector<double> m_Decode;
+            std::uint32_t m_Width = 0;
+            std::uint32_t m_Height = 0;
+            std::vector<std::uint8_t> m_Samples;
+        };
+        static const std::size_t kMaxReducedImages = 4;
+        std::vector<ReducedImage> m_ReducedImages;
         // The converter's table of the raw samples.
         boost::shared_array<std::uint8_t> m_LookupTable;
         std::size_t m_Bytes = 0;
@@ -94,6 +119,21 @@ struct ImageStore {
     void Account(Entry& entry, std::size_t bytes);
     // Counts `bytes` less for the entry, for something it let go.
     void Release(Entry& entry, std::size_t bytes);
+    // Keeps `kept` in `list` (bounded by `limit`, the oldest let go) and
+    // counts its bytes for the entry; the kept element.
+    template <class Kept>
+    Kept& Keep(Entry& entry, std::vector<Kept>& list, std::size_t limit, Kept&& kept)
+    {
+        const std::size_t bytes = kept.m_Samples.size();
+        if (list.size() == limit) {
+            Release(entry, list.front().m_Samples.size());
+            list.erase(list.begin());
+        }
+        list.push_back(std::move(kept));
+        Kept& back = list.back();
+        Account(entry, bytes);
+        return back;
+    }
 
     // The identity of converted pixels: the samples and how they are read.
     struct PatternKey {

@@ -19,14 +19,17 @@ namespace {
 
 typedef ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Group> GroupPtr;
 
-void AddGroups(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Configuration::GroupList>& list,
-               std::set<COS::ObjID>& ids)
+// Enters the indirect groups of a list into `ids`, and those new there into
+// `order` when given.
+template <class List>
+void AddGroups(const ADP::Memory::SwapablePtr<List>& list, std::set<COS::ObjID>& ids,
+               std::vector<COS::ObjID>* order = nullptr)
 {
     if (list.IsEmpty())
         return;
     for (const auto& group : *list.operator->())
-        if (!group.IsEmpty() && group.IsIndirect())
-            ids.insert(group.GetObjID());
+        if (!group.IsEmpty() && group.IsIndirect() && ids.insert(group.GetObjID()).second && order)
+            order->push_back(group.GetObjID());
 }
 
 } // namespace
@@ -45,9 +48,7 @@ void OptionalContent::Load()
         return;
     if (!properties->OCGs.IsEmpty()) {
         m_HasKnown = true;
-        for (const auto& group : *properties->OCGs.operator->())
-            if (!group.IsEmpty() && group.IsIndirect())
-                m_Known.insert(group.GetObjID());
+        AddGroups(properties->OCGs, m_Known, &m_Groups);
     }
     ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Configuration> config = properties->D;
     if (config.IsEmpty())
@@ -56,6 +57,29 @@ void OptionalContent::Load()
         m_BaseOn = false;
     AddGroups(config->ON, m_On);
     AddGroups(config->OFF, m_Off);
+    if (!m_HasKnown) {
+        std::set<COS::ObjID> named;
+        AddGroups(config->ON, named, &m_Groups);
+        AddGroups(config->OFF, named, &m_Groups);
+    }
+}
+
+const std::vector<COS::ObjID>& OptionalContent::Groups()
+{
+    Load();
+    return m_Groups;
+}
+
+bool OptionalContent::NamedOn(const COS::ObjID& id)
+{
+    Load();
+    return m_On.count(id) != 0;
+}
+
+bool OptionalContent::NamedOff(const COS::ObjID& id)
+{
+    Load();
+    return m_Off.count(id) != 0;
 }
 
 bool OptionalContent::GroupOn(const COS::ObjID& id)

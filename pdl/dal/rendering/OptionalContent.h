@@ -6,6 +6,7 @@
 // document's groups (/OCProperties /OCGs), a missing group and an empty
 // membership are visible.
 #include <set>
+#include <vector>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/cos/ObjID.h"
@@ -41,6 +42,20 @@ public:
     bool IsVisible(const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Group>& group,
                    const ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Membership>& membership);
 
+    // The groups whose state the configuration decides, each once: those of
+    // /OCGs in its order when it was read, else those /ON and /OFF name.
+    const std::vector<COS::ObjID>& Groups();
+    // Whether group `id` is on at start, and whether /ON or /OFF names it.
+    bool IsOn(const COS::ObjID& id) { return GroupOn(id); }
+    bool NamedOn(const COS::ObjID& id);
+    bool NamedOff(const COS::ObjID& id);
+    // Whether a group the configuration does not name is on (/BaseState).
+    bool BaseOn()
+    {
+        Load();
+        return m_BaseOn;
+    }
+
     // Deepest nesting of a /VE expression that is evaluated; a deeper one
     // counts as visible.
     static const unsigned kMaxExpressionDepth = 32;
@@ -59,6 +74,7 @@ private:
     bool m_HasKnown = false;
     std::set<COS::ObjID> m_On;
     std::set<COS::ObjID> m_Off;
+    std::vector<COS::ObjID> m_Groups;
 };
 
 } // namespace Rendering

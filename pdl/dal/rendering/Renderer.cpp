@@ -1,5 +1,6 @@
 #include "pdl/dal/rendering/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -71,8 +72,46 @@ std::vector<std::uint8_t>& Pipelines::ClipMask()
     if (m_ClipMaskBuffer.empty()) {
         m_ClipMaskBuffer.assign(std::size_t(m_Width) * m_Height, 255);
         m_ClipMaskRows.attach(m_ClipMaskBuffer.data(), m_Width, m_Height, int(m_Width));
+    } else if (m_AreaGivenBack) {
+        std::memset(m_ClipMaskBuffer.data(), 255, m_ClipMaskBuffer.size());
+        m_AreaGivenBack = false;
     }
     return m_ClipMaskBuffer;
+}
+
+std::vector<std::uint8_t>& Pipelines::ZeroedClipMask()
+{
+    if (m_ClipMaskBuffer.empty()) {
+        m_ClipMaskBuffer.assign(std::size_t(m_Width) * m_Height, 0);
+        m_ClipMaskRows.attach(m_ClipMaskBuffer.data(), m_Width, m_Height, int(m_Width));
+    } else if (m_AreaGivenBack) {
+        const int x0 = std::max(m_AreaBounds[0], 0), y0 = std::max(m_AreaBounds[1], 0);
+        const int x1 = std::min(m_AreaBounds[2], int(m_Width) - 1), y1 = std::min(m_AreaBounds[3], int(m_Height) - 1);
+        for (int y = y0; x0 <= x1 && y <= y1; ++y)
+            std::memset(m_ClipMaskBuffer.data() + std::size_t(y) * m_Width + std::size_t(x0), 0,
+                        std::size_t(x1 - x0 + 1));
+        m_AreaGivenBack = false;
+    } else {
+        std::memset(m_ClipMaskBuffer.data(), 0, m_ClipMaskBuffer.size());
+    }
+    m_AreaMask = false;
+    return m_ClipMaskBuffer;
+}
+
+void Pipelines::FillClipMask()
+{
+    if (!m_ClipMaskBuffer.empty())
+        std::memset(m_ClipMaskBuffer.data(), 255, m_ClipMaskBuffer.size());
+    m_MaskInUse = false;
+    m_AreaMask = false;
+    m_AreaGivenBack = false;
+}
+
+void Pipelines::GiveBackAreaMask()
+{
+    m_MaskInUse = false;
+    m_AreaMask = false;
+    m_AreaGivenBack = true;
 }
 
 void Pipelines::AttachTarget(std::uint8_t* buffer, std::int32_t stride)
@@ -260,9 +299,8 @@ void Renderer::ResetRunState()
     m_TextClipPath.remove_all();
     m_Images.reset();
     if (m_Pipes) {
-        if (m_Pipes->m_MaskInUse)
-            std::memset(m_Pipes->m_ClipMaskBuffer.data(), 255, m_Pipes->m_ClipMaskBuffer.size());
-        m_Pipes->m_MaskInUse = false;
+        if (m_Pipes->m_MaskInUse || m_Pipes->m_AreaGivenBack)
+            m_Pipes->FillClipMask();
         m_Pipes->m_StrokeRasterizer.reset();
         m_Pipes->m_FillRasterizer.reset();
         m_Pipes->m_ClipRasterizer.reset();

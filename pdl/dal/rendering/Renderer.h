@@ -262,6 +262,12 @@ public:
     static const std::size_t kMaxClipMaskBytes = std::size_t(512) << 20;
     // Another bound for the masks, for tests of it.
     void SetClipMaskLimit(std::size_t bytes);
+    // Whether the cells of tiling patterns take an image's reduction kept
+    // from the cell before and a pattern's area clears only the bounds of
+    // the area before (on by default; off, every cell reduces its image
+    // again and every area clears the whole mask, for the checks that both
+    // roads give the same pixels).
+    void SetPatternShortcuts(bool on) { m_PatternShortcuts = on; }
 
 private:
     friend class Context;
@@ -700,6 +706,7 @@ private:
     // A pattern cell is being recorded (drawn once, repeated): drawing that
     // cannot be repeated so throws TileNotRecordable, and the cell is run.
     bool m_RecordingTile = false;
+    bool m_PatternShortcuts = true;
     // The font models of the run's TJ operators, the last used at the back,
     // with their document: held, so that the document's font cache, which
     // keeps ten unheld models, does not build them again while a page that

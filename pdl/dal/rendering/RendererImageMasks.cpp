@@ -51,13 +51,6 @@ struct StencilDraw {
     std::uint8_t color[5];
 };
 
-// The bilinear filter of area averaging, made once.
-const agg::image_filter_lut& BilinearFilter()
-{
-    static const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
-    return filter;
-}
-
 // The nearest-neighbour or the area-averaging generator of a drawing, the
 // fill alpha scaling the coverage.
 template <class Color>
@@ -70,7 +63,7 @@ public:
         : m_Rows(draw.source->rows), m_Format(m_Rows), m_Source(m_Format, *draw.source),
           m_Interpolator(draw.inverse), m_Color(AGG::color_channels<Color>::make(draw.color, 255)),
           m_NN(m_Source, m_Interpolator, m_Color, draw.paintOnes),
-          m_RS(m_Source, m_Interpolator, BilinearFilter(), m_Color, draw.paintOnes), m_Resample(draw.resample),
+          m_RS(m_Source, m_Interpolator, AGG::bilinear_filter(), m_Color, draw.paintOnes), m_Resample(draw.resample),
           m_Alpha(draw.color[4])
     {
     }
@@ -151,11 +144,8 @@ public:
     explicit ClipMaskReset(Pipelines& pipes) : m_Pipes(pipes) {}
     ~ClipMaskReset()
     {
-        if (m_Pipes.m_MaskInUse) {
-            std::vector<std::uint8_t>& mask = m_Pipes.ClipMask();
-            std::memset(mask.data(), 255, mask.size());
-            m_Pipes.m_MaskInUse = false;
-        }
+        if (m_Pipes.m_MaskInUse)
+            m_Pipes.FillClipMask();
     }
 
 private:

@@ -188,8 +188,7 @@ void RenderImageSpans(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& dra
     AGG::row_accessor noMask(const_cast<std::uint8_t*>(&kOpaque), 1, 1, 1);
     AGG::gray_accessor_clone mask(draw.mask ? *draw.mask : noMask);
     AGG::image_interpolator maskInterpolator(draw.maskInverse);
-    const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
-    Generator generator(accessor, interpolator, mask, maskInterpolator, filter, draw);
+    Generator generator(accessor, interpolator, mask, maskInterpolator, AGG::bilinear_filter(), draw);
     agg::span_allocator<Color> allocator;
     if (pipes.m_MaskInUse)
         RenderSpansClipped(*draw.area, draw.clip, pipeline.m_Base, allocator, generator);
@@ -384,6 +383,44 @@ bool Reduce(ImageSamples& image, int fx, int fy, COS::Filter::ChainReader* reade
     image.height = height;
     image.bits = 8;
     return true;
+}
+
+// What names the colour space of a kept reduction: only an indexed space,
+// read through its palette, makes a reduction depend on the drawing's space.
+const void* ReducedSpaceKey(const Renderer::ColorSpacePtr& colorSpace)
+{
+    return colorSpace->Family == Family::Indexed ? colorSpace.GetRef() : nullptr;
+}
+
+// The drawing takes the kept reduction: what Reduce made of the samples,
+// with the colour space and components of an indexed image's base.
+void UseReduced(const ImageStore::Entry::ReducedImage& reduced, ImageSamples& drawn)
+{
+    if (reduced.m_Space) {
+        drawn.colorSpace = reduced.m_ColorSpace;
+        drawn.components = reduced.m_Components;
+    }
+    drawn.decode = reduced.m_Decode;
+    drawn.data = reduced.m_Samples.data();
+    drawn.size = reduced.m_Samples.size();
+    drawn.width = reduced.m_Width;
+    drawn.height = reduced.m_Height;
+    drawn.bits = 8;
+}
+
+// The entry's reduction at fx x fy for the colour space, taken into
+// `drawn`; false when none is kept.
+bool FindReduced(const ImageStore::Entry& entry, int fx, int fy, const Renderer::ColorSpacePtr& colorSpace,
+                 int components, ImageSamples& drawn)
+{
+    const void* space = ReducedSpaceKey(colorSpace);
+    for (const ImageStore::Entry::ReducedImage& reduced : entry.m_ReducedImages)
+        if (reduced.m_Fx == fx && reduced.m_Fy == fy && reduced.m_Space == space) {
+            drawn = ImageSamples{nullptr, 0, 0, 0, 0, components, colorSpace, {}, {}};
+            UseReduced(reduced, drawn);
+            return true;
+        }
+    return false;
 }
 
 // A FNV-1a hash of the samples, which identify a pattern cell's image.
@@ -591,7 +628,6 @@ struct Renderer::ImagePlan {
     // else the opacity among the samples.
     const std::uint8_t* mask = nullptr;
     int maskWidth = 0, maskHeight = 0;
-    std::vector<std::uint8_t> reducedMask;
 };
 
 bool Renderer::PlanImageSamples(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image>& image,
@@ -674,8 +710,23 @@ bool Renderer::PlanImageSamples(const ADP::Memory::SwapablePtr<ADP::Stream_XObje
     }
 
     plan.drawn = ImageSamples{sampleBytes, sampleSize, width, height, bits, components, plan.colorSpace, decode, {}};
-    return !plan.reduce
-        || Reduce(plan.drawn, plan.fx, plan.fy, banded ? reader.get() : nullptr, needed, entry.m_PaddingReported);
+    if (!plan.reduce)
+        return true;
+    if (!Reduce(plan.drawn, plan.fx, plan.fy, banded ? reader.get() : nullptr, needed, entry.m_PaddingReported))
+        return false;
+    ImageStore::Entry::ReducedImage reduced;
+    reduced.m_Fx = plan.fx;
+    reduced.m_Fy = plan.fy;
+    reduced.m_Space = ReducedSpaceKey(plan.colorSpace);
+    reduced.m_ColorSpace = plan.drawn.colorSpace;
+    reduced.m_Components = plan.drawn.components;
+    reduced.m_Decode = plan.drawn.decode;
+    reduced.m_Width = plan.drawn.width;
+    reduced.m_Height = plan.drawn.height;
+    reduced.m_Samples.swap(plan.drawn.reduced);
+    UseReduced(store.Keep(entry, entry.m_ReducedImages, ImageStore::Entry::kMaxReducedImages, std::move(reduced)),
+               plan.drawn);
+    return true;
 }
 
 bool Renderer::PlanReducedSoftMask(const Options& options, const ADP::Stream_XObject_Image& xobject, ImagePlan& plan,
@@ -698,16 +749,32 @@ bool Renderer::PlanReducedSoftMask(const Options& options, const ADP::Stream_XOb
           && CheckImageGrid(soft.Width, soft.Height, 1, 8, softNeeded)
           && ReductionFactors(soft.Width, soft.Height, mx, my)))
         return true;
-    const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
-    if (!softReader)
-        return true;
-    ImageSamples plane{nullptr, 0, soft.Width, soft.Height, 8, 1, soft.ColorSpace, {}, {}};
-    if (!Reduce(plane, mx, my, softReader.get(), softNeeded, plan.entry->m_MaskPaddingReported))
-        return false;
-    plan.reducedMask.swap(plane.reduced);
-    plan.mask = plan.reducedMask.data();
-    plan.maskWidth = int(plane.width);
-    plan.maskHeight = int(plane.height);
+    // Kept with the entry, as the reduced image is, under the soft mask's name.
+    auto& kept = plan.entry->m_ReducedMasks;
+    const void* from = &soft;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const ImageStore::Entry::ReducedMask& r) {
+        return m_PatternShortcuts && r.m_From == from && r.m_Fx == mx && r.m_Fy == my;
+    });
+    if (found == kept.end()) {
+        const std::unique_ptr<COS::Filter::ChainReader> softReader = soft.m_Data.OpenReader();
+        if (!softReader)
+            return true;
+        ImageSamples plane{nullptr, 0, soft.Width, soft.Height, 8, 1, soft.ColorSpace, {}, {}};
+        if (!Reduce(plane, mx, my, softReader.get(), softNeeded, plan.entry->m_MaskPaddingReported))
+            return false;
+        ImageStore::Entry::ReducedMask reduced;
+        reduced.m_From = from;
+        reduced.m_Fx = mx;
+        reduced.m_Fy = my;
+        reduced.m_Width = plane.width;
+        reduced.m_Height = plane.height;
+        reduced.m_Samples.swap(plane.reduced);
+        plan.store->Keep(*plan.entry, kept, ImageStore::Entry::kMaxReducedMasks, std::move(reduced));
+        found = kept.end() - 1;
+    }
+    plan.mask = found->m_Samples.data();
+    plan.maskWidth = int(found->m_Width);
+    plan.maskHeight = int(found->m_Height);
     made = true;
     return true;
 }
@@ -736,16 +803,12 @@ void Renderer::ReduceImageMask(const Options& options, ImagePlan& plan)
         reduced.m_From = mask;
         reduced.m_Fx = fx;
         reduced.m_Fy = fy;
+        reduced.m_Width = std::uint32_t(w);
+        reduced.m_Height = std::uint32_t(h);
         reduced.m_Samples.resize(std::size_t(w) * std::size_t(h));
         DownSampling(mask, reduced.m_Samples.data(), plan.maskWidth, plan.maskHeight, 1, 8, fx, fy, false);
-        const std::size_t bytes = reduced.m_Samples.size();
-        if (kept.size() == ImageStore::Entry::kMaxReducedMasks) {
-            store.Release(entry, kept.front().m_Samples.size());
-            kept.erase(kept.begin());
-        }
-        kept.push_back(std::move(reduced));
+        store.Keep(entry, kept, ImageStore::Entry::kMaxReducedMasks, std::move(reduced));
         found = kept.end() - 1;
-        store.Account(entry, bytes);
     }
     plan.mask = found->m_Samples.data();
     plan.maskWidth = w;
@@ -810,7 +873,12 @@ void Renderer::PrepareAndRenderImage(const Options& options, Core& core, const R
     plan.store = &Images();
     plan.entry = &plan.store->Find(image);
     plan.reduce = options.m_DownsampleImages && ReductionFactors(plan.width, plan.height, plan.fx, plan.fy);
-    if (!PlanImageSamples(image, format, plan) || !PlanImageMask(options, image, plan))
+    // An image reduced at these factors before (a pattern's cells draw one
+    // image at one size) takes the kept reduction; its first drawing made
+    // what the entry holds besides.
+    const bool kept = plan.reduce && m_PatternShortcuts &&
+                      FindReduced(*plan.entry, plan.fx, plan.fy, plan.colorSpace, plan.components, plan.drawn);
+    if ((!kept && !PlanImageSamples(image, format, plan)) || !PlanImageMask(options, image, plan))
         return;
     const ImageSamples& drawn = plan.drawn;
     DrawImage(options, core, drawn.width, drawn.height, drawn.colorSpace, drawn.bits, drawn.data, drawn.size,

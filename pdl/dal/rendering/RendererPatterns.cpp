@@ -76,22 +76,27 @@ class PatternPaintScope {
 public:
     PatternPaintScope(Renderer& renderer, Pipelines& pipes, bool& inCell, bool& uncoloured, bool& colorLocked,
                       PathStorage& path, PathStorage& textClip, std::vector<std::vector<std::uint8_t> >& outerMasks,
-                      std::vector<std::uint8_t>& patternImage)
-        : m_Pipes(pipes), m_InCell(inCell), m_Uncoloured(uncoloured), m_ColorLocked(colorLocked), m_Path(path),
+                      std::vector<std::uint8_t>& patternImage, bool giveBackArea)
+        : m_Pipes(pipes), m_GiveBackArea(giveBackArea), m_InCell(inCell), m_Uncoloured(uncoloured),
+          m_ColorLocked(colorLocked), m_Path(path),
           m_TextClip(textClip), m_OuterMasks(outerMasks), m_PatternImage(patternImage), m_WasInCell(inCell),
           m_WasUncoloured(uncoloured), m_WasColorLocked(colorLocked), m_SavedPath(path), m_SavedTextClip(textClip)
     {
     }
     ~PatternPaintScope()
     {
-        std::vector<std::uint8_t>& mask = m_Pipes.ClipMask();
         if (m_WasInCell && !m_OuterMasks.empty()) {
+            std::vector<std::uint8_t>& mask = m_Pipes.ClipMask();
             mask.swap(m_OuterMasks.back());
             m_OuterMasks.pop_back();
             m_Pipes.m_ClipMaskRows.attach(mask.data(), m_Pipes.m_Width, m_Pipes.m_Height, int(m_Pipes.m_Width));
         } else {
-            std::memset(mask.data(), 255, mask.size());
-            m_Pipes.m_MaskInUse = false;
+            // An area's mask is 0 outside its bounds: the next area clears
+            // those alone, anything else fills the mask first.
+            if (!m_WasInCell && m_Pipes.m_AreaMask && m_GiveBackArea)
+                m_Pipes.GiveBackAreaMask();
+            else
+                m_Pipes.FillClipMask();
             std::vector<std::uint8_t>().swap(m_PatternImage);
         }
         m_InCell = m_WasInCell;
@@ -105,6 +110,7 @@ public:
 
 private:
     Pipelines& m_Pipes;
+    bool m_GiveBackArea;
     bool& m_InCell;
     bool& m_Uncoloured;
     bool& m_ColorLocked;
@@ -234,13 +240,15 @@ void Renderer::KeepPatternArea(Rasterizer& rasterizer)
     Pipelines& pipes = *m_Pipes;
     if (m_RecordingTile)
         throw TileNotRecordable();
-    std::vector<std::uint8_t>& mask = pipes.ClipMask();
+    if (m_InPatternCell && m_OuterMasks.size() >= kMaxPatternNesting)
+        PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, static_cast<unsigned long long>(m_OuterMasks.size() + 1));
+    // Outside a cell the mask starts at 0 everywhere (only the bounds of the
+    // area before are cleared); inside one the outer mask is kept first.
+    std::vector<std::uint8_t>& mask = m_InPatternCell ? pipes.ClipMask() : pipes.ZeroedClipMask();
     if (m_InPatternCell) {
-        if (m_OuterMasks.size() >= kMaxPatternNesting)
-            PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, static_cast<unsigned long long>(m_OuterMasks.size() + 1));
         m_OuterMasks.push_back(mask);
+        std::memset(mask.data(), 0, mask.size());
     }
-    std::memset(mask.data(), 0, mask.size());
     agg::pixfmt_gray8 coverage(pipes.m_ClipMaskRows);
     agg::renderer_base<agg::pixfmt_gray8> base(coverage);
     agg::scanline32_p8 scanline;
@@ -254,6 +262,12 @@ void Renderer::KeepPatternArea(Rasterizer& rasterizer)
     } else {
         m_PatternArea[0] = m_PatternArea[1] = 0;
         m_PatternArea[2] = m_PatternArea[3] = -1;
+    }
+    // The coverage lies within the rasteriser's bounds; outside a cell the
+    // mask holds 0 beyond them.
+    if (!m_InPatternCell) {
+        pipes.m_AreaMask = true;
+        std::copy(m_PatternArea, m_PatternArea + 4, pipes.m_AreaBounds);
     }
     // Inside a cell the new area shows only where the outer one does.
     if (m_InPatternCell) {
@@ -489,7 +503,7 @@ void Renderer::DrawPatternType1(const Options& options, Core& core, const Resour
 {
     const bool stroke = &colorSpace == &m_State.m_StrokeColorSpace;
     const PatternPaintScope scope(*this, *m_Pipes, m_InPatternCell, m_UncolouredPattern, m_ColorOpsIgnored, m_Path,
-                                  m_TextClipPath, m_OuterMasks, m_PatternImage);
+                                  m_TextClipPath, m_OuterMasks, m_PatternImage, m_PatternShortcuts);
     if (m_PatternArea[0] > m_PatternArea[2] || m_PatternArea[1] > m_PatternArea[3])
         return;
     CellLattice lattice;

@@ -124,8 +124,20 @@ struct Pipelines {
 
     // The clip mask, every byte 255, made on first use: drawing reads it only
     // while m_MaskInUse is set. Set that when the mask is given anything but
-    // 255 (a tiling pattern's area), and fill it with 255 again afterwards.
+    // 255 (a tiling pattern's area), and fill it with 255 again afterwards
+    // (FillClipMask, or GiveBackAreaMask).
     std::vector<std::uint8_t>& ClipMask();
+    // The clip mask with every byte 0, for a tiling pattern's area: after an
+    // area given back by GiveBackAreaMask only the bytes of its bounds are
+    // cleared, not the whole mask.
+    std::vector<std::uint8_t>& ZeroedClipMask();
+    // Every byte of the mask 255 again, the mask no longer in use.
+    void FillClipMask();
+    // Ends the use of a mask that holds 0 outside m_AreaBounds (an area's,
+    // m_AreaMask set): the next ClipMask fills it with 255, the next
+    // ZeroedClipMask clears the bounds alone. Pattern after pattern then
+    // costs the bounds of their areas, not the page.
+    void GiveBackAreaMask();
 
     std::uint32_t m_Width;
     std::uint32_t m_Height;
@@ -134,6 +146,14 @@ struct Pipelines {
     AGG::row_accessor m_ClipMaskRows;
     AGG::clip_mask m_ClipMask;
     bool m_MaskInUse = false;
+    // Whether the mask in use holds 0 outside m_AreaBounds (x0, y0, x1, y1,
+    // inclusive; empty when x0 > x1 or y0 > y1): a pattern's area as
+    // KeepPatternArea made it, only stencils multiplied into it since.
+    bool m_AreaMask = false;
+    int m_AreaBounds[4] = {0, 0, -1, -1};
+    // Whether the mask, not in use, holds 0 outside m_AreaBounds and is yet
+    // to be filled with 255.
+    bool m_AreaGivenBack = false;
 
     FormatPipeline<AGG::pixfmt_alpha_blend_gray> m_Gray;
     FormatPipeline<AGG::pixfmt_alpha_blend_graya> m_GrayA;

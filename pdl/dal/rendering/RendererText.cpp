@@ -323,6 +323,22 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
     double emScale = 1.0;  // G is divided by the size FreeType took
     std::int32_t size26 = 0;
     double approximation = 1.0;
+    double em = 0;
+    AGG::font_engine_freetype_base_pdl& engine = m_Pipes->m_FontEngine;
+    // The engine is set anew only when the face or the size changes (its
+    // glyphs are always upright and unmirrored); false when FreeType refuses
+    // the size.
+    const auto setEngine = [&engine, &em](FT_FaceRec_* to) {
+        if (engine.face() != to) {
+            engine.load_font(to);
+            engine.flip_y(false);
+            engine.transform(agg::trans_affine());
+        }
+        if (engine.face() != to || engine.height26p6() != unsigned(em * 64.0) ||
+            engine.width26p6() != unsigned(em * 64.0))
+            return engine.width(em) && engine.height(em);
+        return true;
+    };
     if (type3) {
         const std::array<double, 6>& m = m_State.m_Font->FontMatrix;
         fontMatrix = agg::trans_affine(m[0], m[1], m[2], m[3], m[4], m[5]);
@@ -345,20 +361,9 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                      m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData && device.shx == 0 && device.shy == 0 &&
                      std::fabs(std::fabs(device.sx) - std::fabs(device.sy)) <= 1e-9 * t && t >= kMinBitmapEm &&
                      t < kMaxBitmapEm;
-            const double em = std::min(std::max(t, kMinEngineEm), kMaxEngineEm);
-            AGG::font_engine_freetype_base_pdl& engine = m_Pipes->m_FontEngine;
-            // The engine is set anew only when the face or the size changes
-            // (its glyphs are always upright and unmirrored).
-            if (engine.face() != face) {
-                engine.load_font(face);
-                engine.flip_y(false);
-                engine.transform(agg::trans_affine());
-            }
-            if (engine.face() != face || engine.height26p6() != unsigned(em * 64.0) ||
-                engine.width26p6() != unsigned(em * 64.0)) {
-                if (!engine.width(em) || !engine.height(em))
-                    PDL_THROW(ERR_UNKNOWN);
-            }
+            em = std::min(std::max(t, kMinEngineEm), kMaxEngineEm);
+            if (!setEngine(face))
+                PDL_THROW(ERR_UNKNOWN);
             size26 = std::int32_t(engine.height26p6());
             const double taken = engine.pixel_height();
             if (!(taken > 0))
@@ -389,7 +394,24 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
             if (type3) {
                 DrawType3Glyph(options, core, resources, model, code, GlyphMatrix(fontMatrix, horizontal));
             } else if (face) {
-                const unsigned gid = model.GetGID(code);
+                unsigned gid = model.GetGID(code);
+                // No face has so many glyphs: FreeType would load none.
+                if (gid & GlyphCache::kSecondFace)
+                    gid = 0;
+                FT_FaceRec_* glyphFace = face;
+                // A glyph the face lacks may come from the font's second
+                // face, drawn at the same size and kept apart in the cache.
+                FreeType::Face::Ptr second;
+                if (gid == 0 && (gid = model.GetFallbackGlyph(code, second)) != 0)
+                    glyphFace = second->GetHandle();
+                if (gid != 0 && engine.face() != glyphFace &&
+                    (!setEngine(glyphFace) || std::int32_t(engine.height26p6()) != size26)) {
+                    if (glyphFace == face)
+                        PDL_THROW(ERR_UNKNOWN);
+                    gid = 0;
+                }
+                if (gid != 0 && glyphFace != face)
+                    gid |= GlyphCache::kSecondFace;
                 if (gid != 0) {
                     // A glyph written vertically hangs from its position vector.
                     agg::trans_affine glyph;
@@ -404,9 +426,9 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                     glyph.shx *= emScale;
                     glyph.sy *= emScale;
                     if (bitmap) {
-                        DrawBitmapGlyph(*cache, sized, face, gid, glyph);
-                    } else if (const GlyphOutline* outline = cache->Outline(m_State.m_Font, m_Pipes->m_FontEngine,
-                                                                            gid, size26, approximation)) {
+                        DrawBitmapGlyph(*cache, sized, glyphFace, gid, glyph);
+                    } else if (const GlyphOutline* outline =
+                                   cache->Outline(m_State.m_Font, engine, gid, size26, approximation)) {
                         AppendGlyphOutline(*outline, glyph);
                         ++m_TextCounts.outlines;
                     }

@@ -84,16 +84,21 @@ protected:
     std::unique_ptr<ADP::Document> m_Target;
 };
 
-// A Crypt filter names the source's encryption: such data is decoded as it
-// was before (here, without encryption, it cannot be, and the copy is null),
-// never copied under the filter.
-TEST_F(Transfer, DataBehindACryptFilterIsNotKeptEncoded)
+// A Crypt filter names the source's encryption: it is never copied. Here,
+// without encryption, it passes the data through, and the copy keeps the
+// bytes and the other filters.
+TEST_F(Transfer, ACryptFilterIsNeverCopied)
 {
     std::vector<ADP::Memory::ObjRepPtr> result;
     m_Target->TransferObjs(*m_Source, PageCopyExclusions(), {Indirect(10)}, result, nullptr);
     ASSERT_EQ(result.size(), 1u);
     const COS::ObjectPtr copy = Copy(result[0].GetRef()->m_ObjID);
-    EXPECT_FALSE(copy->type == COS::Object::Stream && copy->dictionary.Get("Filter"));
+    ASSERT_EQ(COS::Object::Stream, copy->type);
+    EXPECT_EQ("48656c6c6f>", copy->text);
+    const COS::ConstObjectPtr filter = copy->dictionary.Get("Filter");
+    ASSERT_TRUE(filter && filter->type == COS::Object::Array);
+    ASSERT_EQ(1u, filter->array.Size());
+    EXPECT_EQ("ASCIIHexDecode", filter->array[0]->text);
 }
 
 TEST_F(Transfer, APageIsCopiedWithItsClosureUpToThePageTree)
@@ -280,6 +285,44 @@ TEST_F(Transfer, PlainTextsAreCopiedAsTheObjectsReadFromThem)
                 << variant << " " << id.objNo;
         }
     }
+}
+
+// Within one document, the copies refer to the shared objects as they are
+// (font 4, which names the missing number 6, the first a copy would get):
+// none is copied, and no copy takes a number a shared object names.
+TEST_F(Transfer, SharedObjectsAreReferredToAsTheyAre)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R /Resources << /Font << /F1 4 0 R >> >> >>")
+        .Obj(4, "<< /Type /Font /X 6 0 R >>")
+        .Stream(5, "", "BT ET")
+        .XRef("/Size 6 /Root 1 0 R");
+    std::unique_ptr<ADP::Document> doc = OpenBytes(pdf.Text(), 0);
+    ADP::Document::TransferLinks links;
+    links.Shared = {COS::ObjID(4, 0)};
+    links.Asked = {COS::ObjID(4, 0), COS::ObjID(5, 0)};
+    std::vector<ADP::Memory::ObjRepPtr> result;
+    doc->TransferObjs(*doc, {AnyPtr(doc->GetObjectPtr(Ref(1))), AnyPtr(doc->GetObjectPtr(Ref(2)))},
+                      {AnyPtr(doc->GetObjectPtr(Ref(3)))}, result, nullptr, nullptr, &links);
+    ASSERT_EQ(result.size(), 1u);
+    const COS::ObjectPtr page = doc->GetCOSObject(result[0].GetRef()->m_ObjID, false);
+    EXPECT_EQ(RefAt(page->dictionary.Get("Resources")->dictionary.Get("Font")->dictionary.Get("F1")), COS::ObjID(4, 0));
+    const COS::ObjID contents = RefAt(page->dictionary.Get("Contents"));
+    EXPECT_NE(contents, COS::ObjID(5, 0));
+    // Only the copied one of the asked objects is reported.
+    ASSERT_EQ(links.Copies.size(), 1u);
+    EXPECT_EQ(links.Copies.at(COS::ObjID(5, 0)), contents);
+    EXPECT_NE(result[0].GetRef()->m_ObjID.objNo, 6u);
+    EXPECT_NE(contents.objNo, 6u);
+
+    // Between two documents nothing can be shared.
+    EXPECT_EQ(LastCode([&] {
+                  m_Target->TransferObjs(*doc, {}, {AnyPtr(doc->GetObjectPtr(Ref(3)))}, result, nullptr, nullptr,
+                                         &links);
+              }),
+              Code(ERR_WRONG_PARAM));
 }
 
 TEST_F(Transfer, ACopyIsUndoneWithItsSnapshot)

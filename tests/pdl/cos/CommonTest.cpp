@@ -102,7 +102,7 @@ TEST_F(LowLevelStart, FailedFirstStartIsUndoneSoALaterStartWorks)
     std::uint8_t* buffer = COS::GetBuffer(0);
     EXPECT_EQ(4096u, COS::GetBufferSize(buffer));
     COS::ReleaseBuffer(buffer);
-    COS::ReleaseDecumentID(1);
+    COS::ReleaseDocumentID(1);
     EXPECT_EQ("", CodeOfList(COS::UnInitialize()));
     EXPECT_EQ(celBefore, CEL::IsInitialized());
 }
@@ -110,18 +110,18 @@ TEST_F(LowLevelStart, FailedFirstStartIsUndoneSoALaterStartWorks)
 TEST_F(LowLevelStart, DocumentIdsReuseTheSmallestFree)
 {
     EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([] { COS::GetDocumentID(); }));
-    COS::ReleaseDecumentID(1); // stopped: ignored
+    COS::ReleaseDocumentID(1); // stopped: ignored
     ASSERT_EQ("", CodeOfList(Start()));
 
     for (std::uint32_t expected = 1; expected <= 100; ++expected)
         ASSERT_EQ(expected, COS::GetDocumentID());
     EXPECT_EQ("PDL::ERR_NOT_ENOUGH_RESOURCES", CodeOf([] { COS::GetDocumentID(); }));
 
-    COS::ReleaseDecumentID(7);
-    COS::ReleaseDecumentID(3);
-    COS::ReleaseDecumentID(3);   // twice: nothing more
-    COS::ReleaseDecumentID(555); // never handed out
-    COS::ReleaseDecumentID(0);
+    COS::ReleaseDocumentID(7);
+    COS::ReleaseDocumentID(3);
+    COS::ReleaseDocumentID(3);   // twice: nothing more
+    COS::ReleaseDocumentID(555); // never handed out
+    COS::ReleaseDocumentID(0);
     EXPECT_EQ(3u, COS::GetDocumentID());
     EXPECT_EQ(7u, COS::GetDocumentID());
     EXPECT_EQ("PDL::ERR_NOT_ENOUGH_RESOURCES", CodeOf([] { COS::GetDocumentID(); }));
@@ -130,9 +130,9 @@ TEST_F(LowLevelStart, DocumentIdsReuseTheSmallestFree)
     EXPECT_EQ("PDL::ERR_OBJECT_BUSY", CodeOfList(COS::UnInitialize()));
     EXPECT_TRUE(COS::IsInitialized());
     for (std::uint32_t id = 1; id < 100; ++id)
-        COS::ReleaseDecumentID(id);
+        COS::ReleaseDocumentID(id);
     EXPECT_EQ("PDL::ERR_OBJECT_BUSY", CodeOfList(COS::UnInitialize()));
-    COS::ReleaseDecumentID(100);
+    COS::ReleaseDocumentID(100);
     EXPECT_EQ("", CodeOfList(COS::UnInitialize()));
     EXPECT_FALSE(COS::IsInitialized());
 }
@@ -276,4 +276,27 @@ TEST_F(LowLevelStart, WarningsReachTheHookOnlyWhenThereAreAny)
     ASSERT_EQ("", CodeOfList(Start())); // a new first start without a hook
     COS::ReportWarning(warnings);
     EXPECT_EQ(1u, hook.received);
+}
+
+// The quiet read keeps what it read with the warnings dropped only when the
+// watch saw none: dropped warnings count, an empty list does not.
+TEST_F(LowLevelStart, AWarningWatchSeesDroppedWarnings)
+{
+    CountingHook hook;
+    ASSERT_EQ("", CodeOfList(Start({m_Res.Path().wstring()}, 4096, nullptr, &hook)));
+    CEL::Errors warnings;
+    PDL_ADD_BACK(warnings, ERR_PDF_STRUCTURE);
+    const COS::WarningWatch watch;
+    COS::ReportWarning(CEL::Errors());
+    EXPECT_FALSE(watch.Warned());
+    {
+        const COS::WarningsDropped dropped;
+        COS::ReportWarning(warnings);
+    }
+    EXPECT_TRUE(watch.Warned());
+    EXPECT_EQ(0u, hook.received);
+    EXPECT_FALSE(COS::WarningWatch().Warned());
+    COS::ReportWarning(warnings);
+    EXPECT_EQ(1u, hook.received);
+    ASSERT_EQ("", CodeOfList(COS::UnInitialize()));
 }

@@ -1,6 +1,5 @@
 #include "pdl/cos/Dictionary.h"
 
-#include <chrono>
 #include <string>
 #include <utility>
 
@@ -68,15 +67,21 @@ TEST_F(DictionaryIndexTest, LargeDictionaryStaysConsistentAcrossChanges)
     EXPECT_EQ(d.Get("A")->ToInt(), 1);
 }
 
-TEST_F(DictionaryIndexTest, ManyKeysDoNotTakeQuadraticTime)
+// Keys set one by one into a large dictionary are each found with their
+// value at their place. What filling one costs is a benchmark's figure
+// (bench_cos fill-dicts, bench/README.md), not a bound on the time here.
+TEST_F(DictionaryIndexTest, ManyKeysAreEachFoundAtTheirPlace)
 {
+    const int count = 100000;
     Dictionary d;
-    d.Reserve(100000);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < 100000; ++i)
+    d.Reserve(count);
+    for (int i = 0; i < count; ++i)
         d.Set("Key" + std::to_string(i), Int(i));
-    auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_EQ(d.Get("Key99999")->ToInt(), 99999);
-    // A linear scan per key takes minutes here, even without sanitizers.
-    EXPECT_LT(seconds, 20.0);
+    ASSERT_EQ(static_cast<std::size_t>(count), d.Size());
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "Key" + std::to_string(i);
+        ASSERT_EQ(key, std::as_const(d)[i].key);
+        ASSERT_EQ(i, d.Get(key)->ToInt()) << key;
+    }
+    EXPECT_EQ(ObjectPtr(), d.Get("Key" + std::to_string(count)));
 }

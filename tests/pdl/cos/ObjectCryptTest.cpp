@@ -110,6 +110,44 @@ TEST_F(WalkerTest, UnencryptedDocumentChangesNothingButChecksTheId)
     }
 }
 
+// A file without encryption has no crypt filter to apply: a stream read from
+// it loses its Crypt filters, with their parameters, and keeps its data and
+// other filters. Entries whose parameters do not pair with the filters stay.
+TEST_F(WalkerTest, CryptFiltersOfAFileWithoutEncryptionAreDropped)
+{
+    const struct {
+        const char* dictionary;
+        const char* after;
+    } cases[] = {
+        {"<< /Filter /Crypt >>", "<< >>"},
+        {"<< /Filter /Crypt /DecodeParms << /Name /MyCF >> >>", "<< >>"},
+        {"<< /Filter [/Crypt] /DecodeParms [<< /Name /Identity >>] >>", "<< >>"},
+        {"<< /Filter [/Crypt] /DecodeParms << /Name /Identity >> >>", "<< >>"},
+        {"<< /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Nope >> null] >>",
+         "<< /Filter [/FlateDecode] /DecodeParms [null] >>"},
+        {"<< /Filter [/FlateDecode /Crypt] /DecodeParams [<< /Predictor 12 >> << /Name /X >>] >>",
+         "<< /Filter [/FlateDecode] /DecodeParams [<< /Predictor 12 >>] >>"},
+        {"<< /Filter [/Crypt /FlateDecode] /DecodeParms [] >>", "<< /Filter [/FlateDecode] /DecodeParms [] >>"},
+        {"<< /Filter [/Crypt /FlateDecode] >>", "<< /Filter [/FlateDecode] >>"},
+        {"<< /Filter /FlateDecode /DecodeParms << /Predictor 12 >> >>",
+         "<< /Filter /FlateDecode /DecodeParms << /Predictor 12 >> >>"},
+        // Left as they are.
+        {"<< /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /MyCF >>] >>",
+         "<< /Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /MyCF >>] >>"},
+        {"<< /Filter [/Crypt /FlateDecode] /DecodeParms << /Name /MyCF >> >>",
+         "<< /Filter [/Crypt /FlateDecode] /DecodeParms << /Name /MyCF >> >>"},
+        {"<< /Filter (Crypt) >>", "<< /Filter (Crypt) >>"},
+    };
+    for (const auto& c : cases) {
+        COS::Object stream = Stream(c.dictionary, "data");
+        COS::DropUnusedCryptFilters(stream);
+        EXPECT_EQ(Serialize(Stream(c.after, "data")), Serialize(stream)) << c.dictionary;
+    }
+    COS::Object dictionary(*Parse("<< /Filter /Crypt >>"));
+    COS::DropUnusedCryptFilters(dictionary);
+    EXPECT_TRUE(dictionary.dictionary.Get("Filter")) << "a dictionary is no stream";
+}
+
 TEST_F(WalkerTest, EveryNestedStringAndTheStreamDataUnderTheObjectsId)
 {
     COS::ObjectCrypt crypt;
@@ -273,6 +311,11 @@ TEST_F(WalkerTest, OwnCryptFilterWhenReading)
         {"<< /Filter [/Crypt] /DecodeParms [null] >>", "clear", "", "<< >>", "clear"},
         {"<< /Filter [/Crypt /ASCIIHexDecode] /DecodeParms [<< >> null] >>", "clear", "",
          "<< /Filter [/ASCIIHexDecode] /DecodeParms [null] >>", "clear"},
+        // One filter name with an array of one: the one entry.
+        {"<< /Filter /Crypt /DecodeParms [<< /Name /RC >>] >>", rc4, "", "<< >>", "payload"},
+        {"<< /Filter /Crypt /DecodeParms [null] >>", "clear", "", "<< >>", "clear"},
+        {"<< /Filter /FlateDecode /DecodeParms [<< /Predictor 12 >>] >>", aes, "",
+         "<< /Filter /FlateDecode /DecodeParms [<< /Predictor 12 >>] >>", "payload"},
         {"<< /Filter /FlateDecode >>", aes, "", "<< /Filter /FlateDecode >>", "payload"},
         {"<< /Filter [] >>", aes, "", "<< /Filter [] >>", "payload"},
         {"<< /Filter [/FlateDecode /Crypt] >>", aes, Code(ERR_NOT_IMPLEMENTED), nullptr, ""},
@@ -332,6 +375,12 @@ TEST_F(WalkerTest, OwnCryptFilterWhenWriting)
         {"<< /Filter [/Crypt /FlateDecode] /DecodeParams [<< /Name /RC >> null] >>", "RC4", ""},
         {"<< /Filter 20 0 R /DecodeParms 21 0 R >>", "RC4", ""},
         {"<< /Filter [20 0 R] /DecodeParms [<< /Name 22 0 R >>] >>", "RC4", ""},
+        // One filter name with an array of one: the one entry, as on reading.
+        {"<< /Filter /FlateDecode /DecodeParms [<< /Predictor 12 >>] >>", "AES", ""},
+        {"<< /Filter /Crypt /DecodeParms [<< /Name /RC >>] >>", "RC4", ""},
+        {"<< /Filter /Crypt /DecodeParms [21 0 R] >>", "RC4", ""},
+        {"<< /Filter /Crypt /DecodeParms [null] >>", "none", ""},
+        {"<< /Filter /Crypt /DecodeParms [<< /Name /RC >> null] >>", "", Code(ERR_PDF_SYNTAX)},
         {"<< /Filter (Crypt) >>", "", Code(ERR_PDF_SYNTAX)},
         {"<< /Filter [1] >>", "", Code(ERR_PDF_SYNTAX)},
         {"<< /Filter [/Crypt] /DecodeParms [1] >>", "", Code(ERR_PDF_SYNTAX)},

@@ -325,6 +325,36 @@ INSTANTIATE_TEST_SUITE_P(Corpus, DamagedCorpus, ::testing::ValuesIn(kCorpusCases
 
 namespace {
 
+class RepairWarningsTest : public WarningsTest {};
+
+// Numbers beyond what other readers take (8,388,607) would make a save they
+// cannot read: the scan leaves out such headers, and such objects of the
+// object streams it finds, with one warning naming the first (and the count).
+TEST_F(RepairWarningsTest, NumbersBeyondWhatOtherReadersTakeAreLeftOut)
+{
+    const std::string body = "4 0 8388608 4 9000000 8 (ok)(no)(no)";
+    const std::string text = "%PDF-1.5\n"
+                             "1 0 obj\n<< /Type /Catalog >>\nendobj\n"
+                             "8388607 0 obj\n(last readable)\nendobj\n"
+                             "8388608 0 obj\n(beyond)\nendobj\n"
+                             "2147483648 0 obj\n(far beyond)\nendobj\n"
+                             "6 0 obj\n<< /Type /ObjStm /N 3 /First 24 /Length " +
+                             std::to_string(body.size()) + " >>\nstream\n" + body +
+                             "\nendstream\nendobj\n"
+                             "trailer\n<< /Root 1 0 R >>\n";
+    boost::shared_ptr<Document> doc = OpenBytes(text);
+    std::vector<ObjID> ids;
+    doc->GetExistingIndirectObjects(ids, 0, 0);
+    ids.erase(std::remove(ids.begin(), ids.end(), doc->GetDocInfoObjID()), ids.end());
+    EXPECT_EQ((std::vector<ObjID>{{1, 0}, {4, 0}, {8388607, 0}}), ids);
+    EXPECT_EQ("ok", doc->ReadIndirectObject(ObjID(4, 0))->text);
+    const CEL::Errors noObject = ErrorsOf([&] { doc->ReadIndirectObject(ObjID(8388608, 0)); });
+    EXPECT_FALSE(noObject.empty());
+    EXPECT_EQ((std::vector<std::string>{Code(ERR_PDF_OBJECT_DAMAGED) + " 8388608",
+                                        Code(ERR_PDF_OBJECT_DAMAGED) + " 8388608"}),
+              Warnings());
+}
+
 TEST_F(RepairTest, AHeaderWithGeneration65535IsNotListed)
 {
     const std::string text = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"

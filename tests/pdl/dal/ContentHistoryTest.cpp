@@ -43,7 +43,7 @@ protected:
             .XRef("/Size 5 /Root 1 0 R");
         m_Doc = OpenBytes(pdf.Text());
         Core& core = *m_Doc->DocCore;
-        m_Content.reset(new Content(core.DocumentADP, core.PageList.at(0), depth));
+        m_Content.reset(new Content(core.DocumentADP, core.PageList().at(0), depth));
         return *m_Content;
     }
     Iterator At(std::size_t index) { return std::next(m_Content->OperatorList.begin(), index); }

@@ -51,10 +51,10 @@ protected:
         DalTest::TearDown();
     }
     Core& TheCore() { return *m_Doc->DocCore; }
-    Content::Ptr PageContent(std::size_t index) { return TheCore().GetContent(TheCore().PageList.at(index)); }
+    Content::Ptr PageContent(std::size_t index) { return TheCore().GetContent(TheCore().PageList().at(index)); }
     ADP::Stream_XObject_FormPtr Form()
     {
-        Core::PageHandle page = TheCore().PageList.at(2);
+        Core::PageHandle page = TheCore().PageList().at(2);
         ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources = page->Resources;
         return resources->XObject().EntriesC.at("Fm0");
     }

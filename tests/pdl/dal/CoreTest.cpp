@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "CEL/Progress.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
@@ -55,7 +56,7 @@ protected:
     std::string PageNumbers()
     {
         std::string numbers;
-        for (const Core::PageHandle& page : m_Doc->DocCore->PageList)
+        for (const Core::PageHandle& page : m_Doc->DocCore->PageList())
             numbers += (numbers.empty() ? "" : " ") + std::to_string(page.GetObjID().objNo);
         return numbers;
     }
@@ -66,12 +67,12 @@ protected:
 TEST_F(CoreTest, OneContentPerPage)
 {
     Core& core = Open(ManyPages(2));
-    const Core::PageHandle page = core.PageList.at(0);
+    const Core::PageHandle page = core.PageList().at(0);
     EXPECT_FALSE(core.ContentExists(page));
     const Content::Ptr content = core.GetContent(page);
     EXPECT_TRUE(core.ContentExists(page));
     EXPECT_EQ(content, core.GetContent(page));
-    EXPECT_FALSE(core.ContentExists(core.PageList.at(1)));
+    EXPECT_FALSE(core.ContentExists(core.PageList().at(1)));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.GetContent(Core::PageHandle()); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { core.ContentExists(Core::PageHandle()); }));
 }
@@ -79,25 +80,25 @@ TEST_F(CoreTest, OneContentPerPage)
 TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
 {
     Core& core = Open(ManyPages(13), 2);
-    Content::Ptr first = core.GetContent(core.PageList[0]);
+    Content::Ptr first = core.GetContent(core.PageList()[0]);
     for (std::size_t i = 1; i < 10; ++i)
-        core.GetContent(core.PageList[i]);
+        core.GetContent(core.PageList()[i]);
     core.ReleaseUnrefContent();
     EXPECT_EQ(10u, core.ContentCache.size());
 
     core.TakeSnapshot();
-    core.GetContent(core.PageList[10]);
+    core.GetContent(core.PageList()[10]);
     // Page 3's content holds a recorded change: it stays although unused.
-    Content::Ptr changed = core.GetContent(core.PageList[2]);
+    Content::Ptr changed = core.GetContent(core.PageList()[2]);
     changed->ReplaceOperator(changed->OperatorList.begin(), ParseOne("1 w"));
     changed.reset();
-    core.GetContent(core.PageList[11]);
+    core.GetContent(core.PageList()[11]);
     core.ReleaseUnrefContent();
     ASSERT_EQ(10u, core.ContentCache.size());
     EXPECT_EQ(first, core.ContentCache[0]);
-    EXPECT_TRUE(core.ContentExists(core.PageList[2]));
-    EXPECT_FALSE(core.ContentExists(core.PageList[1]));
-    EXPECT_FALSE(core.ContentExists(core.PageList[3]));
+    EXPECT_TRUE(core.ContentExists(core.PageList()[2]));
+    EXPECT_FALSE(core.ContentExists(core.PageList()[1]));
+    EXPECT_FALSE(core.ContentExists(core.PageList()[3]));
 }
 
 // Drawing a page lets the content it loaded go before the next content is
@@ -108,8 +109,8 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
 TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
 {
     Core& core = Open(ManyPages(12, true));
-    const Content::Ptr held = core.GetContent(core.PageList[3]);
-    core.GetContent(core.PageList[5]);
+    const Content::Ptr held = core.GetContent(core.PageList()[3]);
+    core.GetContent(core.PageList()[5]);
     std::vector<std::uint8_t> pixels(3 * 3 * 3);
     const PDL::RectAltUS whole(0, 0, 9, 9);
     for (std::uint32_t i = 1; i <= 12; ++i)
@@ -117,14 +118,14 @@ TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
                                   CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
                                   false, nullptr, nullptr);
     EXPECT_EQ(3u, core.ContentCache.size());
-    EXPECT_TRUE(core.ContentExists(core.PageList[3]));
-    EXPECT_TRUE(core.ContentExists(core.PageList[5]));
-    EXPECT_TRUE(core.ContentExists(core.PageList[11]));
-    EXPECT_FALSE(core.ContentExists(core.PageList[10]));
+    EXPECT_TRUE(core.ContentExists(core.PageList()[3]));
+    EXPECT_TRUE(core.ContentExists(core.PageList()[5]));
+    EXPECT_TRUE(core.ContentExists(core.PageList()[11]));
+    EXPECT_FALSE(core.ContentExists(core.PageList()[10]));
     EXPECT_EQ(ADP::Content::OperatorType::q, held->OperatorList.front()->Type);
     // The streams were read from the file without building them; built, each
     // holds its data as read.
-    for (const Core::PageHandle& page : core.PageList) {
+    for (const Core::PageHandle& page : core.PageList()) {
         const Core::PageHandle handle = page;
         EXPECT_FALSE(handle->Contents.GetRef()->m_Object);
         EXPECT_FALSE(handle->Contents->m_Data.IsDecoded());
@@ -137,7 +138,7 @@ TEST_F(CoreTest, ADroppedContentKeepsItsEdits)
 {
     Core& core = Open(ManyPages(12));
     for (std::size_t i = 0; i < 11; ++i) {
-        Content::Ptr content = core.GetContent(core.PageList[i]);
+        Content::Ptr content = core.GetContent(core.PageList()[i]);
         content->EraseOperator(content->OperatorList.begin());
     }
     Content* const failing = core.ContentCache[0].get();
@@ -146,7 +147,7 @@ TEST_F(CoreTest, ADroppedContentKeepsItsEdits)
     ASSERT_EQ(10u, core.ContentCache.size());
     EXPECT_EQ(failing, core.ContentCache[0].get());
     EXPECT_TRUE(failing->IsModified());
-    EXPECT_FALSE(core.ContentExists(core.PageList[1]));
+    EXPECT_FALSE(core.ContentExists(core.PageList()[1]));
     EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { m_Doc->Save(nullptr); }));
 
     failing->OperatorList.Incomplete = false;
@@ -161,7 +162,7 @@ TEST_F(CoreTest, AnEditedContentMakesTheDocumentModified)
 {
     Core& core = Open(ManyPages(1));
     EXPECT_FALSE(core.IsModified());
-    Content::Ptr content = core.GetContent(core.PageList[0]);
+    Content::Ptr content = core.GetContent(core.PageList()[0]);
     EXPECT_FALSE(core.IsModified());
     content->EraseOperator(content->OperatorList.begin());
     EXPECT_TRUE(core.IsModified());
@@ -204,7 +205,7 @@ protected:
 };
 
 // A kid of another kind holds no page: the open leaves it out with a warning
-// naming its node, the other pages stay, and a save keeps the kid as read.
+// naming its node, the other pages stay, and a save leaves the kid out.
 TEST_F(PageTreeLoopTest, AKidOfAnotherKindIsLeftOutNamingTheNode)
 {
     PdfText pdf;
@@ -221,10 +222,12 @@ TEST_F(PageTreeLoopTest, AKidOfAnotherKindIsLeftOutNamingTheNode)
     const std::string path = FilePath("kept.pdf");
     m_Doc->SaveTo(FileStream(path, true), nullptr);
     EXPECT_EQ("1", RunCommand("qpdf --show-npages " + path + " 2>/dev/null | tr -d '\\n'"));
+    // Its check finds no error (warnings allowed).
+    EXPECT_NE("2", RunCommand("qpdf --check " + path + " >/dev/null 2>&1; printf %s $?"));
     m_Sink.texts.clear();
     m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
     EXPECT_EQ("5", PageNumbers());
-    EXPECT_EQ(1u, m_Sink.texts.size()) << "the kid is kept as read";
+    EXPECT_EQ(0u, m_Sink.texts.size()) << "the kid is saved";
 }
 
 TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
@@ -239,7 +242,7 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
         {"the root among its own kids", "[3 0 R 2 0 R]", "[5 0 R 6 0 R]", "5 6", "2"},
         {"a loop back to the root", "[3 0 R]", "[5 0 R 2 0 R 6 0 R]", "5 6", "3"},
         {"a node that holds itself", "[3 0 R]", "[5 0 R 3 0 R 6 0 R]", "5 6", "3"},
-        // Node 4 leads to no page of its own: its count becomes 0.
+        // Node 4 leads to no page of its own: the root loses it.
         {"a node shared by two parents", "[3 0 R 4 0 R]", "[5 0 R 6 0 R]", "5 6", "4"},
     };
     for (const auto& c : cases) {
@@ -255,12 +258,8 @@ TEST_F(PageTreeLoopTest, ANodeMetAgainIsLeftOutWithAWarning)
             .XRef("/Size 7 /Root 1 0 R");
         Open(pdf.Text());
         EXPECT_EQ(c.Pages, PageNumbers());
-        const bool shared = std::string(c.Kids2) == "[3 0 R 4 0 R]";
-        ASSERT_EQ(shared ? 2u : 1u, m_Sink.texts.size());
+        ASSERT_EQ(1u, m_Sink.texts.size());
         EXPECT_EQ(Code(ERR_PDF_STRUCTURE) + " " + c.Holder + " 0", m_Sink.texts[0]);
-        if (shared) {
-            EXPECT_EQ(Code(ERR_PDF_OBJECT_DAMAGED) + " 4 0", m_Sink.texts[1]);
-        }
     }
 }
 
@@ -523,6 +522,8 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
             Open(bytes);
             text = "pages " + PageNumbers();
         } catch (const CEL::Errors& errors) {
+            // The walk fails where the open's walk of the whole tree failed.
+            m_Doc.reset();
             text = "failed";
             for (const CEL::Error& error : errors) {
                 const std::wstring number = error.GetData(0), generation = error.GetData(1);
@@ -657,6 +658,72 @@ TEST_F(PageTreeLoopTest, KidsInObjectStreamsAreReadByTheOpen)
         EXPECT_EQ(count + 1, m_Doc->GetPagesNum());
         EXPECT_EQ(c.Pages, PageNumbers().substr(0, std::string(c.Pages).size()));
     }
+}
+
+// Without a monitor the open walks the tree only as far as calls need its
+// pages: page 1 reads the first node, the count the rest. The list, the
+// warnings and the repairs are the whole walk's, only later; a failure of the
+// walk fails every call that needs the pages past it, and with a monitor the
+// open itself, as before.
+TEST_F(PageTreeLoopTest, TheTreeIsWalkedAsFarAsACallNeedsItsPages)
+{
+    // Node 4 lists node 3 a second time and counts wrong; node 5, the root's
+    // third kid, may fail to read.
+    const auto file = [](const std::string& node5) {
+        PdfText pdf("1.5");
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 4 >>")
+            .ObjStm(20, {{3, "<< /Type /Pages /Parent 2 0 R /Kids [6 0 R 7 0 R] /Count 2 >>"},
+                         {6, "<< /Type /Page /Parent 3 0 R >>"},
+                         {7, "<< /Type /Page /Parent 3 0 R >>"}})
+            .ObjStm(21, {{4, "<< /Type /Pages /Parent 2 0 R /Kids [3 0 R 8 0 R] /Count 5 >>"},
+                         {8, "<< /Type /Page /Parent 4 0 R >>"},
+                         {5, node5},
+                         {9, "<< /Type /Page /Parent 5 0 R >>"}})
+            .XRefStream(22, "/Size 23 /Root 1 0 R");
+        return pdf.Text();
+    };
+    const std::string good = file("<< /Type /Pages /Parent 2 0 R /Kids [9 0 R] /Count 1 >>");
+    Core& core = Open(good);
+    EXPECT_EQ(6u, m_Doc->GetPage(1)->GetPageADP().GetObjID().objNo);
+    EXPECT_EQ(2u, m_Doc->GetPage(2)->GetPageNo());
+    EXPECT_TRUE(m_Sink.texts.empty());
+    EXPECT_TRUE(core.HasPages(3));
+    EXPECT_EQ(std::vector<std::string>{"PDL::ERR_PDF_STRUCTURE 4 0"}, m_Sink.texts);
+    EXPECT_FALSE(core.HasPages(5));
+    EXPECT_EQ(4u, m_Doc->GetPagesNum());
+    EXPECT_EQ("6 7 8 9", PageNumbers());
+    EXPECT_EQ((std::vector<std::string>{"PDL::ERR_PDF_STRUCTURE 4 0", "PDL::ERR_PDF_OBJECT_DAMAGED 4 0"}),
+              m_Sink.texts);
+    EXPECT_TRUE(m_Doc->IsModified());
+
+    // A page reached from elsewhere finds its number by walking to it.
+    Core& again = Open(good);
+    const Core::PageHandle last = again.DocumentADP.GetObjectPtr(COS::ObjID(9, 0));
+    EXPECT_EQ(4u, Page(m_Doc->DocCore, last).GetPageNo());
+
+    // Node 5 without /Kids: the pages before it are given, the count and the
+    // save fail as the open's walk of the whole tree failed.
+    const std::string bad = file("<< /Type /Pages /Parent 2 0 R /Count 1 >>");
+    Open(bad);
+    EXPECT_EQ(8u, m_Doc->GetPage(3)->GetPageADP().GetObjID().objNo);
+    for (int round = 0; round < 2; ++round)
+        EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", LastCode([&] { m_Doc->GetPagesNum(); }));
+    EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", LastCode([&] { m_Doc->GetPage(4); }));
+    EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED",
+              LastCode([&] { m_Doc->SaveTo(FileStream(FilePath("out.pdf"), true), nullptr); }));
+    EXPECT_EQ(7u, m_Doc->GetPage(2)->GetPageADP().GetObjID().objNo);
+    m_Doc.reset();
+    WriteFile(FilePath("bad.pdf"), bad);
+    struct Patient : CEL::ProgressMonitor {
+        bool Show(long long&, long long&) override { return true; }
+        void SetProgress(long long) override {}
+        void Hide() override {}
+        bool Abort() override { return false; }
+    } patient;
+    EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", LastCode([&] {
+                  Document(FileStream(FilePath("bad.pdf")), COS::SecurityHandler::Ptr(), DocumentOptions(), &patient);
+              }));
 }
 
 TEST_F(CoreTest, TheLockIsRecursiveAndRefusesOtherThreads)

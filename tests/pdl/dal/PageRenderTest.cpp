@@ -303,6 +303,56 @@ TEST_F(PageRenderPeers, WidgetsThatNoFieldHoldsAreDrawnByTheirAppearance)
     }
 }
 
+// A widget with field entries of its own (/FT /Btn) that /Fields does not
+// reach is a widget no field holds: it draws the state its /AS names, and
+// nothing where /N lacks that state, as the peers draw it; no generated
+// look (a cross) stands in. A field of the form without its state still
+// draws as a field.
+TEST_F(PageRenderPeers, AWidgetNoFieldHoldsDrawsTheStateItNames)
+{
+    const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 20 20]";
+    const std::string states = " /AP << /N << /On 20 0 R /Off 21 0 R >> >>";
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [12 0 R] >> >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R 11 0 R 12 0 R] >>")
+        .Obj(10, "<< /Type /Annot /Subtype /Widget /FT /Btn /F 4 /Rect [10 10 40 40] /AS /Nope" + states + " >>")
+        .Obj(11, "<< /Type /Annot /Subtype /Widget /FT /Btn /F 4 /Rect [50 10 80 40] /AS /On" + states + " >>")
+        .Obj(12, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (held) /F 4 /Rect [90 10 120 40] /AS /Nope" +
+                     states + " >>")
+        .Stream(20, form, "0 0.6 0 rg 0 0 20 20 re f")
+        .Stream(21, form, "1 0 0 rg 5 5 10 10 re f")
+        .XRef("/Size 22 /Root 1 0 R");
+    const Document::Ptr doc = OpenBytes(pdf.Text());
+    const RgbImage image = Draw(doc, 0, 72, Renderer::Options());
+    const auto inked = [&](int x1, int x2) {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = x1; x < x2; ++x)
+                count += image.At(x, y)[0] + image.At(x, y)[1] + image.At(x, y)[2] < 3 * 250;
+        return count;
+    };
+    EXPECT_EQ(0, inked(5, 45));
+    EXPECT_EQ(30 * 30, inked(50, 80));
+    // The field of the form draws its generated look for the missing state.
+    EXPECT_LT(0, inked(90, 120));
+
+    const std::string path = COS::Testing::CorpusFaultFile("hostile/widgets-knockout-checkbox-cases.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no hostile/widgets-knockout-checkbox-cases.pdf in the faults folder";
+    const Document::Ptr file(
+        new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+    RgbImage mutool, poppler;
+    ASSERT_TRUE(MutoolPage(path, 4, 72, FilePath("peer"), mutool));
+    ASSERT_TRUE(PdftoppmPage(path, 4, 72, FilePath("peer"), poppler));
+    const RgbImage page4 = Draw(file, 3, 72, Renderer::Options());
+    ASSERT_EQ(mutool.width, page4.width);
+    ASSERT_EQ(mutool.height, page4.height);
+    EXPECT_EQ(std::vector<std::uint8_t>(page4.pixels.size(), 255), page4.pixels);
+    const MetricResult result = Compare(page4, mutool, poppler, 72);
+    EXPECT_TRUE(result.Passes()) << result.Describe();
+}
+
 // The same on the files: widgets with appearance streams and no form in
 // the catalog, and pages of forms copied into a new document, beside the
 // peers' drawing of the file and of the saved copy.

@@ -40,9 +40,9 @@ TEST_F(PageTest, APageFollowsItsDictionaryThroughThePageList)
 {
     Document::Ptr doc = OpenThreePages();
     Core::Ptr core = doc->GetCore();
-    Page first(core, core->PageList[0]);
-    Page second(core, core->PageList[1]);
-    Page secondAgain(core, core->PageList[1]);
+    Page first(core, core->PageList()[0]);
+    Page second(core, core->PageList()[1]);
+    Page secondAgain(core, core->PageList()[1]);
     EXPECT_EQ(1u, first.GetPageNo());
     EXPECT_EQ(2u, second.GetPageNo());
     EXPECT_TRUE(second == secondAgain);
@@ -50,11 +50,11 @@ TEST_F(PageTest, APageFollowsItsDictionaryThroughThePageList)
     EXPECT_EQ(1.0, first.GetUserUnit());
     EXPECT_EQ(2.5, second.GetUserUnit());
 
-    std::reverse(core->PageList.begin(), core->PageList.end());
+    std::reverse(core->PageList().begin(), core->PageList().end());
     EXPECT_EQ(3u, first.GetPageNo());
     EXPECT_EQ(2u, second.GetPageNo());
 
-    core->PageList.pop_back();
+    core->PageList().pop_back();
     try {
         first.GetPageNo();
         ADD_FAILURE() << "a page outside the list has no number";
@@ -65,7 +65,7 @@ TEST_F(PageTest, APageFollowsItsDictionaryThroughThePageList)
         EXPECT_EQ(L"0", errors.back().GetData(1));
     }
 
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Page(Core::Ptr(), core->PageList[0]); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Page(Core::Ptr(), core->PageList()[0]); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Page(core, Core::PageHandle()); }));
 }
 
@@ -74,7 +74,7 @@ TEST_F(PageTest, APageFollowsItsDictionaryThroughThePageList)
 TEST_F(PageTest, APageOutlivesItsDocumentObject)
 {
     Document::Ptr doc = OpenThreePages();
-    Page::Ptr page(new Page(doc->GetCore(), doc->GetCore()->PageList[1]));
+    Page::Ptr page(new Page(doc->GetCore(), doc->GetCore()->PageList()[1]));
     boost::weak_ptr<Core> core = doc->GetCore();
     doc.reset();
     ASSERT_FALSE(core.expired());

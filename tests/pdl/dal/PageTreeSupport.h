@@ -112,7 +112,7 @@ inline ::testing::AssertionResult TreeConsistent(Document& doc)
     if (!result)
         return result;
     std::vector<const void*> list;
-    for (const Core::PageHandle& page : doc.GetCore()->PageList)
+    for (const Core::PageHandle& page : doc.GetCore()->PageList())
         list.push_back(page.GetRef());
     if (list != leaves)
         return ::testing::AssertionFailure() << "leaves differ from the page list";

@@ -98,7 +98,7 @@ TEST_F(PageTreeTest, MovingTheOnlyPageOfANodeRemovesTheNode)
     EXPECT_FALSE(nodeB->Kids[0].ObjectB.IsEmpty());
     EXPECT_EQ(1u, nodeB->Count);
     // Page 1 now sits under node A with the media box node C gave it.
-    PageADPPtr page = doc->GetCore()->PageList[0];
+    PageADPPtr page = doc->GetCore()->PageList()[0];
     EXPECT_EQ(300.0, ADP::Memory::SwapablePtr<ADP::Rectangle>(page->MediaBox)->m_UpperRightX.GetAsDouble());
     EXPECT_EQ(0, ADP::Memory::SwapablePtr<ADP::Integer>(page->Rotate)->m_Value);
 }
@@ -122,8 +122,8 @@ TEST_F(PageTreeTest, AddedPagesGoBesideTheirNeighbours)
     ASSERT_EQ(7u, doc->GetPagesNum());
     ASSERT_TRUE(TreeConsistent(*doc));
     EXPECT_EQ(4u, doc->GetPage(4)->GetPageNo());
-    PageADPPtr added = doc->GetCore()->PageList[3];
-    EXPECT_EQ(doc->GetCore()->PageList[4]->Parent.GetRef(), added->Parent.GetRef());
+    PageADPPtr added = doc->GetCore()->PageList()[3];
+    EXPECT_EQ(doc->GetCore()->PageList()[4]->Parent.GetRef(), added->Parent.GetRef());
     const std::vector<std::string> after = PageFacts(SaveChecked(*doc, "added.pdf"));
     ASSERT_EQ(7u, after.size());
     const std::string blank = BlankFacts();

@@ -52,15 +52,15 @@ protected:
     // Appends an operator to the page's content and writes it back.
     void Edit(std::size_t index, const std::string& op)
     {
-        const Content::Ptr content = TheCore().GetContent(TheCore().PageList.at(index));
+        const Content::Ptr content = TheCore().GetContent(TheCore().PageList().at(index));
         content->InsertOperator(content->OperatorList.end(), ParseOne(op));
         content->Save();
     }
     // The page now draws the stream of page `other`, a change not saved.
     void DrawOthersStream(std::size_t index, std::size_t other)
     {
-        Core::PageHandle page = TheCore().PageList.at(index);
-        Core::PageHandle from = TheCore().PageList.at(other);
+        Core::PageHandle page = TheCore().PageList().at(index);
+        Core::PageHandle from = TheCore().PageList().at(other);
         page.MarkModified();
         page->Contents = from->Contents;
     }
@@ -130,11 +130,11 @@ TEST_F(SharedContentTest, APageThatDrawsTheStreamSinceTheLastQuestionKeepsIt)
 TEST_F(SharedContentTest, APageMarkedBeforeAQuestionAndChangedAfterItCountsAtTheNext)
 {
     Edit(2, "0 G");
-    Core::PageHandle page = TheCore().PageList.at(1);
+    Core::PageHandle page = TheCore().PageList().at(1);
     page.MarkModified();
     // Stream 10 is still page 5's too.
     Edit(0, "0 g");
-    page->Contents = TheCore().PageList.at(2)->Contents;
+    page->Contents = TheCore().PageList().at(2)->Contents;
     Edit(2, "1 G");
     const auto drawn = Drawn(Save("out.pdf"));
     EXPECT_EQ("0 0 10 10 re f 0 g", drawn[0].second);
@@ -159,7 +159,7 @@ TEST_F(SharedContentTest, PagesListedOrGivenTheirStreamBackSinceTheLastQuestionC
          [this] {
              m_Doc->AddPage(4);
              DrawOthersStream(3, 2);
-             return std::make_pair(std::to_string(TheCore().PageList.at(3).GetObjID().objNo), std::size_t(2));
+             return std::make_pair(std::to_string(TheCore().PageList().at(3).GetObjID().objNo), std::size_t(2));
          }},
         {"a page moved, then given it",
          [this] {
@@ -172,9 +172,9 @@ TEST_F(SharedContentTest, PagesListedOrGivenTheirStreamBackSinceTheLastQuestionC
          [this] {
              DrawOthersStream(1, 2);
              m_Doc->TakeSnapshot();
-             Core::PageHandle page = TheCore().PageList.at(1);
+             Core::PageHandle page = TheCore().PageList().at(1);
              page.MarkModified();
-             page->Contents = TheCore().PageList.at(0)->Contents;
+             page->Contents = TheCore().PageList().at(0)->Contents;
              // Asked while page 5 draws stream 10.
              Edit(0, "0 g");
              m_Doc->Undo(false);
@@ -218,7 +218,7 @@ TEST_F(SharedContentTest, EditingPageAfterPageReadsNoUnloadedPageAgain)
     m_Doc = OpenBytes(pdf.Text(), 0, "many.pdf");
     const auto loadedPages = [this] {
         std::size_t loaded = 0;
-        for (const Core::PageHandle& page : TheCore().PageList)
+        for (const Core::PageHandle& page : TheCore().PageList())
             loaded += page.GetRef()->m_Object != nullptr;
         return loaded;
     };
@@ -265,10 +265,10 @@ TEST_F(SharedContentTest, UnloadedPagesCountForTheStreamsTheirContentsNames)
     m_Doc.reset();
     m_Doc = OpenBytes(pdf.Text(), 0, "unloaded.pdf");
     for (std::size_t i = 4; i < 4 + fillers; ++i)
-        TheCore().PageList.at(i)->Contents.IsEmpty();
+        TheCore().PageList().at(i)->Contents.IsEmpty();
     TheCore().DocumentADP.UnloadIdle();
     for (std::size_t i = 0; i < 4; ++i)
-        ASSERT_EQ(nullptr, TheCore().PageList.at(i).GetRef()->m_Object) << "page " << i;
+        ASSERT_EQ(nullptr, TheCore().PageList().at(i).GetRef()->m_Object) << "page " << i;
 
     // The first question is page 11's; page 10's stream is its own.
     Edit(1, "0 g");

@@ -38,11 +38,11 @@ protected:
         return *m_Doc;
     }
     Core& TheCore() { return *m_Doc->DocCore; }
-    Content::Ptr PageContent(std::size_t i) { return TheCore().GetContent(TheCore().PageList.at(i)); }
+    Content::Ptr PageContent(std::size_t i) { return TheCore().GetContent(TheCore().PageList().at(i)); }
     // Pages, title and contents, for comparing whole states.
     std::string State()
     {
-        std::string state = std::to_string(TheCore().PageList.size()) + " pages; ";
+        std::string state = std::to_string(TheCore().PageList().size()) + " pages; ";
         const std::u16string title = m_Doc->GetTitle();
         state += std::string(title.begin(), title.end()) + "; ";
         for (const Content::Ptr& content : TheCore().ContentCache)
@@ -85,7 +85,7 @@ TEST_F(SnapshotTest, UndoAndRedoRestoreExactStatesAcrossTheLayers)
     doc.TakeSnapshot();
     first->EraseOperator(first->OperatorList.begin());
     doc.SetTitle(u"After");
-    TheCore().PageList.pop_back();
+    TheCore().PageList().pop_back();
     const std::string changed = State();
     EXPECT_EQ("1 pages; After; [Q]", changed);
 

@@ -29,7 +29,7 @@ const std::wstring kType1 = L"/usr/share/fonts/type1/urw-base35/NimbusSans-Regul
 
 std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
 
-// The code text and first data text of the one entry thrown.
+// The code text and first data text of the last entry thrown.
 template <class Callable>
 std::pair<std::string, std::wstring> Failure(Callable&& callable)
 {
@@ -75,8 +75,12 @@ TEST_F(FaceTest, RefusesMissingArgumentsAndUnreadableBytes)
     ScratchDir dir;
     std::ofstream(dir.Path() / "text.ttf") << std::string(4096, 'x');
     std::ofstream(dir.Path() / "empty.ttf");
-    // FreeType's "unknown file format" is 2.
+    // FreeType's "unknown file format" is 2; a file's refusal names the file
+    // last.
+    const std::string text(4096, 'x');
     EXPECT_EQ(std::make_pair(Code(ERR_UNKNOWN), std::wstring(L"2")),
+              Failure([&] { Face(m_Library, text.data(), text.size()); }));
+    EXPECT_EQ(std::make_pair(Code(ERR_UNKNOWN), dir.File("text.ttf")),
               Failure([&] { Face(m_Library, dir.File("text.ttf")); }));
     EXPECT_EQ(Code(ERR_UNKNOWN), Failure([&] { Face(m_Library, dir.File("empty.ttf")); }).first);
 }

@@ -13,7 +13,9 @@ and, from the TeX installation, texglyphlist.txt: the glyph names of TeX
 fonts and encodings, of which only the names and their values are read.
 The other tables are derived here by fixed rules. Every table starts with
 {".notdef", 0}, groups its names by first byte, closes each group with the
-separator {null, 1} and ends with the terminator {null, 0}.
+separator {kNoName, 1} and ends with the terminator {kNoName, 0}; a record
+gives its name as an offset in one block of all the tables' names, so the
+tables hold no pointers.
 """
 import os
 import sys
@@ -185,20 +187,45 @@ def additional(data_dir, adobe_records):
     return sorted(records, key=name_order)
 
 
-def emit_table(out, identifier, records):
+class NameBlock:
+    """One block of every table's names, each name once, ended by zero
+    bytes: a record gives the offset of its name."""
+
+    def __init__(self):
+        self.offsets, self.names, self.size = {}, [], 0
+
+    def offset(self, name):
+        if name not in self.offsets:
+            assert all(32 <= ord(c) < 127 and c not in '"\\' for c in name), name
+            self.offsets[name] = self.size
+            self.names.append(name)
+            self.size += len(name) + 1
+        return self.offsets[name]
+
+    def emit(self, out):
+        assert self.size < 0xFFFFFFFF
+        out.append("const char l_GlyphNames[] =")
+        for i in range(0, len(self.names), 8):
+            out.append("    " + " ".join('"%s\\0"' % n for n in self.names[i:i + 8]))
+        out.append("    ;")
+        out.append("")
+
+
+def emit_table(out, identifier, records, block):
+    separator = "    {TextEnc::kNoName, 1},"
     out.append("const TextEnc::GlyphName %s[] = {" % identifier)
-    out.append('    {".notdef", 0},')
-    out.append("    {nullptr, 1},")
+    out.append("    {%d, 0}," % block.offset(".notdef"))
+    out.append(separator)
     first = None
     for name, value in records:
         assert 0 <= value <= 0xFFFF and name and name != ".notdef"
         if first is not None and name[0] != first:
-            out.append("    {nullptr, 1},")
+            out.append(separator)
         first = name[0]
-        out.append('    {"%s", 0x%04X},' % (name, value))
+        out.append("    {%d, 0x%04X}, // %s" % (block.offset(name), value, name))
     if first is not None:
-        out.append("    {nullptr, 1},")
-    out.append("    {nullptr, 0},")
+        out.append(separator)
+    out.append("    {TextEnc::kNoName, 0},")
     out.append("};")
     out.append("")
 
@@ -248,13 +275,16 @@ def main():
            '#include "pdl/dal/fontkit/Encoding.h"', "",
            "namespace Talvorennick {", "namespace PDL {", "namespace DAL {", "namespace FontKit {", "",
            "namespace {", ""]
+    block, body = NameBlock(), []
     for _, identifier, records in tables:
         check_groups(identifier, records)
-        emit_table(out, identifier, records)
+        emit_table(body, identifier, records, block)
+    block.emit(out)
+    out += body
     out.append("} // namespace")
     out.append("")
     for name, identifier, _ in tables:
-        out.append("const TextEnc %s(%s);" % (name, identifier))
+        out.append("const TextEnc %s(l_GlyphNames, %s);" % (name, identifier))
     out += ["", "} // namespace FontKit", "} // namespace DAL", "} // namespace PDL", "} // namespace Talvorennick",
             ""]
     text = "\n".join(out)

@@ -1,11 +1,14 @@
 // Flate: zlib-format data in and out, growth of the scratch buffer, data cut
-// short, damaged data and the bound on the decoded size.
+// short, damaged data, the bound on the decoded size, and the whole-buffer
+// decode against zlib's reading.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/filters/Flate.h"
+#include "tests/fuzz/FlateFuzzSupport.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -155,6 +158,66 @@ TEST_F(FlateTest, DecodedSizeIsBounded)
     EXPECT_EQ("PDL::ERR_NOT_ENOUGH_MEMORY", CodeOf([&] { FlateDecodeLimited(data, input.size() - 1); }));
     EXPECT_EQ(compressed, data);
     EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// Decoded whole where libdeflate can, zlib's reading all the same: streams of
+// stored, fixed and dynamic blocks, whole, cut short, with a byte damaged or
+// bytes after the end, under bounds below, at and above their size, with a
+// buffer that holds them and one that does not.
+TEST_F(FlateTest, TheWholeBufferDecodeGivesZlibsReading)
+{
+    std::vector<std::string> inputs;
+    for (const int level : {0, 1, 9}) {
+        inputs.push_back(ZlibCompress(SampleText(70000, 5), level));
+        inputs.push_back(ZlibCompress(Noise(3000), level));
+    }
+    inputs.push_back(FromHex(kHelloZlib));
+    for (const std::size_t buffer : {std::size_t(1) << 20, kSmallBuffer}) {
+        ASSERT_TRUE(COS::UnInitialize().empty());
+        ASSERT_TRUE(
+            COS::Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr, buffer).empty());
+        for (const std::string& full : inputs) {
+            std::vector<std::string> variants{full, full + "endstream"};
+            for (std::size_t at = 0; at < full.size(); at += full.size() / 23 + 1) {
+                variants.push_back(full.substr(0, at));
+                std::string damaged = full;
+                damaged[at] = static_cast<char>(damaged[at] ^ 0x5a);
+                variants.push_back(damaged);
+            }
+            const std::size_t size = ZlibInflatePrefix(full).size();
+            for (const std::string& input : variants) {
+                for (const COS::Filter::OutputBound& bound :
+                     {COS::Filter::OutputBound(), COS::Filter::OutputBound(size), COS::Filter::OutputBound(size - 1),
+                      COS::Filter::OutputBound(size / 2, true)}) {
+                    SCOPED_TRACE(std::to_string(buffer) + " " + std::to_string(full.size()) + " " +
+                                 std::to_string(input.size()) + " " + std::to_string(bound.size));
+                    ASSERT_EQ("", COS::Testing::CompareWithZlib(input, bound));
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// A stream that uses the length code 286, which the format reserves: zlib
+// refuses it after its first byte. libdeflate reads the code as a length of
+// 258; where the checksum is that of its reading, the stream decodes whole,
+// else it fails as zlib fails it.
+TEST_F(FlateTest, AReservedCodeReadsAsLibdeflateReadsItOnlyWithItsChecksum)
+{
+    const std::string reserved = FromHex("789c4b1c0300d9a86224");
+    std::string data = reserved, before;
+    EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { COS::Filter::FlateDecodeByZlib(data, {}, &before); }));
+    EXPECT_EQ("a", before);
+    FlateDecode(data);
+    EXPECT_EQ(std::string(259, 'a'), data);
+
+    std::string otherChecksum = reserved;
+    otherChecksum.back() ^= 1;
+    data = otherChecksum;
+    EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { FlateDecodeLimited(data, {}, &before); }));
+    EXPECT_EQ("a", before);
+    EXPECT_EQ(otherChecksum, data);
 }
 
 TEST_F(FlateTest, NeedsTheLowLevelLayer)

@@ -123,15 +123,19 @@ TEST_F(FreeImageWrite, PathsNeverOverwrite)
     const Bytes rgb = {1, 2, 3};
     const std::filesystem::path existing = m_Temp.Path() / "old.png";
     std::ofstream(existing) << "keep me";
-    EXPECT_EQ((Thrown{"PDL::ERR_FILE_SAVE"}), ThrownBy([&] {
+    // The path and the system's reason, as the exclusive creation gives them.
+    const auto exists = [](const std::filesystem::path& path) {
+        return Thrown{"PDL::ERR_FILE_SAVE", path.wstring(), L"File exists", L"STD::17:EEXIST"};
+    };
+    EXPECT_EQ(exists(existing), ThrownBy([&] {
                   FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), existing.wstring());
               }));
     EXPECT_EQ("keep me", ReadFile(existing));
     // Before the raster is even looked at, and for a directory too.
-    EXPECT_EQ((Thrown{"PDL::ERR_FILE_SAVE"}), ThrownBy([&] {
+    EXPECT_EQ(exists(existing), ThrownBy([&] {
                   FI::SaveImage(0, 0, 0, ColorSpace::CMYK, true, 3, nullptr, existing.wstring());
               }));
-    EXPECT_EQ((Thrown{"PDL::ERR_FILE_SAVE"}), ThrownBy([&] {
+    EXPECT_EQ(exists(m_Temp.Path()), ThrownBy([&] {
                   FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), m_Temp.Path().wstring());
               }));
     EXPECT_EQ((Thrown{kWrong}),
@@ -145,9 +149,13 @@ TEST_F(FreeImageWrite, PathsNeverOverwrite)
     FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), m_Temp.Path().wstring() + L"/neu-\u00E4.tif");
     EXPECT_EQ(FIF_TIFF, FreeImage_GetFileType((m_Temp.Path() / "neu-\xC3\xA4.tif").string().c_str(), 0));
     const std::filesystem::path unknown = m_Temp.Path() / "new.xyz";
-    EXPECT_EQ("PDL::ERR_UNKNOWN", ThrownBy([&] {
-                  FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), unknown.wstring());
-              }).code);
+    // It names the path and the extensions the library writes by.
+    const Thrown refused =
+        ThrownBy([&] { FI::SaveImage(1, 3, 1, ColorSpace::SRGB, false, 8, rgb.data(), unknown.wstring()); });
+    EXPECT_EQ("PDL::ERR_UNKNOWN", refused.code);
+    EXPECT_EQ(unknown.wstring(), refused.data0);
+    EXPECT_EQ(0u, refused.data1.find(L"bmp, ico, jpg, ")) << std::string(refused.data1.begin(), refused.data1.end());
+    EXPECT_NE(std::wstring::npos, refused.data1.find(L", png, "));
     EXPECT_FALSE(std::filesystem::exists(unknown));
 }
 

@@ -80,7 +80,7 @@ protected:
         DalTest::TearDown();
     }
 
-    Page::Ptr PageOf(std::uint32_t number) { return Page::Ptr(new Page(m_Core, m_Core->PageList.at(number - 1))); }
+    Page::Ptr PageOf(std::uint32_t number) { return Page::Ptr(new Page(m_Core, m_Core->PageList().at(number - 1))); }
     Page::Ptr Orphan()
     {
         return Page::Ptr(new Page(m_Core, ADP::Memory::SwapablePtr<ADP::Dictionary_Page>(
@@ -183,7 +183,7 @@ TEST_F(DestinationTest, PagesByNumberAndByDictionary)
     EXPECT_EQ(L"3", missing.GetData(1));
 
     const Destination third(m_Core, false, 3, false);
-    EXPECT_EQ(m_Core->PageList[2].GetRef(), third.GetPage()->GetPageADP().GetRef());
+    EXPECT_EQ(m_Core->PageList()[2].GetRef(), third.GetPage()->GetPageADP().GetRef());
 
     const Destination byPage(PageOf(2), 10.0, 20.0, 0.0);
     EXPECT_EQ(2u, byPage.GetPageNo());
@@ -198,7 +198,7 @@ TEST_F(DestinationTest, PagesByNumberAndByDictionary)
 
     // A remote destination keeps the number, never the page.
     ADP::DestinationPtr typed(new D());
-    typed->Page = m_Core->PageList[1];
+    typed->Page = m_Core->PageList()[1];
     typed->PageNo = 5;
     const Destination remote(true, typed, m_Core);
     EXPECT_EQ(5u, remote.GetPageNo());
@@ -217,7 +217,7 @@ TEST_F(DestinationTest, NamesResolveOneLevelThroughTheTables)
     EXPECT_EQ(D::FitH, old->GetNamedDestination()->GetType());
     const Destination::Ptr str = Named("str", false);
     EXPECT_EQ(3u, str->GetPageNo());
-    EXPECT_EQ(m_Core->PageList[2].GetRef(), str->GetPage()->GetPageADP().GetRef());
+    EXPECT_EQ(m_Core->PageList()[2].GetRef(), str->GetPage()->GetPageADP().GetRef());
     EXPECT_EQ(10, str->GetLeft());
     const Destination::Ptr viaAction = Named("goto", false);
     EXPECT_EQ(2u, viaAction->GetPageNo());

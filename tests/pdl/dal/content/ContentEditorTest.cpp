@@ -135,7 +135,7 @@ TEST_F(EditorTest, AddingChecksEverythingBeforeAnyChange)
     PathOC path;
     path.push_back(PathElementOC(PathElementType::MoveTo, CEL::Point<ObjectContextSpace>(0, 0)));
     const ContentEditor::Ptr otherEditor(
-        new ContentEditor(other->DocCore, other->DocCore->GetContent(other->DocCore->PageList.at(0))));
+        new ContentEditor(other->DocCore, other->DocCore->GetContent(other->DocCore->PageList().at(0))));
     otherEditor->AddVectorToken(ContentEditor::TokenPtr(), path, FillMode::None, true, place);
     const ContentEditor::TokenPtr foreignToken = otherEditor->GetTokens().at(0);
     struct Case {

@@ -33,7 +33,7 @@ protected:
         options.TextAsBlocks = true;
         options.UndoSteps = 5;
         m_Doc.reset(new Document(FileStream(FilePath("in.pdf")), COS::SecurityHandler::Ptr(), options, nullptr));
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         TheCore().TakeSnapshot();
     }
     void OpenText(const std::string& text, const std::string& resources)

@@ -101,7 +101,7 @@ protected:
         options.TextAsBlocks = blocks;
         options.UndoSteps = undoSteps;
         m_Doc.reset(new Document(FileStream(FilePath("in.pdf")), COS::SecurityHandler::Ptr(), options, nullptr));
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         TheCore().TakeSnapshot();
     }
     // A page of Helvetica text with the content streams given.
@@ -659,7 +659,7 @@ TEST_F(RedactionTest, WithoutHistoryEachRedactionIsWrittenBackAtOnce)
     const std::vector<Word> before = Words(FilePath("in.pdf"));
     const auto written = [this] {
         typedef ADP::Memory::SwapablePtr<ADP::Stream> StreamHandle;
-        StreamHandle stream = TheCore().PageList.at(0)->Contents;
+        StreamHandle stream = TheCore().PageList().at(0)->Contents;
         return ReadableContent(stream->m_Data, stream.GetObjID().objNo);
     };
     Editor()->Redact(PDL::RectAltUS(71, 695, 120.5, 712));
@@ -685,18 +685,18 @@ TEST_F(RedactionTest, ARedactedPageIsLetGoWhenTheNextPageIsRead)
 {
     const std::string page = "BT /F1 12 Tf 72 700 Td (SECRET TEXT) Tj 0 -50 Td (Public HIDDEN) Tj ET";
     const auto redact = [this](std::size_t index, const PDL::RectAltUS& box) {
-        ContentEditor(CorePtr(), TheCore().GetContent(TheCore().PageList.at(index))).Redact(box);
+        ContentEditor(CorePtr(), TheCore().GetContent(TheCore().PageList().at(index))).Redact(box);
     };
     const PDL::RectAltUS secret(71, 695, 120.5, 712), hidden(115, 645, 180, 662);
     OpenFile(TextDocument({page, page}, "10 0 R", "11 0 R"), false, 0);
     m_Content.reset();
-    boost::weak_ptr<Content> first = TheCore().GetContent(TheCore().PageList.at(0));
+    boost::weak_ptr<Content> first = TheCore().GetContent(TheCore().PageList().at(0));
     redact(0, secret);
     redact(0, hidden);
     EXPECT_FALSE(first.expired());
-    TheCore().GetContent(TheCore().PageList.at(1));
+    TheCore().GetContent(TheCore().PageList().at(1));
     EXPECT_TRUE(first.expired());
-    EXPECT_FALSE(TheCore().ContentExists(TheCore().PageList.at(0)));
+    EXPECT_FALSE(TheCore().ContentExists(TheCore().PageList().at(0)));
     // Loaded again from what was written back.
     redact(0, PDL::RectAltUS(0, 0, 1, 1));
     redact(1, secret);
@@ -708,15 +708,15 @@ TEST_F(RedactionTest, ARedactedPageIsLetGoWhenTheNextPageIsRead)
     // Held by the caller.
     OpenFile(TextDocument({page, page}, "10 0 R", "11 0 R"), false, 0);
     redact(0, secret);
-    TheCore().GetContent(TheCore().PageList.at(1));
-    EXPECT_TRUE(TheCore().ContentExists(TheCore().PageList.at(0)));
+    TheCore().GetContent(TheCore().PageList().at(1));
+    EXPECT_TRUE(TheCore().ContentExists(TheCore().PageList().at(0)));
 
     // With history the page is not written back, and stays.
     OpenFile(TextDocument({page, page}, "10 0 R", "11 0 R"));
     first = m_Content;
     m_Content.reset();
     redact(0, secret);
-    TheCore().GetContent(TheCore().PageList.at(1));
+    TheCore().GetContent(TheCore().PageList().at(1));
     EXPECT_FALSE(first.expired());
 }
 

@@ -38,7 +38,7 @@ TEST_F(TextBlockFixtureTest, InBlockModeThePageIsOneBlockOfTwoLines)
     const Document::Ptr doc(
         new Document(FileStream(FilePath("in.pdf"), false, true), COS::SecurityHandler::Ptr(), options, nullptr));
     const Core::Ptr core = doc->DocCore;
-    const std::vector<TextObject::Ptr> objects = ListTextObjects(core, core->GetContent(core->PageList.at(0)));
+    const std::vector<TextObject::Ptr> objects = ListTextObjects(core, core->GetContent(core->PageList().at(0)));
     ASSERT_EQ(1u, objects.size());
     const TextBlock::Ptr block = boost::dynamic_pointer_cast<TextBlock>(objects[0]);
     ASSERT_TRUE(block);
@@ -148,7 +148,7 @@ protected:
             .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
             .XRef("/Size 21 /Root 1 0 R");
         m_Doc = OpenBytes(pdf.Text(), 5);
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         TheCore().TakeSnapshot();
         m_Before = Words(FilePath("in.pdf"));
         ASSERT_EQ(6u, m_Before.size());

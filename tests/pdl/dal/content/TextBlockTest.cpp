@@ -653,7 +653,7 @@ TEST_F(TextBlockTest, ADocumentInBlockModeListsBlocks)
     const Document::Ptr doc(
         new Document(FileStream(FilePath("in.pdf"), false, true), COS::SecurityHandler::Ptr(), options, nullptr));
     const Core::Ptr core = doc->DocCore;
-    const std::vector<TextObject::Ptr> blocks = ListTextObjects(core, core->GetContent(core->PageList.at(0)));
+    const std::vector<TextObject::Ptr> blocks = ListTextObjects(core, core->GetContent(core->PageList().at(0)));
     ASSERT_EQ(3u, blocks.size());
     EXPECT_EQ(Token::Type::TextBlock, blocks[0]->GetType());
     EXPECT_EQ(L"a\nb", blocks[0]->GetText());

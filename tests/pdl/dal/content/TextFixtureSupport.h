@@ -45,7 +45,7 @@ protected:
             .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
             .XRef("/Size 21 /Root 1 0 R");
         m_Doc = OpenBytes(pdf.Text(), 5);
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         TheCore().TakeSnapshot();
         m_Before = Words(FilePath("in.pdf"));
         ASSERT_EQ(4u, m_Before.size());

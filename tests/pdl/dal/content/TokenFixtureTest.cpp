@@ -53,7 +53,7 @@ protected:
     }
     void OnPage(std::size_t index)
     {
-        m_Content = TheCore().GetContent(TheCore().PageList.at(index));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(index));
         TheCore().TakeSnapshot();
     }
     // The numbers of one attribute of the traced elements of a page.

@@ -146,7 +146,7 @@ TEST_F(TokenParamIndexTest, AnswersOfTheIndexAreThoseOfTheWalkOnRealContents)
         m_Content.reset();
         m_Doc = Document::Ptr(new Document(FileStream(COS::Testing::DataFile(name), false, true),
                                            COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         ASSERT_FALSE(m_Content->OperatorList.empty()) << name;
         compared += m_Content->OperatorList.size();
         ExpectSameAnswers(name, 400);

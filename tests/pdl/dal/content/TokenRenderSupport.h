@@ -53,7 +53,7 @@ inline void SaveAlone(const std::string& in, const std::string& out, std::size_t
     Document::Ptr document(new Document(IO::Stream::Ptr(new IO::File(std::wstring(in.begin(), in.end()), false, true)),
                                         COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
     const Core::Ptr core = document->GetCore();
-    const Content::Ptr content = core->GetContent(core->PageList.at(index));
+    const Content::Ptr content = core->GetContent(core->PageList().at(index));
     std::vector<Token::Ptr> others;
     std::size_t position = 0;
     for (Token::OpIt it = content->OperatorList.begin(); it != content->OperatorList.end(); ++it, ++position) {
@@ -86,7 +86,7 @@ inline void ExpectAloneMatchesPage(const Token& token, const Core::Ptr& core, co
     using namespace Rendering::Testing;
     const RgbImage page = RenderPage(core, index, dpi);
     const double s = dpi / 72.0;
-    const double top = PageBox(core->PageList.at(index)).y2;
+    const double top = PageBox(core->PageList().at(index)).y2;
     const PDL::RectAltUS object = token.GetBoundingRectF();
     const int x0 = std::max(0, int(std::floor((object.x1 - margin) * s)));
     const int x1 = std::min(page.width, int(std::ceil((object.x2 + margin) * s)));
@@ -102,7 +102,7 @@ inline void ExpectAloneMatchesPage(const Token& token, const Core::Ptr& core, co
     EXPECT_LE(largest, 8) << "against the page cropped at " << dpi << " dpi";
 
     const std::string alone = work + "-alone.pdf";
-    SaveAlone(path, alone, index, std::distance(core->GetContent(core->PageList.at(index))->OperatorList.begin(),
+    SaveAlone(path, alone, index, std::distance(core->GetContent(core->PageList().at(index))->OperatorList.begin(),
                                                 token.GetTokenLastOpIt()));
     RgbImage mutool, poppler;
     ASSERT_TRUE(MutoolPage(alone, int(index) + 1, dpi, work, mutool));

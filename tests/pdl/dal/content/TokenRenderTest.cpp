@@ -166,10 +166,10 @@ protected:
             .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
             .XRef("/Size 21 /Root 1 0 R");
         m_Doc = OpenBytes(pdf.Text(), 5);
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         TheCore().TakeSnapshot();
         m_Other.push_back(
-            ContentEditor::Ptr(new ContentEditor(CorePtr(), TheCore().GetContent(TheCore().PageList.at(1)))));
+            ContentEditor::Ptr(new ContentEditor(CorePtr(), TheCore().GetContent(TheCore().PageList().at(1)))));
     }
     void TearDown() override
     {

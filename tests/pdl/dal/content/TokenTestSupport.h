@@ -83,7 +83,7 @@ protected:
             more(pdf);
         pdf.XRef("/Size 40 /Root 1 0 R");
         m_Doc = OpenBytes(pdf.Text(), 5);
-        m_Content = TheCore().GetContent(TheCore().PageList.at(0));
+        m_Content = TheCore().GetContent(TheCore().PageList().at(0));
         TheCore().TakeSnapshot();
     }
 

@@ -8,10 +8,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
+#include <regex>
+#include <sstream>
 
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/CorpusSupport.h"
+#include "pdl/cos/filters/Flate.h"
+#include "pdl/dal/FaultCases.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTreeSupport.h"
 #include "support/QpdfCheck.h"
@@ -26,41 +31,16 @@ namespace {
 class CopyFaults : public PageTreeTestBase {
 protected:
     // The warnings reported, as their codes and object numbers.
-    class Sink : public COS::WarningHandler {
-    public:
-        void OnWarnings(const CEL::Errors& warnings) override
-        {
-            for (const CEL::Error& warning : warnings) {
-                const std::wstring number = warning.GetData(0);
-                texts.push_back(warning.GetCode() + " " + std::string(number.begin(), number.end()));
-            }
-        }
-        std::vector<std::string> texts;
-    };
     COS::WarningHandler* WarningSink() override { return &m_Sink; }
-    Sink m_Sink;
+    WarningTexts m_Sink;
 
     // A file of the faults folder, or a fixture made here.
-    struct Case {
-        std::string name;
-        std::string bytes;
-    };
+    typedef FaultCase Case;
     // The files of the faults folder's hostile/, and the fixture unless it is
     // empty; a file that is missing is left out, with a message.
     static std::vector<Case> Cases(const std::vector<std::string>& files, const std::string& fixture)
     {
-        std::vector<Case> cases;
-        for (const std::string& name : files) {
-            const std::string path = COS::Testing::CorpusFaultFile("hostile/" + name);
-            if (path.empty())
-                std::cout << "no " << name << " (../shared/corpus-faults: " << COS::Testing::CorpusFaultsDirectory()
-                          << ")\n";
-            else
-                cases.push_back({name, ReadFile(path)});
-        }
-        if (!fixture.empty())
-            cases.push_back({"fixture", fixture});
-        return cases;
+        return FaultCases(files, fixture.empty() ? std::vector<Case>() : std::vector<Case>{{"fixture", fixture}});
     }
     static COS::ObjectPtr Form(Document& doc, const COS::ObjID& id)
     {
@@ -74,7 +54,7 @@ protected:
     }
     static COS::ObjectPtr PageForm(Document& doc, std::size_t index)
     {
-        return Form(doc, doc.GetCore()->PageList.at(index).GetObjID());
+        return Form(doc, doc.GetCore()->PageList().at(index).GetObjID());
     }
 };
 
@@ -276,6 +256,99 @@ TEST_F(CopyFaults, CopiedStreamsKeepTheirSourcesDataAndFilters)
     }
 }
 
+// Content streams with Crypt filters in a file without encryption, which has
+// no crypt filter to apply: named Identity, named after one the file lacks,
+// and in front of Flate.
+std::string CryptFiltersFixture()
+{
+    const std::string font = "/Resources << /Font << /F1 20 0 R >> >> /Contents ";
+    std::string flate = "BT /F1 24 Tf 20 100 Td (Four) Tj ET";
+    COS::Filter::FlateEncode(flate);
+    PdfText pdf("1.6");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 /MediaBox [0 0 300 200] >>");
+    for (int page = 3; page <= 6; ++page)
+        pdf.Obj(page, "<< /Type /Page /Parent 2 0 R " + font + std::to_string(page + 5) + " 0 R >>");
+    pdf.Stream(8, "", "BT /F1 24 Tf 20 100 Td (One) Tj ET")
+        .Stream(9, "/Filter [/Crypt] /DecodeParms [<< /Type /CryptFilterDecodeParms /Name /Identity >>]",
+                "BT /F1 24 Tf 20 100 Td (Two) Tj ET")
+        .Stream(10, "/Filter /Crypt /DecodeParms << /Name /MyCF >>", "BT /F1 24 Tf 20 100 Td (Three) Tj ET")
+        .Stream(11, "/Filter [/Crypt /FlateDecode] /DecodeParms [<< /Name /Nope >> null]", flate)
+        .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 21 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// The data of such streams passes through: the pages read the text the peers
+// read, and a copy keeps each stream's bytes and its other filters. A chain
+// that still cannot be decoded (its parameters do not pair with its filters)
+// is copied as read, never as null: the copy reads as the source in pdfinfo,
+// pdftotext and mutool, and qpdf finds in it what it finds in the source.
+TEST_F(CopyFaults, ACryptFilterInAFileWithoutEncryptionPassesTheDataThrough)
+{
+    PdfText unpaired("1.6");
+    unpaired.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 300 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Resources << /Font << /F1 5 0 R >> >> /Contents 4 0 R >>")
+        .Stream(4, "/Filter [/Crypt /ASCIIHexDecode] /DecodeParms [<< /Name /MyCF >>]",
+                "4254202f4631203234205466203230203130302054642028466976652920546a204554>")
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 6 /Root 1 0 R");
+    std::vector<Case> cases = Cases({"copy-crypt-filter-unencrypted-content-dropped.pdf"}, CryptFiltersFixture());
+    cases.push_back({"unpaired", unpaired.Text()});
+    // qpdf's warnings, without the file's path and the offsets.
+    const auto qpdfWarnings = [](const std::string& path) {
+        std::string warnings;
+        std::istringstream lines(Qpdf("--check " + path));
+        for (std::string line; std::getline(lines, line);)
+            if (line.compare(0, 8, "WARNING:") == 0)
+                warnings += std::regex_replace(line.substr(line.find(": ", 9)), std::regex("\\(offset [0-9]+\\)"), "") +
+                            "\n";
+        return warnings;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        std::vector<std::string> facts = PageFacts(FilePath("source.pdf"));
+        Document::Ptr source = OpenBytes(c.bytes);
+        ASSERT_EQ(facts.size(), source->GetPagesNum());
+        const bool decodable = c.name != "unpaired";
+        if (decodable) {
+            const std::vector<std::string> texts = FuzzTesting::CopyFuzzTexts(*source);
+            for (std::size_t page = 0; page < facts.size(); ++page)
+                EXPECT_EQ("text:" + Compact(texts[page]), facts[page].substr(facts[page].find("text:"))) << page;
+        }
+
+        Document::Ptr doc = NewDocument();
+        std::vector<std::uint32_t> pages(facts.size());
+        std::iota(pages.begin(), pages.end(), 1u);
+        doc->CopyPagesFrom(*source, pages, 1, nullptr);
+        const std::string path = decodable ? SaveChecked(*doc, "copied.pdf") : FilePath("copied.pdf");
+        if (!decodable) {
+            doc->SaveTo(FileStream(path, true), nullptr);
+            EXPECT_EQ(qpdfWarnings(FilePath("source.pdf")), qpdfWarnings(path));
+        }
+        const auto mutoolText = [&facts](const std::string& file) {
+            return RunCommand("mutool draw -q -F txt " + file + " 1-" + std::to_string(facts.size()) + " 2>/dev/null");
+        };
+        EXPECT_EQ(mutoolText(FilePath("source.pdf")), mutoolText(path));
+        facts.push_back(BlankFacts());
+        EXPECT_EQ(facts, PageFacts(path));
+        for (std::size_t page = 0; page + 1 < facts.size(); ++page) {
+            const COS::ObjectPtr original = Form(*source, PageForm(*source, page)->dictionary.Get("Contents"));
+            const COS::ObjectPtr copy = Form(*doc, PageForm(*doc, page)->dictionary.Get("Contents"));
+            ASSERT_EQ(COS::Object::Stream, copy->type) << page;
+            EXPECT_EQ(original->text, copy->text) << page;
+            const COS::ConstObjectPtr filter = original->dictionary.Get("Filter");
+            const COS::ConstObjectPtr copied = copy->dictionary.Get("Filter");
+            ASSERT_EQ(static_cast<bool>(filter), static_cast<bool>(copied)) << page;
+            if (filter) {
+                EXPECT_TRUE(filter->IsEqual(*copied)) << page;
+            }
+        }
+    }
+}
+
 // An object whose body is a reference is no value the copy can take: like an
 // object that cannot be read, it is copied as null, and the copy saves, into
 // a new document and within the source.
@@ -361,7 +434,7 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
     Document::Ptr source = OpenBytes(pdf.Text());
     ASSERT_EQ(5u, source->GetPagesNum());
     for (std::size_t page : {1, 2, 3, 4})
-        EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList.at(page))->m_UpperRightX.GetAsDouble());
+        EXPECT_EQ(612.0, GetInheritedElement_MediaBox(source->GetCore()->PageList().at(page))->m_UpperRightX.GetAsDouble());
     // Page 5 finds no resources above it, and its content still reads.
     EXPECT_EQ("", FuzzTesting::CopyFuzzTexts(*source).at(4));
     Document::Ptr doc = NewDocument();

@@ -50,7 +50,7 @@ TEST_F(CopyPagesTest, CopiesTakeTheirInheritedAttributesAndKeepTheSourceOrder)
     ASSERT_EQ(3u, doc->GetPagesNum());
     ASSERT_TRUE(TreeConsistent(*doc));
     // Page 1 carries the rotation, crop box and media box it inherited.
-    PageADPPtr first = doc->GetCore()->PageList[0];
+    PageADPPtr first = doc->GetCore()->PageList()[0];
     EXPECT_FALSE(first->Rotate.IsEmpty());
     EXPECT_FALSE(first->CropBox.IsEmpty());
     EXPECT_FALSE(first->Resources.IsEmpty());
@@ -105,13 +105,13 @@ TEST_F(CopyPagesTest, PagesOnlyInTheFileAreCopiedWithoutBuildingThem)
     Document::Ptr source = OpenBytes(pdf.Text());
     Document::Ptr doc = NewDocument();
     doc->CopyPagesFrom(*source, {1}, 1, nullptr);
-    EXPECT_TRUE(source->GetCore()->PageList[0].GetRef()->IsOnlyInTheFile());
-    PageADPPtr copy = doc->GetCore()->PageList[0];
+    EXPECT_TRUE(source->GetCore()->PageList()[0].GetRef()->IsOnlyInTheFile());
+    PageADPPtr copy = doc->GetCore()->PageList()[0];
     EXPECT_FALSE(copy->MediaBox.IsEmpty()) << "inherited";
     const std::string path = SaveChecked(*doc, "annotations-copied.pdf");
     Document::Ptr saved = OpenBytes(ReadFile(path));
     const Core::Ptr& core = saved->GetCore();
-    const COS::ObjectPtr page = core->DocumentADP.GetCOSObject(core->PageList[0].GetObjID(), false);
+    const COS::ObjectPtr page = core->DocumentADP.GetCOSObject(core->PageList()[0].GetObjID(), false);
     const COS::ConstObjectPtr annotations = page->dictionary.Get("Annots");
     ASSERT_TRUE(annotations && annotations->type == COS::Object::Array);
     ASSERT_EQ(3u, annotations->array.Size());
@@ -144,7 +144,7 @@ TEST_F(CopyPagesTest, DeepDeletionAfterACopyKeepsWhatOthersUse)
 
     // The new document's own page goes with its content; the copies stay.
     Document::Ptr doc = NewDocument();
-    PageADPPtr blank = doc->GetCore()->PageList[0];
+    PageADPPtr blank = doc->GetCore()->PageList()[0];
     const bool blankHasContent = !blank->Contents.IsEmpty();
     doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
     doc->DeletePage(4, true);
@@ -155,10 +155,10 @@ TEST_F(CopyPagesTest, DeepDeletionAfterACopyKeepsWhatOthersUse)
 
     // A copy changed to show the new page's content keeps it alive.
     doc = NewDocument();
-    blank = doc->GetCore()->PageList[0];
+    blank = doc->GetCore()->PageList()[0];
     doc->CopyPagesFrom(*source, {1, 2, 3}, 1, nullptr);
     if (blankHasContent) {
-        PageADPPtr second = doc->GetCore()->PageList[1];
+        PageADPPtr second = doc->GetCore()->PageList()[1];
         second.MarkModified();
         second->Contents = blank->Contents;
     }

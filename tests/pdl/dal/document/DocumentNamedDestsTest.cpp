@@ -100,7 +100,7 @@ TEST_F(DocumentNamedDestsTest, SettersStoreLocalExplicitDestinationsAndActions)
 {
     const Document::Ptr doc = OpenBytes(Fixture(true, false));
     const Core::Ptr core = doc->GetCore();
-    const Page::Ptr third(new Page(core, core->PageList[2]));
+    const Page::Ptr third(new Page(core, core->PageList()[2]));
     doc->SetNamedDest("h", Destination::Ptr(new Destination(third, 300.0, true, false)));
     const Document::NamedDest h = doc->GetNamedDest("h");
     EXPECT_EQ(D::FitH, h.first->GetType());
@@ -229,7 +229,7 @@ TEST_F(DocumentNamedDestsTest, OtherReadersSeeTheSameNamesBeforeAndAfterASave)
     // pdfinfo lists destinations to page objects only, so "n" names the
     // third page by its dictionary and "num" by number.
     const Core::Ptr core = doc->GetCore();
-    doc->SetNamedDest("n", Destination::Ptr(new Destination(Page::Ptr(new Page(core, core->PageList[2])), 1.0, 2.0, 0.0)));
+    doc->SetNamedDest("n", Destination::Ptr(new Destination(Page::Ptr(new Page(core, core->PageList()[2])), 1.0, 2.0, 0.0)));
     doc->SetNamedDest("num", Destination::Ptr(new Destination(core, false, 3, D::NOT_SET, 700.0, 0.0)));
     const std::string saved = FilePath("saved.pdf");
     doc->SaveTo(FileStream(saved, true), nullptr);

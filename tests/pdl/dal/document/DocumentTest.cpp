@@ -78,8 +78,8 @@ TEST_F(DocumentTest, ANewDocumentHasOneEmptyLetterPage)
     Document::Ptr doc = NewDocument();
     EXPECT_TRUE(doc->IsModified());
     Core& core = *doc->GetCore();
-    ASSERT_EQ(1u, core.PageList.size());
-    Core::PageHandle page = core.PageList[0];
+    ASSERT_EQ(1u, core.PageList().size());
+    Core::PageHandle page = core.PageList()[0];
     ADP::Memory::SwapablePtr<ADP::Rectangle> box = page->MediaBox;
     EXPECT_EQ(612, box->m_UpperRightX.GetAsDouble());
     EXPECT_EQ(792, box->m_UpperRightY.GetAsDouble());
@@ -144,10 +144,12 @@ TEST_F(DocumentTest, ModDateIsSetOnlyWhenTheDocumentChanged)
     EXPECT_GE(saved.m_Year, before.m_Year);
     EXPECT_EQ(before.m_OffsetHours, saved.m_OffsetHours);
     EXPECT_FALSE(doc->IsModified());
+    // Saved again unchanged, the file stays as it is, /ModDate with it, in
+    // the same second as in another.
+    const std::string file = ReadFile(FilePath("in.pdf"));
     doc->Save(nullptr);
-    const Date again = doc->GetModDate();
-    EXPECT_EQ(saved.m_Second, again.m_Second);
-    EXPECT_EQ(saved.m_Minute, again.m_Minute);
+    EXPECT_TRUE(saved == doc->GetModDate());
+    EXPECT_TRUE(file == ReadFile(FilePath("in.pdf")));
     EXPECT_TRUE(QpdfChecks(FilePath("in.pdf")));
 }
 
@@ -159,7 +161,7 @@ TEST_F(DocumentTest, AnEditedFileKeepsEveryOtherObject)
     for (bool inPlace : {true, false}) {
         Document::Ptr doc = OpenBytes(ReadFile(original), 0, "edit.pdf", !inPlace);
         Core& core = *doc->GetCore();
-        const Core::PageHandle page = core.PageList.at(0);
+        const Core::PageHandle page = core.PageList().at(0);
         const Content::Ptr content = core.GetContent(page);
         content->InsertOperator(content->OperatorList.end(), ParseOne("0 0 m"));
         content->InsertOperator(content->OperatorList.end(), ParseOne("n"));
@@ -217,7 +219,7 @@ TEST_F(DocumentTest, OpeningTakesASecurityHandlerAndAMonitor)
     const std::string pages = Qpdf("--password=view --show-npages " + encrypted);
     Document::Ptr doc(new Document(FileStream(encrypted), boost::make_shared<COS::StandardSecurityHandler>("view"),
                                    DocumentOptions(), nullptr));
-    EXPECT_EQ(pages, std::to_string(doc->GetCore()->PageList.size()) + "\n");
+    EXPECT_EQ(pages, std::to_string(doc->GetCore()->PageList().size()) + "\n");
     doc->SetTitle(u"Decrypted");
     const std::string copy = FilePath("copy.pdf");
     doc->SaveTo(FileStream(copy, true), nullptr);
@@ -242,7 +244,7 @@ TEST_F(DocumentTest, OpeningTakesASecurityHandlerAndAMonitor)
               }));
     PagesMonitor patient(-1);
     Document opened(FileStream(many), COS::SecurityHandler::Ptr(), DocumentOptions(), &patient);
-    EXPECT_EQ(20u, opened.GetCore()->PageList.size());
+    EXPECT_EQ(20u, opened.GetCore()->PageList().size());
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Shared helpers of the CMap and encoding tests: the typed layer started
-// over a resource directory, CMap text as a stream, byte and UTF-16 literals
-// and the code texts of a caught error list.
+// over a resource directory, CMap text as a stream, a file's bytes, byte and
+// UTF-16 literals and the code texts of a caught error list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,6 +30,13 @@ inline std::string Code(ErrorCode code) { return GetErrorCodeString(code); }
 inline std::wstring BuildResources()
 {
     return (std::filesystem::path(QVT_BUILD_DIR) / "res").wstring();
+}
+
+// The whole file at `path`; empty when it cannot be read.
+inline std::string ReadFileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // A read-only stream that owns its copy of the text.

@@ -1,6 +1,14 @@
 // The built-in glyph-name tables and their two lookups.
 #include "pdl/dal/fontkit/Encoding.h"
 
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace Talvorennick::PDL::DAL::FontKit;
@@ -48,7 +56,7 @@ TEST(Encoding, EveryTableAnswersNotdefAndRefusesOtherNames)
         EXPECT_TRUE(t.table.GetName(0, name));
         EXPECT_EQ(".notdef", name);
     }
-    const TextEnc none(nullptr);
+    const TextEnc none(nullptr, nullptr);
     unsigned short code = 5;
     std::string name = "kept";
     EXPECT_FALSE(none.GetCode(".notdef", code));
@@ -153,15 +161,104 @@ TEST(Encoding, NamesAndValues)
 
 } // namespace
 
+namespace {
+
+// A table in the generated form from {name, code} pairs, a null name for a
+// separator or the terminator.
+struct MadeTable {
+    std::string names;
+    std::vector<TextEnc::GlyphName> records;
+
+    explicit MadeTable(const std::vector<std::pair<const char*, unsigned short> >& pairs)
+    {
+        for (const auto& pair : pairs) {
+            if (!pair.first) {
+                records.push_back({TextEnc::kNoName, pair.second});
+                continue;
+            }
+            records.push_back({static_cast<std::uint32_t>(names.size()), pair.second});
+            names.append(pair.first, std::strlen(pair.first) + 1);
+        }
+    }
+};
+
+// The sections of the single-byte encodings' data file: name -> codes.
+std::map<std::string, std::map<std::string, std::set<unsigned> > > ReadEncodingData()
+{
+    std::ifstream in(std::string(QVT_TEST_DATA_DIR) + "/../../pdl/dal/fontkit/data/encodings.txt");
+    std::map<std::string, std::map<std::string, std::set<unsigned> > > sections;
+    std::map<std::string, std::set<unsigned> >* current = nullptr;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line[0] == '[') {
+            current = &sections[line.substr(1, line.find(']') - 1)];
+            continue;
+        }
+        std::istringstream fields(line);
+        unsigned code = 0;
+        std::string name;
+        fields >> std::hex >> code >> name;
+        if (current)
+            (*current)[name].insert(code);
+    }
+    return sections;
+}
+
+} // namespace
+
+// The generated tables against the data file they are made from: every name
+// of a single-byte encoding gives its code (the lowest of a name listed
+// twice), every code one of its names, and no code is named that the file
+// does not name.
+TEST(Encoding, SingleByteTablesAnswerAsTheirDataFile)
+{
+    const auto sections = ReadEncodingData();
+    const struct {
+        const char* section;
+        const TextEnc& table;
+        unsigned offset;
+    } cases[] = {{"Standard", g_IntEncStandard, 0},         {"MacRoman", g_IntEncMacRoman, 0},
+                 {"WinAnsi", g_IntEncWinAnsi, 0},           {"MacExpert", g_IntEncMacExpert, 0},
+                 {"Symbol", g_IntEncSymbol, 0},             {"ZapfDingbats", g_IntEncZapfDingbats, 0},
+                 {"PDFDoc", g_IntEncPDF, 0},                {"Symbol", g_ExtEncSymbol, 0xF000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + (c.offset ? " + F000" : ""));
+        ASSERT_TRUE(sections.count(c.section));
+        const auto& records = sections.at(c.section);
+        std::map<unsigned, std::set<std::string> > namesOf;
+        for (const auto& record : records) {
+            unsigned short code = 0;
+            EXPECT_TRUE(c.table.GetCode(record.first, code)) << record.first;
+            EXPECT_EQ(*record.second.begin() + c.offset, code) << record.first;
+            for (unsigned value : record.second)
+                namesOf[value + c.offset].insert(record.first);
+        }
+        for (unsigned code = c.offset; code < c.offset + 256; ++code) {
+            std::string name;
+            const bool named = c.table.GetName(static_cast<unsigned short>(code), name);
+            if (code == c.offset && !c.offset) {
+                EXPECT_EQ(".notdef", name);
+                continue;
+            }
+            EXPECT_EQ(namesOf.count(code) != 0, named) << code;
+            if (named) {
+                EXPECT_TRUE(namesOf[code].count(name)) << code << " " << name;
+            }
+        }
+    }
+}
+
 TEST(Encoding, ALookupByNameGivesTheFirstRecordOfItsGroup)
 {
     // Groups out of order within, a name twice (the first answers), names
     // that are prefixes of others, and a record of another first byte
     // inside a group (found from that record on, up to the separator).
-    static const TextEnc::GlyphName records[] = {
-        {".notdef", 0}, {"ab", 1},  {"a", 2},   {"abc", 3}, {"a1", 4}, {"ab", 5},   {"b", 6},   {"a10", 7},
-        {nullptr, 1},   {"zeta", 8}, {"z", 9},  {"zeta", 10}, {nullptr, 1}, {"quote", 11}, {nullptr, 0}};
-    static const TextEnc table(records);
+    static const MadeTable made({{".notdef", 0}, {"ab", 1},  {"a", 2},      {"abc", 3},  {"a1", 4},
+                                 {"ab", 5},      {"b", 6},   {"a10", 7},    {nullptr, 1}, {"zeta", 8},
+                                 {"z", 9},       {"zeta", 10}, {nullptr, 1}, {"quote", 11}, {nullptr, 0}});
+    static const TextEnc table(made.names.data(), made.records.data());
     const struct {
         std::string name;
         bool found;

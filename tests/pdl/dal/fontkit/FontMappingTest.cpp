@@ -1,6 +1,7 @@
 // Which face shows a font that is not embedded: the name rules, the scores
-// over the index (with the aliases of the shipped faces), the style rules and
-// the ZapfDingbats face of the resource folder.
+// over the index (with the aliases of the shipped faces), the style rules, the
+// ZapfDingbats face of the resource folder and the faces of the CJK
+// collections.
 #include "pdl/dal/fontkit/FontCollector.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,27 @@ void AddFontObjects(PdfText& pdf, const Cases& cases)
         if (c.flags)
             pdf.Obj(number + 1, "<< /Type /FontDescriptor /Flags " + std::to_string(c.flags) + " >>");
         number += 2;
+    }
+}
+
+// One Type0 font of each case from object 10 on, three numbers a case: the
+// font, its CIDFont of the case's /CIDSystemInfo (none when null), and the
+// CIDFont's descriptor, of the case's /Lang (none when null).
+template <class Cases>
+void AddType0Objects(PdfText& pdf, const Cases& cases)
+{
+    COS::ObjNo number = 10;
+    for (const auto& c : cases) {
+        pdf.Obj(number, "<< /Type /Font /Subtype /Type0 /BaseFont /" + std::string(c.baseFont) +
+                            " /Encoding /Identity-H /DescendantFonts [" + std::to_string(number + 1) + " 0 R] >>");
+        std::string cidFont = "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /" + std::string(c.baseFont) +
+                              " /FontDescriptor " + std::to_string(number + 2) + " 0 R";
+        if (c.systemInfo)
+            cidFont += " /CIDSystemInfo << " + std::string(c.systemInfo) + " /Supplement 0 >>";
+        pdf.Obj(number + 1, cidFont + " >>");
+        pdf.Obj(number + 2, "<< /Type /FontDescriptor /FontName /" + std::string(c.baseFont) + " /Flags 4" +
+                                (c.lang ? std::string(" /Lang /") + c.lang : std::string()) + " >>");
+        number += 3;
     }
 }
 
@@ -136,6 +158,51 @@ TEST_F(FontMappingTest, ZapfDingbatsTakesTheShippedFaceOrReportsItMissing)
     EXPECT_TRUE(name.empty() && path.empty());
 }
 
+// A font of a CJK collection finds the shipped face that holds its glyphs,
+// whatever its name: the Korean collection the face with the Hangul
+// syllables. Other collections have none.
+TEST_F(FontMappingTest, TheCJKCollectionsFindTheFacesOfTheirGlyphs)
+{
+    const char* const han = "DroidSansFallbackFull.ttf";
+    const char* const hangul = "DroidSansFallback.ttf";
+    const struct {
+        const char* baseFont;
+        const char* systemInfo;
+        const char* lang;
+        const char* file; // null: none
+    } cases[] = {
+        {"Ryumin-Light", "/Registry (Adobe) /Ordering (Japan1)", nullptr, han},
+        {"STSong-Light", "/Registry (Adobe) /Ordering (GB1)", nullptr, han},
+        {"MSung-Light", "/Registry (Adobe) /Ordering (CNS1)", nullptr, han},
+        {"HYSMyeongJo-Medium", "/Registry (Adobe) /Ordering (Korea1)", nullptr, hangul},
+        {"Helvetica", "/Registry (Adobe) /Ordering (Japan1)", nullptr, han},
+        // Without /CIDSystemInfo the descriptor's language names the collection.
+        {"MS-Mincho", nullptr, "ja", han},
+        {"Batang", nullptr, "ko-KR", hangul},
+        {"Ryumin-Light", "/Registry (Adobe) /Ordering (Identity)", "ja", nullptr},
+        {"Ryumin-Light", "/Registry (Other) /Ordering (Japan1)", nullptr, nullptr},
+        {"Ryumin-Light", nullptr, "de", nullptr},
+    };
+    PdfText pdf;
+    AddType0Objects(pdf, cases);
+    pdf.Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Ryumin-Light >>");
+    Fixture f(pdf);
+    COS::ObjNo number = 10;
+    for (const auto& c : cases) {
+        std::string name = "stale";
+        std::wstring path = L"stale";
+        const bool found = Collector::GetCollectionFace(f.Font(number), name, path);
+        const std::string what = std::string(c.baseFont) + " " + (c.systemInfo ? c.systemInfo : c.lang);
+        EXPECT_EQ(c.file != nullptr, found) << what;
+        EXPECT_EQ(c.file ? c.file : "stale", FileName(path)) << what;
+        EXPECT_EQ(c.file ? "Droid Sans Fallback" : "stale", name) << what;
+        number += 3;
+    }
+    std::string name;
+    std::wstring path;
+    EXPECT_FALSE(Collector::GetCollectionFace(f.Font(5), name, path));
+}
+
 class MissingFontsTest : public CMapTesting::PrivateResourcesTest {};
 
 // Without the shipped faces no rule falls back on a face of another shape:
@@ -179,6 +246,33 @@ TEST_F(MissingFontsTest, EveryRuleThatLeadsToAMissingShippedFaceSaysWhich)
             EXPECT_EQ(CEL::ToWStr(std::string(c.package)), errors.back().GetData(2)) << c.baseFont;
         }
         number += 2;
+    }
+
+    // The faces of the CJK collections, after the lookup's errors.
+    const struct {
+        const char* baseFont;
+        const char* systemInfo;
+        const char* lang;
+        const char* file;
+    } collections[] = {{"Ryumin-Light", "/Registry (Adobe) /Ordering (Japan1)", nullptr, "DroidSansFallbackFull.ttf"},
+                       {"HYGoThic-Medium", "/Registry (Adobe) /Ordering (Korea1)", nullptr, "DroidSansFallback.ttf"}};
+    PdfText type0;
+    AddType0Objects(type0, collections);
+    Fixture g(type0);
+    number = 10;
+    for (const auto& c : collections) {
+        std::string name;
+        std::wstring path;
+        try {
+            Collector::GetCollectionFace(g.Font(number), name, path);
+            ADD_FAILURE() << c.baseFont << " found " << name;
+        } catch (const CEL::Errors& errors) {
+            EXPECT_EQ(Code(ERR_MISSING_RESOURCE), errors.back().GetCode()) << c.baseFont;
+            EXPECT_EQ(CEL::ToWStr(std::string(c.file)), errors.back().GetData(0)) << c.baseFont;
+            EXPECT_EQ(places, errors.back().GetData(1)) << c.baseFont;
+            EXPECT_EQ(L"fonts-droid-fallback", errors.back().GetData(2)) << c.baseFont;
+        }
+        number += 3;
     }
 
     std::string name;

@@ -95,13 +95,17 @@ TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
 }
 
 // Glyphs named by a letter or two and their own code read as the code's
-// character in the base encoding; other unknown names still say nothing.
+// character in the base encoding; a name that gives no character leaves the
+// code's own: bare numbers, another code's number, more letters, a leading
+// zero. ".notdef" reads as nothing.
 TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
 {
     const std::string font = "<< /Type /Font /Subtype /Type3 /CharProcs << /a65 10 0 R /g119 10 0 R /a39 10 0 R "
-                             "/a66 10 0 R /abc67 10 0 R /a068 10 0 R >> /FontMatrix [0.001 0 0 0.001 0 0] "
-                             "/FontBBox [0 0 750 750] /FirstChar 39 /LastChar 119 /Encoding << ";
-    const std::string differences = "/Differences [39 /a39 65 /a65 /a65 /abc67 /a068 119 /g119] >> ";
+                             "/a66 10 0 R /abc67 10 0 R /a068 10 0 R /72 10 0 R /73 10 0 R >> "
+                             "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] /FirstChar 39 "
+                             "/LastChar 119 /Encoding << ";
+    const std::string differences =
+        "/Differences [39 /a39 65 /a65 /a65 /abc67 /a068 72 /72 /73 /.notdef 119 /g119] >> ";
     PdfText pdf;
     pdf.Obj(3, font + differences + ">>")
         .Obj(4, font + "/BaseEncoding /WinAnsiEncoding " + differences + ">>")
@@ -113,10 +117,11 @@ TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
     // StandardEncoding without a base: 39 is quoteright, under WinAnsi quotesingle.
     EXPECT_EQ(u"\u2019A", f.Make<FontType3>(3)->GetU16Codes("'A"));
     EXPECT_EQ(u"'Aw", f.Make<FontType3>(4)->GetU16Codes("'Aw"));
-    // Another code's number, more letters, a leading zero: no text.
-    EXPECT_EQ(u"", f.Make<FontType3>(3)->GetU16Codes("BCD"));
-    // A ToUnicode CMap is the font's own word.
-    EXPECT_EQ(u"X", f.Make<FontType3>(5)->GetU16Codes("Aw"));
+    // Another code's number, more letters, a leading zero, bare numbers.
+    EXPECT_EQ(u"BCDHI", f.Make<FontType3>(3)->GetU16Codes("BCDHI"));
+    EXPECT_EQ(u"", f.Make<FontType3>(3)->GetU16Codes("J"));
+    // A ToUnicode CMap is the font's own word where it has one.
+    EXPECT_EQ(u"Xw", f.Make<FontType3>(5)->GetU16Codes("Aw"));
 }
 
 } // namespace

@@ -356,6 +356,40 @@ TEST_F(FontWarningsTest, AToUnicodeNamedIdentityGivesTheCodesAsText)
     EXPECT_EQ(Cid(0x4B), codes);
 }
 
+
+// A font of a CJK collection that is not embedded takes the glyphs its
+// substitute lacks from the collection's face; a character that face lacks
+// too (U+20B9F, CID 13803 of Adobe-Japan1) is not drawn, which is said once
+// a font with the character and the face's file.
+TEST_F(FontWarningsTest, ACollectionGlyphNoFaceHasIsAWarningOnceAFont)
+{
+    PdfText pdf;
+    pdf.Obj(3, "<< /Type /Font /Subtype /Type0 /BaseFont /Ryumin-Light /Encoding /Identity-H "
+               "/DescendantFonts [4 0 R] >>")
+        .Obj(4, "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Ryumin-Light "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> >>");
+    Fixture f(pdf);
+    const auto font = f.Make<FontType0>(3);
+    EXPECT_EQ(Lines(), Take());
+    FreeType::Face::Ptr face;
+    // U+3042, which the collection's face has.
+    EXPECT_NE(0u, font->GetFallbackGlyph(Cid(0x20E), face));
+    EXPECT_TRUE(face);
+    EXPECT_EQ(Lines(), Take());
+    EXPECT_EQ(0u, font->GetFallbackGlyph(Cid(13803), face));
+    EXPECT_FALSE(face);
+    ASSERT_EQ(1u, m_Hook.received.size());
+    const CEL::Error& warning = m_Hook.received.back().back();
+    EXPECT_EQ(Code(ERR_CANNOT_MAP_CHARACTER), warning.GetCode());
+    EXPECT_EQ(L"Ryumin-Light", warning.GetData(0));
+    EXPECT_EQ(L"U+20B9F", warning.GetData(1));
+    EXPECT_NE(std::wstring::npos, warning.GetData(2).find(L"DroidSansFallbackFull.ttf"));
+    m_Hook.received.clear();
+    EXPECT_EQ(0u, font->GetFallbackGlyph(Cid(13803), face));
+    EXPECT_EQ(Lines(), Take());
+    EXPECT_EQ(u"\U00020B9F", font->GetU16Codes(Cid(13803)));
+}
+
 } // namespace
 
 } // namespace QVT_UNITY_ID

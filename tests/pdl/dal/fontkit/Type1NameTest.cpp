@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(Type1Name, EveryRealFileGivesTheNameOfItsFace)
 {
     const FreeType::Library::Ptr library(new FreeType::Library);
@@ -44,7 +38,7 @@ TEST(Type1Name, EveryRealFileGivesTheNameOfItsFace)
     EXPECT_GE(files, 20);
     // Other formats and damaged segment chains give no answer.
     const fs::path sans = fs::path(CMapTesting::BuildResources()) / "Fonts" / "NimbusSans-Regular.pfb";
-    const std::string bytes = ReadAll(sans);
+    const std::string bytes = CMapTesting::ReadFileBytes(sans);
     const fs::path cut = fs::temp_directory_path() / ("qvt-type1-" + std::to_string(::getpid()) + ".pfb");
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     EXPECT_EQ("", Type1FontName(cut.wstring()));

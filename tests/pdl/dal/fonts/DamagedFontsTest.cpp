@@ -76,7 +76,7 @@ protected:
     // The fonts of page 1's resources by resource name.
     static std::map<std::string, ADP::Dictionary_FontPtr> PageFonts(const Document::Ptr& doc)
     {
-        ADP::Dictionary_PagePtr page = doc->DocCore->PageList.at(0);
+        ADP::Dictionary_PagePtr page = doc->DocCore->PageList().at(0);
         return page->Resources->Font().Entries;
     }
 };
@@ -147,7 +147,7 @@ TEST_F(DamagedFonts, ADamagedPartOfAFontLosesNoTextAndNoGlyphs)
         std::vector<std::wstring> texts[2];
         std::size_t boxes[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
-            const ContentEditor editor(cores[k], cores[k]->GetContent(cores[k]->PageList.at(0)));
+            const ContentEditor editor(cores[k], cores[k]->GetContent(cores[k]->PageList().at(0)));
             for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens()) {
                 try {
                     texts[k].push_back(token->GetText());

@@ -74,7 +74,7 @@ protected:
                             const std::vector<ADP::Dictionary_FontPtr>& fonts = {})
     {
         for (const ADP::Dictionary_FontPtr& font : fonts)
-            doc->DocCore->GetContent(doc->DocCore->PageList[0])->AddResourceIfNotExists(font);
+            doc->DocCore->GetContent(doc->DocCore->PageList()[0])->AddResourceIfNotExists(font);
         const std::string path = FilePath(name);
         doc->SaveTo(FileStream(path, true), nullptr);
         EXPECT_TRUE(QpdfChecks(path));

@@ -309,6 +309,38 @@ TEST_F(CheckBoxTest, WidgetsOfSeveralOnStatesTurnOnByTheirOwn)
     EXPECT_TRUE(QpdfChecks(Saved("several.pdf")));
 }
 
+// A widget whose own /N holds two on-states (A and B) and that shows B:
+// unchecked and checked again it turns on by B, the state it had, not by
+// the first of its keys, through a wrapper made after the change too; its
+// export value stays B while it is off. A box that has only ever been off
+// turns on by its first key.
+TEST_F(CheckBoxTest, AWidgetOfTwoOnStatesTurnsOnAgainByTheOneItShowed)
+{
+    const std::string ap = "/AP << /N << /A 10 0 R /B 10 0 R /Off 10 0 R >> >>";
+    const CheckBox::Ptr box = OneBox("/V /B", "/AS /B " + ap);
+    const FieldHandle field = box->GetFieldADP(), widget = box->GetWidgetADP();
+    const auto state = [&] { return NameOf(widget->AS) + " V " + NameOf(field->V); };
+    EXPECT_TRUE(box->IsChecked());
+    EXPECT_EQ(u"B", box->GetExportedValue());
+    box->SetChecked(false);
+    EXPECT_EQ("Off V Off", state());
+    EXPECT_EQ(u"B", box->GetExportedValue());
+    box->SetChecked(true);
+    EXPECT_EQ("B V B", state());
+    EXPECT_EQ(u"B", box->GetExportedValue());
+    box->SetChecked(false);
+    const CheckBox::Ptr again = Wrap(5, 6);
+    EXPECT_FALSE(again->IsChecked());
+    again->SetChecked(true);
+    EXPECT_EQ("B V B", state());
+    EXPECT_EQ("A B Off", Keys(widget, Look::Normal));
+    EXPECT_TRUE(QpdfChecks(Saved("two-states.pdf")));
+
+    const CheckBox::Ptr off = OneBox("/V /Off", "/AS /Off " + ap);
+    off->SetChecked(true);
+    EXPECT_EQ("A", NameOf(FieldHandle(off->GetFieldADP())->V));
+}
+
 TEST_F(CheckBoxTest, OptListsTheExportValues)
 {
     const std::string kids = "/Kids [6 0 R 7 0 R]";

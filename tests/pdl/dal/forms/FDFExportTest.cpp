@@ -73,8 +73,8 @@ protected:
         m_Doc = OpenBytes(pdf);
         const Core::Ptr core = m_Doc->GetCore();
         std::vector<FormField::Ptr> fields;
-        for (const Core::FieldWidgetPair& pair : core->EnumTerminalFormFields(core->PageList[0]))
-            fields.push_back(FormField::Create(core, core->PageList[0], pair.Field, pair.Widget));
+        for (const Core::FieldWidgetPair& pair : core->EnumTerminalFormFields(core->PageList()[0]))
+            fields.push_back(FormField::Create(core, core->PageList()[0], pair.Field, pair.Widget));
         return fields;
     }
     std::string Export(const std::vector<FormField::Ptr>& fields, const FDFExport::Options& options = {},
@@ -234,7 +234,7 @@ TEST_F(FDFExportTest, DamagedTreesAreLeftOutAndEmbeddingFails)
     const Core::Ptr core = m_Doc->GetCore();
     const FormField::FieldHandle terminal(core->DocumentADP.GetObjectPtr(COS::ObjID(12, 0)));
     FormField::Ptr field;
-    ASSERT_EQ("", LastCode([&] { field = FormField::Create(core, core->PageList[0], terminal, terminal); }));
+    ASSERT_EQ("", LastCode([&] { field = FormField::Create(core, core->PageList()[0], terminal, terminal); }));
     std::string output;
     EXPECT_EQ("", LastCode([&] { FDFExport(core, {}).WriteFDFObject("", {field}, output); }));
     ASSERT_TRUE(FdfDictionary(output));

@@ -73,7 +73,7 @@ protected:
             numbers.emplace_back(entry.first.GetObjID().objNo, entry.second);
         return numbers;
     }
-    Core::PageHandle PageADP() const { return m_Doc->DocCore->PageList[0]; }
+    Core::PageHandle PageADP() const { return m_Doc->DocCore->PageList()[0]; }
 
     Document::Ptr m_Doc;
     WarningCount m_Warnings;

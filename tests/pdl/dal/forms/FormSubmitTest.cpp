@@ -243,7 +243,7 @@ protected:
     // A field object for the field and widget of the fixture's objects.
     FormField::Ptr Field(COS::ObjNo field, COS::ObjNo widget) const
     {
-        return FormField::Create(GetCore(), GetCore()->PageList.front(), Dict(field), Dict(widget));
+        return FormField::Create(GetCore(), GetCore()->PageList().front(), Dict(field), Dict(widget));
     }
     // An action over every field of the page.
     SubmitFormAction Action(const std::wstring& url, Format format, Method method = Method::POST,

@@ -19,7 +19,6 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 namespace QVT_UNITY_ID {
-namespace {
 
 using namespace Testing;
 typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Image> Image;
@@ -227,7 +226,6 @@ TEST_F(MaskBitmapTest, ShortDataIsPadded)
     }
 }
 
-} // namespace
 } // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL

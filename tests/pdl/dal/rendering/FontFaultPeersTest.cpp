@@ -82,7 +82,7 @@ protected:
     std::string OurText(const std::string& path)
     {
         const Core::Ptr core = Open(path)->DocCore;
-        const ContentEditor editor(core, core->GetContent(core->PageList.at(0)));
+        const ContentEditor editor(core, core->GetContent(core->PageList().at(0)));
         std::string text;
         for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens()) {
             std::string utf8;

@@ -61,7 +61,7 @@ void CheckFootprints(int bits)
     // The base's sample-by-sample walk of a footprint, over the entries the
     // accessor gives.
     struct Walk : Resample {
-        using Resample::span_image_resample_index;
+        using Resample::Resample;
         std::vector<int> At(int ix, int iy)
         {
             int sums[channels];

@@ -353,6 +353,53 @@ TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
     }
 }
 
+// One generator prepared again for another drawing: the x taps it keeps
+// (footprints of a few taps and of more than twenty) are those of the
+// drawing in hand, as the footprint walk gives them.
+TEST(ImageSpans, KeptTapsFollowEachPrepare)
+{
+    typedef AGG::span_image_resample_rgb_affine<GridSource> Resample;
+    struct Walk : Resample {
+        using Resample::span_image_resample_affine;
+        int Red(int ix, int iy)
+        {
+            int sum = agg::image_filter_scale / 2;
+            const agg::int8u* last = nullptr;
+            const int total = Footprint(ix, iy, [&](const agg::int8u* p, int weight) {
+                sum += p[0] * weight;
+                last = p;
+            });
+            return total > 0 ? std::min(255, std::max(0, sum / total)) : last[0];
+        }
+    };
+    GridSource grid(400, 120);
+    agg::trans_affine toSamples;
+    AGG::image_interpolator interpolator(toSamples);
+    Resample resample(grid, interpolator, AGG::bilinear_filter());
+    const agg::trans_affine drawings[] = {agg::trans_affine(2.5, 0, 0, 2.5, -3, -4),
+                                          agg::trans_affine(23.5, 0, 0, 3.1, 0.4, 1),
+                                          agg::trans_affine(1.7, 0, 0, 2.2, 0.2, 0),
+                                          agg::trans_affine(11.2, 0, 0, 11.2, -1, 2)};
+    for (const agg::trans_affine& drawing : drawings) {
+        toSamples = drawing;
+        agg::trans_affine walked = drawing;
+        AGG::image_interpolator walkInterpolator(walked);
+        Walk walk(grid, walkInterpolator, AGG::bilinear_filter());
+        resample.prepare();
+        walk.prepare();
+        for (int y = 0; y < 12; y += 5) {
+            agg::rgba8 out[16];
+            resample.generate(out, -1, y, 16);
+            walkInterpolator.begin(-1 + 0.5, y + 0.5, 16);
+            for (int i = 0; i < 16; ++i, ++walkInterpolator) {
+                int ix, iy;
+                walkInterpolator.coordinates(&ix, &iy);
+                ASSERT_EQ(walk.Red(ix, iy), out[i].r) << "scale " << drawing.sx << ", pixel " << i << " of row " << y;
+            }
+        }
+    }
+}
+
 TEST(ImageSpans, MaskValuesBecomeAlpha)
 {
     FixedSource image({200, 100, 50}, 3);

@@ -47,7 +47,7 @@ inline RgbImage RenderPage(const Core::Ptr& core, std::size_t index, double dpi,
                            const Renderer::Options& options = Renderer::Options(), bool alpha = false,
                            Renderer::Monitor* monitor = nullptr)
 {
-    const Core::PageHandle page = core->PageList.at(index);
+    const Core::PageHandle page = core->PageList().at(index);
     const RectAltUS box = PageBox(page);
     std::uint16_t rotate = 0;
     ADP::Memory::SwapablePtr<ADP::Integer> rotation = GetInheritedElement_Rotate(page);

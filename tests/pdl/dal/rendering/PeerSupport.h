@@ -47,12 +47,22 @@ inline bool MutoolPage(const std::string& pdf, int page, double dpi, const std::
     return ReadPnm(out, image);
 }
 
+// poppler asks fontconfig for the faces of fonts that are not embedded; given
+// fonts-droid-fallback's face (which the library takes for the CJK
+// collections) for the Latin text of a CJK font, it draws boxes. It is
+// judged as on a machine without that package: the face is refused.
 inline bool PdftoppmPage(const std::string& pdf, int page, double dpi, const std::string& work, RgbImage& image)
 {
+    const std::string fonts = work + "-fonts.conf";
+    DAL::Testing::WriteFile(fonts, "<?xml version=\"1.0\"?>\n"
+                                   "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                                   "<fontconfig><include>/etc/fonts/fonts.conf</include><selectfont><rejectfont>"
+                                   "<glob>/usr/share/fonts/truetype/droid/*</glob></rejectfont></selectfont>"
+                                   "</fontconfig>\n");
     bool ok = false;
-    DAL::Testing::RunCommand("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
-                                 std::to_string(page) + " -singlefile " + Quoted(pdf) + " " + Quoted(work + "-poppler") +
-                                 " 2>&1",
+    DAL::Testing::RunCommand("FONTCONFIG_FILE=" + Quoted(fonts) + " pdftoppm -r " + std::to_string(dpi) + " -f " +
+                                 std::to_string(page) + " -l " + std::to_string(page) + " -singlefile " +
+                                 Quoted(pdf) + " " + Quoted(work + "-poppler") + " 2>&1",
                              &ok);
     return ok && ReadPnm(work + "-poppler.ppm", image);
 }
@@ -78,7 +88,7 @@ inline void SaveWithout(const std::string& in, const std::string& out,
     Document::Ptr document(new Document(IO::Stream::Ptr(new IO::File(std::wstring(in.begin(), in.end()), false, true)),
                                         COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
     Core& core = *document->GetCore();
-    for (const Core::PageHandle& page : core.PageList) {
+    for (const Core::PageHandle& page : core.PageList()) {
         const Content::Ptr content = core.GetContent(page);
         std::size_t position = 0;
         for (auto it = content->OperatorList.begin(); it != content->OperatorList.end(); ++it, ++position)

@@ -54,7 +54,7 @@ void SaveWithoutText(const std::string& in, const std::string& out)
                                         COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
     Core& core = *document->GetCore();
     std::set<const void*> visited;
-    for (const Core::PageHandle& page : core.PageList)
+    for (const Core::PageHandle& page : core.PageList())
         EraseText(core, core.GetContent(page), visited);
     document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
     EXPECT_TRUE(QvtTest::QpdfReadsSave(out, in));

@@ -127,10 +127,10 @@ protected:
     void NewDocumentOnly() { m_Doc = NewDocument(); }
 
     Core& TheCore() { return *m_Doc->DocCore; }
-    Renderer::ResourcesPtr PageResources() { return TheCore().GetContent(TheCore().PageList.at(0))->GetResources(); }
+    Renderer::ResourcesPtr PageResources() { return TheCore().GetContent(TheCore().PageList().at(0))->GetResources(); }
     const ADP::Content::Operators& PageOperators()
     {
-        return TheCore().GetContent(TheCore().PageList.at(0))->OperatorList;
+        return TheCore().GetContent(TheCore().PageList().at(0))->OperatorList;
     }
 
     // Runs the page (or `content`, when given, with the page's resources or
@@ -151,7 +151,7 @@ protected:
         ADP::Content::Operators list;
         LoadOperators(content, list);
         const Renderer::ResourcesPtr resources =
-            m_Doc->DocCore->PageList.empty() ? Renderer::ResourcesPtr() : PageResources();
+            m_Doc->DocCore->PageList().empty() ? Renderer::ResourcesPtr() : PageResources();
         renderer.Render(m_Doc->DocCore, area ? *area : whole, rotation, Renderer::RectAdjustment::None, list,
                         resources, options, monitor, progress);
     }

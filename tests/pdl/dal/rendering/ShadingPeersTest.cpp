@@ -316,7 +316,7 @@ TEST_F(ShadingPeers, TracemonkeyChartCorpus)
     {
         Document::Ptr document(new Document(FileStream(page), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
         Core& core = *document->GetCore();
-        const Content::Ptr content = core.GetContent(core.PageList.at(0));
+        const Content::Ptr content = core.GetContent(core.PageList().at(0));
         std::set<const void*> done;
         StripForms(core, content->GetResources(), drop, done);
         for (auto it = content->OperatorList.begin(); it != content->OperatorList.end(); ++it)

@@ -213,7 +213,7 @@ TEST_F(TextPeers, MonitorDrawsOneOperatorAlone)
     Check("monitor", copy, 1, Renderer::Options(), false, path, {72.0, 150.0},
           [&](Core& core) -> std::unique_ptr<Renderer::Monitor> {
               std::size_t seen = 0;
-              for (const ADP::Content::Operator* op : core.GetContent(core.PageList.at(0))->OperatorList)
+              for (const ADP::Content::Operator* op : core.GetContent(core.PageList().at(0))->OperatorList)
                   if (op->Type == ADP::Content::OperatorType::TJ && seen++ == chosen)
                       return std::unique_ptr<Renderer::Monitor>(new RenderingMonitor(op));
               return nullptr;

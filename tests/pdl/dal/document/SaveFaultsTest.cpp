@@ -1,0 +1,176 @@
+// Files that open but saved into files the peers could not read, or did not
+// save at all: an object number the repair scan found beyond what other
+// readers take, an AES file with one filter and an array of one parameter
+// dictionary, and an encryption dictionary without /V. Each fault's file is
+// read from the faults folder beside a fixture of the same cause, and every
+// save is judged by qpdf, pdfinfo, pdftotext and mutool.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+
+#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/filters/Flate.h"
+#include "pdl/dal/FaultCases.h"
+#include "pdl/dal/PageTreeSupport.h"
+#include "tests/fuzz/CopyFuzzSupport.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace DAL {
+namespace Testing {
+namespace {
+
+class SaveFaults : public PageTreeTestBase {
+protected:
+    COS::WarningHandler* WarningSink() override { return &m_Warnings; }
+
+    // The bytes opened from a file of the scratch folder with the empty
+    // password.
+    Document::Ptr OpenEncrypted(const std::string& bytes, const std::string& name)
+    {
+        WriteFile(FilePath(name), bytes);
+        return Document::Ptr(new Document(FileStream(FilePath(name)),
+                                          COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("")),
+                                          DocumentOptions(), nullptr));
+    }
+    // The text of every page as mutool reads it, on one line.
+    static std::string MutoolText(const std::string& path)
+    {
+        return Compact(RunCommand("mutool draw -q -F txt " + path + " 2>/dev/null"));
+    }
+    // A plain file of the scratch folder made into a variant by qpdf.
+    std::string QpdfVariant(const std::string& bytes, const std::string& options)
+    {
+        WriteFile(FilePath("plain.pdf"), bytes);
+        bool ok = false;
+        Qpdf("--allow-weak-crypto --stream-data=preserve " + options + " -- " + FilePath("plain.pdf") + " " +
+                 FilePath("variant.pdf"),
+             &ok);
+        EXPECT_TRUE(ok) << options;
+        return ReadFile(FilePath("variant.pdf"));
+    }
+
+    WarningTexts m_Warnings;
+};
+
+// A page with a text and a font, as the files here have it.
+PdfText OnePage(const std::string& version, const std::string& text, const std::string& resources = "")
+{
+    PdfText pdf(version);
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Count 1 /Kids [3 0 R] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R "
+                "/Resources << /Font << /F1 5 0 R >> " +
+                    resources + " >> >>")
+        .Stream(4, "", text)
+        .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    return pdf;
+}
+
+// The repair scan takes every object header; one of a number beyond what
+// other readers take (8,388,607) would make the save's /Size too large for
+// them. It is left out with a warning, and the save reads as the file does.
+TEST_F(SaveFaults, AnObjectNumberBeyondWhatPeersReadIsLeftOutOfTheSave)
+{
+    PdfText pdf = OnePage("1.4", "BT /F1 24 Tf 72 700 Td (Big number) Tj ET");
+    pdf.Raw("9999999 0 obj\n(unused)\nendobj\n").XRef("/Size 6 /Root 1 0 R");
+    std::string fixture = pdf.Text();
+    // A wrong startxref: the table is rebuilt by the scan.
+    fixture.replace(fixture.rfind("startxref") + 10, 1, "9");
+    for (const FaultCase& c :
+         FaultCases({"save-object-number-2pow31-unreadable-by-peers.pdf"}, {{"fixture", fixture}})) {
+        SCOPED_TRACE(c.name);
+        m_Warnings.texts.clear();
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        const std::vector<std::string> facts = PageFacts(FilePath("source.pdf"));
+        ASSERT_EQ(1u, facts.size());
+        Document::Ptr doc = OpenBytes(c.bytes);
+        EXPECT_EQ(1u, doc->GetPagesNum());
+        const std::string number = c.name == "fixture" ? "9999999" : "2147483648";
+        const std::vector<std::string>& warned = m_Warnings.texts;
+        EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), Code(ERR_PDF_OBJECT_DAMAGED) + " " + number));
+
+        const std::string path = SaveChecked(*doc, "saved.pdf");
+        const std::string saved = ReadFile(path);
+        const std::regex sizeEntry("/Size ([0-9]+)");
+        std::size_t sizes = 0;
+        for (auto it = std::sregex_iterator(saved.begin(), saved.end(), sizeEntry); it != std::sregex_iterator();
+             ++it, ++sizes)
+            EXPECT_GE(8388608u, std::stoull((*it)[1]));
+        EXPECT_LT(0u, sizes);
+        EXPECT_EQ(facts, PageFacts(path));
+        EXPECT_EQ(MutoolText(FilePath("source.pdf")), MutoolText(path));
+        EXPECT_NE(std::string::npos, MutoolText(path).find("Big number"));
+    }
+}
+
+// An AES file whose form has one filter name and /DecodeParms an array of one
+// dictionary: the array is read as its one entry when the copy of the page
+// is encrypted on saving, as on reading, and the save reads as the file does,
+// both pages alike.
+TEST_F(SaveFaults, AnAESFormWithAnArrayOfOneParameterDictionarySavesAfterACopy)
+{
+    std::string form = "BT /F1 18 Tf 10 100 Td (Parms) Tj ET";
+    COS::Filter::FlateEncode(form);
+    PdfText pdf = OnePage("1.6", "q 1 0 0 1 100 400 cm /X0 Do Q", "/XObject << /X0 6 0 R >>");
+    pdf.Stream(6,
+               "/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> "
+               "/Filter /FlateDecode /DecodeParms [<< /Predictor 1 >>]",
+               form)
+        .XRef("/Size 7 /Root 1 0 R");
+    const std::string fixture = QpdfVariant(pdf.Text(), "--encrypt '' owner 128 --use-aes=y");
+    for (const FaultCase& c :
+         FaultCases({"save-aes-decodeparms-array-after-copy-3019.pdf"}, {{"fixture", fixture}})) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        const std::vector<std::string> facts = PageFacts(FilePath("source.pdf"));
+        ASSERT_EQ(1u, facts.size());
+        ASSERT_NE(std::string::npos, facts[0].find("text:Parms"));
+        Document::Ptr doc = OpenEncrypted(c.bytes, "in.pdf");
+        ASSERT_TRUE(doc->IsEncrypted());
+        doc->CopyPagesFrom(*doc, {1}, 2, nullptr);
+        const std::string path = SaveChecked(*doc, "saved.pdf");
+        EXPECT_NE(std::string::npos, Qpdf("--show-encryption " + path).find("AESv2"));
+        EXPECT_EQ((std::vector<std::string>{facts[0], facts[0]}), PageFacts(path));
+        const std::string page = MutoolText(FilePath("source.pdf"));
+        EXPECT_NE(std::string::npos, page.find("Parms"));
+        EXPECT_EQ(page + " " + page, MutoolText(path));
+    }
+}
+
+// RC4 whose encryption dictionary lost /V: nothing tells how strings and
+// streams are encrypted. The peers refuse the file (qpdf) or read it as not
+// encrypted, with no text (pdftotext, mutool): the open refuses it, with a
+// sentence that names the missing /V, where it opened with every text blank
+// and the save failed.
+TEST_F(SaveFaults, AnEncryptionDictionaryWithoutVIsRefused)
+{
+    const std::string encrypted = QpdfVariant(OnePage("1.4", "BT /F1 24 Tf 72 700 Td (Lost V) Tj ET")
+                                                  .XRef("/Size 6 /Root 1 0 R")
+                                                  .Text(),
+                                              "--encrypt '' owner 40");
+    // With /V the fixture opens and reads.
+    Document::Ptr whole = OpenEncrypted(encrypted, "whole.pdf");
+    EXPECT_EQ("Lost V\n", FuzzTesting::CopyFuzzTexts(*whole).at(0));
+    whole.reset();
+    std::string fixture = encrypted;
+    const std::size_t v = fixture.find("/V 1");
+    ASSERT_NE(std::string::npos, v);
+    fixture.replace(v, 4, "    ");
+    for (const FaultCase& c :
+         FaultCases({"encrypt-no-V-opens-blank-save-fails-3005.pdf"}, {{"fixture", fixture}})) {
+        SCOPED_TRACE(c.name);
+        const CEL::Errors errors = COS::Testing::ErrorsOf([&] { OpenEncrypted(c.bytes, "in.pdf"); });
+        ASSERT_FALSE(errors.empty());
+        EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
+        ASSERT_TRUE(errors.back().GetSentence());
+        EXPECT_NE(std::wstring::npos, std::wstring(errors.back().GetSentence()).find(L"encryption dictionary lacks /V"));
+    }
+}
+
+} // namespace
+} // namespace Testing
+} // namespace DAL
+} // namespace PDL
+} // namespace Talvorennick
