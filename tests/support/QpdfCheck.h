@@ -3,9 +3,8 @@
 // shared folders (../shared/corpus, ../shared/corpus-faults with hostile/ and
 // pending/) and of the fuzz seeds: `qpdf --check` of the save, once per saved
 // file. A save that qpdf refuses (exit 2) fails, unless qpdf refuses the input
-// with the same messages (listed below, each file with the message), or the
-// cause is one that another change mends (the second list). Without qpdf the
-// check says so once and passes.
+// with the same messages (listed below, each file with the message). Without
+// qpdf the check says so once and passes.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,15 +45,6 @@ const QpdfRefused kQpdfRefusesTheInputToo[] = {
     // we number the lines from 0, as pdfinfo and mutool do; qpdf does not.
     // A save with nothing to write keeps the table.
     {"f65535-start-1.pdf", "unable to find /Root dictionary"},
-};
-
-// Saves that qpdf refuses for causes that other items of issue 141 mend (the
-// item after the file): this list empties as they land.
-const QpdfRefused kQpdfRefusesUntilMended[] = {
-    {"save-page-tree-kid-to-nothing.pdf", "141.1"}, // a kid that names nothing saved as null
-    {"pages-in-objstm-kid-cycle.pdf", "141.1"},     // a kid that leads back to the root saved again
-    {"qpdf-pages-loop.pdf", "141.1"},               // the same
-    {"save-object-number-2pow31-unreadable-by-peers.pdf", "141.2"}, // an object number beyond the limit
 };
 
 // What `qpdf --check` gave: whether it ran, its exit status and its output
@@ -136,11 +128,32 @@ inline std::string ListedName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The lines by which qpdf warns about a file ("WARNING: ..."), without the
+// file's path, the offsets and the object numbers, which a save changes.
+inline std::set<std::string> QpdfWarnings(const std::string& output)
+{
+    static const std::regex place("^WARNING: [^:]*: |\\(offset [0-9]+\\): |object [0-9]+ [0-9]+");
+    std::set<std::string> warnings;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.compare(0, 8, "WARNING:") == 0)
+            warnings.insert(std::regex_replace(line, place, ""));
+    return warnings;
+}
+
+// What qpdf is asked of a save: that it reads it, or also that it warns
+// about nothing it does not warn about in the source (a stream the source
+// damaged, kept as it is).
+enum class QpdfJudges { Refusals, Warnings };
+
 // `qpdf --check` of `saved`, a save made of the file at `source` (opened with
 // `password` when one is given): a failure when qpdf refuses it, but as the
-// lists above allow.
+// list above allows, or, when `judges` asks, when it warns otherwise than
+// about the source.
 inline ::testing::AssertionResult QpdfReadsSave(const std::string& saved, const std::string& source,
-                                                const std::string* password = nullptr)
+                                                const std::string* password = nullptr,
+                                                QpdfJudges judges = QpdfJudges::Refusals)
 {
     const QpdfCheckRun run = RunQpdfCheck(saved, password);
     if (!run.ran) {
@@ -150,14 +163,18 @@ inline ::testing::AssertionResult QpdfReadsSave(const std::string& saved, const 
         said = true;
         return ::testing::AssertionSuccess();
     }
-    if (run.status == 0 || run.status == 3)
+    if (run.status == 0 || (run.status == 3 && judges == QpdfJudges::Refusals))
         return ::testing::AssertionSuccess();
     const std::string name = ListedName(source);
-    for (const QpdfRefused& listed : kQpdfRefusesUntilMended) {
-        if (name == listed.file) {
-            std::printf("[ qpdf     ] qpdf refuses the save of %s, which item %s mends\n", listed.file, listed.why);
-            return ::testing::AssertionSuccess();
-        }
+    if (run.status == 3) {
+        const std::set<std::string> theirs = QpdfWarnings(RunQpdfCheck(source, password).output);
+        ::testing::AssertionResult result = ::testing::AssertionSuccess();
+        for (const std::string& warning : QpdfWarnings(run.output))
+            if (!theirs.count(warning))
+                result = ::testing::AssertionFailure() << "qpdf warns about the save of " << name
+                                                       << " as it does not about the file:\n"
+                                                       << run.output;
+        return result;
     }
     for (const QpdfRefused& listed : kQpdfRefusesTheInputToo) {
         if (name != listed.file)
@@ -182,7 +199,8 @@ inline ::testing::AssertionResult QpdfReadsSave(const std::string& saved, const 
 
 // The same for a save held in memory, written to a temporary file for qpdf.
 inline ::testing::AssertionResult QpdfReadsSavedBytes(const std::string& bytes, const std::string& source,
-                                                      const std::string* password = nullptr)
+                                                      const std::string* password = nullptr,
+                                                      QpdfJudges judges = QpdfJudges::Refusals)
 {
     std::error_code error;
     std::string path = (std::filesystem::temp_directory_path(error) / "qvt-save-XXXXXX.pdf").string();
@@ -194,7 +212,7 @@ inline ::testing::AssertionResult QpdfReadsSavedBytes(const std::string& bytes, 
         std::ofstream out(path, std::ios::binary);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    const ::testing::AssertionResult result = QpdfReadsSave(path, source, password);
+    const ::testing::AssertionResult result = QpdfReadsSave(path, source, password, judges);
     std::remove(path.c_str());
     return result;
 }

@@ -85,6 +85,8 @@ TEST_F(SaveRoundTrip, ACatalogWhosePagesIsNoReferenceIsTakenAsItIs)
 {
     std::vector<Case> cases;
     AddHostile(cases, "save-roundtrip-0-to-1-page-unit-443115ada3f7.pdf", 0);
+    // A fuzz unit whose save our reader refused with a syntax error.
+    cases.push_back(Seed("document", "save-catalog-pages-junk-reopen-fails.pdf", 0));
     PdfText pdf = OnePage("<< /Type /Catalog /Pages ;2 0 R >>", "3 0 R");
     pdf.Stream(6, "", "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n").XRef("/Size 7 /Root 1 0 R");
     cases.push_back({"junk /Pages, a catalog in a stream", pdf.Text(), 0});
