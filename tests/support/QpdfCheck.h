@@ -45,6 +45,10 @@ const QpdfRefused kQpdfRefusesTheInputToo[] = {
     // we number the lines from 0, as pdfinfo and mutool do; qpdf does not.
     // A save with nothing to write keeps the table.
     {"f65535-start-1.pdf", "unable to find /Root dictionary"},
+    // A page-tree node that lists itself among its kids. A document's save
+    // writes its page list's tree without the loop; a save of the objects
+    // alone (the graphics corpus suite's) keeps the node as read.
+    {"qpdf-pages-loop.pdf", "Loop detected in /Pages structure"},
 };
 
 // What `qpdf --check` gave: whether it ran, its exit status and its output
