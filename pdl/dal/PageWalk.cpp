@@ -235,6 +235,12 @@ void PageWalk::State::Leave(const Pages& pages)
             else
                 kids.push_back(level.Kids[i].Item);
         }
+        // A node whose kids made it one under another /Type (/Page) would
+        // read back as a page without them: the /Type kept as read goes,
+        // and the node is written with the /Type of a node (or none, where
+        // it holds /Contents).
+        if (kids.empty())
+            level.Node->m_OtherEntries.Erase("Type");
     }
     level.Node->Count = count;
 }

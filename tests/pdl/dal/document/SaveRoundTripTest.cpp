@@ -117,6 +117,25 @@ TEST_F(SaveRoundTrip, AnObjectAtANegativeOffsetIsLeftOutOfTheSave)
     Check({Seed("document", "save-table-offset-negative.pdf", 2), {"object 6 at -100", pdf.Text(), 1}});
 }
 
+// A root read as a node although its last /Type says /Page (its /Kids, not
+// empty, make it one), whose kids the walk leaves out: saved with no kids
+// and its /Type as read, it read back as a page, and the saved file did not
+// open. The repaired node is written as a node.
+TEST_F(SaveRoundTrip, ANodeTypedAsAPageLeftWithoutKidsIsSavedAsANode)
+{
+    std::vector<Case> cases = {Seed("roundtrip", "root-typed-page-lists-itself-unit-a7f91f9d652e.pdf", 0),
+                               Seed("roundtrip", "root-typed-page-kid-no-reference-unit-1363d4c9b18f.pdf", 0)};
+    for (const std::string contents : {"", " /Contents 3 0 R"}) {
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [2 0 R] /Count 1" + contents + " /Type /Page >>")
+            .Stream(3, "", "BT ET")
+            .XRef("/Size 4 /Root 1 0 R");
+        cases.push_back({"a root typed /Page that lists itself" + contents, pdf.Text(), 0});
+    }
+    Check(cases);
+}
+
 // The files of the shared folders: the corpus and the files that show
 // faults (the corpus suites' list, with their passwords), and those of the
 // faults folder's hostile/ and pending/.
