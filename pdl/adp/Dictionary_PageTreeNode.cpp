@@ -1,7 +1,9 @@
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 
+#include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/Document.h"
 #include "pdl/adp/Readers.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Schema.h"
@@ -45,7 +47,7 @@ bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::Cons
     kids.reserve(items.Size());
     for (std::size_t i = 0; i < items.Size(); ++i) {
         Item item;
-        if (!TakePlainPageKid(document, items[i], item))
+        if (!TakeCatalogKid(document, items[i], item) && !TakePlainPageKid(document, items[i], item))
             item = Detail::MakeAlternativesItem<Item>(document, items[i], required);
         kids.push_back(item);
     }
@@ -85,6 +87,18 @@ bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,
     if (!element || element->type != COS::Object::Reference || !document.IsPlainPageInFile(element->id))
         return false;
     item.ObjectB = Memory::SwapablePtr<Dictionary_Page>(GetObjectPtr(document, element));
+    return true;
+}
+
+bool TakeCatalogKid(Document& document, const COS::ConstObjectPtr& element,
+                    Dictionary_PageTreeNode::KidsArray::Item& item)
+{
+    const Memory::SwapablePtr<Dictionary_Catalog>& catalog = document.m_Catalog;
+    if (!element || element->type != COS::Object::Reference || catalog.IsEmpty() || !catalog.IsIndirect() ||
+        element->id != catalog.GetObjID())
+        return false;
+    item = Dictionary_PageTreeNode::KidsArray::Item();
+    item.m_Kept = KeepElement(element);
     return true;
 }
 

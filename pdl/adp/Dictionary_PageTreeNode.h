@@ -40,6 +40,12 @@ class Dictionary_PageTreeNode : public TypedDictionary<Dictionary_PageTreeNode> 
 // kid's read would give it. False, the item untouched, for any other kid.
 bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,
                       Dictionary_PageTreeNode::KidsArray::Item& item);
+// The item of a kid that names the document's catalog: neither node nor
+// page, kept to be written as read. One object is not both the catalog and
+// a page: a save writes it as the catalog, which a reader then takes for no
+// page. False, the item untouched, for any other kid.
+bool TakeCatalogKid(Document& document, const COS::ConstObjectPtr& element,
+                    Dictionary_PageTreeNode::KidsArray::Item& item);
 
 typedef Dictionary_PageTreeNode::Ptr Dictionary_PageTreeNodePtr;
 

@@ -435,8 +435,9 @@ private:
     // node, as the table reads them.
     bool LeadsToPageTree(const ObjID& catalog) const;
     // Whether a table that reads fine is wrong about the catalog: the object
-    // it names is no catalog, or its /Pages leads to no page tree. A catalog
-    // that has no /Pages at all is taken as it is.
+    // it names is no catalog, or its /Pages refers to no page tree. A catalog
+    // that has no /Pages at all, or one that is no reference, is taken as it
+    // is.
     bool CatalogLeadsNowhere() const;
     // Whether the table locates fewer than half of the object numbers below
     // the newest trailer's /Size; never for a table that lists a number

@@ -234,7 +234,8 @@ bool Document::ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std:
     const std::int64_t length = m_Stream->GetLength();
     if (limit < 0 || limit > length)
         limit = length;
-    if (entry->GetOffset() >= limit)
+    // A table line may give a negative offset: no bytes are there.
+    if (entry->GetOffset() < 0 || entry->GetOffset() >= limit)
         return false;
     Reader reader(m_Stream, this, m_Format.Version, m_Strict);
     reader.SetStreamPos(entry->GetOffset());

@@ -283,8 +283,13 @@ bool Document::CatalogLeadsNowhere() const
     const BrokenReferencesKept keep(*this);
     try {
         const ObjectPtr object = ReadIndirectObjectInternal(m_CatalogID, true, true, false);
-        return object->type != Object::Dictionary || object->dictionary.Get("Pages") ||
-               !IsName(object->dictionary.Get("Type"), "Catalog");
+        if (object->type != Object::Dictionary || !IsName(object->dictionary.Get("Type"), "Catalog"))
+            return true;
+        // Only a reference can meet an entry the table has wrong: a /Pages
+        // of any other kind is the catalog's own damage, which a scan could
+        // only replace with a page tree found in another object's bytes.
+        const ConstObjectPtr pages = object->dictionary.Get("Pages");
+        return pages && pages->type == Object::Reference;
     } catch (const CEL::Errors& errors) {
         if (!IsMissingOrDamaged(errors))
             throw;

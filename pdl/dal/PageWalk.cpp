@@ -73,9 +73,10 @@ bool WalkableForm(const COS::ConstObjectPtr& form)
 Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
 {
     Kid kid;
-    // A page that its bytes show plainly is taken without reading it: the
-    // read would find the same, without a word.
-    if (ADP::TakePlainPageKid(document, element, kid.Item))
+    // A kid that names the catalog holds no page; a page that its bytes show
+    // plainly is taken without reading it: the read would find the same,
+    // without a word.
+    if (ADP::TakeCatalogKid(document, element, kid.Item) || ADP::TakePlainPageKid(document, element, kid.Item))
         return kid;
     {
         const ADP::PeekOnce once(document, *element);
@@ -234,6 +235,12 @@ void PageWalk::State::Leave(const Pages& pages)
             else
                 kids.push_back(level.Kids[i].Item);
         }
+        // A node whose kids made it one under another /Type (/Page) would
+        // read back as a page without them: the /Type kept as read goes,
+        // and the node is written with the /Type of a node (or none, where
+        // it holds /Contents).
+        if (kids.empty())
+            level.Node->m_OtherEntries.Erase("Type");
     }
     level.Node->Count = count;
 }

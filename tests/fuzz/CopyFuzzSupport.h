@@ -4,27 +4,21 @@
 // document, page 1 twice more, and that document into itself; it is saved and
 // read again, and must have as many pages as before, each with the text of
 // the page it copies. Then the input's document is copied into itself, saved
-// and read again the same way, when the input's own save reads back. Every
-// copy must end and succeed (but for a copy into the input refused by its
-// damaged page tree, which changes nothing), and every document a copy made
-// must save.
-#include <algorithm>
+// and read again the same way. Every copy must end and succeed (but for a
+// copy into the input refused by its damaged page tree, which changes
+// nothing), and every document a copy made must save.
 #include <cstdint>
 #include <numeric>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "CEL/Error.h"
-#include "CEL/TextConversion.h"
 #include "pdl/adp/Dictionary_Page.h"
-#include "pdl/dal/content/ContentEditor.h"
-#include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
-#include "tests/fuzz/DocumentSaveFuzzSupport.h"
+#include "tests/fuzz/PageTextsFuzzSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -35,41 +29,15 @@ namespace FuzzTesting {
 constexpr std::uint32_t kCopyFuzzMaxPages = 64;
 // The pages whose text is compared, from the first.
 constexpr std::size_t kCopyFuzzTextPages = 12;
-// A page whose text cannot be read sets no expectation: its copy holds null
-// for what could not be read, and a full save may write the original's bytes
-// where a reader then finds them.
-const char* const kCopyFuzzUnread = "(unread)";
+// A page whose text cannot be read.
+const char* const kCopyFuzzUnread = kUnreadPageText;
 
-inline std::string CopyFuzzCode(const CEL::Errors& errors)
-{
-    return errors.empty() ? std::string("?") : errors.back().GetCode();
-}
+inline std::string CopyFuzzCode(const CEL::Errors& errors) { return FuzzErrorCode(errors); }
 
-// The text of the first pages, one string a page; a page whose text cannot
-// be read gives kCopyFuzzUnread.
+// The text of the first pages, one string a page.
 inline std::vector<std::string> CopyFuzzTexts(const Document& document)
 {
-    const Core::Ptr core = document.GetCore();
-    std::vector<std::string> texts;
-    const std::size_t count = std::min(core->PageList().size(), kCopyFuzzTextPages);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::string text;
-        try {
-            const ContentEditor editor(core, core->GetContent(core->PageList()[i]));
-            for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens()) {
-                std::string utf8;
-                CEL::WStrToU8Sys(token->GetText(), utf8);
-                text += utf8 + "\n";
-            }
-        } catch (const CEL::Errors&) {
-            text = kCopyFuzzUnread;
-        } catch (const std::out_of_range&) {
-            // A /Font entry of fewer items than the content uses.
-            text = kCopyFuzzUnread;
-        }
-        texts.push_back(text);
-    }
-    return texts;
+    return FuzzPageTexts(document, kCopyFuzzTextPages);
 }
 
 inline Document::Ptr OpenCopyFuzzBytes(const char* bytes, std::size_t size)
@@ -113,8 +81,10 @@ inline std::string CheckCopyFuzzSave(Document& document, const std::vector<std::
     return "";
 }
 
-// "" when every check holds, else what failed.
-inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
+// "" when every check holds, else what failed; `saves`, when given, gets
+// the files the copies saved.
+inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size,
+                                    std::vector<std::string>* saves = nullptr)
 {
     if (size == 0)
         return "";
@@ -164,13 +134,11 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
     // Read after the copies, which then met the input's pages unread.
     const std::vector<std::string> texts = CopyFuzzTexts(*source);
     std::string failure = CheckCopyFuzzSave(*target, origin, texts, targetSaved);
+    if (saves && !targetSaved.empty())
+        saves->push_back(targetSaved);
     if (!failure.empty())
         return failure;
 
-    // An input whose own save does not read back is the document target's
-    // to report; its copy into itself is not judged.
-    if (!RunDocumentSaveFuzzInput(input, size).empty())
-        return "";
     std::vector<std::size_t> pages(count);
     std::iota(pages.begin(), pages.end(), std::size_t(0));
     try {
@@ -187,6 +155,8 @@ inline std::string RunCopyFuzzInput(const std::uint8_t* input, std::size_t size)
         }
     }
     failure = CheckCopyFuzzSave(*source, pages, texts, sourceSaved);
+    if (saves && !sourceSaved.empty())
+        saves->push_back(sourceSaved);
     return failure.empty() ? failure : "the input copied into itself: " + failure;
 }
 

@@ -9,5 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size)
 {
     using namespace Talvorennick::PDL::DAL::FuzzTesting;
-    return RunFuzzTarget("copy", RunCopyFuzzInput, data, size);
+    return RunFuzzTarget(
+        "copy", [](const std::uint8_t* input, std::size_t length) { return RunCopyFuzzInput(input, length); }, data,
+        size);
 }

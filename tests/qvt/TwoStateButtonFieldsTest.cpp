@@ -9,6 +9,7 @@
 
 #include "DocTestSupport.h"
 #include "pdl/cos/CorpusSupport.h"
+#include "support/QpdfCheck.h"
 
 namespace QVT_UNITY_ID {
 
@@ -329,13 +330,16 @@ TEST_F(QvtTwoStateButtons, WidgetsOfTheirOwnOnStatesTurnOnByTheirOwn)
     EXPECT_EQ(read(group), "0000");
     ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(group[0], 1)), "");
     EXPECT_EQ(read(group), "1000");
-    std::vector<QpdfWidget> widgets = QpdfWidgets(SaveAgain("first.pdf"), "CheckboxGroup");
+    const std::string first = SaveAgain("first.pdf");
+    EXPECT_TRUE(QpdfReadsSave(first, path));
+    std::vector<QpdfWidget> widgets = QpdfWidgets(first, "CheckboxGroup");
     EXPECT_EQ(States(widgets), "/Option1 /Off /Off /Off");
     ASSERT_FALSE(widgets.empty());
     EXPECT_EQ(widgets[0].value, "\"/Option1\"");
     ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(group[3], 1)), "");
     EXPECT_EQ(read(group), "0011");
     const std::string third = SaveAgain("third.pdf");
+    EXPECT_TRUE(QpdfReadsSave(third, path));
     EXPECT_EQ(States(QpdfWidgets(third, "CheckboxGroup")), "/Off /Off /Option3 /Option3");
     EXPECT_EQ(States(QpdfWidgets(third, "CheckboxGroupChecked")), "/Off /Off /Option3 /Option3");
 }

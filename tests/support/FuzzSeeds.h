@@ -14,10 +14,11 @@
 
 namespace QvtTest {
 
-// Calls `run` with the bytes of each file of tests/fuzz/corpus/<target>, each
-// under a trace of the file's name; returns the number of files.
-inline std::size_t ForEachFuzzSeed(const std::string& target,
-                                   const std::function<void(const std::uint8_t*, std::size_t)>& run)
+// Calls `run` with the path and the bytes of each file of
+// tests/fuzz/corpus/<target>, each under a trace of the file's name; returns
+// the number of files.
+inline std::size_t ForEachFuzzSeedFile(
+    const std::string& target, const std::function<void(const std::string&, const std::uint8_t*, std::size_t)>& run)
 {
     const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / target;
     std::size_t seeds = 0;
@@ -25,10 +26,19 @@ inline std::size_t ForEachFuzzSeed(const std::string& target,
         SCOPED_TRACE(entry.path().filename().string());
         std::ifstream file(entry.path(), std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-        run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        run(entry.path().string(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
         ++seeds;
     }
     return seeds;
+}
+
+// The same with the bytes alone.
+inline std::size_t ForEachFuzzSeed(const std::string& target,
+                                   const std::function<void(const std::uint8_t*, std::size_t)>& run)
+{
+    return ForEachFuzzSeedFile(target, [&](const std::string&, const std::uint8_t* data, std::size_t size) {
+        run(data, size);
+    });
 }
 
 } // namespace QvtTest

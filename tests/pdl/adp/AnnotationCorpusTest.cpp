@@ -26,6 +26,7 @@
 #include "pdl/adp/TypedValuesSupport.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/StandardSecurityHandler.h"
+#include "support/QpdfCheck.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -457,6 +458,7 @@ TEST_F(AnnotationCorpus, AnnotationsAndActionsClassifyAndRoundTripAsQpdfReadsThe
         const std::string saved = TempPath("saved.pdf");
         std::filesystem::remove(saved);
         doc->SaveTo(NewFileStream(saved), nullptr);
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, file.path, file.password.given ? &file.password.bytes : nullptr));
         annotationHandles.clear();
         actionHandles.clear();
         doc.reset();

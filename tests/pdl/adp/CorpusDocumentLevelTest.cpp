@@ -23,6 +23,7 @@
 #include "pdl/adp/Stream_File.h"
 #include "pdl/adp/TypedSaveSupport.h"
 #include "pdl/cos/TextCodecs.h"
+#include "support/QpdfCheck.h"
 
 namespace QVT_UNITY_ID {
 
@@ -402,6 +403,7 @@ TEST_F(CorpusDocumentLevel, PageLabelsSurviveARewriteOfTheirTree)
         const std::string path = TempPath("labels.pdf");
         file.document->SaveTo(NewFileStream(path), nullptr);
         file.document.reset();
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(path, file.path));
 
         const ptree before = QpdfJson(file.path, "pagelabels");
         const ptree after = QpdfJson(path, "pagelabels");

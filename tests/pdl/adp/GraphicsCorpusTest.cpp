@@ -43,6 +43,7 @@
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
+#include "support/QpdfCheck.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -387,12 +388,6 @@ bool OmittedGraphicsDefault(const std::string& key, const COS::Object& dictionar
 // Pages drawn per file by each renderer.
 const unsigned kPixelPages = 10;
 
-// Sources that qpdf --check rejects for what every save keeps as it is: a
-// loop in the page tree, and content streams whose filter data a fuzzer
-// broke (their bytes are not rewritten, as they cannot be decoded). Their
-// saves are held to the source's outcome.
-const std::set<std::string> kSourceFailsCheck = {"qpdf-pages-loop.pdf", "pdfjs-poppler-90-0-fuzzed.pdf"};
-
 // What one corpus file's walk found and compared.
 struct WalkCounts {
     std::size_t objects = 0, pages = 0, compared = 0, held = 0, heldDirect = 0, readerDiffers = 0;
@@ -509,19 +504,15 @@ WalkCounts GraphicsCorpus::Check(const CorpusFile& file)
                 << "image " << image.first;
             ++compared;
         }
-        // Encrypted files are written encrypted: the tools would need the
-        // password, which our reader checks below instead.
+        // Encrypted files are written encrypted: the renderers would need the
+        // password, which our reader and qpdf are given instead.
         EXPECT_NO_THROW(OpenBytes(saved, file.password.bytes));
-        if (!tools || file.features.find("enc=") != std::string::npos)
-            return counts;
         const std::string originalPath = TempPath("original.pdf"), savedPath = TempPath("saved.pdf");
         std::ofstream(originalPath, std::ios::binary) << original;
         std::ofstream(savedPath, std::ios::binary) << saved;
-        const std::string check = RunCommand("qpdf --check '" + savedPath + "' >/dev/null 2>&1; echo $?");
-        if (kSourceFailsCheck.count(file.name) != 0)
-            EXPECT_EQ(check, RunCommand("qpdf --check '" + originalPath + "' >/dev/null 2>&1; echo $?"));
-        else
-            EXPECT_TRUE(check == "0\n" || check == "3\n") << check;
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(savedPath, file.path, file.password.given ? &file.password.bytes : nullptr));
+        if (!tools || file.features.find("enc=") != std::string::npos)
+            return counts;
         // A damaged source is drawn as qpdf repairs it: a renderer may not
         // read the source at all, while its save is a complete file.
         if (file.features.find("damaged") != std::string::npos) {

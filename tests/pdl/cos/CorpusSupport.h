@@ -73,21 +73,24 @@ inline std::string CorpusFaultFile(const std::string& name)
     return std::string();
 }
 
-// The PDF files of that folder's hostile/ (which its manifest does not
-// list), sorted; none without the folder.
-inline std::vector<std::string> HostileFaultFiles()
+// The PDF files of that folder's sub-folder `folder`, sorted; none without
+// it.
+inline std::vector<std::string> FaultFolderFiles(const std::string& folder)
 {
     std::vector<std::string> paths;
     const std::string directory = CorpusFaultsDirectory();
     std::error_code error;
-    if (directory.empty() || !std::filesystem::is_directory(directory + "/hostile", error))
+    if (directory.empty() || !std::filesystem::is_directory(directory + "/" + folder, error))
         return paths;
-    for (const auto& entry : std::filesystem::directory_iterator(directory + "/hostile"))
+    for (const auto& entry : std::filesystem::directory_iterator(directory + "/" + folder))
         if (entry.path().extension() == ".pdf")
             paths.push_back(entry.path().string());
     std::sort(paths.begin(), paths.end());
     return paths;
 }
+
+// The PDF files of its hostile/ (which its manifest does not list).
+inline std::vector<std::string> HostileFaultFiles() { return FaultFolderFiles("hostile"); }
 
 // The manifest writes "(empty)" for the empty password, "-" for none and
 // \xHH for one byte.

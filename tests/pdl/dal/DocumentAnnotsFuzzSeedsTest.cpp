@@ -3,7 +3,7 @@
 // the open action, the outline items, the links and the media objects of
 // the multimedia annotations are read; a document that opens saves and
 // opens again, and qpdf finds the saved file clean where it found the seed
-// clean.
+// clean, and reads it where it did not.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,6 +17,7 @@
 #include "tests/fuzz/DocumentMediaFuzzSupport.h"
 #include "tests/fuzz/DocumentSaveFuzzSupport.h"
 #include "support/FuzzSeeds.h"
+#include "support/QpdfCheck.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -38,7 +39,7 @@ TEST_F(DocumentAnnotsFuzzSeeds, EverySeedListsItsRootAnnotations)
 
 TEST_F(DocumentAnnotsFuzzSeeds, EverySeedThatOpensSavesAndOpensAgain)
 {
-    QvtTest::ForEachFuzzSeed("document", [&](const std::uint8_t* data, std::size_t size) {
+    QvtTest::ForEachFuzzSeedFile("document", [&](const std::string& path, const std::uint8_t* data, std::size_t size) {
         std::string saved;
         EXPECT_EQ("", FuzzTesting::RunDocumentSaveFuzzInput(data, size, &saved));
         if (saved.empty())
@@ -47,6 +48,8 @@ TEST_F(DocumentAnnotsFuzzSeeds, EverySeedThatOpensSavesAndOpensAgain)
         WriteFile(FilePath("saved.pdf"), saved);
         if (QpdfChecks(FilePath("seed.pdf"))) {
             EXPECT_TRUE(QpdfChecks(FilePath("saved.pdf")));
+        } else {
+            EXPECT_TRUE(QvtTest::QpdfReadsSave(FilePath("saved.pdf"), path));
         }
     });
 }

@@ -18,6 +18,7 @@
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/QpdfCheck.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 
 namespace Talvorennick {
@@ -374,6 +375,7 @@ TEST_F(PageRenderPeers, FilesWithWidgetsThatNoFieldHoldsDraw)
         const std::string saved = FilePath("copy.pdf");
         std::remove(saved.c_str());
         copy->SaveTo(FileStream(saved, true), nullptr);
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path));
         Check(name, copy, saved);
     }
 }

@@ -19,6 +19,7 @@
 #include "pdl/dal/FaultCases.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/PageTreeSupport.h"
+#include "support/QpdfCheck.h"
 #include "tests/fuzz/CopyFuzzSupport.h"
 
 namespace Talvorennick {
@@ -125,8 +126,12 @@ TEST_F(CopyFaults, TheSlowCopyUnitsCopyIntoANewDocumentAndIntoThemselves)
                                             "slow-copy-unit-f6f3e8625e12.pdf"};
     for (const Case& c : Cases(files, "")) {
         SCOPED_TRACE(c.name);
+        std::vector<std::string> saves;
         EXPECT_EQ("", FuzzTesting::RunCopyFuzzInput(reinterpret_cast<const std::uint8_t*>(c.bytes.data()),
-                                                    c.bytes.size()));
+                                                    c.bytes.size(), &saves));
+        WriteFile(FilePath(c.name), c.bytes);
+        for (const std::string& saved : saves)
+            EXPECT_TRUE(QvtTest::QpdfReadsSavedBytes(saved, FilePath(c.name)));
     }
 }
 
@@ -146,7 +151,7 @@ TEST_F(CopyFaults, AKeywordObjectIsCopiedAsTheReaderReadsIt)
         .XRef("/Size 7 /Root 1 0 R");
     for (const Case& c : Cases({"copy-fails-keyword-object.pdf"}, pdf.Text())) {
         SCOPED_TRACE(c.name);
-        Document::Ptr source = OpenBytes(c.bytes);
+        Document::Ptr source = OpenBytes(c.bytes, 0, c.name);
         const COS::ObjectPtr read = Form(*source, COS::ObjID(5, 0));
         ASSERT_EQ(COS::Object::Keyword, read->type);
         Document::Ptr doc = NewDocument();
@@ -158,6 +163,7 @@ TEST_F(CopyFaults, AKeywordObjectIsCopiedAsTheReaderReadsIt)
         // A full save, which writes every object.
         source->GetCore()->DocumentADP.Rebuild();
         source->SaveTo(FileStream(FilePath("source-saved.pdf"), true), nullptr);
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(FilePath("source-saved.pdf"), FilePath(c.name)));
         const COS::ObjectPtr written =
             Form(*OpenBytes(ReadFile(FilePath("source-saved.pdf")), 0, "a.pdf"), COS::ObjID(5, 0));
         Document::Ptr saved = OpenBytes(ReadFile(SaveChecked(*doc, "copied.pdf")), 0, "b.pdf");

@@ -9,7 +9,6 @@
 #include <functional>
 #include <iomanip>
 #include <regex>
-#include <set>
 #include <sstream>
 
 #include "pdl/adp/Dictionary_Catalog.h"
@@ -17,6 +16,7 @@
 #include "pdl/dal/PageTreeSupport.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/QpdfCheck.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -94,23 +94,6 @@ std::string LayeredTarget()
     return pdf.Text();
 }
 
-// qpdf's warnings about a file, without the file's name, offsets and
-// object numbers.
-std::set<std::string> QpdfWarnings(const std::string& path, bool& refused)
-{
-    bool ok = false;
-    const std::string output = RunCommand("qpdf --check '" + path + "' 2>&1; test $? -ne 2", &ok);
-    refused = !ok;
-    std::set<std::string> warnings;
-    std::istringstream lines(output);
-    std::string line;
-    const std::regex place("^WARNING: [^:]*: |\\(offset [0-9]+\\): |object [0-9]+ [0-9]+");
-    while (std::getline(lines, line))
-        if (line.compare(0, 8, "WARNING:") == 0)
-            warnings.insert(std::regex_replace(line, place, ""));
-    return warnings;
-}
-
 class CopyLayers : public PageTreeTestBase {
 protected:
     // Counts the warnings of the library.
@@ -129,13 +112,7 @@ protected:
     {
         const std::string path = FilePath(name);
         doc.SaveTo(FileStream(path, true), nullptr);
-        if (QpdfChecks(path))
-            return path;
-        bool refused = false, sourceRefused = false;
-        const std::set<std::string> saved = QpdfWarnings(path, refused), read = QpdfWarnings(source, sourceRefused);
-        EXPECT_FALSE(refused) << path;
-        for (const std::string& warning : saved)
-            EXPECT_TRUE(read.count(warning)) << warning;
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(path, source, nullptr, QvtTest::QpdfJudges::Warnings));
         return path;
     }
 

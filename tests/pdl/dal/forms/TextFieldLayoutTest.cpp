@@ -26,7 +26,7 @@
 namespace Talvorennick {
 namespace PDL {
 namespace DAL {
-namespace {
+namespace QVT_UNITY_ID {
 
 using namespace Testing;
 using Rendering::Testing::RgbImage;
@@ -291,7 +291,7 @@ TEST_F(TextLayoutTest, CharactersTheFontCannotEncodeTakeAnEmbeddedFont)
     EXPECT_GT(InkIn(drawn, 28, 60).count, 20);
 }
 
-} // namespace
+} // namespace QVT_UNITY_ID
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

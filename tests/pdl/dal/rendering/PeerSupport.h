@@ -22,6 +22,7 @@
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 #include "pdl/io/File.h"
+#include "support/QpdfCheck.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -95,6 +96,7 @@ inline void SaveWithout(const std::string& in, const std::string& out,
                 content->EraseOperator(it);
     }
     document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
+    EXPECT_TRUE(QvtTest::QpdfReadsSave(out, in));
 }
 
 // Tests that judge our pages beside the peers by the comparison metric.

@@ -18,6 +18,7 @@
 #include "pdl/dal/rendering/ImageFixtures.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/QpdfCheck.h"
 #include "support/JpxFixtures.h"
 
 namespace Talvorennick {
@@ -56,6 +57,7 @@ void SaveWithoutText(const std::string& in, const std::string& out)
     for (const Core::PageHandle& page : core.PageList())
         EraseText(core, core.GetContent(page), visited);
     document->SaveTo(IO::Stream::Ptr(new IO::File(std::wstring(out.begin(), out.end()), true, false)), nullptr);
+    EXPECT_TRUE(QvtTest::QpdfReadsSave(out, in));
 }
 
 class RendererImagePeers : public RendererTest {

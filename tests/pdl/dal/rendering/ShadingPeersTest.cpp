@@ -13,6 +13,7 @@
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/QpdfCheck.h"
 #include "pdl/dal/rendering/ShadingTestSupport.h"
 
 namespace Talvorennick {
@@ -323,6 +324,7 @@ TEST_F(ShadingPeers, TracemonkeyChartCorpus)
                 content->EraseOperator(it);
         document->SaveTo(FileStream(stripped, true), nullptr);
     }
+    EXPECT_TRUE(QvtTest::QpdfReadsSave(stripped, page));
     CheckMetric("tracemonkey p11", stripped, 1, Renderer::Options());
     EXPECT_TRUE(m_Log.m_Warnings.empty());
 }
