@@ -1,7 +1,8 @@
 // Reading indirect objects: directly at their file offset, or out of the
 // object stream that holds them. Decoded object streams are kept in a small
 // cache (ObjectStreamCache.h); parsed objects are never cached. Every object handed out is cleaned of references to
-// objects that do not exist.
+// objects that do not exist. A stream's data is decoded through its filter
+// chain on request (DecodeIndirectObject).
 //
 // Reads nest: a stream's indirect "Length", an object stream, or a filter
 // parameter given by reference is read while another read is in progress.
@@ -19,6 +20,7 @@
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/PageScan.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/filters/FilterChain.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -518,6 +520,16 @@ void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
             ++i;
         }
     }
+}
+
+bool Document::DecodeIndirectObject(Object& stream) const
+{
+    return Filter::DecodeFilterChain(stream, this, m_Strict, m_Format.Version);
+}
+
+bool Document::DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage) const
+{
+    return Filter::DecodeFilterChainPartly(stream, this, m_Strict, m_Format.Version, damage);
 }
 
 } // namespace COS

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/CCITTFax.h"
@@ -269,16 +268,6 @@ bool DecodeFilterChainPartly(Object& stream, const ObjectSource* source, bool st
 }
 
 } // namespace Filter
-
-bool Document::DecodeIndirectObject(Object& stream) const
-{
-    return Filter::DecodeFilterChain(stream, this, m_Strict, m_Format.Version);
-}
-
-bool Document::DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage) const
-{
-    return Filter::DecodeFilterChainPartly(stream, this, m_Strict, m_Format.Version, damage);
-}
 
 } // namespace COS
 } // namespace PDL
